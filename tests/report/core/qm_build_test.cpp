@@ -44,6 +44,17 @@ protected:
         band->SetDataSetName(source);
         AddText(0, prefix + "[" + source + ".\"N\"]", 0, 10, inner);
     }
+    // A 10 mm row of "Rows" crossed by 40 mm columns of "Cols" from 30 mm on.
+    TQmBandCrossData* AddRowWithColumns() {
+        AddRows("Rows", 0, 10, "row [Rows.\"N\"]")->Height = Mm(10);
+        Object<TQmMemoView>("Memo1")->Width = Mm(20);
+        auto* columns = AddBand<TQmBandCrossData>(0, 20);
+        columns->Left = Mm(30);
+        columns->Width = Mm(40);
+        columns->SetDataSetName("Cols");
+        AddText(0, "c[Cols.\"N\"]", 30, 10)->Width = Mm(40);
+        return columns;
+    }
     std::string TemplateBytes() const {
         TMemoryStream stream;
         report->SaveToStream(&stream);
@@ -492,13 +503,7 @@ TEST_F(BuildTest, AReportPerRecordCentresEachRecordsLastPage) {
 }
 
 TEST_F(BuildTest, CrossTabColumnsThatPassThePageWidthGoOnTheNextPage) {
-    AddRows("Rows", 0, 10, "row [Rows.\"N\"]")->Height = Mm(10);
-    Object<TQmMemoView>("Memo1")->Width = Mm(20);
-    auto* columns = AddBand<TQmBandCrossData>(0, 20);
-    columns->Left = Mm(30);
-    columns->Width = Mm(40);
-    columns->SetDataSetName("Cols");
-    AddText(0, "c[Cols.\"N\"]", 30, 10)->Width = Mm(40);
+    AddRowWithColumns();
     AddSource("Rows", Numbered(1));
     AddSource("Cols", Numbered(6));
     ASSERT_TRUE(Build()) << report->ErrorText;
@@ -509,14 +514,7 @@ TEST_F(BuildTest, CrossTabColumnsThatPassThePageWidthGoOnTheNextPage) {
 }
 
 TEST_F(BuildTest, EmptyCrossColumnsFillTheWidthLeftBeforeTheCrossFooter) {
-    AddRows("Rows", 0, 10, "row [Rows.\"N\"]")->Height = Mm(10);
-    Object<TQmMemoView>("Memo1")->Width = Mm(20);
-    auto* columns = AddBand<TQmBandCrossData>(0, 20);
-    columns->Left = Mm(30);
-    columns->Width = Mm(40);
-    columns->SetDataSetName("Cols");
-    columns->SetFlag(QmBandFlag::AutoAppendBlank, true);
-    AddText(0, "c[Cols.\"N\"]", 30, 10)->Width = Mm(40);
+    AddRowWithColumns()->SetFlag(QmBandFlag::AutoAppendBlank, true);
     auto* end = AddBand<TQmBandCrossFooter>(0, 20);
     end->Left = Mm(70);
     end->Width = Mm(20);
