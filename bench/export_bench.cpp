@@ -168,7 +168,7 @@ void ExportBesideLibreOffice(benchmark::State& state) {
             }
     state.counters["cells_differing"] = static_cast<double>(differing);
 }
-BENCHMARK(ExportBesideLibreOffice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ExportBesideLibreOffice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(1));
 
 // The peak resident growth of one XLS export over `rows` rows.
 void ExportMemory(benchmark::State& state) {
@@ -183,7 +183,7 @@ void ExportMemory(benchmark::State& state) {
     }
     state.counters["growth_kb"] = growth / 1024;
 }
-BENCHMARK(ExportMemory)->Arg(6000)->Arg(kXlsRecords)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ExportMemory)->Arg(6000)->Arg(kXlsRecords)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(1));
 
 }  // namespace
 

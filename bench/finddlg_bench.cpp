@@ -63,6 +63,6 @@ void FindNextBesideLoop(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FindNextBesideLoop)->ArgName("match_format")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FindNextBesideLoop)->ArgName("match_format")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

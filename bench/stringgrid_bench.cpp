@@ -93,7 +93,7 @@ void RepaintLastAgainstFirst(benchmark::State& state) {
     state.counters["first_us"] = Median(atFirst);
     state.counters["ratio"] = Median(atLast) / Median(atFirst);
 }
-BENCHMARK(RepaintLastAgainstFirst)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(RepaintLastAgainstFirst)->UseManualTime()->Iterations(BenchIterations(40))->Unit(benchmark::kMillisecond);
 
 // The keys in a shuffled order, the same each run.
 std::vector<std::string> ShuffledKeys() {
@@ -127,7 +127,7 @@ void SortAgainstStdSort(benchmark::State& state) {
         });
     delete form;
 }
-BENCHMARK(SortAgainstStdSort)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortAgainstStdSort)->UseManualTime()->Iterations(BenchIterations(3))->Unit(benchmark::kMillisecond);
 
 // A GB18030 file of kRows lines of kCols fields: numbers, Chinese text,
 // and every seventh field quoted with the delimiter inside.
@@ -205,7 +205,7 @@ void LoadCsvBesidePython(benchmark::State& state) {
     state.counters["bytes_per_cell"] = bytesPerLoadedCell;
     state.counters["file_bytes_per_cell"] = bytesPerCell;
 }
-BENCHMARK(LoadCsvBesidePython)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(LoadCsvBesidePython)->UseManualTime()->Iterations(BenchIterations(3))->Unit(benchmark::kSecond);
 
 }  // namespace
 
