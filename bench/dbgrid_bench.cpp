@@ -25,14 +25,16 @@
 #include "side_by_side.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testseams.h"
+#include "platform/rtl/programlong.h"
 
 namespace {
 
 using namespace service_orders;
 
 ListWindow& Window() {
-    static ListWindow window;
-    return window;
+    // Never freed: its controls must not outlive the program's end.
+    static ProgramLong<ListWindow> window;
+    return *window;
 }
 
 void OpenAndFirstPaint(benchmark::State& state) {

@@ -26,6 +26,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/ui/testseams.h"
 #include "stringgrid/BavGrid.h"
+#include "platform/rtl/programlong.h"
 
 namespace {
 
@@ -59,8 +60,9 @@ struct GridOnForm {
 };
 
 GridOnForm& Grid() {
-    static GridOnForm grid;
-    return grid;
+    // Never freed: its controls must not outlive the program's end.
+    static ProgramLong<GridOnForm> grid;
+    return *grid;
 }
 
 void Repaint(TBavStringGrid* grid, int topRow) {

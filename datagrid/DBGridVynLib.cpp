@@ -191,7 +191,7 @@ HCURSOR LeftCursorVyn() { return TheLibrary().leftCursor; }
 TDBGridVynKeySettings& DBGridVynKeySettings() { return TheLibrary().keys; }
 
 TDBGridVynFindDialogProc& DBGridVynFindDialogHook() {
-    static TDBGridVynFindDialogProc hook;
-    return hook;
+    static ProgramLong<TDBGridVynFindDialogProc> hook;
+    return *hook;
 }
 TDBGridVynDataService* DBGridVynDataService() { return TheLibrary().dataService.get(); }
