@@ -12,6 +12,7 @@
 #include "app/shoujifanhuancaozuofrm.h"
 #include "app/xincaozuofrm.h"
 #include "datagrid/DBGridVynLib.h"
+#include "platform/rtl/finalization.h"
 #include "platform/rtl/kernel.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/guiplatform.h"
@@ -19,6 +20,8 @@
 #include "report/ui/qm_previewform.h"
 
 int main(int argc, char** argv) {
+    // The forms, the libraries and the window system go before main returns.
+    const ProgramEnd end;
     SetCommandLine(argc, argv);
     Application->Initialize();
     Application->SetTitle("Serviora");
@@ -44,7 +47,6 @@ int main(int argc, char** argv) {
     Application->CreateForm(shoujifanhuancaozuo);
     Application->CreateForm(xincaozuo);
     Application->Run();
-    FinalizeDataGridLibrary();
     CloseHandle(mutex);
     return 0;
 }

@@ -1,6 +1,8 @@
 // TApplication (the message loop, form creation, exceptions) and TScreen.
 #include <algorithm>
 
+#include "platform/rtl/applicationhandler.h"
+#include "platform/rtl/finalization.h"
 #include "platform/rtl/moduleregistry.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
@@ -13,22 +15,40 @@
 
 namespace {
 
-// The application object and the screen live as long as the program. The
-// application goes first at exit: its forms leave the screen's lists.
-struct Globals {
-    std::unique_ptr<TScreen> screen{new TScreen(nullptr)};
-    std::unique_ptr<TApplication> application{new TApplication(nullptr)};
-};
+// The class library's end: the application's forms and data modules go
+// first, while every library is still there, and the application object
+// and the screen last, after the libraries finalized.
+void DoneApplication() {
+    if (!Application) return;
+    Application->CancelHint();
+    Application->Destroying();
+    Application->DestroyComponents();
+}
 
-Globals& TheGlobals() {
-    static Globals globals;
-    return globals;
+void FreeApplication() {
+    ApplicationHandleException = nullptr;
+    delete std::exchange(Application, nullptr);
+    delete std::exchange(Screen, nullptr);
 }
 
 }  // namespace
 
-TApplication* Application = TheGlobals().application.get();
-TScreen* Screen = TheGlobals().screen.get();
+TScreen* Screen = nullptr;
+TApplication* Application = nullptr;
+
+namespace {
+
+// Made before main, the screen before the application; a form's creation
+// may already need either.
+const bool globalsMade = [] {
+    Screen = new TScreen(nullptr);
+    Application = new TApplication(nullptr);
+    AddExitProc(&DoneApplication);
+    AddFinalization(&FreeApplication);
+    return true;
+}();
+
+}  // namespace
 
 // ---- TApplication ------------------------------------------------------------------
 

@@ -104,7 +104,7 @@ void TCustomForm::AfterConstruction() {
 void TCustomForm::BeforeDestruction() {
     if (Visible() && HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
     onDestroy_(this);
-    Screen->FormDestroyed(this);
+    if (Screen) Screen->FormDestroyed(this);
     UnregisterModule(this);
     TScrollingWinControl::BeforeDestruction();
 }

@@ -25,9 +25,11 @@
 #include <vector>
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/finalization.h"
 #include "platform/rtl/thread.h"
 #include "platform/gdi/qt/gdi_qt.h"
 #include "platform/win/qt/keymap.h"
+#include "platform/win/qt/qt_entry.h"
 #include "platform/win/monitorlayout.h"
 #include "platform/win/qt/surface_window.h"
 #include "platform/gdi/graphicsplatform.h"
@@ -74,8 +76,9 @@ void ConnectApplication() {
     if (connected) return;
     connected = true;
     if (Offscreen()) return;
-    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged,
-                     [](Qt::ApplicationState state) { ApplicationActivated(state == Qt::ApplicationActive); });
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+        EnteredFromQt([&] { ApplicationActivated(state == Qt::ApplicationActive); });
+    });
 }
 
 AnsiString ToAnsi(const QString& text) { return Utf8ToAnsi(text.toStdString()); }
@@ -175,6 +178,10 @@ void SurfaceWindow::FlushNow() {
 }
 
 bool SurfaceWindow::event(QEvent* e) {
+    return EnteredFromQt(true, [&] { return HandleEvent(e); });
+}
+
+bool SurfaceWindow::HandleEvent(QEvent* e) {
     switch (e->type()) {
     case QEvent::Expose:
         // The store still holds what was drawn; only a new or resized one
@@ -279,7 +286,7 @@ void EnsureSurfaceHost() {
         static char* argv[] = {name, nullptr};
         StartGraphicsPlatform(argc, argv);
     }
-    AtGraphicsPlatformExit([] {
+    AddFinalization([] {
         AbandonSurfaces();
         DestroyAllWindows();
     });

@@ -29,6 +29,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    bool HandleEvent(QEvent* e);
+
     HWND window_;
     QBackingStore store_;
     QRegion dirty_;
