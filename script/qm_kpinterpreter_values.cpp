@@ -30,28 +30,28 @@ public:
 // a nil value (Empty, Null, 0) and nothing else.
 const Variant& ReferenceOrNil(const Variant& source, TVarType to);
 
-class TKpObjectVariantType : public TKpSimpleVariantType {
+template <auto ToVariant, auto FromVariant>
+class TKpReferenceVariantType : public TKpSimpleVariantType {
 public:
-    TKpObjectVariantType() : TKpSimpleVariantType("Object") {}
+    using TKpSimpleVariantType::TKpSimpleVariantType;
     Variant Cast(const Variant& source) const override {
-        return ObjectToVariant(VariantToObject(ReferenceOrNil(source, VarType())));
+        return ToVariant(FromVariant(ReferenceOrNil(source, VarType())));
     }
 };
 
-class TKpClassVariantType : public TKpSimpleVariantType {
+class TKpObjectVariantType : public TKpReferenceVariantType<ObjectToVariant, VariantToObject> {
 public:
-    TKpClassVariantType() : TKpSimpleVariantType("Class") {}
-    Variant Cast(const Variant& source) const override {
-        return ClassToVariant(VariantToClass(ReferenceOrNil(source, VarType())));
-    }
+    TKpObjectVariantType() : TKpReferenceVariantType("Object") {}
 };
 
-class TKpPointerVariantType : public TKpSimpleVariantType {
+class TKpClassVariantType : public TKpReferenceVariantType<ClassToVariant, VariantToClass> {
 public:
-    TKpPointerVariantType() : TKpSimpleVariantType("Pointer") {}
-    Variant Cast(const Variant& source) const override {
-        return PointerToVariant(VariantToPointer(ReferenceOrNil(source, VarType())));
-    }
+    TKpClassVariantType() : TKpReferenceVariantType("Class") {}
+};
+
+class TKpPointerVariantType : public TKpReferenceVariantType<PointerToVariant, VariantToPointer> {
+public:
+    TKpPointerVariantType() : TKpReferenceVariantType("Pointer") {}
 };
 
 class TKpSetVariantType : public TKpSimpleVariantType {
