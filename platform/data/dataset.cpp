@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/data/blob_stream.h"
 #include "platform/data/datasource.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/streams.h"
@@ -249,8 +250,7 @@ void TDataSet::WriteCell(TField* field, CellValue value) {
         calcValues_[*calcRow_][field->CalcSlot()] = std::move(value);
         return;
     }
-    if (!IsEditing(state_)) DatabaseError(SNotEditing, this);
-    if (!field->CanModify()) DatabaseErrorFmt(SFieldReadOnly, {field->DisplayName()}, this);
+    CheckFieldWritable(field);
     const int column = field->Column();
     CellValue previous = editBuffer_[column];
     editBuffer_[column] = std::move(value);
@@ -403,7 +403,12 @@ int TDataSet::CompareBookmarks(const TBookmarkStr& a, const TBookmarkStr& b) con
 
 // ---- fields -------------------------------------------------------------
 
-TStream* TDataSet::CreateBlobStream(TField* field) const { return new TStringStream(field->AsString()); }
+void TDataSet::CheckFieldWritable(const TField* field) const {
+    if (!IsEditing(state_)) DatabaseError(SNotEditing, const_cast<TDataSet*>(this));
+    if (!field->CanModify()) DatabaseErrorFmt(SFieldReadOnly, {field->DisplayName()}, const_cast<TDataSet*>(this));
+}
+
+TStream* TDataSet::CreateBlobStream(TField* field, TBlobStreamMode mode) const { return new TBlobStream(field, mode); }
 
 TField* TDataSet::FieldByName(const AnsiString& name) const {
     TField* field = fields_->FindField(name);

@@ -278,6 +278,46 @@ TEST_F(QueryTest, BlobFieldsGiveStreamsAndStringLists) {
     EXPECT_THROW(lines->Assign(q->FieldByName("数")), EConvertError);
 }
 
+// A writing blob stream puts its bytes into the field of the record being
+// edited: a post stores them, a cancel drops them; bmWrite starts empty,
+// bmReadWrite from the value; a reading stream writes nothing.
+TEST_F(QueryTest, BlobStreamsWriteTheFieldOfTheRecordBeingEdited) {
+    TADOQuery* q = query_.get();
+    TField* note = q->FieldByName("接待备注");
+    const auto stored = [&] { return Open("select 接待备注 from 流水记录 where 编号='0000000001'")->Fields()->Fields(0)->AsString(); };
+    EXPECT_THROW(std::unique_ptr<TStream>(q->CreateBlobStream(note, bmWrite)), EDatabaseError);
+
+    q->Edit();
+    {
+        std::unique_ptr<TStream> blob(q->CreateBlobStream(note, bmWrite));
+        EXPECT_EQ(blob->Size(), 0);
+        blob->WriteBuffer("glass", 5);
+    }
+    q->Post();
+    EXPECT_EQ(stored(), "glass");
+
+    q->Edit();
+    {
+        std::unique_ptr<TStream> blob(q->CreateBlobStream(note, bmReadWrite));
+        EXPECT_EQ(blob->Size(), 5);
+        blob->Seek(0, soEnd);
+        blob->WriteBuffer(" cracked", 8);
+        EXPECT_EQ(note->AsString(), "glass cracked");
+    }
+    q->Post();
+    EXPECT_EQ(stored(), "glass cracked");
+
+    q->Edit();
+    std::unique_ptr<TStream>(q->CreateBlobStream(note, bmWrite))->WriteBuffer("x", 1);
+    q->Cancel();
+    EXPECT_EQ(stored(), "glass cracked");
+
+    std::unique_ptr<TStream> reading(q->CreateBlobStream(note, bmRead));
+    EXPECT_EQ(reading->Write("y", 1), 0);
+    EXPECT_THROW(reading->WriteBuffer("y", 1), EWriteError);
+    EXPECT_EQ(note->AsString(), "glass cracked");
+}
+
 TEST_F(QueryTest, LocateLookupFilterAndCalculatedFields) {
     TADOQuery* q = query_.get();
     EXPECT_TRUE(q->Locate("品牌", Variant("NOKIA"), {loCaseInsensitive}));
