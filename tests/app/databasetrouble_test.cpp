@@ -120,7 +120,8 @@ TEST_F(DatabaseTroubleTest, ADatabaseHeldByAnotherProgramAtTheStartIsNamed) {
             const bool told = ModalQuestions().size() == 1 &&
                               ModalQuestions()[0].text.find("另一个副本或其他程序占用") != AnsiString::npos &&
                               ModalQuestions()[0].caption == "错误";
-            std::exit(told && Application->Terminated() && !loginform ? 7 : 1);
+            // Straight out: exit handlers would wait for threads a forked child lacks.
+            std::_Exit(told && Application->Terminated() && !loginform ? 7 : 1);
         },
         ::testing::ExitedWithCode(7), "");
     other.Execute("rollback");
