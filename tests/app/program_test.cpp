@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -96,3 +97,12 @@ TEST(Program, ASecondStartEndsSilentlyAndAStartAfterAKilledOneRuns) {
 }
 
 }  // namespace
+
+// The program folder is what a shop copies: its program carries no debug
+// information, which stays in the build folder beside a link to it.
+TEST(Program, TheProgramFolderHoldsAStrippedProgram) {
+    const std::string sections = CommandOutput("readelf -S -W '" + std::string(SERVIORA_PROGRAM) + "'");
+    ASSERT_NE(sections.find(".text"), std::string::npos) << sections;
+    EXPECT_EQ(sections.find(".debug_info"), std::string::npos);
+    EXPECT_NE(sections.find(".gnu_debuglink"), std::string::npos);
+}

@@ -196,16 +196,20 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
         return true;
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
+    case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(e);
         const POINT at = ClipToCursorRect(ScreenPoint(m->globalPosition()));
         if (e->type() == QEvent::MouseMove) InputMouseMove(at);
         else if (const int button = ButtonOf(m->button()))
             // Our own double-click detection decides; Qt's second press is a press.
-            InputMouseButton(at, button, e->type() != QEvent::MouseButtonRelease);
+            InputMouseButton(at, button, e->type() == QEvent::MouseButtonPress);
         return true;
     }
+    case QEvent::MouseButtonDblClick:
+        // Qt reports it after the second press, which made our double click
+        // already; taken as one more press it would click whatever the
+        // double click put under the pointer.
+        return true;
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(e);
         InputMouseWheel(ScreenPoint(wheel->globalPosition()), wheel->angleDelta().y());

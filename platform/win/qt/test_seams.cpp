@@ -87,6 +87,16 @@ bool SimulateClick(HWND window, POINT client, int button) {
            SimulateMouseButton(window, client, button, false);
 }
 
+bool SimulateDoubleClick(HWND window, POINT client, int button) {
+    if (!SimulateClick(window, client, button) || !SimulateMouseButton(window, client, button, true)) return false;
+    QPointF local, global;
+    SurfaceWindow* surface = SurfaceAt(window, client, &local, &global);
+    if (!surface) return false;
+    QMouseEvent e(QEvent::MouseButtonDblClick, local, global, QtButton(button), HeldButtons(), Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &e);
+    return SimulateMouseButton(window, client, button, false);
+}
+
 void SetWorkAreaForTesting(const RECT* area) {
     ws::WorkAreaOverride() = area ? std::optional<RECT>(*area) : std::nullopt;
 }
