@@ -8,6 +8,7 @@
 #include "app/guanyufrm.h"
 #include "app/jiaofucaozuofrm.h"
 #include "app/mainfrm.h"
+#include "app/programicon.h"
 #include "app/shanchujilufrm.h"
 #include "app/shoujifanhuancaozuofrm.h"
 #include "app/xincaozuofrm.h"
@@ -20,6 +21,7 @@
 
 int main(int argc, char** argv) {
     SetCommandLine(argc, argv);
+    KeepProgramIcon();
     Application->Initialize();
     Application->SetTitle("Serviora");
     Application->SetShowMainForm(false);

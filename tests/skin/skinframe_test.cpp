@@ -331,6 +331,49 @@ TEST_F(SkinFrameTest, AMinimizedChildsButtonsActWhereTheyAreDrawn) {
     ProcessMessages();
 }
 
+// A minimized child is its title bar: shaped like the bar's rounded top,
+// so that no key colour shows at its corners, and whole below it.
+TEST_F(SkinFrameTest, AMinimizedChildsRegionIsItsTitleBarsShape) {
+    LoadProjectSkin();
+    TForm* frame = TForm::Create(Application, 0);
+    frame->SetFormStyle(fsMDIForm);
+    Application->SetMainForm(frame);
+    frame->SetBounds(0, 0, 600, 400);
+    frame->Show();
+    ProcessMessages();
+    TForm* child = TForm::Create(Application, 0);
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 300, 200);
+    child->Show();
+    ProcessMessages();
+    SendMessage(child->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ProcessMessages();
+    ASSERT_TRUE(IsIconic(child->Handle()));
+    const RECT bar = WindowBounds(child->Handle());
+    const int w = bar.right - bar.left, h = bar.bottom - bar.top;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(child->Handle(), region), ERROR);
+    RECT box;
+    GetRgnBox(region, &box);
+    EXPECT_EQ(box.right, w) << "the region has the bar's size";
+    EXPECT_EQ(box.bottom, h);
+    EXPECT_FALSE(PtInRegion(region, 0, 0)) << "the rounded corner is cut away";
+    EXPECT_FALSE(PtInRegion(region, w - 1, 0));
+    EXPECT_TRUE(PtInRegion(region, w / 2, 0));
+    EXPECT_TRUE(PtInRegion(region, 0, h - 1));
+    DeleteObject(region);
+    const RECT outer = WindowBounds(frame->Handle());
+    EXPECT_NE(ShownPixel(frame->Handle(), bar.left - outer.left, bar.top - outer.top), kMagenta);
+
+    SendMessage(child->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    ProcessMessages();
+    region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(child->Handle(), region), ERROR);
+    GetRgnBox(region, &box);
+    EXPECT_EQ(box.right, 300) << "restored, the child takes its frame's shape again";
+    DeleteObject(region);
+}
+
 TEST_F(SkinFrameTest, ARefreshRebuildsEveryFormsCaptionButtonsBeforeAnyRepaints) {
     TForm* first = ShownForm();
     TForm* second = ShownForm();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "platform/rtl/clock.h"
@@ -177,6 +179,15 @@ protected:
         return nullptr;
     }
     TWinSkinForm* SkinOf(TForm* form) { return SkinManager()->FindForm(form->Handle()); }
+    // The project's own skin in place of the fixture's, for pictures.
+    void LoadProjectSkin() {
+        std::ifstream file(SERVIORA_SKIN_PACKAGE, std::ios::binary);
+        const std::vector<char> package{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(package.empty());
+        skin_->SkinStream()->Clear();
+        skin_->SkinStream()->WriteBuffer(package.data(), Integer(package.size()));
+        ASSERT_TRUE(skin_->LoadSkin());
+    }
 
     TApplication* saved_ = nullptr;
     std::unique_ptr<TApplication> application_;
