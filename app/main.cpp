@@ -21,8 +21,6 @@
 
 int main(int argc, char** argv) {
     SetCommandLine(argc, argv);
-    KeepProgramIcon();
-    Application->Initialize();
     Application->SetTitle("Serviora");
     Application->SetShowMainForm(false);
     // A second start ends before it touches the display: nothing is shown
@@ -32,6 +30,9 @@ int main(int argc, char** argv) {
     // Under a Wayland desktop the program runs through XWayland.
     setenv("QT_QPA_PLATFORM", "xcb", 0);
     StartGuiPlatform(argc, argv);
+    // The program's icon is made once the platform can draw.
+    KeepProgramIcon();
+    Application->Initialize();
     InitializeDataGridLibrary();
     // The report engine's shared pieces (script bindings, function library,
     // the dialog host) exist before any form streams its report in.
