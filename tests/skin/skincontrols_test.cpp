@@ -8,7 +8,6 @@
 
 #include "platform/ui/comctrls.h"
 #include "platform/ui/extctrls.h"
-#include "platform/ui/extctrls_graphic.h"
 #include "platform/ui/comctrls_range.h"
 #include "platform/ui/comctrls_updown.h"
 #include "platform/ui/grids.h"
@@ -177,6 +176,12 @@ protected:
         memo->SetScrollBars(ssVertical);
         for (int i = 0; i < lines; ++i) memo->Lines()->Add("line " + IntToStr(i));
         return memo;
+    }
+    static TDateTimePicker* Picker(TForm* form) {
+        TDateTimePicker* picker = TDateTimePicker::Create(form);
+        picker->SetParent(form);
+        picker->SetBounds(10, 10, 120, 24);
+        return picker;
     }
     static TComboBox* Combo(TForm* form) {
         TComboBox* combo = TComboBox::Create(form);
@@ -463,9 +468,7 @@ TEST_F(SkinControlTest, AComboIsHotOnlyOverItsButtonAndNeverWhenDisabled) {
 
 TEST_F(SkinControlTest, ThePickersArrowOpensTheCalendarAndSitsAtTwoWhenRightToLeft) {
     TForm* form = ShownForm();
-    TDateTimePicker* picker = TDateTimePicker::Create(form);
-    picker->SetParent(form);
-    picker->SetBounds(10, 10, 120, 24);
+    TDateTimePicker* picker = Picker(form);
     auto* painter = Mapped<TSkinDateTime>(form, picker);
     ASSERT_TRUE(painter && painter->Arrow);
     Picture(painter, 120, 24);
@@ -484,9 +487,7 @@ TEST_F(SkinControlTest, ThePickersArrowOpensTheCalendarAndSitsAtTwoWhenRightToLe
 
 TEST_F(SkinControlTest, APickersSunkenEdgeIsFramedByTheSkinAndItsArrowCoversThePickersButton) {
     TForm* form = ShownForm();
-    TDateTimePicker* picker = TDateTimePicker::Create(form);
-    picker->SetParent(form);
-    picker->SetBounds(10, 10, 120, 24);
+    TDateTimePicker* picker = Picker(form);
     auto* painter = Mapped<TSkinDateTime>(form, picker);
     ASSERT_TRUE(painter && painter->Arrow);
     const auto picture = Picture(painter, 120, 24);
@@ -908,8 +909,7 @@ TEST_F(SkinControlTest, TheProjectsSkinOnRangeTabAndScrollPaintersIsPictured) {
     // The other library's page control draws the tab backgrounds it is handed.
     int top = 240;
     for (TBitmap* background : {pages->TabBackGround(), pages->TabBackGroundActive()}) {
-        TImage* image = place(TImage::Create(form), 10, top, background->Width(), background->Height());
-        image->Picture()->Assign(background);
+        ShowPicture(form, background, 10, top);
         top += background->Height() + 6;
     }
     ProcessMessages();

@@ -13,7 +13,6 @@
 #include "platform/ui/stdctrls_buttons.h"
 #include "platform/win/commctrl.h"
 #include "platform/ui/extctrls.h"
-#include "platform/ui/extctrls_graphic.h"
 #include "skin/WinSubClassBoxes.h"
 #include "skin/WinSubClassButtons.h"
 #include "skin/WinSubClassCheck.h"
@@ -1016,15 +1015,8 @@ TEST_F(SkinPainterTest, TheProjectsSkinOnMediaMenuButtonAndHandedGlyphsIsPicture
     form->Show();
     ProcessMessages();
     SkinOf(form)->SkinControls(form);
-    auto strip = [form](TBitmap* glyphs, int top) {
-        TImage* image = TImage::Create(form);
-        image->SetParent(form);
-        image->SetStretch(true);
-        image->SetBounds(10, top, glyphs->Width() * 3, glyphs->Height() * 3);
-        image->Picture()->Assign(glyphs);
-    };
-    strip(check->CustomGlyphs(), 60);
-    strip(editorCheck->Properties()->Glyph(), 120);
+    ShowPicture(form, check->CustomGlyphs(), 10, 60, 3);
+    ShowPicture(form, editorCheck->Properties()->Glyph(), 10, 120, 3);
     ProcessMessages();
     EXPECT_TRUE(dynamic_cast<TSkinMenuButton*>(SkinOf(form)->FindPainter(menuButton->Handle())));
     EXPECT_TRUE(SkinOf(form)->IsControlSkinned(check));
