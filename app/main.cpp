@@ -8,6 +8,7 @@
 #include "app/guanyufrm.h"
 #include "app/jiaofucaozuofrm.h"
 #include "app/mainfrm.h"
+#include "app/programicon.h"
 #include "app/shanchujilufrm.h"
 #include "app/shoujifanhuancaozuofrm.h"
 #include "app/xincaozuofrm.h"
@@ -23,7 +24,6 @@ int main(int argc, char** argv) {
     // The forms, the libraries and the window system go before main returns.
     const ProgramEnd end;
     SetCommandLine(argc, argv);
-    Application->Initialize();
     Application->SetTitle("Serviora");
     Application->SetShowMainForm(false);
     // A second start ends before it touches the display: nothing is shown
@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
     // Under a Wayland desktop the program runs through XWayland.
     setenv("QT_QPA_PLATFORM", "xcb", 0);
     StartGuiPlatform(argc, argv);
+    // The program's icon is made once the platform can draw.
+    KeepProgramIcon();
+    Application->Initialize();
     InitializeDataGridLibrary();
     // The report engine's shared pieces (script bindings, function library,
     // the dialog host) exist before any form streams its report in.

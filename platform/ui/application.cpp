@@ -11,7 +11,9 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/hints.h"
 #include "platform/ui/menus.h"
+#include "platform/win/resources.h"
 #include "platform/win/surfacehost.h"
+#include "platform/win/userdraw.h"
 
 namespace {
 
@@ -52,7 +54,16 @@ const bool globalsMade = [] {
 
 // ---- TApplication ------------------------------------------------------------------
 
-TApplication::TApplication(TComponent* owner) : TComponent(owner), icon_(std::make_unique<TIcon>()) {}
+TApplication::TApplication(TComponent* owner) : TComponent(owner), icon_(std::make_unique<TIcon>()) {
+    icon_->SetOnChange([this](TObject*) {
+        if (handleCreated_) SendMessage(handle_, WM_SETICON, ICON_BIG, LPARAM(icon_->Empty() ? 0 : icon_->Handle()));
+    });
+}
+
+void TApplication::Initialize() {
+    if (!icon_->Empty()) return;
+    if (const HICON icon = LoadIcon(HInstance, "MAINICON")) icon_->SetHandle(icon);
+}
 
 TApplication::~TApplication() {
     if (handleCreated_) DeallocateHWnd(handle_);
@@ -64,6 +75,7 @@ HWND TApplication::Handle() {
     if (!handle_) {
         handle_ = AllocateHWnd(TWndMethod(this, &TApplication::AppWndProc));
         handleCreated_ = true;
+        if (!icon_->Empty()) SendMessage(handle_, WM_SETICON, ICON_BIG, LPARAM(icon_->Handle()));
     }
     return handle_;
 }

@@ -160,6 +160,9 @@ private:
     void Notify();
     AnsiString Format() const;
     RECT ButtonRect() const;
+    // The width of the sunken edge the picker draws in its client area: none
+    // when the window's frame carries that edge (WS_EX_CLIENTEDGE).
+    int InnerEdge() const;
     std::vector<std::size_t> EditableParts(const std::vector<Piece>& pieces) const;
     void SetValue(TDateTime value, bool notify);
     void MovePart(int delta);
@@ -196,16 +199,20 @@ AnsiString DateTimePicker::Format() const {
     return (Style(window_) & DTS_LONGDATEFORMAT) ? LongDateFormat : ShortDateFormat;
 }
 
+int DateTimePicker::InnerEdge() const {
+    return (GetWindowLong(window_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ? 0 : GetSystemMetrics(SM_CXEDGE);
+}
+
 RECT DateTimePicker::ButtonRect() const {
     const RECT client = ClientRect(window_);
-    const int width = GetSystemMetrics(SM_CXVSCROLL);
-    return {client.right - 2 - width, 2, client.right - 2, client.bottom - 2};
+    const int width = GetSystemMetrics(SM_CXVSCROLL), edge = InnerEdge();
+    return {client.right - edge - width, edge, client.right - edge, client.bottom - edge};
 }
 
 RECT DateTimePicker::CheckBoxRect() const {
     const RECT client = ClientRect(window_);
-    const int size = 13, top = (client.bottom - size) / 2;
-    return {4, top, 4 + size, top + size};
+    const int size = 13, top = (client.bottom - size) / 2, left = 2 + InnerEdge();
+    return {left, top, left + size, top + size};
 }
 
 void DateTimePicker::SetChecked(bool checked, bool notify) {
@@ -289,7 +296,7 @@ void DateTimePicker::SelectPart(std::size_t part) {
     Redraw();
 }
 
-int DateTimePicker::TextLeft() const { return ShowsNone() ? CheckBoxRect().right + 4 : 4; }
+int DateTimePicker::TextLeft() const { return ShowsNone() ? CheckBoxRect().right + 4 : 2 + InnerEdge(); }
 
 std::optional<std::size_t> DateTimePicker::PartAt(int x) const {
     const auto pieces = Pieces(Format());
@@ -363,8 +370,10 @@ void DateTimePicker::Paint(HDC dc) {
     const RECT client = ClientRect(window_);
     const bool enabled = Enabled(window_);
     FillRect(dc, &client, ControlBrush(window_, dc, enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC));
-    RECT frame = client;
-    DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
+    if (InnerEdge() > 0) {
+        RECT frame = client;
+        DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
+    }
     RECT button = ButtonRect();
     const bool hasButton = (Style(window_) & DTS_UPDOWN) || !TimeKind();
     if (Style(window_) & DTS_UPDOWN) {

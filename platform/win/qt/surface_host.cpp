@@ -350,6 +350,10 @@ void SetSurfaceIcon(HWND window, HICON icon) {
     if (SurfaceWindow* surface = SurfaceOf(window)) surface->setIcon(QtIconOf(icon));
 }
 
+bool SurfacesSettled() {
+    return std::all_of(Surfaces().begin(), Surfaces().end(), [](const auto& entry) { return entry.second->Settled(); });
+}
+
 void AbandonSurfaces() {
     for (auto& entry : Surfaces()) (void)entry.second.release();
     Surfaces().clear();

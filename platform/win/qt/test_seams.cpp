@@ -201,6 +201,8 @@ HBITMAP CaptureWindow(HWND window) {
 }
 
 bool SaveWindowScreenshot(HWND window, const AnsiString& path) {
+    // A window not yet painted would show what its backing held before.
+    RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
     const QImage image = WindowImage(window);
     return !image.isNull() && image.save(QString::fromStdString(AnsiToUtf8(path)), "PNG");
 }
@@ -208,6 +210,13 @@ bool SaveWindowScreenshot(HWND window, const AnsiString& path) {
 bool SaveScreenScreenshot(const AnsiString& path) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return false;
+    // Every window painted, and shown by the X server with its pixels: a
+    // window just shown is exposed only after a round trip.
+    for (int round = 0; round < 100; ++round) {
+        RedrawWindow(0, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        if (ws::SurfacesSettled()) break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     return screen->grabWindow(0).save(QString::fromStdString(AnsiToUtf8(path)), "PNG");
 }
 
