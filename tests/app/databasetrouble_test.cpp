@@ -39,7 +39,9 @@ protected:
         std::string bytesOfDatabase;
         EXPECT_TRUE(ReadFileBytes(Database(), bytesOfDatabase));
         auto fs = std::make_unique<SmallFileSystem>(dir_.file("database"), bytes);
-        if (fs->Mounted()) EXPECT_TRUE(WriteFileAtomically(Database(), bytesOfDatabase));
+        if (fs->Mounted()) {
+            EXPECT_TRUE(WriteFileAtomically(Database(), bytesOfDatabase));
+        }
         return fs;
     }
 
