@@ -14,6 +14,10 @@
 #include "datagrid/ToolCtrlsVyn.h"
 #include "datagrid/ToolCtrlsVynFaces.h"
 #include "datagrid/VynLibADO.h"
+#include "datagrid/VynLibBDE.h"
+#include "datagrid/VynLibCDS.h"
+#include "datagrid/VynLibDBX.h"
+#include "datagrid/VynLibIBX.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/finalization.h"
 #include "platform/rtl/programlong.h"
@@ -167,6 +171,11 @@ void InitializeDataGridLibrary() {
     // The edit buttons' sizes are measured once, at start-up.
     FlatButtonWidth();
     CheckGlyphWidth();
+    // In this order, which decides between equally near registrations.
+    RegisterIBXDatasetFeatures();
+    RegisterDBXDatasetFeatures();
+    RegisterCDSDatasetFeatures();
+    RegisterBDEDatasetFeatures();
     RegisterADODatasetFeatures();
     RegisterGridClipboardFormats();
     lib.dataService = std::make_unique<TDBGridVynDataService>();

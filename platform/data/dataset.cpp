@@ -79,7 +79,7 @@ void TDataSet::SetActive(bool value) {
         }
         state_ = dsInactive;
         SetState(dsBrowse);
-        AfterOpen_(this);
+        DoAfterOpen();
         if (records_.Count() > 0) AfterScroll_(this);
     } else {
         // A pending edit is dropped with the rest of the snapshot.
@@ -588,7 +588,12 @@ void TDataSet::SetSortText(const AnsiString& sort) {
         position_ >= 0 ? std::optional<RecordList::Row>(CurrentRow()) : std::nullopt;
     records_.Sort(keys);
     sort_ = sort;
-    if (current) SetPosition(records_.PositionOf(*current));
+    // The row keeps its place in the new order, away from either end as
+    // far as a move can tell.
+    if (current) {
+        SetPosition(records_.PositionOf(*current));
+        bof_ = eof_ = false;
+    }
     DataEvent(deDataSetChange, 0);
 }
 

@@ -281,6 +281,9 @@ protected:
     // record passes) where the dataset does not read filter texts.
     virtual std::function<bool()> FilterTextPredicate(const AnsiString&) { return {}; }
 
+    // The dataset is open and browsing: fires AfterOpen.
+    virtual void DoAfterOpen() { AfterOpen_(this); }
+
     void CheckActive() const;
     void CheckInactive() const;
 

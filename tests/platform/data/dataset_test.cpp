@@ -165,6 +165,31 @@ TEST_F(QueryTest, SortOrdersInMemoryKeepsTheCurrentRowAndRestores) {
     EXPECT_EQ(q->Sort(), "");
 }
 
+// A sort that takes the current row away from an end leaves it free to
+// move towards that end.
+TEST_F(QueryTest, AfterASortTheCurrentRowMovesEitherWay) {
+    TADOQuery* q = query_.get();
+    const struct {
+        bool fromLast;
+        const char* sort;
+        int step;
+        const char* reached;
+    } cases[] = {
+        {false, "品牌", -1, "0000000002"},  // 0001 (nokia) is second after Apple
+        {true, "价格", +1, "0000000002"},   // 0004 (7.5) is first, 25 next
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sort);
+        q->SetSort("");
+        c.fromLast ? q->Last() : q->First();
+        q->SetSort(c.sort);
+        EXPECT_FALSE(q->Bof());
+        EXPECT_FALSE(q->Eof());
+        EXPECT_EQ(q->MoveBy(c.step), c.step);
+        EXPECT_EQ(q->FieldByName("编号")->AsString(), c.reached);
+    }
+}
+
 TEST_F(QueryTest, BookmarksCompareInTheSortedOrder) {
     TADOQuery* q = query_.get();
     q->First();
