@@ -144,13 +144,7 @@ TEST_F(DatasetFamiliesTest, ATableFiltersLocallyAndRefusesToSort) {
     FilterPrice(">15");
     EXPECT_EQ(NumbersOf(table), (std::vector<AnsiString>{"0003", "0002"}));
     AnsiString message;
-    Application->SetOnException(TExceptionEvent([&](TObject*, const std::exception_ptr& e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const Exception& error) {
-            message = error.Message();
-        }
-    }));
+    ReportApplicationErrors([&](const AnsiString& m) { message = m; });
     grid_->SetSortLocal(false);
     ClickTitle(1);
     Application->SetOnException({});

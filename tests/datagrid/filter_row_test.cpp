@@ -94,13 +94,7 @@ TEST_F(FilterRowTest, EnterKeepsTheTextAsTypedAndAppliesTheParsedCondition) {
 
 TEST_F(FilterRowTest, AFailingApplyRunsAndReportsOncePerEnter) {
     std::vector<AnsiString> reported;
-    Application->SetOnException(TExceptionEvent([&](TObject*, const std::exception_ptr& e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const Exception& error) {
-            reported.push_back(error.Message());
-        }
-    }));
+    ReportApplicationErrors([&](const AnsiString& m) { reported.push_back(m); });
     grid_->SetOnApplyFilter(TNotifyEvent([this](TObject*) {
         ++applied_;
         throw Exception("refused");

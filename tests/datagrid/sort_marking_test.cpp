@@ -179,13 +179,7 @@ TEST_F(SortMarkingTest, ASortOnAMissingFieldReachesTheApplicationsHandler) {
     missing->SetWidth(80);
     ProcessMessages();
     AnsiString message;
-    Application->SetOnException(TExceptionEvent([&](TObject*, const std::exception_ptr& e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const Exception& error) {
-            message = error.Message();
-        }
-    }));
+    ReportApplicationErrors([&](const AnsiString& m) { message = m; });
     ClickTitle(4);
     EXPECT_NE(message, "");
     EXPECT_EQ(Title(4)->SortMarker(), smDownVyn);
