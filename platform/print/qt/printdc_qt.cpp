@@ -6,6 +6,7 @@
 // pages of one job; copies, collation, colour and duplex go to the job as
 // the device settings of its start ask, and a job asked in monochrome (or on
 // a printer without colour) draws in grey whatever the device.
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/print/pdftextmaps.h"
 #include "platform/print/printerbackend.h"
 #include "platform/print/winspool.h"
 #include "platform/rtl/codepage.h"
@@ -38,6 +40,7 @@ struct PaperMargins {
 
 struct Job {
     std::unique_ptr<QPagedPaintDevice> device;
+    QString pdfFile;  // where a job printed to a file writes it
     QPainter painter;
     bool begun = false;
 };
@@ -174,12 +177,13 @@ QPrinter::DuplexMode DuplexOf(const DEVMODEA& mode) {
 }
 
 std::unique_ptr<QPagedPaintDevice> OutputDevice(const PrinterDescription& printer, const DEVMODEA& settings,
-                                                const DOCINFOA* info, int dpi) {
+                                                const DOCINFOA* info, int dpi, QString* pdfFile) {
     const QString title = info && info->lpszDocName ? QString::fromStdString(AnsiToUtf8(info->lpszDocName)) : QString();
     if (printer.Name == "PDF") {
         const QString file = PdfFileName(info);
         if (file.isEmpty()) return nullptr;
         auto writer = std::make_unique<QPdfWriter>(file);
+        *pdfFile = file;
         writer->setTitle(title);
         writer->setResolution(dpi);
         return writer;
@@ -192,7 +196,7 @@ std::unique_ptr<QPagedPaintDevice> OutputDevice(const PrinterDescription& printe
     qprinter->setColorMode(Grey(printer, settings) ? QPrinter::GrayScale : QPrinter::Color);
     if (printer.Duplex) qprinter->setDuplex(DuplexOf(settings));
     if (info && info->lpszOutput && *info->lpszOutput)
-        qprinter->setOutputFileName(QString::fromStdString(AnsiToUtf8(info->lpszOutput)));
+        qprinter->setOutputFileName(*pdfFile = QString::fromStdString(AnsiToUtf8(info->lpszOutput)));
     return qprinter;
 }
 
@@ -214,6 +218,18 @@ void PrintPage(PrinterDC& context) {
     context.page->Play(job.painter);
     job.painter.restore();
     context.page->Clear();
+}
+
+// A written PDF file's text maps name the ideographs its text holds, not
+// the radicals sharing their glyphs, so that searches find them.
+void SearchableIdeographs(const QString& file) {
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadWrite)) return;
+    const QByteArray read = pdf.readAll();
+    std::string bytes(read.constData(), std::size_t(read.size()));
+    if (!MapRadicalsToIdeographs(bytes)) return;
+    pdf.seek(0);
+    pdf.write(bytes.data(), qint64(bytes.size()));
 }
 
 }  // namespace
@@ -250,7 +266,7 @@ int StartDoc(HDC dc, const DOCINFOA* info) {
     PrinterDC* context = Find(dc);
     if (!context || context->job) return SP_ERROR;
     auto job = std::make_shared<Job>();
-    job->device = OutputDevice(context->printer, context->settings, info, context->dpi);
+    job->device = OutputDevice(context->printer, context->settings, info, context->dpi, &job->pdfFile);
     if (!job->device) return SP_ERROR;
     context->job = std::move(job);
     return 1;
@@ -277,6 +293,7 @@ int EndDoc(HDC dc) {
     PrinterDC* context = Find(dc);
     if (!context || !context->job) return SP_ERROR;
     if (context->job->begun) context->job->painter.end();
+    if (!context->job->pdfFile.isEmpty()) SearchableIdeographs(context->job->pdfFile);
     context->job.reset();
     return 1;
 }

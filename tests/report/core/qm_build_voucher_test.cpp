@@ -143,13 +143,8 @@ TEST_F(VoucherBuild, PrintedToPdfItIsTextAndLinesAsThePreviewShowsIt) {
     report->PrintPreparedPages("", 1, 0, false);
     ASSERT_TRUE(FileExists(file));
 
-    // The PDF's own map from glyphs back to characters gives the radical of
-    // a glyph the font shares between an ideograph and its radical (手,
-    // 心); searching folds them together, as the compatibility forms they are.
-    const AnsiString text = Utf8ToAnsi(CommandOutput(
-        "pdftotext '" + file + "' - | python3 -c 'import sys, unicodedata; "
-        "sys.stdout.write(unicodedata.normalize(\"NFKC\", sys.stdin.read()))'"));
-    for (const char* expected : {"某某手机维修中心取机凭证", "861234567890123", "华为", "13800000000", "2016-10-05"})
+    const AnsiString text = Utf8ToAnsi(CommandOutput("pdftotext '" + file + "' -"));
+    for (const char* expected : {"某某手机维修中心取机凭证", "接待日期", "861234567890123", "华为", "13800000000", "2016-10-05"})
         EXPECT_NE(text.find(expected), AnsiString::npos) << expected << "\n" << text;
     EXPECT_TRUE(ListImages(file).empty());
     std::ifstream bytes(file, std::ios::binary | std::ios::ate);
