@@ -1,7 +1,7 @@
 // Device contexts over a fixed surface, for the window system and printing:
 // a window DC draws into its top-level window's backing bitmap with an origin
-// offset and a visible region; a printer DC draws into a page bitmap at the
-// printer's resolution (or records it: gdi_vectorpage.h). Memory DCs come
+// offset and a visible region. The options describe a printer's device as
+// well, whose DC records its pages (qt/gdi_vectorpage.h). Memory DCs come
 // from CreateCompatibleDC.
 #pragma once
 

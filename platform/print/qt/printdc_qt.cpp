@@ -3,9 +3,9 @@
 // Qt's painter (on a QPrinter, or a QPdfWriter for the PDF printer) when it
 // ends, placed at the printable area's offset on the paper. The DC is made
 // again for a new paper, so paper and orientation may change between the
-// pages of one job; copies, collation, colour and duplex go to the job as
-// the device settings of its start ask, and a job asked in monochrome (or on
-// a printer without colour) draws in grey whatever the device.
+// pages of one job; copies, colour and duplex go to the job as the device
+// settings of its start ask, and a job asked in monochrome (or on a printer
+// without colour) draws in grey whatever the device.
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
