@@ -76,7 +76,8 @@ private:
 
 constexpr Rgb kCase{60, 64, 72}, kScreen{120, 190, 235}, kKey{200, 205, 210}, kBlue{30, 90, 200},
     kGreen{30, 150, 60}, kRed{210, 40, 30}, kOrange{235, 140, 40}, kPaper{250, 250, 245}, kInk{120, 120, 130},
-    kGold{220, 170, 40}, kDarkGold{150, 110, 20}, kWood{150, 95, 50}, kWhite{255, 255, 255};
+    kGold{220, 170, 40}, kDarkGold{150, 110, 20}, kWood{150, 95, 50}, kLightWood{180, 125, 70},
+    kWhite{255, 255, 255};
 
 // A handset standing at the left of the glyph.
 void Phone(Glyph& g) {
@@ -142,7 +143,7 @@ void Leave(Glyph& g) {
 
 void Exit(Glyph& g) {
     g.Box(4, 2, 20, 30, kWood);
-    g.Box(7, 5, 17, 27, Rgb{180, 125, 70});
+    g.Box(7, 5, 17, 27, kLightWood);
     g.Disc(15, 17, 1, kGold);
     g.Stroke(14, 16, 24, 16, 4, kRed);
     g.Triangle(23, 9, 31, 16, 23, 23, kRed);
@@ -169,7 +170,7 @@ void DeleteOperator(Glyph& g) {
 
 void SmallExit(Glyph& g) {
     g.Box(1, 0, 10, 16, kWood);
-    g.Box(3, 2, 8, 14, Rgb{180, 125, 70});
+    g.Box(3, 2, 8, 14, kLightWood);
     g.Box(6, 8, 7, 9, kGold);
     g.Box(7, 7, 12, 10, kRed);
     g.Triangle(11, 3, 15, 8, 11, 13, kRed);
