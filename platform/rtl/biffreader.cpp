@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr unsigned kFormula = 0x0006, kEof = 0x000A, kFilePass = 0x002F, kContinue = 0x003C, kWindow1 = 0x003D,
+constexpr unsigned kFormula = 0x0006, kEof = 0x000A, kDateMode = 0x0022, kFilePass = 0x002F, kContinue = 0x003C, kWindow1 = 0x003D,
                    kBoundSheet = 0x0085, kMulRk = 0x00BD, kMulBlank = 0x00BE, kSst = 0x00FC, kLabelSst = 0x00FD,
                    kDimensions = 0x0200, kBlank = 0x0201, kNumber = 0x0203, kLabel = 0x0204, kBoolErr = 0x0205,
-                   kString = 0x0207, kRk = 0x027E, kBof = 0x0809;
+                   kString = 0x0207, kRk = 0x027E, kFormat = 0x041E, kXf = 0x00E0, kBof = 0x0809;
 constexpr unsigned kBiff8 = 0x0600, kGlobals = 0x0005;
 constexpr int kMaxRows = 65536, kMaxCols = 256;
 
@@ -176,10 +176,47 @@ struct TSheetPlace {
     bool worksheet = true;
 };
 
+// Which cell formats show a number as a date or time: the built-in date
+// and time formats (the Chinese ones among them) and the workbook's own
+// formats that hold a date or time code outside quotes and brackets.
+bool BuiltInDateFormat(unsigned index) {
+    return (index >= 14 && index <= 22) || (index >= 27 && index <= 36) || (index >= 45 && index <= 47) ||
+           (index >= 50 && index <= 58);
+}
+
+bool DateFormatText(const AnsiString& format) {
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c == '"') {
+            i = format.find('"', i + 1);
+            if (i == AnsiString::npos) return false;
+        } else if (c == '[') {
+            const std::size_t close = format.find(']', i);
+            if (close == AnsiString::npos) return false;
+            // Elapsed hours, minutes or seconds ("[h]", "[mm]") are times;
+            // colours and conditions are not.
+            const AnsiString inside = format.substr(i + 1, close - i - 1);
+            if (!inside.empty() && inside.find_first_not_of("hHmMsS") == AnsiString::npos) return true;
+            i = close;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            // The character after stands for itself.
+            if (i + 1 < format.size()) i += AnsiCharSize(format, i + 1);
+        } else if (std::strchr("dmyhsDMYHS", c) && c != '\0') {
+            return true;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            i += AnsiCharSize(format, i) - 1;
+        }
+    }
+    return false;
+}
+
 struct TGlobals {
     std::vector<AnsiString> strings;
     std::vector<TSheetPlace> sheets;
     int active = 0;
+    // Per cell format: whether its numbers are dates.
+    std::vector<bool> dateFormats;
+    bool from1904 = false;
 };
 
 void ReadSst(const TRecord& record, std::vector<AnsiString>& strings) {
@@ -205,6 +242,7 @@ TGlobals ReadGlobals(std::string_view stream) {
         if (version != kBiff8) throw EReadError("The workbook is not in the BIFF8 format of .xls files");
         if (kind != kGlobals) Damaged("the stream does not start with the workbook globals");
     }
+    std::vector<unsigned> dateTexts, formats;
     int depth = 1;
     while (depth > 0) {
         if (!walk.Next(record)) Damaged("the workbook globals have no EOF record");
@@ -225,18 +263,31 @@ TGlobals ReadGlobals(std::string_view stream) {
             globals.active = int(in.U16());
             break;
         case kSst: ReadSst(record, globals.strings); break;
+        case kFormat: {
+            const unsigned index = in.U16();
+            if (DateFormatText(in.String16())) dateTexts.push_back(index);
+            break;
+        }
+        case kXf:
+            in.U16();
+            formats.push_back(in.U16());
+            break;
+        case kDateMode: globals.from1904 = in.U16() != 0; break;
         default: break;
         }
         if (record.id == kBof) ++depth;
         if (record.id == kEof) --depth;
     }
     if (globals.active >= int(globals.sheets.size())) globals.active = 0;
+    for (const unsigned format : formats)
+        globals.dateFormats.push_back(BuiltInDateFormat(format) ||
+                                      std::find(dateTexts.begin(), dateTexts.end(), format) != dateTexts.end());
     return globals;
 }
 
 class TSheetReader {
 public:
-    TSheetReader(const std::vector<AnsiString>& strings, TBiffSheet& sheet) : strings_(strings), sheet_(sheet) {}
+    TSheetReader(const TGlobals& globals, TBiffSheet& sheet) : globals_(globals), sheet_(sheet) {}
 
     void Read(std::string_view stream, std::size_t from, std::size_t to) {
         TRecordWalk walk(stream, from, to);
@@ -282,20 +333,28 @@ private:
         case kLabelSst: {
             in.U16();
             const std::uint32_t index = in.U32();
-            if (index >= strings_.size())
-                Damaged(Format("a cell names shared string %d of %d", {int(index), int(strings_.size())}));
-            Put(row, col, strings_[index]);
+            if (index >= globals_.strings.size())
+                Damaged(Format("a cell names shared string %d of %d", {int(index), int(globals_.strings.size())}));
+            Put(row, col, globals_.strings[index]);
             break;
         }
         case kLabel: in.U16(); Put(row, col, in.String16()); break;
-        case kNumber: in.U16(); Put(row, col, in.F64()); break;
-        case kRk: in.U16(); Put(row, col, RkValue(in.U32())); break;
+        case kNumber: {
+            const unsigned format = in.U16();
+            Put(row, col, Number(format, in.F64()));
+            break;
+        }
+        case kRk: {
+            const unsigned format = in.U16();
+            Put(row, col, Number(format, RkValue(in.U32())));
+            break;
+        }
         case kMulRk: {
             // Pairs of format and value, then the last column.
             const std::size_t pairs = in.Left() >= 2 ? (in.Left() - 2) / 6 : 0;
             for (std::size_t i = 0; i < pairs; ++i) {
-                in.U16();
-                Put(row, col + int(i), RkValue(in.U32()));
+                const unsigned format = in.U16();
+                Put(row, col + int(i), Number(format, RkValue(in.U32())));
             }
             break;
         }
@@ -319,13 +378,13 @@ private:
     // The value the formula had when saved; a text one follows in a STRING
     // record.
     void Formula(TRecordReader& in, int row, int col) {
-        in.U16();
+        const unsigned format = in.U16();
         unsigned char result[8];
         for (unsigned char& b : result) b = static_cast<unsigned char>(in.U8());
         if (result[6] != 0xFF || result[7] != 0xFF) {
             double value;
             std::memcpy(&value, result, 8);
-            Put(row, col, value);
+            Put(row, col, Number(format, value));
             return;
         }
         switch (result[0]) {
@@ -340,6 +399,19 @@ private:
         case 3: Put(row, col, AnsiString()); break;
         default: Damaged(Format("a formula has a result of unknown kind %d", {int(result[0])})); break;
         }
+    }
+
+    // A number as the spreadsheet hands it: a date (varDate) when its cell
+    // format shows a date or time. Serial numbers count days from the
+    // workbook's epoch; those of 1900 before March take one day more, as
+    // they count a 29 February that never was.
+    Variant Number(unsigned format, double value) const {
+        if (format >= globals_.dateFormats.size() || !globals_.dateFormats[format]) return value;
+        if (globals_.from1904)
+            value += 1462;
+        else if (value >= 1 && value < 60)
+            value += 1;
+        return VarFromDateTime(value);
     }
 
     // A blank cell (an Empty value) counts for the used rectangle only.
@@ -365,7 +437,7 @@ private:
         sheet_.LastCol = std::max(sheet_.LastCol, col);
     }
 
-    const std::vector<AnsiString>& strings_;
+    const TGlobals& globals_;
     TBiffSheet& sheet_;
     bool pendingString_ = false;
     int pendingRow_ = 0, pendingCol_ = 0;
@@ -386,7 +458,7 @@ TBiffWorkbook ReadBiffWorkbookStream(std::string_view stream) {
         if (place.worksheet) {
             if (place.offset >= stream.size()) Damaged("sheet " + place.name + " starts past the end of the stream");
             const auto next = std::upper_bound(starts.begin(), starts.end(), place.offset);
-            TSheetReader(globals.strings, sheet).Read(stream, place.offset, next == starts.end() ? stream.size() : *next);
+            TSheetReader(globals, sheet).Read(stream, place.offset, next == starts.end() ? stream.size() : *next);
         }
         book.Sheets.push_back(std::move(sheet));
     }

@@ -1,7 +1,8 @@
 // Reading BIFF8 workbooks (".xls"): the sheets of the "Workbook" stream of
 // a compound file with their names, the active sheet, and every cell's
 // value as the spreadsheet gives it: text (shared, inline or a formula's),
-// number, boolean or error. Texts come as the platform's ANSI text.
+// number (a date when the cell's format shows one), boolean or error.
+// Texts come as the platform's ANSI text.
 // Counts, offsets and lengths are checked against the data, so a damaged or
 // hostile file raises EReadError (EOleSysError for a damaged compound
 // file) and is never read past its end.

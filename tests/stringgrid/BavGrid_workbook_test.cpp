@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "grid_fixture.h"
 #include "platform/rtl/codepage.h"
@@ -23,17 +24,23 @@ const char8_t kRepairCsv[] = u8"客户,机型,金额\n张三,华为 Mate 60,1299
 
 class WorkbookFileImport : public StringGridTest {
 protected:
-    // A workbook LibreOffice saves from the CSV when it is installed, else
-    // the one it saved before, kept with the tests.
-    std::string LibreOfficeWorkbook() {
-        if (CommandOutput("command -v soffice").empty()) return STRINGGRID_RESOURCES_DIR "repair_libreoffice.xls";
-        const std::string csv = dir.file("repair.csv");
-        std::ofstream(csv, std::ios::binary) << Utf8(kRepairCsv);
-        CommandOutput("cd '" + dir.path() + "' && HOME='" + dir.path() + "' soffice -env:UserInstallation=file://" +
-                      dir.path() + "profile --headless --infilter=CSV:44,34,76,1 --convert-to xls --outdir '" +
-                      dir.path() + "' repair.csv >/dev/null 2>&1");
-        return dir.file("repair.xls");
+    // A workbook LibreOffice saves from the CSV when it is installed (once
+    // for all the tests, in a folder and profile of their own), else the one
+    // it saved before, kept with the tests.
+    static void SetUpTestSuite() {
+        if (CommandOutput("command -v soffice").empty()) {
+            libreOfficeBook = STRINGGRID_RESOURCES_DIR "repair_libreoffice.xls";
+            return;
+        }
+        suiteDir = std::make_unique<TempDir>();
+        const std::string& at = suiteDir->path();
+        std::ofstream(suiteDir->file("repair.csv"), std::ios::binary) << Utf8(kRepairCsv);
+        CommandOutput("cd '" + at + "' && HOME='" + at + "' soffice -env:UserInstallation=file://" + at +
+                      "profile --headless --infilter=CSV:44,34,76,1 --convert-to xls --outdir '" + at +
+                      "' repair.csv >/dev/null 2>&1");
+        libreOfficeBook = suiteDir->file("repair.xls");
     }
+    static void TearDownTestSuite() { suiteDir.reset(); }
     void ExpectRepairRows() {
         const std::vector<std::vector<const char8_t*>> rows = {{u8"客户", u8"机型", u8"金额"},
                                                                {u8"张三", u8"华为 Mate 60", u8"1299.5"},
@@ -45,6 +52,8 @@ protected:
             for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->Cells(c, r), Ansi(rows[r][c])) << c << "," << r;
     }
     TempDir dir;
+    static inline std::unique_ptr<TempDir> suiteDir;
+    static inline std::string libreOfficeBook;
 };
 
 // Enough long texts that the writer's shared strings run over several
@@ -72,7 +81,7 @@ TEST_F(WorkbookFileImport, FromTheReportWriter) {
 }
 
 TEST_F(WorkbookFileImport, FromLibreOffice) {
-    grid->ImportExcelFile(LibreOfficeWorkbook());
+    grid->ImportExcelFile(libreOfficeBook);
     ExpectRepairRows();
 }
 
@@ -83,8 +92,7 @@ TEST_F(WorkbookFileImport, DroppedFromAnotherProgram) {
     ProcessMessages();
     RECT r;
     GetWindowRect(grid->Handle(), &r);
-    const std::string file = LibreOfficeWorkbook();
-    EXPECT_EQ(DropFromOtherProgram({r.left + 100, r.top + 60}, {{"text/uri-list", "file://" + file + "\r\n"}}),
+    EXPECT_EQ(DropFromOtherProgram({r.left + 100, r.top + 60}, {{"text/uri-list", "file://" + libreOfficeBook + "\r\n"}}),
               DROPEFFECT_COPY);
     ExpectRepairRows();
 }

@@ -1,17 +1,16 @@
-// Hand-made BIFF8 workbook streams and .xls files for the readers' tests
-// and fuzz seeds: little-endian bytes, records, and a workbook of named
-// sheets whose sheet offsets are worked out from the records given.
+// Hand-made BIFF8 workbook streams for the readers' tests: little-endian
+// bytes, records, and a workbook of named sheets whose sheet offsets are
+// worked out from the records given.
 #pragma once
 
 #include <bit>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/rtl/storage.h"
+#include "platform/rtl/types.h"
 
 class TestBytes {
 public:
@@ -93,16 +92,4 @@ inline std::string BiffWorkbookStream(const std::vector<BiffSheet>& sheets, cons
         body += BiffBof(sheet.type == 2 ? 0x20 : 0x10) + sheet.records + BiffEof();
     }
     return head + BiffEof() + body;
-}
-
-// A compound file of the named streams, as the platform writes it.
-inline void WriteTestCompoundFile(const std::string& file, const std::vector<std::pair<AnsiString, std::string>>& streams) {
-    std::shared_ptr<IStorage> storage;
-    OleCheck(StgCreateDocfile(file, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage));
-    for (const auto& [name, bytes] : streams) {
-        std::shared_ptr<IStream> stream;
-        OleCheck(storage->CreateStream(name, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, stream));
-        TOleStream(stream).WriteBuffer(bytes.data(), Integer(bytes.size()));
-    }
-    OleCheck(storage->Commit(STGC_DEFAULT));
 }

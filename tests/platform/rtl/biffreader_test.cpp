@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/datetime.h"
 #include "support/biff_stream.h"
 
 namespace {
@@ -66,6 +67,35 @@ TEST(BiffReader, EveryKindOfCellValue) {
     EXPECT_EQ(sheet.FirstCol, 0);
     EXPECT_EQ(sheet.LastRow, 5) << "a blank cell counts for the used rectangle";
     EXPECT_EQ(sheet.LastCol, 5);
+}
+
+// Excel hands a number whose cell format shows a date or time as a date.
+TEST(BiffReader, NumbersInDateFormatsAreDates) {
+    const auto xf = [](unsigned format) { return BiffRecord(0x00E0, TestBytes().U16(0).U16(format).U32(0).U32(0).U32(0).U32(0)); };
+    const auto format = [](unsigned index, std::u16string_view text) {
+        return BiffRecord(0x041E, TestBytes().U16(index).String16(text));
+    };
+    const std::string styles = format(164, u"yyyy\"年\"m\"月\"d\"日\"") + format(165, u"[Red]0.00\"d\"\\d") +
+                               format(166, u"[mm]:ss") + xf(0) + xf(14) + xf(164) + xf(165) + xf(20) + xf(166);
+    const auto number = [](unsigned row, unsigned xfIndex, double value) {
+        return BiffRecord(0x0203, TestBytes().U16(row).U16(0).U16(xfIndex).F64(value));
+    };
+    const std::string cells = number(0, 0, 46000) + number(1, 1, 46000) + number(2, 2, 59) + number(3, 3, 46000) +
+                              number(4, 4, 0.5) + number(5, 5, 0.25) + number(6, 9, 46000);
+    const TBiffSheet sheet = ReadBiffWorkbookStream(BiffWorkbookStream({{u"S", cells}}, styles)).Sheets.at(0);
+    const auto cell = [&](int row) { return CellAt(sheet, row, 0); };
+    EXPECT_EQ(cell(0).VarType(), varDouble);
+    EXPECT_EQ(cell(1).VarType(), varDate);
+    EXPECT_EQ(cell(1).AsDateTime(), 46000);
+    EXPECT_EQ(cell(2).AsDateTime(), EncodeDate(1900, 2, 28)) << "serial 59 lies before the day that never was";
+    EXPECT_EQ(cell(3).VarType(), varDouble) << "a colour is no date code, nor is quoted or escaped text";
+    EXPECT_EQ(cell(4).VarType(), varDate);
+    EXPECT_EQ(cell(5).VarType(), varDate);
+    EXPECT_EQ(cell(6).VarType(), varDouble) << "a cell format past the list";
+
+    const TBiffSheet from1904 = ReadBiffWorkbookStream(BiffWorkbookStream(
+        {{u"S", number(0, 1, 0)}}, BiffRecord(0x0022, TestBytes().U16(1)) + styles)).Sheets.at(0);
+    EXPECT_EQ(CellAt(from1904, 0, 0).AsDateTime(), EncodeDate(1904, 1, 1));
 }
 
 // The writer may cut a text's characters at a record's end; the rest comes

@@ -7,16 +7,10 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
-#include "support/biff_stream.h"
+#include "support/compound_file.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::string Pattern(std::size_t size, unsigned seed) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = char((i * 131 + seed * 7 + (i >> 9)) & 0xFF);
-    return bytes;
-}
 
 std::uint32_t Get32(const std::string& s, std::size_t at) {
     std::uint32_t v = 0;

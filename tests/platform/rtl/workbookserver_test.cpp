@@ -7,6 +7,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/variant.h"
 #include "support/biff_stream.h"
+#include "support/compound_file.h"
 #include "support/temp_dir.h"
 
 namespace {
