@@ -40,7 +40,7 @@ AnsiString TBavStringGrid::RangeText(const TGridRect& range, bool disjunct) {
     const int stage = range.Top <= FixedRows() && range.Bottom >= RowCount() - FixedFooters() - 1 ? 1 : 3;
     AnsiString text;
     for (int row = range.Top; row <= range.Bottom; ++row) {
-        if (skipRows && !GetRowSelect(mouseActions_->RowSelectPersistent() ? RealRowIndex(row) : row)) continue;
+        if (skipRows && !GetRowSelect(RowSelectIndex(row))) continue;
         ProgressHook(stage, row);
         bool first = true;
         for (int col = range.Left; col <= range.Right; ++col) {
@@ -117,7 +117,7 @@ void TBavStringGrid::CutSelection() {
     const TGridRect selection = Selection();
     if (mouseActions_->DisjunctRowSelect()) {
         for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
-            if (GetRowSelect(row)) ClearRows(mouseActions_->RowSelectPersistent() ? RealRowIndex(row) : row, 1);
+            if (GetRowSelect(row)) ClearRows(RowSelectIndex(row), 1);
     } else if (mouseActions_->DisjunctColSelect()) {
         for (int col = 0; col < ColCount(); ++col)
             if (GetColSelect(col)) ClearCol(col);
@@ -274,7 +274,7 @@ AnsiString TBavStringGrid::SelectionToDragText() {
     std::vector<int> rows;
     if (mouseActions_->DisjunctRowSelect()) {
         for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
-            if (GetRowSelect(row)) rows.push_back(mouseActions_->RowSelectPersistent() ? RealRowIndex(row) : row);
+            if (GetRowSelect(row)) rows.push_back(RowSelectIndex(row));
     } else {
         for (int row = range.Top; row <= range.Bottom; ++row) rows.push_back(row);
     }

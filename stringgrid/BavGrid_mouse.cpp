@@ -7,7 +7,10 @@
 
 #include "platform/rtl/valuerestorer.h"
 #include "platform/ui/graphics.h"
+#include "platform/win/commctrl.h"
+#include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
+#include "platform/win/winuser.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavGridGraphic.h"
 #include "stringgrid/BavUtil.h"
@@ -273,4 +276,19 @@ void TBavStringGrid::RadioClick(int col, int row, int dy, int dx) {
         }
         start += extent;
     }
+}
+
+int TBavStringGrid::TakePendingCaret(TWinControl* editor, HWND edit) {
+    if (!caretPositionPending_ || !editor->HandleAllocated()) return -1;
+    POINT mouse;
+    GetCursorPos(&mouse);
+    POINT inEditor = mouse;
+    ::ScreenToClient(editor->Handle(), &inEditor);
+    if (inEditor.x < 0 || inEditor.y < 0 || inEditor.x > editor->Width() || inEditor.y > editor->Height()) return -1;
+    POINT inEdit = mouse;
+    ::ScreenToClient(edit, &inEdit);
+    const LRESULT at = SendMessage(edit, EM_CHARFROMPOS, 0, MAKELPARAM(inEdit.x, inEdit.y));
+    if (at == -1) return -1;
+    caretPositionPending_ = false;
+    return LOWORD(at);
 }

@@ -8,8 +8,10 @@
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/clipbrd.h"
+#include "platform/win/commctrl.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winpaint.h"
@@ -95,6 +97,13 @@ int FindPrefix(TStrings* items, const AnsiString& prefix, bool caseSensitive) {
 }  // namespace
 
 // ---- TGridCombo ----------------------------------------------------------------------------------
+
+void PlacePendingCaret(TBavStringGrid* grid, TCustomComboBox* combo) {
+    COMBOBOXINFO info;
+    if (!combo->HandleAllocated() || !GetComboBoxInfo(combo->Handle(), &info) || !info.hwndItem) return;
+    const int caret = grid->TakePendingCaret(combo, info.hwndItem);
+    if (caret >= 0) SendMessage(info.hwndItem, EM_SETSEL, WPARAM(caret), LPARAM(caret));
+}
 
 bool ComboKeyGoesToGrid(Word key, bool listMode) {
     switch (key) {
@@ -229,6 +238,8 @@ void TGridCombo::WndProc(TMessage& message) {
         break;
     }
     TBQGComboBox::WndProc(message);
+    // After the platform's focus step, which selects the whole text.
+    if (message.Msg == WM_SETFOCUS) PlacePendingCaret(grid_, this);
 }
 
 // Each item measured in the grid's font, with room for the scroll bar when
@@ -959,7 +970,8 @@ bool TGridEditors::ReadBack(TEditorType type, bool active, AnsiString& text) {
         takes = true;
         switch (type) {
         case edSpinEdit: text = IntToStr(spin_->Value()); break;
-        case edFloatSpinEdit: text = FloatToStr(spin_->FloatValue()); break;
+        // As the grid writes floats into cells (SetCellFloat).
+        case edFloatSpinEdit: text = Format(grid_->FloatFormat(), {spin_->FloatValue()}); break;
         case edDateSpinEdit: text = DateToStr(spin_->DateValue()); break;
         default: text = spin_->Text(); break;
         }

@@ -71,6 +71,49 @@ TEST_F(EditingTest, APressOnAnotherCellKeepsBothTexts) {
     EXPECT_EQ(grid->Col(), 2);
 }
 
+// A press that opens an editor with CaretPositioning puts the caret under
+// the mouse, without a selection, and spends the mark; without it the text
+// is selected as it opens.
+TEST_F(EditingTest, CaretPositioningPutsTheCaretUnderTheMouse) {
+    grid->MouseActions()->SetDirectEdit(true);
+    grid->SetCells(2, 2, "abcdefghij");
+    grid->SetCells(2, 3, "abcdefghij");
+    struct Case {
+        TEditorType type;
+        bool positioning;
+        int row;
+    };
+    for (const Case& c : {Case{edNormal, true, 2}, Case{edNormal, false, 3}, Case{edComboEdit, true, 2}}) {
+        SCOPED_TRACE(int(c.type) * 10 + c.positioning);
+        EditAs(c.type);
+        grid->MouseActions()->SetCaretPositioning(c.positioning);
+        grid->FocusCell(1, 1, true);
+        ProcessMessages();
+        const TRect r = grid->CellRect(2, c.row);
+        SimulateClick(grid->Handle(), POINT{r.left + 6, (r.top + r.bottom) / 2});
+        ProcessMessages();
+        int start = 0, length = 0;
+        if (c.type == edComboEdit) {
+            TGridCombo* combo = grid->Editors()->Combo();
+            ASSERT_TRUE(combo->Visible());
+            start = combo->SelStart();
+            length = combo->SelLength();
+        } else {
+            ASSERT_TRUE(EditorShown());
+            start = Editor()->SelStart();
+            length = Editor()->SelLength();
+        }
+        if (c.positioning) {
+            EXPECT_LE(start, 1);
+            EXPECT_EQ(length, 0);
+        } else {
+            EXPECT_EQ(length, 10);
+        }
+        EXPECT_FALSE(grid->CaretPositionPending());
+        Key(VK_ESCAPE);
+    }
+}
+
 TEST_F(EditingTest, EdNoneNeverEdits) {
     EditAs(edNone);
     grid->SetCells(1, 1, "kept");
