@@ -26,6 +26,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/ui/testseams.h"
 #include "stringgrid/BavGrid.h"
+#include "platform/rtl/programlong.h"
 #include "stringgrid/BavObj.h"
 
 namespace {
@@ -60,8 +61,9 @@ struct GridOnForm {
 };
 
 GridOnForm& Grid() {
-    static GridOnForm grid;
-    return grid;
+    // Never freed: its controls must not outlive the program's end.
+    static ProgramLong<GridOnForm> grid;
+    return *grid;
 }
 
 void Repaint(TBavStringGrid* grid, int topRow) {
@@ -94,7 +96,7 @@ void RepaintLastAgainstFirst(benchmark::State& state) {
     state.counters["first_us"] = Median(atFirst);
     state.counters["ratio"] = Median(atLast) / Median(atFirst);
 }
-BENCHMARK(RepaintLastAgainstFirst)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(RepaintLastAgainstFirst)->UseManualTime()->Iterations(BenchIterations(40))->Unit(benchmark::kMillisecond);
 
 // The keys in a shuffled order, the same each run.
 std::vector<std::string> ShuffledKeys() {
@@ -128,7 +130,7 @@ void SortAgainstStdSort(benchmark::State& state) {
         });
     delete form;
 }
-BENCHMARK(SortAgainstStdSort)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortAgainstStdSort)->UseManualTime()->Iterations(BenchIterations(3))->Unit(benchmark::kMillisecond);
 
 // A GB18030 file of kRows lines of kCols fields: numbers, Chinese text,
 // and every seventh field quoted with the delimiter inside.
@@ -206,7 +208,7 @@ void LoadCsvBesidePython(benchmark::State& state) {
     state.counters["bytes_per_cell"] = bytesPerLoadedCell;
     state.counters["file_bytes_per_cell"] = bytesPerCell;
 }
-BENCHMARK(LoadCsvBesidePython)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(LoadCsvBesidePython)->UseManualTime()->Iterations(BenchIterations(3))->Unit(benchmark::kSecond);
 
 // Mapping every display row to its real row (as a per-row loop over a
 // persistent disjunct selection does) with 5,000 of 10,000 rows hidden:
