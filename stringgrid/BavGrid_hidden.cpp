@@ -8,10 +8,11 @@
 
 // ---- The store -------------------------------------------------------------------------------
 
+// The store is kept in ascending order of real index: a row's entry, when
+// it has one, follows those of the rows hidden before it.
 int TBavStringGrid::HiddenRowPosition(int realRow) const {
-    for (int i = 0; i < hiddenRows_->Count(); ++i)
-        if (HiddenRowAt(i)->Idx() == realRow) return i;
-    return -1;
+    const int position = realRow - DisplayRowIndex(realRow);
+    return position < hiddenRows_->Count() && HiddenRowAt(position)->Idx() == realRow ? position : -1;
 }
 
 bool TBavStringGrid::IsHiddenRow(int realRow) const { return HiddenRowPosition(realRow) >= 0; }
@@ -70,10 +71,10 @@ void TBavStringGrid::HideRows(int first, int last) {
     if (length <= 0 || hidden == length) return;
     const int display = first - before;
     int next = display;
+    int position = 0;
     for (int row = first; row <= last; ++row) {
-        if (IsHiddenRow(row)) continue;
-        int position = 0;
         while (position < hiddenRows_->Count() && HiddenRowAt(position)->Idx() < row) ++position;
+        if (position < hiddenRows_->Count() && HiddenRowAt(position)->Idx() == row) continue;
         StoreHiddenRow(static_cast<TGridItem*>(hiddenRows_->Insert(position)), row, next++);
     }
     for (int i = 0; i < cellControls_->Count(); ++i) {

@@ -803,6 +803,7 @@ TControl* TGridEditors::Show(TEditorType type, int realCol, int row, const TGrid
         combo_->SetDroppedDown(false);
         combo_->SetText(text);
         SetComboFlat(combo_);
+        const bool caretPending = grid_->CaretPositionPending();
         Place(combo_, place, true);
         // The platform's combo box is as high as its selection field and
         // sizes its list by DropDownCount itself.
@@ -811,7 +812,12 @@ TControl* TGridEditors::Show(TEditorType type, int realCol, int row, const TGrid
         if (type == edComboEdit) {
             combo_->SetText(text);
             combo_->SetSelStart(0);
-            combo_->SetSelLength(int(text.size()));
+            // The combo took the focus, and the caret, while it was placed:
+            // a press that opened it puts the caret under the mouse over the
+            // text as the cell showed it; otherwise the whole text is selected.
+            grid_->SetCaretPositionPending(caretPending);
+            PlacePendingCaret(grid_, combo_);
+            if (!caretPending || grid_->CaretPositionPending()) combo_->SetSelLength(int(text.size()));
         }
         SetComboDropWidth(combo_, combo_);
         int index = combo_->Items()->IndexOf(grid_->GetDisplayText(realCol, row));

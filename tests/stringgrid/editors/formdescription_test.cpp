@@ -97,14 +97,14 @@ TEST_F(FormDescriptionTest, TheEditorControlsStreamInWithTheirOwnProperties) {
 TEST_F(FormDescriptionTest, SpinArrowsTakeGlyphsAndTheirFocusMark) {
     auto* button = Place<TBqgSpinButton>(form, 10, 10, 15, 25);
     TBitmap glyph;
-    glyph.SetWidth(7);
+    // Wider than the 7-pixel arrow of its own.
+    glyph.SetWidth(9);
     glyph.SetHeight(5);
     button->SetUpGlyph(&glyph);
-    EXPECT_EQ(button->UpGlyph()->Width(), 7);
+    EXPECT_EQ(button->UpGlyph()->Width(), 9);
     TBitmap empty;
     button->SetUpGlyph(&empty);
-    EXPECT_FALSE(button->UpGlyph()->Empty());
-    EXPECT_NE(button->UpGlyph()->Width(), 7);
+    EXPECT_EQ(button->UpGlyph()->Width(), 7);
     button->SetTabStop(true);
     button->SetFocus();
     ProcessMessages();
