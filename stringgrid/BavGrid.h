@@ -1590,8 +1590,12 @@ private:
     // A graphic's size before the text and placement rules of its users.
     TSize GraphicOwnSize(const TCellGraphic& graphic);
     void DrawCheckBox(TCanvas* canvas, const TRect& rect, bool checked, bool enabled);
+    // Item i is checked when i is the checked index or, with index -1, when
+    // its text is the cell's text.
     void DrawRadioGroup(TCanvas* canvas, const TRect& rect, TStrings* items, bool horizontal, int checkedIndex,
-                        bool enabled);
+                        const AnsiString& cellText, bool enabled);
+    void DrawRadioButton(TCanvas* canvas, const TRect& box, bool checked, bool enabled);
+    void DrawDiamondRadio(TCanvas* canvas, int x, int y, bool checked);
     // The cell's integer value for an indicator; 0 for a text that is none.
     int CellInteger(int col, int row);
     void DrawRotatedText(TCanvas* canvas, const TRect& rect, int angle, TVAlignment vAlign, TAlignment hAlign,

@@ -209,8 +209,12 @@ bool TBavStringGrid::LeftButtonUp(TMessage& message) {
 }
 
 void TBavStringGrid::DoubleClick(int x, int y) {
-    const TGridCoord cell = MouseCoord(x, y);
-    if (cell.X < 0 || cell.Y < 0) return;
+    TGridCoord cell = MouseCoord(x, y);
+    if (cell.X < 0 || cell.Y < 0) {
+        // Past the cells: the header of the last column, when it is one.
+        if (fixedRowAlways_) return;
+        cell = {ColCount() - 1, 0};
+    }
     if (onDblClickCell_) onDblClickCell_(this, cell.Y, cell.X);
     if (mouseActions_->RangeSelectAndEdit() && IsEditableCell(cell.X, cell.Y)) {
         SwitchEditing(true);
@@ -228,9 +232,26 @@ void TBavStringGrid::RightButtonDown(int x, int y) {
     if (cell.X < 0 || cell.Y < 0) return;
     bool fixed = false;
     IsFixedCellHook(RealColIndex(cell.X), cell.Y, fixed);
-    if (mouseActions_->SelectOnRightClick() && !fixed && !IsCellSelected(cell.X, cell.Y)) {
-        const TGridCoord base = GetBaseCell(cell.X, cell.Y);
-        MoveColRow(base.X, base.Y, true, true);
+    if (mouseActions_->SelectOnRightClick() && !fixed) {
+        const bool selected = IsCellSelected(cell.X, cell.Y);
+        if (!selected) {
+            const TGridCoord base = GetBaseCell(cell.X, cell.Y);
+            const int leftCol = LeftCol();
+            TGridUpdateLock lock(this);
+            MoveColRow(base.X, base.Y, true, true);
+            if (navigation_->KeepHorizScroll()) SetLeftCol(leftCol);
+        }
+        // With several rows selected and a popup menu, a click on one of
+        // them leaves them selected for the menu to act on.
+        if (mouseActions_->DisjunctRowSelect()) {
+            const int row = RowSelectIndex(cell.Y);
+            if (GetKeyState(VK_CONTROL) < 0) {
+                SetRowSelect(row, !GetRowSelect(row));
+            } else if (RowSelectCount() < 2 || !PopupMenu() || !selected) {
+                ClearRowSelect();
+                SetRowSelect(row, true);
+            }
+        }
     }
     if (onRightClickCell_) onRightClickCell_(this, cell.Y, cell.X);
     // A left click on a link opens it, so the right button edits it.
