@@ -29,24 +29,11 @@ void TBavSpeedButton::Published(TPublished<TBavSpeedButton>& p) {
     p.Property("IsWinXP", &TBavSpeedButton::IsWinXP, &TBavSpeedButton::SetIsWinXP).Default(false);
 }
 
-TBavSpeedButton::TBavSpeedButton(TComponent* owner) : TSpeedButton(owner) {}
-
-void TBavSpeedButton::SetIsWinXP(bool v) {
-    isWinXP_ = v;
-    Invalidate();
-}
-
-void TBavSpeedButton::WndProc(TMessage& message) {
-    if (message.Msg == CM_MOUSEENTER || message.Msg == CM_MOUSELEAVE) {
-        mouseInButton_ = message.Msg == CM_MOUSEENTER;
-        Invalidate();
-    }
-    TSpeedButton::WndProc(message);
-}
+TBavSpeedButton::TBavSpeedButton(TComponent* owner) : TBavHoverButton(owner) {}
 
 bool TBavSpeedButton::PaintThemed(bool down) {
-    if (!isWinXP_ || !Parent() || !Parent()->HandleAllocated()) return false;
-    const int state = down ? 3 : mouseInButton_ ? 2 : 1;
+    if (!IsWinXP() || !Parent() || !Parent()->HandleAllocated()) return false;
+    const int state = down ? 3 : MouseInButton() ? 2 : 1;
     return xpvs::DrawPart(Parent()->Handle(), Canvas()->Handle(), u"button", 1, state, {0, 0, Width(), Height()});
 }
 

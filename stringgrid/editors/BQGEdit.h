@@ -6,33 +6,29 @@
 #include <memory>
 
 #include "platform/rtl/stringlist.h"
-#include "platform/ui/buttons.h"
 #include "platform/ui/stdctrls_edit.h"
+#include "stringgrid/editors/BavHoverButton.h"
 
 // A speed button drawn flat or as a push button, its glyph and caption
 // centred and shifted by a pixel while down.
-class TBavSpeedButton : public TSpeedButton {
-    SERVIORA_CLASS(TBavSpeedButton, TSpeedButton)
+class TBavSpeedButton : public TBavHoverButton {
+    SERVIORA_CLASS(TBavSpeedButton, TBavHoverButton)
     SERVIORA_PUBLISHED
 
 public:
     explicit TBavSpeedButton(TComponent* owner);
     bool Pressed() const { return pressed_; }
-    // Drawn as the visual style's push button.
-    bool IsWinXP() const { return isWinXP_; }
-    void SetIsWinXP(bool v);
-    bool MouseInButton() const { return mouseInButton_; }
 
 protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // With IsWinXP, drawn as the visual style's push button.
     void Paint() override;
-    void WndProc(TMessage& message) override;
 
 private:
     bool PaintThemed(bool down);
 
-    bool pressed_ = false, isWinXP_ = false, mouseInButton_ = false;
+    bool pressed_ = false;
 };
 
 // The button control of the button edits: the release of a left press on

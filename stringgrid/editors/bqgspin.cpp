@@ -32,7 +32,7 @@ int CountOf(const AnsiString& text, char ch) { return int(std::count(text.begin(
 
 // ---- TBavTimerSpeedButton ------------------------------------------------------------------------
 
-TBavTimerSpeedButton::TBavTimerSpeedButton(TComponent* owner) : TSpeedButton(owner) {}
+TBavTimerSpeedButton::TBavTimerSpeedButton(TComponent* owner) : TBavHoverButton(owner) {}
 
 void TBavTimerSpeedButton::SetArrowDirection(TSpinArrow v) {
     arrowDirection_ = v;
@@ -42,19 +42,6 @@ void TBavTimerSpeedButton::SetArrowDirection(TSpinArrow v) {
 void TBavTimerSpeedButton::SetShowFocusRect(bool v) {
     showFocusRect_ = v;
     Invalidate();
-}
-
-void TBavTimerSpeedButton::SetIsWinXP(bool v) {
-    isWinXP_ = v;
-    Invalidate();
-}
-
-void TBavTimerSpeedButton::WndProc(TMessage& message) {
-    if (message.Msg == CM_MOUSEENTER || message.Msg == CM_MOUSELEAVE) {
-        mouseInButton_ = message.Msg == CM_MOUSEENTER;
-        Invalidate();
-    }
-    TSpeedButton::WndProc(message);
 }
 
 void TBavTimerSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -108,9 +95,9 @@ void TBavTimerSpeedButton::Paint() {
 }
 
 bool TBavTimerSpeedButton::PaintThemed() {
-    if (!isWinXP_ || !Parent() || !Parent()->HandleAllocated()) return false;
+    if (!IsWinXP() || !Parent() || !Parent()->HandleAllocated()) return false;
     const int parts[] = {4, 3, 1, 2};  // saLeft, saRight, saUp, saDown
-    const int state = MouseCapture() ? 3 : mouseInButton_ ? 2 : 1;
+    const int state = MouseCapture() ? 3 : MouseInButton() ? 2 : 1;
     return xpvs::DrawPart(Parent()->Handle(), Canvas()->Handle(), u"spin", parts[arrowDirection_], state,
                           {0, 0, Width(), Height()});
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/mask.h"
+#include "stringgrid/editors/BavHoverButton.h"
 
 SERVIORA_ENUM(TSpinArrow, saLeft, saRight, saUp, saDown)
 SERVIORA_ENUM(TSpinDirection, spVertical, spHorizontal)
@@ -13,8 +14,8 @@ SERVIORA_ENUM(TBqgSpinType, sptNormal, sptFloat, sptDate, sptTime)
 SERVIORA_ENUM(TEditAlign, eaLeft, eaRight, eaCenter)
 
 // Held down, it clicks again after 400 ms and then every 100 ms.
-class TBavTimerSpeedButton : public TSpeedButton {
-    SERVIORA_CLASS(TBavTimerSpeedButton, TSpeedButton)
+class TBavTimerSpeedButton : public TBavHoverButton {
+    SERVIORA_CLASS(TBavTimerSpeedButton, TBavHoverButton)
 
 public:
     explicit TBavTimerSpeedButton(TComponent* owner);
@@ -26,16 +27,12 @@ public:
     // This arrow is the focused one of a focused arrow pair.
     bool ShowFocusRect() const { return showFocusRect_; }
     void SetShowFocusRect(bool v);
-    bool MouseInButton() const { return mouseInButton_; }
-    // Drawn with the visual style's "spin" parts.
-    bool IsWinXP() const { return isWinXP_; }
-    void SetIsWinXP(bool v);
 
 protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // With IsWinXP, drawn with the visual style's "spin" parts.
     void Paint() override;
-    void WndProc(TMessage& message) override;
 
 private:
     void RepeatStep();
@@ -44,7 +41,7 @@ private:
     bool repeatEnabled_ = false;
     TSpinArrow arrowDirection_ = saUp;
     TTimer* repeatTimer_ = nullptr;
-    bool showFocusRect_ = false, mouseInButton_ = false, isWinXP_ = false;
+    bool showFocusRect_ = false;
 };
 
 // Two arrows stacked (or side by side) whose clicks go to OnUpClick and
