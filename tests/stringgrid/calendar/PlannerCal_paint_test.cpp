@@ -76,6 +76,22 @@ TEST_F(CalendarPaintTest, OnCellDrawTakesThePlaceOfTheNumbers) {
     for (int dx = -3; dx <= 3; ++dx) EXPECT_EQ(Pixel(first.x + dx, first.y), ColorToRGB(clWhite));
 }
 
+// The locale's short day names, drawn clipped to their columns, must fit
+// them at the calendar's own size, or the band reads as one run of text.
+TEST_F(CalendarPaintTest, WeekdayNamesFitTheirColumnsAtTheDefaultSize) {
+    auto* fresh = new TPlannerCalendar(form);
+    fresh->SetParent(form);
+    form->Show();
+    ProcessMessages();
+    const TRect cell = fresh->DateCellRect(D(2026, 12, 10));
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(fresh->DayFont());
+    for (int day = 1; day <= 7; ++day) {
+        const AnsiString name = fresh->NameOfDays()->GetDayName(day);
+        EXPECT_LE(measure.Canvas()->TextWidth(name), cell.right - cell.left) << day;
+    }
+}
+
 TEST_F(CalendarPaintTest, LookPresets) {
     calendar->ApplyLookPreset(2);
     EXPECT_EQ(calendar->GradientStartColor(), TColor(0xFCE1CB));
