@@ -12,7 +12,7 @@ object CalculatorVyn: TCalculatorVyn
   Font.Style = []
   OldCreateOrder = False
   PixelsPerInch = 96
-  TextHeight = 11
+  TextHeight = 13
   object SpeedButton24: TSpeedButtonVyn
     Tag = 12
     Left = 151

@@ -232,7 +232,7 @@ std::optional<PlainSelect> AnalysePlainSelect(const AnsiString& sql) {
         if (!endsHere && !IsWord(s, next, "where") && !IsWord(s, next, "order")) return std::nullopt;
     }
     PlainSelect result;
-    result.afterSelect = tokens[0].end;
+    result.beforeFrom = tokens[from].begin;
     if (s[table.begin] == '[')
         result.table = AnsiString(s.substr(table.begin + 1, table.end - table.begin - 2));
     else

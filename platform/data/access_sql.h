@@ -24,6 +24,6 @@ AnsiString TranslateAccessSql(const AnsiString& sql);
 // [order by ...]": one table, no alias, no DISTINCT, grouping or union.
 struct PlainSelect {
     AnsiString table;             // unbracketed
-    std::size_t afterSelect = 0;  // byte offset just after the word "select"
+    std::size_t beforeFrom = 0;  // byte offset of the word "from" that ends the column list
 };
 std::optional<PlainSelect> AnalysePlainSelect(const AnsiString& sql);

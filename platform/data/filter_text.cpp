@@ -2,6 +2,7 @@
 // closures over the dataset's fields.
 #include "platform/data/filter_text.h"
 
+#include <cctype>
 #include <memory>
 #include <string_view>
 
@@ -124,9 +125,7 @@ private:
             pos_ = close + 1;
         } else {
             const std::size_t start = pos_;
-            while (pos_ < text_.size() && (static_cast<unsigned char>(text_[pos_]) >= 0x80 ||
-                                           std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_'))
-                pos_ += AnsiCharSize(text_, pos_);
+            while (pos_ < text_.size() && IsNameByte(text_[pos_])) pos_ += AnsiCharSize(text_, pos_);
             name = text_.substr(start, pos_ - start);
         }
         if (name.empty()) Fail();
@@ -172,7 +171,45 @@ private:
         return text_.substr(start, pos_ - start);
     }
 
+    static bool IsNameByte(char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    }
+
+    // Whether a quoted text or a number (not a bare name that starts with a
+    // digit) comes next.
+    bool LiteralComes() {
+        SkipBlanks();
+        if (pos_ < text_.size() && text_[pos_] == '\'') return true;
+        const std::size_t digit = pos_ + (pos_ < text_.size() && (text_[pos_] == '-' || text_[pos_] == '+'));
+        if (digit >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[digit]))) return false;
+        std::size_t end = digit;
+        while (end < text_.size() && std::string_view("0123456789.,eE").find(text_[end]) != std::string_view::npos) ++end;
+        return end == text_.size() || !IsNameByte(text_[end]);
+    }
+
+    // Two literals compared ("1=1" stands for no condition at all): texts
+    // ignoring ASCII letter case, numbers by value.
+    Test LiteralCondition() {
+        bool leftQuoted = false, rightQuoted = false;
+        const AnsiString left = Literal(leftQuoted);
+        const Compare op = Operator();
+        const AnsiString right = Literal(rightQuoted);
+        if (leftQuoted != rightQuoted) Fail();
+        bool holds = false;
+        if (op == Compare::Like || op == Compare::NotLike) {
+            holds = FilterLikeMatches(left, right) == (op == Compare::Like);
+        } else if (leftQuoted) {
+            holds = Holds(op, CompareText(left, right));
+        } else {
+            double a = 0, b = 0;
+            if (!TryStrToFloat(left, a) || !TryStrToFloat(right, b)) Fail();
+            holds = Holds(op, Order(a, b));
+        }
+        return [holds] { return holds; };
+    }
+
     Test Condition() {
+        if (LiteralComes()) return LiteralCondition();
         TField* field = FieldName();
         if (Keyword("IS")) {
             const bool negated = Keyword("NOT");

@@ -70,11 +70,10 @@ public:
         if (rc != SQLITE_OK) owner_.Fail();
     }
 
-    // Appends the current row's columns [first, count) to `store`.
-    void ReadInto(RowStore& store, int first) const {
-        const int count = sqlite3_column_count(stmt_);
+    // Appends the current row's first `count` columns to `store`.
+    void ReadInto(RowStore& store, int count) const {
         store.BeginRow();
-        for (int c = first; c < count; ++c) {
+        for (int c = 0; c < count; ++c) {
             switch (sqlite3_column_type(stmt_, c)) {
             case SQLITE_INTEGER: store.AddInteger(sqlite3_column_int64(stmt_, c)); break;
             case SQLITE_FLOAT: store.AddReal(sqlite3_column_double(stmt_, c)); break;
@@ -174,13 +173,14 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
     const AnsiString translated = TranslateAccessSql(sql);
     const std::optional<PlainSelect> plain = AnalysePlainSelect(translated);
 
-    // A plain select is read with the rowid in front; if the table has none
-    // (or anything else goes wrong) the statement is read as written.
+    // A plain select is read with the rowid behind the written columns, so
+    // that "order by <n>" still names the n-th of them; if the table has no
+    // rowid (or anything else goes wrong) the statement is read as written.
     std::unique_ptr<Statement> stmt;
     bool withRowid = false;
     if (plain) {
         AnsiString rewritten = translated;
-        rewritten.insert(plain->afterSelect, " _rowid_,");
+        rewritten.insert(plain->beforeFrom, ", _rowid_ ");
         try {
             stmt = std::make_unique<Statement>(*this, AnsiToUtf8(rewritten));
             withRowid = true;
@@ -192,13 +192,12 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
     if (stmt->empty()) Fail("Statement is empty");
 
     sqlite3_stmt* s = stmt->get();
-    const int first = withRowid ? 1 : 0;
-    const int count = sqlite3_column_count(s);
+    const int count = sqlite3_column_count(s) - (withRowid ? 1 : 0);
     // Nothing runs when the statement gives no rows to read.
-    if (count - first <= 0) Fail(SNoSqlStatement);
-    QueryResult result{{}, RowStore(count - first), {}, {}};
+    if (count <= 0) Fail(SNoSqlStatement);
+    QueryResult result{{}, RowStore(count), {}, {}};
     bool editable = withRowid;
-    for (int c = first; c < count; ++c) {
+    for (int c = 0; c < count; ++c) {
         ResultColumn col;
         col.name = AnsiFromUtf8(sqlite3_column_name(s, c));
         col.declaredType = AnsiFromUtf8(sqlite3_column_decltype(s, c));
@@ -210,8 +209,8 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
         result.columns.push_back(std::move(col));
     }
     while (stmt->Step()) {
-        if (withRowid) result.rowids.push_back(sqlite3_column_int64(s, 0));
-        stmt->ReadInto(result.rows, first);
+        if (withRowid) result.rowids.push_back(sqlite3_column_int64(s, count));
+        stmt->ReadInto(result.rows, count);
     }
     if (editable)
         result.table = result.columns.empty() ? plain->table : result.columns.front().table;
@@ -271,7 +270,7 @@ std::vector<CellValue> SqliteDatabase::ReadRow(const AnsiString& table, std::int
     stmt.Bind(1, CellValue::Integer(rowid));
     RowStore row(static_cast<int>(columns.size()));
     if (!stmt.Step()) Fail("Row cannot be located");
-    stmt.ReadInto(row, 0);
+    stmt.ReadInto(row, static_cast<int>(columns.size()));
     return row.Row(0);
 }
 

@@ -210,6 +210,12 @@ private:
     void DrawObjects(const std::vector<TQmView*>& views, bool splitting = false);
     void SplitBand();
     Integer StretchedHeight();
+    // A band crossed by cross-tab columns is as tall as its tallest column.
+    Integer StretchedHeightOverColumns();
+    // Whether cross-tab columns print across the band.
+    bool PrintsCrossTab() const;
+    // Every object back at its template top and height.
+    void RestoreDesignSizes();
     void ReprintColumnHeaders();
     // The band's objects that also lie in the cross band, and those in none.
     std::vector<TQmView*> CrossObjects(const TQmCustomBandView* cross) const;
@@ -224,6 +230,8 @@ private:
     std::unique_ptr<TQmVariables> aggregates_;
     // The band's top in the template while it prints elsewhere.
     Integer designTop_ = 0;
+    // Each object's template top and height while the band prints.
+    std::vector<std::pair<TQmView*, std::pair<Integer, Integer>>> designSizes_;
     // The number an aggregate's expression gives for the current record,
     // calculated once for aggregates of the same expression.
     double AggregateInput(const AnsiString& expression);

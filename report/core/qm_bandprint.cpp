@@ -458,6 +458,37 @@ Integer TQmCustomBandView::StretchedHeight() {
     return height;
 }
 
+void TQmCustomBandView::RestoreDesignSizes() {
+    for (auto& [view, size] : designSizes_) {
+        view->Top = size.first;
+        view->Height = size.second;
+    }
+}
+
+bool TQmCustomBandView::PrintsCrossTab() const {
+    return Columns == 1 && !CrossObjects(PageOf(ParentReport)->FindBand(qmbtCrossData)).empty();
+}
+
+// Each column is measured as it will print: its record of the cross data
+// current, its number and totals those of the column.
+Integer TQmCustomBandView::StretchedHeightOverColumns() {
+    Integer height = StretchedHeight();
+    if (BandType == qmbtPageFooter || !PrintsCrossTab()) return height;
+    TQmReport* report = ParentReport;
+    TQmReportPage* page = PageOf(report);
+    TQmCustomBandView* data = page->FindBand(qmbtCrossData);
+    TQmDataset* source = CrossDataset ? CrossDataset : data->Dataset;
+    if (!source) return height;
+    const ValueRestorer<TQmCustomBandView*> totals(data->AggregateSource, this);
+    const ValueRestorer<TQmView*> current(report->CurrentBand, data);
+    const ValueRestorer<Integer> column(page->CrossColumn, 1);
+    for (source->First(); !source->Eof() && !report->Terminated(); source->Next(), ++page->CrossColumn) {
+        RestoreDesignSizes();
+        height = std::max(height, StretchedHeight());
+    }
+    return height;
+}
+
 void TQmCustomBandView::DrawObjects(const std::vector<TQmView*>& views, bool splitting) {
     TQmReport* report = ParentReport;
     TQmReportPage* page = PageOf(report);
@@ -536,14 +567,14 @@ void TQmCustomBandView::DrawBand() {
     const Integer savedTop = Top;
     if (BandType == qmbtPageFooter) Top = page->BottomLimit;
     else if (!KeepsOwnTop(this)) Top = page->CurY;
-    std::vector<std::pair<TQmView*, std::pair<Integer, Integer>>> designSizes;
-    for (TQmView* view : Objects) designSizes.push_back({view, {view->Top, view->Height}});
+    designSizes_.clear();
+    for (TQmView* view : Objects) designSizes_.push_back({view, {view->Top, view->Height}});
     Integer h = Height;
     if (Flag(QmFlag::Stretched)) {
         // Heights are measured at the design top; objects keep design tops.
         const Integer top = Top;
         Top = designTop_;
-        h = std::max(Height, StretchedHeight());
+        h = std::max(Height, StretchedHeightOverColumns());
         Top = top;
         StretchedNow = h > Height;
     }
@@ -574,7 +605,7 @@ void TQmCustomBandView::DrawBand() {
                              BandType == qmbtGroupHeader ? Level + 1 : 0);
         }
         DrawObjects(OwnObjects());
-        if (Columns == 1 && !CrossObjects(page->FindBand(qmbtCrossData)).empty()) PrintCrossTab();
+        if (PrintsCrossTab()) PrintCrossTab();
         if (!SubReports.empty()) PrintSubReports(height);
         if (!KeepsOwnTop(this)) page->CurY += height;
     };
@@ -596,10 +627,7 @@ void TQmCustomBandView::DrawBand() {
     if (Columns > 1 && !Flag(QmBandFlag::PrintColumnFirst)) HighestBottom = std::max(HighestBottom, page->CurY);
     if (!reprintingHeaders) page->LastBand = this;
     Top = savedTop;
-    for (auto& [view, size] : designSizes) {
-        view->Top = size.first;
-        view->Height = size.second;
-    }
+    RestoreDesignSizes();
     LastPageNo = report->PageNo;
     if (IsDataBand(this)) {
         if (!report->AppendBlanking) Accumulate();
@@ -667,6 +695,11 @@ void TQmCustomBandView::PrintCrossTab() {
             report->CurrentBand = data;
             if (data->OnBeforePrint()) data->OnBeforePrint()(data);
             fit(width);
+            if (Flag(QmFlag::Stretched)) {
+                // The column's objects take their own stretched heights.
+                RestoreDesignSizes();
+                StretchedHeight();
+            }
             drawAt(data, x);
             data->Accumulate();
             report->CurrentBand = this;

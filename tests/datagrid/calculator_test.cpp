@@ -12,8 +12,8 @@
 
 namespace {
 
-// A calculator whose own description says its text was 13 pixels high
-// where this platform measures 11: keys and client size scale by 11/13.
+// A calculator whose own description says its text was 11 pixels high
+// where this platform measures 13: keys and client size scale by 13/11.
 class TScaledCalculatorVyn : public TCalculatorVyn {
     SERVIORA_CLASS(TScaledCalculatorVyn, TCalculatorVyn)
 public:
@@ -22,7 +22,7 @@ public:
 
 const char kScaledDescription[] =
     "object ScaledCalculator: TScaledCalculatorVyn\n  ClientHeight = 127\n  ClientWidth = 184\n"
-    "  TextHeight = 13\nend\n";
+    "  TextHeight = 11\nend\n";
 
 // Feeds a sequence of keys: "<" stands for Backspace, "\n" for Enter.
 void Feed(TCalculatorVyn& calculator, const char* keys) {
@@ -99,9 +99,9 @@ TEST_F(CalculatorTest, AnotherMeasuredTextHeightScalesTheKeys) {
     TCalculatorVyn* calculator = Place<TScaledCalculatorVyn>(form, 10, 10, 0, 0);
     auto* seven = dynamic_cast<TSpeedButtonVyn*>(calculator->FindComponent("SpeedButton1"));
     ASSERT_NE(seven, nullptr);
-    EXPECT_EQ(seven->BoundsRect(), (TRect{6 * 11 / 13, 29 * 11 / 13, 6 * 11 / 13 + 27 * 11 / 13, 29 * 11 / 13 + 22 * 11 / 13}));
-    EXPECT_EQ(calculator->ClientWidth(), MulDiv(184, 11, 13));
-    EXPECT_EQ(calculator->ClientHeight(), MulDiv(127, 11, 13));
+    EXPECT_EQ(seven->BoundsRect(), (TRect{6 * 13 / 11, 29 * 13 / 11, 6 * 13 / 11 + 27 * 13 / 11, 29 * 13 / 11 + 22 * 13 / 11}));
+    EXPECT_EQ(calculator->ClientWidth(), MulDiv(184, 13, 11));
+    EXPECT_EQ(calculator->ClientHeight(), MulDiv(127, 13, 11));
 }
 
 TEST_F(CalculatorTest, KeysComputeAsTheCalculatorDoes) {

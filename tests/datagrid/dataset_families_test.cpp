@@ -177,6 +177,14 @@ TEST_F(DatasetFamiliesTest, AClientDatasetSortsByItsSortIndexAndFiltersItsCopy) 
     FilterPrice(">15");
     EXPECT_EQ(client->Filter(), " [价格] > 15 ");
     EXPECT_EQ(NumbersOf(client), (std::vector<AnsiString>{"0003", "0002"}));
+    // A cleared filter row lets every row through.
+    AnsiString message;
+    ReportApplicationErrors([&](const AnsiString& m) { message = m; });
+    FilterPrice("");
+    Application->SetOnException({});
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(client->Filter(), "1=1");
+    EXPECT_EQ(NumbersOf(client).size(), 3u);
     ClearSortMarkers();
     EXPECT_EQ(client->IndexName(), "");
     EXPECT_LT(client->IndexDefs()->IndexOf("SortIndexVyn"), 0);

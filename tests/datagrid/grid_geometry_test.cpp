@@ -54,6 +54,7 @@ TEST_F(GridGeometryTest, TheRowsThatFitAreTheLinksBufferAndTheSpacerTakesTheRest
 
 TEST_F(GridGeometryTest, RowHeightFittedToWholeTextLines) {
     TFont font;
+    font.SetName("宋体");  // lines as high as the em
     font.SetHeight(-13);
     grid_->SetFont(&font);
     grid_->BeginLayout();

@@ -5,6 +5,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const AnsiString sql(FuzzBytes(data, size));
     TranslateAccessSql(sql);
-    if (auto plain = AnalysePlainSelect(sql)) FuzzCheck(plain->afterSelect <= sql.size(), "an offset inside the text");
+    if (auto plain = AnalysePlainSelect(sql)) FuzzCheck(plain->beforeFrom < sql.size(), "an offset inside the text");
     return 0;
 }

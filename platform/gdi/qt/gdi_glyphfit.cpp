@@ -89,10 +89,10 @@ std::optional<Ink> MeasureInk(QFont font, GlyphWidth width, int pixelSize) {
 // sizes smaller, one below 12 pixels, none below 9 (past that the glyphs
 // would look shrunk, and tiny digits would lose their shape). Ideographs
 // leave the cell's last row free where they can. Each size is measured once.
-GlyphFit Fit(const QFont& font, GlyphWidth width, int height, int ascent, int advance) {
-    const GlyphFit asDrawn{height, ascent, 0};
-    if (height > largestFitted) return asDrawn;
-    const int smallest = height < 9 ? height : height - (height < 12 ? 1 : 2);
+GlyphFit Fit(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
+    const GlyphFit asDrawn{em, ascent, 0};
+    if (em > largestFitted) return asDrawn;
+    const int smallest = em < 9 ? em : em - (em < 12 ? 1 : 2);
     std::map<int, std::optional<Ink>> measured;
     const auto inkAt = [&](int size) -> const std::optional<Ink>& {
         auto found = measured.find(size);
@@ -100,7 +100,7 @@ GlyphFit Fit(const QFont& font, GlyphWidth width, int height, int ascent, int ad
         return found->second;
     };
     const auto placeIn = [&](int room) -> std::optional<GlyphFit> {
-        for (int size = height; size >= smallest; --size) {
+        for (int size = em; size >= smallest; --size) {
             const std::optional<Ink>& ink = inkAt(size);
             if (!ink) return asDrawn;
             if (ink->bottom - ink->top + 1 > room) continue;
@@ -122,7 +122,7 @@ GlyphFit Fit(const QFont& font, GlyphWidth width, int height, int ascent, int ad
 
 // What produced the stored fits: the fitting rules here (count up when
 // they change) and the Qt that rasterises.
-std::string FitVersion() { return std::string("2 Qt ") + qVersion(); }
+std::string FitVersion() { return std::string("3 Qt ") + qVersion(); }
 
 // The fits of earlier runs, in the user's cache folder; none when the
 // platform names no such folder.
@@ -140,48 +140,49 @@ GlyphFitStore* StoredFits() {
 // The stored fit's key: the font as asked for and as resolved (its face and
 // its file's revision, checksum and date from the "head" table, so a font
 // replaced on the machine is measured again), the glyph width and the cell.
-std::string StoredKey(const QFont& font, GlyphWidth width, int height, int ascent, int advance) {
+std::string StoredKey(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
     const QRawFont raw = QRawFont::fromFont(font);
     const QByteArray head = raw.fontTable("head");
     const QString face = raw.familyName() + ' ' + raw.styleName() + ' ' + QString::fromLatin1(head.mid(4, 8).toHex()) +
                          QString::fromLatin1(head.mid(20, 16).toHex());
     return (font.key() + '|' + face).toStdString() + (width == GlyphWidth::full ? "|full|" : "|half|") +
-           std::to_string(height) + ',' + std::to_string(ascent) + ',' + std::to_string(advance);
+           std::to_string(em) + ',' + std::to_string(height) + ',' + std::to_string(ascent) + ',' + std::to_string(advance);
 }
 
 // A fit measured now, or read from the fits of earlier runs (fonts too
 // large to be fitted cost nothing to place).
-GlyphFit MeasuredOrStored(const QFont& font, GlyphWidth width, int height, int ascent, int advance) {
-    GlyphFitStore* store = height > largestFitted ? nullptr : StoredFits();
-    const std::string key = store ? StoredKey(font, width, height, ascent, advance) : std::string();
+GlyphFit MeasuredOrStored(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
+    GlyphFitStore* store = em > largestFitted ? nullptr : StoredFits();
+    const std::string key = store ? StoredKey(font, width, em, height, ascent, advance) : std::string();
     if (store)
         if (const std::optional<StoredGlyphFit> stored = store->Find(key))
             return GlyphFit{stored->pixelSize, stored->baseline, stored->indent};
-    const GlyphFit fit = Fit(font, width, height, ascent, advance);
+    const GlyphFit fit = Fit(font, width, em, height, ascent, advance);
     if (store) store->Add(key, {fit.pixelSize, fit.baseline, fit.indent});
     return fit;
 }
 
-// The fits found so far, per font, glyph width, cell height, baseline and
-// advance; safe to use from several threads, as the GDI's handle tables are.
+// The fits found so far, per font, glyph width, em, cell height, baseline
+// and advance; safe to use from several threads, as the GDI's handle tables
+// are.
 struct FitTable {
-    using Key = std::tuple<QString, GlyphWidth, int, int, int>;
+    using Key = std::tuple<QString, GlyphWidth, int, int, int, int>;
     std::mutex mutex;
     std::map<Key, GlyphFit> fits;
 };
 
 }  // namespace
 
-GlyphFit FitGlyphs(const QFont& font, GlyphWidth width, int height, int ascent, int advance) {
+GlyphFit FitGlyphs(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
     static ProgramLong<FitTable> table;
     QFont sized = font;
-    sized.setPixelSize(std::max(1, height));
-    const FitTable::Key key{sized.key(), width, height, ascent, advance};
+    sized.setPixelSize(std::max(1, em));
+    const FitTable::Key key{sized.key(), width, em, height, ascent, advance};
     {
         std::lock_guard lock(table->mutex);
         if (auto found = table->fits.find(key); found != table->fits.end()) return found->second;
     }
-    const GlyphFit fit = MeasuredOrStored(sized, width, height, ascent, advance);
+    const GlyphFit fit = MeasuredOrStored(sized, width, em, height, ascent, advance);
     std::lock_guard lock(table->mutex);
     return table->fits.emplace(key, fit).first->second;
 }

@@ -25,9 +25,10 @@ struct GlyphFit {
     int indent;     // their shift right within their advance
 };
 
-// The placement of `font`'s glyphs of one width in a cell `height` pixels
-// high whose baseline is `ascent` pixels below its top, each advancing by
-// `advance` pixels.
-GlyphFit FitGlyphs(const QFont& font, GlyphWidth width, int height, int ascent, int advance);
+// The placement of `font`'s glyphs of one width, drawn at most `em` pixels
+// large, in a cell `height` pixels high (the em and the face's internal
+// leading) whose baseline is `ascent` pixels below its top, each advancing
+// by `advance` pixels.
+GlyphFit FitGlyphs(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance);
 
 }  // namespace gdi

@@ -33,9 +33,33 @@ QString SubstituteFace(const char* face) {
     return halfWidthFace;
 }
 
+// How far a classic face's cell reaches above and below the baseline, in
+// ems. The Song-style and CJK faces fill exactly one em; the Latin UI faces
+// reach beyond it, so their cells are taller than the em by an internal
+// leading (an 11-pixel em of MS Sans Serif sets 13-pixel lines).
+struct FaceExtent {
+    double ascent, descent;
+};
+
+FaceExtent FaceExtentOf(const char* face) {
+    const std::string name = face;
+    if (name == "MS Sans Serif" || name == "Microsoft Sans Serif" || name == "Tahoma")
+        return {2049.0 / 2048, 423.0 / 2048};
+    if (name == "Arial") return {1854.0 / 2048, 434.0 / 2048};
+    return {0.86, 0.14};
+}
+
 }  // namespace
 
-int FontEmHeight(const LOGFONTA& log) { return log.lfHeight ? std::abs(log.lfHeight) : 12; }
+// A positive height asks for the cell's height, a negative one for the em's.
+int FontEmHeight(const LOGFONTA& log) {
+    if (log.lfHeight >= 0) {
+        const FaceExtent extent = FaceExtentOf(log.lfFaceName);
+        const int cell = log.lfHeight ? log.lfHeight : 12;
+        return std::max(1, int(std::lround(cell / (extent.ascent + extent.descent))));
+    }
+    return -log.lfHeight;
+}
 
 QFont QtFontFor(const LOGFONTA& log) {
     QFont font(SubstituteFace(log.lfFaceName));
@@ -55,10 +79,11 @@ using namespace gdi;
 
 namespace {
 
-// The selected font's metrics in device pixels: the cell's height and
-// ascent, and the advances of single-byte and double-byte characters.
+// The selected font's metrics in device pixels: the em, the cell's height
+// (the em and the internal leading) and ascent, and the advances of
+// single-byte and double-byte characters.
 struct Metrics {
-    int height, ascent, half, full;
+    int em, height, ascent, half, full;
     LOGFONTA log;
 };
 
@@ -67,16 +92,18 @@ Metrics MetricsOf(DeviceContext& dc) {
     if (!f) f = FindFont(GetStockObject(SYSTEM_FONT));
     Metrics m;
     m.log = f->log;
-    m.height = std::max(1, int(std::lround(std::abs(ScaleY(dc.state, FontEmHeight(f->log))))));
-    m.ascent = int(std::lround(m.height * 0.86));
+    m.em = std::max(1, int(std::lround(std::abs(ScaleY(dc.state, FontEmHeight(f->log))))));
+    const FaceExtent extent = FaceExtentOf(f->log.lfFaceName);
+    m.ascent = int(std::lround(m.em * extent.ascent));
+    m.height = std::max(m.em, int(std::lround(m.em * (extent.ascent + extent.descent))));
     m.half = f->log.lfWidth ? std::max(1, int(std::lround(std::abs(ScaleX(dc.state, f->log.lfWidth)))))
-                            : std::max(1, m.height / 2);
+                            : std::max(1, m.em / 2);
     // The classic faces advance an ideograph by the em, and a single-byte
     // character by half of it rounded down, so at odd heights two Latin
     // letters are a pixel narrower than one hanzi (6 and 13 at 13 pixels):
     // the layouts' column widths are made for fifteen-digit numbers at 13
     // pixels taking 90. A given character width stretches both alike.
-    m.full = f->log.lfWidth ? 2 * m.half : m.height;
+    m.full = f->log.lfWidth ? 2 * m.half : m.em;
     return m;
 }
 
@@ -120,6 +147,7 @@ TEXTMETRICA TextMetricsOf(const Metrics& m) {
     tm.tmHeight = m.height;
     tm.tmAscent = m.ascent;
     tm.tmDescent = m.height - m.ascent;
+    tm.tmInternalLeading = m.height - m.em;
     tm.tmAveCharWidth = m.half;
     tm.tmMaxCharWidth = std::max(m.full, m.half);
     tm.tmWeight = m.log.lfWeight ? m.log.lfWeight : FW_NORMAL;
@@ -142,15 +170,17 @@ struct Decorations {
 };
 
 Decorations DecorationsOf(const Metrics& m) {
-    return {-1, m.ascent * 2 / 5, std::max(1, m.height / 12)};
+    return {-1, m.ascent * 2 / 5, std::max(1, m.em / 12)};
 }
 
 // The part of a line's `box` (device pixels, before mirroring) whose
-// pixels land where the DC may draw; a mirrored layout keeps the whole box,
-// whose unflipped glyphs cut masks would misplace.
+// pixels land where the DC may draw. A mirrored layout moves the box across
+// the device without flipping what it holds, so the box's column x lands
+// at device column x + width - 1 - (left + right) of the surface's.
 QRect VisiblePart(DeviceContext& dc, const QRect& box) {
-    if (Mirrored(dc.state)) return box;
-    return box & EffectiveClip(dc).boundingRect().translated(-dc.origin);
+    QRect clip = EffectiveClip(dc).boundingRect().translated(-dc.origin);
+    if (Mirrored(dc.state)) clip.translate(box.left() + box.right() + 1 - DeviceSize(dc).width(), 0);
+    return box & clip;
 }
 
 // Where a mask cut from a line's `box` at `at` (`width` pixels wide) is
@@ -166,21 +196,22 @@ QPoint CutMaskPosition(const DeviceContext& dc, const QRect& box, QPoint at, int
 void DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const std::vector<Glyph>& glyphs,
                 const std::vector<int>& offsets, int extent) {
     QFont font = QtFontFor(m.log);
-    font.setPixelSize(m.height);
+    font.setPixelSize(m.em);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    if (m.log.lfWidth) font.setStretch(std::clamp(int(std::lround(200.0 * m.half / m.height)), 1, 4000));
+    if (m.log.lfWidth) font.setStretch(std::clamp(int(std::lround(200.0 * m.half / m.em)), 1, 4000));
     QFont halfWidth = font;
     halfWidth.setFamily(halfWidthFace);
     // The symbol charts' pictures are not letters: they keep the em.
     const GlyphFit halfFit = IsChartFace(m.log.lfFaceName)
-                                 ? GlyphFit{m.height, m.ascent, 0}
-                                 : FitGlyphs(halfWidth, GlyphWidth::half, m.height, m.ascent, m.half);
+                                 ? GlyphFit{m.em, m.ascent, 0}
+                                 : FitGlyphs(halfWidth, GlyphWidth::half, m.em, m.height, m.ascent, m.half);
     halfWidth.setPixelSize(halfFit.pixelSize);
     // Fitting measures the font's full-width glyphs once, which costs
     // enough that lines of single-byte text skip it.
     const bool anyFullWidth = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.bytes != 1; });
-    const GlyphFit fullFit = anyFullWidth ? FitGlyphs(font, GlyphWidth::full, m.height, m.ascent, m.full) : GlyphFit{};
+    const GlyphFit fullFit =
+        anyFullWidth ? FitGlyphs(font, GlyphWidth::full, m.em, m.height, m.ascent, m.full) : GlyphFit{};
     QFont fullWidth = font;
     if (anyFullWidth) fullWidth.setPixelSize(fullFit.pixelSize);
     for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -448,6 +479,7 @@ BOOL GetTextMetrics(HDC h, TEXTMETRICA* metrics) {
         tm.tmHeight = y(tm.tmHeight);
         tm.tmAscent = y(tm.tmAscent);
         tm.tmDescent = tm.tmHeight - tm.tmAscent;
+        tm.tmInternalLeading = y(tm.tmInternalLeading);
         tm.tmAveCharWidth = x(tm.tmAveCharWidth);
         tm.tmMaxCharWidth = x(tm.tmMaxCharWidth);
     }
@@ -463,14 +495,14 @@ UINT GetOutlineTextMetrics(HDC h, UINT size, OUTLINETEXTMETRICA* metrics) {
     Metrics m = MetricsOf(*dc);
     OUTLINETEXTMETRICA o;
     GetTextMetrics(h, &o.otmTextMetrics);
-    o.otmEMSquare = UINT(m.height);
+    o.otmEMSquare = UINT(m.em);
     o.otmAscent = m.ascent;
     o.otmDescent = -(m.height - m.ascent);
     o.otmsCharSlopeRise = m.log.lfItalic ? 100 : 1;
     o.otmsCharSlopeRun = m.log.lfItalic ? 21 : 0;
     o.otmItalicAngle = m.log.lfItalic ? -120 : 0;
-    o.otmsCapEmHeight = UINT(std::lround(m.height * 0.7));
-    o.otmsXHeight = UINT(std::lround(m.height * 0.5));
+    o.otmsCapEmHeight = UINT(std::lround(m.em * 0.7));
+    o.otmsXHeight = UINT(std::lround(m.em * 0.5));
     o.otmrcFontBox = {0, m.ascent, std::max(m.full, m.half), -(m.height - m.ascent)};
     const Decorations lines = DecorationsOf(m);
     o.otmsUnderscoreSize = UINT(lines.thickness);

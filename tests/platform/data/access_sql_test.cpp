@@ -69,7 +69,7 @@ TEST(AnalysePlainSelect, FindsTheTableOfOneTableSelects) {
         if (c.table) {
             ASSERT_TRUE(plain) << c.sql;
             EXPECT_EQ(plain->table, c.table) << c.sql;
-            EXPECT_EQ(AnsiString(c.sql).substr(0, plain->afterSelect), AnsiString(c.sql).substr(0, 6));
+            EXPECT_EQ(AnsiString(c.sql).substr(plain->beforeFrom, 5), "from ") << c.sql;
         } else {
             EXPECT_FALSE(plain) << c.sql;
         }

@@ -55,7 +55,12 @@ TEST_F(FilterTextTest, ConditionsCompareByTheFieldsType) {
                           Case{" [顾客姓名] IS NOT NULL", "123"},
                           Case{" NOT ( [品牌] = 'Apple' OR [品牌] = '三星')", "14"},
                           Case{" [接待日期] >= '2024-05-02'", "14"},
-                          Case{"价格 <= 25", "24"}})
+                          Case{"价格 <= 25", "24"},
+                          Case{"1=1", "1234"},
+                          Case{"1=2", ""},
+                          Case{" 2 > 1.5 AND [价格] > 25", "13"},
+                          Case{"'a' = 'A' OR [价格] > 25", "1234"},
+                          Case{"'ab' <> 'ab' OR [价格] > 25", "13"}})
         EXPECT_EQ(Rows(c.filter), c.rows) << c.filter;
 }
 
@@ -85,7 +90,7 @@ TEST_F(FilterTextTest, RecordCountBookmarksAndLinksFollowTheFilter) {
 
 TEST_F(FilterTextTest, ATextThatDoesNotReadRaisesAndLeavesTheRows) {
     query_->SetFilter(" [价格] > 25");
-    for (const char* bad : {" [价格] >", " [价格] = 'x", " [没有] = 1", " [品牌] = nokia", "( [价格] > 1", " [价格] > 1 2"}) {
+    for (const char* bad : {" [价格] >", " [价格] = 'x", " [没有] = 1", " [品牌] = nokia", "( [价格] > 1", " [价格] > 1 2", "1 = 'x'", "1 = [价格]"}) {
         EXPECT_THROW(query_->SetFilter(bad), EDatabaseError) << bad;
         EXPECT_EQ(query_->Filter(), " [价格] > 25");
         EXPECT_EQ(query_->RecordCount(), 2);

@@ -191,6 +191,34 @@ TEST_F(DatabaseTest, SparePhoneLendingAndReturn) {
     EXPECT_TRUE(phone->FieldByName("顾客姓名")->IsNull());
 }
 
+TEST_F(DatabaseTest, OrderByANumberNamesTheColumnAsWrittenAndTheRowsStayEditable) {
+    InsertOrder("0000000001", "IMEI-1", "诺基亚", "张三", "2024-05-01");
+    InsertOrder("0000000002", "IMEI-3", "摩托罗拉", "李四", "2024-05-02");
+    InsertOrder("0000000003", "IMEI-2", "三星", "王五", "2024-05-03");
+    const struct {
+        const char* sql;
+        const char* order;  // the 编号 column's last digits, row by row
+    } cases[] = {
+        {"select 编号, 串码 from 流水记录 order by 2", "132"},
+        {"select 串码, 编号 from 流水记录 order by 1 desc", "231"},
+        {"select * from 流水记录 order by 1 desc", "321"},
+        {"select 编号,串码 from 流水记录 where 编号<>'0000000001' order by 2 desc", "23"},
+    };
+    for (const auto& c : cases) {
+        auto query = Open(c.sql);
+        AnsiString order;
+        for (query->First(); !query->Eof(); query->Next()) order += query->FieldByName("编号")->AsString().back();
+        EXPECT_EQ(order, c.order) << c.sql;
+        query->First();
+        const AnsiString number = query->FieldByName("编号")->AsString(), imei = query->FieldByName("串码")->AsString();
+        query->Edit();
+        query->FieldByName("串码")->SetAsString("EDITED");
+        query->Post();
+        EXPECT_EQ(Scalar("select 编号 from 流水记录 where 串码='EDITED'"), number) << c.sql;
+        Exec("update 流水记录 set 串码='" + imei + "' where 编号='" + number + "'");
+    }
+}
+
 TEST_F(DatabaseTest, ARollbackLeavesNothingAndAReadInsideTheTransactionSeesTheRow) {
     connection_->BeginTrans();
     EXPECT_TRUE(connection_->InTransaction());

@@ -101,6 +101,36 @@ TEST_F(TextTest, OtherHeightsScaleTheCells) {
     DeleteObject(big);
 }
 
+// The Latin UI faces set their lines taller than the em by an internal
+// leading, the Song-style and CJK faces fill exactly one em; a positive
+// height asks for the whole cell. Text measures one cell high.
+TEST_F(TextTest, LatinFacesHaveAnInternalLeadingAndCjkFacesNone) {
+    struct Case {
+        const char* face;
+        int lfHeight;
+        int height, ascent, leading;
+    };
+    for (const Case& c : {Case{"MS Sans Serif", -11, 13, 11, 2}, Case{"MS Sans Serif", -13, 16, 13, 3},
+                          Case{"Tahoma", -11, 13, 11, 2}, Case{"Arial", -12, 13, 11, 1},
+                          Case{"MS Sans Serif", 13, 13, 11, 2}, Case{"宋体", -12, 12, 10, 0},
+                          Case{"宋体", 12, 12, 10, 0}, Case{"黑体", -16, 16, 14, 0}, Case{"楷体_GB2312", -12, 12, 10, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.face << " " << c.lfHeight);
+        HFONT face = MakeFont(c.face, c.lfHeight);
+        SelectObject(dc, face);
+        TEXTMETRICA tm;
+        ASSERT_TRUE(GetTextMetrics(dc, &tm));
+        EXPECT_EQ(tm.tmHeight, c.height);
+        EXPECT_EQ(tm.tmAscent, c.ascent);
+        EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+        EXPECT_EQ(tm.tmInternalLeading, c.leading);
+        SIZE size;
+        GetTextExtentPoint32(dc, "0确", 3, &size);
+        EXPECT_EQ(size.cy, c.height);
+        SelectObject(dc, font);
+        DeleteObject(face);
+    }
+}
+
 int InkPixels(HDC dc, int left, int top, int right, int bottom, COLORREF ink) {
     int n = 0;
     for (int y = top; y < bottom; ++y)
@@ -186,6 +216,25 @@ TEST_F(TextTest, LatinLettersAndDescendersStayInsideTheCell) {
             DeleteObject(sized);
         }
     }
+}
+
+// A Latin face's leading widens the line, not the letters: they are drawn
+// at the em, as large as in a cell face of that em.
+TEST_F(TextTest, TheInternalLeadingLeavesTheLettersAtTheirEm) {
+    SetBkMode(dc, TRANSPARENT);
+    const auto capitalHeight = [](const char* face, int height) {
+        MemoryDC canvas(100, 100);
+        HFONT sized = MakeFont(face, height);
+        SelectObject(canvas, sized);
+        TextOut(canvas, 0, 30, "HEH", 3);
+        const InkRows ink = InkRowsOf(canvas, 0, 100, 100);
+        SelectObject(canvas, GetStockObject(SYSTEM_FONT));
+        DeleteObject(sized);
+        return ink.bottom - ink.top + 1;
+    };
+    const int latin = capitalHeight("MS Sans Serif", -11);
+    EXPECT_LE(latin, capitalHeight("宋体", -11) + 1);
+    EXPECT_LT(latin, capitalHeight("宋体", -13));
 }
 
 // Text measures as wide as it draws: a hanzi advances by the em (13 at 13
@@ -283,30 +332,38 @@ TEST_F(TextTest, RotatedTextRunsUpwards) {
 
 // A line cut by the clip, the DC's edge or both shows inside the visible
 // part what the whole line shows there, also rotated (running up from the
-// bottom), with and without its background.
+// bottom), with and without its background, and in a mirrored layout.
 TEST_F(TextTest, ALineCutByTheClipShowsWhatTheWholeLineShowsThere) {
     struct Case {
         int escapement;
         int bkMode;
+        DWORD layout;
     };
-    for (const Case& c : {Case{0, TRANSPARENT}, Case{0, OPAQUE}, Case{900, OPAQUE}, Case{300, TRANSPARENT}}) {
-        SCOPED_TRACE(c.escapement);
-        MemoryDC whole(200, 100), cut(200, 100);
+    for (const Case& c : {Case{0, TRANSPARENT, 0}, Case{0, OPAQUE, 0}, Case{900, OPAQUE, 0}, Case{300, TRANSPARENT, 0},
+                          Case{0, TRANSPARENT, LAYOUT_RTL}, Case{0, OPAQUE, LAYOUT_RTL},
+                          Case{300, OPAQUE, LAYOUT_RTL}}) {
+        SCOPED_TRACE(testing::Message() << c.escapement << (c.layout ? " mirrored" : ""));
+        // The clip's pixels, as the layout places them, read black here.
+        MemoryDC whole(200, 100), cut(200, 100), clipped(200, 100);
         HFONT big = MakeFont("宋体", -40, FW_NORMAL, c.escapement);
         HGDIOBJ oldWhole = SelectObject(whole, big), oldCut = SelectObject(cut, big);
-        for (HDC target : {HDC(whole), HDC(cut)}) {
+        for (HDC target : {HDC(whole), HDC(cut), HDC(clipped)}) {
+            SetLayout(target, c.layout);
             SetBkMode(target, c.bkMode);
             SetBkColor(target, RGB(0, 255, 0));
         }
         HRGN clip = CreateRectRgn(30, 20, 110, 70);
         SelectClipRgn(cut, clip);
+        SelectClipRgn(clipped, clip);
         DeleteObject(clip);
+        PatBlt(clipped, 0, 0, 200, 100, BLACKNESS);
+        SelectClipRgn(clipped, 0);
         for (HDC target : {HDC(whole), HDC(cut)}) TextOut(target, c.escapement ? 40 : -30, c.escapement ? 95 : 10, "Wide 中文字样", 13);
         SelectClipRgn(cut, 0);  // pixels outside a clip read as invalid
         int differing = 0, inked = 0;
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 200; ++x) {
-                const bool inside = x >= 30 && x < 110 && y >= 20 && y < 70;
+                const bool inside = GetPixel(clipped, x, y) == RGB(0, 0, 0);
                 const COLORREF expected = inside ? GetPixel(whole, x, y) : RGB(255, 255, 255);
                 differing += GetPixel(cut, x, y) != expected;
                 inked += inside && expected != RGB(255, 255, 255);
@@ -337,19 +394,29 @@ void CapAddressSpace(long headroom) {
 // under a cap far below what the whole line's glyphs would take.
 TEST(HugeText, DrawsOnlyWhatTheTargetHolds) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            MemoryDC dc(200, 300);
-            HFONT huge = MakeFont("宋体", -3000);
-            SelectObject(dc, huge);
-            SetBkMode(dc, OPAQUE);
-            SetBkColor(dc, RGB(0, 255, 0));
-            TextOut(dc, 0, 0, "x", 1);
-            CapAddressSpace(256L << 20);
-            TextOut(dc, -100, -400, "Huge 大字", 9);
-            std::exit(InkPixels(dc, 0, 0, 200, 300, RGB(0, 0, 0)) > 1000 ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+    // The mirrored line shows the middle of its ideograph.
+    struct Case {
+        DWORD layout;
+        int x;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, -100, "Huge 大字"}, Case{LAYOUT_RTL, -1400, "大"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EXIT(
+            {
+                MemoryDC dc(200, 300);
+                SetLayout(dc, c.layout);
+                HFONT huge = MakeFont("宋体", -3000);
+                SelectObject(dc, huge);
+                SetBkMode(dc, OPAQUE);
+                SetBkColor(dc, RGB(0, 255, 0));
+                TextOut(dc, 0, 0, "x", 1);
+                CapAddressSpace(256L << 20);
+                TextOut(dc, c.x, -400, c.text, int(std::strlen(c.text)));
+                std::exit(InkPixels(dc, 0, 0, 200, 300, RGB(0, 0, 0)) > 1000 ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace

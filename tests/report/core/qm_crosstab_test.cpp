@@ -91,4 +91,37 @@ TEST_F(CrossTab, EachColumnsTotalAndTheGrandTotalAreThoseOfSql) {
         << "outside the columns the footer shows the total of them all";
 }
 
+// The February column holds a text that wraps; every brand's row is as
+// tall as that column, wherever the cross data's cursor stood before it.
+TEST_F(CrossTab, ARowIsAsTallAsItsTallestStretchedColumn) {
+    static const char* const kWrapping = "WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW";
+    report->OnGetValue = TQmDetailEvent([this](const AnsiString& name, Variant& value) {
+        if (name == "CELL")
+            value = months_->FieldByName("月")->AsString() == "2024-02" ? AnsiString(kWrapping) : AnsiString("-");
+    });
+    auto* row = AddBand<TQmBandMasterData>(0, 10);
+    row->SetDataSetName("Brands");
+    row->SetFlag(QmFlag::Stretched, true);
+    AddColumn<TQmBandCrossHeader>(0, 30);
+    AddColumn<TQmBandCrossData>(30, 30)->SetDataSetName("Months");
+    AddCell(0, 0, "[Brands.\"品牌\"]");
+    TQmMemoView* cell = AddCell(0, 30, "[CELL]");
+    cell->SetStretched(true);
+    cell->SetFlag(QmFlag::WordWrap, true);
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+
+    std::vector<Integer> rowTops, wrappedBottoms;
+    TQmEndPage* prepared = report->EndPages()->GetPage(0);
+    prepared->CreateObjects(report, false);
+    for (TQmView* view : prepared->Page()->GetObjects()) {
+        if (view->Left == 0) rowTops.push_back(view->Top);
+        if (view->Memo->Text().find('W') != AnsiString::npos) wrappedBottoms.push_back(view->Top + view->Height);
+    }
+    prepared->FreeObjects();
+    ASSERT_EQ(rowTops.size(), 3u);
+    ASSERT_EQ(wrappedBottoms.size(), 3u);
+    EXPECT_GT(wrappedBottoms[0] - rowTops[0], Mm(10)) << "the text wraps onto several lines";
+    for (std::size_t i = 0; i + 1 < rowTops.size(); ++i) EXPECT_EQ(rowTops[i + 1], wrappedBottoms[i]) << i;
+}
+
 }  // namespace
