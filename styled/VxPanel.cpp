@@ -713,6 +713,13 @@ void TVxToolbar::CMBiDiModeChanged(TMessage& Message) {
     Realign();
 }
 
+// A child leaving goes out of the layout order at once: a control being
+// deleted is still a child when its owner's notification realigns.
+void TVxToolbar::CMControlListChange(TMessage& Message) {
+    TVxCustomPanel::Dispatch(Message);
+    if (!Message.LParam) controlList_->DropControl(reinterpret_cast<TControl*>(Message.WParam));
+}
+
 void TVxToolbar::ChangeScale(int M, int D) {
     TVxCustomPanel::ChangeScale(M, D);
     rowHeight_ = MulDiv(rowHeight_, M, D);
