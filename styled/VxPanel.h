@@ -250,7 +250,6 @@ class TVxToolbar : public TVxCustomPanel {
     SERVIORA_MESSAGES_BEGIN
         SERVIORA_MESSAGE(CM_VISIBLECHANGED, CMVisibleChanged)
         SERVIORA_MESSAGE(CM_BIDIMODECHANGED, CMBiDiModeChanged)
-        SERVIORA_MESSAGE(CM_CONTROLLISTCHANGE, CMControlListChange)
     SERVIORA_MESSAGES_END(TVxCustomPanel)
 public:
     explicit TVxToolbar(TComponent* owner);
@@ -349,7 +348,6 @@ private:
     bool CustomizeCaptionsStored() const { return customizeCaptions_->Stored(); }
     void CMVisibleChanged(TMessage& Message);
     void CMBiDiModeChanged(TMessage& Message);
-    void CMControlListChange(TMessage& Message);
 
     bool autoResize_ = true;
     bool autoStyle_ = true;
