@@ -246,7 +246,9 @@ void TWinSkinForm::SkinControl(TControl* control, TWinControl*) {
         return;
     }
     if (dynamic_cast<TSpeedButton*>(control)) {
-        if (kinds.Contains(xcSpeedButton))
+        // A descendant paints its own face (a colour cell, a unit label, a
+        // spin arrow): the skin's button would hide it.
+        if (kinds.Contains(xcSpeedButton) && control->ClassType() == TSpeedButton::StaticClass())
             Make<TSkinSpeedButton>(control)->AttachGraphicControl(this, SkinData, SharedCanvas.get());
         return;
     }

@@ -71,6 +71,7 @@ void TCustomAction::Published(TPublished<TCustomAction>& p) {
     p.Property("Checked", &TCustomAction::Checked, &TCustomAction::SetChecked);
     p.Property("Enabled", &TCustomAction::Enabled, &TCustomAction::SetEnabled).Default(true);
     p.Property("GroupIndex", &TCustomAction::GroupIndex, &TCustomAction::SetGroupIndex).Default(0);
+    p.Property("HelpContext", &TCustomAction::HelpContext, &TCustomAction::SetHelpContext).Default(0);
     p.Property("Hint", &TCustomAction::Hint, &TCustomAction::SetHint);
     p.Property("ImageIndex", &TCustomAction::ImageIndex, &TCustomAction::SetImageIndex).Default(-1);
     p.Property("ShortCut", &TCustomAction::ShortCut, &TCustomAction::SetShortCut).TypeName("TShortCut");
@@ -95,6 +96,9 @@ void TCustomAction::SetEnabled(bool v) { Share(enabled_, v, &TActionLink::IsEnab
 void TCustomAction::SetGroupIndex(Integer v) {
     Share(groupIndex_, v, &TActionLink::IsGroupIndexLinked, &TActionLink::SetGroupIndex);
 }
+void TCustomAction::SetHelpContext(Integer v) {
+    Share(helpContext_, v, &TActionLink::IsHelpContextLinked, &TActionLink::SetHelpContext);
+}
 void TCustomAction::SetHint(const AnsiString& v) { Share(hint_, v, &TActionLink::IsHintLinked, &TActionLink::SetHint); }
 void TCustomAction::SetImageIndex(Integer v) {
     Share(imageIndex_, v, &TActionLink::IsImageIndexLinked, &TActionLink::SetImageIndex);
@@ -111,6 +115,7 @@ bool TActionLink::IsHintLinked() const { return CustomAction(); }
 bool TActionLink::IsImageIndexLinked() const { return CustomAction(); }
 bool TActionLink::IsVisibleLinked() const { return CustomAction(); }
 bool TActionLink::IsGroupIndexLinked() const { return CustomAction(); }
+bool TActionLink::IsHelpContextLinked() const { return CustomAction(); }
 
 bool TCustomAction::Execute() {
     Update();

@@ -46,6 +46,7 @@ public:
     virtual bool IsImageIndexLinked() const;
     virtual bool IsVisibleLinked() const;
     virtual bool IsGroupIndexLinked() const;
+    virtual bool IsHelpContextLinked() const;
     virtual void SetCaption(const AnsiString&) {}
     virtual void SetChecked(bool) {}
     virtual void SetEnabled(bool) {}
@@ -53,6 +54,7 @@ public:
     virtual void SetImageIndex(Integer) {}
     virtual void SetVisible(bool) {}
     virtual void SetGroupIndex(Integer) {}
+    virtual void SetHelpContext(Integer) {}
 
 protected:
     class TCustomAction* CustomAction() const;
@@ -81,6 +83,8 @@ public:
     // buttons of one group are.
     Integer GroupIndex() const { return groupIndex_; }
     void SetGroupIndex(Integer v);
+    Integer HelpContext() const { return helpContext_; }
+    void SetHelpContext(Integer v);
     Word ShortCut() const { return shortCut_; }
     void SetShortCut(Word v) { shortCut_ = v; }
     // Runs only while enabled.
@@ -96,6 +100,7 @@ private:
     bool enabled_ = true, checked_ = false, visible_ = true;
     Integer imageIndex_ = -1;
     Integer groupIndex_ = 0;
+    Integer helpContext_ = 0;
     Word shortCut_ = 0;
 };
 

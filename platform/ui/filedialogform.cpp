@@ -147,9 +147,7 @@ void TFileDialogForm::Build(bool saving) {
     list_->SetItemHeight(18);
     list_->SetBounds(8, 38, 414, 156);
     list_->SetOnDrawItem([this](TWinControl* c, int i, TRect r, TOwnerDrawState s) { DrawEntry(c, i, r, s); });
-    list_->SetOnClick([this](TObject*) {
-        if (const TFolderEntry* entry = SelectedEntry(); entry && !entry->folder) name_->SetText(entry->name);
-    });
+    list_->SetOnClick([this](TObject*) { NameSelectedFiles(); });
     list_->SetOnDblClick([this](TObject*) { OpenSelected(); });
     list_->SetOnKeyDown([this](TObject*, Word& key, TShiftState) {
         if (key == VK_RETURN) OpenSelected();
@@ -211,6 +209,25 @@ const TFolderEntry* TFileDialogForm::SelectedEntry() const {
     return index >= 0 && index < Integer(entries_.size()) ? &entries_[std::size_t(index)] : nullptr;
 }
 
+void TFileDialogForm::SetMultiSelect(bool on) {
+    list_->SetMultiSelect(on);
+    list_->SetExtendedSelect(on);
+}
+
+void TFileDialogForm::NameSelectedFiles() {
+    std::vector<AnsiString> files;
+    if (list_->MultiSelect())
+        for (Integer i = 0; i < Integer(entries_.size()); ++i)
+            if (!entries_[std::size_t(i)].folder && list_->Selected(i)) files.push_back(entries_[std::size_t(i)].name);
+    if (files.size() > 1) {
+        AnsiString quoted;
+        for (const AnsiString& file : files) quoted += (quoted.empty() ? "\"" : " \"") + file + "\"";
+        name_->SetText(quoted);
+        return;
+    }
+    if (const TFolderEntry* entry = SelectedEntry(); entry && !entry->folder) name_->SetText(entry->name);
+}
+
 void TFileDialogForm::OpenSelected() {
     const TFolderEntry* entry = SelectedEntry();
     if (!entry) return;
@@ -242,7 +259,18 @@ void TFileDialogForm::Accept() {
     SetModalResult(mrOk);
 }
 
-AnsiString TFileDialogForm::ChosenName() const { return name_->Text(); }
+std::vector<AnsiString> TFileDialogForm::ChosenNames() const {
+    const AnsiString typed = name_->Text();
+    if (typed.find('"') == AnsiString::npos) return {typed};
+    std::vector<AnsiString> names;
+    for (std::size_t at = typed.find('"'); at != AnsiString::npos;) {
+        const std::size_t end = typed.find('"', at + 1);
+        const AnsiString name = typed.substr(at + 1, end == AnsiString::npos ? AnsiString::npos : end - at - 1);
+        if (!name.empty()) names.push_back(name);
+        at = end == AnsiString::npos ? end : typed.find('"', end + 1);
+    }
+    return names;
+}
 
 Integer TFileDialogForm::ChosenFilterIndex() const { return types_->ItemIndex() + 1; }
 

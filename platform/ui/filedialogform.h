@@ -33,9 +33,13 @@ public:
     TFileDialogForm(TComponent* owner, bool saving, const AnsiString& folder, const std::vector<TFileFilter>& filters,
                     Integer filterIndex, const AnsiString& fileName);
 
-    // After ShowModal answered mrOk: the folder shown and the name typed or chosen.
+    // Several files may be chosen with Ctrl and Shift clicks in the list;
+    // the name box then holds each name in double quotes.
+    void SetMultiSelect(bool on);
+    // After ShowModal answered mrOk: the folder shown and the names typed
+    // or chosen (one, unless several were quoted).
     const AnsiString& Folder() const { return folder_; }
-    AnsiString ChosenName() const;
+    std::vector<AnsiString> ChosenNames() const;
     Integer ChosenFilterIndex() const;
 
 protected:
@@ -46,6 +50,8 @@ private:
     void ShowFolder(const AnsiString& folder);
     void FillFolderList();
     const TFolderEntry* SelectedEntry() const;
+    // A click in the list: the file (or the quoted files) chosen go into the name box.
+    void NameSelectedFiles();
     // A double click or Enter on the selected entry: a folder is entered, a file chosen.
     void OpenSelected();
     void GoUp();

@@ -84,10 +84,12 @@ TOpenDialog::Choice TOpenDialog::RunDialog() {
         TFileDialogForm::Create(Application, Saving(), initialDir_.empty() ? GetCurrentDir() : initialDir_,
                                 SplitFileFilter(filter_), filterIndex_, fileName_));
     form->SetCaption(title_.empty() ? DefaultTitle() : title_);
+    form->SetMultiSelect(!Saving() && options_.Contains(ofAllowMultiSelect));
     Choice choice;
     choice.chosen = ShowDialogForm(form.get()) == mrOk;
     choice.filterIndex = form->ChosenFilterIndex();
-    if (choice.chosen) choice.names.push_back(Completed(form->ChosenName(), form->Folder()));
+    if (choice.chosen)
+        for (const AnsiString& name : form->ChosenNames()) choice.names.push_back(Completed(name, form->Folder()));
     return choice;
 }
 

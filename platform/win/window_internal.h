@@ -194,6 +194,10 @@ void ForgetWindowInCaret(HWND window);
 // drawn on it.
 HDC DesktopDC();
 bool ReleaseDesktopDC(HDC dc);
+// Shows what was drawn on the desktop DCs still held since it last looked,
+// as the screen would have shown it at once; called whenever the thread
+// looks for messages.
+void ShowDesktopDrawing();
 
 // Painting hooks used by the geometry code.
 // After a window moved, changed size or was shown or hidden: what it left

@@ -47,6 +47,10 @@ constexpr Cardinal KeepTogether = 0x4;
 constexpr Cardinal AdjustColumns = 0x8;
 }  // namespace QmKeepFlag
 
+// The designer's choice of where band titles go: inside the band (False)
+// or in a strip outside it.
+extern bool QmBandTitlesOutside;
+
 class TQmCustomBandView : public TQmReportView {
     SERVIORA_CLASS(TQmCustomBandView, TQmReportView)
 public:
@@ -54,8 +58,13 @@ public:
     ~TQmCustomBandView() override;
 
     bool IsInsertable() const override { return false; }
-    // Bands are drawn only by a designer, which this system has not.
-    void Draw(TCanvas* /*canvas*/) override {}
+    // Bands are drawn only on a designer's canvas: fitted to the page, the
+    // pattern, the outline, the columns of a data band and the title.
+    void Draw(TCanvas* canvas) override;
+    // A separator and a check item for each switch of the band's kind.
+    void DefinePopupMenu(TPopupMenu* menu) override;
+    // With titles outside, the title strip belongs to the band too.
+    HRGN GetClipRgn(bool selection) const override;
 
     // The band record after the object record (version 5 written).
     void LoadFromStream(TStream* stream) override;
@@ -142,10 +151,15 @@ public:
     // by the accumulation count); False for a name not registered.
     bool GetAggregate(const AnsiString& name, Variant& value) const;
     void SetAggregate(const AnsiString& name, const Variant& value);
-    // Takes the record just printed into every aggregate.
+    // Takes the record just printed into every aggregate (those of cross
+    // columns excepted, which AccumulateColumn takes).
     void Accumulate();
-    // The aggregates a band of that name shows: minimums to a very large
-    // number, maximums to a very small one, the rest to 0.
+    // Takes the record's cross column of that number into the column's
+    // copies of the aggregates of cross columns and into their total.
+    void AccumulateColumn(Integer column);
+    // The aggregates a band of that name shows, with their column copies:
+    // minimums to a very large number, the rest to 0, each until a value
+    // comes.
     void ResetAggregates(const AnsiString& bandName);
     // Whether the band and its whole child chain fit at the page's Y.
     Integer ChainHeight() const;
@@ -192,7 +206,8 @@ private:
     void DrawBand();
     bool Fits(Integer top, Integer height, bool columnAware);
     void BreakBand();
-    void DrawObjects(const std::vector<TQmView*>& views);
+    // `splitting` while a band is split across pages.
+    void DrawObjects(const std::vector<TQmView*>& views, bool splitting = false);
     void SplitBand();
     Integer StretchedHeight();
     void ReprintColumnHeaders();
@@ -209,11 +224,17 @@ private:
     std::unique_ptr<TQmVariables> aggregates_;
     // The band's top in the template while it prints elsewhere.
     Integer designTop_ = 0;
+    // The number an aggregate's expression gives for the current record,
+    // calculated once for aggregates of the same expression.
+    double AggregateInput(const AnsiString& expression);
+    // Adds one value to the aggregate at `index`.
+    void AddToAggregate(int index, double value);
     AnsiString lastExpression_;
     Variant lastExpressionValue_;
-    // Records each average took since its band last reset it: a group
+    // Values each aggregate took since its band last reset it (an average
+    // divides by it; a maximum takes its first value whole): a group
     // footer's reset must not shorten the report footer's average.
-    std::map<AnsiString, Integer> averageCounts_;
+    std::map<AnsiString, Integer> accumulated_;
 };
 
 class TQmBand : public TQmCustomBandView {

@@ -74,7 +74,7 @@ void TQmCustomBandView::Prepare() {
     RowNo = RowCount = LineCount = 0;
     AggregateSource = nullptr;
     aggregates_->Clear();
-    averageCounts_.clear();
+    accumulated_.clear();
     GroupValueStored = false;
     Dataset = CrossDataset = nullptr;
     privateDataset_ = privateCrossDataset_ = false;
@@ -140,13 +140,31 @@ namespace {
 constexpr char kAvg = 10, kCount = 11, kMax = 12, kMin = 13;
 
 // The fields of an aggregate variable name, each ended by character 1:
-// [column,] band, kind, expression, flag.
-std::vector<AnsiString> AggregateFields(const AnsiString& name) {
+// [column,] band, kind, expression, flag. The column field is "0" in a
+// name registered for a band that cross-tab columns cross, and the
+// column's number in that name's per-column copies.
+std::vector<AnsiString> AllAggregateFields(const AnsiString& name) {
     std::vector<AnsiString> fields;
     for (std::size_t start = 0, end; (end = name.find(kAggregateSeparator, start)) != AnsiString::npos; start = end + 1)
         fields.push_back(name.substr(start, end - start));
+    return fields;
+}
+
+// The fields after the column field.
+std::vector<AnsiString> AggregateFields(const AnsiString& name) {
+    std::vector<AnsiString> fields = AllAggregateFields(name);
     if (fields.size() == 5) fields.erase(fields.begin());
     return fields;
+}
+
+// The column field of a name; empty without one.
+AnsiString AggregateColumn(const AnsiString& name) {
+    std::vector<AnsiString> fields = AllAggregateFields(name);
+    return fields.size() == 5 ? fields[0] : AnsiString();
+}
+
+AnsiString WithColumn(const AnsiString& column, const AnsiString& name) {
+    return column + kAggregateSeparator + name;
 }
 
 char KindOf(const AnsiString& name) {
@@ -154,14 +172,26 @@ char KindOf(const AnsiString& name) {
     return fields.size() == 4 && fields[1].size() == 1 ? fields[1][0] : 0;
 }
 
-// A maximum starts below every value, so that one of negative values is
-// not 0.
-Variant InitialAggregate(char kind) {
-    return kind == kMin ? Variant(1e300) : kind == kMax ? Variant(-1e300) : Variant(0);
-}
+// A minimum starts above every value; the others start at 0 until their
+// first value comes.
+Variant InitialAggregate(char kind) { return kind == kMin ? Variant(1e300) : Variant(0); }
 
 AnsiString ArgumentText(const std::vector<Variant>& arguments, std::size_t index) {
     return index < arguments.size() ? Trim(VarToStr(arguments[index])) : AnsiString();
+}
+
+// Whether a cross-tab column crosses the band: some of its objects belong
+// to a cross band too.
+bool CrossedByColumns(const TQmCustomBandView* band) {
+    if (band->BandType == qmbtCrossFooter) return false;
+    const auto* page = dynamic_cast<const TQmReportPage*>(band->ParentPage());
+    if (!page) return false;
+    for (int kind : {qmbtCrossHeader, qmbtCrossData, qmbtCrossFooter})
+        if (const TQmCustomBandView* cross = page->FindBand(TQmBandType(kind)))
+            for (TQmView* view : band->Objects)
+                if (std::find(cross->Objects.begin(), cross->Objects.end(), view) != cross->Objects.end())
+                    return true;
+    return false;
 }
 
 }  // namespace
@@ -180,14 +210,28 @@ Variant QmAggregateFunction(TQmReport* report, char kind, const std::vector<Vari
         AnsiString target = ArgumentText(arguments, first);
         if (target.empty()) target = collecting->Name();
         if (!AnsiSameText(target, collecting->Name())) return AnsiString("0");
-        collecting->SetAggregate(name(band->Name()), InitialAggregate(kind));
+        const AnsiString registered = name(band->Name());
+        collecting->SetAggregate(CrossedByColumns(band) ? WithColumn("0", registered) : registered,
+                                 InitialAggregate(kind));
         band->AggregateSource = collecting;
         return AnsiString("0");
     }
     Variant value;
-    if (!band->AggregateSource || !band->AggregateSource->GetAggregate(name(band->Name()), value))
+    TQmCustomBandView* source = band->AggregateSource;
+    if (band->BandType == qmbtCrossData) {
+        // A cross column reads its own copy, kept by the data band whose
+        // totals the band being printed shows.
+        const TQmReportPage* page = PageOf(report);
+        if (source && source->AggregateSource && page &&
+            source->AggregateSource->GetAggregate(WithColumn(IntToStr(page->CrossColumn), name(source->Name())), value))
+            return value;
         return AnsiString("0");
-    return value;
+    }
+    // Outside the columns a crossed band shows the total of all columns.
+    if (source && (source->GetAggregate(name(band->Name()), value) ||
+                   source->GetAggregate(WithColumn("0", name(band->Name())), value)))
+        return value;
+    return AnsiString("0");
 }
 
 bool TQmCustomBandView::GetAggregate(const AnsiString& name, Variant& value) const {
@@ -195,8 +239,8 @@ bool TQmCustomBandView::GetAggregate(const AnsiString& name, Variant& value) con
     if (index < 0) return false;
     value = aggregates_->GetValue(index);
     if (KindOf(name) == kAvg) {
-        const auto counted = averageCounts_.find(name);
-        const Integer count = counted == averageCounts_.end() ? 0 : counted->second;
+        const auto counted = accumulated_.find(name);
+        const Integer count = counted == accumulated_.end() ? 0 : counted->second;
         value = count > 0 ? VarAsType(value, varDouble).AsDouble() / count : 0.0;
     }
     return true;
@@ -212,40 +256,60 @@ void TQmCustomBandView::ResetAggregates(const AnsiString& bandName) {
         const std::vector<AnsiString> fields = AggregateFields(name);
         if (fields.empty() || !AnsiSameText(fields[0], bandName)) continue;
         aggregates_->SetValue(i, InitialAggregate(KindOf(name)));
-        averageCounts_.erase(name);
+        accumulated_.erase(name);
     }
 }
 
+double TQmCustomBandView::AggregateInput(const AnsiString& expression) {
+    if (expression != lastExpression_) {
+        lastExpression_ = expression;
+        lastExpressionValue_ = ParentReport->Parser()->Calc(Variant(expression));
+    }
+    const Variant& value = lastExpressionValue_;
+    if (VarIsNull(value) || VarIsEmpty(value) || (VarIsStr(value) && value.AsString().empty())) return 0.0;
+    return VarAsType(value, varDouble).AsDouble();
+}
+
+void TQmCustomBandView::AddToAggregate(int index, double value) {
+    const AnsiString name = aggregates_->GetName(index);
+    const char kind = KindOf(name);
+    Integer& count = accumulated_[name];
+    const double current = VarAsType(aggregates_->GetValue(index), varDouble).AsDouble();
+    if (kind == kCount) aggregates_->SetValue(index, current + 1);
+    else if (kind == kMax) aggregates_->SetValue(index, count == 0 ? value : std::max(current, value));
+    else if (kind == kMin) aggregates_->SetValue(index, std::min(current, value));
+    else aggregates_->SetValue(index, current + value);
+    ++count;
+}
+
 void TQmCustomBandView::Accumulate() {
-    TQmReport* report = ParentReport;
     lastExpression_.clear();
     for (int i = 0; i < aggregates_->Count(); ++i) {
-        const std::vector<AnsiString> fields = AggregateFields(aggregates_->GetName(i));
-        if (fields.size() != 4) continue;
-        const char kind = KindOf(aggregates_->GetName(i));
-        const AnsiString& expression = fields[2];
+        const AnsiString name = aggregates_->GetName(i);
+        const std::vector<AnsiString> fields = AggregateFields(name);
+        if (fields.size() != 4 || !AggregateColumn(name).empty()) continue;
         if (!Visible && fields[3] != "1") continue;
-        double v = 0;
-        if (kind != kCount) {
-            if (expression != lastExpression_) {
-                lastExpression_ = expression;
-                lastExpressionValue_ = report->Parser()->Calc(Variant(expression));
-            }
-            const Variant& value = lastExpressionValue_;
-            v = VarIsNull(value) || VarIsEmpty(value) || (VarIsStr(value) && value.AsString().empty())
-                    ? 0.0
-                    : VarAsType(value, varDouble).AsDouble();
-        }
-        const double current = VarAsType(aggregates_->GetValue(i), varDouble).AsDouble();
-        if (kind == kCount) aggregates_->SetValue(i, current + 1);
-        else if (kind == kMax) aggregates_->SetValue(i, std::max(current, v));
-        else if (kind == kMin) aggregates_->SetValue(i, std::min(current, v));
-        else aggregates_->SetValue(i, current + v);
-        if (kind == kAvg) ++averageCounts_[aggregates_->GetName(i)];
+        AddToAggregate(i, KindOf(name) == kCount ? 0.0 : AggregateInput(fields[2]));
     }
-    if (auto* page = PageOf(report))
+    if (auto* page = PageOf(ParentReport))
         for (TQmView* view : page->GetObjects())
             if (auto* calc = dynamic_cast<TQmCalcMemoView*>(view)) calc->Accumulate();
+}
+
+void TQmCustomBandView::AccumulateColumn(Integer column) {
+    lastExpression_.clear();
+    // Copies made on the way come after the names that make them.
+    const int registered = aggregates_->Count();
+    for (int i = 0; i < registered; ++i) {
+        const AnsiString name = aggregates_->GetName(i);
+        const std::vector<AnsiString> fields = AggregateFields(name);
+        if (fields.size() != 4 || AggregateColumn(name) != "0") continue;
+        const double value = KindOf(name) == kCount ? 0.0 : AggregateInput(fields[2]);
+        const AnsiString copy = WithColumn(IntToStr(column), name.substr(2));
+        if (aggregates_->IndexOf(copy) < 0) SetAggregate(copy, InitialAggregate(KindOf(name)));
+        AddToAggregate(aggregates_->IndexOf(copy), value);
+        AddToAggregate(i, value);
+    }
 }
 
 // ---- Printing ----------------------------------------------------------------
@@ -394,12 +458,18 @@ Integer TQmCustomBandView::StretchedHeight() {
     return height;
 }
 
-void TQmCustomBandView::DrawObjects(const std::vector<TQmView*>& views) {
+void TQmCustomBandView::DrawObjects(const std::vector<TQmView*>& views, bool splitting) {
     TQmReport* report = ParentReport;
     TQmReportPage* page = PageOf(report);
     TQmEndPage* target = report->EndPages()->GetPage(report->PageNo);
     if (!target) target = report->EndPages()->GetPage(report->EndPages()->GetCount() - 1);
     if (!target) return;
+    // The first of two passes only evaluates objects, unless their records
+    // are read again: a split band's fragments, objects that ask for every
+    // pass, and kept objects, whose bottoms place what follows them.
+    const bool written = report->FinalPass || splitting || report->WriteEveryPass;
+    TMemoryStream evaluated;
+    TStream* out = written || page->Keeping() ? target->Stream() : &evaluated;
     const Integer x = page->CurX;
     TQmView* current = nullptr;
     try {
@@ -421,9 +491,9 @@ void TQmCustomBandView::DrawObjects(const std::vector<TQmView*>& views) {
                     view->Top = top;
                 }
             } restore{view, left, top};
-            reportView->Print(target->Stream());
+            reportView->Print(out);
             if (view->Visible) LowestBottom = std::max(LowestBottom, view->Top + view->Height);
-            report->DoAfterPrint(reportView);
+            if (written) report->DoAfterPrint(reportView);
         }
     } catch (const std::exception& e) {
         report->ErrorFlag = true;
@@ -582,6 +652,8 @@ void TQmCustomBandView::PrintCrossTab() {
             x = header->Width;
         }
     };
+    // The columns read their totals through the band they cross.
+    const ValueRestorer<TQmCustomBandView*> totals(data->AggregateSource, this);
     page->CrossColumn = 1;
     if (header) {
         x = header->Flag(QmBandFlag::PrintAtDesignPos) ? header->Left : 0;
@@ -598,7 +670,21 @@ void TQmCustomBandView::PrintCrossTab() {
             drawAt(data, x);
             data->Accumulate();
             report->CurrentBand = this;
+            if (IsDataBand(this) && !report->AppendBlanking) AccumulateColumn(page->CrossColumn);
             x += width;
+            ++page->CrossColumn;
+        }
+    }
+    if (data->Flag(QmBandFlag::AutoAppendBlank)) {
+        // Empty columns fill the rest of the page's width, leaving room for
+        // the footer.
+        const ValueRestorer<bool> blanks(report->AppendBlanking, true);
+        const Integer reserve = footer ? footer->Width : 0;
+        while (x + data->Width + reserve <= limit && data->Width > 0 && !report->Terminated()) {
+            report->CurrentBand = data;
+            drawAt(data, x);
+            report->CurrentBand = this;
+            x += data->Width;
             ++page->CrossColumn;
         }
     }
@@ -680,7 +766,7 @@ void TQmCustomBandView::SplitBand() {
             printed.push_back({&part, cut});
         }
         LowestBottom = 0;
-        DrawObjects(now);
+        DrawObjects(now, true);
         lowest = LowestBottom - Top;
         for (auto& [part, cut] : printed) {
             auto* memo = dynamic_cast<TQmCustomMemoView*>(part->view);

@@ -206,6 +206,8 @@ void TQmReport::BuildAllPages(bool finalPass) {
         if (!multiple) break;
         dataset_->Next();
         if (Terminated() || dataset_->Eof()) break;
+        // The record's last page is finished: the next record starts anew.
+        if (endPages_->GetCount() > 0 && lastPage) lastPage->CenterPreparedPage(endPages_->GetCount() - 1);
     }
     if (endPages_->GetCount() > 0 && GetReportFlag(0) && lastPage) {
         TQmEndPage* last = endPages_->GetPage(endPages_->GetCount() - 1);

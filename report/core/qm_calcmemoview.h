@@ -74,6 +74,9 @@ public:
     void StoreTotal(bool record);
     void ClearTotals();
     void Print(TStream* stream) override;
+    // The text object's items, a separator, the calculation item and
+    // ResetAfterPrint.
+    void DefinePopupMenu(TPopupMenu* menu) override;
     void PrepareText() override;
     AnsiString FormatCalcText(const AnsiString& text);
 

@@ -28,6 +28,7 @@ TQmVariables* TQmPersistent::GetEventBindings() {
 
 void TQmPersistent::LoadEventBindings(TStream* stream) {
     const Word count = ReadWord(stream);
+    RequireBytesLeft(stream, Int64(count) * 4);
     for (Word i = 0; i < count; ++i) {
         AnsiString name, value;
         ReadString(stream, name);

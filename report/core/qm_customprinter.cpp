@@ -267,6 +267,7 @@ void TQmPrinter::ReadDeviceSettings() {
         Bin = static_cast<Word>(mode->dmDefaultSource);
         Orientation = mode->dmOrientation == DMORIENT_PORTRAIT ? 0 : 1;
         defaultPaper_ = PaperSize;
+        defaultOrientation_ = Orientation;
         GlobalFree(copy);
         if (HDC dc = GetDC()) {
             CustomWidth = static_cast<int>(std::lround(GetDeviceCaps(dc, PHYSICALWIDTH) * 254.0 / GetDeviceCaps(dc, LOGPIXELSX)));
@@ -275,6 +276,7 @@ void TQmPrinter::ReadDeviceSettings() {
         return;
     }
     defaultPaper_ = DMPAPER_A4;
+    defaultOrientation_ = 0;
     CustomWidth = GetPaperWidth();
     CustomHeight = GetPaperHeight();
 }
@@ -293,6 +295,22 @@ void TQmPrinter::GetPageInfo(TQmPageInfo& info) {
     }
     ScaleX = info.ScreenWidth ? static_cast<double>(info.PrinterWidth) / info.ScreenWidth : 0;
     ScaleY = info.ScreenHeight ? static_cast<double>(info.PrinterHeight) / info.ScreenHeight : 0;
+}
+
+void TQmPrinter::DefaultPaper(int& code, int& width, int& height, Byte& orientation) {
+    CriticalSectionScope scope(lock_);
+    TQmPrinterInfo* info = GetPrinterInfo();
+    const int index = info->PaperSizeToIndex(defaultPaper_);
+    code = defaultPaper_;
+    orientation = defaultOrientation_;
+    if (index >= info->CustomIndex()) {
+        width = CustomWidth;
+        height = CustomHeight;
+        return;
+    }
+    const bool across = orientation == 1;
+    width = across ? info->GetPaperHeight(index) : info->GetPaperWidth(index);
+    height = across ? info->GetPaperWidth(index) : info->GetPaperHeight(index);
 }
 
 int TQmPrinter::MatchPaperCode(int code, int width, int height) {

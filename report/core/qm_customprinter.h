@@ -141,9 +141,14 @@ public:
     // The printer's properties dialog on a copy of the settings; True (and
     // the settings taken) when the user confirms.
     bool ShowPropertiesDialog();
+    // The paper the printer's own settings name and their orientation,
+    // with the paper's width and height as so oriented (tenths of a
+    // millimetre), whatever paper pages chose since.
+    void DefaultPaper(int& code, int& width, int& height, Byte& orientation);
 
 private:
     int defaultPaper_ = DMPAPER_A4;
+    Byte defaultOrientation_ = 0;
 };
 
 // The record the page-setup dialog edits.

@@ -7,6 +7,7 @@
 #include "platform/rtl/moduleregistry.h"
 #include "platform/rtl/stringlist.h"
 #include "report/core/qm_class.h"
+#include "report/core/qm_dictionary.h"
 #include "report/core/qm_pages.h"
 #include "report/core/qm_utils.h"
 
@@ -45,10 +46,15 @@ AnsiString ParseDataField(TQmReport* report, const AnsiString& reference, TQmDat
     }
     default: return {};
     }
-    return source ? FindDatasetField(source, RemoveQuotes(parts.back())) : AnsiString();
+    return source ? FindDatasetField(report, source, RemoveQuotes(parts.back())) : AnsiString();
 }
 
-AnsiString FindDatasetField(TQmDataset* source, const AnsiString& name) {
+AnsiString FindDatasetField(TQmReport* report, TQmDataset* source, const AnsiString& name) {
+    TQmDataDictionary* dictionary = report ? report->DataDictionary() : nullptr;
+    AnsiString field;
+    if (dictionary && !source->DictionaryKey().empty() &&
+        dictionary->FindFieldAlias(source->DictionaryKey(), name, field))
+        return field;
     auto fields = std::unique_ptr<TStringList>(TStringList::Create());
     source->GetFieldsList(fields.get());
     return fields->IndexOf(name) >= 0 ? name : AnsiString();

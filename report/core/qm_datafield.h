@@ -12,8 +12,10 @@ class TQmDataset;
 // becomes the data source the reference names (among the report owner's
 // components, or in a live form), or nullptr.
 AnsiString ParseDataField(TQmReport* report, const AnsiString& reference, TQmDataset*& source);
-// The name itself when it is among the source's fields; "" otherwise.
-AnsiString FindDatasetField(TQmDataset* source, const AnsiString& name);
+// The field the report's data dictionary gives for the name in the
+// source's dictionary key, when it has one; else the name itself when it
+// is among the source's fields; "" otherwise.
+AnsiString FindDatasetField(TQmReport* report, TQmDataset* source, const AnsiString& name);
 // A band's data source: with `isCount` a new user data source (the caller
 // frees it) that runs the number of records the text gives; otherwise the
 // data source of that name among the report owner's components, or none.

@@ -5,11 +5,13 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
 #include "platform/win/messages.h"
 #include "platform/win/userdraw.h"
+#include "report/core/qm_pages.h"
 #include "report/core/qm_units.h"
 #include "report/core/qm_utils.h"
 
@@ -124,6 +126,16 @@ void TQmDialogControl::Draw(TCanvas* canvas) {
     }
     BeginDraw(canvas);
     PaintControl();
+    if (IsContainer() && ParentPage())
+        for (TQmView* view : ParentPage()->GetObjects()) {
+            auto* inner = dynamic_cast<TQmDialogControl*>(view);
+            if (!inner || inner == this || !AnsiSameText(inner->ParentControlName, Name())) continue;
+            inner->ScaleX = ScaleX;
+            inner->ScaleY = ScaleY;
+            inner->OffsetX = OffsetX;
+            inner->OffsetY = OffsetY;
+            inner->Draw(canvas);
+        }
     EndDraw();
 }
 

@@ -26,6 +26,8 @@ const AnsiString kDictionarySignature = AnsiString("Tamberquistor Dictionary Fil
 
 void LoadVariables(TStream* stream, TQmVariables* variables, bool typed) {
     const Integer count = ReadInteger(stream);
+    // A name and a value of two bytes each at the least, and the type word.
+    RequireBytesLeft(stream, Int64(count) * (typed ? 6 : 4));
     for (Integer i = 0; i < count; ++i) {
         AnsiString name, text;
         ReadString(stream, name);

@@ -101,6 +101,7 @@ void TQmCustomMemoView::LoadFromStream(TStream* stream) {
         // Fields of the first prepared records that nothing reads any more.
         ReadInteger(stream);
         const Integer count = ReadInteger(stream);
+        RequireBytesLeft(stream, Int64(count) * 4);
         for (Integer i = 0; i < count; ++i) ReadInteger(stream);
     }
     DisplayBeginLine = version >= 2 ? ReadInteger(stream) : -1;

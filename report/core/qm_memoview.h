@@ -71,6 +71,9 @@ public:
 
     // ---- Layout and drawing.
     void Draw(TCanvas* canvas) override;
+    // A separator, a font and a text item for the designer, WordWrap,
+    // AutoWidth, TextOnly and HideZeros, then the object's items.
+    void DefinePopupMenu(TPopupMenu* menu) override;
     // Wraps Memo1 into the wrapped lines on the measuring canvas; sets the
     // text height and line pitch.
     void LayoutText();

@@ -505,7 +505,12 @@ TQmDialogPage* TQmPages::AddDialogPage() {
 }
 
 TQmReportPage* TQmPages::AddReportPage() {
-    return static_cast<TQmReportPage*>(Append(NewReportPage(report_, report_->GetPrinter()->PaperSize, QmDefaultBinCode)));
+    // Not the paper the last page chose: a new page starts on the printer's own.
+    int code = 0, width = 0, height = 0;
+    Byte orientation = 0;
+    report_->GetPrinter()->DefaultPaper(code, width, height, orientation);
+    return static_cast<TQmReportPage*>(
+        Append(std::make_unique<TQmReportPage>(report_, code, width, height, orientation, QmDefaultBinCode)));
 }
 
 void TQmPages::SaveToStream(TStream* stream) {

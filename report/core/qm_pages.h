@@ -225,6 +225,7 @@ public:
     // Objects printed from here on move together to a new page when the
     // group they belong to does not fit.
     void BeginKeep();
+    bool Keeping() const { return keepLevel_ > 0; }
     void CutKeep();
     void PasteKeep();
     void EndKeep();

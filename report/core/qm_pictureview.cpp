@@ -10,6 +10,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/metafile.h"
+#include "report/core/qm_design.h"
 #include "report/core/qm_pictures.h"
 #include "report/core/qm_utils.h"
 #include "script/qm_kpinterpreter_values.h"
@@ -141,6 +142,24 @@ TRect TQmPictureView::PictureRect(int pictureWidth, int pictureHeight) const {
     return r;
 }
 
+void TQmPictureView::DrawPlaceholder(TCanvas* canvas) {
+    SelectDesignFont(canvas, DEFAULT_CHARSET);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->TextOut(DrawRect.left + 20, DrawRect.top + 3, GetDescription());
+    // The empty-picture sign: a small framed landscape, drawn in place of
+    // a bitmap resource.
+    const int x = DrawRect.left + 1, y = DrawRect.top + 2;
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clWhite);
+    canvas->Pen()->SetColor(clGray);
+    canvas->Rectangle(x, y, x + 16, y + 14);
+    canvas->Pen()->SetColor(clGreen);
+    canvas->MoveTo(x + 2, y + 11);
+    canvas->LineTo(x + 6, y + 6);
+    canvas->LineTo(x + 9, y + 9);
+    canvas->LineTo(x + 13, y + 4);
+}
+
 void TQmPictureView::Draw(TCanvas* canvas) {
     AlignToBand();
     BeginDraw(canvas);
@@ -152,6 +171,7 @@ void TQmPictureView::Draw(TCanvas* canvas) {
         TGraphic* graphic = picture_->Graphic();
         if (!inverted) {
             DrawBackground();
+            if ((!graphic || graphic->Empty()) && GetDrawMode() == 0) DrawPlaceholder(canvas);
             if (graphic && !graphic->Empty()) {
                 const TCopyMode mode = canvas->CopyMode();
                 canvas->SetCopyMode(Flag(QmFlag::Transparent) ? cmSrcAnd : cmSrcCopy);

@@ -42,6 +42,9 @@ public:
     void LoadFromStream(TStream* stream) override;
     void SaveToStream(TStream* stream) override;
     void Draw(TCanvas* canvas) override;
+    // A separator, PictureStretched, PictureCenter and PictureRatio (only
+    // while stretched), then the object's items.
+    void DefinePopupMenu(TPopupMenu* menu) override;
     void Print(TStream* stream) override;
     void GetBlob() override;
 
@@ -49,6 +52,8 @@ public:
     TRect PictureRect(int pictureWidth, int pictureHeight) const;
 
 private:
+    // What a designer shows for an empty picture: its description and sign.
+    void DrawPlaceholder(TCanvas* canvas);
     std::unique_ptr<TPicture> picture_;
 };
 

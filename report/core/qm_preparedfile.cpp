@@ -10,6 +10,11 @@
 
 namespace {
 
+// The fewest bytes a background picture (place and an empty picture) and
+// a prepared page (its fields without objects) take in the file.
+constexpr Int64 kBkPictureMinBytes = 4 * 4 + 5;
+constexpr Int64 kPageMinBytes = 4 + 2 + 4 + 4 + 1 + 4 + 4 * 4 + 1;
+
 AnsiString FileSignature() { return AnsiString(TQmEndPages::Signature) + '\x1a'; }
 
 // Turns the report's CompressThread off for a write and back afterwards.
@@ -104,6 +109,7 @@ void TQmEndPages::ReadFile(TStream* stream, bool clearFirst) {
     }
     const int bkBase = BkPictureCount();
     const Integer pictures = ReadInteger(stream);
+    RequireBytesLeft(stream, Int64(pictures) * kBkPictureMinBytes);
     for (Integer i = 0; i < pictures; ++i) {
         std::array<Integer, 4> place{};
         for (Integer& value : place) value = ReadInteger(stream);
@@ -130,6 +136,7 @@ void TQmEndPages::ReadFile(TStream* stream, bool clearFirst) {
     }
 
     const Integer count = ReadInteger(stream);
+    RequireBytesLeft(stream, Int64(count) * kPageMinBytes);
     for (Integer i = 0; i < count; ++i) {
         const Int64 start = stream->Position();
         const Int64 end = ReadInteger(stream);

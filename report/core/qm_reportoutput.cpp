@@ -316,6 +316,10 @@ void TQmReport::LoadPreparedFile(const AnsiString& fileName) {
 }
 
 void TQmReport::SavePreparedFile(const AnsiString& fileName) {
-    const std::unique_ptr<TFileStream> file(TFileStream::Create(fileName, fmCreate));
-    EndPages()->SaveToStream(file.get());
+    // Written whole before it replaces the file: a save that fails keeps
+    // the old file.
+    TMemoryStream bytes;
+    EndPages()->SaveToStream(&bytes);
+    SaveBytesToFile(fileName, std::string_view(static_cast<const char*>(bytes.Memory()),
+                                               static_cast<std::size_t>(bytes.Size())));
 }

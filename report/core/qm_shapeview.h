@@ -22,6 +22,7 @@ public:
     void LoadFromStream(TStream* stream) override;
     void SaveToStream(TStream* stream) override;
     void Draw(TCanvas* canvas) override;
+    void DefinePopupMenu(TPopupMenu* /*menu*/) override {}
 
     TQmShapeType Shape = qmskRectangle;
     TPen* Pen() const { return pen_.get(); }

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/sysutils.h"
+#include "report/core/qm_design.h"
 #include "report/core/qm_units.h"
 #include "report/core/qm_utils.h"
 
@@ -45,6 +46,22 @@ TQmSubReportView::TQmSubReportView() {
 
 TQmCustomPage* TQmSubReportView::GetSubPage() const {
     return ParentReport && SubPage >= 0 ? ParentReport->Pages()->GetPage(SubPage) : nullptr;
+}
+
+void TQmSubReportView::Draw(TCanvas* canvas) {
+    AlignToBand();
+    SetAllFramesVisible(false);
+    BeginDraw(canvas);
+    SelectDesignFont(canvas, GB2312_CHARSET);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clWhite);
+    canvas->Rectangle(DrawRect.left, DrawRect.top, DrawRect.right, DrawRect.bottom);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->TextOut(DrawRect.left + 2, DrawRect.top + 2, Name());
+    EndDraw();
 }
 
 void TQmSubReportView::Prepare() {

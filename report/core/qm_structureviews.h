@@ -14,6 +14,7 @@ public:
     void LoadFromStream(TStream* stream) override;
     void SaveToStream(TStream* stream) override;
     void Draw(TCanvas* /*canvas*/) override {}
+    void DefinePopupMenu(TPopupMenu* /*menu*/) override {}
     void Print(TStream* stream) override;
     // The outline list's line: caption, page, top in screen pixels and
     // level, each after character 1.
@@ -37,8 +38,9 @@ public:
     // names no page either.
     void LoadFromStream(TStream* stream) override;
     void SaveToStream(TStream* stream) override;
-    // Sub-reports are drawn only by a designer, which this system has not.
-    void Draw(TCanvas* /*canvas*/) override {}
+    // Drawn only by a designer: a white box with the object's name.
+    void Draw(TCanvas* canvas) override;
+    void DefinePopupMenu(TPopupMenu* /*menu*/) override {}
 
     TQmSubReportType SubReportType = qmstChild;
     Integer SubPage = -1;

@@ -48,6 +48,10 @@ Integer ReadInteger(TStream* stream);
 void WriteInteger(TStream* stream, Integer value);
 Cardinal ReadLongWord(TStream* stream);
 void WriteLongWord(TStream* stream, Cardinal value);
+// Raises EReadError when fewer than `count` bytes follow the stream's
+// position: a count or length read from a file is checked with it before
+// anything is made of that size.
+void RequireBytesLeft(TStream* stream, Int64 count);
 // A 16-bit byte count and the bytes. Writing more than 65,535 bytes raises
 // EQmTextTooLong and writes nothing.
 void ReadString(TStream* stream, AnsiString& target);
@@ -57,7 +61,8 @@ void WriteString(TStream* stream, const AnsiString& value);
 void ReadStringList(TStream* stream, TStrings* target);
 void WriteStringList(TStream* stream, const TStrings* value);
 // Name, size field (negative: the height), stored style, raw colour and
-// character set. The stored style has italic in bit 0 and bold in bit 1.
+// character set; a size beyond 1638 points (2184 pixels) is refused with
+// EReadError. The stored style has italic in bit 0 and bold in bit 1.
 void ReadFont(TStream* stream, TFont* font);
 void WriteFont(TStream* stream, const TFont* font);
 TFontStyles StoredStyleToFontStyle(Word stored);

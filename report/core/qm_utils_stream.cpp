@@ -13,6 +13,11 @@ namespace {
 
 constexpr std::size_t kMaxStringBytes = std::numeric_limits<Word>::max();
 
+// The largest font a record may hold: 1638 points, or as many pixels at 96
+// per inch.
+constexpr Integer kMaxFontSize = 1638;
+constexpr Integer kMaxFontHeight = kMaxFontSize * 96 / 72;
+
 template <class T>
 T ReadLittleEndian(TStream* stream) {
     unsigned char bytes[sizeof(T)];
@@ -58,8 +63,13 @@ void WriteInteger(TStream* stream, Integer value) { WriteLittleEndian(stream, va
 Cardinal ReadLongWord(TStream* stream) { return ReadLittleEndian<Cardinal>(stream); }
 void WriteLongWord(TStream* stream, Cardinal value) { WriteLittleEndian(stream, value); }
 
+void RequireBytesLeft(TStream* stream, Int64 count) {
+    if (count > stream->Size() - stream->Position()) throw EReadError("Stream read error");
+}
+
 void ReadString(TStream* stream, AnsiString& target) {
     const Word length = ReadWord(stream);
+    RequireBytesLeft(stream, length);
     AnsiString bytes(length, '\0');
     stream->ReadBuffer(bytes.data(), length);
     target = std::move(bytes);
@@ -76,6 +86,7 @@ void ReadStringList(TStream* stream, TStrings* target) {
     target->Clear();
     const Integer length = ReadInteger(stream);
     if (length <= 0) return;
+    RequireBytesLeft(stream, length);
     AnsiString bytes(static_cast<std::size_t>(length), '\0');
     stream->ReadBuffer(bytes.data(), length);
     target->SetText(bytes);
@@ -106,6 +117,9 @@ void ReadFont(TStream* stream, TFont* font) {
     ReadString(stream, name);
     font->SetName(name);
     const Integer size = ReadInteger(stream);
+    // Glyphs of an absurd size cost memory in proportion to it wherever
+    // the text is measured or drawn; no report prints them.
+    if (size < -kMaxFontHeight || size > kMaxFontSize) throw EReadError("Stream read error");
     if (size < 0)
         font->SetHeight(size);
     else

@@ -200,6 +200,10 @@ public:
     // A designer's editor and context menu; no designer registers here.
     virtual void ShowEditor() {}
     virtual void DefinePopupMenu(TPopupMenu* /*menu*/) {}
+    // The region the object covers on a design canvas (at zoom 1, no
+    // designer setting one); asked for the selection, 10 pixels wider on
+    // every side. The caller frees it.
+    virtual HRGN GetClipRgn(bool selection) const;
     virtual void LoadFromStream(TStream* stream) = 0;
     virtual void SaveToStream(TStream* stream) = 0;
     virtual void Draw(TCanvas* canvas) = 0;
@@ -323,6 +327,11 @@ public:
     // The object record (version 7 written, every version read).
     void LoadFromStream(TStream* stream) override;
     void SaveToStream(TStream* stream) override;
+    // A separator and check items: Stretched and StretchedMax for
+    // stretchable objects, then Visible and Printable.
+    void DefinePopupMenu(TPopupMenu* menu) override;
+    // Also half of each visible frame line's width.
+    HRGN GetClipRgn(bool selection) const override;
     // The frame lines and diagonals, when they show.
     virtual void ShowFrame();
     // Writes the prepared copy: the text expanded, then the type code (and

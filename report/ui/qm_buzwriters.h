@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/rtl/exceptions.h"
 #include "report/ui/qm_buzexcel.h"
 #include "report/ui/qm_buzformula.h"
 
@@ -17,10 +18,19 @@ namespace biff {
 class Body;
 }
 
+// A workbook that the file format cannot hold.
+SERVIORA_EXCEPTION(EbuzWriteError, Exception);
+
 class TbuzExcelWriter : public TbuzCustomWriter {
 public:
-    // Raises the platform's OLE error when the file cannot be made, and the
-    // formula compiler's error for a malformed formula.
+    // A sheet holds at most this many columns and rows.
+    static constexpr Integer MaxCols = 256;
+    static constexpr Integer MaxRows = 65536;
+
+    // Raises EbuzWriteError, before anything is written, for a sheet that
+    // uses a column or row past the format's limits; the platform's OLE
+    // error when the file cannot be made, and the formula compiler's error
+    // for a malformed formula.
     void Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName) override;
 
     // Per range while saving; the range's WriterData points at it.

@@ -130,6 +130,13 @@ Integer TbuzExcelWriter::PaletteIndexOf(TColor color) {
 }
 
 void TbuzExcelWriter::Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName) {
+    for (int s = 0; s < workbook->SheetCount(); ++s) {
+        const TbuzXLSWorksheet* sheet = workbook->Sheets(s);
+        if (sheet->Dimensions.Right >= MaxCols || sheet->Dimensions.Bottom >= MaxRows)
+            throw EbuzWriteError(Format("工作表“%s”需要 %d 列、%d 行，超出 XLS 文件的上限（%d 列、%d 行），文件未保存。",
+                                        {sheet->Name(), sheet->Dimensions.Right + 1, sheet->Dimensions.Bottom + 1,
+                                         MaxCols, MaxRows}));
+    }
     std::shared_ptr<IStorage> storage;
     OleCheck(StgCreateDocfile(fileName, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage));
     std::shared_ptr<IStream> stream;

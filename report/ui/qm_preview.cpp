@@ -158,9 +158,20 @@ void TQmDrawPanel::DrawMarginsAndBorder(TQmEndPage* page, const TRect& r, double
     if (w <= 1) {
         canvas->Rectangle(x1, y1, x2 + 1, y2 + 1);
     } else {
+        // Four separate lines with square caps, so the corners are filled.
         const int g = w / 2;
-        const TPoint edges[] = {{x1 - g, y1 - g}, {x2 + g, y1 - g}, {x2 + g, y2 + g}, {x1 - g, y2 + g}, {x1 - g, y1 - g}};
-        canvas->Polyline(edges, 5);
+        const LOGBRUSH solid{BS_SOLID, ColorToRGB(border->Color()), 0};
+        const HPEN pen = ExtCreatePen(PS_GEOMETRIC | DWORD(border->Style()) | PS_ENDCAP_SQUARE, DWORD(w), &solid, 0,
+                                      nullptr);
+        const HDC dc = canvas->Handle();
+        const HGDIOBJ old = SelectObject(dc, pen);
+        const POINT corners[] = {{x1 - g, y1 - g}, {x2 + g, y1 - g}, {x2 + g, y2 + g}, {x1 - g, y2 + g}};
+        for (int i = 0; i < 4; ++i) {
+            MoveToEx(dc, corners[i].x, corners[i].y, nullptr);
+            LineTo(dc, corners[(i + 1) % 4].x, corners[(i + 1) % 4].y);
+        }
+        SelectObject(dc, old);
+        DeleteObject(pen);
     }
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Pen()->SetWidth(1);

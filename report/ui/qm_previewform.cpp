@@ -247,20 +247,23 @@ void TQmPreviewForm::Execute(TQmReport* report) {
     preview_->Connect(report);
     openDialog_->SetInitialDir(preview_->InitialDir);
     saveDialog_->SetInitialDir(preview_->InitialDir);
-    const TQmPreviewButtons buttons = report->PreviewButtons();
-    cmbZoom_->SetVisible(buttons.Contains(pbZoom));
-    btnPrint_->SetVisible(buttons.Contains(pbPrint));
-    btnOpen_->SetVisible(buttons.Contains(pbLoad));
-    btnSave_->SetVisible(buttons.Contains(pbSave));
-    btnSaveToXLS_->SetVisible(buttons.Contains(pbSaveToXLS) && HasSpreadsheetFilter());
-    btnExit_->SetVisible(buttons.Contains(pbExit));
-    btnFind_->SetVisible(buttons.Contains(pbFind));
-    btnPageSetup_->SetVisible(buttons.Contains(pbPageSetup));
-    btnDesign_->SetVisible(buttons.Contains(pbDesign));
-    for (TMenuItem* item : {itmPrint, itmPrintCurrentPage}) item->SetVisible(btnPrint_->Visible());
     for (TMenuItem* item : {N4, itmNewPage, itmDeletePage, itmEditPage}) item->SetVisible(preview_->CanModifyPages());
-    ShowOutlineButton();
-    ArrangeToolbar();
+    // A report being designed keeps the buttons the designer chose.
+    if (!report->ComponentState().Contains(csDesigning)) {
+        const TQmPreviewButtons buttons = report->PreviewButtons();
+        cmbZoom_->SetVisible(buttons.Contains(pbZoom));
+        btnPrint_->SetVisible(buttons.Contains(pbPrint));
+        btnOpen_->SetVisible(buttons.Contains(pbLoad));
+        btnSave_->SetVisible(buttons.Contains(pbSave));
+        btnSaveToXLS_->SetVisible(buttons.Contains(pbSaveToXLS) && HasSpreadsheetFilter());
+        btnExit_->SetVisible(buttons.Contains(pbExit));
+        btnFind_->SetVisible(buttons.Contains(pbFind));
+        btnPageSetup_->SetVisible(buttons.Contains(pbPageSetup));
+        btnDesign_->SetVisible(buttons.Contains(pbDesign));
+        for (TMenuItem* item : {itmPrint, itmPrintCurrentPage}) item->SetVisible(btnPrint_->Visible());
+        ShowOutlineButton();
+        ArrangeToolbar();
+    }
     switch (report->InitialZoom()) {
         case pzPageWidth: btnPageWidth_->SetDown(true); break;
         case pzOnePage: btnOnePage_->SetDown(true); break;

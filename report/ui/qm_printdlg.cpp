@@ -110,8 +110,11 @@ void TQmPrintDialogForm::CreateControls() {
     rbdPrintPapges->SetOnClick([this](TObject*) { edtPages->SetFocus(); });
     edtPages = PlaceControl<TEdit>(GroupBox2, this, 70, 51, 166, 21);
     edtPages->SetOnEnter([this](TObject*) { rbdPrintPapges->SetChecked(true); });
-    Label2 = PlaceControl<TLabel>(GroupBox2, this, 12, 74, 228, 24, 45048);
+    // Wrapping is set before the text, so the label keeps its width and
+    // grows downwards.
+    Label2 = PlaceControl<TLabel>(GroupBox2, this, 12, 74, 228, 24);
     Label2->SetWordWrap(true);
+    Label2->SetCaption(LoadReportString(45048));
 
     GroupBox3 = PlaceControl<TGroupBox>(this, this, 264, 118, 240, 100, 45043);
     Label1 = PlaceControl<TLabel>(GroupBox3, this, 12, 19, 100, 13, 45050);

@@ -718,7 +718,7 @@ void TCustomToolWindowQy::Notification(TComponent* component, TOperation operati
 void TCustomToolWindowQy::SetParent(TWinControl* parent) {
     TWinControl* actual = parent;
     if (parent && !dynamic_cast<TDockQy*>(parent) && !dynamic_cast<TCustomForm*>(parent))
-        throw EInvalidOperation("'" + ClassName() + "' can only be placed on a TDockQy or directly on a form");
+        throw EInvalidOperation("A tool window can only be placed on a TDockQy or directly on the form");
     const bool designing = ComponentState().Contains(csDesigning);
     if (!designing && parent && !dynamic_cast<TDockQy*>(parent) && !dynamic_cast<TFloatingWindowParent*>(parent)) {
         auto* host = static_cast<TCustomForm*>(parent);

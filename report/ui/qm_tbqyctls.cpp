@@ -489,7 +489,8 @@ void TToolbarButtonQy::Published(TPublished<TToolbarButtonQy>& p) {
     p.Property("Cancel", &B::Cancel, &B::SetCancel).Default(false);
     p.Property("Default", &B::Default, &B::SetDefault).Default(false);
     p.Property("DisplayMode", &B::DisplayMode, &B::SetDisplayMode).Default(dmBoth);
-    p.Property("Down", &B::Down, &B::SetDown).Default(false);
+    p.Property("Action", &B::Action, &B::SetAction);
+    p.Property("Down", &B::Down, &B::SetDown).Default(false).Stored(&B::IsCheckedStored);
     p.Property("DropdownAlways", &B::DropdownAlways, &B::SetDropdownAlways).Default(false);
     p.Property("DropdownArrow", &B::DropdownArrow, &B::SetDropdownArrow).Default(true);
     p.Property("DropdownArrowWidth", &B::DropdownArrowWidth, &B::SetDropdownArrowWidth).Default(9);
@@ -499,7 +500,8 @@ void TToolbarButtonQy::Published(TPublished<TToolbarButtonQy>& p) {
     p.Property("Glyph", &B::Glyph, &B::SetGlyph);
     p.Property("GlyphMask", &B::GlyphMask, &B::SetGlyphMask);
     p.Property("GroupIndex", &B::GroupIndex, &B::SetGroupIndex).Default(0);
-    p.Property("ImageIndex", &B::ImageIndex, &B::SetImageIndex).Default(-1);
+    p.Property("HelpContext", &B::HelpContext, &B::SetHelpContext).Default(0).Stored(&B::IsHelpContextStored);
+    p.Property("ImageIndex", &B::ImageIndex, &B::SetImageIndex).Default(-1).Stored(&B::IsImageIndexStored);
     p.Property("HighlightWhenDown", &B::HighlightWhenDown, &B::SetHighlightWhenDown).Default(true);
     p.Property("Images", &B::Images, &B::SetImages);
     p.Property("Layout", &B::Layout, &B::SetLayout).Default(blGlyphLeft);
@@ -520,3 +522,52 @@ void TToolbarButtonQy::Published(TPublished<TToolbarButtonQy>& p) {
     p.Property("OnMouseEnter", &B::OnMouseEnter, FieldSetter(&B::OnMouseEnter));
     p.Property("OnMouseExit", &B::OnMouseExit, FieldSetter(&B::OnMouseExit));
 }
+
+// ---- actions ----
+
+bool TToolbarButtonQyActionLink::IsCheckedLinked() const {
+    return TControlActionLink::IsCheckedLinked() && button_->Down() == CustomAction()->Checked();
+}
+bool TToolbarButtonQyActionLink::IsHelpContextLinked() const {
+    return TControlActionLink::IsHelpContextLinked() && button_->HelpContext() == CustomAction()->HelpContext();
+}
+bool TToolbarButtonQyActionLink::IsImageIndexLinked() const {
+    return TControlActionLink::IsImageIndexLinked() && button_->ImageIndex() == CustomAction()->ImageIndex();
+}
+void TToolbarButtonQyActionLink::SetChecked(bool value) {
+    if (IsCheckedLinked()) button_->SetDown(value);
+}
+void TToolbarButtonQyActionLink::SetHelpContext(Integer value) {
+    if (IsHelpContextLinked()) button_->SetHelpContext(value);
+}
+void TToolbarButtonQyActionLink::SetImageIndex(Integer value) {
+    if (IsImageIndexLinked()) button_->SetImageIndex(value);
+}
+
+std::unique_ptr<TControlActionLink> TToolbarButtonQy::MakeActionLink() {
+    return std::make_unique<TToolbarButtonQyActionLink>(this);
+}
+
+void TToolbarButtonQy::ActionChange(TObject* sender, bool checkDefaults) {
+    TGraphicControl::ActionChange(sender, checkDefaults);
+    auto* action = dynamic_cast<TCustomAction*>(sender);
+    if (!action) return;
+    if (!checkDefaults || !down_) SetDown(action->Checked());
+    if (!checkDefaults || helpContext_ == 0) SetHelpContext(action->HelpContext());
+    if (!checkDefaults || ImageIndex() == -1) SetImageIndex(action->ImageIndex());
+}
+
+void TToolbarButtonQy::AssignTo(TPersistent* dest) {
+    auto* action = dynamic_cast<TCustomAction*>(dest);
+    if (!action) return TGraphicControl::AssignTo(dest);
+    action->SetEnabled(Enabled());
+    action->SetHint(Hint());
+    action->SetCaption(Caption());
+    action->SetVisible(Visible());
+    action->SetOnExecute(OnClick());
+    action->SetChecked(down_);
+}
+
+bool TToolbarButtonQy::IsCheckedStored() const { return !ActionLink() || !ActionLink()->IsCheckedLinked(); }
+bool TToolbarButtonQy::IsHelpContextStored() const { return !ActionLink() || !ActionLink()->IsHelpContextLinked(); }
+bool TToolbarButtonQy::IsImageIndexStored() const { return !ActionLink() || !ActionLink()->IsImageIndexLinked(); }

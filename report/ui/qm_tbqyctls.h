@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/ui/actnlist.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
@@ -100,6 +101,8 @@ public:
     // Handed to the parent form on a click.
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult v) { modalResult_ = v; }
+    Integer HelpContext() const { return helpContext_; }
+    void SetHelpContext(Integer v) { helpContext_ = v; }
     TToolbarButtonState State() const { return state_; }
     bool Hot() const { return hot_; }
 
@@ -108,9 +111,16 @@ public:
 
     void Click() override;
 
+    // An action's Checked, HelpContext and ImageIndex go along with Down,
+    // HelpContext and ImageIndex; copying the button to an action gives it
+    // the button's Down as Checked.
+    void AssignTo(TPersistent* dest) override;
+
 protected:
     void Paint() override;
     void Notification(TComponent* component, TOperation operation) override;
+    std::unique_ptr<TControlActionLink> MakeActionLink() override;
+    void ActionChange(TObject* sender, bool checkDefaults) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -145,6 +155,10 @@ private:
     void RepeatTick();
     void ShowDropdownMenu();
     bool HasDropdown() const { return dropdownMenu_ != nullptr || dropdownAlways_; }
+    // A value the action supplies is not stored with the button.
+    bool IsCheckedStored() const;
+    bool IsHelpContextStored() const;
+    bool IsImageIndexStored() const;
     bool IsSplit() const { return dropdownCombo_ && HasDropdown(); }
     // The button without its arrow part, where presses click.
     bool InMainPart(int x, int y) const;
@@ -175,10 +189,27 @@ private:
     bool default_ = false;
     bool cancel_ = false;
     TModalResult modalResult_ = mrNone;
+    Integer helpContext_ = 0;
     bool clicking_ = false;
     bool hot_ = false;
     bool held_ = false;
     bool arrowPressed_ = false;
     std::unique_ptr<TTimer> repeatTimer_;
     TToolbarButtonState state_ = tbsUp;
+};
+
+// The link of a toolbar button to its action: Checked follows Down,
+// HelpContext and ImageIndex their namesakes, each while the two agree.
+class TToolbarButtonQyActionLink : public TControlActionLink {
+public:
+    explicit TToolbarButtonQyActionLink(TToolbarButtonQy* client) : TControlActionLink(client), button_(client) {}
+    bool IsCheckedLinked() const override;
+    bool IsHelpContextLinked() const override;
+    bool IsImageIndexLinked() const override;
+    void SetChecked(bool value) override;
+    void SetHelpContext(Integer value) override;
+    void SetImageIndex(Integer value) override;
+
+private:
+    TToolbarButtonQy* button_;
 };

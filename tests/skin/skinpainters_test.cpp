@@ -442,6 +442,33 @@ TEST_F(SkinPainterTest, SpeedButtonsShowFlatHotPressedAndDownStatesAndIgnoreNest
     painter->Painting = false;
 }
 
+// A speed button that draws its own face over the plain one, as a colour
+// cell of a palette does.
+class TColourCell : public TSpeedButton {
+    SERVIORA_CLASS(TColourCell, TSpeedButton)
+public:
+    using TSpeedButton::TSpeedButton;
+
+protected:
+    void Paint() override {
+        TSpeedButton::Paint();
+        Canvas()->Brush()->SetColor(clRed);
+        Canvas()->FillRect(TRect{4, 4, Width() - 4, Height() - 4});
+    }
+};
+
+TEST_F(SkinPainterTest, ASpeedButtonThatPaintsItselfKeepsItsOwnFace) {
+    TForm* form = ShownForm();
+    auto* cell = new TColourCell(form);
+    cell->SetParent(form);
+    cell->SetBounds(10, 10, 80, 30);
+    cell->SetFlat(true);
+    SkinOf(form)->SkinComponents(form);
+    for (int i = 0; i < cell->ComponentCount(); ++i)
+        EXPECT_EQ(dynamic_cast<TSkinSpeedButton*>(cell->Components(i)), nullptr) << "no skin painter on it";
+    EXPECT_EQ(SpeedButtonPixel(cell, 40, 15), ColorToRGB(clRed));
+}
+
 // A check box of the styled library as the skin sees it: a glyph strip of
 // its own, a transparent colour, and a switch that reloads the strip.
 class TVxCheckBox : public TCustomControl {

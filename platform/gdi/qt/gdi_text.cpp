@@ -144,6 +144,21 @@ Decorations DecorationsOf(const Metrics& m) {
     return {-1, m.ascent * 2 / 5, std::max(1, m.height / 12)};
 }
 
+// The part of a line's `box` (device pixels, before mirroring) whose
+// pixels land where the DC may draw; a mirrored layout keeps the whole box,
+// whose unflipped glyphs cut masks would misplace.
+QRect VisiblePart(DeviceContext& dc, const QRect& box) {
+    if (Mirrored(dc.state)) return box;
+    return box & EffectiveClip(dc).boundingRect().translated(-dc.origin);
+}
+
+// Where a mask cut from a line's `box` at `at` (`width` pixels wide) is
+// painted: a mirrored layout moves the box without flipping what it holds.
+QPoint CutMaskPosition(const DeviceContext& dc, const QRect& box, QPoint at, int width) {
+    if (!Mirrored(dc.state)) return at;
+    return {box.left() + box.right() + 1 - at.x() - width, at.y()};
+}
+
 // The coverage of a text line's glyphs, drawn through `toMask` into a mask
 // of `size`. The underline and strike-out run unbroken along the line's
 // `extent`, however its glyphs are placed in their advances.
@@ -207,18 +222,19 @@ void PaintGlyphs(DeviceContext& dc, const Metrics& m, std::string_view text, con
     t.rotate(-angle);
     t.translate(alignShift.x(), alignShift.y());
     QRectF local(-m.height, -m.height, extent + 2 * m.height, 3 * m.height);
-    QRect box = t.mapRect(local).toAlignedRect();
+    const QRect box = t.mapRect(local).toAlignedRect();
+    // Only the part of the line that can reach the target is rasterised:
+    // a line of huge glyphs on a small bitmap costs what the bitmap holds.
+    const QRect drawn = VisiblePart(dc, box);
+    if (drawn.isEmpty()) return;
     TextMaskKey key(m.log, m.height, m.half, m.ascent, std::string(text), offsets, extent,
-                    t * QTransform::fromTranslate(-box.left(), -box.top()), box.size().expandedTo(QSize(1, 1)));
+                    t * QTransform::fromTranslate(-drawn.left(), -drawn.top()), drawn.size());
     std::optional<TextMask> mask = TextMasks().Find(key);
     if (!mask) mask = TextMasks().Insert(key, DrawGlyphMask(m, text, glyphs, offsets, extent, key.toMask, key.size));
     if (mask->coverage.isNull()) return;
-    // A mirrored layout moves the mask without flipping it, so a cut mask
-    // keeps its distance from the full mask's right edge.
-    const int left = Mirrored(dc.state) ? mask->fullSize.width() - mask->offset.x() - mask->coverage.width()
-                                        : mask->offset.x();
-    PaintMask(dc, mask->coverage, box.topLeft() + QPoint(left, mask->offset.y()), SolidSource(dc.state.textColor),
-              R2_COPYPEN, true);
+    PaintMask(dc, mask->coverage,
+              CutMaskPosition(dc, box, drawn.topLeft() + mask->offset, mask->coverage.width()),
+              SolidSource(dc.state.textColor), R2_COPYPEN, true);
 }
 
 // Fills the rotated text cell with the background colour.
@@ -230,9 +246,14 @@ void PaintTextBackground(DeviceContext& dc, QPointF reference, QPointF alignShif
     QPainterPath path;
     path.addPolygon(t.map(QPolygonF(QRectF(0, 0, extent, height))));
     path.closeSubpath();
+    const QRect box = path.boundingRect().toAlignedRect();
+    const QRect drawn = VisiblePart(dc, box);
+    if (drawn.isEmpty()) return;
+    QPainterPath visible;
+    visible.addRect(drawn);
     QPoint at;
-    QImage mask = FillMask(path, Qt::WindingFill, &at);
-    PaintMask(dc, mask, at, SolidSource(dc.state.bkColor), R2_COPYPEN, true);
+    QImage mask = FillMask(path.intersected(visible), Qt::WindingFill, &at);
+    PaintMask(dc, mask, CutMaskPosition(dc, box, at, mask.width()), SolidSource(dc.state.bkColor), R2_COPYPEN, true);
 }
 
 // Hands a drawn line to the DC's text listener when some of it lies where

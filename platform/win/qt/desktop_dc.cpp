@@ -2,7 +2,9 @@
 // they are shown. What is drawn on it (the inverted outlines of tracking
 // loops, XOR drawing) is shown through thin overlay windows of our own
 // above everything, one per changed rectangle; when the drawing is undone
-// (an outline inverted a second time), the overlays go away.
+// (an outline inverted a second time), the overlays go away. Drawing shows
+// when the DC is released and, while it is held, whenever the thread next
+// looks for messages: a tracking loop sees its outline as it moves.
 #include <QImage>
 #include <algorithm>
 #include <vector>
@@ -20,6 +22,7 @@ namespace {
 struct DesktopImage {
     HBITMAP image = 0;
     QImage baseline;  // the screen as composed, before anything was drawn on it
+    QImage shown;     // the image as the overlays show it
     RECT bounds;
     std::vector<HWND> overlays;
     std::vector<HDC> dcs;
@@ -116,6 +119,7 @@ std::vector<QRect> Changed(const DesktopImage& d) {
 }
 
 void ShowOverlays(DesktopImage& d, const std::vector<QRect>& changed) {
+    d.shown = *gdi::BitmapImage(d.image);
     static const ATOM registered = [] {
         WNDCLASS wc;
         wc.lpfnWndProc = &OverlayProcedure;
@@ -156,6 +160,15 @@ bool ReleaseDesktopDC(HDC dc) {
     DeleteDC(dc);
     ShowOverlays(d, Changed(d));
     return true;
+}
+
+void ShowDesktopDrawing() {
+    auto& d = TheDesktop();
+    if (d.dcs.empty()) return;
+    const QImage* now = gdi::BitmapImage(d.image);
+    // Shared with the image until something draws on it again.
+    if (!now || now->constBits() == d.shown.constBits() || *now == d.shown) return;
+    ShowOverlays(d, Changed(d));
 }
 
 }  // namespace ws

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/platform/gdi/gdi_fixture.h"
@@ -271,6 +276,77 @@ TEST_F(TextTest, RotatedTextRunsUpwards) {
     EXPECT_EQ(GetPixel(dc, 70, 85), RGB(255, 255, 255));
     SelectObject(dc, font);
     DeleteObject(rotated);
+}
+
+// A line cut by the clip, the DC's edge or both shows inside the visible
+// part what the whole line shows there, also rotated (running up from the
+// bottom), with and without its background.
+TEST_F(TextTest, ALineCutByTheClipShowsWhatTheWholeLineShowsThere) {
+    struct Case {
+        int escapement;
+        int bkMode;
+    };
+    for (const Case& c : {Case{0, TRANSPARENT}, Case{0, OPAQUE}, Case{900, OPAQUE}, Case{300, TRANSPARENT}}) {
+        SCOPED_TRACE(c.escapement);
+        MemoryDC whole(200, 100), cut(200, 100);
+        HFONT big = MakeFont("宋体", -40, FW_NORMAL, c.escapement);
+        HGDIOBJ oldWhole = SelectObject(whole, big), oldCut = SelectObject(cut, big);
+        for (HDC target : {HDC(whole), HDC(cut)}) {
+            SetBkMode(target, c.bkMode);
+            SetBkColor(target, RGB(0, 255, 0));
+        }
+        HRGN clip = CreateRectRgn(30, 20, 110, 70);
+        SelectClipRgn(cut, clip);
+        DeleteObject(clip);
+        for (HDC target : {HDC(whole), HDC(cut)}) TextOut(target, c.escapement ? 40 : -30, c.escapement ? 95 : 10, "Wide 中文字样", 13);
+        SelectClipRgn(cut, 0);  // pixels outside a clip read as invalid
+        int differing = 0, inked = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const bool inside = x >= 30 && x < 110 && y >= 20 && y < 70;
+                const COLORREF expected = inside ? GetPixel(whole, x, y) : RGB(255, 255, 255);
+                differing += GetPixel(cut, x, y) != expected;
+                inked += inside && expected != RGB(255, 255, 255);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 20);
+        SelectObject(whole, oldWhole);
+        SelectObject(cut, oldCut);
+        DeleteObject(big);
+    }
+}
+
+// Caps the process's address space at what it uses now and `headroom`
+// more, so that an allocation beyond that fails.
+void CapAddressSpace(long headroom) {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t cap = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(headroom);
+    const rlimit limit{cap, cap};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+// A damaged report once asked for text thousands of pixels high: drawing it
+// onto a small bitmap rasterises only what the bitmap holds, so it draws
+// under a cap far below what the whole line's glyphs would take.
+TEST(HugeText, DrawsOnlyWhatTheTargetHolds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MemoryDC dc(200, 300);
+            HFONT huge = MakeFont("宋体", -3000);
+            SelectObject(dc, huge);
+            SetBkMode(dc, OPAQUE);
+            SetBkColor(dc, RGB(0, 255, 0));
+            TextOut(dc, 0, 0, "x", 1);
+            CapAddressSpace(256L << 20);
+            TextOut(dc, -100, -400, "Huge 大字", 9);
+            std::exit(InkPixels(dc, 0, 0, 200, 300, RGB(0, 0, 0)) > 1000 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

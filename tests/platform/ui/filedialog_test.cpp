@@ -159,6 +159,37 @@ TEST_F(FileDialogTest, TheOpenDialogIsUsableWithTheMouse) {
     EXPECT_EQ(dialog->FileName(), AnsiString(dir.file("backup/店铺备份.mdb")));
 }
 
+// With multi-select, Ctrl adds a file to the choice and Shift takes the
+// run up to it; the name box quotes each, and Files lists them all.
+TEST_F(FileDialogTest, TheOpenDialogTakesSeveralFilesWithCtrlAndShift) {
+    TempDir dir;
+    MakeBackupFolder(dir);
+    std::unique_ptr<TOpenDialog> dialog(TOpenDialog::Create(nullptr));
+    dialog->SetFilter("全部文件|*.*");
+    dialog->SetInitialDir(dir.file("backup"));
+    dialog->SetOptions(dialog->Options() + TOpenOptions{ofAllowMultiSelect});
+    AnsiString named;
+    const bool chosen = RunDialog(dialog.get(), [&](TForm* form) {
+        TListBox* list = ControlsOf<TListBox>(form).at(0);
+        ClickRow(list, 1);  // notes.txt
+        SimulateKey(VK_SHIFT, true);
+        ClickRow(list, 2);  // notes.txt, old.mdb
+        SimulateKey(VK_SHIFT, false);
+        SimulateKey(VK_CONTROL, true);
+        ClickRow(list, 3);  // and 店铺备份.mdb
+        SimulateKey(VK_CONTROL, false);
+        named = ControlsOf<TEdit>(form).at(0)->Text();
+        SaveWindowScreenshot(form->Handle(), AnsiString(ScreenshotDir()) + "open_dialog_multiselect.png");
+        Key(VK_RETURN, "\r");
+    });
+    EXPECT_EQ(named, "\"notes.txt\" \"old.mdb\" \"店铺备份.mdb\"");
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(dialog->Files()->Count(), 3);
+    EXPECT_EQ(dialog->Files()->Strings(0), AnsiString(dir.file("backup/notes.txt")));
+    EXPECT_EQ(dialog->Files()->Strings(2), AnsiString(dir.file("backup/店铺备份.mdb")));
+    EXPECT_EQ(dialog->FileName(), AnsiString(dir.file("backup/notes.txt")));
+}
+
 // The save dialog: labelled fields, and a click on a file of the chosen
 // type taking its name into the name box, saved with Enter.
 TEST_F(FileDialogTest, TheSaveDialogLabelsItsFieldsAndTakesAClickedName) {

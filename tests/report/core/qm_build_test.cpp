@@ -44,6 +44,17 @@ protected:
         band->SetDataSetName(source);
         AddText(0, prefix + "[" + source + ".\"N\"]", 0, 10, inner);
     }
+    // A 10 mm row of "Rows" crossed by 40 mm columns of "Cols" from 30 mm on.
+    TQmBandCrossData* AddRowWithColumns() {
+        AddRows("Rows", 0, 10, "row [Rows.\"N\"]")->Height = Mm(10);
+        Object<TQmMemoView>("Memo1")->Width = Mm(20);
+        auto* columns = AddBand<TQmBandCrossData>(0, 20);
+        columns->Left = Mm(30);
+        columns->Width = Mm(40);
+        columns->SetDataSetName("Cols");
+        AddText(0, "c[Cols.\"N\"]", 30, 10)->Width = Mm(40);
+        return columns;
+    }
     std::string TemplateBytes() const {
         TMemoryStream stream;
         report->SaveToStream(&stream);
@@ -85,6 +96,22 @@ TEST_F(BuildTest, TwoPassesSeeFinalPassAndTheFirstPassPageCount) {
     EXPECT_EQ(PageCount(), 3);
     EXPECT_EQ(seen, (std::vector<std::pair<bool, Integer>>{
                         {false, 0}, {false, 0}, {false, 0}, {true, 3}, {true, 3}, {true, 3}}));
+}
+
+// The first of two passes evaluates each object (the report hears of it
+// before it prints) but keeps nothing: the report hears once per object
+// that it was printed.
+TEST_F(BuildTest, TheFirstOfTwoPassesEvaluatesObjectsWithoutPrintingThem) {
+    report->DoublePass = true;
+    AddRows("Rows", 0, 5);
+    AddSource("Rows", Numbered(3));
+    std::vector<bool> before, after;
+    report->OnBeforePrint = TQmBeforePrintEvent([&](TStrings*, TQmReportView*) { before.push_back(report->FinalPass); });
+    report->OnAfterPrint = TQmAfterPrintEvent([&](TQmReportView*) { after.push_back(report->FinalPass); });
+    ASSERT_TRUE(Build()) << report->ErrorText;
+    EXPECT_EQ(before, (std::vector<bool>{false, false, false, true, true, true}));
+    EXPECT_EQ(after, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Lines(0), (std::vector<AnsiString>{"1", "2", "3"}));
 }
 
 TEST_F(BuildTest, NamesResolveInOrderAndSelfReferencesEnd) {
@@ -382,6 +409,28 @@ TEST_F(BuildTest, FooterAggregatesSumCountAndAverageTheirRecords) {
         << "group totals start again with each group; the footer's average counts all records";
 }
 
+// A maximum starts at 0 and takes its first value whole: 0 over rows that
+// all fail the band's condition, the largest of negative values.
+TEST_F(BuildTest, AMaximumOverNoRowsIsZeroAndOverNegativeRowsTheLargest) {
+    struct Case {
+        AnsiString condition;
+        AnsiString footer;
+    };
+    for (const Case& c : {Case{"[Rows.\"N\"] > 0", "0"}, Case{"", "-3 -9"}}) {
+        BuildFixture fixture;
+        auto* band = fixture.AddBand<TQmBandMasterData>(0, 5);
+        band->SetDataSetName("Rows");
+        band->SetPrintCondition(c.condition);
+        fixture.AddText(0, "[Rows.\"N\"]");
+        fixture.AddBand<TQmBandFooter>(10, 5);
+        fixture.AddText(10, c.condition.empty() ? "[MAX([Rows.\"N\"])] [MIN([Rows.\"N\"])]" : "[MAX([Rows.\"N\"])]")
+            ->SetFlag(QmFlag::HideZeros, false);
+        fixture.AddSource("Rows", {{{"N", -5}}, {{"N", -3}}, {{"N", -9}}});
+        ASSERT_TRUE(fixture.report->BuildPreparedPages()) << fixture.report->ErrorText;
+        EXPECT_EQ(fixture.Lines(0).back(), c.footer);
+    }
+}
+
 TEST_F(BuildTest, ABandOfTwoColumnsFillsTheSecondColumnBeforeANewPage) {
     auto* data = AddRows("Rows", 0, 100);
     data->Columns = 2;
@@ -438,14 +487,23 @@ TEST_F(BuildTest, AutoCentringMovesTheLastPageBlockBetweenTheMargins) {
     EXPECT_EQ(Texts(0), (std::vector<PreparedText>{{"centred", (height - 10) / 2, (width - 40) / 2}}));
 }
 
+TEST_F(BuildTest, AReportPerRecordCentresEachRecordsLastPage) {
+    page->AutoHCenter = page->AutoVCenter = true;
+    report->SetReportType(qmrtMultiple);
+    report->SetDataset(AddSource("Records", Numbered(2)).Source());
+    AddBand<TQmBandReportTitle>(0, 10);
+    AddText(0, "centred [Records.\"N\"]", 0, 10);
+    ASSERT_TRUE(Build()) << report->ErrorText;
+    ASSERT_EQ(PageCount(), 2);
+    const Integer width = Page()->PaperWidth / 10 - 30, height = Page()->PaperHeight / 10 - 30;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Texts(i), (std::vector<PreparedText>{
+                                {"centred " + IntToStr(i + 1), (height - 10) / 2, (width - 40) / 2}}))
+            << i;
+}
+
 TEST_F(BuildTest, CrossTabColumnsThatPassThePageWidthGoOnTheNextPage) {
-    AddRows("Rows", 0, 10, "row [Rows.\"N\"]")->Height = Mm(10);
-    Object<TQmMemoView>("Memo1")->Width = Mm(20);
-    auto* columns = AddBand<TQmBandCrossData>(0, 20);
-    columns->Left = Mm(30);
-    columns->Width = Mm(40);
-    columns->SetDataSetName("Cols");
-    AddText(0, "c[Cols.\"N\"]", 30, 10)->Width = Mm(40);
+    AddRowWithColumns();
     AddSource("Rows", Numbered(1));
     AddSource("Cols", Numbered(6));
     ASSERT_TRUE(Build()) << report->ErrorText;
@@ -453,6 +511,21 @@ TEST_F(BuildTest, CrossTabColumnsThatPassThePageWidthGoOnTheNextPage) {
     EXPECT_EQ(Texts(0), (std::vector<PreparedText>{
                             {"row 1", 0, 0}, {"c1", 0, 0}, {"c2", 0, 40}, {"c3", 0, 80}, {"c4", 0, 120}}));
     EXPECT_EQ(Texts(1), (std::vector<PreparedText>{{"c5", 0, 0}, {"c6", 0, 40}}));
+}
+
+TEST_F(BuildTest, EmptyCrossColumnsFillTheWidthLeftBeforeTheCrossFooter) {
+    AddRowWithColumns()->SetFlag(QmBandFlag::AutoAppendBlank, true);
+    auto* end = AddBand<TQmBandCrossFooter>(0, 20);
+    end->Left = Mm(70);
+    end->Width = Mm(20);
+    AddText(0, "end", 70, 10)->Width = Mm(20);
+    AddSource("Rows", Numbered(1));
+    AddSource("Cols", Numbered(1));
+    ASSERT_TRUE(Build()) << report->ErrorText;
+    ASSERT_EQ(PageCount(), 1);
+    EXPECT_EQ(Texts(0), (std::vector<PreparedText>{
+                            {"row 1", 0, 0}, {"c1", 0, 0}, {"", 0, 40}, {"", 0, 80}, {"", 0, 120}, {"end", 0, 160}}))
+        << "blank columns print their objects without values, as long as the footer still fits";
 }
 
 TEST_F(BuildTest, ASubReportInADataBandPrintsBelowEachRecord) {

@@ -9,6 +9,8 @@
 #include "platform/rtl/stringlist.h"
 #include "report/core/qm_class.h"
 #include "report/core/qm_datafield.h"
+#include "report/core/qm_dictionary.h"
+#include "support/memory_dataset.h"
 
 namespace {
 
@@ -41,8 +43,35 @@ TEST(QmDataField, ReferencesByTheirDots) {
     source = own;
     EXPECT_EQ(ParseDataField(report, "Nobody.品牌", source), "");
     EXPECT_EQ(source, nullptr);
-    EXPECT_EQ(FindDatasetField(own, "品牌"), "品牌");
-    EXPECT_EQ(FindDatasetField(own, "颜色"), "");
+    EXPECT_EQ(FindDatasetField(report, own, "品牌"), "品牌");
+    EXPECT_EQ(FindDatasetField(report, own, "颜色"), "");
+}
+
+// A form's data dictionary answers first for a source with a dictionary
+// key: the row of that table and name gives the field.
+TEST(QmDataField, TheDataDictionaryAnswersForASourceWithAKey) {
+    auto module = std::unique_ptr<TDataModule>(TDataModule::Create(nullptr, 0));
+    TQmReport* report = TQmReport::Create(module.get());
+    TQmUserDataset* own = NewSource(module.get(), "Own");
+    auto* aliases = TMemoryDataSet::Create(module.get());
+    for (const char* column : {"TableName", "FieldName", "FieldAlias"}) aliases->AddColumn(column, ftString, 20);
+    aliases->AddRow({"订单", "Brand", "品牌"});
+    aliases->AddRow({"库存", "Brand", "型号"});
+    aliases->Open();
+    auto* dictionary = TQmDataDictionary::Create(module.get());
+    dictionary->FieldFieldNames()->SetDataSet(aliases);
+    report->SetDataDictionary(dictionary);
+    struct Case {
+        AnsiString key, name, field;
+    };
+    for (const Case& c : {Case{"订单", "brand", "品牌"}, Case{"库存", "Brand", "型号"}, Case{"订单", "型号", "型号"},
+                          Case{"", "Brand", ""}, Case{"订单", "颜色", ""}}) {
+        SCOPED_TRACE(c.key + "/" + c.name);
+        own->SetDictionaryKey(c.key);
+        EXPECT_EQ(FindDatasetField(report, own, c.name), c.field);
+        TQmDataset* source = nullptr;
+        EXPECT_EQ(ParseDataField(report, "Own.\"" + c.name + "\"", source), c.field);
+    }
 }
 
 // Counted sources run their records; named ones come from beside the report;

@@ -10,6 +10,7 @@
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 #include "report/core/qm_dialogcomponent.h"
+#include "report/core/qm_pages.h"
 #include "view_fixtures.h"
 
 namespace {
@@ -83,6 +84,41 @@ TEST(QmDialogComponent, ALiveControlIsDrawnIntoThePage) {
     Variant value;
     control->Memo1->SetText("prepared");
     EXPECT_FALSE(control->GetPropValue(control.get(), "TEXT", value, {})) << "no text names on controls";
+}
+
+// A dialog control that holds others, as a group box of an add-in does.
+class TContainerDialogControl : public TQmDialogControl {
+    SERVIORA_CLASS(TContainerDialogControl, TQmDialogControl)
+public:
+    bool IsContainer() const override { return true; }
+};
+
+TEST(QmDialogComponent, AContainerDrawsTheControlsThatNameItAfterItself) {
+    std::unique_ptr<TForm> form(TForm::Create(nullptr, 0));
+    form->SetBounds(-1000, -1000, 1, 1);
+    std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
+    report->DialogForm = form.get();
+    TQmDialogPage* page = report->Pages()->AddDialogPage();
+    auto place = [&](TQmDialogControl* control, TColor color, const AnsiString& parent, int left, int width) {
+        auto* panel = new TPanel(form.get());
+        panel->SetParent(form.get());
+        panel->SetColor(color);
+        panel->SetBevelOuter(bvNone);
+        control->Control = panel;
+        control->SetParentPage(page);
+        control->ParentControlName = parent;
+        control->SetspBounds(left, 10, width, 20);
+        return control;
+    };
+    TQmDialogControl* box = place(TContainerDialogControl::Create(), clRed, "", 10, 70);
+    box->SetName("Box1");
+    place(TQmDialogControl::Create(), clLime, "box1", 20, 10);
+    place(TQmDialogControl::Create(), clBlue, "Other", 50, 10);
+    auto bitmap = WhiteBitmap(100, 50);
+    box->Draw(bitmap->Canvas());
+    EXPECT_EQ(bitmap->Canvas()->Pixels(12, 12), clRed);
+    EXPECT_EQ(bitmap->Canvas()->Pixels(25, 20), clLime) << "the control inside the box, over it";
+    EXPECT_EQ(bitmap->Canvas()->Pixels(55, 20), clRed) << "a control of another container is not the box's";
 }
 
 }  // namespace

@@ -89,6 +89,19 @@ std::string PreparedFile(int version, bool compressed, const std::vector<FilePag
     return w.Bytes();
 }
 
+// A stream that notes the largest read asked of it: a reader that believes
+// a count its file cannot hold asks for that many bytes (after making room
+// for them).
+class WatchedStream : public TStringStream {
+public:
+    using TStringStream::TStringStream;
+    Integer Read(void* buffer, Integer count) override {
+        largest = std::max(largest, count);
+        return TStringStream::Read(buffer, count);
+    }
+    Integer largest = 0;
+};
+
 class PreparedPages : public testing::Test {
 protected:
     void SetUp() override {
@@ -252,6 +265,49 @@ TEST_F(PreparedPages, AnEndOffsetOutsideThePageStopsTheLoad) {
         for (int i = 0; i < 4; ++i) bad[offsetAt + i] = char(end >> (8 * i) & 0xFF);
         TStringStream in(bad);
         EXPECT_THROW(pages()->LoadFromStream(&in), EReadError) << end;
+    }
+}
+
+// Counts and lengths that the bytes after them cannot hold: the script's
+// length in a file of 64 bytes, the background pictures' count and the
+// pages' count.
+TEST_F(PreparedPages, ACountOrLengthPastTheFilesEndIsRefusedBeforeAnythingIsMade) {
+    const auto head = [](std::int32_t pictures) {
+        ByteWriter w;
+        w.Str(Signature).Byte(62).Byte(0).Byte(1).Int(pictures);
+        return w;
+    };
+    ByteWriter script = head(0);
+    script.Str("").Str("").Str("").Str("").Str("").Str("").Int(0).Int(0x7FFFFFFF);
+    ByteWriter pictures = head(0x7FFFFFFF);
+    pictures.Raw(std::string(30, '\0'));
+    ByteWriter pageCount = head(0);
+    pageCount.Str("").Str("").Str("").Str("").Str("").Str("").Int(0).Int(0).Int(0).Int(0x7FFFFFFF);
+    pageCount.Raw(std::string(40, '\0'));
+    ASSERT_EQ(script.Bytes().size(), 64u);
+    for (const ByteWriter* file : {&script, &pictures, &pageCount}) {
+        WatchedStream in(file->Bytes());
+        EXPECT_THROW(pages()->LoadFromStream(&in), EReadError);
+        EXPECT_LE(in.largest, static_cast<Integer>(file->Bytes().size()));
+    }
+}
+
+// Four changed bytes once gave a text a height of 65293 pixels, which took
+// gigabytes to draw.
+TEST_F(PreparedPages, AnAbsurdFontHeightIsRefusedWhenThePagesObjectsAreMade) {
+    std::unique_ptr<TQmMemoView> memo(TQmMemoView::Create());
+    memo->Memo1->SetText("Huge");
+    memo->InPreparedPage = true;
+    for (Integer height : {-65293, -2185, 8000}) {
+        SCOPED_TRACE(height);
+        memo->Font()->SetHeight(height);
+        TStringStream out("");
+        WriteByte(&out, 0);
+        memo->SaveToStream(&out);
+        FilePage a;
+        a.objects = out.DataString();
+        Load(PreparedFile(62, false, {a}));
+        EXPECT_THROW(pages()->GetPage(0)->CreateObjects(report.get(), false), EReadError);
     }
 }
 

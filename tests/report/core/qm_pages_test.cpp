@@ -174,6 +174,17 @@ TEST_F(PageTest, AFailingPrinterChangeIsUndone) {
     ResetModalResponder();
 }
 
+TEST_F(PageTest, ANewPageTakesThePrintersOwnPaperNotTheLastPagesChoice) {
+    page->ChangePaper(QmCustomPaperCode, 1500, 1000, -1, 1);
+    ASSERT_EQ(page->PaperSize, QmCustomPaperCode);
+    TQmReportPage* next = report->Pages()->AddReportPage();
+    EXPECT_EQ(next->PaperSize, 9);
+    EXPECT_EQ(next->PaperWidth, 2100);
+    EXPECT_EQ(next->PaperHeight, 2970);
+    EXPECT_EQ(next->Orientation, 0);
+    EXPECT_EQ(next->Bin, QmDefaultBinCode);
+}
+
 TEST_F(PageTest, ACancelledDialogPageStopsTheBuild) {
     TQmDialogPage* dialog = report->Pages()->AddDialogPage();
     bool activated = false;

@@ -9,6 +9,7 @@
 
 #include "byte_writer.h"
 #include "platform/rtl/classregistry.h"
+#include "platform/rtl/fileutils.h"
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_memoview.h"
 #include "report/core/qm_pages.h"
@@ -370,6 +371,18 @@ TEST_F(ReportOutput, PreparedFilesSaveAndLoad) {
     EXPECT_TRUE(report->EndPages()->ReadFromFile);
     report->EndPages()->GetPage(1)->CreateObjects(report.get(), false);
     EXPECT_EQ(report->EndPages()->GetPage(1)->Page()->GetObjects()[0]->Memo->Strings(0), "Page 2");
+}
+
+TEST_F(ReportOutput, ASaveThatFailsKeepsThePreviousFile) {
+    Build(2);
+    report->SavePreparedFile(dir.file("a.qmp"));
+    std::string before;
+    ASSERT_TRUE(ReadFileBytes(dir.file("a.qmp"), before));
+    report->ReportInfo[1] = std::string(70000, 'x');  // no string record holds it
+    EXPECT_THROW(report->SavePreparedFile(dir.file("a.qmp")), EQmTextTooLong);
+    std::string after;
+    ASSERT_TRUE(ReadFileBytes(dir.file("a.qmp"), after));
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -65,6 +65,23 @@ TEST(QmStreamPrimitives, FontSizeFieldOfZeroOrMoreIsPoints) {
     EXPECT_EQ(font->Style(), (TFontStyles{fsItalic, fsUnderline, fsStrikeOut}));
 }
 
+// A record's font may be as large as 1638 points or 2184 pixels; beyond
+// that the record is damaged.
+TEST(QmStreamPrimitives, FontSizesPastTheLargestAreRefused) {
+    struct Case {
+        std::int32_t size;
+        bool read;
+    };
+    for (const Case& c : {Case{-2184, true}, Case{1638, true}, Case{-2185, false}, Case{1639, false},
+                          Case{-65293, false}, Case{0x7FFFFFFF, false}}) {
+        SCOPED_TRACE(c.size);
+        auto font = std::unique_ptr<TFont>(TFont::Create());
+        TStringStream in(ByteWriter().Font("宋体", c.size, 0, 0).Bytes());
+        if (c.read) EXPECT_NO_THROW(ReadFont(&in, font.get()));
+        else EXPECT_THROW(ReadFont(&in, font.get()), EReadError);
+    }
+}
+
 TEST(QmStreamPrimitives, StoredStyleSwapsBoldAndItalicBothWays) {
     for (Word stored = 0; stored < 16; ++stored)
         EXPECT_EQ(FontStyleToStoredStyle(StoredStyleToFontStyle(stored)), stored);
@@ -118,6 +135,17 @@ TEST(QmStreamPrimitives, ListReadingClearsAndSplitsAtAnyLineBreak) {
     EXPECT_EQ(list->Text(), "a\r\nb\r\nc\r\nd\r\n");
     ReadStringList(&in, list.get());  // a negative count reads as empty
     EXPECT_EQ(list->Count(), 0);
+}
+
+TEST(QmStreamPrimitives, ALengthPastTheStreamsEndIsRefused) {
+    auto list = std::unique_ptr<TStringList>(TStringList::Create());
+    TStringStream listIn(ByteWriter().Int(0x7FFFFFFF).Raw("a\r\n").Bytes());
+    EXPECT_THROW(ReadStringList(&listIn, list.get()), EReadError);
+    EXPECT_EQ(listIn.Position(), 4) << "nothing of the list was read";
+    AnsiString text;
+    TStringStream stringIn(ByteWriter().Word(5).Raw("abcd").Bytes());
+    EXPECT_THROW(ReadString(&stringIn, text), EReadError);
+    EXPECT_EQ(stringIn.Position(), 2);
 }
 
 }  // namespace

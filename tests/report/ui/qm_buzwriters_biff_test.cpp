@@ -334,6 +334,32 @@ TEST_F(BiffWriterTest, AFailedSaveLeavesTheFileThatWasThere) {
     }
 }
 
+// The last column and row the format holds are written; one past either
+// is refused before the file is touched, so no reader meets a broken file.
+TEST_F(BiffWriterTest, ASheetPastTheFormatsColumnsOrRowsIsRefused) {
+    TbuzXLSWorkbook fits;
+    fits.AddSheet()->GetRange(255, 65535, 255, 65535)->SetValue("末");
+    EXPECT_EQ(Utf8ToAnsi(RunPython("import sys, xlrd\n"
+                                   "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                   "print(s.ncols, s.nrows, s.cell_value(65535, 255))\n",
+                                   Save(fits))),
+              "256 65536 末\n");
+
+    const struct {
+        Integer col, row;
+    } pastTheEdge[] = {{256, 0}, {0, 65536}};
+    for (const auto& at : pastTheEdge) {
+        const std::string file = dir_.file("book.xls");
+        std::ofstream(file) << "old";
+        TbuzXLSWorkbook book;
+        book.AddSheet()->GetRange(at.col, at.row, at.col, at.row)->SetValue(Integer(1));
+        EXPECT_THROW(TbuzExcelWriter().Save(&book, file), EbuzWriteError) << at.col << "," << at.row;
+        std::string bytes;
+        ReadFileBytes(file, bytes);
+        EXPECT_EQ(bytes, "old");
+    }
+}
+
 TEST_F(BiffWriterTest, ReferencesToOtherSheetsAndWorkbooks) {
     TbuzXLSWorkbook book;
     book.AddSheet()->SetName("A");

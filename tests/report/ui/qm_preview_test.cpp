@@ -153,6 +153,41 @@ TEST_F(PreviewPanel, RulersRunAlongTheCurrentPageWhenAskedFor) {
     EXPECT_TRUE(SaveWindowScreenshot(host->Handle(), ScreenshotDir() + "preview-rulers.png"));
 }
 
+// A wide border is four lines with square ends: the frame is a full
+// rectangle with sharp outer corners, whatever the pen's own joins.
+TEST_F(PreviewPanel, AWideBorderHasSquareCorners) {
+    Build(1);
+    preview->Options()->SetDrawBorder(true);
+    preview->Options()->BorderPen()->SetColor(clRed);
+    preview->Options()->BorderPen()->SetWidth(6);
+    preview->Options()->BorderPen()->SetStyle(psSolid);
+    preview->Connect(report.get());
+    preview->ZoomOnePage();
+    host->Show();
+    DispatchQueuedMessages();
+    preview->DrawPanel()->Repaint();
+    SaveWindowScreenshot(preview->DrawPanel()->Handle(), ScreenshotDir() + "preview-wide-border.png");
+    const HBITMAP shot = CaptureWindow(preview->DrawPanel()->Handle());
+    ASSERT_TRUE(shot);
+    const HDC dc = CreateCompatibleDC(0);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    TRect red{10000, 10000, -1, -1};
+    BITMAP info;
+    GetObject(shot, sizeof info, &info);
+    for (int y = 0; y < info.bmHeight; ++y)
+        for (int x = 0; x < info.bmWidth; ++x)
+            if (GetPixel(dc, x, y) == RGB(255, 0, 0))
+                red = TRect{std::min<int>(red.left, x), std::min<int>(red.top, y), std::max<int>(red.right, x),
+                            std::max<int>(red.bottom, y)};
+    ASSERT_GT(red.right, red.left + 100) << "a frame was drawn";
+    for (const POINT corner : {POINT{red.left, red.top}, POINT{red.right, red.top}, POINT{red.left, red.bottom},
+                               POINT{red.right, red.bottom}})
+        EXPECT_EQ(GetPixel(dc, corner.x, corner.y), RGB(255, 0, 0)) << corner.x << "," << corner.y;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
+}
+
 TEST_F(PreviewPanel, TheCurrentPageStaysInRangeAndFollowsScrolling) {
     Build(4);
     preview->Connect(report.get());
@@ -384,6 +419,15 @@ TEST_F(PreviewWindow, WithoutTheZoomButtonTheOnePageButtonLeadsTheToolbar) {
     ASSERT_TRUE(form);
     EXPECT_FALSE(form->ZoomCombo()->Visible());
     EXPECT_EQ(form->OnePageButton()->Left(), 0);
+    delete form;
+
+    // A report being designed leaves the buttons as they are.
+    report->SetComponentState(csDesigning, true);
+    report->PreviewPreparedPages();
+    form = Window();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->ZoomCombo()->Visible());
+    report->SetComponentState(csDesigning, false);
     delete form;
 }
 

@@ -87,6 +87,8 @@ TEST_F(PrintDialog, TheVirtualPrinterIsNotOfferedAndCancelRestoresThePrinter) {
     EXPECT_EQ(dialog->lblType->Caption(), "Receipt driver");
     EXPECT_EQ(dialog->lblPosition->Caption(), "USB001");
     EXPECT_EQ(dialog->lblCommon->Caption(), "柜台");
+    EXPECT_LE(dialog->Label2->Width(), 228) << "the page-range hint wraps inside its group box";
+    EXPECT_GE(dialog->Label2->Height(), 24) << "in two lines";
     TQmPrinterInfo* info = printer->GetPrinterInfo();
     EXPECT_EQ(dialog->cmbScalePapers->Items()->Count(), info->GetPaperCount()) << "无缩放, not the custom paper";
     EXPECT_EQ(dialog->cmbScalePapers->Items()->Strings(1), "A4");

@@ -7,10 +7,12 @@
 
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/writer.h"
+#include "platform/ui/actnlist.h"
 #include "platform/ui/forms.h"
 #include "report/ui/qm_ctrls_popup.h"
 #include "report/ui/qm_ctrls_scroll.h"
 #include "report/ui/qm_ctrls_spinedit.h"
+#include "report/ui/qm_tbqyctls.h"
 #include "report/ui/qm_tbqyedit.h"
 #include "report/ui/qm_tbqytlbr.h"
 
@@ -100,6 +102,61 @@ TEST(PublishedProperties, AFormDescriptionReachesTheControlsAndWritesBackWithout
     const std::string plain = ComponentToText(spin);
     EXPECT_EQ(plain.find("Increment"), std::string::npos);
     EXPECT_EQ(plain.find(" Value ="), std::string::npos);
+}
+
+// A button bound to an action in a form description takes the action's
+// Checked, HelpContext and ImageIndex, follows their later changes while
+// it agrees with them, and does not store what the action supplies.
+TEST(PublishedProperties, AToolbarButtonFollowsItsAction) {
+    RegisterClasses({TActionList::StaticClass(), TAction::StaticClass(), TToolbarButtonQy::StaticClass()});
+    std::unique_ptr<TForm> form{TForm::Create(nullptr, 0)};
+    ReadComponentFromString("object F: TForm\n"
+                            "  object Actions: TActionList\n"
+                            "    object Bold: TAction\n"
+                            "      Caption = 'B'\n"
+                            "      Checked = True\n"
+                            "      GroupIndex = 3\n"
+                            "      HelpContext = 42\n"
+                            "      ImageIndex = 5\n"
+                            "    end\n"
+                            "  end\n"
+                            "  object Button: TToolbarButtonQy\n"
+                            "    Action = Bold\n"
+                            "    GroupIndex = 3\n"
+                            "    AllowAllUp = True\n"
+                            "  end\n"
+                            "end\n",
+                            form.get());
+    auto* action = static_cast<TAction*>(form->FindComponent("Bold"));
+    auto* button = static_cast<TToolbarButtonQy*>(form->FindComponent("Button"));
+    ASSERT_TRUE(action && button);
+    EXPECT_EQ(button->Action(), action);
+    EXPECT_TRUE(button->Down());
+    EXPECT_EQ(button->HelpContext(), 42);
+    EXPECT_EQ(button->ImageIndex(), 5);
+    EXPECT_EQ(button->Caption(), "B");
+
+    action->SetChecked(false);
+    action->SetHelpContext(7);
+    action->SetImageIndex(2);
+    EXPECT_FALSE(button->Down());
+    EXPECT_EQ(button->HelpContext(), 7);
+    EXPECT_EQ(button->ImageIndex(), 2);
+    const std::string text = ComponentToText(button);
+    for (const char* supplied : {"Down", "HelpContext", "ImageIndex"})
+        EXPECT_EQ(text.find(supplied), std::string::npos) << supplied;
+
+    // A button that went its own way keeps its value and stores it.
+    button->SetHelpContext(9);
+    action->SetHelpContext(8);
+    EXPECT_EQ(button->HelpContext(), 9);
+    EXPECT_NE(ComponentToText(button).find("HelpContext = 9"), std::string::npos);
+
+    TAction copy(nullptr);
+    button->SetDown(true);
+    copy.Assign(button);
+    EXPECT_TRUE(copy.Checked());
+    EXPECT_EQ(copy.Caption(), "B");
 }
 
 }  // namespace

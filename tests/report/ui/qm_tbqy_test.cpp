@@ -313,6 +313,36 @@ protected:
     TToolbarQy* toolbar = nullptr;
 };
 
+// While the button is held, the outline is on the screen around the
+// pointer, not only once the drag ends.
+TEST_F(DraggedToolbars, TheOutlineShowsWhileTheButtonIsHeld) {
+    const POINT to{300, 150};
+    POINT screenTo = to;
+    ClientToScreen(form->Handle(), &screenTo);
+    RECT outline{0, 0, 0, 0};
+    int shown = 0;
+    TTimer look(nullptr);
+    look.SetInterval(1);
+    look.SetOnTimer([&](TObject*) {
+        look.SetEnabled(false);
+        for (const HWND overlay : DesktopOverlays()) {
+            if (!IsWindowVisible(overlay)) continue;
+            ++shown;
+            RECT r;
+            GetWindowRect(overlay, &r);
+            UnionRect(&outline, &outline, &r);
+        }
+        SimulateMouseButton(form->Handle(), to, VK_LBUTTON, false);
+    });
+    SimulateMouseButton(toolbar->Handle(), POINT{-5, 10}, VK_LBUTTON, true);
+    SimulateMouseMove(form->Handle(), to);
+    DispatchQueuedMessages();
+    EXPECT_GE(shown, 4) << "the four sides of the outline";
+    EXPECT_TRUE(PtInRect(&outline, screenTo)) << "around the pointer";
+    EXPECT_TRUE(toolbar->Floating()) << "and the drop still lands";
+    EXPECT_TRUE(DesktopOverlays().empty()) << "the outline was erased";
+}
+
 TEST_F(DraggedToolbars, ADragMovesTheToolbarToAnotherDockOrFloatsIt) {
     ASSERT_EQ(toolbar->DockedTo(), dock);
     Drag(TPoint{100, form->ClientHeight() - 5});
