@@ -52,16 +52,17 @@ void Tbeiyongshouji::BitBtn1Click(TObject*) {
         Edit1->SetFocus();
         return;
     }
-    RunInTransaction(DM1->ADOConnection1, [&] {
-        InsertSpare(DM1->ADOall, Edit1->Text(), ComboBox1->Text(), ComboBox2->Text(), ComboBox4->Text(),
-                    ComboBox5->Text());
-        MessageBox(Handle(), "新增备用手机成功！", "提示", MB_ICONINFORMATION);
-        ComboBox3->SetItemIndex(0);
-        ResetInputs();
-        Edit1->SetFocus();
-        DM1->ADOQuery8->Close();
-        DM1->ADOQuery8->Open();
-    });
+    if (!RunInTransaction(DM1->ADOConnection1, [&] {
+            InsertSpare(DM1->ADOall, Edit1->Text(), ComboBox1->Text(), ComboBox2->Text(), ComboBox4->Text(),
+                        ComboBox5->Text());
+        }))
+        return;
+    MessageBox(Handle(), "新增备用手机成功！", "提示", MB_ICONINFORMATION);
+    ComboBox3->SetItemIndex(0);
+    ResetInputs();
+    Edit1->SetFocus();
+    DM1->ADOQuery8->Close();
+    DM1->ADOQuery8->Open();
 }
 
 // A lent phone is deleted too; its open loan stays.

@@ -1,26 +1,15 @@
 // Restoring the database from a backup, and the initialisation statements.
 #include "app/databasefile.h"
 
-#include <algorithm>
-#include <vector>
+#include <stdexcept>
 
 #include "app/transaction.h"
+#include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/privatefiles.h"
 #include "tools/createdb/create_database.h"
 
 namespace {
-
-// The schema objects of a database as sqlite_master lists them, sorted.
-std::vector<serviora::SchemaObject> SchemaObjects(SqliteDatabase& database) {
-    const QueryResult result = database.Query("select type, name, tbl_name, sql from sqlite_master");
-    std::vector<serviora::SchemaObject> objects;
-    for (std::size_t row = 0; row < result.rows.RowCount(); ++row) {
-        const auto cells = result.rows.Row(row);
-        objects.push_back({cells[0].bytes, cells[1].bytes, cells[2].bytes, cells[3].bytes});
-    }
-    std::sort(objects.begin(), objects.end());
-    return objects;
-}
 
 bool PassesQuickCheck(SqliteDatabase& database) {
     QueryResult result = database.Query("pragma quick_check");
@@ -29,9 +18,11 @@ bool PassesQuickCheck(SqliteDatabase& database) {
 
 // A copy of a file beside the database that is removed when it goes out of
 // scope, whether or not it was used.
+AnsiString StagedCopyName(const AnsiString& databaseFile) { return databaseFile + ".restoring"; }
+
 class StagedCopy {
 public:
-    explicit StagedCopy(const AnsiString& databaseFile) : name_(databaseFile + ".restoring") {}
+    explicit StagedCopy(const AnsiString& databaseFile) : name_(StagedCopyName(databaseFile)) {}
     ~StagedCopy() { DeleteFile(name_); }
     StagedCopy(const StagedCopy&) = delete;
     StagedCopy& operator=(const StagedCopy&) = delete;
@@ -48,8 +39,11 @@ bool IsDatabaseLike(const AnsiString& fileName) {
     SqliteDatabase candidate;
     try {
         candidate.Open(fileName);
-        return SchemaObjects(candidate) == serviora::ApplicationSchemaObjects() && PassesQuickCheck(candidate);
+        return serviora::SchemaStructure(OsFileName(fileName)) == serviora::ApplicationSchemaStructure() &&
+               PassesQuickCheck(candidate);
     } catch (const EDatabaseError&) {
+        return false;
+    } catch (const std::runtime_error&) {
         return false;
     }
 }
@@ -57,11 +51,19 @@ bool IsDatabaseLike(const AnsiString& fileName) {
 bool RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFile) {
     const AnsiString databaseFile = connection.DataSource();
     StagedCopy staged(databaseFile);
-    if (!CopyFile(backupFile, staged.Name(), false) || !IsDatabaseLike(staged.Name())) return false;
+    // The copy takes the backup's permissions; the database stays private
+    // whatever the backup file allowed.
+    if (!CopyFile(backupFile, staged.Name(), false) || !MakePrivate(staged.Name()) || !IsDatabaseLike(staged.Name()))
+        return false;
     connection.Close();
     if (CopyFile(staged.Name(), databaseFile, false)) return true;
     connection.Open();
     return false;
+}
+
+void RemoveAbandonedRestoreFiles(const AnsiString& databaseFile) {
+    DeleteFile(StagedCopyName(databaseFile));
+    RemoveAbandonedTemporaryFiles(ExtractFilePath(databaseFile));
 }
 
 void InitialiseDatabase(TADOQuery& query) {

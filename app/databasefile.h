@@ -5,9 +5,10 @@
 #include "platform/data/ado.h"
 
 // Whether `fileName` is a database of the application: an SQLite file
-// whose schema objects are exactly those the application's schema creates
-// (its five tables with their columns, and their indexes; no other table,
-// no view, no trigger), which passes SQLite's quick check. The reference is
+// whose structure is exactly the one the application's schema creates (its
+// five tables with their columns and types, and their indexes; no other
+// table, no view, no trigger), however its CREATE statements were spelled,
+// which passes SQLite's quick check. The reference is
 // the schema built into the program, never the database in use, so a good
 // backup restores a live database that lost a table. Anything else (text,
 // pictures, other databases, damaged files) answers false. The file's
@@ -22,6 +23,11 @@ bool IsDatabaseLike(const AnsiString& fileName);
 // then untouched and the connection as it was. After a restore the
 // connection stays closed; the next start opens the restored file.
 bool RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFile);
+
+// Deletes what a restore or a save cut short by a crash left beside the
+// database file: the staged copy and temporary files. For the start of a
+// run, before the database is opened.
+void RemoveAbandonedRestoreFiles(const AnsiString& databaseFile);
 
 // Empties the five tables and re-creates the administrator "0001"
 // ("系统管理员", no password), each statement run on `query` as its whole

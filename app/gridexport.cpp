@@ -37,7 +37,8 @@ AnsiString LastCharacters(const AnsiString& name, int count) {
 }  // namespace
 
 void ExportListToFile(TDataSet* list, TDBGridVyn* grid, TSaveDialog* dialog) {
-    if (list->Eof()) return;
+    // The rows shown, not the cursor: a sort may leave it past the last row.
+    if (!list->Active() || list->RecordCount() == 0) return;
     dialog->SetFileName("file1");
     if (!dialog->Execute()) return;
     const ExportFormat format = FormatOfFilter(dialog->FilterIndex());

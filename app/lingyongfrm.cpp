@@ -119,14 +119,15 @@ void Tlingyong::BitBtn1Click(TObject*) {
     const TLoan loan{Edit7->Text(), Edit8->Text(), ComboBox1->Text(), Edit9->Text(),
                      DateToStr(DateTimePicker1->Date()), Edit2->Text(), Edit3->Text(), Edit4->Text(),
                      Edit5->Text(), Edit6->Text()};
-    RunInTransaction(DM1->ADOConnection1, [&] {
-        InsertLoan(DM1->ADOall, loan);
-        MarkSpareLent(DM1->ADO123, loan.Imei, loan.Customer, loan.Date);
-        MessageBox(Handle(), "备用手机领用录入成功！", "系统提示", MB_ICONQUESTION);
-        ResetFields();
-        GroupBox2->Hide();
-        Edit1->SetFocus();
-    });
+    if (!RunInTransaction(DM1->ADOConnection1, [&] {
+            InsertLoan(DM1->ADOall, loan);
+            MarkSpareLent(DM1->ADO123, loan.Imei, loan.Customer, loan.Date);
+        }))
+        return;
+    MessageBox(Handle(), "备用手机领用录入成功！", "系统提示", MB_ICONQUESTION);
+    ResetFields();
+    GroupBox2->Hide();
+    Edit1->SetFocus();
 }
 
 void Tlingyong::BitBtn2Click(TObject*) { Close(); }

@@ -8,10 +8,12 @@
 #include "app/guanyufrm.h"
 #include "app/jiaofucaozuofrm.h"
 #include "app/mainfrm.h"
+#include "app/programicon.h"
 #include "app/shanchujilufrm.h"
 #include "app/shoujifanhuancaozuofrm.h"
 #include "app/xincaozuofrm.h"
 #include "datagrid/DBGridVynLib.h"
+#include "platform/rtl/finalization.h"
 #include "platform/rtl/kernel.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/guiplatform.h"
@@ -19,8 +21,9 @@
 #include "report/ui/qm_previewform.h"
 
 int main(int argc, char** argv) {
+    // The forms, the libraries and the window system go before main returns.
+    const ProgramEnd end;
     SetCommandLine(argc, argv);
-    Application->Initialize();
     Application->SetTitle("Serviora");
     Application->SetShowMainForm(false);
     // A second start ends before it touches the display: nothing is shown
@@ -30,6 +33,9 @@ int main(int argc, char** argv) {
     // Under a Wayland desktop the program runs through XWayland.
     setenv("QT_QPA_PLATFORM", "xcb", 0);
     StartGuiPlatform(argc, argv);
+    // The program's icon is made once the platform can draw.
+    KeepProgramIcon();
+    Application->Initialize();
     InitializeDataGridLibrary();
     // The report engine's shared pieces (script bindings, function library,
     // the dialog host) exist before any form streams its report in.
@@ -44,7 +50,6 @@ int main(int argc, char** argv) {
     Application->CreateForm(shoujifanhuancaozuo);
     Application->CreateForm(xincaozuo);
     Application->Run();
-    FinalizeDataGridLibrary();
     CloseHandle(mutex);
     return 0;
 }

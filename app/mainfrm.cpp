@@ -8,6 +8,7 @@
 #include "app/caozuorenyuanfrm.h"
 #include "app/clientbackground.h"
 #include "app/databasecommands.h"
+#include "app/databasetrouble.h"
 #include "app/dayinshezhifrm.h"
 #include "app/dm1frm.h"
 #include "app/fanchangfrm.h"
@@ -20,6 +21,7 @@
 #include "app/lingyongfrm.h"
 #include "app/login.h"
 #include "app/programfolder.h"
+#include "app/shopdatafiles.h"
 #include "app/shoujifanhuanfrm.h"
 #include "app/tixingfrm.h"
 #include "app/xiangxijilufrm.h"
@@ -70,6 +72,8 @@ void TMAIN::CreateHandle() {
 }
 
 void TMAIN::FormCreate(TObject*) {
+    PrepareShopDataFiles();
+    Application->SetOnException(HandleApplicationException);
     SaveDialog1->SetFileName(FormatDateTime("yyyy-mm-dd", Date()));
     AnsiString shopName, slogan;
     {
@@ -92,11 +96,12 @@ void TMAIN::FormCreate(TObject*) {
         connection->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + DatabaseFileName() +
                                         ";Persist Security Info=False;Jet OLEDB:Database Password=mobrenquaystile");
         connection->SetConnected(true);
-    } catch (const Exception&) {
-        MessageBox(Handle(), "无法连接到指定的数据库！请重试！", "错误", MB_ICONERROR);
+    } catch (const Exception& e) {
+        MessageBox(Handle(), ConnectFailureMessage(e).c_str(), "错误", MB_ICONERROR);
         Application->Terminate();
         return;
     }
+    WarnWhenDatabaseReadOnly(*connection);
 
     loginform = Tloginform::Create(Application);
     if (loginform->ShowModal() == mrOk)

@@ -1,7 +1,7 @@
 // Commit or roll back, and report.
 #include "app/transaction.h"
 
-#include "platform/ui/dialogs.h"
+#include "app/databasetrouble.h"
 
 void RunTransaction(TADOConnection* connection, const std::function<void()>& work) {
     connection->BeginTrans();
@@ -24,7 +24,7 @@ bool RunInTransaction(TADOConnection* connection, const std::function<void()>& w
         RunTransaction(connection, work);
         return true;
     } catch (const Exception& e) {
-        ShowMessage(e.Message());
+        ShowDatabaseTrouble(e);
         return false;
     }
 }

@@ -13,7 +13,7 @@
 // exception, not one from the rollback.
 void RunTransaction(TADOConnection* connection, const std::function<void()>& work);
 
-// RunTransaction that shows an Exception's message to the operator instead
-// of propagating it; answers whether the work was committed. An exception
+// RunTransaction that shows an Exception to the operator (ClerkMessage,
+// caption "错误") instead of propagating it; answers whether the work was committed. An exception
 // that is not an Exception propagates after the rollback.
 bool RunInTransaction(TADOConnection* connection, const std::function<void()>& work);

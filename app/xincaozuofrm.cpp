@@ -64,17 +64,17 @@ void Txincaozuo::BitBtn4Click(TObject*) {
         return;
     }
     if (!IdAvailable()) return;
-    RunInTransaction(DM1->ADOConnection1, [&] {
-        InsertOperator(DM1->ADOall, Edit1->Text(), Edit3->Text(), Edit2->Text());
-        MessageBox(Handle(),
+    if (!RunInTransaction(DM1->ADOConnection1,
+                          [&] { InsertOperator(DM1->ADOall, Edit1->Text(), Edit3->Text(), Edit2->Text()); }))
+        return;
+    MessageBox(Handle(),
                    "新增操作员成功！目前该操作人员没有任何权限！请打开“操作人员管理”的“权限管理”，为该操作人员开放适当的"
                    "权限！请该操作人员登陆软件后，点“系统设置”→“修改密码”来修改自己的登陆密码！",
-                   "提示", MB_ICONINFORMATION);
-        for (TEdit* edit : {Edit1, Edit3, Edit2}) edit->Clear();
-        Edit1->SetFocus();
-        DM1->ADOQuery1->Close();
-        DM1->ADOQuery1->Open();
-    });
+               "提示", MB_ICONINFORMATION);
+    for (TEdit* edit : {Edit1, Edit3, Edit2}) edit->Clear();
+    Edit1->SetFocus();
+    DM1->ADOQuery1->Close();
+    DM1->ADOQuery1->Open();
 }
 
 void Txincaozuo::BitBtn5Click(TObject*) { Close(); }

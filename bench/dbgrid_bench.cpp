@@ -25,14 +25,16 @@
 #include "side_by_side.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testseams.h"
+#include "platform/rtl/programlong.h"
 
 namespace {
 
 using namespace service_orders;
 
 ListWindow& Window() {
-    static ListWindow window;
-    return window;
+    // Never freed: its controls must not outlive the program's end.
+    static ProgramLong<ListWindow> window;
+    return *window;
 }
 
 void OpenAndFirstPaint(benchmark::State& state) {
@@ -186,10 +188,10 @@ void FilterRowThroughSQL(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(OpenAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(RepaintAtTheLastRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(TitleClickSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OpenAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
+BENCHMARK(RepaintAtTheLastRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
+BENCHMARK(TitleClickSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
+BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
+BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

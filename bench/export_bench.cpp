@@ -23,6 +23,7 @@
 #include "datagrid/DBGridVynImpExp.h"
 #include "datagrid/DBGridVynLib.h"
 #include "platform/ui/forms.h"
+#include "platform/rtl/programlong.h"
 
 namespace {
 
@@ -122,16 +123,17 @@ std::vector<std::vector<std::string>> ReadCsv(const std::string& file, char sepa
 }
 
 void ExportBesideLibreOffice(benchmark::State& state) {
-    static ExportedList list(kRows);
-    static ExportedList sheet(kRows, kXlsRecords);
+    // Never freed: their grids must not outlive the program's end.
+    static ProgramLong<ExportedList> list(kRows);
+    static ProgramLong<ExportedList> sheet(kRows, kXlsRecords);
     const std::string xls = Folder() + "/list.xls", csv = Folder() + "/list.csv";
     double xlsSeconds = 0, csvSeconds = 0, sofficeSeconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), sheet.grid.get(), xls, true);
+        ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), sheet->grid.get(), xls, true);
         xlsSeconds = Seconds(start);
         start = std::chrono::steady_clock::now();
-        ExportDBGridVynToFile(TDBGridVynExportAsCSV::StaticClass(), list.grid.get(), csv, true);
+        ExportDBGridVynToFile(TDBGridVynExportAsCSV::StaticClass(), list->grid.get(), csv, true);
         csvSeconds = Seconds(start);
         state.SetIterationTime(xlsSeconds + csvSeconds);
     }
@@ -168,7 +170,7 @@ void ExportBesideLibreOffice(benchmark::State& state) {
             }
     state.counters["cells_differing"] = static_cast<double>(differing);
 }
-BENCHMARK(ExportBesideLibreOffice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ExportBesideLibreOffice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(1));
 
 // The peak resident growth of one XLS export over `rows` rows.
 void ExportMemory(benchmark::State& state) {
@@ -183,7 +185,7 @@ void ExportMemory(benchmark::State& state) {
     }
     state.counters["growth_kb"] = growth / 1024;
 }
-BENCHMARK(ExportMemory)->Arg(6000)->Arg(kXlsRecords)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ExportMemory)->Arg(6000)->Arg(kXlsRecords)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(1));
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/modalresponder.h"
 #include "side_by_side.h"
+#include "platform/rtl/programlong.h"
 
 namespace {
 
@@ -24,15 +25,20 @@ using namespace service_orders;
 const char* const kAbsentText = "no customer has this name";
 
 void FindNextBesideLoop(benchmark::State& state) {
-    static ListWindow window;
+    // Never freed: its controls must not outlive the program's end.
+    static ProgramLong<ListWindow> holder;
+    ListWindow& window = *holder;
     const bool useFormat = state.range(0) != 0;
     std::unique_ptr<TADOQuery> query = window.NewQuery();
     window.source->SetDataSet(query.get());
     query->Open();
     ProcessMessages();
     std::vector<AnsiString> names;
+    // Read without the grid following every row.
+    query->DisableControls();
     for (query->First(); !query->Eof(); query->Next()) names.push_back(query->FieldByName("顾客姓名")->AsString());
     query->First();
+    query->EnableControls();
 
     ExecuteDBGridVynFindDialog(window.grid, kAbsentText, AnsiString(), false, {});
     TDBGridVynFindDlg* dialog = DBGridVynFindDlg();
@@ -63,6 +69,6 @@ void FindNextBesideLoop(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FindNextBesideLoop)->ArgName("match_format")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FindNextBesideLoop)->ArgName("match_format")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

@@ -1,18 +1,14 @@
 // The main function of benchmarks that need the window system: offscreen
-// unless the caller chose a platform, then Google Benchmark's usual run.
+// unless the caller chose a platform, then the usual run (bench_main.h).
 #pragma once
-
-#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
+#include "bench_main.h"
 #include "platform/ui/guiplatform.h"
 
 inline int RunGuiBenchmarks(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StartGuiPlatform(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

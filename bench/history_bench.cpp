@@ -131,7 +131,7 @@ void KeystrokeInTheImeiField(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(OpenListingEveryOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(KeystrokeInTheImeiField)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(OpenListingEveryOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
+BENCHMARK(KeystrokeInTheImeiField)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

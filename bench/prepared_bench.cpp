@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "report/core/qm_memoview.h"
 #include "report/core/qm_utils.h"
 #include "report/core/qm_zlibex.h"
@@ -115,6 +116,6 @@ void Decompress(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Compress)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Decompress)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(Compress)->Iterations(BenchIterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Decompress)->Iterations(BenchIterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -16,6 +16,7 @@
 #include "report/core/qm_memoview.h"
 #include "report/core/qm_pages.h"
 #include "report/ui/qm_preview.h"
+#include "platform/rtl/programlong.h"
 
 namespace {
 
@@ -65,8 +66,9 @@ struct PreviewOverPages {
 };
 
 PreviewOverPages& Preview() {
-    static PreviewOverPages preview;
-    return preview;
+    // Never freed: its controls must not outlive the program's end.
+    static ProgramLong<PreviewOverPages> preview;
+    return *preview;
 }
 
 void BM_PageTurn(benchmark::State& state) {

@@ -129,7 +129,7 @@ void BM_BuildAgainstPlainLoop(benchmark::State& state) {
     state.counters["pages"] = pages;
     state.counters["resident_MB"] = ResidentBytes() / 1e6;
 }
-BENCHMARK(BM_BuildAgainstPlainLoop)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAgainstPlainLoop)->UseManualTime()->Iterations(BenchIterations(3))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

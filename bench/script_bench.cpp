@@ -12,6 +12,7 @@
 
 #include "peer_seconds.h"
 #include "side_by_side.h"
+#include "platform/rtl/finalization.h"
 #include "script/qm_kpinterpreter_function.h"
 #include "script/qm_kpinterpreter_startup.h"
 #include "script/qm_kpinterpreter_values.h"
@@ -80,6 +81,7 @@ double LuaSeconds(const Workload& workload) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const ProgramEnd end;
     const bool profile = argc > 1 && std::string(argv[1]) == "--profile";
     InitializeInterpreter();
     GlobalInterpreterAdapter()->DefineClass("Bench", TBenchCounter::StaticClass());

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 
+#include "platform/rtl/finalization.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
@@ -156,6 +157,7 @@ void MeasureRepaint() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const ProgramEnd end;
     const std::vector<Byte> payload = SkinPayload();
     const std::vector<Byte> lzh = TLZHEncoder().Pack(payload);
     uLongf zlibSize = compressBound(payload.size());
@@ -179,9 +181,6 @@ int main(int argc, char** argv) {
                 ratio, ratio <= 3.0 ? "met" : "missed");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StartGuiPlatform(argc, argv);
-    std::unique_ptr<TApplication> application(TApplication::Create(nullptr));
-    Application = application.get();
     MeasureRepaint();
-    Application = nullptr;
     return 0;
 }

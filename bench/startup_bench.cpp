@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "side_by_side.h"
 
 namespace {
@@ -85,7 +86,7 @@ void StartUpToLoginWindow(benchmark::State& state) {
     state.counters["ratio"] = programMs / yardstickMs;
 }
 
-BENCHMARK(StartUpToLoginWindow)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpToLoginWindow)->Iterations(BenchIterations(21))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // An Xvfb server on a free display for the run, which the programs reach
 // through DISPLAY with Qt's xcb platform.
@@ -152,8 +153,5 @@ int main(int argc, char** argv) {
     RuntimeFolder runtime;
     std::optional<VirtualScreen> screen;
     if (!std::getenv("QT_QPA_PLATFORM")) screen.emplace();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

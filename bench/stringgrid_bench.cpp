@@ -26,6 +26,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/ui/testseams.h"
 #include "stringgrid/BavGrid.h"
+#include "platform/rtl/programlong.h"
 
 namespace {
 
@@ -59,8 +60,9 @@ struct GridOnForm {
 };
 
 GridOnForm& Grid() {
-    static GridOnForm grid;
-    return grid;
+    // Never freed: its controls must not outlive the program's end.
+    static ProgramLong<GridOnForm> grid;
+    return *grid;
 }
 
 void Repaint(TBavStringGrid* grid, int topRow) {
@@ -93,7 +95,7 @@ void RepaintLastAgainstFirst(benchmark::State& state) {
     state.counters["first_us"] = Median(atFirst);
     state.counters["ratio"] = Median(atLast) / Median(atFirst);
 }
-BENCHMARK(RepaintLastAgainstFirst)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(RepaintLastAgainstFirst)->UseManualTime()->Iterations(BenchIterations(40))->Unit(benchmark::kMillisecond);
 
 // The keys in a shuffled order, the same each run.
 std::vector<std::string> ShuffledKeys() {
@@ -127,7 +129,7 @@ void SortAgainstStdSort(benchmark::State& state) {
         });
     delete form;
 }
-BENCHMARK(SortAgainstStdSort)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortAgainstStdSort)->UseManualTime()->Iterations(BenchIterations(3))->Unit(benchmark::kMillisecond);
 
 // A GB18030 file of kRows lines of kCols fields: numbers, Chinese text,
 // and every seventh field quoted with the delimiter inside.
@@ -205,7 +207,7 @@ void LoadCsvBesidePython(benchmark::State& state) {
     state.counters["bytes_per_cell"] = bytesPerLoadedCell;
     state.counters["file_bytes_per_cell"] = bytesPerCell;
 }
-BENCHMARK(LoadCsvBesidePython)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(LoadCsvBesidePython)->UseManualTime()->Iterations(BenchIterations(3))->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -169,7 +169,7 @@ void SendMessageThroughThreeProcedures(benchmark::State& state) {
     FreeObjectInstance(instance);
     UnregisterClass("TBenchTarget", 0);
 }
-BENCHMARK(SendMessageThroughThreeProcedures)->Iterations(1000000);
+BENCHMARK(SendMessageThroughThreeProcedures)->Iterations(BenchIterations(1000000));
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_main.h"
 #include "platform/rtl/sysutils.h"
 #include "report/ui/qm_buzwriters.h"
 
@@ -94,8 +95,8 @@ void SaveBesideLibreOffice(benchmark::State& state) {
     }
     std::system(("rm -rf " + folder).c_str());
 }
-BENCHMARK(SaveBesideLibreOffice)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveBesideLibreOffice)->Iterations(BenchIterations(1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

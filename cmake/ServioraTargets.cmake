@@ -55,9 +55,20 @@ function(serviora_tests library)
     target_link_libraries(${target} PRIVATE ${library} test_main ${ARG_DEPS})
   endif()
   add_test(NAME ${library} COMMAND ${target})
-  set_tests_properties(${library} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SERVIORA_TEST_OUTPUT=${PROJECT_BINARY_DIR}"
-    TIMEOUT 900)
+  serviora_test_environment(${library} QT_QPA_PLATFORM=offscreen SERVIORA_TEST_OUTPUT=${PROJECT_BINARY_DIR})
+  set_tests_properties(${library} PROPERTIES TIMEOUT 900)
+endfunction()
+
+# serviora_test_environment(<test> [<NAME=value>...])
+# Sets the test's environment: the given variables, and settings, caches and
+# runtime files in folders of the build tree (cmake/UserFolders.cmake makes
+# them), never the user's own. Every test needs the fixture that checks the
+# user's own folders of the program are as they were after the run.
+function(serviora_test_environment test)
+  set(home ${PROJECT_BINARY_DIR}/test-home)
+  set_tests_properties(${test} PROPERTIES
+    ENVIRONMENT "XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;${ARGN}"
+    FIXTURES_REQUIRED user_folders)
 endfunction()
 
 # serviora_embed_forms(<target>)

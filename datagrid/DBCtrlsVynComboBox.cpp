@@ -590,6 +590,7 @@ void TDBComboBoxVyn::Published(TPublished<TDBComboBoxVyn>& p) {
     p.Property("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(false);
     p.Property("OnButtonClick", &C::OnButtonClick, &C::SetOnButtonClick);
     p.Property("OnButtonDown", &C::OnButtonDown, &C::SetOnButtonDown);
+    p.Property("OnCloseUp", &C::OnCloseUp, &C::SetOnCloseUp);
     p.Property("OnDropDown", &C::OnDropDown, &C::SetOnDropDown);
     p.Property("OnGetImageIndex", &C::OnGetImageIndex, &C::SetOnGetImageIndex);
     p.Property("OnGetItemImageIndex", &C::OnGetItemImageIndex, &C::SetOnGetItemImageIndex);

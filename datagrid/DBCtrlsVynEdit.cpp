@@ -387,11 +387,11 @@ void TCustomDBEditVyn::KeyPress(char& key) {
 
 void TCustomDBEditVyn::WMChar(TMessage& Message) {
     // The window is multi-line for its formatting rectangle only: Tab,
-    // Enter and line feed never reach its text.
+    // Enter and line feed never reach its text. One sent straight to the
+    // window is still offered to the key events once; one the loop offered
+    // already is not offered again.
     if (Message.WParam == '\t' || Message.WParam == '\r' || Message.WParam == '\n') {
-        Word key = static_cast<Word>(Message.WParam);
-        char ch = static_cast<char>(key);
-        KeyPress(ch);
+        ReflectKey(Message, CN_CHAR);
         return;
     }
     Inherited::Dispatch(Message);

@@ -244,6 +244,9 @@ public:
     TGridLayoutInfo CalcFixedLayoutInfo() const;
     virtual void InvalidateIndicator();
     virtual void InvalidateSelection();
+    // Repaints the selection when the grid's focus differs from what the
+    // last paint showed.
+    void CheckSelectionActive();
     // The data rows in view: the visible rows less the footer rows and
     // their spacer (at least 1 when there are footer rows).
     int VisibleDataRowCount() const;
@@ -434,6 +437,9 @@ public:
     // previous one; `timeout` in milliseconds, -1 for none.
     void IncSearch(const AnsiString& text, int timeout, int mode);
     void EndIncSearch();
+    // The value of the record above into the current cell (a lookup
+    // column's key values), which then shows the editor with the text selected.
+    void CopyValueFromAbove();
     void RestartIncSearchTimer();
     void StopIncSearchTimer();
     bool IncSearchActive() const { return incSearchActive_; }
@@ -592,6 +598,8 @@ protected:
     void KeyDown(Word& key, TShiftState shift) override;
     void KeyPress(char& key) override;
     void WMChar(TMessage& Message);
+    // Composing a character opens the cell's editor, which shows it.
+    void WMImeStartComposition(TMessage& Message);
     void WMTimerVyn(TMessage& Message);
     // The keys of the Ctrl table and of the plain table.
     void CtrlKeyDown(Word& key, TShiftState shift);
@@ -607,7 +615,9 @@ protected:
     // The top of a title cell's lowest band (the cell's top without
     // multi-level titles): presses above it hold no button.
     int TitleButtonBandTop(int col) const;
+    void WMSetFocusVyn(TMessage& Message);
     void WMKillFocusVyn(TMessage& Message);
+    bool IsOwnEditorWindow(HWND window) const;
 
     // ---- Mouse gestures (DBGridVynMouseGestures.cpp) ----------------------------------
     // 0 none, 1 selecting rows, 2 selecting columns, 3 selecting a
@@ -653,7 +663,9 @@ protected:
     SERVIORA_MESSAGES_BEGIN
         SERVIORA_MESSAGE(WM_DEFERRED_LAYOUT_VYN, WMDeferredLayout)
         SERVIORA_MESSAGE(WM_CHAR, WMChar)
+        SERVIORA_MESSAGE(WM_IME_STARTCOMPOSITION, WMImeStartComposition)
         SERVIORA_MESSAGE(WM_TIMER, WMTimerVyn)
+        SERVIORA_MESSAGE(WM_SETFOCUS, WMSetFocusVyn)
         SERVIORA_MESSAGE(WM_KILLFOCUS, WMKillFocusVyn)
         SERVIORA_MESSAGE(WM_SIZE, WMSize)
         SERVIORA_MESSAGE(WM_NCPAINT, WMNCPaint)
@@ -804,6 +816,8 @@ private:
     bool wordWrapAllowed_ = false;
     bool inLinkLayout_ = false;
     bool paintSuppressed_ = false;
+    // Whether the last paint showed the grid (or its editor) focused.
+    bool paintedFocused_ = false;
     bool rebuilding_ = false;
     // Set while the layout itself sets row heights.
     bool countingRows_ = false;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/programlong.h"
 #include "platform/win/userdraw.h"
 #include "platform/gdi/wingdi.h"
 
@@ -16,9 +17,10 @@ struct DrawBitmap {
     std::unique_ptr<TBitmap> bitmap;
 };
 
+// A grid freed by a static destructor still lets go of it.
 DrawBitmap& Shared() {
-    static DrawBitmap shared;
-    return shared;
+    static ProgramLong<DrawBitmap> shared;
+    return *shared;
 }
 
 UINT AlignmentFlags(TAlignment alignment) {

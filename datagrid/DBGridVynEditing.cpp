@@ -264,3 +264,29 @@ void TCustomDBGridVyn::PressShowsEditor(const TGridCoord& cell, bool wasCurrent,
     const TPoint at = editor->ScreenToClient(ClientToScreen(TPoint{x, y}));
     SendMessage(editor->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
 }
+
+void TCustomDBGridVyn::CopyValueFromAbove() {
+    const int index = SelectedIndex();
+    const int above = dataLink_->ActiveRecord() - 1;
+    if (!dataLink_->Active() || above < 0 || index < 0 || index >= columns_->Count()) return;
+    TColumnVyn* column = columns_->Items(index);
+    TField* field = column->BoundField();
+    if (!field || !column->CanEditValue(false)) return;
+    TDataSet* dataSet = dataLink_->DataSet();
+    const AnsiString names = field->Lookup() ? field->KeyFields() : field->FieldName();
+    const int active = dataLink_->ActiveRecord();
+    dataLink_->SetActiveRecord(above);
+    Variant value;
+    try {
+        value = dataSet->FieldValues(names);
+    } catch (...) {
+        dataLink_->SetActiveRecord(active);
+        throw;
+    }
+    dataLink_->SetActiveRecord(active);
+    ClearSelection();
+    if (!column->CanEditValue(true)) return;
+    dataSet->SetFieldValues(names, value);
+    ShowEditor();
+    if (TInplaceEdit* editor = InplaceEditor()) editor->SelectAll();
+}

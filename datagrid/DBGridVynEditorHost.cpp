@@ -40,11 +40,6 @@ void TCustomDBGridVyn::WndProc(TMessage& Message) {
     }
     if (Message.Msg == CM_CANCELMODE && FilterEditor())
         FilterEditor()->Perform(CM_CANCELMODE, Message.WParam, Message.LParam);
-    // The filter row keeps the focus in its editor while it is edited.
-    if (Message.Msg == WM_SETFOCUS && filterRowEditing_ && FilterEditor() &&
-        !(FilterEditor()->HandleAllocated() && static_cast<HWND>(Message.WParam) == FilterEditor()->Handle()) &&
-        FilterEditor()->CanFocus())
-        FilterEditor()->SetFocus();
 }
 
 bool TCustomDBGridVyn::CanEditorModify(TWinControl*) { return true; }

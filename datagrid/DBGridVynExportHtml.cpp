@@ -53,7 +53,11 @@ AnsiString HtmlFontText(TFont* font, const AnsiString& text) {
 void TDBGridVynExportAsHTML::BeginExport() {
     TCustomDBGridVyn* grid = Grid();
     PutLine("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
-    for (const char* line : {"<HTML>", "<HEAD>", "<TITLE>"}) PutLine(line);
+    for (const char* line : {"<HTML>", "<HEAD>"}) PutLine(line);
+    // The text is in the system's ANSI code page, which is GB18030 here;
+    // other programs read it right only when told.
+    PutLine("<META http-equiv=\"Content-Type\" content=\"text/html; charset=gb18030\">");
+    PutLine("<TITLE>");
     PutLine(grid->Name());
     for (const char* line : {"</TITLE>", "</HEAD>", "<BODY>"}) PutLine(line);
     const TDBGridOptions options = grid->Options();

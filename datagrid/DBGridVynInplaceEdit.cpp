@@ -16,6 +16,8 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/msgqueue.h"
@@ -560,9 +562,20 @@ void TDBGridInplaceEdit::CMCancelMode(TMessage& Message) {
     if (!inMRU) CloseMRUList(false);
 }
 
+void TakeScreenInputMethod(TWinControl* control) {
+    if (!SysLocale.FarEast) return;
+    control->SetImeName(Screen->DefaultIme());
+    control->SetImeMode(imDontCare);
+}
+
 void TDBGridInplaceEdit::WMKillFocus(TMessage& Message) {
-    Inherited::Dispatch(Message);
     const HWND to = static_cast<HWND>(Message.WParam);
+    TakeScreenInputMethod(this);
+    Inherited::Dispatch(Message);
+    // The keyboard goes back too, unless the grid itself takes the focus.
+    TCustomDBGridVyn* grid = DBGrid();
+    if (SysLocale.FarEast && !(grid && grid->HandleAllocated() && to == grid->Handle()))
+        ActivateKeyboardLayout(Screen->DefaultKbLayout(), KLF_ACTIVATE);
     const bool toList = activeList_ && activeList_->HandleAllocated() &&
                         (to == activeList_->Handle() || IsChild(activeList_->Handle(), to));
     if (listVisible_ && !toList)
@@ -578,5 +591,5 @@ void TDBGridInplaceEdit::WMSetFocus(TMessage& Message) {
 }
 
 void TDBGridInplaceEdit::CheckFocusState() {
-    if (TCustomDBGridVyn* grid = DBGrid(); grid && grid->HandleAllocated()) grid->InvalidateSelection();
+    if (TCustomDBGridVyn* grid = DBGrid()) grid->CheckSelectionActive();
 }

@@ -28,6 +28,10 @@ class TControlCanvas;
 SERVIORA_ENUM(TInplaceEditStyle, iesSimple, iesEllipsis, iesPickList, iesDataList, iesDateCalendar, iesUpDown,
               iesDropDown)
 
+// On a Far-East system a control that loses the focus gives the input
+// method back to the screen's default.
+void TakeScreenInputMethod(TWinControl* control);
+
 class TDBGridInplaceEdit : public TInplaceEdit, public IDropDownHostVyn {
     SERVIORA_CLASS(TDBGridInplaceEdit, TInplaceEdit)
 public:

@@ -149,6 +149,11 @@ void TCustomDBGridVyn::KeyDown(Word& key, TShiftState shift) {
     const TDBGridVynKeySettings& keys = DBGridVynKeySettings();
     const TShortCut pressed = ShortCut(key, shift * TShiftState{ssShift, ssCtrl, ssAlt});
     const bool plain = (shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty();
+    if (pressed == keys.CopyFromAboveShortCut) {
+        CopyValueFromAbove();
+        key = 0;
+        return;
+    }
     if (pressed == keys.IncSearchShortCut && optionsVyn_.Contains(dghIncSearch)) {
         if (incSearchActive_ && optionsVyn_.Contains(dghDialogFind) && keys.FindDialogShortCut == pressed) {
             EndIncSearch();
@@ -457,6 +462,11 @@ void TCustomDBGridVyn::WMChar(TMessage& Message) {
         DoKeyPress(Message);
     else
         TCustomGrid::WMChar(Message);
+}
+
+void TCustomDBGridVyn::WMImeStartComposition(TMessage& Message) {
+    TCustomGrid::Dispatch(Message);
+    ShowEditorNow();
 }
 
 void TCustomDBGridVyn::KeyPress(char& key) {

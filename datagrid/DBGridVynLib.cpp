@@ -1,6 +1,7 @@
 #include "datagrid/DBGridVynLib.h"
 
 #include <memory>
+#include <utility>
 
 #include "datagrid/DBGridVynClipboard.h"
 #include "datagrid/DBGridVynDataService.h"
@@ -13,7 +14,13 @@
 #include "datagrid/ToolCtrlsVyn.h"
 #include "datagrid/ToolCtrlsVynFaces.h"
 #include "datagrid/VynLibADO.h"
+#include "datagrid/VynLibBDE.h"
+#include "datagrid/VynLibCDS.h"
+#include "datagrid/VynLibDBX.h"
+#include "datagrid/VynLibIBX.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/finalization.h"
+#include "platform/rtl/programlong.h"
 #include "platform/ui/graphic.h"
 #include "platform/win/resources.h"
 #include "platform/win/userinput.h"
@@ -36,9 +43,11 @@ struct Library {
     std::unique_ptr<TDBGridVynDataService> dataService;
 };
 
+// Kept through the whole of exit: a grid freed by a static destructor
+// still asks for the library's images.
 Library& TheLibrary() {
-    static Library library;
-    return library;
+    static ProgramLong<Library> library;
+    return *library;
 }
 
 HCURSOR LoadLibraryCursor(const char* name) {
@@ -90,6 +99,31 @@ void LoadIndicatorImages(Library& lib) {
     lib.sortMarkerImages = MakeImageList({{"DBSMDOWNVYN", 0xFF00FF}, {"DBSMUPVYN", 0xFF00FF}});
 }
 
+void FreeLibrary() {
+    Library& lib = TheLibrary();
+    lib.initCount = 0;
+    // Loaded cursors are shared by name for the whole program; nothing to free.
+    lib.downCursor = lib.rightCursor = lib.leftCursor = 0;
+    lib.indicatorImages.reset();
+    lib.sortMarkerImages.reset();
+    lib.sortIndexFont.reset();
+    lib.defaultStyle.reset();
+    lib.keys = {};
+    ClearReadInterceptors();
+    FlushButtonFaceCache();
+    lib.dataService.reset();
+    FreeDatasetFeaturesRegistry();
+    FinalizePrntsVyn();
+    FinalizePrnDbgvyn();
+    DBGridVynFindDialogHook() = nullptr;
+}
+
+// At the program's end the library goes whoever still counts on it, after
+// the application's forms and their grids.
+void FinalizeAtProgramEnd() {
+    if (TheLibrary().initCount > 0) FreeLibrary();
+}
+
 }  // namespace
 
 void RebuildSearchIndicator() {
@@ -114,6 +148,8 @@ void RebuildSearchIndicator() {
 void InitializeDataGridLibrary() {
     Library& lib = TheLibrary();
     if (lib.initCount++ > 0) return;
+    static bool finalizationAdded = false;
+    if (!std::exchange(finalizationAdded, true)) AddFinalization(&FinalizeAtProgramEnd);
     KeepDataGridResources();
     RegisterStandardReadInterceptors();
     lib.defaultStyle = std::make_unique<TDBGridVynStyle>();
@@ -135,6 +171,11 @@ void InitializeDataGridLibrary() {
     // The edit buttons' sizes are measured once, at start-up.
     FlatButtonWidth();
     CheckGlyphWidth();
+    // In this order, which decides between equally near registrations.
+    RegisterIBXDatasetFeatures();
+    RegisterDBXDatasetFeatures();
+    RegisterCDSDatasetFeatures();
+    RegisterBDEDatasetFeatures();
     RegisterADODatasetFeatures();
     RegisterGridClipboardFormats();
     lib.dataService = std::make_unique<TDBGridVynDataService>();
@@ -147,20 +188,7 @@ void InitializeDataGridLibrary() {
 void FinalizeDataGridLibrary() {
     Library& lib = TheLibrary();
     if (lib.initCount == 0 || --lib.initCount > 0) return;
-    // Loaded cursors are shared by name for the whole program; nothing to free.
-    lib.downCursor = lib.rightCursor = lib.leftCursor = 0;
-    lib.indicatorImages.reset();
-    lib.sortMarkerImages.reset();
-    lib.sortIndexFont.reset();
-    lib.defaultStyle.reset();
-    lib.keys = {};
-    ClearReadInterceptors();
-    FlushButtonFaceCache();
-    lib.dataService.reset();
-    FreeDatasetFeaturesRegistry();
-    FinalizePrntsVyn();
-    FinalizePrnDbgvyn();
-    DBGridVynFindDialogHook() = nullptr;
+    FreeLibrary();
 }
 
 TFont* SortIndexFont() { return TheLibrary().sortIndexFont.get(); }
@@ -172,7 +200,7 @@ HCURSOR LeftCursorVyn() { return TheLibrary().leftCursor; }
 TDBGridVynKeySettings& DBGridVynKeySettings() { return TheLibrary().keys; }
 
 TDBGridVynFindDialogProc& DBGridVynFindDialogHook() {
-    static TDBGridVynFindDialogProc hook;
-    return hook;
+    static ProgramLong<TDBGridVynFindDialogProc> hook;
+    return *hook;
 }
 TDBGridVynDataService* DBGridVynDataService() { return TheLibrary().dataService.get(); }

@@ -4,7 +4,8 @@
 //
 // InitializeDataGridLibrary runs once (further calls only count) before the
 // first grid exists; FinalizeDataGridLibrary undoes it when the last caller
-// finishes. Programs call both around their message loop.
+// finishes, and the program's end (FinalizeProgram) undoes it after the
+// application's forms and their grids are gone.
 #pragma once
 
 #include <functional>

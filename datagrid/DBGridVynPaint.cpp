@@ -328,6 +328,7 @@ void TCustomDBGridVyn::PaintCellRange(const TRect& region, int startCol, int sta
 
 void TCustomDBGridVyn::Paint() {
     if (paintSuppressed_) return;
+    paintedFocused_ = GridOrEditorFocused();
     TCanvas* canvas = Canvas();
     mirroredPaint_ = UseRightToLeftAlignment();
     if (mirroredPaint_) ChangeGridOrientation(true);

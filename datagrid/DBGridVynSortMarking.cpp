@@ -6,9 +6,6 @@
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynDataService.h"
 #include "datagrid/DBGridVynTitleTree.h"
-#include "platform/rtl/sysutils.h"
-#include "platform/ui/forms.h"
-#include "platform/win/userinput.h"
 #include "platform/win/winuser.h"
 
 void TCustomDBGridVyn::SortMarkingChanged() {
@@ -148,19 +145,3 @@ void TCustomDBGridVyn::KeyUp(Word& key, TShiftState shift) {
     TCustomGrid::KeyUp(key, shift);
 }
 
-void TCustomDBGridVyn::WMKillFocusVyn(TMessage& Message) {
-    const HWND gaining = static_cast<HWND>(Message.WParam);
-    TInplaceEdit* editor = InplaceEditor();
-    const bool toOwnEditor = editor && editor->HandleAllocated() && gaining == editor->Handle();
-    if (pendingSortMarking_ && !toOwnEditor) {
-        pendingSortMarking_ = false;
-        SortMarkingChanged();
-    }
-    // Leaving the grid gives the input method and the keyboard back to the screen's defaults.
-    if (SysLocale.FarEast) {
-        SetImeName(Screen->DefaultIme());
-        SetImeMode(imDontCare);
-    }
-    WMKillFocus(Message);
-    if (SysLocale.FarEast && !toOwnEditor) ActivateKeyboardLayout(Screen->DefaultKbLayout(), KLF_ACTIVATE);
-}

@@ -848,6 +848,8 @@ void TDBLookupComboboxVyn::Published(TPublished<TDBLookupComboboxVyn>& p) {
     p.Property("DataField", &C::DataField, &C::SetDataField);
     p.Property("DataSource", &C::DataSource, &C::SetDataSource);
     p.Property("DropDownBox", &C::DropDownBox, &C::SetDropDownBox);
+    p.Property("EditButton", &C::EditButton, &C::SetEditButton);
+    p.Property("EditButtons", &C::EditButtons, &C::SetEditButtons);
     p.Property("Flat", &C::Flat, &C::SetFlat).Default(false);
     p.Property("Images", &C::Images, &C::SetImages);
     p.Property("KeyField", &C::KeyField, &C::SetKeyField);
@@ -857,6 +859,8 @@ void TDBLookupComboboxVyn::Published(TPublished<TDBLookupComboboxVyn>& p) {
     p.Property("ReadOnly", &C::ReadOnly, &C::SetReadOnly).Default(false);
     p.Property("Style", &C::Style, &C::SetStyle).Default(csDropDownListVyn);
     p.Property("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(false);
+    p.Property("OnButtonClick", &C::OnButtonClick, &C::SetOnButtonClick);
+    p.Property("OnButtonDown", &C::OnButtonDown, &C::SetOnButtonDown);
     p.Property("OnCloseUp", &C::OnCloseUp, &C::SetOnCloseUp);
     p.Property("OnDropDown", &C::OnDropDown, &C::SetOnDropDown);
     p.Property("OnDropDownBoxCheckButton", &C::OnDropDownBoxCheckButton, &C::SetOnDropDownBoxCheckButton);
@@ -865,6 +869,8 @@ void TDBLookupComboboxVyn::Published(TPublished<TDBLookupComboboxVyn>& p) {
     p.Property("OnDropDownBoxSortMarkingChanged", &C::OnDropDownBoxSortMarkingChanged,
                &C::SetOnDropDownBoxSortMarkingChanged);
     p.Property("OnDropDownBoxTitleBtnClick", &C::OnDropDownBoxTitleBtnClick, &C::SetOnDropDownBoxTitleBtnClick);
+    p.Property("OnGetImageIndex", &C::OnGetImageIndex, &C::SetOnGetImageIndex);
     p.Property("OnKeyValueChanged", &C::OnKeyValueChanged, &C::SetOnKeyValueChanged);
     p.Property("OnNotInList", &C::OnNotInList, &C::SetOnNotInList);
+    p.Property("OnUpdateData", &C::OnUpdateData, &C::SetOnUpdateData);
 }

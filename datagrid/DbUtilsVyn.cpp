@@ -14,6 +14,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/typinfo.h"
 #include "platform/rtl/valuerestorer.h"
+#include "platform/rtl/programlong.h"
 
 AnsiString SQLFilterMarker = "/*FILTER*/";
 
@@ -27,9 +28,10 @@ struct RegistryEntry {
     std::unique_ptr<TDatasetFeaturesVyn> features;
 };
 
+// Emptied by the library's finalization, which may run from an exit handler.
 std::vector<RegistryEntry>& Registry() {
-    static std::vector<RegistryEntry> registry;
-    return registry;
+    static ProgramLong<std::vector<RegistryEntry>> registry;
+    return *registry;
 }
 
 TCustomDBGridVyn* AsGrid(TObject* sender) { return dynamic_cast<TCustomDBGridVyn*>(sender); }

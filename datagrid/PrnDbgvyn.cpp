@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "datagrid/ToolCtrlsVynFaces.h"
+#include "platform/rtl/programlong.h"
 
 namespace {
 
@@ -13,9 +14,10 @@ struct PrintTexts {
     SIZE checkBoxCell{};
 };
 
+// Emptied by the library's finalization, which may run from an exit handler.
 PrintTexts& TheTexts() {
-    static PrintTexts texts;
-    return texts;
+    static ProgramLong<PrintTexts> texts;
+    return *texts;
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 
 #include <memory>
 
+#include "platform/rtl/programlong.h"
+
 namespace {
 
+// Emptied by the library's finalization, which may run from an exit handler.
 std::unique_ptr<TVirtualPrinter>& TheVirtualPrinter() {
-    static std::unique_ptr<TVirtualPrinter> printer;
-    return printer;
+    static ProgramLong<std::unique_ptr<TVirtualPrinter>> printer;
+    return *printer;
 }
 
 }  // namespace

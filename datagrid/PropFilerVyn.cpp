@@ -6,6 +6,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/win/winuser.h"
+#include "platform/rtl/programlong.h"
 
 namespace {
 
@@ -14,9 +15,10 @@ struct Pair {
     TStoragePropertyInterceptorClass interceptor;
 };
 
+// Emptied by the library's finalization, which may run from an exit handler.
 std::vector<Pair>& Registry() {
-    static std::vector<Pair> pairs;
-    return pairs;
+    static ProgramLong<std::vector<Pair>> pairs;
+    return *pairs;
 }
 
 }  // namespace

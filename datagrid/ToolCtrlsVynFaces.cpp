@@ -9,6 +9,7 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/win/userdraw.h"
 #include "platform/win/winuser.h"
+#include "platform/rtl/programlong.h"
 
 namespace {
 
@@ -302,9 +303,10 @@ TBitmap* TButtonsBitmapCache::FaceBitmap(TButtonFaceKey key) {
     return entries_.back().bitmap.get();
 }
 
+// Emptied by the library's finalization, which may run from an exit handler.
 TButtonsBitmapCache* ButtonFaceCache() {
-    static TButtonsBitmapCache cache;
-    return &cache;
+    static ProgramLong<TButtonsBitmapCache> cache;
+    return &*cache;
 }
 
 void FlushButtonFaceCache() { ButtonFaceCache()->Clear(); }

@@ -174,15 +174,23 @@ bool TKpInterpreterFunction::RunOnClause(const std::exception_ptr& error) {
         SkipStatement();
         return false;
     }
+    // A program's main block runs without a routine frame: its handler
+    // variable lives in a frame of its own while the clause runs.
+    const bool ownFrame = !CurFrame();
+    if (ownFrame) frames_.push_back(std::make_unique<Frame>());
     TKpInterpreterVarList& vars = CurFrame()->Vars;
+    auto leave = [&] {
+        vars.Remove(AnsiString(), variable);
+        if (ownFrame) frames_.pop_back();
+    };
     vars.Declare(AnsiString(), variable, AnsiString(), 0, ObjectToVariant(object), true);
     try {
         RunStatement();
     } catch (...) {
-        vars.Remove(AnsiString(), variable);
+        leave();
         throw;
     }
-    vars.Remove(AnsiString(), variable);
+    leave();
     SkipBlock();
     return true;
 }

@@ -28,7 +28,9 @@ void TKpInterpreterProgram::Run() {
         OwnAdapter().DefineScriptUnit(CurrentUnitName, Source(), AnsiString());
         if (endedWithoutBlock) NextToken();
         else RunBlock();
-        if (TokenKind != ttDot) RaiseExpected("'.'");
+        // exit ends the program wherever its main block stands.
+        if (ExitFlag) ExitFlag = false;
+        else if (TokenKind != ttDot) RaiseExpected("'.'");
     } catch (std::exception& e) {
         NoteError(e, CurrentUnitName);
         throw;

@@ -2,8 +2,10 @@
 #include "script/qm_kpinterpreter_startup.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/rtl/automation.h"
+#include "platform/rtl/finalization.h"
 #include "platform/rtl/ole2.h"
 #include "script/qm_kpinterpreter_adapter.h"
 #include "script/qm_kpinterpreter_values.h"
@@ -25,6 +27,10 @@ InterpreterRuntime& Runtime() {
 void InitializeInterpreter() {
     InterpreterRuntime& runtime = Runtime();
     if (runtime.globalAdapter) return;
+    // The program's end finalizes the interpreter, after the libraries
+    // started on top of it.
+    static bool finalizationAdded = false;
+    if (!std::exchange(finalizationAdded, true)) AddFinalization(&FinalizeInterpreter);
     CreateScriptVariantTypes();
     runtime.globalAdapter = std::make_unique<TKpInterpreterAdapter>();
     runtime.oleInitialized = OleInitialize(nullptr) >= 0;

@@ -6,7 +6,8 @@
 
 class TKpInterpreterAdapter;
 
-// Does nothing when already started.
+// Does nothing when already started. The program's end (FinalizeProgram)
+// finalizes what is still started.
 void InitializeInterpreter();
 // Frees the registry and the value types; values of those types must be gone.
 void FinalizeInterpreter();

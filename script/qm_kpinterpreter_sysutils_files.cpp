@@ -3,11 +3,13 @@
 // nothing is read or written outside a value the script holds.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/pchar.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/variant_field.h"
 #include "script/qm_kpinterpreter_adapter.h"
 #include "script/qm_kpinterpreter_bindargs.h"
 #include "script/qm_kpinterpreter_records.h"
@@ -52,19 +54,53 @@ std::vector<char> Buffer(const AnsiString& text, std::size_t capacity) {
     return buffer;
 }
 
-// A zero-terminated result as a string; "" for none.
+// A buffer argument is the value itself: the characters of a text, else
+// the raw field of a number, Boolean, date, currency amount or set mask.
+// A reference has no bytes a script may move.
+TVarField FieldOf(const Variant& buffer) {
+    TVarField field{};
+    if (buffer.VarType() == SetVarType()) {
+        const Cardinal mask = VariantToSet(buffer);
+        std::memcpy(field.data(), &mask, sizeof mask);
+    } else if (!VarToField(buffer, field)) {
+        VarInvalidOp();
+    }
+    return field;
+}
+
+// The buffer's value with its field replaced; it keeps its type.
+Variant WithField(const Variant& buffer, const TVarField& field) {
+    if (buffer.VarType() != SetVarType()) return VarFromField(buffer.VarType(), field);
+    Cardinal mask = 0;
+    std::memcpy(&mask, field.data(), sizeof mask);
+    return SetToVariant(mask);
+}
 
 void FileRead(Variant& v, Frame& f) {
-    AnsiString data(std::size_t(std::max(IntArg(f, 2), 0)), '\0');
-    const Integer done = ::FileRead(IntArg(f, 0), data.data(), Integer(data.size()));
-    data.resize(std::size_t(std::max(done, 0)));
-    SetArg(f, 1, data);
+    const Variant& buffer = Arg(f, 1);
+    if (VarIsStr(buffer)) {
+        AnsiString data(std::size_t(std::max(IntArg(f, 2), 0)), '\0');
+        const Integer done = ::FileRead(IntArg(f, 0), data.data(), Integer(data.size()));
+        data.resize(std::size_t(std::max(done, 0)));
+        SetArg(f, 1, data);
+        v = done;
+        return;
+    }
+    TVarField field = FieldOf(buffer);
+    const Integer done = ::FileRead(IntArg(f, 0), field.data(), Bounded(IntArg(f, 2), field.size()));
+    SetArg(f, 1, WithField(buffer, field));
     v = done;
 }
 
 void FileWrite(Variant& v, Frame& f) {
-    const AnsiString data = StrArg(f, 1);
-    v = ::FileWrite(IntArg(f, 0), data.data(), Bounded(IntArg(f, 2), data.size()));
+    const Variant& buffer = Arg(f, 1);
+    if (VarIsStr(buffer)) {
+        const AnsiString data = VarToStr(buffer);
+        v = ::FileWrite(IntArg(f, 0), data.data(), Bounded(IntArg(f, 2), data.size()));
+        return;
+    }
+    const TVarField field = FieldOf(buffer);
+    v = ::FileWrite(IntArg(f, 0), field.data(), Bounded(IntArg(f, 2), field.size()));
 }
 
 // A file by name when the first argument is text, else by handle.

@@ -21,18 +21,48 @@ public:
     using TCustomVariantType::TCustomVariantType;
 };
 
+class TKpRecordVariantType : public TKpSimpleVariantType {
+public:
+    TKpRecordVariantType() : TKpSimpleVariantType("Record") {}
+};
+
 // Object, class and pointer values: a cast takes another reference kind or
 // a nil value (Empty, Null, 0) and nothing else.
+const Variant& ReferenceOrNil(const Variant& source, TVarType to);
+
+template <auto ToVariant, auto FromVariant>
 class TKpReferenceVariantType : public TKpSimpleVariantType {
 public:
     using TKpSimpleVariantType::TKpSimpleVariantType;
-    Variant Cast(const Variant& source) const override;
+    Variant Cast(const Variant& source) const override {
+        return ToVariant(FromVariant(ReferenceOrNil(source, VarType())));
+    }
+};
+
+class TKpObjectVariantType : public TKpReferenceVariantType<ObjectToVariant, VariantToObject> {
+public:
+    TKpObjectVariantType() : TKpReferenceVariantType("Object") {}
+};
+
+class TKpClassVariantType : public TKpReferenceVariantType<ClassToVariant, VariantToClass> {
+public:
+    TKpClassVariantType() : TKpReferenceVariantType("Class") {}
+};
+
+class TKpPointerVariantType : public TKpReferenceVariantType<PointerToVariant, VariantToPointer> {
+public:
+    TKpPointerVariantType() : TKpReferenceVariantType("Pointer") {}
 };
 
 class TKpSetVariantType : public TKpSimpleVariantType {
 public:
-    using TKpSimpleVariantType::TKpSimpleVariantType;
+    TKpSetVariantType() : TKpSimpleVariantType("Set") {}
     Variant Cast(const Variant& source) const override { return SetToVariant(VariantToSet(source)); }
+};
+
+class TKpArrayVariantType : public TKpSimpleVariantType {
+public:
+    TKpArrayVariantType() : TKpSimpleVariantType("ScriptArray") {}
 };
 
 enum ScriptType { recordType, objectType, classType, pointerType, setType, arrayType, scriptTypeCount };
@@ -61,25 +91,23 @@ Reference InlinePayload(const Variant& value) {
     return reinterpret_cast<Reference>(*value.CustomWord());
 }
 
-Variant TKpReferenceVariantType::Cast(const Variant& source) const {
+const Variant& ReferenceOrNil(const Variant& source, TVarType to) {
     const TVarType from = source.VarType();
     if (from != ObjectVarType() && from != ClassVarType() && from != PointerVarType() && !IsNilValue(source))
-        VarCastError(from, VarType());
-    if (VarType() == ObjectVarType()) return ObjectToVariant(VariantToObject(source));
-    if (VarType() == ClassVarType()) return ClassToVariant(VariantToClass(source));
-    return PointerToVariant(VariantToPointer(source));
+        VarCastError(from, to);
+    return source;
 }
 
 }  // namespace
 
 void CreateScriptVariantTypes() {
     auto& types = ScriptTypes();
-    types[recordType] = std::make_unique<TKpSimpleVariantType>("Record");
-    types[objectType] = std::make_unique<TKpReferenceVariantType>("Object");
-    types[classType] = std::make_unique<TKpReferenceVariantType>("Class");
-    types[pointerType] = std::make_unique<TKpReferenceVariantType>("Pointer");
-    types[setType] = std::make_unique<TKpSetVariantType>("Set");
-    types[arrayType] = std::make_unique<TKpSimpleVariantType>("ScriptArray");
+    types[recordType] = std::make_unique<TKpRecordVariantType>();
+    types[objectType] = std::make_unique<TKpObjectVariantType>();
+    types[classType] = std::make_unique<TKpClassVariantType>();
+    types[pointerType] = std::make_unique<TKpPointerVariantType>();
+    types[setType] = std::make_unique<TKpSetVariantType>();
+    types[arrayType] = std::make_unique<TKpArrayVariantType>();
     for (std::size_t i = 0; i < types.size(); ++i) scriptVarTypeCodes[i] = types[i]->VarType();
 }
 

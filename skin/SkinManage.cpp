@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/gdi/graphicsplatform.h"
+#include "platform/rtl/finalization.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/thread.h"
@@ -53,7 +53,7 @@ TSkinManage* CreateSkinManager() {
     if (!manager) {
         manager = new TSkinManage;
         static bool exitStepAdded = false;
-        if (!std::exchange(exitStepAdded, true)) AtGraphicsPlatformExit(&FreeSkinManager);
+        if (!std::exchange(exitStepAdded, true)) AddFinalization(&FreeSkinManager);
     }
     return manager;
 }

@@ -11,6 +11,7 @@
 #include "platform/win/screens.h"
 #include "platform/win/userdraw.h"
 #include "skin/SkinManage.h"
+#include "skin/WinSkinDataClassMap.h"
 
 SERVIORA_REGISTER_CLASS(TSkinData);
 
@@ -23,20 +24,6 @@ TSkinControlTypes DefaultSkinControls() {
     kinds.Exclude(xcQmReport);
     return kinds;
 }
-
-// The class map for controls of the platform's class library and of this
-// program's own libraries.
-constexpr const char* kDefaultSkin3rd[] = {
-    "TCategoryButtons=scrollbar", "TBavPanelGroup=scrollbar",  "TComboboxex=combobox",
-    "TKySpeedButton=speedbutton", "TDBCtrlGrid=scrollbar",     "TControlBar=Panel",
-    "TBavMemo=scrollbar",         "TDBBavMemo=scrollbar",      "TKyLookupEdit=combobox",
-    "TKyDBLookupCombo=combobox",  "TVxGroup=panel",            "TVxButton=button",
-    "TVxBitbtn=bitbtn",           "TVxMenuButton=menubtn",     "TVxButtonEdit=Edit",
-    "TVxDBRadioGroup=Radiogroup", "TVxDBRadioButton=Radiobutton", "TVxDateTimeEdit=combobox",
-    "TVxColorEdit=combobox",      "TVxDateTimePicker=combobox", "TVxDBDateTimeEdit=combobox",
-    "TVxDbColorEdit=combobox",    "TVxDBDateTimePicker=combobox", "TDBCheckboxVyn=Checkbox",
-    "TDBLookupCombobox=Combobox", "TVxRadioGroup=Radiogroup",  "TVxCheckGroup=CheckGroup",
-};
 
 constexpr int kCommandDelay = 250;
 
@@ -53,7 +40,7 @@ TSkinData::TSkinData(TComponent* owner)
       buttons_(std::make_unique<TDataSkinButton>()),
       comboArrow_(std::make_unique<TDataSkinObject>()) {
     appIcon_->SetPixelFormat(pf24bit);
-    for (const char* line : kDefaultSkin3rd) skin3rd_->Add(line);
+    AddDefaultSkin3rd(skin3rd_.get());
     for (auto& frame : frames_) frame = std::make_unique<TDataSkinBorder>();
     KeepSkinResources();
     TBitmap glyphs;

@@ -405,9 +405,33 @@ void TWinSkinForm::WMSize(TMessage& message) {
     case SIZE_MAXIMIZED: WindowState = kMaximized; break;
     default: break;
     }
-    if (WindowState == kMinimized) return;
+    if (Kind == kMDIChild) FollowMaximizedChild();
+    if (WindowState == kMinimized) {
+        // A minimized child's bar takes the shape of its title bar.
+        if (Kind == kMDIChild && (State == kSkinned || State == kRefreshing)) UpdateRegion();
+        return;
+    }
     if (Kind == kMDIChild && (Manager().MaximizedMDIChild || WindowState != kNormal)) return;
     if (State == kSkinned || State == kRefreshing) UpdateRegion();
+}
+
+// A child maximized or restored by code, not by its caption buttons, tells
+// the manager as well: the regions of the children follow at once, not at
+// the frame's next repaint.
+void TWinSkinForm::FollowMaximizedChild() {
+    const HWND client = GetParent(Window);
+    if (WindowState == kMaximized) {
+        if (Manager().MaximizedMDIChild) return;
+        Manager().SetMaximizedMDIChild(true);
+    } else {
+        if (WindowState != kNormal || !Manager().MaximizedMDIChild) return;
+        BOOL maximized = FALSE;
+        SendMessage(client, WM_MDIGETACTIVE, 0, LPARAM(&maximized));
+        if (maximized) return;
+        Manager().SetMaximizedMDIChild(false);
+    }
+    // The frame's menu bar shows or drops the child's buttons.
+    PostMessage(GetParent(client), WM_SKINNCPAINT, 0, 0);
 }
 
 void TWinSkinForm::WMNCActivate(TMessage& message) {

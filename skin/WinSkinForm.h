@@ -80,6 +80,7 @@ public:
     void ToggleMinimize();
     void SendToActiveChild(UINT command);
     bool HasMaximizedChild() const;
+    void FollowMaximizedChild();
 
     void ShowSystemMenu(TPoint point);
     void BuildSystemMenu();

@@ -9,6 +9,7 @@
 #include "platform/ui/comctrls.h"
 #include "platform/ui/comctrls_listview.h"
 #include "platform/ui/comctrls_statusbar.h"
+#include "platform/ui/comctrls_treeview.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/grids.h"
 #include "platform/ui/stdctrls.h"
@@ -55,7 +56,7 @@ bool HasBorder(TWinControl* control) {
 bool IsScrollingControl(TWinControl* control) {
     if (GetWindowLong(control->Handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) return true;
     return dynamic_cast<TCustomListBox*>(control) || dynamic_cast<TCustomMemo*>(control) ||
-           dynamic_cast<TScrollBox*>(control);
+           dynamic_cast<TCustomTreeView*>(control) || dynamic_cast<TScrollBox*>(control);
 }
 
 template <class Painter>
@@ -179,7 +180,10 @@ void TWinSkinForm::SkinControl(TControl* control, TWinControl*) {
             return;
         }
     }
-    if (SkinOtherLibrary(className, control) || className == "TDBCOMBOBOXVYN") return;
+    // The data-aware combo box paints itself; so do the report designer's pages.
+    if (SkinOtherLibrary(className, control) || className == "TDBCOMBOBOXVYN" || className == "TZVREPORTPAGE" ||
+        className == "TZVREPORTDESIGNPAGE")
+        return;
     auto attach = [this](TSkinControl* painter, bool swapColor) {
         painter->AttachControl(this, SkinData, SharedCanvas.get(), swapColor);
     };
@@ -198,6 +202,11 @@ void TWinSkinForm::SkinControl(TControl* control, TWinControl*) {
     if (dynamic_cast<TTabSheet*>(control) && kinds.Contains(xcTab) && hasTabs)
         return attach(Make<TSkinTabSheet>(control), false);
     if (className == "TTABBEDNOTEBOOK" && kinds.Contains(xcTab) && hasTabs) return attach(Make<TSkinTab>(control), false);
+    // Another vendor's container panel: only what it holds is painted.
+    if (className == "TUQPANEL") {
+        if (windowed) SkinChildren(windowed);
+        return;
+    }
     if (dynamic_cast<TCustomCheckBox*>(control)) {
         if (kinds.Contains(xcCheckBox)) return attach(Make<TSkinCheckBox>(control), false);
     }
@@ -216,9 +225,12 @@ void TWinSkinForm::SkinControl(TControl* control, TWinControl*) {
     }
     const bool styledCheck = className == "TVXDBCHECKBOX" || className == "TVXCHECKBOX";
     const bool styledRadio = className == "TVXRADIOBUTTON" || className == "TVXDBRADIOBUTTON";
-    if ((styledCheck && kinds.Contains(xcCheckBox)) || (styledRadio && kinds.Contains(xcRadioButton))) {
+    const bool editorCheck = className == "TQKCHECKBOX" || className == "TQKDBCHECKBOX";
+    if (((styledCheck || editorCheck) && kinds.Contains(xcCheckBox)) || (styledRadio && kinds.Contains(xcRadioButton))) {
         auto* painter = Make<TSkinObjImage>(control);
-        painter->Kind = styledCheck ? TSkinObjImage::kCheckBox : TSkinObjImage::kRadioButton;
+        painter->Kind = styledCheck  ? TSkinObjImage::kCheckBox
+                        : editorCheck ? TSkinObjImage::kEditorCheckBox
+                                      : TSkinObjImage::kRadioButton;
         return attach(painter, true);
     }
     if (auto* box = dynamic_cast<TCustomGroupBox*>(control); box && kinds.Contains(xcPanel)) {
@@ -233,7 +245,7 @@ void TWinSkinForm::SkinControl(TControl* control, TWinControl*) {
         Make<TSkinScControl>(control)->AttachScrollBarControl(bar, SkinData, SharedCanvas.get(), this);
         return;
     }
-    if (dynamic_cast<TCustomComboBox*>(control) && kinds.Contains(xcCombo))
+    if ((className == "TUQCOMBOBOX" || dynamic_cast<TCustomComboBox*>(control)) && kinds.Contains(xcCombo))
         return attach(Make<TSkinComBox>(control), false);
     if (dynamic_cast<TDateTimePicker*>(control) && kinds.Contains(xcEdit)) {
         if (LowerCase(GetEnumPropByName(control, "DateMode")) == "dmupdown" ||
@@ -241,7 +253,9 @@ void TWinSkinForm::SkinControl(TControl* control, TWinControl*) {
             return attach(Make<TSkinEdit>(control), false);
         return attach(Make<TSkinDateTime>(control), false);
     }
-    if (className == "TRICHEDIT" && windowed && kinds.Contains(xcScrollbar)) {
+    // The rich edit, and other vendors' memo and rich edit.
+    if ((className == "TRICHEDIT" || className == "TQKMEMO" || className == "TQKRICHEDIT") && windowed &&
+        kinds.Contains(xcScrollbar)) {
         AttachScroll<TSkinScrollbar>(this, SkinData, SharedCanvas.get(), windowed);
         return;
     }
@@ -262,6 +276,11 @@ void TWinSkinForm::SkinControl(TControl* control, TWinControl*) {
         return attach(Make<TSkinBox>(control), true);
     }
     if (windowed && kinds.Contains(xcScrollbar)) {
+        // Another vendor's tree lists and grid.
+        if (className == "TQKTREELIST" || className == "TQKDBTREELIST" || className == "TQKGRID") {
+            AttachScroll<TSkinScrollbar>(this, SkinData, SharedCanvas.get(), windowed);
+            return;
+        }
         if (dynamic_cast<TListView*>(control)) {
             AttachScroll<TSkinListView>(this, SkinData, SharedCanvas.get(), windowed);
             return;
@@ -275,6 +294,15 @@ void TWinSkinForm::SkinControl(TControl* control, TWinControl*) {
     if (dynamic_cast<TButton*>(control) && kinds.Contains(xcButton)) return attach(Make<TSkinButton>(control), false);
     if (auto* edit = dynamic_cast<TCustomEdit*>(control); edit && kinds.Contains(xcEdit)) {
         if (HasBorder(edit)) attach(Make<TSkinEdit>(control), false);
+        return;
+    }
+    // Another vendor's edits: with one button they drop down like a combo box.
+    if (className == "TUQEDIT" || className == "TUQDBEDIT") {
+        const Integer buttons = GetIntPropByName(control, "NumButtons");
+        if (buttons == 1 && kinds.Contains(xcCombo))
+            attach(Make<TSkinComBox>(control), false);
+        else if (buttons == 0 && windowed && kinds.Contains(xcEdit))
+            Make<TSkinEdit>(control)->AttachWindow(windowed->Handle(), SkinData, SharedCanvas.get(), this);
         return;
     }
     if (auto* embedded = dynamic_cast<TCustomForm*>(control)) {
@@ -342,7 +370,11 @@ bool TWinSkinForm::SkinOtherLibrary(const AnsiString& className, TControl* contr
     } else if (kind == "button" && kinds.Contains(xcButton)) {
         attach(Make<TSkinButton>(control), false);
     } else if (kind == "bitbtn" && kinds.Contains(xcButton)) {
-        attach(Make<TSkinBitButton>(control), false);
+        // The button library's plain button can be a drop-down button.
+        if (key == "tuqbutton=" && GetEnumPropByName(control, "Kind") == "ubkDropDown")
+            attach(Make<TSkinMenuButton>(control), false);
+        else
+            attach(Make<TSkinBitButton>(control), false);
     } else if (kind == "mediaplayer" && kinds.Contains(xcButton)) {
         attach(Make<TSkinMP>(control), false);
     } else if (kind == "menubtn" && kinds.Contains(xcButton)) {

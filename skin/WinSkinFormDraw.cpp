@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/rtl/programlong.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -51,9 +52,10 @@ struct TCachedCell {
     bool keyed = true;
 };
 
+// Cleared by the skin data's destructor, whenever that runs.
 std::map<TCellKey, TCachedCell>& CellCache() {
-    static std::map<TCellKey, TCachedCell> cache;
-    return cache;
+    static ProgramLong<std::map<TCellKey, TCachedCell>> cache;
+    return *cache;
 }
 
 bool HasKeyPixels(TBitmap* picture) {
@@ -74,8 +76,8 @@ bool HasKeyPixels(TBitmap* picture) {
 }
 
 std::set<const TBitmap*>& CachedImages() {
-    static std::set<const TBitmap*> images;
-    return images;
+    static ProgramLong<std::set<const TBitmap*>> images;
+    return *images;
 }
 
 // Draws the picture Build makes for Key at Rect, from the cache when the

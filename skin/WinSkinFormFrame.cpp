@@ -392,7 +392,7 @@ void TWinSkinForm::UpdateRegion() {
     RECT window;
     GetWindowRect(Window, &window);
     const int w = window.right - window.left, h = window.bottom - window.top;
-    if (State == kWindowDestroyed || !FrameSkinned || w * h == 0 || (Kind == kMDIChild && WindowState != kNormal))
+    if (State == kWindowDestroyed || !FrameSkinned || w * h == 0 || (Kind == kMDIChild && WindowState == kMaximized))
         return;
     if (w == RegionSize.cx && h == RegionSize.cy && Kind != kMDIChild && State != kRefreshing) return;
     // The window frees the region it holds when it gets the next one.
@@ -406,7 +406,11 @@ void TWinSkinForm::UpdateRegion() {
         region = CreateRectRgn(0, 0, w, h);
     } else {
         RegionSize = SIZE{w, h};
-        region = CreateRectRgn(FrameLeft, FrameTop, w - FrameRight, h - FrameBottom);
+        // A minimized child shows its title bar alone, cut to the top border's shape.
+        const bool bar = Kind == kMDIChild && WindowState == kMinimized;
+        const int barTop = std::min(FrameTop, h);
+        region = bar ? CreateRectRgn(0, barTop, w, h)
+                     : CreateRectRgn(FrameLeft, FrameTop, w - FrameRight, h - FrameBottom);
         const auto add = [&](int index, const TRect& rect, bool cut) {
             HRGN part = 0;
             if (cut) {
@@ -421,7 +425,9 @@ void TWinSkinForm::UpdateRegion() {
             CombineRgn(region, region, part, RGN_OR);
             DeleteObject(part);
         };
-        if (FrameType != kNoFrame) {
+        if (bar) {
+            add(kTop, TRect{0, 0, w, barTop}, Border(kTop)->Trans && barTop > 1);
+        } else if (FrameType != kNoFrame) {
             add(kLeft, TRect{0, 0, FrameLeft, h}, Border(kLeft)->Trans && h > 1 && FrameLeft > 0);
             add(kRight, TRect{w - FrameRight, 0, w, h}, Border(kRight)->Trans && h > 1 && FrameRight > 0);
             const TRect bottom{FrameLeft, h - FrameBottom, w - FrameRight, h};

@@ -208,19 +208,27 @@ void TSkinObjImage::AttachControl(TWinSkinForm* form, TSkinData* skinData, TCanv
     PainterState = kPainterAttached;
 }
 
+TBitmap* TSkinObjImage::EditorGlyph() const {
+    TObject* properties = GetObjectPropByName(Control, "Properties", TPersistent::StaticClass());
+    return static_cast<TBitmap*>(GetObjectPropByName(properties, "Glyph", TBitmap::StaticClass()));
+}
+
 void TSkinObjImage::ApplyGlyphs() {
     const TDataSkinButton* buttons = SkinData->Buttons();
-    auto* target = static_cast<TBitmap*>(GetObjectPropByName(Control, "CustomGlyphs", TBitmap::StaticClass()));
+    TBitmap* target = Kind == kEditorCheckBox
+                          ? EditorGlyph()
+                          : static_cast<TBitmap*>(GetObjectPropByName(Control, "CustomGlyphs", TBitmap::StaticClass()));
     if (!buttons || !target) return;
-    const bool check = Kind == kCheckBox;
+    const bool check = Kind != kRadioButton;
     TBitmap* image = check ? buttons->CheckBitmap.get() : buttons->RadioBitmap.get();
     if (!image || image->Empty()) return;
     const int count = std::max<int>(check ? buttons->CheckButtonFrame : buttons->RadioButtonFrame, 1);
-    // Which source cell (from 1; 0 none) each cell of the control's strip shows.
+    // Which source cell (from 1) each cell of the control's strip shows.
     static constexpr int kCheckCells[] = {1, 2, 5, 1, 2, 5, 3, 4, 5};
     static constexpr int kRadioCells[] = {1, 2, 1, 2, 3, 4};
-    const int* cells = check ? kCheckCells : kRadioCells;
-    const int strip = check ? 9 : 6;
+    static constexpr int kEditorCells[] = {1, 2, 5, 1, 2, 5};
+    const int* cells = Kind == kCheckBox ? kCheckCells : Kind == kRadioButton ? kRadioCells : kEditorCells;
+    const int strip = Kind == kCheckBox ? 9 : 6;
     const int w = image->Width() / count, h = image->Height();
     TBitmap glyphs;
     glyphs.SetPixelFormat(pf24bit);
@@ -233,6 +241,11 @@ void TSkinObjImage::ApplyGlyphs() {
         glyphs.Canvas()->CopyRect(TRect{i * w, 0, i * w + w, h}, image->Canvas(), TRect{(cell - 1) * w, 0, cell * w, h});
     }
     target->Assign(&glyphs);
+    if (Kind == kEditorCheckBox) {
+        target->SetTransparentColor(clFuchsia);
+        target->SetTransparent(false);
+        return;
+    }
     SetPropByName(Control, "transparentcolor", IntToStr(0xFF00FF));
     // Switched off and on, the control loads the new strip.
     SetPropByName(Control, "UseCustomGlyphs", "false");
@@ -246,5 +259,9 @@ void TSkinObjImage::SkinChanged() {
 
 void TSkinObjImage::RestoreColor() {
     TSkinControl::RestoreColor();
-    if (Control) SetPropByName(Control, "UseCustomGlyphs", "false");
+    if (!Control) return;
+    if (Kind != kEditorCheckBox)
+        SetPropByName(Control, "UseCustomGlyphs", "false");
+    else if (TBitmap* glyph = EditorGlyph())
+        glyph->Assign(nullptr);
 }

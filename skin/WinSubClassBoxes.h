@@ -60,7 +60,8 @@ private:
 class TSkinObjImage : public TSkinControl {
     SERVIORA_CLASS(TSkinObjImage, TSkinControl)
 public:
-    static constexpr int kCheckBox = 1, kRadioButton = 2;
+    // kEditorCheckBox: an editor whose "Properties" object holds its "Glyph".
+    static constexpr int kCheckBox = 1, kRadioButton = 2, kEditorCheckBox = 3;
 
     using TSkinControl::TSkinControl;
     void AttachControl(TWinSkinForm* form, TSkinData* skinData, TCanvas* canvas, bool swapColor) override;
@@ -71,4 +72,6 @@ public:
 
 private:
     void ApplyGlyphs();
+    // The editor's glyph bitmap; nullptr when the control has none.
+    TBitmap* EditorGlyph() const;
 };

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 
+#include "platform/rtl/programlong.h"
+
 namespace {
 
+// Controls leave it from their destructors, whenever those run.
 std::unique_ptr<TVxBlinkingControlsList>& TheList() {
-    static std::unique_ptr<TVxBlinkingControlsList> list;
-    return list;
+    static ProgramLong<std::unique_ptr<TVxBlinkingControlsList>> list;
+    return *list;
 }
 
 }  // namespace

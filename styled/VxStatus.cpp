@@ -7,6 +7,7 @@
 
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/programlong.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/stdactns.h"
 #include "platform/ui/uxtheme.h"
@@ -48,9 +49,10 @@ public:
     virtual void SetInterval(Word v) { timer_->SetInterval(v); }
 
 private:
+    // Panes leave it from their destructors, whenever those run.
     static std::unique_ptr<TVxPollingList>& TheList() {
-        static std::unique_ptr<TVxPollingList> list;
-        return list;
+        static ProgramLong<std::unique_ptr<TVxPollingList>> list;
+        return *list;
     }
     TVxPollingList() : timer_(std::make_unique<TTimer>(nullptr)) {
         timer_->SetInterval(500);

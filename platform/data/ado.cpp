@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/data/filter_text.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/sysutils.h"
 
@@ -12,48 +11,6 @@ SERVIORA_REGISTER_CLASS(TADOQuery);
 SERVIORA_REGISTER_CLASS(TADODataSet);
 
 namespace {
-
-bool Contains(const AnsiString& upper, const char* part) { return upper.find(part) != AnsiString::npos; }
-
-// The declared size "(n)" of a column type, or 0.
-int DeclaredSize(const AnsiString& declared) {
-    const std::size_t open = declared.find('(');
-    if (open == AnsiString::npos) return 0;
-    return StrToIntDef(Trim(declared.substr(open + 1, declared.find_first_of(",)", open) - open - 1)), 0);
-}
-
-// Field types follow the declared column types; an expression column takes
-// its type from its values.
-TFieldType FieldTypeOf(const ResultColumn& column, const RowStore& rows, int index) {
-    const AnsiString upper = UpperCase(column.declaredType);
-    if (!upper.empty()) {
-        if (Contains(upper, "BOOL") || Contains(upper, "BIT") || Contains(upper, "YESNO")) return ftBoolean;
-        if (Contains(upper, "DATE") || Contains(upper, "TIME")) return ftDateTime;
-        if (Contains(upper, "BIGINT")) return ftLargeint;
-        if (Contains(upper, "INT")) return ftInteger;
-        if (Contains(upper, "REAL") || Contains(upper, "FLOA") || Contains(upper, "DOUB") || Contains(upper, "NUM") ||
-            Contains(upper, "DEC") || Contains(upper, "MONEY") || Contains(upper, "CURRENCY"))
-            return ftFloat;
-        if (Contains(upper, "BLOB") || Contains(upper, "BINARY")) return ftBlob;
-        if (Contains(upper, "MEMO") || Contains(upper, "CLOB")) return ftMemo;
-        return ftString;
-    }
-    TFieldType type = ftString;
-    for (std::size_t r = 0; r < rows.RowCount(); ++r) {
-        const CellView cell = rows.Cell(r, index);
-        switch (cell.type) {
-        case CellType::Null: continue;
-        case CellType::Integer:
-            if (cell.integer < INT32_MIN || cell.integer > INT32_MAX) return ftLargeint;
-            type = ftInteger;
-            continue;
-        case CellType::Real: return ftFloat;
-        case CellType::Text: return ftString;
-        case CellType::Blob: return ftBlob;
-        }
-    }
-    return type;
-}
 
 // The value of `key` in a "key=value;key=value" string (keys without case).
 AnsiString ConnectionValue(const AnsiString& text, const AnsiString& key) {
@@ -79,48 +36,14 @@ AnsiString ConnectionValue(const AnsiString& text, const AnsiString& key) {
 
 // ---- TADOConnection -----------------------------------------------------
 
-TADOConnection::TADOConnection(TComponent* owner) : TComponent(owner) {}
-
-TADOConnection::~TADOConnection() {
-    for (TCustomADODataSet* dataSet : std::vector<TCustomADODataSet*>(dataSets_)) dataSet->SetConnection(nullptr);
-}
-
 void TADOConnection::SetConnectionString(const AnsiString& value) {
-    if (Connected()) DatabaseError("Operation is not allowed when the object is open", this);
+    CheckDisconnected();
     connectionString_ = value;
     const AnsiString provider = ConnectionValue(value, "Provider");
     if (!provider.empty()) provider_ = provider;
 }
 
 AnsiString TADOConnection::DataSource() const { return ConnectionValue(connectionString_, "Data Source"); }
-
-void TADOConnection::SetConnected(bool value) {
-    if (ComponentState().Contains(csLoading)) {
-        streamedConnected_ = value;
-        return;
-    }
-    if (value == Connected()) return;
-    if (value) {
-        beforeConnect_(this);
-        const AnsiString file = DataSource();
-        if (file.empty()) DatabaseError(SMissingConnection, this);
-        database_.Open(file);
-        afterConnect_(this);
-    } else {
-        beforeDisconnect_(this);
-        for (TCustomADODataSet* dataSet : std::vector<TCustomADODataSet*>(dataSets_)) dataSet->Close();
-        // An open transaction ends with the connection, without its writes.
-        if (database_.InTransaction()) database_.Rollback();
-        transactionBegun_ = false;
-        database_.Close();
-        afterDisconnect_(this);
-    }
-}
-
-SqliteDatabase& TADOConnection::Database() {
-    SetConnected(true);
-    return database_;
-}
 
 int TADOConnection::BeginTrans() {
     Database().BeginTransaction();
@@ -147,101 +70,12 @@ int TADOConnection::Execute(const AnsiString& commandText) { return Database().E
 
 // ---- TCustomADODataSet --------------------------------------------------
 
-TCustomADODataSet::TCustomADODataSet(TComponent* owner) : TDataSet(owner) {}
-
-TCustomADODataSet::~TCustomADODataSet() { SetConnection(nullptr); }
-
-void TCustomADODataSet::SetConnection(TADOConnection* connection) {
-    if (connection == connection_) return;
-    if (Active()) Close();
-    if (connection_) std::erase(connection_->dataSets_, this);
-    connection_ = connection;
-    if (connection_) connection_->dataSets_.push_back(this);
-}
-
 void TCustomADODataSet::SetCommandText(const AnsiString& value) {
-    if (Active()) Close();
+    StatementChanged();
     commandText_ = value;
 }
 
-SqliteDatabase& TCustomADODataSet::Database() {
-    if (!connection_) DatabaseError(SMissingConnection, this);
-    return connection_->Database();
-}
-
-int TCustomADODataSet::ExecuteCommand() {
-    rowsAffected_ = Database().Execute(CommandText());
-    return rowsAffected_;
-}
-
-void TCustomADODataSet::InternalOpen(std::vector<TColumnDescription>& columns, RecordList& records) {
-    QueryResult result = Database().Query(CommandText());
-    table_ = result.table;
-    origins_.clear();
-    for (std::size_t i = 0; i < result.columns.size(); ++i) {
-        const ResultColumn& column = result.columns[i];
-        TColumnDescription description;
-        description.name = column.name;
-        description.dataType = FieldTypeOf(column, result.rows, static_cast<int>(i));
-        description.size = description.dataType == ftString ? DeclaredSize(column.declaredType) : 0;
-        if (description.dataType == ftString && description.size == 0) description.size = 50;
-        if (!column.table.empty()) description.origin = column.table + "." + column.origin;
-        columns.push_back(description);
-        origins_.push_back(column.origin);
-    }
-    records = RecordList(std::move(result.rows), std::move(result.rowids));
-}
-
-std::function<bool()> TCustomADODataSet::FilterTextPredicate(const AnsiString& text) {
-    return CompileFilterText(this, text);
-}
-
-void TCustomADODataSet::InternalClose() {
-    table_.clear();
-    origins_.clear();
-}
-
-void TCustomADODataSet::InternalPost(RecordList& records, RecordList::Row row, bool inserting,
-                                     const std::vector<int>& changed) {
-    if (table_.empty()) DatabaseError(SDataSetReadOnly, this);
-    std::vector<AnsiString> names;
-    std::vector<CellValue> values;
-    for (int column : changed) {
-        names.push_back(origins_[column]);
-        values.push_back(CellValue::From(records.Rows().Cell(row, column)));
-    }
-    SqliteDatabase& db = Database();
-    if (!inserting) {
-        db.UpdateRow(table_, records.Rowid(row), names, values);
-        return;
-    }
-    const std::int64_t rowid = db.InsertRow(table_, names, values);
-    records.SetRowid(row, rowid);
-    // The row as stored: the table's defaults fill what was not assigned.
-    records.Rows().ReplaceRow(row, db.ReadRow(table_, rowid, origins_));
-}
-
-void TCustomADODataSet::InternalDelete(RecordList& records, RecordList::Row row) {
-    if (table_.empty()) DatabaseError(SDataSetReadOnly, this);
-    Database().DeleteRow(table_, records.Rowid(row));
-}
-
-// ---- TADOQuery ----------------------------------------------------------
-
-TADOQuery::TADOQuery(TComponent* owner) : TCustomADODataSet(owner), sql_(std::make_unique<TStringList>()) {
-    sql_->SetOnChange(TNotifyEvent([this](TObject*) {
-        if (Active()) Close();
-    }));
-}
-
-TADOQuery::~TADOQuery() = default;
-
 // ---- published properties ----------------------------------------------
-
-void TADOConnection::Loaded() {
-    TComponent::Loaded();
-    if (streamedConnected_) SetConnected(true);
-}
 
 void TADOConnection::Published(TPublished<TADOConnection>& p) {
     p.Property("Connected", &TADOConnection::Connected, &TADOConnection::SetConnected).Default(false);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/data/blob_stream.h"
 #include "platform/data/datasource.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/streams.h"
@@ -78,7 +79,7 @@ void TDataSet::SetActive(bool value) {
         }
         state_ = dsInactive;
         SetState(dsBrowse);
-        AfterOpen_(this);
+        DoAfterOpen();
         if (records_.Count() > 0) AfterScroll_(this);
     } else {
         // A pending edit is dropped with the rest of the snapshot.
@@ -249,8 +250,7 @@ void TDataSet::WriteCell(TField* field, CellValue value) {
         calcValues_[*calcRow_][field->CalcSlot()] = std::move(value);
         return;
     }
-    if (!IsEditing(state_)) DatabaseError(SNotEditing, this);
-    if (!field->CanModify()) DatabaseErrorFmt(SFieldReadOnly, {field->DisplayName()}, this);
+    CheckFieldWritable(field);
     const int column = field->Column();
     CellValue previous = editBuffer_[column];
     editBuffer_[column] = std::move(value);
@@ -403,7 +403,12 @@ int TDataSet::CompareBookmarks(const TBookmarkStr& a, const TBookmarkStr& b) con
 
 // ---- fields -------------------------------------------------------------
 
-TStream* TDataSet::CreateBlobStream(TField* field) const { return new TStringStream(field->AsString()); }
+void TDataSet::CheckFieldWritable(const TField* field) const {
+    if (!IsEditing(state_)) DatabaseError(SNotEditing, const_cast<TDataSet*>(this));
+    if (!field->CanModify()) DatabaseErrorFmt(SFieldReadOnly, {field->DisplayName()}, const_cast<TDataSet*>(this));
+}
+
+TStream* TDataSet::CreateBlobStream(TField* field, TBlobStreamMode mode) const { return new TBlobStream(field, mode); }
 
 TField* TDataSet::FieldByName(const AnsiString& name) const {
     TField* field = fields_->FindField(name);
@@ -583,7 +588,12 @@ void TDataSet::SetSortText(const AnsiString& sort) {
         position_ >= 0 ? std::optional<RecordList::Row>(CurrentRow()) : std::nullopt;
     records_.Sort(keys);
     sort_ = sort;
-    if (current) SetPosition(records_.PositionOf(*current));
+    // The row keeps its place in the new order, away from either end as
+    // far as a move can tell.
+    if (current) {
+        SetPosition(records_.PositionOf(*current));
+        bof_ = eof_ = false;
+    }
     DataEvent(deDataSetChange, 0);
 }
 

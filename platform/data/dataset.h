@@ -179,9 +179,12 @@ public:
     // EDatabaseError "Field 'X' not found" for an unknown name.
     TField* FieldByName(const AnsiString& name) const;
     TField* FindField(const AnsiString& name) const { return fields_->FindField(name); }
-    // A stream holding the current record's bytes of a blob field, for
-    // reading; the caller frees it.
-    TStream* CreateBlobStream(TField* field) const;
+    // A stream over the current record's bytes of a blob field (see
+    // TBlobStream for the modes); the caller frees it.
+    TStream* CreateBlobStream(TField* field, TBlobStreamMode mode = bmRead) const;
+    // EDatabaseError unless the field may be written now: the dataset edits
+    // or inserts, and the field may change.
+    void CheckFieldWritable(const TField* field) const;
     // Adds the fields named in a ";"-separated list, raising for an unknown one.
     void GetFieldList(TList* list, const AnsiString& fieldNames) const;
     std::vector<TField*> GetFieldList(const AnsiString& fieldNames) const;
@@ -277,6 +280,9 @@ protected:
     // The test of a record that a Filter text stands for; none (every
     // record passes) where the dataset does not read filter texts.
     virtual std::function<bool()> FilterTextPredicate(const AnsiString&) { return {}; }
+
+    // The dataset is open and browsing: fires AfterOpen.
+    virtual void DoAfterOpen() { AfterOpen_(this); }
 
     void CheckActive() const;
     void CheckInactive() const;

@@ -31,6 +31,8 @@ using TResyncModes = TSet<TResyncMode>;
 
 SERVIORA_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
 
+SERVIORA_ENUM(TBlobStreamMode, bmRead, bmWrite, bmReadWrite)
+
 // ADO connection modes.
 SERVIORA_ENUM(TConnectMode, cmUnknown, cmRead, cmWrite, cmReadWrite, cmShareDenyRead, cmShareDenyWrite,
               cmShareExclusive, cmShareDenyNone)

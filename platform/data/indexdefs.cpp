@@ -11,6 +11,7 @@ void TIndexDef::Assign(TPersistent* source) {
     if (auto* other = dynamic_cast<TIndexDef*>(source)) {
         name_ = other->name_;
         fields_ = other->fields_;
+        descFields_ = other->descFields_;
         source_ = other->source_;
         options_ = other->options_;
         return;
@@ -21,6 +22,7 @@ void TIndexDef::Assign(TPersistent* source) {
 AnsiString TIndexDef::GetDisplayName() const { return name_.empty() ? TCollectionItem::GetDisplayName() : name_; }
 
 void TIndexDef::Published(TPublished<TIndexDef>& p) {
+    p.Property("DescFields", &TIndexDef::DescFields, &TIndexDef::SetDescFields);
     p.Property("Expression", &TIndexDef::Expression, &TIndexDef::SetExpression);
     p.Property("Fields", &TIndexDef::Fields, &TIndexDef::SetFields);
     p.Property("Name", &TIndexDef::Name, &TIndexDef::SetName);

@@ -28,6 +28,9 @@ public:
     void SetFields(const AnsiString& value) { fields_ = value; }
     AnsiString Expression() const { return options_.Contains(ixExpression) ? fields_ : AnsiString(); }
     void SetExpression(const AnsiString& value) { fields_ = value; }
+    // The fields, of Fields, in descending order.
+    const AnsiString& DescFields() const { return descFields_; }
+    void SetDescFields(const AnsiString& value) { descFields_ = value; }
     TIndexOptions Options() const { return options_; }
     void SetOptions(TIndexOptions value) { options_ = value; }
     const AnsiString& Source() const { return source_; }
@@ -37,7 +40,7 @@ protected:
     AnsiString GetDisplayName() const override;
 
 private:
-    AnsiString name_, fields_, source_;
+    AnsiString name_, fields_, descFields_, source_;
     TIndexOptions options_;
 };
 

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "platform/data/access_sql.h"
+#include "platform/data/database_errors.h"
 #include "platform/data/db_types.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // Other programs may hold the file for a moment (the shop's backups copy it).
-constexpr int kBusyTimeoutMs = 5000;
+int busyTimeoutMs = 5000;
 
 AnsiString AnsiFromUtf8(const char* utf8) { return utf8 ? Utf8ToAnsi(utf8) : AnsiString(); }
 
@@ -98,9 +99,24 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+void SetDatabaseBusyTimeoutForTesting(int milliseconds) { busyTimeoutMs = milliseconds; }
+
 SqliteDatabase::~SqliteDatabase() { Close(); }
 
-void SqliteDatabase::Fail() const { Fail(AnsiFromUtf8(sqlite3_errmsg(db_))); }
+// The error's class follows its cause, so callers can tell the user what to
+// do. Failing to create the journal (SQLITE_CANTOPEN on an open database)
+// means its folder cannot be written.
+void SqliteDatabase::Fail() const {
+    const AnsiString message = AnsiFromUtf8(sqlite3_errmsg(db_));
+    switch (sqlite3_errcode(db_) & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN: throw EDatabaseReadOnly(message);
+    case SQLITE_FULL: throw EDatabaseFull(message);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: throw EDatabaseLocked(message);
+    default: Fail(message);
+    }
+}
 
 void SqliteDatabase::Fail(const AnsiString& message) { throw EDatabaseError(message); }
 
@@ -117,8 +133,8 @@ void SqliteDatabase::Open(const AnsiString& fileName) {
         sqlite3_open_v2(OsFileName(fileName).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     db_ = db;
     try {
-        if (rc != SQLITE_OK) Fail();
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        if (rc != SQLITE_OK) Fail(AnsiFromUtf8(sqlite3_errmsg(db_)));
+        sqlite3_busy_timeout(db_, busyTimeoutMs);
         // Reading the schema is what finds out that a file is no database;
         // an empty file would pass as an empty database, yet it is none.
         Query("select count(*) from sqlite_master");
@@ -259,7 +275,15 @@ std::vector<CellValue> SqliteDatabase::ReadRow(const AnsiString& table, std::int
     return row.Row(0);
 }
 
-void SqliteDatabase::BeginTransaction() { Execute("begin"); }
+// Immediate: the write lock is taken at the start, waiting the busy time for
+// another writer. A deferred transaction that read first could not wait for
+// it later (SQLite refuses the upgrade at once to avoid a deadlock).
+void SqliteDatabase::BeginTransaction() { Execute("begin immediate"); }
+
+bool SqliteDatabase::ReadOnly() const {
+    RequireOpen();
+    return sqlite3_db_readonly(db_, "main") == 1;
+}
 void SqliteDatabase::Commit() { Execute("commit"); }
 void SqliteDatabase::Rollback() { Execute("rollback"); }
 

@@ -3,7 +3,8 @@
 // Everything crossing this edge is converted: SQL text and values go to
 // SQLite as UTF-8, messages come back as ANSI; text cells are stored in the
 // snapshot as UTF-8 and converted when a field reads them. Failures raise
-// EDatabaseError with SQLite's own message.
+// EDatabaseError with SQLite's own message, as one of the classes of
+// database_errors.h when the cause is one a user can act on.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,10 @@ struct QueryResult {
     std::vector<std::int64_t> rowids;
 };
 
+// How long a statement waits for another connection's lock (5 s) in the
+// connections opened from now on; tests shorten it.
+void SetDatabaseBusyTimeoutForTesting(int milliseconds);
+
 class SqliteDatabase {
 public:
     SqliteDatabase() = default;
@@ -48,6 +53,9 @@ public:
     void Open(const AnsiString& fileName);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
+    // Whether the file could only be opened for reading (a read-only file or
+    // file system): every write will fail.
+    bool ReadOnly() const;
 
     // Runs the statements of `sql` (ANSI, Access dialect); answers the rows
     // changed by the last one.

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "platform/gdi/handles.h"
+#include "platform/rtl/programlong.h"
 
 namespace {
 
+// Like the other handle tables, kept through the whole of exit.
 HandleTable<std::string>& Metafiles() {
-    static HandleTable<std::string> metafiles{HandleKind::MetaFile};
-    return metafiles;
+    static ProgramLong<HandleTable<std::string>> metafiles{HandleKind::MetaFile};
+    return *metafiles;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/programlong.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant_rules.h"
 
@@ -22,9 +23,10 @@ struct Registry {
     std::array<std::atomic<TCustomVariantType*>, kSlotCount> slots{};
 };
 
+// Custom values freed by static destructors still look their type up.
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    static ProgramLong<Registry> registry;
+    return *registry;
 }
 
 }  // namespace

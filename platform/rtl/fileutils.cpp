@@ -336,6 +336,34 @@ bool ReadFileBytes(const AnsiString& name, std::string& bytes) {
     });
 }
 
+namespace {
+
+// Whether `name` ends as ReplaceFile names its temporary files: ".tmp",
+// the process id, "-", a counter.
+bool IsReplacementTemporary(const std::string& name) {
+    const std::size_t at = name.rfind(".tmp");
+    if (at == std::string::npos) return false;
+    const std::string tail = name.substr(at + 4);
+    const std::size_t dash = tail.find('-');
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
+}
+
+}  // namespace
+
+int RemoveAbandonedTemporaryFiles(const AnsiString& folder) {
+    std::error_code error;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(OsFileName(folder), error)) {
+        if (entry.is_regular_file(error) && IsReplacementTemporary(entry.path().filename().string()) &&
+            std::filesystem::remove(entry.path(), error))
+            ++removed;
+    }
+    return removed;
+}
+
 bool WriteFileAtomically(const AnsiString& name, std::string_view bytes) {
     const std::string osName = OsFileName(name);
     struct stat st {};

@@ -133,3 +133,7 @@ bool ReadFileBytes(const AnsiString& name, std::string& bytes);
 // folder are synced, so the new contents survive a crash. An existing file
 // keeps its permissions.
 bool WriteFileAtomically(const AnsiString& name, std::string_view bytes);
+// Deletes from `folder` the temporary files that WriteFileAtomically and
+// CopyFile left when the process died before the rename; answers how many.
+// Only for a folder no other running process is writing to.
+int RemoveAbandonedTemporaryFiles(const AnsiString& folder);

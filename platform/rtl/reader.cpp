@@ -11,6 +11,7 @@
 #include "platform/rtl/collection.h"
 #include "platform/rtl/identifier.h"
 #include "platform/rtl/moduleregistry.h"
+#include "platform/rtl/programlong.h"
 #include "platform/rtl/streams.h"
 
 namespace {
@@ -28,9 +29,10 @@ struct FixupList {
     std::vector<Fixup> pending;
 };
 
+// Components leave it from their destructors, whenever those run.
 FixupList& Fixups() {
-    static FixupList list;
-    return list;
+    static ProgramLong<FixupList> list;
+    return *list;
 }
 
 // Components whose Loaded waits for the outermost EndGlobalLoading.

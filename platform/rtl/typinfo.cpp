@@ -6,16 +6,22 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/identifier.h"
+#include "platform/rtl/programlong.h"
 
 namespace {
 
-// Type descriptions live for the program's lifetime, one per key.
+// Type descriptions live for the program's lifetime, one per key: a
+// property looked up by a destructor at exit still has its type.
+struct TypeTable {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<TTypeInfo>> types;
+};
+
 template <class Make>
 PTypeInfo Intern(const std::string& key, Make make) {
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<TTypeInfo>> types;
-    std::lock_guard lock(mutex);
-    auto& slot = types[key];
+    static ProgramLong<TypeTable> table;
+    std::lock_guard lock(table->mutex);
+    auto& slot = table->types[key];
     if (!slot)
         slot = std::make_unique<TTypeInfo>(make());
     return slot.get();

@@ -1,6 +1,8 @@
 // TApplication (the message loop, form creation, exceptions) and TScreen.
 #include <algorithm>
 
+#include "platform/rtl/applicationhandler.h"
+#include "platform/rtl/finalization.h"
 #include "platform/rtl/moduleregistry.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
@@ -9,30 +11,59 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/hints.h"
 #include "platform/ui/menus.h"
+#include "platform/win/resources.h"
 #include "platform/win/surfacehost.h"
+#include "platform/win/userdraw.h"
 
 namespace {
 
-// The application object and the screen live as long as the program. The
-// application goes first at exit: its forms leave the screen's lists.
-struct Globals {
-    std::unique_ptr<TScreen> screen{new TScreen(nullptr)};
-    std::unique_ptr<TApplication> application{new TApplication(nullptr)};
-};
+// The class library's end: the application's forms and data modules go
+// first, while every library is still there, and the application object
+// and the screen last, after the libraries finalized.
+void DoneApplication() {
+    if (!Application) return;
+    Application->CancelHint();
+    Application->Destroying();
+    Application->DestroyComponents();
+}
 
-Globals& TheGlobals() {
-    static Globals globals;
-    return globals;
+void FreeApplication() {
+    ApplicationHandleException = nullptr;
+    delete std::exchange(Application, nullptr);
+    delete std::exchange(Screen, nullptr);
 }
 
 }  // namespace
 
-TApplication* Application = TheGlobals().application.get();
-TScreen* Screen = TheGlobals().screen.get();
+TScreen* Screen = nullptr;
+TApplication* Application = nullptr;
+
+namespace {
+
+// Made before main, the screen before the application; a form's creation
+// may already need either.
+const bool globalsMade = [] {
+    Screen = new TScreen(nullptr);
+    Application = new TApplication(nullptr);
+    AddExitProc(&DoneApplication);
+    AddFinalization(&FreeApplication);
+    return true;
+}();
+
+}  // namespace
 
 // ---- TApplication ------------------------------------------------------------------
 
-TApplication::TApplication(TComponent* owner) : TComponent(owner), icon_(std::make_unique<TIcon>()) {}
+TApplication::TApplication(TComponent* owner) : TComponent(owner), icon_(std::make_unique<TIcon>()) {
+    icon_->SetOnChange([this](TObject*) {
+        if (handleCreated_) SendMessage(handle_, WM_SETICON, ICON_BIG, LPARAM(icon_->Empty() ? 0 : icon_->Handle()));
+    });
+}
+
+void TApplication::Initialize() {
+    if (!icon_->Empty()) return;
+    if (const HICON icon = LoadIcon(HInstance, "MAINICON")) icon_->SetHandle(icon);
+}
 
 TApplication::~TApplication() {
     if (handleCreated_) DeallocateHWnd(handle_);
@@ -44,6 +75,7 @@ HWND TApplication::Handle() {
     if (!handle_) {
         handle_ = AllocateHWnd(TWndMethod(this, &TApplication::AppWndProc));
         handleCreated_ = true;
+        if (!icon_->Empty()) SendMessage(handle_, WM_SETICON, ICON_BIG, LPARAM(icon_->Handle()));
     }
     return handle_;
 }

@@ -370,6 +370,7 @@ TDateTimePicker::TDateTimePicker(TComponent* owner) : TWinControl(owner), dateTi
 void TDateTimePicker::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
     CreateSubClass(params, "SysDateTimePick32");
+    params.ExStyle |= WS_EX_CLIENTEDGE;
     if (kind_ == dtkTime) params.Style |= DTS_TIMEFORMAT;
     else if (dateFormat_ == dfLong) params.Style |= DTS_LONGDATEFORMAT;
     if (dateMode_ == dmUpDown) params.Style |= DTS_UPDOWN;

@@ -95,7 +95,8 @@ TControl::~TControl() = default;
 void TControl::BeforeDestruction() {
     if (captureControl == this) captureControl = nullptr;
     LeaveDrag();
-    Application->ControlDestroyed(this);
+    // A control left over after the program's end has no application to tell.
+    if (Application) Application->ControlDestroyed(this);
     TComponent::BeforeDestruction();
     SetParent(nullptr);
 }

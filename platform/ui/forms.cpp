@@ -104,7 +104,7 @@ void TCustomForm::AfterConstruction() {
 void TCustomForm::BeforeDestruction() {
     if (Visible() && HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
     onDestroy_(this);
-    Screen->FormDestroyed(this);
+    if (Screen) Screen->FormDestroyed(this);
     UnregisterModule(this);
     TScrollingWinControl::BeforeDestruction();
 }
@@ -184,7 +184,9 @@ void TCustomForm::CreateHandle() {
 
 void TCustomForm::PassIconToWindow() {
     if (!HandleAllocated()) return;
-    const HICON icon = icon_->Empty() ? HICON(0) : icon_->Handle();
+    // A form without an icon of its own shows the program's.
+    TIcon* shown = icon_->Empty() && Application ? Application->Icon() : icon_.get();
+    const HICON icon = shown->Empty() ? HICON(0) : shown->Handle();
     if (HICON(SendMessage(Handle(), WM_GETICON, ICON_BIG, 0)) != icon) SendMessage(Handle(), WM_SETICON, ICON_BIG, LPARAM(icon));
 }
 

@@ -351,7 +351,9 @@ public:
     explicit TApplication(TComponent* owner);
     ~TApplication() override;
 
-    void Initialize() {}
+    // Takes the program's icon (its icon resource "MAINICON") when it
+    // carries one and no icon was set before.
+    void Initialize();
     const AnsiString& Title() const { return title_; }
     void SetTitle(const AnsiString& v) { title_ = v; }
     // The program's path.

@@ -3,8 +3,9 @@
 #pragma once
 
 // Starts the window system's Qt side once with the program's arguments (see
-// StartSurfaceHost) and registers the library's classes for form
-// descriptions. Later calls do nothing more.
+// StartSurfaceHost), registers the library's classes for form descriptions
+// and makes the application object the handler of what the window system's
+// host events raise. Later calls do nothing more.
 void StartGuiPlatform(int& argc, char** argv);
 
 // Registers the classes of the class library that form descriptions name

@@ -12,6 +12,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/programlong.h"
 #include "platform/rtl/streams.h"
 #include "platform/gdi/bmpfile.h"
 #include "platform/win/resources.h"
@@ -35,9 +36,10 @@ TCustomImageList::TCustomImageList(TComponent* owner) : TComponent(owner) {}
 namespace {
 
 // The handles given out to class-library lists; system lists have their own.
+// Image lists held by statics leave it at exit.
 std::map<HIMAGELIST, TCustomImageList*>& HandleTable() {
-    static std::map<HIMAGELIST, TCustomImageList*> table;
-    return table;
+    static ProgramLong<std::map<HIMAGELIST, TCustomImageList*>> table;
+    return *table;
 }
 
 constexpr HIMAGELIST kFirstListHandle = 0x5E120000;

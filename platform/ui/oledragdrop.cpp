@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/programlong.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winuser.h"
@@ -48,9 +49,10 @@ void ReleaseStgMedium(STGMEDIUM* medium) {
 
 namespace {
 
+// Windows revoke their targets from their destructors, whenever those run.
 std::map<HWND, IDropTargetPtr>& Targets() {
-    static std::map<HWND, IDropTargetPtr> targets;
-    return targets;
+    static ProgramLong<std::map<HWND, IDropTargetPtr>> targets;
+    return *targets;
 }
 
 // The registered target of the window under the point, or of its nearest
@@ -461,10 +463,11 @@ DWORD HostDropStep(THostDragStep step, POINT screen, const TMimeData& data, DWOR
         const DWORD effect = tracker->Move(screen, keys);
         if (step == THostDragStep::Over) return effect;
     }
-    const DWORD effect = tracker->Drop(screen, keys);
-    tracker.reset();
-    object.reset();
-    return effect;
+    // The drag is over even when the target raises: the next one brings its
+    // own data.
+    const std::shared_ptr<TOtherProgramData> dropped = std::move(object);
+    const std::unique_ptr<TTargetTracker> dropping = std::move(tracker);
+    return dropping->Drop(screen, keys);
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ TCustomListBox::TCustomListBox(TComponent* owner)
                                             [this] { return sorted_; })) {
     controlStyle_.Exclude(csCaptureMouse);
     controlStyle_.Exclude(csClickEvents);
+    // The list tells of a double click itself (LBN_DBLCLK), after it chose
+    // the item under it; told a second time, a handler that refilled the
+    // list on the first would act on an item nobody chose.
+    controlStyle_.Exclude(csDoubleClicks);
     SetBounds(0, 0, 121, 97);
     SetTabStop(true);
 }

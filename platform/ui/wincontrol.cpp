@@ -262,8 +262,10 @@ void TWinControl::WndProc(TMessage& Message) {
     // toolbar): its leave is followed all the same.
     if (Message.Msg == WM_MOUSEMOVE) NoteMouseOver(handle_);
     if (IsMouseMessage(Message.Msg) && ForwardMouseToGraphicChild(Message)) return;
-    // Alt+character is offered to the form's controls as a mnemonic before the menu sees it.
-    if (Message.Msg == WM_SYSCHAR) {
+    // Alt+character is offered to the form's controls as a mnemonic before
+    // the menu sees it; so is a plain character while a button has the
+    // focus, as in a dialog ("是(&Y)" answers Y).
+    if (Message.Msg == WM_SYSCHAR || (Message.Msg == WM_CHAR && (Perform(WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))) {
         TCustomForm* form = GetParentForm();
         if (form && form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam)) return;
     }

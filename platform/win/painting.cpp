@@ -256,7 +256,19 @@ void VisibleInTop(Region& out, const Window& w, bool whole, bool clipChildren, b
         }
         p = parent;
     }
-    if (clipChildren) SubtractAllChildren(out, const_cast<Window&>(w), {o.x + w.client.left, o.y + w.client.top});
+    if (!clipChildren) return;
+    const RECT client = Offset(w.client, o);
+    if (!whole) {
+        SubtractAllChildren(out, const_cast<Window&>(w), {client.left, client.top});
+        return;
+    }
+    // Children lie in the client area: the frame stays whole where a child's
+    // rectangle reaches over it, as over a minimized window's empty client area.
+    Region frame(out.get());
+    frame.Combine(client, RGN_DIFF);
+    SubtractAllChildren(out, const_cast<Window&>(w), {client.left, client.top});
+    out.Combine(client, RGN_AND);
+    out.Combine(frame.get(), RGN_OR);
 }
 
 // Copies between the top-level's backing bitmap and a saved bitmap.

@@ -11,6 +11,7 @@
 #include "platform/win/commctrl.h"
 #include "platform/win/commctrl_flatsb.h"
 #include "platform/win/monitorlayout.h"
+#include "platform/win/sharedobjects.h"
 #include "platform/win/surfacehost.h"
 #include "platform/win/userdraw.h"
 #include "platform/win/userinput.h"
@@ -235,13 +236,18 @@ HMODULE GetModuleHandle(const char* name) {
     return 0;
 }
 
-HMODULE LoadLibrary(const char* name) { return name ? GetModuleHandle(name) : 0; }
+HMODULE LoadLibrary(const char* name) {
+    if (!name) return 0;
+    if (const HMODULE own = GetModuleHandle(name)) return own;
+    return LoadSharedObject(name);
+}
 
-BOOL FreeLibrary(HMODULE module) { return FindModule(module) ? TRUE : FALSE; }
+BOOL FreeLibrary(HMODULE module) { return FindModule(module) ? TRUE : FreeSharedObject(module); }
 
 FARPROC GetProcAddress(HMODULE module, const char* name) {
     Module* m = FindModule(module);
-    if (!m || !name) return nullptr;
+    if (!m) return SharedObjectEntry(module, name);
+    if (!name) return nullptr;
     const auto it = m->functions.find(name);
     return it == m->functions.end() ? nullptr : it->second;
 }

@@ -82,11 +82,13 @@ using FARPROC = void (*)();
 // nullptr: the program itself (HInstance); our own modules by name (case-insensitive, with
 // or without ".dll"): "kernel32", "user32", "gdi32", "comctl32", "imm32".
 HMODULE GetModuleHandle(const char* name);
-// The same table, with the modules upper layers enter (the class library
-// enters "uxtheme"); any other module fails with 0.
+// The same table first, with the modules upper layers enter (the class
+// library enters "uxtheme"); any other library is a shared object of the
+// system's loader (sharedobjects.h tells the names tried); 0 when none opens.
 HMODULE LoadLibrary(const char* name);
+// A shared object is closed when it has been freed as often as loaded.
 BOOL FreeLibrary(HMODULE module);
-// One of our own functions, or nullptr.
+// One of our own functions, an entry of a loaded shared object, or nullptr.
 FARPROC GetProcAddress(HMODULE module, const char* name);
 // Enters a function of ours in a module's table (for the libraries that add
 // the platform functions they implement).

@@ -15,6 +15,9 @@
 bool SimulateMouseMove(HWND window, POINT client);
 bool SimulateMouseButton(HWND window, POINT client, int button, bool down);
 bool SimulateClick(HWND window, POINT client, int button = VK_LBUTTON);
+// A double click as the windowing system reports one: press, release, a
+// second press followed by its double-click event, release.
+bool SimulateDoubleClick(HWND window, POINT client, int button = VK_LBUTTON);
 bool SimulateWheel(HWND window, POINT client, int delta);
 // A key press or release with the text it gives (ANSI), to the active
 // window's surface. Without text, Backspace, Tab, Enter and Esc give their

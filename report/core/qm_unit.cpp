@@ -1,7 +1,9 @@
 // The report unit's start-up and shut-down: the process-wide pieces every
 // report shares, made when the first report is created.
 #include <memory>
+#include <utility>
 
+#include "platform/rtl/finalization.h"
 #include "platform/ui/forms.h"
 #include "report/core/qm_class.h"
 #include "report/core/qm_reportbindings.h"
@@ -25,11 +27,28 @@ int started = 0;
 std::unique_ptr<TQmApplication> application;
 std::unique_ptr<TForm> dialogForm;
 
+void FreeUnit() {
+    started = 0;
+    application.reset();
+    GlobalVariables()->Clear();
+    UnregisterFunctionLibrary(TQmStdFunctionLibrary::StaticClass());
+    dialogForm.reset();
+}
+
+// The dialog host is a form of the screen: at the program's end it goes
+// before the screen does, whoever still counts on the unit.
+void FinalizeAtProgramEnd() {
+    if (started > 0) FreeUnit();
+}
+
 }  // namespace
 
 void StartReportUnit() {
     if (started++ > 0) return;
     InitializeInterpreter();
+    // Added after the interpreter's own, so the unit goes first.
+    static bool finalizationAdded = false;
+    if (!std::exchange(finalizationAdded, true)) AddFinalization(&FinalizeAtProgramEnd);
     TKpInterpreterAdapter& bindings = *GlobalInterpreterAdapter();
     RegisterSystemBindings(bindings);
     RegisterSysUtilsBindings(bindings);
@@ -54,10 +73,7 @@ void StartReportUnit() {
 
 void StopReportUnit() {
     if (started == 0 || --started > 0) return;
-    application.reset();
-    GlobalVariables()->Clear();
-    UnregisterFunctionLibrary(TQmStdFunctionLibrary::StaticClass());
-    dialogForm.reset();
+    FreeUnit();
 }
 
 TCustomForm* QmDialogForm() { return dialogForm.get(); }

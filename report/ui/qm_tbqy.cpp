@@ -11,6 +11,7 @@
 #include "platform/gdi/sysparams.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/programlong.h"
 #include "platform/win/screens.h"
 #include "platform/win/userdraw.h"
 #include "platform/win/winpaint.h"
@@ -21,8 +22,8 @@ namespace {
 // Every tool window of the process, for the hook client to find the
 // floating ones.
 std::vector<TCustomToolWindowQy*>& ToolWindows() {
-    static std::vector<TCustomToolWindowQy*> windows;
-    return windows;
+    static ProgramLong<std::vector<TCustomToolWindowQy*>> windows;
+    return *windows;
 }
 
 // Drag-handle size and grip offset for dhDouble, dhNone, dhSingle.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/programlong.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/graphics.h"
@@ -61,9 +62,10 @@ struct HookRegistry {
     int observers[3] = {0, 0, 0};
 };
 
+// Tool windows leave it from their destructors, whenever those run.
 HookRegistry& Registry() {
-    static HookRegistry registry;
-    return registry;
+    static ProgramLong<HookRegistry> registry;
+    return *registry;
 }
 
 HookKind KindOf(THookCode code) {

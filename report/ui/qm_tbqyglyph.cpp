@@ -4,14 +4,17 @@
 
 #include <algorithm>
 
+#include "platform/rtl/programlong.h"
 #include "platform/ui/graphics.h"
 #include "platform/win/userdraw.h"
 
 namespace {
 
+// Glyphs let go of their cache entries from their destructors, whenever
+// those run.
 std::unique_ptr<TGlyphCache>& CacheSlot() {
-    static std::unique_ptr<TGlyphCache> cache;
-    return cache;
+    static ProgramLong<std::unique_ptr<TGlyphCache>> cache;
+    return *cache;
 }
 
 TGlyphCache& ObtainCache() {

@@ -126,7 +126,12 @@ void RegisterDataSetMethods(TKpInterpreterAdapter& a, TClass c) {
     }, 3, {0, 0, 0}, 0);
     a.DefineGetter(c, "Lookup", [](Variant& v, Frame& f) { v = Self<TDataSet>(f)->Lookup(StrArg(f, 0), Arg(f, 1), StrArg(f, 2)); }, 3, {0, 0, 0}, 0);
     a.DefineGetter(c, "MoveBy", [](Variant& v, Frame& f) { v = Integer(Self<TDataSet>(f)->MoveBy(IntArg(f, 0))); }, 1, {0}, 0);
-    a.DefineGetter(c, "CreateBlobStream", [](Variant& v, Frame& f) { v = ObjectToVariant(Self<TDataSet>(f)->CreateBlobStream(ObjArg<TField>(f, 0))); }, 2, {0, 0}, 0);
+    a.DefineGetter(c, "CreateBlobStream", [](Variant& v, Frame& f) {
+        // A number that names no mode reads.
+        const Integer mode = IntArg(f, 1);
+        const TBlobStreamMode blobMode = mode == bmWrite || mode == bmReadWrite ? TBlobStreamMode(mode) : bmRead;
+        v = ObjectToVariant(Self<TDataSet>(f)->CreateBlobStream(ObjArg<TField>(f, 0), blobMode));
+    }, 2, {0, 0}, 0);
     a.DefineGetter(c, "IsLinkedTo", [](Variant& v, Frame& f) { v = Self<TDataSet>(f)->IsLinkedTo(ObjArg<TDataSource>(f, 0)); }, 1, {0}, 0);
     a.DefineGetter(c, "Resync", [](Variant&, Frame& f) { Self<TDataSet>(f)->Resync(TResyncModes::FromBits(VariantToSet(Arg(f, 0)))); }, 1, {0}, 0);
 }

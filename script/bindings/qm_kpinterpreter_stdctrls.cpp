@@ -99,8 +99,13 @@ void RegisterListBox(TKpInterpreterAdapter& a, ClassList& classes) {
     a.DefineSetter(c, "ItemIndex", [](const Variant& v, Frame& f) { Self<TCustomListBox>(f)->SetItemIndex(v.AsInteger()); }, 0, {});
     a.DefineGetter(c, "TopIndex", [](Variant& v, Frame& f) { v = Self<TCustomListBox>(f)->TopIndex(); }, 0, {}, 0);
     a.DefineSetter(c, "TopIndex", [](const Variant& v, Frame& f) { Self<TCustomListBox>(f)->SetTopIndex(v.AsInteger()); }, 0, {});
-    a.DefineIndexedGetter(c, "Selected", [](Variant& v, Frame& f) { v = Self<TCustomListBox>(f)->Selected(IntArg(f, 0)); }, 1, {0}, 0);
-    a.DefineIndexedSetter(c, "Selected", [](const Variant& v, Frame& f) { Self<TCustomListBox>(f)->SetSelected(IntArg(f, 0), v.AsBoolean()); }, 1, {1});
+    // Selected(i) reads and writes the selection of an item; Selected[i] serves the same.
+    const auto getSelected = [](Variant& v, Frame& f) { v = Self<TCustomListBox>(f)->Selected(IntArg(f, 0)); };
+    const auto setSelected = [](const Variant& v, Frame& f) { Self<TCustomListBox>(f)->SetSelected(IntArg(f, 0), v.AsBoolean()); };
+    a.DefineGetter(c, "Selected", getSelected, 1, {0}, 0);
+    a.DefineSetter(c, "Selected", setSelected, 1, {1});
+    a.DefineIndexedGetter(c, "Selected", getSelected, 1, {0}, 0);
+    a.DefineIndexedSetter(c, "Selected", setSelected, 1, {1});
     DefineControlClass<TListBox>(a, classes);
 }
 

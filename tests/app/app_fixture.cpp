@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/programfolder.h"
+#include "app/programicon.h"
 #include "datagrid/DBGridVynLib.h"
 #include "platform/data/sqlite_database.h"
 #include "platform/rtl/codepage.h"
@@ -17,6 +18,8 @@ void AppTest::SetUp() {
     ForceDirectories(dir_.file("backup"));
     ResetModalResponder();
     // As the program does before its first window.
+    KeepProgramIcon();
+    Application->Initialize();
     InitializeDataGridLibrary();
 }
 

@@ -48,6 +48,11 @@ protected:
         database.Execute(change);
         return backup;
     }
+    // Statements that build the operators table anew with `columns`, its rows kept.
+    static AnsiString OperatorsAs(const AnsiString& columns) {
+        return "create table 新操作员 (" + columns + "); insert into 新操作员 select * from 操作员; drop table 操作员; "
+               "alter table 新操作员 rename to 操作员; ";
+    }
     AnsiString WriteFile(const char* name, const std::string& bytes) {
         const AnsiString file = dir_.file(name);
         EXPECT_TRUE(WriteFileAtomically(file, bytes));
@@ -62,7 +67,7 @@ protected:
     AnsiString database_;
 };
 
-TEST_F(DatabaseFile, OnlyAFileWithExactlyTheApplicationsSchemaPassesAsABackup) {
+TEST_F(DatabaseFile, OnlyAFileWithTheApplicationsStructurePassesAsABackupHoweverItsSchemaIsSpelled) {
     std::string truncated = DatabaseBytes();
     truncated.resize(truncated.size() / 2);
     const struct {
@@ -81,6 +86,13 @@ TEST_F(DatabaseFile, OnlyAFileWithExactlyTheApplicationsSchemaPassesAsABackup) {
         {ChangedBackup("dropped-table.bak", "drop table 备用机库"), false},
         {ChangedBackup("renamed.bak", "alter table 流水记录 rename column 交付备注 to 备注"), false},
         {ChangedBackup("added.bak", "alter table 操作员 add column 备注 TEXT"), false},
+        {ChangedBackup("respelled.bak", OperatorsAs("操作员  text COLLATE nocase primary key, 姓名 text collate NOCASE,密码 TEXT") +
+                                            "drop index 流水记录_串码; CREATE   INDEX \"流水记录_串码\" ON 流水记录(串码)"),
+         true},
+        {ChangedBackup("collation.bak", OperatorsAs("操作员 TEXT COLLATE NOCASE PRIMARY KEY, 姓名 TEXT, 密码 TEXT")), false},
+        {ChangedBackup("type.bak", OperatorsAs("操作员 TEXT COLLATE NOCASE PRIMARY KEY, 姓名 TEXT COLLATE NOCASE, 密码 INTEGER")),
+         false},
+        {ChangedBackup("key.bak", OperatorsAs("操作员 TEXT COLLATE NOCASE, 姓名 TEXT COLLATE NOCASE, 密码 TEXT")), false},
         {WriteFile("readme.txt", "恢复说明\r\n这不是数据库\r\n"), false},
         {WriteFile("empty.bak", ""), false},
         {WriteFile("truncated.bak", truncated), false},

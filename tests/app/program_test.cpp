@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -28,11 +31,15 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::string runtime = "XDG_RUNTIME_DIR=" + runtimeDir;
-        std::string platform = "QT_QPA_PLATFORM=offscreen";
-        char* env[] = {runtime.data(), platform.data(), nullptr};
+        // The test run's own settings and caches, never the user's.
+        std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + runtimeDir, "QT_QPA_PLATFORM=offscreen"};
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            if (const char* value = std::getenv(name)) variables.push_back(std::string(name) + "=" + value);
+        std::vector<char*> env;
+        for (std::string& variable : variables) env.push_back(variable.data());
+        env.push_back(nullptr);
         char* argv[] = {const_cast<char*>(SERVIORA_PROGRAM), nullptr};
-        if (posix_spawn(&pid_, SERVIORA_PROGRAM, &actions, nullptr, argv, env) != 0) pid_ = -1;
+        if (posix_spawn(&pid_, SERVIORA_PROGRAM, &actions, nullptr, argv, env.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
     ~Program() { Kill(); }
@@ -90,3 +97,12 @@ TEST(Program, ASecondStartEndsSilentlyAndAStartAfterAKilledOneRuns) {
 }
 
 }  // namespace
+
+// The program folder is what a shop copies: its program carries no debug
+// information, which stays in the build folder beside a link to it.
+TEST(Program, TheProgramFolderHoldsAStrippedProgram) {
+    const std::string sections = CommandOutput("readelf -S -W '" + std::string(SERVIORA_PROGRAM) + "'");
+    ASSERT_NE(sections.find(".text"), std::string::npos) << sections;
+    EXPECT_EQ(sections.find(".debug_info"), std::string::npos);
+    EXPECT_NE(sections.find(".gnu_debuglink"), std::string::npos);
+}

@@ -20,6 +20,7 @@
 #include "skin/WinSkinMenu.h"
 #include "skin/WinSubClassEdit.h"
 #include "support/temp_dir.h"
+#include "tests/platform/win/window_fixture.h"
 
 namespace {
 
@@ -174,8 +175,20 @@ TEST_F(SkinnedWorkflowTest, AMaximizedReceptionShowsItsButtonsAtTheRightOfTheSki
     ASSERT_TRUE(IsZoomed(reception->Handle()));
     TWinSkinForm* frame = SkinManager()->FindForm(main_->Handle());
     ASSERT_TRUE(frame && frame->MenuBar);
-    SendMessage(main_->Handle(), WM_NCACTIVATE, TRUE, 0);
+    // The maximize alone, with no repaint of the main window's frame, shows
+    // the whole child: no region of its normal size clips it.
     EXPECT_TRUE(SkinManager()->MaximizedMDIChild);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(reception->Handle(), region), ERROR) << "a maximized child has no region";
+    DeleteObject(region);
+    RECT client;
+    GetClientRect(main_->ClientHandle(), &client);
+    POINT corner{client.right - 3, client.bottom - 3};
+    ClientToScreen(main_->ClientHandle(), &corner);
+    RECT outer;
+    GetWindowRect(main_->Handle(), &outer);
+    EXPECT_EQ(ShownPixel(main_->Handle(), corner.x - outer.left, corner.y - outer.top), ColorToRGB(kSkinFace))
+        << "the child fills the client area";
     RECT window;
     GetWindowRect(main_->Handle(), &window);
     int childButtons = 0;

@@ -179,6 +179,26 @@ TEST_F(HistoryTest, TheListIsExportedInEachFormat) {
     ResetModalResponder();
 }
 
+// Exports after title clicks, without touching the cursor in between: each
+// sort (upwards, downwards, upwards again) leaves the list exportable.
+TEST_F(HistoryTest, EverySortLeavesTheListExportable) {
+    Txiangxijilu* window = Open();
+    ASSERT_NE(window, nullptr);
+    TempDir dir;
+    for (int sort = 1; sort <= 3; ++sort) {
+        ClickTitle(window->DBGridVyn1, 1);
+        const AnsiString name = dir.file("sorted" + AnsiString(1, char('0' + sort)));
+        ResetModalResponder();
+        PushModalAnswer({1, name});
+        PushModalAnswer({IDOK, ""});
+        Click(window->BitBtn6);
+        EXPECT_TRUE(FileExists(name + ".txt")) << "after sort " << sort;
+        ASSERT_EQ(ModalQuestions().size(), 2u) << "after sort " << sort;
+        EXPECT_EQ(ModalQuestions()[1].text, "导出数据成功！");
+    }
+    ResetModalResponder();
+}
+
 // Ctrl+F in the list, as its user does it: "Find text" opens modally on the
 // current column; with every column chosen, Enter finds the IMEI typed. The
 // dialog is reached as the application's component, by its names.

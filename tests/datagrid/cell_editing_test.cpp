@@ -48,6 +48,62 @@ TEST_F(CellEditingTest, TypingEnterAndLeavingACellWriteTheField) {
     EXPECT_EQ(Field("编号")->AsString(), "0001X");
 }
 
+// On the system's Far-East locale, leaving the cell gives the input method
+// back to the screen's default.
+TEST_F(CellEditingTest, LeavingTheEditorRestoresTheScreensInputMethod) {
+    ASSERT_TRUE(SysLocale.FarEast);
+    TDBGridInplaceEdit* editor = OpenEditor(kRemark);
+    ASSERT_NE(editor, nullptr);
+    editor->SetImeMode(imChinese);
+    editor->SetImeName("拼音");
+    edit_->SetFocus();
+    ProcessMessages();
+    EXPECT_EQ(editor->ImeMode(), imDontCare);
+    EXPECT_EQ(editor->ImeName(), Screen->DefaultIme());
+}
+
+// Ctrl+quote takes the value of the record above: a lookup column its key.
+TEST_F(CellEditingTest, CtrlQuoteCopiesTheValueOfTheRecordAbove) {
+    const struct {
+        EditColumn column;
+        const char* field;
+        const char* copied;
+    } cases[] = {{kRemark, "备注", "屏幕"}, {kBrand, "品牌代码", "N"}, {kQuantity, "数量", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        orders_.Cancel();
+        orders_.First();
+        grid_->SetSelectedIndex(c.column);
+        grid_->SetFocus();
+        ProcessMessages();
+        Chord({VK_CONTROL}, 0xDE);  // nothing above the first record
+        EXPECT_EQ(orders_.State(), dsBrowse);
+        orders_.Next();
+        ProcessMessages();
+        Chord({VK_CONTROL}, 0xDE);
+        EXPECT_EQ(Field(c.field)->AsString(), c.copied);
+        EXPECT_EQ(Field("编号")->AsString(), "0002");
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_TRUE(IsWindowVisible(Editor()->Handle()));
+        EXPECT_EQ(Editor()->SelLength(), static_cast<int>(Editor()->EditText().size()));
+    }
+}
+
+// Composing opens the cell's editor, which takes the composed text.
+TEST_F(CellEditingTest, TheInputMethodOpensTheEditorOfTheCell) {
+    grid_->SetSelectedIndex(kRemark);
+    ProcessMessages();
+    ASSERT_FALSE(grid_->EditorMode());
+    SimulateComposition("ping");
+    ProcessMessages();
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(Editor()->Handle()));
+    SimulateCommit("屏");
+    SimulateComposition("");
+    ProcessMessages();
+    EXPECT_NE(Editor()->EditText().find("屏"), std::string::npos) << Editor()->EditText();
+}
+
 TEST_F(CellEditingTest, KeyListAndSpecialRowTexts) {
     const int row = grid_->Row();
     const int colour = grid_->DataToRawColumn(kColour);

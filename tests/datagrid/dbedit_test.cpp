@@ -1,9 +1,13 @@
 // The data-aware edit over an in-memory dataset: what it shows with and
 // without the focus, how typed text reaches the field, its keys, its
 // buttons, its own painting and in-place hosting.
+#include <map>
+
 #include "datagrid/DBCtrlsVynComboBox.h"
 #include "datagrid/DBCtrlsVynEdit.h"
+#include "datagrid/DBLookupVyn.h"
 #include "platform/data/field.h"
+#include "platform/rtl/reader.h"
 #include "platform/rtl/writer.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/ui/stdctrls.h"
@@ -111,6 +115,24 @@ TEST_F(DBEditTest, EnterAndTabNeverEnterTheText) {
     EXPECT_NE(GetWindowLongPtr(edit->Handle(), GWL_STYLE) & ES_MULTILINE, 0);
 }
 
+// Enter reaches the key events once whether the loop offered it or it was
+// sent straight to the window; so does a line feed sent to the window.
+TEST_F(DBEditTest, EnterAndLineFeedReachOnKeyPressOnceInEachEditor) {
+    TCustomDBEditVyn* editors[] = {edit, Place<TDBComboBoxVyn>(form, 10, 90, 150, 21),
+                                   Place<TDBLookupComboboxVyn>(form, 10, 120, 150, 21)};
+    for (TCustomDBEditVyn* editor : editors) {
+        SCOPED_TRACE(editor->ClassName());
+        std::map<char, int> seen;
+        editor->SetOnKeyPress([&](TObject*, char& key) { ++seen[key]; });
+        Focus(editor);
+        Key(VK_RETURN);
+        editor->Perform(WM_CHAR, '\r', 0);
+        editor->Perform(WM_CHAR, '\n', 0);
+        Key('Q', "q");
+        EXPECT_EQ(seen, (std::map<char, int>{{'\r', 2}, {'\n', 1}, {'q', 1}}));
+    }
+}
+
 TEST_F(DBEditTest, ADataIndependentEditorKeepsItsValueUntilItIsBound) {
     EXPECT_TRUE(edit->DataLink()->DataIndependent());
     Focus(edit);
@@ -189,6 +211,44 @@ TEST_F(DBEditTest, AFormDescriptionKeepsOnlyWhatWasSetAndTheTextOfAnUnboundEdito
 
     box->SetDataField("Maker");
     EXPECT_EQ(ComponentToText(box.get()).find("Text ="), std::string::npos);
+}
+
+// Each handler a description names is bound to its event by that name.
+TEST_F(DBEditTest, FormDescriptionsSetTheComboBoxesButtonsAndEvents) {
+    TForm* read = NewForm();
+    TReader reader(std::string("object F: TForm\n"
+                               "  object Box: TDBComboBoxVyn\n"
+                               "    OnCloseUp = BoxCloseUp\n"
+                               "  end\n"
+                               "  object Lookup: TDBLookupComboboxVyn\n"
+                               "    EditButton.Visible = False\n"
+                               "    EditButtons = <\n"
+                               "      item\n"
+                               "        Style = ebsEllipsisVyn\n"
+                               "      end>\n"
+                               "    OnButtonClick = LookupButtonClick\n"
+                               "    OnButtonDown = LookupButtonDown\n"
+                               "    OnGetImageIndex = LookupGetImageIndex\n"
+                               "    OnUpdateData = LookupUpdateData\n"
+                               "  end\n"
+                               "end\n"));
+    static const char marker = 0;
+    reader.SetOnFindMethod([&](TReader*, const AnsiString& name, TMethod& address, bool& error) {
+        address = MakeNameMarker(&marker, read, name);
+        error = false;
+    });
+    reader.ReadRootComponent(read);
+    auto* box = dynamic_cast<TDBComboBoxVyn*>(read->FindComponent("Box"));
+    auto* lookup = dynamic_cast<TDBLookupComboboxVyn*>(read->FindComponent("Lookup"));
+    ASSERT_TRUE(box && lookup);
+    EXPECT_EQ(box->OnCloseUp().Name(), "BoxCloseUp");
+    EXPECT_FALSE(lookup->EditButton()->Visible());
+    ASSERT_EQ(lookup->EditButtons()->Count(), 1);
+    EXPECT_EQ(lookup->EditButtons()->Items(0)->Style(), ebsEllipsisVyn);
+    EXPECT_EQ(lookup->OnButtonClick().Name(), "LookupButtonClick");
+    EXPECT_EQ(lookup->OnButtonDown().Name(), "LookupButtonDown");
+    EXPECT_EQ(lookup->OnGetImageIndex().Name(), "LookupGetImageIndex");
+    EXPECT_EQ(lookup->OnUpdateData().Name(), "LookupUpdateData");
 }
 
 TEST_F(DBEditTest, ANameTheDataSetLacksRaisesWhileBinding) {

@@ -6,7 +6,10 @@
 #include "datagrid/DBGridVynImpExp.h"
 #include "datagrid/DBGridVynSelection.h"
 #include "platform/data/field.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
+#include "support/command_output.h"
+#include "support/temp_dir.h"
 #include "tests/datagrid/list_grid_fixture.h"
 
 namespace {
@@ -377,6 +380,42 @@ TEST_F(ListExportTest, EveryFormatWritesTheSortedListWithTitlesAndFooter) {
         EXPECT_LT(b, c);
         EXPECT_LT(c, total);
     }
+}
+
+// Python reads the file as a browser or a spreadsheet program does: in the
+// character set the file declares. 镕 lies outside GB2312, 𠀀 outside GBK.
+TEST_F(ListExportTest, AnHtmlFileDeclaresTheCharacterSetItsChineseIsReadIn) {
+    db_->Exec("UPDATE 流水记录 SET 型号 = '镕𠀀' WHERE 编号 = '0001'");
+    query_->Close();
+    query_->Open();
+    TempDir dir;
+    const AnsiString file = dir.file("list.htm");
+    ExportDBGridVynToFile(TDBGridVynExportAsHTML::StaticClass(), grid_, file, true);
+    const std::string program = dir.file("read.py");
+    std::ofstream(program) << "import sys, html.parser\n"
+                              "data = open(sys.argv[1], 'rb').read()\n"
+                              "class Reader(html.parser.HTMLParser):\n"
+                              "    charset, cell = 'latin-1', None\n"
+                              "    def __init__(self):\n"
+                              "        super().__init__()\n"
+                              "        self.cells = []\n"
+                              "    def handle_starttag(self, tag, attrs):\n"
+                              "        a = dict(attrs)\n"
+                              "        if tag == 'meta' and 'charset=' in a.get('content', ''):\n"
+                              "            self.charset = a['content'].split('charset=')[1]\n"
+                              "        if tag == 'td': self.cell = ''\n"
+                              "    def handle_endtag(self, tag):\n"
+                              "        if tag == 'td': self.cells.append(self.cell.strip())\n"
+                              "    def handle_data(self, text):\n"
+                              "        if self.cell is not None: self.cell += text\n"
+                              "head = Reader()\n"
+                              "head.feed(data.decode('latin-1'))\n"
+                              "body = Reader()\n"
+                              "body.feed(data.decode(head.charset))\n"
+                              "out = ' '.join(body.cells[:4]) + ' ' + str('\\u9555\\U00020000' in body.cells)\n"
+                              "sys.stdout.buffer.write(out.encode('utf-8'))\n";
+    EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + program + "' '" + file + "' 2>&1"),
+              Utf8(u8"编号 品牌 型号 价格 True"));
 }
 
 TEST_F(ExportTest, MultiLevelTitlesMergeTheirCells) {

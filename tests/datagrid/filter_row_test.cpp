@@ -92,6 +92,21 @@ TEST_F(FilterRowTest, EnterKeepsTheTextAsTypedAndAppliesTheParsedCondition) {
     EXPECT_EQ(grid_->FilterEditor()->Text(), "");
 }
 
+TEST_F(FilterRowTest, AFailingApplyRunsAndReportsOncePerEnter) {
+    std::vector<AnsiString> reported;
+    ReportApplicationErrors([&](const AnsiString& m) { reported.push_back(m); });
+    grid_->SetOnApplyFilter(TNotifyEvent([this](TObject*) {
+        ++applied_;
+        throw Exception("refused");
+    }));
+    ClickFilterCell(1);
+    TypeChars("> 5");
+    Key(VK_RETURN);
+    Application->SetOnException({});
+    EXPECT_EQ(applied_, 1);
+    EXPECT_EQ(reported, std::vector<AnsiString>{"refused"});
+}
+
 TEST_F(FilterRowTest, HidingTheRowWhileEditingStoresTheText) {
     ClickFilterCell(0);
     TypeChars("abc");

@@ -17,6 +17,17 @@
 #include "platform/ui/imagelist.h"
 #include "support/memory_dataset.h"
 
+// Hands the message of every error the application's handler gets to `report`.
+inline void ReportApplicationErrors(std::function<void(const AnsiString&)> report) {
+    Application->SetOnException(TExceptionEvent([report](TObject*, const std::exception_ptr& e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const Exception& error) {
+            report(error.Message());
+        }
+    }));
+}
+
 class TProbeGrid : public TDBGridVyn {
     SERVIORA_CLASS(TProbeGrid, TDBGridVyn)
 public:

@@ -18,14 +18,17 @@ public:
     void TestBody() override {}
     using AdoFixture::Exec;
     using AdoFixture::Open;
+    const AnsiString& File() const { return file_; }
 };
 
 class TListGrid : public TDBGridVyn {
     SERVIORA_CLASS(TListGrid, TDBGridVyn)
 public:
     using TDBGridVyn::TDBGridVyn;
+    using TDBGridVyn::FilterEditor;
     using TDBGridVyn::GridState;
     using TDBGridVyn::MouseGesture;
+    using TDBGridVyn::StartFilterEdit;
 };
 
 class ListGridTest : public ControlTest {

@@ -117,4 +117,15 @@ TEST_F(MouseTest, LeavingTheGridRestoresTheScreensInputMethod) {
     EXPECT_EQ(grid_->ImeName(), Screen->DefaultIme());
 }
 
+// Coming back, the grid takes the input method of its current column.
+TEST_F(MouseTest, FocusingTheGridTakesTheCurrentColumnsInputMethod) {
+    grid_->Columns()->Items(grid_->SelectedIndex())->SetImeMode(imChinese);
+    edit_->SetFocus();
+    ProcessMessages();
+    ASSERT_EQ(grid_->ImeMode(), imDontCare);
+    grid_->SetFocus();
+    ProcessMessages();
+    EXPECT_EQ(grid_->ImeMode(), imChinese);
+}
+
 }  // namespace

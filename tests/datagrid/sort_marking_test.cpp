@@ -1,6 +1,8 @@
 // Sorting by title click on a list grid over the application's service
 // orders: the press, its release and drag, Ctrl deferral, and the request
 // reaching the query's Sort without running the statement again.
+#include "datagrid/DBGridVynImpExp.h"
+#include "platform/rtl/streams.h"
 #include "support/temp_dir.h"
 #include "tests/datagrid/list_grid_fixture.h"
 #include "tests/platform/win/window_fixture.h"
@@ -19,6 +21,32 @@ TEST_F(SortMarkingTest, TitleClicksSortThroughTheQuerysSortWithoutRunningItAgain
     ClickTitle(1);
     EXPECT_EQ(query_->Sort(), "品牌");
     EXPECT_EQ(query_->RecordCount(), 3);
+}
+
+// The list opens on its first record; a sort that takes it away from the
+// top (or the bottom) leaves the keys free to move it back, and an export
+// comes back to it.
+TEST_F(SortMarkingTest, AfterATitleClickTheKeysMoveTheCurrentRecordEitherWay) {
+    const struct {
+        bool fromEnd;
+        int column;
+        int key;
+        const char* reached;
+    } cases[] = {
+        {false, 1, VK_UP, "0002"},   // 0003 (B牌) below A牌
+        {true, 3, VK_DOWN, "0002"},  // 0001 (C牌) last by 品牌, first by 价格
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        if (c.fromEnd) query_->Last();
+        ClickTitle(c.column);
+        const AnsiString current = query_->FieldByName("编号")->AsString();
+        TMemoryStream stream;
+        ExportDBGridVynToStream(TDBGridVynExportAsText::StaticClass(), grid_, &stream, true);
+        EXPECT_EQ(query_->FieldByName("编号")->AsString(), current);
+        Key(c.key);
+        EXPECT_EQ(query_->FieldByName("编号")->AsString(), c.reached);
+    }
 }
 
 TEST_F(SortMarkingTest, CtrlClicksMakeOneRequestWhenCtrlIsReleased) {
@@ -151,13 +179,7 @@ TEST_F(SortMarkingTest, ASortOnAMissingFieldReachesTheApplicationsHandler) {
     missing->SetWidth(80);
     ProcessMessages();
     AnsiString message;
-    Application->SetOnException(TExceptionEvent([&](TObject*, const std::exception_ptr& e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const Exception& error) {
-            message = error.Message();
-        }
-    }));
+    ReportApplicationErrors([&](const AnsiString& m) { message = m; });
     ClickTitle(4);
     EXPECT_NE(message, "");
     EXPECT_EQ(Title(4)->SortMarker(), smDownVyn);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
+#include "platform/rtl/finalization.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,7 @@ std::string FuzzInputFile(std::string_view bytes, const char* extension) {
 }
 
 int main(int argc, char** argv) {
+    const ProgramEnd end;
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
         if (fs::is_directory(argv[i])) {

@@ -1,13 +1,16 @@
 // The conformance table of the script language (conformance.txt): each
-// case runs as a nameless body with Emit writing its output lines.
+// case runs as a nameless body, or as a program when its text begins with
+// "program", with Emit writing its output lines.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/sysutils.h"
 #include "script/qm_kpinterpreter_function.h"
+#include "script/qm_kpinterpreter_program.h"
 #include "script/qm_kpinterpreter_startup.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script_host.h"
@@ -63,7 +66,10 @@ TEST(Conformance, EveryCaseOfTheTable) {
     ASSERT_FALSE(cases.empty());
     for (const ConformanceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TKpInterpreterFunction interpreter(nullptr);
+        const std::unique_ptr<TKpInterpreterFunction> owned =
+            c.script.rfind("program ", 0) == 0 ? std::make_unique<TKpInterpreterProgram>(nullptr)
+                                               : std::make_unique<TKpInterpreterFunction>(nullptr);
+        TKpInterpreterFunction& interpreter = *owned;
         interpreter.SetSource(Utf8ToAnsi(c.script));
         host.Emitted.clear();
         bool failed = false;

@@ -1,6 +1,9 @@
-// Library functions through the platform's function table, and automation
-// objects through the registry.
+// Library functions through the platform's function table and shared
+// objects of the system's loader, and automation objects through the
+// registry.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include "platform/rtl/automation.h"
 #include "platform/rtl/kernel.h"
@@ -8,6 +11,8 @@
 #include "script/qm_kpinterpreter_adapter.h"
 #include "script/qm_kpinterpreter_library.h"
 #include "script/qm_kpinterpreterconst.h"
+#include "platform/rtl/sysutils.h"
+#include "script_test_helpers.h"
 
 namespace {
 
@@ -101,6 +106,28 @@ TEST_F(LibraryCalls, Failures) {
     EXPECT_EQ(ErrorOf("RealArg", {1.5}, &message), 185);
     EXPECT_EQ(message, "Invalid type of argument in call to function 'Twice'");
     EXPECT_EQ(ErrorOf("RealResult", {1}), 186);
+}
+
+using SharedObjectCalls = EmittingScripts;
+
+// A library the platform's table does not know is opened by the loader,
+// by the name as written or with ".so" and "lib" added.
+TEST_F(SharedObjectCalls, ExternalDeclarationsReachSharedObjects) {
+    const AnsiString dir = SCRIPT_EXTERNAL_DIR;
+    const AnsiString unit =
+        "unit U;\r\n"
+        "function Pid: Integer; external 'libc.so.6' name 'getpid';\r\n"
+        "function Len(s: string): Integer; external 'libc.so.6' name 'strlen';\r\n"
+        "function Scale(a, b: Integer): Integer; external '" + dir + "/scriptext' name 'ScriptExtScale';\r\n"
+        "procedure Bump(var n: Integer); external '" + dir + "/libscriptext.so' name 'ScriptExtBump';\r\n"
+        "function ByIndex: Integer; external 'libc.so.6' index 3;\r\n"
+        "function Missing: Integer; external 'libc.so.6' name 'NoSuchEntryHere';\r\n"
+        "procedure main; var n: Integer; begin Emit(Pid); Emit(Len('abc')); Emit(Scale(6, 7)); n := 41; Bump(n); "
+        "Emit(n); ";
+    EXPECT_EQ(Run(unit + "end;\r\nend."),
+              (std::vector<AnsiString>{IntToStr(Integer(getpid())), "3", "42", "42"}));
+    EXPECT_EQ(ErrorCode([&] { Run(unit + "ByIndex; end;\r\nend."); }), 187);
+    EXPECT_EQ(ErrorCode([&] { Run(unit + "Missing; end;\r\nend."); }), 187);
 }
 
 // An automation object that records how each call reached it.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "platform/rtl/fileutils.h"
@@ -43,6 +44,53 @@ TEST_F(SysUtilsUnit, FileDatesDisksAndHandles) {
                   "Emit(FormatDateTime('yyyy-mm-dd hh:nn', FileDateToDateTime(FileAge('" + name + "')))); "
                   "Emit(VarType(DiskFree(0))); Emit(DiskFree(0) > 0); Emit(DiskSize(5)); end;"),
               (std::vector<AnsiString>{"6", "4", "abcd", "ef", "0", "True", "2010-06-01 08:30", "20", "True", "-1"}));
+}
+
+// FileWrite and FileRead move a value's raw field: the bytes of its type,
+// little-endian, zero beyond them up to the field's 8 bytes.
+TEST_F(SysUtilsUnit, FileHandlesMoveTheRawFieldOfAValue) {
+    struct Case {
+        const char* type;
+        const char* value;  // assigns x
+        int count;
+        const char* bytes;  // the file's bytes in hex, as Format's %x writes them
+        const char* reset;  // clears x, keeping its type
+        const char* shown;  // the value read back
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Integer", "x := 1145258561", 4, "41424344", "x := 0", "x", "1145258561"},
+        {"Integer", "x := -2", 8, "FEFFFFFF00000000", "x := 0", "x", "-2"},
+        {"Integer", "x := 1145258561", 2, "4142", "x := 0", "x", "16961"},
+        {"Word", "x := -2", 4, "FEFF0000", "x := 0", "x", "-2"},
+        {"Byte", "x := 200", 1, "C8", "x := 0", "x", "200"},
+        {"Boolean", "x := True", 2, "FFFF", "x := False", "x", "True"},
+        {"Double", "x := 1.5", 8, "000000000000F83F", "x := 0", "x", "1.5"},
+        {"TDateTime", "x := EncodeDate(2010, 6, 1)", 8, "0000000040B1E340", "x := 0", "FormatDateTime('yyyy-mm-dd', x)",
+         "2010-06-01"},
+        {"Variant", "x := StrToCurr('12.5')", 8, "48E8010000000000", "x := StrToCurr('0')", "x", "12.5"},
+        {"Variant", "f.Style := [fsBold, fsItalic]; x := f.Style", 4, "03000000", "f.Style := []; x := f.Style",
+         "x = [fsBold, fsItalic]", "True"},
+        {"string", "x := 'xyz'", 2, "7879", "x := ''", "x", "xy"},
+    };
+    const AnsiString name = dir.file("raw.bin");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.value);
+        const AnsiString count = IntToStr(c.count);
+        EXPECT_EQ(Run(AnsiString("var h: Integer; f: TFont; x: ") + c.type + "; begin f := TFont.Create; " + c.value +
+                      "; h := FileCreate('" + name + "'); Emit(FileWrite(h, x, " + count + ")); FileClose(h); " +
+                      c.reset + "; h := FileOpen('" + name + "', fmOpenRead); Emit(FileRead(h, x, " + count +
+                      ")); FileClose(h); Emit(" + c.shown + "); f.Free; end;"),
+                  (std::vector<AnsiString>{IntToStr(std::strlen(c.bytes) / 2), IntToStr(std::strlen(c.bytes) / 2),
+                                           c.expected}));
+        std::ifstream file(name.c_str(), std::ios::binary);
+        std::string hex;
+        for (char byte; file.get(byte);) hex += Format("%.2x", {Integer(Byte(byte))}).c_str();
+        EXPECT_EQ(hex, c.bytes);
+    }
+    EXPECT_THROW(Run("var h: Integer; o: TStringList; begin o := TStringList.Create; h := FileCreate('" + name +
+                     "'); try FileWrite(h, o, 4); finally FileClose(h); o.Free; end; end;"),
+                 EVariantInvalidOpError);
 }
 
 TEST(SysUtilsRegistry, ConstructorsServeExceptionOnly) {

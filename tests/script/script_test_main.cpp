@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/rtl/finalization.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/guiplatform.h"
 #include "script/qm_kpinterpreter_startup.h"
@@ -19,6 +20,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    const ProgramEnd end;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StartGuiPlatform(argc, argv);
     testing::InitGoogleTest(&argc, argv);

@@ -3,9 +3,6 @@
 // mapping: the picture skin-buttons.png.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls_statusbar.h"
 #include "platform/ui/extctrls.h"
@@ -23,12 +20,7 @@ class ServioraButtons : public SkinWindowTest {
 protected:
     void SetUp() override {
         SkinWindowTest::SetUp();
-        std::ifstream file(SERVIORA_SKIN_PACKAGE, std::ios::binary);
-        const std::vector<char> package{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        ASSERT_FALSE(package.empty());
-        skin_->SkinStream()->Clear();
-        skin_->SkinStream()->WriteBuffer(package.data(), Integer(package.size()));
-        ASSERT_TRUE(skin_->LoadSkin());
+        LoadProjectSkin();
     }
 
     template <class Control>

@@ -20,6 +20,7 @@
 #include "skin/WinSubClassRange.h"
 #include "skin/WinSubClassScroll.h"
 #include "skin/WinSubClassTabs.h"
+#include "support/temp_dir.h"
 #include "tests/skin/skinwindow_fixture.h"
 
 namespace {
@@ -175,6 +176,12 @@ protected:
         memo->SetScrollBars(ssVertical);
         for (int i = 0; i < lines; ++i) memo->Lines()->Add("line " + IntToStr(i));
         return memo;
+    }
+    static TDateTimePicker* Picker(TForm* form) {
+        TDateTimePicker* picker = TDateTimePicker::Create(form);
+        picker->SetParent(form);
+        picker->SetBounds(10, 10, 120, 24);
+        return picker;
     }
     static TComboBox* Combo(TForm* form) {
         TComboBox* combo = TComboBox::Create(form);
@@ -461,9 +468,7 @@ TEST_F(SkinControlTest, AComboIsHotOnlyOverItsButtonAndNeverWhenDisabled) {
 
 TEST_F(SkinControlTest, ThePickersArrowOpensTheCalendarAndSitsAtTwoWhenRightToLeft) {
     TForm* form = ShownForm();
-    TDateTimePicker* picker = TDateTimePicker::Create(form);
-    picker->SetParent(form);
-    picker->SetBounds(10, 10, 120, 24);
+    TDateTimePicker* picker = Picker(form);
     auto* painter = Mapped<TSkinDateTime>(form, picker);
     ASSERT_TRUE(painter && painter->Arrow);
     Picture(painter, 120, 24);
@@ -478,6 +483,21 @@ TEST_F(SkinControlTest, ThePickersArrowOpensTheCalendarAndSitsAtTwoWhenRightToLe
     SetWindowLong(picker->Handle(), GWL_EXSTYLE, GetWindowLong(picker->Handle(), GWL_EXSTYLE) | WS_EX_LEFTSCROLLBAR);
     Picture(painter, 120, 24);
     EXPECT_EQ(painter->Arrow->Left(), 2);
+}
+
+TEST_F(SkinControlTest, APickersSunkenEdgeIsFramedByTheSkinAndItsArrowCoversThePickersButton) {
+    TForm* form = ShownForm();
+    TDateTimePicker* picker = Picker(form);
+    auto* painter = Mapped<TSkinDateTime>(form, picker);
+    ASSERT_TRUE(painter && painter->Arrow);
+    const auto picture = Picture(painter, 120, 24);
+    EXPECT_EQ(At(picture, 50, 0), ColorToRGB(skin_->Colour(TSkinData::kButtonShadowIndex)));
+    EXPECT_EQ(At(picture, 50, 1), RGB(255, 255, 255));
+    RECT client;
+    GetClientRect(picker->Handle(), &client);
+    const int button = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(painter->Arrow->BoundsRect(), TRect(client.right - button, 0, client.right, client.bottom))
+        << "the picker's own button lies wholly under the skinned one";
 }
 
 // ---- spin buttons, track bars, progress bars ----
@@ -840,6 +860,76 @@ TEST_F(SkinControlTest, AHeaderRepaintsOncePerChangeOfItemAndShowsNoImageWithout
     EXPECT_EQ(paints, 2);
     SetWindowLongPtr(header, GWL_WNDPROC, LONG_PTR(painter->ObjectInstance));
     FreeObjectInstance(counting);
+}
+
+// ---- pictures ----
+
+// The project's skin on the range, tab and scroll-bar painters, pictured
+// as skin-rangetabs.png, and a combo box's dropped list with its skinned
+// bar as skin-combolist.png.
+TEST_F(SkinControlTest, TheProjectsSkinOnRangeTabAndScrollPaintersIsPictured) {
+    LoadProjectSkin();
+    TForm* form = TForm::Create(Application, 0);
+    form->SetCaption("范围与页签");
+    form->SetBounds(20, 20, 520, 360);
+    auto place = [form](auto* control, int left, int top, int width, int height) {
+        control->SetParent(form);
+        control->SetBounds(left, top, width, height);
+        return control;
+    };
+    TUpDown* updown = place(TUpDown::Create(form), 10, 10, 17, 40);
+    TTrackBar* track = place(TTrackBar::Create(form), 40, 10, 200, 40);
+    track->SetPosition(3);
+    TProgressBar* progress = place(TProgressBar::Create(form), 250, 14, 250, 18);
+    progress->SetPosition(60);
+    TPageControl* buttons = place(TPageControl::Create(form), 10, 60, 240, 100);
+    buttons->SetStyle(tsButtons);
+    for (const char* caption : {"接待", "返厂", "交付"}) {
+        TTabSheet* sheet = TTabSheet::Create(form);
+        sheet->SetPageControl(buttons);
+        sheet->SetCaption(caption);
+    }
+    auto* set = place(TTabSet::Create(form), 260, 60, 240, 21);
+    for (const char* caption : {"全部", "未交付", "已交付"}) set->Tabs()->Add(caption);
+    skin_->Skin3rd()->Add("TBavPageControl=bavpagecontrol");
+    auto* pages = place(TBavPageControl::Create(form), 260, 90, 240, 100);
+    TScrollBar* horizontal = place(TScrollBar::Create(form), 10, 170, 240, 17);
+    horizontal->SetPosition(30);
+    TScrollBar* vertical = TScrollBar::Create(form);
+    vertical->SetKind(sbVertical);
+    place(vertical, 260, 200, 17, 110);
+    TComboBox* combo = place(TComboBox::Create(form), 290, 200, 200, 21);
+    for (int i = 1; i <= 30; ++i) combo->Items()->Add("型号 " + IntToStr(i));
+    form->Show();
+    ProcessMessages();
+    SkinOf(form)->SkinControls(form);
+    SkinOf(form)->SkinChildWindows(form->Handle());
+    // Track bars are painted where another library's class map names them.
+    (new TSkinTrackBar(track))->AttachControl(SkinOf(form), skin_.get(), nullptr, false);
+    // The other library's page control draws the tab backgrounds it is handed.
+    int top = 240;
+    for (TBitmap* background : {pages->TabBackGround(), pages->TabBackGroundActive()}) {
+        ShowPicture(form, background, 10, top);
+        top += background->Height() + 6;
+    }
+    ProcessMessages();
+
+    EXPECT_TRUE(dynamic_cast<TSkinUpDown*>(SkinOf(form)->FindPainter(updown->Handle())));
+    EXPECT_TRUE(dynamic_cast<TSkinProgress*>(SkinOf(form)->FindPainter(progress->Handle())));
+    EXPECT_TRUE(dynamic_cast<TSkinTabBtn*>(SkinOf(form)->FindPainter(buttons->Handle())));
+    EXPECT_TRUE(SkinOf(form)->IsControlSkinned(set));
+    EXPECT_TRUE(SkinOf(form)->IsControlSkinned(pages));
+    EXPECT_TRUE(dynamic_cast<TSkinScControl*>(SkinOf(form)->FindPainter(horizontal->Handle())));
+    EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), ScreenshotDir() + "skin-rangetabs.png"));
+
+    combo->SetDroppedDown(true);
+    ProcessMessages();
+    COMBOBOXINFO info;
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo->Handle(), &info));
+    EXPECT_TRUE(dynamic_cast<TComboxScrollBar*>(SkinOf(form)->FindPainter(info.hwndList)));
+    EXPECT_TRUE(SaveWindowScreenshot(info.hwndList, ScreenshotDir() + "skin-combolist.png"));
+    combo->SetDroppedDown(false);
 }
 
 }  // namespace

@@ -6,9 +6,31 @@
 #include "platform/rtl/datetime.h"
 #include "tests/support/temp_dir.h"
 
-using SkinFrameTest = SkinWindowTest;
-
 namespace {
+
+class SkinFrameTest : public SkinWindowTest {
+protected:
+    // A shown multiple-document frame, the application's main form.
+    static TForm* ShownFrame() {
+        TForm* frame = TForm::Create(Application, 0);
+        frame->SetFormStyle(fsMDIForm);
+        Application->SetMainForm(frame);
+        frame->SetBounds(0, 0, 600, 400);
+        frame->Show();
+        ProcessMessages();
+        return frame;
+    }
+    // A shown child of that frame with those border icons.
+    static TForm* ShownChild(TBorderIcons icons = TBorderIcons{biSystemMenu, biMinimize, biMaximize}) {
+        TForm* child = TForm::Create(Application, 0);
+        child->SetFormStyle(fsMDIChild);
+        child->SetBorderIcons(icons);
+        child->SetBounds(10, 10, 300, 200);
+        child->Show();
+        ProcessMessages();
+        return child;
+    }
+};
 
 TEST_F(SkinFrameTest, TheClientLiesInsideTheSkinsFrame) {
     TForm* form = ShownForm();
@@ -286,21 +308,7 @@ TEST_F(SkinFrameTest, AMultipleDocumentChildMaximizesIntoTheFramesMenuBar) {
 // click on it does nothing; a minimized child's buttons take clicks where
 // they are drawn.
 TEST_F(SkinFrameTest, AMinimizedChildsButtonsActWhereTheyAreDrawn) {
-    TForm* frame = TForm::Create(Application, 0);
-    frame->SetFormStyle(fsMDIForm);
-    Application->SetMainForm(frame);
-    frame->SetBounds(0, 0, 600, 400);
-    frame->Show();
-    ProcessMessages();
-    const auto makeChild = [](TBorderIcons icons) {
-        TForm* child = TForm::Create(Application, 0);
-        child->SetFormStyle(fsMDIChild);
-        child->SetBorderIcons(icons);
-        child->SetBounds(10, 10, 300, 200);
-        child->Show();
-        ProcessMessages();
-        return child;
-    };
+    ShownFrame();
     const auto clickMaximize = [&](TForm* child) {
         TWinSysButton* button = ShownButton(child, 1);
         ASSERT_NE(button, nullptr);
@@ -313,7 +321,7 @@ TEST_F(SkinFrameTest, AMinimizedChildsButtonsActWhereTheyAreDrawn) {
         SimulateMouseButton(child->Handle(), at, VK_LBUTTON, false);
         for (int i = 0; i < 3; ++i) DispatchQueuedMessages();
     };
-    TForm* fixed = makeChild(TBorderIcons{biSystemMenu, biMinimize});
+    TForm* fixed = ShownChild(TBorderIcons{biSystemMenu, biMinimize});
     ASSERT_NE(ShownButton(fixed, 1), nullptr);
     EXPECT_FALSE(ShownButton(fixed, 1)->Enabled);
     clickMaximize(fixed);
@@ -321,7 +329,7 @@ TEST_F(SkinFrameTest, AMinimizedChildsButtonsActWhereTheyAreDrawn) {
     delete fixed;
     ProcessMessages();
 
-    TForm* child = makeChild(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
+    TForm* child = ShownChild();
     SendMessage(child->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ProcessMessages();
     ASSERT_TRUE(IsIconic(child->Handle()));
@@ -329,6 +337,40 @@ TEST_F(SkinFrameTest, AMinimizedChildsButtonsActWhereTheyAreDrawn) {
     EXPECT_TRUE(IsZoomed(child->Handle()));
     delete child;
     ProcessMessages();
+}
+
+// A minimized child is its title bar: shaped like the bar's rounded top,
+// so that no key colour shows at its corners, and whole below it.
+TEST_F(SkinFrameTest, AMinimizedChildsRegionIsItsTitleBarsShape) {
+    LoadProjectSkin();
+    TForm* frame = ShownFrame();
+    TForm* child = ShownChild();
+    SendMessage(child->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ProcessMessages();
+    ASSERT_TRUE(IsIconic(child->Handle()));
+    const RECT bar = WindowBounds(child->Handle());
+    const int w = bar.right - bar.left, h = bar.bottom - bar.top;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(child->Handle(), region), ERROR);
+    RECT box;
+    GetRgnBox(region, &box);
+    EXPECT_EQ(box.right, w) << "the region has the bar's size";
+    EXPECT_EQ(box.bottom, h);
+    EXPECT_FALSE(PtInRegion(region, 0, 0)) << "the rounded corner is cut away";
+    EXPECT_FALSE(PtInRegion(region, w - 1, 0));
+    EXPECT_TRUE(PtInRegion(region, w / 2, 0));
+    EXPECT_TRUE(PtInRegion(region, 0, h - 1));
+    DeleteObject(region);
+    const RECT outer = WindowBounds(frame->Handle());
+    EXPECT_NE(ShownPixel(frame->Handle(), bar.left - outer.left, bar.top - outer.top), kMagenta);
+
+    SendMessage(child->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    ProcessMessages();
+    region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(child->Handle(), region), ERROR);
+    GetRgnBox(region, &box);
+    EXPECT_EQ(box.right, 300) << "restored, the child takes its frame's shape again";
+    DeleteObject(region);
 }
 
 TEST_F(SkinFrameTest, ARefreshRebuildsEveryFormsCaptionButtonsBeforeAnyRepaints) {

@@ -3,7 +3,9 @@
 // commands, and what a skinned window answers and gives back.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
@@ -152,9 +154,32 @@ TEST_F(SkinManageTest, LoadedSettlesTheMenuKindsAndTheFixedTexts) {
     skin->SetVersion("9.9");
     EXPECT_EQ(skin->SkinStore(), "(none)");
     EXPECT_EQ(skin->Version(), "1.0");
-    ASSERT_EQ(skin->Skin3rd()->Count(), 27);
+    ASSERT_EQ(skin->Skin3rd()->Count(), 118);
     EXPECT_EQ(skin->Skin3rd()->Strings(1), "TBavPanelGroup=scrollbar");
     EXPECT_EQ(skin->Skin3rd()->Strings(14), "TVxButtonEdit=Edit");
+}
+
+TEST_F(SkinManageTest, TheDefaultClassMapServesOtherVendorsControlsWithEveryKind) {
+    TSkinData* skin = NewSkin(nullptr);
+    TStrings* lines = skin->Skin3rd();
+    std::map<AnsiString, int> kinds, repeats;
+    for (int i = 0; i < lines->Count(); ++i) {
+        const AnsiString line = lines->Strings(i);
+        ++kinds[LowerCase(line.substr(line.find('=') + 1))];
+        ++repeats[line];
+    }
+    // Other vendors' lines first, then the platform's and this program's
+    // (one of which, the data-aware check box, comes twice).
+    const std::map<AnsiString, int> expected = {
+        {"combobox", 29 + 10}, {"edit", 25 + 1}, {"panel", 13 + 2}, {"scrollbar", 5 + 5}, {"radiogroup", 5 + 2},
+        {"speedbutton", 2 + 1}, {"bitbtn", 2 + 1}, {"groupbox", 2}, {"checkbox", 2 + 2}, {"checkgroup", 2 + 1},
+        {"pngspeedbutton", 1}, {"pngbitbtn", 1}, {"radiobutton", 1 + 1}, {"button", 1}, {"menubtn", 1}};
+    EXPECT_EQ(kinds, expected);
+    std::vector<AnsiString> twice;
+    for (const auto& [line, count] : repeats)
+        if (count > 1) twice.push_back(line);
+    EXPECT_EQ(twice.size(), 3u);
+    EXPECT_EQ(repeats["TDBCheckboxVyn=Checkbox"], 2);
 }
 
 TEST_F(SkinManageTest, TheFormSkinQuestionRefusesCalendarsUnlessAHandlerDecides) {

@@ -3,8 +3,11 @@
 // within the strip, and the class and window-class mapping.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls_statusbar.h"
+#include "platform/ui/comctrls_treeview.h"
 #include "platform/win/commctrl_statusbar.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/stdctrls_buttons.h"
@@ -15,6 +18,8 @@
 #include "skin/WinSubClassCheck.h"
 #include "skin/WinSubClassEdit.h"
 #include "skin/WinSubClassMedia.h"
+#include "skin/WinSubClassScroll.h"
+#include "support/temp_dir.h"
 #include "tests/skin/skinwindow_fixture.h"
 
 namespace {
@@ -840,6 +845,210 @@ TEST_F(SkinPainterTest, TheClassMapAndTheApplicationsOwnPainterComeBeforeTheClas
     EXPECT_EQ(SkinOf(form)->FindPainter(supplied->Handle()), own);
     EXPECT_TRUE(own && own->Active);
     EXPECT_TRUE(dynamic_cast<TSkinButton*>(SkinOf(form)->FindPainter(plain->Handle())));
+}
+
+// Other vendors' controls, which the skin knows only by their class names
+// and published properties.
+#define VENDOR_CONTROL(Name)                    \
+    class Name : public TCustomControl {        \
+        SERVIORA_CLASS(Name, TCustomControl)    \
+    public:                                     \
+        using TCustomControl::TCustomControl;   \
+    };
+VENDOR_CONTROL(TUqPanel)
+VENDOR_CONTROL(TUqComboBox)
+VENDOR_CONTROL(TQkMemo)
+VENDOR_CONTROL(TQkRichEdit)
+VENDOR_CONTROL(TQkTreeList)
+VENDOR_CONTROL(TQkDBTreeList)
+VENDOR_CONTROL(TQkGrid)
+VENDOR_CONTROL(TZvReportPage)
+#undef VENDOR_CONTROL
+
+class TUqEdit : public TCustomControl {
+    SERVIORA_CLASS(TUqEdit, TCustomControl)
+    SERVIORA_PUBLISHED
+public:
+    using TCustomControl::TCustomControl;
+    Integer NumButtons() const { return buttons_; }
+    void SetNumButtons(Integer v) { buttons_ = v; }
+
+private:
+    Integer buttons_ = 0;
+};
+void TUqEdit::Published(TPublished<TUqEdit>& p) { p.Property("NumButtons", &TUqEdit::NumButtons, &TUqEdit::SetNumButtons); }
+
+SERVIORA_ENUM(TUqButtonKind, ubkStandard, ubkDropDown)
+class TUqButton : public TCustomControl {
+    SERVIORA_CLASS(TUqButton, TCustomControl)
+    SERVIORA_PUBLISHED
+public:
+    using TCustomControl::TCustomControl;
+    TUqButtonKind Kind() const { return kind_; }
+    void SetKind(TUqButtonKind v) { kind_ = v; }
+
+private:
+    TUqButtonKind kind_ = ubkStandard;
+};
+void TUqButton::Published(TPublished<TUqButton>& p) { p.Property("Kind", &TUqButton::Kind, &TUqButton::SetKind); }
+
+template <class Painter>
+bool PaintedBy(TSkinControl* painter) {
+    return dynamic_cast<Painter*>(painter) != nullptr;
+}
+bool Unpainted(TSkinControl* painter) { return painter == nullptr; }
+
+TEST_F(SkinPainterTest, OtherVendorsControlsAndTreeViewsGetTheirPaintersByClassNameAndProperties) {
+    struct Case {
+        const char* what;
+        std::function<TWinControl*(TForm*)> make;
+        bool (*expected)(TSkinControl*);
+    };
+    const auto edit = [](Integer buttons) {
+        return [buttons](TForm* form) -> TWinControl* {
+            auto* control = new TUqEdit(form);
+            control->SetNumButtons(buttons);
+            return control;
+        };
+    };
+    const auto button = [](TUqButtonKind kind) {
+        return [kind](TForm* form) -> TWinControl* {
+            auto* control = new TUqButton(form);
+            control->SetKind(kind);
+            return control;
+        };
+    };
+    const Case cases[] = {
+        {"combo box", [](TForm* form) -> TWinControl* { return new TUqComboBox(form); }, PaintedBy<TSkinComBox>},
+        {"memo", [](TForm* form) -> TWinControl* { return new TQkMemo(form); }, PaintedBy<TSkinScrollbar>},
+        {"rich edit", [](TForm* form) -> TWinControl* { return new TQkRichEdit(form); }, PaintedBy<TSkinScrollbar>},
+        {"tree list", [](TForm* form) -> TWinControl* { return new TQkTreeList(form); }, PaintedBy<TSkinScrollbar>},
+        {"data tree list", [](TForm* form) -> TWinControl* { return new TQkDBTreeList(form); },
+         PaintedBy<TSkinScrollbar>},
+        {"grid", [](TForm* form) -> TWinControl* { return new TQkGrid(form); }, PaintedBy<TSkinScrollbar>},
+        {"edit with one button", edit(1), PaintedBy<TSkinComBox>},
+        {"edit without buttons", edit(0), PaintedBy<TSkinEdit>},
+        {"edit with two buttons", edit(2), Unpainted},
+        {"drop-down button", button(ubkDropDown), PaintedBy<TSkinMenuButton>},
+        {"plain button", button(ubkStandard), PaintedBy<TSkinBitButton>},
+        {"report page", [](TForm* form) -> TWinControl* { return new TZvReportPage(form); }, Unpainted},
+        {"tree view without scroll bars",
+         [](TForm* form) -> TWinControl* {
+             auto* tree = TTreeView::Create(form);
+             tree->SetParent(form);
+             SetWindowLong(tree->Handle(), GWL_STYLE,
+                           GetWindowLong(tree->Handle(), GWL_STYLE) & ~LONG(WS_HSCROLL | WS_VSCROLL));
+             return tree;
+         },
+         PaintedBy<TSkinScrollbar>},
+    };
+    for (const Case& c : cases) {
+        TForm* form = ShownForm();
+        TWinControl* control = c.make(form);
+        control->SetParent(form);
+        SkinOf(form)->SkinControls(form);
+        EXPECT_TRUE(c.expected(SkinOf(form)->FindPainter(control->Handle()))) << c.what;
+        SkinOf(form)->FreePainters();
+    }
+}
+
+TEST_F(SkinPainterTest, AContainerPanelOfAnotherVendorHasWhatItHoldsPainted) {
+    TForm* form = ShownForm();
+    auto* panel = new TUqPanel(form);
+    panel->SetParent(form);
+    TButton* button = TButton::Create(form);
+    button->SetParent(panel);
+    SkinOf(form)->SkinControls(form);
+    EXPECT_EQ(SkinOf(form)->FindPainter(panel->Handle()), nullptr);
+    EXPECT_TRUE(dynamic_cast<TSkinButton*>(SkinOf(form)->FindPainter(button->Handle())));
+}
+
+// An editor's check box whose glyph lives in its "Properties" object.
+class TQkCheckBoxProperties : public TPersistent {
+    SERVIORA_CLASS(TQkCheckBoxProperties, TPersistent)
+    SERVIORA_PUBLISHED
+public:
+    TBitmap* Glyph() const { return glyph_.get(); }
+    void SetGlyph(TBitmap* v) { glyph_->Assign(v); }
+
+private:
+    std::unique_ptr<TBitmap> glyph_ = std::make_unique<TBitmap>();
+};
+void TQkCheckBoxProperties::Published(TPublished<TQkCheckBoxProperties>& p) {
+    p.Property("Glyph", &TQkCheckBoxProperties::Glyph, &TQkCheckBoxProperties::SetGlyph);
+}
+class TQkCheckBox : public TCustomControl {
+    SERVIORA_CLASS(TQkCheckBox, TCustomControl)
+    SERVIORA_PUBLISHED
+public:
+    using TCustomControl::TCustomControl;
+    TQkCheckBoxProperties* Properties() const { return properties_.get(); }
+    void SetProperties(TQkCheckBoxProperties*) {}
+
+private:
+    std::unique_ptr<TQkCheckBoxProperties> properties_ = std::make_unique<TQkCheckBoxProperties>();
+};
+void TQkCheckBox::Published(TPublished<TQkCheckBox>& p) {
+    p.Property("Properties", &TQkCheckBox::Properties, &TQkCheckBox::SetProperties);
+}
+
+TEST_F(SkinPainterTest, AnEditorsCheckBoxIsHandedASixCellStripAsItsPropertiesGlyph) {
+    TForm* form = ShownForm();
+    auto* box = new TQkCheckBox(form);
+    box->SetParent(form);
+    SkinOf(form)->SkinControls(form);
+    ASSERT_TRUE(SkinOf(form)->IsControlSkinned(box));
+    TBitmap* glyph = box->Properties()->Glyph();
+    ASSERT_EQ(glyph->Width(), 6 * 13);
+    // Cells 1, 2 and 4, 5 repeat the first two frames; 3 and 6 want a fifth
+    // frame this skin lacks.
+    const COLORREF magenta = RGB(255, 0, 255);
+    const COLORREF expected[] = {kCheckFrames[0], kCheckFrames[1], magenta, kCheckFrames[0], kCheckFrames[1], magenta};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(GetPixel(glyph->Canvas()->Handle(), 13 * i + 6, 6), expected[i]) << i;
+    EXPECT_EQ(glyph->TransparentColor(), clFuchsia);
+    EXPECT_FALSE(glyph->Transparent());
+    SkinOf(form)->FreePainters();
+    EXPECT_TRUE(glyph->Empty());
+}
+
+// The styled library's menu button, which the class map names.
+class TVxMenuButton : public TButton {
+    SERVIORA_CLASS(TVxMenuButton, TButton)
+public:
+    using TButton::TButton;
+};
+
+// The project's skin on a media player, a menu button and the glyph strips
+// handed to other libraries' check and radio boxes (shown enlarged below
+// them, as the boxes would draw them): the picture skin-media.png.
+TEST_F(SkinPainterTest, TheProjectsSkinOnMediaMenuButtonAndHandedGlyphsIsPictured) {
+    LoadProjectSkin();
+    TForm* form = TForm::Create(Application, 0);
+    form->SetCaption("媒体与按钮");
+    form->SetBounds(20, 20, 420, 250);
+    auto* player = TMediaPlayer::Create(form);
+    player->SetParent(form);
+    player->SetBounds(10, 10, 180, 30);
+    auto* menuButton = TVxMenuButton::Create(form);
+    menuButton->SetParent(form);
+    menuButton->SetBounds(210, 10, 100, 28);
+    menuButton->SetCaption("打印");
+    auto* check = TVxCheckBox::Create(form);
+    check->SetParent(form);
+    check->SetBounds(10, 60, 1, 1);
+    auto* editorCheck = new TQkCheckBox(form);
+    editorCheck->SetParent(form);
+    editorCheck->SetBounds(12, 60, 1, 1);
+    form->Show();
+    ProcessMessages();
+    SkinOf(form)->SkinControls(form);
+    ShowPicture(form, check->CustomGlyphs(), 10, 60, 3);
+    ShowPicture(form, editorCheck->Properties()->Glyph(), 10, 120, 3);
+    ProcessMessages();
+    EXPECT_TRUE(dynamic_cast<TSkinMenuButton*>(SkinOf(form)->FindPainter(menuButton->Handle())));
+    EXPECT_TRUE(SkinOf(form)->IsControlSkinned(check));
+    EXPECT_TRUE(SkinOf(form)->IsControlSkinned(editorCheck));
+    EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), ScreenshotDir() + "skin-media.png"));
 }
 
 TEST_F(SkinPainterTest, AnEmbeddedDialogsWindowsArePaintedByTheirClassNames) {

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "platform/rtl/clock.h"
+#include "platform/ui/extctrls_graphic.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/modalresponder.h"
 #include "platform/ui/testseams.h"
@@ -177,6 +180,24 @@ protected:
         return nullptr;
     }
     TWinSkinForm* SkinOf(TForm* form) { return SkinManager()->FindForm(form->Handle()); }
+    // A picture on a form, `scale` times its size: what a control handed
+    // bitmaps by a painter would draw with them.
+    static void ShowPicture(TForm* form, TBitmap* picture, int left, int top, int scale = 1) {
+        TImage* image = TImage::Create(form);
+        image->SetParent(form);
+        image->SetStretch(true);
+        image->SetBounds(left, top, picture->Width() * scale, picture->Height() * scale);
+        image->Picture()->Assign(picture);
+    }
+    // The project's own skin in place of the fixture's, for pictures.
+    void LoadProjectSkin() {
+        std::ifstream file(SERVIORA_SKIN_PACKAGE, std::ios::binary);
+        const std::vector<char> package{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(package.empty());
+        skin_->SkinStream()->Clear();
+        skin_->SkinStream()->WriteBuffer(package.data(), Integer(package.size()));
+        ASSERT_TRUE(skin_->LoadSkin());
+    }
 
     TApplication* saved_ = nullptr;
     std::unique_ptr<TApplication> application_;

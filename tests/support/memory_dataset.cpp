@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/data/iso_date.h"
+#include "platform/data/variant_cell.h"
 #include "platform/rtl/classregistry.h"
-#include "platform/rtl/codepage.h"
 
 SERVIORA_REGISTER_CLASS(TMemoryDataSet);
 
@@ -28,7 +27,7 @@ void TMemoryDataSet::AddRow(const std::vector<Variant>& values) {
     std::size_t i = 0;
     for (const Variant& value : values) {
         const TFieldType type = i < columns_.size() ? columns_[i].dataType : ftString;
-        cells.push_back(CellOf(value, type));
+        cells.push_back(VariantToCell(value, type));
         ++i;
     }
     cells.resize(columns_.size());
@@ -37,33 +36,6 @@ void TMemoryDataSet::AddRow(const std::vector<Variant>& values) {
 
 int TMemoryDataSet::StoredRowCount() const {
     return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const auto& row) { return row.has_value(); }));
-}
-
-CellValue TMemoryDataSet::CellOf(const Variant& value, TFieldType type) const {
-    if (VarIsNull(value) || VarIsEmpty(value)) return CellValue::Null();
-    switch (type) {
-    case ftBoolean: return CellValue::Integer(value.AsBoolean() ? 1 : 0);
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint: return CellValue::Integer(value.AsInt64());
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd: return CellValue::Real(value.AsDouble());
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-        if (value.VarType() == varDate) return CellValue::Text(DateTimeToIso(value.AsDateTime()));
-        return CellValue::Text(value.AsString());
-    case ftBlob:
-    case ftBytes:
-    case ftVarBytes:
-    case ftGraphic:
-    case ftTypedBinary: return CellValue::Blob(value.AsString());
-    default: return CellValue::Text(AnsiToUtf8(value.AsString()));
-    }
 }
 
 void TMemoryDataSet::InternalOpen(std::vector<TColumnDescription>& columns, RecordList& records) {

@@ -51,7 +51,6 @@ protected:
 
 private:
     Variant aggregateValue_ = Null();
-    CellValue CellOf(const Variant& value, TFieldType type) const;
 
     std::vector<TColumnDescription> columns_;
     // Indexed by rowid - 1; a deleted row stays as an empty slot.

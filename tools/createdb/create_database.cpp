@@ -20,8 +20,8 @@ constexpr char8_t kAdministratorRow[] =
 
 class Database {
 public:
-    explicit Database(const std::string& path) {
-        int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    explicit Database(const std::string& path, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
+        int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) Fail(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     }
     ~Database() { sqlite3_close_v2(db_); }
@@ -42,6 +42,15 @@ public:
         return rows;
     }
 
+    // The collating sequence of a table's column ("BINARY" when none is named).
+    std::string Collation(const std::string& table, const std::string& column) {
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(db_, "main", table.c_str(), column.c_str(), nullptr, &collation, nullptr,
+                                          nullptr, nullptr) != SQLITE_OK)
+            Fail(sqlite3_errmsg(db_));
+        return collation ? collation : "";
+    }
+
 private:
     void Run(const std::string& sql, int (*onRow)(void*, int, char**, char**), void* context) {
         char* error = nullptr;
@@ -60,6 +69,47 @@ private:
 
 std::string FromUtf8Literal(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+std::string Quoted(const std::string& name) {
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// One line per column and per index of each table, and one per view and
+// trigger, sorted; see SchemaStructure.
+std::vector<std::string> StructureOf(Database& db) {
+    std::vector<std::string> lines;
+    for (const auto& object : db.Rows("select type, name from sqlite_master where name not like 'sqlite\\_%' escape '\\'")) {
+        const std::string& type = object[0];
+        const std::string& table = object[1];
+        if (type == "index") continue;  // listed with its table below
+        if (type != "table") {
+            lines.push_back(type + " " + table);
+            continue;
+        }
+        // cid, name, type, notnull, dflt_value, pk
+        for (const auto& c : db.Rows("pragma table_info(" + Quoted(table) + ")"))
+            lines.push_back("column " + table + "." + c[1] + " " + Upper(c[2]) + " collate " +
+                            Upper(db.Collation(table, c[1])) + " notnull " + c[3] + " default " + Upper(c[4]) +
+                            " key " + c[5]);
+        // seq, name, unique, origin, partial; then seqno, cid, name, desc, coll, key per column
+        for (const auto& index : db.Rows("pragma index_list(" + Quoted(table) + ")")) {
+            std::string line = "index " + table + " unique " + index[2] + " origin " + index[3] + " partial " + index[4];
+            for (const auto& c : db.Rows("pragma index_xinfo(" + Quoted(index[1]) + ")"))
+                if (c[5] == "1") line += " (" + c[2] + " desc " + c[3] + " collate " + Upper(c[4]) + ")";
+            lines.push_back(line);
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 }  // namespace
 
 const std::string& ApplicationSchemaSql() {
@@ -67,24 +117,28 @@ const std::string& ApplicationSchemaSql() {
     return schema;
 }
 
-const std::vector<SchemaObject>& ApplicationSchemaObjects() {
-    static const std::vector<SchemaObject> objects = [] {
+std::vector<std::string> SchemaStructure(const std::string& path) {
+    Database db(path, SQLITE_OPEN_READONLY);
+    return StructureOf(db);
+}
+
+const std::vector<std::string>& ApplicationSchemaStructure() {
+    static const std::vector<std::string> structure = [] {
         Database db(":memory:");
         db.Execute(ApplicationSchemaSql());
-        std::vector<SchemaObject> listed;
-        for (auto& row : db.Rows("select type, name, tbl_name, sql from sqlite_master"))
-            listed.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[3])});
-        std::sort(listed.begin(), listed.end());
-        return listed;
+        return StructureOf(db);
     }();
-    return objects;
+    return structure;
 }
 
 CreateResult CreateApplicationDatabase(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     if (fs::exists(target)) return CreateResult::AlreadyExists;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path());
+    // The database holds customers' and operators' data: a folder made for
+    // it and the file are the owner's alone.
+    if (target.has_parent_path() && fs::create_directories(target.parent_path()))
+        fs::permissions(target.parent_path(), fs::perms::owner_all);
 
     fs::path temporary = target;
     temporary += ".creating";
@@ -100,6 +154,7 @@ CreateResult CreateApplicationDatabase(const std::string& path) {
         fs::remove(temporary, ignored);
         throw;
     }
+    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write);
     fs::rename(temporary, target);
     return CreateResult::Created;
 }

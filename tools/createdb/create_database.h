@@ -2,7 +2,6 @@
 // app/schema.sql and the administrator's row.
 #pragma once
 
-#include <compare>
 #include <string>
 #include <vector>
 
@@ -11,16 +10,16 @@ namespace serviora {
 // The schema text (UTF-8) compiled into this library.
 const std::string& ApplicationSchemaSql();
 
-// One object of a database's schema as the database lists it (UTF-8; the
-// statement is empty for the indexes SQLite makes for keys itself).
-struct SchemaObject {
-    std::string type, name, table, sql;
-    auto operator<=>(const SchemaObject&) const = default;
-};
-
-// The objects the schema text creates (its tables and their indexes),
-// sorted: what a database of the application holds, and nothing else.
-const std::vector<SchemaObject>& ApplicationSchemaObjects();
+// The structure of the database file at `path` (UTF-8), as the application
+// relies on it: one line per table column (its name, declared type,
+// collation, not-null, default and key), one per index (its table, columns
+// with their order and collation, uniqueness), one per view and trigger,
+// sorted. How the CREATE statements were spelled (blanks, case, quotes)
+// does not count. Throws std::runtime_error when the file cannot be read.
+std::vector<std::string> SchemaStructure(const std::string& path);
+// The structure the schema text creates: what a database of the
+// application holds, and nothing else.
+const std::vector<std::string>& ApplicationSchemaStructure();
 
 enum class CreateResult { Created, AlreadyExists };
 
@@ -28,7 +27,8 @@ enum class CreateResult { Created, AlreadyExists };
 // exists, which is left untouched. The file appears complete or not at all:
 // it is built under a temporary name and renamed. Missing parent folders
 // are made. Throws std::runtime_error with SQLite's or the system's message
-// on failure.
+// on failure. The file, and a folder made for it, are its owner's alone
+// (0600, 0700).
 CreateResult CreateApplicationDatabase(const std::string& path);
 
 }  // namespace serviora

@@ -286,6 +286,22 @@ TArtImage PaintMenuItems() {
     return image;
 }
 
+// The menu bar: two stacked frames (active, inactive), each shaded from a
+// light top to a darker foot, so that the white frame of a hot or pressed
+// bar button stands out.
+TArtImage PaintMenuBar() {
+    constexpr int width = 8, height = 20;
+    TArtImage image(width, height * 2, kFace);
+    for (int frame = 0; frame < 2; ++frame) {
+        const COLORREF top = frame == 0 ? RGB(242, 244, 248) : RGB(242, 242, 242);
+        const COLORREF foot = frame == 0 ? RGB(214, 220, 230) : RGB(226, 226, 226);
+        for (int y = 0; y < height - 1; ++y)
+            image.Fill({0, frame * height + y, width, frame * height + y + 1}, Mix(top, foot, 100 - y * 100 / (height - 2)));
+        image.Fill({0, frame * height + height - 1, width, frame * height + height}, RGB(190, 196, 206));
+    }
+    return image;
+}
+
 TSkinMember Member(const char* name, const TArtImage& image) { return {name, WriteBmp24(image)}; }
 
 TSkinMember Strip(const char* name, const TStrip& strip) { return Member(name, PaintStrip(strip)); }
@@ -325,6 +341,7 @@ std::vector<TSkinMember> PaintSkinArt() {
         Strip("scrollbarvbar.bmp", {scroll, 20, 4, false, RGB(232, 232, 232)}),
         Strip("menubackground.bmp", {24, 24, 1, false, RGB(250, 250, 250)}),
         Member("menuitem.bmp", PaintMenuItems()),
+        Member("menubar.bmp", PaintMenuBar()),
         Member("extraimages.bmp", PaintExtraImages()),
         Strip("trackthumbh.bmp", {11, 20, 5, false, kFace, true}),
         Strip("trackbot.bmp", {11, 20, 5, false, kFace, true}),

@@ -9,6 +9,7 @@
 #include "platform/gdi/qt/gdi_internal.h"
 #include "platform/gdi/wingdi_emf.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/programlong.h"
 
 namespace gdi {
 
@@ -28,9 +29,10 @@ struct Metafile {
     std::string bytes;
 };
 
+// Like the other handle tables, kept through the whole of exit.
 HandleTable<Metafile>& Metafiles() {
-    static HandleTable<Metafile> table(HandleKind::EnhMetaFile);
-    return table;
+    static ProgramLong<HandleTable<Metafile>> table(HandleKind::EnhMetaFile);
+    return *table;
 }
 
 std::mutex recordingsMutex;

@@ -1,10 +1,11 @@
 // The "SysDateTimePick32" window class: a date (short or long form) or a
 // time in a sunken field whose parts (year, month, day, hour, minute,
-// second) are chosen with the arrow keys and changed by arrows or typed
-// digits, and a button that drops a "SysMonthCal32" down in a pop-up that
+// second) are chosen with the arrow keys or a click and changed by arrows
+// or typed digits, and a button that drops a "SysMonthCal32" down in a pop-up that
 // takes no activation. DTN_DROPDOWN, DTN_CLOSEUP, DTN_DATETIMECHANGE.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/datetime.h"
@@ -127,6 +128,22 @@ bool WithPart(TDateTime value, Part part, int number, TDateTime& result) {
     return true;
 }
 
+// Digits a part takes when typed: four for the year, two for the others.
+int DigitsOf(Part part) { return part == Part::Year ? 4 : 2; }
+
+// Whether `digit`, typed first into `part`, can begin no longer value
+// (a 2 in the month can only be February), so the part is complete.
+bool CompleteAfterFirstDigit(Part part, int digit) {
+    switch (part) {
+    case Part::Month: return digit > 1;
+    case Part::Day: return digit > 3;
+    case Part::Hour: return digit > 2;
+    case Part::Minute:
+    case Part::Second: return digit > 5;
+    default: return false;
+    }
+}
+
 class DateTimePicker {
 public:
     explicit DateTimePicker(HWND window) : window_(window) {}
@@ -143,10 +160,21 @@ private:
     void Notify();
     AnsiString Format() const;
     RECT ButtonRect() const;
+    // The width of the sunken edge the picker draws in its client area: none
+    // when the window's frame carries that edge (WS_EX_CLIENTEDGE).
+    int InnerEdge() const;
     std::vector<std::size_t> EditableParts(const std::vector<Piece>& pieces) const;
     void SetValue(TDateTime value, bool notify);
     void MovePart(int delta);
     void TypeDigit(int digit);
+    // Puts what was typed into the selected part, when it makes a date, and
+    // forgets it; an unfinished year is dropped.
+    void CommitTyped();
+    void SelectPart(std::size_t part);
+    // The editable part drawn at `x` (client coordinates), if any.
+    std::optional<std::size_t> PartAt(int x) const;
+    // Where the text starts: after the check box when there is one.
+    int TextLeft() const;
     void Drop();
     void CloseUp(bool chosen);
     void Redraw() { InvalidateRect(window_, nullptr, TRUE); }
@@ -171,16 +199,20 @@ AnsiString DateTimePicker::Format() const {
     return (Style(window_) & DTS_LONGDATEFORMAT) ? LongDateFormat : ShortDateFormat;
 }
 
+int DateTimePicker::InnerEdge() const {
+    return (GetWindowLong(window_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ? 0 : GetSystemMetrics(SM_CXEDGE);
+}
+
 RECT DateTimePicker::ButtonRect() const {
     const RECT client = ClientRect(window_);
-    const int width = GetSystemMetrics(SM_CXVSCROLL);
-    return {client.right - 2 - width, 2, client.right - 2, client.bottom - 2};
+    const int width = GetSystemMetrics(SM_CXVSCROLL), edge = InnerEdge();
+    return {client.right - edge - width, edge, client.right - edge, client.bottom - edge};
 }
 
 RECT DateTimePicker::CheckBoxRect() const {
     const RECT client = ClientRect(window_);
-    const int size = 13, top = (client.bottom - size) / 2;
-    return {4, top, 4 + size, top + size};
+    const int size = 13, top = (client.bottom - size) / 2, left = 2 + InnerEdge();
+    return {left, top, left + size, top + size};
 }
 
 void DateTimePicker::SetChecked(bool checked, bool notify) {
@@ -220,12 +252,14 @@ void DateTimePicker::MovePart(int delta) {
     const auto pieces = Pieces(Format());
     const auto parts = EditableParts(pieces);
     if (parts.empty()) return;
-    typedDigits_ = 0;
+    CommitTyped();
     SetValue(Stepped(value_, pieces[parts[std::min(activePart_, parts.size() - 1)]].part, delta), true);
 }
 
-// Digits typed into a part gather until the part is full (four for the
-// year, two for the rest), then the next part is chosen.
+// Digits typed into a part gather, shown as typed, until the part is
+// complete; only then does the value change (a year passing through 2, 20
+// and 202 on its way to 2026 would move other parts), and the next part is
+// chosen.
 void DateTimePicker::TypeDigit(int digit) {
     const auto pieces = Pieces(Format());
     const auto parts = EditableParts(pieces);
@@ -233,14 +267,55 @@ void DateTimePicker::TypeDigit(int digit) {
     const Part part = pieces[parts[std::min(activePart_, parts.size() - 1)]].part;
     typed_ = typedDigits_ ? typed_ * 10 + digit : digit;
     ++typedDigits_;
-    TDateTime changed = 0;
-    if (WithPart(value_, part, typed_, changed)) SetValue(changed, true);
-    const int full = part == Part::Year ? 4 : 2;
-    if (typedDigits_ >= full) {
-        typedDigits_ = 0;
-        if (activePart_ + 1 < parts.size()) ++activePart_;
+    if (typedDigits_ < DigitsOf(part) && !(typedDigits_ == 1 && CompleteAfterFirstDigit(part, digit))) {
         Redraw();
+        return;
     }
+    CommitTyped();
+    if (activePart_ + 1 < parts.size()) ++activePart_;
+    Redraw();
+}
+
+void DateTimePicker::CommitTyped() {
+    if (!typedDigits_) return;
+    const int digits = typedDigits_;
+    typedDigits_ = 0;
+    const auto pieces = Pieces(Format());
+    const auto parts = EditableParts(pieces);
+    if (parts.empty()) return;
+    const Part part = pieces[parts[std::min(activePart_, parts.size() - 1)]].part;
+    TDateTime changed = 0;
+    if ((part != Part::Year || digits == DigitsOf(part)) && WithPart(value_, part, typed_, changed))
+        SetValue(changed, true);
+    Redraw();
+}
+
+void DateTimePicker::SelectPart(std::size_t part) {
+    CommitTyped();
+    activePart_ = part;
+    Redraw();
+}
+
+int DateTimePicker::TextLeft() const { return ShowsNone() ? CheckBoxRect().right + 4 : 2 + InnerEdge(); }
+
+std::optional<std::size_t> DateTimePicker::PartAt(int x) const {
+    const auto pieces = Pieces(Format());
+    const auto parts = EditableParts(pieces);
+    const HDC dc = GetDC(window_);
+    const HGDIOBJ oldFont = SelectObject(dc, font_.ForDrawing());
+    std::optional<std::size_t> found;
+    int left = TextLeft();
+    for (std::size_t i = 0; i < pieces.size() && !found; ++i) {
+        const int right = left + TextWidth(dc, FormatDateTime(pieces[i].format, value_));
+        if (x >= left && x < right) {
+            const auto part = std::find(parts.begin(), parts.end(), i);
+            if (part != parts.end()) found = std::size_t(part - parts.begin());
+        }
+        left = right;
+    }
+    SelectObject(dc, oldFont);
+    ReleaseDC(window_, dc);
+    return found;
 }
 
 void DateTimePicker::Drop() {
@@ -295,8 +370,10 @@ void DateTimePicker::Paint(HDC dc) {
     const RECT client = ClientRect(window_);
     const bool enabled = Enabled(window_);
     FillRect(dc, &client, ControlBrush(window_, dc, enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC));
-    RECT frame = client;
-    DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
+    if (InnerEdge() > 0) {
+        RECT frame = client;
+        DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
+    }
     RECT button = ButtonRect();
     const bool hasButton = (Style(window_) & DTS_UPDOWN) || !TimeKind();
     if (Style(window_) & DTS_UPDOWN) {
@@ -316,18 +393,18 @@ void DateTimePicker::Paint(HDC dc) {
     const auto pieces = Pieces(Format());
     const auto parts = EditableParts(pieces);
     const std::size_t active = parts.empty() ? pieces.size() : parts[std::min(activePart_, parts.size() - 1)];
-    int x = 4;
+    int x = TextLeft();
     if (ShowsNone()) {
         RECT box = CheckBoxRect();
         DrawFrameControl(dc, &box, DFC_BUTTON,
                          DFCS_BUTTONCHECK | (checked_ ? DFCS_CHECKED : 0) | (enabled ? 0 : DFCS_INACTIVE));
-        x = box.right + 4;
     }
     const int textHeight = font_.TextHeight();
     const int y = (client.bottom - textHeight) / 2;
     const COLORREF normal = enabled && checked_ ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const AnsiString text = FormatDateTime(pieces[i].format, value_);
+        const AnsiString text =
+            i == active && typedDigits_ ? AnsiString(std::to_string(typed_)) : FormatDateTime(pieces[i].format, value_);
         const int width = TextWidth(dc, text);
         const bool highlighted = focused_ && checked_ && i == active && !calendar_;
         if (highlighted) {
@@ -357,7 +434,7 @@ LRESULT DateTimePicker::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         focused_ = message == WM_SETFOCUS;
-        typedDigits_ = 0;
+        CommitTyped();
         if (!focused_) CloseUp(false);
         Redraw();
         return 0;
@@ -368,7 +445,8 @@ LRESULT DateTimePicker::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH:
         return LRESULT(FormatDateTime(Format(), value_).size());
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {  // a quick second click on a part chooses it again
         SetFocus(window_);
         const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (const RECT box = CheckBoxRect(); ShowsNone() && PtInRect(&box, p)) {
@@ -376,7 +454,10 @@ LRESULT DateTimePicker::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         const RECT button = ButtonRect();
-        if (!PtInRect(&button, p)) return 0;
+        if (!PtInRect(&button, p)) {
+            if (const auto part = PartAt(p.x)) SelectPart(*part);
+            return 0;
+        }
         if (Style(window_) & DTS_UPDOWN)
             MovePart(p.y < (button.top + button.bottom) / 2 ? 1 : -1);
         else
@@ -393,18 +474,10 @@ LRESULT DateTimePicker::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             else MovePart(-1);
             break;
         case VK_UP: MovePart(1); break;
-        case VK_LEFT:
-            if (activePart_ > 0) --activePart_;
-            typedDigits_ = 0;
-            Redraw();
-            break;
-        case VK_RIGHT:
-            if (activePart_ + 1 < parts.size()) ++activePart_;
-            typedDigits_ = 0;
-            Redraw();
-            break;
-        case VK_HOME: activePart_ = 0; Redraw(); break;
-        case VK_END: activePart_ = parts.empty() ? 0 : parts.size() - 1; Redraw(); break;
+        case VK_LEFT: SelectPart(activePart_ > 0 ? activePart_ - 1 : 0); break;
+        case VK_RIGHT: SelectPart(activePart_ + 1 < parts.size() ? activePart_ + 1 : activePart_); break;
+        case VK_HOME: SelectPart(0); break;
+        case VK_END: SelectPart(parts.empty() ? 0 : parts.size() - 1); break;
         default: break;
         }
         return 0;
@@ -445,6 +518,7 @@ LRESULT DateTimePicker::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case DTM_SETFORMATA:
         customFormat_ = lParam ? FormatFromPickerFormat(reinterpret_cast<const char*>(lParam)) : "";
         activePart_ = 0;
+        typedDigits_ = 0;
         Redraw();
         return TRUE;
     case DTM_GETMONTHCAL:

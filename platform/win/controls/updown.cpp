@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/rtl/programlong.h"
 #include "platform/win/controls/common.h"
 #include "platform/win/userdraw.h"
 
@@ -37,9 +38,10 @@ struct ArrowKeyBuddy {
     UpDown* upDown;
     WNDPROC previous;
 };
+// Up-down controls let their buddies go when destroyed, whenever that is.
 std::map<HWND, ArrowKeyBuddy>& ArrowKeyBuddies() {
-    static std::map<HWND, ArrowKeyBuddy> buddies;
-    return buddies;
+    static ProgramLong<std::map<HWND, ArrowKeyBuddy>> buddies;
+    return *buddies;
 }
 
 LRESULT BuddyProcedure(HWND buddy, UINT message, WPARAM wParam, LPARAM lParam);

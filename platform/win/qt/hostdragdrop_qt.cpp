@@ -110,10 +110,10 @@ bool HostDragEvent(SurfaceWindow* surface, QEvent* e) {
         return true;
     }
     auto* drop = static_cast<QDropEvent*>(e);
-    if (!sink) {
-        drop->ignore();
-        return true;
-    }
+    // Refused until the sink answers: a sink that raises leaves the drag
+    // refused, so the source of a move keeps its data.
+    drop->ignore();
+    if (!sink) return true;
     if (e->type() == QEvent::DragEnter || entered.empty()) entered = MimeOf(*drop->mimeData());
     const QPoint global = surface->mapToGlobal(drop->position().toPoint());
     const THostDragStep step = e->type() == QEvent::Drop ? THostDragStep::Drop : THostDragStep::Over;

@@ -25,9 +25,11 @@
 #include <vector>
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/finalization.h"
 #include "platform/rtl/thread.h"
 #include "platform/gdi/qt/gdi_qt.h"
 #include "platform/win/qt/keymap.h"
+#include "platform/win/qt/qt_entry.h"
 #include "platform/win/monitorlayout.h"
 #include "platform/win/qt/surface_window.h"
 #include "platform/gdi/graphicsplatform.h"
@@ -74,8 +76,9 @@ void ConnectApplication() {
     if (connected) return;
     connected = true;
     if (Offscreen()) return;
-    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged,
-                     [](Qt::ApplicationState state) { ApplicationActivated(state == Qt::ApplicationActive); });
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+        EnteredFromQt([&] { ApplicationActivated(state == Qt::ApplicationActive); });
+    });
 }
 
 AnsiString ToAnsi(const QString& text) { return Utf8ToAnsi(text.toStdString()); }
@@ -175,6 +178,10 @@ void SurfaceWindow::FlushNow() {
 }
 
 bool SurfaceWindow::event(QEvent* e) {
+    return EnteredFromQt(true, [&] { return HandleEvent(e); });
+}
+
+bool SurfaceWindow::HandleEvent(QEvent* e) {
     switch (e->type()) {
     case QEvent::Expose:
         // The store still holds what was drawn; only a new or resized one
@@ -189,16 +196,20 @@ bool SurfaceWindow::event(QEvent* e) {
         return true;
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
+    case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(e);
         const POINT at = ClipToCursorRect(ScreenPoint(m->globalPosition()));
         if (e->type() == QEvent::MouseMove) InputMouseMove(at);
         else if (const int button = ButtonOf(m->button()))
             // Our own double-click detection decides; Qt's second press is a press.
-            InputMouseButton(at, button, e->type() != QEvent::MouseButtonRelease);
+            InputMouseButton(at, button, e->type() == QEvent::MouseButtonPress);
         return true;
     }
+    case QEvent::MouseButtonDblClick:
+        // Qt reports it after the second press, which made our double click
+        // already; taken as one more press it would click whatever the
+        // double click put under the pointer.
+        return true;
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(e);
         InputMouseWheel(ScreenPoint(wheel->globalPosition()), wheel->angleDelta().y());
@@ -279,7 +290,7 @@ void EnsureSurfaceHost() {
         static char* argv[] = {name, nullptr};
         StartGraphicsPlatform(argc, argv);
     }
-    AtGraphicsPlatformExit([] {
+    AddFinalization([] {
         AbandonSurfaces();
         DestroyAllWindows();
     });
@@ -337,6 +348,10 @@ void SetSurfaceTitle(HWND window, const AnsiString& title) {
 
 void SetSurfaceIcon(HWND window, HICON icon) {
     if (SurfaceWindow* surface = SurfaceOf(window)) surface->setIcon(QtIconOf(icon));
+}
+
+bool SurfacesSettled() {
+    return std::all_of(Surfaces().begin(), Surfaces().end(), [](const auto& entry) { return entry.second->Settled(); });
 }
 
 void AbandonSurfaces() {

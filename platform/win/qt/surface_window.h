@@ -23,12 +23,16 @@ public:
     // screen; FlushNow copies what is scheduled.
     void Flush(const QRect& area);
     void FlushNow();
+    // Hidden, or shown by the windowing system with all it was given.
+    bool Settled() const { return !isVisible() || (isExposed() && dirty_.isEmpty()); }
     QObject* focusObject() const override;
 
 protected:
     bool event(QEvent* e) override;
 
 private:
+    bool HandleEvent(QEvent* e);
+
     HWND window_;
     QBackingStore store_;
     QRegion dirty_;
@@ -37,6 +41,8 @@ private:
 
 // The surface of a top-level window, nullptr while it has none.
 SurfaceWindow* SurfaceOf(HWND window);
+// Whether every surface is settled.
+bool SurfacesSettled();
 
 // A drag entering, moving over, leaving or dropping on a surface.
 bool HostDragEvent(SurfaceWindow* surface, QEvent* e);

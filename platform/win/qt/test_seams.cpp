@@ -87,6 +87,16 @@ bool SimulateClick(HWND window, POINT client, int button) {
            SimulateMouseButton(window, client, button, false);
 }
 
+bool SimulateDoubleClick(HWND window, POINT client, int button) {
+    if (!SimulateClick(window, client, button) || !SimulateMouseButton(window, client, button, true)) return false;
+    QPointF local, global;
+    SurfaceWindow* surface = SurfaceAt(window, client, &local, &global);
+    if (!surface) return false;
+    QMouseEvent e(QEvent::MouseButtonDblClick, local, global, QtButton(button), HeldButtons(), Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &e);
+    return SimulateMouseButton(window, client, button, false);
+}
+
 void SetWorkAreaForTesting(const RECT* area) {
     ws::WorkAreaOverride() = area ? std::optional<RECT>(*area) : std::nullopt;
 }
@@ -191,6 +201,8 @@ HBITMAP CaptureWindow(HWND window) {
 }
 
 bool SaveWindowScreenshot(HWND window, const AnsiString& path) {
+    // A window not yet painted would show what its backing held before.
+    RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
     const QImage image = WindowImage(window);
     return !image.isNull() && image.save(QString::fromStdString(AnsiToUtf8(path)), "PNG");
 }
@@ -198,6 +210,13 @@ bool SaveWindowScreenshot(HWND window, const AnsiString& path) {
 bool SaveScreenScreenshot(const AnsiString& path) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return false;
+    // Every window painted, and shown by the X server with its pixels: a
+    // window just shown is exposed only after a round trip.
+    for (int round = 0; round < 100; ++round) {
+        RedrawWindow(0, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        if (ws::SurfacesSettled()) break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     return screen->grabWindow(0).save(QString::fromStdString(AnsiToUtf8(path)), "PNG");
 }
 

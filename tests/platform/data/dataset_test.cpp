@@ -165,6 +165,31 @@ TEST_F(QueryTest, SortOrdersInMemoryKeepsTheCurrentRowAndRestores) {
     EXPECT_EQ(q->Sort(), "");
 }
 
+// A sort that takes the current row away from an end leaves it free to
+// move towards that end.
+TEST_F(QueryTest, AfterASortTheCurrentRowMovesEitherWay) {
+    TADOQuery* q = query_.get();
+    const struct {
+        bool fromLast;
+        const char* sort;
+        int step;
+        const char* reached;
+    } cases[] = {
+        {false, "品牌", -1, "0000000002"},  // 0001 (nokia) is second after Apple
+        {true, "价格", +1, "0000000002"},   // 0004 (7.5) is first, 25 next
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sort);
+        q->SetSort("");
+        c.fromLast ? q->Last() : q->First();
+        q->SetSort(c.sort);
+        EXPECT_FALSE(q->Bof());
+        EXPECT_FALSE(q->Eof());
+        EXPECT_EQ(q->MoveBy(c.step), c.step);
+        EXPECT_EQ(q->FieldByName("编号")->AsString(), c.reached);
+    }
+}
+
 TEST_F(QueryTest, BookmarksCompareInTheSortedOrder) {
     TADOQuery* q = query_.get();
     q->First();
@@ -276,6 +301,46 @@ TEST_F(QueryTest, BlobFieldsGiveStreamsAndStringLists) {
     EXPECT_EQ(lines->Count(), 2);
     EXPECT_EQ(lines->Strings(0), "AB");
     EXPECT_THROW(lines->Assign(q->FieldByName("数")), EConvertError);
+}
+
+// A writing blob stream puts its bytes into the field of the record being
+// edited: a post stores them, a cancel drops them; bmWrite starts empty,
+// bmReadWrite from the value; a reading stream writes nothing.
+TEST_F(QueryTest, BlobStreamsWriteTheFieldOfTheRecordBeingEdited) {
+    TADOQuery* q = query_.get();
+    TField* note = q->FieldByName("接待备注");
+    const auto stored = [&] { return Open("select 接待备注 from 流水记录 where 编号='0000000001'")->Fields()->Fields(0)->AsString(); };
+    EXPECT_THROW(std::unique_ptr<TStream>(q->CreateBlobStream(note, bmWrite)), EDatabaseError);
+
+    q->Edit();
+    {
+        std::unique_ptr<TStream> blob(q->CreateBlobStream(note, bmWrite));
+        EXPECT_EQ(blob->Size(), 0);
+        blob->WriteBuffer("glass", 5);
+    }
+    q->Post();
+    EXPECT_EQ(stored(), "glass");
+
+    q->Edit();
+    {
+        std::unique_ptr<TStream> blob(q->CreateBlobStream(note, bmReadWrite));
+        EXPECT_EQ(blob->Size(), 5);
+        blob->Seek(0, soEnd);
+        blob->WriteBuffer(" cracked", 8);
+        EXPECT_EQ(note->AsString(), "glass cracked");
+    }
+    q->Post();
+    EXPECT_EQ(stored(), "glass cracked");
+
+    q->Edit();
+    std::unique_ptr<TStream>(q->CreateBlobStream(note, bmWrite))->WriteBuffer("x", 1);
+    q->Cancel();
+    EXPECT_EQ(stored(), "glass cracked");
+
+    std::unique_ptr<TStream> reading(q->CreateBlobStream(note, bmRead));
+    EXPECT_EQ(reading->Write("y", 1), 0);
+    EXPECT_THROW(reading->WriteBuffer("y", 1), EWriteError);
+    EXPECT_EQ(note->AsString(), "glass cracked");
 }
 
 TEST_F(QueryTest, LocateLookupFilterAndCalculatedFields) {

@@ -2,9 +2,13 @@
 // database made from app/schema.sql.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "database_fixture.h"
+#include "platform/data/database_errors.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
@@ -261,4 +265,36 @@ TEST_F(DatabaseTest, TheDataSourceMayUseWindowsSeparators) {
 
 TEST_F(DatabaseTest, TheConnectionKeepsTheRollbackJournal) {
     EXPECT_EQ(Scalar("pragma journal_mode"), "delete");
+}
+
+// Another program holding the write lock for a moment: a transaction waits
+// for it (its busy time) instead of failing at its first write; one that
+// holds the lock beyond the busy time fails as EDatabaseLocked.
+TEST_F(DatabaseTest, ATransactionWaitsForAnotherWriterAndSaysWhenTheDatabaseStaysLocked) {
+    std::promise<void> locked;
+    std::thread other([&, file = file_] {
+        SqliteDatabase database;
+        database.Open(file);
+        database.BeginTransaction();
+        database.Execute("insert into 操作员([操作员]) values('0009')");
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        database.Commit();
+    });
+    locked.get_future().wait();
+    connection_->BeginTrans();
+    EXPECT_EQ(Scalar("select count(*) from 流水记录"), "0");
+    EXPECT_NO_THROW(InsertOrder("0000000001", "IMEI-1", "诺基亚", "张三", "2024-05-01"));
+    EXPECT_NO_THROW(connection_->CommitTrans());
+    other.join();
+    EXPECT_EQ(Count("操作员"), 2);
+
+    SetDatabaseBusyTimeoutForTesting(100);
+    TADOConnection waiting(nullptr);
+    waiting.SetConnectionString("Data Source=" + file_);
+    waiting.Open();
+    SetDatabaseBusyTimeoutForTesting(5000);
+    connection_->Execute("begin exclusive");
+    EXPECT_THROW(waiting.BeginTrans(), EDatabaseLocked);
+    connection_->Execute("rollback");
 }

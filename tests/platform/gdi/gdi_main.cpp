@@ -5,8 +5,10 @@
 #include <cstdlib>
 
 #include "platform/gdi/graphicsplatform.h"
+#include "platform/rtl/finalization.h"
 
 int main(int argc, char** argv) {
+    const ProgramEnd end;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StartGraphicsPlatform(argc, argv);
     testing::InitGoogleTest(&argc, argv);

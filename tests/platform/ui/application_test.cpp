@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/filepaths.h"
+#include "platform/rtl/finalization.h"
 #include "platform/ui/grids.h"
 #include "platform/ui/menus.h"
 #include "platform/win/shellapi.h"
@@ -50,6 +51,24 @@ TEST_F(ApplicationTest, OnExceptionReplacesTheDefaultHandler) {
     form->Repaint();
     EXPECT_EQ(seen, "绘制失败 from TForm");
     EXPECT_TRUE(ModalQuestions().empty());
+}
+
+TEST_F(ApplicationTest, APaintHandlerThatRaisesIsShownOnceAndTheFormPaintsOn) {
+    TForm* form = NewForm();
+    int paints = 0;
+    form->SetOnPaint([&](TObject*) {
+        if (++paints == 1) throw Exception("绘制失败");
+    });
+    PushModalAnswer({IDOK, {}});
+    form->Show();
+    ProcessMessages();
+    ASSERT_EQ(ModalQuestions().size(), 1u);
+    EXPECT_EQ(ModalQuestions()[0].text, "绘制失败");
+    form->Invalidate();
+    ProcessMessages();
+    EXPECT_GE(paints, 2);
+    EXPECT_EQ(ModalQuestions().size(), 1u);
+    EXPECT_TRUE(form->Visible());
 }
 
 TEST_F(ApplicationTest, CreateFormMakesTheFirstFormMainAndRunShowsItUntilTerminate) {
@@ -129,9 +148,26 @@ TEST_F(ApplicationTest, ShellOpenIsRecordedInTestsAndOnlyOpenIsKnown) {
     EXPECT_EQ(ShellExecute(0, nullptr, "/no/such/file.chm", nullptr, nullptr, SW_SHOW), HINSTANCE(2));
 }
 
-// The program-long application still owns its forms when the process ends:
-// static destructors free them after the window system and the painting
-// library have begun to go down, and the process must still end cleanly.
+// The program's end frees the application's forms first, while every
+// library is still there, and the application object and the screen last.
+TEST(ApplicationExit, TheProgramsEndFreesTheFormsFirstAndTheApplicationLast) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static bool formGone = false;
+            static bool formsWentFirst = false;
+            TForm* form = TForm::Create(Application, 0);
+            form->Show();
+            form->SetOnDestroy([](TObject*) { formGone = true; });
+            AddFinalization([] { formsWentFirst = formGone && Application && Screen; });
+            FinalizeProgram();
+            std::_Exit(formsWentFirst && !Application && !Screen ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A program that ends through exit() with its forms still shown ends its
+// program from the exit handler and still ends cleanly.
 TEST(ApplicationExit, FormsStillShownAtExitEndTheProcessCleanly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

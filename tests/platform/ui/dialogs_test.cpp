@@ -104,6 +104,37 @@ TEST_F(DialogsTest, AMessageBoxWithoutAnAnswerRunsAsAModalDialogAnsweredByItsBut
     EXPECT_TRUE(ModalQuestions().empty());
 }
 
+// The letters of the underlined accelerators answer a box without Alt,
+// whichever button has the focus.
+TEST_F(DialogsTest, YAndNAnswerAYesNoBox) {
+    const struct {
+        const char* key;
+        UINT defaultButton;
+        int result;
+    } cases[] = {
+        {"n", MB_DEFBUTTON1, IDNO},
+        {"y", MB_DEFBUTTON2, IDYES},
+        {"Y", MB_DEFBUTTON2, IDYES},
+    };
+    for (const auto& c : cases) {
+        // Idle after idle while the box stays: the letter, then Esc (which a
+        // yes/no box ignores), then Enter on the default button.
+        int step = 0;
+        Application->SetOnIdle([&](TObject*, bool& done) {
+            done = false;
+            if (ClassNameOf(GetActiveWindow()) != "#32770") return;
+            const int vk = step == 0 ? std::toupper(c.key[0]) : step == 1 ? VK_ESCAPE : VK_RETURN;
+            if (step > 2) return;
+            ++step;
+            SimulateKey(vk, true, step == 1 ? AnsiString(c.key) : AnsiString());
+            SimulateKey(vk, false);
+        });
+        EXPECT_EQ(MessageBox(0, "已存在。要替换它吗？", "另存为", MB_YESNO | c.defaultButton), c.result)
+            << c.key;
+    }
+    Application->SetOnIdle(nullptr);
+}
+
 TEST_F(DialogsTest, AnInputBoxWithoutAnAnswerTakesWhatIsTypedIntoItsEdit) {
     bool typed = false;
     Application->SetOnIdle([&](TObject*, bool& done) {

@@ -211,3 +211,29 @@ TEST_F(FileDialogTest, TheSaveDialogLabelsItsFieldsAndTakesAClickedName) {
     EXPECT_EQ(dialog->FileName(), AnsiString(dir.file("backup/notes.txt")));
     EXPECT_EQ(dialog->FilterIndex(), 2);
 }
+
+// A double click on a folder, as the windowing system reports it, enters
+// the folder in both dialogs and chooses nothing: the dialog stays open
+// with the folder's entries listed and the name box as it was.
+TEST_F(FileDialogTest, ADoubleClickOnAFolderOnlyEntersIt) {
+    TempDir dir;
+    MakeBackupFolder(dir);
+    std::unique_ptr<TOpenDialog> open(TOpenDialog::Create(nullptr));
+    std::unique_ptr<TSaveDialog> save(TSaveDialog::Create(nullptr));
+    for (TOpenDialog* dialog : {open.get(), static_cast<TOpenDialog*>(save.get())}) {
+        dialog->SetFilter("数据库文件|*.mdb|全部文件|*.*");
+        dialog->SetInitialDir(dir.file("backup"));
+        AnsiString listed, named = "?";
+        const bool chosen = RunDialog(dialog, [&](TForm* form) {
+            TListBox* list = ControlsOf<TListBox>(form).at(0);
+            SimulateDoubleClick(list->Handle(), POINT{30, list->ItemHeight() / 2});  // the folder 2024
+            ProcessMessages();
+            for (int i = 0; i < list->Items()->Count(); ++i) listed += list->Items()->Strings(i) + ";";
+            named = ControlsOf<TEdit>(form).at(0)->Text();
+            if (form->Visible()) Key(VK_ESCAPE);
+        });
+        EXPECT_FALSE(chosen) << dialog->ClassName();
+        EXPECT_EQ(listed, "jan.mdb;") << dialog->ClassName();
+        EXPECT_EQ(named, "") << dialog->ClassName();
+    }
+}

@@ -82,13 +82,28 @@ void Settle() {
 }  // namespace
 
 // Runs only under Xvfb (the platform_ui_xvfb test); skipped elsewhere.
+// The program's icon resource becomes the application's icon, which every
+// form without an icon of its own shows.
+TEST_F(FormTitleTest, AFormWithoutAnIconOfItsOwnShowsTheProgramsIcon) {
+    ASSERT_TRUE(Application->Icon()->Empty());
+    Application->Initialize();
+    ASSERT_FALSE(Application->Icon()->Empty());
+    const HICON programs = Application->Icon()->Handle();
+    EXPECT_EQ(HICON(SendMessage(Application->Handle(), WM_GETICON, ICON_BIG, 0)), programs);
+    TForm* plain = NewForm();
+    EXPECT_EQ(HICON(SendMessage(plain->Handle(), WM_GETICON, ICON_BIG, 0)), programs);
+    TForm* own = NewForm();
+    own->Icon()->SetHandle(LoadIcon(HInstance, "MainIcon"));
+    EXPECT_EQ(HICON(SendMessage(own->Handle(), WM_GETICON, ICON_BIG, 0)), own->Icon()->Handle());
+}
+
 TEST_F(FormTitleTest, RealWindowTitleAndIconFollowTheFormsCaptionAndIcon) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
     XServer x;
     ASSERT_TRUE(x.Connected());
     TForm* login = NewForm();
     login->SetCaption("系统登陆");
-    HICON icon = LoadIcon(HInstance, "AppIcon");
+    HICON icon = LoadIcon(HInstance, "MainIcon");
     ASSERT_NE(icon, 0u);
     login->Icon()->SetHandle(icon);
     login->Show();

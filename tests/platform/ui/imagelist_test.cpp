@@ -237,7 +237,7 @@ TEST(ImageList, LoadsTheProgramsResourcesAndFiles) {
     list.SetWidth(8);
     list.SetHeight(6);
     EXPECT_TRUE(list.ResourceLoad(rtBitmap, "TestGlyph", clDefault));
-    EXPECT_TRUE(list.ResInstLoad(HInstance, rtIcon, "AppIcon", clNone));
+    EXPECT_TRUE(list.ResInstLoad(HInstance, rtIcon, "MainIcon", clNone));
     EXPECT_EQ(list.Count(), 2);
     EXPECT_FALSE(list.ResourceLoad(rtBitmap, "NoSuchGlyph", clDefault));
     EXPECT_FALSE(list.ResInstLoad(HINSTANCE(0x1234), rtBitmap, "TestGlyph", clDefault));

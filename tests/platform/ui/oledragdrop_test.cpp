@@ -88,6 +88,16 @@ public:
     POINT at{};
 };
 
+// A target that cannot open what is dropped on it the first time.
+class TFailingTarget : public TTarget {
+public:
+    HRESULT Drop(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override {
+        if (failures-- > 0) throw Exception("Cannot open file");
+        return TTarget::Drop(data, keys, point, effect);
+    }
+    int failures = 1;
+};
+
 class OleDragDropTest : public ControlTest {
 protected:
     void SetUp() override {
@@ -199,6 +209,20 @@ TEST_F(OleDragDropTest, OtherProgramsDropMimeData) {
     POINT outside{5, 5};
     ClientToScreen(source->Handle(), &outside);
     EXPECT_EQ(DropFromOtherProgram(outside, {{"text/plain", "ab"}}), DROPEFFECT_NONE);
+}
+
+TEST_F(OleDragDropTest, ADropThatRaisesIsShownRefusedAndTheNextDropBringsItsOwnData) {
+    auto failing = std::make_shared<TFailingTarget>();
+    RevokeDragDrop(targetPanel->Handle());
+    RegisterDragDrop(targetPanel->Handle(), failing);
+    PushModalAnswer({IDOK, {}});
+    EXPECT_EQ(SimulateHostDrop(inner->Handle(), {5, 5}, {{"text/plain", "first"}}, MK_CONTROL), DROPEFFECT_NONE)
+        << "the other program keeps what it offered";
+    ASSERT_EQ(ModalQuestions().size(), 1u);
+    EXPECT_EQ(ModalQuestions()[0].text, "Cannot open file.");
+    EXPECT_EQ(SimulateHostDrop(inner->Handle(), {5, 5}, {{"text/plain", "second"}}, MK_CONTROL), DROPEFFECT_COPY);
+    EXPECT_EQ(failing->dropped, "second");
+    EXPECT_TRUE(form->Visible());
 }
 
 std::string WideNamesBlock(const std::u16string& namesWithZeros) {

@@ -28,7 +28,7 @@ TEST(Resources, EmbeddedBitmapsLoadByName) {
 }
 
 TEST(Resources, EmbeddedIconsLoadByName) {
-    HICON icon = LoadIcon(HInstance, "AppIcon");
+    HICON icon = LoadIcon(HInstance, "MainIcon");
     ASSERT_NE(icon, 0u);
     TBitmap dest;
     dest.SetSize(4, 4);
@@ -43,7 +43,7 @@ TEST(Resources, EmbeddedIconsLoadByName) {
 }
 
 TEST(Resources, CopyImageStretchesAnIconWithItsMask) {
-    HICON icon = LoadIcon(HInstance, "AppIcon");
+    HICON icon = LoadIcon(HInstance, "MainIcon");
     ASSERT_NE(icon, 0u);
     HICON large = CopyImage(icon, IMAGE_ICON, 8, 8, LR_COPYFROMRESOURCE);
     ASSERT_NE(large, 0u);

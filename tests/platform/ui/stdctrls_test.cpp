@@ -493,6 +493,22 @@ TEST_F(StdCtrlsTest, DateTimePickerTakesADatePickedFromItsDropDownCalendar) {
     EXPECT_EQ(log, (std::vector<AnsiString>{"dropdown", "change", "closeup"}));
 }
 
+// The picker's sunken edge is its frame's, as with an edit, so that a
+// painter of the frame finds it; its button fills the client area's right.
+TEST_F(StdCtrlsTest, DateTimePickerHasItsSunkenEdgeOutsideItsClientArea) {
+    TDateTimePicker* picker = TDateTimePicker::Create(form);
+    picker->SetParent(form);
+    picker->SetBounds(10, 10, 150, 21);
+    EXPECT_TRUE(GetWindowLong(picker->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    RECT client;
+    GetClientRect(picker->Handle(), &client);
+    EXPECT_EQ(client.right, 146);
+    EXPECT_EQ(client.bottom, 17);
+    SimulateClick(picker->Handle(), {client.right - 1, client.bottom - 1});
+    ProcessMessages();
+    EXPECT_TRUE(picker->DroppedDown()) << "the button reaches the client area's corner";
+}
+
 // The text follows Format; F4 opens the calendar of the combo mode, and the
 // up-down mode has none to open (its arrows step the part at the caret).
 TEST_F(StdCtrlsTest, DateTimePickerFollowsItsFormatAndDateMode) {

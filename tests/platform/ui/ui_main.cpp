@@ -2,9 +2,11 @@
 // font or painting work; the tests run offscreen.
 #include <cstdlib>
 
+#include "platform/rtl/finalization.h"
 #include "platform/ui/guiplatform.h"
 
 int main(int argc, char** argv) {
+    const ProgramEnd end;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StartGuiPlatform(argc, argv);
     testing::InitGoogleTest(&argc, argv);

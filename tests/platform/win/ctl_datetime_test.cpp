@@ -1,6 +1,8 @@
 // "SysMonthCal32" and "SysDateTimePick32": hit-test codes, days chosen by
 // mouse and keyboard, and a date picked from the picker's drop-down calendar.
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "tests/platform/win/calendar_cell.h"
 #include "tests/platform/win/ctl_fixture.h"
@@ -162,4 +164,68 @@ TEST_F(DateTimePickerTest, PartsChangeByArrowsAndDigits) {
     EXPECT_EQ(Text(picker), AnsiString("2026-01-25"));
     SendMessage(picker, DTM_SETFORMAT, 0, LPARAM("yyyy'年'M'月'd'日' HH:mm"));
     EXPECT_EQ(Text(picker), AnsiString("2026年1月25日 09:00"));
+}
+
+// Digits typed into the selected part (chosen by a click on it, or by the
+// arrow keys) fill that part and change the value only once it is complete,
+// so no other part moves on the way; an impossible value changes nothing.
+TEST_F(DateTimePickerTest, TypedDigitsFillTheClickedPartAndCommitWhenComplete) {
+    // The x of the middle of a part, from the widths of the text before it.
+    const auto middleOf = [&](const char* before, const char* part) {
+        const HDC dc = GetDC(picker);
+        HFONT font = HFONT(SendMessage(picker, WM_GETFONT, 0, 0));
+        const HGDIOBJ old = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(DEFAULT_GUI_FONT));
+        SIZE left{}, width{};
+        GetTextExtentPoint32(dc, before, int(std::strlen(before)), &left);
+        GetTextExtentPoint32(dc, part, int(std::strlen(part)), &width);
+        SelectObject(dc, old);
+        ReleaseDC(picker, dc);
+        return 4 + int(left.cx) + int(width.cx) / 2;
+    };
+    const int year = middleOf("", "2026"), month = middleOf("2026-", "12"), day = middleOf("2026-12-", "12");
+    const struct {
+        int x;
+        const char* typed;
+        const char* halfway;  // the value after all but the last digit
+        const char* result;
+    } cases[] = {
+        {year, "2026", "2026-12-12", "2026-12-12"},
+        {year, "2025", "2026-12-12", "2025-12-12"},
+        {year, "0005", "2026-12-12", "0005-12-12"},
+        {month, "05", "2026-12-12", "2026-05-12"},
+        {month, "3", "2026-12-12", "2026-03-12"},
+        {month, "13", "2026-12-12", "2026-12-12"},
+        {day, "07", "2026-12-12", "2026-12-07"},
+        {day, "9", "2026-12-12", "2026-12-09"},
+        {day, "31", "2026-12-12", "2026-12-31"},
+    };
+    for (const auto& c : cases) {
+        SYSTEMTIME start = Day(2026, 12, 12);
+        SendMessage(picker, DTM_SETSYSTEMTIME, GDT_VALID, LPARAM(&start));
+        SetFocus(parent);
+        DispatchQueuedMessages();
+        Click(picker, c.x, 10);
+        const std::string typed = c.typed;
+        SimulateTyping(typed.substr(0, typed.size() - 1).c_str());
+        DispatchQueuedMessages();
+        EXPECT_EQ(Text(picker), AnsiString(c.halfway)) << c.typed;
+        SimulateTyping(typed.substr(typed.size() - 1).c_str());
+        DispatchQueuedMessages();
+        EXPECT_EQ(Text(picker), AnsiString(c.result)) << c.typed;
+    }
+    // Arrows choose the part as well; the month after the year takes the
+    // next digits, and leaving a part takes its unfinished digits.
+    SYSTEMTIME start = Day(2026, 12, 12);
+    SendMessage(picker, DTM_SETSYSTEMTIME, GDT_VALID, LPARAM(&start));
+    Click(picker, year, 10);
+    SimulateTyping("20270102");
+    DispatchQueuedMessages();
+    EXPECT_EQ(Text(picker), AnsiString("2027-01-02"));
+    Key(VK_LEFT);
+    SimulateTyping("1");
+    Key(VK_RIGHT);
+    SimulateTyping("1");
+    Key(VK_HOME);
+    DispatchQueuedMessages();
+    EXPECT_EQ(Text(picker), AnsiString("2027-01-01"));
 }

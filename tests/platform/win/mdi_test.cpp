@@ -195,6 +195,19 @@ TEST_F(MdiTest, MinimisedChildrenLineUpAtTheBottom) {
     EXPECT_EQ(WindowRectOf(first_).right - WindowRectOf(first_).left, 300);
 }
 
+// The controls of a minimized child lie in its empty client area: they
+// neither show nor cut the caption bar they would cover.
+TEST_F(MdiTest, AMinimisedChildsControlsLeaveItsWholeBarShowing) {
+    CreateWindowEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 8, 280, 150, first_, 0, 0, nullptr);
+    SendMessage(first_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    DispatchQueuedMessages();
+    ASSERT_TRUE(IsIconic(first_));
+    const RECT bar = WindowRectOf(first_), frame = WindowRectOf(frame_);
+    const COLORREF workspace = GetSysColor(COLOR_APPWORKSPACE);
+    for (int y = bar.top + 8; y < bar.bottom; y += 4)
+        EXPECT_NE(ShownPixel(frame_, bar.left + 20 - frame.left, y - frame.top), workspace) << y - bar.top;
+}
+
 TEST_F(MdiTest, TileCascadeAndDestroy) {
     SendMessage(client_, WM_MDITILE, MDITILE_VERTICAL, 0);
     RECT area;

@@ -1,4 +1,6 @@
 // Monitors, system parameters and platform functions looked up by name.
+#include <unistd.h>
+
 #include <climits>
 
 #include "platform/win/commctrl.h"
@@ -161,6 +163,22 @@ TEST(Modules, OnlyOurOwnFunctionsAreFound) {
     RegisterModuleFunction("testlib", "IsThemeActive", reinterpret_cast<FARPROC>(&IsThemeActive));
     EXPECT_EQ(GetModuleHandle("user32"), user);  // handles stay as modules are added
     EXPECT_NE(GetProcAddress(LoadLibrary("testlib.dll"), "IsThemeActive"), nullptr);
+}
+
+TEST(Modules, OtherLibrariesAreSharedObjectsOfTheLoader) {
+    EXPECT_EQ(LoadLibrary("user32.dll"), GetModuleHandle("user32"));
+    const HMODULE libc = LoadLibrary("libc.so.6");
+    ASSERT_NE(libc, 0u);
+    EXPECT_EQ(LoadLibrary("libc.so.6"), libc);
+    const auto pid = reinterpret_cast<int (*)()>(GetProcAddress(libc, "getpid"));
+    ASSERT_NE(pid, nullptr);
+    EXPECT_EQ(pid(), getpid());
+    EXPECT_EQ(GetProcAddress(libc, "NoSuchEntryHere"), nullptr);
+    EXPECT_EQ(FreeLibrary(libc), TRUE);
+    EXPECT_EQ(FreeLibrary(libc), TRUE);
+    EXPECT_EQ(FreeLibrary(libc), FALSE);
+    EXPECT_EQ(GetProcAddress(libc, "getpid"), nullptr);
+    EXPECT_EQ(LoadLibrary("no-such-library"), 0u);
 }
 
 TEST(Modules, TheVersionWordIsNtFivePointOne) {

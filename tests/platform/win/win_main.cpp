@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 
+#include "platform/rtl/finalization.h"
 #include "platform/win/surfacehost.h"
 
 int main(int argc, char** argv) {
+    const ProgramEnd end;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ws::StartSurfaceHost(argc, argv);
     testing::InitGoogleTest(&argc, argv);

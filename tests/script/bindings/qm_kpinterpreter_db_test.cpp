@@ -209,6 +209,24 @@ TEST_F(DbBinding, BlobFieldsLoadAndSaveTheirBytes) {
               (std::vector<AnsiString>{"3", "False", "True", "3", "3", "3"}));
 }
 
+// The mode decides: bmWrite empties the blob, bmReadWrite keeps it, and
+// both write it for the post; bmRead writes nothing.
+TEST_F(DbBinding, BlobStreamsWriteInTheirModes) {
+    Exec("create table 附件 (编号 INTEGER PRIMARY KEY, 数据 BLOB)");
+    Exec("insert into 附件 values (1, X'410042')");
+    query_.Close();
+    query_.SQL()->Clear();
+    query_.SQL()->Add("select * from 附件 order by 编号");
+    query_.Open();
+    EXPECT_EQ(Run("var b: TField; s: TStream; begin b := Phones.FieldByName('数据'); "
+                  "s := Phones.CreateBlobStream(b, bmRead); Emit(s.Write('xy', 2)); s.Free; Phones.Edit; "
+                  "s := Phones.CreateBlobStream(b, bmWrite); Emit(s.Size); s.WriteBuffer('xyz', 3); s.Free; "
+                  "Phones.Post; Phones.Close; Phones.Open; b := Phones.FieldByName('数据'); Emit(b.BlobSize); Phones.Edit; "
+                  "s := Phones.CreateBlobStream(b, bmReadWrite); Emit(s.Size); s.Position := 3; "
+                  "s.WriteBuffer('!', 1); s.Free; Phones.Post; Emit(b.AsString); end;"),
+              (std::vector<AnsiString>{"0", "0", "3", "3", "xyz!"}));
+}
+
 TEST_F(DbBinding, ScriptProceduresHandleTheDatasetAndFieldEvents) {
     const char* script =
         "unit Report;\r\n"

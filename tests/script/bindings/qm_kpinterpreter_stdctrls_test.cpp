@@ -46,6 +46,10 @@ TEST_F(StdCtrlsBinding, ListBoxItemsRectanglesAndSelection) {
                   "l.MultiSelect := True; l.Selected[1] := True; Emit(l.Selected[1]); Emit(l.Selected[0]); "
                   "Emit(l.SelCount); r := l.ItemRect(1); Emit(r.Top > 0); l.Free; end;"),
               (std::vector<AnsiString>{"True", "False", "1", "True"}));
+    EXPECT_EQ(Run("var l: TListBox; begin l := TListBox.Create(nil); l.Items.Add('a'); l.Items.Add('b'); "
+                  "l.MultiSelect := True; l.Selected(0) := True; Emit(l.Selected(0)); Emit(l.Selected[0]); "
+                  "Emit(l.Selected(1)); l.Selected(0) := False; Emit(l.SelCount); l.Free; end;"),
+              (std::vector<AnsiString>{"True", "True", "False", "0"}));
     EXPECT_EQ(ErrorCode([&] { Run("var l: TListBox; begin l := TListBox.Create(nil); l.ItemAtPos(5, True); end;"); }),
               109);
 }

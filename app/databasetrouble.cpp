@@ -1,0 +1,59 @@
+// The clerk's messages for database trouble.
+#include "app/databasetrouble.h"
+
+#include "platform/data/database_errors.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/ui/dialogs.h"
+
+namespace {
+
+const char kNotDone[] = "本次操作没有完成，已保存的数据不受影响。";
+const char kReadOnly[] =
+    "数据库文件是只读的，无法保存！请检查软件目录下 database 文件夹及其中 database.mdb 文件的写入权限。";
+const char kFull[] = "磁盘已满，无法保存！请清理磁盘空间后重试。";
+const char kLocked[] = "数据库正被本软件的另一个副本或其他程序占用！请关闭它后重试。";
+
+}  // namespace
+
+AnsiString ClerkMessage(const Exception& e) {
+    if (dynamic_cast<const EDatabaseReadOnly*>(&e)) return AnsiString(kReadOnly) + kNotDone;
+    if (dynamic_cast<const EDatabaseFull*>(&e)) return AnsiString(kFull) + kNotDone;
+    if (dynamic_cast<const EDatabaseLocked*>(&e)) return AnsiString(kLocked) + kNotDone;
+    return e.Message();
+}
+
+void ShowDatabaseTrouble(const Exception& e) {
+    Application->MessageBox(ClerkMessage(e), "错误", MB_ICONERROR);
+}
+
+void WarnWhenDatabaseReadOnly(TADOConnection& connection) {
+    // The journal is written beside the database, so its folder counts too.
+    const AnsiString folder = ExtractFilePath(connection.DataSource());
+    const Integer folderAttributes = FileGetAttr(folder);
+    const bool readOnly = connection.Database().ReadOnly() || (folderAttributes >= 0 && (folderAttributes & faReadOnly));
+    if (!readOnly) return;
+    Application->MessageBox(
+        "数据库文件是只读的，软件只能查看数据，不能保存任何修改！请检查软件目录下 database 文件夹及其中 database.mdb "
+        "文件的写入权限。",
+        "错误", MB_ICONWARNING);
+}
+
+void HandleApplicationException(TObject*, const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const EDatabaseReadOnly& trouble) {
+        ShowDatabaseTrouble(trouble);
+    } catch (const EDatabaseFull& trouble) {
+        ShowDatabaseTrouble(trouble);
+    } catch (const EDatabaseLocked& trouble) {
+        ShowDatabaseTrouble(trouble);
+    } catch (...) {
+        Application->ShowException(e);
+    }
+}
+
+AnsiString ConnectFailureMessage(const Exception& e) {
+    if (dynamic_cast<const EDatabaseLocked*>(&e))
+        return "数据库正被本软件的另一个副本或其他程序占用，无法连接！请关闭它后重试！";
+    return "无法连接到指定的数据库！请重试！";
+}

@@ -1,0 +1,25 @@
+// What the clerk is told when the database cannot be written or reached:
+// the cause in words he can act on (a read-only file, a full disk, another
+// copy of the program or another program holding the database), under the
+// caption "错误". The data already saved is never at stake; the window keeps
+// what was typed.
+#pragma once
+
+#include <exception>
+
+#include "platform/data/ado.h"
+
+// The message for `e`: the cause's text for the database errors a clerk can
+// act on, else the exception's own message.
+AnsiString ClerkMessage(const Exception& e);
+// Shows ClerkMessage(e) with the caption "错误" and the error icon.
+void ShowDatabaseTrouble(const Exception& e);
+// When a start cannot write the database (a read-only file, folder or file
+// system), says so once, so the clerk knows before he types anything.
+void WarnWhenDatabaseReadOnly(TADOConnection& connection);
+// The application's handler of exceptions no window caught: database
+// trouble is shown as ShowDatabaseTrouble shows it, anything else as the
+// application's default handler does.
+void HandleApplicationException(TObject* sender, const std::exception_ptr& e);
+// The message for a start that failed to connect because of `e`.
+AnsiString ConnectFailureMessage(const Exception& e);

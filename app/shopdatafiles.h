@@ -1,0 +1,11 @@
+// The shop's data files at the start of a run. The database, its backups
+// and the settings hold customers' names and telephone numbers and the
+// operators' passwords, so they are kept from the machine's other users:
+// the database/ and backup/ folders are the owner's alone (0700), the files
+// in them and myini.ini too (0600), tightened when found open to others,
+// and whatever the program creates from now on is made so. What a run
+// killed midway left behind (a restore's staged copy, temporary files of
+// an interrupted save) is removed.
+#pragma once
+
+void PrepareShopDataFiles();

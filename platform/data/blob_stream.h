@@ -1,0 +1,29 @@
+// TBlobStream: a stream over the value of a blob (or any) field of a
+// dataset's current record. A writing stream puts what it holds into the
+// field at every write, so the record's next post stores it and a cancel
+// drops it.
+#pragma once
+
+#include "platform/data/db_types.h"
+#include "platform/rtl/streams.h"
+
+class TField;
+
+class TBlobStream : public TStringStream {
+    SERVIORA_CLASS(TBlobStream, TStringStream)
+
+public:
+    // bmRead and bmReadWrite start with the field's value, bmWrite empties
+    // the field. A writing mode needs the dataset editing (EDatabaseError
+    // "Dataset not in edit or insert mode") and a field that may change
+    // ("Field 'X' cannot be modified").
+    TBlobStream(TField* field, TBlobStreamMode mode);
+
+    // A reading stream writes nothing.
+    Integer Write(const void* buffer, Integer count) override;
+    void SetSize(Int64 newSize) override;
+
+private:
+    TField* field_;
+    bool writing_;
+};

@@ -1,0 +1,134 @@
+#include "platform/data/statement_dataset.h"
+
+#include <algorithm>
+
+#include "platform/data/filter_text.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+bool Contains(const AnsiString& upper, const char* part) { return upper.find(part) != AnsiString::npos; }
+
+// The declared size "(n)" of a column type, or 0.
+int DeclaredSize(const AnsiString& declared) {
+    const std::size_t open = declared.find('(');
+    if (open == AnsiString::npos) return 0;
+    return StrToIntDef(Trim(declared.substr(open + 1, declared.find_first_of(",)", open) - open - 1)), 0);
+}
+
+// Field types follow the declared column types; an expression column takes
+// its type from its values.
+TFieldType FieldTypeOf(const ResultColumn& column, const RowStore& rows, int index) {
+    const AnsiString upper = UpperCase(column.declaredType);
+    if (!upper.empty()) {
+        if (Contains(upper, "BOOL") || Contains(upper, "BIT") || Contains(upper, "YESNO")) return ftBoolean;
+        if (Contains(upper, "DATE") || Contains(upper, "TIME")) return ftDateTime;
+        if (Contains(upper, "BIGINT")) return ftLargeint;
+        if (Contains(upper, "INT")) return ftInteger;
+        if (Contains(upper, "REAL") || Contains(upper, "FLOA") || Contains(upper, "DOUB") || Contains(upper, "NUM") ||
+            Contains(upper, "DEC") || Contains(upper, "MONEY") || Contains(upper, "CURRENCY"))
+            return ftFloat;
+        if (Contains(upper, "BLOB") || Contains(upper, "BINARY")) return ftBlob;
+        if (Contains(upper, "MEMO") || Contains(upper, "CLOB")) return ftMemo;
+        return ftString;
+    }
+    TFieldType type = ftString;
+    for (std::size_t r = 0; r < rows.RowCount(); ++r) {
+        const CellView cell = rows.Cell(r, index);
+        switch (cell.type) {
+        case CellType::Null: continue;
+        case CellType::Integer:
+            if (cell.integer < INT32_MIN || cell.integer > INT32_MAX) return ftLargeint;
+            type = ftInteger;
+            continue;
+        case CellType::Real: return ftFloat;
+        case CellType::Text: return ftString;
+        case CellType::Blob: return ftBlob;
+        }
+    }
+    return type;
+}
+
+}  // namespace
+
+TStatementDataSet::TStatementDataSet(TComponent* owner) : TDataSet(owner), lines_(std::make_unique<TStringList>()) {
+    lines_->SetOnChange(TNotifyEvent([this](TObject*) { StatementChanged(); }));
+}
+
+TStatementDataSet::~TStatementDataSet() { SetStatementConnection(nullptr); }
+
+void TStatementDataSet::SetStatementConnection(TCustomConnection* connection) {
+    if (connection == connection_) return;
+    // One that is opening finds its connection now; an open one closes.
+    if (Active() && State() != dsOpening) Close();
+    if (connection_) std::erase(connection_->dataSets_, this);
+    connection_ = connection;
+    if (connection_) connection_->dataSets_.push_back(this);
+}
+
+void TStatementDataSet::StatementChanged() {
+    if (Active()) Close();
+}
+
+SqliteDatabase& TStatementDataSet::StatementDatabase() {
+    ResolveConnection();
+    if (!connection_) DatabaseError(SMissingConnection, this);
+    return connection_->Database();
+}
+
+int TStatementDataSet::ExecuteCommand() {
+    rowsAffected_ = StatementDatabase().Execute(CommandText());
+    return rowsAffected_;
+}
+
+void TStatementDataSet::InternalOpen(std::vector<TColumnDescription>& columns, RecordList& records) {
+    QueryResult result = StatementDatabase().Query(CommandText());
+    table_ = result.table;
+    origins_.clear();
+    for (std::size_t i = 0; i < result.columns.size(); ++i) {
+        const ResultColumn& column = result.columns[i];
+        TColumnDescription description;
+        description.name = column.name;
+        description.dataType = FieldTypeOf(column, result.rows, static_cast<int>(i));
+        description.size = description.dataType == ftString ? DeclaredSize(column.declaredType) : 0;
+        if (description.dataType == ftString && description.size == 0) description.size = 50;
+        if (!column.table.empty()) description.origin = column.table + "." + column.origin;
+        columns.push_back(description);
+        origins_.push_back(column.origin);
+    }
+    records = RecordList(std::move(result.rows), std::move(result.rowids));
+}
+
+std::function<bool()> TStatementDataSet::FilterTextPredicate(const AnsiString& text) {
+    return CompileFilterText(this, text);
+}
+
+void TStatementDataSet::InternalClose() {
+    table_.clear();
+    origins_.clear();
+}
+
+void TStatementDataSet::InternalPost(RecordList& records, RecordList::Row row, bool inserting,
+                                     const std::vector<int>& changed) {
+    if (table_.empty()) DatabaseError(SDataSetReadOnly, this);
+    std::vector<AnsiString> names;
+    std::vector<CellValue> values;
+    for (int column : changed) {
+        names.push_back(origins_[column]);
+        values.push_back(CellValue::From(records.Rows().Cell(row, column)));
+    }
+    SqliteDatabase& db = StatementDatabase();
+    if (!inserting) {
+        db.UpdateRow(table_, records.Rowid(row), names, values);
+        return;
+    }
+    const std::int64_t rowid = db.InsertRow(table_, names, values);
+    records.SetRowid(row, rowid);
+    // The row as stored: the table's defaults fill what was not assigned.
+    records.Rows().ReplaceRow(row, db.ReadRow(table_, rowid, origins_));
+}
+
+void TStatementDataSet::InternalDelete(RecordList& records, RecordList::Row row) {
+    if (table_.empty()) DatabaseError(SDataSetReadOnly, this);
+    StatementDatabase().DeleteRow(table_, records.Rowid(row));
+}

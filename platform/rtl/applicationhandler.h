@@ -1,0 +1,10 @@
+// The application's exception handler, for code that is entered from
+// outside the application's own message loop (the window system's host
+// events, Qt's event delivery): what such code raises cannot go on up, so it
+// is handed here. The class library's application installs its
+// HandleException while it exists.
+#pragma once
+
+#include "platform/rtl/events.h"
+
+extern TNotifyEvent ApplicationHandleException;

@@ -1,0 +1,16 @@
+// Private files through permissions and the umask.
+#include "platform/rtl/privatefiles.h"
+
+#include <sys/stat.h>
+
+#include "platform/rtl/filepaths.h"
+
+void KeepNewFilesPrivate() { ::umask(077); }
+
+bool MakePrivate(const AnsiString& name) {
+    const std::string osName = OsFileName(name);
+    struct stat st {};
+    if (::stat(osName.c_str(), &st) != 0) return false;
+    const mode_t mode = st.st_mode & 07777;
+    return (mode & 077) == 0 || ::chmod(osName.c_str(), mode & ~mode_t(077)) == 0;
+}

@@ -1,0 +1,146 @@
+// A database the program cannot write or reach: made read-only, held by a
+// second connection, on a full file system. The clerk is told the cause in
+// Chinese under "错误", at the start and at a save, and nothing is written
+// half.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/sparephones.h"
+#include "app/transaction.h"
+#include "app_fixture.h"
+#include "platform/data/sqlite_database.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/ui/dialogs.h"
+#include "support/small_filesystem.h"
+
+namespace {
+
+class DatabaseTroubleTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        WriteSettings("[程序参数]\r\n店铺名称=恒通手机维修\r\n提醒=0\r\n");
+        SetDatabaseBusyTimeoutForTesting(100);
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        SetDatabaseBusyTimeoutForTesting(5000);
+    }
+
+    AnsiString Database() const { return dir_.file("database/database.mdb"); }
+
+    // Moves the database folder onto a small file system of its own.
+    std::unique_ptr<SmallFileSystem> DatabaseOnSmallFileSystem(std::size_t bytes) {
+        std::string bytesOfDatabase;
+        EXPECT_TRUE(ReadFileBytes(Database(), bytesOfDatabase));
+        auto fs = std::make_unique<SmallFileSystem>(dir_.file("database"), bytes);
+        if (fs->Mounted()) {
+            EXPECT_TRUE(WriteFileAtomically(Database(), bytesOfDatabase));
+        }
+        return fs;
+    }
+
+    // Registers a spare phone the way the register window does; answers
+    // whether it was committed.
+    bool SaveASpare() {
+        return RunInTransaction(DM1->ADOConnection1,
+                                [] { InsertSpare(DM1->ADOall, "860000000000011", "华为", "P30", "黑", "无"); });
+    }
+
+    // The last question asked, when it is an error under "错误" containing `text`.
+    static ::testing::AssertionResult ToldLast(const AnsiString& text, unsigned icon = MB_ICONERROR) {
+        if (ModalQuestions().empty()) return ::testing::AssertionFailure() << "nothing was said";
+        const ModalQuestion& q = ModalQuestions().back();
+        if (q.caption == "错误" && (q.flags & MB_ICONMASK) == icon && q.text.find(text) != AnsiString::npos)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "told \"" << AnsiToUtf8(q.text) << "\" captioned \""
+                                             << AnsiToUtf8(q.caption) << "\"";
+    }
+};
+
+// Read-only: the start warns before the login, and a save says why it failed.
+TEST_F(DatabaseTroubleTest, AReadOnlyDatabaseIsNamedAtTheStartAndAtASave) {
+    std::unique_ptr<SmallFileSystem> fs;
+    if (::geteuid() != 0) {
+        ::chmod(Database().c_str(), 0444);
+    } else {
+        // The owner of every file writes a read-only file anyway; only a
+        // read-only file system stops him.
+        fs = DatabaseOnSmallFileSystem(1 << 20);
+        if (!fs->Mounted() || !fs->MakeReadOnly()) GTEST_SKIP() << fs->Reason();
+    }
+    PushModalAnswer({IDOK, ""});
+    StartMainWindow();
+    ASSERT_EQ(ModalQuestions().size(), 1u);
+    EXPECT_TRUE(ToldLast("只读", MB_ICONWARNING));
+    ASSERT_TRUE(loginform && main_->Visible()) << "the clerk may still look at the data";
+
+    PushModalAnswer({IDOK, ""});
+    EXPECT_FALSE(SaveASpare());
+    EXPECT_TRUE(ToldLast("数据库文件是只读的"));
+    EXPECT_FALSE(DM1->ADOConnection1->InTransaction());
+}
+
+// Held by another program: a save waits its busy time, then names the cause,
+// also through the application's handler of uncaught errors.
+TEST_F(DatabaseTroubleTest, ADatabaseHeldByAnotherProgramIsNamedAtASave) {
+    StartMainWindow();
+    ASSERT_TRUE(ModalQuestions().empty()) << "a writable database gives no warning";
+    SqliteDatabase other;
+    other.Open(Database());
+    other.Execute("begin exclusive");
+    PushModalAnswer({IDOK, ""});
+    EXPECT_FALSE(SaveASpare());
+    EXPECT_TRUE(ToldLast("另一个副本或其他程序占用"));
+
+    PushModalAnswer({IDOK, ""});
+    try {
+        DM1->ADOConnection1->Execute("delete from 备用机库");
+        ADD_FAILURE() << "the locked database was written";
+    } catch (...) {
+        Application->HandleException(nullptr);
+    }
+    EXPECT_TRUE(ToldLast("另一个副本或其他程序占用"));
+    other.Execute("rollback");
+    EXPECT_TRUE(SaveASpare()) << "once the other program lets go";
+}
+
+// Held by another program at the start: the run ends, saying so.
+TEST_F(DatabaseTroubleTest, ADatabaseHeldByAnotherProgramAtTheStartIsNamed) {
+    SqliteDatabase other;
+    other.Open(Database());
+    other.Execute("begin exclusive");
+    EXPECT_EXIT(
+        {
+            PushModalAnswer({IDOK, ""});
+            StartMainWindow();
+            const bool told = ModalQuestions().size() == 1 &&
+                              ModalQuestions()[0].text.find("另一个副本或其他程序占用") != AnsiString::npos &&
+                              ModalQuestions()[0].caption == "错误";
+            // Straight out: exit handlers would wait for threads a forked child lacks.
+            std::_Exit(told && Application->Terminated() && !loginform ? 7 : 1);
+        },
+        ::testing::ExitedWithCode(7), "");
+    other.Execute("rollback");
+}
+
+// A full disk: the save names it, and nothing of it is stored.
+TEST_F(DatabaseTroubleTest, AFullDiskIsNamedAtASave) {
+    auto fs = DatabaseOnSmallFileSystem(512 << 10);
+    if (!fs->Mounted()) GTEST_SKIP() << fs->Reason();
+    StartMainWindow();
+    fs->Fill("filler");
+    PushModalAnswer({IDOK, ""});
+    EXPECT_FALSE(SaveASpare());
+    EXPECT_TRUE(ToldLast("磁盘已满"));
+    EXPECT_FALSE(DM1->ADOConnection1->InTransaction());
+    DeleteFile(dir_.file("database/filler"));
+    EXPECT_TRUE(SaveASpare()) << "once space is freed";
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The shop's files kept from the machine's other users: the database, its
+// folder, the backups and the settings are the owner's alone after a start
+// (tightened where an older copy left them open), after a backup and after
+// a restore; and a start removes what a killed run left behind.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "app/databasefile.h"
+#include "app_fixture.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/ui/dialogs.h"
+#include "tools/createdb/create_database.h"
+
+namespace {
+
+class ShopDataFilesTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        // The user's usual umask; the program must not rely on it.
+        savedMask_ = ::umask(022);
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        ::umask(savedMask_);
+    }
+
+    unsigned Mode(const std::string& name) const {
+        struct stat st {};
+        return ::stat(dir_.file(name).c_str(), &st) == 0 ? unsigned(st.st_mode & 0777) : 01000;
+    }
+    void Write(const std::string& name, unsigned mode) {
+        ASSERT_TRUE(CopyFile(dir_.file("database/database.mdb"), dir_.file(name), false)) << name;
+        ::chmod(dir_.file(name).c_str(), mode);
+    }
+
+    mode_t savedMask_ = 022;
+};
+
+TEST_F(ShopDataFilesTest, ANewDatabaseAndItsFolderAreTheOwnersAlone) {
+    serviora::CreateApplicationDatabase(AnsiToUtf8(dir_.file("fresh/database.mdb")));
+    EXPECT_EQ(Mode("fresh"), 0700u);
+    EXPECT_EQ(Mode("fresh/database.mdb"), 0600u);
+}
+
+TEST_F(ShopDataFilesTest, AStartTightensTheFilesAndBackupsAndRestoresStayPrivate) {
+    // What an older build or a copy by hand left open to others.
+    WriteSettings("[程序参数]\r\n店铺名称=恒通手机维修\r\n提醒=0\r\n");
+    Write("backup/2026-12-01.bak", 0644);
+    for (const char* name : {"database", "backup"}) ::chmod(dir_.file(name).c_str(), 0755);
+    for (const char* name : {"database/database.mdb", "myini.ini"}) ::chmod(dir_.file(name).c_str(), 0644);
+    // What a killed restore and killed saves left behind.
+    const char* leftovers[] = {"database/database.mdb.restoring", "database/database.mdb.tmp4242-0",
+                               "backup/2026-12-01.bak.tmp4242-1", "myini.ini.tmp4242-2"};
+    for (const char* name : leftovers) Write(name, 0644);
+
+    StartMainWindow();
+    const struct {
+        const char* name;
+        unsigned mode;
+    } modes[] = {{"database", 0700},           {"database/database.mdb", 0600}, {"backup", 0700},
+                 {"backup/2026-12-01.bak", 0600}, {"myini.ini", 0600}};
+    for (const auto& m : modes) EXPECT_EQ(Mode(m.name), m.mode) << "after the start: " << m.name;
+    for (const char* name : leftovers) EXPECT_FALSE(FileExists(dir_.file(name))) << name;
+    EXPECT_TRUE(FileExists(dir_.file("backup/2026-12-01.bak"))) << "a backup is no leftover";
+
+    PushModalAnswer({1, dir_.file("backup/manual")});
+    PushModalAnswer({IDOK, ""});
+    main_->N3->Click();
+    EXPECT_EQ(Mode("backup/manual.bak"), 0600u) << "a manual backup";
+
+    ::chmod(dir_.file("backup/2026-12-01.bak").c_str(), 0644);  // a backup brought from elsewhere
+    ASSERT_TRUE(RestoreDatabaseFile(*dm_->ADOConnection1, dir_.file("backup/2026-12-01.bak")));
+    EXPECT_EQ(Mode("database/database.mdb"), 0600u) << "after a restore";
+}
+
+}  // namespace
