@@ -3,23 +3,15 @@
 // streamed as components): the first two bytes are the column and row
 // pasted at, the rest is the clipboard block.
 #include <algorithm>
-#include <memory>
 
-#include "fuzz/fuzz_gui.h"
+#include "fuzz/fuzz_stringgrid.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/ui/clipbrd.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/forms.h"
 #include "platform/win/globalmem.h"
-#include "stringgrid/BavGrid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    FuzzStartGui();
-    FuzzAnsweredDialogs answers(IDOK);
-    const std::unique_ptr<TForm> form(TForm::Create(nullptr, 0));
-    auto* grid = new TBavStringGrid(form.get());
-    grid->SetParent(form.get());
+    const FuzzStringGrid grid;
     grid->Navigation()->SetAllowFmtClipboard(true);
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size - 2);
     std::copy(data + 2, data + size, static_cast<std::uint8_t*>(GlobalLock(block)));

@@ -2,22 +2,14 @@
 // the delimiter (or the guess), whether the first line is loaded, and the
 // line-break and OEM conversions; the rest is the file.
 #include <iterator>
-#include <memory>
 
-#include "fuzz/fuzz_gui.h"
+#include "fuzz/fuzz_stringgrid.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/forms.h"
-#include "stringgrid/BavGrid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char delimiters[] = {'\0', ',', ';', '\t', '|', '\0', '"', '~'};
     if (size == 0) return 0;
-    FuzzStartGui();
-    FuzzAnsweredDialogs answers(IDOK);
-    const std::unique_ptr<TForm> form(TForm::Create(nullptr, 0));
-    auto* grid = new TBavStringGrid(form.get());
-    grid->SetParent(form.get());
+    const FuzzStringGrid grid;
     const std::uint8_t options = data[0];
     grid->SetCSVDelimiter(delimiters[options % std::size(delimiters)]);
     grid->SetLoadFirstLine(options & 0x08);

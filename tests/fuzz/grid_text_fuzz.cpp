@@ -1,21 +1,12 @@
 // The string grid's own text stream of cells (a size line, "cw" column
 // widths, then a line per cell): the first byte chooses whether cells hold
 // line breaks, the rest is the stream; what loads is saved again.
-#include <memory>
-
-#include "fuzz/fuzz_gui.h"
+#include "fuzz/fuzz_stringgrid.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/forms.h"
-#include "stringgrid/BavGrid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    FuzzStartGui();
-    FuzzAnsweredDialogs answers(IDOK);
-    const std::unique_ptr<TForm> form(TForm::Create(nullptr, 0));
-    auto* grid = new TBavStringGrid(form.get());
-    grid->SetParent(form.get());
+    const FuzzStringGrid grid;
     grid->SetMultilinecells(data[0] & 1);
     try {
         TMemoryStream stream;
