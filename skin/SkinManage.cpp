@@ -117,6 +117,15 @@ void TSkinManage::RemoveSkinData(TSkinData* skinData) {
     Erase(SkinDatas, skinData);
     if (MainSkinData == skinData) MainSkinData = nullptr;
     if (CommandSkinData == skinData) CommandSkinData = nullptr;
+    // A form owning its skin component may free the component before the
+    // form skin: nothing must draw with, or restore through, a freed skin.
+    std::vector<TWinSkinForm*> drawnWithIt;
+    std::erase_if(Forms, [&](TWinSkinForm* form) {
+        if (form->SkinData != skinData) return false;
+        drawnWithIt.push_back(form);
+        return true;
+    });
+    for (TWinSkinForm* form : drawnWithIt) ReleaseForm(form);
 }
 
 bool TSkinManage::SkinWindow(HWND handle) {
@@ -231,9 +240,13 @@ void TSkinManage::ReleaseAll() {
     while (!Forms.empty()) {
         TWinSkinForm* form = Forms.back();
         Forms.pop_back();
-        form->Release();
-        delete form;
+        ReleaseForm(form);
     }
+}
+
+void TSkinManage::ReleaseForm(TWinSkinForm* form) {
+    form->Release();
+    delete form;
 }
 
 void TSkinManage::SkinPopupMenu(HWND handle) {

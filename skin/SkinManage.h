@@ -31,6 +31,8 @@ public:
 
     void InstallHook();
     void AddSkinData(TSkinData* skinData);
+    // Forgets a skin component that is going, and frees the form skins that
+    // draw with it while its pictures and options are still there.
     void RemoveSkinData(TSkinData* skinData);
     // Attaches a form skin when the window qualifies; True when one was.
     bool SkinWindow(HWND handle);
@@ -83,6 +85,9 @@ private:
     void WindowCreated(const WindowCreation& creation);
     void WindowActivated(HWND window);
     void DropForm(TWinSkinForm* form);
+    // Gives the window procedures back and frees the form skin; the caller
+    // has taken it out of Forms.
+    static void ReleaseForm(TWinSkinForm* form);
     void RepaintRestored(TWinSkinForm* form);
     std::vector<int> observers_;
 };

@@ -4,6 +4,7 @@
 #include "stringgrid/BavEditLink.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavInplaceEdit.h"
+#include "stringgrid/BavSearchFooter.h"
 #include "stringgrid/editors/GridEditors.h"
 #include "stringgrid/editors/bqgcheck.h"
 #include "stringgrid/html/BqgHTMLE.h"
@@ -40,6 +41,7 @@ void TBavStringGrid::Notification(TComponent* component, TOperation operation) {
     if (component == cellChecker_) cellChecker_ = nullptr;
     if (component == gridImages_) gridImages_ = nullptr;
     if (component == pictureContainer_) pictureContainer_ = nullptr;
+    if (component == searchPanel_) searchPanel_ = nullptr;
 }
 
 bool TBavStringGrid::CanEditShow() {

@@ -10,6 +10,9 @@
 
 void TBavStringGrid::CreateSearchFooter() {
     searchPanel_ = new TSearchPanel(this);
+    // Told when the grid frees it with its other components, before the
+    // children left unparented realign through ClientRect.
+    searchPanel_->FreeNotification(this);
     searchPanel_->SetParent(this);
     searchPanel_->SetOnEditChange([this](TObject* sender) { SearchFooterTextChanged(sender); });
     searchPanel_->SetOnForwardClick([this](TObject* sender) { SearchFooterFindNext(sender); });

@@ -975,8 +975,11 @@ void TVxToolbar::AlignControls(TControl*, TRect&) {
         // Controls added since go last; those moved to another parent leave.
         for (int i = controlList_->Count(); i-- > 0;)
             if (controlList_->Controls(i)->Parent() != this) controlList_->DropControl(controlList_->Controls(i));
+        // A child being deleted is still a child when its owner's
+        // notification realigns: it must not come back into the order.
         for (int i = 0; i < ControlCount(); ++i)
-            if (Controls(i) != popupButton_) controlList_->AppendControl(Controls(i));
+            if (Controls(i) != popupButton_ && !Controls(i)->ComponentState().Contains(csDestroying))
+                controlList_->AppendControl(Controls(i));
         PositionControls();
     }
     PlacePopupButton();

@@ -9,6 +9,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/programlong.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -18,9 +19,12 @@ struct Blocks {
     std::map<const char*, std::size_t> sizes;
 };
 
+// A block may be freed, or asked about, from a destructor that runs while
+// the program's statics are being destroyed; and a block nobody frees
+// stays remembered, as the program's, to its end.
 Blocks& AllocatedBlocks() {
-    static Blocks blocks;
-    return blocks;
+    static ProgramLong<Blocks> blocks;
+    return *blocks;
 }
 
 // The bytes of s up to maxLen, never ending inside a character.

@@ -129,6 +129,8 @@ TZDecompressionStream::TZDecompressionStream(TStream* source) : TCustomZStream(s
     Check<EZDecompressionError>(inflateInit2(&z_->s, WindowBits));
 }
 
+TZDecompressionStream::~TZDecompressionStream() { inflateEnd(&z_->s); }
+
 Integer TZDecompressionStream::Read(void* buffer, Integer count) {
     RestorePosition();
     z_->s.next_out = static_cast<Bytef*>(buffer);

@@ -72,6 +72,7 @@ class TZDecompressionStream : public TCustomZStream {
     SERVIORA_CLASS(TZDecompressionStream, TCustomZStream)
 public:
     explicit TZDecompressionStream(TStream* source);
+    ~TZDecompressionStream() override;
 
     // Fewer than `count` at the end of the data or of the source. At the
     // end of the data the source is moved back to right after it.

@@ -49,6 +49,9 @@ TEST(WindowsUnit, ConvertersReadOnlyRecordsLaidOutAsPointsOrRectangles) {
 }
 
 TEST(TypesUnit, RegistersTheGeometryUnderItsOwnName) {
+    // Record values made by the converters find their type in the
+    // program's registry, where the host puts it.
+    ScriptTestHost::Get();
     TKpInterpreterAdapter adapter;
     RegisterTypesBindings(adapter);
     ASSERT_NE(adapter.FindRecord("TRect"), nullptr);

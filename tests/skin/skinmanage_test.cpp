@@ -11,6 +11,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/modalresponder.h"
 #include "platform/ui/testseams.h"
@@ -366,6 +367,25 @@ TEST_F(SkinManageTest, AComponentForOnlyItsFormSkinsThatFormAlone) {
     EXPECT_TRUE(Skinned(own->Handle()));
     EXPECT_FALSE(Skinned(other->Handle()));
     EXPECT_EQ(SkinManager()->MainSkinData, main);
+}
+
+// A form freeing the skin component it owns before its form skin (its
+// components go last first) finds the form unskinned and its panel's
+// colour back; freeing the form then touches nothing of the skin.
+TEST_F(SkinManageTest, AFormsOwnSkinComponentTakesItsFormSkinWithIt) {
+    TForm* form = ShownForm();
+    TPanel* panel = TPanel::Create(form);
+    panel->SetParent(form);
+    panel->SetColor(clYellow);
+    TSkinData* skin = NewSkin(form, sfOnlyThisForm);
+    ProcessMessages();
+    ASSERT_TRUE(Skinned(form->Handle()));
+    ASSERT_NE(panel->Color(), clYellow);
+    delete skin;
+    EXPECT_FALSE(Skinned(form->Handle()));
+    EXPECT_TRUE(SkinManager()->Forms.empty());
+    EXPECT_EQ(panel->Color(), clYellow);
+    delete form;
 }
 
 // ---- the form skin --------------------------------------------------------------

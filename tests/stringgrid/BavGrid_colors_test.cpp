@@ -24,8 +24,9 @@ TEST_F(ColorsTest, RowColoursSpanTheNonFixedCellsAndNoneFreesThemExceptGraphics)
     EXPECT_FALSE(grid->HasCellProperties(0, 2));
     for (int col = 1; col < 4; ++col) EXPECT_EQ(grid->GetCellBrushColor(col, 2), clRed) << col;
     grid->CreateCellGraphic(3, 2)->SetCellType(ctSummary);
-    for (auto set : {&TBavStringGrid::SetRowColor, &TBavStringGrid::SetRowColorTo, &TBavStringGrid::SetRowFontColor})
-        (grid->*set)(2, clNone);
+    grid->SetRowColor(2, clNone);
+    grid->SetRowColorTo(2, clNone);
+    grid->SetRowFontColor(2, clNone);
     EXPECT_FALSE(grid->HasCellProperties(1, 2));
     ASSERT_TRUE(grid->HasCellProperties(3, 2));
     EXPECT_EQ(grid->GetCellType(3, 2), ctSummary);

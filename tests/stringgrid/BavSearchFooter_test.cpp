@@ -177,6 +177,15 @@ TEST_F(SearchFooterTest, AssignCopiesAllButAutoSearchWithoutChangeEvents) {
     EXPECT_EQ(changes, 1);
 }
 
+// The grid frees the panel with its other components and then realigns the
+// children it unparents: it must not reach the panel after it is gone.
+TEST_F(SearchFooterTest, TheGridForgetsItsPanelWhenThePanelGoes) {
+    const int cellsHeight = grid->ClientHeight();
+    delete panel;
+    EXPECT_EQ(grid->SearchPanel(), nullptr);
+    EXPECT_EQ(grid->ClientHeight(), cellsHeight + 32) << "the cells take the panel's room";
+}
+
 // Whatever a find selects is shown above the panel, not under it.
 TEST_F(SearchFooterTest, AFoundCellIsShownAboveThePanel) {
     grid->SetRowCount(40);

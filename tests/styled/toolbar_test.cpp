@@ -174,6 +174,7 @@ TEST_F(Toolbar, ARemovedControlLeavesItsGapAndAnAddedOneGoesLast) {
     TControl* third = AddControl(60, 25);
     EXPECT_EQ(third->Left(), 4 + 60 + 60);
     delete second;
+    EXPECT_EQ(bar_->ToolbarControls(), (std::vector<TControl*>{first, third}));
     EXPECT_EQ(third->Left(), 4 + 60);
     TControl* fourth = AddControl(30, 25);
     EXPECT_EQ(fourth->Left(), 4 + 60 + 60);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/rtl/codepage.h"
@@ -35,6 +36,27 @@ TEST(PChar, BlocksAreRememberedWithTheirSize) {
     FreeMem(block);
     FreeMem(other);
     EXPECT_EQ(AllocMemAvailable(other), 0u);
+}
+
+// A fresh process, so the object below is made before the block table and
+// destroyed after it: the table still answers while statics go.
+TEST(PCharDeathTest, BlocksAreKnownWhileTheProgramsStaticsAreDestroyed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct LastToGo {
+                void* block = nullptr;
+                ~LastToGo() {
+                    const bool known = AllocMemAvailable(block) == 8;
+                    FreeMem(block);
+                    if (!known) std::_Exit(3);
+                }
+            };
+            static LastToGo late;
+            late.block = AllocMem(8);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(PChar, CopiesComparesAndSearches) {

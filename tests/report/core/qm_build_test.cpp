@@ -130,7 +130,7 @@ TEST_F(BuildTest, NamesResolveInOrderAndSelfReferencesEnd) {
     ASSERT_TRUE(Build()) << report->ErrorText;
     const Lines_ lines = Lines(0);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "7 app 14 " + IntToStr(page->PaperSize)) << "the application answers first";
+    EXPECT_EQ(lines[0], "7 app 14 " + IntToStr(Page()->PaperSize)) << "the application answers first";
     EXPECT_EQ(lines[1], "<><><>") << "names that lead back to themselves end as Null";
     GlobalVariables()->Clear();
 }

@@ -2,6 +2,7 @@
 // trips, truncated data and wrong moves raise, and the source is left
 // right after the compressed data.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -91,6 +92,23 @@ TEST(QmZLibEx, TruncatedOrDamagedDataRaises) {
             EXPECT_TRUE(e.Message() == "data error" || e.Message() == "buffer error") << e.Message();
         }
     }
+}
+
+// Every page of a preview inflates through a stream of its own: each must
+// give its zlib state back (the heap figures stay 0 under the sanitizer,
+// whose leak check covers it there).
+TEST(QmZLibEx, InflatingKeepsNoMemoryBehind) {
+    const std::string packed = Compressed(SamplePage(), zcFastest);
+    TMemoryStream source, target;
+    const auto inflateOnce = [&] {
+        Fill(source, packed);
+        target.Clear();
+        DecompressStream(&source, &target);
+    };
+    inflateOnce();
+    const long long before = static_cast<long long>(mallinfo2().uordblks);
+    for (int page = 0; page < 100; ++page) inflateOnce();
+    EXPECT_LT(static_cast<long long>(mallinfo2().uordblks) - before, 1 << 20);
 }
 
 TEST(QmZLibEx, ReadingToTheEndLeavesTheSourceRightAfterTheData) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "platform/gdi/graphicsplatform.h"
 #include "platform/print/printerbackend.h"
@@ -155,8 +156,9 @@ TEST(PreviewPageSetup, ConfirmedMarginsReachTheTemplateAndThePagesAreBuiltAgain)
     preview->SetParent(host.get());
     preview->SetAlign(alClient);
     preview->Connect(report.get());
-    TQmPageSetting* confirmed = nullptr;
-    preview->OnPageSetup = [&](TQmPageSetting* setting) { confirmed = setting; };
+    // The setting lives only while the event runs.
+    std::optional<double> confirmedTop;
+    preview->OnPageSetup = [&](TQmPageSetting* setting) { confirmedTop = setting->Margins[1]; };
 
     const auto answer = AnswerDialog<TQmPageSetupForm>([&](TQmPageSetupForm* dialog) {
         EXPECT_EQ(dialog->MarginSpin(0)->Text(), "1.50") << "the template's 15 mm";
@@ -166,8 +168,8 @@ TEST(PreviewPageSetup, ConfirmedMarginsReachTheTemplateAndThePagesAreBuiltAgain)
         dialog->btnOK->Click();
     });
     preview->PageSetup();
-    ASSERT_TRUE(confirmed);
-    EXPECT_DOUBLE_EQ(confirmed->Margins[1], 25);
+    ASSERT_TRUE(confirmedTop);
+    EXPECT_DOUBLE_EQ(*confirmedTop, 25);
     auto* page = static_cast<TQmReportPage*>(report->Pages()->GetPage(0));
     EXPECT_EQ(page->Margins[1], 25000);
     EXPECT_EQ(report->EndPages()->GetPage(0)->Margins[1], 25000) << "built again";

@@ -65,8 +65,8 @@ TEST_F(ControlsBinding, OwnersFreeTheirControlsAndMustBeComponents) {
                   "w := TWinControl.Create(o); c := TControl.Create(o); c.Parent := w; Emit(o.ComponentCount); "
                   "Emit(w.Controls[0] = c); Emit(w.ControlCount); o.Free; end;"),
               (std::vector<AnsiString>{"2", "True", "1"}));
-    EXPECT_THROW(Run("var l: TList; begin l := TList.Create; TControl.Create(l); end;"), EInvalidCast);
-    EXPECT_EQ(ErrorCode([&] { Run("var w: TWinControl; begin w := TWinControl.Create(nil); w.Controls[0, 1]; end;"); }),
+    EXPECT_THROW(Run("var l: TList; begin l := TList.Create; try TControl.Create(l); finally l.Free; end; end;"), EInvalidCast);
+    EXPECT_EQ(ErrorCode([&] { Run("var w: TWinControl; begin w := TWinControl.Create(nil); try w.Controls[0, 1]; finally w.Free; end; end;"); }),
               181);
 }
 

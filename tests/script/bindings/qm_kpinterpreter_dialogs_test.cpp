@@ -110,7 +110,7 @@ TEST_F(DialogsBinding, OptionSetsKeepTheirWidths) {
 
 TEST_F(DialogsBinding, TheCommonDialogHasNoConstructor) {
     EXPECT_NE(ErrorCode([&] { Run("begin TCommonDialog.Create(nil); end;"); }), 0);
-    EXPECT_THROW(Run("var l: TList; begin l := TList.Create; TColorDialog.Create(l); end;"), EInvalidCast);
+    EXPECT_THROW(Run("var l: TList; begin l := TList.Create; try TColorDialog.Create(l); finally l.Free; end; end;"), EInvalidCast);
 }
 
 }  // namespace

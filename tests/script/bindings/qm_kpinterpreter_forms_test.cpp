@@ -35,7 +35,7 @@ TEST_F(FormsBinding, CreateFormLeavesTheNewFormInTheVariable) {
 }
 
 TEST_F(FormsBinding, ConstructorsCastTheirOwner) {
-    EXPECT_THROW(Run("var l: TList; begin l := TList.Create; TScrollingWinControl.Create(l); end;"), EInvalidCast);
+    EXPECT_THROW(Run("var l: TList; begin l := TList.Create; try TScrollingWinControl.Create(l); finally l.Free; end; end;"), EInvalidCast);
     EXPECT_EQ(Run("var f: TForm; m: TDataModule; begin f := TForm.CreateNew(nil); Emit(f.Owner = nil); "
                   "m := TDataModule.CreateNew(f); Emit(Screen.DataModuleCount > 0); f.Free; end;"),
               (std::vector<AnsiString>{"True", "True"}));

@@ -74,7 +74,7 @@ TEST_F(GraphicsBinding, ArgumentCountsAndMembersWithoutImplementation) {
     } catch (const EKpInterpreterError& e) {
         EXPECT_NE(e.Message().find("TCanvas.Polygon not implemented"), AnsiString::npos) << e.Message();
     }
-    EXPECT_EQ(ErrorCode([&] { Run("var p: TPicture; begin p := TPicture.Create; p.PictureAdapter := nil; end;"); }), 2);
+    EXPECT_EQ(ErrorCode([&] { Run("var p: TPicture; begin p := TPicture.Create; try p.PictureAdapter := nil; finally p.Free; end; end;"); }), 2);
     EXPECT_EQ(ErrorCode([&] { Run("var g: TGraphic; begin g := TGraphic.Create; end;"); }) != 0, true);
 }
 
@@ -82,7 +82,8 @@ TEST_F(GraphicsBinding, AssignChecksTheSourceClass) {
     EXPECT_EQ(Run("var a, b: TFont; begin a := TFont.Create; b := TFont.Create; a.Size := 20; b.Assign(a); "
                   "Emit(b.Size); a.Free; b.Free; end;").front(),
               "20");
-    EXPECT_THROW(Run("var f: TFont; l: TList; begin f := TFont.Create; l := TList.Create; f.Assign(l); end;"),
+    EXPECT_THROW(Run("var f: TFont; l: TList; begin f := TFont.Create; l := TList.Create; "
+                     "try f.Assign(l); finally f.Free; l.Free; end; end;"),
                  EInvalidCast);
     // nil reaches the font, which refuses it.
     EXPECT_THROW(Run("var f: TFont; begin f := TFont.Create; try f.Assign(nil); finally f.Free; end; end;"),

@@ -36,7 +36,8 @@ TEST_F(StdCtrlsBinding, StringsAreCopiedAndSelectionBuffersStayInBounds) {
                   "Emit(e.Text); e.Free; end;"),
               (std::vector<AnsiString>{"2", "bc", "aZf"}));
     // The memo publishes Lines: its published setter refuses the list.
-    EXPECT_THROW(Run("var m: TMemo; l: TList; begin m := TMemo.Create(nil); l := TList.Create; m.Lines := l; end;"),
+    EXPECT_THROW(Run("var m: TMemo; l: TList; begin m := TMemo.Create(nil); l := TList.Create; "
+                     "try m.Lines := l; finally m.Free; l.Free; end; end;"),
                  EPropertyConvertError);
 }
 
