@@ -17,6 +17,7 @@
 #include "platform/ui/extctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/metafile.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/modalresponder.h"
 #include "platform/ui/stdctrls.h"
@@ -29,6 +30,7 @@
 #include "platform/win/winuser.h"
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_memoview.h"
+#include "report/core/qm_pictureview.h"
 #include "report/core/qm_pages.h"
 #include "report/core/qm_printer.h"
 #include "report/core/qm_units.h"
@@ -40,6 +42,7 @@
 #include "report/ui/qm_previewform.h"
 #include "report/ui/qm_progr.h"
 #include "support/temp_dir.h"
+#include "tests/platform/gdi/metafile_fixture.h"
 #include "tests/report/ui/dialog_answer.h"
 
 namespace {
@@ -57,6 +60,22 @@ std::string PageObjects(const std::string& text, const std::string& url) {
     TStringStream out("");
     out.WriteBuffer("\0", 1);
     memo->SaveToStream(&out);
+    return out.DataString();
+}
+
+// A prepared page's record of a picture object holding a metafile logo.
+std::string LogoObject(const std::string& metafile, int left) {
+    std::unique_ptr<TQmPictureView> logo(TQmPictureView::Create());
+    logo->SetName("Logo1");
+    logo->SetspBounds(left, 60, 200, 100);
+    TMetafile picture;
+    TStringStream in(metafile);
+    picture.LoadFromStream(&in);
+    logo->Picture()->SetGraphic(&picture);
+    logo->InPreparedPage = true;
+    TStringStream out("");
+    out.WriteBuffer("\1", 1);
+    logo->SaveToStream(&out);
     return out.DataString();
 }
 
@@ -155,6 +174,36 @@ TEST_F(PreviewPanel, RulersRunAlongTheCurrentPageWhenAskedFor) {
 
 // A wide border is four lines with square ends: the frame is a full
 // rectangle with sharp outer corners, whatever the pen's own joins.
+// A metafile logo shows its drawing in the preview: the sample's red
+// ellipse and the colours of its bitmap, for a placeable and an enhanced
+// metafile side by side (screenshots/preview-metafile-logo.png).
+TEST_F(PreviewPanel, AMetafileLogoShowsItsDrawing) {
+    report->Pages()->AddReportPage();
+    auto* page = static_cast<TQmReportPage*>(report->Pages()->GetPage(0));
+    report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+    TQmEndPage* built = report->EndPages()->AddPage(page);
+    const std::string objects = LogoObject(SampleWmf(), 60) + LogoObject(SampleEmf(), 300);
+    built->Stream()->WriteBuffer(objects.data(), static_cast<Integer>(objects.size()));
+    preview->Connect(report.get());
+    host->Show();
+    DispatchQueuedMessages();
+    preview->DrawPanel()->Repaint();
+    SaveWindowScreenshot(preview->DrawPanel()->Handle(), ScreenshotDir() + "preview-metafile-logo.png");
+    const HBITMAP shot = CaptureWindow(preview->DrawPanel()->Handle());
+    ASSERT_TRUE(shot);
+    const HDC dc = CreateCompatibleDC(0);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    // The page at (103, 10), the logos 60 and 300 pixels into it.
+    for (const POINT logo : {POINT{103 + 60, 10 + 60}, POINT{103 + 300, 10 + 60}}) {
+        EXPECT_EQ(GetPixel(dc, logo.x + 50, logo.y + 50), RGB(255, 0, 0)) << "the ellipse";
+        EXPECT_EQ(GetPixel(dc, logo.x + 185, logo.y + 90), RGB(255, 255, 0)) << "the bitmap's corner";
+        EXPECT_EQ(GetPixel(dc, logo.x + 5, logo.y + 95), RGB(255, 255, 255)) << "no crossed box";
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
+}
+
 TEST_F(PreviewPanel, AWideBorderHasSquareCorners) {
     Build(1);
     preview->Options()->SetDrawBorder(true);
