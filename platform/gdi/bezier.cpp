@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/bezier.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/bezier.h"
 #include "platform/gdi/metafileplayback.h"
 #include "platform/gdi/metafileplayer.h"
 #include "platform/gdi/metafilerecord.h"

@@ -25,6 +25,13 @@ std::pair<int, int> Extents(double ratio) {
     return {int(window), int(viewport)};
 }
 
+// An extent scaled by a fraction, kept within what the DC takes.
+int Scaled(LONG value, int numerator, int denominator) {
+    if (denominator == 0) return int(value);
+    const double scaled = double(value) * numerator / denominator;
+    return int(std::clamp(scaled, -double(1 << 30), double(1 << 30)));
+}
+
 double Ratio(LONG numerator, LONG denominator) { return double(numerator) / (denominator ? denominator : 1); }
 
 // Millimetres of one logical unit of the fixed mapping modes; 0 for the others.
@@ -278,89 +285,60 @@ void Player::SetMapMode(int mode) {
     ApplyMapping();
 }
 
-void Player::SetWindowOrg(int x, int y) {
+void Player::SetOrigin(POINT Mapping::*member, OriginSetter direct, int x, int y) {
     if (!Emulates()) {
-        ::SetWindowOrgEx(dc_, x, y, nullptr);
+        direct(dc_, x, y, nullptr);
         return;
     }
-    state_.mapping.windowOrg = POINT{x, y};
+    state_.mapping.*member = POINT{x, y};
     ApplyMapping();
 }
 
-void Player::SetWindowExt(int cx, int cy) {
+void Player::SetExtent(SIZE Mapping::*member, ExtentSetter direct, int cx, int cy) {
     if (!Emulates()) {
-        ::SetWindowExtEx(dc_, cx, cy, nullptr);
+        direct(dc_, cx, cy, nullptr);
         return;
     }
-    if (cx == 0 || cy == 0) return;
+    // Extents count in the two scalable modes, and a fitted picture's
+    // window always takes its extent.
     const int mode = state_.mapping.mode;
-    if (kind_ == MappingKind::Emulated && mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC) return;
-    state_.mapping.windowExt = SIZE{cx, cy};
+    const bool counts = mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC ||
+                        (kind_ == MappingKind::Fitted && member == &Mapping::windowExt);
+    if (cx == 0 || cy == 0 || !counts) return;
+    state_.mapping.*member = SIZE{cx, cy};
     ApplyMapping();
 }
 
-void Player::SetViewportOrg(int x, int y) {
-    if (!Emulates()) {
-        ::SetViewportOrgEx(dc_, x, y, nullptr);
-        return;
-    }
-    state_.mapping.viewportOrg = POINT{x, y};
-    ApplyMapping();
+void Player::ScaleExtent(SIZE Mapping::*member, ExtentGetter current, ExtentSetter direct, int xNum, int xDenom,
+                         int yNum, int yDenom) {
+    SIZE extent = state_.mapping.*member;
+    if (!Emulates()) current(dc_, &extent);
+    SetExtent(member, direct, Scaled(extent.cx, xNum, xDenom), Scaled(extent.cy, yNum, yDenom));
 }
 
-void Player::SetViewportExt(int cx, int cy) {
-    if (!Emulates()) {
-        ::SetViewportExtEx(dc_, cx, cy, nullptr);
-        return;
-    }
-    const int mode = state_.mapping.mode;
-    if (cx == 0 || cy == 0 || (mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC)) return;
-    state_.mapping.viewportExt = SIZE{cx, cy};
-    ApplyMapping();
-}
+void Player::SetWindowOrg(int x, int y) { SetOrigin(&Mapping::windowOrg, ::SetWindowOrgEx, x, y); }
+void Player::SetViewportOrg(int x, int y) { SetOrigin(&Mapping::viewportOrg, ::SetViewportOrgEx, x, y); }
+void Player::SetWindowExt(int cx, int cy) { SetExtent(&Mapping::windowExt, ::SetWindowExtEx, cx, cy); }
+void Player::SetViewportExt(int cx, int cy) { SetExtent(&Mapping::viewportExt, ::SetViewportExtEx, cx, cy); }
 
 void Player::OffsetWindowOrg(int dx, int dy) {
-    if (!Emulates()) {
-        ::OffsetWindowOrgEx(dc_, dx, dy, nullptr);
-        return;
-    }
-    SetWindowOrg(state_.mapping.windowOrg.x + dx, state_.mapping.windowOrg.y + dy);
+    POINT origin = state_.mapping.windowOrg;
+    if (!Emulates()) GetWindowOrgEx(dc_, &origin);
+    SetWindowOrg(origin.x + dx, origin.y + dy);
 }
 
 void Player::OffsetViewportOrg(int dx, int dy) {
-    if (!Emulates()) {
-        ::OffsetViewportOrgEx(dc_, dx, dy, nullptr);
-        return;
-    }
-    SetViewportOrg(state_.mapping.viewportOrg.x + dx, state_.mapping.viewportOrg.y + dy);
+    POINT origin = state_.mapping.viewportOrg;
+    if (!Emulates()) GetViewportOrgEx(dc_, &origin);
+    SetViewportOrg(origin.x + dx, origin.y + dy);
 }
-
-namespace {
-
-int Scaled(LONG value, int numerator, int denominator) {
-    if (denominator == 0) return int(value);
-    const double scaled = double(value) * numerator / denominator;
-    return int(std::clamp(scaled, -double(1 << 30), double(1 << 30)));
-}
-
-}  // namespace
 
 void Player::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom) {
-    SIZE extent{1, 1};
-    if (Emulates())
-        extent = state_.mapping.windowExt;
-    else
-        GetWindowExtEx(dc_, &extent);
-    SetWindowExt(Scaled(extent.cx, xNum, xDenom), Scaled(extent.cy, yNum, yDenom));
+    ScaleExtent(&Mapping::windowExt, GetWindowExtEx, ::SetWindowExtEx, xNum, xDenom, yNum, yDenom);
 }
 
 void Player::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom) {
-    SIZE extent{1, 1};
-    if (Emulates())
-        extent = state_.mapping.viewportExt;
-    else
-        GetViewportExtEx(dc_, &extent);
-    SetViewportExt(Scaled(extent.cx, xNum, xDenom), Scaled(extent.cy, yNum, yDenom));
+    ScaleExtent(&Mapping::viewportExt, GetViewportExtEx, ::SetViewportExtEx, xNum, xDenom, yNum, yDenom);
 }
 
 void Player::Save() {

@@ -122,6 +122,14 @@ private:
         BYTE charset = DEFAULT_CHARSET;
         bool used = false;
     };
+    using OriginSetter = BOOL (*)(HDC, int, int, POINT*);
+    using ExtentSetter = BOOL (*)(HDC, int, int, SIZE*);
+    using ExtentGetter = BOOL (*)(HDC, SIZE*);
+    // A mapping record: to the DC itself, or into the emulated mapping.
+    void SetOrigin(POINT Mapping::*member, OriginSetter direct, int x, int y);
+    void SetExtent(SIZE Mapping::*member, ExtentSetter direct, int cx, int cy);
+    void ScaleExtent(SIZE Mapping::*member, ExtentGetter current, ExtentSetter direct, int xNum, int xDenom, int yNum,
+                     int yDenom);
     void ApplyMapping();
     bool Emulates() const { return kind_ != MappingKind::Direct; }
 

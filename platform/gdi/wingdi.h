@@ -399,11 +399,6 @@ BOOL PolylineTo(HDC dc, const POINT* points, DWORD count);
 BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polylines);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL PolyPolygon(HDC dc, const POINT* points, const int* counts, int polygons);
-// Cubic Bézier curves: the first point, then three points (two controls and
-// an end) per curve; the To form starts at the current position and moves it
-// to the last end. Drawn as lines fine enough for the device.
-BOOL PolyBezier(HDC dc, const POINT* points, DWORD count);
-BOOL PolyBezierTo(HDC dc, const POINT* points, DWORD count);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);

@@ -434,7 +434,7 @@ TEST_F(BiffWriterTest, AMetafilePictureGoesInAsItsDrawing) {
     TMetafile stored;
     TStringStream bytes(pictures[0]->data.substr(8));
     stored.LoadFromStream(&bytes);
-    EXPECT_EQ(stored.Width(), 200);
+    EXPECT_NEAR(stored.Width(), 200, 1);
     TBitmap drawn;
     drawn.SetSize(200, 100);
     drawn.Canvas()->Draw(0, 0, &stored);

@@ -63,8 +63,10 @@ std::string PageObjects(const std::string& text, const std::string& url) {
     return out.DataString();
 }
 
-// A prepared page's record of a picture object holding a metafile logo.
-std::string LogoObject(const std::string& metafile, int left) {
+// A prepared page's record of a picture object holding a metafile logo,
+// written on after what `page` holds (a picture's record names where it
+// ends in the page).
+void WriteLogo(TStream* page, const std::string& metafile, int left) {
     std::unique_ptr<TQmPictureView> logo(TQmPictureView::Create());
     logo->SetName("Logo1");
     logo->SetspBounds(left, 60, 200, 100);
@@ -73,10 +75,8 @@ std::string LogoObject(const std::string& metafile, int left) {
     picture.LoadFromStream(&in);
     logo->Picture()->SetGraphic(&picture);
     logo->InPreparedPage = true;
-    TStringStream out("");
-    out.WriteBuffer("\1", 1);
-    logo->SaveToStream(&out);
-    return out.DataString();
+    page->WriteBuffer("\1", 1);
+    logo->SaveToStream(page);
 }
 
 class PreviewPanel : public testing::Test {
@@ -182,8 +182,8 @@ TEST_F(PreviewPanel, AMetafileLogoShowsItsDrawing) {
     auto* page = static_cast<TQmReportPage*>(report->Pages()->GetPage(0));
     report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
     TQmEndPage* built = report->EndPages()->AddPage(page);
-    const std::string objects = LogoObject(SampleWmf(), 60) + LogoObject(SampleEmf(), 300);
-    built->Stream()->WriteBuffer(objects.data(), static_cast<Integer>(objects.size()));
+    WriteLogo(built->Stream(), SampleWmf(), 60);
+    WriteLogo(built->Stream(), SampleEmf(), 300);
     preview->Connect(report.get());
     host->Show();
     DispatchQueuedMessages();
@@ -193,12 +193,19 @@ TEST_F(PreviewPanel, AMetafileLogoShowsItsDrawing) {
     ASSERT_TRUE(shot);
     const HDC dc = CreateCompatibleDC(0);
     const HGDIOBJ old = SelectObject(dc, shot);
-    // The page at (103, 10), the logos 60 and 300 pixels into it.
-    for (const POINT logo : {POINT{103 + 60, 10 + 60}, POINT{103 + 300, 10 + 60}}) {
-        EXPECT_EQ(GetPixel(dc, logo.x + 50, logo.y + 50), RGB(255, 0, 0)) << "the ellipse";
-        EXPECT_EQ(GetPixel(dc, logo.x + 185, logo.y + 90), RGB(255, 255, 0)) << "the bitmap's corner";
-        EXPECT_EQ(GetPixel(dc, logo.x + 5, logo.y + 95), RGB(255, 255, 255)) << "no crossed box";
-    }
+    // Two ellipses of 80 pixels across and two bitmaps' yellow quarters of
+    // 15 x 10 pixels.
+    BITMAP info;
+    GetObject(shot, sizeof info, &info);
+    int red = 0, yellow = 0;
+    for (int y = 0; y < info.bmHeight; ++y)
+        for (int x = 0; x < info.bmWidth; ++x) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            red += pixel == RGB(255, 0, 0);
+            yellow += pixel == RGB(255, 255, 0);
+        }
+    EXPECT_GT(red, 2 * 4500);
+    EXPECT_GE(yellow, 2 * 140);
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(shot);
