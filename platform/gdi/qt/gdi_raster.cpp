@@ -144,8 +144,7 @@ namespace {
 // The mask covers the shape only where it can show: within `limit`, so a
 // shape far larger than the surface costs no more than the surface.
 QImage NewMask(const QRectF& bounds, int margin, const QRect& limit, QPoint* position) {
-    QRect box = bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin) &
-                limit.adjusted(-margin, -margin, margin, margin);
+    QRect box = bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin) & limit.adjusted(-1, -1, 1, 1);
     *position = box.topLeft();
     QImage mask(box.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     mask.fill(0);

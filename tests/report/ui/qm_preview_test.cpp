@@ -79,6 +79,37 @@ void WriteLogo(TStream* page, const std::string& metafile, int left) {
     logo->SaveToStream(page);
 }
 
+// A window as shown, kept as a screenshot of the given name, its pixels
+// read back.
+class SurfaceShot {
+public:
+    SurfaceShot(HWND window, const std::string& name) : bitmap_(CaptureWindow(window)) {
+        SaveWindowScreenshot(window, ScreenshotDir() + name);
+        BITMAP info{};
+        GetObject(bitmap_, sizeof info, &info);
+        width_ = info.bmWidth;
+        height_ = info.bmHeight;
+        old_ = SelectObject(dc_, bitmap_);
+    }
+    ~SurfaceShot() {
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+        DeleteObject(bitmap_);
+    }
+    SurfaceShot(const SurfaceShot&) = delete;
+    SurfaceShot& operator=(const SurfaceShot&) = delete;
+    bool Taken() const { return bitmap_ != 0; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    COLORREF Pixel(int x, int y) const { return GetPixel(dc_, x, y); }
+
+private:
+    HBITMAP bitmap_;
+    HDC dc_ = CreateCompatibleDC(0);
+    HGDIOBJ old_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
 class PreviewPanel : public testing::Test {
 protected:
     void SetUp() override {
@@ -101,6 +132,13 @@ protected:
         }
     }
     TRect At(int index) const { return report->EndPages()->GetPage(index)->PreviewRect; }
+    // The drawing surface shown and painted.
+    SurfaceShot Shown(const std::string& name) {
+        host->Show();
+        DispatchQueuedMessages();
+        preview->DrawPanel()->Repaint();
+        return SurfaceShot(preview->DrawPanel()->Handle(), name);
+    }
 
     std::unique_ptr<TQmReport> report{TQmReport::Create(nullptr)};
     std::unique_ptr<TForm> host{TForm::Create(nullptr, 0)};
@@ -172,8 +210,6 @@ TEST_F(PreviewPanel, RulersRunAlongTheCurrentPageWhenAskedFor) {
     EXPECT_TRUE(SaveWindowScreenshot(host->Handle(), ScreenshotDir() + "preview-rulers.png"));
 }
 
-// A wide border is four lines with square ends: the frame is a full
-// rectangle with sharp outer corners, whatever the pen's own joins.
 // A metafile logo shows its drawing in the preview: the sample's red
 // ellipse and the colours of its bitmap, for a placeable and an enhanced
 // metafile side by side (screenshots/preview-metafile-logo.png).
@@ -185,32 +221,22 @@ TEST_F(PreviewPanel, AMetafileLogoShowsItsDrawing) {
     WriteLogo(built->Stream(), SampleWmf(), 60);
     WriteLogo(built->Stream(), SampleEmf(), 300);
     preview->Connect(report.get());
-    host->Show();
-    DispatchQueuedMessages();
-    preview->DrawPanel()->Repaint();
-    SaveWindowScreenshot(preview->DrawPanel()->Handle(), ScreenshotDir() + "preview-metafile-logo.png");
-    const HBITMAP shot = CaptureWindow(preview->DrawPanel()->Handle());
-    ASSERT_TRUE(shot);
-    const HDC dc = CreateCompatibleDC(0);
-    const HGDIOBJ old = SelectObject(dc, shot);
+    const SurfaceShot shot = Shown("preview-metafile-logo.png");
+    ASSERT_TRUE(shot.Taken());
     // Two ellipses of 80 pixels across and two bitmaps' yellow quarters of
     // 15 x 10 pixels.
-    BITMAP info;
-    GetObject(shot, sizeof info, &info);
     int red = 0, yellow = 0;
-    for (int y = 0; y < info.bmHeight; ++y)
-        for (int x = 0; x < info.bmWidth; ++x) {
-            const COLORREF pixel = GetPixel(dc, x, y);
-            red += pixel == RGB(255, 0, 0);
-            yellow += pixel == RGB(255, 255, 0);
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            red += shot.Pixel(x, y) == RGB(255, 0, 0);
+            yellow += shot.Pixel(x, y) == RGB(255, 255, 0);
         }
     EXPECT_GT(red, 2 * 4500);
     EXPECT_GE(yellow, 2 * 140);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(shot);
 }
 
+// A wide border is four lines with square ends: the frame is a full
+// rectangle with sharp outer corners, whatever the pen's own joins.
 TEST_F(PreviewPanel, AWideBorderHasSquareCorners) {
     Build(1);
     preview->Options()->SetDrawBorder(true);
@@ -219,29 +245,18 @@ TEST_F(PreviewPanel, AWideBorderHasSquareCorners) {
     preview->Options()->BorderPen()->SetStyle(psSolid);
     preview->Connect(report.get());
     preview->ZoomOnePage();
-    host->Show();
-    DispatchQueuedMessages();
-    preview->DrawPanel()->Repaint();
-    SaveWindowScreenshot(preview->DrawPanel()->Handle(), ScreenshotDir() + "preview-wide-border.png");
-    const HBITMAP shot = CaptureWindow(preview->DrawPanel()->Handle());
-    ASSERT_TRUE(shot);
-    const HDC dc = CreateCompatibleDC(0);
-    const HGDIOBJ old = SelectObject(dc, shot);
+    const SurfaceShot shot = Shown("preview-wide-border.png");
+    ASSERT_TRUE(shot.Taken());
     TRect red{10000, 10000, -1, -1};
-    BITMAP info;
-    GetObject(shot, sizeof info, &info);
-    for (int y = 0; y < info.bmHeight; ++y)
-        for (int x = 0; x < info.bmWidth; ++x)
-            if (GetPixel(dc, x, y) == RGB(255, 0, 0))
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            if (shot.Pixel(x, y) == RGB(255, 0, 0))
                 red = TRect{std::min<int>(red.left, x), std::min<int>(red.top, y), std::max<int>(red.right, x),
                             std::max<int>(red.bottom, y)};
     ASSERT_GT(red.right, red.left + 100) << "a frame was drawn";
     for (const POINT corner : {POINT{red.left, red.top}, POINT{red.right, red.top}, POINT{red.left, red.bottom},
                                POINT{red.right, red.bottom}})
-        EXPECT_EQ(GetPixel(dc, corner.x, corner.y), RGB(255, 0, 0)) << corner.x << "," << corner.y;
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(shot);
+        EXPECT_EQ(shot.Pixel(corner.x, corner.y), RGB(255, 0, 0)) << corner.x << "," << corner.y;
 }
 
 TEST_F(PreviewPanel, TheCurrentPageStaysInRangeAndFollowsScrolling) {
