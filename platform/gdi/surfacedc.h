@@ -1,24 +1,13 @@
 // Device contexts over a fixed surface, for the window system and printing:
 // a window DC draws into its top-level window's backing bitmap with an origin
-// offset and a visible region; a printer DC draws into a page bitmap at the
-// printer's resolution. Memory DCs come from CreateCompatibleDC.
+// offset and a visible region. The options describe a printer's device as
+// well, whose DC records its pages (qt/gdi_vectorpage.h). Memory DCs come
+// from CreateCompatibleDC.
 #pragma once
 
 #include <functional>
 
 #include "platform/gdi/windef.h"
-
-// A line of text as a surface DC draws it: its cell's top-left corner on
-// the surface, its size in surface pixels, the font's face, height and
-// style, and the text. A printer keeps them beside its page's pixels, so
-// that outputs which hold text (a PDF file) stay searchable.
-struct SurfaceText {
-    POINT topLeft{};
-    SIZE size{};
-    AnsiString face;
-    bool bold = false, italic = false;
-    AnsiString text;
-};
 
 struct SurfaceDCOptions {
     POINT origin;        // where the DC's device (0,0) lies on the surface
@@ -31,8 +20,6 @@ struct SurfaceDCOptions {
     // the whole paper).
     SIZE physicalSize{};
     POINT physicalOffset{};
-    // Told of each unrotated line of text drawn where the DC may draw.
-    std::function<void(const SurfaceText&)> onText;
     // Told once the DC is deleted and its surface no longer selected, so
     // that whoever made the surface frees it with the DC.
     std::function<void()> onDelete;

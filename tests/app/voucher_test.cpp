@@ -142,6 +142,9 @@ TEST_F(VoucherTest, ASavedReceptionPreviewsPrintsAndExportsItsVoucher) {
     const AnsiString text = Utf8ToAnsi(CommandOutput("pdftotext -layout '" + pdf + "' -"));
     EXPECT_NE(text.find("861234567890123"), AnsiString::npos) << text;
     EXPECT_NE(text.find("华为"), AnsiString::npos);
+    EXPECT_TRUE(ListImages(pdf).empty()) << "text and lines, no page image";
+    std::ifstream bytes(pdf, std::ios::binary | std::ios::ate);
+    EXPECT_LT(static_cast<long>(bytes.tellg()), 100000);
     CommandOutput("pdftoppm -png -r 96 -f 1 -l 1 -singlefile '" + pdf + "' '" + ScreenshotDir() + "voucher-print'");
     // The first cell's frames: its left line at the template's 5.292 mm
     // within the 15 mm margin; its top at 23.283 mm less what the page

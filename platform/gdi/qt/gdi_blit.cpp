@@ -65,12 +65,57 @@ struct MaskPlane {
     QPoint origin;
 };
 
+BOOL Transfer(DeviceContext& dc, int x, int y, int w, int h, DeviceContext* src, QRect srcRect, bool flipSrcX,
+              bool flipSrcY, DWORD rop, const MaskPlane& mask, DWORD backgroundRop,
+              std::optional<std::uint32_t> transparent);
+
+// A vector DC keeps a copied picture as a picture (the pixels of a key
+// colour left out), and a fill with the brush, white or black as a filled
+// rectangle; any other raster operation is worked out on the area's pixels.
+BOOL RecordTransfer(DeviceContext& dc, int x, int y, int w, int h, DeviceContext* src, QRect srcRect, bool flipSrcX,
+                    bool flipSrcY, DWORD rop, const MaskPlane& mask, DWORD backgroundRop,
+                    std::optional<std::uint32_t> transparent) {
+    bool flipX = false, flipY = false;
+    QRect area = ExtentRect(dc, x, y, w, h, &flipX, &flipY);
+    if (area.isEmpty()) return TRUE;
+    const unsigned fore = RopIndex(rop);
+    const bool plain = fore == RopIndex(backgroundRop) && !mask.image && RecordsVectors(dc);
+    if (plain && fore == 0xCC) {
+        if (!src) return FALSE;
+        BlitSource source = ReadSource(*src, srcRect, dc, false);
+        if (source.image.isNull()) return FALSE;
+        QImage picture = source.image.mirrored(flipX != flipSrcX, flipY != flipSrcY);
+        if (transparent) {
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int py = 0; py < picture.height(); ++py) {
+                auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(py));
+                for (int px = 0; px < picture.width(); ++px)
+                    if ((row[px] & 0xFFFFFFu) == *transparent) row[px] = 0;
+            }
+        }
+        RecordImage(dc, QRectF(area), picture, dc.state.stretchMode == HALFTONE);
+        return TRUE;
+    }
+    if (plain && (fore == 0xF0 || fore == 0x00 || fore == 0xFF)) {
+        const PaintSource fill = fore == 0xF0 ? CurrentBrush(dc) : SolidSource(fore ? RGB(255, 255, 255) : 0);
+        PaintRect(dc, area, fill, R2_COPYPEN);
+        return TRUE;
+    }
+    if (Mirrored(dc.state)) area.moveLeft(dc.size.width() - area.right() - 1);
+    BOOL done = TRUE;
+    RasterFallback(dc, area, [&](DeviceContext& scratch) {
+        done = Transfer(scratch, x, y, w, h, src, srcRect, flipSrcX, flipSrcY, rop, mask, backgroundRop, transparent);
+    });
+    return done;
+}
+
 // The transfer itself. `dest` is the logical destination rectangle (its
 // width and height may be negative to flip), `srcRect` the source's device
 // rectangle (likewise). `transparent` skips source pixels of that colour.
 BOOL Transfer(DeviceContext& dc, int x, int y, int w, int h, DeviceContext* src, QRect srcRect, bool flipSrcX,
               bool flipSrcY, DWORD rop, const MaskPlane& mask, DWORD backgroundRop,
               std::optional<std::uint32_t> transparent) {
+    if (dc.vectors) return RecordTransfer(dc, x, y, w, h, src, srcRect, flipSrcX, flipSrcY, rop, mask, backgroundRop, transparent);
     bool flipX = false, flipY = false;
     QRect area = ExtentRect(dc, x, y, w, h, &flipX, &flipY);
     flipX = flipX != flipSrcX;
@@ -176,6 +221,8 @@ BOOL StretchTransfer(HDC dest, int x, int y, int width, int height, HDC source, 
     DeviceContext* dc = FindDC(dest);
     if (!dc) return FALSE;
     DeviceContext* src = FindDC(source);
+    // A vector DC has no pixels to read.
+    if (src && !SurfaceOf(*src)) return FALSE;
     bool flipX = false, flipY = false;
     QRect srcRect;
     if (src) srcRect = ExtentRect(*src, sx, sy, sw, sh, &flipX, &flipY);
@@ -192,8 +239,9 @@ BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop) {
 BOOL PatBltRects(HDC dest, const BrushRect* rects, int count, DWORD rop) {
     DeviceContext* dc = FindDC(dest);
     if (!dc || !rects || count < 0 || UsesSource(RopIndex(rop))) return FALSE;
-    if (!SurfaceOf(*dc)) return FALSE;
-    SurfaceAccess access(*dc);
+    if (!SurfaceOf(*dc) && !dc->vectors) return FALSE;
+    std::optional<SurfaceAccess> access;
+    if (!dc->vectors) access.emplace(*dc);
     const HBRUSH selected = dc->state.brush;
     for (const BrushRect* r = rects; r != rects + count; ++r) {
         const RECT& box = r->rect;
@@ -204,7 +252,7 @@ BOOL PatBltRects(HDC dest, const BrushRect* rects, int count, DWORD rop) {
         const PaintSource brush = CurrentBrush(*dc);
         if (rop == PATCOPY && brush.kind == PaintSource::None) {
             // A hollow brush fills nothing.
-        } else if (rop == PATCOPY && brush.kind == PaintSource::Solid && !access.Monochrome()) {
+        } else if (rop == PATCOPY && brush.kind == PaintSource::Solid && !(access && access->Monochrome())) {
             bool flipX = false, flipY = false;
             PaintRect(*dc, ExtentRect(*dc, box.left, box.top, width, height, &flipX, &flipY), brush, R2_COPYPEN);
         } else {

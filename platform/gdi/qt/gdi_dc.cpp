@@ -22,24 +22,37 @@ QSize DeviceSizeOn(const DeviceContext& dc, const Bitmap& surface) {
 }  // namespace
 
 QSize DeviceSize(DeviceContext& dc) {
+    if (dc.vectors) return dc.size;
     Bitmap* b = SurfaceOf(dc);
     return b ? DeviceSizeOn(dc, *b) : QSize();
 }
 
-QRegion EffectiveClip(DeviceContext& dc) {
+namespace {
+
+// Where the DC may draw on its surface, in surface pixels: a vector DC's
+// device is all of its page.
+std::optional<QRect> SurfaceBounds(DeviceContext& dc) {
+    if (dc.vectors) return QRect(dc.origin, dc.size);
     Bitmap* b = SurfaceOf(dc);
-    if (!b) return {};
-    QRegion r(QRect(QPoint(0, 0), DeviceSize(dc)));
-    if (dc.visible) r &= *dc.visible;
-    if (dc.state.clip) r &= *dc.state.clip;
-    r.translate(dc.origin);
-    return r & QRect(QPoint(0, 0), b->image.size());
+    if (!b) return std::nullopt;
+    return QRect(dc.origin, DeviceSizeOn(dc, *b)) & QRect(QPoint(0, 0), b->image.size());
+}
+
+}  // namespace
+
+QRegion EffectiveClip(DeviceContext& dc) {
+    const std::optional<QRect> bounds = SurfaceBounds(dc);
+    if (!bounds) return {};
+    QRegion r(*bounds);
+    if (dc.visible) r &= dc.visible->translated(dc.origin);
+    if (dc.state.clip) r &= dc.state.clip->translated(dc.origin);
+    return r;
 }
 
 SurfaceClip::SurfaceClip(DeviceContext& dc, const QRect& bounds) {
-    Bitmap* b = SurfaceOf(dc);
-    if (!b) return;
-    rect_ = QRect(dc.origin, DeviceSizeOn(dc, *b)) & QRect(QPoint(0, 0), b->image.size()) & bounds;
+    const std::optional<QRect> surface = SurfaceBounds(dc);
+    if (!surface) return;
+    rect_ = *surface & bounds;
     for (const std::optional<QRegion>* part : {&dc.visible, &dc.state.clip}) {
         if (!*part) continue;
         const QRegion& r = **part;

@@ -77,6 +77,39 @@ COLORREF PenColor(DeviceContext& dc, const Pen& pen) {
 
 namespace {
 
+void PaintArea(DeviceContext& dc, QRect area, const PaintSource& source, int rop2, bool flip, const QImage* mask);
+
+// A vector DC keeps a copied rectangle as a filled rectangle and a copied
+// mask as a picture of its covered pixels; any other raster operation is
+// worked out on the area's pixels.
+void RecordArea(DeviceContext& dc, QRect area, const PaintSource& source, int rop2, bool flip, const QImage* mask) {
+    if (!RecordsVectors(dc) || rop2 != R2_COPYPEN) {
+        QRect placed = area;
+        if (Mirrored(dc.state)) placed.moveLeft(dc.size.width() - area.right() - 1);
+        RasterFallback(dc, placed, [&](DeviceContext& scratch) {
+            PaintSource moved = source;
+            moved.origin += scratch.origin;
+            PaintArea(scratch, area, moved, rop2, flip, mask);
+        });
+        return;
+    }
+    if (!mask) {
+        Record(dc, [rect = QRectF(area), brush = QtBrush(dc, source)](QPainter& painter) { painter.fillRect(rect, brush); });
+        return;
+    }
+    QImage picture(area.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+        const uchar* coverage = mask ? mask->constScanLine(y) : nullptr;
+        for (int x = 0; x < area.width(); ++x) {
+            const int px = area.left() + x, py = area.top() + y;
+            const bool covered = (!coverage || coverage[x] >= 128) && !source.Skips(px, py);
+            row[x] = covered ? 0xFF000000u | source.At(px, py) : 0;
+        }
+    }
+    RecordImage(dc, QRectF(area), picture, false);
+}
+
 // Paints `area` (device pixels, before mirroring) where `mask` (Alpha8, the
 // area's size) has a set pixel, or all of it without a mask. A solid colour
 // copied (R2_COPYPEN, as fills, cell backgrounds and text are drawn) needs
@@ -84,6 +117,10 @@ namespace {
 // a clip rectangle at once without a mask.
 void PaintArea(DeviceContext& dc, QRect area, const PaintSource& source, int rop2, bool flip, const QImage* mask) {
     if (source.kind == PaintSource::None || area.isEmpty()) return;
+    if (dc.vectors) {
+        RecordArea(dc, area, source, rop2, flip, mask);
+        return;
+    }
     bool mirrored = Mirrored(dc.state);
     if (mirrored) area.moveLeft(DeviceSize(dc).width() - area.right() - 1);
     QRect placed = area.translated(dc.origin);
@@ -167,11 +204,7 @@ QImage FillMask(const QPainterPath& path, Qt::FillRule rule, const QRect& limit,
     return mask.convertToFormat(QImage::Format_Alpha8);
 }
 
-QImage StrokeMask(const QPainterPath& path, const Pen& pen, double width, const QRect& limit, QPoint* position) {
-    QImage mask = NewMask(path.boundingRect(), int(width) + 2, limit, position);
-    QPainter p(&mask);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.translate(-*position);
+QPen QtPen(const Pen& pen, double width) {
     QPen q(Qt::black);
     q.setWidthF(std::max(width, 1.0));
     bool extended = pen.extended;
@@ -192,7 +225,15 @@ QImage StrokeMask(const QPainterPath& path, const Pen& pen, double width, const 
         case PS_DASHDOTDOT: q.setStyle(Qt::DashDotDotLine); break;
         default: break;
     }
-    p.setPen(q);
+    return q;
+}
+
+QImage StrokeMask(const QPainterPath& path, const Pen& pen, double width, const QRect& limit, QPoint* position) {
+    QImage mask = NewMask(path.boundingRect(), int(width) + 2, limit, position);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.translate(-*position);
+    p.setPen(QtPen(pen, width));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
     p.end();
@@ -357,10 +398,47 @@ QRect DeviceBounds(DeviceContext& dc) { return QRect(QPoint(0, 0), DeviceSize(dc
 
 double PenWidth(DeviceContext& dc, const Pen& pen) { return std::max(1.0, std::abs(ScaleX(dc.state, pen.width))); }
 
+// A vector DC keeps a stroke as a path drawn with the pen: a cosmetic pen
+// one device pixel wide, its dashes as long as on pixels, and their gaps in
+// the background colour in the opaque mode.
+void RecordStroke(DeviceContext& dc, const QPainterPath& path, const Pen& pen) {
+    const QColor color = QtColor(dc, ToPixel(PenColor(dc, pen)));
+    QPen stroke;
+    std::optional<QPen> gaps;
+    if (pen.Cosmetic()) {
+        stroke = QPen(color, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        const std::vector<DWORD> pattern = CosmeticPattern(pen);
+        if (!pattern.empty()) {
+            QList<qreal> dashes;
+            for (DWORD length : pattern) dashes.push_back(qreal(std::max<DWORD>(length, 1)));
+            if (dashes.size() % 2) dashes.push_back(dashes.back());
+            stroke.setCapStyle(Qt::FlatCap);
+            stroke.setDashPattern(dashes);
+            if (dc.state.bkMode == OPAQUE) gaps = QPen(QtColor(dc, ToPixel(dc.state.bkColor)), 1, Qt::SolidLine, Qt::FlatCap);
+        }
+    } else {
+        stroke = QtPen(pen, PenWidth(dc, pen));
+        stroke.setColor(color);
+    }
+    Record(dc, [path, stroke, gaps](QPainter& painter) {
+        painter.setBrush(Qt::NoBrush);
+        if (gaps) painter.strokePath(path, *gaps);
+        painter.strokePath(path, stroke);
+    });
+}
+
 // Draws connected device-space lines with the current pen.
 void StrokeLines(DeviceContext& dc, const std::vector<QPoint>& points, bool closed) {
     Pen* pen = CurrentPen(dc);
     if (!pen || points.size() < 2) return;
+    if (RecordsVectors(dc) && dc.state.rop2 == R2_COPYPEN) {
+        QPainterPath path;
+        path.moveTo(QPointF(points[0]) + QPointF(0.5, 0.5));
+        for (size_t i = 1; i < points.size(); ++i) path.lineTo(QPointF(points[i]) + QPointF(0.5, 0.5));
+        if (closed) path.closeSubpath();
+        RecordStroke(dc, path, *pen);
+        return;
+    }
     PaintSource color = SolidSource(PenColor(dc, *pen));
     if (pen->Cosmetic()) {
         CosmeticLines lines(*pen, DeviceBounds(dc));
@@ -382,6 +460,10 @@ void StrokeLines(DeviceContext& dc, const std::vector<QPoint>& points, bool clos
 void StrokeCurve(DeviceContext& dc, const QPainterPath& path) {
     Pen* pen = CurrentPen(dc);
     if (!pen) return;
+    if (RecordsVectors(dc) && dc.state.rop2 == R2_COPYPEN) {
+        RecordStroke(dc, path, *pen);
+        return;
+    }
     QPoint at;
     QImage mask = StrokeMask(path, *pen, pen->Cosmetic() ? 1.0 : PenWidth(dc, *pen), DeviceBounds(dc), &at);
     PaintMask(dc, mask, at, SolidSource(PenColor(dc, *pen)), dc.state.rop2);
@@ -390,6 +472,12 @@ void StrokeCurve(DeviceContext& dc, const QPainterPath& path) {
 void FillPath(DeviceContext& dc, const QPainterPath& path) {
     PaintSource brush = CurrentBrush(dc);
     if (brush.kind == PaintSource::None) return;
+    if (RecordsVectors(dc) && dc.state.rop2 == R2_COPYPEN) {
+        QPainterPath filled = path;
+        filled.setFillRule(dc.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        Record(dc, [filled, fill = QtBrush(dc, brush)](QPainter& painter) { painter.fillPath(filled, fill); });
+        return;
+    }
     QPoint at;
     QImage mask =
         FillMask(path, dc.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill, DeviceBounds(dc), &at);
@@ -585,6 +673,7 @@ namespace {
 
 // The surface pixel of a logical point, or false outside the clip.
 bool SurfacePixel(DeviceContext& dc, int x, int y, QPoint* out) {
+    if (!SurfaceOf(dc)) return false;
     QPoint p = ToDevicePoint(dc.state, x, y);
     if (Mirrored(dc.state)) p.setX(DeviceSize(dc).width() - 1 - p.x());
     p += dc.origin;

@@ -159,9 +159,46 @@ QPoint CutMaskPosition(const DeviceContext& dc, const QRect& box, QPoint at, int
     return {box.left() + box.right() + 1 - at.x() - width, at.y()};
 }
 
+// Draws a text line's glyphs with the painter's pen, the line's cell at
+// the painter's origin. The underline and strike-out run unbroken along the
+// line's `extent`, however its glyphs are placed in their advances.
+void DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const std::vector<Glyph>& glyphs,
+                const std::vector<int>& offsets, int extent) {
+    QFont font = QtFontFor(m.log);
+    font.setPixelSize(m.height);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    if (m.log.lfWidth) font.setStretch(std::clamp(int(std::lround(200.0 * m.half / m.height)), 1, 4000));
+    QFont halfWidth = font;
+    halfWidth.setFamily(halfWidthFace);
+    // The symbol charts' pictures are not letters: they keep the em.
+    const GlyphFit halfFit = IsChartFace(m.log.lfFaceName)
+                                 ? GlyphFit{m.height, m.ascent, 0}
+                                 : FitGlyphs(halfWidth, GlyphWidth::half, m.height, m.ascent, m.half);
+    halfWidth.setPixelSize(halfFit.pixelSize);
+    // Fitting measures the font's full-width glyphs once, which costs
+    // enough that lines of single-byte text skip it.
+    const bool anyFullWidth = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.bytes != 1; });
+    const GlyphFit fullFit = anyFullWidth ? FitGlyphs(font, GlyphWidth::full, m.height, m.ascent, m.full) : GlyphFit{};
+    QFont fullWidth = font;
+    if (anyFullWidth) fullWidth.setPixelSize(fullFit.pixelSize);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const bool half = glyphs[i].bytes == 1;
+        const GlyphFit& fit = half ? halfFit : fullFit;
+        p.setFont(half ? halfWidth : fullWidth);
+        p.drawText(QPointF(offsets[i] + fit.indent, fit.baseline), GlyphText(text, glyphs[i], m));
+    }
+    const Decorations lines = DecorationsOf(m);
+    const auto rule = [&](int aboveBaseline) {
+        const int top = std::min(m.ascent - aboveBaseline, m.height - lines.thickness);
+        p.fillRect(QRect(0, top, extent, lines.thickness), p.pen().color());
+    };
+    if (m.log.lfUnderline) rule(lines.underline);
+    if (m.log.lfStrikeOut) rule(lines.strikeOut);
+}
+
 // The coverage of a text line's glyphs, drawn through `toMask` into a mask
-// of `size`. The underline and strike-out run unbroken along the line's
-// `extent`, however its glyphs are placed in their advances.
+// of `size`.
 QImage DrawGlyphMask(const Metrics& m, std::string_view text, const std::vector<Glyph>& glyphs,
                      const std::vector<int>& offsets, int extent, const QTransform& toMask, QSize size) {
     QImage mask(size, QImage::Format_ARGB32_Premultiplied);
@@ -171,42 +208,22 @@ QImage DrawGlyphMask(const Metrics& m, std::string_view text, const std::vector<
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setTransform(toMask);
-        QFont font = QtFontFor(m.log);
-        font.setPixelSize(m.height);
-        font.setUnderline(false);
-        font.setStrikeOut(false);
-        if (m.log.lfWidth) font.setStretch(std::clamp(int(std::lround(200.0 * m.half / m.height)), 1, 4000));
-        QFont halfWidth = font;
-        halfWidth.setFamily(halfWidthFace);
-        // The symbol charts' pictures are not letters: they keep the em.
-        const GlyphFit halfFit = IsChartFace(m.log.lfFaceName)
-                                     ? GlyphFit{m.height, m.ascent, 0}
-                                     : FitGlyphs(halfWidth, GlyphWidth::half, m.height, m.ascent, m.half);
-        halfWidth.setPixelSize(halfFit.pixelSize);
-        // Fitting measures the font's full-width glyphs once, which costs
-        // enough that lines of single-byte text skip it.
-        const bool anyFullWidth =
-            std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.bytes != 1; });
-        const GlyphFit fullFit = anyFullWidth ? FitGlyphs(font, GlyphWidth::full, m.height, m.ascent, m.full)
-                                             : GlyphFit{};
-        QFont fullWidth = font;
-        if (anyFullWidth) fullWidth.setPixelSize(fullFit.pixelSize);
         p.setPen(Qt::black);
-        for (size_t i = 0; i < glyphs.size(); ++i) {
-            const bool half = glyphs[i].bytes == 1;
-            const GlyphFit& fit = half ? halfFit : fullFit;
-            p.setFont(half ? halfWidth : fullWidth);
-            p.drawText(QPointF(offsets[i] + fit.indent, fit.baseline), GlyphText(text, glyphs[i], m));
-        }
-        const Decorations lines = DecorationsOf(m);
-        const auto rule = [&](int aboveBaseline) {
-            const int top = std::min(m.ascent - aboveBaseline, m.height - lines.thickness);
-            p.fillRect(QRect(0, top, extent, lines.thickness), Qt::black);
-        };
-        if (m.log.lfUnderline) rule(lines.underline);
-        if (m.log.lfStrikeOut) rule(lines.strikeOut);
+        DrawGlyphs(p, m, text, glyphs, offsets, extent);
     }
     return mask.convertToFormat(QImage::Format_Alpha8);
+}
+
+// A vector DC keeps the line as text: glyphs of the same fonts in the same
+// cells as on pixels.
+void RecordGlyphs(DeviceContext& dc, const Metrics& m, std::string_view text, const std::vector<Glyph>& glyphs,
+                  const std::vector<int>& offsets, const QTransform& toDevice, int extent) {
+    Record(dc, [m, text = std::string(text), glyphs, offsets, toDevice, extent,
+                color = QtColor(dc, ToPixel(dc.state.textColor))](QPainter& p) {
+        p.setTransform(toDevice, true);
+        p.setPen(color);
+        DrawGlyphs(p, m, text, glyphs, offsets, extent);
+    });
 }
 
 // Paints glyphs along a baseline rotated by `angle` degrees about the
@@ -221,6 +238,10 @@ void PaintGlyphs(DeviceContext& dc, const Metrics& m, std::string_view text, con
     t.translate(reference.x(), reference.y());
     t.rotate(-angle);
     t.translate(alignShift.x(), alignShift.y());
+    if (RecordsVectors(dc)) {
+        RecordGlyphs(dc, m, text, glyphs, offsets, t, extent);
+        return;
+    }
     QRectF local(-m.height, -m.height, extent + 2 * m.height, 3 * m.height);
     const QRect box = t.mapRect(local).toAlignedRect();
     // Only the part of the line that can reach the target is rasterised:
@@ -246,6 +267,10 @@ void PaintTextBackground(DeviceContext& dc, QPointF reference, QPointF alignShif
     QPainterPath path;
     path.addPolygon(t.map(QPolygonF(QRectF(0, 0, extent, height))));
     path.closeSubpath();
+    if (RecordsVectors(dc)) {
+        Record(dc, [path, fill = QtColor(dc, ToPixel(dc.state.bkColor))](QPainter& p) { p.fillPath(path, fill); });
+        return;
+    }
     const QRect box = path.boundingRect().toAlignedRect();
     const QRect drawn = VisiblePart(dc, box);
     if (drawn.isEmpty()) return;
@@ -254,22 +279,6 @@ void PaintTextBackground(DeviceContext& dc, QPointF reference, QPointF alignShif
     QPoint at;
     QImage mask = FillMask(path.intersected(visible), Qt::WindingFill, drawn, &at);
     PaintMask(dc, mask, CutMaskPosition(dc, box, at, mask.width()), SolidSource(dc.state.bkColor), R2_COPYPEN, true);
-}
-
-// Hands a drawn line to the DC's text listener when some of it lies where
-// the DC may draw.
-void ReportText(DeviceContext& dc, const Metrics& m, std::string_view text, QPointF topLeft, int extent) {
-    const QRect cell(QPoint(int(std::lround(topLeft.x())), int(std::lround(topLeft.y()))) + dc.origin,
-                     QSize(std::max(extent, 1), m.height));
-    if (!EffectiveClip(dc).intersects(cell)) return;
-    SurfaceText line;
-    line.topLeft = POINT{cell.left(), cell.top()};
-    line.size = SIZE{cell.width(), cell.height()};
-    line.face = m.log.lfFaceName;
-    line.bold = m.log.lfWeight >= FW_BOLD;
-    line.italic = m.log.lfItalic != 0;
-    line.text = AnsiString(text);
-    dc.options.onText(line);
 }
 
 BOOL DrawTextLine(HDC h, int x, int y, UINT options, const RECT* rect, std::string_view text, const int* dx) {
@@ -315,7 +324,6 @@ BOOL DrawTextLine(HDC h, int x, int y, UINT options, const RECT* rect, std::stri
     if (s.bkMode == OPAQUE && !(rect && (options & ETO_OPAQUE)))
         PaintTextBackground(*dc, reference, {shiftX, shiftY}, angle, extent, m.height);
     if (!glyphs.empty()) PaintGlyphs(*dc, m, text, glyphs, offsets, reference, {shiftX, shiftY}, angle, extent);
-    if (dc->options.onText && !glyphs.empty() && angle == 0) ReportText(*dc, m, text, reference + QPointF(shiftX, shiftY), extent);
     s.clip = savedClip;
     if (dc->recording) {
         const LONG left = LONG(std::lround(reference.x() + shiftX)), top = LONG(std::lround(reference.y() + shiftY));

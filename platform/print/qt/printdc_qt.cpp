@@ -1,12 +1,12 @@
-// Printer device contexts and print jobs: each page is drawn into a page
-// bitmap of the printable area through a printer surface DC, and handed to
-// Qt (a QPrinter, or a QPdfWriter for the PDF printer) when it ends, placed
-// at the printable area's offset on the paper. The page bitmap is made again
-// for a new paper, so paper and orientation may change between the pages of
-// one job; copies, colour and duplex go to the job as the device settings
-// of its start ask.
-#include <QFont>
-#include <QImage>
+// Printer device contexts and print jobs: each page is recorded by a vector
+// DC over the printable area at the printer's resolution, and played onto
+// Qt's painter (on a QPrinter, or a QPdfWriter for the PDF printer) when it
+// ends, placed at the printable area's offset on the paper. The DC is made
+// again for a new paper, so paper and orientation may change between the
+// pages of one job; copies, colour and duplex go to the job as the device
+// settings of its start ask, and a job asked in monochrome (or on a printer
+// without colour) draws in grey whatever the device.
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -19,16 +19,15 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/print/pdftextmaps.h"
 #include "platform/print/printerbackend.h"
 #include "platform/print/winspool.h"
 #include "platform/rtl/codepage.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/gdi/surfacedc.h"
+#include "platform/gdi/qt/gdi_vectorpage.h"
 #include "platform/gdi/wingdi.h"
 
 namespace {
-
-constexpr int kMaxRasterDpi = 300;
 
 struct PaperSize {
     double widthMm = 210, heightMm = 297;  // as the page is printed (oriented)
@@ -41,6 +40,7 @@ struct PaperMargins {
 
 struct Job {
     std::unique_ptr<QPagedPaintDevice> device;
+    QString pdfFile;  // where a job printed to a file writes it
     QPainter painter;
     bool begun = false;
 };
@@ -50,11 +50,9 @@ struct PrinterDC {
     DEVMODEA settings;
     PaperSize paper;
     PaperMargins margins;
-    int dpi = kMaxRasterDpi;
-    HBITMAP page = 0;
+    int dpi = 600;
+    std::shared_ptr<gdi::VectorPage> page;
     std::shared_ptr<Job> job;
-    // The lines of text drawn on the page so far.
-    std::shared_ptr<std::vector<SurfaceText>> texts = std::make_shared<std::vector<SurfaceText>>();
 };
 
 struct PrinterDCs {
@@ -78,14 +76,10 @@ PrinterDC* Find(HDC dc) {
     return found == all.contexts.end() ? nullptr : &found->second;
 }
 
-// Frees a deleted printer DC's context and its page bitmap, which would
-// otherwise outlive the DC (tens of megabytes at printer resolution).
+// Frees a deleted printer DC's context and the drawing its page holds.
 void ForgetContext(HDC dc) {
     std::lock_guard lock(Contexts().mutex);
-    const auto found = Contexts().contexts.find(dc);
-    if (found == Contexts().contexts.end()) return;
-    DeleteObject(found->second.page);
-    Contexts().contexts.erase(found);
+    Contexts().contexts.erase(dc);
 }
 
 PaperSize PaperOf(const PrinterDescription& printer, const DEVMODEA& mode) {
@@ -116,45 +110,31 @@ PaperMargins MarginsOf(const PrinterDescription& printer, const DEVMODEA& mode) 
 
 int Pixels(double mm, int dpi) { return static_cast<int>(std::lround(mm / 25.4 * dpi)); }
 
-// A 32-bit top-down picture of the size, as page bitmaps are kept.
-BITMAPINFO PageBitmapInfo(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    return info;
+// Whether the job's drawing comes out in grey.
+bool Grey(const PrinterDescription& printer, const DEVMODEA& settings) {
+    return !printer.Color || ((settings.dmFields & DM_COLOR) && settings.dmColor == DMCOLOR_MONOCHROME);
 }
 
-// A page bitmap and its DC for the paper; records it and answers the DC.
+// A vector DC over the paper's printable area; records it and answers the DC.
 HDC MakeContext(PrinterDC context) {
     const int dpi = context.dpi;
     const SIZE paper{Pixels(context.paper.widthMm, dpi), Pixels(context.paper.heightMm, dpi)};
     const PaperMargins& m = context.margins;
     const POINT offset{Pixels(m.left, dpi), Pixels(m.top, dpi)};
-    const int width = std::max(1, paper.cx - offset.x - Pixels(m.right, dpi));
-    const int height = std::max(1, paper.cy - offset.y - Pixels(m.bottom, dpi));
-    BITMAPINFO info = PageBitmapInfo(width, height);
-    void* bits = nullptr;
-    context.page = CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits, 0, 0);
-    if (!context.page) return 0;
     SurfaceDCOptions options{};
+    options.size = {std::max(1, int(paper.cx - offset.x - Pixels(m.right, dpi))),
+                    std::max(1, int(paper.cy - offset.y - Pixels(m.bottom, dpi)))};
     options.dpi = dpi;
     options.printer = true;
     options.physicalSize = paper;
     options.physicalOffset = offset;
-    options.onText = [texts = context.texts](const SurfaceText& line) { texts->push_back(line); };
     // The DC's number is known only once made; its deletion looks it up.
     auto self = std::make_shared<HDC>(0);
     options.onDelete = [self] { ForgetContext(*self); };
-    HDC dc = CreateSurfaceDC(context.page, options);
-    if (!dc) {
-        DeleteObject(context.page);
-        return 0;
-    }
+    context.page = std::make_shared<gdi::VectorPage>(Grey(context.printer, context.settings));
+    HDC dc = CreateVectorDC(options, context.page);
+    if (!dc) return 0;
     *self = dc;
-    PatBlt(dc, 0, 0, width, height, WHITENESS);
     Contexts().contexts[dc] = std::move(context);
     return dc;
 }
@@ -168,8 +148,8 @@ HDC CreatePrinterContext(const char* device, const DEVMODEA* mode) {
     DocumentProperties(0, handle, device, &settings, mode, DM_OUT_BUFFER | (mode ? DM_IN_BUFFER : 0));
     ClosePrinter(handle);
     std::lock_guard lock(Contexts().mutex);
-    const int dpi = std::min(printer->PixelsPerInch, kMaxRasterDpi);
-    return MakeContext({*printer, settings, PaperOf(*printer, settings), MarginsOf(*printer, settings), dpi, 0, {}});
+    return MakeContext({*printer, settings, PaperOf(*printer, settings), MarginsOf(*printer, settings),
+                        std::max(1, printer->PixelsPerInch), nullptr, nullptr});
 }
 
 QPageLayout LayoutOf(const PaperSize& paper) {
@@ -197,14 +177,15 @@ QPrinter::DuplexMode DuplexOf(const DEVMODEA& mode) {
 }
 
 std::unique_ptr<QPagedPaintDevice> OutputDevice(const PrinterDescription& printer, const DEVMODEA& settings,
-                                                const DOCINFOA* info) {
+                                                const DOCINFOA* info, int dpi, QString* pdfFile) {
     const QString title = info && info->lpszDocName ? QString::fromStdString(AnsiToUtf8(info->lpszDocName)) : QString();
     if (printer.Name == "PDF") {
         const QString file = PdfFileName(info);
         if (file.isEmpty()) return nullptr;
         auto writer = std::make_unique<QPdfWriter>(file);
+        *pdfFile = file;
         writer->setTitle(title);
-        writer->setResolution(kMaxRasterDpi);
+        writer->setResolution(dpi);
         return writer;
     }
     auto qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -212,34 +193,14 @@ std::unique_ptr<QPagedPaintDevice> OutputDevice(const PrinterDescription& printe
     qprinter->setDocName(title);
     qprinter->setFullPage(true);
     if ((settings.dmFields & DM_COPIES) && settings.dmCopies > 1) qprinter->setCopyCount(settings.dmCopies);
-    const bool mono = (settings.dmFields & DM_COLOR) && settings.dmColor == DMCOLOR_MONOCHROME;
-    qprinter->setColorMode(mono || !printer.Color ? QPrinter::GrayScale : QPrinter::Color);
+    qprinter->setColorMode(Grey(printer, settings) ? QPrinter::GrayScale : QPrinter::Color);
     if (printer.Duplex) qprinter->setDuplex(DuplexOf(settings));
     if (info && info->lpszOutput && *info->lpszOutput)
-        qprinter->setOutputFileName(QString::fromStdString(AnsiToUtf8(info->lpszOutput)));
+        qprinter->setOutputFileName(*pdfFile = QString::fromStdString(AnsiToUtf8(info->lpszOutput)));
     return qprinter;
 }
 
-// The page's lines of text, without ink, over its pixels: where the output
-// keeps text (a PDF file) it can be searched and copied.
-void DrawTextLayer(QPainter& painter, const std::vector<SurfaceText>& texts, POINT offset, double scale) {
-    painter.save();
-    painter.setPen(QColor(0, 0, 0, 0));
-    for (const SurfaceText& line : texts) {
-        QFont font(QString::fromStdString(AnsiToUtf8(line.face)));
-        font.setPixelSize(std::max(1, int(std::lround(line.size.cy * scale))));
-        font.setBold(line.bold);
-        font.setItalic(line.italic);
-        painter.setFont(font);
-        const QRectF cell((offset.x + line.topLeft.x) * scale, (offset.y + line.topLeft.y) * scale,
-                          line.size.cx * scale, line.size.cy * scale);
-        painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
-                         QString::fromStdString(AnsiToUtf8(line.text)));
-    }
-    painter.restore();
-}
-
-// The page bitmap's pixels, painted over the printable area.
+// The page's drawing, played over the printable area.
 void PrintPage(PrinterDC& context) {
     Job& job = *context.job;
     job.device->setPageLayout(LayoutOf(context.paper));
@@ -249,18 +210,26 @@ void PrintPage(PrinterDC& context) {
         job.device->newPage();
     }
     if (!job.begun) return;
-    BITMAP bitmap{};
-    GetObject(context.page, sizeof bitmap, &bitmap);
-    QImage image(bitmap.bmWidth, bitmap.bmHeight, QImage::Format_RGB32);
-    BITMAPINFO info = PageBitmapInfo(bitmap.bmWidth, bitmap.bmHeight);
-    HDC memory = CreateCompatibleDC(0);
-    GetDIBits(memory, context.page, 0, static_cast<UINT>(bitmap.bmHeight), image.bits(), &info, DIB_RGB_COLORS);
-    DeleteDC(memory);
     const double scale = double(job.device->logicalDpiX()) / context.dpi;
-    const POINT offset{Pixels(context.margins.left, context.dpi), Pixels(context.margins.top, context.dpi)};
-    job.painter.drawImage(QRectF(offset.x * scale, offset.y * scale, image.width() * scale, image.height() * scale), image);
-    DrawTextLayer(job.painter, *context.texts, offset, scale);
-    context.texts->clear();
+    job.painter.save();
+    job.painter.scale(scale, scale);
+    job.painter.translate(Pixels(context.margins.left, context.dpi), Pixels(context.margins.top, context.dpi));
+    job.painter.setRenderHint(QPainter::Antialiasing);
+    context.page->Play(job.painter);
+    job.painter.restore();
+    context.page->Clear();
+}
+
+// A written PDF file's text maps name the ideographs its text holds, not
+// the radicals sharing their glyphs, so that searches find them.
+void SearchableIdeographs(const QString& file) {
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadWrite)) return;
+    const QByteArray read = pdf.readAll();
+    std::string bytes(read.constData(), std::size_t(read.size()));
+    if (!MapRadicalsToIdeographs(bytes)) return;
+    pdf.seek(0);
+    pdf.write(bytes.data(), qint64(bytes.size()));
 }
 
 }  // namespace
@@ -297,7 +266,7 @@ int StartDoc(HDC dc, const DOCINFOA* info) {
     PrinterDC* context = Find(dc);
     if (!context || context->job) return SP_ERROR;
     auto job = std::make_shared<Job>();
-    job->device = OutputDevice(context->printer, context->settings, info);
+    job->device = OutputDevice(context->printer, context->settings, info, context->dpi, &job->pdfFile);
     if (!job->device) return SP_ERROR;
     context->job = std::move(job);
     return 1;
@@ -307,9 +276,7 @@ int StartPage(HDC dc) {
     std::lock_guard lock(Contexts().mutex);
     PrinterDC* context = Find(dc);
     if (!context || !context->job) return SP_ERROR;
-    BITMAP bitmap{};
-    GetObject(context->page, sizeof bitmap, &bitmap);
-    PatBlt(dc, 0, 0, bitmap.bmWidth, bitmap.bmHeight, WHITENESS);
+    context->page->Clear();
     return 1;
 }
 
@@ -326,6 +293,7 @@ int EndDoc(HDC dc) {
     PrinterDC* context = Find(dc);
     if (!context || !context->job) return SP_ERROR;
     if (context->job->begun) context->job->painter.end();
+    if (!context->job->pdfFile.isEmpty()) SearchableIdeographs(context->job->pdfFile);
     context->job.reset();
     return 1;
 }

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/command_output.h"
 
@@ -39,4 +41,37 @@ inline Pixmap ReadPpm(const std::string& file) {
 inline Pixmap RenderFirstPage(const std::string& file, int dpi, const std::string& stem) {
     CommandOutput("pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile '" + file + "' '" + stem + "'");
     return ReadPpm(stem + ".ppm");
+}
+
+// Whether poppler's tools are there to read PDF files back.
+inline bool HavePoppler() { return !CommandOutput("command -v pdfimages pdftotext pdftoppm 2>/dev/null").empty(); }
+
+// The pictures a PDF file holds, as pdfimages lists them.
+struct PdfImage {
+    int page = 0, width = 0, height = 0;
+    std::string encoding;
+};
+
+inline std::vector<PdfImage> ListImages(const std::string& file) {
+    std::istringstream lines(CommandOutput("pdfimages -list '" + file + "'"));
+    std::vector<PdfImage> images;
+    std::string line;
+    for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
+    }
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        PdfImage image;
+        std::string number, type, colour, components, bits;
+        if (fields >> image.page >> number >> type >> image.width >> image.height >> colour >> components >> bits >>
+            image.encoding)
+            images.push_back(image);
+    }
+    return images;
+}
+
+// Every pixel of the picture grey (red, green and blue alike).
+inline bool AllGrey(const Pixmap& pixmap) {
+    for (std::size_t i = 0; i + 2 < pixmap.rgb.size(); i += 3)
+        if (pixmap.rgb[i] != pixmap.rgb[i + 1] || pixmap.rgb[i + 1] != pixmap.rgb[i + 2]) return false;
+    return true;
 }

@@ -3,6 +3,7 @@
 // it was drawn, Chinese text on the page.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -94,12 +95,114 @@ TEST_F(PdfJobTest, TwoPagesOnTwoPapersWithASquareAndChineseText) {
         const std::size_t at = words.rfind(AnsiString(name) + "=\"", word) + std::strlen(name) + 2;
         return std::stod(words.substr(at, words.find('"', at) - at));
     };
-    const double xMin = attribute("xMin"), yMin = attribute("yMin");
+    const double xMin = attribute("xMin"), yMin = attribute("yMin"), yMax = attribute("yMax");
     EXPECT_NEAR(xMin, 20 / 25.4 * 72, 2);
-    EXPECT_NEAR(yMin, 60 / 25.4 * 72, 3);
+    // The font's own ascent and descent bound the word: it spans the 8 mm
+    // cell's middle line.
+    EXPECT_LT(yMin, 64 / 25.4 * 72);
+    EXPECT_GT(yMax, 64 / 25.4 * 72);
+    EXPECT_LT(yMax - yMin, 14 / 25.4 * 72);
     EXPECT_EQ(words.find("看不见"), AnsiString::npos) << "clipped away, it is not there";
     CommandOutput("pdftoppm -png -r " + std::to_string(renderDpi) + " -f 1 -l 1 -singlefile '" + file + "' '" + ScreenshotDir() +
         "print-pdf'");
+}
+
+// A 4x2 picture: red, green, blue and white over black, grey, yellow and cyan.
+void DrawPicture(HDC dc, int x, int y, int width, int height) {
+    const std::uint32_t pixels[8] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080, 0xFFFF00, 0x00FFFF};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 4;
+    info.bmiHeader.biHeight = -2;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    StretchDIBits(dc, x, y, width, height, 0, 0, 4, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+// One A4 page on the PDF printer with what `draw` puts on it.
+template <class Draw>
+void PrintOnePage(const std::string& file, const DEVMODEA* mode, Draw draw) {
+    HDC dc = CreateDC(nullptr, "PDF", nullptr, mode);
+    ASSERT_NE(dc, HDC(0));
+    DOCINFOA info{sizeof(DOCINFOA), "x", file.c_str(), nullptr, 0};
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    draw(dc, GetDeviceCaps(dc, LOGPIXELSX));
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+}
+
+// Frames, shapes, text and a picture reach the PDF file as what they are:
+// the text can be found, the only image is the picture (lossless, at its
+// own size), and the file is small.
+TEST_F(PdfJobTest, APageKeepsItsShapesTextAndPicturesAsTheyAre) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    const std::string file = dir_.file("vectors.pdf");
+    PrintOnePage(file, nullptr, [](HDC dc, int dpi) {
+        Rectangle(dc, Mm(10, dpi), Mm(10, dpi), Mm(100, dpi), Mm(50, dpi));
+        HPEN thick = CreatePen(PS_SOLID, Mm(1, dpi), RGB(0, 0, 255));
+        HGDIOBJ oldPen = SelectObject(dc, thick);
+        Ellipse(dc, Mm(110, dpi), Mm(10, dpi), Mm(150, dpi), Mm(50, dpi));
+        MoveToEx(dc, Mm(10, dpi), Mm(60, dpi), nullptr);
+        LineTo(dc, Mm(190, dpi), Mm(60, dpi));
+        SelectObject(dc, oldPen);
+        DeleteObject(thick);
+        HFONT font = CreateFont(-Mm(6, dpi), 0, 0, 0, 400, 0, 0, 0, 134, 0, 0, 0, 0, "宋体");
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        const AnsiString text = "维修单价 1234.56";
+        TextOut(dc, Mm(15, dpi), Mm(20, dpi), text.c_str(), static_cast<int>(text.size()));
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+        DrawPicture(dc, Mm(20, dpi), Mm(80, dpi), Mm(40, dpi), Mm(20, dpi));
+    });
+    const AnsiString words = Utf8ToAnsi(CommandOutput("pdftotext '" + file + "' -"));
+    EXPECT_NE(words.find("维修单价"), AnsiString::npos) << words;
+    EXPECT_NE(words.find("1234.56"), AnsiString::npos) << words;
+    const std::vector<PdfImage> images = ListImages(file);
+    ASSERT_EQ(images.size(), 1u) << "the picture alone";
+    EXPECT_EQ(images[0].width, 4);
+    EXPECT_EQ(images[0].height, 2);
+    EXPECT_NE(images[0].encoding, "jpeg");
+    std::ifstream bytes(file, std::ios::binary | std::ios::ate);
+    EXPECT_LT(static_cast<long>(bytes.tellg()), 100000);
+
+    const int renderDpi = 100;
+    const Pixmap page = RenderFirstPage(file, renderDpi, dir_.file("vectors"));
+    const auto pixel = [&](double xMm, double yMm) {
+        const auto* p = reinterpret_cast<const unsigned char*>(page.rgb.data()) +
+                        (std::size_t(Mm(yMm, renderDpi)) * page.width + Mm(xMm, renderDpi)) * 3;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(25, 85), (std::array<int, 3>{255, 0, 0})) << "the picture's first pixel, unblurred";
+    EXPECT_EQ(pixel(55, 95), (std::array<int, 3>{0, 255, 255})) << "its last";
+    EXPECT_TRUE(page.Dark(Mm(10, renderDpi), Mm(30, renderDpi))) << "the frame's left side";
+    EXPECT_FALSE(page.Dark(Mm(50, renderDpi), Mm(40, renderDpi))) << "inside the frame";
+    EXPECT_EQ(pixel(130, 10.4)[2], 255) << "the ellipse's blue top";
+    CommandOutput("pdftoppm -png -r " + std::to_string(renderDpi) + " -f 1 -l 1 -singlefile '" + file + "' '" +
+                  ScreenshotDir() + "print-vectors'");
+}
+
+// A raster operation no painter has (inverting) becomes a picture of the
+// pixels it changed, where it changed them.
+TEST_F(PdfJobTest, ARasterOperationBecomesAPictureOfItsAreaOnly) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    const std::string file = dir_.file("inverted.pdf");
+    PrintOnePage(file, nullptr, [](HDC dc, int dpi) {
+        const RECT black{Mm(20, dpi), Mm(20, dpi), Mm(40, dpi), Mm(40, dpi)};
+        FillRect(dc, &black, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        PatBlt(dc, Mm(30, dpi), Mm(30, dpi), Mm(20, dpi), Mm(20, dpi), DSTINVERT);
+    });
+    const std::vector<PdfImage> images = ListImages(file);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_LE(images[0].width, Mm(20, 600) + 1);
+    EXPECT_LE(images[0].height, Mm(20, 600) + 1);
+    const Pixmap page = RenderFirstPage(file, 100, dir_.file("inverted"));
+    EXPECT_TRUE(page.Dark(Mm(25, 100), Mm(25, 100))) << "black, not inverted";
+    EXPECT_FALSE(page.Dark(Mm(35, 100), Mm(35, 100))) << "black inverted";
+    EXPECT_TRUE(page.Dark(Mm(45, 100), Mm(45, 100))) << "white inverted";
+    EXPECT_FALSE(page.Dark(Mm(55, 100), Mm(55, 100))) << "white, not inverted";
 }
 
 TEST_F(PdfJobTest, WithoutAnOutputFileTheUserChoosesOne) {
@@ -177,33 +280,50 @@ TEST_F(PdfJobTest, ThePrintableAreaIsTheDeviceAndLiesAtItsOffsetOnThePaper) {
     EXPECT_FALSE(page.Dark(Mm(15, renderDpi) + 2, Mm(9, renderDpi)));
 }
 
-// A job asked in monochrome, or on a printer without colour, comes out grey.
+// A job asked in monochrome, or on a printer without colour, comes out
+// grey on every printer, the PDF printer too: fills, text and pictures.
 TEST_F(PdfJobTest, MonochromeJobsPrintInGrey) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
     struct Case {
+        const char* printer;
         bool printerColor;
         short asked;
         bool grey;
     };
-    for (const Case& c : {Case{true, DMCOLOR_COLOR, false}, Case{true, DMCOLOR_MONOCHROME, true},
-                          Case{false, DMCOLOR_COLOR, true}}) {
-        SetPrinterBackend(std::make_unique<FakePrinterBackend>(std::vector{MarginedPrinter(c.printerColor)}, "Laser"));
+    for (const Case& c : {Case{"Laser", true, DMCOLOR_COLOR, false}, Case{"Laser", true, DMCOLOR_MONOCHROME, true},
+                          Case{"Laser", false, DMCOLOR_COLOR, true}, Case{"PDF", true, DMCOLOR_MONOCHROME, true},
+                          Case{"PDF", true, DMCOLOR_COLOR, false}}) {
+        if (std::string(c.printer) == "Laser")
+            SetPrinterBackend(std::make_unique<FakePrinterBackend>(std::vector{MarginedPrinter(c.printerColor)}, "Laser"));
+        else
+            SetPrinterBackend(nullptr);
         DEVMODEA mode{};
         mode.dmFields = DM_COLOR;
         mode.dmColor = c.asked;
         const std::string file = dir_.file("colour.pdf");
-        HDC dc = CreateDC(nullptr, "Laser", nullptr, &mode);
+        HDC dc = CreateDC(nullptr, c.printer, nullptr, &mode);
+        ASSERT_NE(dc, HDC(0)) << c.printer;
+        const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
         DOCINFOA info{sizeof(DOCINFOA), "x", file.c_str(), nullptr, 0};
         ASSERT_GT(StartDoc(dc, &info), 0);
         StartPage(dc);
         HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-        const RECT square{0, 0, 300, 300};
+        const RECT square{0, 0, Mm(25, dpi), Mm(25, dpi)};
         FillRect(dc, &square, red);
         DeleteObject(red);
+        SetTextColor(dc, RGB(0, 0, 255));
+        HFONT font = CreateFont(-Mm(8, dpi), 0, 0, 0, 400, 0, 0, 0, 134, 0, 0, 0, 0, "宋体");
+        HGDIOBJ old = SelectObject(dc, font);
+        TextOut(dc, Mm(30, dpi), Mm(10, dpi), "蓝色", 4);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        DrawPicture(dc, Mm(60, dpi), Mm(10, dpi), Mm(40, dpi), Mm(20, dpi));
         EndPage(dc);
         EndDoc(dc);
         DeleteDC(dc);
         const Pixmap page = RenderFirstPage(file, 50, dir_.file("colour"));
         ASSERT_GT(page.width, 40);
+        EXPECT_EQ(AllGrey(page), c.grey) << c.printer << " " << c.asked;
         const auto* p = reinterpret_cast<const unsigned char*>(page.rgb.data()) + (std::size_t(25) * page.width + 25) * 3;
         EXPECT_EQ(p[0] == p[1] && p[1] == p[2], c.grey) << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
     }

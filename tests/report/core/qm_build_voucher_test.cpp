@@ -3,7 +3,13 @@
 // the preview draws its pages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "database_fixture.h"
+#include "platform/print/pdf_tools.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/fileutils.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/forms.h"
@@ -13,6 +19,8 @@
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_memoview.h"
 #include "report/core/qm_pages.h"
+#include "report/core/qm_customprinter.h"
+#include "report/core/qm_printer.h"
 #include "support/temp_dir.h"
 #include "tools/vouchertemplate/voucher_template.h"
 
@@ -99,6 +107,59 @@ TEST_F(VoucherBuild, OneOrderRowMakesOnePageInTwoPasses) {
     std::unique_ptr<TPngImage> png(TPngImage::Create());
     png->Assign(sheet.get());
     png->SaveToFile(ScreenshotDir() + "voucher-page.png");
+}
+
+// The share of 4x4-pixel blocks whose mean grey differs by more than a
+// sixth of the scale between two renderings of one page.
+double DifferingBlocks(const Pixmap& pdf, TBitmap* preview) {
+    const int width = std::min(pdf.width, preview->Width()), height = std::min(pdf.height, preview->Height());
+    int blocks = 0, differing = 0;
+    for (int by = 0; by + 4 <= height; by += 4)
+        for (int bx = 0; bx + 4 <= width; bx += 4) {
+            int printed = 0, shown = 0;
+            for (int y = by; y < by + 4; ++y)
+                for (int x = bx; x < bx + 4; ++x) {
+                    const auto* p = reinterpret_cast<const unsigned char*>(pdf.rgb.data()) + (std::size_t(y) * pdf.width + x) * 3;
+                    printed += (p[0] + p[1] + p[2]) / 3;
+                    const TColor c = preview->Canvas()->Pixels(x, y);
+                    shown += (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+                }
+            ++blocks;
+            differing += std::abs(printed - shown) / 16 > 42;
+        }
+    return blocks ? double(differing) / blocks : 1;
+}
+
+// Printed to PDF the voucher is its text and lines: the texts can be found,
+// no picture is in it, it is a few tens of kilobytes, and it looks like the
+// preview's page at the same resolution.
+TEST_F(VoucherBuild, PrintedToPdfItIsTextAndLinesAsThePreviewShowsIt) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    const FrozenClockScope clock(EncodeDate(2016, 10, 5) + EncodeTime(14, 30, 0, 0));
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    TempDir dir;
+    const std::string file = dir.file("voucher.pdf");
+    report->GetPrinter()->FileName = file;
+    report->PrintPreparedPages("", 1, 0, false);
+    ASSERT_TRUE(FileExists(file));
+
+    const AnsiString text = Utf8ToAnsi(CommandOutput("pdftotext '" + file + "' -"));
+    for (const char* expected : {"某某手机维修中心取机凭证", "接待日期", "861234567890123", "华为", "13800000000", "2016-10-05"})
+        EXPECT_NE(text.find(expected), AnsiString::npos) << expected << "\n" << text;
+    EXPECT_TRUE(ListImages(file).empty());
+    std::ifstream bytes(file, std::ios::binary | std::ios::ate);
+    EXPECT_LT(static_cast<long>(bytes.tellg()), 100000);
+
+    TQmEndPage* prepared = report->EndPages()->GetPage(0);
+    const TQmPageInfo& info = prepared->PageInfo;
+    std::unique_ptr<TBitmap> sheet(TBitmap::Create());
+    sheet->SetSize(info.ScreenWidth, info.ScreenHeight);
+    sheet->Canvas()->FillRect(TRect(0, 0, info.ScreenWidth, info.ScreenHeight));
+    prepared->Draw(report, sheet->Canvas(), TRect(0, 0, info.ScreenWidth, info.ScreenHeight));
+    const Pixmap page = RenderFirstPage(file, 96, dir.file("page"));
+    ASSERT_NEAR(page.width, info.ScreenWidth, 1);
+    ASSERT_NEAR(page.height, info.ScreenHeight, 1);
+    EXPECT_LT(DifferingBlocks(page, sheet.get()), 0.01);
 }
 
 }  // namespace

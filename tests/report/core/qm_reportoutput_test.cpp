@@ -202,10 +202,10 @@ TEST_F(ReportOutput, OnATargetPaperThePageIsScaledToIt) {
     const std::string info = CommandOutput("pdfinfo '" + dir.file("job.pdf") + "'");
     EXPECT_NE(info.find("Page size:       420 x 595 pts"), std::string::npos) << info;
     // "Page 1", from 97 to about 190 pixels in on the A4 page, lies from
-    // 68 to about 135 in.
+    // 68 to about 135 in, below its frame's top line at 70.
     const GreyPage page(dir.file("job.pdf"), 1, dir.file("page"));
     EXPECT_GT(page.Dark(70, 70, 140, 95), 20);
-    EXPECT_EQ(page.Dark(145, 70, 200, 95), 0);
+    EXPECT_EQ(page.Dark(145, 73, 200, 95), 0);
     CommandOutput("pdftoppm -png -r 50 -singlefile '" + dir.file("job.pdf") + "' '" + ScreenshotDir() + "prepared-target-paper'");
 }
 
