@@ -27,6 +27,7 @@
 #include "platform/ui/testseams.h"
 #include "stringgrid/BavGrid.h"
 #include "platform/rtl/programlong.h"
+#include "stringgrid/BavObj.h"
 
 namespace {
 
@@ -208,6 +209,25 @@ void LoadCsvBesidePython(benchmark::State& state) {
     state.counters["file_bytes_per_cell"] = bytesPerCell;
 }
 BENCHMARK(LoadCsvBesidePython)->UseManualTime()->Iterations(BenchIterations(3))->Unit(benchmark::kSecond);
+
+// Mapping every display row to its real row (as a per-row loop over a
+// persistent disjunct selection does) with 5,000 of 10,000 rows hidden:
+// the mapping searches the kept, ordered store (goal: an iteration of the
+// 5,000 rows under 5 ms, under 1 microsecond a row).
+void MapRowsWithHiddenRows(benchmark::State& state) {
+    if (!Application) Application = TApplication::Create(nullptr);
+    TForm* form = TForm::Create(Application, 0);
+    auto* grid = new TBavStringGrid(form);
+    grid->SetRowCount(10000);
+    for (int row = 1; row < 10000; row += 2) static_cast<TGridItem*>(grid->HiddenRowStore()->Add())->SetIdx(row);
+    for (auto _ : state) {
+        long sum = 0;
+        for (int row = 0; row < 5000; ++row) sum += grid->RealRowIndex(row) + grid->DisplayRowIndex(row);
+        benchmark::DoNotOptimize(sum);
+    }
+    delete form;
+}
+BENCHMARK(MapRowsWithHiddenRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -92,9 +92,9 @@ TRect TBaseGrid::CalcCellRect(int col, int row) const {
 
 TRect TBaseGrid::MergedCellRect(int col, int row) const {
     TCellProperties* properties = PropertiesOf(col, row);
-    if (properties && (properties->CellSpanX() != -1 || properties->CellSpanY() != -1)) {
-        const TGridCoord base = properties->GetBaseCell(col, row);
-        TCellProperties* baseProperties = PropertiesOf(base.X, base.Y);
+    TCellProperties* baseProperties = BasePropertiesOf(col, row);
+    if (baseProperties && (baseProperties->CellSpanX() != -1 || baseProperties->CellSpanY() != -1)) {
+        const TGridCoord base = GetBaseCell(col, row);
         const TRect first = CalcCellRect(base.X, base.Y);
         const TRect last = CalcCellRect(base.X + std::max(0, baseProperties->CellSpanX()),
                                         base.Y + std::max(0, baseProperties->CellSpanY()));
@@ -108,7 +108,7 @@ TRect TBaseGrid::MergedCellRect(int col, int row) const {
 }
 
 TSize TBaseGrid::MergedCellSize(int col, int row) const {
-    TCellProperties* properties = PropertiesOf(col, row);
+    TCellProperties* properties = BasePropertiesOf(col, row);
     const bool merged = properties && (properties->CellSpanX() != -1 || properties->CellSpanY() != -1);
     const TRect rect = merged ? MergedCellRect(col, row) : CalcCellRect(col, row);
     return {rect.right - rect.left, rect.bottom - rect.top};
@@ -241,8 +241,8 @@ void TBaseGrid::MoveToBaseCell() {
 }
 
 void TBaseGrid::KeyDown(Word& key, TShiftState shift) {
-    if (TCellProperties* properties = PropertiesOf(Col(), Row())) {
-        const TGridCoord base = properties->GetBaseCell(Col(), Row());
+    if (HasCellProperties(Col(), Row())) {
+        const TGridCoord base = GetBaseCell(Col(), Row());
         TCellProperties* b = PropertiesOf(base.X, base.Y);
         const int spanX = b ? std::max(0, b->CellSpanX()) : 0, spanY = b ? std::max(0, b->CellSpanY()) : 0;
         switch (key) {

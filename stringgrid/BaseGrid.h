@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/collection.h"
 #include "platform/rtl/component.h"
@@ -215,6 +216,11 @@ public:
     bool IsMergedVertically(int col, int row) const;
     TGridCoord GetCellSpan(int col, int row) const;
     bool RowsShareMergedCells(int rowA, int rowB) const;
+    // The whole areas (base to far corner) that reach into `cells`, each once.
+    std::vector<TGridRect> MergedAreasIn(const TGridRect& cells) const;
+    // Splits every area that reaches into `cells`: freeing a cell's
+    // properties must not leave the rest of its area pointing at nothing.
+    void SplitCellsIn(const TGridRect& cells);
 
     // ---- Geometry ----
     TRect CalcCellRect(int col, int row) const;

@@ -2,6 +2,8 @@
 // display text and its hooks, clearing, and the change recorder.
 #include "stringgrid/BaseGrid.h"
 
+#include <algorithm>
+
 #include "stringgrid/BavUtil.h"
 
 // ---- TCellProperties ---------------------------------------------------------------------
@@ -92,11 +94,11 @@ TCellProperties* TBaseGrid::PropertiesOf(int col, int row) const {
     return static_cast<TCellProperties*>(Objects(col, row));
 }
 
+// nullptr as well for a covered cell whose base is gone: it has no area.
 TCellProperties* TBaseGrid::BasePropertiesOf(int col, int row) const {
-    TCellProperties* properties = PropertiesOf(col, row);
-    if (!properties) return nullptr;
-    const TGridCoord base = properties->GetBaseCell(col, row);
-    return base == TGridCoord{col, row} ? properties : PropertiesOf(base.X, base.Y);
+    const TGridCoord base = GetBaseCell(col, row);
+    TCellProperties* properties = PropertiesOf(base.X, base.Y);
+    return properties && properties->IsBaseCell() ? properties : nullptr;
 }
 
 bool TBaseGrid::HasCellProperties(int col, int row) const { return PropertiesOf(col, row) != nullptr; }
@@ -171,7 +173,8 @@ void TBaseGrid::MergeCells(int col, int row, int cols, int rows) {
 }
 
 void TBaseGrid::SplitCells(int col, int row) {
-    const TGridCoord base = GetCellProperties(col, row)->GetBaseCell(col, row);
+    GetCellProperties(col, row);
+    const TGridCoord base = GetBaseCell(col, row);
     TCellProperties* baseProperties = GetCellProperties(base.X, base.Y);
     const int spanX = std::max(0, baseProperties->CellSpanX()), spanY = std::max(0, baseProperties->CellSpanY());
     for (int r = base.Y; r <= base.Y + spanY; ++r)
@@ -184,9 +187,18 @@ void TBaseGrid::SplitCells(int col, int row) {
         }
 }
 
+// A covered cell whose base no longer spans it (its base was removed,
+// cleared or moved away) is a cell of its own: the merge fields are only
+// trusted while both ends agree.
 TGridCoord TBaseGrid::GetBaseCell(int col, int row) const {
     TCellProperties* properties = PropertiesOf(col, row);
-    return properties ? properties->GetBaseCell(col, row) : TGridCoord{col, row};
+    if (!properties) return {col, row};
+    const TGridCoord base = properties->GetBaseCell(col, row);
+    if (base == TGridCoord{col, row} || base.X < 0 || base.Y < 0) return {col, row};
+    TCellProperties* baseProperties = PropertiesOf(base.X, base.Y);
+    const bool spans = baseProperties && baseProperties->IsBaseCell() &&
+                       base.X + baseProperties->CellSpanX() >= col && base.Y + baseProperties->CellSpanY() >= row;
+    return spans ? base : TGridCoord{col, row};
 }
 
 bool TBaseGrid::FindBaseCell(int col, int row, int& baseCol, int& baseRow) const {
@@ -202,11 +214,12 @@ bool TBaseGrid::IsBaseCell(int col, int row) const {
 }
 
 bool TBaseGrid::IsMergedCell(int col, int row) const {
+    if (IsCoveredCell(col, row)) return true;
     TCellProperties* properties = PropertiesOf(col, row);
-    return properties && (properties->CellSpanX() > 0 || properties->CellSpanY() > 0);
+    return properties && properties->IsBaseCell() && (properties->CellSpanX() > 0 || properties->CellSpanY() > 0);
 }
 
-bool TBaseGrid::IsCoveredCell(int col, int row) const { return IsMergedCell(col, row) && !IsBaseCell(col, row); }
+bool TBaseGrid::IsCoveredCell(int col, int row) const { return GetBaseCell(col, row) != TGridCoord{col, row}; }
 
 bool TBaseGrid::IsMergedHorizontally(int col, int row) const {
     TCellProperties* base = BasePropertiesOf(col, row);
@@ -222,6 +235,24 @@ TGridCoord TBaseGrid::GetCellSpan(int col, int row) const {
     TCellProperties* base = BasePropertiesOf(col, row);
     if (!base || base->CellSpanX() == -1 || base->CellSpanY() == -1) return {0, 0};
     return {base->CellSpanX(), base->CellSpanY()};
+}
+
+std::vector<TGridRect> TBaseGrid::MergedAreasIn(const TGridRect& cells) const {
+    std::vector<TGridRect> areas;
+    for (int row = cells.Top; row <= cells.Bottom; ++row)
+        for (int col = cells.Left; col <= cells.Right; ++col) {
+            if (!IsMergedCell(col, row)) continue;
+            const TGridCoord base = GetBaseCell(col, row);
+            const TCellProperties* properties = PropertiesOf(base.X, base.Y);
+            const TGridRect area{base.X, base.Y, base.X + std::max(0, properties->CellSpanX()),
+                                 base.Y + std::max(0, properties->CellSpanY())};
+            if (std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
+        }
+    return areas;
+}
+
+void TBaseGrid::SplitCellsIn(const TGridRect& cells) {
+    for (const TGridRect& area : MergedAreasIn(cells)) SplitCells(area.Left, area.Top);
 }
 
 bool TBaseGrid::RowsShareMergedCells(int rowA, int rowB) const {

@@ -7,6 +7,32 @@
 #include "platform/win/userdraw.h"
 #include "stringgrid/html/BqgHTMLE.h"
 
+namespace {
+
+// The previews draw the grid's cells with black selection text. The
+// grid's own setter repaints the grid and so this panel again, without
+// end: the colour is swapped past that repaint.
+class BlackSelectionText {
+public:
+    explicit BlackSelectionText(TBavStringGrid* grid) : grid_(grid), saved_(grid->SelectionTextColor()) {
+        Set(clBlack);
+    }
+    ~BlackSelectionText() { Set(saved_); }
+    BlackSelectionText(const BlackSelectionText&) = delete;
+    BlackSelectionText& operator=(const BlackSelectionText&) = delete;
+
+private:
+    void Set(TColor color) {
+        grid_->SetOptionsChangedByGrid(true);
+        grid_->SetSelectionTextColor(color);
+        grid_->SetOptionsChangedByGrid(false);
+    }
+    TBavStringGrid* grid_;
+    TColor saved_;
+};
+
+}  // namespace
+
 // ---- Panel ------------------------------------------------------------------------------------
 
 TFooterPanel::TFooterPanel(TComponent* owner) : TCustomPanel(owner), grid_(dynamic_cast<TBavStringGrid*>(owner)) {
@@ -178,14 +204,12 @@ int TFooterPanel::PaintColumnPreview() {
     const TRect footerRect = FooterRect();
     DrawPreviewFrame(footerRect);
     grid_->SetExternalPaint(true);
-    const TColor selectionText = grid_->SelectionTextColor();
-    grid_->SetSelectionTextColor(clBlack);
+    const BlackSelectionText black(grid_);
     TFloatingFooter* footer = grid_->FloatingFooter();
     if (onFooterPaint_)
         onFooterPaint_(this, footer->Column(), canvas, MirrorRect(grid_->UseRightToLeftAlignment(), footerRect));
     else
         grid_->DrawGridCell(canvas, footer->Column(), grid_->Row(), footerRect, TGridDrawState());
-    grid_->SetSelectionTextColor(selectionText);
     FillRest(footerRect.right - footerRect.left);
     grid_->SetExternalPaint(false);
     return footerRect.right;
@@ -195,18 +219,17 @@ int TFooterPanel::PaintCustomPreview() {
     TCanvas* canvas = Canvas();
     TRect footerRect = FooterRect();
     DrawPreviewFrame(footerRect);
-    const TColor selectionText = grid_->SelectionTextColor();
-    grid_->SetSelectionTextColor(clBlack);
+    const BlackSelectionText black(grid_);
     const AnsiString& templateText = grid_->FloatingFooter()->CustomTemplate();
     if (ComponentState().Contains(csDesigning)) {
         AnsiString text = templateText;
         DrawText(canvas->Handle(), text.data(), int(text.size()), &footerRect, 0);
     } else {
-        THTMLDrawParams params;
+        // The grid's images and pictures serve the template as its cells.
+        THTMLDrawParams params = grid_->HTMLDrawParams();
         params.Canvas = canvas;
         params.HTMLText = ExpandTemplate(templateText);
         params.Rect = Rect(footerRect.left, footerRect.top + 2, footerRect.right, footerRect.bottom);
-        params.PictureCache = grid_->PictureCache();
         params.WindowHandle = HandleAllocated() ? Handle() : 0;
         params.URLColor = grid_->URLColor();
         params.ShadowColor = TColor(0x808080);
@@ -215,7 +238,6 @@ int TFooterPanel::PaintCustomPreview() {
         DrawHTMLText(params, result);
         canvas->Brush()->SetStyle(bsSolid);
     }
-    grid_->SetSelectionTextColor(selectionText);
     FillRest(footerRect.right - footerRect.left);
     return footerRect.right;
 }

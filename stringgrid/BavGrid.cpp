@@ -522,6 +522,14 @@ void TBavStringGrid::Loaded() {
     TBaseGrid::Loaded();
     if (columnHeaders_->Count() > 0) ApplyColumnHeaders();
     if (rowHeaders_->Count() > 0) ApplyRowHeaders();
+    if (look_ == glQuarn) {
+        fixedGradientFrom_ = clSilver;
+        fixedGradientTo_ = clWhite;
+        if (moveButton_) {
+            moveButton_->SetGradientFrom(fixedGradientFrom_);
+            moveButton_->SetGradientTo(fixedGradientTo_);
+        }
+    }
     if (columnSize_->Save()) LoadColumnSizes();
     rememberedFixedRows_ = TBaseGrid::FixedRows();
     rememberedFixedCols_ = TBaseGrid::FixedCols();
@@ -531,6 +539,7 @@ void TBavStringGrid::Loaded() {
     if (!themes_ && controlLook_->ControlStyle() == csTheme && !ComponentState().Contains(csDesigning))
         controlLook_->SetControlStyle(csClassic);
     if (Options().Contains(goAlwaysShowEditor)) {
+        navigation_->SetAlwaysEdit(true);
         TGridOptions options = Options();
         options.Exclude(goAlwaysShowEditor);
         SetOptions(options);
@@ -549,6 +558,7 @@ void TBavStringGrid::CreateWnd() {
         measuringRichEdit_->SetParent(this);
         measuringRichEdit_->SetBorderStyle(bsNone);
         measuringRichEdit_->SetBounds(0, 0, 0, 0);
+        if (columnSize_->Save()) LoadColumnSizes();
         SetTimer(Handle(), kGridTimer, 500);
         // The balloon window went with the grid's earlier window.
         if (balloon_->Enable() && !IsWindow(tooltip_)) InitBalloonTooltip();
@@ -698,6 +708,15 @@ void TBavStringGrid::GetCellColorHook(int col, int row, TFont* font, TBrush* bru
 }
 
 void TBavStringGrid::GetCellBorder(int col, int row, TCellBorders& borders, TPen* pen) {
+    if (col > 0 && grouping_->HeaderUnderline() && IsNodeRow(row)) {
+        borders = TCellBorders{cbBottom};
+        pen->SetColor(grouping_->HeaderLineColor());
+        pen->SetWidth(grouping_->HeaderLineWidth());
+    } else if (col > 0 && grouping_->SummaryLine() && IsSummaryRow(row)) {
+        borders = TCellBorders{cbTop};
+        pen->SetColor(grouping_->SummaryLineColor());
+        pen->SetWidth(grouping_->SummaryLineWidth());
+    }
     if (onGetCellBorder_) onGetCellBorder_(this, row, col, pen, borders);
 }
 

@@ -396,6 +396,11 @@ public:
     int NumHiddenRows() const { return hiddenRows_->Count(); }
     int RealRowIndex(int displayRow) const;
     int DisplayRowIndex(int realRow) const;
+    int RealRowIndexOf(int displayRow) const { return RealRowIndex(displayRow); }
+    int DisplayRowIndexOf(int realRow) const { return DisplayRowIndex(realRow); }
+    // The current column's real index and the current (display) row.
+    int RealCol() const { return RealColIndex(Col()); }
+    int CurrentRow() const { return Row(); }
     // Hidden columns keep their cells at their real index, past the shown
     // columns, and their width in the visibility table.
     TColumnVisibility& ColumnVisibility() { return columnVisibility_; }
@@ -415,6 +420,9 @@ public:
     // Disjunct row selection; EBavGridError "Invalid row accessed" outside
     // the rows, hidden ones included.
     bool GetRowSelect(int row);
+    // The index the disjunct row selection keeps a display row under: its
+    // real index with RowSelectPersistent, else the row itself.
+    int RowSelectIndex(int row) const;
     void SetRowSelect(int row, bool state);
     void ClearRowSelect();
     int RowSelectCount();
@@ -461,7 +469,11 @@ public:
     void HideRows(int first, int last);
     // Hides the listed rows (ascending) of a grid without hidden rows.
     void HideRowList(const std::vector<int>& rows);
-    // Restores the rows of a range that is entirely hidden.
+    // The same, the rows also listed in `filtered` (ascending) marked as
+    // hidden by the filter.
+    void HideRowList(const std::vector<int>& rows, const std::vector<int>& filtered);
+    // Restores the rows of a range that is entirely hidden, except those
+    // the filter hid.
     void UnHideRows(int first, int last);
     void UnHideAllRows();
     bool IsHiddenRow(int realRow) const;
@@ -827,6 +839,10 @@ public:
     bool EditAccepted() const { return editAccepted_; }
     const AnsiString& ValidatedText() const { return validatedText_; }
     const AnsiString& EditStartText() const { return editStartText_; }
+    // The wide text a Unicode editor held when it lost the focus; the
+    // validation on leaving the cell takes it from here.
+    const WideString& EditorWideText() const { return editorWideText_; }
+    void SetEditorWideText(const WideString& v) { editorWideText_ = v; }
     bool Lookup() const { return lookup_; }
     void SetLookup(bool v) { lookup_ = v; }
     bool LookupCaseSensitive() const { return lookupCaseSensitive_; }
@@ -1034,7 +1050,7 @@ public:
     WideString GetWideCell(int col, int row);
     void SetWideCell(int col, int row, const WideString& text);
     // Fires OnCellValidateWide; a rejection puts the cell's text from
-    // before the edit back.
+    // before the edit back and opens the editor on the cell again.
     virtual bool ValidateCellWide(const WideString& text);
     const TCellValidateWideEvent& OnCellValidateWide() const { return onCellValidateWide_; }
     void SetOnCellValidateWide(TCellValidateWideEvent v) { onCellValidateWide_ = std::move(v); }
@@ -1071,6 +1087,10 @@ public:
     // A mouse press opened the editor: the caret goes under the mouse.
     bool CaretPositionPending() const { return caretPositionPending_; }
     void SetCaretPositionPending(bool v) { caretPositionPending_ = v; }
+    // The caret place a mouse press left pending when it opened an editor:
+    // the character of the edit window `edit` under the mouse when the
+    // mouse lies within `editor`, else -1. A place found spends the mark.
+    int TakePendingCaret(TWinControl* editor, HWND edit);
     const TComboChangeEvent& OnComboChange() const { return onComboChange_; }
     void SetOnComboChange(TComboChangeEvent v) { onComboChange_ = std::move(v); }
     const TComboObjectChangeEvent& OnComboObjectChange() const { return onComboObjectChange_; }
@@ -1570,8 +1590,12 @@ private:
     // A graphic's size before the text and placement rules of its users.
     TSize GraphicOwnSize(const TCellGraphic& graphic);
     void DrawCheckBox(TCanvas* canvas, const TRect& rect, bool checked, bool enabled);
+    // Item i is checked when i is the checked index or, with index -1, when
+    // its text is the cell's text.
     void DrawRadioGroup(TCanvas* canvas, const TRect& rect, TStrings* items, bool horizontal, int checkedIndex,
-                        bool enabled);
+                        const AnsiString& cellText, bool enabled);
+    void DrawRadioButton(TCanvas* canvas, const TRect& box, bool checked, bool enabled);
+    void DrawDiamondRadio(TCanvas* canvas, int x, int y, bool checked);
     // The cell's integer value for an indicator; 0 for a text that is none.
     int CellInteger(int col, int row);
     void DrawRotatedText(TCanvas* canvas, const TRect& rect, int angle, TVAlignment vAlign, TAlignment hAlign,
@@ -1660,6 +1684,10 @@ private:
     void TakeRow(int to, int from);
     // Empties every cell of a row, those of hidden columns included.
     void ClearStoredRow(int row);
+    // Splits the merged areas that rows row..row+count-1 cut and returns
+    // what is left of them in the rows' coordinates after the removal.
+    std::vector<TGridRect> CutMergesAcrossRows(int row, int count);
+    void MergeAreas(const std::vector<TGridRect>& areas);
     TCellGraphic* NodeGraphic(int row) const;
     int RowLevel(int row);
     int NodeEnd(int row);
@@ -1672,7 +1700,17 @@ private:
     void SetRowColorField(int row, TColor color, CellColorSetter setter);
     // Sum (kind 1), minimum (4) or maximum (5) of a column.
     double ColumnCalc(int col, int firstRow, int lastRow, bool realRows, int kind);
+    void ScrollAboveFooter(int col, int row, int footerHeight, int rowLimit);
+    void RepaintCellChange(int oldCol, int oldRow, int col, int row, const TGridRect& oldSelection);
+    bool ValidateEdit(const std::function<bool(int col, int row)>& validate);
+    void ReopenRejectedEdit(const std::function<void()>& restore);
     TGridItem* HiddenRowAt(int i) const { return static_cast<TGridItem*>(hiddenRows_->Items(i)); }
+    // The real indexes of the rows the filter hid (true) or the contracted
+    // nodes hid (false), ascending.
+    std::vector<int> HiddenRealRows(bool filtered) const;
+    // Brings every row back with every node expanded and returns the rows
+    // the filter hid, for the caller to hide again.
+    std::vector<int> UnHideAllExpanded();
     // The hidden-row entry of a real row, or -1.
     int HiddenRowPosition(int realRow) const;
     void StoreHiddenRow(TGridItem* item, int realRow, int displayRow);
@@ -1874,7 +1912,7 @@ private:
     TComboObjectChangeEvent onComboObjectChange_;
     int maxEditLength_ = 0;
     AnsiString editOriginalText_;
-    WideString editOriginalWideText_;
+    WideString editOriginalWideText_, editorWideText_;
     std::unique_ptr<TStringList> columnHeaders_, rowHeaders_, lookupItems_;
     std::unique_ptr<TSortIndexList> sortIndexes_;
     std::unique_ptr<TControlList> cellControls_;

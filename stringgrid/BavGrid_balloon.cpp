@@ -108,6 +108,9 @@ bool TBavStringGrid::WMNotify(TMessage& message) {
     case ctkHTML:
         text = StripHTMLTags(text);
         break;
+    case ctkRichText:
+        text = RichTextToPlain(text);
+        break;
     case ctkWide:
         text = WideToAnsi(CellTextToWide(text));
         break;

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/streams.h"
 #include "platform/ui/clipbrd.h"
+#include "stringgrid/BavClipboardText.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavRichEdit.h"
@@ -32,30 +33,24 @@ AnsiString TBavStringGrid::RichTextToPlain(const AnsiString& rtf) {
     return measuringRichEdit_->Text();
 }
 
-// A text with line breaks is quoted without its CR characters, so that the
-// line breaks between rows stay the only ones.
 AnsiString TBavStringGrid::RangeText(const TGridRect& range, bool disjunct) {
     const bool skipRows = disjunct && mouseActions_->DisjunctRowSelect() && !mouseActions_->DisjunctColSelect();
     const bool skipCols = disjunct && mouseActions_->DisjunctColSelect();
     const int stage = range.Top <= FixedRows() && range.Bottom >= RowCount() - FixedFooters() - 1 ? 1 : 3;
     AnsiString text;
     for (int row = range.Top; row <= range.Bottom; ++row) {
-        if (skipRows && !GetRowSelect(mouseActions_->RowSelectPersistent() ? RealRowIndex(row) : row)) continue;
+        if (skipRows && !GetRowSelect(RowSelectIndex(row))) continue;
         ProgressHook(stage, row);
         bool first = true;
         for (int col = range.Left; col <= range.Right; ++col) {
             if (skipCols && !GetColSelect(col)) continue;
             AnsiString cell = GetCellSaveText(RealColIndex(col), row);
-            if (cell.find('\r') != AnsiString::npos) {
-                std::erase(cell, '\r');
-                cell = "\"" + cell + "\"";
-            }
             if (!navigation_->CopyHTMLTagsToClipboard() && cell.find("</") != AnsiString::npos)
                 cell = StripHTMLTags(GetDisplayText(RealColIndex(col), row));
             else if (cell.find("{\\") != AnsiString::npos)
                 cell = RichTextToPlain(cell);
             if (!first) text += '\t';
-            text += cell;
+            text += QuoteClipboardCell(cell);
             first = false;
         }
         if (range.Bottom > range.Top) text += "\r\n";
@@ -117,7 +112,7 @@ void TBavStringGrid::CutSelection() {
     const TGridRect selection = Selection();
     if (mouseActions_->DisjunctRowSelect()) {
         for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
-            if (GetRowSelect(row)) ClearRows(mouseActions_->RowSelectPersistent() ? RealRowIndex(row) : row, 1);
+            if (GetRowSelect(row)) ClearRows(RowSelectIndex(row), 1);
     } else if (mouseActions_->DisjunctColSelect()) {
         for (int col = 0; col < ColCount(); ++col)
             if (GetColSelect(col)) ClearCol(col);
@@ -146,33 +141,18 @@ void TBavStringGrid::PasteCellText(int col, int row, const AnsiString& text) {
 
 namespace {
 
-// Calls `line(text, endedByCR)` for each line of a clipboard text: lines
-// end at CR, and an LF right after it is passed over.
-template <typename Visit>
-void ForEachClipboardLine(const AnsiString& text, Visit line) {
-    std::size_t pos = 0;
-    while (true) {
-        const std::size_t end = text.find('\r', pos);
-        if (end == AnsiString::npos) {
-            line(text.substr(pos), false);
-            return;
-        }
-        line(text.substr(pos, end - pos), true);
-        pos = end + 1;
-        if (pos < text.size() && text[pos] == '\n') ++pos;
-    }
-}
+bool IsEmptyLine(const ClipboardLine& line) { return line.fields.size() == 1 && line.fields[0].empty() && !line.quoted[0]; }
 
 }  // namespace
 
 void TBavStringGrid::MeasureClipboardText(const AnsiString& text, int& cols, int& rows) {
     cols = 0;
     int ended = 0, empty = 0;
-    ForEachClipboardLine(text, [&](const AnsiString& line, bool endedByCR) {
-        cols = std::max(cols, int(std::count(line.begin(), line.end(), '\t')) + 1);
-        ended += endedByCR;
-        empty += line.empty();
-    });
+    for (const ClipboardLine& line : SplitClipboardText(text)) {
+        cols = std::max(cols, int(line.fields.size()));
+        ended += line.ended;
+        empty += IsEmptyLine(line);
+    }
     rows = ended - empty;
 }
 
@@ -183,8 +163,8 @@ int TBavStringGrid::PasteText(int col, int row, const AnsiString& text) {
         return 0;
     int fields = 0, lastCol = col, lastRow = row;
     int r = row;
-    ForEachClipboardLine(text, [&](const AnsiString& line, bool endedByCR) {
-        const bool finalEmpty = !endedByCR && line.empty();
+    for (const ClipboardLine& line : SplitClipboardText(text)) {
+        const bool finalEmpty = !line.ended && IsEmptyLine(line);
         PasteProgressHook(3, r);
         const int lastRowHere = floatingFooter_->Visible() ? RowCount() - 2 : RowCount() - 1;
         if (r > lastRowHere && navigation_->AllowClipboardRowGrow() && !finalEmpty) {
@@ -193,41 +173,33 @@ int TBavStringGrid::PasteText(int col, int row, const AnsiString& text) {
             else
                 SetRowCount(RowCount() + 1);
         }
-        std::size_t start = 0;
-        for (int c = col;; ++c) {
-            const std::size_t tab = line.find('\t', start);
-            AnsiString field = line.substr(start, tab == AnsiString::npos ? AnsiString::npos : tab - start);
+        for (std::size_t i = 0; i < line.fields.size(); ++i) {
+            const int c = col + int(i);
+            AnsiString field = line.fields[i];
             ++fields;
             // The empty last field after a final line break is counted, not stored.
-            if (!finalEmpty) {
-                if (field.find('\n') != AnsiString::npos) {
-                    if (field.starts_with('"')) field.erase(0, 1);
-                    if (!field.empty() && field.find('"') == field.size() - 1) field.pop_back();
-                    RestoreLineBreaks(field);
+            if (finalEmpty) continue;
+            if (!line.quoted[i] && field.find('\n') != AnsiString::npos) RestoreLineBreaks(field);
+            if (c >= ColCount() && navigation_->AllowClipboardColGrow()) SetColCount(c + 1);
+            if (c < ColCount() && r < RowCount() &&
+                (navigation_->AllowClipboardAlways() || IsEditableCell(RealColIndex(c), r))) {
+                bool allow = true;
+                if (onClipboardBeforePasteWideCell_ && field.starts_with(WideCellPrefix)) {
+                    WideString wide = CellTextToWide(field);
+                    onClipboardBeforePasteWideCell_(this, c, r, wide, allow);
+                    field = WideToCellText(wide);
+                } else if (onClipboardBeforePasteCell_) {
+                    onClipboardBeforePasteCell_(this, c, r, field, allow);
                 }
-                if (c >= ColCount() && navigation_->AllowClipboardColGrow()) SetColCount(c + 1);
-                if (c < ColCount() && r < RowCount() &&
-                    (navigation_->AllowClipboardAlways() || IsEditableCell(RealColIndex(c), r))) {
-                    bool allow = true;
-                    if (onClipboardBeforePasteWideCell_ && field.starts_with(WideCellPrefix)) {
-                        WideString wide = CellTextToWide(field);
-                        onClipboardBeforePasteWideCell_(this, c, r, wide, allow);
-                        field = WideToCellText(wide);
-                    } else if (onClipboardBeforePasteCell_) {
-                        onClipboardBeforePasteCell_(this, c, r, field, allow);
-                    }
-                    if (allow) {
-                        PasteCellText(c, r, field);
-                        lastCol = std::max(lastCol, c);
-                        lastRow = std::max(lastRow, r);
-                    }
+                if (allow) {
+                    PasteCellText(c, r, field);
+                    lastCol = std::max(lastCol, c);
+                    lastRow = std::max(lastRow, r);
                 }
             }
-            if (tab == AnsiString::npos) break;
-            start = tab + 1;
         }
         ++r;
-    });
+    }
     PasteHook(copyOrigin_, TGridRect{col, row, lastCol, lastRow}, copied_);
     CellsChanged(TRect(RealColIndex(col), row, RealColIndex(lastCol), lastRow));
     return fields;
@@ -274,7 +246,7 @@ AnsiString TBavStringGrid::SelectionToDragText() {
     std::vector<int> rows;
     if (mouseActions_->DisjunctRowSelect()) {
         for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
-            if (GetRowSelect(row)) rows.push_back(mouseActions_->RowSelectPersistent() ? RealRowIndex(row) : row);
+            if (GetRowSelect(row)) rows.push_back(RowSelectIndex(row));
     } else {
         for (int row = range.Top; row <= range.Bottom; ++row) rows.push_back(row);
     }

@@ -23,8 +23,9 @@ void TBavStringGrid::SetRowColorField(int row, TColor color, CellColorSetter set
         if (color != clNone) {
             (GetCellProperties(col, row)->*setter)(color);
         } else if (HasCellProperties(col, row)) {
-            // A node or summary graphic lives in the properties: keep them.
-            if (GetGraphicObject(col, row))
+            // A node or summary graphic and a merge live in the properties:
+            // keep them.
+            if (GetGraphicObject(col, row) || IsMergedCell(col, row))
                 (GetCellProperties(col, row)->*setter)(clNone);
             else
                 ReplaceCellObject(col, row, nullptr);

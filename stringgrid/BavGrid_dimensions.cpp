@@ -10,11 +10,16 @@
 #include "stringgrid/BavGrid.h"
 
 void TBavStringGrid::SetRowCount(int value) {
+    // A grid of nothing but its fixed rows has its selection put aside.
+    if (fixedRowAlways_ && RowCount() == FixedRows()) RestoreSelection();
     TBaseGrid::SetRowCount(value);
     if (fixedRowAlways_ && rememberedFixedRows_ < value && TBaseGrid::FixedRows() != rememberedFixedRows_)
         TBaseGrid::SetFixedRows(rememberedFixedRows_);
     allocatedRows_ = std::max(allocatedRows_, value);
     SetDataRowCount(value);
+    InvalidateFooter();
+    UpdateVertScrollProportional();
+    UpdateHorzScrollProportional();
     UpdateScrollBarsAlways(false);
 }
 
@@ -23,7 +28,10 @@ void TBavStringGrid::SetColCount(int value) {
     if (fixedColAlways_ && rememberedFixedCols_ < value && TBaseGrid::FixedCols() != rememberedFixedCols_)
         TBaseGrid::SetFixedCols(rememberedFixedCols_);
     allocatedCols_ = std::max(allocatedCols_, value);
+    InvalidateFooter();
     SetBounds(Left(), Top(), Width(), Height());
+    UpdateHorzScrollProportional();
+    UpdateVertScrollProportional();
     UpdateScrollBarsAlways(false);
 }
 

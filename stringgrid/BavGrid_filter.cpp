@@ -53,7 +53,11 @@ bool TBavStringGrid::MatchFilterRow(int row) {
     return result;
 }
 
+// Rows hidden under contracted nodes are tested too: the grid is
+// expanded for the pass and the contraction put back with the filter's rows.
 void TBavStringGrid::ApplyFilter() {
+    const std::vector<int> contracted = HiddenRealRows(false);
+    UnHideAllRows();
     const int first = TBaseGrid::FixedRows(), end = RowCount() - fixedFooters_;
     const int rows = end - first;
     std::vector<int> failing;
@@ -65,7 +69,7 @@ void TBavStringGrid::ApplyFilter() {
             onFilterProgress_(this, progress);
         }
     }
-    HideRowList(failing);
+    HideRowList(contracted, failing);
     if (onFilterProgress_ && rows > 0) onFilterProgress_(this, progress);
 }
 
@@ -80,7 +84,9 @@ void TBavStringGrid::SetFilterActive(bool v) {
             }
             selectionHidden_ = false;
         } else {
+            const std::vector<int> contracted = HiddenRealRows(false);
             UnHideAllRows();
+            HideRowList(contracted);
             SetFixedRows(filterFixedRows_);
             if (selectionHidden_) RestoreSelection();
         }

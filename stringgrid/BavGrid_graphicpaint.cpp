@@ -156,40 +156,100 @@ void TBavStringGrid::DrawCheckBox(TCanvas* canvas, const TRect& rect, bool check
     }
 }
 
+// A diamond: the left edges shaded as pressed when checked, a dot of the
+// look's colour inside.
+void TBavStringGrid::DrawDiamondRadio(TCanvas* canvas, int x, int y, bool checked) {
+    const TColor savedBrush = canvas->Brush()->Color();
+    const TPoint outer[] = {{x + 2, y + 8}, {x + 8, y + 2}, {x + 14, y + 8}, {x + 8, y + 14}};
+    canvas->Brush()->SetColor(clBtnFace);
+    canvas->Pen()->SetColor(clBtnFace);
+    canvas->Pen()->SetWidth(1);
+    canvas->Polygon(outer, 4);
+    canvas->Pen()->SetColor(checked ? clGray : clWhite);
+    canvas->MoveTo(outer[3].x, outer[3].y);
+    canvas->LineTo(outer[0].x, outer[0].y);
+    canvas->LineTo(outer[1].x, outer[1].y);
+    canvas->Pen()->SetColor(checked ? clWhite : clGray);
+    canvas->LineTo(outer[2].x, outer[2].y);
+    canvas->LineTo(outer[3].x, outer[3].y);
+    if (checked) {
+        const TPoint inner[] = {{x + 6, y + 8}, {x + 8, y + 6}, {x + 10, y + 8}, {x + 8, y + 10}};
+        canvas->Brush()->SetColor(controlLook_->Color());
+        canvas->Pen()->SetColor(controlLook_->Color());
+        canvas->Polygon(inner, 4);
+    }
+    canvas->Brush()->SetColor(savedBrush);
+}
+
+void TBavStringGrid::DrawRadioButton(TCanvas* canvas, const TRect& box, bool checked, bool enabled) {
+    const TGridControlStyle style = controlLook_->ControlStyle();
+    switch (style) {
+    case csClassic:
+    case csFlat: {
+        const int size = controlLook_->RadioSize() + (style == csFlat ? 2 : 0);
+        RECT frame = {box.left, box.top, box.left + size, box.top + size};
+        UINT state = DFCS_BUTTONRADIO;
+        if (checked) state |= DFCS_CHECKED;
+        if (!enabled) state |= DFCS_INACTIVE;
+        if (style == csFlat) state |= DFCS_FLAT;
+        DrawFrameControl(canvas->Handle(), &frame, DFC_BUTTON, state);
+        return;
+    }
+    case csVelmorth:
+        DrawDiamondRadio(canvas, box.left, box.top, checked);
+        return;
+    case csTheme:
+        if (themes_)
+            xpvs::DrawPart(Handle(), canvas->Handle(), u"button", BP_RADIOBUTTON, CheckState(checked, enabled),
+                           RECT{box.left, box.top, box.right, box.bottom});
+        return;
+    case csWinXP:
+    case csQuarn:
+        DrawStateBitmap(canvas, box, "BQGRAD", style == csQuarn ? 1 : 5, checked, enabled);
+        return;
+    case csGlyph: {
+        TBitmap* glyph = checked ? controlLook_->RadioOnGlyph() : controlLook_->RadioOffGlyph();
+        if (!glyph->Empty()) DrawTransparentBitmap(canvas, glyph, canvas->Brush()->Color(), box);
+        return;
+    }
+    }
+}
+
+// The styles beyond the flat one draw 16-pixel buttons, a line of a
+// vertical group at least that high, so the click test (RadioClick) finds
+// each item where it is drawn.
 void TBavStringGrid::DrawRadioGroup(TCanvas* canvas, const TRect& rect, TStrings* items, bool horizontal,
-                                    int checkedIndex, bool enabled) {
+                                    int checkedIndex, const AnsiString& cellText, bool enabled) {
     if (!items) return;
     if (controlLook_->NoDisabledCheckRadioLook() || controlLook_->RadioAlwaysActive()) enabled = true;
     const TGridControlStyle style = controlLook_->ControlStyle();
-    const bool pictures = style == csWinXP || style == csQuarn;
-    const int size = pictures || style == csTheme ? 16 : controlLook_->RadioSize();
-    const int lineHeight = canvas->TextHeight("gh");
+    const bool large = style > csFlat;
+    const int size = large ? 16 : controlLook_->RadioSize();
+    const int textHeight = canvas->TextHeight("gh");
+    const int lineHeight = large ? std::max(size, textHeight) : textHeight;
+    // The picture styles set their labels a pixel below the button's top,
+    // the drawn ones two above it.
+    const bool pictures = style == csWinXP || style == csQuarn || style == csGlyph;
+    const int verticalLabelLeft = !large ? size + 6 : pictures ? 18 : 20;
     SetBkMode(canvas->Handle(), TRANSPARENT);
-    int x = rect.left + 2;
+    int offset = 0;
     for (int i = 0; i < items->Count(); ++i) {
         const AnsiString text = items->Strings(i);
-        const int top = horizontal ? rect.top + (rect.bottom - rect.top - size) / 2 : rect.top + i * lineHeight + 2;
-        const int left = horizontal ? x : rect.left + 2;
-        if (pictures) {
-            DrawStateBitmap(canvas, Rect(left, top, left + size, top + size), "BQGRAD", style == csQuarn ? 1 : 5,
-                            i == checkedIndex, enabled);
-        } else if (style == csTheme) {
-            if (themes_)
-                xpvs::DrawPart(Handle(), canvas->Handle(), u"button", BP_RADIOBUTTON,
-                               CheckState(i == checkedIndex, enabled), RECT{left, top, left + size, top + size});
-        } else {
-            RECT box = {left, top, left + size, top + size};
-            UINT state = DFCS_BUTTONRADIO;
-            if (i == checkedIndex) state |= DFCS_CHECKED;
-            if (!enabled) state |= DFCS_INACTIVE;
-            if (style == csFlat) state |= DFCS_FLAT;
-            DrawFrameControl(canvas->Handle(), &box, DFC_BUTTON, state);
-        }
+        const bool checked = checkedIndex == -1 ? text == cellText : i == checkedIndex;
+        const int lineTop = rect.top + i * lineHeight;
+        int left = rect.left + 2, top = lineTop + 2;
         if (horizontal) {
-            canvas->TextOut(left + size + 2, top - 2, text);
-            x = left + size + 2 + canvas->TextWidth(text) + 8;
+            left += i * size + offset;
+            top = rect.top + (rect.bottom - rect.top - size) / 2;
+        } else if (!large && text.empty()) {
+            left = rect.left + (rect.right - rect.left - size) / 2;
+        }
+        DrawRadioButton(canvas, Rect(left, top, left + size, top + size), checked, enabled);
+        if (horizontal) {
+            canvas->TextOut(left + size, pictures ? top + 1 : top - 2, text);
+            offset += canvas->TextWidth(text);
         } else {
-            canvas->TextOut(left + size + 4, rect.top + i * lineHeight, text);
+            canvas->TextOut(rect.left + verticalLabelLeft, pictures ? lineTop + 1 : lineTop, text);
         }
     }
 }
@@ -405,7 +465,7 @@ void TBavStringGrid::DrawCellGraphic(TCanvas* canvas, CellPaint& cell) {
     case ctRadio:
         CanEditCellHook(cell.realCol, cell.row, enabled);
         DrawRadioGroup(canvas, r, dynamic_cast<TStrings*>(graphic->CellContent()), graphic->CellBoolean(),
-                       graphic->CellIndex(), enabled);
+                       graphic->CellIndex(), GetDisplayText(cell.col, cell.row), enabled);
         break;
     case ctNode:
         DrawNodeGlyph(canvas, cell);

@@ -22,9 +22,7 @@ TCellGraphic* TBavStringGrid::GetCellGraphic(int col, int row) {
     if (col == 0 && mouseActions_->HotmailRowSelect()) {
         sharedGraphic_->SetCellType(ctRowCheckBox);
         sharedGraphic_->SetCellTransparent(controlLook_->ControlStyle() == csFlat);
-        // The disjunct row selection that checks the box arrives with the
-        // selection model.
-        sharedGraphic_->SetCellBoolean(false);
+        sharedGraphic_->SetCellBoolean(row >= 0 && row < RowCount() && GetRowSelect(RowSelectIndex(row)));
         return sharedGraphic_.get();
     }
     if (col < 0 || row < 0) return nullptr;
@@ -189,7 +187,9 @@ bool TBavStringGrid::SetCheckBoxState(int col, int row, bool state) {
         AnsiString text;
         state ? GetCheckTrueText(col, row, text) : GetCheckFalseText(col, row, text);
         SetCellText(col, row, text);
-    } else if (!(type == ctRowCheckBox && col == 0)) {
+    } else if (type == ctRowCheckBox && col == 0) {
+        SetRowSelect(RowSelectIndex(row), state);
+    } else {
         return false;
     }
     return true;

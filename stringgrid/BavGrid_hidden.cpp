@@ -2,15 +2,17 @@
 // store with their texts, cell objects and heights, and put back; the
 // row additions the keyboard asks for.
 #include <algorithm>
+#include <iterator>
 
 #include "stringgrid/BavGrid.h"
 
 // ---- The store -------------------------------------------------------------------------------
 
+// The store is kept in ascending order of real index: a row's entry, when
+// it has one, follows those of the rows hidden before it.
 int TBavStringGrid::HiddenRowPosition(int realRow) const {
-    for (int i = 0; i < hiddenRows_->Count(); ++i)
-        if (HiddenRowAt(i)->Idx() == realRow) return i;
-    return -1;
+    const int position = realRow - DisplayRowIndex(realRow);
+    return position < hiddenRows_->Count() && HiddenRowAt(position)->Idx() == realRow ? position : -1;
 }
 
 bool TBavStringGrid::IsHiddenRow(int realRow) const { return HiddenRowPosition(realRow) >= 0; }
@@ -58,17 +60,21 @@ void TBavStringGrid::HideRows(int first, int last) {
     int hidden = 0, before = 0;
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
         const int idx = HiddenRowAt(i)->Idx();
-        if (idx >= first && idx <= last) ++hidden;
+        // A row the filter hid is folded now as well.
+        if (idx >= first && idx <= last) {
+            HiddenRowAt(i)->SetFolded(true);
+            ++hidden;
+        }
         if (idx < first) ++before;
     }
     const int length = last - first + 1;
     if (length <= 0 || hidden == length) return;
     const int display = first - before;
     int next = display;
+    int position = 0;
     for (int row = first; row <= last; ++row) {
-        if (IsHiddenRow(row)) continue;
-        int position = 0;
         while (position < hiddenRows_->Count() && HiddenRowAt(position)->Idx() < row) ++position;
+        if (position < hiddenRows_->Count() && HiddenRowAt(position)->Idx() == row) continue;
         StoreHiddenRow(static_cast<TGridItem*>(hiddenRows_->Insert(position)), row, next++);
     }
     for (int i = 0; i < cellControls_->Count(); ++i) {
@@ -79,11 +85,27 @@ void TBavStringGrid::HideRows(int first, int last) {
     UpdateCellControls();
 }
 
-void TBavStringGrid::HideRowList(const std::vector<int>& rows) {
+std::vector<int> TBavStringGrid::HiddenRealRows(bool filtered) const {
+    std::vector<int> rows;
+    for (int i = 0; i < hiddenRows_->Count(); ++i)
+        if (filtered ? HiddenRowAt(i)->Filtered() : HiddenRowAt(i)->Folded()) rows.push_back(HiddenRowAt(i)->Idx());
+    return rows;
+}
+
+void TBavStringGrid::HideRowList(const std::vector<int>& rows) { HideRowList(rows, {}); }
+
+void TBavStringGrid::HideRowList(const std::vector<int>& named, const std::vector<int>& filtered) {
+    std::vector<int> rows;
+    std::set_union(named.begin(), named.end(), filtered.begin(), filtered.end(), std::back_inserter(rows));
     if (rows.empty()) return;
     std::vector<int> heights;
     for (int i = 0; i < RowCount(); ++i) heights.push_back(RowHeights(i));
-    for (int row : rows) StoreHiddenRow(static_cast<TGridItem*>(hiddenRows_->Add()), row, row);
+    for (int row : rows) {
+        auto* item = static_cast<TGridItem*>(hiddenRows_->Add());
+        StoreHiddenRow(item, row, row);
+        item->SetFiltered(std::binary_search(filtered.begin(), filtered.end(), row));
+        item->SetFolded(std::binary_search(named.begin(), named.end(), row));
+    }
     int free = 0;
     std::size_t listed = 0;
     for (int row = 0; row < RowCount(); ++row) {
@@ -126,9 +148,12 @@ void TBavStringGrid::UnHideRows(int first, int last) {
         if (idx < first) ++before;
         if (idx >= first && idx <= last) positions.push_back(i);
     }
+    // The filter's rows in the range stay hidden between the restored ones.
+    for (int position : positions) HiddenRowAt(position)->SetFolded(false);
+    std::erase_if(positions, [this](int position) { return HiddenRowAt(position)->Filtered(); });
     const int display = first - before;
     InsertRows(display, int(positions.size()));
-    for (int position : positions) PutHiddenRow(HiddenRowAt(position), display + HiddenRowAt(position)->Idx() - first);
+    for (std::size_t k = 0; k < positions.size(); ++k) PutHiddenRow(HiddenRowAt(positions[k]), display + int(k));
     for (auto it = positions.rbegin(); it != positions.rend(); ++it) hiddenRows_->Delete(*it);
     for (int i = 0; i < cellControls_->Count(); ++i) {
         TControlItem* item = cellControls_->GetItem(i);

@@ -91,6 +91,24 @@ void TBavStringGrid::WndProc(TMessage& message) {
         // A child's notification goes back to the child that sent it.
         if (message.LParam && HWND(message.LParam) != Handle())
             SendMessage(HWND(message.LParam), WM_COMMAND, message.WParam, message.LParam);
+        // What the user types into a spin or button editor shows in the
+        // cell at once (the in-place editor writes through on its own); the
+        // editor's own change handling above has run.
+        if (HIWORD(message.WParam) == EN_CHANGE && textEditorShown_ && editorActive_) {
+            TCustomEdit* editor = nullptr;
+            switch (currentEditorType_) {
+            case edSpinEdit:
+            case edFloatSpinEdit:
+            case edTimeSpinEdit:
+            case edDateSpinEdit: editor = editors_->Spin(); break;
+            case edEditBtn:
+            case edNumericEditBtn:
+            case edFloatEditBtn: editor = editors_->EditBtn(); break;
+            default: break;
+            }
+            if (editor && editor->HandleAllocated() && HWND(message.LParam) == editor->Handle() && editor->Focused())
+                SetEditText(Col(), Row(), editor->Text());
+        }
         ComboEditorCommand(message);
         break;
     case WM_LBUTTONDOWN:
@@ -188,7 +206,6 @@ void TBavStringGrid::ComboEditorCommand(const TMessage& message) {
         if (onComboObjectChange_)
             onComboObjectChange_(this, col, Row(), index, item, index >= 0 ? combo->Items()->Objects(index) : nullptr);
     }
-    if (code == CBN_EDITCHANGE && onComboChange_) onComboChange_(this, Col(), Row(), -1, combo->Text());
     if (HWND(message.LParam) == combo->Handle() && code == CBN_CLOSEUP && onComboCloseUp_)
         onComboCloseUp_(this, Row(), RealColIndex(Col()));
 }

@@ -7,7 +7,10 @@
 
 #include "platform/rtl/valuerestorer.h"
 #include "platform/ui/graphics.h"
+#include "platform/win/commctrl.h"
+#include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
+#include "platform/win/winuser.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavGridGraphic.h"
 #include "stringgrid/BavUtil.h"
@@ -206,8 +209,12 @@ bool TBavStringGrid::LeftButtonUp(TMessage& message) {
 }
 
 void TBavStringGrid::DoubleClick(int x, int y) {
-    const TGridCoord cell = MouseCoord(x, y);
-    if (cell.X < 0 || cell.Y < 0) return;
+    TGridCoord cell = MouseCoord(x, y);
+    if (cell.X < 0 || cell.Y < 0) {
+        // Past the cells: the header of the last column, when it is one.
+        if (fixedRowAlways_) return;
+        cell = {ColCount() - 1, 0};
+    }
     if (onDblClickCell_) onDblClickCell_(this, cell.Y, cell.X);
     if (mouseActions_->RangeSelectAndEdit() && IsEditableCell(cell.X, cell.Y)) {
         SwitchEditing(true);
@@ -225,9 +232,26 @@ void TBavStringGrid::RightButtonDown(int x, int y) {
     if (cell.X < 0 || cell.Y < 0) return;
     bool fixed = false;
     IsFixedCellHook(RealColIndex(cell.X), cell.Y, fixed);
-    if (mouseActions_->SelectOnRightClick() && !fixed && !IsCellSelected(cell.X, cell.Y)) {
-        const TGridCoord base = GetBaseCell(cell.X, cell.Y);
-        MoveColRow(base.X, base.Y, true, true);
+    if (mouseActions_->SelectOnRightClick() && !fixed) {
+        const bool selected = IsCellSelected(cell.X, cell.Y);
+        if (!selected) {
+            const TGridCoord base = GetBaseCell(cell.X, cell.Y);
+            const int leftCol = LeftCol();
+            TGridUpdateLock lock(this);
+            MoveColRow(base.X, base.Y, true, true);
+            if (navigation_->KeepHorizScroll()) SetLeftCol(leftCol);
+        }
+        // With several rows selected and a popup menu, a click on one of
+        // them leaves them selected for the menu to act on.
+        if (mouseActions_->DisjunctRowSelect()) {
+            const int row = RowSelectIndex(cell.Y);
+            if (GetKeyState(VK_CONTROL) < 0) {
+                SetRowSelect(row, !GetRowSelect(row));
+            } else if (RowSelectCount() < 2 || !PopupMenu() || !selected) {
+                ClearRowSelect();
+                SetRowSelect(row, true);
+            }
+        }
     }
     if (onRightClickCell_) onRightClickCell_(this, cell.Y, cell.X);
     // A left click on a link opens it, so the right button edits it.
@@ -273,4 +297,19 @@ void TBavStringGrid::RadioClick(int col, int row, int dy, int dx) {
         }
         start += extent;
     }
+}
+
+int TBavStringGrid::TakePendingCaret(TWinControl* editor, HWND edit) {
+    if (!caretPositionPending_ || !editor->HandleAllocated()) return -1;
+    POINT mouse;
+    GetCursorPos(&mouse);
+    POINT inEditor = mouse;
+    ::ScreenToClient(editor->Handle(), &inEditor);
+    if (inEditor.x < 0 || inEditor.y < 0 || inEditor.x > editor->Width() || inEditor.y > editor->Height()) return -1;
+    POINT inEdit = mouse;
+    ::ScreenToClient(edit, &inEdit);
+    const LRESULT at = SendMessage(edit, EM_CHARFROMPOS, 0, MAKELPARAM(inEdit.x, inEdit.y));
+    if (at == -1) return -1;
+    caretPositionPending_ = false;
+    return LOWORD(at);
 }

@@ -82,9 +82,11 @@ int TBavStringGrid::EnclosingNodeRow(int nodeRow) {
 }
 
 // The display row after node row `row` where its children end.
+// The span counts real rows: rows hidden inside it (a contracted child's,
+// the filter's) are not display rows.
 int TBavStringGrid::NodeEnd(int row) {
     const int span = GetNodeSpan(row);
-    if (span > 0) return row + span;
+    if (span > 0) return std::min(RowCount(), DisplayRowIndex(RealRowIndex(row) + span));
     int end = row + 1;
     while (end < RowCount() && !IsNodeRow(end)) ++end;
     return end;
@@ -196,26 +198,31 @@ void TBavStringGrid::ContractNode(int realRow) {
             TControlItem* item = cellControls_->GetItem(c);
             if (item->Col() == 1 && item->Row() == i + 1) item->Control()->SetVisible(false);
         }
-        const int childSpan = child->CellIndex();
         HideRows(RealRowIndex(first), RealRowIndex(i));
-        end = end + first - childSpan - i;
+        end -= i - first + 1;
         i = first;
     }
     if (i > first) HideRows(RealRowIndex(first), RealRowIndex(i - 1));
     RecalcFooter(-1);
 }
 
-void TBavStringGrid::ExpandAll() {
+std::vector<int> TBavStringGrid::UnHideAllExpanded() {
+    const std::vector<int> filtered = HiddenRealRows(true);
     UnHideAllRows();
     for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
         if (TCellGraphic* node = NodeGraphic(row)) node->SetCellBoolean(false);
+    return filtered;
+}
+
+void TBavStringGrid::ExpandAll() {
+    HideRowList({}, UnHideAllExpanded());
     RecalcFooter(-1);
 }
 
 void TBavStringGrid::ContractAll() {
     {
         TGridUpdateLock lock(this);
-        ExpandAll();
+        const std::vector<int> filtered = UnHideAllExpanded();
         std::vector<int> rows;
         for (int row = TBaseGrid::FixedRows(); row < RowCount();) {
             TCellGraphic* node = NodeGraphic(row);
@@ -229,7 +236,7 @@ void TBavStringGrid::ContractAll() {
             for (int r = row + 1; r < end; ++r) rows.push_back(r);
             row = span > 0 ? end : row + 1;
         }
-        HideRowList(rows);
+        HideRowList(rows, filtered);
     }
     UpdateCellControls();
     RecalcFooter(-1);

@@ -24,6 +24,12 @@
 
 namespace {
 
+// The height of a header's sort glyph: 8 pixels in from the top or bottom
+// or in the middle, by the vertical alignment.
+int SortGlyphY(const TRect& r, TVAlignment vAlign) {
+    return vAlign == vtaTop ? r.top + 8 : vAlign == vtaBottom ? r.bottom - 8 : (r.top + r.bottom) / 2;
+}
+
 UINT HorizontalFlags(TAlignment alignment) {
     switch (alignment) {
     case taRightJustify:
@@ -511,7 +517,8 @@ void TBavStringGrid::DrawCellContent(TCanvas* canvas, CellPaint& cell) {
     switch (kind) {
     case ctkHTML: {
         r.left -= 1;
-        if (SortedHeaderCell(cell.realCol, cell.row)) r.right -= 10;
+        const bool sorted = SortedHeaderCell(cell.realCol, cell.row);
+        if (sorted) r.right -= 10;
         THTMLDrawParams params = HTMLDrawParams();
         params.Canvas = canvas;
         params.HTMLText = text;
@@ -532,6 +539,7 @@ void TBavStringGrid::DrawCellContent(TCanvas* canvas, CellPaint& cell) {
         canvas->Brush()->SetStyle(bsClear);
         DrawHTMLText(params, result);
         canvas->Brush()->SetStyle(bsSolid);
+        if (sorted) DrawSortGlyph(canvas, cell.realCol, r.right + 2, SortGlyphY(r, cell.vAlign));
         cell.textWidth = result.MaxLineWidth + 2;
         break;
     }
@@ -550,6 +558,12 @@ void TBavStringGrid::DrawCellContent(TCanvas* canvas, CellPaint& cell) {
         break;
     }
     case ctkWide: {
+        if (SortedHeaderCell(cell.realCol, cell.row)) {
+            r.right -= 10;
+            DrawSortGlyph(canvas, cell.realCol, r.right + 3, SortGlyphY(r, cell.vAlign));
+        }
+        const bool highlighted = selected && !cell.state.Contains(gdFocused) && selectionColor_ == clNone;
+        if (!highlighted && !cell.fixed) canvas->FillRect(r);
         WideString wide = CellTextToWide(text);
         UINT format = VerticalFlags(cell.vAlign) | HorizontalFlags(cell.hAlign) | DT_NOPREFIX;
         format |= cell.wordWrap || multilinecells_ ? DT_WORDBREAK : DT_SINGLELINE | DT_END_ELLIPSIS;
@@ -621,8 +635,7 @@ void TBavStringGrid::DrawPlainText(TCanvas* canvas, CellPaint& cell, AnsiString 
     int x = g.left + 8;
     if (cell.hAlign == taLeftJustify) x = g.left + offset + (graphicBefore ? cell.graphicWidth : 0) + 10;
     if (cell.hAlign == taRightJustify) x = g.right - offset - 10;
-    const int y = cell.vAlign == vtaTop ? g.top + 8 : cell.vAlign == vtaBottom ? g.bottom - 8 : (g.top + g.bottom) / 2;
-    DrawSortGlyph(canvas, cell.realCol, x, y);
+    DrawSortGlyph(canvas, cell.realCol, x, SortGlyphY(g, cell.vAlign));
 }
 
 void TBavStringGrid::DrawRichTextCell(TCanvas* canvas, int col, int row, const TRect& rect, bool selected) {
@@ -697,7 +710,7 @@ void TBavStringGrid::DrawLookBorder() {
     if (look_ != glSoft && look_ != glQuarn && look_ != glXP && look_ != glListView) return;
     if (BorderStyle() != bsSingle || flat_ || !HandleAllocated()) return;
     const HDC dc = GetWindowDC(Handle());
-    const HBRUSH outer = CreateSolidBrush(ColorToRGB(clGray));
+    const HBRUSH outer = CreateSolidBrush(themes_ ? RGB(127, 157, 185) : ColorToRGB(clGray));
     RECT r = {1, 1, Width() - 1, Height() - 1};
     FrameRect(dc, &r, outer);
     DeleteObject(outer);

@@ -52,6 +52,29 @@ void TBavStringGrid::KeepCurrentRow(int oldRow, int oldTop) {
     }
 }
 
+// An area that loses rows keeps the rows that stay: it is split before the
+// rows go and merged again over what is left once the rows below moved up.
+// When its base row goes, the base text moves to the first row that stays.
+std::vector<TGridRect> TBavStringGrid::CutMergesAcrossRows(int row, int count) {
+    const int last = row + count - 1;
+    std::vector<TGridRect> kept;
+    for (const TGridRect& area : MergedAreasIn({0, row, AllColCount() - 1, last})) {
+        const int rows = area.Bottom - area.Top + 1 - (std::min(area.Bottom, last) - std::max(area.Top, row) + 1);
+        SplitCells(area.Left, area.Top);
+        if (rows <= 0) continue;
+        if (area.Top >= row) SetCells(area.Left, last + 1, Cells(area.Left, area.Top));
+        const int top = std::min(area.Top, row);
+        kept.push_back({area.Left, top, area.Right, top + rows - 1});
+    }
+    return kept;
+}
+
+void TBavStringGrid::MergeAreas(const std::vector<TGridRect>& areas) {
+    for (const TGridRect& area : areas)
+        if (area.Right > area.Left || area.Bottom > area.Top)
+            MergeCells(area.Left, area.Top, area.Right - area.Left + 1, area.Bottom - area.Top + 1);
+}
+
 // ---- Rows ------------------------------------------------------------------------------------
 
 void TBavStringGrid::InsertRows(int row, int count) {
@@ -75,6 +98,7 @@ void TBavStringGrid::RemoveRows(int row, int count) {
         TControlItem* item = cellControls_->GetItem(i);
         if (item->Row() >= row + count) item->SetRow(item->Row() - count);
     }
+    const std::vector<TGridRect> merges = CutMergesAcrossRows(row, count);
     FreeCellObjects(0, row, AllColCount() - 1, row + count - 1);
     SelectCell(Col(), Row());
     {
@@ -97,6 +121,7 @@ void TBavStringGrid::RemoveRows(int row, int count) {
         floatingFooter_->SetVisible(footerVisible);
         fixedFooters_ = footers;
     }
+    MergeAreas(merges);
     CellsChanged(TRect(0, row, ColCount() - 1, row + count));
     const int lastTop = RowCount() + TBaseGrid::FixedRows() - VisibleRowCount() - 2;
     if (TopRow() >= lastTop && RowCount() - VisibleRowCount() - 1 > 0) SetTopRow(lastTop);
@@ -138,8 +163,10 @@ void TBavStringGrid::RemoveRowsText(int row, int count) {
 void TBavStringGrid::DeleteRowsRaw(int row, int count) {
     if (row < 0 || row >= RowCount() || count <= 0) return;
     count = std::min(count, RowCount() - row);
+    const std::vector<TGridRect> merges = CutMergesAcrossRows(row, count);
     FreeCellObjects(0, row, AllColCount() - 1, row + count - 1);
     DeleteRowsCore(row, count, true);
+    MergeAreas(merges);
 }
 
 void TBavStringGrid::DeleteRowsCore(int row, int count, bool adjustHiddenRows) {
@@ -190,7 +217,7 @@ void TBavStringGrid::RemoveSelectedRows() {
     TGridUpdateLock lock(this);
     if (mouseActions_->DisjunctRowSelect()) {
         for (int row = RowCount() - fixedFooters_ - 1; row >= TBaseGrid::FixedRows(); --row)
-            if (GetRowSelect(mouseActions_->RowSelectPersistent() ? RealRowIndex(row) : row)) DeleteRowsRaw(row, 1);
+            if (GetRowSelect(RowSelectIndex(row))) DeleteRowsRaw(row, 1);
         return;
     }
     const TGridRect selection = Selection();
@@ -243,6 +270,9 @@ void TBavStringGrid::RemoveCols(int col, int count) {
 
 void TBavStringGrid::ClearRect(int col1, int row1, int col2, int row2) {
     const bool destroying = ComponentState().Contains(csDestroying);
+    // The scratch rows of a sort share their objects with real rows: their
+    // merges are not theirs to split.
+    if (!sortCleanup_ && !destroying) SplitCellsIn({col1, row1, col2, row2});
     for (int row = row1; row <= row2; ++row)
         for (int col = col1; col <= col2; ++col) {
             if (HasCellProperties(col, row)) {
@@ -269,7 +299,7 @@ void TBavStringGrid::ClearCols(int col, int count) {
 void TBavStringGrid::ClearSelectedCells() {
     if (mouseActions_->DisjunctRowSelect()) {
         for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
-            if (GetRowSelect(mouseActions_->RowSelectPersistent() ? RealRowIndex(row) : row)) ClearRows(row, 1);
+            if (GetRowSelect(RowSelectIndex(row))) ClearRows(row, 1);
     } else if (mouseActions_->DisjunctColSelect()) {
         for (int col = TBaseGrid::FixedCols(); col < ColCount(); ++col)
             if (GetColSelect(col)) ClearCols(col, 1);

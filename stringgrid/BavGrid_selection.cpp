@@ -7,32 +7,39 @@
 
 namespace {
 
-// The hidden rows' real indexes, ascending.
-std::vector<int> HiddenIndexes(const TCollection* store) {
-    std::vector<int> indexes;
-    for (int i = 0; i < store->Count(); ++i) indexes.push_back(static_cast<TGridItem*>(store->Items(i))->Idx());
-    std::sort(indexes.begin(), indexes.end());
-    return indexes;
-}
-
 void Grow(std::vector<char>& flags, int index) {
     if (int(flags.size()) <= index) flags.resize(std::size_t(index) + 1, 0);
 }
 
 }  // namespace
 
+// The hidden-row store is kept in ascending order of real index, so both
+// mappings search it. The i-th hidden row has i hidden rows before it: it
+// would stand at display position Idx - i, and the rows hidden before the
+// answer are those whose position is at most the display row.
 int TBavStringGrid::RealRowIndex(int displayRow) const {
-    int real = displayRow;
-    for (int hidden : HiddenIndexes(hiddenRows_.get()))
-        if (hidden <= real) ++real;
-    return real;
+    if (displayRow < 0) return -1;
+    int low = 0, high = hiddenRows_->Count();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (HiddenRowAt(mid)->Idx() - mid <= displayRow)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return displayRow + low;
 }
 
 int TBavStringGrid::DisplayRowIndex(int realRow) const {
-    int display = realRow;
-    for (int hidden : HiddenIndexes(hiddenRows_.get()))
-        if (hidden < realRow) --display;
-    return display;
+    int low = 0, high = hiddenRows_->Count();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (HiddenRowAt(mid)->Idx() < realRow)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return realRow - low;
 }
 
 void TBavStringGrid::SetSelectionRect(const TGridRect& rect) {
@@ -59,6 +66,10 @@ void TBavStringGrid::RestoreSelection() {
     const int top = fixedRowAlways_ && TBaseGrid::FixedRows() >= RowCount() ? 0 : TBaseGrid::FixedRows();
     const int left = fixedColAlways_ && TBaseGrid::FixedCols() >= ColCount() ? 0 : TBaseGrid::FixedCols();
     SetSelection({left, top, left, top});
+}
+
+int TBavStringGrid::RowSelectIndex(int row) const {
+    return mouseActions_->RowSelectPersistent() ? RealRowIndex(row) : row;
 }
 
 bool TBavStringGrid::GetRowSelect(int row) {
@@ -105,7 +116,7 @@ void TBavStringGrid::SelectionToRowSelect(bool allRows) {
     const int top = std::min(selection.Top, selection.Bottom), bottom = std::max(selection.Top, selection.Bottom);
     for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row) {
         const bool inside = row >= top && row <= bottom;
-        if (allRows || inside) SetRowSelect(mouseActions_->RowSelectPersistent() ? RealRowIndex(row) : row, inside);
+        if (allRows || inside) SetRowSelect(RowSelectIndex(row), inside);
     }
 }
 
@@ -142,7 +153,7 @@ void TBavStringGrid::SelectionToColSelect(bool allCols) {
 bool TBavStringGrid::IsCellSelected(int col, int row) {
     if (row < TBaseGrid::FixedRows() || col < TBaseGrid::FixedCols()) return false;
     if (mouseActions_->DisjunctRowSelect())
-        return GetRowSelect(mouseActions_->RowSelectPersistent() ? RealRowIndex(row) : row);
+        return GetRowSelect(RowSelectIndex(row));
     if (mouseActions_->DisjunctColSelect()) return GetColSelect(col);
     const TGridRect selection = Selection();
     return col >= selection.Left && col <= selection.Right && row >= selection.Top && row <= selection.Bottom;

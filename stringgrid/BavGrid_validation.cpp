@@ -1,21 +1,27 @@
 // Around an edit of a string grid cell: the checks when the current cell
 // changes, validation of an edited value, the advance to the next cell, the
 // typed character, Enter and Esc, and Tab navigation.
+#include <functional>
+
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/valuerestorer.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavSearchFooter.h"
 #include "stringgrid/editors/bqgcheck.h"
 
 bool TBavStringGrid::SelectCell(int col, int row) {
     if (selectCellBypass_) return true;
     bool allow = true;
     if (floatingFooter_->Visible()) {
-        if (floatingFooter_->FooterStyle() == fsFixedLastRow && row == RowCount() - 1) return false;
-        if (floatingFooter_->FooterStyle() != fsFixedLastRow) footerPanel_->Invalidate();
+        const bool fixedLastRow = floatingFooter_->FooterStyle() == fsFixedLastRow;
+        if (fixedLastRow && row == RowCount() - 1) return false;
+        if (!fixedLastRow) footerPanel_->Invalidate();
+        ScrollAboveFooter(col, row, footerPanel_->Height(), fixedLastRow ? RowCount() - 1 : RowCount());
     }
+    if (searchFooter_->Visible()) ScrollAboveFooter(col, row, searchPanel_->Height(), RowCount() - 1);
     if (col < 0 || row < 0) return false;
     if (IsCoveredCell(col, row) && !Options().Contains(goRangeSelect)) {
         const TGridCoord base = GetBaseCell(col, row);
@@ -25,6 +31,7 @@ bool TBavStringGrid::SelectCell(int col, int row) {
         return false;
     }
     const int oldCol = Col(), oldRow = Row();
+    const TGridRect oldSelection = Selection();
     if (row != oldRow && onRowChanging_) onRowChanging_(this, oldRow, row, allow);
     if (col != oldCol && onColChanging_) onColChanging_(this, oldCol, col, allow);
     if ((row != oldRow || col != oldCol) && !cellChangingMuted_ && onCellChanging_)
@@ -70,23 +77,73 @@ bool TBavStringGrid::SelectCell(int col, int row) {
         bool fixed = false;
         IsFixedCellHook(realCol, row, fixed);
         result = !fixed && TBaseGrid::SelectCell(col, row);
+    } else if (IsWideTextCell(RealColIndex(Col()), Row())) {
+        result = ValidateCellWide(editorWideText_) && TBaseGrid::SelectCell(col, row);
     } else {
         AnsiString current;
         GetCurrentCellText(current);
         result = ValidateCell(current) && TBaseGrid::SelectCell(col, row);
     }
+    RepaintCellChange(oldCol, oldRow, col, row, oldSelection);
+    // Only a move that happens is reported: a refused one leaves the row.
+    if (result && !ComponentState().Contains(csLoading) && row != lastNotifiedRow_ && onRowUpdate_) {
+        const int notified = lastNotifiedRow_;
+        lastNotifiedRow_ = row;
+        onRowUpdate_(this, notified, row);
+    }
     editStartText_ = text;
     return result;
 }
 
-bool TBavStringGrid::ValidateCell(const AnsiString& value) {
+// A cell that would end under a footer panel scrolls the grid up a row.
+void TBavStringGrid::ScrollAboveFooter(int col, int row, int footerHeight, int rowLimit) {
+    if (col < 0 || row < 0 || row >= rowLimit) return;
+    if (MergedCellRect(col, row).bottom > ClientHeight() - footerHeight + 2) SetTopRow(TopRow() + 1);
+}
+
+// The row indicator, the highlighted headers, the active row and the
+// selection frame follow the current cell.
+void TBavStringGrid::RepaintCellChange(int oldCol, int oldRow, int col, int row, const TGridRect& oldSelection) {
+    if (!rowIndicator_->Empty() && TBaseGrid::FixedCols() > 0) RepaintCellPair(0, oldRow, 0, row);
+    if (activeCellShow_) {
+        RepaintCellPair(oldCol, 0, 0, oldRow);
+        RepaintCellPair(col, 0, 0, row);
+        if (oldSelection.Left != oldCol && oldSelection.Top != oldRow)
+            RepaintCellPair(oldSelection.Left, 0, 0, oldSelection.Top);
+    }
+    if (ActiveRowShow()) {
+        RepaintRow(row);
+        RepaintRow(oldSelection.Top);
+    }
+    if (selectionRectangle_) RepaintRect(Selection());
+}
+
+namespace {
+
+// AdvanceOnEnter is off while the validation events run.
+class AdvanceOff {
+public:
+    explicit AdvanceOff(TNavigation* navigation) : navigation_(navigation), saved_(navigation->AdvanceOnEnter()) {
+        navigation_->SetAdvanceOnEnter(false);
+    }
+    ~AdvanceOff() { navigation_->SetAdvanceOnEnter(saved_); }
+    AdvanceOff(const AdvanceOff&) = delete;
+    AdvanceOff& operator=(const AdvanceOff&) = delete;
+
+private:
+    TNavigation* navigation_;
+    bool saved_;
+};
+
+}  // namespace
+
+// The frame both validations share: nothing happens without a pending
+// edit or inside a validation, and whatever happens the remembered cell
+// follows the current one.
+bool TBavStringGrid::ValidateEdit(const std::function<bool(int col, int row)>& validate) {
     if (!editPending_ || validating_) return true;
     editPending_ = false;
     validating_ = true;
-    bool valid = true;
-    const int col = RealColIndex(editCol_), row = editRow_;
-    validatedText_ = value;
-    // The remembered cell follows the current one whatever happens.
     struct Finish {
         TBavStringGrid* grid;
         ~Finish() {
@@ -94,46 +151,74 @@ bool TBavStringGrid::ValidateCell(const AnsiString& value) {
             grid->validating_ = false;
         }
     } finish{this};
-    if (value == editOriginalText_) return true;
-    AnsiString v = value;
-    {
-        const bool advance = navigation_->AdvanceOnEnter();
-        navigation_->SetAdvanceOnEnter(false);
-        const struct RestoreAdvance {
-            TNavigation* navigation;
-            bool advance;
-            ~RestoreAdvance() { navigation->SetAdvanceOnEnter(advance); }
-        } restoreAdvance{navigation_.get(), advance};
-        if (cellChecker_ && cellChecker_->AutoCorrect()) v = cellChecker_->Correct(col, row, v);
-        if (onCellValidate_) onCellValidate_(this, col, row, v, valid);
-        if (showModified_->Enabled() && TBaseGrid::FixedCols() > 0 && v != editOriginalText_) {
-            SetRowModified(Row(), true);
-            RepaintCell(0, Row());
+    return validate(RealColIndex(editCol_), editRow_);
+}
+
+// A rejected value sends the focus back to the edited cell, which `restore`
+// has given its text again, and opens the editor there once more.
+void TBavStringGrid::ReopenRejectedEdit(const std::function<void()>& restore) {
+    HideEditor();
+    restore();
+    MoveColRow(editCol_, editRow_, true, true);
+    validating_ = false;
+    editPending_ = true;
+    ShowCellEditor();
+    if (editCol_ != Col()) InvalidateEditor();
+}
+
+bool TBavStringGrid::ValidateCell(const AnsiString& value) {
+    return ValidateEdit([&](int col, int row) {
+        validatedText_ = value;
+        if (value == editOriginalText_) return true;
+        AnsiString v = value;
+        bool valid = true;
+        {
+            const AdvanceOff advanceOff(navigation_.get());
+            if (cellChecker_ && cellChecker_->AutoCorrect()) v = cellChecker_->Correct(col, row, v);
+            if (onCellValidate_) onCellValidate_(this, col, row, v, valid);
+            if (showModified_->Enabled() && TBaseGrid::FixedCols() > 0 && v != editOriginalText_) {
+                SetRowModified(Row(), true);
+                RepaintCell(0, Row());
+            }
+            if (valid) CellChanged(col);
+            if (cellChecker_ && cellChecker_->AutoMarkError()) v = cellChecker_->MarkError(col, row, v);
+            if (valid && UndoRedo()) UndoRedo()->AddChange(col, row, editOriginalText_, v);
+            if (valid) CellsChanged(TRect(col, row, col, row));
         }
-        if (valid) CellChanged(col);
-        if (cellChecker_ && cellChecker_->AutoMarkError()) v = cellChecker_->MarkError(col, row, v);
-        if (valid && UndoRedo()) UndoRedo()->AddChange(col, row, editOriginalText_, v);
-        if (valid) CellsChanged(TRect(col, row, col, row));
-    }
-    validatedText_ = v;
-    if (valid) {
-        SetCellText(col, row, v);
-        if (IsCoveredCell(col, row)) {
-            const TGridCoord base = GetBaseCell(col, row);
-            SetCellText(base.X, base.Y, v);
+        validatedText_ = v;
+        if (valid) {
+            SetCellText(col, row, v);
+            if (IsCoveredCell(col, row)) {
+                const TGridCoord base = GetBaseCell(col, row);
+                SetCellText(base.X, base.Y, v);
+            }
+        } else {
+            editAccepted_ = false;
+            ReopenRejectedEdit([&] { SetCellText(col, row, v != value ? v : editOriginalText_); });
         }
-    } else {
-        editAccepted_ = false;
-        HideEditor();
-        SetCellText(col, row, v != value ? v : editOriginalText_);
-        MoveColRow(editCol_, editRow_, true, true);
-        validating_ = false;
-        editPending_ = true;
-        ShowCellEditor();
-        if (editCol_ != Col()) InvalidateEditor();
-    }
-    editOriginalText_ = GetRawCellText(col, row);
-    return valid;
+        editOriginalText_ = GetRawCellText(col, row);
+        return valid;
+    });
+}
+
+bool TBavStringGrid::ValidateCellWide(const WideString& value) {
+    return ValidateEdit([&](int col, int row) {
+        if (value == editOriginalWideText_) return true;
+        WideString v = value;
+        bool valid = true;
+        {
+            const AdvanceOff advanceOff(navigation_.get());
+            CellChanged(col);
+            if (onCellValidateWide_) onCellValidateWide_(this, col, row, v, valid);
+            CellsChanged(TRect(col, row, col, row));
+        }
+        if (valid)
+            SetWideCell(col, row, v);
+        else
+            ReopenRejectedEdit([&] { SetWideCell(col, row, v != value ? v : editOriginalWideText_); });
+        editOriginalWideText_ = GetWideCell(col, row);
+        return valid;
+    });
 }
 
 void TBavStringGrid::AppendRow() {

@@ -480,10 +480,15 @@ void TBavInplaceEdit::KillFocusMessage(HWND receiving) {
 void TBavInplaceEdit::SetFocusMessage() {
     TBavStringGrid* grid = BavGrid();
     grid->editChangeMuted_ = false;
-    if (IsMasked() && grid->Navigation()->ImproveMaskSel()) {
+    if (IsMasked() && !grid->CaretPositionPending() && grid->Navigation()->ImproveMaskSel()) {
         SetSelStart(0);
         SetSelLength(1);
         return;
     }
     if (!grid->Navigation()->EditSelectAll()) SetSelStart(int(EditText().size()));
+    const int caret = grid->TakePendingCaret(this, Handle());
+    if (caret >= 0) {
+        SetSelStart(caret);
+        SetSelLength(0);
+    }
 }

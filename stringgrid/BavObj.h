@@ -164,9 +164,16 @@ public:
     void SetHeight(int value) { height_ = value; }
     TStringList* Items() const { return items_.get(); }
     void SetItems(TStrings* value) { items_->Assign(value); }
+    // Why the row is hidden: the filter hid it, a contracted node folds it,
+    // or both; it comes back when neither holds.
+    bool Filtered() const { return filtered_; }
+    void SetFiltered(bool value) { filtered_ = value; }
+    bool Folded() const { return folded_; }
+    void SetFolded(bool value) { folded_ = value; }
 
 private:
     int idx_ = 0, height_ = 0;
+    bool filtered_ = false, folded_ = true;
     std::unique_ptr<TStringList> items_;
 };
 

@@ -4,12 +4,14 @@
 #include <map>
 
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/workbookserver.h"
 
 namespace {
 
-// Keys are upper-cased so identifiers match without regard to case.
+// Keys are upper-cased so identifiers match without regard to case. The
+// platform's own servers are there from the start.
 std::map<AnsiString, TAutomationFactory>& Factories() {
-    static std::map<AnsiString, TAutomationFactory> factories;
+    static std::map<AnsiString, TAutomationFactory> factories = {{"EXCEL.APPLICATION", CreateWorkbookApplication}};
     return factories;
 }
 

@@ -1,9 +1,10 @@
 // Late-bound automation: objects that answer member names with ids and are
 // called by id with Variant arguments, the programmatic-identifier factories
-// that create them, and the table of running objects. No automation server
-// exists on this platform, so both tables start empty: creating an object
-// raises the platform's automation error unless a caller (a test, a future
-// server of our own) has registered its identifier.
+// that create them, and the table of running objects. The factories start
+// with the platform's own servers only (the workbook reader registered as
+// "excel.application", platform/rtl/workbookserver.h) and the running
+// objects with none: creating any other object raises the platform's
+// automation error unless a caller has registered its identifier.
 #pragma once
 
 #include <functional>

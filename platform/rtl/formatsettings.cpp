@@ -44,8 +44,8 @@ void RestoreDefaultFormatSettings() {
     ShortMonthNames = {"一月", "二月", "三月", "四月", "五月", "六月",
                        "七月", "八月", "九月", "十月", "十一月", "十二月"};
     LongMonthNames = ShortMonthNames;
-    ShortDayNames = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
-    LongDayNames = ShortDayNames;
+    ShortDayNames = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
+    LongDayNames = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
     EraName = "公元";
     TwoDigitYearCenturyWindow = 50;
 }

@@ -23,7 +23,7 @@ extern Byte NegCurrFormat;             // 2: "￥-1"
 extern Byte CurrencyDecimals;          // 2
 extern std::array<AnsiString, 12> ShortMonthNames;  // "一月".."十二月"
 extern std::array<AnsiString, 12> LongMonthNames;   // "一月".."十二月"
-extern std::array<AnsiString, 7> ShortDayNames;     // "星期日".."星期六", Sunday first
+extern std::array<AnsiString, 7> ShortDayNames;     // "周日".."周六", Sunday first
 extern std::array<AnsiString, 7> LongDayNames;      // "星期日".."星期六"
 // The English month names the platform keeps beside the locale's, January
 // first; they never change with the locale settings.

@@ -644,11 +644,16 @@ void TWinControl::NoteMouseOver(HWND window) {
     Perform(CM_MOUSEENTER, 0, 0);
 }
 
+// While another window holds the mouse (a dropped list), the mouse is not
+// ours even over our windows: tracking again would only bring the next
+// leave at once, forever, and keep the queue from running dry.
 void TWinControl::WMMouseLeave(TMessage& Message) {
     POINT cursor;
     GetCursorPos(&cursor);
     const HWND under = WindowFromPoint(cursor);
-    if (mouseInside_ && under && (under == handle_ || IsInnerMouseWindow(under))) {
+    const HWND capture = GetCapture();
+    const bool mouseComesHere = !capture || capture == under;
+    if (mouseInside_ && under && mouseComesHere && (under == handle_ || IsInnerMouseWindow(under))) {
         TRACKMOUSEEVENT track;
         track.dwFlags = TME_LEAVE;
         track.hwndTrack = under;

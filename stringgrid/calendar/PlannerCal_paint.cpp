@@ -86,6 +86,19 @@ void TPlannerCalendar::Paint() {
     TCustomCalendarPanel::Paint();
     borderColor_ = 0;
     TCanvas* canvas = Canvas();
+    // The themed edit frame lends its colour to the outline and to the
+    // frame of the hovered day.
+    if (borderXP_ && xpvs::ThemesActive()) {
+        TBitmap probe;
+        probe.SetSize(12, 12);
+        xpvs::DrawPart(Handle(), probe.Canvas()->Handle(), u"Edit", 1, 1, RECT{0, 0, 10, 10});
+        borderColor_ = probe.Canvas()->Pixels(0, 0);
+        canvas->Brush()->SetStyle(bsClear);
+        canvas->Pen()->SetColor(borderColor_);
+        canvas->Pen()->SetWidth(1);
+        canvas->Rectangle(ClientRect());
+        canvas->Brush()->SetStyle(bsSolid);
+    }
     TRect inner = ClientRect();
     int shrink = BorderWidth();
     if (BevelInner() != bvNone || BevelOuter() != bvNone) shrink += BevelWidth();

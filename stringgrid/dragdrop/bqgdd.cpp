@@ -8,6 +8,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/ui/forms.h"
 #include "platform/win/userinput.h"
 
 namespace {
@@ -104,7 +105,29 @@ DWORD TBQGDropTarget::DropEffectFromKeys(DWORD keys, DWORD allowed) {
     return allowed & DROPEFFECT_MOVE ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
 }
 
+namespace {
+
+// The drag loop that calls a drop target takes nothing but a result: what
+// handling the drag raises goes to the application's handler, and the
+// loop hears S_OK with the effect refused.
+template <class Body>
+HRESULT Answered(DWORD* effect, Body&& body) {
+    try {
+        body();
+    } catch (...) {
+        if (effect) *effect = DROPEFFECT_NONE;
+        if (Application) Application->HandleException(nullptr);
+    }
+    return S_OK;
+}
+
+}  // namespace
+
 HRESULT TBQGDropTarget::DragEnter(IDataObject* data, DWORD keys, POINTL, DWORD* effect) {
+    return Answered(effect, [&] { Enter(data, keys, effect); });
+}
+
+void TBQGDropTarget::Enter(IDataObject* data, DWORD keys, DWORD* effect) {
     TEnumFormats formats(data);
     formats_ = 0;
     if (formats.HasText()) formats_ |= dfText;
@@ -115,28 +138,30 @@ HRESULT TBQGDropTarget::DragEnter(IDataObject* data, DWORD keys, POINTL, DWORD* 
                ((formats_ & dfRichText) && richTextOn && acceptText_) || ((formats_ & dfColumn) && acceptColumns_);
     *effect = canDrop_ ? DropEffectFromKeys(keys, *effect) : DROPEFFECT_NONE;
     DragEnterDone();
-    return S_OK;
 }
 
 HRESULT TBQGDropTarget::DragOver(DWORD keys, POINTL point, DWORD* effect) {
-    *effect = canDrop_ ? DropEffectFromKeys(keys, *effect) : DROPEFFECT_NONE;
-    bool allow = *effect != DROPEFFECT_NONE;
-    DragOverPoint(POINT{point.x, point.y}, allow, formats_);
-    if (!allow) *effect = DROPEFFECT_NONE;
-    return S_OK;
+    return Answered(effect, [&] {
+        *effect = canDrop_ ? DropEffectFromKeys(keys, *effect) : DROPEFFECT_NONE;
+        bool allow = *effect != DROPEFFECT_NONE;
+        DragOverPoint(POINT{point.x, point.y}, allow, formats_);
+        if (!allow) *effect = DROPEFFECT_NONE;
+    });
 }
 
 HRESULT TBQGDropTarget::DragLeave() {
-    DoDragLeave();
-    return S_OK;
+    return Answered(nullptr, [&] { DoDragLeave(); });
 }
 
 HRESULT TBQGDropTarget::Drop(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) {
+    return Answered(effect, [&] { DropData(data, keys, POINT{point.x, point.y}, effect); });
+}
+
+void TBQGDropTarget::DropData(IDataObject* data, DWORD keys, POINT at, DWORD* effect) {
     if (!canDrop_) {
         *effect = DROPEFFECT_NONE;
-        return S_OK;
+        return;
     }
-    const POINT at{point.x, point.y};
     TEnumFormats formats(data);
     if (formats.HasColumn())
         DropColumn(at, formats.GetColumn());
@@ -146,7 +171,6 @@ HRESULT TBQGDropTarget::Drop(IDataObject* data, DWORD keys, POINTL point, DWORD*
         DropText(at, formats.GetPlainText());
     if (formats.HasFiles() && formats.GetFiles(formats.Files())) DropFiles(at, formats.Files());
     *effect = DropEffectFromKeys(keys, *effect);
-    return S_OK;
 }
 
 // ---- TBQGDropSource --------------------------------------------------------------------------

@@ -91,6 +91,9 @@ protected:
     virtual void DoDragLeave() {}
 
 private:
+    void Enter(IDataObject* data, DWORD keys, DWORD* effect);
+    void DropData(IDataObject* data, DWORD keys, POINT at, DWORD* effect);
+
     bool canDrop_ = false;
     bool acceptText_ = true;
     bool acceptFiles_ = true;

@@ -11,10 +11,31 @@
 #include "platform/win/winmenu.h"
 #include "platform/win/winpaint.h"
 #include "platform/win/winuser.h"
+#include "platform/rtl/classregistry.h"
+#include "stringgrid/themes/BavXPVS.h"
+
+namespace {
+
+// Form descriptions create the button edits by class name.
+struct Registration {
+    Registration() { RegisterClasses({TBqgEditBtn::StaticClass(), TBqgUnitEditBtn::StaticClass()}); }
+} const registration;
+
+}  // namespace
 
 // ---- TBavSpeedButton -----------------------------------------------------------------------------
 
-TBavSpeedButton::TBavSpeedButton(TComponent* owner) : TSpeedButton(owner) {}
+void TBavSpeedButton::Published(TPublished<TBavSpeedButton>& p) {
+    p.Property("IsWinXP", &TBavSpeedButton::IsWinXP, &TBavSpeedButton::SetIsWinXP).Default(false);
+}
+
+TBavSpeedButton::TBavSpeedButton(TComponent* owner) : TBavHoverButton(owner) {}
+
+bool TBavSpeedButton::PaintThemed(bool down) {
+    if (!IsWinXP() || !Parent() || !Parent()->HandleAllocated()) return false;
+    const int state = down ? 3 : MouseInButton() ? 2 : 1;
+    return xpvs::DrawPart(Parent()->Handle(), Canvas()->Handle(), u"button", 1, state, {0, 0, Width(), Height()});
+}
 
 void TBavSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbLeft) pressed_ = true;
@@ -33,7 +54,8 @@ void TBavSpeedButton::Paint() {
     canvas->Font()->Assign(Font());
     RECT r = {0, 0, Width(), Height()};
     const bool down = pressed_ || Down();
-    if (Flat()) {
+    if (PaintThemed(down)) {
+    } else if (Flat()) {
         DrawEdge(canvas->Handle(), &r, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_MIDDLE);
         InflateRect(&r, -1, -1);
     } else {
@@ -56,6 +78,28 @@ void TBavSpeedButton::Paint() {
 }
 
 // ---- TBqgEditButton ------------------------------------------------------------------------------
+
+void TBqgEditButton::Published(TPublished<TBqgEditButton>& p) {
+    using C = TBqgEditButton;
+    p.Property("Glyph", &C::Glyph, &C::SetGlyph);
+    p.Property("ButtonCaption", &C::ButtonCaption, &C::SetButtonCaption);
+    p.Property("NumGlyphs", &C::NumGlyphs, &C::SetNumGlyphs).Default(1);
+    p.Property("Flat", &C::Flat, &C::SetFlat).Default(false);
+    p.Property("FocusControl", &C::FocusControl, &C::SetFocusControl);
+    p.Property("TabStop", &C::TabStop, &C::SetTabStop).Default(false);
+    p.Property("OnClick", &C::OnClick, &C::SetOnClick);
+}
+
+void TBqgEditButton::SetFocusControl(TWinControl* v) {
+    if (focusControl_) focusControl_->RemoveFreeNotification(this);
+    focusControl_ = v;
+    if (focusControl_) focusControl_->FreeNotification(this);
+}
+
+void TBqgEditButton::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation == opRemove && component == focusControl_) focusControl_ = nullptr;
+}
 
 TBqgEditButton::TBqgEditButton(TComponent* owner) : TWinControl(owner) {
     button_ = new TBavSpeedButton(this);
@@ -81,6 +125,17 @@ void TBqgEditButton::Released() {
 }
 
 // ---- TBqgEditBtn ---------------------------------------------------------------------------------
+
+void TBqgEditBtn::Published(TPublished<TBqgEditBtn>& p) {
+    using C = TBqgEditBtn;
+    p.Property("EditorEnabled", &C::EditorEnabled, &C::SetEditorEnabled).Default(true);
+    p.Property("RightAlign", &C::RightAlign, &C::SetRightAlign).Default(false);
+    p.Property("ButtonWidth", &C::ButtonWidth, &C::SetButtonWidth);
+    p.Property("ButtonCaption", &C::ButtonCaption, &C::SetButtonCaption);
+    p.Property("Glyph", &C::Glyph, &C::SetGlyph);
+    p.Property("IsWinXP", &C::IsWinXP, &C::SetIsWinXP).Default(false);
+    p.Property("OnClickBtn", &C::OnClickBtn, &C::SetOnClickBtn);
+}
 
 TBqgEditBtn::TBqgEditBtn(TComponent* owner) : TCustomEdit(owner) {
     button_ = new TBqgEditButton(this);
@@ -109,6 +164,13 @@ void TBqgEditBtn::SetUnitSize(int v) {
 void TBqgEditBtn::CreateParams(TCreateParams& params) {
     TCustomEdit::CreateParams(params);
     params.Style |= ES_MULTILINE | WS_CLIPCHILDREN;
+    if (rightAlign_) params.Style |= ES_RIGHT;
+}
+
+void TBqgEditBtn::SetRightAlign(bool v) {
+    if (v == rightAlign_) return;
+    rightAlign_ = v;
+    RecreateWnd();
 }
 
 void TBqgEditBtn::CreateWnd() {
@@ -147,8 +209,16 @@ void TBqgEditBtn::WndProc(TMessage& message) {
 
 // ---- TBqgUnitEditBtn -----------------------------------------------------------------------------
 
+void TBqgUnitEditBtn::Published(TPublished<TBqgUnitEditBtn>& p) {
+    using C = TBqgUnitEditBtn;
+    p.Property("Units", &C::Units, &C::SetUnits);
+    p.Property("UnitID", &C::UnitID, &C::SetUnitID);
+    p.Property("UnitSpace", &C::UnitSpace, &C::SetUnitSpace).Default(20);
+}
+
 TBqgUnitEditBtn::TBqgUnitEditBtn(TComponent* owner) : TBqgEditBtn(owner), units_(std::make_unique<TStringList>()) {
     SetUnitSize(20);
+    SetRightAlign(true);
 }
 
 void TBqgUnitEditBtn::SetUnits(TStrings* v) {

@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "platform/rtl/stringlist.h"
-#include "platform/ui/buttons.h"
 #include "platform/ui/stdctrls_edit.h"
+#include "stringgrid/editors/BavHoverButton.h"
 
 // A speed button drawn flat or as a push button, its glyph and caption
 // centred and shifted by a pixel while down.
-class TBavSpeedButton : public TSpeedButton {
-    SERVIORA_CLASS(TBavSpeedButton, TSpeedButton)
+class TBavSpeedButton : public TBavHoverButton {
+    SERVIORA_CLASS(TBavSpeedButton, TBavHoverButton)
+    SERVIORA_PUBLISHED
 
 public:
     explicit TBavSpeedButton(TComponent* owner);
@@ -21,9 +22,12 @@ public:
 protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // With IsWinXP, drawn as the visual style's push button.
     void Paint() override;
 
 private:
+    bool PaintThemed(bool down);
+
     bool pressed_ = false;
 };
 
@@ -31,17 +35,27 @@ private:
 // its speed button fires OnClick, wherever the mouse is by then.
 class TBqgEditButton : public TWinControl {
     SERVIORA_CLASS(TBqgEditButton, TWinControl)
+    SERVIORA_PUBLISHED
 
 public:
     explicit TBqgEditButton(TComponent* owner);
     TBavSpeedButton* Button() const { return button_; }
     AnsiString ButtonCaption() const { return button_->Caption(); }
     void SetButtonCaption(const AnsiString& v) { button_->SetCaption(v); }
+    TBitmap* Glyph() const { return button_->Glyph(); }
+    void SetGlyph(TBitmap* v) { button_->SetGlyph(v); }
+    Integer NumGlyphs() const { return button_->NumGlyphs(); }
+    void SetNumGlyphs(Integer v) { button_->SetNumGlyphs(v); }
+    bool Flat() const { return button_->Flat(); }
+    void SetFlat(bool v) { button_->SetFlat(v); }
     TWinControl* FocusControl() const { return focusControl_; }
-    void SetFocusControl(TWinControl* v) { focusControl_ = v; }
+    void SetFocusControl(TWinControl* v);
     const TNotifyEvent& OnClick() const { return onClick_; }
     void SetOnClick(TNotifyEvent v) { onClick_ = std::move(v); }
     void SetBounds(int left, int top, int width, int height) override;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void Released();
@@ -53,6 +67,7 @@ private:
 
 class TBqgEditBtn : public TCustomEdit {
     SERVIORA_CLASS(TBqgEditBtn, TCustomEdit)
+    SERVIORA_PUBLISHED
 
 public:
     explicit TBqgEditBtn(TComponent* owner);
@@ -62,6 +77,13 @@ public:
     void SetButtonWidth(int v);
     AnsiString ButtonCaption() const { return button_->ButtonCaption(); }
     void SetButtonCaption(const AnsiString& v) { button_->SetButtonCaption(v); }
+    TBitmap* Glyph() const { return button_->Glyph(); }
+    void SetGlyph(TBitmap* v) { button_->SetGlyph(v); }
+    bool IsWinXP() const { return button_->Button()->IsWinXP(); }
+    void SetIsWinXP(bool v) { button_->Button()->SetIsWinXP(v); }
+    // The text stands at the right edge (the window is made again).
+    bool RightAlign() const { return rightAlign_; }
+    void SetRightAlign(bool v);
     TBqgEditButton* Button() const { return button_; }
     const TNotifyEvent& OnClickBtn() const { return onClickBtn_; }
     void SetOnClickBtn(TNotifyEvent v) { onClickBtn_ = std::move(v); }
@@ -84,6 +106,7 @@ private:
     TBqgEditButton* button_;
     int unitSize_ = 0;
     bool editorEnabled_ = true;
+    bool rightAlign_ = false;
     TNotifyEvent onClickBtn_;
 };
 
@@ -91,6 +114,7 @@ private:
 // Units through the button's menu.
 class TBqgUnitEditBtn : public TBqgEditBtn {
     SERVIORA_CLASS(TBqgUnitEditBtn, TBqgEditBtn)
+    SERVIORA_PUBLISHED
 
 public:
     explicit TBqgUnitEditBtn(TComponent* owner);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/classregistry.h"
 #include "platform/rtl/codepage.h"
 #include "platform/win/userinput.h"
 
@@ -10,6 +11,14 @@ namespace {
 
 // The value the Unicode controls give their font's character set.
 constexpr TFontCharset kOemCharset = 255;
+
+// Form descriptions create the Unicode editors by class name.
+struct Registration {
+    Registration() {
+        RegisterClasses({TBqgUniEdit::StaticClass(), TBqgUniMemo::StaticClass(), TBqgUniEditBtn::StaticClass(),
+                         TBQGUniComboBox::StaticClass()});
+    }
+} const registration;
 
 }  // namespace
 
@@ -67,3 +76,5 @@ void TBQGUniCustomCombo::CreateWnd() {
 void TBQGUniCustomCombo::WndProc(TMessage& message) {
     LookMessage(message, [this](TMessage& m) { TCustomUNIComboBox::WndProc(m); });
 }
+
+void TBQGUniComboBox::Published(TPublished<TBQGUniComboBox>& p) { PublishFlatComboLook(p); }

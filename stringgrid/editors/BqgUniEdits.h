@@ -93,6 +93,7 @@ protected:
 
 class TBQGUniComboBox : public TBQGUniCustomCombo {
     SERVIORA_CLASS(TBQGUniComboBox, TBQGUniCustomCombo)
+    SERVIORA_PUBLISHED
 public:
     using TBQGUniCustomCombo::TBQGUniCustomCombo;
 };

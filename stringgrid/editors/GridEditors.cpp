@@ -8,8 +8,10 @@
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/clipbrd.h"
+#include "platform/win/commctrl.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winpaint.h"
@@ -95,6 +97,13 @@ int FindPrefix(TStrings* items, const AnsiString& prefix, bool caseSensitive) {
 }  // namespace
 
 // ---- TGridCombo ----------------------------------------------------------------------------------
+
+void PlacePendingCaret(TBavStringGrid* grid, TCustomComboBox* combo) {
+    COMBOBOXINFO info;
+    if (!combo->HandleAllocated() || !GetComboBoxInfo(combo->Handle(), &info) || !info.hwndItem) return;
+    const int caret = grid->TakePendingCaret(combo, info.hwndItem);
+    if (caret >= 0) SendMessage(info.hwndItem, EM_SETSEL, WPARAM(caret), LPARAM(caret));
+}
 
 bool ComboKeyGoesToGrid(Word key, bool listMode) {
     switch (key) {
@@ -229,6 +238,8 @@ void TGridCombo::WndProc(TMessage& message) {
         break;
     }
     TBQGComboBox::WndProc(message);
+    // After the platform's focus step, which selects the whole text.
+    if (message.Msg == WM_SETFOCUS) PlacePendingCaret(grid_, this);
 }
 
 // Each item measured in the grid's font, with room for the scroll bar when
@@ -792,6 +803,7 @@ TControl* TGridEditors::Show(TEditorType type, int realCol, int row, const TGrid
         combo_->SetDroppedDown(false);
         combo_->SetText(text);
         SetComboFlat(combo_);
+        const bool caretPending = grid_->CaretPositionPending();
         Place(combo_, place, true);
         // The platform's combo box is as high as its selection field and
         // sizes its list by DropDownCount itself.
@@ -800,7 +812,12 @@ TControl* TGridEditors::Show(TEditorType type, int realCol, int row, const TGrid
         if (type == edComboEdit) {
             combo_->SetText(text);
             combo_->SetSelStart(0);
-            combo_->SetSelLength(int(text.size()));
+            // The combo took the focus, and the caret, while it was placed:
+            // a press that opened it puts the caret under the mouse over the
+            // text as the cell showed it; otherwise the whole text is selected.
+            grid_->SetCaretPositionPending(caretPending);
+            PlacePendingCaret(grid_, combo_);
+            if (!caretPending || grid_->CaretPositionPending()) combo_->SetSelLength(int(text.size()));
         }
         SetComboDropWidth(combo_, combo_);
         int index = combo_->Items()->IndexOf(grid_->GetDisplayText(realCol, row));
@@ -959,7 +976,8 @@ bool TGridEditors::ReadBack(TEditorType type, bool active, AnsiString& text) {
         takes = true;
         switch (type) {
         case edSpinEdit: text = IntToStr(spin_->Value()); break;
-        case edFloatSpinEdit: text = FloatToStr(spin_->FloatValue()); break;
+        // As the grid writes floats into cells (SetCellFloat).
+        case edFloatSpinEdit: text = Format(grid_->FloatFormat(), {spin_->FloatValue()}); break;
         case edDateSpinEdit: text = DateToStr(spin_->DateValue()); break;
         default: text = spin_->Text(); break;
         }

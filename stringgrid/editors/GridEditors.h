@@ -36,6 +36,9 @@ void LeaveCellFromEditor(TBavStringGrid* grid, Word key, TShiftState shift);
 // it: in list mode the arrows across the cell, otherwise the keys that
 // move in the list.
 bool ComboKeyGoesToGrid(Word key, bool listMode);
+// Puts a combo's caret, without a selection, where the mouse press that
+// opened it asked for (MouseActions.CaretPositioning).
+void PlacePendingCaret(TBavStringGrid* grid, TCustomComboBox* combo);
 // Widens a combo's list to its longest item in `canvas`'s font.
 void SizeComboDropDown(TCustomComboBox* combo, TCanvas* canvas);
 

@@ -78,6 +78,7 @@ void TGridUniEdit::KeyPress(char& key) {
 }
 
 void TGridUniEdit::DoExit() {
+    grid_->SetEditorWideText(Text());
     grid_->HideCellEditor();
     TBqgUniEdit::DoExit();
 }
@@ -98,6 +99,7 @@ void TGridUniMemo::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TGridUniMemo::DoExit() {
+    grid_->SetEditorWideText(Text());
     grid_->HideCellEditor();
     TBqgUniMemo::DoExit();
 }
@@ -130,6 +132,7 @@ void TGridUniEditBtn::KeyPress(char& key) {
 }
 
 void TGridUniEditBtn::DoExit() {
+    grid_->SetEditorWideText(Text());
     grid_->HideCellEditor();
     TBqgUniEditBtn::DoExit();
 }
@@ -166,6 +169,7 @@ void TGridUniCombo::KeyPress(char& key) {
 }
 
 void TGridUniCombo::DoExit() {
+    grid_->SetEditorWideText(Text());
     grid_->HideCellEditor();
     TBQGUniComboBox::DoExit();
 }
@@ -177,4 +181,5 @@ void TGridUniCombo::WndProc(TMessage& message) {
     }
     TBQGUniComboBox::WndProc(message);
     if (WantsTabs(grid_, message)) message.Result |= DLGC_WANTTAB;
+    if (message.Msg == WM_SETFOCUS) PlacePendingCaret(grid_, this);
 }

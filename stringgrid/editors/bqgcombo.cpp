@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/classregistry.h"
 #include "platform/ui/forms.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/winpaint.h"
@@ -11,6 +12,11 @@
 #include "stringgrid/themes/BavXPVS.h"
 
 namespace {
+
+// Form descriptions create the flat combo by class name.
+struct Registration {
+    Registration() { RegisterClass(TBQGComboBox::StaticClass()); }
+} const registration;
 
 RECT ClientRectOf(HWND window) {
     RECT r;
@@ -243,6 +249,11 @@ void TFlatComboLook::DrawButtonEdge(HDC dc, const RECT& client, const RECT& wind
 TBQGCustomCombo::TBQGCustomCombo(TComponent* owner) : TCustomComboBox(owner), TFlatComboLook(this, false) {}
 
 Cardinal TBQGCustomCombo::GetVersionNr() const { return 0x01000000; }
+
+void TBQGComboBox::Published(TPublished<TBQGComboBox>& p) {
+    PublishFlatComboLook(p);
+    p.Property("Version", &TBQGComboBox::Version).Stored(false);
+}
 
 AnsiString TBQGCustomCombo::Version() const { return VersionNumberText(GetVersionNr()); }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "platform/rtl/typinfo.h"
 #include "platform/ui/stdctrls_combo.h"
 
 // The flat look of a combo box, a second base of the combos that carry it:
@@ -64,6 +65,17 @@ private:
     bool isWinXP_ = false;
 };
 
+// The flat look's settings in a combo's published properties.
+template <class C>
+void PublishFlatComboLook(TPublished<C>& p) {
+    p.Property("Flat", &C::Flat, &C::SetFlat).Default(true);
+    p.Property("Etched", &C::Etched, &C::SetEtched).Default(false);
+    p.Property("FocusBorder", &C::FocusBorder, &C::SetFocusBorder).Default(false);
+    p.Property("AutoFocus", &C::AutoFocus, &C::SetAutoFocus).Default(false);
+    p.Property("ButtonWidth", &C::ButtonWidth, &C::SetButtonWidth);
+    p.Property("DropWidth", &C::DropWidth, &C::SetDropWidth).Default(0);
+}
+
 // The combo box of the grid's combo editors and of the combo controls in
 // HTML cells.
 class TBQGCustomCombo : public TCustomComboBox, public TFlatComboLook {
@@ -83,6 +95,7 @@ protected:
 
 class TBQGComboBox : public TBQGCustomCombo {
     SERVIORA_CLASS(TBQGComboBox, TBQGCustomCombo)
+    SERVIORA_PUBLISHED
 
 public:
     using TBQGCustomCombo::TBQGCustomCombo;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rtl/classregistry.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/sysutils.h"
@@ -14,10 +15,16 @@
 #include "platform/win/userdraw.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winuser.h"
+#include "stringgrid/themes/BavXPVS.h"
 
 namespace {
 
 constexpr Cardinal kFirstRepeat = 400, kNextRepeat = 100;
+
+// Form descriptions create the spin controls by class name.
+struct Registration {
+    Registration() { RegisterClasses({TBqgSpinEdit::StaticClass(), TBqgSpinButton::StaticClass()}); }
+} const registration;
 
 int CountOf(const AnsiString& text, char ch) { return int(std::count(text.begin(), text.end(), ch)); }
 
@@ -25,10 +32,15 @@ int CountOf(const AnsiString& text, char ch) { return int(std::count(text.begin(
 
 // ---- TBavTimerSpeedButton ------------------------------------------------------------------------
 
-TBavTimerSpeedButton::TBavTimerSpeedButton(TComponent* owner) : TSpeedButton(owner) {}
+TBavTimerSpeedButton::TBavTimerSpeedButton(TComponent* owner) : TBavHoverButton(owner) {}
 
 void TBavTimerSpeedButton::SetArrowDirection(TSpinArrow v) {
     arrowDirection_ = v;
+    Invalidate();
+}
+
+void TBavTimerSpeedButton::SetShowFocusRect(bool v) {
+    showFocusRect_ = v;
     Invalidate();
 }
 
@@ -62,21 +74,48 @@ void TBavTimerSpeedButton::RepeatStep() {
     }
 }
 
-// Left and right point as scroll-bar arrows; up and down as the button
-// with its glyph.
+// Themed, each arrow is its "spin" part; classic, left and right point as
+// scroll-bar arrows and up and down as the button with its glyph.
 void TBavTimerSpeedButton::Paint() {
-    if (arrowDirection_ == saUp || arrowDirection_ == saDown) {
-        TSpeedButton::Paint();
-        return;
-    }
     RECT r = {0, 0, Width(), Height()};
-    UINT state = arrowDirection_ == saLeft ? DFCS_SCROLLLEFT : DFCS_SCROLLRIGHT;
-    if (MouseCapture()) state |= DFCS_PUSHED;
-    if (Flat()) state |= DFCS_FLAT;
-    DrawFrameControl(Canvas()->Handle(), &r, DFC_SCROLL, state);
+    if (!PaintThemed()) {
+        if (arrowDirection_ == saUp || arrowDirection_ == saDown) {
+            TSpeedButton::Paint();
+        } else {
+            UINT state = arrowDirection_ == saLeft ? DFCS_SCROLLLEFT : DFCS_SCROLLRIGHT;
+            if (MouseCapture()) state |= DFCS_PUSHED;
+            if (Flat()) state |= DFCS_FLAT;
+            DrawFrameControl(Canvas()->Handle(), &r, DFC_SCROLL, state);
+        }
+    }
+    if (showFocusRect_) {
+        InflateRect(&r, -2, -2);
+        DrawFocusRect(Canvas()->Handle(), &r);
+    }
+}
+
+bool TBavTimerSpeedButton::PaintThemed() {
+    if (!IsWinXP() || !Parent() || !Parent()->HandleAllocated()) return false;
+    const int parts[] = {4, 3, 1, 2};  // saLeft, saRight, saUp, saDown
+    const int state = MouseCapture() ? 3 : MouseInButton() ? 2 : 1;
+    return xpvs::DrawPart(Parent()->Handle(), Canvas()->Handle(), u"spin", parts[arrowDirection_], state,
+                          {0, 0, Width(), Height()});
 }
 
 // ---- TBqgSpinButton ------------------------------------------------------------------------------
+
+void TBqgSpinButton::Published(TPublished<TBqgSpinButton>& p) {
+    using C = TBqgSpinButton;
+    p.Property("Direction", &C::Direction, &C::SetDirection).Default(spVertical);
+    p.Property("UpGlyph", &C::UpGlyph, &C::SetUpGlyph);
+    p.Property("DownGlyph", &C::DownGlyph, &C::SetDownGlyph);
+    p.Property("UpNumGlyphs", &C::UpNumGlyphs, &C::SetUpNumGlyphs).Default(1);
+    p.Property("DownNumGlyphs", &C::DownNumGlyphs, &C::SetDownNumGlyphs).Default(1);
+    p.Property("FocusControl", &C::FocusControl, &C::SetFocusControl);
+    p.Property("TabStop", &C::TabStop, &C::SetTabStop).Default(false);
+    p.Property("OnUpClick", &C::OnUpClick, &C::SetOnUpClick);
+    p.Property("OnDownClick", &C::OnDownClick, &C::SetOnDownClick);
+}
 
 TBqgSpinButton::TBqgSpinButton(TComponent* owner) : TWinControl(owner) {
     upButton_ = new TBavTimerSpeedButton(this);
@@ -131,8 +170,41 @@ void TBqgSpinButton::SetDirection(TSpinDirection v) {
     SetBounds(Left(), Top(), v == spVertical ? 15 : 20, Height());
 }
 
-void TBqgSpinButton::ArrowPressed(TBavTimerSpeedButton* arrow) {
+void TBqgSpinButton::SetFocusControl(TWinControl* v) {
+    if (focusControl_) focusControl_->RemoveFreeNotification(this);
+    focusControl_ = v;
+    if (focusControl_) focusControl_->FreeNotification(this);
+}
+
+void TBqgSpinButton::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation == opRemove && component == focusControl_) focusControl_ = nullptr;
+}
+
+void TBqgSpinButton::SetArrowGlyph(TBavTimerSpeedButton* arrow, TBitmap* glyph, const char* resource) {
+    if (glyph && !glyph->Empty()) {
+        arrow->SetGlyph(glyph);
+        return;
+    }
+    arrow->Glyph()->LoadFromResourceName(HInstance, resource);
+    arrow->SetNumGlyphs(1);
+}
+
+void TBqgSpinButton::SetIsWinXP(bool v) {
+    upButton_->SetIsWinXP(v);
+    downButton_->SetIsWinXP(v);
+}
+
+// Only a pair that can hold the focus moves its focus mark.
+void TBqgSpinButton::SetFocusedButton(TBavTimerSpeedButton* arrow) {
+    if (!TabStop() || !CanFocus() || arrow == focusedButton_) return;
+    focusedButton_->SetShowFocusRect(false);
     focusedButton_ = arrow;
+    if (Focused()) focusedButton_->SetShowFocusRect(true);
+}
+
+void TBqgSpinButton::ArrowPressed(TBavTimerSpeedButton* arrow) {
+    SetFocusedButton(arrow);
     if (focusControl_ && focusControl_->TabStop() && focusControl_->CanFocus() && !focusControl_->Focused())
         focusControl_->SetFocus();
     else if (TabStop() && !Focused() && CanFocus())
@@ -142,8 +214,8 @@ void TBqgSpinButton::ArrowPressed(TBavTimerSpeedButton* arrow) {
 void TBqgSpinButton::KeyDown(Word& key, TShiftState shift) {
     if (key == VK_SPACE) focusedButton_->Click();
     if (key == VK_UP || key == VK_DOWN) {
-        focusedButton_ = key == VK_UP ? upButton_ : downButton_;
-        focusedButton_->Click();
+        SetFocusedButton(key == VK_UP ? upButton_ : downButton_);
+        (key == VK_UP ? upButton_ : downButton_)->Click();
     }
     TWinControl::KeyDown(key, shift);
 }
@@ -151,9 +223,37 @@ void TBqgSpinButton::KeyDown(Word& key, TShiftState shift) {
 void TBqgSpinButton::WndProc(TMessage& message) {
     TWinControl::WndProc(message);
     if (message.Msg == WM_GETDLGCODE) message.Result |= DLGC_WANTARROWS;
+    if (message.Msg == WM_SETFOCUS || message.Msg == WM_KILLFOCUS)
+        focusedButton_->SetShowFocusRect(message.Msg == WM_SETFOCUS);
 }
 
 // ---- TBqgSpinEdit --------------------------------------------------------------------------------
+
+void TBqgSpinEdit::Published(TPublished<TBqgSpinEdit>& p) {
+    using C = TBqgSpinEdit;
+    p.Property("SpinType", &C::SpinType, &C::SetSpinType).Default(sptNormal);
+    p.Property("Value", &C::Value, &C::SetValue);
+    p.Property("FloatValue", &C::FloatValue, &C::SetFloatValue);
+    p.Property("DateValue", &C::DateValue, &C::SetDateValue);
+    p.Property("TimeValue", &C::TimeValue, &C::SetTimeValue);
+    p.Property("MinValue", &C::MinValue, &C::SetMinValue).Default(0);
+    p.Property("MaxValue", &C::MaxValue, &C::SetMaxValue).Default(100);
+    p.Property("MinFloatValue", &C::MinFloatValue, &C::SetMinFloatValue);
+    p.Property("MaxFloatValue", &C::MaxFloatValue, &C::SetMaxFloatValue);
+    p.Property("MinDateValue", &C::MinDateValue, &C::SetMinDateValue);
+    p.Property("MaxDateValue", &C::MaxDateValue, &C::SetMaxDateValue);
+    p.Property("Increment", &C::Increment, &C::SetIncrement).Default(1);
+    p.Property("IncrementFloat", &C::IncrementFloat, &C::SetIncrementFloat);
+    p.Property("Precision", &C::Precision, &C::SetPrecision).Default(0);
+    p.Property("EditorEnabled", &C::EditorEnabled, &C::SetEditorEnabled).Default(true);
+    p.Property("Direction", &C::Direction, &C::SetDirection).Default(spVertical);
+    p.Property("EditAlign", &C::EditAlign, &C::SetEditAlign).Default(eaLeft);
+    p.Property("ReturnIsTab", &C::ReturnIsTab, &C::SetReturnIsTab).Default(false);
+    p.Property("ExcelStyleDecimalSeparator", &C::ExcelStyleDecimalSeparator, &C::SetExcelStyleDecimalSeparator)
+        .Default(false);
+    p.Property("SpinFlat", &C::SpinFlat, &C::SetSpinFlat).Default(false);
+    p.Property("SpinTransparent", &C::SpinTransparent, &C::SetSpinTransparent).Default(false);
+}
 
 TBqgSpinEdit::TBqgSpinEdit(TComponent* owner) : TCustomMaskEdit(owner) {
     button_ = new TBqgSpinButton(this);
@@ -168,6 +268,31 @@ TBqgSpinEdit::TBqgSpinEdit(TComponent* owner) : TCustomMaskEdit(owner) {
 void TBqgSpinEdit::CreateParams(TCreateParams& params) {
     TCustomMaskEdit::CreateParams(params);
     params.Style |= ES_MULTILINE | WS_CLIPCHILDREN;
+    if (editAlign_ == eaRight) params.Style |= ES_RIGHT;
+    if (editAlign_ == eaCenter) params.Style |= ES_CENTER;
+}
+
+void TBqgSpinEdit::SetDirection(TSpinDirection v) {
+    button_->SetDirection(v);
+    Resize();
+}
+
+void TBqgSpinEdit::SetEditAlign(TEditAlign v) {
+    if (v == editAlign_) return;
+    editAlign_ = v;
+    RecreateWnd();
+}
+
+void TBqgSpinEdit::SetSpinFlat(bool v) {
+    button_->UpButton()->SetFlat(v);
+    button_->DownButton()->SetFlat(v);
+}
+
+void TBqgSpinEdit::SetSpinTransparent(bool v) {
+    spinTransparent_ = v;
+    button_->UpButton()->SetTransparent(v);
+    button_->DownButton()->SetTransparent(v);
+    Resize();
 }
 
 void TBqgSpinEdit::CreateWnd() {

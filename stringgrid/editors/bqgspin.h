@@ -6,14 +6,16 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/mask.h"
+#include "stringgrid/editors/BavHoverButton.h"
 
 SERVIORA_ENUM(TSpinArrow, saLeft, saRight, saUp, saDown)
 SERVIORA_ENUM(TSpinDirection, spVertical, spHorizontal)
 SERVIORA_ENUM(TBqgSpinType, sptNormal, sptFloat, sptDate, sptTime)
+SERVIORA_ENUM(TEditAlign, eaLeft, eaRight, eaCenter)
 
 // Held down, it clicks again after 400 ms and then every 100 ms.
-class TBavTimerSpeedButton : public TSpeedButton {
-    SERVIORA_CLASS(TBavTimerSpeedButton, TSpeedButton)
+class TBavTimerSpeedButton : public TBavHoverButton {
+    SERVIORA_CLASS(TBavTimerSpeedButton, TBavHoverButton)
 
 public:
     explicit TBavTimerSpeedButton(TComponent* owner);
@@ -22,31 +24,49 @@ public:
     TSpinArrow ArrowDirection() const { return arrowDirection_; }
     void SetArrowDirection(TSpinArrow v);
     TTimer* RepeatTimer() const { return repeatTimer_; }
+    // This arrow is the focused one of a focused arrow pair.
+    bool ShowFocusRect() const { return showFocusRect_; }
+    void SetShowFocusRect(bool v);
 
 protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // With IsWinXP, drawn with the visual style's "spin" parts.
     void Paint() override;
 
 private:
     void RepeatStep();
+    bool PaintThemed();
 
     bool repeatEnabled_ = false;
     TSpinArrow arrowDirection_ = saUp;
     TTimer* repeatTimer_ = nullptr;
+    bool showFocusRect_ = false;
 };
 
 // Two arrows stacked (or side by side) whose clicks go to OnUpClick and
 // OnDownClick.
 class TBqgSpinButton : public TWinControl {
     SERVIORA_CLASS(TBqgSpinButton, TWinControl)
+    SERVIORA_PUBLISHED
 
 public:
     explicit TBqgSpinButton(TComponent* owner);
     TSpinDirection Direction() const { return direction_; }
     void SetDirection(TSpinDirection v);
     TWinControl* FocusControl() const { return focusControl_; }
-    void SetFocusControl(TWinControl* v) { focusControl_ = v; }
+    void SetFocusControl(TWinControl* v);
+    // An empty glyph given brings the arrow's own bitmap back.
+    TBitmap* UpGlyph() const { return upButton_->Glyph(); }
+    void SetUpGlyph(TBitmap* v) { SetArrowGlyph(upButton_, v, "BqgSpinUp"); }
+    TBitmap* DownGlyph() const { return downButton_->Glyph(); }
+    void SetDownGlyph(TBitmap* v) { SetArrowGlyph(downButton_, v, "BqgSpinDown"); }
+    Integer UpNumGlyphs() const { return upButton_->NumGlyphs(); }
+    void SetUpNumGlyphs(Integer v) { upButton_->SetNumGlyphs(v); }
+    Integer DownNumGlyphs() const { return downButton_->NumGlyphs(); }
+    void SetDownNumGlyphs(Integer v) { downButton_->SetNumGlyphs(v); }
+    bool IsWinXP() const { return upButton_->IsWinXP(); }
+    void SetIsWinXP(bool v);
     TBavTimerSpeedButton* UpButton() const { return upButton_; }
     TBavTimerSpeedButton* DownButton() const { return downButton_; }
     const TNotifyEvent& OnUpClick() const { return onUpClick_; }
@@ -58,10 +78,13 @@ public:
 protected:
     void KeyDown(Word& key, TShiftState shift) override;
     void WndProc(TMessage& message) override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void Layout(int width, int height);
     void ArrowPressed(TBavTimerSpeedButton* arrow);
+    void SetFocusedButton(TBavTimerSpeedButton* arrow);
+    static void SetArrowGlyph(TBavTimerSpeedButton* arrow, TBitmap* glyph, const char* resource);
 
     TSpinDirection direction_ = spVertical;
     TWinControl* focusControl_ = nullptr;
@@ -75,6 +98,7 @@ private:
 // PageDown. Limits of a kind apply only when its minimum and maximum differ.
 class TBqgSpinEdit : public TCustomMaskEdit {
     SERVIORA_CLASS(TBqgSpinEdit, TCustomMaskEdit)
+    SERVIORA_PUBLISHED
 
 public:
     explicit TBqgSpinEdit(TComponent* owner);
@@ -116,6 +140,17 @@ public:
     void SetReturnIsTab(bool v) { returnIsTab_ = v; }
     bool ExcelStyleDecimalSeparator() const { return excelStyleDecimalSeparator_; }
     void SetExcelStyleDecimalSeparator(bool v) { excelStyleDecimalSeparator_ = v; }
+    TSpinDirection Direction() const { return button_->Direction(); }
+    void SetDirection(TSpinDirection v);
+    TEditAlign EditAlign() const { return editAlign_; }
+    void SetEditAlign(TEditAlign v);
+    // The look of both arrows.
+    bool SpinFlat() const { return button_->UpButton()->Flat(); }
+    void SetSpinFlat(bool v);
+    bool SpinTransparent() const { return spinTransparent_; }
+    void SetSpinTransparent(bool v);
+    bool IsWinXP() const { return button_->IsWinXP(); }
+    void SetIsWinXP(bool v) { button_->SetIsWinXP(v); }
     TBqgSpinButton* Button() const { return button_; }
 
     virtual bool IsValidChar(char key);
@@ -147,4 +182,6 @@ private:
     bool editorEnabled_ = true;
     bool returnIsTab_ = false;
     bool excelStyleDecimalSeparator_ = false;
+    TEditAlign editAlign_ = eaLeft;
+    bool spinTransparent_ = false;
 };

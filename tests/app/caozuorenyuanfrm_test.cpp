@@ -4,9 +4,12 @@
 // his grants, and the checks of the add dialog.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/caozuorenyuanfrm.h"
 #include "app/operators.h"
 #include "app/xincaozuofrm.h"
+#include "drawn_pixels.h"
 #include "grid_probe.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testseams.h"
@@ -16,6 +19,7 @@
 #include "skin/WinSubClassEdit.h"
 #include "skin/WinSubClassScroll.h"
 #include "skin/WinSubClassTabs.h"
+#include "styled/VxButton.h"
 #include "support/temp_dir.h"
 #include "workflow_fixture.h"
 
@@ -70,6 +74,22 @@ TEST_F(OperatorsWindowTest, TheAdministratorIsListedNowhereAndTheBoxesAreThePerm
     for (std::size_t i = 0; i < PermissionGates.size(); ++i)
         EXPECT_EQ(window->PermissionBoxes()[i]->Caption(), PermissionGates[i].Permission) << i;
     EXPECT_TRUE(SaveWindowScreenshot(window->Handle(), ScreenshotDir() + "app-caozuorenyuan.png"));
+}
+
+// Each tool button shows a picture of its own beside its caption.
+TEST_F(OperatorsWindowTest, EveryToolButtonShowsItsOwnGlyph) {
+    Tcaozuorenyuan* window = Open();
+    ASSERT_NE(window, nullptr);
+    std::set<Integer> indexes;
+    for (const char* name : {"BtnNew", "BtnDelete", "BtnExit"}) {
+        auto* button = dynamic_cast<TVxToolButton*>(window->FindComponent(name));
+        ASSERT_NE(button, nullptr) << name;
+        TBitmap picture;
+        window->ImageList1->GetBitmap(button->ImageIndex(), &picture);
+        EXPECT_GT(DrawnPixels(picture), 40) << name;
+        indexes.insert(button->ImageIndex());
+    }
+    EXPECT_EQ(indexes.size(), 3u);
 }
 
 TEST_F(OperatorsWindowTest, TheOperatorsWindowsTabsGridAndComboWearTheSkin) {

@@ -5,6 +5,7 @@
 
 #include "app/lingyongfrm.h"
 #include "app/sparephones.h"
+#include "drawn_pixels.h"
 #include "grid_probe.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/dialogs.h"
@@ -116,6 +117,15 @@ TEST_F(LendingTest, TheFuzzySearchListsPhonesInStockAndTakesTheChosenOne) {
     window->TakeSpareFromSearch();
     EXPECT_FALSE(window->GroupBox2->Visible()) << "an empty result only hides the box";
     EXPECT_EQ(window->Edit2->Text(), "");
+}
+
+TEST_F(LendingTest, TheFuzzySearchButtonsShowAMagnifyingGlass) {
+    Tlingyong* window = Open();
+    ASSERT_NE(window, nullptr);
+    for (TBitBtn* button : {window->BitBtn5, window->BitBtn6, window->BitBtn7, window->BitBtn8}) {
+        EXPECT_TRUE(button->Caption().empty());
+        EXPECT_GT(DrawnPixels(*button->Glyph()), 40) << button->Name().c_str();
+    }
 }
 
 TEST_F(LendingTest, BothRequiredFieldsAndARefusedStockUpdateLeaveNoLoan) {

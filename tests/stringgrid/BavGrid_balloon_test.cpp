@@ -74,6 +74,10 @@ TEST_F(BalloonTest, LongTextsAreCut) {
 
     grid->SetCells(2, 2, "<b>粗</b>\tplain");
     EXPECT_EQ(TextFor(2, 2), "粗 plain");
+    grid->SetCells(3, 3, "{\\rtf1 rich {\\b text}}");
+    const AnsiString rich = TextFor(3, 3);
+    EXPECT_TRUE(rich.starts_with("rich text")) << rich;
+    EXPECT_EQ(rich.find('{'), AnsiString::npos) << rich;
     grid->SetOnCellBalloon([](TObject*, int, int, AnsiString&, AnsiString& text, int&) {
         text = AnsiString(5000, 'y');
     });

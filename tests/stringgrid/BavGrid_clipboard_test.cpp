@@ -90,7 +90,7 @@ TEST_F(ClipboardTest, CopiedTextMatchesTheGoldenFiles) {
     grid->CopySelection();
     EXPECT_EQ(Clipboard()->AsText(), Golden("cftext_twoline.txt"));
     grid->PasteText(2, 5, Clipboard()->AsText());
-    EXPECT_EQ(grid->Cells(2, 5), "one\ntwo") << "only LF between the lines";
+    EXPECT_EQ(grid->Cells(2, 5), "one\r\ntwo");
 
     grid->SetCells(1, 6, "<b>bold</b>");
     grid->SetCells(2, 6, Ansi(u8"维修"));
@@ -101,6 +101,33 @@ TEST_F(ClipboardTest, CopiedTextMatchesTheGoldenFiles) {
     grid->Navigation()->SetCopyHTMLTagsToClipboard(true);
     grid->CopySelection();
     EXPECT_EQ(Clipboard()->AsText(), "<b>bold</b>\t" + Ansi(u8"维修"));
+}
+
+// Cells with quotes, line breaks or TABs go between quotes on the clipboard
+// and come back exactly; the others keep their plain form.
+TEST_F(ClipboardTest, AwkwardCellsComeBackExactlyAndPlainOnesStayPlain) {
+    const AnsiString cells[2][3] = {
+        {Ansi(u8"张三"), Ansi(u8"说\"你好\""), Ansi(u8"第一行\r\n第二行")},
+        {Ansi(u8"多行 \"引\"\r\n号"), "a\tb", "\"\""},
+    };
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) grid->SetCells(c + 1, r + 1, cells[r][c]);
+    Select(1, 1, 3, 2);
+    grid->CopySelection();
+    EXPECT_TRUE(Clipboard()->AsText().starts_with(Ansi(u8"张三\t\"说\"\"你好\"\"\"\t\"第一行\r\n第二行\"\r\n")))
+        << Clipboard()->AsText();
+    Select(1, 4, 1, 4);
+    grid->PasteFromClipboard();
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->Cells(c + 1, r + 4), cells[r][c]) << c << "," << r;
+
+    grid->SetCells(1, 1, "plain");
+    grid->SetCells(2, 1, Ansi(u8"维修"));
+    Select(1, 1, 2, 1);
+    grid->CopySelection();
+    EXPECT_EQ(Clipboard()->AsText(), "plain\t" + Ansi(u8"维修"));
+    EXPECT_EQ(grid->PasteText(1, 6, "\"open\tend"), 2) << "a quote never closed is a character";
+    EXPECT_EQ(grid->Cells(1, 6), "\"open");
 }
 
 TEST_F(ClipboardTest, SmartPasteRepeatsAndContinuesSeries) {

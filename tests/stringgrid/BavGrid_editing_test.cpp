@@ -71,6 +71,49 @@ TEST_F(EditingTest, APressOnAnotherCellKeepsBothTexts) {
     EXPECT_EQ(grid->Col(), 2);
 }
 
+// A press that opens an editor with CaretPositioning puts the caret under
+// the mouse, without a selection, and spends the mark; without it the text
+// is selected as it opens.
+TEST_F(EditingTest, CaretPositioningPutsTheCaretUnderTheMouse) {
+    grid->MouseActions()->SetDirectEdit(true);
+    grid->SetCells(2, 2, "abcdefghij");
+    grid->SetCells(2, 3, "abcdefghij");
+    struct Case {
+        TEditorType type;
+        bool positioning;
+        int row;
+    };
+    for (const Case& c : {Case{edNormal, true, 2}, Case{edNormal, false, 3}, Case{edComboEdit, true, 2}}) {
+        SCOPED_TRACE(int(c.type) * 10 + c.positioning);
+        EditAs(c.type);
+        grid->MouseActions()->SetCaretPositioning(c.positioning);
+        grid->FocusCell(1, 1, true);
+        ProcessMessages();
+        const TRect r = grid->CellRect(2, c.row);
+        SimulateClick(grid->Handle(), POINT{r.left + 6, (r.top + r.bottom) / 2});
+        ProcessMessages();
+        int start = 0, length = 0;
+        if (c.type == edComboEdit) {
+            TGridCombo* combo = grid->Editors()->Combo();
+            ASSERT_TRUE(combo->Visible());
+            start = combo->SelStart();
+            length = combo->SelLength();
+        } else {
+            ASSERT_TRUE(EditorShown());
+            start = Editor()->SelStart();
+            length = Editor()->SelLength();
+        }
+        if (c.positioning) {
+            EXPECT_LE(start, 1);
+            EXPECT_EQ(length, 0);
+        } else {
+            EXPECT_EQ(length, 10);
+        }
+        EXPECT_FALSE(grid->CaretPositionPending());
+        Key(VK_ESCAPE);
+    }
+}
+
 TEST_F(EditingTest, EdNoneNeverEdits) {
     EditAs(edNone);
     grid->SetCells(1, 1, "kept");
@@ -367,7 +410,7 @@ TEST_F(EditingTest, ComboListOnAnUnknownTextOpensOnTheFirstItem) {
     EXPECT_EQ(indexes, (std::vector<int>{0}));
 }
 
-TEST_F(EditingTest, TypingIntoTheComboEditorFiresOnComboChangeTwice) {
+TEST_F(EditingTest, TypingIntoTheComboEditorFiresOnComboChangeOnce) {
     EditAs(edComboEdit);
     TGridCombo* combo = grid->Editors()->Combo();
     combo->Items()->Add("one");
@@ -376,8 +419,33 @@ TEST_F(EditingTest, TypingIntoTheComboEditorFiresOnComboChangeTwice) {
     std::vector<std::pair<int, std::string>> changes;
     grid->SetOnComboChange([&](TObject*, int, int, int index, AnsiString text) { changes.emplace_back(index, text); });
     Type("z");
-    EXPECT_EQ(changes, (std::vector<std::pair<int, std::string>>{{-1, ""}, {-1, "z"}}))
-        << "as the editor's change with its item, then as an edit change with the text";
+    EXPECT_EQ(changes, (std::vector<std::pair<int, std::string>>{{-1, ""}})) << "with the editor's item";
+}
+
+// Once a text editor has been used, what is typed into a spin or button
+// editor shows in the cell before the editor closes, and the editor's own
+// change event still fires.
+TEST_F(EditingTest, SpinAndButtonEditorsShowTheirTextInTheCellWhileTyping) {
+    Key(VK_F2);
+    Key(VK_ESCAPE);
+    struct Case {
+        TEditorType type;
+        TCustomEdit* editor;
+    } const cases[] = {{edSpinEdit, grid->Editors()->Spin()}, {edEditBtn, grid->Editors()->EditBtn()}};
+    for (const Case& c : cases) {
+        EditAs(c.type);
+        grid->SetCells(1, 1, "5");
+        int changes = 0;
+        c.editor->SetOnChange([&](TObject*) { ++changes; });
+        Key(VK_F2);
+        ASSERT_TRUE(c.editor->Visible()) << int(c.type);
+        Type("7");
+        EXPECT_NE(c.editor->Text(), "5");
+        EXPECT_EQ(grid->Cells(1, 1), c.editor->Text()) << int(c.type);
+        EXPECT_GT(changes, 0);
+        c.editor->SetOnChange(nullptr);
+        Key(VK_RETURN);
+    }
 }
 
 TEST_F(EditingTest, ClosingTheComboEditorsListFiresOnComboCloseUp) {

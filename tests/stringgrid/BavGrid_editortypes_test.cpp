@@ -50,7 +50,8 @@ TEST_F(EditorTypesTest, EachTypeOpensItsControlOverTheCellAndReadsItBack) {
     };
     const Case cases[] = {
         {edSpinEdit, "7", "7", [&] { Editors()->Spin()->SetValue(9); }, equals("9")},
-        {edFloatSpinEdit, "1.5", "", [&] { Editors()->Spin()->SetFloatValue(2.25); }, equals(FloatToStr(2.25))},
+        // Read back in the grid's FloatFormat ("%.2f").
+        {edFloatSpinEdit, "1.5", "", [&] { Editors()->Spin()->UpClick(); }, equals("1.60")},
         {edTimeSpinEdit, TimeToStr(time), TimeToStr(time), [&] { Editors()->Spin()->SetText(TimeToStr(time / 2)); },
          equals(TimeToStr(time / 2))},
         {edDateSpinEdit, DateToStr(day), "", [&] { Editors()->Spin()->SetDateValue(day + 1); },

@@ -176,4 +176,25 @@ TEST_F(FilterTest, AFailedShortConditionSkipsTheRest) {
     EXPECT_EQ(counting->RowCount(), 2);
 }
 
+TEST_F(FilterTest, RowsUnderAContractedNodeFilterAndComeBackInPlace) {
+    grid->AddNode(1, 4);  // r1 heads r2 r3 r4
+    grid->ContractNode(1);
+    AddCondition(2, "!r3&!r6", foSHORT);
+    using Rows = std::vector<AnsiString>;
+    grid->SetFilterActive(true);
+    EXPECT_EQ(Shown(), (Rows{"r1", "r5"}));
+    grid->ExpandNode(1);
+    EXPECT_EQ(Shown(), (Rows{"r1", "r2", "r4", "r5"})) << "the filter's rows stay hidden";
+    grid->ContractAll();
+    EXPECT_EQ(Shown(), (Rows{"r1", "r5"}));
+    grid->ExpandAll();
+    EXPECT_EQ(Shown(), (Rows{"r1", "r2", "r4", "r5"}));
+    grid->ContractNode(1);
+    grid->SetFilterActive(false);
+    EXPECT_EQ(Shown(), (Rows{"r1", "r5", "r6"})) << "the node stays contracted";
+    grid->ExpandNode(1);
+    EXPECT_EQ(Shown(), (Rows{"r1", "r2", "r3", "r4", "r5", "r6"}));
+    EXPECT_EQ(grid->NumHiddenRows(), 0);
+}
+
 }  // namespace

@@ -75,6 +75,22 @@ TEST_F(GridGraphicsTest, RowCheckBoxesAreShared) {
     EXPECT_EQ(grid->GetCellType(0, 5), ctRowCheckBox) << "the shared graphic lives on";
 }
 
+TEST_F(GridGraphicsTest, RowCheckBoxesShowAndSetTheRowSelection) {
+    grid->MouseActions()->SetHotmailRowSelect(true);
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->SetRowSelect(2, true);
+    bool state = false;
+    EXPECT_TRUE(grid->GetCheckBoxState(0, 2, state));
+    EXPECT_TRUE(state);
+    EXPECT_TRUE(grid->GetCellGraphic(0, 2)->CellBoolean());
+    EXPECT_TRUE(grid->GetCheckBoxState(0, 3, state));
+    EXPECT_FALSE(state);
+    EXPECT_TRUE(grid->SetCheckBoxState(0, 3, true));
+    EXPECT_TRUE(grid->GetRowSelect(3));
+    EXPECT_TRUE(grid->SetCheckBoxState(0, 2, false));
+    EXPECT_FALSE(grid->GetRowSelect(2));
+}
+
 TEST_F(GridGraphicsTest, CheckBoxHitsAnywhereOrOnlyOnTheBoxWhenPrecise) {
     grid->CreateCellGraphic(1, 1)->SetCellType(ctCheckBox);
     grid->SetOnGetAlignment([](TObject*, int row, int col, TAlignment& horizontal, TVAlignment&) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "grid_fixture.h"
+#include "stringgrid/BavFilter.h"
 
 namespace {
 
@@ -122,6 +123,29 @@ TEST_F(GroupingTest, SubGroupsFoldRunsInsideGroupsAndGoAgain) {
     grid->ExpandAll();
     grid->RemoveGroupLevel(2);
     EXPECT_EQ(layout(), grouped);
+}
+
+TEST_F(GroupingTest, AContractedGroupFiltersAndUngroupsWhole) {
+    grid->Group(1);
+    grid->ContractNode(grid->RealRowIndex(4));  // B: v1 v5
+    TFilterData* condition = grid->Filter()->Add();
+    condition->SetColumn(1);
+    condition->SetCondition("!v5");
+    grid->SetFilterActive(true);
+    EXPECT_EQ(Layout(), (Texts{"N:|A", ":|v2", ":|v4", "N:|B", "N:|C", ":|v3", ":|v6"}));
+    grid->ExpandNode(grid->RealRowIndex(4));
+    EXPECT_EQ(Layout(), (Texts{"N:|A", ":|v2", ":|v4", "N:|B", ":|v1", "N:|C", ":|v3", ":|v6"}));
+    grid->ContractAll();
+    EXPECT_EQ(Layout(), (Texts{"N:|A", "N:|B", "N:|C"}));
+    grid->SetFilterActive(false);
+    grid->ExpandAll();
+    EXPECT_EQ(Layout(), (Texts{"N:|A", ":|v2", ":|v4", "N:|B", ":|v1", ":|v5", "N:|C", ":|v3", ":|v6"}));
+    grid->UnGroup();
+    ASSERT_EQ(grid->RowCount(), 7);
+    for (int r = 1; r <= 6; ++r) {
+        const int v = std::stoi(grid->Cells(2, r).substr(1));
+        EXPECT_EQ(grid->Cells(1, r), AnsiString(1, "BACABC"[v - 1])) << r;
+    }
 }
 
 }  // namespace

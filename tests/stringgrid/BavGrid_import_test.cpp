@@ -7,6 +7,7 @@
 
 #include "grid_fixture.h"
 #include "platform/rtl/automation.h"
+#include "platform/rtl/workbookserver.h"
 
 namespace {
 
@@ -38,8 +39,9 @@ private:
 
 class WorkbookImport : public StringGridTest {
 protected:
+    // The platform's own server answers again after each test.
     void TearDown() override {
-        UnregisterOleClass("Excel.Application");
+        RegisterOleClass("Excel.Application", CreateWorkbookApplication);
         StringGridTest::TearDown();
     }
     // A server whose workbook has the sheets "Data" (used range `address`,

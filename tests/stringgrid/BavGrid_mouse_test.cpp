@@ -9,6 +9,7 @@
 
 #include "grid_fixture.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/menus.h"
 #include "platform/win/testseams.h"
 #include "stringgrid/BavGridGraphic.h"
 
@@ -159,6 +160,37 @@ TEST_F(MouseTest, TheRightButtonSelectsAndReports) {
     EXPECT_EQ(rights, (std::vector<std::string>{"3,4"}));
 }
 
+// With rows selected disjunctly the right button selects its row alone,
+// unless it falls on one of several selected rows and a popup menu waits;
+// with Ctrl it flips its row.
+TEST_F(MouseTest, TheRightButtonSelectsItsRowAmongDisjunctRows) {
+    grid->MouseActions()->SetSelectOnRightClick(true);
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    auto selectedRows = [&] {
+        std::vector<int> rows;
+        for (int r = 1; r < 5; ++r)
+            if (grid->GetRowSelect(r)) rows.push_back(r);
+        return rows;
+    };
+    grid->SetRowSelect(1, true);
+    ClickAt(Center(2, 3), VK_RBUTTON);
+    EXPECT_EQ(selectedRows(), std::vector<int>{3});
+    grid->SetRowSelect(4, true);
+    TPopupMenu menu(form);
+    menu.SetAutoPopup(false);
+    grid->SetPopupMenu(&menu);
+    ClickAt(Center(2, 4), VK_RBUTTON);
+    EXPECT_EQ(selectedRows(), (std::vector<int>{3, 4})) << "kept for the popup menu";
+    ClickAt(Center(2, 2), VK_RBUTTON);
+    EXPECT_EQ(selectedRows(), std::vector<int>{2}) << "an unselected row";
+    SimulateKey(VK_CONTROL, true);
+    ClickAt(Center(2, 1), VK_RBUTTON);
+    SimulateKey(VK_CONTROL, false);
+    ProcessMessages();
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1, 2})) << "Ctrl flips the row";
+    grid->SetPopupMenu(nullptr);
+}
+
 TEST_F(MouseTest, TheRightButtonEditsALinkWithURLEdit) {
     TGridOptions options = grid->Options();
     options.Include(goEditing);
@@ -185,6 +217,13 @@ TEST_F(MouseTest, ADoubleClickReportsTheCell) {
     const POINT p = Center(2, 1);
     SendMessage(grid->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
     EXPECT_EQ(doubles, (std::vector<std::string>{"2,1"}));
+    // Below the last row: the last column's header.
+    const TRect last = grid->CellRect(1, 4);
+    SendMessage(grid->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(last.left + 5, last.bottom + 20));
+    EXPECT_EQ(doubles, (std::vector<std::string>{"2,1", "3,0"}));
+    grid->SetFixedRowAlways(true);
+    SendMessage(grid->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(last.left + 5, last.bottom + 20));
+    EXPECT_EQ(doubles.size(), 2u) << "nothing with FixedRowAlways";
 }
 
 TEST_F(MouseTest, DraggingTheSelectionGripFillsTheWiderRange) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "grid_fixture.h"
 #include "platform/rtl/codepage.h"
@@ -127,6 +128,26 @@ TEST_F(OleGridTest, FilesFromOtherPrograms) {
 
     target->DragDropSettings()->SetOleDropTarget(false);
     EXPECT_EQ(DropFromOtherProgram(at, {{"text/plain", "t"}}), DROPEFFECT_NONE) << "revoked";
+}
+
+TEST_F(OleGridTest, AFileThatCannotBeLoadedIsReportedByTheApplication) {
+    std::vector<AnsiString> errors;
+    Application->SetOnException(TExceptionEvent([&](TObject*, const std::exception_ptr& e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const Exception& error) {
+            errors.push_back(error.Message());
+        }
+    }));
+    RECT r;
+    GetWindowRect(target->Handle(), &r);
+    const auto missing = std::filesystem::temp_directory_path() / "no-such-folder" / "missing.csv";
+    DWORD given = DROPEFFECT_COPY;
+    EXPECT_NO_THROW(given = DropFromOtherProgram(POINT{r.left + 100, r.top + 60},
+                                                 {{"text/uri-list", "file://" + missing.string() + "\r\n"}}));
+    EXPECT_EQ(given, DROPEFFECT_NONE);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("missing.csv"), AnsiString::npos) << errors[0];
 }
 
 TEST_F(OleGridTest, FixedRowAlwaysTakesAHeaderDropIntoRowOne) {

@@ -3,9 +3,11 @@
 // and a screenshot of a grid showing them together.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/sysparams.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/imagelist.h"
 #include "platform/win/testseams.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavSearchFooter.h"
@@ -48,8 +50,8 @@ protected:
 
 }  // namespace
 
-// Every column of a multi-column sort marks its header: with IndexShow on
-// a triangle in the index colour.
+// Every column of a multi-column sort marks its header, whatever kind of
+// text it holds: with IndexShow on a triangle in the index colour.
 TEST_F(PaintTest, EachColumnOfAMultiColumnSortMarksItsHeader) {
     grid->SetColCount(4);
     grid->SortSettings()->SetShow(true);
@@ -62,6 +64,14 @@ TEST_F(PaintTest, EachColumnOfAMultiColumnSortMarksItsHeader) {
     for (const auto& [col, marked] : {std::pair{1, true}, {2, true}, {3, false}}) {
         DrawCell(col, 0, 80, 24);
         EXPECT_EQ(RowsHold(0, 24, clLime), marked) << col;
+    }
+    for (const char* text : {"<b>html</b>", "wide"}) {
+        if (AnsiString(text) == "wide")
+            grid->SetWideCell(1, 0, u"宽字");
+        else
+            grid->SetCells(1, 0, text);
+        DrawCell(1, 0, 80, 24);
+        EXPECT_TRUE(RowsHold(0, 24, clLime)) << text;
     }
     grid->SortSettings()->SetIndexShow(false);
     DrawCell(1, 0, 80, 24);
@@ -248,12 +258,16 @@ TEST_F(PaintTest, CheckBoxesOfTheXPStyleAreTheLibrarysPictures) {
 TEST_F(PaintTest, ComponentStylesSetTheGradientsAndColours) {
     struct Case {
         int style;
-        TColor fixedFrom, fixedTo, lookFrom, active, selection;
+        TColor fixedFrom, fixedTo, lookFrom, searchFrom, searchTo, active, selection;
     } const cases[] = {
-        {0, TColor(0xFCE1CB), TColor(0xE0A57D), TColor(0xFCE1CB), TColor(0x94E6FB), TColor(0xEACAB6)},
-        {3, clWhite, TColor(0xCCD4D8), clNone, TColor(0xD8D5D4), TColor(0xEACAB6)},
-        {4, TColor(0xFBF9F6), TColor(0xE8DBD2), TColor(0xFBF9F6), TColor(0x9DD8F9), TColor(0x5EC1F1)},
-        {9, TColor(0xF3F3F1), TColor(0xCAC9C8), TColor(0xF3F3F1), TColor(0x99CCFF), TColor(0x95C7F5)},
+        {0, TColor(0xFCE1CB), TColor(0xE0A57D), TColor(0xFCE1CB), TColor(0xFCE1CB), TColor(0xE0A57D), TColor(0x94E6FB),
+         TColor(0xEACAB6)},
+        {3, clWhite, TColor(0xCCD4D8), clNone, clWhite, TColor(0xD8D5D4), TColor(0xD8D5D4), TColor(0xEACAB6)},
+        {4, TColor(0xFBF9F6), TColor(0xE8DBD2), TColor(0xFBF9F6), TColor(0xFFEFE3), TColor(0xFFD2AF), TColor(0x9DD8F9),
+         TColor(0x5EC1F1)},
+        {7, clWhite, clBtnFace, clNone, TColor(0xEBEEEF), TColor(0x7E9898), TColor(0x94E6FB), clHighlight},
+        {9, TColor(0xF3F3F1), TColor(0xCAC9C8), TColor(0xF3F3F1), TColor(0xEEEEEE), TColor(0xC1C1C1), TColor(0x99CCFF),
+         TColor(0x95C7F5)},
     };
     for (const Case& c : cases) {
         auto* fresh = new TBavStringGrid(form);
@@ -261,6 +275,8 @@ TEST_F(PaintTest, ComponentStylesSetTheGradientsAndColours) {
         EXPECT_EQ(fresh->FixedGradientFrom(), c.fixedFrom) << c.style;
         EXPECT_EQ(fresh->FixedGradientTo(), c.fixedTo) << c.style;
         EXPECT_EQ(fresh->ControlLook()->FixedGradientFrom(), c.lookFrom) << c.style;
+        EXPECT_EQ(fresh->SearchFooter()->Color(), c.searchFrom) << c.style;
+        EXPECT_EQ(fresh->SearchFooter()->ColorTo(), c.searchTo) << c.style;
         EXPECT_EQ(fresh->ActiveCellColor(), c.active) << c.style;
         EXPECT_EQ(fresh->SelectionColor(), c.selection) << c.style;
         delete fresh;
@@ -277,6 +293,8 @@ TEST_F(PaintTest, ComponentStylesSetTheGradientsAndColours) {
     EXPECT_EQ(grid->ControlLook()->FixedGradientFrom(), clNone);
     EXPECT_EQ(grid->ActiveCellColor(), clWhite);
     EXPECT_EQ(grid->ActiveCellColorTo(), TColor(0xFFD9B3));
+    EXPECT_EQ(grid->SearchFooter()->Color(), clWhite);
+    EXPECT_EQ(grid->SearchFooter()->ColorTo(), TColor(0xFFD9B3));
 }
 
 TEST_F(PaintTest, TheFixedLastRowFooterHidesTheGridsLastRow) {
@@ -573,6 +591,29 @@ TEST_F(PaintTest, AStackedBarAtFullFillsItsWholeLength) {
     EXPECT_EQ(ColorToRGB(bitmap.Canvas()->Pixels(98, y)), ColorToRGB(clWhite));
 }
 
+// A footer template shows the grid's images as its cells do.
+TEST_F(PaintTest, AFooterTemplateDrawsTheGridsImages) {
+    TImageList images(nullptr);
+    images.SetWidth(16);
+    images.SetHeight(16);
+    TBitmap square;
+    square.SetSize(16, 16);
+    square.Canvas()->Brush()->SetColor(clLime);
+    square.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    images.Add(&square, nullptr);
+    grid->SetGridImages(&images);
+    grid->FloatingFooter()->SetFooterStyle(fsCustomPreview);
+    grid->FloatingFooter()->SetCustomTemplate("<IMG SRC=\"IDX:0\"> total");
+    grid->FloatingFooter()->SetVisible(true);
+    form->Show();
+    ProcessMessages();
+    TFooterPanel* panel = grid->FooterPanel();
+    panel->Repaint();
+    ProcessMessages();
+    EXPECT_TRUE(ColoursIn(panel->Handle(), Rect(0, 0, panel->Width(), panel->Height())).count(ColorToRGB(clLime)));
+    grid->SetGridImages(nullptr);
+}
+
 TEST_F(PaintTest, FooterHintsNameTheColumnUnderTheMouse) {
     grid->FloatingFooter()->SetVisible(true);
     form->Show();
@@ -707,6 +748,26 @@ TEST_F(PaintTest, LooksScreenshot) {
     form->Show();
     ProcessMessages();
     EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), ScreenshotDir() + "stringgrid_looks.png"));
+}
+
+// The looks that frame the window draw the frame blue grey in a grid made
+// while visual styles are on, grey otherwise.
+TEST_F(PaintTest, TheLookBorderIsBlueGreyUnderVisualStyles) {
+    for (const bool styled : {false, true}) {
+        SetThemeActive(styled);
+        auto* framed = new TBavStringGrid(form);
+        SetThemeActive(FALSE);
+        framed->SetParent(form);
+        framed->SetBounds(0, 0, 200, 120);
+        framed->SetBorderStyle(bsSingle);
+        framed->SetLook(glXP);
+        form->Show();
+        ProcessMessages();
+        const COLORREF frame = styled ? RGB(127, 157, 185) : ColorToRGB(clGray);
+        EXPECT_EQ(ShownPixel(framed->Handle(), 1, 40), frame) << styled;
+        EXPECT_EQ(ShownPixel(framed->Handle(), 100, 1), frame) << styled;
+        delete framed;
+    }
 }
 
 TEST_F(PaintTest, BitmapCellsDrawTheirPictureBesideTheText) {

@@ -19,8 +19,15 @@ TEST_F(SelectionTest, HiddenRowsShiftRealIndexes) {
     };
     for (const Case& c : {Case{1, 1}, Case{2, 3}, Case{3, 4}, Case{4, 6}, Case{8, 10}}) {
         EXPECT_EQ(grid->RealRowIndex(c.display), c.real) << c.display;
+        EXPECT_EQ(grid->RealRowIndexOf(c.display), c.real) << c.display;
         EXPECT_EQ(grid->DisplayRowIndex(c.real), c.display) << c.real;
+        EXPECT_EQ(grid->DisplayRowIndexOf(c.real), c.display) << c.real;
     }
+    EXPECT_EQ(grid->DisplayRowIndex(5), 4) << "a hidden row maps to the next row in view";
+    EXPECT_EQ(grid->RealRowIndex(-1), -1);
+    grid->FocusCell(3, 4, true);
+    EXPECT_EQ(grid->CurrentRow(), 4);
+    EXPECT_EQ(grid->RealCol(), 3);
 }
 
 TEST_F(SelectionTest, DisjunctRowsCheckTheirRangeAndAskFirst) {

@@ -14,6 +14,8 @@
 #include "platform/rtl/registrystore.h"
 #include "platform/rtl/typinfo.h"
 #include "platform/rtl/writer.h"
+#include "platform/win/winscroll.h"
+#include "platform/win/winpaint.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -189,6 +191,102 @@ TEST_F(OptionsTest, ColumnWidthsGoToAnIniFileOrTheRegistry) {
     grid->LoadColumnSizes();
     EXPECT_EQ(grid->ColWidths(1), 80);
     SetRegistryFileName("");
+}
+
+TEST_F(OptionsTest, AGridMadeInCodeTakesItsSavedWidthsWithItsWindow) {
+    TempDir dir;
+    std::ofstream(dir.file("widths.ini"), std::ios::binary) << "[Section]\r\nCol1=123\r\n";
+    auto* made = new TBavStringGrid(form);
+    made->ColumnSize()->SetKey(dir.file("widths.ini"));
+    made->ColumnSize()->SetSection("Section");
+    made->ColumnSize()->SetLocation(clIniFile);
+    made->ColumnSize()->SetSave(true);
+    made->SetParent(form);
+    form->Show();
+    ProcessMessages();
+    ASSERT_TRUE(made->HandleAllocated());
+    EXPECT_EQ(made->ColWidths(1), 123);
+    made->ColumnSize()->SetSave(false);  // the folder goes before the grid
+}
+
+TEST_F(OptionsTest, LoadingTurnsAlwaysShowEditorIntoAlwaysEditAndColoursTheQuarnLook) {
+    grid->SetName("Grid");
+    ReadComponentFromString("object Grid: TBavStringGrid\n  Options = [goEditing, goAlwaysShowEditor]\n"
+                            "  Look = glQuarn\nend\n",
+                            grid);
+    EXPECT_TRUE(grid->Navigation()->AlwaysEdit());
+    EXPECT_FALSE(grid->Options().Contains(goAlwaysShowEditor));
+    EXPECT_EQ(grid->FixedGradientFrom(), clSilver);
+    EXPECT_EQ(grid->FixedGradientTo(), clWhite);
+    ASSERT_TRUE(grid->MoveButton());
+    EXPECT_EQ(grid->MoveButton()->GradientFrom(), clSilver);
+    EXPECT_EQ(grid->MoveButton()->GradientTo(), clWhite);
+}
+
+TEST_F(OptionsTest, GrowingAGridOfOnlyItsHeaderRowBringsTheSelectionBack) {
+    grid->SetFixedRowAlways(true);
+    grid->SetRowCount(2);
+    grid->RemoveRows(1, 1);
+    ASSERT_EQ(grid->RowCount(), 1);
+    grid->SetRowCount(4);
+    const TGridRect selection = grid->Selection();
+    EXPECT_LT(selection.Left, grid->ColCount());
+    EXPECT_LT(selection.Top, grid->RowCount());
+    EXPECT_FALSE(grid->SelectionHidden());
+}
+
+TEST_F(OptionsTest, NewCountsKeepProportionalBarsAndTheFooterUpToDate) {
+    grid->SetBounds(0, 0, 400, 250);
+    grid->SetScrollProportional(true);
+    grid->FloatingFooter()->SetVisible(true);
+    form->Show();
+    ProcessMessages();
+    auto page = [this](int bar) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_ALL;
+        GetScrollInfo(grid->Handle(), bar, &info);
+        return info.nPage;
+    };
+    grid->SetRowCount(100);
+    const UINT rows100 = page(SB_VERT);
+    grid->SetRowCount(200);
+    EXPECT_NE(page(SB_VERT), rows100);
+    grid->SetColCount(30);
+    const UINT cols30 = page(SB_HORZ);
+    grid->SetColCount(60);
+    EXPECT_NE(page(SB_HORZ), cols30);
+    ProcessMessages();
+    RECT pending;
+    grid->SetRowCount(150);
+    EXPECT_TRUE(GetUpdateRect(grid->FooterPanel()->Handle(), &pending, FALSE)) << "the footer repaints";
+}
+
+TEST_F(OptionsTest, GroupingUnderlinesHeadersAndLinesSummaries) {
+    grid->SetColCount(3);
+    grid->SetRowCount(5);
+    grid->AddNode(1, 2);
+    grid->MarkSummaryRow(3);
+    grid->Grouping()->SetHeaderUnderline(true);
+    grid->Grouping()->SetHeaderLineColor(clRed);
+    grid->Grouping()->SetHeaderLineWidth(3);
+    grid->Grouping()->SetSummaryLine(true);
+    grid->Grouping()->SetSummaryLineColor(clGreen);
+    struct Case {
+        int col, row;
+        TCellBorders borders;
+        TColor color;
+        int width;
+    };
+    for (const Case& c : {Case{1, 1, TCellBorders{cbBottom}, clRed, 3}, Case{2, 3, TCellBorders{cbTop}, clGreen, 2},
+                          Case{0, 1, TCellBorders{}, clBlack, 1}, Case{1, 2, TCellBorders{}, clBlack, 1}}) {
+        TCellBorders borders;
+        TPen pen;
+        grid->GetCellBorder(c.col, c.row, borders, &pen);
+        EXPECT_EQ(borders, c.borders) << c.col << "," << c.row;
+        EXPECT_EQ(pen.Color(), c.color) << c.col << "," << c.row;
+        EXPECT_EQ(pen.Width(), c.width) << c.col << "," << c.row;
+    }
 }
 
 TEST_F(OptionsTest, NestedOptionObjectsStreamIn) {

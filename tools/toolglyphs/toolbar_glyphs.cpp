@@ -1,4 +1,4 @@
-// Drawing the toolbar glyphs and encoding them as the image list stores them.
+// Drawing the tool glyphs and encoding them as image lists and bitmaps store them.
 #include "tools/toolglyphs/toolbar_glyphs.h"
 
 #include <algorithm>
@@ -6,25 +6,27 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "tools/form_binary_text.h"
 
 namespace serviora {
 namespace {
 
-constexpr int N = kToolbarGlyphSize;
-
 struct Rgb {
     std::uint8_t r, g, b;
 };
 
-// A glyph being drawn: unset pixels stay transparent.
+// A square glyph being drawn: unset pixels stay transparent.
 class Glyph {
 public:
+    explicit Glyph(int size)
+        : size_(size), pixels_(std::size_t(size * size)), set_(std::size_t(size * size), false) {}
+    int Size() const { return size_; }
     void Set(int x, int y, Rgb c) {
-        if (x < 0 || y < 0 || x >= N || y >= N) return;
-        pixels_[y * N + x] = c;
-        set_[y * N + x] = true;
+        if (x < 0 || y < 0 || x >= size_ || y >= size_) return;
+        pixels_[std::size_t(y * size_ + x)] = c;
+        set_[std::size_t(y * size_ + x)] = true;
     }
     // Every pixel of [left, right) x [top, bottom) for which `inside` holds.
     void Paint(int left, int top, int right, int bottom, Rgb c, const std::function<bool(int, int)>& inside) {
@@ -57,23 +59,25 @@ public:
         auto side = [](int px, int py, int qx, int qy, int x, int y) {
             return (qx - px) * (y - py) - (qy - py) * (x - px);
         };
-        Paint(0, 0, N, N, c, [=](int x, int y) {
+        Paint(0, 0, size_, size_, c, [=](int x, int y) {
             const int d1 = side(ax, ay, bx, by, x, y), d2 = side(bx, by, cx, cy, x, y), d3 = side(cx, cy, ax, ay, x, y);
             return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
         });
     }
 
-    Rgb At(int x, int y) const { return pixels_[y * N + x]; }
-    bool IsSet(int x, int y) const { return set_[y * N + x]; }
+    Rgb At(int x, int y) const { return pixels_[std::size_t(y * size_ + x)]; }
+    bool IsSet(int x, int y) const { return set_[std::size_t(y * size_ + x)]; }
 
 private:
-    std::array<Rgb, N * N> pixels_{};
-    std::array<bool, N * N> set_{};
+    int size_;
+    std::vector<Rgb> pixels_;
+    std::vector<bool> set_;
 };
 
 constexpr Rgb kCase{60, 64, 72}, kScreen{120, 190, 235}, kKey{200, 205, 210}, kBlue{30, 90, 200},
     kGreen{30, 150, 60}, kRed{210, 40, 30}, kOrange{235, 140, 40}, kPaper{250, 250, 245}, kInk{120, 120, 130},
-    kGold{220, 170, 40}, kDarkGold{150, 110, 20}, kWood{150, 95, 50}, kWhite{255, 255, 255};
+    kGold{220, 170, 40}, kDarkGold{150, 110, 20}, kWood{150, 95, 50}, kLightWood{180, 125, 70},
+    kWhite{255, 255, 255};
 
 // A handset standing at the left of the glyph.
 void Phone(Glyph& g) {
@@ -127,7 +131,7 @@ void Help(Glyph& g) {
 }
 
 void Leave(Glyph& g) {
-    g.Paint(0, 0, N, 16, kInk, [](int x, int y) {
+    g.Paint(0, 0, g.Size(), 16, kInk, [](int x, int y) {
         const int d = (x - 16) * (x - 16) + (y - 12) * (y - 12);
         return d <= 64 && d > 25;
     });
@@ -139,37 +143,80 @@ void Leave(Glyph& g) {
 
 void Exit(Glyph& g) {
     g.Box(4, 2, 20, 30, kWood);
-    g.Box(7, 5, 17, 27, Rgb{180, 125, 70});
+    g.Box(7, 5, 17, 27, kLightWood);
     g.Disc(15, 17, 1, kGold);
     g.Stroke(14, 16, 24, 16, 4, kRed);
     g.Triangle(23, 9, 31, 16, 23, 23, kRed);
 }
 
-// What each image index shows; indexes no button names stay empty.
-const std::array<void (*)(Glyph&), kToolbarGlyphCount> kGlyphs = {
+// The small glyphs, 16 x 16: a person, and what is done with one.
+void Person(Glyph& g) {
+    g.Disc(6, 4, 3, kBlue);
+    g.RoundBox(1, 8, 12, 16, 3, kBlue);
+    g.Disc(6, 4, 1, kScreen);
+}
+
+void NewOperator(Glyph& g) {
+    Person(g);
+    g.Box(11, 7, 14, 16, kGreen);
+    g.Box(8, 10, 17, 13, kGreen);
+}
+
+void DeleteOperator(Glyph& g) {
+    Person(g);
+    g.Stroke(9, 8, 14, 13, 2, kRed);
+    g.Stroke(9, 13, 14, 8, 2, kRed);
+}
+
+void SmallExit(Glyph& g) {
+    g.Box(1, 0, 10, 16, kWood);
+    g.Box(3, 2, 8, 14, kLightWood);
+    g.Box(6, 8, 7, 9, kGold);
+    g.Box(7, 7, 12, 10, kRed);
+    g.Triangle(11, 3, 15, 8, 11, 13, kRed);
+}
+
+// A magnifying glass.
+void Search(Glyph& g) {
+    g.Paint(0, 0, 12, 12, kCase, [](int x, int y) {
+        const int d = (x - 6) * (x - 6) + (y - 6) * (y - 6);
+        return d <= 25 && d > 12;
+    });
+    g.Disc(6, 6, 3, kScreen);
+    g.Stroke(10, 10, 14, 14, 3, kWood);
+}
+
+using Drawing = void (*)(Glyph&);
+
+// What each image index of the main window's toolbar shows; indexes no
+// button names stay empty.
+const std::array<Drawing, kToolbarGlyphCount> kGlyphs = {
     nullptr, nullptr, Exit, Help, nullptr, Leave, Reception, nullptr, nullptr, nullptr,
     Report,  FromFactory, ToFactory, Delivery};
+
+// The operators window's toolbar, in the order of its buttons.
+const std::array<Drawing, kOperatorGlyphCount> kOperatorGlyphs = {NewOperator, DeleteOperator, SmallExit};
 
 void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// A bottom-up BMP of N x N pixels: 24 bits per pixel, or 1 bit with a
+// A bottom-up BMP of side x side pixels: 24 bits per pixel, or 1 bit with a
 // black-and-white colour table; `row` gives each row's bytes, top first.
-std::string Bmp(int bits, const std::function<std::string(int)>& row) {
-    const int stride = ((N * bits + 31) / 32) * 4;
+std::string Bmp(int side, int bits, const std::function<std::string(int)>& row) {
+    const int stride = ((side * bits + 31) / 32) * 4;
     const std::uint32_t palette = bits == 1 ? 8 : 0;
-    const std::uint32_t offset = 14 + 40 + palette, size = std::uint32_t(stride * N);
+    const std::uint32_t offset = 14 + 40 + palette, size = std::uint32_t(stride * side);
     std::string out = "BM";
     PutLittleEndian(out, offset + size, 4);
     PutLittleEndian(out, 0, 4);
     PutLittleEndian(out, offset, 4);
-    for (std::uint32_t v : {40u, std::uint32_t(N), std::uint32_t(N)}) PutLittleEndian(out, v, 4);
+    for (std::uint32_t v : {40u, std::uint32_t(side), std::uint32_t(side)}) PutLittleEndian(out, v, 4);
     PutLittleEndian(out, 1, 2);
     PutLittleEndian(out, std::uint32_t(bits), 2);
     for (std::uint32_t v : {0u, size, 3780u, 3780u, palette / 4, 0u}) PutLittleEndian(out, v, 4);
     if (bits == 1) out += std::string("\0\0\0\0\xFF\xFF\xFF\0", 8);
-    for (int y = N - 1; y >= 0; --y) {
+    for (int y = side - 1; y >= 0; --y) {
         std::string bytes = row(y);
         bytes.resize(std::size_t(stride), '\0');
         out += bytes;
@@ -177,10 +224,12 @@ std::string Bmp(int bits, const std::function<std::string(int)>& row) {
     return out;
 }
 
+// Unset pixels are fuchsia, the colour a button takes as its glyph's
+// transparent one from the bottom-left corner.
 std::string Picture(const Glyph& g) {
-    return Bmp(24, [&g](int y) {
+    return Bmp(g.Size(), 24, [&g](int y) {
         std::string bytes;
-        for (int x = 0; x < N; ++x) {
+        for (int x = 0; x < g.Size(); ++x) {
             const Rgb c = g.IsSet(x, y) ? g.At(x, y) : Rgb{255, 0, 255};
             bytes += {char(c.b), char(c.g), char(c.r)};
         }
@@ -189,22 +238,21 @@ std::string Picture(const Glyph& g) {
 }
 
 std::string Mask(const Glyph& g) {
-    return Bmp(1, [&g](int y) {
-        std::string bytes(N / 8, '\0');
-        for (int x = 0; x < N; ++x)
+    return Bmp(g.Size(), 1, [&g](int y) {
+        std::string bytes(std::size_t(g.Size() / 8), '\0');
+        for (int x = 0; x < g.Size(); ++x)
             if (!g.IsSet(x, y)) bytes[std::size_t(x / 8)] = char(bytes[std::size_t(x / 8)] | (0x80 >> (x % 8)));
         return bytes;
     });
 }
 
-}  // namespace
-
-std::string ToolbarGlyphsData() {
+template <std::size_t Count>
+std::string ImageListData(int size, const std::array<Drawing, Count>& drawings) {
     std::string out;
-    for (std::uint32_t v : {1u, std::uint32_t(kToolbarGlyphCount), std::uint32_t(N), std::uint32_t(N)})
+    for (std::uint32_t v : {1u, std::uint32_t(Count), std::uint32_t(size), std::uint32_t(size)})
         PutLittleEndian(out, v, 4);
-    for (auto draw : kGlyphs) {
-        Glyph glyph;
+    for (auto draw : drawings) {
+        Glyph glyph(size);
         if (draw) draw(glyph);
         for (const std::string& bmp : {Picture(glyph), Mask(glyph)}) {
             PutLittleEndian(out, std::uint32_t(bmp.size()), 4);
@@ -214,6 +262,22 @@ std::string ToolbarGlyphsData() {
     return out;
 }
 
+}  // namespace
+
+std::string ToolbarGlyphsData() { return ImageListData(kToolbarGlyphSize, kGlyphs); }
+
+std::string OperatorGlyphsData() { return ImageListData(kOperatorGlyphSize, kOperatorGlyphs); }
+
+std::string SearchGlyphData() {
+    Glyph glyph(kSearchGlyphSize);
+    Search(glyph);
+    return Picture(glyph);
+}
+
 std::string ToolbarGlyphsFormText(int indent) { return FormBinaryText("Bitmap", ToolbarGlyphsData(), indent); }
+
+std::string OperatorGlyphsFormText(int indent) { return FormBinaryText("Bitmap", OperatorGlyphsData(), indent); }
+
+std::string SearchGlyphFormText(int indent) { return FormBinaryText("Glyph.Data", SearchGlyphData(), indent); }
 
 }  // namespace serviora

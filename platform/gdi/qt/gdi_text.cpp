@@ -70,11 +70,12 @@ Metrics MetricsOf(DeviceContext& dc) {
     m.height = std::max(1, int(std::lround(std::abs(ScaleY(dc.state, FontEmHeight(f->log))))));
     m.ascent = int(std::lround(m.height * 0.86));
     m.half = f->log.lfWidth ? std::max(1, int(std::lround(std::abs(ScaleX(dc.state, f->log.lfWidth)))))
-                            : (m.height + 1) / 2;
+                            : std::max(1, m.height / 2);
     // The classic faces advance an ideograph by the em, and a single-byte
-    // character by half of it rounded up, so at odd heights two Latin
-    // letters are a pixel wider than one hanzi (7 and 13 at 13 pixels). A
-    // given character width stretches both alike.
+    // character by half of it rounded down, so at odd heights two Latin
+    // letters are a pixel narrower than one hanzi (6 and 13 at 13 pixels):
+    // the layouts' column widths are made for fifteen-digit numbers at 13
+    // pixels taking 90. A given character width stretches both alike.
     m.full = f->log.lfWidth ? 2 * m.half : m.height;
     return m;
 }

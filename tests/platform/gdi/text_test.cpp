@@ -189,7 +189,8 @@ TEST_F(TextTest, LatinLettersAndDescendersStayInsideTheCell) {
 }
 
 // Text measures as wide as it draws: a hanzi advances by the em (13 at 13
-// pixels, where a Latin letter advances 7), and a line's ink ends inside
+// pixels, where a Latin letter or digit advances 6, half the em rounded
+// down, so fifteen digits fit a 100-pixel column), and a line's ink ends inside
 // its measured extent, within the last glyph's side bearing of its end.
 TEST_F(TextTest, TextMeasuresAsItDraws) {
     // A closing bracket's ink lies in the left of its advance: its right
@@ -223,10 +224,12 @@ TEST_F(TextTest, TextMeasuresAsItDraws) {
     GetTextExtentPoint32(dc, "开始查询", 8, &size);
     EXPECT_EQ(size.cx, 4 * 13);
     GetTextExtentPoint32(dc, "a确", 3, &size);
-    EXPECT_EQ(size.cx, 7 + 13);
+    EXPECT_EQ(size.cx, 6 + 13);
+    GetTextExtentPoint32(dc, "356938035643809", 15, &size);
+    EXPECT_EQ(size.cx, 15 * 6);
     TEXTMETRICA tm;
     GetTextMetrics(dc, &tm);
-    EXPECT_EQ(tm.tmAveCharWidth, 7);
+    EXPECT_EQ(tm.tmAveCharWidth, 6);
     EXPECT_EQ(tm.tmMaxCharWidth, 13);
     SelectObject(dc, font);
     DeleteObject(thirteen);

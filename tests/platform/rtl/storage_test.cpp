@@ -14,6 +14,7 @@
 
 #include "platform/rtl/fileutils.h"
 #include "support/command_output.h"
+#include "support/compound_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,24 +40,6 @@ std::string Sha1(const std::string& bytes, const TempDir& dir) {
     return out.substr(0, 40);
 }
 
-// Bytes that differ from one position to the next, so misplaced sectors show.
-std::string Pattern(std::size_t size, unsigned seed) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = char((i * 131 + seed * 7 + (i >> 9)) & 0xFF);
-    return bytes;
-}
-
-void WriteCompoundFile(const std::string& file, const std::vector<std::pair<AnsiString, std::string>>& streams) {
-    std::shared_ptr<IStorage> storage;
-    OleCheck(StgCreateDocfile(file, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage));
-    for (const auto& [name, bytes] : streams) {
-        std::shared_ptr<IStream> stream;
-        OleCheck(storage->CreateStream(name, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, stream));
-        TOleStream(stream).WriteBuffer(bytes.data(), Integer(bytes.size()));
-    }
-    OleCheck(storage->Commit(STGC_DEFAULT));
-}
-
 TEST(CompoundFile, AnotherReaderFindsEveryStreamWhole) {
     TempDir dir;
     struct Case {
@@ -73,7 +56,7 @@ TEST(CompoundFile, AnotherReaderFindsEveryStreamWhole) {
     };
     for (const Case& c : cases) {
         const std::string file = dir.file("book.xls");
-        WriteCompoundFile(file, c.streams);
+        WriteTestCompoundFile(file, c.streams);
         std::vector<std::string> expected;
         for (const auto& [name, bytes] : c.streams)
             expected.push_back(name + " " + std::to_string(bytes.size()) + " " + Sha1(bytes, dir));

@@ -123,6 +123,41 @@ TEST_F(StdCtrlsTest, ComboChosenByMouseAndKeyboardAfterOnDropDownRefills) {
     EXPECT_EQ(combo->Text(), AnsiString("x"));
 }
 
+namespace {
+int leavesSeen = 0;
+// Dispatches as usual, but stops handing out leave messages once far more
+// came than a drop-down can cause, so that a leave answered by another
+// leave ends instead of running forever.
+void DeliverCountingLeaves(MSG& msg) {
+    if (msg.message == WM_MOUSELEAVE && ++leavesSeen > 100) return;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+}
+}  // namespace
+
+// The list of a combo dropped by a press takes the mouse; the release that
+// follows tells the combo once that the mouse left it, and the queue runs
+// dry, so the list gets painted and timers fire.
+TEST_F(StdCtrlsTest, AComboDroppedByAPressLetsTheQueueRunDryAfterTheRelease) {
+    TComboBox* combo = TComboBox::Create(form);
+    combo->SetParent(form);
+    combo->SetBounds(10, 10, 150, 21);
+    for (const char* text : {"维修", "换屏"}) combo->Items()->Add(text);
+    COMBOBOXINFO info;
+    ASSERT_TRUE(GetComboBoxInfo(combo->Handle(), &info));
+    const POINT arrow{info.rcButton.left + 2, info.rcButton.top + 2};
+    SimulateMouseMove(combo->Handle(), arrow);
+    ProcessMessages();
+    SimulateMouseButton(combo->Handle(), arrow, VK_LBUTTON, true);
+    ProcessMessages();
+    ASSERT_TRUE(combo->DroppedDown());
+    SimulateMouseButton(combo->Handle(), arrow, VK_LBUTTON, false);
+    leavesSeen = 0;
+    DispatchQueuedMessages(&DeliverCountingLeaves);
+    EXPECT_LE(leavesSeen, 2);
+    EXPECT_TRUE(combo->DroppedDown());
+}
+
 TEST_F(StdCtrlsTest, KeysTypedIntoAComboReachItsKeyEventsAndEmptyingTheListKeepsTheText) {
     TComboBox* combo = TComboBox::Create(form);
     combo->SetParent(form);

@@ -2,6 +2,7 @@
 // picture against the gradients, a month gradient with one colour, a
 // selected event day, OnCellDraw in place of the numbers, the look
 // presets; and the picture of a dressed-up calendar for review.
+#include "platform/gdi/sysparams.h"
 #include "platform/ui/colors.h"
 #include "tests/stringgrid/calendar/calendar_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -76,6 +77,22 @@ TEST_F(CalendarPaintTest, OnCellDrawTakesThePlaceOfTheNumbers) {
     for (int dx = -3; dx <= 3; ++dx) EXPECT_EQ(Pixel(first.x + dx, first.y), ColorToRGB(clWhite));
 }
 
+// The locale's short day names, drawn clipped to their columns, must fit
+// them at the calendar's own size, or the band reads as one run of text.
+TEST_F(CalendarPaintTest, WeekdayNamesFitTheirColumnsAtTheDefaultSize) {
+    auto* fresh = new TPlannerCalendar(form);
+    fresh->SetParent(form);
+    form->Show();
+    ProcessMessages();
+    const TRect cell = fresh->DateCellRect(D(2026, 12, 10));
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(fresh->DayFont());
+    for (int day = 1; day <= 7; ++day) {
+        const AnsiString name = fresh->NameOfDays()->GetDayName(day);
+        EXPECT_LE(measure.Canvas()->TextWidth(name), cell.right - cell.left) << day;
+    }
+}
+
 TEST_F(CalendarPaintTest, LookPresets) {
     calendar->ApplyLookPreset(2);
     EXPECT_EQ(calendar->GradientStartColor(), TColor(0xFCE1CB));
@@ -97,6 +114,29 @@ TEST_F(CalendarPaintTest, LookPresets) {
     EXPECT_EQ(TPlannerCalendar::CurrentThemeScheme(), 1);
     calendar->SetAutoThemeAdapt(true);
     EXPECT_EQ(calendar->LookPreset(), 2);
+    SetThemeActive(FALSE);
+}
+
+// Under visual styles the calendar is outlined in the themed edit frame's
+// colour, which also frames the day under the mouse; BorderXP off leaves
+// the plain look.
+TEST_F(CalendarPaintTest, VisualStylesOutlineTheCalendarAndTheHoveredDay) {
+    calendar->SetDateHoverColor(clYellow);
+    form->Show();
+    const COLORREF plain = Pixel(0, 0);
+    SetThemeActive(TRUE);
+    calendar->Invalidate();
+    const COLORREF themed = Pixel(0, 0);
+    EXPECT_NE(themed, plain);
+    EXPECT_NE(themed, RGB(0, 0, 0));
+    const TRect day = calendar->DateCellRect(D(2026, 12, 16));
+    SimulateMouseMove(calendar->Handle(), Middle(D(2026, 12, 16)));
+    bool framed = false;
+    for (int x = day.left; x < day.right && !framed; ++x) framed = Pixel(x, (day.top + day.bottom) / 2) == themed;
+    EXPECT_TRUE(framed) << "the hover frame";
+    calendar->SetBorderXP(false);
+    calendar->Invalidate();
+    EXPECT_EQ(Pixel(0, 0), plain);
     SetThemeActive(FALSE);
 }
 
