@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gdi/handles.h"
+#include "platform/gdi/metafileplayback.h"
 #include "platform/rtl/programlong.h"
 
 namespace {
@@ -35,4 +36,10 @@ UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void* data) {
 
 BOOL DeleteMetaFile(HMETAFILE metafile) {
     return KindOfHandle(metafile) == HandleKind::MetaFile && Metafiles().Remove(metafile) ? TRUE : FALSE;
+}
+
+BOOL PlayMetaFile(HDC dc, HMETAFILE metafile) {
+    if (KindOfHandle(metafile) != HandleKind::MetaFile) return FALSE;
+    const std::string* bytes = Metafiles().Find(metafile);
+    return bytes && PlayWindowsMetafileRecords(dc, *bytes) ? TRUE : FALSE;
 }

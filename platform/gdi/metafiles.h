@@ -1,7 +1,7 @@
 // Windows-metafile handles: the bytes of a metafile (without the placeable
 // header) kept in a handle table so that they can travel as clipboard data
-// (CF_METAFILEPICT). The records are never played back here. Enhanced
-// metafiles have their own unit.
+// (CF_METAFILEPICT), and played onto a DC. Enhanced metafiles have their
+// own unit.
 #pragma once
 
 #include "platform/gdi/windef.h"
@@ -24,3 +24,8 @@ HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* data);
 // how many. 0 for an unknown handle.
 UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void* data);
 BOOL DeleteMetaFile(HMETAFILE metafile);
+// Plays the records onto `dc` with its current mapping (the metafile's
+// mapping records change it while they play); the DC's state is the same
+// afterwards. FALSE for an unknown handle or a damaged metafile, whose
+// records before the damage are drawn.
+BOOL PlayMetaFile(HDC dc, HMETAFILE metafile);

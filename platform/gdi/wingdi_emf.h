@@ -4,7 +4,9 @@
 // pixels per inch, as a memory DC does, and records each line of text as
 // an EMR_EXTTEXTOUTW record (UTF-16 text, its device bounds); closing it
 // leaves the header, the raster as one EMR_STRETCHDIBITS record, the text
-// records in the order they were drawn, and the end record.
+// records in the order they were drawn (after a saved state whose clip is
+// empty, so that playing them draws nothing over the raster, and its
+// restore), and the end record.
 #pragma once
 
 #include <string>
@@ -24,7 +26,8 @@ struct SIZEL {
     LONG cx = 0, cy = 0;
 };
 
-constexpr DWORD EMR_HEADER = 1, EMR_EOF = 14, EMR_STRETCHDIBITS = 81, EMR_EXTTEXTOUTA = 83, EMR_EXTTEXTOUTW = 84;
+constexpr DWORD EMR_HEADER = 1, EMR_EOF = 14, EMR_INTERSECTCLIPRECT = 30, EMR_SAVEDC = 33, EMR_RESTOREDC = 34,
+                EMR_STRETCHDIBITS = 81, EMR_EXTTEXTOUTA = 83, EMR_EXTTEXTOUTW = 84;
 constexpr DWORD ENHMETA_SIGNATURE = 0x464D4520;
 constexpr DWORD GM_COMPATIBLE = 1;
 
@@ -103,5 +106,8 @@ BOOL EnumEnhMetaFile(HDC dc, HENHMETAFILE metafile, ENHMFENUMPROC proc, void* da
 UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, BYTE* buffer);
 HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data);
 UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER* header);
-// Draws the metafile's raster into `rect` (its text is part of the raster).
+// Plays the records so that the metafile's frame fills `rect` (logical
+// units of `dc`); the DC's state is the same afterwards. FALSE for an
+// unknown handle or a damaged metafile, whose records before the damage
+// are drawn.
 BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);

@@ -1,4 +1,5 @@
-// Metafile pictures: the header read for the size, the bytes kept.
+// Metafile pictures: the header read for the size, the bytes kept and
+// played back when drawn.
 #include "platform/ui/metafile.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/streams.h"
+#include "platform/gdi/metafileplayback.h"
 #include "platform/gdi/metafiles.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/gdi/wingdi_emf.h"
@@ -17,6 +19,7 @@
 namespace {
 
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr std::size_t kPlaceableHeaderSize = 22;
 constexpr std::uint32_t kEnhancedSignature = 0x464D4520;  // " EMF"
 
 std::int32_t Int32At(const std::string& data, std::size_t at) {
@@ -128,7 +131,7 @@ void TMetafile::LoadFromStream(TStream* stream) {
         enhanced_ = true;
         inch_ = 0;
         ReadDescription(data);
-    } else if (data.size() >= 22 && static_cast<std::uint32_t>(Int32At(data, 0)) == kPlaceableKey) {
+    } else if (data.size() >= kPlaceableHeaderSize && static_cast<std::uint32_t>(Int32At(data, 0)) == kPlaceableKey) {
         const int unitsPerInch = static_cast<std::uint16_t>(Int16At(data, 14));
         if (unitsPerInch == 0) throw EInvalidGraphic("Invalid metafile");
         width_ = (Int16At(data, 10) - Int16At(data, 6)) * 96 / unitsPerInch;
@@ -182,7 +185,7 @@ void TMetafile::SaveToClipboardFormat(Word& format, THandle& data, HPALETTE& pal
     picture.mm = MM_ANISOTROPIC;
     picture.xExt = MMWidth();
     picture.yExt = MMHeight();
-    const std::string bits = data_.substr(22);
+    const std::string bits = data_.substr(kPlaceableHeaderSize);
     picture.hMF = SetMetaFileBitsEx(UINT(bits.size()), reinterpret_cast<const BYTE*>(bits.data()));
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof picture);
     std::memcpy(GlobalLock(block), &picture, sizeof picture);
@@ -217,18 +220,17 @@ TMetafile::~TMetafile() { DeleteEnhMetaFile(handle_); }
 
 HANDLE TMetafile::ReleaseHandle() { return std::exchange(handle_, 0); }
 
+// The records played into the rectangle: an enhanced metafile's frame, or
+// a placeable metafile's bounds, fills it.
 void TMetafile::Draw(TCanvas* canvas, const TRect& rect) {
-    const TBrushStyle brushStyle = canvas->Brush()->Style();
-    const TColor penColor = canvas->Pen()->Color();
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->Pen()->SetColor(clGray);
-    canvas->Rectangle(rect);
-    canvas->MoveTo(rect.left, rect.top);
-    canvas->LineTo(rect.right - 1, rect.bottom - 1);
-    canvas->MoveTo(rect.right - 1, rect.top);
-    canvas->LineTo(rect.left, rect.bottom - 1);
-    canvas->Pen()->SetColor(penColor);
-    canvas->Brush()->SetStyle(brushStyle);
+    if (Empty()) return;
+    const HDC dc = canvas->Handle();
+    if (enhanced_) {
+        PlayEnhancedMetafileRecords(dc, data_, rect);
+        return;
+    }
+    const RECT bounds{Int16At(data_, 6), Int16At(data_, 8), Int16At(data_, 10), Int16At(data_, 12)};
+    PlayPlacedWindowsMetafile(dc, std::string_view(data_).substr(kPlaceableHeaderSize), bounds, rect);
 }
 
 std::string PlaceableMetafileOf(const std::string& bits, int width, int height) {

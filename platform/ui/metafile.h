@@ -1,8 +1,7 @@
 // TMetafile: a metafile picture, enhanced or a placeable Windows metafile.
 // Its bytes are kept as they were read and written back unchanged, its size
-// comes from the file's header. The records are not played back: drawing
-// shows a framed placeholder of the picture's size. What a TMetafileCanvas
-// draws becomes a metafile of one raster.
+// comes from the file's header, and drawing plays its records into the
+// rectangle. What a TMetafileCanvas draws becomes a metafile of one raster.
 #pragma once
 
 #include <string>

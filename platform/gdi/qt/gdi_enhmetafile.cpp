@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/gdi/handles.h"
+#include "platform/gdi/metafileplayback.h"
 #include "platform/gdi/qt/gdi_internal.h"
 #include "platform/gdi/wingdi_emf.h"
 #include "platform/rtl/codepage.h"
@@ -82,9 +83,24 @@ std::string RasterRecord(const MetafileRecording& r) {
     return out;
 }
 
+// A record of the given type whose fields are 32-bit values.
+std::string Record(DWORD type, std::initializer_list<std::int32_t> fields) {
+    std::string out;
+    Append(out, EMR{type, DWORD(8 + 4 * fields.size())});
+    for (std::int32_t field : fields) Append(out, field);
+    return out;
+}
+
 std::string Bytes(const MetafileRecording& r) {
     std::vector<std::string> body{RasterRecord(r)};
-    body.insert(body.end(), r.textRecords.begin(), r.textRecords.end());
+    if (!r.textRecords.empty()) {
+        // The raster shows the text already: its records are clipped away
+        // when the metafile is played, and stay for those who read them.
+        body.push_back(Record(EMR_SAVEDC, {}));
+        body.push_back(Record(EMR_INTERSECTCLIPRECT, {0, 0, 0, 0}));
+        body.insert(body.end(), r.textRecords.begin(), r.textRecords.end());
+        body.push_back(Record(EMR_RESTOREDC, {-1}));
+    }
     EMR end{EMR_EOF, 20};
     std::string eof;
     Append(eof, end);
@@ -97,18 +113,23 @@ std::string Bytes(const MetafileRecording& r) {
     header.rclBounds = RECTL{0, 0, r.width - 1, r.height - 1};
     header.rclFrame = r.frame;
     header.nDescription = DWORD(r.description.size());
-    header.offDescription = r.description.empty() ? 0 : DWORD(sizeof header);
     header.szlDevice = SIZEL{r.width, r.height};
     header.szlMillimeters = SIZEL{r.width * 254 / 960, r.height * 254 / 960};
+    // The header's extension: no pixel format, no OpenGL, the size of the
+    // device in micrometres (which whole millimetres cannot give exactly).
+    std::string extension;
+    for (DWORD field : {0u, 0u, 0u, DWORD(r.width * 25400 / 96), DWORD(r.height * 25400 / 96)}) Append(extension, field);
     std::string description(reinterpret_cast<const char*>(r.description.data()), r.description.size() * 2);
     PadToDword(description);
-    header.nSize = DWORD(sizeof header + description.size());
+    header.offDescription = r.description.empty() ? 0 : DWORD(sizeof header + extension.size());
+    header.nSize = DWORD(sizeof header + extension.size() + description.size());
     header.nRecords = DWORD(body.size() + 1);
     std::size_t total = header.nSize;
     for (const std::string& record : body) total += record.size();
     header.nBytes = DWORD(total);
     std::string out;
     Append(out, header);
+    out += extension;
     out += description;
     for (const std::string& record : body) out += record;
     return out;
@@ -254,20 +275,5 @@ UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER* heade
 
 BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
     const Metafile* found = Metafiles().Find(metafile);
-    if (!found || !rect) return FALSE;
-    const std::string& bytes = found->bytes;
-    for (std::size_t offset = 0; offset + sizeof(EMR) <= bytes.size();) {
-        const auto size = At<DWORD>(bytes, offset + 4);
-        if (size < sizeof(EMR) || offset + size > bytes.size()) return FALSE;
-        if (At<DWORD>(bytes, offset) == EMR_STRETCHDIBITS) {
-            const auto record = At<EMRSTRETCHDIBITS>(bytes, offset);
-            BITMAPINFO info{};
-            std::memcpy(&info.bmiHeader, bytes.data() + offset + record.offBmiSrc, sizeof info.bmiHeader);
-            StretchDIBits(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, record.xSrc,
-                          record.ySrc, record.cxSrc, record.cySrc, bytes.data() + offset + record.offBitsSrc, &info,
-                          DIB_RGB_COLORS, SRCCOPY);
-        }
-        offset += size;
-    }
-    return TRUE;
+    return found && rect && PlayEnhancedMetafileRecords(dc, found->bytes, *rect) ? TRUE : FALSE;
 }

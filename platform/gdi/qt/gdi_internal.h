@@ -241,9 +241,10 @@ void PaintMask(DeviceContext& dc, const QImage& mask, QPoint position, const Pai
 // Fills a device rectangle.
 void PaintRect(DeviceContext& dc, const QRect& rect, const PaintSource& source, int rop2);
 // A coverage mask of a path (device coordinates), filled, stroked or both,
-// with anti-aliasing off. Answers the mask and its top-left in `position`.
-QImage FillMask(const QPainterPath& path, Qt::FillRule rule, QPoint* position);
-QImage StrokeMask(const QPainterPath& path, const Pen& pen, double width, QPoint* position);
+// with anti-aliasing off, of the part within `limit`. Answers the mask and
+// its top-left in `position`.
+QImage FillMask(const QPainterPath& path, Qt::FillRule rule, const QRect& limit, QPoint* position);
+QImage StrokeMask(const QPainterPath& path, const Pen& pen, double width, const QRect& limit, QPoint* position);
 
 // What a vector DC does in place of painting pixels. It records drawings
 // unless its layout is mirrored; a mirrored one works everything out on

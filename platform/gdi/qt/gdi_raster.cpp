@@ -178,8 +178,10 @@ void PaintRect(DeviceContext& dc, const QRect& rect, const PaintSource& source, 
 
 namespace {
 
-QImage NewMask(const QRectF& bounds, int margin, QPoint* position) {
-    QRect box = bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin);
+// The mask covers the shape only where it can show: within `limit`, so a
+// shape far larger than the surface costs no more than the surface.
+QImage NewMask(const QRectF& bounds, int margin, const QRect& limit, QPoint* position) {
+    QRect box = bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin) & limit.adjusted(-1, -1, 1, 1);
     *position = box.topLeft();
     QImage mask(box.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     mask.fill(0);
@@ -188,8 +190,8 @@ QImage NewMask(const QRectF& bounds, int margin, QPoint* position) {
 
 }  // namespace
 
-QImage FillMask(const QPainterPath& path, Qt::FillRule rule, QPoint* position) {
-    QImage mask = NewMask(path.boundingRect(), 1, position);
+QImage FillMask(const QPainterPath& path, Qt::FillRule rule, const QRect& limit, QPoint* position) {
+    QImage mask = NewMask(path.boundingRect(), 1, limit, position);
     QPainter p(&mask);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.translate(-*position);
@@ -226,8 +228,8 @@ QPen QtPen(const Pen& pen, double width) {
     return q;
 }
 
-QImage StrokeMask(const QPainterPath& path, const Pen& pen, double width, QPoint* position) {
-    QImage mask = NewMask(path.boundingRect(), int(width) + 2, position);
+QImage StrokeMask(const QPainterPath& path, const Pen& pen, double width, const QRect& limit, QPoint* position) {
+    QImage mask = NewMask(path.boundingRect(), int(width) + 2, limit, position);
     QPainter p(&mask);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.translate(-*position);
@@ -280,12 +282,58 @@ std::vector<DWORD> CosmeticPattern(const Pen& pen) {
 // Collects the pixels of cosmetic (one-pixel) lines, with the pen's dash
 // pattern running on across segments, then paints dashes with the pen's
 // colour and gaps with the background colour in opaque mode.
+// The part of the segment from `a` along `d` that lies in `r`, as the
+// segment's parameters t0 <= t1 in [0, 1]; false when none does.
+bool ClipSegment(QPointF a, QPointF d, const QRectF& r, double& t0, double& t1) {
+    t0 = 0;
+    t1 = 1;
+    const auto edge = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    return edge(-d.x(), a.x() - r.left()) && edge(d.x(), r.right() - a.x()) && edge(-d.y(), a.y() - r.top()) &&
+           edge(d.y(), r.bottom() - a.y());
+}
+
 class CosmeticLines {
 public:
-    explicit CosmeticLines(const Pen& pen) : pattern_(CosmeticPattern(pen)) {}
+    // Pixels outside `limit` are never seen: a line much longer than it is
+    // walked only where it crosses it.
+    CosmeticLines(const Pen& pen, const QRect& limit) : pattern_(CosmeticPattern(pen)), limit_(limit) {}
+
+    void Segment(QPoint a, QPoint b) {
+        const std::int64_t dx = std::int64_t(b.x()) - a.x(), dy = std::int64_t(b.y()) - a.y();
+        const std::int64_t length = std::max(std::abs(dx), std::abs(dy));
+        if (length <= kLongLine) return Walk(a, b);
+        double t0 = 0, t1 = 1;
+        const QRectF area = QRectF(limit_).adjusted(-2, -2, 2, 2);
+        if (!ClipSegment(QPointF(a), QPointF(double(dx), double(dy)), area, t0, t1)) return Skip(length);
+        const auto at = [&](double t) {
+            return QPoint(int(std::lround(a.x() + t * double(dx))), int(std::lround(a.y() + t * double(dy))));
+        };
+        const std::int64_t before = std::llround(t0 * double(length)), upTo = std::llround(t1 * double(length));
+        Skip(before);
+        Walk(at(t0), at(t1));
+        Skip(length - upTo);
+    }
+    void Paint(DeviceContext& dc, const PaintSource& pen, int rop2) {
+        PaintPoints(dc, dashes_, pen, rop2);
+        if (dc.state.bkMode == OPAQUE) PaintPoints(dc, gaps_, SolidSource(dc.state.bkColor), rop2);
+    }
+
+private:
+    static constexpr std::int64_t kLongLine = 1 << 15;
 
     // Bresenham from a to b, leaving out b as the platform does.
-    void Segment(QPoint a, QPoint b) {
+    void Walk(QPoint a, QPoint b) {
         int dx = std::abs(b.x() - a.x()), dy = -std::abs(b.y() - a.y());
         int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
         int err = dx + dy;
@@ -303,24 +351,27 @@ public:
             }
         }
     }
-    void Plot(QPoint p) {
-        bool on = true;
-        if (!pattern_.empty()) {
-            on = index_ % 2 == 0;
-            if (++step_ >= int(std::max<DWORD>(pattern_[index_], 1))) {
-                step_ = 0;
-                index_ = (index_ + 1) % pattern_.size();
-            }
+    // Whether the pattern is on at this pixel; moves it on by one.
+    bool Advance() {
+        if (pattern_.empty()) return true;
+        const bool on = index_ % 2 == 0;
+        if (++step_ >= int(std::max<DWORD>(pattern_[index_], 1))) {
+            step_ = 0;
+            index_ = (index_ + 1) % pattern_.size();
         }
-        (on ? dashes_ : gaps_).push_back(p);
+        return on;
+    }
+    void Plot(QPoint p) {
+        (Advance() ? dashes_ : gaps_).push_back(p);
         bounds_ |= QRect(p, QSize(1, 1));
     }
-    void Paint(DeviceContext& dc, const PaintSource& pen, int rop2) {
-        PaintPoints(dc, dashes_, pen, rop2);
-        if (dc.state.bkMode == OPAQUE) PaintPoints(dc, gaps_, SolidSource(dc.state.bkColor), rop2);
+    // The pattern run on by `count` pixels not drawn.
+    void Skip(std::int64_t count) {
+        if (pattern_.empty()) return;
+        std::int64_t period = 0;
+        for (DWORD part : pattern_) period += std::max<DWORD>(part, 1);
+        for (count %= period; count > 0; --count) Advance();
     }
-
-private:
     void PaintPoints(DeviceContext& dc, const std::vector<QPoint>& points, const PaintSource& source, int rop2) {
         if (points.empty()) return;
         QImage mask(bounds_.size(), QImage::Format_Alpha8);
@@ -330,6 +381,7 @@ private:
     }
 
     std::vector<DWORD> pattern_;
+    QRect limit_;
     size_t index_ = 0;
     int step_ = 0;
     std::vector<QPoint> dashes_, gaps_;
@@ -340,6 +392,9 @@ Pen* CurrentPen(DeviceContext& dc) {
     Pen* pen = FindPen(dc.state.pen);
     return pen && pen->Style() != PS_NULL ? pen : nullptr;
 }
+
+// The device's whole drawable area: symmetric under a mirrored layout.
+QRect DeviceBounds(DeviceContext& dc) { return QRect(QPoint(0, 0), DeviceSize(dc)); }
 
 double PenWidth(DeviceContext& dc, const Pen& pen) { return std::max(1.0, std::abs(ScaleX(dc.state, pen.width))); }
 
@@ -386,7 +441,7 @@ void StrokeLines(DeviceContext& dc, const std::vector<QPoint>& points, bool clos
     }
     PaintSource color = SolidSource(PenColor(dc, *pen));
     if (pen->Cosmetic()) {
-        CosmeticLines lines(*pen);
+        CosmeticLines lines(*pen, DeviceBounds(dc));
         for (size_t i = 1; i < points.size(); ++i) lines.Segment(points[i - 1], points[i]);
         if (closed) lines.Segment(points.back(), points.front());
         lines.Paint(dc, color, dc.state.rop2);
@@ -397,7 +452,7 @@ void StrokeLines(DeviceContext& dc, const std::vector<QPoint>& points, bool clos
     for (size_t i = 1; i < points.size(); ++i) path.lineTo(QPointF(points[i]) + QPointF(0.5, 0.5));
     if (closed) path.closeSubpath();
     QPoint at;
-    QImage mask = StrokeMask(path, *pen, PenWidth(dc, *pen), &at);
+    QImage mask = StrokeMask(path, *pen, PenWidth(dc, *pen), DeviceBounds(dc), &at);
     PaintMask(dc, mask, at, color, dc.state.rop2);
 }
 
@@ -410,7 +465,7 @@ void StrokeCurve(DeviceContext& dc, const QPainterPath& path) {
         return;
     }
     QPoint at;
-    QImage mask = StrokeMask(path, *pen, pen->Cosmetic() ? 1.0 : PenWidth(dc, *pen), &at);
+    QImage mask = StrokeMask(path, *pen, pen->Cosmetic() ? 1.0 : PenWidth(dc, *pen), DeviceBounds(dc), &at);
     PaintMask(dc, mask, at, SolidSource(PenColor(dc, *pen)), dc.state.rop2);
 }
 
@@ -424,7 +479,8 @@ void FillPath(DeviceContext& dc, const QPainterPath& path) {
         return;
     }
     QPoint at;
-    QImage mask = FillMask(path, dc.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill, &at);
+    QImage mask =
+        FillMask(path, dc.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill, DeviceBounds(dc), &at);
     PaintMask(dc, mask, at, brush, dc.state.rop2);
 }
 

@@ -309,7 +309,7 @@ void PaintTextBackground(DeviceContext& dc, QPointF reference, QPointF alignShif
     QPainterPath visible;
     visible.addRect(drawn);
     QPoint at;
-    QImage mask = FillMask(path.intersected(visible), Qt::WindingFill, &at);
+    QImage mask = FillMask(path.intersected(visible), Qt::WindingFill, drawn, &at);
     PaintMask(dc, mask, CutMaskPosition(dc, box, at, mask.width()), SolidSource(dc.state.bkColor), R2_COPYPEN, true);
 }
 

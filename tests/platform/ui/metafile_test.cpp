@@ -1,6 +1,6 @@
 // Metafile pictures: the size read from an enhanced and a placeable header,
-// the bytes written back unchanged, anything else refused, and the framed
-// placeholder drawn in place of the records.
+// the bytes written back unchanged, anything else refused, and the records
+// played when the picture is drawn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "platform/gdi/wingdi_emf.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/metafile.h"
+#include "tests/platform/gdi/metafile_fixture.h"
 
 namespace {
 
@@ -100,17 +101,64 @@ TEST(Metafile, ClipboardFormatsCarryTheBytesAndTheExtent) {
     EXPECT_FALSE(TPicture::SupportsClipboardFormat(CF_TEXT));
 }
 
-TEST(Metafile, DrawsAFramedPlaceholder) {
-    TMetafile metafile;
-    TStringStream in(PlaceableMetafileOf("records", 2540, 2540));
-    metafile.LoadFromStream(&in);
+// Drawn, a metafile plays its records into the rectangle it is given: the
+// sample's red ellipse and its bitmap's colours land where the rectangle
+// puts them, nothing outside it; an empty one draws nothing.
+TEST(Metafile, DrawsItsRecordsIntoTheRectangle) {
+    for (const std::string& data : {SampleWmf(), SampleEmf()}) {
+        TMetafile metafile;
+        TStringStream in(data);
+        metafile.LoadFromStream(&in);
+        SCOPED_TRACE(metafile.Enhanced() ? "enhanced" : "placeable");
+        EXPECT_NEAR(metafile.Width(), 200, 1);
+        TBitmap bitmap;
+        bitmap.SetSize(300, 200);
+        bitmap.Canvas()->FillRect(TRect(0, 0, 300, 200));
+        bitmap.Canvas()->StretchDraw(TRect(50, 50, 250, 150), &metafile);
+        EXPECT_EQ(bitmap.Canvas()->Pixels(100, 100), clRed) << "the ellipse";
+        EXPECT_EQ(bitmap.Canvas()->Pixels(235, 140), clYellow) << "the bitmap's corner";
+        EXPECT_EQ(bitmap.Canvas()->Pixels(55, 55), clWhite);
+        EXPECT_EQ(bitmap.Canvas()->Pixels(45, 100), clWhite);
+    }
+    TMetafile empty;
     TBitmap bitmap;
-    bitmap.SetSize(100, 100);
-    bitmap.Canvas()->FillRect(TRect(0, 0, 100, 100));
-    bitmap.Canvas()->StretchDraw(TRect(0, 0, 96, 96), &metafile);
-    EXPECT_NE(bitmap.Canvas()->Pixels(0, 50), clWhite) << "the frame";
-    EXPECT_NE(bitmap.Canvas()->Pixels(48, 48), clWhite) << "the cross";
-    EXPECT_EQ(bitmap.Canvas()->Pixels(20, 60), clWhite);
+    bitmap.SetSize(20, 20);
+    bitmap.Canvas()->FillRect(TRect(0, 0, 20, 20));
+    bitmap.Canvas()->StretchDraw(TRect(0, 0, 20, 20), &empty);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(10, 10), clWhite);
+}
+
+// What a canvas drew comes back when the metafile is drawn: its raster,
+// and the recorded metafile plays the same raster (its text records do
+// not draw over it).
+TEST(Metafile, ACanvasDrawingIsDrawnBack) {
+    TMetafile metafile;
+    metafile.SetWidth(60);
+    metafile.SetHeight(30);
+    {
+        TMetafileCanvas canvas(&metafile, 0);
+        canvas.Brush()->SetColor(clRed);
+        canvas.FillRect(TRect(0, 0, 30, 30));
+        canvas.Brush()->SetColor(clWhite);
+        canvas.TextOut(32, 5, "维修");
+    }
+    TBitmap played, recorded;
+    for (TBitmap* b : {&played, &recorded}) {
+        b->SetSize(60, 30);
+        b->Canvas()->FillRect(TRect(0, 0, 60, 30));
+    }
+    played.Canvas()->Draw(0, 0, &metafile);
+    const RECT whole{0, 0, 60, 30};
+    EXPECT_TRUE(PlayEnhMetaFile(recorded.Canvas()->Handle(), metafile.Handle(), &whole));
+    EXPECT_EQ(played.Canvas()->Pixels(10, 10), clRed);
+    int differing = 0, text = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+            differing += played.Canvas()->Pixels(x, y) != recorded.Canvas()->Pixels(x, y);
+            text += x >= 30 && played.Canvas()->Pixels(x, y) == clBlack;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(text, 20);
 }
 
 // What a metafile canvas drew is read back from the one raster record: a
@@ -231,16 +279,20 @@ TEST(Metafile, ACanvasRecordsItsTextInOrder) {
     }
     std::vector<TextRecord> records;
     ASSERT_TRUE(EnumEnhMetaFile(0, metafile.Handle(), CollectRecord, &records, nullptr));
-    ASSERT_EQ(records.size(), 5u);
+    // The text records sit in a saved state whose clip is empty.
+    ASSERT_EQ(records.size(), 8u);
     EXPECT_EQ(records[0].type, EMR_HEADER);
     EXPECT_EQ(records[1].type, EMR_STRETCHDIBITS);
-    EXPECT_EQ(records[2].text, u"AB-CD");
-    EXPECT_EQ(records[3].text, u"第 2 页");
-    EXPECT_EQ(records[4].type, EMR_EOF);
-    EXPECT_EQ(records[2].bounds.left, 10);
-    EXPECT_EQ(records[2].bounds.top, 20);
-    EXPECT_GT(records[2].bounds.right, 10 + 20);
-    EXPECT_EQ(records[3].bounds.left, 30);
+    EXPECT_EQ(records[2].type, EMR_SAVEDC);
+    EXPECT_EQ(records[3].type, EMR_INTERSECTCLIPRECT);
+    EXPECT_EQ(records[4].text, u"AB-CD");
+    EXPECT_EQ(records[5].text, u"第 2 页");
+    EXPECT_EQ(records[6].type, EMR_RESTOREDC);
+    EXPECT_EQ(records[7].type, EMR_EOF);
+    EXPECT_EQ(records[4].bounds.left, 10);
+    EXPECT_EQ(records[4].bounds.top, 20);
+    EXPECT_GT(records[4].bounds.right, 10 + 20);
+    EXPECT_EQ(records[5].bounds.left, 30);
     // The raster holds the text too.
     TMemoryStream stream;
     metafile.SaveToStream(&stream);

@@ -15,9 +15,13 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/storage.h"
+#include "platform/rtl/streams.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/metafile.h"
 #include "support/command_output.h"
 #include "support/temp_dir.h"
+#include "tests/platform/gdi/metafile_fixture.h"
 
 namespace {
 
@@ -412,6 +416,30 @@ TEST_F(BiffWriterTest, PicturesAreObjectsWithTheirMetafiles) {
     EXPECT_EQ(U32(data, 4), data.size() - 8);
     EXPECT_EQ(U32(data, 8), 0x9AC6CDD7u);
     EXPECT_FALSE(pictures[0]->continues.empty());  // 9,000 bytes of pixels go on in CONTINUE records
+}
+
+// A metafile picture goes in as what it draws: the picture's metafile,
+// read back from the workbook, shows the sample's red ellipse.
+TEST_F(BiffWriterTest, AMetafilePictureGoesInAsItsDrawing) {
+    TbuzXLSWorkbook book;
+    TbuzXLSWorksheet* sheet = book.AddSheet();
+    TMetafile logo;
+    TStringStream in(SampleEmf());
+    logo.LoadFromStream(&in);
+    TPicture picture;
+    picture.SetGraphic(&logo);
+    sheet->AddImage(1, 1, 4, 6, &picture, false);
+    const std::vector<const Record*> pictures = All(Walk(Stream(Save(book))), 0x007F);
+    ASSERT_EQ(pictures.size(), 1u);
+    TMetafile stored;
+    TStringStream bytes(pictures[0]->data.substr(8));
+    stored.LoadFromStream(&bytes);
+    EXPECT_NEAR(stored.Width(), 200, 1);
+    TBitmap drawn;
+    drawn.SetSize(200, 100);
+    drawn.Canvas()->Draw(0, 0, &stored);
+    EXPECT_EQ(drawn.Canvas()->Pixels(50, 50), clRed);
+    EXPECT_EQ(drawn.Canvas()->Pixels(185, 90), clYellow);
 }
 
 // Run only where LibreOffice is installed: it computes the formula.

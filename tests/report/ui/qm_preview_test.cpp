@@ -17,6 +17,7 @@
 #include "platform/ui/extctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/metafile.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/modalresponder.h"
 #include "platform/ui/stdctrls.h"
@@ -29,6 +30,7 @@
 #include "platform/win/winuser.h"
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_memoview.h"
+#include "report/core/qm_pictureview.h"
 #include "report/core/qm_pages.h"
 #include "report/core/qm_printer.h"
 #include "report/core/qm_units.h"
@@ -40,6 +42,7 @@
 #include "report/ui/qm_previewform.h"
 #include "report/ui/qm_progr.h"
 #include "support/temp_dir.h"
+#include "tests/platform/gdi/metafile_fixture.h"
 #include "tests/report/ui/dialog_answer.h"
 
 namespace {
@@ -59,6 +62,53 @@ std::string PageObjects(const std::string& text, const std::string& url) {
     memo->SaveToStream(&out);
     return out.DataString();
 }
+
+// A prepared page's record of a picture object holding a metafile logo,
+// written on after what `page` holds (a picture's record names where it
+// ends in the page).
+void WriteLogo(TStream* page, const std::string& metafile, int left) {
+    std::unique_ptr<TQmPictureView> logo(TQmPictureView::Create());
+    logo->SetName("Logo1");
+    logo->SetspBounds(left, 60, 200, 100);
+    TMetafile picture;
+    TStringStream in(metafile);
+    picture.LoadFromStream(&in);
+    logo->Picture()->SetGraphic(&picture);
+    logo->InPreparedPage = true;
+    page->WriteBuffer("\1", 1);
+    logo->SaveToStream(page);
+}
+
+// A window as shown, kept as a screenshot of the given name, its pixels
+// read back.
+class SurfaceShot {
+public:
+    SurfaceShot(HWND window, const std::string& name) : bitmap_(CaptureWindow(window)) {
+        SaveWindowScreenshot(window, ScreenshotDir() + name);
+        BITMAP info{};
+        GetObject(bitmap_, sizeof info, &info);
+        width_ = info.bmWidth;
+        height_ = info.bmHeight;
+        old_ = SelectObject(dc_, bitmap_);
+    }
+    ~SurfaceShot() {
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+        DeleteObject(bitmap_);
+    }
+    SurfaceShot(const SurfaceShot&) = delete;
+    SurfaceShot& operator=(const SurfaceShot&) = delete;
+    bool Taken() const { return bitmap_ != 0; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    COLORREF Pixel(int x, int y) const { return GetPixel(dc_, x, y); }
+
+private:
+    HBITMAP bitmap_;
+    HDC dc_ = CreateCompatibleDC(0);
+    HGDIOBJ old_ = 0;
+    int width_ = 0, height_ = 0;
+};
 
 class PreviewPanel : public testing::Test {
 protected:
@@ -82,6 +132,13 @@ protected:
         }
     }
     TRect At(int index) const { return report->EndPages()->GetPage(index)->PreviewRect; }
+    // The drawing surface shown and painted.
+    SurfaceShot Shown(const std::string& name) {
+        host->Show();
+        DispatchQueuedMessages();
+        preview->DrawPanel()->Repaint();
+        return SurfaceShot(preview->DrawPanel()->Handle(), name);
+    }
 
     std::unique_ptr<TQmReport> report{TQmReport::Create(nullptr)};
     std::unique_ptr<TForm> host{TForm::Create(nullptr, 0)};
@@ -153,6 +210,31 @@ TEST_F(PreviewPanel, RulersRunAlongTheCurrentPageWhenAskedFor) {
     EXPECT_TRUE(SaveWindowScreenshot(host->Handle(), ScreenshotDir() + "preview-rulers.png"));
 }
 
+// A metafile logo shows its drawing in the preview: the sample's red
+// ellipse and the colours of its bitmap, for a placeable and an enhanced
+// metafile side by side (screenshots/preview-metafile-logo.png).
+TEST_F(PreviewPanel, AMetafileLogoShowsItsDrawing) {
+    report->Pages()->AddReportPage();
+    auto* page = static_cast<TQmReportPage*>(report->Pages()->GetPage(0));
+    report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+    TQmEndPage* built = report->EndPages()->AddPage(page);
+    WriteLogo(built->Stream(), SampleWmf(), 60);
+    WriteLogo(built->Stream(), SampleEmf(), 300);
+    preview->Connect(report.get());
+    const SurfaceShot shot = Shown("preview-metafile-logo.png");
+    ASSERT_TRUE(shot.Taken());
+    // Two ellipses of 80 pixels across and two bitmaps' yellow quarters of
+    // 15 x 10 pixels.
+    int red = 0, yellow = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            red += shot.Pixel(x, y) == RGB(255, 0, 0);
+            yellow += shot.Pixel(x, y) == RGB(255, 255, 0);
+        }
+    EXPECT_GT(red, 2 * 4500);
+    EXPECT_GE(yellow, 2 * 140);
+}
+
 // A wide border is four lines with square ends: the frame is a full
 // rectangle with sharp outer corners, whatever the pen's own joins.
 TEST_F(PreviewPanel, AWideBorderHasSquareCorners) {
@@ -163,29 +245,18 @@ TEST_F(PreviewPanel, AWideBorderHasSquareCorners) {
     preview->Options()->BorderPen()->SetStyle(psSolid);
     preview->Connect(report.get());
     preview->ZoomOnePage();
-    host->Show();
-    DispatchQueuedMessages();
-    preview->DrawPanel()->Repaint();
-    SaveWindowScreenshot(preview->DrawPanel()->Handle(), ScreenshotDir() + "preview-wide-border.png");
-    const HBITMAP shot = CaptureWindow(preview->DrawPanel()->Handle());
-    ASSERT_TRUE(shot);
-    const HDC dc = CreateCompatibleDC(0);
-    const HGDIOBJ old = SelectObject(dc, shot);
+    const SurfaceShot shot = Shown("preview-wide-border.png");
+    ASSERT_TRUE(shot.Taken());
     TRect red{10000, 10000, -1, -1};
-    BITMAP info;
-    GetObject(shot, sizeof info, &info);
-    for (int y = 0; y < info.bmHeight; ++y)
-        for (int x = 0; x < info.bmWidth; ++x)
-            if (GetPixel(dc, x, y) == RGB(255, 0, 0))
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            if (shot.Pixel(x, y) == RGB(255, 0, 0))
                 red = TRect{std::min<int>(red.left, x), std::min<int>(red.top, y), std::max<int>(red.right, x),
                             std::max<int>(red.bottom, y)};
     ASSERT_GT(red.right, red.left + 100) << "a frame was drawn";
     for (const POINT corner : {POINT{red.left, red.top}, POINT{red.right, red.top}, POINT{red.left, red.bottom},
                                POINT{red.right, red.bottom}})
-        EXPECT_EQ(GetPixel(dc, corner.x, corner.y), RGB(255, 0, 0)) << corner.x << "," << corner.y;
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(shot);
+        EXPECT_EQ(shot.Pixel(corner.x, corner.y), RGB(255, 0, 0)) << corner.x << "," << corner.y;
 }
 
 TEST_F(PreviewPanel, TheCurrentPageStaysInRangeAndFollowsScrolling) {

@@ -1,0 +1,367 @@
+// Playing the records of an enhanced metafile: 32-bit fields, objects
+// numbered by the records, the frame fitted onto the destination.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/bezier.h"
+#include "platform/gdi/metafileplayback.h"
+#include "platform/gdi/metafileplayer.h"
+#include "platform/gdi/metafilerecord.h"
+#include "platform/rtl/codepage.h"
+
+namespace {
+
+using metafile::Player;
+
+enum : std::uint32_t {
+    EMR_HEADER = 1, EMR_POLYBEZIER = 2, EMR_POLYGON = 3, EMR_POLYLINE = 4, EMR_POLYBEZIERTO = 5,
+    EMR_POLYLINETO = 6, EMR_POLYPOLYLINE = 7, EMR_POLYPOLYGON = 8, EMR_SETWINDOWEXTEX = 9,
+    EMR_SETWINDOWORGEX = 10, EMR_SETVIEWPORTEXTEX = 11, EMR_SETVIEWPORTORGEX = 12, EMR_SETBRUSHORGEX = 13,
+    EMR_EOF = 14, EMR_SETPIXELV = 15, EMR_SETMAPMODE = 17, EMR_SETBKMODE = 18, EMR_SETPOLYFILLMODE = 19,
+    EMR_SETROP2 = 20, EMR_SETSTRETCHBLTMODE = 21, EMR_SETTEXTALIGN = 22, EMR_SETTEXTCOLOR = 24,
+    EMR_SETBKCOLOR = 25, EMR_MOVETOEX = 27, EMR_EXCLUDECLIPRECT = 29, EMR_INTERSECTCLIPRECT = 30,
+    EMR_SCALEVIEWPORTEXTEX = 31, EMR_SCALEWINDOWEXTEX = 32, EMR_SAVEDC = 33, EMR_RESTOREDC = 34,
+    EMR_SELECTOBJECT = 37, EMR_CREATEPEN = 38, EMR_CREATEBRUSHINDIRECT = 39, EMR_DELETEOBJECT = 40,
+    EMR_ELLIPSE = 42, EMR_RECTANGLE = 43, EMR_ROUNDRECT = 44, EMR_ARC = 45, EMR_CHORD = 46, EMR_PIE = 47,
+    EMR_LINETO = 54, EMR_SETARCDIRECTION = 57, EMR_EXTSELECTCLIPRGN = 75, EMR_BITBLT = 76, EMR_STRETCHBLT = 77,
+    EMR_SETDIBITSTODEVICE = 80, EMR_STRETCHDIBITS = 81, EMR_EXTCREATEFONTINDIRECTW = 82, EMR_EXTTEXTOUTA = 83,
+    EMR_EXTTEXTOUTW = 84, EMR_POLYBEZIER16 = 85, EMR_POLYGON16 = 86, EMR_POLYLINE16 = 87,
+    EMR_POLYBEZIERTO16 = 88, EMR_POLYLINETO16 = 89, EMR_POLYPOLYLINE16 = 90, EMR_POLYPOLYGON16 = 91,
+    EMR_CREATEDIBPATTERNBRUSHPT = 94, EMR_EXTCREATEPEN = 95,
+};
+
+constexpr std::size_t kMinHeaderBytes = 88, kHeaderWithMicrometres = 108;
+
+class EmfRecord : public MetafileRecord {
+public:
+    using MetafileRecord::MetafileRecord;
+    int I(std::size_t at) const { return S32(at); }
+    RECT Rect(std::size_t at) const { return RECT{S32(at), S32(at + 4), S32(at + 8), S32(at + 12)}; }
+    // The bytes a record's offset and size name, or none when they leave it.
+    std::string_view Part(std::size_t offsetAt, std::size_t sizeAt) const {
+        return Bytes(U32(offsetAt), U32(sizeAt));
+    }
+    std::vector<POINT> Points(std::size_t at, std::size_t count, bool small) const {
+        std::vector<POINT> points(count);
+        for (std::size_t i = 0; i < count; ++i)
+            points[i] = small ? POINT{S16(at + 4 * i), S16(at + 4 * i + 2)} : POINT{S32(at + 8 * i), S32(at + 8 * i + 4)};
+        return points;
+    }
+};
+
+// Points after the bounds and the count, checked against the record.
+bool ReadPoints(const EmfRecord& r, bool small, std::vector<POINT>& points) {
+    const std::size_t count = r.U32(24), size = small ? 4 : 8;
+    if (!r.Holds(28, 0) || count > (r.Size() - 28) / size) return false;
+    points = r.Points(28, count, small);
+    return true;
+}
+
+void PolyPoly(const Player& player, const EmfRecord& r, bool small, bool polygon) {
+    const std::size_t polys = r.U32(24), total = r.U32(28), size = small ? 4 : 8;
+    if (!r.Holds(32, 0) || polys > (r.Size() - 32) / 4) return;
+    const std::size_t pointsAt = 32 + 4 * polys;
+    if (total > (r.Size() - pointsAt) / size) return;
+    std::vector<int> counts;
+    std::vector<DWORD> lineCounts;
+    std::size_t sum = 0;
+    for (std::size_t i = 0; i < polys; ++i) {
+        const DWORD count = r.U32(32 + 4 * i);
+        sum += count;
+        if (sum > total) return;
+        counts.push_back(int(count));
+        lineCounts.push_back(count);
+    }
+    const std::vector<POINT> points = r.Points(pointsAt, sum, small);
+    if (polygon)
+        PolyPolygon(player.Dc(), points.data(), counts.data(), int(polys));
+    else
+        PolyPolyline(player.Dc(), points.data(), lineCounts.data(), DWORD(polys));
+}
+
+void CreateFont(Player& player, const EmfRecord& r) {
+    if (!r.Holds(12, 28)) return;
+    LOGFONTA font;
+    font.lfHeight = r.I(12);
+    font.lfWidth = r.I(16);
+    font.lfEscapement = r.I(20);
+    font.lfOrientation = r.I(24);
+    font.lfWeight = r.I(28);
+    font.lfItalic = r.U8(32);
+    font.lfUnderline = r.U8(33);
+    font.lfStrikeOut = r.U8(34);
+    font.lfCharSet = r.U8(35);
+    font.lfOutPrecision = r.U8(36);
+    font.lfClipPrecision = r.U8(37);
+    font.lfQuality = r.U8(38);
+    font.lfPitchAndFamily = r.U8(39);
+    std::u16string face;
+    for (std::size_t i = 0; i < LF_FACESIZE && r.Holds(40 + 2 * i, 2) && r.U16(40 + 2 * i); ++i)
+        face += char16_t(r.U16(40 + 2 * i));
+    const AnsiString name = WideToAnsi(face);
+    std::memcpy(font.lfFaceName, name.data(), std::min<std::size_t>(name.size(), LF_FACESIZE - 1));
+    player.Store(r.U32(8), CreateFontIndirect(&font), font.lfCharSet);
+}
+
+void CreatePen(Player& player, const EmfRecord& r, bool extended) {
+    if (!extended) {
+        if (r.Holds(12, 16)) player.Store(r.U32(8), ::CreatePen(r.I(12), r.I(16), r.U32(24) & 0xFFFFFF));
+        return;
+    }
+    if (!r.Holds(28, 24)) return;
+    const std::size_t entries = r.U32(48);
+    if (entries > (r.Size() - 52) / 4) return;
+    std::vector<DWORD> styles(entries);
+    for (std::size_t i = 0; i < entries; ++i) styles[i] = r.U32(52 + 4 * i);
+    LOGBRUSH brush;
+    brush.lbStyle = r.U32(36);
+    // A pen of a pattern brush draws in its colour here.
+    if (brush.lbStyle != BS_SOLID && brush.lbStyle != BS_NULL && brush.lbStyle != BS_HATCHED) brush.lbStyle = BS_SOLID;
+    brush.lbColor = r.U32(40) & 0xFFFFFF;
+    brush.lbHatch = r.U32(44);
+    player.Store(r.U32(8), ExtCreatePen(r.U32(28), r.U32(32), &brush, DWORD(entries), entries ? styles.data() : nullptr));
+}
+
+void CreateBrush(Player& player, const EmfRecord& r) {
+    if (!r.Holds(12, 12)) return;
+    LOGBRUSH brush;
+    brush.lbStyle = r.U32(12);
+    if (brush.lbStyle != BS_SOLID && brush.lbStyle != BS_NULL && brush.lbStyle != BS_HATCHED) brush.lbStyle = BS_SOLID;
+    brush.lbColor = r.U32(16) & 0xFFFFFF;
+    brush.lbHatch = r.U32(20);
+    player.Store(r.U32(8), CreateBrushIndirect(&brush));
+}
+
+void CreateDibPatternBrush(Player& player, const EmfRecord& r) {
+    const auto dib = metafile::ReadDib(r.Part(16, 20), r.Part(24, 28), r.U32(12));
+    if (dib) player.Store(r.U32(8), player.PatternBrush(*dib));
+}
+
+void Select(Player& player, std::uint32_t index) {
+    if (index & 0x80000000u)
+        player.SelectStock(int(index & 0x7FFFFFFF));
+    else
+        player.Select(index);
+}
+
+// The region's rectangles are in the metafile's device units.
+void SelectClipRegion(Player& player, const EmfRecord& r) {
+    const std::size_t size = r.U32(8);
+    const int mode = r.I(12);
+    if (size == 0 || !r.Holds(16, size) || size < sizeof(RGNDATAHEADER)) {
+        if (mode == RGN_COPY) player.SelectClip(0, RGN_COPY);
+        return;
+    }
+    const std::size_t count = r.U32(24);
+    if (count > (size - sizeof(RGNDATAHEADER)) / sizeof(RECT)) return;
+    const metafile::Placement& p = player.Placed();
+    std::vector<char> data(sizeof(RGNDATAHEADER) + count * sizeof(RECT));
+    RGNDATAHEADER header;
+    header.nCount = DWORD(count);
+    header.nRgnSize = DWORD(count * sizeof(RECT));
+    std::memcpy(data.data(), &header, sizeof header);
+    for (std::size_t i = 0; i < count; ++i) {
+        const RECT source = r.Rect(16 + sizeof(RGNDATAHEADER) + i * sizeof(RECT));
+        const auto x = [&](LONG v) { return LONG(std::lround(v * p.sx + p.dx)); };
+        const auto y = [&](LONG v) { return LONG(std::lround(v * p.sy + p.dy)); };
+        RECT rect{std::min(x(source.left), x(source.right)), std::min(y(source.top), y(source.bottom)),
+                  std::max(x(source.left), x(source.right)), std::max(y(source.top), y(source.bottom))};
+        std::memcpy(data.data() + sizeof header + i * sizeof(RECT), &rect, sizeof rect);
+    }
+    const HRGN region = ExtCreateRegion(nullptr, DWORD(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
+    if (!region) return;
+    player.SelectClip(region, mode);
+    DeleteObject(region);
+}
+
+void ExtTextOut(Player& player, const EmfRecord& r, bool wide) {
+    const std::size_t count = r.U32(44), offset = r.U32(48), unit = wide ? 2 : 1;
+    const UINT options = r.U32(52);
+    if (!r.Holds(76, 0) || offset > r.Size() || count > (r.Size() - offset) / unit) return;
+    const RECT rect = r.Rect(56);
+    const RECT* clip = options & (ETO_OPAQUE | ETO_CLIPPED) ? &rect : nullptr;
+    std::vector<int> advances;
+    const std::size_t dxAt = r.U32(72);
+    if (dxAt && dxAt <= r.Size() && count <= (r.Size() - dxAt) / 4)
+        for (std::size_t i = 0; i < count; ++i) advances.push_back(r.I(dxAt + 4 * i));
+    const int x = r.I(36), y = r.I(40);
+    if (!wide) return player.DrawText(x, y, options, clip, r.Bytes(offset, count), advances);
+    std::u16string text(count, u'\0');
+    for (std::size_t i = 0; i < count; ++i) text[i] = char16_t(r.U16(offset + 2 * i));
+    player.DrawWideText(x, y, options, clip, text, advances);
+}
+
+void Blt(Player& player, const EmfRecord& r, bool stretch) {
+    if (!r.Holds(0, stretch ? 108 : 100)) return;
+    const int x = r.I(24), y = r.I(28), w = r.I(32), h = r.I(36);
+    const DWORD rop = r.U32(40);
+    if (r.U32(88) == 0) {
+        PatBlt(player.Dc(), x, y, w, h, rop);
+        return;
+    }
+    const auto dib = metafile::ReadDib(r.Part(84, 88), r.Part(92, 96), r.U32(80));
+    if (dib) player.DrawDib(*dib, x, y, w, h, r.I(44), r.I(48), stretch ? r.I(100) : w, stretch ? r.I(104) : h, rop);
+}
+
+void StretchDibits(Player& player, const EmfRecord& r) {
+    if (!r.Holds(0, 80)) return;
+    const auto dib = metafile::ReadDib(r.Part(48, 52), r.Part(56, 60), r.U32(64));
+    if (dib) player.DrawDib(*dib, r.I(24), r.I(28), r.I(72), r.I(76), r.I(32), r.I(36), r.I(40), r.I(44), r.U32(68));
+}
+
+void SetDibitsToDevice(Player& player, const EmfRecord& r) {
+    if (!r.Holds(0, 76)) return;
+    const auto dib = metafile::ReadDib(r.Part(48, 52), r.Part(56, 60), r.U32(64));
+    // Only a whole bitmap in one record: bands of scan lines are not drawn.
+    if (!dib || r.U32(68) != 0 || r.U32(72) < DWORD(std::abs(dib->info.bmiHeader.biHeight))) return;
+    const int w = r.I(40), h = r.I(44);
+    player.DrawDib(*dib, r.I(24), r.I(28), w, h, r.I(32), r.I(36), w, h, SRCCOPY);
+}
+
+// Plays one record; false at the end of the metafile.
+bool Play(Player& player, std::uint32_t type, const EmfRecord& r) {
+    const HDC dc = player.Dc();
+    const auto needs = [&](std::size_t bytes) { return r.Size() >= bytes; };
+    std::vector<POINT> points;
+    switch (type) {
+        case EMR_EOF: return false;
+        case EMR_SAVEDC: player.Save(); break;
+        case EMR_RESTOREDC: if (needs(12)) player.Restore(r.I(8)); break;
+        case EMR_SETMAPMODE: if (needs(12)) player.SetMapMode(r.I(8)); break;
+        case EMR_SETWINDOWEXTEX: if (needs(16)) player.SetWindowExt(r.I(8), r.I(12)); break;
+        case EMR_SETWINDOWORGEX: if (needs(16)) player.SetWindowOrg(r.I(8), r.I(12)); break;
+        case EMR_SETVIEWPORTEXTEX: if (needs(16)) player.SetViewportExt(r.I(8), r.I(12)); break;
+        case EMR_SETVIEWPORTORGEX: if (needs(16)) player.SetViewportOrg(r.I(8), r.I(12)); break;
+        case EMR_SCALEVIEWPORTEXTEX: if (needs(24)) player.ScaleViewportExt(r.I(8), r.I(12), r.I(16), r.I(20)); break;
+        case EMR_SCALEWINDOWEXTEX: if (needs(24)) player.ScaleWindowExt(r.I(8), r.I(12), r.I(16), r.I(20)); break;
+        case EMR_SETBRUSHORGEX: if (needs(16)) SetBrushOrgEx(dc, r.I(8), r.I(12), nullptr); break;
+        case EMR_SETBKMODE: if (needs(12)) SetBkMode(dc, r.I(8)); break;
+        case EMR_SETPOLYFILLMODE: if (needs(12)) SetPolyFillMode(dc, r.I(8)); break;
+        case EMR_SETROP2: if (needs(12)) SetROP2(dc, r.I(8)); break;
+        case EMR_SETSTRETCHBLTMODE: if (needs(12)) SetStretchBltMode(dc, r.I(8)); break;
+        case EMR_SETTEXTALIGN: if (needs(12)) SetTextAlign(dc, r.U32(8)); break;
+        case EMR_SETTEXTCOLOR: if (needs(12)) SetTextColor(dc, r.U32(8) & 0xFFFFFF); break;
+        case EMR_SETBKCOLOR: if (needs(12)) SetBkColor(dc, r.U32(8) & 0xFFFFFF); break;
+        case EMR_SETARCDIRECTION: if (needs(12)) SetArcDirection(dc, r.I(8)); break;
+        case EMR_SETPIXELV: if (needs(20)) SetPixelV(dc, r.I(8), r.I(12), r.U32(16) & 0xFFFFFF); break;
+        case EMR_MOVETOEX: if (needs(16)) MoveToEx(dc, r.I(8), r.I(12), nullptr); break;
+        case EMR_LINETO: if (needs(16)) LineTo(dc, r.I(8), r.I(12)); break;
+        case EMR_EXCLUDECLIPRECT:
+        case EMR_INTERSECTCLIPRECT: {
+            if (!needs(24)) break;
+            const RECT rect = r.Rect(8);
+            (type == EMR_EXCLUDECLIPRECT ? &ExcludeClipRect : &IntersectClipRect)(dc, rect.left, rect.top, rect.right,
+                                                                                 rect.bottom);
+            break;
+        }
+        case EMR_EXTSELECTCLIPRGN: if (needs(16)) SelectClipRegion(player, r); break;
+        case EMR_SELECTOBJECT: if (needs(12)) Select(player, r.U32(8)); break;
+        case EMR_DELETEOBJECT: if (needs(12)) player.Delete(r.U32(8)); break;
+        case EMR_CREATEPEN: CreatePen(player, r, false); break;
+        case EMR_EXTCREATEPEN: CreatePen(player, r, true); break;
+        case EMR_CREATEBRUSHINDIRECT: CreateBrush(player, r); break;
+        case EMR_CREATEDIBPATTERNBRUSHPT: if (needs(32)) CreateDibPatternBrush(player, r); break;
+        case EMR_EXTCREATEFONTINDIRECTW: CreateFont(player, r); break;
+        case EMR_ELLIPSE:
+        case EMR_RECTANGLE: {
+            if (!needs(24)) break;
+            const RECT b = r.Rect(8);
+            (type == EMR_ELLIPSE ? &Ellipse : &Rectangle)(dc, b.left, b.top, b.right, b.bottom);
+            break;
+        }
+        case EMR_ROUNDRECT: {
+            if (!needs(32)) break;
+            const RECT b = r.Rect(8);
+            RoundRect(dc, b.left, b.top, b.right, b.bottom, r.I(24), r.I(28));
+            break;
+        }
+        case EMR_ARC:
+        case EMR_CHORD:
+        case EMR_PIE: {
+            if (!needs(40)) break;
+            const RECT b = r.Rect(8);
+            const auto shape = type == EMR_ARC ? &Arc : type == EMR_PIE ? &Pie : &Chord;
+            shape(dc, b.left, b.top, b.right, b.bottom, r.I(24), r.I(28), r.I(32), r.I(36));
+            break;
+        }
+        case EMR_POLYGON:
+        case EMR_POLYGON16:
+            if (ReadPoints(r, type == EMR_POLYGON16, points)) Polygon(dc, points.data(), int(points.size()));
+            break;
+        case EMR_POLYLINE:
+        case EMR_POLYLINE16:
+            if (ReadPoints(r, type == EMR_POLYLINE16, points)) Polyline(dc, points.data(), int(points.size()));
+            break;
+        case EMR_POLYLINETO:
+        case EMR_POLYLINETO16:
+            if (ReadPoints(r, type == EMR_POLYLINETO16, points)) PolylineTo(dc, points.data(), DWORD(points.size()));
+            break;
+        case EMR_POLYBEZIER:
+        case EMR_POLYBEZIER16:
+            if (ReadPoints(r, type == EMR_POLYBEZIER16, points)) PolyBezier(dc, points.data(), DWORD(points.size()));
+            break;
+        case EMR_POLYBEZIERTO:
+        case EMR_POLYBEZIERTO16:
+            if (ReadPoints(r, type == EMR_POLYBEZIERTO16, points)) PolyBezierTo(dc, points.data(), DWORD(points.size()));
+            break;
+        case EMR_POLYPOLYGON:
+        case EMR_POLYPOLYGON16: PolyPoly(player, r, type == EMR_POLYPOLYGON16, true); break;
+        case EMR_POLYPOLYLINE:
+        case EMR_POLYPOLYLINE16: PolyPoly(player, r, type == EMR_POLYPOLYLINE16, false); break;
+        case EMR_EXTTEXTOUTA:
+        case EMR_EXTTEXTOUTW: ExtTextOut(player, r, type == EMR_EXTTEXTOUTW); break;
+        case EMR_BITBLT:
+        case EMR_STRETCHBLT: Blt(player, r, type == EMR_STRETCHBLT); break;
+        case EMR_STRETCHDIBITS: StretchDibits(player, r); break;
+        case EMR_SETDIBITSTODEVICE: SetDibitsToDevice(player, r); break;
+        default: break;
+    }
+    return true;
+}
+
+// The frame (hundredths of a millimetre) in the metafile's device units,
+// onto the destination.
+void PlaceFrame(Player& player, const EmfRecord& header) {
+    double perMmX = double(header.I(72)) / header.I(80), perMmY = double(header.I(76)) / header.I(84);
+    if (header.U32(4) >= kHeaderWithMicrometres && header.Holds(100, 8) && header.I(100) > 0 && header.I(104) > 0) {
+        perMmX = double(header.I(72)) * 1000 / header.I(100);
+        perMmY = double(header.I(76)) * 1000 / header.I(104);
+    }
+    if (!std::isfinite(perMmX) || perMmX <= 0) perMmX = 96 / 25.4;
+    if (!std::isfinite(perMmY) || perMmY <= 0) perMmY = 96 / 25.4;
+    player.SetDeviceResolution(perMmX, perMmY);
+    const RECT frame = header.Rect(24);
+    double left = frame.left * perMmX / 100, top = frame.top * perMmY / 100;
+    double width = (double(frame.right) - frame.left) * perMmX / 100;
+    double height = (double(frame.bottom) - frame.top) * perMmY / 100;
+    if (width <= 0 || height <= 0) {
+        // No frame: the bounds, inclusive, in device units.
+        const RECT bounds = header.Rect(8);
+        left = bounds.left;
+        top = bounds.top;
+        width = double(bounds.right) - bounds.left + 1;
+        height = double(bounds.bottom) - bounds.top + 1;
+    }
+    player.Place(left, top, width, height);
+}
+
+}  // namespace
+
+bool PlayEnhancedMetafileRecords(HDC dc, std::string_view bytes, const RECT& rect) {
+    const EmfRecord header(bytes.substr(0, std::min<std::size_t>(bytes.size(), MetafileRecord(bytes).U32(4))));
+    if (header.Size() < kMinHeaderBytes || header.U32(0) != EMR_HEADER || header.U32(40) != 0x464D4520) return false;
+    Player player(dc, Player::MappingKind::Emulated, rect);
+    player.SetCapacity(header.U16(56));
+    PlaceFrame(player, header);
+    for (std::size_t at = header.Size(); bytes.size() - at >= 8;) {
+        const MetafileRecord head(bytes.substr(at, 8));
+        const std::size_t size = head.U32(4);
+        if (size < 8 || size > bytes.size() - at) return false;
+        if (!Play(player, head.U32(0), EmfRecord(bytes.substr(at, size)))) return true;
+        at += size;
+    }
+    // Bytes too few for a record, or no end record.
+    return false;
+}

@@ -1,0 +1,350 @@
+// Playing Windows and enhanced metafiles onto a DC: the sample pictures
+// against the renderings kept with the tests, the DC left as it was, and
+// damaged files drawing what came before the damage.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/gdi/imagecodecs.h"
+#include "platform/gdi/metafileplayback.h"
+#include "platform/gdi/metafileplayer.h"
+#include "platform/gdi/metafiles.h"
+#include "platform/gdi/wingdi_emf.h"
+#include "support/temp_dir.h"
+#include "tests/platform/gdi/gdi_fixture.h"
+#include "tests/platform/gdi/metafile_fixture.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string WithoutPlaceableHeader(const std::string& wmf) { return wmf.substr(22); }
+
+// A placeable metafile fitted into `rect`, its bounds from its header.
+void PlayWmf(HDC dc, const std::string& wmf, RECT rect) {
+    const auto word = [&](std::size_t at) { return int(std::int16_t(std::uint8_t(wmf[at]) | std::uint8_t(wmf[at + 1]) << 8)); };
+    PlayPlacedWindowsMetafile(dc, WithoutPlaceableHeader(wmf), RECT{word(6), word(8), word(10), word(12)}, rect);
+}
+
+void PlayEmf(HDC dc, const std::string& emf, RECT rect) { PlayEnhancedMetafileRecords(dc, emf, rect); }
+
+// Pixels differing by more than a little from the reference (text edges
+// may differ between font builds); the rendering is kept for people to
+// look at.
+int DifferingPixels(HDC dc, const char* name) {
+    const HBITMAP actual = HBITMAP(GetCurrentObject(dc, OBJ_BITMAP));
+    const std::string png = EncodePng(actual);
+    std::ofstream(ScreenshotDir() + name, std::ios::binary) << png;
+    const std::string golden = ReadFile(std::string(GDI_GOLDEN_DIR) + name);
+    if (golden.empty()) return 200 * 100;
+    const HBITMAP expected = DecodeImage(golden.data(), golden.size());
+    MemoryDC reference(200, 100);
+    const HDC source = CreateCompatibleDC(0);
+    const HGDIOBJ old = SelectObject(source, expected);
+    BitBlt(reference, 0, 0, 200, 100, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    DeleteObject(expected);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const COLORREF a = GetPixel(dc, x, y), e = GetPixel(reference, x, y);
+            const int d = std::abs(int(GetRValue(a)) - GetRValue(e)) + std::abs(int(GetGValue(a)) - GetGValue(e)) +
+                          std::abs(int(GetBValue(a)) - GetBValue(e));
+            if (d > 60) ++differing;
+        }
+    return differing;
+}
+
+// How many states the DC has saved.
+int SavedStates(HDC dc) {
+    const int level = SaveDC(dc);
+    RestoreDC(dc, -1);
+    return level - 1;
+}
+
+int DarkPixels(HDC dc, RECT area) {
+    int dark = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (GetPixel(dc, x, y) == RGB(0, 0, 0)) ++dark;
+    return dark;
+}
+
+}  // namespace
+
+// What the records say, at the picture's own size: a red ellipse with a
+// blue border, a green line and polyline, 维修 in black and the four
+// colours of the bitmap.
+TEST(MetafilePlayback, SamplePicturesRenderLikeTheirReferences) {
+    struct Case {
+        const char* name;
+        void (*play)(HDC, const std::string&, RECT);
+        std::string bytes;
+    } cases[] = {{"metafile_wmf.png", PlayWmf, SampleWmf()}, {"metafile_emf.png", PlayEmf, SampleEmf()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryDC dc(200, 100);
+        c.play(dc, c.bytes, RECT{0, 0, 200, 100});
+        EXPECT_EQ(GetPixel(dc, 50, 50), RGB(255, 0, 0)) << "the ellipse's inside";
+        EXPECT_EQ(GetPixel(dc, 50, 11), RGB(0, 0, 255)) << "its border";
+        EXPECT_EQ(GetPixel(dc, 5, 5), kWhite) << "outside it";
+        EXPECT_EQ(GetPixel(dc, 150, 10), RGB(0, 160, 0)) << "the line";
+        EXPECT_EQ(GetPixel(dc, 165, 80), RGB(255, 0, 0)) << "the bitmap's top left";
+        EXPECT_EQ(GetPixel(dc, 185, 80), RGB(0, 255, 0));
+        EXPECT_EQ(GetPixel(dc, 165, 90), RGB(0, 0, 255));
+        EXPECT_EQ(GetPixel(dc, 185, 90), RGB(255, 255, 0));
+        EXPECT_GT(DarkPixels(dc, RECT{100, 45, 150, 72}), 40) << "the text";
+        EXPECT_LE(DifferingPixels(dc, c.name), 200 * 100 / 50);
+    }
+}
+
+// Fitted into another rectangle, the picture scales with it; the DC's
+// mapping, objects and clip are as before, and every object is freed.
+TEST(MetafilePlayback, FitsTheRectangleAndLeavesTheDcAsItWas) {
+    for (const std::string& bytes : {SampleWmf(), SampleEmf()}) {
+        const bool enhanced = bytes[0] == 1;
+        SCOPED_TRACE(enhanced ? "enhanced" : "placeable");
+        MemoryDC dc(400, 400);
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, 2, 2, nullptr);
+        SetViewportExtEx(dc, 1, 1, nullptr);  // logical units are half pixels
+        IntersectClipRect(dc, 0, 0, 700, 700);
+        const HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN), brush = GetCurrentObject(dc, OBJ_BRUSH);
+        const DWORD objects = GetGuiResources(0, GR_GDIOBJECTS);
+        const RECT rect{200, 200, 600, 400};  // 200x100 pixels at (100, 100)
+        (enhanced ? PlayEmf : PlayWmf)(dc, bytes, rect);
+        EXPECT_EQ(GetGuiResources(0, GR_GDIOBJECTS), objects);
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush);
+        SIZE extent;
+        GetWindowExtEx(dc, &extent);
+        EXPECT_EQ(extent.cx, 2);
+        RECT clip;
+        GetClipBox(dc, &clip);
+        EXPECT_EQ(clip.right, 700);
+        SetMapMode(dc, MM_TEXT);
+        EXPECT_EQ(GetPixel(dc, 150, 150), RGB(255, 0, 0));
+        EXPECT_EQ(GetPixel(dc, 105, 105), kWhite);
+        EXPECT_EQ(GetPixel(dc, 99, 150), kWhite) << "nothing left of the rectangle";
+        EXPECT_EQ(GetPixel(dc, 285, 190), RGB(255, 255, 0));
+    }
+}
+
+// A clip region of the metafile stays within the clip the DC had: a
+// region covering everything draws only in the DC's clip.
+TEST(MetafilePlayback, ClipRegionsStayWithinTheDcsClip) {
+    EmfWriter e;
+    RECT whole{-1000, -1000, 1000, 1000};
+    e.AddBytes(75, D32(48) + D32(RGN_COPY) + D32(32) + D32(RDH_RECTANGLES) + D32(1) + D32(16) + D32(whole.left) +
+                       D32(whole.top) + D32(whole.right) + D32(whole.bottom) + D32(whole.left) + D32(whole.top) +
+                       D32(whole.right) + D32(whole.bottom));
+    e.Add(39, {1, BS_SOLID, 0x0000FF, 0}).Add(37, {1}).Add(37, {0x80000000 | NULL_PEN});
+    e.Add(43, {0, 0, 100, 100});
+    e.Add(30, {0, 0, 50, 100});  // then only the left half
+    e.Add(39, {2, BS_SOLID, 0xFF0000, 0}).Add(37, {2}).Add(43, {0, 0, 100, 100});
+    MemoryDC dc(100, 100);
+    IntersectClipRect(dc, 0, 0, 80, 100);
+    PlayEnhancedMetafileRecords(dc, e.File(RECT{0, 0, 100 * 27000 / 1024, 100 * 20300 / 768}, 3), RECT{0, 0, 100, 100});
+    EXPECT_EQ(GetPixel(dc, 20, 50), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 60, 50), RGB(255, 0, 0));
+    SelectClipRgn(dc, 0);
+    EXPECT_EQ(GetPixel(dc, 90, 50), kWhite) << "outside the DC's clip";
+}
+
+// PlayMetaFile plays onto the DC's own mapping; the metafile's mapping
+// records change it only while it plays.
+TEST(MetafilePlayback, PlayMetaFileUsesTheDcsMapping) {
+    WmfWriter w;
+    w.Add(0x0103, {MM_ANISOTROPIC}).Add(0x020C, {10, 10}).Add(0x020E, {20, 20});  // doubled
+    w.Add(0x02FC, {BS_SOLID, 0x00FF, 0, 0}).Add(0x012D, {0}).Add(0x041B, {10, 10, 0, 0});
+    const std::string bits = w.Bits(1);
+    const HMETAFILE metafile = SetMetaFileBitsEx(UINT(bits.size()), reinterpret_cast<const BYTE*>(bits.data()));
+    MemoryDC dc(60, 60);
+    SetViewportOrgEx(dc, 10, 10, nullptr);
+    EXPECT_TRUE(PlayMetaFile(dc, metafile));
+    EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    EXPECT_EQ(GetPixel(dc, 25, 25), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 5, 5), kWhite);
+    EXPECT_EQ(GetPixel(dc, 35, 35), kWhite);
+    EXPECT_FALSE(PlayMetaFile(dc, 0));
+    DeleteMetaFile(metafile);
+}
+
+// Text bytes are in the font's character set: Chinese ones are the
+// system's code page, Western ones the Western code page; the advances of
+// a character's bytes add up.
+TEST(MetafilePlayback, TextIsDecodedInTheFontsCharset) {
+    struct Case {
+        std::string bytes;
+        BYTE charset;
+        std::u16string text;
+        std::vector<int> advances;
+    } cases[] = {
+        {"维a", GB2312_CHARSET, u"维a", {12, 5}},
+        {"维a", DEFAULT_CHARSET, u"维a", {12, 5}},
+        {"\x80\xE9", ANSI_CHARSET, u"\u20AC\u00E9", {7, 5}},
+        {"\x81\x40", GB2312_CHARSET, u"丂", {11}},  // a trail byte below 0x80
+    };
+    for (const Case& c : cases) {
+        std::vector<int> byteAdvances(c.bytes.size());
+        for (std::size_t i = 0; i < c.bytes.size(); ++i) byteAdvances[i] = i + 1 == c.bytes.size() ? 5 : 6;
+        if (c.charset == ANSI_CHARSET) byteAdvances = {7, 5};
+        std::vector<int> advances;
+        EXPECT_EQ(metafile::DecodeText(c.bytes, c.charset, byteAdvances, &advances), c.text);
+        EXPECT_EQ(advances, c.advances);
+    }
+}
+
+// Damaged files: every cut of the samples, sizes beyond the data, counts
+// far beyond the record. Nothing is read past the data, the DC comes back
+// as it was, and what came before the damage is drawn.
+TEST(MetafilePlayback, DamagedFilesDrawWhatCameBeforeTheDamage) {
+    const std::string wmf = SampleWmf(), emf = SampleEmf();
+    const DWORD objects = GetGuiResources(0, GR_GDIOBJECTS);
+    for (std::size_t size = 22; size < wmf.size(); ++size) {
+        MemoryDC dc(200, 100);
+        PlayWmf(dc, wmf.substr(0, size), RECT{0, 0, 200, 100});
+    }
+    for (std::size_t size = 0; size < emf.size(); ++size) {
+        MemoryDC dc(200, 100);
+        PlayEmf(dc, emf.substr(0, size), RECT{0, 0, 200, 100});
+    }
+    EXPECT_EQ(GetGuiResources(0, GR_GDIOBJECTS), objects);
+
+    // Cut just after the ellipse: it is drawn, nothing after it is.
+    const std::size_t afterEllipse = emf.find(std::string("\x2A\0\0\0\x18\0\0\0", 8)) + 24;
+    {
+        MemoryDC cut(200, 100);
+        EXPECT_FALSE(PlayEnhancedMetafileRecords(cut, emf.substr(0, afterEllipse + 5), RECT{0, 0, 200, 100}));
+        EXPECT_EQ(GetPixel(cut, 50, 50), RGB(255, 0, 0));
+        EXPECT_EQ(GetPixel(cut, 150, 10), kWhite);
+    }
+
+    struct Hostile {
+        const char* what;
+        std::string bytes;
+    } wmfs[] = {
+        {"a record larger than the file", WmfWriter().Add(0x0418, {180, 180, 20, 20}).Bits(0).substr(0, 18) +
+                                              D32(0x7FFFFFFF) + W16(0x0418) + W16(1)},
+        {"a polygon of 32767 points in 3 words", WmfWriter().Add(0x0324, {32767, 1, 2}).Bits(0)},
+        {"a polypolygon whose counts exceed the record",
+         WmfWriter().Add(0x0538, {2, 30000, 30000, 1, 1, 2, 2}).Bits(0)},
+        {"a text longer than its record", WmfWriter().Add(0x0521, {30000, 0x4141}).Bits(0)},
+        {"an ext text with a negative count", WmfWriter().Add(0x0A32, {10, 10, -5, 0}).Bits(0)},
+        {"a bitmap claiming 65535x65535", WmfWriter().AddBytes(0x0F43, D32(SRCCOPY) + W16(0) + std::string(16, '\1') +
+                                                                           D32(40) + D32(65535) + D32(65535) + W16(1) +
+                                                                           W16(32) + std::string(24, '\0')).Bits(0)},
+        {"selecting and deleting objects never made", WmfWriter().Add(0x012D, {7}).Add(0x01F0, {65535}).Bits(0)},
+        {"more objects than the table", WmfWriter().Add(0x02FC, {0, 0, 0, 0}).Add(0x02FC, {0, 0, 0, 0}).Bits(1)},
+        {"restoring more than was saved", WmfWriter().Add(0x0127, {-5}).Add(0x0127, {3}).Bits(0)},
+    };
+    for (const Hostile& h : wmfs) {
+        SCOPED_TRACE(h.what);
+        MemoryDC dc(50, 50);
+        PlayWindowsMetafileRecords(dc, h.bytes);
+        EXPECT_EQ(SavedStates(dc), 0);
+    }
+    Hostile emfs[] = {
+        {"a polygon count beyond the record", EmfWriter().Add(3, {0, 0, 0, 0, 0x40000000, 1, 2}).File({0, 0, 100, 100}, 1)},
+        {"a polypolygon whose counts exceed the points",
+         EmfWriter().Add(8, {0, 0, 0, 0, 2, 4, 0x7FFFFFFF, 0x7FFFFFFF, 1, 1, 2, 2}).File({0, 0, 100, 100}, 1)},
+        {"text whose offset lies outside the record",
+         EmfWriter().Add(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0x10000000, 0x7FFFFFF0, 0, 0, 0, 0, 0, 0}).File({0, 0, 100, 100}, 1)},
+        {"a bitmap whose offsets leave the record",
+         EmfWriter().Add(81, {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0xFFFFFFF0, 40, 80, 0xFFFFFFFF, 0, SRCCOPY, 9, 9})
+             .File({0, 0, 100, 100}, 1)},
+        {"a region of a billion rectangles", EmfWriter().Add(75, {48, RGN_COPY, 32, 1, 1000000000, 16, 0, 0, 9, 9})
+                                                 .File({0, 0, 100, 100}, 1)},
+        {"a pen with more style entries than bytes",
+         EmfWriter().Add(95, {1, 0, 0, 0, 0, PS_USERSTYLE | PS_GEOMETRIC, 1, 0, 0, 0, 0x7FFFFFFF}).File({0, 0, 100, 100}, 2)},
+        {"an object number beyond the table", EmfWriter().Add(39, {0x7FFFFFFF, 0, 0, 0}).Add(37, {0x7FFFFFFF})
+                                                  .Add(40, {0x7FFFFFFF}).File({0, 0, 100, 100}, 1)},
+        {"a record of size 0", EmfWriter().File({0, 0, 100, 100}, 1).substr(0, 88) + D32(42) + D32(0)},
+        {"a header claiming more than the file", D32(1) + D32(0x7FFFFFFF) + std::string(80, '\0')},
+        {"a Bézier curve of a million points in a small record",
+         EmfWriter().Add(85, {0, 0, 0, 0, 1000000, 0, 0, 0x7FFF7FFF}).File({0, 0, 100, 100}, 1)},
+    };
+    for (const Hostile& h : emfs) {
+        SCOPED_TRACE(h.what);
+        MemoryDC dc(50, 50);
+        PlayEnhancedMetafileRecords(dc, h.bytes, RECT{0, 0, 50, 50});
+        EXPECT_EQ(SavedStates(dc), 0);
+    }
+    EXPECT_EQ(GetGuiResources(0, GR_GDIOBJECTS), objects);
+}
+
+// The records beyond the sample, each drawn on a 100x100 picture of a
+// 100x100 rectangle, where one unit is one pixel.
+TEST(MetafilePlayback, RecordsDrawWhatTheySay) {
+    const auto emf = [](EmfWriter e) { return e.File(RECT{0, 0, 100 * 27000 / 1024, 100 * 20300 / 768}, 8); };
+    const auto wmf = [](WmfWriter w) { return w.Placeable(RECT{0, 0, 100, 100}, 96, 8); };
+    const auto redBrush = [](int index) { return EmfWriter().Add(39, {index, BS_SOLID, 0x0000FF, 0}).Add(37, {index}); };
+    struct Probe {
+        int x, y;
+        COLORREF color;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"a DIB pattern brush repeats its bitmap",
+         emf(EmfWriter()
+                 .AddBytes(94, D32(1) + D32(DIB_RGB_COLORS) + D32(32) + D32(40) + D32(72) + D32(16) + DibHeader() + DibRows())
+                 .Add(37, {1})
+                 .Add(37, {0x80000000 | NULL_PEN})
+                 .Add(43, {0, 0, 101, 101})),
+         {{0, 0, RGB(255, 0, 0)}, {1, 0, RGB(0, 255, 0)}, {0, 1, RGB(0, 0, 255)}, {3, 3, RGB(255, 255, 0)}}},
+        {"hundredths of a millimetre, y upwards",
+         emf(redBrush(1).Add(17, {MM_HIMETRIC}).Add(43, {0, 0, 1000, -1000})),
+         {{18, 18, RGB(255, 0, 0)}, {18, 45, RGB(255, 255, 255)}}},
+        {"a restored state takes the brush back",
+         emf(EmfWriter().Add(33, {}).Add(39, {1, BS_SOLID, 0x0000FF, 0}).Add(37, {1}).Add(34, {-1}).Add(43, {10, 10, 90, 90})),
+         {{50, 50, RGB(255, 255, 255)}, {10, 50, RGB(0, 0, 0)}}},
+        {"an excluded rectangle is left alone",
+         emf(redBrush(1).Add(29, {40, 40, 60, 60}).Add(43, {0, 0, 100, 100})),
+         {{20, 20, RGB(255, 0, 0)}, {50, 50, RGB(255, 255, 255)}}},
+        {"a pie is filled between its radii",
+         emf(redBrush(1).Add(47, {0, 0, 100, 100, 100, 50, 50, 0})),
+         {{70, 30, RGB(255, 0, 0)}, {30, 70, RGB(255, 255, 255)}}},
+        {"a bit-block without a bitmap paints the brush",
+         emf(redBrush(1).Add(76, {0, 0, 0, 0, 10, 10, 30, 30, PATCOPY, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})),
+         {{20, 20, RGB(255, 0, 0)}, {50, 50, RGB(255, 255, 255)}}},
+        {"an ANSI text record in a Chinese font",
+         emf(EmfWriter()
+                 .AddBytes(82, D32(1) + D32(-40) + std::string(16, '\0') + std::string("\0\0\0", 3) + char(GB2312_CHARSET) +
+                                   std::string(68, '\0'))
+                 .Add(37, {1})
+                 .AddBytes(83, D32(0) + D32(0) + D32(0) + D32(0) + D32(1) + D32(0) + D32(0) + D32(10) + D32(10) + D32(4) +
+                                   D32(76) + D32(0) + std::string(20, '\0') + "维修")),
+         {}},
+        {"a polypolygon fills each polygon",
+         wmf(WmfWriter().Add(0x02FC, {BS_SOLID, 0x00FF, 0, 0}).Add(0x012D, {0}).Add(0x0538, {2, 4, 4, 0, 0, 40, 0, 40, 40, 0, 40,
+                                                                                            60, 60, 100, 60, 100, 100, 60, 100})),
+         {{20, 20, RGB(255, 0, 0)}, {80, 80, RGB(255, 0, 0)}, {50, 50, RGB(255, 255, 255)}}},
+        {"an opaque text rectangle in the background colour",
+         wmf(WmfWriter().Add(0x0201, {0x00FF, 0}).Add(0x0A32, {10, 10, 0, ETO_OPAQUE, 20, 20, 80, 80})),
+         {{50, 50, RGB(255, 0, 0)}, {10, 10, RGB(255, 255, 255)}}},
+        {"a bitmap blitted one to one",
+         wmf(WmfWriter().AddBytes(0x0940, D32(SRCCOPY) + W16(0) + W16(0) + W16(2) + W16(2) + W16(5) + W16(5) + DibHeader() +
+                                              DibRows())),
+         {{5, 5, RGB(255, 0, 0)}, {6, 6, RGB(255, 255, 0)}, {7, 7, RGB(255, 255, 255)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryDC dc(100, 100);
+        (c.bytes[0] == 1 ? PlayEmf : PlayWmf)(dc, c.bytes, RECT{0, 0, 100, 100});
+        for (const Probe& p : c.probes) EXPECT_EQ(GetPixel(dc, p.x, p.y), p.color) << p.x << "," << p.y;
+        if (c.probes.empty()) {
+            EXPECT_GT(DarkPixels(dc, RECT{10, 10, 60, 50}), 30);
+        }
+    }
+}
