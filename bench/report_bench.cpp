@@ -3,13 +3,14 @@
 // page footer with the page number, built over 50,000 service orders into
 // 1,000 prepared pages; beside it a plain loop that reads the same 400,000
 // fields through the same dataset and formats them with the same display
-// formats into a memory stream (goal: the build within 30 times the loop).
-// The resident memory after a build is reported too.
+// formats into a memory stream (goal: the build within 10 times the loop),
+// and the resident memory after the build under 150 MB.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <unistd.h>
 
+#include "bench/goals.h"
 #include "bench/service_orders_db.h"
 #include "bench/side_by_side.h"
 #include "gui_bench_main.h"
@@ -119,7 +120,7 @@ struct OrdersReport {
 void BM_BuildAgainstPlainLoop(benchmark::State& state) {
     OrdersReport orders;
     int pages = 0;
-    TimeSideBySide(
+    const double ratio = TimeSideBySide(
         state,
         [&] {
             if (!orders.report->BuildPreparedPages()) state.SkipWithError(orders.report->ErrorText.c_str());
@@ -128,6 +129,8 @@ void BM_BuildAgainstPlainLoop(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(orders.FormatEveryField()); });
     state.counters["pages"] = pages;
     state.counters["resident_MB"] = ResidentBytes() / 1e6;
+    ReportGoal("building 1,000 pages / the plain field loop", ratio, Bound::AtMost, 10);
+    ReportGoal("resident MB after the build", ResidentBytes() / 1e6, Bound::AtMost, 150);
 }
 BENCHMARK(BM_BuildAgainstPlainLoop)->UseManualTime()->Iterations(BenchIterations(3))->Unit(benchmark::kMillisecond);
 
