@@ -3,6 +3,8 @@
 // right after the compressed data.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <string>
 
 #include "report/core/qm_zlibex.h"
@@ -91,6 +93,17 @@ TEST(QmZLibEx, TruncatedOrDamagedDataRaises) {
             EXPECT_TRUE(e.Message() == "data error" || e.Message() == "buffer error") << e.Message();
         }
     }
+}
+
+TEST(QmZLibEx, InflatingGivesBackItsMemory) {
+    TMemoryStream source;
+    Fill(source, Compressed(SamplePage(), zcFastest));
+    const auto heldBefore = mallinfo2().uordblks;
+    for (int i = 0; i < 100; ++i) {
+        TMemoryStream target;
+        DecompressStream(&source, &target);
+    }
+    EXPECT_LT(mallinfo2().uordblks, heldBefore + 256 * 1024);
 }
 
 TEST(QmZLibEx, ReadingToTheEndLeavesTheSourceRightAfterTheData) {
