@@ -134,7 +134,7 @@ void RepaintWindowWithChildren(benchmark::State& state) {
         });
     ReportGoal("repaint of 300 children / one image", ratio, Bound::AtMost, 2);
 }
-BENCHMARK(RepaintWindowWithChildren)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(RepaintWindowWithChildren)->UseManualTime()->Iterations(BenchIterations(500))->Unit(benchmark::kMicrosecond);
 
 // Three procedures deep: a bound member, a free subclass, then the class's own.
 LRESULT ClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
