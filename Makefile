@@ -35,7 +35,7 @@ test: build
 
 bench: build
 	@tools/install-deps lua5.4 libreoffice-calc-nogui python3
-	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+	@tools/run-benchmarks $(BUILD)
 
 # Leaks count too, but for what system libraries keep for the process's
 # life (tests/lsan.supp: fonts, the session bus).

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/bench_main.h"
+#include "bench/goals.h"
 #include "platform/data/ado.h"
 #include "platform/data/field.h"
 #include "platform/rtl/codepage.h"
@@ -73,21 +74,28 @@ std::size_t ReadEveryCell(sqlite3* db, const std::string& sql) {
     return sum;
 }
 
-void ReportSideBySide(benchmark::State& state, const char* reference, double referenceSeconds, const char* ours,
-                      double oursSeconds) {
+// Answers the ratio of the two times.
+double ReportSideBySide(benchmark::State& state, const char* reference, double referenceSeconds, const char* ours,
+                        double oursSeconds) {
     const double iterations = static_cast<double>(state.iterations());
     state.counters[reference] = referenceSeconds * 1000 / iterations;
     state.counters[ours] = oursSeconds * 1000 / iterations;
     state.counters["ratio"] = oursSeconds / referenceSeconds;
+    return oursSeconds / referenceSeconds;
 }
+
+// Seconds an iteration of the ORDER BY took, for the open-and-sort's goal.
+double sqliteOrderBySeconds = 0;
 
 void BM_QueryOpenAndSort(benchmark::State& state) {
     auto connection = Connect(kRows);
-    double growth = 0;
+    double growth = 0, seconds = 0;
     for (auto _ : state) {
         const double before = ResidentBytes();
+        const auto started = std::chrono::steady_clock::now();
         auto query = OpenAll(connection.get());
         query->SetSort("顾客姓名");
+        seconds += Seconds(started);
         growth = std::max(growth, ResidentBytes() - before);
         benchmark::DoNotOptimize(query->RecordCount());
         state.PauseTiming();
@@ -95,13 +103,18 @@ void BM_QueryOpenAndSort(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["snapshot_MB"] = growth / (1024.0 * 1024.0);
+    ReportGoal("open and sort / SQLite ORDER BY", seconds / double(state.iterations()) / sqliteOrderBySeconds,
+               Bound::AtMost, 2);
+    ReportGoal("open and sort snapshot MB", growth / (1024.0 * 1024.0), Bound::AtMost, 200);
 }
 
 void BM_SqliteOrderBy(benchmark::State& state) {
     sqlite3* db = nullptr;
     Check(sqlite3_open_v2(Database().File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
     const std::string sql = U(u8"select * from 流水记录 order by 顾客姓名");
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) benchmark::DoNotOptimize(ReadEveryCell(db, sql));
+    sqliteOrderBySeconds = Seconds(started) / double(state.iterations());
     sqlite3_close(db);
 }
 
@@ -129,7 +142,8 @@ void BM_OpenBesideSqlite(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
     sqlite3_close(db);
-    ReportSideBySide(state, "sqlite_ms", sqliteSeconds, "open_ms", openSeconds);
+    const double ratio = ReportSideBySide(state, "sqlite_ms", sqliteSeconds, "open_ms", openSeconds);
+    if (rows == kManyRows) ReportGoal("open 1,000,000 rows / SQLite", ratio, Bound::AtMost, 1.3);
     state.counters["bytes_per_row"] = growth / rows;
 }
 
@@ -156,7 +170,8 @@ void BM_SortBesideStdSort(benchmark::State& state) {
         state.SetIterationTime(seconds);
         query->SetSort("");
     }
-    ReportSideBySide(state, "std_sort_ms", stdSortSeconds, "sort_ms", sortSeconds);
+    const double ratio = ReportSideBySide(state, "std_sort_ms", stdSortSeconds, "sort_ms", sortSeconds);
+    if (rows == kManyRows) ReportGoal("sort 1,000,000 rows / std::sort", ratio, Bound::AtMost, 2);
 }
 
 }  // namespace

@@ -16,9 +16,11 @@
 //   statement alone (goal: under 1.3 times).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
+#include "bench/goals.h"
 #include "bench/list_window.h"
 #include "datagrid/DBGridVynFilterEdit.h"
 #include "gui_bench_main.h"
@@ -40,7 +42,7 @@ ListWindow& Window() {
 void OpenAndFirstPaint(benchmark::State& state) {
     ListWindow& window = Window();
     double counted = 0;
-    TimeSideBySide(
+    const double ratio = TimeSideBySide(
         state,
         [&] {
             std::unique_ptr<TADOQuery> query = window.NewQuery();
@@ -56,6 +58,7 @@ void OpenAndFirstPaint(benchmark::State& state) {
             benchmark::DoNotOptimize(query->RecordCount());
         });
     state.counters["footer_count"] = counted;
+    ReportGoal("open and first paint / open", ratio, Bound::AtMost, 1.3);
 }
 
 void RepaintAtTheLastRecord(benchmark::State& state) {
@@ -69,7 +72,8 @@ void RepaintAtTheLastRecord(benchmark::State& state) {
     last->Open();
     last->Last();
     ProcessMessages();
-    TimeSideBySide(state, [&] { atLast.Paint(); }, [&] { atFirst.Paint(); });
+    const double ratio = TimeSideBySide(state, [&] { atLast.Paint(); }, [&] { atFirst.Paint(); });
+    ReportGoal("repaint at the last record / at the first", ratio, Bound::AtMost, 1.2);
     atFirst.source->SetDataSet(nullptr);
     atLast.source->SetDataSet(nullptr);
 }
@@ -89,7 +93,7 @@ void TitleClickSort(benchmark::State& state) {
     ProcessMessages();
     const TRect cell = grid->CellRect(grid->DataToRawColumn(7), 0);  // 顾客姓名
     int clicks = 0;
-    TimeSideBySide(
+    const double ratio = TimeSideBySide(
         state,
         [&] {
             // Ten pixels apart, so that no click is a double click.
@@ -99,6 +103,7 @@ void TitleClickSort(benchmark::State& state) {
         },
         [&] { reference->SetSort(clicks++ % 2 ? "顾客姓名 DESC" : "顾客姓名"); });
     if (query->Sort() != reference->Sort()) state.SkipWithError("the click did not sort the query");
+    ReportGoal("title-click sort / Sort", query->Sort() == reference->Sort() ? ratio : NAN, Bound::AtMost, 1.3);
     window.source->SetDataSet(nullptr);
 }
 
@@ -138,7 +143,7 @@ void FilterRowInMemory(benchmark::State& state) {
     const std::string byPrice = U(u8"select * from 流水记录 where 价格 > 1000 and 价格 < 60000");
     const std::string byBoth = byPrice + U(u8" and 顾客姓名 like 'ab%'");
     int counted = 0, stepped = 0;
-    TimeSideBySide(
+    const double ratio = TimeSideBySide(
         state,
         [&] {
             // The last round's name condition goes; nothing is applied yet.
@@ -153,6 +158,7 @@ void FilterRowInMemory(benchmark::State& state) {
             StepRows(db, byBoth);
         });
     if (counted != stepped) state.SkipWithError("the footer does not count the filtered rows");
+    ReportGoal("filter row in memory / SQLite stepping", counted == stepped ? ratio : NAN, Bound::AtMost, 2);
     state.counters["rows"] = counted;
     sqlite3_close(db);
     grid->StopFilterEdit();
@@ -172,7 +178,7 @@ void FilterRowThroughSQL(benchmark::State& state) {
     query->Open();
     ProcessMessages();
     std::unique_ptr<TADOQuery> reference;
-    TimeSideBySide(
+    const double ratio = TimeSideBySide(
         state, [&] { FilterBy(grid, kPriceColumn, ">1000 & <60000"); },
         [&] {
             reference = std::make_unique<TADOQuery>(nullptr);
@@ -180,7 +186,9 @@ void FilterRowThroughSQL(benchmark::State& state) {
             reference->SQL()->SetText(query->SQL()->Text());
             reference->Open();
         });
-    if (reference->RecordCount() != query->RecordCount()) state.SkipWithError("the rows differ");
+    const bool same = reference->RecordCount() == query->RecordCount();
+    if (!same) state.SkipWithError("the rows differ");
+    ReportGoal("filter row through SQL / reopen", same ? ratio : NAN, Bound::AtMost, 1.3);
     state.counters["rows"] = query->RecordCount();
     grid->StopFilterEdit();
     window.source->SetDataSet(nullptr);

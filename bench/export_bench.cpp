@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "gui_bench_main.h"
+#include "bench/goals.h"
 #include "bench/service_orders_db.h"
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynImpExp.h"
@@ -152,6 +153,8 @@ void ExportBesideLibreOffice(benchmark::State& state) {
     // Per row, since the XLS holds fewer rows than the CSV.
     state.counters["soffice_over_xls"] = sofficeSeconds / kRows / (xlsSeconds / kXlsRecords);
     state.counters["soffice_over_csv"] = sofficeSeconds / csvSeconds;
+    ReportGoal("times faster than LibreOffice (XLS, per row)", sofficeSeconds / kRows / (xlsSeconds / kXlsRecords),
+               Bound::AtLeast, 10);
     // Our XLS read back by LibreOffice, cell by cell against our CSV.
     const std::string back = Folder() + "/back";
     std::system(("soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1' --outdir " + back +

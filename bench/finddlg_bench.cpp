@@ -7,8 +7,10 @@
 // Match Format on, comparing the shown text, is reported beside it.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
+#include "bench/goals.h"
 #include "bench/list_window.h"
 #include "datagrid/DBGridVynFindDlgs.h"
 #include "gui_bench_main.h"
@@ -50,7 +52,7 @@ void FindNextBesideLoop(benchmark::State& state) {
     if (dialog->FindColumns().Count() != 1) return state.SkipWithError("no column to search");
     const AnsiString search = AnsiUpperCase(kAbsentText);
     int loopFound = 0;
-    TimeSideBySide(
+    const double ratio = TimeSideBySide(
         state,
         [&] {
             PushModalAnswer({mrOk});  // the not-found message
@@ -62,7 +64,9 @@ void FindNextBesideLoop(benchmark::State& state) {
                 if (AnsiPos(search, AnsiUpperCase(name)) > 0) ++loopFound;
         });
     ResetModalResponder();
-    if (loopFound != 0 || query->RecNo() != 1) state.SkipWithError("the text was found");
+    const bool notFound = loopFound == 0 && query->RecNo() == 1;
+    if (!notFound) state.SkipWithError("the text was found");
+    if (!useFormat) ReportGoal("find next over every record / loop", notFound ? ratio : NAN, Bound::AtMost, 10);
     dialog->Close();
     window.source->SetDataSet(nullptr);
 }

@@ -17,6 +17,7 @@
 #include "app/mainfrm.h"
 #include "app/programfolder.h"
 #include "app/xiangxijilufrm.h"
+#include "bench/goals.h"
 #include "bench/service_orders_db.h"
 #include "datagrid/DBGridVynLib.h"
 #include "gui_bench_main.h"
@@ -97,11 +98,12 @@ void OpenListingEveryOrder(benchmark::State& state) {
     Program& program = TheProgram();
     Reference reference;
     Txiangxijilu* window = nullptr;
-    TimeSideBySide(
+    const double ratio = TimeSideBySide(
         state, [&] { window = program.OpenHistory(); },
         [&] { ReadWithSqlite(reference.db, U(u8"select * from 流水记录")); },
         [&] { program.CloseChildren(); });
     if (!window) return state.SkipWithError("the history window did not open");
+    ReportGoal("opening the history / SQLite reading", ratio, Bound::AtMost, 3);
     state.counters["rows"] = DM1->ADOQuery4->RecordCount();
     program.CloseChildren();
 }
@@ -111,7 +113,7 @@ void KeystrokeInTheImeiField(benchmark::State& state) {
     Reference reference;
     Txiangxijilu* window = program.OpenHistory();
     if (!window) return state.SkipWithError("the history window did not open");
-    TimeSideBySide(
+    const double ratio = TimeSideBySide(
         state,
         [&] {
             SimulateTyping("2");
@@ -125,6 +127,7 @@ void KeystrokeInTheImeiField(benchmark::State& state) {
             ProcessMessages();
         });
     if (window->Edit1->Text() != "12") return state.SkipWithError("the keystroke did not reach the field");
+    ReportGoal("IMEI keystroke / SQLite reading", ratio, Bound::AtMost, 3);
     state.counters["rows"] = DM1->ADOQuery4->RecordCount();
     program.CloseChildren();
 }

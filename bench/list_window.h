@@ -46,6 +46,14 @@ struct ListWindow {
         form->Show();
         ProcessMessages();
     }
+    // The form goes with the window: left on the screen it would cover the
+    // next list window's, and take the clicks meant for that one.
+    ~ListWindow() {
+        delete form;
+        ProcessMessages();
+    }
+    ListWindow(const ListWindow&) = delete;
+    ListWindow& operator=(const ListWindow&) = delete;
     std::unique_ptr<TADOQuery> NewQuery() {
         auto query = std::make_unique<TADOQuery>(nullptr);
         query->SetConnection(connection.get());

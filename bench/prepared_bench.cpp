@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_main.h"
+#include "goals.h"
 #include "report/core/qm_memoview.h"
 #include "report/core/qm_utils.h"
 #include "report/core/qm_zlibex.h"
@@ -71,7 +72,7 @@ void Compress(benchmark::State& state) {
     std::vector<std::unique_ptr<TMemoryStream>> streams;
     for (const std::string& page : pages) streams.push_back(PageStream(page));
     std::size_t ours = 0, theirs = 0;
-    TimeSideBySide(
+    const double ratio = TimeSideBySide(
         state,
         [&] {
             ours = 0;
@@ -86,6 +87,7 @@ void Compress(benchmark::State& state) {
     state.counters["raw_bytes"] = double(raw);
     state.counters["platform_bytes"] = double(ours);
     state.counters["reference_bytes"] = double(theirs);
+    ReportGoal("compressing / compress2", ratio, Bound::AtMost, 1.2);
 }
 
 void Decompress(benchmark::State& state) {
@@ -95,7 +97,7 @@ void Decompress(benchmark::State& state) {
         packed.push_back(ZlibCompression(page));
         streams.push_back(PageStream(packed.back()));
     }
-    TimeSideBySide(
+    const double ratio = TimeSideBySide(
         state,
         [&] {
             for (const auto& page : streams) {
@@ -112,6 +114,7 @@ void Decompress(benchmark::State& state) {
                            reinterpret_cast<const Bytef*>(packed[i].data()), packed[i].size());
             }
         });
+    ReportGoal("inflating / uncompress", ratio, Bound::AtMost, 2.5);
 }
 
 }  // namespace

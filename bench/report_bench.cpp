@@ -1,13 +1,14 @@
 // Building the benchmark report (orders_report.h) into 1,000 prepared
 // pages; beside it a plain loop that reads the same 400,000
 // fields through the same dataset and formats them with the same display
-// formats into a memory stream (goal: the build within 30 times the loop).
-// The resident memory after a build is reported too.
+// formats into a memory stream (goal: the build within 10 times the loop),
+// and the resident memory after the build under 150 MB.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <unistd.h>
 
+#include "bench/goals.h"
 #include "bench/orders_report.h"
 #include "bench/side_by_side.h"
 #include "gui_bench_main.h"
@@ -50,7 +51,7 @@ std::size_t FormatEveryField(OrdersReport& orders) {
 void BM_BuildAgainstPlainLoop(benchmark::State& state) {
     OrdersReport orders;
     int pages = 0;
-    TimeSideBySide(
+    const double ratio = TimeSideBySide(
         state,
         [&] {
             if (!orders.report->BuildPreparedPages()) state.SkipWithError(orders.report->ErrorText.c_str());
@@ -59,6 +60,8 @@ void BM_BuildAgainstPlainLoop(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(FormatEveryField(orders)); });
     state.counters["pages"] = pages;
     state.counters["resident_MB"] = ResidentBytes() / 1e6;
+    ReportGoal("building 1,000 pages / the plain field loop", ratio, Bound::AtMost, 10);
+    ReportGoal("resident MB after the build", ResidentBytes() / 1e6, Bound::AtMost, 150);
 }
 BENCHMARK(BM_BuildAgainstPlainLoop)->UseManualTime()->Iterations(BenchIterations(3))->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,14 @@
 // Timing the platform against its reference side by side in one run: each
 // iteration times both on the thread's CPU clock, one right after the
 // other, so a machine busy with other work slows both alike. The counters
-// give each one's median in microseconds and the ratio of the medians.
+// give each one's median in microseconds and the ratio of the medians,
+// which the run answers too (not a number when nothing ran).
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <vector>
 
@@ -26,7 +28,7 @@ inline double ThreadMicroseconds() {
 // `prepare` runs untimed before each pair (putting back what the last one
 // changed).
 template <class Platform, class Reference, class Prepare = void (*)()>
-void TimeSideBySide(benchmark::State& state, Platform platform, Reference reference, Prepare prepare = [] {}) {
+double TimeSideBySide(benchmark::State& state, Platform platform, Reference reference, Prepare prepare = [] {}) {
     std::vector<double> ours, theirs;
     for (auto _ : state) {
         prepare();
@@ -39,8 +41,9 @@ void TimeSideBySide(benchmark::State& state, Platform platform, Reference refere
         theirs.push_back(end - middle);
         state.SetIterationTime((end - start) / 1e6);
     }
-    if (ours.empty()) return;
+    if (ours.empty()) return std::nan("");
     state.counters["platform_us"] = Median(ours);
     state.counters["reference_us"] = Median(theirs);
     state.counters["ratio"] = Median(ours) / Median(theirs);
+    return Median(ours) / Median(theirs);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <memory>
 
+#include "bench/goals.h"
 #include "platform/rtl/finalization.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
@@ -149,9 +151,9 @@ void MeasureRepaint() {
     delete plain;
     FreeSkinManager();
     const double ratio = Median(ours) / Median(theirs);
-    std::printf("repaint of 300 controls: skinned %.0f us, unskinned %.0f us, ratio %.2f (goal at most 2.00): %s%s\n",
-                Median(ours), Median(theirs), ratio, ratio <= 2.0 ? "met" : "missed",
+    std::printf("repaint of 300 controls: skinned %.0f us, unskinned %.0f us%s\n", Median(ours), Median(theirs),
                 wasSkinned && wasPlain ? "" : " (the forms were not skinned as meant)");
+    ReportGoal("skinned repaint / unskinned", wasSkinned && wasPlain ? ratio : NAN, Bound::AtMost, 2);
 }
 
 }  // namespace
@@ -177,8 +179,8 @@ int main(int argc, char** argv) {
     }
     const double ratio = lzhMs / zlibMs;
     std::printf("payload %zu bytes; LZHUF %zu bytes, zlib %zu bytes\n", payload.size(), lzh.size(), zlib.size());
-    std::printf("decode: LZHUF %.2f ms, zlib inflate %.2f ms, ratio %.2f (goal at most 3.00): %s\n", lzhMs, zlibMs,
-                ratio, ratio <= 3.0 ? "met" : "missed");
+    std::printf("decode: LZHUF %.2f ms, zlib inflate %.2f ms\n", lzhMs, zlibMs);
+    ReportGoal("LZHUF decoding / zlib inflate", ratio, Bound::AtMost, 3);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StartGuiPlatform(argc, argv);
     MeasureRepaint();

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "goals.h"
 #include "gui_bench_main.h"
 #include "peer_seconds.h"
 #include "side_by_side.h"
@@ -95,6 +96,7 @@ void RepaintLastAgainstFirst(benchmark::State& state) {
     state.counters["last_us"] = Median(atLast);
     state.counters["first_us"] = Median(atFirst);
     state.counters["ratio"] = Median(atLast) / Median(atFirst);
+    ReportGoal("repaint at the last screen / at the first", Median(atLast) / Median(atFirst), Bound::AtMost, 1.2);
 }
 BENCHMARK(RepaintLastAgainstFirst)->UseManualTime()->Iterations(BenchIterations(40))->Unit(benchmark::kMillisecond);
 
@@ -122,13 +124,14 @@ void SortAgainstStdSort(benchmark::State& state) {
     grid->SortSettings()->SetColumn(2);
     const std::vector<std::string> keys = ShuffledKeys();
     std::vector<std::string> copy;
-    TimeSideBySide(
+    const double ratio = TimeSideBySide(
         state, [&] { grid->QSort(); }, [&] { std::sort(copy.begin(), copy.end()); },
         [&] {
             for (int r = 0; r < kRows; ++r) grid->SetCells(2, r + 1, keys[std::size_t(r)]);
             copy = keys;
         });
     delete form;
+    ReportGoal("sort / std::sort", ratio, Bound::AtMost, 2);
 }
 BENCHMARK(SortAgainstStdSort)->UseManualTime()->Iterations(BenchIterations(3))->Unit(benchmark::kMillisecond);
 
@@ -205,6 +208,7 @@ void LoadCsvBesidePython(benchmark::State& state) {
     state.counters["platform_s"] = Median(ours);
     state.counters["python_s"] = Median(python);
     state.counters["ratio"] = Median(ours) / Median(python);
+    ReportGoal("loading the CSV file / Python", Median(ours) / Median(python), Bound::AtMost, 1);
     state.counters["bytes_per_cell"] = bytesPerLoadedCell;
     state.counters["file_bytes_per_cell"] = bytesPerCell;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "goals.h"
 #include "gui_bench_main.h"
 #include "side_by_side.h"
 #include "platform/ui/testseams.h"
@@ -121,7 +122,7 @@ void RepaintWindowWithChildren(benchmark::State& state) {
         state.SkipWithError("the reference does not paint the form's pixels");
         return;
     }
-    TimeSideBySide(
+    const double ratio = TimeSideBySide(
         state,
         [&] {
             RedrawWindow(form.window, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -131,8 +132,9 @@ void RepaintWindowWithChildren(benchmark::State& state) {
             PaintReference(reference);
             benchmark::DoNotOptimize(reference.constBits());
         });
+    ReportGoal("repaint of 300 children / one image", ratio, Bound::AtMost, 2);
 }
-BENCHMARK(RepaintWindowWithChildren)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(RepaintWindowWithChildren)->UseManualTime()->Iterations(BenchIterations(500))->Unit(benchmark::kMicrosecond);
 
 // Three procedures deep: a bound member, a free subclass, then the class's own.
 LRESULT ClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

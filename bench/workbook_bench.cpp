@@ -1,8 +1,9 @@
 // Saving a spreadsheet: 100,000 rows of 20 columns of numbers and short
 // texts, two sheets of 50,000 rows, written as BIFF8 by our writer, side by
 // side with LibreOffice converting the same two halves from CSV to xls in
-// one headless run. Reports both times, their ratio and the writer's peak
-// memory (the process's peak resident size while it saves).
+// one headless run (goal: ours at least 10 times faster). Reports both
+// times, their ratio and the writer's peak memory (the process's peak
+// resident size while it saves).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "bench_main.h"
+#include "goals.h"
 #include "platform/rtl/sysutils.h"
 #include "report/ui/qm_buzwriters.h"
 
@@ -92,6 +94,7 @@ void SaveBesideLibreOffice(benchmark::State& state) {
     if (haveLibreOffice) {
         state.counters["libreoffice_s"] = theirs;
         state.counters["times_faster"] = theirs / ours;
+        ReportGoal("saving: times faster than LibreOffice", theirs / ours, Bound::AtLeast, 10);
     }
     std::system(("rm -rf " + folder).c_str());
 }

@@ -175,6 +175,23 @@ std::uint64_t HeadOf(const AnsiString& text) {
 // is a real byte of both texts, or the end of the shorter one.
 int CompareHeads(std::uint64_t a, std::uint64_t b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
+// Rows of alphabetic, non-blank texts whose heads all differ are ordered by
+// their heads alone, and in one order only, whichever way they are sorted:
+// then they are sorted so (descending for a negative `sign`) and true is
+// answered. Otherwise the entries are put back in row order, as they came.
+bool SortByDistinctHeads(std::vector<TSortEntry>& entries, int sign) {
+    for (const TSortEntry& entry : entries)
+        if (entry.style != ssAlphabetic || entry.blank) return false;
+    std::sort(entries.begin(), entries.end(), [sign](const TSortEntry& a, const TSortEntry& b) {
+        return sign > 0 ? a.head < b.head : b.head < a.head;
+    });
+    const auto alike = std::adjacent_find(entries.begin(), entries.end(),
+                                          [](const TSortEntry& a, const TSortEntry& b) { return a.head == b.head; });
+    if (alike == entries.end()) return true;
+    std::sort(entries.begin(), entries.end(), [](const TSortEntry& a, const TSortEntry& b) { return a.row < b.row; });
+    return false;
+}
+
 }  // namespace
 
 // ---- Comparing cells and rows ----------------------------------------------------------------
@@ -425,17 +442,19 @@ void TBavStringGrid::QuickSortRows(int col, int first, int last) {
             SortStyleOf(col, entry.row, text, text, entry.style, prefix, suffix);
         }
         const bool ignoreBlanks = sortSettings_->IgnoreBlanks();
-        HoareSortEntries(entries, first, sign, false, [&](const TSortEntry& a, const TSortEntry& b) {
-            if (a.row == b.row) return 0;  // the pivot meeting its own row
-            if (a.style == ssAlphabetic && a.head != b.head && !(ignoreBlanks && a.blank != b.blank))
-                return CompareHeads(a.head, b.head);
-            AnsiString buffer1, buffer2;
-            const AnsiString& text1 = SortText(col, a.row, buffer1);
-            const AnsiString& text2 = SortText(col, b.row, buffer2);
-            const int result = PlaceBlanks(CompareByStyle(a.style, col, a.row, b.row, text1, text2, {}, {}), text1,
-                                           text2, sortSettings_->Direction());
-            return BreakTieOnTheRight(col, a.row, b.row, result);
-        });
+        if (!SortByDistinctHeads(entries, sign)) {
+            HoareSortEntries(entries, first, sign, false, [&](const TSortEntry& a, const TSortEntry& b) {
+                if (a.row == b.row) return 0;  // the pivot meeting its own row
+                if (a.style == ssAlphabetic && a.head != b.head && !(ignoreBlanks && a.blank != b.blank))
+                    return CompareHeads(a.head, b.head);
+                AnsiString buffer1, buffer2;
+                const AnsiString& text1 = SortText(col, a.row, buffer1);
+                const AnsiString& text2 = SortText(col, b.row, buffer2);
+                const int result = PlaceBlanks(CompareByStyle(a.style, col, a.row, b.row, text1, text2, {}, {}), text1,
+                                               text2, sortSettings_->Direction());
+                return BreakTieOnTheRight(col, a.row, b.row, result);
+            });
+        }
     }
     MoveSortedRows(first, RowsOf(entries));
 }

@@ -186,12 +186,20 @@ void TCustomMemoryStream::SetPointer(void* memory, Int64 size) {
 
 Integer TMemoryStream::Write(const void* buffer, Integer count) {
     if (position_ < 0 || count <= 0) return 0;
-    Int64 end = position_ + count;
-    if (end > Size()) {
-        buffer_.resize(static_cast<std::size_t>(end));
+    const Int64 end = position_ + count;
+    const auto* bytes = static_cast<const Byte*>(buffer);
+    if (position_ == Size()) {
+        // Appending, as writers mostly do: the bytes go in without the
+        // zeros a resize would write first.
+        buffer_.insert(buffer_.end(), bytes, bytes + count);
         SetPointer(buffer_.data(), end);
+    } else {
+        if (end > Size()) {
+            buffer_.resize(static_cast<std::size_t>(end));
+            SetPointer(buffer_.data(), end);
+        }
+        std::memcpy(buffer_.data() + position_, bytes, static_cast<std::size_t>(count));
     }
-    std::memcpy(buffer_.data() + position_, buffer, static_cast<std::size_t>(count));
     position_ = end;
     return count;
 }

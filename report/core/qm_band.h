@@ -57,6 +57,7 @@ public:
     TQmCustomBandView();
     ~TQmCustomBandView() override;
 
+    TQmCustomBandView* AsBand() override { return this; }
     bool IsInsertable() const override { return false; }
     // Bands are drawn only on a designer's canvas: fitted to the page, the
     // pattern, the outline, the columns of a data band and the title.

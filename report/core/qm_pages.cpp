@@ -428,7 +428,7 @@ void TQmReportPage::SaveToStream(TStream* stream) {
 
 TQmCustomBandView* TQmReportPage::FindBand(TQmBandType kind) const {
     for (TQmView* view : GetObjects())
-        if (auto* band = dynamic_cast<TQmCustomBandView*>(view); band && band->BandType == kind) return band;
+        if (TQmCustomBandView* band = view->AsBand(); band && band->BandType == kind) return band;
     return nullptr;
 }
 

@@ -146,6 +146,9 @@ public:
     void Assign(TPersistent* source) override;
     // Stores the name and tells the object it changed.
     void SetName(const AnsiString& value) override;
+    // This view as a band, or null: the build looks for bands among a
+    // page's objects for every record, where a cast would cost much more.
+    virtual TQmCustomBandView* AsBand() { return nullptr; }
 
     // ---- The option word.
     bool Flag(Cardinal bit) const { return (Flags & bit) != 0; }

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -48,8 +49,7 @@ struct TCustomZStream::ZState {
 TCustomZStream::TCustomZStream(TStream* stream)
     : stream_(stream),
       streamPosition_(stream->Position()),
-      z_(std::make_unique<ZState>()),
-      buffer_(std::make_unique<Byte[]>(BufferSize)) {}
+      z_(std::make_unique<ZState>()) {}
 
 TCustomZStream::~TCustomZStream() = default;
 
@@ -63,11 +63,16 @@ void TCustomZStream::RestorePosition() {
 
 void TCustomZStream::RememberPosition() { streamPosition_ = stream_->Position(); }
 
+Byte* TCustomZStream::Buffer() {
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<Byte[]>(BufferSize);
+    return buffer_.get();
+}
+
 // ---- TZCompressionStream
 
 TZCompressionStream::TZCompressionStream(TStream* destination, TZCompressionLevel level)
     : TCustomZStream(destination) {
-    z_->s.next_out = buffer_.get();
+    z_->s.next_out = Buffer();
     z_->s.avail_out = BufferSize;
     Check<EZCompressionError>(
         deflateInit2(&z_->s, ZLevel(level), Z_DEFLATED, WindowBits, MemoryLevel, Z_DEFAULT_STRATEGY));
@@ -86,9 +91,9 @@ Integer TZCompressionStream::Read(void*, Integer) { throw EZCompressionError(Inv
 
 void TZCompressionStream::WriteBufferOut(int count) {
     RestorePosition();
-    stream_->WriteBuffer(buffer_.get(), count);
+    stream_->WriteBuffer(Buffer(), count);
     RememberPosition();
-    z_->s.next_out = buffer_.get();
+    z_->s.next_out = Buffer();
     z_->s.avail_out = BufferSize;
     DoProgress();
 }
@@ -135,17 +140,32 @@ Integer TZDecompressionStream::Read(void* buffer, Integer count) {
     RestorePosition();
     z_->s.next_out = static_cast<Bytef*>(buffer);
     z_->s.avail_out = static_cast<uInt>(std::max(count, 0));
+    // A stream in memory feeds inflate where its bytes lie, from where
+    // this stream last left it, so nothing is copied and nothing goes stale.
+    auto* memory = dynamic_cast<TCustomMemoryStream*>(stream_);
     while (z_->s.avail_out > 0 && !endOfData_) {
-        if (z_->s.avail_in == 0) {
-            const Integer got = stream_->Read(buffer_.get(), BufferSize);
+        if (memory) {
+            const Int64 at = memory->Position();
+            const Int64 left = std::min<Int64>(memory->Size() - at, INT32_MAX);
+            if (left <= 0) break;
+            z_->s.next_in = static_cast<Bytef*>(memory->Memory()) + at;
+            z_->s.avail_in = static_cast<uInt>(left);
+            DoProgress();
+        } else if (z_->s.avail_in == 0) {
+            const Integer got = stream_->Read(Buffer(), BufferSize);
             if (got == 0) break;
-            z_->s.next_in = buffer_.get();
+            z_->s.next_in = Buffer();
             z_->s.avail_in = static_cast<uInt>(got);
             RememberPosition();
             DoProgress();
         }
         // A preset dictionary is never part of a page's data.
         const int code = inflate(&z_->s, Z_NO_FLUSH);
+        if (memory) {
+            memory->Seek(static_cast<Int64>(z_->s.next_in - static_cast<Bytef*>(memory->Memory())), soBeginning);
+            z_->s.avail_in = 0;
+            RememberPosition();
+        }
         Check<EZDecompressionError>(code == Z_NEED_DICT ? Z_DATA_ERROR : code);
         endOfData_ = code == Z_STREAM_END;
     }
@@ -172,7 +192,6 @@ Int64 TZDecompressionStream::Seek(Int64 offset, TSeekOrigin origin) {
     const auto delivered = static_cast<Int64>(z_->s.total_out);
     if (offset == 0 && origin == soBeginning) {
         Check<EZDecompressionError>(inflateReset(&z_->s));
-        z_->s.next_in = buffer_.get();
         z_->s.avail_in = 0;
         endOfData_ = false;
         stream_->SetPosition(0);
@@ -205,7 +224,18 @@ void CompressStream(TStream* source, TStream* destination, TZCompressionLevel le
 void DecompressStream(TStream* source, TMemoryStream* destination) {
     source->SetPosition(0);
     TZDecompressionStream inflater(source);
-    auto piece = std::make_unique<Byte[]>(65536);
-    for (Integer n; (n = inflater.Read(piece.get(), 65536)) > 0;) destination->WriteBuffer(piece.get(), n);
+    // Inflated straight into the destination's memory, which grows by
+    // doubling from a guess at what pages usually inflate to.
+    const Int64 start = destination->Position(), size = destination->Size();
+    Int64 end = start, room = std::max<Int64>(4096, 4 * source->Size());
+    for (;;) {
+        destination->SetSize(std::max(size, end + room));
+        const Integer n = inflater.Read(static_cast<Byte*>(destination->Memory()) + end, static_cast<Integer>(room));
+        end += n;
+        if (n < room) break;
+        room = end - start;
+    }
+    destination->SetSize(std::max(size, end));
+    destination->SetPosition(end);
     if (!inflater.EndOfData()) throw EZDecompressionError(ZErrorText(Z_BUF_ERROR));
 }

@@ -24,7 +24,7 @@ AnsiString ZErrorText(int code);
 
 // The state both directions share: the other stream, where this object
 // last left it (restored before each access, so others may move it in
-// between), the zlib state and a 64 KB buffer.
+// between), the zlib state and a 64 KB buffer (made when first needed).
 class TCustomZStream : public TStream {
     SERVIORA_CLASS(TCustomZStream, TStream)
 public:
@@ -39,6 +39,7 @@ protected:
     virtual void DoProgress();
     void RestorePosition();
     void RememberPosition();
+    Byte* Buffer();
 
     struct ZState;
     TStream* stream_;

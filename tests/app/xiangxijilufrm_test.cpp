@@ -179,6 +179,21 @@ TEST_F(HistoryTest, TheListIsExportedInEachFormat) {
     ResetModalResponder();
 }
 
+// Clicks on the 串码 title sort the list by it, one way and then the other.
+TEST_F(HistoryTest, TitleClicksSortTheListOneWayThenTheOther) {
+    Txiangxijilu* window = Open();
+    ASSERT_NE(window, nullptr);
+    const std::vector<AnsiString> upwards{"1", "2", "3", "4", "5", "6"};
+    const std::vector<AnsiString> downwards(upwards.rbegin(), upwards.rend());
+    ClickTitle(window->DBGridVyn1, 1);
+    const std::vector<AnsiString> first = ListedValues(DM1->ADOQuery4);
+    ClickTitle(window->DBGridVyn1, 1);
+    const std::vector<AnsiString> second = ListedValues(DM1->ADOQuery4);
+    EXPECT_TRUE((first == upwards && second == downwards) || (first == downwards && second == upwards))
+        << "sorted as " << DM1->ADOQuery4->Sort();
+    EXPECT_NE(DM1->ADOQuery4->Sort().find("串码"), AnsiString::npos);
+}
+
 // Exports after title clicks, without touching the cursor in between: each
 // sort (upwards, downwards, upwards again) leaves the list exportable.
 TEST_F(HistoryTest, EverySortLeavesTheListExportable) {

@@ -195,9 +195,12 @@ TEST_F(SortTest, SortNodesSortsOnlyTheChildrenOfExpandedNodes) {
 // Without hooks a comparison reads the start of each sort text kept beside
 // the row's index; with one it reads the cells. Both must arrange the rows
 // alike, ties, blanks and styles taken from the first row included.
+// With blanks, ties and shared beginnings, and with distinct texts that
+// differ within their first bytes, which the sort orders by those alone.
 TEST_F(SortTest, KeptSortTextsArrangeRowsAsTheCellsDo) {
-    const Texts texts = {"abcdefgh2", "", "b", "abcdefgh1", "10", "b",  "abcdefgh",
+    const Texts mixed = {"abcdefgh2", "", "b", "abcdefgh1", "10", "b",  "abcdefgh",
                          "9",         "", "abcdefgh1", "B", "12:30", "2024-01-02", "b"};
+    const Texts distinct = {"pear", "apple", "Banana", "apricot", "zz", "a", "applf", "顾客"};
     struct Setting {
         bool full, ignoreBlanks, autoFormat;
         TSortDirection direction;
@@ -206,24 +209,27 @@ TEST_F(SortTest, KeptSortTextsArrangeRowsAsTheCellsDo) {
                                 {false, false, true, sdAscending},
                                 {false, true, false, sdDescending},
                                 {true, true, true, sdDescending}};
-    for (const Setting& setting : settings) {
-        std::vector<Texts> arrangements;
-        for (const bool hooked : {false, true}) {
-            Fill(0, texts);
-            for (int r = 1; r <= int(texts.size()); ++r) {
-                grid->SetCells(1, r, std::to_string(r % 3));
-                grid->SetCells(2, r, "row" + std::to_string(r));
+    for (const Texts& texts : {mixed, distinct}) {
+        for (const Setting& setting : settings) {
+            std::vector<Texts> arrangements;
+            for (const bool hooked : {false, true}) {
+                Fill(0, texts);
+                for (int r = 1; r <= int(texts.size()); ++r) {
+                    grid->SetCells(1, r, std::to_string(r % 3));
+                    grid->SetCells(2, r, "row" + std::to_string(r));
+                }
+                grid->SortSettings()->SetFull(setting.full);
+                grid->SortSettings()->SetIgnoreBlanks(setting.ignoreBlanks);
+                grid->SortSettings()->SetAutoFormat(setting.autoFormat);
+                grid->SetOnGetFormat(nullptr);
+                if (hooked) grid->SetOnGetFormat([](TObject*, int, TSortStyle&, AnsiString&, AnsiString&) {});
+                SortOn(0, setting.direction);
+                arrangements.push_back(Column(2));
             }
-            grid->SortSettings()->SetFull(setting.full);
-            grid->SortSettings()->SetIgnoreBlanks(setting.ignoreBlanks);
-            grid->SortSettings()->SetAutoFormat(setting.autoFormat);
-            grid->SetOnGetFormat(nullptr);
-            if (hooked) grid->SetOnGetFormat([](TObject*, int, TSortStyle&, AnsiString&, AnsiString&) {});
-            SortOn(0, setting.direction);
-            arrangements.push_back(Column(2));
+            EXPECT_EQ(arrangements[0], arrangements[1])
+                << "full " << setting.full << ", blanks " << setting.ignoreBlanks << ", automatic "
+                << setting.autoFormat << ", " << texts[0];
         }
-        EXPECT_EQ(arrangements[0], arrangements[1]) << "full " << setting.full << ", blanks " << setting.ignoreBlanks
-                                                    << ", automatic " << setting.autoFormat;
     }
 }
 

@@ -147,11 +147,14 @@ BOOL Transfer(DeviceContext& dc, int x, int y, int w, int h, DeviceContext* src,
     SurfaceAccess access(dc);
     QImage& image = access.Image();
     int sw = needSource ? source.image.width() : 1, sh = needSource ? source.image.height() : 1;
-    // The window system's commonest transfers, a solid brush (PATCOPY) and an
-    // unscaled copy (SRCCOPY, also one that skips a key colour), give the
-    // same pixels without the per-pixel raster operation.
+    // The window system's commonest transfers, a solid brush (PATCOPY), white
+    // or black (WHITENESS, BLACKNESS: a printer's blank page) and an unscaled
+    // copy (SRCCOPY, also one that skips a key colour), give the same pixels
+    // without the per-pixel raster operation.
     const bool plain = fore == back && !mask.image && !transparent && !destMono;
-    const bool solidFill = plain && fore == 0xF0 && pattern.kind == PaintSource::Solid;
+    const bool constantFill = plain && (fore == 0xFF || fore == 0x00);
+    const bool solidFill = constantFill || (plain && fore == 0xF0 && pattern.kind == PaintSource::Solid);
+    const std::uint32_t fillColor = constantFill ? (fore == 0xFF ? 0xFFFFFFu : 0u) : pattern.color;
     const bool unscaledCopy = fore == back && !mask.image && !destMono && fore == 0xCC && !flipX && !flipY &&
                               sw == placed.width() && sh == placed.height() &&
                               source.image.format() == QImage::Format_RGB32;
@@ -178,7 +181,7 @@ BOOL Transfer(DeviceContext& dc, int x, int y, int w, int h, DeviceContext* src,
             for (int py = r.top(); py <= r.bottom(); ++py) {
                 auto* row = reinterpret_cast<std::uint32_t*>(bits + py * stride) + r.left();
                 if (solidFill) {
-                    FillPixels(row, r.width(), 0xFF000000u | (pattern.color & 0xFFFFFFu));
+                    FillPixels(row, r.width(), 0xFF000000u | (fillColor & 0xFFFFFFu));
                 } else {
                     const auto* from = reinterpret_cast<const std::uint32_t*>(
                                            source.image.constScanLine(py - placed.top())) + (r.left() - placed.left());

@@ -46,6 +46,26 @@ TEST(RasterOperations, EveryTernaryOperationGivesItsFormulasPixel) {
     }
 }
 
+TEST(RasterOperations, WhiteAndBlackPaintOnlyInsideTheClipRegion) {
+    struct Case {
+        DWORD rop;
+        COLORREF painted;
+    } cases[] = {{WHITENESS, RGB(255, 255, 255)}, {BLACKNESS, RGB(0, 0, 0)}};
+    MemoryDC dc(4, 4);
+    for (const Case& c : cases) {
+        const COLORREF before = Fill(dc, RGB(0x12, 0x34, 0x56));
+        HRGN clip = CreateRectRgn(1, 1, 3, 4);
+        SelectClipRgn(dc, clip);
+        ASSERT_TRUE(PatBlt(dc, 0, 0, 4, 3, c.rop));
+        SelectClipRgn(dc, 0);
+        DeleteObject(clip);
+        EXPECT_EQ(GetPixel(dc, 1, 1), c.painted) << c.rop;
+        EXPECT_EQ(GetPixel(dc, 2, 2), c.painted) << c.rop;
+        EXPECT_EQ(GetPixel(dc, 0, 1), before) << "left of the clip, " << c.rop;
+        EXPECT_EQ(GetPixel(dc, 1, 3), before) << "below the blit, " << c.rop;
+    }
+}
+
 TEST(RasterOperations, NamedCodesMatchTheirIndexes) {
     EXPECT_EQ(ApplyRop3(SRCCOPY, 0, 0x123456, 0xABCDEF), 0x123456u);
     EXPECT_EQ(ApplyRop3(SRCINVERT, 0, 0x0F0F0F, 0xFF00FF) & 0xFFFFFF, 0xF00FF0u);
