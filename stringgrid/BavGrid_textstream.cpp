@@ -46,6 +46,7 @@ public:
     TStreamLines(const TStreamLines&) = delete;
     TStreamLines& operator=(const TStreamLines&) = delete;
     bool AtEnd() const { return pos_ >= data_.size(); }
+    std::size_t BytesLeft() const { return data_.size() - pos_; }
     AnsiString Next() {
         lineStart_ = pos_;
         std::size_t end = data_.find('\r', pos_);
@@ -75,9 +76,13 @@ void TBavStringGrid::LoadCellsFromStream(TStream* stream) {
                 lines.Unread();
             } else {
                 const std::size_t comma = size.find(',');
-                SetColCount(StrToInt(size.substr(0, comma)) + FirstSaveCol());
-                SetRowCount(StrToInt(comma == AnsiString::npos ? AnsiString() : size.substr(comma + 1)) +
-                            FirstSaveRow());
+                const int cols = StrToInt(size.substr(0, comma));
+                const int rows = StrToInt(comma == AnsiString::npos ? AnsiString() : size.substr(comma + 1));
+                // Every saved column has a width line of its own: a count the
+                // rest of the stream cannot hold is damage, not a grid to make.
+                if (cols < 0 || std::size_t(cols) > lines.BytesLeft()) throw EReadError("Invalid stream format");
+                SetColCount(cols + FirstSaveCol());
+                SetRowCount(rows + FirstSaveRow());
             }
         }
         while (!lines.AtEnd()) {

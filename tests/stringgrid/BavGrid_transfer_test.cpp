@@ -113,6 +113,17 @@ TEST_F(TextStream, StopsAtTheFirstForeignLine) {
     EXPECT_THROW(Load(grid, "2,x\r\n"), EConvertError);
 }
 
+// A size line is believed only as far as the stream can hold its columns'
+// width lines; a damaged count is refused before the grid grows.
+TEST_F(TextStream, AColumnCountTheStreamCannotHoldIsRefusedUnchanged) {
+    grid->SetColCount(3);
+    grid->SetRowCount(2);
+    for (const char* text : {"266666666,1\r\ncw 0,64\r\n", "2,x\r\n", "-5,1\r\n"})
+        EXPECT_THROW(Load(grid, text), Exception) << text;
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->RowCount(), 2);
+}
+
 TEST_F(TextStream, AssignCopiesCellsAndWidths) {
     grid->SetColCount(2);
     grid->SetRowCount(3);

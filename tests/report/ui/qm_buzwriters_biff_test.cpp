@@ -456,8 +456,11 @@ TEST_F(BiffWriterTest, LibreOfficeComputesAFormula) {
     picture.SetGraphic(bitmap.get());
     sheet->AddImage(4, 4, 6, 8, &picture, true);
     const std::string file = Save(book);
-    CommandOutput("cd '" + dir_.path() + "' && HOME='" + dir_.path() +
-                  "' soffice --headless --convert-to csv book.xls >/dev/null 2>&1");
+    // A profile of its own, so a LibreOffice another test runs meanwhile
+    // does not take the conversion over.
+    const std::string& at = dir_.path();
+    CommandOutput("cd '" + at + "' && HOME='" + at + "' soffice -env:UserInstallation=file://" + at +
+                  "profile --headless --convert-to csv --outdir '" + at + "' book.xls >/dev/null 2>&1");
     std::string csv;
     ASSERT_TRUE(ReadFileBytes(dir_.file("book.csv"), csv));
     EXPECT_EQ(csv.substr(0, csv.find('\n')), "2,,42");
