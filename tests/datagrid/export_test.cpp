@@ -9,6 +9,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "support/command_output.h"
+#include "support/libreoffice.h"
 #include "support/temp_dir.h"
 #include "tests/datagrid/list_grid_fixture.h"
 
@@ -416,6 +417,19 @@ TEST_F(ListExportTest, AnHtmlFileDeclaresTheCharacterSetItsChineseIsReadIn) {
                               "sys.stdout.buffer.write(out.encode('utf-8'))\n";
     EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + program + "' '" + file + "' 2>&1"),
               Utf8(u8"编号 品牌 型号 价格 True"));
+}
+
+// Where LibreOffice is installed: its spreadsheet import reads the titles.
+TEST_F(ListExportTest, LibreOfficeReadsTheHtmlFilesChineseTitles) {
+    if (!LibreOfficeInstalled()) GTEST_SKIP() << "LibreOffice is not installed";
+    TempDir dir;
+    ExportDBGridVynToFile(TDBGridVynExportAsHTML::StaticClass(), grid_, dir.file("list.htm"), true);
+    LibreOfficeConvert(dir.path(), "list.htm",
+                       "--infilter='HTML (StarCalc)' --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76'");
+    std::ifstream in(dir.file("list.csv"), std::ios::binary);
+    std::string titles;
+    std::getline(in, titles);
+    EXPECT_EQ(titles, Utf8(u8"编号,品牌,型号,价格"));
 }
 
 TEST_F(ExportTest, MultiLevelTitlesMergeTheirCells) {

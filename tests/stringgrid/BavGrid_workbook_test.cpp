@@ -12,7 +12,7 @@
 #include "platform/ui/oledragdrop.h"
 #include "report/ui/qm_buzwriters.h"
 #include "stringgrid/BavOptions.h"
-#include "support/command_output.h"
+#include "support/libreoffice.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,16 +28,14 @@ protected:
     // for all the tests, in a folder and profile of their own), else the one
     // it saved before, kept with the tests.
     static void SetUpTestSuite() {
-        if (CommandOutput("command -v soffice").empty()) {
+        if (!LibreOfficeInstalled()) {
             libreOfficeBook = STRINGGRID_RESOURCES_DIR "repair_libreoffice.xls";
             return;
         }
         suiteDir = std::make_unique<TempDir>();
         const std::string& at = suiteDir->path();
         std::ofstream(suiteDir->file("repair.csv"), std::ios::binary) << Utf8(kRepairCsv);
-        CommandOutput("cd '" + at + "' && HOME='" + at + "' soffice -env:UserInstallation=file://" + at +
-                      "profile --headless --infilter=CSV:44,34,76,1 --convert-to xls --outdir '" + at +
-                      "' repair.csv >/dev/null 2>&1");
+        LibreOfficeConvert(at, "repair.csv", "--infilter=CSV:44,34,76,1 --convert-to xls");
         libreOfficeBook = suiteDir->file("repair.xls");
     }
     static void TearDownTestSuite() { suiteDir.reset(); }

@@ -20,6 +20,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/metafile.h"
 #include "support/command_output.h"
+#include "support/libreoffice.h"
 #include "support/temp_dir.h"
 #include "tests/platform/gdi/metafile_fixture.h"
 
@@ -444,7 +445,7 @@ TEST_F(BiffWriterTest, AMetafilePictureGoesInAsItsDrawing) {
 
 // Run only where LibreOffice is installed: it computes the formula.
 TEST_F(BiffWriterTest, LibreOfficeComputesAFormula) {
-    if (CommandOutput("command -v soffice").empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    if (!LibreOfficeInstalled()) GTEST_SKIP() << "LibreOffice is not installed";
     TbuzXLSWorkbook book;
     TbuzXLSWorksheet* sheet = book.AddSheet();
     sheet->GetRange(0, 0, 0, 0)->SetValue(Integer(2));
@@ -456,11 +457,7 @@ TEST_F(BiffWriterTest, LibreOfficeComputesAFormula) {
     picture.SetGraphic(bitmap.get());
     sheet->AddImage(4, 4, 6, 8, &picture, true);
     const std::string file = Save(book);
-    // A profile of its own, so a LibreOffice another test runs meanwhile
-    // does not take the conversion over.
-    const std::string& at = dir_.path();
-    CommandOutput("cd '" + at + "' && HOME='" + at + "' soffice -env:UserInstallation=file://" + at +
-                  "profile --headless --convert-to csv --outdir '" + at + "' book.xls >/dev/null 2>&1");
+    LibreOfficeConvert(dir_.path(), "book.xls", "--convert-to csv");
     std::string csv;
     ASSERT_TRUE(ReadFileBytes(dir_.file("book.csv"), csv));
     EXPECT_EQ(csv.substr(0, csv.find('\n')), "2,,42");
