@@ -229,6 +229,16 @@ void DibToImage(const std::uint8_t* bits, const BITMAPINFO* info, const std::vec
     }
 }
 
+// What DibToImage makes of bytes that are all zero, without reading them:
+// every pixel is what a zero pixel reads as (black, or the first colour of
+// the table).
+void ZeroDibToImage(const BITMAPINFO* info, const std::vector<RGBQUAD>& colors, QImage& image) {
+    const std::uint8_t zeroPixel[4] = {};
+    std::uint32_t pixel = 0;
+    ReadRow(zeroPixel, 1, info->bmiHeader.biBitCount, colors, MasksOf(info), &pixel);
+    image.fill(pixel);
+}
+
 BITMAPINFO InfoOf(const Bitmap& b) {
     BITMAPINFO info{};
     info.bmiHeader = b.header;
@@ -298,8 +308,10 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     if (h.biBitCount == 32 && h.biCompression == BI_RGB && h.biHeight < 0) {
         b->image = QImage(b->bits.data(), h.biWidth, -h.biHeight, h.biWidth * 4, QImage::Format_RGB32);
         b->shared = true;
+    } else {
+        const BITMAPINFO layout = InfoOf(*b);
+        ZeroDibToImage(&layout, b->colors, b->image);
     }
-    b->PullFromDib();
     void* data = b->bits.data();
     HBITMAP handle = AddBitmap(std::move(b));
     if (bits) *bits = data;

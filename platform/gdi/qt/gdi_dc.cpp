@@ -119,6 +119,10 @@ HDC CreateSurfaceDC(HBITMAP surface, const SurfaceDCOptions& options) {
     dc->origin = QPoint(options.origin.x, options.origin.y);
     dc->size = QSize(options.size.cx, options.size.cy);
     if (Region* r = FindRegion(options.visible)) dc->visible = r->region;
+    if (const std::optional<RECT>& within = options.visibleWithin) {
+        const QRect box(QPoint(within->left, within->top), QPoint(within->right - 1, within->bottom - 1));
+        dc->visible = dc->visible ? *dc->visible & box : QRegion(box);
+    }
     dc->state = DefaultState();
     return AddDC(std::move(dc));
 }
