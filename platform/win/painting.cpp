@@ -359,14 +359,18 @@ bool TakesChildren(const Window& w, UINT flags) {
 void Redraw(Window& w, const Area& area, UINT flags) {
     if (!w.redraw) return;
     if ((flags & RDW_INVALIDATE) && IsShowing(w)) {
-        // A rectangle is cut to the client area before it becomes a region.
+        // A rectangle is cut to the client area before it becomes a region;
+        // one given inside out counts as its normal form, as a region made
+        // from it would.
         const RECT client = w.ClientRect();
+        const RECT wanted{std::min(area.box.left, area.box.right), std::min(area.box.top, area.box.bottom),
+                          std::max(area.box.left, area.box.right), std::max(area.box.top, area.box.bottom)};
         RECT box;
         std::optional<Region> part;
         if (area.region) {
             part.emplace(area);
             part->Combine(client, RGN_AND);
-        } else if (IntersectRect(&box, &area.box, &client)) {
+        } else if (IntersectRect(&box, &wanted, &client)) {
             part.emplace(box);
         }
         if (part && !part->Empty()) {

@@ -69,6 +69,20 @@ std::pair<int, int> PackedPosition(int x, int bpp) {
 
 void ReadRow(const std::uint8_t* row, int width, int bpp, const std::vector<RGBQUAD>& colors, Masks m,
              std::uint32_t* out) {
+    // The true-colour rows of pictures and skins, each in a loop of its own.
+    if (bpp == 24) {
+        for (int x = 0; x < width; ++x)
+            out[x] = 0xFF000000u | (row[3 * x + 2] << 16) | (row[3 * x + 1] << 8) | row[3 * x];
+        return;
+    }
+    if (bpp == 32 && m.r == 0xFF0000) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t v;
+            std::memcpy(&v, row + 4 * x, 4);
+            out[x] = 0xFF000000u | v;
+        }
+        return;
+    }
     for (int x = 0; x < width; ++x) {
         switch (bpp) {
             case 1:
@@ -100,6 +114,21 @@ void ReadRow(const std::uint8_t* row, int width, int bpp, const std::vector<RGBQ
 void WriteRow(const std::uint32_t* in, int width, int bpp, const std::vector<RGBQUAD>& colors, Masks m,
               std::uint8_t* row) {
     if (bpp <= 8) std::memset(row, 0, size_t(DibRowBytes(width, bpp)));
+    if (bpp == 24) {
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = std::uint8_t(in[x]);
+            row[3 * x + 1] = std::uint8_t(in[x] >> 8);
+            row[3 * x + 2] = std::uint8_t(in[x] >> 16);
+        }
+        return;
+    }
+    if (bpp == 32 && m.r == 0xFF0000) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t v = in[x] & 0xFFFFFF;
+            std::memcpy(row + 4 * x, &v, 4);
+        }
+        return;
+    }
     for (int x = 0; x < width; ++x) {
         std::uint32_t p = in[x];
         int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;

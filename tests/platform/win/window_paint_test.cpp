@@ -65,6 +65,12 @@ TEST_F(PaintTest, EraseUsesTheClassBrushAndUpdateRegionsAreValidated) {
     EXPECT_EQ(update, r);
     ValidateRect(top, nullptr);
     EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+    // A rectangle given inside out stands for its normal form, cut to the client area.
+    RECT insideOut{70, 15, 50, 5};
+    InvalidateRect(top, &insideOut, TRUE);
+    ASSERT_TRUE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_EQ(update, Rect(50, 5, 60, 15));
+    ValidateRect(top, nullptr);
 
     SendMessage(top, WM_SETREDRAW, FALSE, 0);
     InvalidateRect(top, nullptr, TRUE);
