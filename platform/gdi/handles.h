@@ -4,6 +4,7 @@
 // may be used from several threads; the objects themselves are not locked.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -40,7 +41,10 @@ public:
         std::lock_guard lock(mutex_);
         if (++next_ > 0xFFFFFF) next_ = firstDynamic;
         HANDLE h = (HANDLE(kind_) << 24) | next_;
-        objects_[h] = std::move(object);
+        std::unique_ptr<T>& slot = objects_[h];
+        // Only after the ids wrapped around can one still be in use.
+        if (slot) removals_.fetch_add(1, std::memory_order_release);
+        slot = std::move(object);
         return h;
     }
     // Stores an object under a fixed index below `firstDynamic` (stock
@@ -51,15 +55,24 @@ public:
         objects_.try_emplace(h, std::move(object));
         return h;
     }
+    // Painting looks up the same DC, bitmap and brush over and over: the
+    // thread's last object found is answered without the lock while no
+    // object has left the table since.
     T* Find(HANDLE h) const {
+        thread_local LastFound last;
+        if (last.table == this && last.handle == h && last.removals == removals_.load(std::memory_order_acquire))
+            return last.object;
         std::lock_guard lock(mutex_);
         auto it = objects_.find(h);
-        return it == objects_.end() ? nullptr : it->second.get();
+        if (it == objects_.end()) return nullptr;
+        last = {this, h, it->second.get(), removals_.load(std::memory_order_relaxed)};
+        return last.object;
     }
     std::unique_ptr<T> Remove(HANDLE h) {
         std::lock_guard lock(mutex_);
         auto it = objects_.find(h);
         if (it == objects_.end()) return nullptr;
+        removals_.fetch_add(1, std::memory_order_release);
         auto object = std::move(it->second);
         objects_.erase(it);
         return object;
@@ -71,7 +84,15 @@ public:
     static constexpr std::uint32_t firstDynamic = 0x100;
 
 private:
+    struct LastFound {
+        const HandleTable* table = nullptr;
+        HANDLE handle = 0;
+        T* object = nullptr;
+        std::uint64_t removals = 0;
+    };
+
     mutable std::mutex mutex_;
+    std::atomic<std::uint64_t> removals_{0};
     HandleKind kind_;
     std::uint32_t next_ = firstDynamic;
     std::unordered_map<HANDLE, std::unique_ptr<T>> objects_;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "platform/gdi/windef.h"
 
@@ -13,6 +14,9 @@ struct SurfaceDCOptions {
     POINT origin;        // where the DC's device (0,0) lies on the surface
     SIZE size;           // the DC's device size (0,0: the rest of the surface)
     HRGN visible = 0;    // copied; in DC device coordinates; 0 = all
+    // When set, the visible part lies within this rectangle too (DC device
+    // coordinates): a window seen whole needs no region made for it.
+    std::optional<RECT> visibleWithin;
     int dpi = 96;
     bool printer = false;
     // A printer's surface is its printable area: the whole paper in device

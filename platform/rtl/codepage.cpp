@@ -62,7 +62,9 @@ std::unique_ptr<Tables> BuildTables() {
     for (char32_t cp = 0x80; cp < 0x10000; ++cp)
         if (cp < 0xD800 || cp > 0xDFFF) input.push_back(cp);
 
-    iconv_t cd = iconv_open("GB18030", "UTF-32LE");
+    // The C library's own wide characters (code points in host order, as
+    // char32_t holds them) go to the code page without a step through UTF-32.
+    iconv_t cd = iconv_open("GB18030", "WCHAR_T");
     if (cd == iconv_t(-1)) return t;
     std::vector<unsigned char> output(input.size() * 4);
     std::size_t next = 0;  // index into input of the next unconverted code point

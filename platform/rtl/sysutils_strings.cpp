@@ -123,30 +123,48 @@ WideString WideUpperCase(const WideString& s) {
 
 int CompareStr(const AnsiString& a, const AnsiString& b) { return CompareBytes(a, b); }
 
-// As comparing UpperCase(a) with UpperCase(b), folding each byte as it is
-// reached (names are compared often: the registry's lists are sorted by it).
-int CompareText(const AnsiString& a, const AnsiString& b) {
+namespace {
+
+// Steps through a string byte by byte, answering each byte as the upper
+// case of its character has it: ASCII letters, and with `ansi` the trail
+// byte of a double-byte letter, as UpperCase or AnsiUpperCase fold them.
+class FoldedBytes {
+public:
+    FoldedBytes(const AnsiString& s, bool ansi) : s_(s), ansi_(ansi) {}
+    unsigned char At(std::size_t i) {
+        if (i == end_) {
+            start_ = i;
+            end_ = i + AnsiCharSize(s_, i);
+        }
+        const auto c = static_cast<unsigned char>(s_[i]);
+        if (end_ - start_ == 1) return AsciiCase(c, CaseMap::Upper);
+        if (ansi_ && end_ - start_ == 2 && i == start_ + 1)
+            return DoubleByteTrailCase(static_cast<unsigned char>(s_[start_]), c, CaseMap::Upper);
+        return c;
+    }
+
+private:
+    const AnsiString& s_;
+    bool ansi_;
+    std::size_t start_ = 0, end_ = 0;
+};
+
+// Folded byte order, folding each byte as it is reached (names are compared
+// often: the registry's lists are sorted by it, forms find their parts by it).
+int CompareFolded(const AnsiString& a, const AnsiString& b, bool ansi) {
     const std::size_t common = std::min(a.size(), b.size());
-    std::size_t endA = 0, endB = 0;
-    bool singleA = false, singleB = false;
+    FoldedBytes foldedA(a, ansi), foldedB(b, ansi);
     for (std::size_t i = 0; i < common; ++i) {
-        if (i == endA) {
-            const std::size_t size = AnsiCharSize(a, i);
-            singleA = size == 1;
-            endA = i + size;
-        }
-        if (i == endB) {
-            const std::size_t size = AnsiCharSize(b, i);
-            singleB = size == 1;
-            endB = i + size;
-        }
-        unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
-        if (singleA) ca = AsciiCase(ca, CaseMap::Upper);
-        if (singleB) cb = AsciiCase(cb, CaseMap::Upper);
+        const unsigned char ca = foldedA.At(i), cb = foldedB.At(i);
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     return Sign(int(a.size() > b.size()) - int(a.size() < b.size()));
 }
+
+}  // namespace
+
+// As comparing UpperCase(a) with UpperCase(b).
+int CompareText(const AnsiString& a, const AnsiString& b) { return CompareFolded(a, b, false); }
 
 bool SameText(const AnsiString& a, const AnsiString& b) { return CompareText(a, b) == 0; }
 
@@ -164,9 +182,8 @@ int AnsiCompareStr(const AnsiString& a, const AnsiString& b) {
     return aIsLower ? -1 : 1;
 }
 
-int AnsiCompareText(const AnsiString& a, const AnsiString& b) {
-    return CompareBytes(AnsiUpperCase(a), AnsiUpperCase(b));
-}
+// As comparing AnsiUpperCase(a) with AnsiUpperCase(b).
+int AnsiCompareText(const AnsiString& a, const AnsiString& b) { return CompareFolded(a, b, true); }
 
 bool AnsiSameText(const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) == 0; }
 bool AnsiSameStr(const AnsiString& a, const AnsiString& b) { return a == b; }

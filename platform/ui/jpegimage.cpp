@@ -52,7 +52,6 @@ std::unique_ptr<TBitmap> Decode(const std::string& data) {
     ErrorManager error{};
     info.err = Errors(error);
     auto bitmap = std::make_unique<TBitmap>();
-    std::vector<unsigned char> row;
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         Fail(error.message);
@@ -65,16 +64,14 @@ std::unique_ptr<TBitmap> Decode(const std::string& data) {
         jpeg_destroy_decompress(&info);
         OutOfResources();
     }
-    info.out_color_space = JCS_RGB;
+    // The library writes the bitmap's own blue-green-red rows in place.
+    info.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&info);
     bitmap->SetPixelFormat(pf24bit);
     bitmap->SetSize(int(info.output_width), int(info.output_height));
-    row.resize(size_t(info.output_width) * 3);
     while (info.output_scanline < info.output_height) {
-        int y = int(info.output_scanline);
-        unsigned char* rows[1] = {row.data()};
+        unsigned char* rows[1] = {static_cast<unsigned char*>(bitmap->ScanLine(int(info.output_scanline)))};
         jpeg_read_scanlines(&info, rows, 1);
-        SwapRedBlue(row.data(), static_cast<unsigned char*>(bitmap->ScanLine(y)), info.output_width);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);

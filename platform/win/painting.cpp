@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "platform/rtl/programlong.h"
 #include "platform/gdi/surfacedc.h"
@@ -49,7 +50,10 @@ struct Area {
 // Small RAII owner for regions made here.
 class Region {
 public:
+    struct Adopt {};
     Region() : h_(CreateRectRgn(0, 0, 0, 0)) {}
+    // Takes over a region made elsewhere; none gives an empty one.
+    Region(HRGN region, Adopt) : h_(region ? region : CreateRectRgn(0, 0, 0, 0)) {}
     explicit Region(const RECT& r) : h_(CreateRectRgnIndirect(&r)) {}
     explicit Region(HRGN copyOf) : h_(CreateRectRgn(0, 0, 0, 0)) { CombineRgn(h_, copyOf, 0, RGN_COPY); }
     explicit Region(const Area& area) : Region(area.box) {
@@ -120,9 +124,10 @@ const std::vector<Window::ChildBox>& ChildBoxes(Window& parent) {
         if (parent.childrenShape) DeleteObject(parent.childrenShape);
         parent.childrenShape = 0;
         for (HWND h : parent.children)
-            if (const Window* c = Find(h)) {
+            if (Window* c = Find(h)) {
                 bool covered = false;
                 for (const auto& above : boxes) covered = covered || (above.visible && Overlaps(above.rect, c->rect));
+                c->boxIndex = boxes.size();
                 boxes.push_back({h, c->rect, (c->style & WS_VISIBLE) != 0, c->region != 0, covered});
             }
         parent.childBoxesGeneration = LayoutGeneration();
@@ -189,6 +194,7 @@ void SubtractAllChildren(Region& into, Window& parent, POINT clientOrigin) {
 // A child's box among its parent's, or null.
 const Window::ChildBox* BoxOf(const Window& child, const Window& parent) {
     const auto& boxes = ChildBoxes(const_cast<Window&>(parent));
+    if (child.boxIndex < boxes.size() && boxes[child.boxIndex].handle == child.handle) return &boxes[child.boxIndex];
     const auto mine = std::find_if(boxes.begin(), boxes.end(),
                                    [&](const Window::ChildBox& b) { return b.handle == child.handle; });
     return mine == boxes.end() ? nullptr : &*mine;
@@ -222,15 +228,17 @@ std::optional<RECT> VisibleRectInTop(const Window& w, const Window& top, bool wh
 }
 
 // What can be seen of a window's client area (or whole window) in its
-// top-level's coordinates.
+// top-level's coordinates, as `out`'s new shape.
 void VisibleInTop(Region& out, const Window& w, bool whole, bool clipChildren, bool clipSiblings) {
     Window* top = TopLevelOf(const_cast<Window*>(&w));
-    CombineRgn(out.get(), out.get(), out.get(), RGN_DIFF);
+    if (top && IsShowing(w))
+        if (const std::optional<RECT> rect = VisibleRectInTop(w, *top, whole, clipChildren, clipSiblings)) {
+            if (IsRectEmpty(&*rect)) SetRectRgn(out.get(), 0, 0, 0, 0);
+            else SetRectRgn(out.get(), rect->left, rect->top, rect->right, rect->bottom);
+            return;
+        }
+    SetRectRgn(out.get(), 0, 0, 0, 0);
     if (!top || !IsShowing(w)) return;
-    if (const std::optional<RECT> rect = VisibleRectInTop(w, *top, whole, clipChildren, clipSiblings)) {
-        if (!IsRectEmpty(&*rect)) SetRectRgn(out.get(), rect->left, rect->top, rect->right, rect->bottom);
-        return;
-    }
     const POINT o = OriginInTop(w, *top);
     out.Combine(whole ? Bounds(o.x, o.y, w.Width(), w.Height()) : Offset(w.client, o), RGN_OR);
     if (w.region) {
@@ -311,17 +319,27 @@ HDC MakeDC(Window& w, bool whole, bool clipChildren, bool clipSiblings, HRGN cli
     Window* top = TopLevelOf(&w);
     if (!top) return 0;
     EnsureBacking(*top);
-    Region visible;
-    VisibleInTop(visible, w, whole, clipChildren, clipSiblings);
     const POINT o = OriginInTop(w, *top);
     const POINT dcOrigin = whole ? o : POINT{o.x + w.client.left, o.y + w.client.top};
-    OffsetRgn(visible.get(), -dcOrigin.x, -dcOrigin.y);
-    if (clip) CombineRgn(visible.get(), visible.get(), clip, clipMode);
-    if (IsLocked(w)) visible.Combine(visible.get(), RGN_DIFF);
     SurfaceDCOptions options;
     options.origin = dcOrigin;
     options.size = whole ? SIZE{w.Width(), w.Height()} : SIZE{w.ClientWidth(), w.ClientHeight()};
-    options.visible = visible.get();
+    // What can be seen is most often one rectangle, cut by the clip (an
+    // update region) as the DC is made.
+    const std::optional<RECT> seen = IsShowing(w) && !IsLocked(w) && (!clip || clipMode == RGN_AND)
+                                         ? VisibleRectInTop(w, *top, whole, clipChildren, clipSiblings)
+                                         : std::nullopt;
+    Region visible;
+    if (seen) {
+        options.visibleWithin = IsRectEmpty(&*seen) ? RECT{} : Offset(*seen, {-dcOrigin.x, -dcOrigin.y});
+        options.visible = clip;
+    } else {
+        VisibleInTop(visible, w, whole, clipChildren, clipSiblings);
+        OffsetRgn(visible.get(), -dcOrigin.x, -dcOrigin.y);
+        if (clip) CombineRgn(visible.get(), visible.get(), clip, clipMode);
+        if (IsLocked(w)) visible.Combine(visible.get(), RGN_DIFF);
+        options.visible = visible.get();
+    }
     const HDC dc = CreateSurfaceDC(top->backing, options);
     if (dc) {
         const RECT area = Bounds(dcOrigin.x, dcOrigin.y, options.size.cx, options.size.cy);
@@ -341,11 +359,23 @@ bool TakesChildren(const Window& w, UINT flags) {
 void Redraw(Window& w, const Area& area, UINT flags) {
     if (!w.redraw) return;
     if ((flags & RDW_INVALIDATE) && IsShowing(w)) {
-        Region part(area);
-        part.Combine(w.ClientRect(), RGN_AND);
-        if (!part.Empty()) {
-            if (!w.update) w.update = part.release();
-            else CombineRgn(w.update, w.update, part.get(), RGN_OR);
+        // A rectangle is cut to the client area before it becomes a region;
+        // one given inside out counts as its normal form, as a region made
+        // from it would.
+        const RECT client = w.ClientRect();
+        const RECT wanted{std::min(area.box.left, area.box.right), std::min(area.box.top, area.box.bottom),
+                          std::max(area.box.left, area.box.right), std::max(area.box.top, area.box.bottom)};
+        RECT box;
+        std::optional<Region> part;
+        if (area.region) {
+            part.emplace(area);
+            part->Combine(client, RGN_AND);
+        } else if (IntersectRect(&box, &wanted, &client)) {
+            part.emplace(box);
+        }
+        if (part && !part->Empty()) {
+            if (!w.update) w.update = part->release();
+            else CombineRgn(w.update, w.update, part->get(), RGN_OR);
             if (flags & RDW_ERASE) w.erasePending = true;
         }
         if (flags & RDW_INTERNALPAINT) w.internalPaint = true;
@@ -576,12 +606,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
         if ((w = Find(handle)) == nullptr) return 0;
     }
     HideCaretForPaint(handle);
-    Region update;
-    if (w->update) {
-        CombineRgn(update.get(), w->update, 0, RGN_COPY);
-        DeleteObject(w->update);
-        w->update = 0;
-    }
+    const Region update(std::exchange(w->update, HRGN(0)), Region::Adopt{});
     w->internalPaint = false;
     NotePending(*w);
     const bool erase = w->erasePending;

@@ -69,6 +69,20 @@ std::pair<int, int> PackedPosition(int x, int bpp) {
 
 void ReadRow(const std::uint8_t* row, int width, int bpp, const std::vector<RGBQUAD>& colors, Masks m,
              std::uint32_t* out) {
+    // The true-colour rows of pictures and skins, each in a loop of its own.
+    if (bpp == 24) {
+        for (int x = 0; x < width; ++x)
+            out[x] = 0xFF000000u | (row[3 * x + 2] << 16) | (row[3 * x + 1] << 8) | row[3 * x];
+        return;
+    }
+    if (bpp == 32 && m.r == 0xFF0000) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t v;
+            std::memcpy(&v, row + 4 * x, 4);
+            out[x] = 0xFF000000u | v;
+        }
+        return;
+    }
     for (int x = 0; x < width; ++x) {
         switch (bpp) {
             case 1:
@@ -100,6 +114,21 @@ void ReadRow(const std::uint8_t* row, int width, int bpp, const std::vector<RGBQ
 void WriteRow(const std::uint32_t* in, int width, int bpp, const std::vector<RGBQUAD>& colors, Masks m,
               std::uint8_t* row) {
     if (bpp <= 8) std::memset(row, 0, size_t(DibRowBytes(width, bpp)));
+    if (bpp == 24) {
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = std::uint8_t(in[x]);
+            row[3 * x + 1] = std::uint8_t(in[x] >> 8);
+            row[3 * x + 2] = std::uint8_t(in[x] >> 16);
+        }
+        return;
+    }
+    if (bpp == 32 && m.r == 0xFF0000) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t v = in[x] & 0xFFFFFF;
+            std::memcpy(row + 4 * x, &v, 4);
+        }
+        return;
+    }
     for (int x = 0; x < width; ++x) {
         std::uint32_t p = in[x];
         int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
@@ -229,6 +258,16 @@ void DibToImage(const std::uint8_t* bits, const BITMAPINFO* info, const std::vec
     }
 }
 
+// What DibToImage makes of bytes that are all zero, without reading them:
+// every pixel is what a zero pixel reads as (black, or the first colour of
+// the table).
+void ZeroDibToImage(const BITMAPINFO* info, const std::vector<RGBQUAD>& colors, QImage& image) {
+    const std::uint8_t zeroPixel[4] = {};
+    std::uint32_t pixel = 0;
+    ReadRow(zeroPixel, 1, info->bmiHeader.biBitCount, colors, MasksOf(info), &pixel);
+    image.fill(pixel);
+}
+
 BITMAPINFO InfoOf(const Bitmap& b) {
     BITMAPINFO info{};
     info.bmiHeader = b.header;
@@ -298,8 +337,10 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     if (h.biBitCount == 32 && h.biCompression == BI_RGB && h.biHeight < 0) {
         b->image = QImage(b->bits.data(), h.biWidth, -h.biHeight, h.biWidth * 4, QImage::Format_RGB32);
         b->shared = true;
+    } else {
+        const BITMAPINFO layout = InfoOf(*b);
+        ZeroDibToImage(&layout, b->colors, b->image);
     }
-    b->PullFromDib();
     void* data = b->bits.data();
     HBITMAP handle = AddBitmap(std::move(b));
     if (bits) *bits = data;

@@ -246,18 +246,24 @@ BOOL PatBltRects(HDC dest, const BrushRect* rects, int count, DWORD rop) {
     std::optional<SurfaceAccess> access;
     if (!dc->vectors) access.emplace(*dc);
     const HBRUSH selected = dc->state.brush;
+    // Frames and edges paint several rectangles with one brush.
+    std::optional<PaintSource> brush;
+    HBRUSH brushOf = 0;
     for (const BrushRect* r = rects; r != rects + count; ++r) {
         const RECT& box = r->rect;
         if (box.right <= box.left || box.bottom <= box.top) continue;
-        if (FindBrush(r->brush)) dc->state.brush = r->brush;
+        dc->state.brush = FindBrush(r->brush) ? r->brush : selected;
+        if (!brush || dc->state.brush != brushOf) {
+            brush = CurrentBrush(*dc);
+            brushOf = dc->state.brush;
+        }
         const int width = box.right - box.left, height = box.bottom - box.top;
         // A solid brush copied onto a colour surface is a plain fill.
-        const PaintSource brush = CurrentBrush(*dc);
-        if (rop == PATCOPY && brush.kind == PaintSource::None) {
+        if (rop == PATCOPY && brush->kind == PaintSource::None) {
             // A hollow brush fills nothing.
-        } else if (rop == PATCOPY && brush.kind == PaintSource::Solid && !(access && access->Monochrome())) {
+        } else if (rop == PATCOPY && brush->kind == PaintSource::Solid && !(access && access->Monochrome())) {
             bool flipX = false, flipY = false;
-            PaintRect(*dc, ExtentRect(*dc, box.left, box.top, width, height, &flipX, &flipY), brush, R2_COPYPEN);
+            PaintRect(*dc, ExtentRect(*dc, box.left, box.top, width, height, &flipX, &flipY), *brush, R2_COPYPEN);
         } else {
             PatBlt(dest, box.left, box.top, width, height, rop);
         }

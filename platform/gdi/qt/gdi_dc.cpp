@@ -119,6 +119,10 @@ HDC CreateSurfaceDC(HBITMAP surface, const SurfaceDCOptions& options) {
     dc->origin = QPoint(options.origin.x, options.origin.y);
     dc->size = QSize(options.size.cx, options.size.cy);
     if (Region* r = FindRegion(options.visible)) dc->visible = r->region;
+    if (const std::optional<RECT>& within = options.visibleWithin) {
+        const QRect box(QPoint(within->left, within->top), QPoint(within->right - 1, within->bottom - 1));
+        dc->visible = dc->visible ? *dc->visible & box : QRegion(box);
+    }
     dc->state = DefaultState();
     return AddDC(std::move(dc));
 }
@@ -341,7 +345,13 @@ BOOL DPtoLP(HDC h, POINT* points, int count) {
     DeviceContext* dc = FindDC(h);
     if (!dc || !points) return FALSE;
     const DCState& s = dc->state;
+    // Unit extents (MM_TEXT) only move the point, as in ToDevicePoint.
+    const bool unit = s.windowExt.cx == 1 && s.windowExt.cy == 1 && s.viewportExt.cx == 1 && s.viewportExt.cy == 1;
     for (int i = 0; i < count; ++i) {
+        if (unit) {
+            points[i] = {points[i].x - s.viewportOrg.x + s.windowOrg.x, points[i].y - s.viewportOrg.y + s.windowOrg.y};
+            continue;
+        }
         double x = double(points[i].x - s.viewportOrg.x) * s.windowExt.cx / s.viewportExt.cx + s.windowOrg.x;
         double y = double(points[i].y - s.viewportOrg.y) * s.windowExt.cy / s.viewportExt.cy + s.windowOrg.y;
         points[i] = {LONG(std::lround(x)), LONG(std::lround(y))};

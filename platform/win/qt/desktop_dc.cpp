@@ -23,6 +23,8 @@ struct DesktopImage {
     HBITMAP image = 0;
     QImage baseline;  // the screen as composed, before anything was drawn on it
     QImage shown;     // the image as the overlays show it
+    // Both share the image's pixels until something draws on it: a DC taken
+    // only to measure text costs no comparison of the screen's pixels.
     RECT bounds;
     std::vector<HWND> overlays;
     std::vector<HDC> dcs;
@@ -81,7 +83,7 @@ void Compose(DesktopImage& d) {
                 to[at.x() + x] = from[x];
         }
     }
-    d.baseline = bitmap->copy();
+    d.baseline = *bitmap;
 }
 
 // The pixels that differ from the baseline, as rectangles in screen
@@ -90,17 +92,19 @@ void Compose(DesktopImage& d) {
 std::vector<QRect> Changed(const DesktopImage& d) {
     const QImage& now = *gdi::BitmapImage(d.image);
     std::vector<QRect> done, open;
+    if (now.constBits() == d.baseline.constBits()) return done;
+    const int width = now.width();
     for (int y = 0; y < now.height(); ++y) {
         const auto* a = reinterpret_cast<const std::uint32_t*>(now.constScanLine(y));
         const auto* b = reinterpret_cast<const std::uint32_t*>(d.baseline.constScanLine(y));
         std::vector<QRect> next;
-        for (int x = 0; x < now.width();) {
+        for (int x = 0; x < width;) {
             if ((a[x] & 0xFFFFFF) == (b[x] & 0xFFFFFF)) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < now.width() && (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) ++x;
+            while (x < width && (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) ++x;
             auto above = std::find_if(open.begin(), open.end(),
                                       [&](const QRect& r) { return r.left() == start && r.right() == x - 1; });
             if (above != open.end()) {

@@ -154,6 +154,9 @@ SurfaceWindow::SurfaceWindow(HWND window) : window_(window), store_(this) {
 void SurfaceWindow::Flush(const QRect& area) {
     // Many small paints in a row reach the screen together.
     if (dirty_.isEmpty()) requestUpdate();
+    // Painting inside an area already due (a form's controls after the
+    // form) leaves the due area as it is.
+    if (dirty_.rectCount() == 1 && dirty_.boundingRect().contains(area)) return;
     dirty_ += area;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gdi/qt/gdi_qt.h"
 #include "platform/gdi/wingdi_emf.h"
 #include "tests/platform/gdi/gdi_fixture.h"
 
@@ -81,6 +82,43 @@ TEST(GdiObjects, DibSectionBitsAreTheSurface) {
     EXPECT_EQ(ds.dsBmih.biBitCount, 32);
     EXPECT_EQ(ds.dsBm.bmBits, bits);
     DeleteObject(dib);
+    DeleteDC(dc);
+}
+
+// A new section's pixels are made without reading its zeroed bytes; they
+// are what reading those bytes gives, for every depth and layout.
+TEST(GdiObjects, ANewDibSectionShowsItsZeroedBytes) {
+    struct Layout {
+        int bitCount;
+        DWORD compression;
+        int height;
+    };
+    const Layout layouts[] = {{1, BI_RGB, 3},  {4, BI_RGB, 3},  {8, BI_RGB, -3},       {16, BI_RGB, 3},
+                              {16, BI_BITFIELDS, 3}, {24, BI_RGB, 3}, {32, BI_RGB, 3}, {32, BI_BITFIELDS, -3}};
+    HDC dc = CreateCompatibleDC(0);
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(testing::Message() << layout.bitCount << " bits, compression " << layout.compression);
+        BITMAPINFO info{};
+        info.bmiHeader.biWidth = 5;
+        info.bmiHeader.biHeight = layout.height;
+        info.bmiHeader.biBitCount = WORD(layout.bitCount);
+        info.bmiHeader.biCompression = layout.compression;
+        // The first colour of a table is not black; bit fields in 5-6-5.
+        const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+        if (layout.compression == BI_BITFIELDS) std::memcpy(info.bmiColors, masks, sizeof masks);
+        else info.bmiColors[0] = {30, 20, 10, 0};
+        if (layout.bitCount <= 8) info.bmiHeader.biClrUsed = 1;
+        HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, nullptr, 0, 0);
+        ASSERT_NE(dib, 0u);
+        const QImage made = *gdi::BitmapImage(dib);
+        // Drawing reads the section's bytes into its pixels first.
+        HGDIOBJ old = SelectObject(dc, dib);
+        GetPixel(dc, 0, 0);
+        SelectObject(dc, old);
+        EXPECT_EQ(made, *gdi::BitmapImage(dib));
+        EXPECT_EQ(made.pixel(4, 2) & 0xFFFFFF, layout.bitCount <= 8 ? 0x0A141Eu : 0u);
+        DeleteObject(dib);
+    }
     DeleteDC(dc);
 }
 

@@ -106,9 +106,13 @@ TEST(Clipping, ClipRegionsLimitDrawing) {
 TEST(Mapping, OriginsExtentsAndConversion) {
     MemoryDC dc(100, 100);
     SetViewportOrgEx(dc, 10, 20, nullptr);
+    SetWindowOrgEx(dc, -3, 4, nullptr);
     POINT p{5, 5};
     LPtoDP(dc, &p, 1);
-    EXPECT_EQ(p, (POINT{15, 25}));
+    EXPECT_EQ(p, (POINT{18, 21}));
+    DPtoLP(dc, &p, 1);
+    EXPECT_EQ(p, (POINT{5, 5}));
+    SetWindowOrgEx(dc, 0, 0, nullptr);
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, 100, 100, nullptr);
     SetViewportExtEx(dc, 50, -50, nullptr);

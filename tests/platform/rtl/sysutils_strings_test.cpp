@@ -66,6 +66,19 @@ TEST(SysUtilsStrings, CompareRoutines) {
     EXPECT_FALSE(AnsiSameStr("a", "A"));
 }
 
+// Folding as it compares gives the order of the folded copies.
+TEST(SysUtilsStrings, TextComparesOrderAsTheUpperCasesDo) {
+    const AnsiString samples[] = {"",   "a",          "A",          "ab",      "Zhang三", "zhang三", "ａbc",
+                                  "ＡBC", "αβω",        "ΑΒΩ",        "абвё",    "АБВЁ",    "乗a",     "啊",
+                                  "张",  kLowerATrail, kUpperATrail, "z\x81", "Z"};
+    auto sign = [](int value) { return (value > 0) - (value < 0); };
+    for (const AnsiString& a : samples)
+        for (const AnsiString& b : samples) {
+            EXPECT_EQ(sign(AnsiCompareText(a, b)), sign(AnsiUpperCase(a).compare(AnsiUpperCase(b)))) << a << " / " << b;
+            EXPECT_EQ(sign(CompareText(a, b)), sign(UpperCase(a).compare(UpperCase(b)))) << a << " / " << b;
+        }
+}
+
 TEST(SysUtilsStrings, Quoting) {
     EXPECT_EQ(QuotedStr("it's"), "'it''s'");
     EXPECT_EQ(QuotedStr(""), "''");

@@ -65,6 +65,12 @@ TEST_F(PaintTest, EraseUsesTheClassBrushAndUpdateRegionsAreValidated) {
     EXPECT_EQ(update, r);
     ValidateRect(top, nullptr);
     EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+    // A rectangle given inside out stands for its normal form, cut to the client area.
+    RECT insideOut{70, 15, 50, 5};
+    InvalidateRect(top, &insideOut, TRUE);
+    ASSERT_TRUE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_EQ(update, Rect(50, 5, 60, 15));
+    ValidateRect(top, nullptr);
 
     SendMessage(top, WM_SETREDRAW, FALSE, 0);
     InvalidateRect(top, nullptr, TRUE);
@@ -152,6 +158,70 @@ TEST_F(PaintTest, InvertedOutlinesOnTheDesktopShowThroughOverlays) {
     EXPECT_EQ(ShownPixel(overlays.front(), 5, 1), RGB(0, 0, 0));  // white, inverted
     EXPECT_EQ(WindowFromPoint(Point(150, 111)), top);              // overlays let the mouse through
     outline();                                                      // inverted again: undone
+    EXPECT_TRUE(DesktopOverlays().empty());
+}
+
+// A DC draws only where its window shows and its clip lets it, whether what
+// shows is one rectangle or a sibling above cuts into it.
+TEST_F(PaintTest, AWindowDCKeepsToWhatShowsAndToItsClip) {
+    struct Case {
+        bool coveredInPlaces;
+        DWORD clipFlag;
+        COLORREF insideClip, outsideClip, whereASiblingMayBe;
+    };
+    const Case cases[] = {{false, DCX_INTERSECTRGN, blue, green, green},
+                          {false, DCX_EXCLUDERGN, green, blue, blue},
+                          {true, DCX_INTERSECTRGN, blue, green, red},
+                          {true, DCX_EXCLUDERGN, green, blue, red}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "covered " << c.coveredInPlaces << ", flag " << c.clipFlag);
+        const HWND top = Coloured(TopLevel(10, 10, 100, 80), white);
+        const HWND child = Coloured(Child(top, 10, 10, 60, 50, 0, WS_CLIPSIBLINGS), green);
+        if (c.coveredInPlaces) {
+            const HWND above = Coloured(Child(top, 50, 40, 30, 30, 0, WS_CLIPSIBLINGS), red);
+            SetWindowPos(above, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        }
+        DispatchQueuedMessages();
+        const HDC dc = GetDCEx(child, CreateRectRgn(0, 0, 20, 20), DWORD(c.clipFlag));
+        const HBRUSH brush = CreateSolidBrush(blue);
+        const RECT all = Rect(0, 0, 60, 50);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(child, dc);
+        EXPECT_EQ(ShownPixel(child, 5, 5), c.insideClip);
+        EXPECT_EQ(ShownPixel(child, 30, 10), c.outsideClip);
+        EXPECT_EQ(ShownPixel(child, 50, 40), c.whereASiblingMayBe);
+        EXPECT_EQ(ShownPixel(top, 90, 5), white);
+        DestroyWindow(top);
+    }
+}
+
+// Measuring text on the desktop DC draws nothing, so it shows nothing and
+// leaves what was drawn before as it was shown.
+TEST_F(PaintTest, ADesktopDCThatOnlyMeasuresShowsNothingNew) {
+    Coloured(TopLevel(100, 100, 200, 100), white);
+    DispatchQueuedMessages();
+    auto measure = [] {
+        const HDC dc = GetDC(0);
+        SIZE size;
+        GetTextExtentPoint32(dc, "Serviora", 8, &size);
+        ReleaseDC(0, dc);
+    };
+    auto invert = [] {
+        const HDC dc = GetDC(0);
+        PatBlt(dc, 130, 120, 4, 3, DSTINVERT);
+        ReleaseDC(0, dc);
+    };
+    measure();
+    EXPECT_TRUE(DesktopOverlays().empty());
+    invert();
+    measure();
+    const std::vector<HWND> overlays = DesktopOverlays();
+    ASSERT_EQ(overlays.size(), 1u);
+    RECT shown;
+    GetWindowRect(overlays.front(), &shown);
+    EXPECT_EQ(shown, Rect(130, 120, 134, 123));
+    invert();
     EXPECT_TRUE(DesktopOverlays().empty());
 }
 
