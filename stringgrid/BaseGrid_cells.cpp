@@ -147,7 +147,10 @@ void TBaseGrid::ReplaceCellObject(int col, int row, TObject* object) {
     SetObjects(col, row, object);
 }
 
-void TBaseGrid::FreeCellObject(int col, int row) { ReplaceCellObject(col, row, nullptr); }
+// A blank cell holds nothing to free; writing it would give it storage.
+void TBaseGrid::FreeCellObject(int col, int row) {
+    if (Objects(col, row)) ReplaceCellObject(col, row, nullptr);
+}
 
 void TBaseGrid::FreeCellObjects(int fromCol, int fromRow, int toCol, int toRow) {
     for (int row = fromRow; row <= toRow; ++row)

@@ -24,6 +24,8 @@ void TBavStringGrid::TakeRow(int to, int from) {
 
 void TBavStringGrid::ClearStoredRow(int row) {
     for (int col = 0; col < AllColCount(); ++col) {
+        // A cell that never held anything is left without storage.
+        if (!Objects(col, row) && Cells(col, row).empty()) continue;
         SetObjects(col, row, nullptr);
         SetCellText(col, row, "");
     }

@@ -33,6 +33,9 @@ void TBavStringGrid::SaveCellsToStream(TStream* stream) {
 
 namespace {
 
+// The rows of the largest sheet the grid imports.
+constexpr int kRowsBelievedUnwritten = 65536;
+
 // The stream's lines from its position; each line ends at CR, and the
 // character after the CR is passed over. The stream is left where reading
 // stopped.
@@ -81,6 +84,12 @@ void TBavStringGrid::LoadCellsFromStream(TStream* stream) {
                 // Every saved column has a width line of its own: a count the
                 // rest of the stream cannot hold is damage, not a grid to make.
                 if (cols < 0 || std::size_t(cols) > lines.BytesLeft()) throw EReadError("Invalid stream format");
+                // Blank rows leave no lines, so nothing in the stream bears
+                // out a row count, yet every row costs the grid memory: past
+                // a sheet's rows a count is believed only as far as the rest
+                // of the stream holds a byte for each row.
+                if (rows < 0 || (rows > kRowsBelievedUnwritten && std::size_t(rows) > lines.BytesLeft()))
+                    throw EReadError("Invalid stream format");
                 SetColCount(cols + FirstSaveCol());
                 SetRowCount(rows + FirstSaveRow());
             }

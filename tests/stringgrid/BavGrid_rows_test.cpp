@@ -1,5 +1,7 @@
 // Inserting, removing and clearing rows and columns with their side data,
 // and the vertical merges of one column.
+#include <malloc.h>
+
 #include <vector>
 
 #include "grid_fixture.h"
@@ -155,6 +157,18 @@ TEST_F(RowsTest, DeleteRowsRawKeepsTheRemainingHeights) {
     const int expected[] = {20, 21, 24, 25};
     for (int r = 0; r < 4; ++r) EXPECT_EQ(grid->RowHeights(r), expected[r]) << r;
     EXPECT_FALSE(grid->HasCellProperties(0, 2));
+}
+
+// Only cells that hold an object have one to free: the blank cells of a
+// wide grid are passed over and get no storage on the way out.
+TEST_F(RowsTest, RemovingBlankRowsGivesTheirCellsNoStorage) {
+    grid->SetColCount(100);
+    grid->SetRowCount(5002);
+    const long long before = static_cast<long long>(mallinfo2().uordblks);
+    grid->RemoveRows(1, 5000);
+    // Storage for the half million cells would take some 25 MB.
+    EXPECT_LT(static_cast<long long>(mallinfo2().uordblks) - before, 4 << 20);
+    EXPECT_EQ(grid->RowCount(), 2);
 }
 
 TEST_F(RowsTest, RemoveSelectedRowsDeletesTheDisjunctRows) {

@@ -124,6 +124,24 @@ TEST_F(TextStream, AColumnCountTheStreamCannotHoldIsRefusedUnchanged) {
     EXPECT_EQ(grid->RowCount(), 2);
 }
 
+// Blank rows leave no lines; a row count past a sheet's rows is believed
+// only as far as the stream holds a byte for each row.
+TEST_F(TextStream, ARowCountTheStreamCannotBearOutIsRefusedUnchanged) {
+    grid->SetColCount(3);
+    grid->SetRowCount(2);
+    for (const char* text : {"1,65537\r\ncw 0,64\r\n", "1,-5\r\n"})
+        EXPECT_THROW(Load(grid, text), Exception) << text;
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->RowCount(), 2);
+
+    Load(grid, "1,65536\r\ncw 0,64\r\n");
+    EXPECT_EQ(grid->SaveRowCount(), 65536);
+    AnsiString tall = "1,70000\r\ncw 0,64\r\n";
+    for (int row = 0; tall.size() < 80000; ++row) tall += "0," + IntToStr(row) + ",x\r\n";
+    Load(grid, tall);
+    EXPECT_EQ(grid->SaveRowCount(), 70000);
+}
+
 TEST_F(TextStream, AssignCopiesCellsAndWidths) {
     grid->SetColCount(2);
     grid->SetRowCount(3);
