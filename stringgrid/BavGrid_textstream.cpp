@@ -85,10 +85,13 @@ void TBavStringGrid::LoadCellsFromStream(TStream* stream) {
                 // rest of the stream cannot hold is damage, not a grid to make.
                 if (cols < 0 || std::size_t(cols) > lines.BytesLeft()) throw EReadError("Invalid stream format");
                 // Blank rows leave no lines, so nothing in the stream bears
-                // out a row count, yet every row costs the grid memory: past
-                // a sheet's rows a count is believed only as far as the rest
-                // of the stream holds a byte for each row.
-                if (rows < 0 || (rows > kRowsBelievedUnwritten && std::size_t(rows) > lines.BytesLeft()))
+                // out a row count, yet every row the grid grows by costs it
+                // memory: past a sheet's rows a count that grows the grid is
+                // believed only as far as the rest of the stream holds a byte
+                // for each row. A grid already that tall (Assign sizes it
+                // first) takes the count as it stands.
+                const bool grows = rows + FirstSaveRow() > RowCount();
+                if (rows < 0 || (grows && rows > kRowsBelievedUnwritten && std::size_t(rows) > lines.BytesLeft()))
                     throw EReadError("Invalid stream format");
                 SetColCount(cols + FirstSaveCol());
                 SetRowCount(rows + FirstSaveRow());

@@ -155,6 +155,12 @@ TEST_F(TextStream, AssignCopiesCellsAndWidths) {
     EXPECT_EQ(copy->Cells(1, 2), "z");
     EXPECT_EQ(copy->ColWidths(1), 99);
     EXPECT_EQ(loaded, std::vector<AnsiString>{"z"});
+
+    // A tall grid of blank rows copies too, though its stream is short.
+    grid->SetRowCount(100000);
+    copy->Assign(grid);
+    EXPECT_EQ(copy->RowCount(), 100000);
+    EXPECT_EQ(copy->Cells(1, 2), "z");
 }
 
 // ---- CSV ----
