@@ -1,5 +1,5 @@
-// The main function of the benchmarks: Google Benchmark's usual run, with
-// the program ended before main returns. With SERVIORA_BENCH_SHORT set (the
+// The main function of the benchmarks: Google Benchmark's usual run in
+// folders of its own, with the program ended before main returns. With SERVIORA_BENCH_SHORT set (the
 // test that checks each benchmark ends cleanly sets it) every benchmark runs
 // one short iteration.
 #pragma once
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "private_folders.h"
 #include "platform/rtl/finalization.h"
 
 inline bool ShortBenchmarkRun() { return std::getenv("SERVIORA_BENCH_SHORT") != nullptr; }
@@ -17,6 +18,7 @@ inline bool ShortBenchmarkRun() { return std::getenv("SERVIORA_BENCH_SHORT") != 
 inline benchmark::IterationCount BenchIterations(benchmark::IterationCount n) { return ShortBenchmarkRun() ? 1 : n; }
 
 inline int RunBenchmarks(int argc, char** argv) {
+    const PrivateFolders folders;
     const ProgramEnd end;
     std::vector<char*> arguments(argv, argv + argc);
     char shortTime[] = "--benchmark_min_time=0.000001";

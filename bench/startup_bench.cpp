@@ -130,29 +130,9 @@ private:
     pid_t server_ = -1;
 };
 
-// A private runtime folder (XDG_RUNTIME_DIR) for the programs started.
-class RuntimeFolder {
-public:
-    RuntimeFolder() {
-        char pattern[] = "/tmp/startup-bench-XXXXXX";
-        if (mkdtemp(pattern)) path_ = pattern;
-        if (!path_.empty()) setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
-    }
-    ~RuntimeFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    RuntimeFolder(const RuntimeFolder&) = delete;
-    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
-
-private:
-    std::string path_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    RuntimeFolder runtime;
     std::optional<VirtualScreen> screen;
     if (!std::getenv("QT_QPA_PLATFORM")) screen.emplace();
     return RunBenchmarks(argc, argv);
