@@ -40,13 +40,19 @@ unsigned char DoubleByteTrailCase(unsigned char lead, unsigned char trail, CaseM
     return trail;
 }
 
+// AnsiCharSize with ASCII, the common case, decided in line: case mapping
+// and comparison step through every byte of names and field texts.
+std::size_t CharSize(const AnsiString& s, std::size_t i) {
+    return static_cast<unsigned char>(s[i]) < 0x80 ? 1 : AnsiCharSize(s, i);
+}
+
 // Maps the case of every character; `ansi` adds the double-byte letters to
 // the ASCII ones. Byte lengths and character boundaries never change, so a
 // position in the result is the same position in the input.
 AnsiString MapCase(const AnsiString& s, CaseMap map, bool ansi) {
     AnsiString result = s;
     for (std::size_t i = 0; i < result.size();) {
-        std::size_t size = AnsiCharSize(result, i);
+        std::size_t size = CharSize(result, i);
         auto* b = reinterpret_cast<unsigned char*>(result.data() + i);
         if (size == 1)
             b[0] = AsciiCase(b[0], map);
@@ -131,12 +137,12 @@ int CompareText(const AnsiString& a, const AnsiString& b) {
     bool singleA = false, singleB = false;
     for (std::size_t i = 0; i < common; ++i) {
         if (i == endA) {
-            const std::size_t size = AnsiCharSize(a, i);
+            const std::size_t size = CharSize(a, i);
             singleA = size == 1;
             endA = i + size;
         }
         if (i == endB) {
-            const std::size_t size = AnsiCharSize(b, i);
+            const std::size_t size = CharSize(b, i);
             singleB = size == 1;
             endB = i + size;
         }
@@ -148,7 +154,8 @@ int CompareText(const AnsiString& a, const AnsiString& b) {
     return Sign(int(a.size() > b.size()) - int(a.size() < b.size()));
 }
 
-bool SameText(const AnsiString& a, const AnsiString& b) { return CompareText(a, b) == 0; }
+// Case mapping keeps byte lengths: texts of different lengths never match.
+bool SameText(const AnsiString& a, const AnsiString& b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
 // The code page's order (pinyin order for the common hanzi) with case folded;
 // between strings that differ only in case, the one whose first differing
@@ -168,7 +175,9 @@ int AnsiCompareText(const AnsiString& a, const AnsiString& b) {
     return CompareBytes(AnsiUpperCase(a), AnsiUpperCase(b));
 }
 
-bool AnsiSameText(const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) == 0; }
+bool AnsiSameText(const AnsiString& a, const AnsiString& b) {
+    return a.size() == b.size() && AnsiCompareText(a, b) == 0;
+}
 bool AnsiSameStr(const AnsiString& a, const AnsiString& b) { return a == b; }
 
 AnsiString QuotedStr(const AnsiString& s) { return AnsiQuotedStr(s, '\''); }
