@@ -156,13 +156,15 @@ std::vector<int> RowsOf(const std::vector<Entry>& entries) {
 // A row in a sort: where its cells are, and what of its sort text decides
 // most comparisons without reaching the row: the first eight bytes
 // big-endian (zero after the end), whether it is empty, and the style it
-// gives a comparison as the first row.
+// gives a comparison as the first row. Sixteen bytes, so that sorting a
+// large grid's list moves little memory.
 struct TSortEntry {
     std::uint64_t head = 0;
     int row = 0;
-    TSortStyle style = ssAlphabetic;
+    TSortStyle style : 8 = ssAlphabetic;
     bool blank = false;
 };
+static_assert(sizeof(TSortEntry) == 16);
 
 std::uint64_t HeadOf(const AnsiString& text) {
     std::uint64_t head = 0;
@@ -382,6 +384,8 @@ void TBavStringGrid::MoveSortedRows(int first, const std::vector<int>& from) {
     std::vector<int> to(from.size());
     for (std::size_t i = 0; i < to.size(); ++i) to[i] = first + int(i);
     std::vector<int> orders, heights;
+    orders.reserve(from.size());
+    heights.reserve(from.size());
     for (const int row : from) {
         orders.push_back(row < rowOrder_->Count() ? rowOrder_->GetItem(row) : 0);
         heights.push_back(RowHeights(row));
@@ -439,7 +443,9 @@ void TBavStringGrid::QuickSortRows(int col, int first, int last) {
             const AnsiString& text = SortText(col, entry.row, buffer);
             entry.head = HeadOf(text);
             entry.blank = text.empty();
-            SortStyleOf(col, entry.row, text, text, entry.style, prefix, suffix);
+            TSortStyle style = ssAlphabetic;
+            SortStyleOf(col, entry.row, text, text, style, prefix, suffix);
+            entry.style = style;
         }
         const bool ignoreBlanks = sortSettings_->IgnoreBlanks();
         if (!SortByDistinctHeads(entries, sign)) {
@@ -500,6 +506,7 @@ void TBavStringGrid::QuickSortByRowOrder(int first, int last) {
 
 void TBavStringGrid::ResetRowOrder() {
     rowOrder_->Clear();
+    rowOrder_->SetCapacity(RowCount());
     for (int row = 0; row < RowCount(); ++row) rowOrder_->Add(row);
 }
 

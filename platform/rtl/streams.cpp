@@ -19,6 +19,13 @@ namespace {
 // The largest block CopyFrom moves at once.
 constexpr Int64 kCopyBufferSize = 0xF000;
 
+// A memory stream's buffer is its room: the stream uses the first Size()
+// bytes of it, so writes into room it already has take no call. The room
+// grows to at least twice what is used, as a vector's capacity does.
+void GrowRoom(std::vector<Byte>& room, Int64 needed, Int64 used) {
+    room.resize(static_cast<std::size_t>(std::max(needed, 2 * used)));
+}
+
 [[noreturn]] void RaiseLastOSError() {
     int code = errno;
     throw EOSError("System Error.  Code: %d.\n%s", {code, std::strerror(code)});
@@ -187,25 +194,28 @@ void TCustomMemoryStream::SetPointer(void* memory, Int64 size) {
 Integer TMemoryStream::Write(const void* buffer, Integer count) {
     if (position_ < 0 || count <= 0) return 0;
     const Int64 end = position_ + count;
-    const auto* bytes = static_cast<const Byte*>(buffer);
-    if (position_ == Size()) {
-        // Appending, as writers mostly do: the bytes go in without the
-        // zeros a resize would write first.
-        buffer_.insert(buffer_.end(), bytes, bytes + count);
-        SetPointer(buffer_.data(), end);
-    } else {
-        if (end > Size()) {
-            buffer_.resize(static_cast<std::size_t>(end));
-            SetPointer(buffer_.data(), end);
-        }
-        std::memcpy(buffer_.data() + position_, bytes, static_cast<std::size_t>(count));
+    const Int64 size = TCustomMemoryStream::Size();
+    if (end > Int64(buffer_.size())) GrowRoom(buffer_, end, size);
+    // Writing past the end leaves zeros between; the room there may hold
+    // bytes of an earlier, longer size.
+    if (position_ > size) std::memset(buffer_.data() + size, 0, static_cast<std::size_t>(position_ - size));
+    Byte* target = buffer_.data() + position_;
+    // Record writers mostly write single numbers: those sizes copy in line.
+    switch (count) {
+    case 1: *target = *static_cast<const Byte*>(buffer); break;
+    case 2: std::memcpy(target, buffer, 2); break;
+    case 4: std::memcpy(target, buffer, 4); break;
+    default: std::memcpy(target, buffer, static_cast<std::size_t>(count));
     }
+    if (end > size) SetPointer(buffer_.data(), end);
     position_ = end;
     return count;
 }
 
 void TMemoryStream::SetSize(Int64 newSize) {
-    buffer_.resize(static_cast<std::size_t>(newSize));
+    const Int64 size = TCustomMemoryStream::Size();
+    if (newSize > Int64(buffer_.size())) GrowRoom(buffer_, newSize, size);
+    if (newSize > size) std::memset(buffer_.data() + size, 0, static_cast<std::size_t>(newSize - size));
     SetPointer(buffer_.data(), newSize);
     if (position_ > newSize) position_ = newSize;
 }

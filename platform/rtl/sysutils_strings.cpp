@@ -40,13 +40,19 @@ unsigned char DoubleByteTrailCase(unsigned char lead, unsigned char trail, CaseM
     return trail;
 }
 
+// AnsiCharSize with ASCII, the common case, decided in line: case mapping
+// and comparison step through every byte of names and field texts.
+std::size_t CharSize(const AnsiString& s, std::size_t i) {
+    return static_cast<unsigned char>(s[i]) < 0x80 ? 1 : AnsiCharSize(s, i);
+}
+
 // Maps the case of every character; `ansi` adds the double-byte letters to
 // the ASCII ones. Byte lengths and character boundaries never change, so a
 // position in the result is the same position in the input.
 AnsiString MapCase(const AnsiString& s, CaseMap map, bool ansi) {
     AnsiString result = s;
     for (std::size_t i = 0; i < result.size();) {
-        std::size_t size = AnsiCharSize(result, i);
+        std::size_t size = CharSize(result, i);
         auto* b = reinterpret_cast<unsigned char*>(result.data() + i);
         if (size == 1)
             b[0] = AsciiCase(b[0], map);
@@ -134,7 +140,7 @@ public:
     unsigned char At(std::size_t i) {
         if (i == end_) {
             start_ = i;
-            end_ = i + AnsiCharSize(s_, i);
+            end_ = i + CharSize(s_, i);
         }
         const auto c = static_cast<unsigned char>(s_[i]);
         if (end_ - start_ == 1) return AsciiCase(c, CaseMap::Upper);
@@ -166,7 +172,8 @@ int CompareFolded(const AnsiString& a, const AnsiString& b, bool ansi) {
 // As comparing UpperCase(a) with UpperCase(b).
 int CompareText(const AnsiString& a, const AnsiString& b) { return CompareFolded(a, b, false); }
 
-bool SameText(const AnsiString& a, const AnsiString& b) { return CompareText(a, b) == 0; }
+// Case mapping keeps byte lengths: texts of different lengths never match.
+bool SameText(const AnsiString& a, const AnsiString& b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
 // The code page's order (pinyin order for the common hanzi) with case folded;
 // between strings that differ only in case, the one whose first differing
@@ -185,7 +192,9 @@ int AnsiCompareStr(const AnsiString& a, const AnsiString& b) {
 // As comparing AnsiUpperCase(a) with AnsiUpperCase(b).
 int AnsiCompareText(const AnsiString& a, const AnsiString& b) { return CompareFolded(a, b, true); }
 
-bool AnsiSameText(const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) == 0; }
+bool AnsiSameText(const AnsiString& a, const AnsiString& b) {
+    return a.size() == b.size() && AnsiCompareText(a, b) == 0;
+}
 bool AnsiSameStr(const AnsiString& a, const AnsiString& b) { return a == b; }
 
 AnsiString QuotedStr(const AnsiString& s) { return AnsiQuotedStr(s, '\''); }

@@ -169,10 +169,23 @@ void TStringGrid::PermuteRows(int first, const std::vector<int>& order) {
     const auto end = static_cast<std::size_t>(first + count);
     if (rows_.size() < end)
         rows_.resize(end);
-    std::vector<std::vector<Cell>> moved(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        moved[i] = std::move(rows_[static_cast<std::size_t>(order[i])]);
-    std::move(moved.begin(), moved.end(), rows_.begin() + first);
+    // In place, one cycle of the permutation at a time: a large grid's rows
+    // are not copied out and back. `taken` now marks the rows still to place.
+    auto row = [&](int offset) -> std::vector<Cell>& { return rows_[static_cast<std::size_t>(first + offset)]; };
+    for (int start = 0; start < count; ++start) {
+        if (!taken[static_cast<std::size_t>(start)])
+            continue;
+        std::vector<Cell> held = std::move(row(start));
+        int to = start;
+        for (int from = order[static_cast<std::size_t>(to)] - first; from != start;
+             from = order[static_cast<std::size_t>(to)] - first) {
+            row(to) = std::move(row(from));
+            taken[static_cast<std::size_t>(to)] = 0;
+            to = from;
+        }
+        row(to) = std::move(held);
+        taken[static_cast<std::size_t>(to)] = 0;
+    }
     InvalidateGridRect({0, first, ColCount() - 1, first + count - 1});
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/rtl/objectas.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/valuerestorer.h"
 #include "report/core/qm_calcmemoview.h"
@@ -293,7 +294,7 @@ void TQmCustomBandView::Accumulate() {
     }
     if (auto* page = PageOf(ParentReport))
         for (TQmView* view : page->GetObjects())
-            if (auto* calc = dynamic_cast<TQmCalcMemoView*>(view)) calc->Accumulate();
+            if (auto* calc = ObjectAs<TQmCalcMemoView>(view)) calc->Accumulate();
 }
 
 void TQmCustomBandView::AccumulateColumn(Integer column) {
@@ -505,8 +506,8 @@ void TQmCustomBandView::DrawObjects(const std::vector<TQmView*>& views, bool spl
     TQmView* current = nullptr;
     try {
         for (TQmView* view : views) {
-            auto* reportView = dynamic_cast<TQmReportView*>(view);
-            if (!reportView || dynamic_cast<TQmSubReportView*>(view)) continue;
+            auto* reportView = ObjectAs<TQmReportView>(view);
+            if (!reportView || ObjectAs<TQmSubReportView>(view)) continue;
             current = view;
             report->CurrentObject = view;
             const Integer left = view->Left, top = view->Top;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "report/core/qm_common.h"
@@ -65,7 +66,8 @@ private:
     TQmReport* report_;
     std::unique_ptr<TQmVariables> variables_;
     std::unique_ptr<TQmVariables> aliases_;
-    std::map<AnsiString, std::pair<TQmDataset*, AnsiString>> fieldCache_;
+    // Looked up for every field value printed.
+    std::unordered_map<AnsiString, std::pair<TQmDataset*, AnsiString>> fieldCache_;
     std::map<AnsiString, AnsiString> exprCache_;
 };
 

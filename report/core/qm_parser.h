@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/events.h"
@@ -109,10 +110,15 @@ public:
 private:
     class Evaluation;
 
+    // ToPostfix through a store of the texts already converted: a report
+    // evaluates the same few expressions for every record.
+    AnsiString PostfixOf(const AnsiString& expression) const;
+
     bool passThrough_ = false;
     TQmReport* owner_ = nullptr;
     TQmGetValueEvent onGetValue_;
     TQmFunctionEvent onFunction_;
+    mutable std::unordered_map<AnsiString, AnsiString> postfixes_;
 };
 
 // Finds the calls of the functions named in MatchNames in an expression,

@@ -17,6 +17,7 @@ namespace {
 constexpr std::string_view kNameDelimiters = "\r ()*+-/<=>[";
 constexpr std::string_view kOperatorCharacters = "*+-/<=>";
 constexpr char kOpenParenthesis = '(';
+constexpr std::size_t kKeptPostfixes = 4096;
 
 bool IsIn(std::string_view set, char c) { return c != '\0' && set.find(c) != std::string_view::npos; }
 
@@ -25,8 +26,10 @@ char At(const AnsiString& text, int position) {
                                                                        : '\0';
 }
 
+// ASCII, the common case, is decided in line.
 int CharSizeAt(const AnsiString& text, int position) {
-    return static_cast<int>(AnsiCharSize(text, static_cast<std::size_t>(position - 1)));
+    const auto at = static_cast<std::size_t>(position - 1);
+    return static_cast<unsigned char>(text[at]) < 0x80 ? 1 : static_cast<int>(AnsiCharSize(text, at));
 }
 
 bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.'; }
@@ -382,7 +385,17 @@ private:
 
 Variant TQmParser::CalcPostfix(const AnsiString& postfix) const { return Evaluation(*this).Run(postfix); }
 
+AnsiString TQmParser::PostfixOf(const AnsiString& expression) const {
+    if (const auto found = postfixes_.find(expression); found != postfixes_.end()) return found->second;
+    AnsiString postfix = ToPostfix(expression);
+    // Texts made up while printing (calls built from values) would grow
+    // the store without end: past the bound it starts afresh.
+    if (postfixes_.size() >= kKeptPostfixes) postfixes_.clear();
+    postfixes_.emplace(expression, postfix);
+    return postfix;
+}
+
 Variant TQmParser::Calc(const Variant& value) const {
     if (passThrough_) return value;
-    return CalcPostfix(ToPostfix(VarToStr(value)));
+    return CalcPostfix(PostfixOf(VarToStr(value)));
 }

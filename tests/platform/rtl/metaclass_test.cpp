@@ -4,6 +4,7 @@
 
 #include "platform/rtl/automation.h"
 #include "platform/rtl/classregistry.h"
+#include "platform/rtl/objectas.h"
 #include "platform/rtl/typinfo.h"
 
 namespace {
@@ -48,6 +49,29 @@ TEST(Metaclass, NameParentAndInheritance) {
     EXPECT_EQ(printable, static_cast<TPrintable*>(&square));
     TSquare plain(1);
     EXPECT_FALSE(Supports<TPrintable>(&plain));
+}
+
+TEST(Metaclass, ObjectAsAnswersAsDynamicCastDoes) {
+    TSquare square(2);
+    TPrintableSquare printable(3);
+    struct Case {
+        TShape* object;
+        TSquare* asSquare;
+        TPrintableSquare* asPrintable;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr},
+        {&square, dynamic_cast<TSquare*>(static_cast<TShape*>(&square)),
+         dynamic_cast<TPrintableSquare*>(static_cast<TShape*>(&square))},
+        {&printable, dynamic_cast<TSquare*>(static_cast<TShape*>(&printable)),
+         dynamic_cast<TPrintableSquare*>(static_cast<TShape*>(&printable))},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ObjectAs<TSquare>(c.object), c.asSquare);
+        EXPECT_EQ(ObjectAs<TPrintableSquare>(c.object), c.asPrintable);
+    }
+    EXPECT_EQ(ObjectAs<TPrintableSquare>(&square), nullptr);
+    EXPECT_EQ(ObjectAs<TSquare>(static_cast<TShape*>(&printable)), &printable);
 }
 
 TEST(Metaclass, InstanceSizeAndClassInfo) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ui/grids.h"
 
@@ -94,6 +96,27 @@ TEST_F(StringGridStorage, PermuteRowsMovesABlockAtOnceOrNothingOnABadOrder) {
     EXPECT_THROW(grid->PermuteRows(1, {1, 1, 2}), EInvalidGridOperation);
     EXPECT_THROW(grid->PermuteRows(1, {1, 4}), EInvalidGridOperation);
     EXPECT_EQ(grid->Cells(0, 1), "r3") << "a refused order moves nothing";
+}
+
+TEST_F(StringGridStorage, PermuteRowsFollowsEveryCycleOfTheOrder) {
+    struct Case {
+        std::vector<int> order;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4, 5, 6}, {"r1", "r2", "r3", "r4", "r5", "r6"}},
+        {{6, 5, 4, 3, 2, 1}, {"r6", "r5", "r4", "r3", "r2", "r1"}},
+        {{2, 1, 5, 4, 6, 3}, {"r2", "r1", "r5", "r4", "r6", "r3"}},
+        {{2, 3, 4, 5, 6, 1}, {"r2", "r3", "r4", "r5", "r6", "r1"}},
+    };
+    grid->SetRowCount(8);
+    for (const Case& c : cases) {
+        for (int r = 1; r <= 6; ++r)
+            grid->SetCells(0, r, "r" + std::to_string(r));
+        grid->PermuteRows(1, c.order);
+        for (int r = 1; r <= 6; ++r)
+            EXPECT_EQ(grid->Cells(0, r), c.expected[std::size_t(r - 1)]) << "row " << r;
+    }
 }
 
 TEST_F(StringGridStorage, ColsAndRowsAreListsOverTheCells) {

@@ -87,6 +87,21 @@ TEST_F(QmParserTest, PostfixKeepsCallsAsWritten) {
     EXPECT_EQ(parser_->ToPostfix("-[a]"), AnsiString("[a] ") + TQmParser::opNegate);
 }
 
+TEST_F(QmParserTest, AnExpressionEvaluatedAgainGivesWhatItsFirstEvaluationGave) {
+    const char* expressions[] = {"2+3*4", "price+1", "[Price]*2", "twice(1+2)+1", "'It''s'", "A;B", ""};
+    for (const char* expression : expressions) {
+        const AnsiString first = VarToStr(Eval(expression));
+        EXPECT_EQ(VarToStr(Eval(expression)), first) << expression;
+    }
+    // Only the conversion is kept: names are asked for again.
+    Eval("price");
+    names_.clear();
+    Eval("price");
+    EXPECT_EQ(names_, std::vector<AnsiString>{"PRICE"});
+    EXPECT_THROW(Eval("f(1, 2"), EQmParserError);
+    EXPECT_THROW(Eval("f(1, 2"), EQmParserError) << "a refused text is refused again";
+}
+
 TEST_F(QmParserTest, MalformedExpressionsAreRefused) {
     EXPECT_THROW(Eval("f(1, 2"), EQmParserError);
     EXPECT_THROW(parser_->CalcPostfix("f(1"), EQmParserError);
