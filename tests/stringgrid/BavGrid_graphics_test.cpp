@@ -306,6 +306,10 @@ TEST_F(GridGraphicsTest, GraphicSizeLeavesRoomOnlyWhereTheTextIsNot) {
     radio->SetCellBoolean(false);
     EXPECT_EQ(grid->GetCellGraphicSize(2, 1), (TSize{bb, 2 * line}));
 
+    // A progress bar owns no content: the radio's items go before it.
+    radio->SetCellCreated(false);
+    radio->SetCellContent(nullptr);
+    delete items;
     radio->SetCellType(ctProgress);
     EXPECT_EQ(grid->GetCellGraphicSizeScaled(2, 1, 1.0, 0, 0), (TSize{grid->ColWidths(2), 30}));
 }
