@@ -629,12 +629,18 @@ void TCustomDBGridVyn::DefineProperties(TFiler* filer) {
     TCustomGrid::DefineProperties(filer);
     filer->DefineProperty(
         "Columns", [this](TReader* reader) { ReadColumns(reader); }, [this](TWriter* writer) { WriteColumns(writer); },
-        ColumnsStored());
+        ColumnsStored(filer));
 }
 
-bool TCustomDBGridVyn::ColumnsStored() const {
-    // Written forms have no ancestor here; a customized set is written whole.
-    return columns_->Customized();
+// Designed columns are written whole. Against an ancestor grid they are
+// written where one side is designed and the other not, or where both are
+// and differ; automatic columns follow the data and are never written.
+bool TCustomDBGridVyn::ColumnsStored(TFiler* filer) const {
+    auto* ancestor = dynamic_cast<TCustomDBGridVyn*>(filer->Ancestor());
+    if (!ancestor) return columns_->Customized();
+    if (ancestor->columns_->Customized() != columns_->Customized()) return true;
+    return columns_->Customized() &&
+           !CollectionsEqual(columns_.get(), ancestor->columns_.get(), Owner(), ancestor->Owner());
 }
 
 void TCustomDBGridVyn::ReadColumns(TReader* reader) {
@@ -642,7 +648,11 @@ void TCustomDBGridVyn::ReadColumns(TReader* reader) {
     reader->ReadCollection(columns_.get());
 }
 
-void TCustomDBGridVyn::WriteColumns(TWriter* writer) { writer->WriteCollection(columns_.get()); }
+// Automatic columns written against designed ones are written as none, so
+// that reading over the ancestor clears its columns.
+void TCustomDBGridVyn::WriteColumns(TWriter* writer) {
+    writer->WriteCollection(columns_->Customized() ? columns_.get() : nullptr);
+}
 
 TInplaceEdit* TCustomDBGridVyn::CreateEditor() { return TDBGridInplaceEdit::Create(this); }
 

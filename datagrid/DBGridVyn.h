@@ -689,7 +689,7 @@ private:
     friend class TDBGridInplaceEdit;
     void ReadColumns(TReader* reader);
     void WriteColumns(TWriter* writer);
-    bool ColumnsStored() const;
+    bool ColumnsStored(TFiler* filer) const;
     // Removes one queued message of `message` from the window's queue.
     void DiscardPendingMessage(UINT message);
     void AttachDefaultStyle();

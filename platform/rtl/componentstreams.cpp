@@ -43,30 +43,10 @@ void WriteBytes(TStream* stream, const std::string& bytes) {
     stream->WriteBuffer(bytes.data(), Integer(bytes.size()));
 }
 
-// Leaves out of instance what ancestor already says: equal property
-// values, and marks components the ancestor has (by name) as inherited.
-void RemoveInherited(TFormObject& instance, const TFormObject& ancestor) {
-    std::erase_if(instance.properties, [&](const TFormProperty& p) {
-        return std::find(ancestor.properties.begin(), ancestor.properties.end(), p) != ancestor.properties.end();
-    });
-    for (TFormObject& child : instance.children) {
-        auto match = std::find_if(ancestor.children.begin(), ancestor.children.end(),
-                                  [&](const TFormObject& a) { return SameText(a.name, child.name); });
-        if (match == ancestor.children.end()) continue;
-        child.kind = TFormObjectKind::Inherited;
-        RemoveInherited(child, *match);
-    }
-}
-
 std::string DescendentBinary(TComponent* instance, TComponent* ancestor) {
     TWriter writer;
-    writer.WriteRootComponent(instance);
-    if (!ancestor) return writer.Binary();
-    TFormObject description = writer.Description();
-    TWriter ancestorWriter;
-    ancestorWriter.WriteRootComponent(ancestor);
-    RemoveInherited(description, ancestorWriter.Description());
-    return FormatFormBinary(description);
+    writer.WriteDescendent(instance, ancestor);
+    return writer.Binary();
 }
 
 }  // namespace

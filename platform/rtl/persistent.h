@@ -33,15 +33,18 @@ public:
     // The component whose description is being read or written.
     TComponent* Root() const { return root_; }
     void SetRoot(TComponent* root) { root_ = root; }
-    // The object written against when only differences are stored; the
-    // system writes no inherited descriptions, so it stays nullptr.
-    TPersistent* Ancestor() const { return nullptr; }
+    // While a descendant is written, the ancestor's counterpart of the
+    // object being written (nullptr where the ancestor has none): what
+    // equals it is left out. A reader never has one.
+    TPersistent* Ancestor() const { return ancestor_; }
+    void SetAncestor(TPersistent* ancestor) { ancestor_ = ancestor; }
 
 protected:
     static void CallDefineProperties(TPersistent* instance, TFiler* filer);
 
 private:
     TComponent* root_ = nullptr;
+    TPersistent* ancestor_ = nullptr;
 };
 
 class TPersistent : public TObject {

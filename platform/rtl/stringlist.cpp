@@ -133,6 +133,19 @@ void TStrings::Assign(TPersistent* source) {
     });
 }
 
+namespace {
+
+// Against an ancestor, a list is written where it differs from the
+// ancestor's (a cleared list included); otherwise where it holds items.
+bool StringsStored(TFiler* filer, const TStrings* strings) {
+    if (!filer->Ancestor())
+        return strings->Count() > 0;
+    auto* ancestor = dynamic_cast<TStrings*>(filer->Ancestor());
+    return !ancestor || !strings->Equals(ancestor);
+}
+
+}  // namespace
+
 void TStrings::DefineProperties(TFiler* filer) {
     TPersistent::DefineProperties(filer);
     filer->DefineProperty(
@@ -150,7 +163,7 @@ void TStrings::DefineProperties(TFiler* filer) {
             for (int i = 0; i < GetCount(); ++i) writer->WriteString(Get(i));
             writer->WriteListEnd();
         },
-        GetCount() > 0);
+        StringsStored(filer, this));
 }
 
 void TStrings::InsertObject(int index, const AnsiString& s, TObject* object) {

@@ -5,13 +5,58 @@
 #include "platform/rtl/collection.h"
 #include "platform/rtl/reader.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+// A component a property points at rather than owns: written by name.
+bool IsReference(TObject* object) {
+    auto* component = dynamic_cast<TComponent*>(object);
+    return component && !component->ComponentStyle().Contains(csSubComponent);
+}
+
+// Whether prop, whose value is value, holds what a description leaves out
+// when no ancestor says otherwise: its declared default, zero, or empty
+// text; references, handlers and variants are left out only when unset.
+bool IsDefaultValue(TPersistent* instance, PPropInfo prop, const TFormValue& value) {
+    switch (prop->Kind()) {
+    case tkFloat:
+        return value.real == 0;
+    case tkString:
+    case tkLString:
+    case tkWString:
+        return value.text.empty();
+    case tkClass:
+    case tkMethod:
+    case tkVariant:
+        return false;
+    default:
+        return prop->Default() && *prop->Default() == prop->Access().GetOrd(instance);
+    }
+}
+
+TComponent* FindChild(const std::vector<TComponent*>& children, const AnsiString& name) {
+    for (TComponent* child : children)
+        if (SameText(child->Name(), name))
+            return child;
+    return nullptr;
+}
+
+}  // namespace
 
 TWriter::TWriter() = default;
 TWriter::~TWriter() = default;
 
 void TWriter::WriteRootComponent(TComponent* root) {
+    WriteDescendent(root, nullptr);
+}
+
+void TWriter::WriteDescendent(TComponent* root, TComponent* ancestor) {
     SetRoot(root);
+    SetAncestor(ancestor);
+    rootAncestor_ = ancestor;
     result_ = TFormObject{};
+    result_.kind = ancestor ? TFormObjectKind::Inherited : TFormObjectKind::Object;
     result_.name = root->Name();
     result_.className = root->ClassName();
     object_ = &result_;
@@ -29,13 +74,25 @@ void TWriter::WriteData(TComponent* instance) {
     TFormObject* object = object_;
     properties_ = &object->properties;
     WriteProperties(instance, "");
-    instance->GetChildren([this](TComponent* child) { WriteComponent(child); }, Root());
+    // Each child is written against the ancestor's child of its name.
+    TPersistent* ancestor = Ancestor();
+    std::vector<TComponent*> ancestorChildren;
+    if (auto* ancestorComponent = dynamic_cast<TComponent*>(ancestor))
+        ancestorComponent->GetChildren([&](TComponent* child) { ancestorChildren.push_back(child); }, rootAncestor_);
+    instance->GetChildren(
+        [&](TComponent* child) {
+            SetAncestor(FindChild(ancestorChildren, child->Name()));
+            WriteComponent(child);
+        },
+        Root());
+    SetAncestor(ancestor);
     object_ = object;
 }
 
 void TWriter::WriteComponent(TComponent* component) {
     TFormObject* parent = object_;
     TFormObject child;
+    child.kind = Ancestor() ? TFormObjectKind::Inherited : TFormObjectKind::Object;
     child.name = component->Name();
     child.className = component->ClassName();
     parent->children.push_back(std::move(child));
@@ -59,8 +116,8 @@ void TWriter::AddProperty(std::string name, TFormValue value) {
     properties_->push_back({std::move(name), std::move(value)});
 }
 
-std::string TWriter::ReferenceName(TComponent* component) const {
-    if (component == Root() || component->Owner() == Root() || !component->Owner())
+std::string TWriter::ReferenceName(TComponent* component, TComponent* root) {
+    if (component == root || component->Owner() == root || !component->Owner())
         return component->Name();
     if (component->Owner()->Name().empty())
         return {};
@@ -68,8 +125,56 @@ std::string TWriter::ReferenceName(TComponent* component) const {
 }
 
 void TWriter::WriteProperty(TPersistent* instance, PPropInfo prop, const std::string& prefix) {
-    const TPropAccessor& access = prop->Access();
     std::string name = prefix + prop->Name();
+    TPersistent* ancestor = Ancestor();
+    PPropInfo ancestorProp = ancestor ? GetPropInfo(ancestor, prop->Name()) : nullptr;
+    if (ancestorProp && ancestorProp->Kind() != prop->Kind())
+        ancestorProp = nullptr;
+    if (prop->Kind() == tkClass) {
+        TObject* object = prop->Access().GetObject(instance);
+        if (object && !IsReference(object)) {
+            WriteOwnedObject(object, ancestorProp ? ancestorProp->Access().GetObject(ancestor) : nullptr, name,
+                             ancestorProp != nullptr);
+            return;
+        }
+    }
+    std::optional<TFormValue> value = PropertyValue(instance, prop, Root());
+    if (!ancestorProp) {
+        if (value && !IsDefaultValue(instance, prop, *value))
+            AddProperty(std::move(name), std::move(*value));
+        return;
+    }
+    if (value == PropertyValue(ancestor, ancestorProp, rootAncestor_))
+        return;
+    if (value)
+        AddProperty(std::move(name), std::move(*value));
+    else if (prop->Kind() == tkClass || prop->Kind() == tkMethod)
+        AddProperty(std::move(name), TFormValue::OfIdent("nil"));
+}
+
+// A collection is written whole where it differs from the ancestor's (or,
+// without one, where it has items); any other owned object property by
+// property against the ancestor's counterpart.
+void TWriter::WriteOwnedObject(TObject* object, TObject* ancestorObject, const std::string& name, bool hasAncestor) {
+    if (auto* collection = dynamic_cast<TCollection*>(object)) {
+        const bool differs =
+            hasAncestor ? !CollectionsEqual(collection, dynamic_cast<TCollection*>(ancestorObject), Root(), rootAncestor_)
+                        : collection->Count() > 0;
+        if (differs)
+            AddProperty(name, CollectionValue(collection));
+    } else if (auto* persistent = dynamic_cast<TPersistent*>(object)) {
+        TPersistent* ancestor = Ancestor();
+        SetAncestor(dynamic_cast<TPersistent*>(ancestorObject));
+        WriteProperties(persistent, name + ".");
+        SetAncestor(ancestor);
+    }
+}
+
+// prop's value in instance as a description holds it, references and
+// handlers named as seen from root; nothing for a nil or unnamed reference,
+// an unassigned handler or an empty variant.
+std::optional<TFormValue> TWriter::PropertyValue(TPersistent* instance, PPropInfo prop, TComponent* root) const {
+    const TPropAccessor& access = prop->Access();
     PTypeInfo type = prop->PropType();
     switch (prop->Kind()) {
     case tkInteger:
@@ -79,106 +184,100 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo prop, const std::st
     case tkEnumeration:
     case tkSet: {
         const Int64 value = access.GetOrd(instance);
-        if (prop->Default() && *prop->Default() == value)
-            return;
         AnsiString ident;
-        if (prop->Kind() == tkEnumeration) {
-            AddProperty(name, TFormValue::OfIdent(GetEnumName(type, static_cast<int>(value))));
-        } else if (prop->Kind() == tkSet) {
+        if (prop->Kind() == tkEnumeration)
+            return TFormValue::OfIdent(GetEnumName(type, static_cast<int>(value)));
+        if (prop->Kind() == tkSet) {
             TFormValue set;
             set.kind = TFormValueKind::Set;
             for (int i = 0; i < 64; ++i)
                 if (static_cast<std::uint64_t>(value) & (std::uint64_t{1} << i))
                     set.names.push_back(GetEnumName(type->CompType, i));
-            AddProperty(name, std::move(set));
-        } else if (prop->Kind() == tkChar) {
-            AddProperty(name, TFormValue::OfString(AnsiToUtf8(AnsiString(1, static_cast<char>(value)))));
-        } else if (prop->Kind() == tkWChar) {
-            AddProperty(name, TFormValue::OfString(WideToUtf8(WideString(1, static_cast<char16_t>(value)))));
-        } else if (IntToIdent(type->Name, value, ident)) {
-            AddProperty(name, TFormValue::OfIdent(ident));
-        } else {
-            AddProperty(name, TFormValue::OfInteger(value));
+            return set;
         }
-        break;
+        if (prop->Kind() == tkChar)
+            return TFormValue::OfString(AnsiToUtf8(AnsiString(1, static_cast<char>(value))));
+        if (prop->Kind() == tkWChar)
+            return TFormValue::OfString(WideToUtf8(WideString(1, static_cast<char16_t>(value))));
+        if (IntToIdent(type->Name, value, ident))
+            return TFormValue::OfIdent(ident);
+        return TFormValue::OfInteger(value);
     }
-    case tkFloat: {
-        const double value = access.GetFloat(instance);
-        if (value != 0)
-            AddProperty(name, TFormValue::OfFloat(value));
-        break;
-    }
+    case tkFloat:
+        return TFormValue::OfFloat(access.GetFloat(instance));
     case tkString:
-    case tkLString: {
-        const AnsiString value = access.GetStr(instance);
-        if (!value.empty())
-            AddProperty(name, TFormValue::OfString(AnsiToUtf8(value)));
-        break;
-    }
-    case tkWString: {
-        const WideString value = access.GetWideStr(instance);
-        if (!value.empty())
-            AddProperty(name, TFormValue::OfString(WideToUtf8(value)));
-        break;
-    }
+    case tkLString:
+        return TFormValue::OfString(AnsiToUtf8(access.GetStr(instance)));
+    case tkWString:
+        return TFormValue::OfString(WideToUtf8(access.GetWideStr(instance)));
     case tkClass: {
         TObject* object = access.GetObject(instance);
-        if (!object)
-            return;
-        if (auto* component = dynamic_cast<TComponent*>(object);
-            component && !component->ComponentStyle().Contains(csSubComponent)) {
-            const std::string reference = ReferenceName(component);
-            if (!reference.empty())
-                AddProperty(name, TFormValue::OfIdent(reference));
-        } else if (auto* collection = dynamic_cast<TCollection*>(object)) {
-            if (collection->Count() > 0)
-                AddProperty(name, CollectionValue(collection));
-        } else if (auto* persistent = dynamic_cast<TPersistent*>(object)) {
-            WriteProperties(persistent, name + ".");
-        }
-        break;
+        if (!IsReference(object))
+            return std::nullopt;
+        const std::string reference = ReferenceName(static_cast<TComponent*>(object), root);
+        if (reference.empty())
+            return std::nullopt;
+        return TFormValue::OfIdent(reference);
     }
     case tkVariant: {
         const Variant value = access.GetVariant(instance);
         if (VarIsNull(value))
-            AddProperty(name, TFormValue::OfIdent("Null"));
-        else if (VarType(value) == varBoolean)
-            AddProperty(name, TFormValue::OfIdent(value.AsBoolean() ? "True" : "False"));
-        else if (VarIsOrdinal(value))
-            AddProperty(name, TFormValue::OfInteger(value.AsInt64()));
-        else if (VarIsFloat(value) || VarType(value) == varDate)
-            AddProperty(name, TFormValue::OfFloat(value.AsDouble()));
-        else if (VarIsStr(value))
-            AddProperty(name, TFormValue::OfString(AnsiToUtf8(value.AsString())));
-        break;
+            return TFormValue::OfIdent("Null");
+        if (VarType(value) == varBoolean)
+            return TFormValue::OfIdent(value.AsBoolean() ? "True" : "False");
+        if (VarIsOrdinal(value))
+            return TFormValue::OfInteger(value.AsInt64());
+        if (VarIsFloat(value) || VarType(value) == varDate)
+            return TFormValue::OfFloat(value.AsDouble());
+        if (VarIsStr(value))
+            return TFormValue::OfString(AnsiToUtf8(value.AsString()));
+        return std::nullopt;
     }
     case tkMethod: {
         const TMethod method = access.GetMethod(instance);
         if (!method.Assigned())
-            return;
+            return std::nullopt;
         AnsiString handler = method.Name;
         if (handler.empty())
-            handler = MethodName(Root(), method);
-        if (!handler.empty())
-            AddProperty(name, TFormValue::OfIdent(handler));
-        break;
+            handler = MethodName(root, method);
+        if (handler.empty())
+            return std::nullopt;
+        return TFormValue::OfIdent(handler);
     }
     default:
-        break;
+        return std::nullopt;
     }
 }
 
+// Items are written whole, against no ancestor.
 TFormValue TWriter::CollectionValue(TCollection* collection) {
     TFormValue value;
     value.kind = TFormValueKind::Collection;
+    if (!collection)
+        return value;
     std::vector<TFormProperty>* saved = properties_;
+    TPersistent* ancestor = Ancestor();
+    SetAncestor(nullptr);
     for (int i = 0; i < collection->Count(); ++i) {
         value.collectionItems.emplace_back();
         properties_ = &value.collectionItems.back().properties;
         WriteProperties(collection->Items(i), "");
     }
+    SetAncestor(ancestor);
     properties_ = saved;
     return value;
+}
+
+bool CollectionsEqual(TCollection* c1, TCollection* c2, TComponent* owner1, TComponent* owner2) {
+    if (c1 == c2)
+        return true;
+    if (!c1 || !c2 || c1->ClassType() != c2->ClassType() || c1->Count() != c2->Count())
+        return false;
+    TWriter first;
+    first.SetRoot(owner1);
+    TWriter second;
+    second.SetRoot(owner2);
+    return first.CollectionValue(c1) == second.CollectionValue(c2);
 }
 
 void TWriter::DefineProperty(const AnsiString& name, TReaderProc, TWriterProc writeData, bool hasData) {

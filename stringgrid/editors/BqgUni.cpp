@@ -138,10 +138,20 @@ void TWideStrings::AssignTo(TPersistent* dest) {
     }
 }
 
+namespace {
+
+// Against an ancestor, a list is written where it differs from the
+// ancestor's (a cleared list included); otherwise where it holds items.
+bool StringsStored(TFiler* filer, const TWideStrings* strings) {
+    if (!filer->Ancestor())
+        return strings->Count() > 0;
+    return !strings->Equals(dynamic_cast<TWideStrings*>(filer->Ancestor()));
+}
+
+}  // namespace
+
 void TWideStrings::DefineProperties(TFiler* filer) {
     TPersistent::DefineProperties(filer);
-    // The system writes no inherited descriptions, so there is never an
-    // ancestor to compare with: a list is stored when it holds items.
     filer->DefineProperty(
         "WideStrings",
         [this](TReader* reader) {
@@ -158,7 +168,7 @@ void TWideStrings::DefineProperties(TFiler* filer) {
             for (int i = 0; i < Count(); ++i) writer->WriteWideString(Strings(i));
             writer->WriteListEnd();
         },
-        Count() > 0);
+        StringsStored(filer, this));
 }
 
 void TWideStrings::BeginUpdate() {

@@ -192,6 +192,27 @@ TEST(WideStrings, StreamAsWideStrings) {
     EXPECT_EQ(ComponentToText(&holder).find("WideStrings"), std::string::npos) << "an empty list is not written";
 }
 
+TEST(WideStrings, AgainstAnAncestorOnlyADifferentListIsWritten) {
+    TWideLinesHolder ancestor(nullptr);
+    ancestor.Lines()->Add(u"中文");
+    TWideLinesHolder holder(nullptr);
+    holder.Lines()->Add(u"中文");
+    const auto written = [&] {
+        TWriter writer;
+        writer.WriteDescendent(&holder, &ancestor);
+        return writer.Text();
+    };
+    EXPECT_EQ(written().find("WideStrings"), std::string::npos) << "equal to the ancestor's";
+
+    holder.Lines()->Clear();
+    const std::string cleared = written();
+    EXPECT_NE(cleared.find("Lines.WideStrings"), std::string::npos) << cleared;
+    TWideLinesHolder readOver(nullptr);
+    readOver.Lines()->Add(u"中文");
+    ReadComponentFromString(cleared, &readOver);
+    EXPECT_EQ(readOver.Lines()->Count(), 0);
+}
+
 using ComboBoxStrings = ControlTest;
 
 TEST_F(ComboBoxStrings, ServeTheComboItemsInAnsi) {
