@@ -1,6 +1,7 @@
 // The window system's costs: repainting a form full of child windows side
 // by side with painting the same pixels straight into one image (checked
-// equal first), and SendMessage through a chain of subclassed procedures.
+// equal first), measuring text on a screen DC side by side with a memory
+// DC, and SendMessage through a chain of subclassed procedures.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -135,6 +136,31 @@ void RepaintWindowWithChildren(benchmark::State& state) {
     ReportGoal("repaint of 300 children / one image", ratio, Bound::AtMost, 2);
 }
 BENCHMARK(RepaintWindowWithChildren)->UseManualTime()->Iterations(BenchIterations(500))->Unit(benchmark::kMicrosecond);
+
+// Menus and grids measure text on GetDC(0), many times in a row: with a
+// screen-sized form showing, that costs about what a memory DC does.
+void MeasureTextOnTheScreenDC(benchmark::State& state) {
+    FormWithPanels form;
+    const auto measure = [](HDC dc) {
+        SIZE extent;
+        GetTextExtentPoint32(dc, "售后接待", 8, &extent);
+        benchmark::DoNotOptimize(extent);
+    };
+    const double ratio = TimeSideBySide(
+        state,
+        [&] {
+            const HDC screen = GetDC(0);
+            measure(screen);
+            ReleaseDC(0, screen);
+        },
+        [&] {
+            const HDC memory = CreateCompatibleDC(0);
+            measure(memory);
+            DeleteDC(memory);
+        });
+    ReportGoal("text measured on the screen DC / on a memory DC", ratio, Bound::AtMost, 2);
+}
+BENCHMARK(MeasureTextOnTheScreenDC)->UseManualTime()->Iterations(BenchIterations(2000))->Unit(benchmark::kMicrosecond);
 
 // Three procedures deep: a bound member, a free subclass, then the class's own.
 LRESULT ClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -57,5 +57,7 @@ HBITMAP CaptureWindow(HWND window);
 bool SaveWindowScreenshot(HWND window, const AnsiString& path);
 // The overlay windows that show what is drawn on the desktop DC now.
 std::vector<HWND> DesktopOverlays();
+// How many times the screen image behind the desktop DC was composed.
+int DesktopCompositions();
 // Saves what the screen shows (under a real X server) as a PNG file.
 bool SaveScreenScreenshot(const AnsiString& path);

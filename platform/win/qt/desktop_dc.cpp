@@ -19,15 +19,33 @@
 namespace ws {
 namespace {
 
+// A showing top-level window as the screen image took it: its place and the
+// state of its backing bitmap (a QImage's cache key changes whenever the
+// image is drawn on).
+struct ShownWindow {
+    HWND handle;
+    RECT rect;
+    qint64 backing;
+    friend bool operator==(const ShownWindow&, const ShownWindow&) = default;
+};
+
+// What the screen shows: its bounds, the desktop colour and the showing
+// top-level windows, bottom first.
+struct Scene {
+    RECT bounds{};
+    COLORREF background = 0;
+    std::vector<ShownWindow> windows;
+    friend bool operator==(const Scene&, const Scene&) = default;
+};
+
 struct DesktopImage {
     HBITMAP image = 0;
+    Scene composed;   // what the image was composed from
     QImage baseline;  // the screen as composed, before anything was drawn on it
     QImage shown;     // the image as the overlays show it
-    // Both share the image's pixels until something draws on it: a DC taken
-    // only to measure text costs no comparison of the screen's pixels.
-    RECT bounds;
     std::vector<HWND> overlays;
     std::vector<HDC> dcs;
+    int compositions = 0;
 };
 
 DesktopImage& TheDesktop() {
@@ -46,34 +64,52 @@ LRESULT OverlayProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     GetWindowRect(window, &r);
     const HDC source = CreateCompatibleDC(0);
     const HGDIOBJ old = SelectObject(source, d.image);
-    BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, source, r.left - d.bounds.left, r.top - d.bounds.top,
-           SRCCOPY);
+    const RECT& bounds = d.composed.bounds;
+    BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, source, r.left - bounds.left, r.top - bounds.top, SRCCOPY);
     SelectObject(source, old);
     DeleteDC(source);
     EndPaint(window, &ps);
     return 0;
 }
 
-// The screen as shown: the desktop colour under the top-level windows.
+Scene CurrentScene() {
+    Scene scene;
+    ScreenBounds(&scene.bounds);
+    scene.background = GetSysColor(COLOR_DESKTOP);
+    const auto& tops = ws::Desktop().children;
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Window* w = Find(*it);
+        if (!w || !IsShowing(*w)) continue;
+        if (const QImage* backing = gdi::BitmapImage(BackingOf(*it)))
+            scene.windows.push_back({*it, w->rect, backing->cacheKey()});
+    }
+    return scene;
+}
+
+// The screen as shown: the desktop colour under the top-level windows. A
+// screen DC is mostly taken to measure text, often many times in a row (a
+// menu bar measures its owner-drawn items on every change): while nothing
+// was drawn on the image and the screen shows the same, the image is kept.
 void Compose(DesktopImage& d) {
-    ScreenBounds(&d.bounds);
-    const QSize size(d.bounds.right - d.bounds.left, d.bounds.bottom - d.bounds.top);
+    Scene scene = CurrentScene();
     QImage* bitmap = gdi::BitmapImage(d.image);
+    // Drawing on the image detached it from the baseline.
+    if (bitmap && bitmap->cacheKey() == d.baseline.cacheKey() && scene == d.composed) return;
+    const RECT& bounds = scene.bounds;
+    const QSize size(bounds.right - bounds.left, bounds.bottom - bounds.top);
     if (!bitmap || bitmap->size() != size) {
         if (d.image) DeleteObject(d.image);
         d.image = CreateBitmap(size.width(), size.height(), 1, 32, nullptr);
         bitmap = gdi::BitmapImage(d.image);
     }
-    const COLORREF background = GetSysColor(COLOR_DESKTOP);
-    bitmap->fill(QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
-    const auto& tops = ws::Desktop().children;
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-        Window* w = Find(*it);
-        if (!w || !IsShowing(*w)) continue;
-        QImage* backing = gdi::BitmapImage(BackingOf(*it));
-        if (!backing) continue;
+    // Shared with nothing, the pixels are filled again in place.
+    d.baseline = QImage();
+    d.shown = QImage();
+    bitmap->fill(QColor(GetRValue(scene.background), GetGValue(scene.background), GetBValue(scene.background)));
+    for (const ShownWindow& window : scene.windows) {
+        const QImage* backing = gdi::BitmapImage(BackingOf(window.handle));
         QImage& target = *bitmap;
-        const QPoint at(w->rect.left - d.bounds.left, w->rect.top - d.bounds.top);
+        const QPoint at(window.rect.left - bounds.left, window.rect.top - bounds.top);
         for (int y = 0; y < backing->height(); ++y) {
             const int ty = at.y() + y;
             if (ty < 0 || ty >= target.height()) continue;
@@ -83,7 +119,10 @@ void Compose(DesktopImage& d) {
                 to[at.x() + x] = from[x];
         }
     }
+    // Shared until something draws on the image.
     d.baseline = *bitmap;
+    d.composed = std::move(scene);
+    ++d.compositions;
 }
 
 // The pixels that differ from the baseline, as rectangles in screen
@@ -91,20 +130,19 @@ void Compose(DesktopImage& d) {
 // repeats exactly in the next row (an outline gives its four sides).
 std::vector<QRect> Changed(const DesktopImage& d) {
     const QImage& now = *gdi::BitmapImage(d.image);
+    if (now.cacheKey() == d.baseline.cacheKey()) return {};  // nothing was drawn
     std::vector<QRect> done, open;
-    if (now.constBits() == d.baseline.constBits()) return done;
-    const int width = now.width();
     for (int y = 0; y < now.height(); ++y) {
         const auto* a = reinterpret_cast<const std::uint32_t*>(now.constScanLine(y));
         const auto* b = reinterpret_cast<const std::uint32_t*>(d.baseline.constScanLine(y));
         std::vector<QRect> next;
-        for (int x = 0; x < width;) {
+        for (int x = 0; x < now.width();) {
             if ((a[x] & 0xFFFFFF) == (b[x] & 0xFFFFFF)) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < width && (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) ++x;
+            while (x < now.width() && (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) ++x;
             auto above = std::find_if(open.begin(), open.end(),
                                       [&](const QRect& r) { return r.left() == start && r.right() == x - 1; });
             if (above != open.end()) {
@@ -118,7 +156,7 @@ std::vector<QRect> Changed(const DesktopImage& d) {
         open = std::move(next);
     }
     done.insert(done.end(), open.begin(), open.end());
-    for (QRect& r : done) r.translate(d.bounds.left, d.bounds.top);
+    for (QRect& r : done) r.translate(d.composed.bounds.left, d.composed.bounds.top);
     return done;
 }
 
@@ -178,3 +216,4 @@ void ShowDesktopDrawing() {
 }  // namespace ws
 
 std::vector<HWND> DesktopOverlays() { return ws::TheDesktop().overlays; }
+int DesktopCompositions() { return ws::TheDesktop().compositions; }

@@ -225,6 +225,40 @@ TEST_F(PaintTest, ADesktopDCThatOnlyMeasuresShowsNothingNew) {
     EXPECT_TRUE(DesktopOverlays().empty());
 }
 
+// Menus and grids measure text on a screen DC many times in a row; the
+// screen is copied into it again only when what the screen shows changed.
+TEST_F(PaintTest, TheScreenDCIsComposedAgainOnlyWhenTheScreenChanged) {
+    const HWND top = Coloured(TopLevel(100, 100, 200, 100), white);
+    DispatchQueuedMessages();
+    const auto screenPixel = [](int x, int y) {
+        const HDC dc = GetDC(0);
+        const COLORREF pixel = GetPixel(dc, x, y);
+        ReleaseDC(0, dc);
+        return pixel;
+    };
+    EXPECT_EQ(screenPixel(150, 150), white);
+    const int composed = DesktopCompositions();
+    for (int i = 0; i < 20; ++i) {
+        const HDC dc = GetDC(0);
+        SIZE extent;
+        GetTextExtentPoint32(dc, "登陆", 4, &extent);
+        ReleaseDC(0, dc);
+    }
+    EXPECT_EQ(DesktopCompositions(), composed) << "measuring copies no screen";
+
+    // A repaint, a move and hiding show on the screen DC.
+    SetProp(top, "Colour", blue);
+    InvalidateRect(top, nullptr, TRUE);
+    DispatchQueuedMessages();
+    EXPECT_EQ(screenPixel(150, 150), blue);
+    SetWindowPos(top, 0, 400, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    DispatchQueuedMessages();
+    EXPECT_EQ(screenPixel(150, 150), GetSysColor(COLOR_DESKTOP));
+    EXPECT_EQ(screenPixel(450, 150), blue);
+    ShowWindow(top, SW_HIDE);
+    EXPECT_EQ(screenPixel(450, 150), GetSysColor(COLOR_DESKTOP));
+}
+
 // A child puts back what it covered; a pop-up is a top-level window with a
 // surface of its own, so closing it leaves its owner nothing to paint either.
 TEST_F(PaintTest, SaveBitsChildAndPopupPutBackWhatTheyCovered) {
