@@ -3,6 +3,8 @@
 // scroll bars kept in view and the hooks of cell questions.
 #include "stringgrid/BavGrid.h"
 
+#include <algorithm>
+
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
@@ -149,12 +151,16 @@ TBavStringGrid::~TBavStringGrid() {
     if (ownerForm_ && !ownerForm_->ComponentState().Contains(csDestroying)) ownerForm_->SetOnResize(formOnResize_);
     DoneBalloonTooltip();
     if (columnSize_->Save()) SaveColumnSizes();
-    // The cells' graphics are the cells'; the properties go with the base grid.
-    for (int row = 0; row < RowCount(); ++row)
+    // The cells' graphics are the cells'; the properties go with the base
+    // grid, up to its counts. Rows the grid had before it shrank keep their
+    // cells (they come back when it grows again) and go here.
+    const int storedRows = std::max(RowCount(), allocatedRows_);
+    for (int row = 0; row < storedRows; ++row)
         for (int col = 0; col < AllColCount(); ++col) {
             TCellGraphic* graphic = GetGraphicObject(col, row);
             if (graphic && graphic->OwnedByCell()) delete graphic;
         }
+    if (storedRows > RowCount()) FreeCellObjects(0, RowCount(), AllColCount() - 1, storedRows - 1);
     // Hidden columns lie past the base grid's columns.
     if (NumHiddenColumns() > 0) FreeCellObjects(ColCount(), 0, AllColCount() - 1, RowCount() - 1);
     // Hidden rows' cell objects are out of the base grid's reach.

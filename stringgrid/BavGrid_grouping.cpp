@@ -127,6 +127,7 @@ void TBavStringGrid::UnGroup() {
         if (grouping_->Summary()) {
             const int summaryRow = b + GetNodeSpan(b);
             ClearGroupRowLook(summaryRow, 1, true);
+            RemoveCellGraphic(0, summaryRow);
             FreeCellObject(0, summaryRow);
             DeleteRowsRaw(summaryRow, 1);
         }
