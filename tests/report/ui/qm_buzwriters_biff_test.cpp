@@ -430,7 +430,8 @@ TEST_F(BiffWriterTest, AMetafilePictureGoesInAsItsDrawing) {
     TPicture picture;
     picture.SetGraphic(&logo);
     sheet->AddImage(1, 1, 4, 6, &picture, false);
-    const std::vector<const Record*> pictures = All(Walk(Stream(Save(book))), 0x007F);
+    const std::vector<Record> records = Walk(Stream(Save(book)));
+    const std::vector<const Record*> pictures = All(records, 0x007F);
     ASSERT_EQ(pictures.size(), 1u);
     TMetafile stored;
     TStringStream bytes(pictures[0]->data.substr(8));
