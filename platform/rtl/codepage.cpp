@@ -220,7 +220,7 @@ Out Convert(In in, Decode decode, Encode encode) {
 
 }  // namespace
 
-std::size_t AnsiCharSize(std::string_view s, std::size_t pos) {
+std::size_t AnsiWideCharSize(std::string_view s, std::size_t pos) {
     auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     if (pos >= s.size() || !IsDBCSLeadByte(at(pos)) || pos + 1 >= s.size()) return 1;
     unsigned char b1 = at(pos + 1);

@@ -24,10 +24,16 @@ std::string WideToUtf8(std::u16string_view wide);
 // The lead-byte test of the platform: 0x81..0xFE.
 constexpr bool IsDBCSLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
+// The byte length of a character that does not start with an ASCII byte.
+std::size_t AnsiWideCharSize(std::string_view s, std::size_t pos);
+
 // Byte length (1, 2 or 4) of the character starting at byte offset `pos`.
 // A lead byte whose trail is missing or malformed counts as one byte, so
-// callers always advance.
-std::size_t AnsiCharSize(std::string_view s, std::size_t pos);
+// callers always advance. ASCII, the common case, is decided in line: case
+// mapping, comparison and parsing step through every byte of a text.
+inline std::size_t AnsiCharSize(std::string_view s, std::size_t pos) {
+    return pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80 ? 1 : AnsiWideCharSize(s, pos);
+}
 
 // The byte offset of the character that contains byte offset `pos` (which
 // may point into the middle of a character).

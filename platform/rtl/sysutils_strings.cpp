@@ -40,19 +40,13 @@ unsigned char DoubleByteTrailCase(unsigned char lead, unsigned char trail, CaseM
     return trail;
 }
 
-// AnsiCharSize with ASCII, the common case, decided in line: case mapping
-// and comparison step through every byte of names and field texts.
-std::size_t CharSize(const AnsiString& s, std::size_t i) {
-    return static_cast<unsigned char>(s[i]) < 0x80 ? 1 : AnsiCharSize(s, i);
-}
-
 // Maps the case of every character; `ansi` adds the double-byte letters to
 // the ASCII ones. Byte lengths and character boundaries never change, so a
 // position in the result is the same position in the input.
 AnsiString MapCase(const AnsiString& s, CaseMap map, bool ansi) {
     AnsiString result = s;
     for (std::size_t i = 0; i < result.size();) {
-        std::size_t size = CharSize(result, i);
+        std::size_t size = AnsiCharSize(result, i);
         auto* b = reinterpret_cast<unsigned char*>(result.data() + i);
         if (size == 1)
             b[0] = AsciiCase(b[0], map);
@@ -140,7 +134,7 @@ public:
     unsigned char At(std::size_t i) {
         if (i == end_) {
             start_ = i;
-            end_ = i + CharSize(s_, i);
+            end_ = i + AnsiCharSize(s_, i);
         }
         const auto c = static_cast<unsigned char>(s_[i]);
         if (end_ - start_ == 1) return AsciiCase(c, CaseMap::Upper);

@@ -26,10 +26,8 @@ char At(const AnsiString& text, int position) {
                                                                        : '\0';
 }
 
-// ASCII, the common case, is decided in line.
 int CharSizeAt(const AnsiString& text, int position) {
-    const auto at = static_cast<std::size_t>(position - 1);
-    return static_cast<unsigned char>(text[at]) < 0x80 ? 1 : static_cast<int>(AnsiCharSize(text, at));
+    return static_cast<int>(AnsiCharSize(text, static_cast<std::size_t>(position - 1)));
 }
 
 bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.'; }
