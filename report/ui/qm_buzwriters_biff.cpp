@@ -62,11 +62,25 @@ enum BorderIndex { bDiagonalDown, bDiagonalUp, bBottom, bLeft, bRight, bTop };
 // An XF body: 20 bytes as the format lays them out.
 using XF = std::array<Byte, 20>;
 
+// Little-endian values in place in an XF body.
+void Put16(XF& xf, std::size_t at, unsigned value) {
+    xf[at] = Byte(value & 0xFF);
+    xf[at + 1] = Byte((value >> 8) & 0xFF);
+}
+void Put32(XF& xf, std::size_t at, std::uint32_t value) {
+    Put16(xf, at, value & 0xFFFF);
+    Put16(xf, at + 2, value >> 16);
+}
+
 XF MakeXF(unsigned font, unsigned format, unsigned type, Byte alignment, Byte indent, Byte attributes) {
     XF xf{};
-    Body b;
-    b.U16(font).U16(format).U16(type).U8(alignment).U8(0).U8(indent).U8(attributes).Zeros(8).U16(0x20C0);
-    std::copy_n(b.Data(), xf.size(), xf.begin());
+    Put16(xf, 0, font);
+    Put16(xf, 2, format);
+    Put16(xf, 4, type);
+    xf[6] = alignment;
+    xf[8] = indent;
+    xf[9] = attributes;
+    Put16(xf, 18, 0x20C0);
     return xf;
 }
 
@@ -370,35 +384,46 @@ void TbuzExcelWriter::WriteXFs(TStream& stream) {
     std::map<XF, int> indexOf;  // shared by byte comparison
     XF lastXF = cellXFs.front();  // neighbours mostly share theirs
     int lastIndex = 0;
-    Body b;
     for (std::size_t i = 0; i < cellXFs.size(); ++i) indexOf.emplace(cellXFs[i], int(i));
+    // A colour keeps the index it was given, so the last one asked for is
+    // answered again without a lookup (neighbours mostly share colours).
+    TColor lastColour = 0;
+    unsigned lastColourIndex = 0;
+    bool colourAsked = false;
+    const auto paletteIndex = [&](TColor color) {
+        if (!colourAsked || color != lastColour) {
+            lastColourIndex = unsigned(GetPaletteIndex(color)) & 0x7F;
+            lastColour = color;
+            colourAsked = true;
+        }
+        return lastColourIndex;
+    };
     ForEachRange(*workbook_, [&](const TbuzXLSRange* range) {
         CellRec& rec = RecOf(range);
         const TbuzXLSBorders& borders = range->Borders;
-        const auto colour = [&](int border) {
-            return borders[border].LineStyle ? unsigned(GetPaletteIndex(borders[border].Color)) & 0x7F : 0u;
-        };
+        const auto colour = [&](int border) { return borders[border].LineStyle ? paletteIndex(borders[border].Color) : 0u; };
         const TbuzXLSBorder& diagonal =
             borders[bDiagonalUp].LineStyle ? borders[bDiagonalUp] : borders[bDiagonalDown];
         const unsigned left = colour(bLeft), right = colour(bRight), top = colour(bTop), bottom = colour(bBottom);
-        const unsigned diagonalColour =
-            diagonal.LineStyle ? unsigned(GetPaletteIndex(diagonal.Color)) & 0x7F : 0u;
-        const unsigned foreground = unsigned(GetPaletteIndex(range->ForegroundColor)) & 0x7F;
-        const unsigned background = unsigned(GetPaletteIndex(range->BackgroundColor)) & 0x7F;
+        const unsigned diagonalColour = diagonal.LineStyle ? paletteIndex(diagonal.Color) : 0u;
+        const unsigned foreground = paletteIndex(range->ForegroundColor);
+        const unsigned background = paletteIndex(range->BackgroundColor);
         const bool merged = range->Left != range->Right || range->Top != range->Bottom;
-        b.Clear();
-        b.U16(unsigned(rec.FontIndex)).U16(unsigned(rec.FormatIndex)).U16(1);
-        b.U8((range->HorizontalAlignment & 7u) | (range->WrapText ? 8u : 0u) | ((range->VerticalAlignment & 7u) << 4));
-        b.U8(range->Rotation).U16(0x7C00u | (merged ? 0x0020u : 0u));
-        b.U16((borders[bLeft].LineStyle & 15u) | ((borders[bRight].LineStyle & 15u) << 4) |
-              ((borders[bTop].LineStyle & 15u) << 8) | ((borders[bBottom].LineStyle & 15u) << 12));
-        b.U16(left | (right << 7) | (borders[bDiagonalDown].LineStyle ? 0x4000u : 0u) |
-              (borders[bDiagonalUp].LineStyle ? 0x8000u : 0u));
-        b.U32(top | (bottom << 7) | (diagonalColour << 14) | ((diagonal.LineStyle & 15u) << 21) |
-              (std::uint32_t(kPatternCodes[range->FillPattern] & 63u) << 26));
-        b.U16(foreground | (background << 7));
         XF xf{};
-        std::copy_n(b.Data(), xf.size(), xf.begin());
+        Put16(xf, 0, rec.FontIndex);
+        Put16(xf, 2, rec.FormatIndex);
+        Put16(xf, 4, 1);
+        xf[6] = Byte((range->HorizontalAlignment & 7u) | (range->WrapText ? 8u : 0u) |
+                     ((range->VerticalAlignment & 7u) << 4));
+        xf[7] = range->Rotation;
+        Put16(xf, 8, 0x7C00u | (merged ? 0x0020u : 0u));
+        Put16(xf, 10, (borders[bLeft].LineStyle & 15u) | ((borders[bRight].LineStyle & 15u) << 4) |
+                          ((borders[bTop].LineStyle & 15u) << 8) | ((borders[bBottom].LineStyle & 15u) << 12));
+        Put16(xf, 12, left | (right << 7) | (borders[bDiagonalDown].LineStyle ? 0x4000u : 0u) |
+                          (borders[bDiagonalUp].LineStyle ? 0x8000u : 0u));
+        Put32(xf, 14, top | (bottom << 7) | (diagonalColour << 14) | ((diagonal.LineStyle & 15u) << 21) |
+                          (std::uint32_t(kPatternCodes[range->FillPattern] & 63u) << 26));
+        Put16(xf, 18, foreground | (background << 7));
         if (xf != lastXF) {
             const auto [found, added] = indexOf.try_emplace(xf, int(cellXFs.size()));
             if (added) cellXFs.push_back(xf);
