@@ -35,15 +35,15 @@ public:
     void Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName) override;
 
     // Per range while saving; the range's WriterData points at it. The
-    // indexes are 16-bit in the file, and kept so: a workbook has millions
-    // of ranges.
+    // indexes are 16-bit in the file and kept so, and the fields are ordered
+    // to pack: a workbook has millions of ranges.
     struct CellRec {
-        // A text's entry in the shared strings, a formula's in the compiled
-        // formulas; -1 for neither.
-        Integer ValueIndex = -1;
+        const Byte* Tokens = nullptr;  // the compiled formula, in formulas_
+        Integer SSTIndex = -1;
         Word XFIndex = 0;
         Word FontIndex = 0;
         Word FormatIndex = 0;
+        Word TokenSize = 0;
     };
 
     // The palette index of the colour, giving it a palette entry when none
@@ -70,7 +70,7 @@ private:
     std::vector<TColor> usedColours_;
     std::unordered_map<TColor, Integer> knownIndexes_;
     BlockPtr<CellRec[]> cellRecs_;
-    std::vector<std::vector<Byte>> formulas_;  // the compiled formulas, in range order
+    std::vector<std::vector<Byte>> formulas_;  // the compiled formulas; CellRec::Tokens point into them
     std::array<TColor, 56> palette_{};
     bool paletteModified_ = false;
     struct SheetRec {

@@ -342,12 +342,15 @@ void TbuzExcelWriter::PrepareRanges() {
         }
         switch (range->CellType()) {
         case 1:
-            if (!VarToStr(range->Value).empty()) rec.ValueIndex = Integer(stringCount_++);
+            if (!VarToStr(range->Value).empty()) rec.SSTIndex = Integer(stringCount_++);
             break;
-        case 2:
-            rec.ValueIndex = Integer(formulas_.size());
-            compiler_.Compile(range->Formula, formulas_.emplace_back());
+        case 2: {
+            std::vector<Byte>& tokens = formulas_.emplace_back();
+            compiler_.Compile(range->Formula, tokens);
+            rec.Tokens = tokens.data();
+            rec.TokenSize = Word(tokens.size());
             break;
+        }
         default: break;
         }
     });
@@ -458,7 +461,7 @@ void TbuzExcelWriter::WriteStrings(TStream& stream) {
     WideString text;
     std::size_t entry = 0;
     ForEachRange(*workbook_, [&](const TbuzXLSRange* range) {
-        if (range->CellType() != 1 || RecOf(range).ValueIndex == -1) return;
+        if (range->CellType() != 1 || RecOf(range).SSTIndex == -1) return;
         if (room() <= 4) startContinue();
         if (entry++ % 8 == 0)
             buckets.U32(std::uint32_t(stream.Position() + Int64(sst.Size()))).U16(unsigned(sst.Size())).U16(0);
@@ -635,17 +638,16 @@ void TbuzExcelWriter::WriteCells(Body& cells, const TbuzXLSRange& range, Integer
             break;
         }
         case 1:
-            if (rec.ValueIndex != -1) {
+            if (rec.SSTIndex != -1) {
                 const std::size_t at = cells.Begin(0x00FD);
-                cells.U16(unsigned(row)).U16(c++).U16(xf).U32(std::uint32_t(rec.ValueIndex));
+                cells.U16(unsigned(row)).U16(c++).U16(xf).U32(std::uint32_t(rec.SSTIndex));
                 cells.End(at);
             }
             break;
         default: {
-            const std::vector<Byte>& tokens = formulas_[std::size_t(rec.ValueIndex)];
             Body formula;
-            formula.U16(unsigned(row)).U16(c++).U16(xf).Zeros(8).U16(1).U32(0).U16(unsigned(tokens.size()));
-            formula.Raw(tokens.data(), tokens.size());
+            formula.U16(unsigned(row)).U16(c++).U16(xf).Zeros(8).U16(1).U32(0).U16(rec.TokenSize);
+            formula.Raw(rec.Tokens, rec.TokenSize);
             biff::AppendRecord(cells, 0x0006, formula);
         }
         }
