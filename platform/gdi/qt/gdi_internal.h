@@ -176,18 +176,37 @@ public:
     }
 
 private:
+    friend SurfaceClip WholeClip(DeviceContext& dc);
+    // Without bounds: all of the DC's surface.
+    SurfaceClip(DeviceContext& dc, const QRect* bounds);
+
     QRect rect_;
     std::optional<QRegion> region_;
 };
 
-// Sets `count` pixels to `pixel`: a plain loop for the narrow spans of
-// frames and lines, the C library's vectorised 32-bit fill otherwise.
-inline void FillPixels(std::uint32_t* row, int count, std::uint32_t pixel) {
+// The DC's whole clip in surface pixels.
+SurfaceClip WholeClip(DeviceContext& dc);
+
+// Sets the pixels of `r` (surface pixels, within the image) to `pixel`: the
+// C library's vectorised 32-bit fill row by row when rows are wide, plain
+// stores column by column down the narrow ones of frames, lines and the
+// gaps between controls.
+inline void FillSolid(QImage& image, const QRect& r, std::uint32_t pixel) {
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-    if (count > 8)
-        std::wmemset(reinterpret_cast<wchar_t*>(row), wchar_t(pixel), std::size_t(count));
-    else
-        for (int i = 0; i < count; ++i) row[i] = pixel;
+    if (r.isEmpty()) return;
+    const qsizetype stride = image.bytesPerLine();
+    uchar* const first = image.bits() + r.top() * stride + qsizetype(r.left()) * 4;
+    const int width = r.width(), height = r.height();
+    if (width > 8) {
+        uchar* line = first;
+        for (int y = 0; y < height; ++y, line += stride)
+            std::wmemset(reinterpret_cast<wchar_t*>(line), wchar_t(pixel), std::size_t(width));
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        uchar* at = first + x * 4;
+        for (int y = 0; y < height; ++y, at += stride) *reinterpret_cast<std::uint32_t*>(at) = pixel;
+    }
 }
 
 // Logical to device coordinates (before mirroring).
