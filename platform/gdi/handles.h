@@ -55,18 +55,21 @@ public:
         objects_.try_emplace(h, std::move(object));
         return h;
     }
-    // Painting looks up the same DC, bitmap and brush over and over: the
-    // thread's last object found is answered without the lock while no
-    // object has left the table since.
+    // Painting looks up the same DC, bitmaps and brushes over and over: the
+    // thread's last two objects found are answered without the lock while no
+    // object has left the table since. Handle 0 is never in a table.
     T* Find(HANDLE h) const {
-        thread_local LastFound last;
-        if (last.table == this && last.handle == h && last.removals == removals_.load(std::memory_order_acquire))
-            return last.object;
+        if (!h) return nullptr;
+        thread_local LastFound last[2];
+        const std::uint64_t removals = removals_.load(std::memory_order_acquire);
+        for (const LastFound& found : last)
+            if (found.table == this && found.handle == h && found.removals == removals) return found.object;
         std::lock_guard lock(mutex_);
         auto it = objects_.find(h);
         if (it == objects_.end()) return nullptr;
-        last = {this, h, it->second.get(), removals_.load(std::memory_order_relaxed)};
-        return last.object;
+        last[1] = last[0];
+        last[0] = {this, h, it->second.get(), removals_.load(std::memory_order_relaxed)};
+        return last[0].object;
     }
     std::unique_ptr<T> Remove(HANDLE h) {
         std::lock_guard lock(mutex_);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/programlong.h"
 #include "platform/gdi/surfacedc.h"
@@ -24,9 +24,10 @@ struct DCInfo {
 struct Painting {
     std::map<HDC, DCInfo> dcs;
     HWND locked = 0;
-    // Windows with something to paint; handles grow with creation, so a
-    // parent comes before the children made after it.
-    std::set<HWND> pending;
+    // Windows with something to paint, sorted; handles grow with creation,
+    // so a parent comes before the children made after it. Paints take
+    // windows out from the front, so a vector serves better than a tree.
+    std::vector<HWND> pending;
 };
 
 Painting& ThePainting() {
@@ -34,10 +35,21 @@ Painting& ThePainting() {
     return *painting;
 }
 
-// Keeps the pending set in step with a window's update state.
+void ForgetPending(HWND handle) {
+    auto& pending = ThePainting().pending;
+    const auto at = std::lower_bound(pending.begin(), pending.end(), handle);
+    if (at != pending.end() && *at == handle) pending.erase(at);
+}
+
+// Keeps the pending windows in step with a window's update state.
 void NotePending(const Window& w) {
-    if (!w.update.Empty() || w.internalPaint || w.framePending) ThePainting().pending.insert(w.handle);
-    else ThePainting().pending.erase(w.handle);
+    if (w.update.Empty() && !w.internalPaint && !w.framePending) {
+        ForgetPending(w.handle);
+        return;
+    }
+    auto& pending = ThePainting().pending;
+    const auto at = std::lower_bound(pending.begin(), pending.end(), w.handle);
+    if (at == pending.end() || *at != w.handle) pending.insert(at, w.handle);
 }
 
 // The part of a window Redraw works on (client coordinates): a rectangle,
@@ -476,7 +488,7 @@ HWND WindowNeedingPaint(HWND filter) {
         // A parent with something to paint goes before its children.
         HWND first = h;
         for (Window* p = Find(w->parent); p && p->handle != Desktop().handle; p = Find(p->parent))
-            if (pending.count(p->handle)) first = p->handle;
+            if (std::binary_search(pending.begin(), pending.end(), p->handle)) first = p->handle;
         return first;
     }
     return 0;
@@ -508,7 +520,7 @@ void ForgetWindowInPainting(HWND handle) {
     Window* w = Find(handle);
     if (!w) return;
     w->update.Clear();
-    p.pending.erase(handle);
+    ForgetPending(handle);
     if (w->region) DeleteObject(w->region);
     w->region = 0;
     DropSavedBits(*w);

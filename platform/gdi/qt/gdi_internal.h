@@ -187,25 +187,28 @@ private:
 // The DC's whole clip in surface pixels.
 SurfaceClip WholeClip(DeviceContext& dc);
 
-// Sets the pixels of `r` (surface pixels, within the image) to `pixel`: the
-// C library's vectorised 32-bit fill row by row when rows are wide, plain
-// stores column by column down the narrow ones of frames, lines and the
-// gaps between controls.
+// Sets the pixels of `r` (surface pixels, within the image) to `pixel`, row
+// by row: the C library's vectorised 32-bit fill for wide rows, straight
+// stores for the narrow ones of frames, lines and the gaps between controls.
 inline void FillSolid(QImage& image, const QRect& r, std::uint32_t pixel) {
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
     if (r.isEmpty()) return;
     const qsizetype stride = image.bytesPerLine();
-    uchar* const first = image.bits() + r.top() * stride + qsizetype(r.left()) * 4;
-    const int width = r.width(), height = r.height();
-    if (width > 8) {
-        uchar* line = first;
-        for (int y = 0; y < height; ++y, line += stride)
-            std::wmemset(reinterpret_cast<wchar_t*>(line), wchar_t(pixel), std::size_t(width));
-        return;
-    }
-    for (int x = 0; x < width; ++x) {
-        uchar* at = first + x * 4;
-        for (int y = 0; y < height; ++y, at += stride) *reinterpret_cast<std::uint32_t*>(at) = pixel;
+    uchar* line = image.bits() + r.top() * stride + qsizetype(r.left()) * 4;
+    const int width = r.width();
+    for (int y = r.top(); y <= r.bottom(); ++y, line += stride) {
+        auto* row = reinterpret_cast<std::uint32_t*>(line);
+        switch (width) {
+            case 8: row[7] = pixel; [[fallthrough]];
+            case 7: row[6] = pixel; [[fallthrough]];
+            case 6: row[5] = pixel; [[fallthrough]];
+            case 5: row[4] = pixel; [[fallthrough]];
+            case 4: row[3] = pixel; [[fallthrough]];
+            case 3: row[2] = pixel; [[fallthrough]];
+            case 2: row[1] = pixel; [[fallthrough]];
+            case 1: row[0] = pixel; break;
+            default: std::wmemset(reinterpret_cast<wchar_t*>(row), wchar_t(pixel), std::size_t(width));
+        }
     }
 }
 
