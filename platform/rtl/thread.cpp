@@ -12,7 +12,12 @@
 
 #include "platform/rtl/exceptions.h"
 
-Cardinal GetCurrentThreadId() { return Cardinal(::gettid()); }
+Cardinal GetCurrentThreadId() {
+    // A thread's id never changes: the system call is made once per thread,
+    // not at every question (message loops ask at every turn).
+    thread_local const Cardinal id = Cardinal(::gettid());
+    return id;
+}
 
 // Static initialisation runs on the thread that starts the program.
 const Cardinal MainThreadID = GetCurrentThreadId();

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/objectas.h"
 #include "platform/rtl/programlong.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/graphic.h"
@@ -104,7 +105,7 @@ void TFont::Published(TPublished<TFont>& p) {
 }
 
 void TFont::Assign(TPersistent* source) {
-    if (auto* font = dynamic_cast<TFont*>(source)) {
+    if (auto* font = ObjectAs<TFont>(source)) {
         name_ = font->name_;
         // A font of another resolution (a printer's) keeps the point size.
         height_ = font->pixelsPerInch_ == pixelsPerInch_ ? font->height_ : -MulDiv(font->Size(), pixelsPerInch_, 72);
@@ -215,7 +216,7 @@ void TPen::Published(TPublished<TPen>& p) {
 }
 
 void TPen::Assign(TPersistent* source) {
-    if (auto* pen = dynamic_cast<TPen*>(source)) {
+    if (auto* pen = ObjectAs<TPen>(source)) {
         color_ = pen->color_;
         width_ = pen->width_;
         style_ = pen->style_;
@@ -288,7 +289,7 @@ void TBrush::Published(TPublished<TBrush>& p) {
 }
 
 void TBrush::Assign(TPersistent* source) {
-    if (auto* brush = dynamic_cast<TBrush*>(source)) {
+    if (auto* brush = ObjectAs<TBrush>(source)) {
         color_ = brush->color_;
         style_ = brush->style_;
         bitmap_ = brush->bitmap_;

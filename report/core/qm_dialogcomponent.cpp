@@ -12,6 +12,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/userdraw.h"
 #include "report/core/qm_pages.h"
+#include "report/core/qm_recordstream.h"
 #include "report/core/qm_units.h"
 #include "report/core/qm_utils.h"
 
@@ -65,23 +66,25 @@ void TQmDialogComponent::LoadFromStream(TStream* stream) {
 }
 
 void TQmDialogComponent::SaveToStream(TStream* stream) {
+    TQmRecordStream record;
     try {
-        WriteWord(stream, kDialogRecordVersion);
-        WriteWord(stream, ExtraWord);
-        WriteBounds(stream);
-        WriteLongWord(stream, Flags);
-        WriteByte(stream, static_cast<Byte>(Restrictions.Bits()));
-        WriteString(stream, Name());
-        WriteBoolean(stream, Visible);
+        WriteWord(&record, kDialogRecordVersion);
+        WriteWord(&record, ExtraWord);
+        WriteBounds(&record);
+        WriteLongWord(&record, Flags);
+        WriteByte(&record, static_cast<Byte>(Restrictions.Bits()));
+        WriteString(&record, Name());
+        WriteBoolean(&record, Visible);
         if (!InPreparedPage) {
-            SaveEventBindings(stream);
-            WriteBoolean(stream, ExtraFlag);
+            SaveEventBindings(&record);
+            WriteBoolean(&record, ExtraFlag);
         }
-        WriteString(stream, ParentControlName);
+        WriteString(&record, ParentControlName);
     } catch (EQmTextTooLong& e) {
         e.SetOwner(Name());
         throw;
     }
+    record.SaveTo(stream);
 }
 
 void TQmDialogComponent::Draw(TCanvas* canvas) {

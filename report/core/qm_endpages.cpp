@@ -165,15 +165,17 @@ void TQmEndPage::Compress() {
         thread_->Start();
         return;
     }
+    // The packed bytes become the page's stream, and the room the objects
+    // were written into goes.
     auto packed = std::unique_ptr<TMemoryStream>(TMemoryStream::Create());
     CompressStream(stream_.get(), packed.get(), ZLevelOf(report));
-    stream_->LoadFromStream(packed.get());
+    stream_ = std::move(packed);
 }
 
 void TQmEndPage::CompressionDone(TQmCompressThread* thread) {
     thread_ = nullptr;
     if (thread->Failed()) Compressed = false;
-    else stream_->LoadFromStream(threadOutput_.get());
+    else stream_ = std::move(threadOutput_);
     threadOutput_.reset();
     Ready = true;
 }

@@ -4,6 +4,7 @@
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "report/core/qm_recordstream.h"
 #include "report/core/qm_units.h"
 #include "report/core/qm_utils.h"
 
@@ -112,29 +113,31 @@ void TQmCustomMemoView::SaveToStream(TStream* stream) {
     SetFlag(QmFlag::MergeRepeated, repeatedOptions_->MergeRepeated());
     SetFlag(QmFlag::SuppressRepeated, repeatedOptions_->SuppressRepeated());
     TQmStretcheableView::SaveToStream(stream);
+    TQmRecordStream record;
     try {
-        WriteWord(stream, kTextRecordVersion);
-        WriteFont(stream, font_.get());
-        WriteByte(stream, Byte(HAlign));
-        WriteByte(stream, Byte(VAlign));
-        WriteInteger(stream, LineSpacing);
-        WriteInteger(stream, CharacterSpacing);
-        WriteString(stream, repeatedOptions_->MasterMemoView());
-        WriteByte(stream, Byte(RotationType));
-        WriteByte(stream, Byte(ScaleFontType));
-        WriteInteger(stream, FontScaleWidth);
+        WriteWord(&record, kTextRecordVersion);
+        WriteFont(&record, font_.get());
+        WriteByte(&record, Byte(HAlign));
+        WriteByte(&record, Byte(VAlign));
+        WriteInteger(&record, LineSpacing);
+        WriteInteger(&record, CharacterSpacing);
+        WriteString(&record, repeatedOptions_->MasterMemoView());
+        WriteByte(&record, Byte(RotationType));
+        WriteByte(&record, Byte(ScaleFontType));
+        WriteInteger(&record, FontScaleWidth);
         if (!InPreparedPage) {
-            WriteInteger(stream, Integer(highlight_->Color()));
-            WriteString(stream, highlight_->Condition());
-            WriteFont(stream, highlight_->Font());
-            WriteBoolean(stream, repeatedOptions_->MergeStretchedHeight());
+            WriteInteger(&record, Integer(highlight_->Color()));
+            WriteString(&record, highlight_->Condition());
+            WriteFont(&record, highlight_->Font());
+            WriteBoolean(&record, repeatedOptions_->MergeStretchedHeight());
         }
-        WriteInteger(stream, DisplayBeginLine);
-        WriteInteger(stream, DisplayEndLine);
+        WriteInteger(&record, DisplayBeginLine);
+        WriteInteger(&record, DisplayEndLine);
     } catch (EQmTextTooLong& e) {
         e.SetOwner(Name());
         throw;
     }
+    record.SaveTo(stream);
 }
 
 void TQmCustomMemoView::Published(TPublished<TQmCustomMemoView>& p) {

@@ -3,6 +3,7 @@
 // call, so that hooks may evaluate further expressions on the same parser.
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/formatsettings.h"
@@ -14,12 +15,26 @@
 
 namespace {
 
-constexpr std::string_view kNameDelimiters = "\r ()*+-/<=>[";
-constexpr std::string_view kOperatorCharacters = "*+-/<=>";
+// A set of characters, asked by table: the readers ask for every character
+// of every expression they evaluate. No set holds the '\0' that At answers
+// past the end.
+class CharSet {
+public:
+    constexpr explicit CharSet(std::string_view members) {
+        for (char c : members) members_[static_cast<unsigned char>(c)] = c != '\0';
+    }
+    constexpr bool Contains(char c) const { return members_[static_cast<unsigned char>(c)]; }
+
+private:
+    std::array<bool, 256> members_{};
+};
+
+constexpr CharSet kNameDelimiters("\r ()*+-/<=>[");
+constexpr CharSet kOperatorCharacters("*+-/<=>");
 constexpr char kOpenParenthesis = '(';
 constexpr std::size_t kKeptPostfixes = 4096;
 
-bool IsIn(std::string_view set, char c) { return c != '\0' && set.find(c) != std::string_view::npos; }
+bool IsIn(const CharSet& set, char c) { return set.Contains(c); }
 
 char At(const AnsiString& text, int position) {
     return position >= 1 && position <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(position - 1)]

@@ -1,11 +1,13 @@
 // The stream primitives of the engine's records: little-endian numbers,
 // strings with a 16-bit byte count, string lists with a 32-bit byte count,
 // and fonts.
+#include <bit>
 #include <limits>
 
 #include "platform/rtl/format.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
+#include "report/core/qm_recordstream.h"
 #include "report/core/qm_resourcestrings.h"
 #include "report/core/qm_utils.h"
 
@@ -27,15 +29,51 @@ T ReadLittleEndian(TStream* stream) {
     return static_cast<T>(value);
 }
 
-template <class T>
-void WriteLittleEndian(TStream* stream, T value) {
-    auto bits = static_cast<std::make_unsigned_t<T>>(value);
-    unsigned char bytes[sizeof(T)];
-    for (unsigned char& byte : bytes) {
-        byte = static_cast<unsigned char>(bits & 0xFF);
-        bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
+// The writers serve both a stream and a record stream; a record stream
+// takes the bytes in line.
+void Put(TStream* stream, const void* bytes, std::size_t count) {
+    stream->WriteBuffer(bytes, static_cast<Integer>(count));
+}
+void Put(TQmRecordStream* record, const void* bytes, std::size_t count) { record->Append(bytes, count); }
+
+template <class S, class T>
+void WriteLittleEndian(S* stream, T value) {
+    // On a little-endian machine the number's own bytes are its record.
+    if constexpr (std::endian::native == std::endian::little) {
+        Put(stream, &value, sizeof(T));
+    } else {
+        auto bits = static_cast<std::make_unsigned_t<T>>(value);
+        unsigned char bytes[sizeof(T)];
+        for (unsigned char& byte : bytes) {
+            byte = static_cast<unsigned char>(bits & 0xFF);
+            bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
+        }
+        Put(stream, bytes, sizeof(T));
     }
-    stream->WriteBuffer(bytes, sizeof(T));
+}
+
+template <class S>
+void PutString(S* stream, const AnsiString& value) {
+    // A wrapped length word would make every later record unreadable.
+    if (value.size() > kMaxStringBytes) throw EQmTextTooLong(value.size());
+    WriteLittleEndian(stream, static_cast<Word>(value.size()));
+    Put(stream, value.data(), value.size());
+}
+
+template <class S>
+void PutStringList(S* stream, const TStrings* value) {
+    const AnsiString text = value->Text();
+    WriteLittleEndian(stream, static_cast<Integer>(text.size()));
+    Put(stream, text.data(), text.size());
+}
+
+template <class S>
+void PutFont(S* stream, const TFont* font) {
+    PutString(stream, font->Name());
+    WriteLittleEndian(stream, static_cast<Integer>(font->Height()));
+    WriteLittleEndian(stream, FontStyleToStoredStyle(font->Style()));
+    WriteLittleEndian(stream, static_cast<Integer>(font->Color()));
+    WriteLittleEndian(stream, static_cast<Word>(font->Charset()));
 }
 
 AnsiString TooLongMessage(std::size_t length, const AnsiString& owner) {
@@ -75,12 +113,7 @@ void ReadString(TStream* stream, AnsiString& target) {
     target = std::move(bytes);
 }
 
-void WriteString(TStream* stream, const AnsiString& value) {
-    // A wrapped length word would make every later record unreadable.
-    if (value.size() > kMaxStringBytes) throw EQmTextTooLong(value.size());
-    WriteWord(stream, static_cast<Word>(value.size()));
-    stream->WriteBuffer(value.data(), static_cast<Integer>(value.size()));
-}
+void WriteString(TStream* stream, const AnsiString& value) { PutString(stream, value); }
 
 void ReadStringList(TStream* stream, TStrings* target) {
     target->Clear();
@@ -92,11 +125,7 @@ void ReadStringList(TStream* stream, TStrings* target) {
     target->SetText(bytes);
 }
 
-void WriteStringList(TStream* stream, const TStrings* value) {
-    const AnsiString text = value->Text();
-    WriteInteger(stream, static_cast<Integer>(text.size()));
-    stream->WriteBuffer(text.data(), static_cast<Integer>(text.size()));
-}
+void WriteStringList(TStream* stream, const TStrings* value) { PutStringList(stream, value); }
 
 TFontStyles StoredStyleToFontStyle(Word stored) {
     TFontStyles style;
@@ -129,10 +158,13 @@ void ReadFont(TStream* stream, TFont* font) {
     font->SetCharset(static_cast<TFontCharset>(ReadWord(stream)));
 }
 
-void WriteFont(TStream* stream, const TFont* font) {
-    WriteString(stream, font->Name());
-    WriteInteger(stream, font->Height());
-    WriteWord(stream, FontStyleToStoredStyle(font->Style()));
-    WriteInteger(stream, font->Color());
-    WriteWord(stream, font->Charset());
-}
+void WriteFont(TStream* stream, const TFont* font) { PutFont(stream, font); }
+
+void WriteBoolean(TQmRecordStream* record, bool value) { WriteByte(record, value ? 1 : 0); }
+void WriteByte(TQmRecordStream* record, Byte value) { WriteLittleEndian(record, value); }
+void WriteWord(TQmRecordStream* record, Word value) { WriteLittleEndian(record, value); }
+void WriteInteger(TQmRecordStream* record, Integer value) { WriteLittleEndian(record, value); }
+void WriteLongWord(TQmRecordStream* record, Cardinal value) { WriteLittleEndian(record, value); }
+void WriteString(TQmRecordStream* record, const AnsiString& value) { PutString(record, value); }
+void WriteStringList(TQmRecordStream* record, const TStrings* value) { PutStringList(record, value); }
+void WriteFont(TQmRecordStream* record, const TFont* font) { PutFont(record, font); }

@@ -8,6 +8,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "report/core/qm_pages.h"
+#include "report/core/qm_recordstream.h"
 #include "report/core/qm_units.h"
 #include "report/core/qm_utils.h"
 #include "script/qm_kpinterpreter_values.h"
@@ -274,8 +275,8 @@ void TQmView::ReadBounds(TStream* stream) {
     for (Integer* field : {&Left, &Top, &Width, &Height}) *field = ReadInteger(stream);
 }
 
-void TQmView::WriteBounds(TStream* stream) const {
-    for (Integer value : {Left, Top, Width, Height}) WriteInteger(stream, value);
+void TQmView::WriteBounds(TQmRecordStream* record) const {
+    for (Integer value : {Left, Top, Width, Height}) WriteInteger(record, value);
 }
 
 void TQmReportView::LoadFromStream(TStream* stream) {
@@ -345,54 +346,56 @@ void TQmReportView::LoadFromStream(TStream* stream) {
 }
 
 void TQmReportView::SaveToStream(TStream* stream) {
+    TQmRecordStream record;
     try {
-        WriteWord(stream, kRecordVersion);
-        WriteString(stream, Name());
-        WriteBounds(stream);
-        WriteInteger(stream, GapLeft);
-        WriteInteger(stream, GapTop);
-        WriteLongWord(stream, Flags);
-        WriteInteger(stream, Integer(FillColor));
-        WriteByte(stream, Byte(BandAlign));
-        WriteByte(stream, static_cast<Byte>(Restrictions.Bits()));
+        WriteWord(&record, kRecordVersion);
+        WriteString(&record, Name());
+        WriteBounds(&record);
+        WriteInteger(&record, GapLeft);
+        WriteInteger(&record, GapTop);
+        WriteLongWord(&record, Flags);
+        WriteInteger(&record, Integer(FillColor));
+        WriteByte(&record, Byte(BandAlign));
+        WriteByte(&record, static_cast<Byte>(Restrictions.Bits()));
         for (int side = 0; side < 4; ++side) {
             const TQmFrameLine* line = Frame(side);
-            WriteBoolean(stream, line->Visible());
-            WriteByte(stream, Byte(line->Style()));
-            WriteInteger(stream, Integer(line->Color()));
-            WriteInteger(stream, line->InternalWidth);
-            WriteBoolean(stream, line->DoubleFrame());
+            WriteBoolean(&record, line->Visible());
+            WriteByte(&record, Byte(line->Style()));
+            WriteInteger(&record, Integer(line->Color()));
+            WriteInteger(&record, line->InternalWidth);
+            WriteBoolean(&record, line->DoubleFrame());
         }
-        WriteWord(stream, DiagonalKind);
-        WriteBoolean(stream, Visible);
+        WriteWord(&record, DiagonalKind);
+        WriteBoolean(&record, Visible);
 
         if (!InPreparedPage) {
-            WriteWord(stream, ExtraWord);
-            WriteString(stream, displayFormat_);
-            WriteStringList(stream, Memo.get());
-            WriteString(stream, shiftWith_);
-            WriteString(stream, stretchWith_);
-            WriteLongWord(stream, PackedFormat.Packed());
-            SaveEventBindings(stream);
-            WriteBoolean(stream, ExtraFlag);
-            WriteByte(stream, Byte(BrushStyle));
-            WriteInteger(stream, ExtraInt);
-            for (const AnsiString* text : {&ExtraText1, &Url, &ExtraText2, &ExtraText3}) WriteString(stream, *text);
-            WriteInteger(stream, Cursor);
-            WriteString(stream, ExpressionDelimiters);
+            WriteWord(&record, ExtraWord);
+            WriteString(&record, displayFormat_);
+            WriteStringList(&record, Memo.get());
+            WriteString(&record, shiftWith_);
+            WriteString(&record, stretchWith_);
+            WriteLongWord(&record, PackedFormat.Packed());
+            SaveEventBindings(&record);
+            WriteBoolean(&record, ExtraFlag);
+            WriteByte(&record, Byte(BrushStyle));
+            WriteInteger(&record, ExtraInt);
+            for (const AnsiString* text : {&ExtraText1, &Url, &ExtraText2, &ExtraText3}) WriteString(&record, *text);
+            WriteInteger(&record, Cursor);
+            WriteString(&record, ExpressionDelimiters);
         } else {
-            WriteStringList(stream, Memo1.get());
-            WriteByte(stream, Byte(BrushStyle));
-            WriteInteger(stream, Cursor);
+            WriteStringList(&record, Memo1.get());
+            WriteByte(&record, Byte(BrushStyle));
+            WriteInteger(&record, Cursor);
             TQmVariables* bindings = GetEventBindings();
             const int index = bindings->IndexOf(kPreviewClickBinding);
-            WriteString(stream, index >= 0 ? VarToStr(bindings->GetValue(index)) : AnsiString());
-            WriteString(stream, Url);
+            WriteString(&record, index >= 0 ? VarToStr(bindings->GetValue(index)) : AnsiString());
+            WriteString(&record, Url);
         }
     } catch (EQmTextTooLong& e) {
         e.SetOwner(Name());
         throw;
     }
+    record.SaveTo(stream);
 }
 
 void TQmReportView::Published(TPublished<TQmReportView>& p) {

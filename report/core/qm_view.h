@@ -18,6 +18,7 @@ SERVIORA_ENUM(TQmBandAlign, qmbaNone, qmbaLeft, qmbaRight, qmbaBottom, qmbaTop, 
 
 class TQmView;
 class TQmCustomPage;
+class TQmRecordStream;
 class TPopupMenu;
 
 // Bits of TQmView's option word. Bands give some of them meanings of their
@@ -260,7 +261,7 @@ protected:
 
     // Left, Top, Width and Height as records store them.
     void ReadBounds(TStream* stream);
-    void WriteBounds(TStream* stream) const;
+    void WriteBounds(TQmRecordStream* record) const;
 
     // The geometry BeginDraw found, in thousandths.
     struct SavedGeometry {

@@ -1,5 +1,7 @@
 #include "platform/rtl/thread.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -12,6 +14,24 @@
 #include "platform/rtl/syncobjs.h"
 
 namespace {
+
+// Each thread's id is the kernel's, whenever it asks, and the main thread's
+// is the one the program started on.
+TEST(GetCurrentThreadId, AnswersTheKernelsIdOfEachThread) {
+    EXPECT_EQ(GetCurrentThreadId(), Cardinal(::gettid()));
+    EXPECT_EQ(GetCurrentThreadId(), MainThreadID);
+    Cardinal first = 0, second = 0, kernel = 0;
+    std::thread other([&] {
+        first = GetCurrentThreadId();
+        second = GetCurrentThreadId();
+        kernel = Cardinal(::gettid());
+    });
+    other.join();
+    EXPECT_EQ(first, kernel);
+    EXPECT_EQ(second, kernel);
+    EXPECT_NE(first, MainThreadID);
+    EXPECT_EQ(GetCurrentThreadId(), MainThreadID);
+}
 
 // Runs `body` as its Execute.
 class LambdaThread : public TThread {

@@ -1,12 +1,15 @@
 // The engine's stream primitives against records written by the tests' own
-// byte writer: fonts, strings at the 16-bit limit, string lists.
+// byte writer: fonts, strings at the 16-bit limit, string lists, and the
+// same writers into a record stream.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "byte_writer.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
+#include "report/core/qm_recordstream.h"
 #include "report/core/qm_utils.h"
 
 namespace {
@@ -146,6 +149,65 @@ TEST(QmStreamPrimitives, ALengthPastTheStreamsEndIsRefused) {
     TStringStream stringIn(ByteWriter().Word(5).Raw("abcd").Bytes());
     EXPECT_THROW(ReadString(&stringIn, text), EReadError);
     EXPECT_EQ(stringIn.Position(), 2);
+}
+
+// Every writer gives a record stream the bytes it gives any stream, and the
+// record reaches its stream whole, past the room a record usually needs.
+TEST(QmStreamPrimitives, RecordStreamGathersWhatTheStreamWritersWrite) {
+    auto font = std::unique_ptr<TFont>(TFont::Create());
+    font->SetName("宋体");
+    font->SetHeight(-13);
+    font->SetStyle(TFontStyles{fsBold});
+    auto list = std::unique_ptr<TStringList>(TStringList::Create());
+    list->Add("维修单");
+    list->Add("");
+    const std::string longText(700, 'x');
+    struct Case {
+        const char* what;
+        std::function<void(TStream*)> toStream;
+        std::function<void(TQmRecordStream*)> toRecord;
+    };
+    const Case cases[] = {
+        {"boolean", [](TStream* s) { WriteBoolean(s, true); }, [](TQmRecordStream* r) { WriteBoolean(r, true); }},
+        {"byte", [](TStream* s) { WriteByte(s, 0xAB); }, [](TQmRecordStream* r) { WriteByte(r, 0xAB); }},
+        {"word", [](TStream* s) { WriteWord(s, 0x1234); }, [](TQmRecordStream* r) { WriteWord(r, 0x1234); }},
+        {"integer", [](TStream* s) { WriteInteger(s, -2); }, [](TQmRecordStream* r) { WriteInteger(r, -2); }},
+        {"long word", [](TStream* s) { WriteLongWord(s, 0xDEADBEEF); },
+         [](TQmRecordStream* r) { WriteLongWord(r, 0xDEADBEEF); }},
+        {"string", [](TStream* s) { WriteString(s, "顾客"); }, [](TQmRecordStream* r) { WriteString(r, "顾客"); }},
+        {"string list", [&](TStream* s) { WriteStringList(s, list.get()); },
+         [&](TQmRecordStream* r) { WriteStringList(r, list.get()); }},
+        {"font", [&](TStream* s) { WriteFont(s, font.get()); }, [&](TQmRecordStream* r) { WriteFont(r, font.get()); }},
+        {"long string", [&](TStream* s) { WriteString(s, longText); },
+         [&](TQmRecordStream* r) { WriteString(r, longText); }},
+    };
+    std::string all;
+    TQmRecordStream record;
+    for (const Case& c : cases) {
+        const std::string expected = Written(c.toStream);
+        all += expected;
+        TQmRecordStream one;
+        c.toRecord(&one);
+        EXPECT_EQ(Written([&](TStream* s) { one.SaveTo(s); }), expected) << c.what;
+        EXPECT_EQ(one.Position(), static_cast<Int64>(expected.size())) << c.what;
+        c.toRecord(&record);
+    }
+    WriteInteger(static_cast<TStream*>(&record), 7);  // through the stream's own Write
+    all += ByteWriter().Int(7).Bytes();
+    EXPECT_EQ(Written([&](TStream* s) { record.SaveTo(s); }), all);
+    EXPECT_EQ(record.Size(), static_cast<Int64>(all.size()));
+}
+
+TEST(QmStreamPrimitives, RecordStreamRefusesTooLongTextsAndReadsAndSeeksNothing) {
+    TQmRecordStream record;
+    WriteByte(&record, 1);
+    EXPECT_THROW(WriteString(&record, std::string(65536, 'x')), EQmTextTooLong);
+    EXPECT_EQ(record.Size(), 1);
+    char byte = 0;
+    EXPECT_EQ(record.Read(&byte, 1), 0);
+    EXPECT_EQ(record.Seek(1, soBeginning), 1);
+    EXPECT_THROW(record.Seek(0, soBeginning), EStreamError);
+    EXPECT_THROW(record.Seek(-1, soEnd), EStreamError);
 }
 
 }  // namespace
