@@ -2,32 +2,19 @@
 // payloads, cut from a shared arena.
 #include "platform/data/row_store.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "platform/rtl/blockmemory.h"
+
 namespace {
 
-// The arena's blocks: the first one, the largest one, and the size from
-// which a block is aligned for huge pages. A row larger than the next block
-// gets a block of its own size.
+// The arena's blocks: the first one and the largest one. A row larger than
+// the next block gets a block of its own size.
 constexpr std::size_t kFirstChunkSize = 16 * 1024;
 constexpr std::size_t kLargestChunkSize = 8 * 1024 * 1024;
-constexpr std::size_t kHugePageSize = 2 * 1024 * 1024;
-
-char* NewChunk(std::size_t size) {
-    if (size < kHugePageSize) return static_cast<char*>(std::malloc(size));
-    void* chunk = std::aligned_alloc(kHugePageSize, (size + kHugePageSize - 1) / kHugePageSize * kHugePageSize);
-#ifdef MADV_HUGEPAGE
-    // Filling hundreds of megabytes page by page costs more than reading the
-    // rows; advice only, so a refusal changes nothing.
-    if (chunk) madvise(chunk, size, MADV_HUGEPAGE);
-#endif
-    return static_cast<char*>(chunk);
-}
 
 std::size_t TagBytes(std::size_t columns) { return (columns + 1) / 2; }
 
@@ -120,7 +107,7 @@ char* RowStore::Arena::Allocate(std::size_t size) {
     if (size > left_) {
         nextChunkSize_ = nextChunkSize_ == 0 ? kFirstChunkSize : std::min(nextChunkSize_ * 2, kLargestChunkSize);
         const std::size_t chunk = std::max(nextChunkSize_, size);
-        chunks_.emplace_back(NewChunk(chunk));
+        chunks_.emplace_back(AllocateBlock(chunk));
         if (!chunks_.back()) throw std::bad_alloc();
         next_ = chunks_.back().get();
         left_ = chunk;

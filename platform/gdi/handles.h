@@ -4,6 +4,7 @@
 // may be used from several threads; the objects themselves are not locked.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,8 @@ public:
         // Only after the ids wrapped around can one still be in use.
         if (slot) removals_.fetch_add(1, std::memory_order_release);
         slot = std::move(object);
+        // What is made is drawn with next.
+        Remember(h, slot.get());
         return h;
     }
     // Stores an object under a fixed index below `firstDynamic` (stock
@@ -55,18 +58,19 @@ public:
         objects_.try_emplace(h, std::move(object));
         return h;
     }
-    // Painting looks up the same DC, bitmap and brush over and over: the
-    // thread's last object found is answered without the lock while no
-    // object has left the table since.
+    // Painting looks up the same DC, bitmaps and brushes over and over: the
+    // thread's last two objects found or made are answered without the lock while no
+    // object has left the table since. Handle 0 is never in a table.
     T* Find(HANDLE h) const {
-        thread_local LastFound last;
-        if (last.table == this && last.handle == h && last.removals == removals_.load(std::memory_order_acquire))
-            return last.object;
+        if (!h) return nullptr;
+        const std::uint64_t removals = removals_.load(std::memory_order_acquire);
+        for (const LastFound& found : Recent())
+            if (found.table == this && found.handle == h && found.removals == removals) return found.object;
         std::lock_guard lock(mutex_);
         auto it = objects_.find(h);
         if (it == objects_.end()) return nullptr;
-        last = {this, h, it->second.get(), removals_.load(std::memory_order_relaxed)};
-        return last.object;
+        Remember(h, it->second.get());
+        return it->second.get();
     }
     std::unique_ptr<T> Remove(HANDLE h) {
         std::lock_guard lock(mutex_);
@@ -90,6 +94,17 @@ private:
         T* object = nullptr;
         std::uint64_t removals = 0;
     };
+    // The thread's last two objects found or made, the latest first.
+    static std::array<LastFound, 2>& Recent() {
+        thread_local std::array<LastFound, 2> recent;
+        return recent;
+    }
+    // Called with the lock held.
+    void Remember(HANDLE h, T* object) const {
+        auto& recent = Recent();
+        recent[1] = recent[0];
+        recent[0] = {this, h, object, removals_.load(std::memory_order_relaxed)};
+    }
 
     mutable std::mutex mutex_;
     std::atomic<std::uint64_t> removals_{0};

@@ -365,9 +365,16 @@ int RemoveAbandonedTemporaryFiles(const AnsiString& folder) {
 }
 
 bool WriteFileAtomically(const AnsiString& name, std::string_view bytes) {
+    return WriteFileAtomically(name, std::span<const std::string_view>(&bytes, 1));
+}
+
+bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_view> pieces) {
     const std::string osName = OsFileName(name);
     struct stat st {};
     std::optional<mode_t> mode;
     if (::stat(osName.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    return ReplaceFile(osName, false, mode, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+    return ReplaceFile(osName, false, mode, [&](int fd) {
+        return std::all_of(pieces.begin(), pieces.end(),
+                           [fd](std::string_view piece) { return WriteAll(fd, piece.data(), piece.size()); });
+    });
 }

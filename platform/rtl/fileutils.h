@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -133,6 +134,9 @@ bool ReadFileBytes(const AnsiString& name, std::string& bytes);
 // folder are synced, so the new contents survive a crash. An existing file
 // keeps its permissions.
 bool WriteFileAtomically(const AnsiString& name, std::string_view bytes);
+// The same with the contents in pieces, written one after another, so a
+// caller holding its bytes in several buffers need not join them first.
+bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_view> pieces);
 // Deletes from `folder` the temporary files that WriteFileAtomically and
 // CopyFile left when the process died before the rename; answers how many.
 // Only for a folder no other running process is writing to.

@@ -1,6 +1,7 @@
 // The compound-file writer. The file is laid out in this order: the big
 // streams' sectors, the mini stream, the MiniFAT, the directory, the FAT and
-// the DIFAT sectors that list FAT sectors beyond the header's 109.
+// the DIFAT sectors that list FAT sectors beyond the header's 109. The big
+// streams go to the file straight from the blocks that hold them.
 #include "platform/rtl/storage.h"
 
 #include <sys/stat.h>
@@ -8,8 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/rtl/blockmemory.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
@@ -39,20 +44,90 @@ void Put32(std::string& out, std::size_t at, std::uint32_t value) {
     Put16(out, at + 2, value >> 16);
 }
 
+// A stream's bytes in blocks that double from 16 KB up to 8 MB, so growing
+// never copies what was written and the large blocks may lie on huge pages.
+// Bytes past the size are left as they are; growing clears what no write
+// covers.
+class BlockBuffer {
+public:
+    std::uint64_t Size() const { return size_; }
+
+    void Resize(std::uint64_t size) {
+        Reserve(size);
+        if (size > size_) Clear(size_, size - size_);
+        size_ = size;
+    }
+    void Write(std::uint64_t at, const char* data, std::size_t count) {
+        const std::uint64_t end = at + count;
+        Reserve(end);
+        if (at > size_) Clear(size_, at - size_);
+        Visit(at, count, [&](char* block, std::size_t n) {
+            std::copy_n(data, n, block);
+            data += n;
+        });
+        size_ = std::max(size_, end);
+    }
+    void Read(std::uint64_t at, char* data, std::size_t count) const {
+        Visit(at, count, [&](const char* block, std::size_t n) { data = std::copy_n(block, n, data); });
+    }
+    // The bytes as they lie in the blocks, in order.
+    void AppendPieces(std::vector<std::string_view>& pieces) const {
+        Visit(0, size_, [&](const char* block, std::size_t n) { pieces.emplace_back(block, n); });
+    }
+
+private:
+    static constexpr std::uint64_t kFirstBlockSize = 16 * 1024, kLargestBlockSize = 8 * 1024 * 1024;
+    struct Block {
+        BlockPtr<char> data;
+        std::uint64_t start, size;
+    };
+
+    void Reserve(std::uint64_t size) {
+        while (capacity_ < size) {
+            const std::uint64_t blockSize =
+                blocks_.empty() ? kFirstBlockSize : std::min(blocks_.back().size * 2, kLargestBlockSize);
+            BlockPtr<char> data(AllocateBlock(blockSize));
+            if (!data) throw std::bad_alloc();
+            blocks_.push_back({std::move(data), capacity_, blockSize});
+            capacity_ += blockSize;
+        }
+    }
+    void Clear(std::uint64_t at, std::uint64_t count) {
+        Visit(at, count, [](char* block, std::size_t n) { std::fill_n(block, n, '\0'); });
+    }
+    // Calls `part` with each block's share of [at, at + count), in order;
+    // the blocks must be there.
+    template <class Part>
+    void Visit(std::uint64_t at, std::uint64_t count, Part part) const {
+        if (count == 0) return;
+        auto block = std::upper_bound(blocks_.begin(), blocks_.end(), at,
+                                      [](std::uint64_t position, const Block& b) { return position < b.start; });
+        for (--block; count > 0; ++block) {
+            const std::uint64_t offset = at - block->start;
+            const std::size_t n = std::size_t(std::min(count, block->size - offset));
+            part(block->data.get() + offset, n);
+            at += n;
+            count -= n;
+        }
+    }
+
+    std::vector<Block> blocks_;
+    std::uint64_t capacity_ = 0, size_ = 0;
+};
+
 class MemoryStream : public IStream {
 public:
     HRESULT Read(void* buffer, Cardinal count, Cardinal* read) override {
-        const std::uint64_t available = position_ < bytes_.size() ? bytes_.size() - position_ : 0;
+        const std::uint64_t available = position_ < bytes_.Size() ? bytes_.Size() - position_ : 0;
         const auto n = static_cast<Cardinal>(std::min<std::uint64_t>(count, available));
-        std::copy_n(bytes_.data() + position_, n, static_cast<char*>(buffer));
+        if (n) bytes_.Read(position_, static_cast<char*>(buffer), n);
         position_ += n;
         if (read) *read = n;
         return S_OK;
     }
     HRESULT Write(const void* buffer, Cardinal count, Cardinal* written) override {
         if (position_ + count > std::uint64_t(UINT32_MAX)) return STG_E_MEDIUMFULL;
-        if (position_ + count > bytes_.size()) bytes_.resize(position_ + count);
-        std::copy_n(static_cast<const char*>(buffer), count, bytes_.data() + position_);
+        if (count) bytes_.Write(position_, static_cast<const char*>(buffer), count);
         position_ += count;
         if (written) *written = count;
         return S_OK;
@@ -62,7 +137,7 @@ public:
         switch (origin) {
         case STREAM_SEEK_SET: break;
         case STREAM_SEEK_CUR: base = Int64(position_); break;
-        case STREAM_SEEK_END: base = Int64(bytes_.size()); break;
+        case STREAM_SEEK_END: base = Int64(bytes_.Size()); break;
         default: return STG_E_INVALIDFLAG;
         }
         if (base + move < 0) return E_INVALIDARG;
@@ -72,13 +147,13 @@ public:
     }
     HRESULT SetSize(std::uint64_t newSize) override {
         if (newSize > UINT32_MAX) return STG_E_MEDIUMFULL;
-        bytes_.resize(newSize);
+        bytes_.Resize(newSize);
         return S_OK;
     }
-    const std::string& Bytes() const { return bytes_; }
+    const BlockBuffer& Bytes() const { return bytes_; }
 
 private:
-    std::string bytes_;
+    BlockBuffer bytes_;
     std::uint64_t position_ = 0;
 };
 
@@ -109,27 +184,43 @@ class CompoundFileLayout {
 public:
     explicit CompoundFileLayout(const std::vector<NamedStream>& streams) : streams_(streams) {}
 
-    std::string Build() {
+    // The file as pieces to write one after another: the header sector,
+    // each big stream's bytes as they lie in its blocks (padded to whole
+    // sectors), then the sectors from the mini stream on. They point into
+    // the layout and the streams, which outlive them.
+    std::vector<std::string_view> Pieces() {
+        static constexpr char zeros[kSectorSize] = {};
         PlaceStreams();
         CountFatSectors();
-        std::string file(kSectorSize * (1 + std::size_t(totalSectors_)), '\0');
-        WriteHeader(file);
-        WriteStreams(file);
-        WriteMiniFat(file);
-        WriteDirectory(file);
-        WriteFat(file);
-        return file;
+        head_.assign(kSectorSize, '\0');
+        WriteHeader();
+        tail_.assign(kSectorSize * std::size_t(totalSectors_ - miniStreamStart_), '\0');
+        WriteMiniStream();
+        WriteMiniFat();
+        WriteDirectory();
+        WriteFat();
+        std::vector<std::string_view> pieces{head_};
+        for (std::size_t i = 0; i < streams_.size(); ++i) {
+            const Placement& p = placements_[i];
+            if (p.mini || p.size == 0) continue;
+            streams_[i].stream->Bytes().AppendPieces(pieces);
+            const std::size_t padding = std::size_t(SectorsFor(p.size, kSectorSize)) * kSectorSize - p.size;
+            if (padding) pieces.emplace_back(zeros, padding);
+        }
+        pieces.emplace_back(tail_);
+        return pieces;
     }
 
 private:
-    std::size_t SectorOffset(std::uint32_t sector) const { return kSectorSize * (1 + std::size_t(sector)); }
+    // Where a sector from the mini stream on lies in the tail.
+    std::size_t TailOffset(std::uint32_t sector) const { return kSectorSize * std::size_t(sector - miniStreamStart_); }
 
     void PlaceStreams() {
         placements_.resize(streams_.size());
         std::uint32_t nextSector = 0, nextMini = 0;
         for (std::size_t i = 0; i < streams_.size(); ++i) {
             Placement& p = placements_[i];
-            p.size = static_cast<std::uint32_t>(streams_[i].stream->Bytes().size());
+            p.size = static_cast<std::uint32_t>(streams_[i].stream->Bytes().Size());
             if (p.size == 0) continue;
             p.mini = p.size < kMiniStreamCutoff;
             if (p.mini) {
@@ -168,44 +259,42 @@ private:
         totalSectors_ = difatStart_ + difatSectors_;
     }
 
-    void WriteHeader(std::string& file) const {
+    void WriteHeader() {
         static const unsigned char signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-        std::copy(std::begin(signature), std::end(signature), file.begin());
-        Put16(file, 0x18, 0x003E);  // minor version
-        Put16(file, 0x1A, 0x0003);  // major version: 512-byte sectors
-        Put16(file, 0x1C, 0xFFFE);  // little-endian
-        Put16(file, 0x1E, 9);       // sector shift
-        Put16(file, 0x20, 6);       // mini sector shift
-        Put32(file, 0x2C, fatSectors_);
-        Put32(file, 0x30, directoryStart_);
-        Put32(file, 0x38, kMiniStreamCutoff);
-        Put32(file, 0x3C, miniFatSectors_ ? miniFatStart_ : kEndOfChain);
-        Put32(file, 0x40, miniFatSectors_);
-        Put32(file, 0x44, difatSectors_ ? difatStart_ : kEndOfChain);
-        Put32(file, 0x48, difatSectors_);
+        std::copy(std::begin(signature), std::end(signature), head_.begin());
+        Put16(head_, 0x18, 0x003E);  // minor version
+        Put16(head_, 0x1A, 0x0003);  // major version: 512-byte sectors
+        Put16(head_, 0x1C, 0xFFFE);  // little-endian
+        Put16(head_, 0x1E, 9);       // sector shift
+        Put16(head_, 0x20, 6);       // mini sector shift
+        Put32(head_, 0x2C, fatSectors_);
+        Put32(head_, 0x30, directoryStart_);
+        Put32(head_, 0x38, kMiniStreamCutoff);
+        Put32(head_, 0x3C, miniFatSectors_ ? miniFatStart_ : kEndOfChain);
+        Put32(head_, 0x40, miniFatSectors_);
+        Put32(head_, 0x44, difatSectors_ ? difatStart_ : kEndOfChain);
+        Put32(head_, 0x48, difatSectors_);
         for (std::uint32_t i = 0; i < kHeaderDifatEntries; ++i)
-            Put32(file, 0x4C + 4 * i, i < fatSectors_ ? fatStart_ + i : kFreeSector);
+            Put32(head_, 0x4C + 4 * i, i < fatSectors_ ? fatStart_ + i : kFreeSector);
     }
 
-    void WriteStreams(std::string& file) const {
+    void WriteMiniStream() {
         for (std::size_t i = 0; i < streams_.size(); ++i) {
             const Placement& p = placements_[i];
-            if (p.size == 0) continue;
-            const std::size_t at = p.mini ? SectorOffset(miniStreamStart_) + std::size_t(p.start) * kMiniSectorSize
-                                          : SectorOffset(p.start);
-            const std::string& bytes = streams_[i].stream->Bytes();
-            std::copy(bytes.begin(), bytes.end(), file.begin() + std::ptrdiff_t(at));
+            if (!p.mini || p.size == 0) continue;
+            const std::size_t at = TailOffset(miniStreamStart_) + std::size_t(p.start) * kMiniSectorSize;
+            streams_[i].stream->Bytes().Read(0, tail_.data() + at, p.size);
         }
     }
 
-    void WriteMiniFat(std::string& file) const {
-        const std::size_t base = SectorOffset(miniFatStart_);
-        for (std::uint32_t i = 0; i < miniFatSectors_ * kEntriesPerSector; ++i) Put32(file, base + 4 * i, kFreeSector);
+    void WriteMiniFat() {
+        const std::size_t base = TailOffset(miniFatStart_);
+        for (std::uint32_t i = 0; i < miniFatSectors_ * kEntriesPerSector; ++i) Put32(tail_, base + 4 * i, kFreeSector);
         for (const Placement& p : placements_) {
             if (!p.mini || p.size == 0) continue;
             const std::uint32_t count = SectorsFor(p.size, kMiniSectorSize);
             for (std::uint32_t k = 0; k < count; ++k)
-                Put32(file, base + 4 * (p.start + k), k + 1 < count ? p.start + k + 1 : kEndOfChain);
+                Put32(tail_, base + 4 * (p.start + k), k + 1 < count ? p.start + k + 1 : kEndOfChain);
         }
     }
 
@@ -221,27 +310,27 @@ private:
         return node;
     }
 
-    void WriteEntry(std::string& file, std::uint32_t index, const WideString& name, int type, std::uint32_t left,
-                    std::uint32_t right, std::uint32_t child, std::uint32_t start, std::uint32_t size) const {
-        const std::size_t at = SectorOffset(directoryStart_) + std::size_t(index) * kDirectoryEntrySize;
-        for (std::size_t i = 0; i < name.size(); ++i) Put16(file, at + 2 * i, name[i]);
-        Put16(file, at + 0x40, static_cast<std::uint32_t>(2 * (name.size() + 1)));
-        file[at + 0x42] = char(type);
-        file[at + 0x43] = 1;  // black
-        Put32(file, at + 0x44, left);
-        Put32(file, at + 0x48, right);
-        Put32(file, at + 0x4C, child);
-        Put32(file, at + 0x74, start);
-        Put32(file, at + 0x78, size);
+    void WriteEntry(std::uint32_t index, const WideString& name, int type, std::uint32_t left,
+                    std::uint32_t right, std::uint32_t child, std::uint32_t start, std::uint32_t size) {
+        const std::size_t at = TailOffset(directoryStart_) + std::size_t(index) * kDirectoryEntrySize;
+        for (std::size_t i = 0; i < name.size(); ++i) Put16(tail_, at + 2 * i, name[i]);
+        Put16(tail_, at + 0x40, static_cast<std::uint32_t>(2 * (name.size() + 1)));
+        tail_[at + 0x42] = char(type);
+        tail_[at + 0x43] = 1;  // black
+        Put32(tail_, at + 0x44, left);
+        Put32(tail_, at + 0x48, right);
+        Put32(tail_, at + 0x4C, child);
+        Put32(tail_, at + 0x74, start);
+        Put32(tail_, at + 0x78, size);
     }
 
-    void WriteDirectory(std::string& file) const {
+    void WriteDirectory() {
         const std::uint32_t entries = directorySectors_ * (kSectorSize / kDirectoryEntrySize);
         for (std::uint32_t i = 0; i < entries; ++i) {
-            const std::size_t at = SectorOffset(directoryStart_) + std::size_t(i) * kDirectoryEntrySize;
-            Put32(file, at + 0x44, kNoStream);
-            Put32(file, at + 0x48, kNoStream);
-            Put32(file, at + 0x4C, kNoStream);
+            const std::size_t at = TailOffset(directoryStart_) + std::size_t(i) * kDirectoryEntrySize;
+            Put32(tail_, at + 0x44, kNoStream);
+            Put32(tail_, at + 0x48, kNoStream);
+            Put32(tail_, at + 0x4C, kNoStream);
         }
         std::vector<std::uint32_t> sorted(streams_.size());
         for (std::uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
@@ -251,14 +340,14 @@ private:
         const std::uint32_t top = TreeOf(sorted, 0, sorted.size(), siblings);
         const std::uint32_t rootChild = top == kNoStream ? kNoStream : top + 1;
         const auto entry = [](std::uint32_t stream) { return stream == kNoStream ? kNoStream : stream + 1; };
-        WriteEntry(file, 0, u"Root Entry", 5, kNoStream, kNoStream, rootChild,
+        WriteEntry(0, u"Root Entry", 5, kNoStream, kNoStream, rootChild,
                    miniSectors_ ? miniStreamStart_ : kEndOfChain, miniSectors_ * kMiniSectorSize);
         for (std::uint32_t i = 0; i < streams_.size(); ++i)
-            WriteEntry(file, i + 1, streams_[i].name, 2, entry(siblings[i].first), entry(siblings[i].second), kNoStream,
+            WriteEntry(i + 1, streams_[i].name, 2, entry(siblings[i].first), entry(siblings[i].second), kNoStream,
                        placements_[i].start, placements_[i].size);
     }
 
-    void WriteFat(std::string& file) const {
+    void WriteFat() {
         std::vector<std::uint32_t> fat(std::size_t(fatSectors_) * kEntriesPerSector, kFreeSector);
         const auto chain = [&](std::uint32_t start, std::uint32_t count) {
             for (std::uint32_t k = 0; k < count; ++k) fat[start + k] = k + 1 < count ? start + k + 1 : kEndOfChain;
@@ -270,19 +359,20 @@ private:
         chain(directoryStart_, directorySectors_);
         for (std::uint32_t k = 0; k < fatSectors_; ++k) fat[fatStart_ + k] = kFatSector;
         for (std::uint32_t k = 0; k < difatSectors_; ++k) fat[difatStart_ + k] = kDifatSector;
-        for (std::size_t i = 0; i < fat.size(); ++i) Put32(file, SectorOffset(fatStart_) + 4 * i, fat[i]);
+        for (std::size_t i = 0; i < fat.size(); ++i) Put32(tail_, TailOffset(fatStart_) + 4 * i, fat[i]);
         // Each DIFAT sector lists 127 FAT sectors and then the next DIFAT sector.
         std::uint32_t listed = kHeaderDifatEntries;
         for (std::uint32_t d = 0; d < difatSectors_; ++d) {
-            const std::size_t at = SectorOffset(difatStart_ + d);
+            const std::size_t at = TailOffset(difatStart_ + d);
             for (std::uint32_t k = 0; k < kEntriesPerSector - 1; ++k, ++listed)
-                Put32(file, at + 4 * k, listed < fatSectors_ ? fatStart_ + listed : kFreeSector);
-            Put32(file, at + 4 * (kEntriesPerSector - 1), d + 1 < difatSectors_ ? difatStart_ + d + 1 : kEndOfChain);
+                Put32(tail_, at + 4 * k, listed < fatSectors_ ? fatStart_ + listed : kFreeSector);
+            Put32(tail_, at + 4 * (kEntriesPerSector - 1), d + 1 < difatSectors_ ? difatStart_ + d + 1 : kEndOfChain);
         }
     }
 
     const std::vector<NamedStream>& streams_;
     std::vector<Placement> placements_;
+    std::string head_, tail_;
     std::uint32_t miniSectors_ = 0, miniStreamStart_ = 0, miniStreamSectors_ = 0, miniFatStart_ = 0,
                   miniFatSectors_ = 0, directoryStart_ = 0, directorySectors_ = 0, fatStart_ = 0, fatSectors_ = 0,
                   difatStart_ = 0, difatSectors_ = 0, totalSectors_ = 0;
@@ -332,9 +422,10 @@ public:
 
     HRESULT Commit(Cardinal) override {
         committed_ = true;
-        const std::string bytes = CompoundFileLayout(streams_).Build();
+        CompoundFileLayout layout(streams_);
+        const std::vector<std::string_view> pieces = layout.Pieces();
         errno = 0;
-        if (WriteFileAtomically(name_, bytes)) return S_OK;
+        if (WriteFileAtomically(name_, pieces)) return S_OK;
         return ErrnoResult(errno);
     }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/programlong.h"
 #include "platform/gdi/surfacedc.h"
@@ -24,9 +24,10 @@ struct DCInfo {
 struct Painting {
     std::map<HDC, DCInfo> dcs;
     HWND locked = 0;
-    // Windows with something to paint; handles grow with creation, so a
-    // parent comes before the children made after it.
-    std::set<HWND> pending;
+    // Windows with something to paint, sorted; handles grow with creation,
+    // so a parent comes before the children made after it. Paints take
+    // windows out from the front, so a vector serves better than a tree.
+    std::vector<HWND> pending;
 };
 
 Painting& ThePainting() {
@@ -34,10 +35,21 @@ Painting& ThePainting() {
     return *painting;
 }
 
-// Keeps the pending set in step with a window's update state.
+void ForgetPending(HWND handle) {
+    auto& pending = ThePainting().pending;
+    const auto at = std::lower_bound(pending.begin(), pending.end(), handle);
+    if (at != pending.end() && *at == handle) pending.erase(at);
+}
+
+// Keeps the pending windows in step with a window's update state.
 void NotePending(const Window& w) {
-    if (w.update || w.internalPaint || w.framePending) ThePainting().pending.insert(w.handle);
-    else ThePainting().pending.erase(w.handle);
+    if (w.update.Empty() && !w.internalPaint && !w.framePending) {
+        ForgetPending(w.handle);
+        return;
+    }
+    auto& pending = ThePainting().pending;
+    const auto at = std::lower_bound(pending.begin(), pending.end(), w.handle);
+    if (at == pending.end() || *at != w.handle) pending.insert(at, w.handle);
 }
 
 // The part of a window Redraw works on (client coordinates): a rectangle,
@@ -313,9 +325,17 @@ void Flush(Window& top, const RECT& area) {
     FlushSurface(top.handle, area);
 }
 
+// What a DC is cut to besides what can be seen (DC coordinates): a
+// rectangle, a region combined in `mode`, or nothing more.
+struct DCClip {
+    const RECT* rect = nullptr;
+    HRGN region = 0;
+    int mode = RGN_AND;
+};
+
 // A DC over a window's client area (or whole window), clipped to what can be
-// seen and, when given, to `clip` (DC coordinates).
-HDC MakeDC(Window& w, bool whole, bool clipChildren, bool clipSiblings, HRGN clip, int clipMode) {
+// seen and to `clip`.
+HDC MakeDC(Window& w, bool whole, bool clipChildren, bool clipSiblings, const DCClip& clip) {
     Window* top = TopLevelOf(&w);
     if (!top) return 0;
     EnsureBacking(*top);
@@ -326,19 +346,23 @@ HDC MakeDC(Window& w, bool whole, bool clipChildren, bool clipSiblings, HRGN cli
     options.size = whole ? SIZE{w.Width(), w.Height()} : SIZE{w.ClientWidth(), w.ClientHeight()};
     // What can be seen is most often one rectangle, cut by the clip (an
     // update region) as the DC is made.
-    const std::optional<RECT> seen = IsShowing(w) && !IsLocked(w) && (!clip || clipMode == RGN_AND)
+    const std::optional<RECT> seen = IsShowing(w) && !IsLocked(w) && (!clip.region || clip.mode == RGN_AND)
                                          ? VisibleRectInTop(w, *top, whole, clipChildren, clipSiblings)
                                          : std::nullopt;
-    Region visible;
+    std::optional<Region> visible;
     if (seen) {
-        options.visibleWithin = IsRectEmpty(&*seen) ? RECT{} : Offset(*seen, {-dcOrigin.x, -dcOrigin.y});
-        options.visible = clip;
+        RECT within = IsRectEmpty(&*seen) ? RECT{} : Offset(*seen, {-dcOrigin.x, -dcOrigin.y});
+        if (clip.rect && !IntersectRect(&within, &within, clip.rect)) within = RECT{};
+        options.visibleWithin = within;
+        options.visible = clip.region;
     } else {
-        VisibleInTop(visible, w, whole, clipChildren, clipSiblings);
-        OffsetRgn(visible.get(), -dcOrigin.x, -dcOrigin.y);
-        if (clip) CombineRgn(visible.get(), visible.get(), clip, clipMode);
-        if (IsLocked(w)) visible.Combine(visible.get(), RGN_DIFF);
-        options.visible = visible.get();
+        visible.emplace();
+        VisibleInTop(*visible, w, whole, clipChildren, clipSiblings);
+        OffsetRgn(visible->get(), -dcOrigin.x, -dcOrigin.y);
+        if (clip.rect) visible->Combine(*clip.rect, RGN_AND);
+        if (clip.region) CombineRgn(visible->get(), visible->get(), clip.region, clip.mode);
+        if (IsLocked(w)) visible->Combine(visible->get(), RGN_DIFF);
+        options.visible = visible->get();
     }
     const HDC dc = CreateSurfaceDC(top->backing, options);
     if (dc) {
@@ -366,35 +390,25 @@ void Redraw(Window& w, const Area& area, UINT flags) {
         const RECT wanted{std::min(area.box.left, area.box.right), std::min(area.box.top, area.box.bottom),
                           std::max(area.box.left, area.box.right), std::max(area.box.top, area.box.bottom)};
         RECT box;
-        std::optional<Region> part;
+        bool added = false;
         if (area.region) {
-            part.emplace(area);
-            part->Combine(client, RGN_AND);
-        } else if (IntersectRect(&box, &wanted, &client)) {
-            part.emplace(box);
+            Region part(area);
+            part.Combine(client, RGN_AND);
+            if ((added = !part.Empty())) w.update.Add(part.get());
+        } else if ((added = IntersectRect(&box, &wanted, &client))) {
+            w.update.Add(box);
         }
-        if (part && !part->Empty()) {
-            if (!w.update) w.update = part->release();
-            else CombineRgn(w.update, w.update, part->get(), RGN_OR);
-            if (flags & RDW_ERASE) w.erasePending = true;
-        }
+        if (added && (flags & RDW_ERASE)) w.erasePending = true;
         if (flags & RDW_INTERNALPAINT) w.internalPaint = true;
         if ((flags & RDW_FRAME) && HasNonClientArea(w)) w.framePending = true;
     }
     if (flags & RDW_VALIDATE) {
-        if (w.update) {
-            const Region part(area);
-            CombineRgn(w.update, w.update, part.get(), RGN_DIFF);
-            RECT box;
-            if (GetRgnBox(w.update, &box) == NULLREGION) {
-                DeleteObject(w.update);
-                w.update = 0;
-            }
-        }
+        if (area.region) w.update.Subtract(area.region);
+        else w.update.Subtract(area.box);
         if (flags & RDW_NOERASE) w.erasePending = false;
         if (flags & RDW_NOINTERNALPAINT) w.internalPaint = false;
         // A window validated without BeginPaint gives up its pending frame too.
-        if (!w.update) w.framePending = false;
+        if (w.update.Empty()) w.framePending = false;
     }
     NotePending(w);
     if (!TakesChildren(w, flags)) return;
@@ -422,7 +436,7 @@ void Redraw(Window& w, const Area& area, UINT flags) {
 void PaintNow(HWND handle, bool children) {
     Window* w = Find(handle);
     if (!w) return;
-    if (w->update || w->internalPaint || w->framePending) SendMessage(handle, WM_PAINT, 0, 0);
+    if (!w->update.Empty() || w->internalPaint || w->framePending) SendMessage(handle, WM_PAINT, 0, 0);
     if (!children || (w = Find(handle)) == nullptr) return;
     const auto list = w->children;
     for (HWND h : list) PaintNow(h, true);
@@ -465,7 +479,7 @@ bool SavedBitsPutBack(Window& w, bool showing) {
 HWND WindowNeedingPaint(HWND filter) {
     if (filter) {
         Window* w = Find(filter);
-        return w && IsShowing(*w) && (w->update || w->internalPaint || w->framePending) ? filter : 0;
+        return w && IsShowing(*w) && (!w->update.Empty() || w->internalPaint || w->framePending) ? filter : 0;
     }
     auto& pending = ThePainting().pending;
     for (HWND h : pending) {
@@ -474,7 +488,7 @@ HWND WindowNeedingPaint(HWND filter) {
         // A parent with something to paint goes before its children.
         HWND first = h;
         for (Window* p = Find(w->parent); p && p->handle != Desktop().handle; p = Find(p->parent))
-            if (pending.count(p->handle)) first = p->handle;
+            if (std::binary_search(pending.begin(), pending.end(), p->handle)) first = p->handle;
         return first;
     }
     return 0;
@@ -505,9 +519,8 @@ void ForgetWindowInPainting(HWND handle) {
     if (p.locked == handle) p.locked = 0;
     Window* w = Find(handle);
     if (!w) return;
-    if (w->update) DeleteObject(w->update);
-    w->update = 0;
-    p.pending.erase(handle);
+    w->update.Clear();
+    ForgetPending(handle);
     if (w->region) DeleteObject(w->region);
     w->region = 0;
     DropSavedBits(*w);
@@ -573,9 +586,8 @@ BOOL UpdateWindow(HWND handle) {
 BOOL GetUpdateRect(HWND handle, RECT* rect, BOOL erase) {
     Window* w = Find(handle);
     if (!w) return FALSE;
-    RECT box{};
-    const bool any = w->update && GetRgnBox(w->update, &box) != NULLREGION;
-    if (rect) *rect = box;
+    const bool any = !w->update.Empty();
+    if (rect) *rect = w->update.Box();
     if (any && erase && w->erasePending) {
         w->erasePending = false;
         const HDC dc = GetDCEx(handle, 0, 0);
@@ -588,11 +600,7 @@ BOOL GetUpdateRect(HWND handle, RECT* rect, BOOL erase) {
 int GetUpdateRgn(HWND handle, HRGN region, BOOL erase) {
     Window* w = Find(handle);
     if (!w || !region) return ERROR;
-    if (!w->update) {
-        SetRectRgn(region, 0, 0, 0, 0);
-        return NULLREGION;
-    }
-    const int kind = CombineRgn(region, w->update, 0, RGN_COPY);
+    const int kind = w->update.CopyTo(region);
     GetUpdateRect(handle, nullptr, erase);
     return kind;
 }
@@ -606,13 +614,17 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
         if ((w = Find(handle)) == nullptr) return 0;
     }
     HideCaretForPaint(handle);
-    const Region update(std::exchange(w->update, HRGN(0)), Region::Adopt{});
+    UpdateArea update = w->update.Take();
     w->internalPaint = false;
     NotePending(*w);
     const bool erase = w->erasePending;
     w->erasePending = false;
-    const HDC dc = MakeDC(*w, false, (w->style & WS_CLIPCHILDREN) != 0, (w->style & WS_CLIPSIBLINGS) != 0,
-                          update.get(), RGN_AND);
+    // The DC is cut to the update area: a rectangle as it is, nothing as an
+    // empty one.
+    const RECT nothing{};
+    const DCClip clip{update.Rect() ? update.Rect() : update.Region() ? nullptr : &nothing, update.Region()};
+    const HDC dc = MakeDC(*w, false, (w->style & WS_CLIPCHILDREN) != 0, (w->style & WS_CLIPSIBLINGS) != 0, clip);
+    update.Clear();
     *paint = PAINTSTRUCT{};
     paint->hdc = dc;
     GetClipBox(dc, &paint->rcPaint);
@@ -646,7 +658,7 @@ HDC GetDCEx(HWND handle, HRGN clip, DWORD flags) {
     const int mode = (flags & DCX_EXCLUDERGN) ? RGN_DIFF : RGN_AND;
     constexpr HRGN wholeWindow = 1;
     const HRGN useClip = (flags & (DCX_EXCLUDERGN | DCX_INTERSECTRGN)) && clip != wholeWindow ? clip : 0;
-    const HDC dc = MakeDC(*w, whole, children, siblings, useClip, mode);
+    const HDC dc = MakeDC(*w, whole, children, siblings, {nullptr, useClip, mode});
     if (useClip) DeleteObject(useClip);
     return dc;
 }
@@ -692,7 +704,7 @@ int ScrollWindowEx(HWND handle, int dx, int dy, const RECT* scroll, const RECT* 
     OffsetRgn(moved.get(), dx, dy);
     moved.Combine(area.get(), RGN_AND);
     if (!moved.Empty()) {
-        const HDC dc = MakeDC(*w, false, false, false, moved.get(), RGN_AND);
+        const HDC dc = MakeDC(*w, false, false, false, {nullptr, moved.get()});
         const RECT box = area.Box();
         BitBlt(dc, box.left + dx, box.top + dy, box.right - box.left, box.bottom - box.top, dc, box.left, box.top,
                SRCCOPY);
@@ -701,14 +713,14 @@ int ScrollWindowEx(HWND handle, int dx, int dy, const RECT* scroll, const RECT* 
     Region uncovered(area.get());
     uncovered.Combine(moved.get(), RGN_DIFF);
     if ((w = Find(handle)) == nullptr) return ERROR;
-    if (w->update) {
+    if (!w->update.Empty()) {
         // What was waiting to be painted moves with the pixels.
-        Region inside(w->update);
+        Region inside(w->update.NewRegion(), Region::Adopt{});
         inside.Combine(area.get(), RGN_AND);
-        CombineRgn(w->update, w->update, area.get(), RGN_DIFF);
+        w->update.Subtract(area.get());
         OffsetRgn(inside.get(), dx, dy);
         inside.Combine(area.get(), RGN_AND);
-        CombineRgn(w->update, w->update, inside.get(), RGN_OR);
+        w->update.Add(inside.get());
     }
     if (flags & SW_SCROLLCHILDREN) {
         const auto children = w->children;

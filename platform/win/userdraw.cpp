@@ -1,7 +1,7 @@
 // Rectangles, focus rectangles, classic 3-D edges and frame controls, drawn
 // with the GDI in the system colours.
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include "platform/win/userdraw.h"
 
@@ -14,22 +14,32 @@ HBRUSH ResolveBrush(HBRUSH brush) {
 }
 
 // Rectangles painted in the order given by one PatBltRects call when the
-// batch ends, so a frame or an edge accesses the surface once.
+// batch ends, so a frame or an edge accesses the surface once. The batch
+// lives on the stack; one that fills up paints what it holds and goes on.
 class RectBatch {
 public:
     explicit RectBatch(HDC dc, DWORD rop = PATCOPY) : dc_(dc), rop_(rop) {}
-    ~RectBatch() { PatBltRects(dc_, rects_.data(), int(rects_.size()), rop_); }
+    ~RectBatch() { Paint(); }
     RectBatch(const RectBatch&) = delete;
     RectBatch& operator=(const RectBatch&) = delete;
-    void Add(int left, int top, int right, int bottom, HBRUSH brush) { rects_.push_back({{left, top, right, bottom}, brush}); }
+    void Add(int left, int top, int right, int bottom, HBRUSH brush) {
+        if (count_ == rects_.size()) Paint();
+        rects_[count_++] = {{left, top, right, bottom}, brush};
+    }
     void AddSysColor(int left, int top, int right, int bottom, int color) {
         Add(left, top, right, bottom, GetSysColorBrush(color));
     }
 
 private:
+    void Paint() {
+        if (count_) PatBltRects(dc_, rects_.data(), int(count_), rop_);
+        count_ = 0;
+    }
+
     HDC dc_;
     DWORD rop_;
-    std::vector<BrushRect> rects_;
+    std::array<BrushRect, 16> rects_;
+    std::size_t count_ = 0;
 };
 
 // Paints a rectangle with a brush through PATCOPY, leaving the DC's own

@@ -10,6 +10,7 @@
 
 #include "platform/gdi/handles.h"
 #include "platform/win/msgqueue.h"
+#include "platform/win/updatearea.h"
 
 namespace ws {
 
@@ -60,7 +61,7 @@ struct Window {
     bool redraw = true;  // WM_SETREDRAW
     bool imeEnabled = true;
     bool mouseTracked = false;  // TrackMouseEvent(TME_LEAVE) pending
-    HRGN update = 0;            // client coordinates; 0 when there is nothing to paint
+    UpdateArea update;          // client coordinates; its region is freed as the window goes
     bool erasePending = false;
     bool internalPaint = false;
     HBITMAP backing = 0;        // top-level windows: the backing bitmap (window size)

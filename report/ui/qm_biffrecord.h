@@ -7,9 +7,9 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/rtl/streams.h"
 #include "report/ui/qm_buzexcel.h"
@@ -71,23 +71,27 @@ public:
     }
     void Clear() { size_ = 0; }
 
-    const char* Data() const { return buffer_.data(); }
+    const char* Data() const { return buffer_.get(); }
     std::size_t Size() const { return size_; }
-    std::string_view View() const { return {buffer_.data(), size_}; }
+    std::string_view View() const { return {buffer_.get(), size_}; }
     void WriteTo(TStream& stream) const {
-        if (size_) stream.WriteBuffer(buffer_.data(), Integer(size_));
+        if (size_) stream.WriteBuffer(buffer_.get(), Integer(size_));
     }
 
 private:
     char* Extend(std::size_t count) {
-        if (size_ + count > buffer_.size()) buffer_.resize(std::max(buffer_.size() * 2, size_ + count + 64));
-        char* at = buffer_.data() + size_;
+        if (size_ + count > capacity_) [[unlikely]]
+            Grow(size_ + count);
+        char* at = buffer_.get() + size_;
         size_ += count;
         return at;
     }
+    // Room for at least `size` bytes; what lies past the size is never read,
+    // so new room is not cleared. Out of line, so appends stay small.
+    void Grow(std::size_t size);
 
-    std::vector<char> buffer_;
-    std::size_t size_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0, capacity_ = 0;
 };
 
 // The record as it lies in the file: header and data, then CONTINUE

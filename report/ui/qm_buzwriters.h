@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/rtl/blockmemory.h"
 #include "platform/rtl/exceptions.h"
 #include "report/ui/qm_buzexcel.h"
 #include "report/ui/qm_buzformula.h"
@@ -33,13 +34,16 @@ public:
     // for a malformed formula.
     void Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName) override;
 
-    // Per range while saving; the range's WriterData points at it.
+    // Per range while saving; the range's WriterData points at it. The
+    // indexes are 16-bit in the file and kept so, and the fields are ordered
+    // to pack: a workbook has millions of ranges.
     struct CellRec {
-        Integer XFIndex = 0;
+        const Byte* Tokens = nullptr;  // the compiled formula, in formulas_
         Integer SSTIndex = -1;
-        Integer FontIndex = 0;
-        Integer FormatIndex = 0;
-        std::vector<Byte> Tokens;
+        Word XFIndex = 0;
+        Word FontIndex = 0;
+        Word FormatIndex = 0;
+        Word TokenSize = 0;
     };
 
     // The palette index of the colour, giving it a palette entry when none
@@ -65,7 +69,8 @@ private:
     TbuzXLSWorkbook* workbook_ = nullptr;
     std::vector<TColor> usedColours_;
     std::unordered_map<TColor, Integer> knownIndexes_;
-    std::vector<CellRec> cellRecs_;
+    BlockPtr<CellRec[]> cellRecs_;
+    std::vector<std::vector<Byte>> formulas_;  // the compiled formulas; CellRec::Tokens point into them
     std::array<TColor, 56> palette_{};
     bool paletteModified_ = false;
     struct SheetRec {
@@ -84,7 +89,7 @@ private:
         AnsiString text;
     };
     std::vector<FormatEntry> formats_;
-    std::vector<AnsiString> strings_;  // the shared strings, in SST order
+    std::size_t stringCount_ = 0;  // ranges with a shared string
 };
 
 class TbuzHTMLWriter : public TbuzCustomWriter {

@@ -62,11 +62,25 @@ enum BorderIndex { bDiagonalDown, bDiagonalUp, bBottom, bLeft, bRight, bTop };
 // An XF body: 20 bytes as the format lays them out.
 using XF = std::array<Byte, 20>;
 
+// Little-endian values in place in an XF body.
+void Put16(XF& xf, std::size_t at, unsigned value) {
+    xf[at] = Byte(value & 0xFF);
+    xf[at + 1] = Byte((value >> 8) & 0xFF);
+}
+void Put32(XF& xf, std::size_t at, std::uint32_t value) {
+    Put16(xf, at, value & 0xFFFF);
+    Put16(xf, at + 2, value >> 16);
+}
+
 XF MakeXF(unsigned font, unsigned format, unsigned type, Byte alignment, Byte indent, Byte attributes) {
     XF xf{};
-    Body b;
-    b.U16(font).U16(format).U16(type).U8(alignment).U8(0).U8(indent).U8(attributes).Zeros(8).U16(0x20C0);
-    std::copy_n(b.Data(), xf.size(), xf.begin());
+    Put16(xf, 0, font);
+    Put16(xf, 2, format);
+    Put16(xf, 4, type);
+    xf[6] = alignment;
+    xf[8] = indent;
+    xf[9] = attributes;
+    Put16(xf, 18, 0x20C0);
     return xf;
 }
 
@@ -79,12 +93,15 @@ bool SameFont(const TFont& a, const TFont& b) {
 
 WideString Wide(const AnsiString& s) { return StringToUTF16(s); }
 
-// StringToUTF16 into a buffer that keeps its room from string to string.
+// StringToUTF16 into a buffer that keeps its room from string to string
+// (ASCII widened in place, without a temporary string).
 void ToUtf16(const AnsiString& s, WideString& out) {
-    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        out.assign(s.begin(), s.end());
-    else
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.resize(s.size());
+        std::copy(s.begin(), s.end(), out.begin());
+    } else {
         out = StringToUTF16(s);
+    }
 }
 
 // The three parts of a header or footer, each only when it has text.
@@ -98,6 +115,15 @@ WideString HeaderText(const AnsiString& left, const AnsiString& centre, const An
 
 TbuzExcelWriter::CellRec& RecOf(const TbuzXLSRange* range) {
     return *static_cast<TbuzExcelWriter::CellRec*>(range->WriterData);
+}
+
+// Every range of every sheet, in sheet and range order.
+template <class Visit>
+void ForEachRange(const TbuzXLSWorkbook& workbook, Visit visit) {
+    for (int s = 0; s < workbook.SheetCount(); ++s) {
+        const TbuzXLSWorksheet& sheet = *workbook.Sheets(s);
+        for (int r = 0; r < sheet.RangeCount(); ++r) visit(sheet.Ranges(r));
+    }
 }
 
 }  // namespace
@@ -156,14 +182,13 @@ void TbuzExcelWriter::Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName
 }
 
 void TbuzExcelWriter::Cleanup() {
-    if (workbook_)
-        for (int s = 0; s < workbook_->SheetCount(); ++s)
-            for (int r = 0; r < workbook_->Sheets(s)->RangeCount(); ++r) workbook_->Sheets(s)->Ranges(r)->WriterData = nullptr;
+    if (workbook_) ForEachRange(*workbook_, [](TbuzXLSRange* range) { range->WriterData = nullptr; });
     compiler_.Clear();
     fonts_.clear();
     formats_.clear();
-    strings_.clear();
-    cellRecs_.clear();
+    stringCount_ = 0;
+    cellRecs_.reset();
+    formulas_.clear();
     sheetRecs_.clear();
     imageRecs_.clear();
     usedColours_.clear();
@@ -175,10 +200,9 @@ void TbuzExcelWriter::WriteWorkbook(TStream& stream) {
     streamStart_ = stream.Position();
     std::size_t ranges = 0;
     for (int s = 0; s < workbook_->SheetCount(); ++s) ranges += std::size_t(workbook_->Sheets(s)->RangeCount());
-    cellRecs_.assign(ranges, CellRec{});
+    cellRecs_ = NewBlockArray(ranges, CellRec{});
     std::size_t next = 0;
-    for (int s = 0; s < workbook_->SheetCount(); ++s)
-        for (int r = 0; r < workbook_->Sheets(s)->RangeCount(); ++r) workbook_->Sheets(s)->Ranges(r)->WriterData = &cellRecs_[next++];
+    ForEachRange(*workbook_, [&](TbuzXLSRange* range) { range->WriterData = &cellRecs_[next++]; });
     sheetRecs_.assign(std::size_t(workbook_->SheetCount()), SheetRec{});
     imageRecs_.clear();
     palette_ = kDefaultPalette;
@@ -296,38 +320,40 @@ void TbuzExcelWriter::PrepareRanges() {
     formats_.clear();
     for (const BuiltInFormat& f : kBuiltInFormats) formats_.push_back({f.index, f.text});
     int nextFormat = kFirstAddedFormat;
-    strings_.clear();
-    for (int s = 0; s < workbook_->SheetCount(); ++s)
-        for (int r = 0; r < workbook_->Sheets(s)->RangeCount(); ++r) {
-            TbuzXLSRange* range = workbook_->Sheets(s)->Ranges(r);
-            CellRec& rec = RecOf(range);
-            auto font = std::find_if(fonts_.begin(), fonts_.end(), [&](const auto& f) { return SameFont(*f, range->Font); });
-            if (font == fonts_.end()) {
-                fonts_.push_back(std::make_unique<TFont>());
-                fonts_.back()->Assign(&range->Font);
-                font = fonts_.end() - 1;
-            }
-            rec.FontIndex = Integer(font - fonts_.begin()) + 1;  // there is no font 4
-            if (!range->NumberFormat.empty()) {
-                auto format = std::find_if(formats_.begin(), formats_.end(),
-                                           [&](const FormatEntry& f) { return SameText(f.text, range->NumberFormat); });
-                if (format == formats_.end()) {
-                    formats_.push_back({nextFormat++, range->NumberFormat});
-                    format = formats_.end() - 1;
-                }
-                rec.FormatIndex = format->index;
-            }
-            switch (range->CellType()) {
-            case 1:
-                if (AnsiString text = VarToStr(range->Value); !text.empty()) {
-                    rec.SSTIndex = Integer(strings_.size());
-                    strings_.push_back(std::move(text));
-                }
-                break;
-            case 2: compiler_.Compile(range->Formula, rec.Tokens); break;
-            default: break;
-            }
+    stringCount_ = 0;
+    formulas_.clear();
+    ForEachRange(*workbook_, [&](TbuzXLSRange* range) {
+        CellRec& rec = RecOf(range);
+        auto font = std::find_if(fonts_.begin(), fonts_.end(), [&](const auto& f) { return SameFont(*f, range->Font); });
+        if (font == fonts_.end()) {
+            fonts_.push_back(std::make_unique<TFont>());
+            fonts_.back()->Assign(&range->Font);
+            font = fonts_.end() - 1;
         }
+        rec.FontIndex = Word(font - fonts_.begin() + 1);  // there is no font 4
+        if (!range->NumberFormat.empty()) {
+            auto format = std::find_if(formats_.begin(), formats_.end(),
+                                       [&](const FormatEntry& f) { return SameText(f.text, range->NumberFormat); });
+            if (format == formats_.end()) {
+                formats_.push_back({nextFormat++, range->NumberFormat});
+                format = formats_.end() - 1;
+            }
+            rec.FormatIndex = Word(format->index);
+        }
+        switch (range->CellType()) {
+        case 1:
+            if (!VarToStr(range->Value).empty()) rec.SSTIndex = Integer(stringCount_++);
+            break;
+        case 2: {
+            std::vector<Byte>& tokens = formulas_.emplace_back();
+            compiler_.Compile(range->Formula, tokens);
+            rec.Tokens = tokens.data();
+            rec.TokenSize = Word(tokens.size());
+            break;
+        }
+        default: break;
+        }
+    });
 }
 
 void TbuzExcelWriter::WriteFonts(TStream& stream) {
@@ -361,78 +387,85 @@ void TbuzExcelWriter::WriteXFs(TStream& stream) {
     std::map<XF, int> indexOf;  // shared by byte comparison
     XF lastXF = cellXFs.front();  // neighbours mostly share theirs
     int lastIndex = 0;
-    Body b;
     for (std::size_t i = 0; i < cellXFs.size(); ++i) indexOf.emplace(cellXFs[i], int(i));
-    for (int s = 0; s < workbook_->SheetCount(); ++s)
-        for (int r = 0; r < workbook_->Sheets(s)->RangeCount(); ++r) {
-            const TbuzXLSRange* range = workbook_->Sheets(s)->Ranges(r);
-            CellRec& rec = RecOf(range);
-            const TbuzXLSBorders& borders = range->Borders;
-            const auto colour = [&](int border) {
-                return borders[border].LineStyle ? unsigned(GetPaletteIndex(borders[border].Color)) & 0x7F : 0u;
-            };
-            const TbuzXLSBorder& diagonal =
-                borders[bDiagonalUp].LineStyle ? borders[bDiagonalUp] : borders[bDiagonalDown];
-            const unsigned left = colour(bLeft), right = colour(bRight), top = colour(bTop), bottom = colour(bBottom);
-            const unsigned diagonalColour =
-                diagonal.LineStyle ? unsigned(GetPaletteIndex(diagonal.Color)) & 0x7F : 0u;
-            const unsigned foreground = unsigned(GetPaletteIndex(range->ForegroundColor)) & 0x7F;
-            const unsigned background = unsigned(GetPaletteIndex(range->BackgroundColor)) & 0x7F;
-            const bool merged = range->Left != range->Right || range->Top != range->Bottom;
-            b.Clear();
-            b.U16(unsigned(rec.FontIndex)).U16(unsigned(rec.FormatIndex)).U16(1);
-            b.U8((range->HorizontalAlignment & 7u) | (range->WrapText ? 8u : 0u) | ((range->VerticalAlignment & 7u) << 4));
-            b.U8(range->Rotation).U16(0x7C00u | (merged ? 0x0020u : 0u));
-            b.U16((borders[bLeft].LineStyle & 15u) | ((borders[bRight].LineStyle & 15u) << 4) |
-                  ((borders[bTop].LineStyle & 15u) << 8) | ((borders[bBottom].LineStyle & 15u) << 12));
-            b.U16(left | (right << 7) | (borders[bDiagonalDown].LineStyle ? 0x4000u : 0u) |
-                  (borders[bDiagonalUp].LineStyle ? 0x8000u : 0u));
-            b.U32(top | (bottom << 7) | (diagonalColour << 14) | ((diagonal.LineStyle & 15u) << 21) |
-                  (std::uint32_t(kPatternCodes[range->FillPattern] & 63u) << 26));
-            b.U16(foreground | (background << 7));
-            XF xf{};
-            std::copy_n(b.Data(), xf.size(), xf.begin());
-            if (xf != lastXF) {
-                const auto [found, added] = indexOf.try_emplace(xf, int(cellXFs.size()));
-                if (added) cellXFs.push_back(xf);
-                lastXF = xf;
-                lastIndex = found->second;
-            }
-            rec.XFIndex = Integer(lastIndex) + kStyleXFCount;
+    // A colour keeps the index it was given, so the last one asked for is
+    // answered again without a lookup (neighbours mostly share colours).
+    TColor lastColour = 0;
+    unsigned lastColourIndex = 0;
+    bool colourAsked = false;
+    const auto paletteIndex = [&](TColor color) {
+        if (!colourAsked || color != lastColour) {
+            lastColourIndex = unsigned(GetPaletteIndex(color)) & 0x7F;
+            lastColour = color;
+            colourAsked = true;
         }
+        return lastColourIndex;
+    };
+    ForEachRange(*workbook_, [&](const TbuzXLSRange* range) {
+        CellRec& rec = RecOf(range);
+        const TbuzXLSBorders& borders = range->Borders;
+        const auto colour = [&](int border) { return borders[border].LineStyle ? paletteIndex(borders[border].Color) : 0u; };
+        const TbuzXLSBorder& diagonal =
+            borders[bDiagonalUp].LineStyle ? borders[bDiagonalUp] : borders[bDiagonalDown];
+        const unsigned left = colour(bLeft), right = colour(bRight), top = colour(bTop), bottom = colour(bBottom);
+        const unsigned diagonalColour = diagonal.LineStyle ? paletteIndex(diagonal.Color) : 0u;
+        const unsigned foreground = paletteIndex(range->ForegroundColor);
+        const unsigned background = paletteIndex(range->BackgroundColor);
+        const bool merged = range->Left != range->Right || range->Top != range->Bottom;
+        XF xf{};
+        Put16(xf, 0, rec.FontIndex);
+        Put16(xf, 2, rec.FormatIndex);
+        Put16(xf, 4, 1);
+        xf[6] = Byte((range->HorizontalAlignment & 7u) | (range->WrapText ? 8u : 0u) |
+                     ((range->VerticalAlignment & 7u) << 4));
+        xf[7] = range->Rotation;
+        Put16(xf, 8, 0x7C00u | (merged ? 0x0020u : 0u));
+        Put16(xf, 10, (borders[bLeft].LineStyle & 15u) | ((borders[bRight].LineStyle & 15u) << 4) |
+                          ((borders[bTop].LineStyle & 15u) << 8) | ((borders[bBottom].LineStyle & 15u) << 12));
+        Put16(xf, 12, left | (right << 7) | (borders[bDiagonalDown].LineStyle ? 0x4000u : 0u) |
+                          (borders[bDiagonalUp].LineStyle ? 0x8000u : 0u));
+        Put32(xf, 14, top | (bottom << 7) | (diagonalColour << 14) | ((diagonal.LineStyle & 15u) << 21) |
+                          (std::uint32_t(kPatternCodes[range->FillPattern] & 63u) << 26));
+        Put16(xf, 18, foreground | (background << 7));
+        if (xf != lastXF) {
+            const auto [found, added] = indexOf.try_emplace(xf, int(cellXFs.size()));
+            if (added) cellXFs.push_back(xf);
+            lastXF = xf;
+            lastIndex = found->second;
+        }
+        rec.XFIndex = Word(lastIndex + kStyleXFCount);
+    });
     for (const XF& xf : cellXFs) WriteRecord(stream, 0x00E0, Body().Raw(xf.data(), xf.size()));
 }
 
 // One entry per text range with text, equal texts not merged. Records hold
 // at most 8224 bytes of data; a string split over two records goes on
 // with its option byte again. Every eighth entry is a bucket of EXTSST.
+// Each record goes to the stream when the next one starts.
 void TbuzExcelWriter::WriteStrings(TStream& stream) {
-    const std::vector<AnsiString>& strings = strings_;
-    if (strings.empty()) return;
+    if (stringCount_ == 0) return;
 
     constexpr std::size_t kMaxRecord = biff::kMaxRecordData + 4;
     Body sst;
-    std::size_t recordStart = 0;
-    const auto finishRecord = [&] {
-        const std::size_t length = sst.Size() - recordStart - 4;
-        sst.Patch16(recordStart + 2, unsigned(length));
-    };
+    const auto finishRecord = [&] { sst.Patch16(2, unsigned(sst.Size() - 4)); };
     const auto startContinue = [&] {
         finishRecord();
-        recordStart = sst.Size();
+        sst.WriteTo(stream);
+        sst.Clear();
         sst.U16(biff::kContinue).U16(0);
     };
-    const auto room = [&] { return kMaxRecord - (sst.Size() - recordStart); };
-    sst.U16(0x00FC).U16(0).U32(std::uint32_t(strings.size())).U32(std::uint32_t(strings.size()));
-    const Int64 sstPosition = stream.Position();
+    const auto room = [&] { return kMaxRecord - sst.Size(); };
+    sst.U16(0x00FC).U16(0).U32(std::uint32_t(stringCount_)).U32(std::uint32_t(stringCount_));
     Body buckets;
     buckets.U16(8);
     WideString text;
-    for (std::size_t i = 0; i < strings.size(); ++i) {
+    std::size_t entry = 0;
+    ForEachRange(*workbook_, [&](const TbuzXLSRange* range) {
+        if (range->CellType() != 1 || RecOf(range).SSTIndex == -1) return;
         if (room() <= 4) startContinue();
-        if (i % 8 == 0)
-            buckets.U32(std::uint32_t(sstPosition + Int64(sst.Size()))).U16(unsigned(sst.Size() - recordStart)).U16(0);
-        ToUtf16(strings[i], text);
+        if (entry++ % 8 == 0)
+            buckets.U32(std::uint32_t(stream.Position() + Int64(sst.Size()))).U16(unsigned(sst.Size())).U16(0);
+        ToUtf16(VarToStr(range->Value), text);
         sst.U16(unsigned(text.size())).U8(1);
         std::size_t done = 0;
         for (;;) {
@@ -443,7 +476,7 @@ void TbuzExcelWriter::WriteStrings(TStream& stream) {
             startContinue();
             sst.U8(1);
         }
-    }
+    });
     finishRecord();
     sst.WriteTo(stream);
     WriteRecord(stream, 0x00FF, buckets);
@@ -613,8 +646,8 @@ void TbuzExcelWriter::WriteCells(Body& cells, const TbuzXLSRange& range, Integer
             break;
         default: {
             Body formula;
-            formula.U16(unsigned(row)).U16(c++).U16(xf).Zeros(8).U16(1).U32(0).U16(unsigned(rec.Tokens.size()));
-            formula.Raw(rec.Tokens.data(), rec.Tokens.size());
+            formula.U16(unsigned(row)).U16(c++).U16(xf).Zeros(8).U16(1).U32(0).U16(rec.TokenSize);
+            formula.Raw(rec.Tokens, rec.TokenSize);
             biff::AppendRecord(cells, 0x0006, formula);
         }
         }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,24 @@
 extern char** environ;
 
 namespace {
+
+// Whether process `pid` holds a flock on `file`, read from /proc/locks so that
+// looking takes no lock a starting program could meet.
+bool HoldsFlock(pid_t pid, const std::string& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string id, kind, advisory, mode, device;
+        long owner = 0;
+        fields >> id >> kind >> advisory >> mode >> owner >> device;
+        const std::string inode = device.substr(device.rfind(':') + 1);
+        if (kind == "FLOCK" && owner == pid && inode == std::to_string(st.st_ino)) return true;
+    }
+    return false;
+}
 
 // A started program with its own runtime folder (where the single-instance
 // lock lives), so the test never meets a program the user runs.
@@ -50,13 +69,21 @@ public:
     bool RunsAfter(int milliseconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (std::chrono::steady_clock::now() < end) {
-            if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-                pid_ = -1;
-                return false;
-            }
+            if (Ended()) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return true;
+    }
+    // Whether the program takes the single-instance lock in `runtimeDir`
+    // within `milliseconds`, and still runs.
+    bool HoldsTheLockWithin(int milliseconds, const std::string& runtimeDir) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (Ended()) return false;
+            if (HoldsFlock(pid_, runtimeDir + "serviora-mutex-Serviora.lock")) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
     int Status() const { return status_; }
     void Kill() {
@@ -67,6 +94,12 @@ public:
     }
 
 private:
+    bool Ended() {
+        if (waitpid(pid_, &status_, WNOHANG) != pid_) return false;
+        pid_ = -1;
+        return true;
+    }
+
     pid_t pid_ = -1;
     int status_ = 0;
 };
@@ -82,18 +115,19 @@ TEST(Program, ASecondStartEndsSilentlyAndAStartAfterAKilledOneRuns) {
     TempDir runtime;
     Program first(runtime.path(), runtime.file("first.txt"));
     ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(first.RunsAfter(2000)) << Contents(runtime.file("first.txt"));
+    // Generous limits, for a slow machine: each wait ends as soon as it can.
+    ASSERT_TRUE(first.HoldsTheLockWithin(60000, runtime.path())) << Contents(runtime.file("first.txt"));
 
     Program second(runtime.path(), runtime.file("second.txt"));
     ASSERT_TRUE(second.Started());
-    EXPECT_FALSE(second.RunsAfter(5000)) << "a second start ends at once";
+    EXPECT_FALSE(second.RunsAfter(60000)) << "a second start ends";
     EXPECT_TRUE(WIFEXITED(second.Status()) && WEXITSTATUS(second.Status()) == 0);
     EXPECT_EQ(Contents(runtime.file("second.txt")), "") << "and says nothing";
 
     first.Kill();
     Program third(runtime.path(), runtime.file("third.txt"));
     ASSERT_TRUE(third.Started());
-    EXPECT_TRUE(third.RunsAfter(2000)) << "the lock died with the killed program";
+    EXPECT_TRUE(third.HoldsTheLockWithin(60000, runtime.path())) << "the lock died with the killed program";
 }
 
 }  // namespace

@@ -13,6 +13,15 @@
 
 namespace {
 
+// Delivers the waiting input but not the timers: while the button is down
+// over a partly visible row or column the selection's edge scroll comes every
+// 60 ms, so on a slow machine it would scroll between the steps under test.
+void DeliverAllButTimers(MSG& msg) {
+    if (msg.message == WM_TIMER) return;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+}
+
 class ButtonDownTest : public ShownGridTest {
 protected:
     void SetUp() override {
@@ -38,15 +47,15 @@ protected:
     void Press(POINT p) {
         SimulateMouseMove(grid->Handle(), p);
         SimulateMouseButton(grid->Handle(), p, VK_LBUTTON, true);
-        ProcessMessages();
+        DispatchQueuedMessages(DeliverAllButTimers);
     }
     void MoveTo(POINT p) {
         SimulateMouseMove(grid->Handle(), p);
-        ProcessMessages();
+        DispatchQueuedMessages(DeliverAllButTimers);
     }
     void Release(POINT p) {
         SimulateMouseButton(grid->Handle(), p, VK_LBUTTON, false);
-        ProcessMessages();
+        DispatchQueuedMessages(DeliverAllButTimers);
     }
     void SetOption(TGridOption option, bool on) {
         TGridOptions options = grid->Options();

@@ -176,19 +176,19 @@ BOOL Transfer(DeviceContext& dc, int x, int y, int w, int h, DeviceContext* src,
         });
         return TRUE;
     }
-    if (solidFill || straightCopy) {
+    if (solidFill) {
+        clip.ForEachRect([&](const QRect& r) { FillSolid(image, r, 0xFF000000u | (fillColor & 0xFFFFFFu)); });
+        return TRUE;
+    }
+    if (straightCopy) {
         uchar* const bits = image.bits();
         const qsizetype stride = image.bytesPerLine();
         clip.ForEachRect([&](const QRect& r) {
             for (int py = r.top(); py <= r.bottom(); ++py) {
                 auto* row = reinterpret_cast<std::uint32_t*>(bits + py * stride) + r.left();
-                if (solidFill) {
-                    FillPixels(row, r.width(), 0xFF000000u | (fillColor & 0xFFFFFFu));
-                } else {
-                    const auto* from = reinterpret_cast<const std::uint32_t*>(
-                                           source.image.constScanLine(py - placed.top())) + (r.left() - placed.left());
-                    std::transform(from, from + r.width(), row, [](std::uint32_t p) { return 0xFF000000u | p; });
-                }
+                const auto* from = reinterpret_cast<const std::uint32_t*>(
+                                       source.image.constScanLine(py - placed.top())) + (r.left() - placed.left());
+                std::transform(from, from + r.width(), row, [](std::uint32_t p) { return 0xFF000000u | p; });
             }
         });
         return TRUE;
@@ -247,6 +247,13 @@ BOOL PatBltRects(HDC dest, const BrushRect* rects, int count, DWORD rop) {
     if (!SurfaceOf(*dc) && !dc->vectors) return FALSE;
     std::optional<SurfaceAccess> access;
     if (!dc->vectors) access.emplace(*dc);
+    // Solid fills on a colour surface whose clip is one rectangle (a window
+    // DC while it paints) are cut to the clip worked out once for all of them.
+    std::optional<QRect> clipRect;
+    if (access && !access->Monochrome() && rop == PATCOPY && !Mirrored(dc->state)) {
+        const SurfaceClip clip = WholeClip(*dc);
+        if (clip.IsEmpty() || clip.IsRect()) clipRect = clip.BoundingRect();
+    }
     const HBRUSH selected = dc->state.brush;
     // Frames and edges paint several rectangles with one brush.
     std::optional<PaintSource> brush;
@@ -265,7 +272,11 @@ BOOL PatBltRects(HDC dest, const BrushRect* rects, int count, DWORD rop) {
             // A hollow brush fills nothing.
         } else if (rop == PATCOPY && brush->kind == PaintSource::Solid && !(access && access->Monochrome())) {
             bool flipX = false, flipY = false;
-            PaintRect(*dc, ExtentRect(*dc, box.left, box.top, width, height, &flipX, &flipY), *brush, R2_COPYPEN);
+            const QRect area = ExtentRect(*dc, box.left, box.top, width, height, &flipX, &flipY);
+            if (clipRect)
+                FillSolid(access->Image(), area.translated(dc->origin) & *clipRect, 0xFF000000u | (brush->color & 0xFFFFFFu));
+            else
+                PaintRect(*dc, area, *brush, R2_COPYPEN);
         } else {
             PatBlt(dest, box.left, box.top, width, height, rop);
         }

@@ -49,10 +49,12 @@ QRegion EffectiveClip(DeviceContext& dc) {
     return r;
 }
 
-SurfaceClip::SurfaceClip(DeviceContext& dc, const QRect& bounds) {
+SurfaceClip::SurfaceClip(DeviceContext& dc, const QRect& bounds) : SurfaceClip(dc, &bounds) {}
+
+SurfaceClip::SurfaceClip(DeviceContext& dc, const QRect* bounds) {
     const std::optional<QRect> surface = SurfaceBounds(dc);
     if (!surface) return;
-    rect_ = *surface & bounds;
+    rect_ = bounds ? *surface & *bounds : *surface;
     for (const std::optional<QRegion>* part : {&dc.visible, &dc.state.clip}) {
         if (!*part) continue;
         const QRegion& r = **part;
@@ -63,6 +65,9 @@ SurfaceClip::SurfaceClip(DeviceContext& dc, const QRect& bounds) {
     }
     if (region_) *region_ &= rect_;
 }
+
+// The surface bounds lie within the DC's device area.
+SurfaceClip WholeClip(DeviceContext& dc) { return SurfaceClip(dc, nullptr); }
 
 QPointF ToDevice(const DCState& s, double x, double y) {
     return {(x - s.windowOrg.x) * s.viewportExt.cx / s.windowExt.cx + s.viewportOrg.x,

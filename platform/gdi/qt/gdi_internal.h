@@ -180,18 +180,40 @@ public:
     }
 
 private:
+    friend SurfaceClip WholeClip(DeviceContext& dc);
+    // Without bounds: all of the DC's surface.
+    SurfaceClip(DeviceContext& dc, const QRect* bounds);
+
     QRect rect_;
     std::optional<QRegion> region_;
 };
 
-// Sets `count` pixels to `pixel`: a plain loop for the narrow spans of
-// frames and lines, the C library's vectorised 32-bit fill otherwise.
-inline void FillPixels(std::uint32_t* row, int count, std::uint32_t pixel) {
+// The DC's whole clip in surface pixels.
+SurfaceClip WholeClip(DeviceContext& dc);
+
+// Sets the pixels of `r` (surface pixels, within the image) to `pixel`, row
+// by row: the C library's vectorised 32-bit fill for wide rows, straight
+// stores for the narrow ones of frames, lines and the gaps between controls.
+inline void FillSolid(QImage& image, const QRect& r, std::uint32_t pixel) {
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-    if (count > 8)
-        std::wmemset(reinterpret_cast<wchar_t*>(row), wchar_t(pixel), std::size_t(count));
-    else
-        for (int i = 0; i < count; ++i) row[i] = pixel;
+    if (r.isEmpty()) return;
+    const qsizetype stride = image.bytesPerLine();
+    uchar* line = image.bits() + r.top() * stride + qsizetype(r.left()) * 4;
+    const int width = r.width();
+    for (int y = r.top(); y <= r.bottom(); ++y, line += stride) {
+        auto* row = reinterpret_cast<std::uint32_t*>(line);
+        switch (width) {
+            case 8: row[7] = pixel; [[fallthrough]];
+            case 7: row[6] = pixel; [[fallthrough]];
+            case 6: row[5] = pixel; [[fallthrough]];
+            case 5: row[4] = pixel; [[fallthrough]];
+            case 4: row[3] = pixel; [[fallthrough]];
+            case 3: row[2] = pixel; [[fallthrough]];
+            case 2: row[1] = pixel; [[fallthrough]];
+            case 1: row[0] = pixel; break;
+            default: std::wmemset(reinterpret_cast<wchar_t*>(row), wchar_t(pixel), std::size_t(width));
+        }
+    }
 }
 
 // Logical to device coordinates (before mirroring).

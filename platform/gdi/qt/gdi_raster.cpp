@@ -138,12 +138,12 @@ void PaintArea(DeviceContext& dc, QRect area, const PaintSource& source, int rop
     if (source.kind == PaintSource::Solid && rop2 == R2_COPYPEN) {
         std::uint32_t pixel = 0xFF000000u | ((mono ? NearestMono(source.color) : source.color) & 0xFFFFFFu);
         clip.ForEachRect([&](const QRect& r) {
+            if (!mask) {
+                FillSolid(image, r, pixel);
+                return;
+            }
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 std::uint32_t* row = rowAt(y);
-                if (!mask) {
-                    FillPixels(row + r.left(), r.width(), pixel);
-                    continue;
-                }
                 const uchar* coverage = mask->constScanLine(y - placed.top());
                 for (int x = r.left(); x <= r.right(); ++x)
                     if (coverage[column(x)] >= 128) row[x] = pixel;

@@ -43,9 +43,6 @@ QRegion CurrentClip(DeviceContext& dc) {
     return dc.state.clip ? *dc.state.clip : QRegion(QRect(QPoint(0, 0), DeviceSize(dc)));
 }
 
-// The DC's whole clip in surface pixels.
-SurfaceClip WholeClip(DeviceContext& dc) { return SurfaceClip(dc, QRect(QPoint(0, 0), DeviceSize(dc)).translated(dc.origin)); }
-
 int Complexity(const SurfaceClip& clip) {
     if (clip.IsEmpty()) return NULLREGION;
     return clip.IsRect() ? SIMPLEREGION : COMPLEXREGION;

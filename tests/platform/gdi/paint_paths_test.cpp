@@ -147,8 +147,10 @@ TEST(PaintPaths, SolidBrushGivesThePixelsOfTheSameColourAsAPattern) {
 
 TEST(PaintPaths, RectanglesPaintedTogetherGiveThePixelsOfOneByOne) {
     const HBRUSH red = CreateSolidBrush(RGB(200, 10, 10)), pattern = PatternOf(RGB(10, 20, 200));
-    const BrushRect rects[] = {{{2, 2, 30, 3}, red},    {{2, 2, 3, 30}, 0},     {{1, 25, 44, 27}, pattern},
-                               {{20, 0, 22, 36}, red},  {{30, 9, 20, 20}, red}, {{5, 5, 40, 31}, HBRUSH(0xDEAD)}};
+    const BrushRect rects[] = {{{2, 2, 30, 3}, red},       {{2, 2, 3, 30}, 0},        {{1, 25, 44, 27}, pattern},
+                               {{20, 0, 22, 36}, red},     {{30, 9, 20, 20}, red},    {{5, 5, 40, 31}, HBRUSH(0xDEAD)},
+                               {{6, 4, 11, 33}, red},      {{30, 1, 39, 35}, red},    {{41, 30, 60, 50}, red},
+                               {{-5, -3, 1, 40}, pattern}, {{-9, 12, -2, 20}, red}};
     for (DWORD rop : {PATCOPY, PATINVERT, DSTINVERT})
         for (Target::Kind kind : allTargets) {
             Target together(kind), oneByOne(kind);

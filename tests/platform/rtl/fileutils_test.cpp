@@ -77,6 +77,21 @@ TEST(Files, CopyRenameAndDeleteAnswerAsThePlatform) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
 }
 
+TEST(Files, AFileWrittenInPiecesHoldsThemInOrderAndKeepsItsPermissions) {
+    TempDir dir;
+    const AnsiString file = dir.file("pieces.bin");
+    ASSERT_TRUE(WriteFileAtomically(file, "old"));
+    chmod(AnsiToUtf8(file).c_str(), 0600);
+    const std::string large(70000, 'x');
+    const std::string_view pieces[] = {"head", "", large, std::string_view("\0\0", 2), "tail"};
+    ASSERT_TRUE(WriteFileAtomically(file, pieces));
+    EXPECT_EQ(Contents(file), "head" + large + std::string(2, '\0') + "tail");
+    struct stat st {};
+    stat(AnsiToUtf8(file).c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(WriteFileAtomically(dir.file("no/such/folder"), pieces));
+}
+
 TEST(Files, ExpandFileNameResolvesAgainstTheCurrentFolder) {
     EXPECT_EQ(ExpandFileName("a\\..\\b\\.\\乗"), IncludeTrailingPathDelimiter(GetCurrentDir()) + "b/乗");
     EXPECT_EQ(ExpandFileName("/x/y/../z/"), "/x/z/");

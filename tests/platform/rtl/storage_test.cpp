@@ -94,6 +94,43 @@ TEST(CompoundFile, SameContentSameBytesAndSeekingBackOverwrites) {
     EXPECT_NE(first.find("headtail"), std::string::npos);
 }
 
+TEST(CompoundFile, AStreamReadsBackWhatWasWrittenWithGapsAndRegrownPartsAsZeros) {
+    TempDir dir;
+    const std::string file = dir.file("book.xls");
+    std::shared_ptr<IStorage> storage;
+    ASSERT_EQ(StgCreateDocfile(file, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage), S_OK);
+    std::shared_ptr<IStream> stream;
+    ASSERT_EQ(storage->CreateStream("Workbook", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, stream), S_OK);
+    TOleStream writer(stream);
+    std::string expected;  // the same steps on a string
+    const auto write = [&](std::size_t at, const std::string& bytes) {
+        writer.SetPosition(Int64(at));
+        writer.WriteBuffer(bytes.data(), Integer(bytes.size()));
+        if (expected.size() < at + bytes.size()) expected.resize(at + bytes.size());
+        expected.replace(at, bytes.size(), bytes);
+    };
+    const auto resize = [&](std::size_t size) {
+        writer.SetSize(Int64(size));
+        expected.resize(size);
+    };
+    // Large enough to cross the stream's blocks, which grow as it does.
+    write(0, Pattern(100000, 1));
+    write(300000, Pattern(5000, 2));
+    resize(200000);
+    resize(400000);
+    write(10, Pattern(70000, 3));
+    write(5000000, "x");
+    write(4999990, Pattern(5, 4));
+
+    std::string read(expected.size() + 10, '?');
+    writer.SetPosition(0);
+    ASSERT_EQ(writer.Read(read.data(), Integer(read.size())), Integer(expected.size()));
+    read.resize(expected.size());
+    EXPECT_TRUE(read == expected);
+    storage.reset();
+    EXPECT_EQ(ReadWithOlefile(file, dir), "Workbook " + std::to_string(expected.size()) + " " + Sha1(expected, dir) + "\n");
+}
+
 TEST(CompoundFile, FailuresComeBeforeAnythingIsWritten) {
     TempDir dir;
     const std::string existing = dir.file("old.xls");

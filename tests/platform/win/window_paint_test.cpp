@@ -326,3 +326,99 @@ TEST_F(PaintTest, AWindowWithItsOwnFrameAndClipChildrenShowsItsChildren) {
     EXPECT_EQ(ShownPixel(inner, 5, 5), green);
     EXPECT_EQ(ShownPixel(top, 10 + 3 + 20 + 5, 10 + 3 + 10 + 5), green);
 }
+
+namespace {
+// One step of invalidating or validating a top-level window's client area.
+struct UpdateStep {
+    enum Kind { Invalidate, Validate, InvalidateEllipse } kind;
+    RECT rect;
+};
+
+struct UpdateCase {
+    const char* name;
+    std::vector<UpdateStep> steps;
+};
+
+// The update region region arithmetic gives for the steps: what is
+// invalidated is cut to the client area, a rectangle given inside out
+// stands for its normal form.
+HRGN ExpectedUpdate(const std::vector<UpdateStep>& steps, const RECT& client) {
+    const HRGN update = CreateRectRgn(0, 0, 0, 0), clientArea = CreateRectRgnIndirect(&client);
+    for (const UpdateStep& step : steps) {
+        const HRGN part = step.kind == UpdateStep::InvalidateEllipse ? CreateEllipticRgnIndirect(&step.rect)
+                                                                     : CreateRectRgnIndirect(&step.rect);
+        if (step.kind == UpdateStep::Validate) {
+            CombineRgn(update, update, part, RGN_DIFF);
+        } else {
+            CombineRgn(part, part, clientArea, RGN_AND);
+            CombineRgn(update, update, part, RGN_OR);
+        }
+        DeleteObject(part);
+    }
+    DeleteObject(clientArea);
+    return update;
+}
+}  // namespace
+
+// An update area kept as one rectangle while it is one holds what the
+// region would, and the paint that follows draws exactly there.
+TEST_F(PaintTest, UpdateAreasOfRectanglesHoldWhatTheRegionWould) {
+    using S = UpdateStep;
+    const UpdateCase cases[] = {
+        {"one rectangle", {{S::Invalidate, {5, 5, 15, 15}}}},
+        {"a rectangle within another", {{S::Invalidate, {5, 5, 30, 30}}, {S::Invalidate, {10, 10, 20, 20}}}},
+        {"a rectangle around another", {{S::Invalidate, {10, 10, 20, 20}}, {S::Invalidate, {5, 5, 30, 30}}}},
+        {"two rectangles apart", {{S::Invalidate, {2, 2, 10, 10}}, {S::Invalidate, {20, 20, 30, 30}}}},
+        {"inside out, cut to the client area", {{S::Invalidate, {70, 15, 50, 5}}}},
+        {"a strip validated", {{S::Invalidate, {5, 5, 30, 30}}, {S::Validate, {0, 5, 40, 10}}}},
+        {"a hole validated", {{S::Invalidate, {5, 5, 30, 30}}, {S::Validate, {10, 10, 20, 20}}}},
+        {"a hole validated inside out", {{S::Invalidate, {5, 5, 30, 30}}, {S::Validate, {20, 20, 10, 10}}}},
+        {"the hole invalidated again",
+         {{S::Invalidate, {5, 5, 30, 30}}, {S::Validate, {10, 10, 20, 20}}, {S::Invalidate, {10, 10, 20, 20}}}},
+        {"all validated", {{S::Invalidate, {5, 5, 30, 30}}, {S::Validate, {0, 0, 60, 40}}}},
+        {"validated beside it", {{S::Invalidate, {5, 5, 30, 30}}, {S::Validate, {40, 30, 50, 35}}}},
+        {"an ellipse and a rectangle", {{S::InvalidateEllipse, {5, 5, 35, 30}}, {S::Invalidate, {0, 0, 10, 10}}}},
+    };
+    for (const UpdateCase& c : cases) {
+        const HWND top = Coloured(TopLevel(0, 0, 60, 40), red);
+        DispatchQueuedMessages();
+        const HDC dc = GetDC(top);
+        const RECT all = Rect(0, 0, 60, 40);
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(top, dc);
+        RECT client;
+        GetClientRect(top, &client);
+        for (const UpdateStep& step : c.steps) {
+            if (step.kind == S::Validate) {
+                ValidateRect(top, &step.rect);
+            } else if (step.kind == S::Invalidate) {
+                InvalidateRect(top, &step.rect, FALSE);
+            } else {
+                const HRGN ellipse = CreateEllipticRgnIndirect(&step.rect);
+                InvalidateRgn(top, ellipse, FALSE);
+                DeleteObject(ellipse);
+            }
+        }
+        const HRGN expected = ExpectedUpdate(c.steps, client), update = CreateRectRgn(0, 0, 0, 0);
+        RECT expectedBox, box;
+        const int kind = GetRgnBox(expected, &expectedBox);
+        EXPECT_EQ(GetUpdateRgn(top, update, FALSE), kind) << c.name;
+        EXPECT_TRUE(EqualRgn(update, expected)) << c.name;
+        EXPECT_EQ(GetUpdateRect(top, &box, FALSE), kind != NULLREGION) << c.name;
+        EXPECT_EQ(box, expectedBox) << c.name;
+        DispatchQueuedMessages();
+        const HBITMAP shot = CaptureWindow(top);
+        const HDC shown = CreateCompatibleDC(0);
+        const HGDIOBJ old = SelectObject(shown, shot);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                ASSERT_EQ(GetPixel(shown, x, y), PtInRegion(expected, x, y) ? red : RGB(0, 0, 0))
+                    << c.name << " at " << x << "," << y;
+        SelectObject(shown, old);
+        DeleteDC(shown);
+        DeleteObject(shot);
+        DeleteObject(update);
+        DeleteObject(expected);
+        DestroyWindow(top);
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -281,6 +282,32 @@ TEST_F(BiffWriterTest, ALongStringGoesOnInAContinueRecordWithItsOptionByte) {
     EXPECT_EQ(Byte(sst->data[split]), 1);  // the option byte again
     EXPECT_EQ(sst->data[split + 1], 'y');
     EXPECT_EQ(sst->data.size(), 8u + 3 + 6000 + 3 + 10000 + 1);
+}
+
+TEST_F(BiffWriterTest, StringBucketsPointIntoTheContinueRecordsTheirStringsLieIn) {
+    TbuzXLSWorkbook book;
+    TbuzXLSWorksheet* sheet = book.AddSheet();
+    constexpr int kStrings = 3000;  // about 24 KB of strings: the SST and two or more CONTINUE records
+    for (Integer row = 0; row < kStrings; ++row) sheet->GetRange(0, row, 0, row)->SetValue("s" + IntToStr(row));
+    const std::string stream = Stream(Save(book));
+    const std::vector<Record> records = Walk(stream);
+    const Record* sst = All(records, 0x00FC)[0];
+    ASSERT_GE(sst->continues.size(), 2u);
+    std::vector<std::size_t> starts;  // of the SST record and each of its CONTINUE records
+    for (std::size_t at = sst->position; starts.size() <= sst->continues.size(); at += 4 + U16(stream, at + 2))
+        starts.push_back(at);
+    const Record* extsst = All(records, 0x00FF)[0];
+    ASSERT_EQ(extsst->data.size(), 2u + 8 * (kStrings / 8));
+    for (std::size_t k = 0; k < kStrings / 8; ++k) {
+        const std::size_t at = U32(extsst->data, 2 + 8 * k);
+        const std::size_t record = *std::prev(std::upper_bound(starts.begin(), starts.end(), at));
+        EXPECT_EQ(U16(extsst->data, 2 + 8 * k + 4), at - record) << k;
+        const std::string text = "s" + std::to_string(8 * k);
+        ASSERT_LE(at + 3 + 2 * text.size(), stream.size());
+        EXPECT_EQ(U16(stream, at), text.size()) << k;
+        EXPECT_EQ(stream[at + 2], 1) << k;
+        for (std::size_t c = 0; c < text.size(); ++c) EXPECT_EQ(U16(stream, at + 3 + 2 * c), unsigned(text[c])) << k;
+    }
 }
 
 TEST_F(BiffWriterTest, ASpreadsheetReaderReadsWhatWasWritten) {
