@@ -13,6 +13,8 @@
 #include "app/shoujifanhuancaozuofrm.h"
 #include "app/xincaozuofrm.h"
 #include "datagrid/DBGridVynLib.h"
+#include "platform/gdi/graphicsplatform.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/finalization.h"
 #include "platform/rtl/kernel.h"
 #include "platform/rtl/sysutils.h"
@@ -30,9 +32,14 @@ int main(int argc, char** argv) {
     // and nothing printed.
     const HANDLE mutex = CreateMutex(nullptr, false, "Serviora");
     if (GetLastError() == ERROR_ALREADY_EXISTS) return 0;
+    // The code page's tables build while the window system starts.
+    PrepareCodePageTables();
     // Under a Wayland desktop the program runs through XWayland.
     setenv("QT_QPA_PLATFORM", "xcb", 0);
     StartGuiPlatform(argc, argv);
+    // The fonts load while the forms are read; the login's first text waits
+    // for them.
+    LoadFontsInBackground();
     // The program's icon is made once the platform can draw.
     KeepProgramIcon();
     Application->Initialize();

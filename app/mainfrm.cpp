@@ -87,7 +87,6 @@ void TMAIN::FormCreate(TObject*) {
     }
     SetCaption(shopName + "Serviora");
     Label1->SetCaption(shopName);
-    LoadBackground(BackgroundFile);
     VxMarqueeStatus1->SetCaption(slogan);
 
     TADOConnection* connection = DM1->ADOConnection1;
@@ -104,10 +103,14 @@ void TMAIN::FormCreate(TObject*) {
     WarnWhenDatabaseReadOnly(*connection);
 
     loginform = Tloginform::Create(Application);
-    if (loginform->ShowModal() == mrOk)
+    if (loginform->ShowModal() == mrOk) {
+        // The background is first seen with this window: decoding it waits
+        // until the login is accepted, so the login shows sooner.
+        LoadBackground(BackgroundFile);
         Show();
-    else
+    } else {
         Application->Terminate();
+    }
 }
 
 void TMAIN::FormShow(TObject*) {

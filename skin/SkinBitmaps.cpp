@@ -15,14 +15,12 @@ constexpr int kBytesPerPixel = 3;
 
 Byte* Pixel(TBitmap* bitmap, int x, int y) { return static_cast<Byte*>(bitmap->ScanLine(y)) + x * kBytesPerPixel; }
 
-// Builds a 24-bit result of the given size pixel by pixel and assigns it back.
-void Rebuild(TBitmap* bitmap, int width, int height, const std::function<void(Byte* target, int x, int y)>& fill) {
+// Builds a 24-bit result of the given size row by row and assigns it back.
+void Rebuild(TBitmap* bitmap, int width, int height, const std::function<void(Byte* targetRow, int y)>& fill) {
     auto result = std::make_unique<TBitmap>();
     result->SetPixelFormat(pf24bit);
     result->SetSize(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) fill(Pixel(result.get(), x, y), x, y);
-    }
+    for (int y = 0; y < height; ++y) fill(static_cast<Byte*>(result->ScanLine(y)), y);
     bitmap->Assign(result.get());
 }
 
@@ -43,13 +41,16 @@ std::vector<RGBQUAD> DeviceIndependentPixels(TBitmap* bitmap) {
 void Rotate(TBitmap* bitmap, bool clockwise) {
     const int width = bitmap->Width(), height = bitmap->Height();
     const std::vector<RGBQUAD> source = DeviceIndependentPixels(bitmap);
-    Rebuild(bitmap, height, width, [&](Byte* target, int x, int y) {
-        const int sourceX = clockwise ? y : width - 1 - y;
-        const int sourceY = clockwise ? height - 1 - x : x;
-        const RGBQUAD& pixel = source[static_cast<std::size_t>(height - 1 - sourceY) * width + sourceX];
-        target[0] = pixel.rgbBlue;
-        target[1] = pixel.rgbGreen;
-        target[2] = pixel.rgbRed;
+    Rebuild(bitmap, height, width, [&](Byte* targetRow, int y) {
+        for (int x = 0; x < height; ++x) {
+            const int sourceX = clockwise ? y : width - 1 - y;
+            const int sourceY = clockwise ? height - 1 - x : x;
+            const RGBQUAD& pixel = source[static_cast<std::size_t>(height - 1 - sourceY) * width + sourceX];
+            Byte* target = targetRow + x * kBytesPerPixel;
+            target[0] = pixel.rgbBlue;
+            target[1] = pixel.rgbGreen;
+            target[2] = pixel.rgbRed;
+        }
     });
 }
 
@@ -57,9 +58,11 @@ void Rotate(TBitmap* bitmap, bool clockwise) {
 
 void ReplaceKeyColour(TBitmap* bitmap, COLORREF colour) {
     bitmap->SetPixelFormat(pf24bit);
+    const int width = bitmap->Width();
     for (int y = 0; y < bitmap->Height(); ++y) {
-        for (int x = 0; x < bitmap->Width(); ++x) {
-            Byte* pixel = Pixel(bitmap, x, y);
+        Byte* row = Pixel(bitmap, 0, y);
+        for (int x = 0; x < width; ++x) {
+            Byte* pixel = row + x * kBytesPerPixel;
             if (pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 255) {
                 pixel[0] = GetBValue(colour);
                 pixel[1] = GetGValue(colour);
@@ -72,16 +75,18 @@ void ReplaceKeyColour(TBitmap* bitmap, COLORREF colour) {
 void MirrorBitmap(TBitmap* bitmap) {
     bitmap->SetPixelFormat(pf24bit);
     const int width = bitmap->Width();
-    Rebuild(bitmap, width, bitmap->Height(), [bitmap, width](Byte* target, int x, int y) {
-        std::memcpy(target, Pixel(bitmap, width - 1 - x, y), kBytesPerPixel);
+    Rebuild(bitmap, width, bitmap->Height(), [bitmap, width](Byte* targetRow, int y) {
+        const Byte* sourceRow = Pixel(bitmap, 0, y);
+        for (int x = 0; x < width; ++x)
+            std::memcpy(targetRow + x * kBytesPerPixel, sourceRow + (width - 1 - x) * kBytesPerPixel, kBytesPerPixel);
     });
 }
 
 void FlipBitmap(TBitmap* bitmap) {
     bitmap->SetPixelFormat(pf24bit);
-    const int height = bitmap->Height();
-    Rebuild(bitmap, bitmap->Width(), height, [bitmap, height](Byte* target, int x, int y) {
-        std::memcpy(target, Pixel(bitmap, x, height - 1 - y), kBytesPerPixel);
+    const int width = bitmap->Width(), height = bitmap->Height();
+    Rebuild(bitmap, width, height, [bitmap, width, height](Byte* targetRow, int y) {
+        std::memcpy(targetRow, Pixel(bitmap, 0, height - 1 - y), std::size_t(width) * kBytesPerPixel);
     });
 }
 

@@ -8,3 +8,10 @@
 // tools and tests run headless; on a desktop it chooses X11. The object goes
 // with the program's end (FinalizeProgram), after the windows.
 void StartGraphicsPlatform(int& argc, char** argv);
+
+// Loads the font database (every font of the system) on a thread of its own,
+// so a program's other start-up work goes on meanwhile; the first font the
+// program resolves waits until it is loaded. Does nothing before
+// StartGraphicsPlatform or when called again; the thread is joined at the
+// program's end, before the application object goes.
+void LoadFontsInBackground();

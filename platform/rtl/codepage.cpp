@@ -11,7 +11,10 @@
 #include <cerrno>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+#include "platform/rtl/finalization.h"
 
 namespace {
 
@@ -97,6 +100,27 @@ const Tables& GetTables() {
     std::call_once(once, [] { tables = BuildTables(); });
     return *tables;
 }
+
+// The thread of PrepareCodePageTables, joined and freed by the program's end.
+std::thread* tableBuilder = nullptr;
+
+void JoinTableBuilder() {
+    tableBuilder->join();
+    delete tableBuilder;
+    tableBuilder = nullptr;
+}
+
+}  // namespace
+
+void PrepareCodePageTables() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    tableBuilder = new std::thread([] { GetTables(); });
+    AddFinalization(&JoinTableBuilder);
+}
+
+namespace {
 
 // Decodes one character at `pos`, advancing it; never fails.
 char32_t DecodeAnsi(std::string_view s, std::size_t& pos) {

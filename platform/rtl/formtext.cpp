@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/rtl/formtree.h"
+#include "platform/rtl/hexdigit.h"
 #include "platform/rtl/identifier.h"
 
 TFormValue TFormValue::OfInteger(Int64 v) {
@@ -354,6 +355,10 @@ private:
     TFormValue Binary() {
         Expect('{');
         std::string bytes;
+        // Two digits to a byte, up to the closing brace.
+        const std::size_t close = text_.find('}', pos_);
+        if (close != std::string::npos)
+            bytes.reserve((close - pos_) / 2);
         int high = -1;
         for (;;) {
             const char c = Peek();
@@ -361,16 +366,21 @@ private:
                 ++pos_;
                 break;
             }
-            if (!std::isxdigit(static_cast<unsigned char>(c)))
-                Fail("Invalid binary value");
-            ++pos_;
-            const int nibble = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::toupper(c) - 'A' + 10);
-            if (high < 0) {
-                high = nibble;
-            } else {
-                bytes += static_cast<char>((high << 4) | nibble);
-                high = -1;
+            // The digits run on to the end of the line: taken a run at a time.
+            const std::size_t start = pos_;
+            for (; pos_ < text_.size(); ++pos_) {
+                const int nibble = HexDigitValue(text_[pos_]);
+                if (nibble < 0)
+                    break;
+                if (high < 0) {
+                    high = nibble;
+                } else {
+                    bytes += static_cast<char>((high << 4) | nibble);
+                    high = -1;
+                }
             }
+            if (pos_ == start)
+                Fail("Invalid binary value");
         }
         if (high >= 0)
             Fail("Invalid binary value");

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/formatsettings.h"
+#include "platform/rtl/hexdigit.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -13,13 +14,6 @@ namespace {
 std::size_t SkipSpaces(const AnsiString& s, std::size_t i) {
     while (i < s.size() && s[i] == ' ') ++i;
     return i;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 // The platform's integer text: leading blanks, an optional sign, then
@@ -43,7 +37,7 @@ bool ParseInteger(const AnsiString& s, int bits, Int64& value) {
     const std::uint64_t limit = base == 16 ? unsignedMax : (unsignedMax >> 1) + (negative ? 1 : 0);
     std::uint64_t magnitude = 0;
     for (; i < s.size(); ++i) {
-        int digit = HexDigit(s[i]);
+        int digit = HexDigitValue(s[i]);
         if (digit < 0 || digit >= base) return false;
         if (magnitude > (limit - std::uint64_t(digit)) / std::uint64_t(base)) return false;
         magnitude = magnitude * std::uint64_t(base) + std::uint64_t(digit);

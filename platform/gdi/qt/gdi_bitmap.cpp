@@ -284,13 +284,15 @@ bool ValidDibHeader(const BITMAPINFOHEADER& h) {
 }  // namespace
 
 void Bitmap::PullFromDib() {
-    if (!dibSection || shared) return;
+    if (!dibSection || shared || bits == readBits) return;
     BITMAPINFO info = InfoOf(*this);
     DibToImage(bits.data(), &info, colors, 0, UINT(std::abs(header.biHeight)), image);
+    readBits = bits;
 }
 
 void Bitmap::PushToDib() {
     if (!dibSection || shared) return;
+    readBits.clear();
     BITMAPINFO info = InfoOf(*this);
     ImageToDib(image, &info, colors, 0, UINT(std::abs(header.biHeight)), bits.data());
 }
@@ -340,6 +342,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     } else {
         const BITMAPINFO layout = InfoOf(*b);
         ZeroDibToImage(&layout, b->colors, b->image);
+        b->readBits = b->bits;
     }
     void* data = b->bits.data();
     HBITMAP handle = AddBitmap(std::move(b));

@@ -33,18 +33,20 @@ BlitSource ReadSource(DeviceContext& src, QRect rect, DeviceContext& dest, bool 
     if (Mirrored(src.state) && !(src.state.layout & LAYOUT_BITMAPORIENTATIONPRESERVED))
         out.image = out.image.mirrored(true, false);
     bool srcMono = access.Monochrome() && !access.bitmap()->dibSection;
+    out.valid = true;
+    if (srcMono == destMono) return out;
     std::uint32_t fore = ToPixel(dest.state.textColor), back = ToPixel(dest.state.bkColor);
     std::uint32_t key = ToPixel(src.state.bkColor) & 0xFFFFFF;
+    const int width = out.image.width();
     for (int y = 0; y < out.image.height(); ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(out.image.scanLine(y));
-        for (int x = 0; x < out.image.width(); ++x) {
-            if (srcMono && !destMono)
+        for (int x = 0; x < width; ++x) {
+            if (srcMono)
                 row[x] = (row[x] & 0xFFFFFF) ? back : fore;
-            else if (!srcMono && destMono)
+            else
                 row[x] = (row[x] & 0xFFFFFF) == key ? 0xFFFFFFFFu : 0xFF000000u;
         }
     }
-    out.valid = true;
     return out;
 }
 

@@ -65,6 +65,10 @@ struct Bitmap {
     bool dibSection = false;
     bool shared = false;
     std::vector<std::uint8_t> bits;
+    // The bytes as the image last took them in: while `bits` still holds
+    // them, the image shows them and is not read again. Emptied when the
+    // image is written back, as it may not read back the same.
+    std::vector<std::uint8_t> readBits;
     BITMAPINFOHEADER header;
     std::vector<RGBQUAD> colors;
     // How many DCs have it selected; it cannot be deleted meanwhile.

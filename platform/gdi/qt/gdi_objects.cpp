@@ -308,35 +308,50 @@ int DescribeBitmap(Bitmap& b, int size, void* buffer) {
 }  // namespace
 
 int GetObject(HGDIOBJ h, int size, void* buffer) {
-    if (Pen* p = FindPen(h)) {
-        if (p->extended) {
-            EXTLOGPEN ext;
-            ext.elpPenStyle = p->style;
-            ext.elpWidth = DWORD(p->width);
-            ext.elpColor = p->color;
-            ext.elpNumEntries = DWORD(p->userStyle.size());
-            return CopyOut(ext, size, buffer);
+    // A handle's kind names the one table that can hold it.
+    switch (KindOfHandle(h)) {
+        case HandleKind::Pen: {
+            Pen* p = FindPen(h);
+            if (!p) return 0;
+            if (p->extended) {
+                EXTLOGPEN ext;
+                ext.elpPenStyle = p->style;
+                ext.elpWidth = DWORD(p->width);
+                ext.elpColor = p->color;
+                ext.elpNumEntries = DWORD(p->userStyle.size());
+                return CopyOut(ext, size, buffer);
+            }
+            LOGPEN log;
+            log.lopnStyle = p->style;
+            log.lopnWidth.x = p->width;
+            log.lopnColor = p->color;
+            return CopyOut(log, size, buffer);
         }
-        LOGPEN log;
-        log.lopnStyle = p->style;
-        log.lopnWidth.x = p->width;
-        log.lopnColor = p->color;
-        return CopyOut(log, size, buffer);
+        case HandleKind::Brush: {
+            Brush* b = FindBrush(h);
+            if (!b) return 0;
+            LOGBRUSH log;
+            log.lbStyle = b->style;
+            log.lbColor = b->color;
+            log.lbHatch = std::uintptr_t(b->hatch);
+            return CopyOut(log, size, buffer);
+        }
+        case HandleKind::Font: {
+            Font* f = FindFont(h);
+            return f ? CopyOut(f->log, size, buffer) : 0;
+        }
+        case HandleKind::Bitmap: {
+            Bitmap* b = FindBitmap(h);
+            return b ? DescribeBitmap(*b, size, buffer) : 0;
+        }
+        case HandleKind::Palette: {
+            Palette* p = FindPalette(h);
+            if (!p) return 0;
+            WORD count = WORD(p->entries.size());
+            return CopyOut(count, size, buffer);
+        }
+        default: return 0;
     }
-    if (Brush* b = FindBrush(h)) {
-        LOGBRUSH log;
-        log.lbStyle = b->style;
-        log.lbColor = b->color;
-        log.lbHatch = std::uintptr_t(b->hatch);
-        return CopyOut(log, size, buffer);
-    }
-    if (Font* f = FindFont(h)) return CopyOut(f->log, size, buffer);
-    if (Bitmap* b = FindBitmap(h)) return DescribeBitmap(*b, size, buffer);
-    if (Palette* p = FindPalette(h)) {
-        WORD count = WORD(p->entries.size());
-        return CopyOut(count, size, buffer);
-    }
-    return 0;
 }
 
 HGDIOBJ GetCurrentObject(HDC dc, UINT kind) {

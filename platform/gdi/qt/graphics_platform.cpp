@@ -1,7 +1,10 @@
-// The Qt application object behind StartGraphicsPlatform.
+// The Qt application object behind StartGraphicsPlatform, and the font
+// database loaded beside the start-up.
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointingDevice>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/gdi/graphicsplatform.h"
 #include "platform/rtl/finalization.h"
@@ -13,7 +16,14 @@ namespace {
 // keeps it: Qt's objects are not to be freed by a static destructor.
 QGuiApplication* application = nullptr;
 
+// The thread loading the font database, joined and freed with the
+// application (and, like it, left alone by the static destructors).
+std::thread* fontLoader = nullptr;
+
 void FreeApplication() {
+    if (fontLoader) fontLoader->join();
+    delete fontLoader;
+    fontLoader = nullptr;
     delete application;
     application = nullptr;
 }
@@ -40,4 +50,11 @@ void StartGraphicsPlatform(int& argc, char** argv) {
     // down at exit; a program that ends through exit() rather than by
     // returning from main ends its program here, ahead of them.
     std::atexit(&FinalizeProgram);
+}
+
+void LoadFontsInBackground() {
+    if (!application || fontLoader) return;
+    // Qt guards its font database with a lock of its own: whichever font is
+    // resolved first on the main thread waits for this load to finish.
+    fontLoader = new std::thread([] { QFontDatabase::families(); });
 }

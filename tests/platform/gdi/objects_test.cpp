@@ -85,6 +85,53 @@ TEST(GdiObjects, DibSectionBitsAreTheSurface) {
     DeleteDC(dc);
 }
 
+// Drawing takes a section's bytes in again only when they changed since it
+// last took them in; what it draws is written back, read as the bytes hold
+// it (a colour the table lacks becomes the nearest one, also when that
+// leaves the bytes as they were).
+TEST(GdiObjects, DibSectionPixelsFollowTheirBytesWrittenOrDrawn) {
+    struct Layout {
+        int bitCount;
+        COLORREF drawn;      // drawn through the DC
+        COLORREF readBack;   // what the bytes then hold
+    };
+    const Layout layouts[] = {
+        {24, RGB(1, 2, 3), RGB(1, 2, 3)}, {8, RGB(250, 10, 10), RGB(255, 0, 0)}, {8, RGB(10, 10, 10), RGB(0, 0, 0)}};
+    HDC dc = CreateCompatibleDC(0);
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(testing::Message() << layout.bitCount << " bits, drawn " << layout.drawn);
+        BITMAPINFO info{};
+        info.bmiHeader.biWidth = 4;
+        info.bmiHeader.biHeight = -2;  // top-down
+        info.bmiHeader.biBitCount = WORD(layout.bitCount);
+        // Two colours, black and red, and the bytes that choose each.
+        info.bmiHeader.biClrUsed = 2;
+        info.bmiColors[1] = {0, 0, 255, 0};
+        auto writeRed = [&](std::uint8_t* pixel) {
+            if (layout.bitCount == 8) *pixel = 1;
+            else pixel[2] = 255;
+        };
+        void* bits = nullptr;
+        HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, 0, 0);
+        ASSERT_NE(dib, 0u);
+        auto* bytes = static_cast<std::uint8_t*>(bits);
+        const int pixelBytes = layout.bitCount / 8;
+        HGDIOBJ old = SelectObject(dc, dib);
+        EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 0));
+        writeRed(bytes + pixelBytes);
+        EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 0, 0)) << "bytes written after a read";
+        EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 0, 0)) << "read again, unchanged";
+        writeRed(bytes + 2 * pixelBytes);
+        EXPECT_EQ(GetPixel(dc, 2, 0), RGB(255, 0, 0)) << "more bytes written";
+        SetPixel(dc, 3, 0, layout.drawn);
+        EXPECT_EQ(GetPixel(dc, 3, 0), layout.readBack) << "drawn, then read as the bytes hold it";
+        EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 0, 0));
+        SelectObject(dc, old);
+        DeleteObject(dib);
+    }
+    DeleteDC(dc);
+}
+
 // A new section's pixels are made without reading its zeroed bytes; they
 // are what reading those bytes gives, for every depth and layout.
 TEST(GdiObjects, ANewDibSectionShowsItsZeroedBytes) {
@@ -108,11 +155,16 @@ TEST(GdiObjects, ANewDibSectionShowsItsZeroedBytes) {
         if (layout.compression == BI_BITFIELDS) std::memcpy(info.bmiColors, masks, sizeof masks);
         else info.bmiColors[0] = {30, 20, 10, 0};
         if (layout.bitCount <= 8) info.bmiHeader.biClrUsed = 1;
-        HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, nullptr, 0, 0);
+        void* bits = nullptr;
+        HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, 0, 0);
         ASSERT_NE(dib, 0u);
         const QImage made = *gdi::BitmapImage(dib);
-        // Drawing reads the section's bytes into its pixels first.
+        // Drawing reads the section's bytes into its pixels first; bytes
+        // changed and zeroed again are read anew.
         HGDIOBJ old = SelectObject(dc, dib);
+        static_cast<std::uint8_t*>(bits)[0] = 0xFF;
+        GetPixel(dc, 0, 0);
+        static_cast<std::uint8_t*>(bits)[0] = 0;
         GetPixel(dc, 0, 0);
         SelectObject(dc, old);
         EXPECT_EQ(made, *gdi::BitmapImage(dib));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 struct AnsiCase {
@@ -58,6 +60,22 @@ TEST(CodePage, StepsByCharacter) {
     EXPECT_EQ(ByteType(s, 2), mbLeadByte);
     EXPECT_EQ(ByteType(s, 3), mbTrailByte);  // the "\" inside 乗
     EXPECT_EQ(ByteType(s, 8), mbSingleByte);
+}
+
+// Tables built on a thread of their own while the program goes on convert
+// as tables built at the first conversion do. A process of its own, whose
+// first conversion comes while the builder may still run.
+TEST(CodePagePreparation, TablesBuiltAheadConvertAlike) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PrepareCodePageTables();
+            PrepareCodePageTables();  // a second call leaves the first build alone
+            const bool alike = Utf8ToAnsi(Utf8(u8"确实乗\u0080")) == "\xC8\xB7\xCA\xB5\x81\x5C\x81\x30\x81\x30" &&
+                               AnsiToUtf8("\xC8\xB7\xCA\xB5\x81\x5C\x81\x30\x81\x30") == Utf8(u8"确实乗\u0080");
+            std::exit(alike ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
