@@ -66,6 +66,11 @@ void TField::SetDataSet(TDataSet* dataSet) {
     if (dataSet_) dataSet_->Fields()->Add(this);
 }
 
+void TField::SetFieldName(const AnsiString& name) {
+    fieldName_ = name;
+    if (dataSet_) dataSet_->Fields()->NamesChanged();
+}
+
 TComponent* TField::GetParentComponent() const { return dataSet_; }
 
 void TField::SetParentComponent(TComponent* parent) {
@@ -549,10 +554,14 @@ TField* TFields::Fields(int index) const {
     return fields_[index];
 }
 
+// SameText matches two names exactly when their UpperCase texts are equal.
 TField* TFields::FindField(const AnsiString& name) const {
-    for (TField* field : fields_)
-        if (SameText(field->FieldName(), name)) return field;
-    return nullptr;
+    if (!byName_) {
+        byName_.emplace();
+        for (TField* field : fields_) byName_->emplace(UpperCase(field->FieldName()), field);
+    }
+    const auto found = byName_->find(UpperCase(name));
+    return found == byName_->end() ? nullptr : found->second;
 }
 
 TField* TFields::FieldByName(const AnsiString& name) const {
@@ -573,11 +582,15 @@ int TFields::IndexOf(const TField* field) const {
     return -1;
 }
 
-void TFields::Add(TField* field) { fields_.push_back(field); }
+void TFields::Add(TField* field) {
+    fields_.push_back(field);
+    NamesChanged();
+}
 
 void TFields::Remove(TField* field) {
     const int index = IndexOf(field);
     if (index >= 0) fields_.erase(fields_.begin() + index);
+    NamesChanged();
 }
 
 void TFields::Move(int from, int to) {
@@ -586,6 +599,7 @@ void TFields::Move(int from, int to) {
     TField* field = fields_[from];
     fields_.erase(fields_.begin() + from);
     fields_.insert(fields_.begin() + to, field);
+    NamesChanged();
 }
 
 // ---- field definitions --------------------------------------------------

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,7 +42,7 @@ public:
     void SetDataSet(TDataSet* dataSet);
 
     const AnsiString& FieldName() const { return fieldName_; }
-    void SetFieldName(const AnsiString& name) { fieldName_ = name; }
+    void SetFieldName(const AnsiString& name);
     // DisplayLabel when set, else FieldName.
     AnsiString DisplayName() const { return displayLabel_.empty() ? fieldName_ : displayLabel_; }
     AnsiString DisplayLabel() const { return DisplayName(); }
@@ -580,6 +582,8 @@ public:
     int Count() const { return static_cast<int>(fields_.size()); }
     TField* Fields(int index) const;
     TField* operator[](int index) const { return Fields(index); }
+    // The first field whose name is the name, letter case ignored as
+    // SameText ignores it; nil for none.
     TField* FindField(const AnsiString& name) const;
     TField* FieldByName(const AnsiString& name) const;
     TField* FieldByNumber(int fieldNo) const;
@@ -588,10 +592,16 @@ public:
     void Remove(TField* field);
     void Move(int from, int to);
     TDataSet* DataSet() const { return dataSet_; }
+    // Makes FindField look at the names afresh (a field was renamed).
+    void NamesChanged() { byName_.reset(); }
 
 private:
     TDataSet* dataSet_;
     std::vector<TField*> fields_;
+    // The first field of each upper-cased name, made when FindField is
+    // first asked after a change: a report asks for a field by name for
+    // every value it prints.
+    mutable std::optional<std::unordered_map<AnsiString, TField*>> byName_;
 };
 
 // The storage's description of one column, an item of its dataset's

@@ -153,13 +153,32 @@ bool TQmDictionary::IsVariable(const AnsiString& name) {
     return ResolveField(name, field);
 }
 
+const TQmDictionary::CachedField* TQmDictionary::CachedFieldOf(const AnsiString& name) {
+    auto found = fieldCache_.find(name);
+    if (found == fieldCache_.end() && IsVariable(name)) found = fieldCache_.find(name);
+    return found == fieldCache_.end() ? nullptr : &found->second;
+}
+
 bool TQmDictionary::FieldOf(const AnsiString& name, TQmDataset*& source, AnsiString& field) {
-    if (!IsVariable(name)) return false;
-    const auto found = fieldCache_.find(name);
-    if (found == fieldCache_.end()) return false;
-    source = found->second.first;
-    field = found->second.second;
+    const CachedField* cached = CachedFieldOf(name);
+    if (!cached) return false;
+    source = cached->first;
+    field = cached->second;
     return true;
+}
+
+bool TQmDictionary::GetFieldValue(const AnsiString& name, Variant& value) {
+    const CachedField* cached = CachedFieldOf(name);
+    if (!cached) return false;
+    ReadField(*cached, value);
+    return true;
+}
+
+void TQmDictionary::ReadField(const CachedField& cached, Variant& value) {
+    value = Variant();
+    TQmDataset* source = cached.first;
+    if (!source->Active()) source->Open();
+    source->GetFieldValue(cached.second, report_->ConvertNulls(), value);
 }
 
 bool TQmDictionary::FieldIsNull(const AnsiString& name) {
@@ -186,13 +205,11 @@ Variant TQmDictionary::VariableValue(int index) {
 }
 
 void TQmDictionary::GetValue(const AnsiString& name, Variant& value) {
-    value = Variant();
     if (const auto found = fieldCache_.find(name); found != fieldCache_.end()) {
-        TQmDataset* source = found->second.first;
-        if (!source->Active()) source->Open();
-        source->GetFieldValue(found->second.second, report_->ConvertNulls(), value);
+        ReadField(found->second, value);
         return;
     }
+    value = Variant();
     const int index = variables_->IndexOf(name);
     if (index < 0) {
         if (GlobalVariables()->IndexOf(name) >= 0) value = GlobalVariables()->GetVariable(name);

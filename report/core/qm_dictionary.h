@@ -42,6 +42,9 @@ public:
     bool FieldIsNull(const AnsiString& name);
     // The data source and field the name reaches; False when it reaches none.
     bool FieldOf(const AnsiString& name, TQmDataset*& source, AnsiString& field);
+    // GetValue of the field the name reaches, found once; False, with the
+    // value untouched, when it reaches none.
+    bool GetFieldValue(const AnsiString& name, Variant& value);
 
     bool IsExprCached(const AnsiString& text) const { return exprCache_.count(text) != 0; }
     AnsiString GetExprCache(const AnsiString& text) const;
@@ -56,6 +59,12 @@ public:
     static void SplitFieldName(const AnsiString& text, AnsiString& source, AnsiString& field);
 
 private:
+    using CachedField = std::pair<TQmDataset*, AnsiString>;
+    // The cached source and field of the name, resolved when not cached
+    // yet; nil when it reaches none.
+    const CachedField* CachedFieldOf(const AnsiString& name);
+    // The field's value, its source opened first.
+    void ReadField(const CachedField& cached, Variant& value);
     bool ResolveField(const AnsiString& name, const AnsiString& reference);
     bool ResolveDotted(const AnsiString& name);
     // The alias entry whose value is `alias` and whose name begins with
@@ -67,7 +76,7 @@ private:
     std::unique_ptr<TQmVariables> variables_;
     std::unique_ptr<TQmVariables> aliases_;
     // Looked up for every field value printed.
-    std::unordered_map<AnsiString, std::pair<TQmDataset*, AnsiString>> fieldCache_;
+    std::unordered_map<AnsiString, CachedField> fieldCache_;
     std::map<AnsiString, AnsiString> exprCache_;
 };
 

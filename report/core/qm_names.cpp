@@ -75,12 +75,7 @@ void TQmReport::GetValue(const AnsiString& name, Variant& value) {
         if (!VarIsEmpty(value)) return;
     }
     value = 0;
-    TQmDataset* source = nullptr;
-    AnsiString field;
-    if (dictionary_->FieldOf(name, source, field)) {
-        dictionary_->GetValue(name, value);
-        return;
-    }
+    if (dictionary_->GetFieldValue(name, value)) return;
     if (ResolveSystemVariable(name, value)) return;
     if (GlobalVariables()->IndexOf(name) >= 0) {
         value = GlobalVariables()->GetVariable(name);

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/events.h"
@@ -15,6 +14,7 @@
 #include "platform/rtl/metaclass.h"
 #include "platform/rtl/variant.h"
 
+class TQmPostfixStore;
 class TQmReport;
 class TStrings;
 
@@ -72,6 +72,9 @@ using TQmFunctionEvent = TEvent<void(const AnsiString& name, const TQmArguments&
 class TQmParser : public TObject {
     SERVIORA_CLASS(TQmParser, TObject)
 public:
+    TQmParser();
+    ~TQmParser() override;
+
     // The operator characters of postfix text beside "*", "+", "-", "/",
     // "<", "=" and ">".
     static constexpr char opGreaterEqual = 1, opLessEqual = 2, opNotEqual = 3, opOr = 4, opAnd = 5, opInt = 6,
@@ -82,7 +85,8 @@ public:
     // unbalanced parentheses raise EQmParserError.
     AnsiString ToPostfix(const AnsiString& expression) const;
     // Evaluates postfix text; an empty one gives integer 0. Names and calls
-    // go to the hooks; "/" by 0 gives 0.
+    // go to the hooks; "/" by 0 gives 0. The text is read into steps once
+    // and kept (see qm_parser_steps.h).
     Variant CalcPostfix(const AnsiString& postfix) const;
     // The value itself while PassThrough is on, else its text evaluated.
     Variant Calc(const Variant& value) const;
@@ -110,15 +114,14 @@ public:
 private:
     class Evaluation;
 
-    // ToPostfix through a store of the texts already converted: a report
-    // evaluates the same few expressions for every record.
-    AnsiString PostfixOf(const AnsiString& expression) const;
-
     bool passThrough_ = false;
     TQmReport* owner_ = nullptr;
     TQmGetValueEvent onGetValue_;
     TQmFunctionEvent onFunction_;
-    mutable std::unordered_map<AnsiString, AnsiString> postfixes_;
+    // The steps of the expressions Calc evaluated, and of the postfix texts
+    // CalcPostfix did: a report evaluates the same few for every record.
+    std::unique_ptr<TQmPostfixStore> expressionSteps_;
+    std::unique_ptr<TQmPostfixStore> postfixSteps_;
 };
 
 // Finds the calls of the functions named in MatchNames in an expression,

@@ -1,15 +1,15 @@
 // The expression evaluator: token readers, the infix-to-postfix conversion
-// and the evaluation of postfix text on an eleven-slot stack local to each
+// and the walk of postfix steps on an eleven-slot stack local to each
 // call, so that hooks may evaluate further expressions on the same parser.
 #include <array>
 #include <cmath>
 #include <string_view>
 
 #include "platform/rtl/codepage.h"
-#include "platform/rtl/formatsettings.h"
 #include "platform/rtl/sysutils.h"
 #include "report/core/qm_class.h"
 #include "report/core/qm_parser.h"
+#include "report/core/qm_parser_steps.h"
 #include "report/core/qm_resourcestrings.h"
 #include "report/core/qm_utils.h"
 
@@ -32,20 +32,12 @@ private:
 constexpr CharSet kNameDelimiters("\r ()*+-/<=>[");
 constexpr CharSet kOperatorCharacters("*+-/<=>");
 constexpr char kOpenParenthesis = '(';
-constexpr std::size_t kKeptPostfixes = 4096;
 
 bool IsIn(const CharSet& set, char c) { return set.Contains(c); }
-
-char At(const AnsiString& text, int position) {
-    return position >= 1 && position <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(position - 1)]
-                                                                       : '\0';
-}
 
 int CharSizeAt(const AnsiString& text, int position) {
     return static_cast<int>(AnsiCharSize(text, static_cast<std::size_t>(position - 1)));
 }
-
-bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.'; }
 
 // Lower binds tighter; "(" on the stack lets every operator above it.
 int Priority(char op) {
@@ -262,34 +254,43 @@ class TQmParser::Evaluation {
 public:
     explicit Evaluation(const TQmParser& parser) : parser_(parser) { slots_[0] = 0; }
 
-    Variant Run(const AnsiString& postfix) {
-        const int length = static_cast<int>(postfix.size());
-        for (int position = 1; position <= length;) {
-            const char c = At(postfix, position);
-            if (IsIn(kOperatorCharacters, c) || c == opGreaterEqual || c == opLessEqual || c == opNotEqual ||
-                c == opOr || c == opAnd || c == opMod) {
-                Binary(c);
-                ++position;
-            } else if (c == opInt || c == opFrac) {
-                IntOrFrac(c);
-                ++position;
-            } else if (c == opRound || c == opNegate || c == opStr || c == opNot) {
-                Unary(c);
-                ++position;
-            } else if (c == opPlus || c == ' ') {
-                ++position;
-            } else if (c == '[') {
-                int start = position, end = position;
-                const AnsiString name = ExtractBracketedText(postfix, start, end);
-                position = end + 1;
+    Variant Run(const TQmPostfixSteps& steps) {
+        for (const TQmPostfixStep& step : steps) {
+            switch (step.kind) {
+            case TQmPostfixStep::Binary: Binary(step.op); break;
+            case TQmPostfixStep::IntOrFrac: IntOrFrac(step.op); break;
+            case TQmPostfixStep::Unary: Unary(step.op); break;
+            case TQmPostfixStep::Name: {
                 Variant& slot = Push();
-                if (parser_.onGetValue_) parser_.onGetValue_(name, slot);
-            } else if (c == '\'') {
-                const AnsiString literal = ReadQuoted(postfix, position);
-                Push() = StringReplace(literal.substr(1, literal.size() >= 2 ? literal.size() - 2 : 0), "''", "'",
-                                       rfReplaceAll);
-            } else {
-                Token(postfix, position);
+                if (!parser_.onGetValue_) break;
+                slot = Variant();
+                parser_.onGetValue_(step.text, slot);
+                break;
+            }
+            case TQmPostfixStep::BracketedName: {
+                Variant& slot = Push();
+                if (parser_.onGetValue_) parser_.onGetValue_(step.text, slot);
+                break;
+            }
+            case TQmPostfixStep::Constant: Push() = step.value; break;
+            case TQmPostfixStep::Number: Push() = NumberValue(step); break;
+            case TQmPostfixStep::Element: {
+                const Variant value = parser_.Calc(step.text);
+                Push() = value;
+                break;
+            }
+            case TQmPostfixStep::Call: {
+                Variant& slot = Push();
+                bool handled = false;
+                if (parser_.onFunction_) parser_.onFunction_(step.text, step.arguments, slot, handled);
+                break;
+            }
+            case TQmPostfixStep::Refusal: {
+                // Reading the call's arguments again raises its error here.
+                int open = 1;
+                ReadArguments(step.text, open, QmMaxArguments - 1);
+                break;
+            }
             }
         }
         return slots_[0];
@@ -303,39 +304,6 @@ private:
     Variant& Top(int below = 0) {
         if (top_ - below < 0) RaiseEngineError(qmsMissingOperand);
         return slots_[static_cast<std::size_t>(top_ - below)];
-    }
-
-    void Token(const AnsiString& postfix, int& position) {
-        const AnsiString name = ReadName(postfix, position);
-        if (name.empty()) {
-            ++position;  // a stray delimiter
-            return;
-        }
-        if (StartsNumber(name.front())) {
-            AnsiString number = name;
-            for (char& ch : number)
-                if (ch == ',' || ch == '.') ch = DecimalSeparator;
-            Push() = StrToFloat(number);
-        } else if (AnsiSameText(name, "TRUE") || AnsiSameText(name, "FALSE")) {
-            Push() = AnsiSameText(name, "TRUE") ? 1 : 0;
-        } else if (At(postfix, position) == '[') {
-            int start = position, end = position;
-            const AnsiString index = ExtractBracketedText(postfix, start, end);
-            position = end + 1;
-            const Variant value = parser_.Calc("GETARRAY(" + name + ", " + index + ")");
-            Push() = value;
-        } else if (At(postfix, position) == '(') {
-            const std::vector<AnsiString> texts = ReadArguments(postfix, position, QmMaxArguments - 1);
-            const TQmArguments arguments(texts.begin(), texts.end());
-            Variant& slot = Push();
-            bool handled = false;
-            if (parser_.onFunction_) parser_.onFunction_(AnsiUpperCase(name), arguments, slot, handled);
-        } else {
-            Variant& slot = Push();
-            if (!parser_.onGetValue_) return;
-            slot = Variant();
-            parser_.onGetValue_(AnsiUpperCase(name), slot);
-        }
     }
 
     // Null meets the other operand's empty value unless the report's data
@@ -396,19 +364,19 @@ private:
     int top_ = -1;
 };
 
-Variant TQmParser::CalcPostfix(const AnsiString& postfix) const { return Evaluation(*this).Run(postfix); }
+TQmParser::TQmParser()
+    : expressionSteps_(std::make_unique<TQmPostfixStore>()), postfixSteps_(std::make_unique<TQmPostfixStore>()) {}
 
-AnsiString TQmParser::PostfixOf(const AnsiString& expression) const {
-    if (const auto found = postfixes_.find(expression); found != postfixes_.end()) return found->second;
-    AnsiString postfix = ToPostfix(expression);
-    // Texts made up while printing (calls built from values) would grow
-    // the store without end: past the bound it starts afresh.
-    if (postfixes_.size() >= kKeptPostfixes) postfixes_.clear();
-    postfixes_.emplace(expression, postfix);
-    return postfix;
+TQmParser::~TQmParser() = default;
+
+Variant TQmParser::CalcPostfix(const AnsiString& postfix) const {
+    const TQmPostfixStore::Steps steps = postfixSteps_->Find(postfix, ReadPostfixSteps);
+    return Evaluation(*this).Run(*steps);
 }
 
 Variant TQmParser::Calc(const Variant& value) const {
     if (passThrough_) return value;
-    return CalcPostfix(PostfixOf(VarToStr(value)));
+    const TQmPostfixStore::Steps steps = expressionSteps_->Find(
+        VarToStr(value), [this](const AnsiString& expression) { return ReadPostfixSteps(ToPostfix(expression)); });
+    return Evaluation(*this).Run(*steps);
 }

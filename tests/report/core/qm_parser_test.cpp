@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
+#include "platform/rtl/formatsettings.h"
 #include "platform/rtl/stringlist.h"
 #include "report/core/qm_class.h"
 #include "report/core/qm_parser.h"
@@ -100,6 +102,49 @@ TEST_F(QmParserTest, AnExpressionEvaluatedAgainGivesWhatItsFirstEvaluationGave) 
     EXPECT_EQ(names_, std::vector<AnsiString>{"PRICE"});
     EXPECT_THROW(Eval("f(1, 2"), EQmParserError);
     EXPECT_THROW(Eval("f(1, 2"), EQmParserError) << "a refused text is refused again";
+}
+
+// Each text is read into steps once and kept: a text evaluated again,
+// through Calc or CalcPostfix, answers and asks the hooks as a parser that
+// reads it for the first time.
+TEST_F(QmParserTest, KeptStepsAnswerAsAFirstReadingDoes) {
+    const char* expressions[] = {"2+3*4",     "price+[Price]*2", "twice(1+2)+1", "'It''s'+STR(1,5)", "TRUE+false",
+                                 "Arr[2]+1",  "NOT NullValue",   "A;B",          "-(2) MOD 3",       "x <> 'y'", ""};
+    const auto run = [this](const AnsiString& expression, bool postfix) {
+        names_.clear();
+        calls_.clear();
+        const Variant value = postfix ? parser_->CalcPostfix(parser_->ToPostfix(expression)) : Eval(expression);
+        return std::make_tuple(VarToStr(value), names_, calls_);
+    };
+    for (const char* expression : expressions) {
+        const auto first = run(expression, false);
+        EXPECT_EQ(run(expression, false), first) << expression;
+        EXPECT_EQ(run(expression, true), first) << expression;
+        EXPECT_EQ(run(expression, true), first) << expression;
+    }
+}
+
+// A number is read under the decimal separator in force when it is
+// evaluated, not when it was first read.
+TEST_F(QmParserTest, KeptNumbersFollowTheDecimalSeparator) {
+    EXPECT_EQ(VarToStr(Eval("1.5+1")), "2.5");
+    const char separator = DecimalSeparator;
+    DecimalSeparator = ',';
+    const AnsiString again = VarToStr(Eval("1.5+1"));
+    const AnsiString fresh = VarToStr(std::unique_ptr<TQmParser>(TQmParser::Create())->Calc("1.5+1"));
+    DecimalSeparator = separator;
+    EXPECT_EQ(again, fresh);
+    EXPECT_EQ(again, "2,5");
+}
+
+// A malformed call is refused where the evaluation reaches it, after the
+// names before it were asked for, each time.
+TEST_F(QmParserTest, AKeptRefusalComesAfterTheNamesBeforeIt) {
+    for (int time = 0; time < 2; ++time) {
+        names_.clear();
+        EXPECT_THROW(parser_->CalcPostfix("price f(1"), EQmParserError);
+        EXPECT_EQ(names_, std::vector<AnsiString>{"PRICE"});
+    }
 }
 
 TEST_F(QmParserTest, MalformedExpressionsAreRefused) {
