@@ -1,5 +1,5 @@
 // The LZHUF decoder: symbols from the adaptive tree, positions from the
-// canonical position code, matches copied out of a 4,096-byte ring.
+// canonical position code, matches copied from the last 4,096 bytes.
 #include "skin/LZH.h"
 
 #include <algorithm>
@@ -90,69 +90,49 @@ int TLZH::DecodeMatchPosition() {
     return (kDecode.d_code[first] << 6) | (value & 63);
 }
 
-void TLZH::Output(Byte b) {
-    if (outputLength_ == static_cast<Integer>(sizeof output_)) FlushOutput();
-    output_[outputLength_++] = b;
-}
-
-void TLZH::OutputBlock(const Byte* bytes, int count) {
-    if (outputLength_ + count > static_cast<Integer>(sizeof output_)) FlushOutput();
-    std::memcpy(output_ + outputLength_, bytes, count);
-    outputLength_ += count;
-}
-
-void TLZH::FlushOutput() {
+int TLZH::FlushWindow(int end) {
     Integer written = 0;
-    if (outputLength_ > 0) (*write_)(output_, outputLength_, written);
-    outputLength_ = 0;
+    if (end > N) (*write_)(window_ + N, end - N, written);
+    std::memmove(window_, window_ + end - N, N);
+    return N;
 }
 
 bool TLZH::Unpack(Integer size, const TWriteProc& write, const TReadProc& read) {
     read_ = &read;
     write_ = &write;
     bitBuffer_ = bitCount_ = 0;
-    inputLength_ = inputPosition_ = outputLength_ = 0;
+    inputLength_ = inputPosition_ = 0;
     missingBytes_ = 0;
     AllocTables();
     InitTree();
-    std::memset(ring_, 0, sizeof ring_);
-    std::memset(ring_, ' ', N - F);
-    int r = N - F;
+    // Before the first byte the window holds what the encoder's ring starts
+    // with, seen from its first write position: F zeros, then spaces.
+    std::memset(window_, 0, F);
+    std::memset(window_ + F, ' ', N - F);
+    int end = N;
     Integer produced = 0;
-    while (produced < size && MissingBytesUsed() <= kMissingBytesAllowed) {
+    while (produced < size && (missingBytes_ == 0 || MissingBytesUsed() <= kMissingBytesAllowed)) {
+        if (end > kWindowSize - F) end = FlushWindow(end);
         const int c = DecodeSymbol();
         if (c < 256) {
-            Output(static_cast<Byte>(c));
-            ring_[r] = static_cast<Byte>(c);
-            r = (r + 1) & (N - 1);
+            window_[end++] = static_cast<Byte>(c);
             ++produced;
             continue;
         }
         const int distance = DecodeMatchPosition() + 1;
-        const int start = (r - distance) & (N - 1);
-        const int length = std::min<Integer>(c - 255 + THRESHOLD, size - produced);
-        if (start + length <= N && r + length <= N) {
-            // Neither end wraps: copy within the ring without masking; a
-            // match that feeds on itself (a run) is copied forward byte by
-            // byte, any other moves as one block.
-            if (distance >= length) {
-                std::memmove(ring_ + r, ring_ + start, length);
-            } else {
-                for (int k = 0; k < length; ++k) ring_[r + k] = ring_[start + k];
-            }
-            OutputBlock(ring_ + r, length);
-            r = (r + length) & (N - 1);
+        const Byte* from = window_ + end - distance;
+        const int length = static_cast<int>(std::min<Integer>(c - 255 + THRESHOLD, size - produced));
+        // A match that feeds on itself (a run) is copied forward byte by
+        // byte, any other as one block.
+        if (distance >= length) {
+            std::memcpy(window_ + end, from, length);
         } else {
-            for (int k = 0; k < length; ++k) {
-                const Byte b = ring_[(start + k) & (N - 1)];
-                Output(b);
-                ring_[r] = b;
-                r = (r + 1) & (N - 1);
-            }
+            for (int k = 0; k < length; ++k) window_[end + k] = from[k];
         }
+        end += length;
         produced += length;
     }
-    FlushOutput();
+    FlushWindow(end);
     FreeTables();
     return MissingBytesUsed() <= kMissingBytesAllowed;
 }

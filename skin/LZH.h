@@ -33,9 +33,9 @@ private:
     int NextInputByte();
     // The zero bytes past the input's end that decoding has used up.
     int MissingBytesUsed() const;
-    void Output(Byte b);
-    void OutputBlock(const Byte* bytes, int count);
-    void FlushOutput();
+    // Writes the decoded bytes from N up to `end` and moves the last N bytes
+    // decoded to the window's start; answers where decoding goes on.
+    int FlushWindow(int end);
 
     const TReadProc* read_ = nullptr;
     const TWriteProc* write_ = nullptr;
@@ -45,7 +45,8 @@ private:
     Integer inputLength_ = 0;
     Integer inputPosition_ = 0;
     int missingBytes_ = 0;
-    Byte output_[4096];
-    Integer outputLength_ = 0;
-    Byte ring_[N + F - 1];
+    // The last N bytes decoded, then the bytes decoded since the last
+    // flush: a match copies from straight behind where it is written.
+    static constexpr int kWindowSize = N + 32768;
+    Byte window_[kWindowSize];
 };
