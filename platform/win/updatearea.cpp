@@ -94,10 +94,14 @@ void UpdateArea::Adopt(HRGN region) {
 
 UpdateArea UpdateArea::Take() {
     UpdateArea taken;
-    std::swap(taken.rect_, rect_);
-    std::swap(taken.hasRect_, hasRect_);
-    std::swap(taken.region_, region_);
+    taken.Swap(*this);
     return taken;
+}
+
+void UpdateArea::Swap(UpdateArea& other) noexcept {
+    std::swap(rect_, other.rect_);
+    std::swap(hasRect_, other.hasRect_);
+    std::swap(region_, other.region_);
 }
 
 void UpdateArea::Clear() {

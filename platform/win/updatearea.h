@@ -10,6 +10,12 @@ namespace ws {
 
 class UpdateArea {
 public:
+    UpdateArea() = default;
+    // One owner of the region at a time: moving hands it over and leaves
+    // the source empty; there is no copy.
+    UpdateArea(UpdateArea&& other) noexcept { Swap(other); }
+    UpdateArea& operator=(UpdateArea&&) = delete;
+
     bool Empty() const { return !region_ && !hasRect_; }
     // Adds a rectangle (its normal form when given inside out) or a region.
     void Add(const RECT& r);
@@ -35,6 +41,7 @@ public:
     void Clear();
 
 private:
+    void Swap(UpdateArea& other) noexcept;
     // As a region would: empty when nothing is left, a rectangle when it is one.
     void Settle();
 

@@ -114,11 +114,11 @@ double SnappedToInteger(double v) {
 
 AnsiString TQmParser::ReadName(const AnsiString& text, int& position) {
     const int length = static_cast<int>(text.size());
-    while (position <= length && static_cast<unsigned char>(At(text, position)) <= 32) ++position;
+    while (position <= length && static_cast<unsigned char>(CharAt(text, position)) <= 32) ++position;
     const int start = position;
     bool inQuotes = false;
     while (position <= length) {
-        const char c = At(text, position);
+        const char c = CharAt(text, position);
         if (!inQuotes && IsIn(kNameDelimiters, c)) break;
         if (c == '"') inQuotes = !inQuotes;
         position += CharSizeAt(text, position);
@@ -130,8 +130,8 @@ AnsiString TQmParser::ReadQuoted(const AnsiString& text, int& position) {
     const int length = static_cast<int>(text.size());
     const int start = position++;
     while (position <= length) {
-        if (At(text, position) == '\'') {
-            if (At(text, position + 1) != '\'') {
+        if (CharAt(text, position) == '\'') {
+            if (CharAt(text, position + 1) != '\'') {
                 ++position;
                 break;
             }
@@ -150,7 +150,7 @@ std::vector<AnsiString> TQmParser::ReadArguments(const AnsiString& text, int& po
     bool inQuotes = false;
     int argumentStart = ++position;
     for (; position <= length; position += CharSizeAt(text, position)) {
-        const char c = At(text, position);
+        const char c = CharAt(text, position);
         if (c == '\'') inQuotes = !inQuotes;
         if (inQuotes) continue;
         if (c == '(') ++level;
@@ -187,7 +187,7 @@ AnsiString TQmParser::ToPostfix(const AnsiString& expression) const {
     };
 
     for (int position = 1; position <= length;) {
-        const char c = At(expression, position);
+        const char c = CharAt(expression, position);
         if (c == ' ' || c == '\r') {
             ++position;
         } else if (c == '(') {
@@ -203,7 +203,7 @@ AnsiString TQmParser::ToPostfix(const AnsiString& expression) const {
             break;
         } else if (IsIn(kOperatorCharacters, c)) {
             char op = c;
-            const char next = At(expression, position + 1);
+            const char next = CharAt(expression, position + 1);
             if (c == '<' && next == '>') op = opNotEqual;
             if (c == '>' && next == '=') op = opGreaterEqual;
             if (c == '<' && next == '=') op = opLessEqual;
@@ -229,14 +229,14 @@ AnsiString TQmParser::ToPostfix(const AnsiString& expression) const {
                     operand.erase(semicolon);
                     position = length + 1;  // the rest of the text is ignored
                 }
-                if (At(expression, position) == '[') operand += BracketOperand(expression, position);
+                if (CharAt(expression, position) == '[') operand += BracketOperand(expression, position);
             }
             if (StartsNumber(operand.empty() ? '\0' : operand.front())) {
                 output += operand + " ";
                 operandLast = true;
             } else if (const char op = WordOperator(operand)) {
                 placeOperator(op);
-            } else if (At(expression, position) == '(') {
+            } else if (CharAt(expression, position) == '(') {
                 ReadArguments(expression, position, QmMaxArguments - 1);
                 output += expression.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(position - start));
                 operandLast = true;

@@ -56,12 +56,12 @@ bool ReadWord(const AnsiString& postfix, int& position, TQmPostfixSteps& steps) 
         steps.push_back(NumberStep(name));
     } else if (AnsiSameText(name, "TRUE") || AnsiSameText(name, "FALSE")) {
         steps.push_back(Step(TQmPostfixStep::Constant, '\0', {}, AnsiSameText(name, "TRUE") ? 1 : 0));
-    } else if (At(postfix, position) == '[') {
+    } else if (CharAt(postfix, position) == '[') {
         int start = position, end = position;
         const AnsiString index = ExtractBracketedText(postfix, start, end);
         position = end + 1;
         steps.push_back(Step(TQmPostfixStep::Element, '\0', "GETARRAY(" + name + ", " + index + ")"));
-    } else if (At(postfix, position) == '(') {
+    } else if (CharAt(postfix, position) == '(') {
         const int open = position;
         try {
             const std::vector<AnsiString> texts = TQmParser::ReadArguments(postfix, position, QmMaxArguments - 1);
@@ -83,7 +83,7 @@ TQmPostfixSteps ReadPostfixSteps(const AnsiString& postfix) {
     TQmPostfixSteps steps;
     const int length = static_cast<int>(postfix.size());
     for (int position = 1; position <= length;) {
-        const char c = At(postfix, position);
+        const char c = CharAt(postfix, position);
         if (IsBinaryOperator(c)) {
             steps.push_back(Step(TQmPostfixStep::Binary, c));
             ++position;

@@ -11,7 +11,7 @@
 #include "report/core/qm_parser.h"
 
 // The character at a 1-based position; '\0' outside the text.
-inline char At(const AnsiString& text, int position) {
+inline char CharAt(const AnsiString& text, int position) {
     return position >= 1 && position <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(position - 1)]
                                                                        : '\0';
 }
