@@ -1,0 +1,78 @@
+// Cost that must grow in proportion to the input, shown by doubling it: a
+// case runs at n, 2n, 4n ... in one run, each size timed on the thread's
+// CPU clock (the best of a few runs, so a busy machine does not count), and
+// the goal line "goal <what> doubling: <worst ratio> (at most 2.30)" says
+// whether every doubling cost at most 2.3 times the size before it.
+// A case that also watches memory passes a `resident` probe; the growth of
+// resident memory per doubling is then reported beside the time.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench_main.h"
+#include "goals.h"
+#include "side_by_side.h"
+
+inline constexpr double kDoublingBound = 2.3;
+
+// Resident memory of the process in bytes (from /proc/self/statm).
+inline double ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * 4096.0;
+}
+
+// Times `run(n)` for each size (after an untimed `prepare(n)`, which builds
+// the input) and reports the worst ratio of one size's time to the time of
+// the size before it, per doubling of n. Sizes must each be twice the one
+// before, or a power of two times it (the ratio is then taken per doubling).
+// In a short run (make test) only the first two sizes run, once, and no goal
+// is reported.
+struct DoublingCase {
+    std::string what;
+    std::vector<long> sizes;
+    std::function<void(long)> prepare = [](long) {};
+    std::function<void(long)> run;
+    int repeats = 3;
+};
+
+inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
+    const bool quick = ShortBenchmarkRun();
+    const std::size_t count = quick ? std::min<std::size_t>(2, c.sizes.size()) : c.sizes.size();
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        seconds.assign(count, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const long n = c.sizes[i];
+            double best = 0;
+            for (int r = 0; r < (quick ? 1 : c.repeats); ++r) {
+                c.prepare(n);
+                const double start = ThreadMicroseconds();
+                c.run(n);
+                const double took = (ThreadMicroseconds() - start) / 1e6;
+                best = r == 0 ? took : std::min(best, took);
+            }
+            seconds[i] = best;
+            state.counters["n" + std::to_string(n) + "_s"] = best;
+        }
+    }
+    double worst = 0;
+    for (std::size_t i = 1; i < seconds.size(); ++i) {
+        const double doublings = std::log2(double(c.sizes[i]) / double(c.sizes[i - 1]));
+        const double ratio = std::pow(seconds[i] / std::max(seconds[i - 1], 1e-6), 1.0 / std::max(doublings, 1.0));
+        worst = std::max(worst, ratio);
+    }
+    state.counters["worst_doubling"] = worst;
+    if (!quick) ReportGoal(c.what + " doubling", worst, Bound::AtMost, kDoublingBound);
+    return worst;
+}
