@@ -14,12 +14,16 @@
 //   the same WHERE clauses (goal: at most 2 times); and through the SQL's
 //   "/*FILTER*/" line, rewritten and reopened, against opening the rewritten
 //   statement alone (goal: under 1.3 times).
+// - the same two filters in memory over 100,000, 200,000, 400,000 and
+//   800,000 rows: each doubling of the rows at most doubles the time (goal:
+//   at most 2.3 times a doubling).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
+#include "bench/doubling.h"
 #include "bench/goals.h"
 #include "bench/list_window.h"
 #include "datagrid/DBGridVynFilterEdit.h"
@@ -194,6 +198,37 @@ void FilterRowThroughSQL(benchmark::State& state) {
     window.source->SetDataSet(nullptr);
 }
 
+void FilterRowDoubling(benchmark::State& state) {
+    ListWindow& window = Window();
+    TDBGridVyn* grid = window.grid;
+    grid->STFilter()->SetLocal(true);
+    grid->STFilter()->SetVisible(true);
+    std::unique_ptr<TADOQuery> query;
+    DoublingCase rows{"filter row in memory, 100,000 to 800,000 rows", {100000, 200000, 400000, 800000}};
+    rows.prepare = [&](long n) {
+        grid->StopFilterEdit();
+        grid->Columns()->Items(kCustomerColumn)->STFilter()->KeepExpressionText("");
+        grid->Columns()->Items(kPriceColumn)->STFilter()->KeepExpressionText("");
+        window.source->SetDataSet(nullptr);
+        query.reset();
+        window.connection = Connect(int(n));
+        query = window.NewQuery();
+        query->SetFiltered(true);
+        window.source->SetDataSet(query.get());
+        query->Open();
+        ProcessMessages();
+    };
+    rows.run = [&](long) {
+        FilterBy(grid, kPriceColumn, ">1000 & <60000");
+        FilterBy(grid, kCustomerColumn, "~ab%");
+    };
+    MeasureDoubling(state, rows);
+    grid->StopFilterEdit();
+    window.source->SetDataSet(nullptr);
+    query.reset();
+    window.connection = Connect(kRows);
+}
+
 }  // namespace
 
 BENCHMARK(OpenAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
@@ -201,5 +236,6 @@ BENCHMARK(RepaintAtTheLastRecord)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(TitleClickSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
 BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
+BENCHMARK(FilterRowDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

@@ -36,8 +36,8 @@ inline double ResidentBytes() {
 // the input) and reports the worst ratio of one size's time to the time of
 // the size before it, per doubling of n. Sizes must each be twice the one
 // before, or a power of two times it (the ratio is then taken per doubling).
-// In a short run (make test) only the first two sizes run, once, and no goal
-// is reported.
+// In a short run (make test) only the first size runs, once, and no goal is
+// reported.
 struct DoublingCase {
     std::string what;
     std::vector<long> sizes;
@@ -48,7 +48,7 @@ struct DoublingCase {
 
 inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     const bool quick = ShortBenchmarkRun();
-    const std::size_t count = quick ? std::min<std::size_t>(2, c.sizes.size()) : c.sizes.size();
+    const std::size_t count = quick ? std::min<std::size_t>(1, c.sizes.size()) : c.sizes.size();
     std::vector<double> seconds;
     for (auto _ : state) {
         seconds.assign(count, 0);

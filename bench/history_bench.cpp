@@ -5,6 +5,9 @@
 //   with its footer count (goal: under 3 times);
 // - one keystroke in the IMEI field, "1" becoming "12", which leaves about
 //   a tenth of the orders, up to the repainted grid (goal: under 3 times).
+// And opening the window over 50,000, 100,000, 200,000 and 400,000 orders:
+// each doubling of the orders at most doubles the time (goal: at most 2.3
+// times a doubling).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -17,6 +20,7 @@
 #include "app/mainfrm.h"
 #include "app/programfolder.h"
 #include "app/xiangxijilufrm.h"
+#include "bench/doubling.h"
 #include "bench/goals.h"
 #include "bench/service_orders_db.h"
 #include "datagrid/DBGridVynLib.h"
@@ -59,6 +63,15 @@ struct Program {
         MAIN->N5->Click();
         ProcessMessages();
         return dynamic_cast<Txiangxijilu*>(MAIN->ActiveMDIChild());
+    }
+    // Points the program's database at the filled table of `rows` orders:
+    // the connection is opened again on the file the folder now names.
+    void UseOrders(int rows) {
+        const std::filesystem::path link = folder / "database" / "database.mdb";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(Database(rows).File(), link);
+        DM1->ADOConnection1->SetConnected(false);
+        DM1->ADOConnection1->SetConnected(true);
     }
     void CloseChildren() {
         while (MAIN->MDIChildCount() > 0) delete MAIN->MDIChildren(0);
@@ -132,9 +145,25 @@ void KeystrokeInTheImeiField(benchmark::State& state) {
     program.CloseChildren();
 }
 
+void OpeningDoubling(benchmark::State& state) {
+    Program& program = TheProgram();
+    DoublingCase orders{"opening the history, 50,000 to 400,000 orders", {50000, 100000, 200000, 400000}};
+    orders.prepare = [&](long n) {
+        program.CloseChildren();
+        program.UseOrders(int(n));
+    };
+    Txiangxijilu* window = nullptr;
+    orders.run = [&](long) { window = program.OpenHistory(); };
+    MeasureDoubling(state, orders);
+    if (!window) state.SkipWithError("the history window did not open");
+    program.CloseChildren();
+    program.UseOrders(kRows);
+}
+
 }  // namespace
 
 BENCHMARK(OpenListingEveryOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(KeystrokeInTheImeiField)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
+BENCHMARK(OpeningDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

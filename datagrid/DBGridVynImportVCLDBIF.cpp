@@ -6,6 +6,7 @@
 #include "datagrid/DBGridVynImpExp.h"
 #include "datagrid/DBGridVynImport.h"
 #include "platform/data/field.h"
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/exceptions.h"
 
 TDBGridVynImportAsVCLDBIF::TDBGridVynImportAsVCLDBIF() = default;
@@ -22,7 +23,7 @@ void TDBGridVynImportAsVCLDBIF::ReadExactly(void* buffer, Int64 count) {
 std::int32_t TDBGridVynImportAsVCLDBIF::ReadInt32() {
     std::uint8_t bytes[4];
     ReadExactly(bytes, sizeof bytes);
-    return static_cast<std::int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t{bytes[3]} << 24);
+    return le::Load<std::int32_t>(bytes);
 }
 
 void TDBGridVynImportAsVCLDBIF::LoadFromStream(TStream* stream, bool allRows) {
@@ -70,8 +71,7 @@ void TDBGridVynImportAsVCLDBIF::ReadNextValue() {
         case vcldbif::Float: {
             std::uint8_t bytes[8];
             ReadExactly(bytes, sizeof bytes);
-            std::uint64_t bits = 0;
-            for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[i];
+            const std::uint64_t bits = le::Load<std::uint64_t>(bytes);
             double value;
             std::memcpy(&value, &bits, sizeof value);
             PendingValue = Variant(value);

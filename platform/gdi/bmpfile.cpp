@@ -5,44 +5,30 @@
 #include <vector>
 
 #include "platform/gdi/imagecodecs.h"
-
-namespace {
-
-std::uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
-std::uint16_t U16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-
-void Put32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
-}
-void Put16(std::string& out, std::uint16_t v) {
-    out += char(v & 0xFF);
-    out += char(v >> 8);
-}
-
-}  // namespace
+#include "platform/rtl/byteorder.h"
 
 HBITMAP ReadBmp(const void* data, std::size_t size) {
     auto* p = static_cast<const unsigned char*>(data);
     if (!p || size < 26 || p[0] != 'B' || p[1] != 'M') return 0;
-    std::uint32_t offBits = U32(p + 10);
-    std::uint32_t headerSize = U32(p + 14);
+    std::uint32_t offBits = le::Load<std::uint32_t>(p + 10);
+    std::uint32_t headerSize = le::Load<std::uint32_t>(p + 14);
     const unsigned char* h = p + 14;
     BITMAPINFO info{};
     BITMAPINFOHEADER& bi = info.bmiHeader;
     std::size_t tableEntry = 4;
     if (headerSize == 12) {
-        bi.biWidth = U16(h + 4);
-        bi.biHeight = std::int16_t(U16(h + 6));
-        bi.biBitCount = U16(h + 10);
+        bi.biWidth = le::Load<std::uint16_t>(h + 4);
+        bi.biHeight = std::int16_t(le::Load<std::uint16_t>(h + 6));
+        bi.biBitCount = le::Load<std::uint16_t>(h + 10);
         tableEntry = 3;
     } else if (headerSize >= 40 && headerSize <= size - 14) {
-        bi.biWidth = std::int32_t(U32(h + 4));
-        bi.biHeight = std::int32_t(U32(h + 8));
-        bi.biBitCount = U16(h + 14);
-        bi.biCompression = U32(h + 16);
-        bi.biXPelsPerMeter = std::int32_t(U32(h + 24));
-        bi.biYPelsPerMeter = std::int32_t(U32(h + 28));
-        bi.biClrUsed = U32(h + 32);
+        bi.biWidth = std::int32_t(le::Load<std::uint32_t>(h + 4));
+        bi.biHeight = std::int32_t(le::Load<std::uint32_t>(h + 8));
+        bi.biBitCount = le::Load<std::uint16_t>(h + 14);
+        bi.biCompression = le::Load<std::uint32_t>(h + 16);
+        bi.biXPelsPerMeter = std::int32_t(le::Load<std::uint32_t>(h + 24));
+        bi.biYPelsPerMeter = std::int32_t(le::Load<std::uint32_t>(h + 28));
+        bi.biClrUsed = le::Load<std::uint32_t>(h + 32);
     } else {
         return 0;
     }
@@ -101,22 +87,22 @@ std::string WriteBmp(HBITMAP bitmap, int bitCount) {
     std::uint32_t offBits = 14 + 40 + colors * 4;
     std::string out;
     out += "BM";
-    Put32(out, offBits + std::uint32_t(bits.size()));
-    Put32(out, 0);
-    Put32(out, offBits);
-    Put32(out, 40);
-    Put32(out, std::uint32_t(info.bmiHeader.biWidth));
-    Put32(out, std::uint32_t(info.bmiHeader.biHeight));
-    Put16(out, 1);
-    Put16(out, std::uint16_t(bitCount));
-    Put32(out, BI_RGB);
-    Put32(out, std::uint32_t(bits.size()));
+    le::Put32(out, offBits + std::uint32_t(bits.size()));
+    le::Put32(out, 0);
+    le::Put32(out, offBits);
+    le::Put32(out, 40);
+    le::Put32(out, std::uint32_t(info.bmiHeader.biWidth));
+    le::Put32(out, std::uint32_t(info.bmiHeader.biHeight));
+    le::Put16(out, 1);
+    le::Put16(out, std::uint16_t(bitCount));
+    le::Put32(out, BI_RGB);
+    le::Put32(out, std::uint32_t(bits.size()));
     // The resolution the picture was read with; 96 dpi for one made here.
     const bool stored = described == int(sizeof ds) && ds.dsBmih.biXPelsPerMeter > 0 && ds.dsBmih.biYPelsPerMeter > 0;
-    Put32(out, stored ? std::uint32_t(ds.dsBmih.biXPelsPerMeter) : 3780);
-    Put32(out, stored ? std::uint32_t(ds.dsBmih.biYPelsPerMeter) : 3780);
-    Put32(out, colors);
-    Put32(out, 0);
+    le::Put32(out, stored ? std::uint32_t(ds.dsBmih.biXPelsPerMeter) : 3780);
+    le::Put32(out, stored ? std::uint32_t(ds.dsBmih.biYPelsPerMeter) : 3780);
+    le::Put32(out, colors);
+    le::Put32(out, 0);
     for (std::uint32_t i = 0; i < colors; ++i) {
         const RGBQUAD& q = info.bmiColors[i];
         out += char(q.rgbBlue);
@@ -203,7 +189,7 @@ bool ReadIco(const void* data, std::size_t size, HBITMAP* color, HBITMAP* mask) 
     }
     if (best < 0) return false;
     const unsigned char* e = p + 6 + best * 16;
-    std::uint32_t length = U32(e + 8), offset = U32(e + 12);
+    std::uint32_t length = le::Load<std::uint32_t>(e + 8), offset = le::Load<std::uint32_t>(e + 12);
     if (offset > size || length > size - offset || !DecodeIconImage(p + offset, length, color, mask)) {
         if (*color) DeleteObject(*color);
         if (*mask) DeleteObject(*mask);
@@ -234,24 +220,24 @@ std::string WriteIco(HBITMAP color, HBITMAP mask) {
     int width = bm.bmWidth, height = bm.bmHeight;
     std::string xorBits = BottomUpRows(color, width, height, 32), andBits = BottomUpRows(mask, width, height, 1);
     std::string image;
-    Put32(image, 40);
-    Put32(image, std::uint32_t(width));
-    Put32(image, std::uint32_t(height * 2));
-    Put16(image, 1);
-    Put16(image, 32);
-    for (int i = 0; i < 6; ++i) Put32(image, 0);
+    le::Put32(image, 40);
+    le::Put32(image, std::uint32_t(width));
+    le::Put32(image, std::uint32_t(height * 2));
+    le::Put16(image, 1);
+    le::Put16(image, 32);
+    for (int i = 0; i < 6; ++i) le::Put32(image, 0);
     image += xorBits + andBits;
     std::string out;
-    Put16(out, 0);
-    Put16(out, 1);
-    Put16(out, 1);
+    le::Put16(out, 0);
+    le::Put16(out, 1);
+    le::Put16(out, 1);
     out += char(width >= 256 ? 0 : width);
     out += char(height >= 256 ? 0 : height);
     out += '\0';
     out += '\0';
-    Put16(out, 1);
-    Put16(out, 32);
-    Put32(out, std::uint32_t(image.size()));
-    Put32(out, 22);
+    le::Put16(out, 1);
+    le::Put16(out, 32);
+    le::Put32(out, std::uint32_t(image.size()));
+    le::Put32(out, 22);
     return out + image;
 }

@@ -6,8 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
+
+#include "platform/rtl/byteorder.h"
 
 class MetafileRecord {
 public:
@@ -30,9 +31,7 @@ public:
 private:
     template <class T>
     T Read(std::size_t offset) const {
-        T value = 0;
-        if (Holds(offset, sizeof value)) std::memcpy(&value, bytes_.data() + offset, sizeof value);
-        return value;
+        return le::At<T>(bytes_, offset);
     }
     std::string_view bytes_;
 };

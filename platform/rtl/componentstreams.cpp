@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/reader.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
@@ -82,8 +83,8 @@ Integer TStream::ReadResHeader() {
         SetPosition(start);
         InvalidStream();
     }
-    const std::uint32_t size = fixed[4] | fixed[5] << 8 | fixed[6] << 16 | std::uint32_t(fixed[7]) << 24;
-    const std::uint16_t nameLength = std::uint16_t(fixed[8] | fixed[9] << 8);
+    const std::uint32_t size = le::Load<std::uint32_t>(&fixed[4]);
+    const std::uint16_t nameLength = le::Load<std::uint16_t>(&fixed[8]);
     ReadBytes(this, nameLength);
     if (size > 0x7FFFFFFF) InvalidStream();
     return Integer(size);

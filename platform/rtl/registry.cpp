@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 
@@ -164,9 +165,7 @@ void TRegistry::WriteExpandString(const AnsiString& name, const AnsiString& valu
 Integer TRegistry::ReadInteger(const AnsiString& name) const {
     const RegistryValue value = ReadTyped(name, rdInteger);
     if (value.data.size() != sizeof(Integer)) RaiseRegistryError("Invalid data type for", name);
-    std::uint32_t n = 0;
-    for (int i = 3; i >= 0; --i) n = n << 8 | static_cast<unsigned char>(value.data[std::size_t(i)]);
-    return Integer(n);
+    return le::Load<Integer>(value.data.data());
 }
 
 void TRegistry::WriteInteger(const AnsiString& name, Integer value) {

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
@@ -102,9 +103,7 @@ std::string Unescape(std::string_view text) {
 
 std::string EncodeData(const RegistryValue& value) {
     if (value.type == rdInteger && value.data.size() == 4) {
-        std::uint32_t n = 0;
-        for (int i = 3; i >= 0; --i) n = n << 8 | static_cast<unsigned char>(value.data[std::size_t(i)]);
-        return std::to_string(n);
+        return std::to_string(le::Load<std::uint32_t>(value.data.data()));
     }
     return Escape(value.data, value.type == rdBinary || value.type == rdUnknown);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/rtl/blockmemory.h"
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
@@ -32,16 +33,6 @@ constexpr std::size_t kMaxNameLength = 31;
 
 std::uint32_t SectorsFor(std::uint64_t bytes, std::uint32_t sectorSize) {
     return static_cast<std::uint32_t>((bytes + sectorSize - 1) / sectorSize);
-}
-
-void Put16(std::string& out, std::size_t at, std::uint32_t value) {
-    out[at] = char(value & 0xFF);
-    out[at + 1] = char((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, std::size_t at, std::uint32_t value) {
-    Put16(out, at, value & 0xFFFF);
-    Put16(out, at + 2, value >> 16);
 }
 
 // A stream's bytes in blocks that double from 16 KB up to 8 MB, so growing
@@ -262,20 +253,20 @@ private:
     void WriteHeader() {
         static const unsigned char signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
         std::copy(std::begin(signature), std::end(signature), head_.begin());
-        Put16(head_, 0x18, 0x003E);  // minor version
-        Put16(head_, 0x1A, 0x0003);  // major version: 512-byte sectors
-        Put16(head_, 0x1C, 0xFFFE);  // little-endian
-        Put16(head_, 0x1E, 9);       // sector shift
-        Put16(head_, 0x20, 6);       // mini sector shift
-        Put32(head_, 0x2C, fatSectors_);
-        Put32(head_, 0x30, directoryStart_);
-        Put32(head_, 0x38, kMiniStreamCutoff);
-        Put32(head_, 0x3C, miniFatSectors_ ? miniFatStart_ : kEndOfChain);
-        Put32(head_, 0x40, miniFatSectors_);
-        Put32(head_, 0x44, difatSectors_ ? difatStart_ : kEndOfChain);
-        Put32(head_, 0x48, difatSectors_);
+        le::Put16At(head_, 0x18, 0x003E);  // minor version
+        le::Put16At(head_, 0x1A, 0x0003);  // major version: 512-byte sectors
+        le::Put16At(head_, 0x1C, 0xFFFE);  // little-endian
+        le::Put16At(head_, 0x1E, 9);       // sector shift
+        le::Put16At(head_, 0x20, 6);       // mini sector shift
+        le::Put32At(head_, 0x2C, fatSectors_);
+        le::Put32At(head_, 0x30, directoryStart_);
+        le::Put32At(head_, 0x38, kMiniStreamCutoff);
+        le::Put32At(head_, 0x3C, miniFatSectors_ ? miniFatStart_ : kEndOfChain);
+        le::Put32At(head_, 0x40, miniFatSectors_);
+        le::Put32At(head_, 0x44, difatSectors_ ? difatStart_ : kEndOfChain);
+        le::Put32At(head_, 0x48, difatSectors_);
         for (std::uint32_t i = 0; i < kHeaderDifatEntries; ++i)
-            Put32(head_, 0x4C + 4 * i, i < fatSectors_ ? fatStart_ + i : kFreeSector);
+            le::Put32At(head_, 0x4C + 4 * i, i < fatSectors_ ? fatStart_ + i : kFreeSector);
     }
 
     void WriteMiniStream() {
@@ -289,12 +280,12 @@ private:
 
     void WriteMiniFat() {
         const std::size_t base = TailOffset(miniFatStart_);
-        for (std::uint32_t i = 0; i < miniFatSectors_ * kEntriesPerSector; ++i) Put32(tail_, base + 4 * i, kFreeSector);
+        for (std::uint32_t i = 0; i < miniFatSectors_ * kEntriesPerSector; ++i) le::Put32At(tail_, base + 4 * i, kFreeSector);
         for (const Placement& p : placements_) {
             if (!p.mini || p.size == 0) continue;
             const std::uint32_t count = SectorsFor(p.size, kMiniSectorSize);
             for (std::uint32_t k = 0; k < count; ++k)
-                Put32(tail_, base + 4 * (p.start + k), k + 1 < count ? p.start + k + 1 : kEndOfChain);
+                le::Put32At(tail_, base + 4 * (p.start + k), k + 1 < count ? p.start + k + 1 : kEndOfChain);
         }
     }
 
@@ -313,24 +304,24 @@ private:
     void WriteEntry(std::uint32_t index, const WideString& name, int type, std::uint32_t left,
                     std::uint32_t right, std::uint32_t child, std::uint32_t start, std::uint32_t size) {
         const std::size_t at = TailOffset(directoryStart_) + std::size_t(index) * kDirectoryEntrySize;
-        for (std::size_t i = 0; i < name.size(); ++i) Put16(tail_, at + 2 * i, name[i]);
-        Put16(tail_, at + 0x40, static_cast<std::uint32_t>(2 * (name.size() + 1)));
+        for (std::size_t i = 0; i < name.size(); ++i) le::Put16At(tail_, at + 2 * i, name[i]);
+        le::Put16At(tail_, at + 0x40, static_cast<std::uint32_t>(2 * (name.size() + 1)));
         tail_[at + 0x42] = char(type);
         tail_[at + 0x43] = 1;  // black
-        Put32(tail_, at + 0x44, left);
-        Put32(tail_, at + 0x48, right);
-        Put32(tail_, at + 0x4C, child);
-        Put32(tail_, at + 0x74, start);
-        Put32(tail_, at + 0x78, size);
+        le::Put32At(tail_, at + 0x44, left);
+        le::Put32At(tail_, at + 0x48, right);
+        le::Put32At(tail_, at + 0x4C, child);
+        le::Put32At(tail_, at + 0x74, start);
+        le::Put32At(tail_, at + 0x78, size);
     }
 
     void WriteDirectory() {
         const std::uint32_t entries = directorySectors_ * (kSectorSize / kDirectoryEntrySize);
         for (std::uint32_t i = 0; i < entries; ++i) {
             const std::size_t at = TailOffset(directoryStart_) + std::size_t(i) * kDirectoryEntrySize;
-            Put32(tail_, at + 0x44, kNoStream);
-            Put32(tail_, at + 0x48, kNoStream);
-            Put32(tail_, at + 0x4C, kNoStream);
+            le::Put32At(tail_, at + 0x44, kNoStream);
+            le::Put32At(tail_, at + 0x48, kNoStream);
+            le::Put32At(tail_, at + 0x4C, kNoStream);
         }
         std::vector<std::uint32_t> sorted(streams_.size());
         for (std::uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
@@ -359,14 +350,14 @@ private:
         chain(directoryStart_, directorySectors_);
         for (std::uint32_t k = 0; k < fatSectors_; ++k) fat[fatStart_ + k] = kFatSector;
         for (std::uint32_t k = 0; k < difatSectors_; ++k) fat[difatStart_ + k] = kDifatSector;
-        for (std::size_t i = 0; i < fat.size(); ++i) Put32(tail_, TailOffset(fatStart_) + 4 * i, fat[i]);
+        for (std::size_t i = 0; i < fat.size(); ++i) le::Put32At(tail_, TailOffset(fatStart_) + 4 * i, fat[i]);
         // Each DIFAT sector lists 127 FAT sectors and then the next DIFAT sector.
         std::uint32_t listed = kHeaderDifatEntries;
         for (std::uint32_t d = 0; d < difatSectors_; ++d) {
             const std::size_t at = TailOffset(difatStart_ + d);
             for (std::uint32_t k = 0; k < kEntriesPerSector - 1; ++k, ++listed)
-                Put32(tail_, at + 4 * k, listed < fatSectors_ ? fatStart_ + listed : kFreeSector);
-            Put32(tail_, at + 4 * (kEntriesPerSector - 1), d + 1 < difatSectors_ ? difatStart_ + d + 1 : kEndOfChain);
+                le::Put32At(tail_, at + 4 * k, listed < fatSectors_ ? fatStart_ + listed : kFreeSector);
+            le::Put32At(tail_, at + 4 * (kEntriesPerSector - 1), d + 1 < difatSectors_ ? difatStart_ + d + 1 : kEndOfChain);
         }
     }
 

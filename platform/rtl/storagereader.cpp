@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/sysutils.h"
@@ -15,13 +16,6 @@ constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE, kNoStream = 0xFFFFFFFF;
 constexpr std::uint32_t kHeaderSize = 512, kHeaderDifatEntries = 109, kDirectoryEntrySize = 128;
 constexpr std::uint32_t kMiniSectorSize = 64;
 constexpr int kStorage = 1, kStream = 2, kRoot = 5;
-
-std::uint32_t Get16(std::string_view data, std::size_t at) {
-    return std::uint32_t(static_cast<unsigned char>(data[at])) |
-           std::uint32_t(static_cast<unsigned char>(data[at + 1])) << 8;
-}
-
-std::uint32_t Get32(std::string_view data, std::size_t at) { return Get16(data, at) | Get16(data, at + 2) << 16; }
 
 [[noreturn]] void Corrupt(const AnsiString& what) {
     throw EOleSysError("The compound file is damaged: " + what, STG_E_DOCFILECORRUPT);
@@ -38,12 +32,12 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 
 TCompoundFileReader::TCompoundFileReader(std::string bytes) : bytes_(std::move(bytes)) {
     ReadHeaderAndFat();
-    ReadDirectory(Get32(bytes_, 0x30));
+    ReadDirectory(le::U32At(bytes_, 0x30));
     const Entry& root = entries_.front();
     miniFat_.clear();
     if (miniFatCount_ > 0) {
         const std::string table = ReadChain(FileSectors(), firstMiniFat_, std::uint64_t(miniFatCount_) * sectorSize_, false);
-        for (std::size_t at = 0; at + 4 <= table.size(); at += 4) miniFat_.push_back(Get32(table, at));
+        for (std::size_t at = 0; at + 4 <= table.size(); at += 4) miniFat_.push_back(le::U32At(table, at));
     }
     if (root.size > 0) miniStream_ = ReadChain(FileSectors(), root.start, root.size, false);
 }
@@ -57,24 +51,24 @@ void TCompoundFileReader::ReadHeaderAndFat() {
     if (bytes_.size() < kHeaderSize || !std::equal(std::begin(signature), std::end(signature), bytes_.begin(),
                                                    [](unsigned char s, char b) { return s == static_cast<unsigned char>(b); }))
         throw EOleSysError("The file is not a compound file", STG_E_INVALIDHEADER);
-    const std::uint32_t sectorShift = Get16(bytes_, 0x1E);
-    if ((sectorShift != 9 && sectorShift != 12) || Get16(bytes_, 0x20) != 6 || Get16(bytes_, 0x1C) != 0xFFFE)
+    const std::uint32_t sectorShift = le::U16At(bytes_, 0x1E);
+    if ((sectorShift != 9 && sectorShift != 12) || le::U16At(bytes_, 0x20) != 6 || le::U16At(bytes_, 0x1C) != 0xFFFE)
         Corrupt("the header has an unknown sector size or byte order");
     sectorSize_ = 1u << sectorShift;
     if (bytes_.size() < sectorSize_) Corrupt("the header is cut short");
     // A last sector cut short still counts: its missing bytes are reported
     // only when a stream needs them.
     sectorCount_ = std::uint32_t((bytes_.size() - sectorSize_ + sectorSize_ - 1) / sectorSize_);
-    miniCutoff_ = Get32(bytes_, 0x38);
-    firstMiniFat_ = Get32(bytes_, 0x3C);
-    miniFatCount_ = Get32(bytes_, 0x40);
-    const std::uint32_t fatCount = Get32(bytes_, 0x2C);
+    miniCutoff_ = le::U32At(bytes_, 0x38);
+    firstMiniFat_ = le::U32At(bytes_, 0x3C);
+    miniFatCount_ = le::U32At(bytes_, 0x40);
+    const std::uint32_t fatCount = le::U32At(bytes_, 0x2C);
     if (fatCount > sectorCount_) Corrupt(Format("it counts %u FAT sectors in %u", {fatCount, sectorCount_}));
     if (miniFatCount_ > sectorCount_) Corrupt(Format("it counts %u MiniFAT sectors in %u", {miniFatCount_, sectorCount_}));
 
     std::vector<std::uint32_t> fatSectors;
-    for (std::uint32_t i = 0; i < std::min(fatCount, kHeaderDifatEntries); ++i) fatSectors.push_back(Get32(bytes_, 0x4C + 4 * i));
-    std::uint32_t difat = Get32(bytes_, 0x44);
+    for (std::uint32_t i = 0; i < std::min(fatCount, kHeaderDifatEntries); ++i) fatSectors.push_back(le::U32At(bytes_, 0x4C + 4 * i));
+    std::uint32_t difat = le::U32At(bytes_, 0x44);
     std::vector<bool> seen(sectorCount_);
     const std::uint32_t perDifat = sectorSize_ / 4 - 1;
     while (fatSectors.size() < fatCount) {
@@ -83,8 +77,8 @@ void TCompoundFileReader::ReadHeaderAndFat() {
         seen[difat] = true;
         const std::size_t at = std::size_t(difat + 1) * sectorSize_;
         if (at + sectorSize_ > bytes_.size()) Corrupt(Format("DIFAT sector %u lies past the end of the file", {difat}));
-        for (std::uint32_t k = 0; k < perDifat && fatSectors.size() < fatCount; ++k) fatSectors.push_back(Get32(bytes_, at + 4 * k));
-        difat = Get32(bytes_, at + 4 * perDifat);
+        for (std::uint32_t k = 0; k < perDifat && fatSectors.size() < fatCount; ++k) fatSectors.push_back(le::U32At(bytes_, at + 4 * k));
+        difat = le::U32At(bytes_, at + 4 * perDifat);
     }
     fat_.clear();
     fat_.reserve(std::size_t(fatCount) * (sectorSize_ / 4));
@@ -92,7 +86,7 @@ void TCompoundFileReader::ReadHeaderAndFat() {
         const std::size_t at = std::size_t(sector) + 1;
         if (sector >= sectorCount_ || at * sectorSize_ + sectorSize_ > bytes_.size())
             Corrupt(Format("FAT sector %u lies past the end of the file", {sector}));
-        for (std::uint32_t k = 0; k < sectorSize_; k += 4) fat_.push_back(Get32(bytes_, at * sectorSize_ + k));
+        for (std::uint32_t k = 0; k < sectorSize_; k += 4) fat_.push_back(le::U32At(bytes_, at * sectorSize_ + k));
     }
 }
 
@@ -120,18 +114,18 @@ void TCompoundFileReader::ReadDirectory(std::uint32_t start) {
     entries_.clear();
     for (std::size_t at = 0; at + kDirectoryEntrySize <= directory.size(); at += kDirectoryEntrySize) {
         Entry e;
-        const std::uint32_t nameBytes = std::min<std::uint32_t>(Get16(directory, at + 0x40), 64);
+        const std::uint32_t nameBytes = std::min<std::uint32_t>(le::U16At(directory, at + 0x40), 64);
         for (std::uint32_t i = 0; i + 2 <= nameBytes; i += 2) {
-            const char16_t c = char16_t(Get16(directory, at + i));
+            const char16_t c = char16_t(le::U16At(directory, at + i));
             if (c == 0) break;
             e.name.push_back(c);
         }
         e.type = static_cast<unsigned char>(directory[at + 0x42]);
-        e.left = Get32(directory, at + 0x44);
-        e.right = Get32(directory, at + 0x48);
-        e.child = Get32(directory, at + 0x4C);
-        e.start = Get32(directory, at + 0x74);
-        e.size = Get32(directory, at + 0x78);
+        e.left = le::U32At(directory, at + 0x44);
+        e.right = le::U32At(directory, at + 0x48);
+        e.child = le::U32At(directory, at + 0x4C);
+        e.start = le::U32At(directory, at + 0x74);
+        e.size = le::U32At(directory, at + 0x78);
         entries_.push_back(std::move(e));
     }
     if (entries_.empty() || entries_.front().type != kRoot) Corrupt("the directory has no root entry");

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/streams.h"
 #include "platform/gdi/metafileplayback.h"
@@ -22,11 +23,7 @@ constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t kPlaceableHeaderSize = 22;
 constexpr std::uint32_t kEnhancedSignature = 0x464D4520;  // " EMF"
 
-std::int32_t Int32At(const std::string& data, std::size_t at) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(data[at + static_cast<std::size_t>(i)]);
-    return static_cast<std::int32_t>(v);
-}
+std::int32_t Int32At(const std::string& data, std::size_t at) { return le::At<std::int32_t>(data, at); }
 
 std::int16_t Int16At(const std::string& data, std::size_t at) {
     return static_cast<std::int16_t>(static_cast<unsigned char>(data[at]) | static_cast<unsigned char>(data[at + 1]) << 8);

@@ -15,6 +15,7 @@ public:
     // the source empty; there is no copy.
     UpdateArea(UpdateArea&& other) noexcept { Swap(other); }
     UpdateArea& operator=(UpdateArea&&) = delete;
+    ~UpdateArea() { Clear(); }
 
     bool Empty() const { return !region_ && !hasRect_; }
     // Adds a rectangle (its normal form when given inside out) or a region.

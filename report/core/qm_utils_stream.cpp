@@ -1,9 +1,9 @@
 // The stream primitives of the engine's records: little-endian numbers,
 // strings with a 16-bit byte count, string lists with a 32-bit byte count,
 // and fonts.
-#include <bit>
 #include <limits>
 
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
@@ -24,9 +24,7 @@ template <class T>
 T ReadLittleEndian(TStream* stream) {
     unsigned char bytes[sizeof(T)];
     stream->ReadBuffer(bytes, sizeof(T));
-    std::make_unsigned_t<T> value = 0;
-    for (std::size_t i = sizeof(T); i-- > 0;) value = static_cast<std::make_unsigned_t<T>>(value << 8 | bytes[i]);
-    return static_cast<T>(value);
+    return le::Load<T>(bytes);
 }
 
 // The writers serve both a stream and a record stream; a record stream
@@ -38,18 +36,9 @@ void Put(TQmRecordStream* record, const void* bytes, std::size_t count) { record
 
 template <class S, class T>
 void WriteLittleEndian(S* stream, T value) {
-    // On a little-endian machine the number's own bytes are its record.
-    if constexpr (std::endian::native == std::endian::little) {
-        Put(stream, &value, sizeof(T));
-    } else {
-        auto bits = static_cast<std::make_unsigned_t<T>>(value);
-        unsigned char bytes[sizeof(T)];
-        for (unsigned char& byte : bytes) {
-            byte = static_cast<unsigned char>(bits & 0xFF);
-            bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
-        }
-        Put(stream, bytes, sizeof(T));
-    }
+    unsigned char bytes[sizeof(T)];
+    le::Store(bytes, value);
+    Put(stream, bytes, sizeof(T));
 }
 
 template <class S>

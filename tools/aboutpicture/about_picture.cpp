@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/rtl/byteorder.h"
 #include "tools/form_binary_text.h"
 
 namespace serviora {
@@ -55,9 +56,6 @@ std::uint8_t PixelAt(int x, int y) {
     return static_cast<std::uint8_t>(shade < kGradientShades ? shade : kGradientShades - 1);
 }
 
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 
 }  // namespace
 
@@ -67,20 +65,20 @@ std::string AboutPictureBmp() {
     constexpr std::uint32_t imageSize = stride * kAboutPictureHeight;
     std::string out;
     out += "BM";
-    PutLittleEndian(out, pixelOffset + imageSize, 4);
-    PutLittleEndian(out, 0, 4);
-    PutLittleEndian(out, pixelOffset, 4);
-    PutLittleEndian(out, 40, 4);
-    PutLittleEndian(out, kAboutPictureWidth, 4);
-    PutLittleEndian(out, kAboutPictureHeight, 4);
-    PutLittleEndian(out, 1, 2);   // planes
-    PutLittleEndian(out, 4, 2);   // bits per pixel
-    PutLittleEndian(out, 0, 4);   // uncompressed
-    PutLittleEndian(out, imageSize, 4);
-    PutLittleEndian(out, 3780, 4);  // 96 pixels per inch
-    PutLittleEndian(out, 3780, 4);
-    PutLittleEndian(out, 16, 4);
-    PutLittleEndian(out, 0, 4);
+    le::Put32(out, pixelOffset + imageSize);
+    le::Put32(out, 0);
+    le::Put32(out, pixelOffset);
+    le::Put32(out, 40);
+    le::Put32(out, kAboutPictureWidth);
+    le::Put32(out, kAboutPictureHeight);
+    le::Put16(out, 1);   // planes
+    le::Put16(out, 4);   // bits per pixel
+    le::Put32(out, 0);   // uncompressed
+    le::Put32(out, imageSize);
+    le::Put32(out, 3780);  // 96 pixels per inch
+    le::Put32(out, 3780);
+    le::Put32(out, 16);
+    le::Put32(out, 0);
     for (const Bgr& c : kPalette) {
         out += static_cast<char>(c.b);
         out += static_cast<char>(c.g);

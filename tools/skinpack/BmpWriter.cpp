@@ -3,17 +3,9 @@
 
 #include <algorithm>
 
+#include "platform/rtl/byteorder.h"
+
 namespace {
-
-void Put16(std::vector<Byte>& out, unsigned value) {
-    out.push_back(static_cast<Byte>(value));
-    out.push_back(static_cast<Byte>(value >> 8));
-}
-
-void Put32(std::vector<Byte>& out, unsigned value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 }  // namespace
 
@@ -30,20 +22,20 @@ std::vector<Byte> WriteBmp24(const TArtImage& image) {
     std::vector<Byte> out;
     out.push_back('B');
     out.push_back('M');
-    Put32(out, kHeaders + dataBytes);
-    Put32(out, 0);
-    Put32(out, kHeaders);
-    Put32(out, 40);
-    Put32(out, static_cast<unsigned>(image.width));
-    Put32(out, static_cast<unsigned>(image.height));
-    Put16(out, 1);
-    Put16(out, 24);
-    Put32(out, 0);  // BI_RGB
-    Put32(out, dataBytes);
-    Put32(out, 2835);  // 72 dpi
-    Put32(out, 2835);
-    Put32(out, 0);
-    Put32(out, 0);
+    le::Put32(out, kHeaders + dataBytes);
+    le::Put32(out, 0);
+    le::Put32(out, kHeaders);
+    le::Put32(out, 40);
+    le::Put32(out, static_cast<unsigned>(image.width));
+    le::Put32(out, static_cast<unsigned>(image.height));
+    le::Put16(out, 1);
+    le::Put16(out, 24);
+    le::Put32(out, 0);  // BI_RGB
+    le::Put32(out, dataBytes);
+    le::Put32(out, 2835);  // 72 dpi
+    le::Put32(out, 2835);
+    le::Put32(out, 0);
+    le::Put32(out, 0);
     for (int y = image.height - 1; y >= 0; --y) {
         const std::size_t rowStart = out.size();
         for (int x = 0; x < image.width; ++x) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/rtl/byteorder.h"
 #include "tools/form_binary_text.h"
 
 namespace serviora {
@@ -197,9 +198,6 @@ const std::array<Drawing, kToolbarGlyphCount> kGlyphs = {
 // The operators window's toolbar, in the order of its buttons.
 const std::array<Drawing, kOperatorGlyphCount> kOperatorGlyphs = {NewOperator, DeleteOperator, SmallExit};
 
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 
 // A bottom-up BMP of side x side pixels: 24 bits per pixel, or 1 bit with a
 // black-and-white colour table; `row` gives each row's bytes, top first.
@@ -208,13 +206,13 @@ std::string Bmp(int side, int bits, const std::function<std::string(int)>& row) 
     const std::uint32_t palette = bits == 1 ? 8 : 0;
     const std::uint32_t offset = 14 + 40 + palette, size = std::uint32_t(stride * side);
     std::string out = "BM";
-    PutLittleEndian(out, offset + size, 4);
-    PutLittleEndian(out, 0, 4);
-    PutLittleEndian(out, offset, 4);
-    for (std::uint32_t v : {40u, std::uint32_t(side), std::uint32_t(side)}) PutLittleEndian(out, v, 4);
-    PutLittleEndian(out, 1, 2);
-    PutLittleEndian(out, std::uint32_t(bits), 2);
-    for (std::uint32_t v : {0u, size, 3780u, 3780u, palette / 4, 0u}) PutLittleEndian(out, v, 4);
+    le::Put32(out, offset + size);
+    le::Put32(out, 0);
+    le::Put32(out, offset);
+    for (std::uint32_t v : {40u, std::uint32_t(side), std::uint32_t(side)}) le::Put32(out, v);
+    le::Put16(out, 1);
+    le::Put16(out, std::uint32_t(bits));
+    for (std::uint32_t v : {0u, size, 3780u, 3780u, palette / 4, 0u}) le::Put32(out, v);
     if (bits == 1) out += std::string("\0\0\0\0\xFF\xFF\xFF\0", 8);
     for (int y = side - 1; y >= 0; --y) {
         std::string bytes = row(y);
@@ -250,12 +248,12 @@ template <std::size_t Count>
 std::string ImageListData(int size, const std::array<Drawing, Count>& drawings) {
     std::string out;
     for (std::uint32_t v : {1u, std::uint32_t(Count), std::uint32_t(size), std::uint32_t(size)})
-        PutLittleEndian(out, v, 4);
+        le::Put32(out, v);
     for (auto draw : drawings) {
         Glyph glyph(size);
         if (draw) draw(glyph);
         for (const std::string& bmp : {Picture(glyph), Mask(glyph)}) {
-            PutLittleEndian(out, std::uint32_t(bmp.size()), 4);
+            le::Put32(out, std::uint32_t(bmp.size()));
             out += bmp;
         }
     }
