@@ -2,7 +2,7 @@
 // streams of a 1,000-page report (80 text objects a page) compressed with
 // CompressStream at qmzcFastest against compress2 at level 1, and inflated
 // with DecompressStream against uncompress, on the same bytes in the same
-// run. Goals: compressing within 1.2 times, inflating within 2.5 times.
+// run. Goals: compressing within 1.1 times, inflating within 2.5 times.
 #include <zlib.h>
 
 #include <memory>
@@ -87,7 +87,7 @@ void Compress(benchmark::State& state) {
     state.counters["raw_bytes"] = double(raw);
     state.counters["platform_bytes"] = double(ours);
     state.counters["reference_bytes"] = double(theirs);
-    ReportGoal("compressing / compress2", ratio, Bound::AtMost, 1.2);
+    ReportGoal("compressing / compress2", ratio, Bound::AtMost, 1.1);
 }
 
 void Decompress(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // Skin package decoding beside zlib: the skin's art and description
 // repeated into a 5 MB block, packed once by our LZHUF encoder and once by
 // zlib at level 6, then each decoded back and timed in the same run. The
-// goal: LZHUF decoding within 3 times zlib's inflate on this payload.
+// goal: LZHUF decoding within 2.5 times zlib's inflate on this payload.
 // Then a 1280 x 800 form of 300 controls repainted whole, skinned with the
 // project's skin and unskinned, side by side: the skinned repaint within
 // 2 times the unskinned one.
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     const double ratio = lzhMs / zlibMs;
     std::printf("payload %zu bytes; LZHUF %zu bytes, zlib %zu bytes\n", payload.size(), lzh.size(), zlib.size());
     std::printf("decode: LZHUF %.2f ms, zlib inflate %.2f ms\n", lzhMs, zlibMs);
-    ReportGoal("LZHUF decoding / zlib inflate", ratio, Bound::AtMost, 3);
+    ReportGoal("LZHUF decoding / zlib inflate", ratio, Bound::AtMost, 2.5);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StartGuiPlatform(argc, argv);
     MeasureRepaint();

@@ -68,9 +68,17 @@ void TLZHTree::UpdateTree(int c) {
         const unsigned k = ++freq[node];
         if (k > freq[node + 1]) {
             // Keep the frequencies sorted: swap with the last node still
-            // below k (found by bisection, as the table is sorted and ends
-            // in the 0xFFFF sentinel).
-            const int l = static_cast<int>(std::lower_bound(freq.begin() + node + 2, freq.end(), k) - freq.begin()) - 1;
+            // below k. It mostly lies a few places on, so the search
+            // gallops out from the node and bisects only the last stride;
+            // the 0xFFFF sentinel ends every search.
+            const Word* f = freq.data();
+            int below = node + 1, above = 0;
+            for (int step = 1;; step *= 2) {
+                above = std::min(below + step, T);
+                if (f[above] >= k) break;
+                below = above;
+            }
+            const int l = static_cast<int>(std::lower_bound(f + below + 1, f + above, k) - f) - 1;
             freq[node] = freq[l];
             freq[l] = static_cast<Word>(k);
             const int i = son[node];

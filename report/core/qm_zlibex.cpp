@@ -208,11 +208,44 @@ Int64 TZDecompressionStream::Seek(Int64 offset, TSeekOrigin origin) {
     return static_cast<Int64>(z_->s.total_out);
 }
 
+namespace {
+
+// Packs bytes in memory into a stream in memory in one deflate call that
+// writes straight into the destination, first made as large as deflate can
+// need: no buffer between and no second copy.
+void DeflateInto(TCustomMemoryStream* source, TMemoryStream* destination, TZCompressionLevel level) {
+    z_stream s{};
+    Check<EZCompressionError>(deflateInit2(&s, ZLevel(level), Z_DEFLATED, WindowBits, MemoryLevel, Z_DEFAULT_STRATEGY));
+    struct EndDeflate {
+        z_stream* s;
+        ~EndDeflate() { deflateEnd(s); }
+    } end{&s};
+    const Int64 start = destination->Position(), size = destination->Size();
+    const uLong room = deflateBound(&s, static_cast<uLong>(source->Size()));
+    destination->SetSize(std::max(size, start + static_cast<Int64>(room)));
+    s.next_in = static_cast<Bytef*>(source->Memory());
+    s.avail_in = static_cast<uInt>(source->Size());
+    s.next_out = static_cast<Bytef*>(destination->Memory()) + start;
+    s.avail_out = static_cast<uInt>(room);
+    if (Check<EZCompressionError>(deflate(&s, Z_FINISH)) != Z_STREAM_END)
+        throw EZCompressionError(ZErrorText(Z_BUF_ERROR));
+    const Int64 written = start + static_cast<Int64>(s.total_out);
+    destination->SetSize(std::max(size, written));
+    destination->SetPosition(written);
+}
+
+}  // namespace
+
 void CompressStream(TStream* source, TStream* destination, TZCompressionLevel level) {
     source->SetPosition(0);
+    auto* memory = dynamic_cast<TCustomMemoryStream*>(source);
+    if (auto* target = dynamic_cast<TMemoryStream*>(destination); memory && target && memory->Size() <= INT32_MAX) {
+        DeflateInto(memory, target, level);
+        return;
+    }
     TZCompressionStream compressor(destination, level);
     // Pages live in memory: their bytes go to deflate without a copy.
-    if (auto* memory = dynamic_cast<TCustomMemoryStream*>(source)) {
+    if (memory) {
         compressor.WriteBuffer(memory->Memory(), static_cast<Integer>(memory->Size()));
     } else {
         Byte piece[DiscardPiece];
