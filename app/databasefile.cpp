@@ -7,7 +7,7 @@
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/privatefiles.h"
-#include "tools/createdb/create_database.h"
+#include "app/schema/create_database.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "platform/data/ado.h"
 #include "platform/rtl/codepage.h"
-#include "tools/createdb/create_database.h"
+#include "app/schema/create_database.h"
 
 namespace service_orders {
 

@@ -8,6 +8,20 @@
 # above can already name it. INCLUDES lists the project folders its files may
 # include from (its own folder always); an include from any other folder
 # stops the build.
+# serviora_layering(<target> <folders>...)
+# Before each build of <target>, checks that the files of the current folder
+# (and below) include project headers only from their own folder and the
+# folders named; any other include, a tool's among them, stops the build.
+function(serviora_layering name)
+  file(RELATIVE_PATH own ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE ";" "|" allowed "${own};${ARGN}")
+  add_custom_target(${name}_layering
+    COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_CURRENT_SOURCE_DIR} -DROOT=${PROJECT_SOURCE_DIR}
+            -DOWN=${own} "-DALLOWED=${allowed}" -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayering.cmake
+    VERBATIM)
+  add_dependencies(${name} ${name}_layering)
+endfunction()
+
 function(serviora_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_DIRS;INCLUDES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -20,13 +34,7 @@ function(serviora_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     if(ARG_INCLUDES)
-      file(RELATIVE_PATH own ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-      string(REPLACE ";" "|" allowed "${own};${ARG_INCLUDES}")
-      add_custom_target(${name}_layering
-        COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_CURRENT_SOURCE_DIR} -DROOT=${PROJECT_SOURCE_DIR}
-                -DOWN=${own} "-DALLOWED=${allowed}" -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayering.cmake
-        VERBATIM)
-      add_dependencies(${name} ${name}_layering)
+      serviora_layering(${name} ${ARG_INCLUDES})
     endif()
   else()
     add_library(${name} INTERFACE)

@@ -10,7 +10,7 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/streams.h"
 #include "platform/ui/testseams.h"
-#include "tools/createdb/create_database.h"
+#include "app/schema/create_database.h"
 
 void AppTest::SetUp() {
     SetAppFolder(dir_.path());

@@ -7,7 +7,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
 #include "support/temp_dir.h"
-#include "tools/createdb/create_database.h"
+#include "app/schema/create_database.h"
 
 namespace {
 

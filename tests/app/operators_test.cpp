@@ -10,7 +10,7 @@
 #include "app/statements.h"
 #include "platform/rtl/codepage.h"
 #include "support/temp_dir.h"
-#include "tools/createdb/create_database.h"
+#include "app/schema/create_database.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/ui/modalresponder.h"
 #include "received_phone.h"
 #include "support/temp_dir.h"
-#include "tools/createdb/create_database.h"
+#include "app/schema/create_database.h"
 
 class OrderDatabase : public ::testing::Test {
 protected:

@@ -11,7 +11,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/dialogs.h"
-#include "tools/createdb/create_database.h"
+#include "app/schema/create_database.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "support/ado_fixture.h"
 
 #include "platform/rtl/codepage.h"
-#include "tools/createdb/create_database.h"
+#include "app/schema/create_database.h"
 
 void AdoFixture::SetUp() {
     file_ = dir_.file("database.mdb");

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "tools/createdb/create_database.h"
+#include "app/schema/create_database.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

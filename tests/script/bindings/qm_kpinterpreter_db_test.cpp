@@ -15,7 +15,7 @@
 #include "script_host.h"
 #include "script_test_helpers.h"
 #include "support/temp_dir.h"
-#include "tools/createdb/create_database.h"
+#include "app/schema/create_database.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Creation of the application's empty database with SQLite's C API.
-#include "tools/createdb/create_database.h"
+#include "app/schema/create_database.h"
 
 #include <sqlite3.h>
 
