@@ -40,10 +40,17 @@ void ExportListToFile(TDataSet* list, TDBGridVyn* grid, TSaveDialog* dialog) {
     // The rows shown, not the cursor: a sort may leave it past the last row.
     if (!list->Active() || list->RecordCount() == 0) return;
     dialog->SetFileName("file1");
-    if (!dialog->Execute()) return;
-    const ExportFormat format = FormatOfFilter(dialog->FilterIndex());
-    AnsiString name = dialog->FileName();
-    if (UpperCase(LastCharacters(name, 3)) != UpperCase(format.extension)) name += AnsiString(".") + format.extension;
+    ExportFormat format;
+    AnsiString name;
+    // The dialog asked about the name it was given; a name completed with
+    // the extension is asked about here, and a no goes back to the dialog.
+    do {
+        if (!dialog->Execute()) return;
+        format = FormatOfFilter(dialog->FilterIndex());
+        name = dialog->FileName();
+        if (UpperCase(LastCharacters(name, 3)) == UpperCase(format.extension)) break;
+        name += AnsiString(".") + format.extension;
+    } while (!dialog->ConfirmReplace(name));
     ExportDBGridVynToFile(format.exporter, grid, name, true);
     Application->MessageBox("导出数据成功！", "提示", MB_ICONINFORMATION);
 }

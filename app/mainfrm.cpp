@@ -48,6 +48,7 @@ const char kDefaultShopName[] = "Kavendi手机店";
 bool CopiedOver(const AnsiString& from, const AnsiString& to) {
     try {
         BackupDatabaseFile(from, to);
+        KeepShopDataPrivate(to);
         return true;
     } catch (const Exception&) {
         return false;

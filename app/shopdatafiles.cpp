@@ -3,6 +3,7 @@
 
 #include "app/databasefile.h"
 #include "app/programfolder.h"
+#include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/privatefiles.h"
 
@@ -21,11 +22,19 @@ void MakeFolderPrivate(const AnsiString& folder) {
 }  // namespace
 
 void PrepareShopDataFiles() {
-    KeepNewFilesPrivate();
+    // An ini that does not exist yet is made now, empty and private, so that
+    // the first setting saved keeps that mode (a save keeps the file's own).
+    if (!FileExists(SettingsFileName())) WriteFileAtomically(SettingsFileName(), "");
     RemoveAbandonedRestoreFiles(DatabaseFileName());
     RemoveAbandonedTemporaryFiles(AppFolder());
     RemoveAbandonedTemporaryFiles(AppFolder() + "backup");
     MakeFolderPrivate(AppFolder() + "database");
     MakeFolderPrivate(AppFolder() + "backup");
     MakePrivate(SettingsFileName());
+}
+
+void KeepShopDataPrivate(const AnsiString& file) {
+    const AnsiString folder = ExpandFileName(ExtractFileDir(NormalizePathDelimiters(file)));
+    for (const char* own : {"database", "backup"})
+        if (folder == ExpandFileName(AppFolder() + own)) MakePrivate(file);
 }

@@ -2,10 +2,16 @@
 // and the settings hold customers' names and telephone numbers and the
 // operators' passwords, so they are kept from the machine's other users:
 // the database/ and backup/ folders are the owner's alone (0700), the files
-// in them and myini.ini too (0600), tightened when found open to others,
-// and whatever the program creates from now on is made so. What a run
-// killed midway left behind (a restore's staged copy, temporary files of
-// an interrupted save) is removed.
+// in them and myini.ini too (0600), tightened when found open to others.
+// What the clerk saves elsewhere (exports, PDF files, backups for someone
+// else) gets the user's own umask. What a run killed midway left behind (a
+// restore's staged copy, temporary files of an interrupted save) is
+// removed.
 #pragma once
 
+#include "platform/rtl/types.h"
+
 void PrepareShopDataFiles();
+// A file the program wrote: made the owner's alone when it lies in the
+// database/ or backup/ folder.
+void KeepShopDataPrivate(const AnsiString& file);

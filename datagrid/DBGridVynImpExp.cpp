@@ -2,16 +2,19 @@
 // points) and the text, CSV and XLS formats.
 #include "datagrid/DBGridVynImpExp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "datagrid/DBGridVynSelection.h"
 #include "datagrid/DBGridVynTitleTree.h"
 #include "platform/data/field.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/currency.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/unicodetext.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/sysutils.h"
-#include "platform/rtl/winnls.h"
 
 char ExportCsvSeparator = ';';
 
@@ -47,8 +50,14 @@ void TDBGridVynExport::PutBytes(const void* bytes, std::size_t count) {
 }
 
 void TDBGridVynExport::SaveToFile(const AnsiString& fileName, bool allRows) {
-    TFileStream file(fileName, fmCreate);
-    SaveToStream(&file, allRows);
+    CheckFits(allRows);
+    try {
+        TFileStream file(fileName, fmCreate);
+        SaveToStream(&file, allRows);
+    } catch (...) {
+        DeleteFile(fileName);
+        throw;
+    }
 }
 
 TDBGridVynSelectionType TDBGridVynExport::ExportKind(bool allRows) const {
@@ -60,9 +69,22 @@ TDBGridVynSelectionType TDBGridVynExport::ExportKind(bool allRows) const {
     return selection->Kind();
 }
 
+int TDBGridVynExport::ExportedRowCount(bool allRows) const {
+    int records = 0;
+    switch (ExportKind(allRows)) {
+        case gstNon: return 0;
+        case gstRectangle: return -1;
+        case gstRecordBookmarks: records = grid_->SelectedRows()->Count(); break;
+        case gstColumns:
+        case gstAll: records = grid_->DataLink()->DataSet()->RecordCount(); break;
+    }
+    return (grid_->Options().Contains(dgTitles) ? 1 : 0) + records + grid_->FooterRowCount();
+}
+
 void TDBGridVynExport::SaveToStream(TStream* stream, bool allRows) {
     const TDBGridVynSelectionType kind = ExportKind(allRows);
     if (kind == gstNon) return;
+    CheckFits(allRows);
     TBufferedWriteStream buffered(stream);
     stream_ = &buffered;
     TDataSet* dataSet = grid_->DataLink()->DataSet();
@@ -430,12 +452,25 @@ void TDBGridVynExportAsCSV::PutCellText(const AnsiString& text) {
 
 namespace {
 
-constexpr std::uint16_t kBof = 0x0809, kCodePage = 0x0042, kLabel = 0x0204, kNumber = 0x0203, kRk = 0x027E,
-                        kBlank = 0x0201, kEof = 0x000A;
+constexpr std::uint16_t kBof = 0x0809, kCodePage = 0x0042, kBoundSheet = 0x0085, kLabel = 0x0204, kNumber = 0x0203,
+                        kRk = 0x027E, kBlank = 0x0201, kEof = 0x000A;
+// BIFF8 substreams. Readers take an older version's sheet for one of
+// 16,384 rows and its labels for code-page bytes; BIFF8 numbers 65,536 rows
+// and holds labels as Unicode strings, so no name falls outside what the
+// file can say.
+constexpr std::uint16_t kBiff8 = 0x0600, kGlobals = 0x0005, kWorksheet = 0x0010, kUtf16CodePage = 1200;
+// The sheet's name as a BIFF8 short string: length, flags (8-bit
+// characters), characters.
+constexpr std::string_view kSheetName("\x06\x00Sheet1", 8);
 // The RK record holds a 30-bit integer.
 constexpr std::int64_t kRkMin = -(std::int64_t{1} << 29), kRkMax = (std::int64_t{1} << 29) - 1;
 // Rows are numbered in 16 bits.
 constexpr int kXlsRows = 65536;
+// A record holds at most 65,535 bytes: a label's place, XF, length and flags
+// take 9 of them.
+constexpr std::size_t kLabelBytes = 0xFFFF - 9;
+
+void RaiseTooManyRows() { throw EWriteError("XLS worksheets hold at most 65536 rows"); }
 
 }  // namespace
 
@@ -444,6 +479,10 @@ void TDBGridVynExportAsXLS::SaveToStream(TStream* stream, bool allRows) {
     Col = 0;
     records_.clear();
     TDBGridVynExport::SaveToStream(stream, allRows);
+}
+
+void TDBGridVynExportAsXLS::CheckFits(bool allRows) const {
+    if (ExportedRowCount(allRows) > kXlsRows) RaiseTooManyRows();
 }
 
 void TDBGridVynExportAsXLS::PutRecord(std::uint16_t type, std::initializer_list<std::uint16_t> words,
@@ -469,7 +508,7 @@ void TDBGridVynExportAsXLS::PutGatheredRecords() {
 void TDBGridVynExportAsXLS::PutCellRecord(std::uint16_t type, std::uint16_t xf, std::optional<std::uint16_t> word,
                                           std::string_view data) {
     // A row the format cannot number would overwrite the sheet's first rows.
-    if (Row >= kXlsRows) throw EWriteError("XLS worksheets hold at most 65536 rows");
+    if (Row >= kXlsRows) RaiseTooManyRows();
     const auto row = static_cast<std::uint16_t>(Row), col = static_cast<std::uint16_t>(Col);
     if (word)
         PutRecord(type, {row, col, xf, *word}, data);
@@ -484,13 +523,23 @@ void TDBGridVynExportAsXLS::PutCellRecord(std::uint16_t type, std::uint16_t xf, 
     }
 }
 
+void TDBGridVynExportAsXLS::PutBof(std::uint16_t substream) {
+    // Build and year of the first BIFF8 writers; no history flags; lowest
+    // version BIFF8.
+    PutRecord(kBof, {kBiff8, substream, 0x0DBB, 0x07CC, 0, 0, 0x0006, 0});
+}
+
 void TDBGridVynExportAsXLS::BeginExport() {
     columnCells_.clear();
     for (int i = 0; i < ExportedColumns()->Count(); ++i) columnCells_.push_back(ColumnCellsOf(ExportedColumns()->Items(i)));
-    PutRecord(kBof, {0x0000, 0x0010, 0x0000, 0x0000});
-    // Labels hold ANSI bytes: the code page lets a reader on any system
-    // decode them as they were written.
-    PutRecord(kCodePage, {static_cast<std::uint16_t>(GetACP())});
+    PutBof(kGlobals);
+    PutRecord(kCodePage, {kUtf16CodePage});
+    // The sheet's BOF follows this record and the globals' EOF.
+    const auto sheetAt = static_cast<std::uint32_t>(records_.size() + 4 + 6 + kSheetName.size() + 4);
+    PutRecord(kBoundSheet, {static_cast<std::uint16_t>(sheetAt), static_cast<std::uint16_t>(sheetAt >> 16), 0x0000},
+              kSheetName);
+    PutRecord(kEof, {});
+    PutBof(kWorksheet);
 }
 
 void TDBGridVynExportAsXLS::EndExport() {
@@ -499,8 +548,17 @@ void TDBGridVynExportAsXLS::EndExport() {
 }
 
 void TDBGridVynExportAsXLS::PutLabel(const AnsiString& text) {
-    const std::size_t length = std::min<std::size_t>(text.size(), 0xFFFF - 8);
-    PutCellRecord(kLabel, 0, static_cast<std::uint16_t>(length), std::string_view(text.data(), length));
+    WideString wide = AnsiToWide(text);
+    const bool narrow = std::all_of(wide.begin(), wide.end(), [](char16_t c) { return c < 0x100; });
+    const std::size_t width = narrow ? 1 : 2;
+    CutUtf16(wide, kLabelBytes / width);
+    std::string data(1, narrow ? '\0' : '\1');
+    data.reserve(1 + wide.size() * width);
+    for (char16_t c : wide) {
+        data += static_cast<char>(c & 0xFF);
+        if (!narrow) data += static_cast<char>(c >> 8);
+    }
+    PutCellRecord(kLabel, 0, static_cast<std::uint16_t>(wide.size()), data);
 }
 
 void TDBGridVynExportAsXLS::PutNumber(double value) {

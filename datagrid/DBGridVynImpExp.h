@@ -55,14 +55,21 @@ public:
     // All rows, or the grid's selection; nothing for an empty selection.
     // The stream is written from its position.
     virtual void SaveToStream(TStream* stream, bool allRows);
-    // Creates (or overwrites) the file; it is closed also on failure.
+    // Creates (or overwrites) the file; on failure it is closed and removed,
+    // so that no half file looks like an export.
     virtual void SaveToFile(const AnsiString& fileName, bool allRows);
+    // Raises, before anything is written, when the format cannot hold what
+    // the run would export.
+    virtual void CheckFits(bool) const {}
 
 protected:
     void SetStream(TStream* stream) { stream_ = stream; }
     // What a run exports: everything with allRows, else the selection's
     // kind; a rectangle without both corners is no selection.
     TDBGridVynSelectionType ExportKind(bool allRows) const;
+    // The rows a run writes (titles, records, footers) where known before
+    // the walk; -1 for a rectangle, whose records are counted by walking.
+    int ExportedRowCount(bool allRows) const;
     // Writes the bytes of a text.
     void Put(const AnsiString& text);
     void PutLine(const AnsiString& text) { Put(text + "\r\n"); }
@@ -168,6 +175,8 @@ public:
     void PutFooterCell(int colIndex, int footerRow, const AnsiString& text, TAlignment alignment, TColor background,
                        TFont* font, TColumnVyn* column) override;
     void SaveToStream(TStream* stream, bool allRows) override;
+    // More than 65,536 rows are refused.
+    void CheckFits(bool allRows) const override;
     bool ReadsCellLook() const override { return false; }
     bool ReadsCellText(TColumnVyn* column) const override;
 
@@ -184,6 +193,8 @@ private:
     // number.
     void PutCellRecord(std::uint16_t type, std::uint16_t xf, std::optional<std::uint16_t> word,
                        std::string_view data = {});
+    // The beginning of a substream: the workbook's globals or the sheet.
+    void PutBof(std::uint16_t substream);
     void PutLabel(const AnsiString& text);
     void PutNumber(double value);
     void PutBlank();

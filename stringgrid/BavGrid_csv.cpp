@@ -1,10 +1,16 @@
-// Delimited text files loaded into the grid: the delimiter guessed from the
-// first two lines, quoted fields, encoded line breaks, and rows grown in
-// steps so that large files do not resize the grid per line.
+// Delimited text files loaded into the grid: UTF-8 recognised, the
+// delimiter guessed from the first two lines, quoted fields (line breaks in
+// them kept), encoded line breaks, and rows grown in steps so that large
+// files do not resize the grid per record.
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/codepage.h"
-#include "platform/rtl/textfile.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/unicodetext.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavUtil.h"
@@ -39,14 +45,6 @@ char GuessDelimiter(const AnsiString& line1, const AnsiString& line2) {
     return delimiter;
 }
 
-// Offset of the character `ch` at or after `from`, stepping by whole
-// characters so that trail bytes never match.
-std::size_t FindChar(const AnsiString& s, char ch, std::size_t from) {
-    for (std::size_t i = from; i < s.size(); i += AnsiCharSize(s, i))
-        if (s[i] == ch) return i;
-    return AnsiString::npos;
-}
-
 AnsiString TildesToLineBreaks(const AnsiString& s) {
     AnsiString out;
     for (std::size_t i = 0; i < s.size();) {
@@ -60,14 +58,85 @@ AnsiString TildesToLineBreaks(const AnsiString& s) {
     return out;
 }
 
-int CountLines(TextFile& file) {
-    int lines = 0;
-    AnsiString line;
-    while (!Eof(file)) {
-        ReadLn(file, line);
-        ++lines;
+// The file's text in the program's code page: UTF-8 (with a byte-order
+// mark, or well-formed with characters past ASCII, as other programs write
+// it) is converted; anything else is taken as written.
+AnsiString FileText(std::string bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) return Utf8ToAnsi(std::string_view(bytes).substr(3));
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && IsValidUtf8(bytes) ? Utf8ToAnsi(bytes) : bytes;
+}
+
+// The first two lines, for the delimiter guess.
+std::pair<AnsiString, AnsiString> FirstTwoLines(const AnsiString& text) {
+    const auto lineAt = [&](std::size_t& at) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        AnsiString line = text.substr(at, end - at);
+        at = end;
+        if (at < text.size() && text[at] == '\r') ++at;
+        if (at < text.size() && text[at] == '\n') ++at;
+        return line;
+    };
+    std::size_t at = 0;
+    AnsiString first = lineAt(at);
+    return {std::move(first), lineAt(at)};
+}
+
+// The records of the text, each a list of fields. A field that begins with
+// a double quote runs to its closing quote (a doubled one stands for
+// itself), line breaks included, and goes on with what follows up to the
+// delimiter. Other fields run to the delimiter or the line's end, doubled
+// quotes made single. Without a delimiter a line is one field. Steps by
+// whole characters, so that a trail byte is never taken for a delimiter.
+std::vector<std::vector<AnsiString>> ReadRecords(const AnsiString& text, char delimiter) {
+    std::vector<std::vector<AnsiString>> records;
+    const std::size_t n = text.size();
+    const auto endsField = [&](std::size_t at) {
+        return text[at] == '\r' || text[at] == '\n' || (delimiter != '\0' && text[at] == delimiter);
+    };
+    std::size_t at = 0;
+    while (at < n) {
+        std::vector<AnsiString>& fields = records.emplace_back();
+        for (;;) {
+            AnsiString field;
+            if (at < n && text[at] == '"') {
+                for (++at; at < n;) {
+                    if (text[at] == '"') {
+                        if (at + 1 < n && text[at + 1] == '"') {
+                            field += '"';
+                            at += 2;
+                            continue;
+                        }
+                        ++at;
+                        break;
+                    }
+                    const std::size_t size = AnsiCharSize(text, at);
+                    field.append(text, at, size);
+                    at += size;
+                }
+                // Text after the closing quote stays with the field, as
+                // other programs read it.
+                const std::size_t after = at;
+                while (at < n && !endsField(at)) at += AnsiCharSize(text, at);
+                field.append(text, after, at - after);
+            } else {
+                const std::size_t start = at;
+                while (at < n && !endsField(at)) at += AnsiCharSize(text, at);
+                field = RemoveDoubledChar('"', text.substr(start, at - start));
+            }
+            fields.push_back(std::move(field));
+            if (at < n && delimiter != '\0' && text[at] == delimiter) {
+                ++at;
+                continue;
+            }
+            break;
+        }
+        // A line ending with the delimiter has no field after it.
+        if (fields.size() > 1 && fields.back().empty() && text[at - 1] == delimiter) fields.pop_back();
+        if (at < n && text[at] == '\r') ++at;
+        if (at < n && text[at] == '\n') ++at;
     }
-    return lines;
+    return records;
 }
 
 }  // namespace
@@ -75,83 +144,48 @@ int CountLines(TextFile& file) {
 void TBavStringGrid::LoadCSVFile(const AnsiString& fileName) {
     const int firstCol = saveFixedCells_ ? 0 : FixedCols();
     const int firstRow = saveFixedCells_ ? 0 : FixedRows();
-    TextFile file;
-    AssignFile(file, fileName);
-    Reset(file);
-    if (IOResult() != 0) throw EBavGridError("Cannot open file " + fileName);
+    std::string bytes;
+    if (!ReadFileBytes(fileName, bytes)) throw EBavGridError("Cannot open file " + fileName);
+    AnsiString text = FileText(std::move(bytes));
+    if (oemConvert_) OemToAnsiString(text);
 
-    const char givenDelimiter = csvDelimiter_;
-    char delimiter = givenDelimiter;
-    AnsiString line;
+    char delimiter = csvDelimiter_;
     if (delimiter == '\0') {
-        AnsiString line1, line2;
-        if (!Eof(file)) ReadLn(file, line1);
-        if (!Eof(file)) ReadLn(file, line2);
+        const auto [line1, line2] = FirstTwoLines(text);
         delimiter = GuessDelimiter(line1, line2);
     }
-    int lineCount = 0;
-    if (onFileProgress_) {
-        Reset(file);
-        lineCount = CountLines(file) - (loadFirstLine_ ? 0 : 1);
-        SetRowCount(firstRow + lineCount + FixedFooters());
-    }
-    Reset(file);
-    if (!loadFirstLine_ && !Eof(file)) ReadLn(file, line);
+    std::vector<std::vector<AnsiString>> records = ReadRecords(text, delimiter);
+    text.clear();
+    const std::size_t skipped = !loadFirstLine_ && !records.empty() ? 1 : 0;
+    const int recordCount = int(records.size() - skipped);
+    if (onFileProgress_) SetRowCount(firstRow + recordCount + FixedFooters());
 
-    auto store = [&](int col, int row, AnsiString field) {
-        if (tildeLineBreaks_)
-            field = TildesToLineBreaks(field);
-        else
-            RestoreLineBreaks(field);
-        LoadCellText(col, row, field);
-        if (ColCount() < col + 1) SetColCount(col + 1);
-    };
-    int row = firstRow, linesDone = 0, lastProgress = -1;
-    while (!Eof(file)) {
-        ReadLn(file, line);
-        if (oemConvert_) OemToAnsiString(line);
+    int row = firstRow, recordsDone = 0, lastProgress = -1;
+    for (std::size_t r = skipped; r < records.size(); ++r) {
         if (row >= RowCount() - FixedFooters()) SetRowCount(row + kRowGrowth);
         int col = firstCol;
-        std::size_t pos = 0;
-        for (std::size_t next; delimiter != '\0' && (next = FindChar(line, delimiter, pos)) != AnsiString::npos;
-             ++col) {
-            AnsiString field;
-            if (line[pos] == '"') {
-                const AnsiString quoted = line.substr(pos + 1);
-                int closing = 0;
-                FindClosingQuote('"', quoted, closing);
-                if (closing > 0) {
-                    field = RemoveDoubledChar('"', quoted.substr(0, std::size_t(closing) - 1));
-                    pos += 1 + std::size_t(closing);
-                } else {
-                    ++pos;
-                }
-                next = FindChar(line, delimiter, pos);
-                pos = next == AnsiString::npos ? pos : next + 1;
-            } else {
-                field = RemoveDoubledChar('"', line.substr(pos, next - pos));
-                pos = next + 1;
-            }
-            store(col, row, field);
+        for (AnsiString& field : records[r]) {
+            if (tildeLineBreaks_)
+                field = TildesToLineBreaks(field);
+            else
+                RestoreLineBreaks(field);
+            LoadCellText(col, row, std::move(field));
+            if (ColCount() < col + 1) SetColCount(col + 1);
+            ++col;
         }
-        AnsiString rest = line.substr(std::min(pos, line.size()));
-        if (!rest.empty()) {
-            if (rest.front() == '"') rest.erase(0, 1);
-            if (!rest.empty() && rest.back() == '"') rest.pop_back();
-            store(col, row, RemoveDoubledChar('"', rest));
-        }
+        // The row is the record's: cells it has no field for lose what they held.
+        for (; col < ColCount(); ++col) LoadCellText(col, row, AnsiString());
+        records[r] = {};
         ++row;
-        ++linesDone;
+        ++recordsDone;
         if (onFileProgress_) {
-            const int progress = int(std::lround(double(linesDone) / std::max(1, lineCount) * 100));
+            const int progress = int(std::lround(double(recordsDone) / std::max(1, recordCount) * 100));
             if (progress != lastProgress) onFileProgress_(this, progress);
             lastProgress = progress;
         }
     }
-    CloseFile(file);
     SetRowCount(row + FixedFooters());
     if (floatingFooter_->Visible()) ClearRow(RowCount() - 1);
-    csvDelimiter_ = givenDelimiter;
     CellsChanged(TRect(0, 0, ColCount(), RowCount()));
     AllCellsChanged();
 }

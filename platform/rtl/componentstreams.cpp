@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "platform/rtl/byteorder.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/reader.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/unicodetext.h"
 #include "platform/rtl/writer.h"
 
 namespace {
@@ -108,6 +110,8 @@ TStreamOriginalFormat TestStreamFormat(TStream* stream) {
 
 void ObjectTextToResource(TStream* input, TStream* output) {
     const std::string text = ReadBytes(input, input->Size() - input->Position());
-    const TFormObject description = ParseFormText(text);
+    // A form file saved on a Chinese system holds its quoted texts in the
+    // ANSI code page: bytes that are no UTF-8 are read as such.
+    const TFormObject description = ParseFormText(IsValidUtf8(text) ? text : AnsiToUtf8(text));
     WriteResource(output, description.className, FormatFormBinary(description));
 }

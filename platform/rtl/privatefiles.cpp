@@ -1,11 +1,9 @@
-// Private files through permissions and the umask.
+// Private files through permissions.
 #include "platform/rtl/privatefiles.h"
 
 #include <sys/stat.h>
 
 #include "platform/rtl/filepaths.h"
-
-void KeepNewFilesPrivate() { ::umask(077); }
 
 bool MakePrivate(const AnsiString& name) {
     const std::string osName = OsFileName(name);

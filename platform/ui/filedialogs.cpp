@@ -107,12 +107,15 @@ bool TOpenDialog::Acceptable(const std::vector<AnsiString>& names) {
                        MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
-        if (Saving() && options_.Contains(ofOverwritePrompt) && FileExists(name) &&
-            MessageBox(0, (name + " 已存在。\n要替换它吗？").c_str(), (title_.empty() ? DefaultTitle() : title_).c_str(),
-                       MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-            return false;
+        if (Saving() && !ConfirmReplace(name)) return false;
     }
     return true;
+}
+
+bool TOpenDialog::ConfirmReplace(const AnsiString& name) {
+    return !options_.Contains(ofOverwritePrompt) || !FileExists(name) ||
+           MessageBox(0, (name + " 已存在。\n要替换它吗？").c_str(), (title_.empty() ? DefaultTitle() : title_).c_str(),
+                      MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 bool TOpenDialog::Execute() {

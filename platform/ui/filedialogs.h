@@ -47,6 +47,11 @@ public:
 
     // Answers whether a file was chosen (FileName, Files and FilterIndex set).
     bool Execute() override;
+    // Where ofOverwritePrompt is set and `name` exists, asks as the dialog
+    // does for a name chosen in it whether to replace the file; true when
+    // there is nothing to ask or the answer is yes. For a name the caller
+    // completes after the dialog.
+    bool ConfirmReplace(const AnsiString& name);
 
     const AnsiString& FileName() const { return fileName_; }
     void SetFileName(const AnsiString& v) { fileName_ = v; }

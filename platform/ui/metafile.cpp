@@ -182,7 +182,7 @@ void TMetafile::SaveToClipboardFormat(Word& format, THandle& data, HPALETTE& pal
     picture.mm = MM_ANISOTROPIC;
     picture.xExt = MMWidth();
     picture.yExt = MMHeight();
-    const std::string bits = data_.substr(kPlaceableHeaderSize);
+    const std::string bits = WindowsMetafileBits();
     picture.hMF = SetMetaFileBitsEx(UINT(bits.size()), reinterpret_cast<const BYTE*>(bits.data()));
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof picture);
     std::memcpy(GlobalLock(block), &picture, sizeof picture);
@@ -228,6 +228,10 @@ void TMetafile::Draw(TCanvas* canvas, const TRect& rect) {
     }
     const RECT bounds{Int16At(data_, 6), Int16At(data_, 8), Int16At(data_, 10), Int16At(data_, 12)};
     PlayPlacedWindowsMetafile(dc, std::string_view(data_).substr(kPlaceableHeaderSize), bounds, rect);
+}
+
+std::string TMetafile::WindowsMetafileBits() const {
+    return enhanced_ || data_.size() < kPlaceableHeaderSize ? std::string() : data_.substr(kPlaceableHeaderSize);
 }
 
 std::string PlaceableMetafileOf(const std::string& bits, int width, int height) {

@@ -47,6 +47,9 @@ public:
     // EInvalidGraphic for data that is neither kind.
     void LoadFromStream(TStream* stream) override;
     void SaveToStream(TStream* stream) override;
+    // The records of a Windows metafile without its placeable header, as a
+    // metafile picture (CF_METAFILEPICT) holds them; "" for an enhanced one.
+    std::string WindowsMetafileBits() const;
     // CF_ENHMETAFILE (an enhanced metafile handle) and CF_METAFILEPICT (a
     // global block with the picture's extent and a metafile handle); the
     // clipboard's data stays the clipboard's. EInvalidGraphic otherwise.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/filepaths.h"
+
 namespace {
 
 constexpr HMODULE firstSharedObject = 0x18000001;
@@ -51,7 +53,7 @@ std::vector<std::string> NameForms(const std::string& name) {
 HMODULE LoadSharedObject(const char* name) {
     if (!name || !*name) return 0;
     void* handle = nullptr;
-    for (const std::string& form : NameForms(name))
+    for (const std::string& form : NameForms(OsFileName(name)))
         if ((handle = dlopen(form.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
     if (!handle) return 0;
     SharedObjects& table = Table();

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/gdi/sysparams.h"
+#include "platform/rtl/unicodetext.h"
 #include "platform/rtl/storage.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/metafile.h"
@@ -438,6 +439,8 @@ void TbuzExcelWriter::WriteXFs(TStream& stream) {
     for (const XF& xf : cellXFs) WriteRecord(stream, 0x00E0, Body().Raw(xf.data(), xf.size()));
 }
 
+constexpr std::size_t kCellCharacters = 32767;
+
 // One entry per text range with text, equal texts not merged. Records hold
 // at most 8224 bytes of data; a string split over two records goes on
 // with its option byte again. Every eighth entry is a bucket of EXTSST.
@@ -466,6 +469,10 @@ void TbuzExcelWriter::WriteStrings(TStream& stream) {
         if (entry++ % 8 == 0)
             buckets.U32(std::uint32_t(stream.Position() + Int64(sst.Size()))).U16(unsigned(sst.Size())).U16(0);
         ToUtf16(VarToStr(range->Value), text);
+        // A cell holds at most 32,767 characters; past them the string's
+        // count could not say its length, and a reader would take the rest
+        // for the strings after it.
+        CutUtf16(text, kCellCharacters);
         sst.U16(unsigned(text.size())).U8(1);
         std::size_t done = 0;
         for (;;) {
@@ -682,8 +689,11 @@ std::pair<Integer, Integer> ScaledCorner(Integer nearCell, Integer nearOffset, i
     return {cell, MulDiv(rest + s, units, s)};
 }
 
-// The picture as the platform saves a metafile canvas it was drawn on.
-std::string MetafileOf(TPicture& picture) {
+// The picture as a metafile picture: the mapping mode and the extent in
+// hundredths of a millimetre (16 bits each, and a zero handle), then the
+// Windows metafile a metafile canvas makes of it. Spreadsheet programs take
+// these bytes, not a placeable metafile.
+std::string MetafilePictureOf(TPicture& picture) {
     TMetafile metafile;
     metafile.SetWidth(picture.Width());
     metafile.SetHeight(picture.Height());
@@ -692,9 +702,10 @@ std::string MetafileOf(TPicture& picture) {
         canvas.SetCopyMode(cmSrcCopy);
         if (picture.Graphic()) canvas.Draw(0, 0, picture.Graphic());
     }
-    TMemoryStream stream;
-    metafile.SaveToStream(&stream);
-    return std::string(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size()));
+    const auto extent = [](int value) { return unsigned(std::clamp(value, 0, 0x7FFF)); };
+    Body header;
+    header.U16(MM_ANISOTROPIC).U16(extent(metafile.MMWidth())).U16(extent(metafile.MMHeight())).U16(0);
+    return std::string(header.View()) + metafile.WindowsMetafileBits();
 }
 
 }  // namespace
@@ -727,7 +738,7 @@ void TbuzExcelWriter::WritePictures(TStream& stream, TbuzXLSWorksheet* sheet) {
         obj.U8(unsigned(colours.border)).U8(image.BorderLineStyle).U8(image.BorderWeight).U8(0);
         obj.U16(0).U16(2).Zeros(14);
         WriteRecord(stream, 0x005D, obj);
-        const std::string metafile = MetafileOf(*image.Picture);
+        const std::string metafile = MetafilePictureOf(*image.Picture);
         Body imdata;
         imdata.U16(2).U16(1).U32(std::uint32_t(metafile.size())).Raw(metafile.data(), metafile.size());
         WriteRecord(stream, 0x007F, imdata);

@@ -40,6 +40,9 @@ public:
         Line(kDoctype);
         Open("HTML");
         Open("HEAD");
+        // The text is the program's GB18030: said, so that a browser or a
+        // spreadsheet program in any locale reads it as such.
+        Line("<META http-equiv=\"Content-Type\" content=\"text/html; charset=gb18030\">", 1);
         Open("TITLE", 1);
         Line(HTMLEncode(title), 2);
         Close("TITLE", 1);

@@ -140,6 +140,14 @@ Word TQmXLSExport::ShowModal() {
 void TQmXLSExport::OnBeginDoc() {
     auto pages = std::make_unique<TStringList>();
     ParseExportPages(exportPages_, PageCount, Report ? Report->EndPages()->CurPageNo : 1, pages.get());
+    // A list naming none of the report's pages would make a workbook with
+    // no sheet, which no reader opens.
+    bool namesAPage = pages->Count() == 0;
+    for (int i = 0; i < pages->Count() && !namesAPage; ++i) {
+        const int page = StrToIntDef(pages->Strings(i), 0);
+        namesAPage = page >= 1 && page <= PageCount;
+    }
+    if (!namesAPage) throw EQmExportError("Page Number Setting Error! \"" + exportPages_ + "\"");
     if (Report) Report->SetTerminated(false);
     SavedAfterExport = std::move(OnAfterExport);
     OnAfterExport = [this](const AnsiString& fileName) { AfterExport(fileName); };

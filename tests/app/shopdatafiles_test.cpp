@@ -10,6 +10,7 @@
 #include "app_fixture.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/streams.h"
 #include "platform/ui/dialogs.h"
 #include "app/schema/create_database.h"
 
@@ -74,6 +75,24 @@ TEST_F(ShopDataFilesTest, AStartTightensTheFilesAndBackupsAndRestoresStayPrivate
     ::chmod(dir_.file("backup/2026-12-01.bak").c_str(), 0644);  // a backup brought from elsewhere
     ASSERT_TRUE(RestoreDatabaseFile(*dm_->ADOConnection1, dir_.file("backup/2026-12-01.bak")));
     EXPECT_EQ(Mode("database/database.mdb"), 0600u) << "after a restore";
+}
+
+// The shop's data stays private without a process-wide umask: a settings
+// file made at the start is the owner's alone, while a backup the clerk
+// saves in another folder (a shared one, a USB stick) gets the user's
+// umask, as any file saved for someone else does.
+TEST_F(ShopDataFilesTest, WhatTheClerkSavesElsewhereGetsTheUsersUmask) {
+    DeleteFile(dir_.file("myini.ini"));
+    StartMainWindow();
+    EXPECT_EQ(Mode("myini.ini"), 0600u) << "made at the start";
+    ASSERT_TRUE(ForceDirectories(dir_.file("shared")));
+    PushModalAnswer({1, dir_.file("shared/weekend")});
+    PushModalAnswer({IDOK, ""});
+    main_->N3->Click();
+    EXPECT_EQ(Mode("shared/weekend.bak"), 0644u);
+    EXPECT_EQ(Mode("shared"), 0755u);
+    SaveBytesToFile(dir_.file("shared/list.xls"), "x");
+    EXPECT_EQ(Mode("shared/list.xls"), 0644u) << "an export";
 }
 
 }  // namespace

@@ -142,6 +142,8 @@ TEST_F(VoucherTest, ASavedReceptionPreviewsPrintsAndExportsItsVoucher) {
     const AnsiString text = Utf8ToAnsi(CommandOutput("pdftotext -layout '" + pdf + "' -"));
     EXPECT_NE(text.find("861234567890123"), AnsiString::npos) << text;
     EXPECT_NE(text.find("华为"), AnsiString::npos);
+    // 见 shares its glyph with a radical: found as it was printed.
+    EXPECT_NE(text.find("处理意见"), AnsiString::npos) << text;
     EXPECT_TRUE(ListImages(pdf).empty()) << "text and lines, no page image";
     std::ifstream bytes(pdf, std::ios::binary | std::ios::ate);
     EXPECT_LT(static_cast<long>(bytes.tellg()), 100000);

@@ -9,6 +9,7 @@
 #include "grid_probe.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/typinfo.h"
 #include "platform/ui/modalresponder.h"
 #include "platform/ui/dialogs.h"
@@ -44,6 +45,16 @@ protected:
         main_->VxToolButton12->Click();
         ProcessMessages();
         return OnlyChild<Txiangxijilu>();
+    }
+
+    // The window listing every order (all states, any date).
+    Txiangxijilu* OpenAll() {
+        Txiangxijilu* window = Open();
+        if (!window) return nullptr;
+        Choose(window->RadioGroup1, 5);
+        Choose(window->RadioGroup2, 4);
+        Click(window->BitBtn2);
+        return window;
     }
 
     // The numbers listed, in number order.
@@ -117,11 +128,8 @@ TEST_F(HistoryTest, TheImeiSearchRunsAtEveryKeystrokeWhateverTheChoices) {
 // the name has it; an empty list asks nothing; Cancel writes nothing; a
 // folder that does not exist shows the error and no success.
 TEST_F(HistoryTest, TheListIsExportedInEachFormat) {
-    Txiangxijilu* window = Open();
+    Txiangxijilu* window = OpenAll();
     ASSERT_NE(window, nullptr);
-    Choose(window->RadioGroup1, 5);
-    Choose(window->RadioGroup2, 4);
-    Click(window->BitBtn2);
     ASSERT_EQ(Listed(), "123456");
     TempDir dir;
     const char* extensions[] = {"txt", "csv", "htm", "rtf", "xls"};
@@ -176,6 +184,38 @@ TEST_F(HistoryTest, TheListIsExportedInEachFormat) {
     ResetModalResponder();
     Click(window->BitBtn6);
     EXPECT_TRUE(ModalQuestions().empty()) << "an empty list asks nothing";
+    ResetModalResponder();
+}
+
+// A name typed without its extension names the file the export writes: it
+// is asked about as the dialog asks about a full name, a no goes back to the
+// dialog and leaves the file, a yes replaces it.
+TEST_F(HistoryTest, AnExportOverAFileNamedWithoutItsExtensionAsksFirst) {
+    Txiangxijilu* window = OpenAll();
+    ASSERT_NE(window, nullptr);
+    TempDir dir;
+    const AnsiString file = dir.file("本周历史.xls");
+    SaveBytesToFile(file, "last month");
+    ResetModalResponder();
+    PushModalAnswer({5, dir.file("本周历史")});
+    PushModalAnswer({IDNO, ""});
+    PushModalAnswer({0, ""});  // the dialog again: cancelled
+    Click(window->BitBtn6);
+    ASSERT_EQ(ModalQuestions().size(), 3u);
+    EXPECT_EQ(ModalQuestions()[1].text, file + " 已存在。\n要替换它吗？");
+    std::string kept;
+    ASSERT_TRUE(ReadFileBytes(file, kept));
+    EXPECT_EQ(kept, "last month");
+
+    ResetModalResponder();
+    PushModalAnswer({5, dir.file("本周历史")});
+    PushModalAnswer({IDYES, ""});
+    PushModalAnswer({IDOK, ""});
+    Click(window->BitBtn6);
+    ASSERT_EQ(ModalQuestions().size(), 3u);
+    EXPECT_EQ(ModalQuestions()[2].text, "导出数据成功！");
+    ASSERT_TRUE(ReadFileBytes(file, kept));
+    EXPECT_NE(kept, "last month");
     ResetModalResponder();
 }
 

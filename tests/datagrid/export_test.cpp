@@ -39,6 +39,10 @@ std::vector<XlsRecord> XlsRecords(const std::string& bytes) {
     return records;
 }
 
+// The records before the sheet's first cell: the globals' BOF, CODEPAGE,
+// BOUNDSHEET and EOF, and the sheet's BOF.
+constexpr std::size_t kXlsFirstCell = 5;
+
 // The golden grid: three records of an integer, a currency, a yes/no, a
 // date, an empty column and texts with a trail byte 0x5C, a double quote,
 // "&<>" and "\{}"; titles and one footer row.
@@ -136,8 +140,8 @@ TEST_F(ExportTest, WithoutTitlesNoFormatWritesATitleRow) {
     // Title cells are the ones without a background.
     EXPECT_EQ(Export(TDBGridVynExportAsHTML::StaticClass()).find("ALIGN=\"LEFT\"><FONT"), std::string::npos);
     const std::vector<XlsRecord> records = XlsRecords(Export(TDBGridVynExportAsXLS::StaticClass()));
-    EXPECT_EQ(records[2].type, 0x027E);
-    EXPECT_EQ(records[2].Word(0), 0);
+    EXPECT_EQ(records[kXlsFirstCell].type, 0x027E);
+    EXPECT_EQ(records[kXlsFirstCell].Word(0), 0);
 }
 
 TEST_F(ExportTest, TwoRecordsAsText) {
@@ -156,22 +160,29 @@ TEST_F(ExportTest, TwoRecordsAsText) {
 
 TEST_F(ExportTest, XlsCellsFillTheSheetRowByRow) {
     const std::vector<XlsRecord> records = XlsRecords(Export(TDBGridVynExportAsXLS::StaticClass()));
-    ASSERT_EQ(records.size(), 3u + 5 * 6);
+    ASSERT_EQ(records.size(), kXlsFirstCell + 1 + 5 * 6);
+    // The workbook's globals: BIFF8, Unicode texts, one sheet starting at
+    // its own BOF.
     EXPECT_EQ(records.front().type, 0x0809);
-    // The labels' code page, so that other readers decode the Chinese texts.
+    EXPECT_EQ(records.front().Word(0), 0x0600);
+    EXPECT_EQ(records.front().Word(2), 0x0005);
     EXPECT_EQ(records[1].type, 0x0042);
-    EXPECT_EQ(records[1].Word(0), 936);
+    EXPECT_EQ(records[1].Word(0), 1200);
+    EXPECT_EQ(records[2].type, 0x0085);
+    EXPECT_EQ(records[2].Word(0), 20 + 6 + 18 + 4);
+    EXPECT_EQ(records[4].type, 0x0809);
+    EXPECT_EQ(records[4].Word(2), 0x0010);
     EXPECT_EQ(records.back().type, 0x000A);
-    for (std::size_t i = 2; i + 1 < records.size(); ++i) {
-        EXPECT_EQ(records[i].Word(0), static_cast<int>((i - 2) / 6));
-        EXPECT_EQ(records[i].Word(2), static_cast<int>((i - 2) % 6));
+    for (std::size_t i = kXlsFirstCell; i + 1 < records.size(); ++i) {
+        EXPECT_EQ(records[i].Word(0), static_cast<int>((i - kXlsFirstCell) / 6));
+        EXPECT_EQ(records[i].Word(2), static_cast<int>((i - kXlsFirstCell) % 6));
     }
     // 7 as RK: 7 * 4 + 2.
-    EXPECT_EQ(records[8].type, 0x027E);
-    EXPECT_EQ(records[8].Word(6), 30);
+    EXPECT_EQ(records[kXlsFirstCell + 6].type, 0x027E);
+    EXPECT_EQ(records[kXlsFirstCell + 6].Word(6), 30);
     // The empty column: BLANK with XF 0x17.
-    EXPECT_EQ(records[12].type, 0x0201);
-    EXPECT_EQ(records[12].Word(4), 0x17);
+    EXPECT_EQ(records[kXlsFirstCell + 10].type, 0x0201);
+    EXPECT_EQ(records[kXlsFirstCell + 10].Word(4), 0x17);
 }
 
 TEST_F(ExportTest, XlsIntegersOutsideRkAndBytesFields) {
@@ -188,11 +199,11 @@ TEST_F(ExportTest, XlsIntegersOutsideRkAndBytesFields) {
     grid_->SetFooterRowCount(0);
     grid_->SetOptions(grid_->Options() - TDBGridOptions{dgTitles});
     const std::vector<XlsRecord> records = XlsRecords(Export(TDBGridVynExportAsXLS::StaticClass()));
-    ASSERT_EQ(records.size(), 11u);
+    ASSERT_EQ(records.size(), kXlsFirstCell + 9);
     const int expected[] = {0x027E, 0x0204, 0x0203, 0x0201, 0x027E, 0x0204, 0x0203, 0x0204};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(records[static_cast<std::size_t>(i + 2)].type, expected[i]) << i;
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(records[kXlsFirstCell + i].type, expected[i]) << i;
     double value = 0;
-    std::memcpy(&value, records[4].data.data() + 6, sizeof value);
+    std::memcpy(&value, records[kXlsFirstCell + 2].data.data() + 6, sizeof value);
     EXPECT_EQ(value, 536870912.0);
     grid_->SetDataSource(nullptr);
 }
@@ -206,11 +217,14 @@ TEST_F(ExportTest, XlsRefusesRowsItCannotNumber) {
     grid_->Columns()->Clear();
     grid_->SetFooterRowCount(0);
     // The title and 65,535 records fill rows 0 to 65,535.
-    EXPECT_EQ(XlsRecords(Export(TDBGridVynExportAsXLS::StaticClass())).size(), 65536u + 3);
+    EXPECT_EQ(XlsRecords(Export(TDBGridVynExportAsXLS::StaticClass())).size(), 65536u + kXlsFirstCell + 1);
     many->Close();
     many->AddRow({65535});
     many->Open();
-    EXPECT_THROW(Export(TDBGridVynExportAsXLS::StaticClass()), EWriteError);
+    // Refused before a byte is written.
+    TMemoryStream stream;
+    EXPECT_THROW(ExportDBGridVynToStream(TDBGridVynExportAsXLS::StaticClass(), grid_, &stream, true), EWriteError);
+    EXPECT_EQ(stream.Size(), 0);
     grid_->SetDataSource(nullptr);
 }
 
@@ -369,9 +383,16 @@ TEST_F(ListExportTest, EveryFormatWritesTheSortedListWithTitlesAndFooter) {
         ExportDBGridVynToFile(format.exportClass, grid_, file, true);
         std::ifstream in(file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        // RTF writes non-ASCII text escaped.
+        // RTF writes non-ASCII text escaped, XLS as UTF-16.
         const bool rtf = format.exportClass == TDBGridVynExportAsRTF::StaticClass();
-        auto text = [rtf](const char* s) { return rtf ? RtfEscape(s) : AnsiString(s); };
+        const bool xls = format.exportClass == TDBGridVynExportAsXLS::StaticClass();
+        auto text = [rtf, xls](const char* s) {
+            if (xls) {
+                const WideString wide = AnsiToWide(s);
+                return AnsiString(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+            }
+            return rtf ? RtfEscape(s) : AnsiString(s);
+        };
         const std::size_t title = bytes.find(text("品牌")), a = bytes.find("0002"), b = bytes.find("0003"),
                           c = bytes.find("0001"), total = bytes.find(text("合计数量"));
         ASSERT_NE(title, std::string::npos);
@@ -472,4 +493,68 @@ TEST_F(ListExportTest, TheCurrentRecordAndTheVisibleWindowStay) {
     EXPECT_GT(stream.Size(), 0);
     EXPECT_EQ(query_->FieldByName("编号")->AsString(), current);
     EXPECT_EQ(grid_->DataLink()->ActiveRecord(), activeRecord);
+}
+
+namespace {
+
+// The list exported as a workbook and read by python3-xlrd: the sheet's row
+// count, then each row's cells joined by "|", a line per row.
+std::string XlrdRows(const AnsiString& file, const TempDir& dir) {
+    return PythonOutput(dir.file("read-xls.py"),
+                        "import sys, xlrd\n"
+                        "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                        "out = [str(s.nrows)]\n"
+                        "for r in range(s.nrows):\n"
+                        "    out.append('|'.join(str(v) for v in s.row_values(r)))\n"
+                        "sys.stdout.buffer.write('\\n'.join(out).encode('utf-8'))\n",
+                        "'" + file + "'");
+}
+
+}  // namespace
+
+// Names outside GBK (Ext-A 䶮, Ext-B 𠀀), 〇 and traditional characters, in
+// sheets filling the 16,384 rows of older readers by one and the 65,536 of
+// the format: another program reads every row and every character.
+TEST_F(ListExportTest, XlrdReadsEveryRowAndNameOfTheWorkbook) {
+    const char* names[] = {"张𠀀明", "钱䶮", "〇", "龍戶", "马𠮷"};
+    for (int rows : {16385, 65536}) {
+        SCOPED_TRACE(rows);
+        db_->Exec("DELETE FROM 流水记录");
+        // The title and the footer take two rows.
+        db_->Exec(Format("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %d) "
+                         "INSERT INTO 流水记录 (编号, 品牌, 型号, 价格) "
+                         "SELECT printf('%%06d', i), CASE i %% 5 WHEN 0 THEN '张𠀀明' WHEN 1 THEN '钱䶮' "
+                         "WHEN 2 THEN '〇' WHEN 3 THEN '龍戶' ELSE '马𠮷' END, 'X', i FROM n",
+                         {rows - 2}));
+        query_->Close();
+        query_->Open();
+        TempDir dir;
+        const AnsiString file = dir.file("本周历史.xls");
+        ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), grid_, file, true);
+        const std::string read = XlrdRows(file, dir);
+        ASSERT_EQ(read.substr(0, read.find('\n')), std::to_string(rows)) << read.substr(0, 2000);
+        EXPECT_NE(read.find(Utf8(u8"\n编号|品牌|型号|价格\n")), std::string::npos);
+        for (int i : {1, 2, 3, 4, 5, rows - 2}) {
+            const std::string row = Format("\n%.6d|", {i}) + AnsiToUtf8(names[i % 5]) + "|X|" + std::to_string(i) + ".0\n";
+            EXPECT_NE(read.find(row), std::string::npos) << row;
+        }
+        EXPECT_EQ(read.substr(read.rfind('\n')), Utf8(u8"\n合计数量|") + std::to_string(rows - 2) + ".0||");
+    }
+}
+
+// A list the format cannot hold is refused before the file is touched: no
+// half file, and the export it would have replaced stays.
+TEST_F(ListExportTest, AWorkbookOfTooManyRowsIsRefusedAndTheOldFileStays) {
+    db_->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 65532) "
+              "INSERT INTO 流水记录 (编号) SELECT printf('%06d', i) FROM n");
+    query_->Close();
+    query_->Open();
+    TempDir dir;
+    const AnsiString file = dir.file("本周历史.xls"), missing = dir.file("新.xls");
+    std::ofstream(file) << "last week";
+    EXPECT_THROW(ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), grid_, file, true), EWriteError);
+    EXPECT_THROW(ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), grid_, missing, true), EWriteError);
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "last week");
+    EXPECT_FALSE(std::ifstream(missing).good());
 }

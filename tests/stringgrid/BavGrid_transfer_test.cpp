@@ -9,6 +9,8 @@
 #include "grid_fixture.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/streams.h"
+#include "support/command_output.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -223,6 +225,53 @@ TEST_F(CsvLoad, LargeFileRowsFootersAndProgress) {
     EXPECT_EQ(progress.back(), 100);
     EXPECT_EQ(progress.size(), 101u);
     std::filesystem::remove(path);
+}
+
+// Files of Python's csv module, in UTF-8 with and without a byte-order mark
+// and in GB18030, load as that module reads them back: quoted line breaks,
+// quotes and delimiters inside fields, names outside GBK (Ext-A, Ext-B), 〇
+// and traditional characters, rows ending in an empty field. Cells the file
+// gives no text lose the grid's old text.
+TEST_F(CsvLoad, FilesOfPythonsCsvModuleLoadAsItReadsThem) {
+    const TempDir dir;
+    // Writes the file in the encoding, then prints what it reads back.
+    const std::string program = "import csv, sys\n"
+                              "names = ['张𠀀明', '钱䶮', '〇', '龍戶', 'x,y', 'say \"hi\"', '']\n"
+                              "rows = [['编号', '姓名', '故障现象', '备注']]\n"
+                              "for i in range(3000):\n"
+                              "    memo = 'line one\\nline two' if i % 7 == 0 else ('a\\r\\nb' if i % 11 == 0 else 'ok')\n"
+                              "    rows.append(['%05d' % i, names[i % len(names)], memo, '' if i % 5 == 0 else str(i)])\n"
+                              "with open(sys.argv[1], 'w', newline='', encoding=sys.argv[2]) as f:\n"
+                              "    csv.writer(f).writerows(rows)\n"
+                              "with open(sys.argv[1], newline='', encoding=sys.argv[2]) as f:\n"
+                              "    read = list(csv.reader(f))\n"
+                              "out = []\n"
+                              "for row in read:\n"
+                              "    while row and row[-1] == '': row.pop()\n"
+                              "    out.append('\\x1f'.join(row))\n"
+                              "sys.stdout.buffer.write('\\x1e'.join(out).encode('utf-8'))\n";
+    for (const char* encoding : {"utf-8", "utf-8-sig", "gb18030"}) {
+        SCOPED_TRACE(encoding);
+        const std::string file = dir.file(std::string(encoding) + ".csv");
+        const std::string expected = PythonOutput(dir.file("write.py"), program, "'" + file + "' " + encoding);
+        ASSERT_NE(expected.find(Utf8(u8"张𠀀明")), std::string::npos) << expected.substr(0, 200);
+        grid->SetColCount(6);
+        grid->SetRowCount(3002);
+        for (int r = 0; r < 3002; ++r)
+            for (int c = 0; c < 6; ++c) grid->SetCells(c, r, "old");
+        grid->SetLoadFirstLine(true);
+        grid->LoadCSVFile(file);
+        EXPECT_EQ(grid->RowCount(), 3001);
+        std::string loaded;
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            int last = grid->ColCount();
+            while (last > 0 && grid->Cells(last - 1, r).empty()) --last;
+            std::string row;
+            for (int c = 0; c < last; ++c) row += (c ? "\x1f" : "") + AnsiToUtf8(grid->Cells(c, r));
+            loaded += (r ? "\x1e" : "") + row;
+        }
+        EXPECT_EQ(loaded, expected);
+    }
 }
 
 TEST_F(CsvLoad, GivenDelimiterAndMissingFile) {

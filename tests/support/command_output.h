@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 // What a command writes to its standard output.
@@ -13,4 +14,13 @@ inline std::string CommandOutput(const std::string& command) {
         pclose(pipe);
     }
     return output;
+}
+
+// What a program of the system's Python (the one Debian's python3-xlrd
+// serves) prints, its error output included: the source is written to
+// `file`, and `arguments` follow it on the command line, quoted by the
+// caller.
+inline std::string PythonOutput(const std::string& file, const std::string& source, const std::string& arguments) {
+    std::ofstream(file) << source;
+    return CommandOutput("/usr/bin/python3 '" + file + "' " + arguments + " 2>&1");
 }

@@ -6,7 +6,6 @@
 // pages of one job; copies, colour and duplex go to the job as the device
 // settings of its start ask, and a job asked in monochrome (or on a printer
 // without colour) draws in grey whatever the device.
-#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -21,8 +20,11 @@
 
 #include "platform/print/pdftextmaps.h"
 #include "platform/print/printerbackend.h"
+#include "platform/print/qt/drawncharacters.h"
 #include "platform/print/winspool.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/filepaths.h"
+#include "platform/rtl/fileutils.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/gdi/qt/gdi_vectorpage.h"
 #include "platform/gdi/wingdi.h"
@@ -43,6 +45,8 @@ struct Job {
     QString pdfFile;  // where a job printed to a file writes it
     QPainter painter;
     bool begun = false;
+    bool failed = false;  // the device could not be begun
+    DrawnCharacters drawn;  // the text of the pages, for a PDF file's text maps
 };
 
 struct PrinterDC {
@@ -159,12 +163,12 @@ QPageLayout LayoutOf(const PaperSize& paper) {
 
 // The output file of a PDF job: the one given, else the one the user picks.
 QString PdfFileName(const DOCINFOA* info) {
-    if (info && info->lpszOutput && *info->lpszOutput) return QString::fromStdString(AnsiToUtf8(info->lpszOutput));
+    if (info && info->lpszOutput && *info->lpszOutput) return QString::fromStdString(OsFileName(info->lpszOutput));
     auto dialog = std::unique_ptr<TSaveDialog>(TSaveDialog::Create(nullptr));
     dialog->SetFilter("PDF (*.pdf)|*.pdf");
     dialog->SetDefaultExt("pdf");
     if (!dialog->Execute()) return {};
-    return QString::fromStdString(AnsiToUtf8(dialog->FileName()));
+    return QString::fromStdString(OsFileName(dialog->FileName()));
 }
 
 QPrinter::DuplexMode DuplexOf(const DEVMODEA& mode) {
@@ -196,7 +200,7 @@ std::unique_ptr<QPagedPaintDevice> OutputDevice(const PrinterDescription& printe
     qprinter->setColorMode(Grey(printer, settings) ? QPrinter::GrayScale : QPrinter::Color);
     if (printer.Duplex) qprinter->setDuplex(DuplexOf(settings));
     if (info && info->lpszOutput && *info->lpszOutput)
-        qprinter->setOutputFileName(*pdfFile = QString::fromStdString(AnsiToUtf8(info->lpszOutput)));
+        qprinter->setOutputFileName(*pdfFile = QString::fromStdString(OsFileName(info->lpszOutput)));
     return qprinter;
 }
 
@@ -206,10 +210,12 @@ void PrintPage(PrinterDC& context) {
     job.device->setPageLayout(LayoutOf(context.paper));
     if (!job.begun) {
         job.begun = job.painter.begin(job.device.get());
+        job.failed = !job.begun;
     } else {
         job.device->newPage();
     }
     if (!job.begun) return;
+    if (!job.pdfFile.isEmpty()) job.drawn.Record(*context.page);
     const double scale = double(job.device->logicalDpiX()) / context.dpi;
     job.painter.save();
     job.painter.scale(scale, scale);
@@ -220,16 +226,21 @@ void PrintPage(PrinterDC& context) {
     context.page->Clear();
 }
 
-// A written PDF file's text maps name the ideographs its text holds, not
-// the radicals sharing their glyphs, so that searches find them.
-void SearchableIdeographs(const QString& file) {
-    QFile pdf(file);
-    if (!pdf.open(QIODevice::ReadWrite)) return;
-    const QByteArray read = pdf.readAll();
-    std::string bytes(read.constData(), std::size_t(read.size()));
-    if (!MapRadicalsToIdeographs(bytes)) return;
-    pdf.seek(0);
-    pdf.write(bytes.data(), qint64(bytes.size()));
+// A written PDF file made whole: its text maps name the characters its
+// pages drew, not others sharing their glyphs, so that searches and copies
+// find them. The file is replaced in one step, or left as it was. False
+// when the file is not a whole PDF (a full disk cut it; it is removed) or
+// cannot be replaced.
+bool FinishPdf(const QString& file, const DrawnCharacters& drawn) {
+    const AnsiString name = Utf8ToAnsi(file.toStdString());
+    std::string bytes;
+    if (!ReadFileBytes(name, bytes)) return false;
+    const std::size_t end = bytes.find_last_not_of(" \r\n");
+    if (end == std::string::npos || end < 4 || bytes.compare(end - 4, 5, "%%EOF") != 0) {
+        DeleteFile(name);  // no half file that looks like a document
+        return false;
+    }
+    return !MapGlyphsToDrawnCharacters(bytes, drawn.Characters()) || WriteFileAtomically(name, bytes);
 }
 
 }  // namespace
@@ -292,10 +303,12 @@ int EndDoc(HDC dc) {
     std::lock_guard lock(Contexts().mutex);
     PrinterDC* context = Find(dc);
     if (!context || !context->job) return SP_ERROR;
-    if (context->job->begun) context->job->painter.end();
-    if (!context->job->pdfFile.isEmpty()) SearchableIdeographs(context->job->pdfFile);
+    Job& job = *context->job;
+    // A job is done when its device took every page and wrote them.
+    bool done = !job.failed && (!job.begun || job.painter.end());
+    if (done && job.begun && !job.pdfFile.isEmpty()) done = FinishPdf(job.pdfFile, job.drawn);
     context->job.reset();
-    return 1;
+    return done ? 1 : SP_ERROR;
 }
 
 int AbortDoc(HDC dc) {

@@ -3,11 +3,17 @@
 // it was drawn, Chinese text on the page.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <array>
+#include <csignal>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "pdf_tools.h"
 #include "platform/print/printerbackend.h"
@@ -182,6 +188,93 @@ TEST_F(PdfJobTest, APageKeepsItsShapesTextAndPicturesAsTheyAre) {
     EXPECT_EQ(pixel(130, 10.4)[2], 255) << "the ellipse's blue top";
     CommandOutput("pdftoppm -png -r " + std::to_string(renderDpi) + " -f 1 -l 1 -singlefile '" + file + "' '" +
                   ScreenshotDir() + "print-vectors'");
+}
+
+// The text of a PDF is the text drawn: characters whose glyphs the font
+// shares with radicals or with other forms (页 and ⻚, 户 and ⼾, 见, 长,
+// 民 …), 〇 and traditional characters are found by a PDF reader's search
+// as they were printed, in an embedded font with a text map.
+TEST_F(PdfJobTest, APdfReaderFindsTheCharactersThatWereDrawn) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    const std::string file = dir_.file("text.pdf");
+    const AnsiString lines[] = {"第1页 共2页", "客户意见 处理意见", "车马门长风飞鱼鸟龙 民", "〇 龍門 钱"};
+    PrintOnePage(file, nullptr, [&](HDC dc, int dpi) {
+        HFONT font = CreateFont(-Mm(6, dpi), 0, 0, 0, 400, 0, 0, 0, 134, 0, 0, 0, 0, "宋体");
+        HGDIOBJ old = SelectObject(dc, font);
+        for (int i = 0; i < 4; ++i)
+            TextOut(dc, Mm(15, dpi), Mm(20 + 12 * i, dpi), lines[i].c_str(), static_cast<int>(lines[i].size()));
+        SelectObject(dc, old);
+        DeleteObject(font);
+    });
+    const AnsiString words = Utf8ToAnsi(CommandOutput("pdftotext '" + file + "' -"));
+    for (const AnsiString& line : lines) EXPECT_NE(words.find(line), AnsiString::npos) << AnsiToUtf8(line) << "\n" << AnsiToUtf8(words);
+    // Every font embedded and with a text map: pdffonts' emb and uni columns.
+    std::istringstream fonts(CommandOutput("pdffonts '" + file + "'"));
+    std::string line;
+    int listed = 0;
+    for (int header = 0; header < 2 && std::getline(fonts, line); ++header) {
+    }
+    while (std::getline(fonts, line)) {
+        std::vector<std::string> columns;
+        std::istringstream words(line);
+        for (std::string word; words >> word;) columns.push_back(word);
+        ASSERT_GE(columns.size(), 5u) << line;
+        EXPECT_EQ(columns[columns.size() - 5], "yes") << line;
+        EXPECT_EQ(columns[columns.size() - 3], "yes") << line;
+        ++listed;
+    }
+    EXPECT_GT(listed, 0);
+}
+
+// A job whose file cannot be written, or is cut short (a full disk, here a
+// file size limit), is no success, and leaves no half file.
+TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
+    DEVMODEA a4{};
+    a4.dmFields = DM_PAPERSIZE;
+    a4.dmPaperSize = DMPAPER_A4;
+    const auto print = [&](const std::string& file) {
+        HDC dc = CreateDC(nullptr, "PDF", nullptr, &a4);
+        DOCINFOA info{sizeof(DOCINFOA), "x", file.c_str(), nullptr, 0};
+        EXPECT_GT(StartDoc(dc, &info), 0);
+        StartPage(dc);
+        const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+        HFONT font = CreateFont(-Mm(6, dpi), 0, 0, 0, 400, 0, 0, 0, 134, 0, 0, 0, 0, "宋体");
+        HGDIOBJ old = SelectObject(dc, font);
+        const AnsiString text = "客户意见 处理意见";
+        TextOut(dc, Mm(15, dpi), Mm(20, dpi), text.c_str(), static_cast<int>(text.size()));
+        SelectObject(dc, old);
+        DeleteObject(font);
+        EndPage(dc);
+        const int done = EndDoc(dc);
+        DeleteDC(dc);
+        return done;
+    };
+    EXPECT_EQ(print(dir_.file("missing/x.pdf")), SP_ERROR);
+
+    const std::string cut = dir_.file("cut.pdf");
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int done = print(cut);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(done, SP_ERROR);
+    EXPECT_FALSE(std::ifstream(cut).good()) << "no half file";
+
+    EXPECT_GT(print(dir_.file("whole.pdf")), 0);
+}
+
+// A file name written the platform's way, with "\" between folders and a
+// folder named in Chinese, names that file.
+TEST_F(PdfJobTest, AFileNameWithBackslashesNamesItsFolders) {
+    const std::string folder = dir_.file("凭证");
+    std::filesystem::create_directories(AnsiToUtf8(folder + "/sub"));
+    const std::string name = folder + "\\sub\\x.pdf";
+    PrintOnePage(name, nullptr, [](HDC, int) {});
+    EXPECT_TRUE(std::filesystem::exists(AnsiToUtf8(folder + "/sub/x.pdf")));
 }
 
 // A raster operation no painter has (inverting) becomes a picture of the

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/automation.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/ole2.h"
 #include "streaming_fixtures.h"
+#include "support/command_output.h"
 
 namespace {
 
@@ -24,6 +26,29 @@ protected:
     static std::unique_ptr<TTestModule> NewModule() { return std::unique_ptr<TTestModule>(TTestModule::Create(nullptr, 0)); }
     static TTestWidget* Widget(TComponent* module) { return static_cast<TTestWidget*>(module->FindComponent("W")); }
 };
+
+// Form files of another program: one saved on a Chinese system holds its
+// texts in GBK (here written by Python's codec), another in UTF-8 with a
+// byte-order mark; both convert with the texts they hold.
+TEST_F(ComponentStreams, AGbkFormFileAndAUtf8OneConvertWithTheirTexts) {
+    const std::string caption = Utf8(u8"测试窗体〇 龍戶");
+    const std::string source = "object M: TTestModule\n  object W: TTestWidget\n    Caption = '" + caption +
+                               "'\n  end\nend\n";
+    const std::string gbk = CommandOutput(
+        "/usr/bin/python3 -c \"import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode('utf-8')"
+        ".encode('gbk'))\" <<'EOF'\n" + source + "EOF\n");
+    ASSERT_EQ(gbk.size(), source.size() - 7);  // seven characters of three bytes, now two each
+    for (const std::string& file : {gbk, "\xEF\xBB\xBF" + source}) {
+        TStringStream text(file);
+        TMemoryStream converted;
+        ObjectTextToResource(&text, &converted);
+        converted.SetPosition(0);
+        auto module = NewModule();
+        converted.ReadComponentRes(module.get());
+        ASSERT_NE(Widget(module.get()), nullptr);
+        EXPECT_EQ(AnsiToUtf8(Widget(module.get())->Caption()), caption);
+    }
+}
 
 TEST_F(ComponentStreams, ResourcesRoundTripAndABareDescriptionIsRefused) {
     auto source = NewModule();

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "platform/win/commctrl.h"
 #include "platform/win/monitorlayout.h"
@@ -9,7 +10,9 @@
 #include "platform/win/surfacehost.h"
 #include "platform/win/winscroll.h"
 #include "platform/win/testseams.h"
+#include "platform/rtl/codepage.h"
 #include "tests/platform/win/window_fixture.h"
+#include "tests/support/temp_dir.h"
 
 TEST_F(WindowTest, MonitorsAndWorkAreaComeFromTheScreens) {
     RECT work;
@@ -179,6 +182,22 @@ TEST(Modules, OtherLibrariesAreSharedObjectsOfTheLoader) {
     EXPECT_EQ(FreeLibrary(libc), FALSE);
     EXPECT_EQ(GetProcAddress(libc, "getpid"), nullptr);
     EXPECT_EQ(LoadLibrary("no-such-library"), 0u);
+}
+
+// A library's name is the program's text: a folder named in Chinese and
+// folders written with "\\" reach the loader as the file system names them.
+TEST(Modules, ALibraryIsFoundUnderAChineseFolderAndByABackslashedName) {
+    const TempDir dir;
+    const std::string folder = dir.file("手机售后");
+    std::filesystem::create_directories(AnsiToUtf8(folder + "/ascii"));
+    for (const char* name : {"/tool.so", "/ascii/tool.so"})
+        std::filesystem::create_symlink("/usr/lib/x86_64-linux-gnu/libz.so.1", AnsiToUtf8(folder + name));
+    for (const std::string& name : {folder + "/tool.so", folder + "\\ascii\\tool.so"}) {
+        const HMODULE library = LoadLibrary(name.c_str());
+        ASSERT_NE(library, 0u) << AnsiToUtf8(name);
+        EXPECT_NE(GetProcAddress(library, "zlibVersion"), nullptr);
+        EXPECT_EQ(FreeLibrary(library), TRUE);
+    }
 }
 
 TEST(Modules, TheVersionWordIsNtFivePointOne) {

@@ -284,6 +284,25 @@ TEST_F(BiffWriterTest, ALongStringGoesOnInAContinueRecordWithItsOptionByte) {
     EXPECT_EQ(sst->data.size(), 8u + 3 + 6000 + 3 + 10000 + 1);
 }
 
+// A text past the 32,767 characters a cell holds is cut there, an Ext-B
+// character at the cut kept whole or not at all, and the cells after it
+// keep their own texts (python3-xlrd reads them).
+TEST_F(BiffWriterTest, ATextPastACellsLimitIsCutThereAndTheCellsAfterItKeepTheirs) {
+    TbuzXLSWorkbook book;
+    TbuzXLSWorksheet* sheet = book.AddSheet();
+    sheet->GetRange(0, 0, 0, 0)->SetValue(AnsiString(70003, 'x'));
+    sheet->GetRange(1, 0, 1, 0)->SetValue("後面〇");
+    sheet->GetRange(0, 1, 0, 1)->SetValue(AnsiString(32766, 'y') + "𠀀" + AnsiString(100, 'z'));
+    sheet->GetRange(0, 2, 0, 2)->SetValue("钱䶮");
+    const std::string report = RunPython(
+        "import sys, xlrd\n"
+        "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+        "a, b = s.cell_value(0, 0), s.cell_value(1, 0)\n"
+        "print(len(a), a == 'x' * len(a), len(b), b == 'y' * len(b), s.cell_value(0, 1), s.cell_value(2, 0))\n",
+        Save(book));
+    EXPECT_EQ(Utf8ToAnsi(report), "32767 True 32766 True 後面〇 钱䶮\n");
+}
+
 TEST_F(BiffWriterTest, StringBucketsPointIntoTheContinueRecordsTheirStringsLieIn) {
     TbuzXLSWorkbook book;
     TbuzXLSWorksheet* sheet = book.AddSheet();
@@ -442,7 +461,16 @@ TEST_F(BiffWriterTest, PicturesAreObjectsWithTheirMetafiles) {
     EXPECT_EQ(U16(data, 0), 2u);
     EXPECT_EQ(U16(data, 2), 1u);
     EXPECT_EQ(U32(data, 4), data.size() - 8);
-    EXPECT_EQ(U32(data, 8), 0x9AC6CDD7u);
+    // A metafile picture's header (MM_ANISOTROPIC, the extent in hundredths
+    // of a millimetre), then the Windows metafile's own header: spreadsheet
+    // programs read nothing from a placeable metafile here.
+    EXPECT_EQ(U16(data, 8), 8u);
+    EXPECT_EQ(U16(data, 10), 100u * 2540 / 96);
+    EXPECT_EQ(U16(data, 12), 30u * 2540 / 96);
+    EXPECT_EQ(U16(data, 16), 1u);  // in memory
+    EXPECT_EQ(U16(data, 18), 9u);  // header words
+    EXPECT_EQ(U16(data, 20), 0x0300u);
+    EXPECT_EQ(U32(data, 22) * 2, data.size() - 16);  // the metafile's size in words
     EXPECT_FALSE(pictures[0]->continues.empty());  // 9,000 bytes of pixels go on in CONTINUE records
 }
 
@@ -460,8 +488,9 @@ TEST_F(BiffWriterTest, AMetafilePictureGoesInAsItsDrawing) {
     const std::vector<Record> records = Walk(Stream(Save(book)));
     const std::vector<const Record*> pictures = All(records, 0x007F);
     ASSERT_EQ(pictures.size(), 1u);
+    const std::string& data = pictures[0]->data;
     TMetafile stored;
-    TStringStream bytes(pictures[0]->data.substr(8));
+    TStringStream bytes(PlaceableMetafileOf(data.substr(16), int(U16(data, 10)), int(U16(data, 12))));
     stored.LoadFromStream(&bytes);
     EXPECT_NEAR(stored.Width(), 200, 1);
     TBitmap drawn;

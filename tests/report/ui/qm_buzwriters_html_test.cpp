@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -100,6 +102,42 @@ TEST_F(HTMLWriterTest, EncodingTextAndColours) {
         EXPECT_EQ(HTMLEncode(c.text), c.html) << c.text;
     EXPECT_EQ(ColorToHTML(0x123456), "#563412");
     EXPECT_EQ(ColorToHTML(TColor(0x8000000F)), "#0f0000");  // system colours are not resolved
+}
+
+// Python's html.parser reads every page in the character set it declares,
+// as a browser does in any locale: sheet names in the tab strip and cell
+// texts outside GBK (Ext-A 䶮, Ext-B 𠀀), 〇 and traditional characters.
+TEST_F(HTMLWriterTest, EachPageDeclaresTheCharacterSetItsTextIsReadIn) {
+    TbuzXLSWorkbook book;
+    TbuzXLSWorksheet* sheet = book.AddSheet();
+    sheet->SetName("流水記錄");
+    sheet->GetRange(0, 0, 0, 0)->SetValue("张𠀀明");
+    sheet->GetRange(1, 0, 1, 0)->SetValue("钱䶮〇");
+    TbuzHTMLWriter().Save(&book, dir_.file("rep.htm"));
+    const std::string read = PythonOutput(dir_.file("read.py"),
+                              "import sys, html.parser\n"
+                              "class Reader(html.parser.HTMLParser):\n"
+                              "    def __init__(self):\n"
+                              "        super().__init__()\n"
+                              "        self.charset, self.text = None, []\n"
+                              "    def handle_starttag(self, tag, attrs):\n"
+                              "        a = dict(attrs)\n"
+                              "        if tag == 'meta' and 'charset=' in a.get('content', ''):\n"
+                              "            self.charset = a['content'].split('charset=')[1]\n"
+                              "    def handle_data(self, text):\n"
+                              "        if text.strip(): self.text.append(text.strip())\n"
+                              "out = []\n"
+                              "for name in sys.argv[1:]:\n"
+                              "    data = open(name, 'rb').read()\n"
+                              "    head = Reader()\n"
+                              "    head.feed(data.decode('latin-1'))\n"
+                              "    body = Reader()\n"
+                              "    body.feed(data.decode(head.charset or 'latin-1'))\n"
+                              "    out.append(str(head.charset) + ' ' + ' '.join(body.text[1:]))\n"
+                              "sys.stdout.buffer.write('\\n'.join(out).encode('utf-8'))\n",
+                              "'" + dir_.file("rep.htm") + "' '" + dir_.file("rep_files/header.htm") + "' '" +
+                                  dir_.file("rep_files/Sheet0.htm") + "'");
+    EXPECT_EQ(read, Utf8(u8"gb18030 \ngb18030 流水記錄\ngb18030 张𠀀明 钱䶮〇")) << read;
 }
 
 TEST_F(HTMLWriterTest, AnEmptySheetIsATableWithoutRows) {

@@ -121,10 +121,14 @@ TEST_F(XLSLayout, APageSelectionExportsItsPagesAndABadOneIsAnError) {
     ParseExportPages("", 9, 4, &pages);
     EXPECT_EQ(pages.Count(), 0);
     for (const char* bad : {"1,,3", "a", "-3"}) EXPECT_THROW(ParseExportPages(bad, 9, 1, &pages), EQmExportError) << bad;
-    filter->SetExportPages("1,,3");
-    filter->kept.reset();
-    EXPECT_THROW(Export(), EQmExportError);
-    EXPECT_FALSE(filter->kept);
+    // A list that is no list, and lists naming none of the six pages: no
+    // workbook without sheets.
+    for (const char* none : {"1,,3", "99", "7-9"}) {
+        filter->SetExportPages(none);
+        filter->kept.reset();
+        EXPECT_THROW(Export(), EQmExportError) << none;
+        EXPECT_FALSE(filter->kept) << none;
+    }
 }
 
 TEST_F(XLSLayout, TextsNumbersFillsAndCoveredObjects) {
@@ -215,6 +219,15 @@ TEST_F(XLSSave, TheExtensionChoosesTheWriterAndTheFileIsOpened) {
     EXPECT_EQ(RecordedShellRequests()[0].file, dir.file("A.XLS"));
     EXPECT_EQ(afterExport, (std::vector<AnsiString>{dir.file("A.XLS"), dir.file("b.htm")}));
     EXPECT_FALSE(filter->Workbook);
+}
+
+TEST_F(XLSSave, APageListNamingNoPageWritesNoFile) {
+    filter->SetExportPages("99");
+    for (const char* name : {"none.xls", "none.htm"}) {
+        EXPECT_THROW(report->ExportPreparedPages(filter.get(), dir.file(name)), EQmExportError) << name;
+        EXPECT_FALSE(FileExists(dir.file(name))) << name;
+    }
+    EXPECT_TRUE(afterExport.empty());
 }
 
 TEST_F(XLSSave, AWriterErrorLeavesTheUsersHandlerInPlaceAndNoWorkbook) {

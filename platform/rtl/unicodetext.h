@@ -1,0 +1,15 @@
+// UTF-8 and UTF-16 texts as they stand: whether bytes are UTF-8, and cuts
+// that keep characters whole.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/rtl/types.h"
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// code points past U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+// Cuts the text to at most `units` UTF-16 units; a character of two units
+// stays whole or goes.
+void CutUtf16(WideString& text, std::size_t units);
