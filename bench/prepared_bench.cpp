@@ -3,15 +3,21 @@
 // CompressStream at qmzcFastest against compress2 at level 1, and inflated
 // with DecompressStream against uncompress, on the same bytes in the same
 // run. Goals: compressing within 1.1 times, inflating within 2.5 times.
+// And a crafted file whose page inflates to 200 MB refused within a second
+// in under 200 MB of memory; a page's objects made and freed in linear time.
 #include <zlib.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench_main.h"
+#include "doubling.h"
 #include "goals.h"
+#include "gui_bench_main.h"
+#include "report/core/qm_endpages.h"
 #include "report/core/qm_memoview.h"
+#include "report/core/qm_pages.h"
 #include "report/core/qm_utils.h"
 #include "report/core/qm_zlibex.h"
 #include "side_by_side.h"
@@ -117,8 +123,98 @@ void Decompress(benchmark::State& state) {
     ReportGoal("inflating / uncompress", ratio, Bound::AtMost, 2.5);
 }
 
+// A prepared-report file of one page whose compressed objects (one text
+// object's records over and over) inflate to `inflated` bytes: a few hundred
+// kilobytes on disk.
+std::string InflatingFile(Int64 inflated) {
+    std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
+    report->SetCompressLevel(qmzcMax);
+    report->EndPages()->TakeCompression();
+    report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+    TQmEndPage* page = report->EndPages()->AddPage(report->Pages()->AddReportPage());
+    std::string piece;
+    while (piece.size() < (1u << 20)) piece += PageObjects(0);
+    {
+        TZCompressionStream packer(page->Stream(), zcMax);
+        for (Int64 written = 0; written < inflated; written += Int64(piece.size()))
+            packer.WriteBuffer(piece.data(), static_cast<Integer>(piece.size()));
+    }
+    page->Compressed = true;
+    TStringStream out("");
+    report->EndPages()->SaveToStream(&out);
+    return out.DataString();
+}
+
+// The most memory the process has held since it was last told to forget.
+double PeakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024;
+    return 0;
+}
+void ForgetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A file such as the audit made: 200 KB that inflate a page to 200 MB.
+// Goals: refused within a second, the process never holding 200 MB.
+void InflatingFileIsRefused(benchmark::State& state) {
+    const std::string file = InflatingFile(Int64(200) << 20);
+    double seconds = 0, peak = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
+        ForgetPeakResident();
+        const double start = ThreadMicroseconds();
+        try {
+            TStringStream in(file);
+            report->EndPages()->LoadFromStream(&in);
+        } catch (const EReadError&) {
+            refused = true;
+        }
+        seconds = (ThreadMicroseconds() - start) / 1e6;
+        peak = PeakResidentBytes();
+        state.SetIterationTime(seconds);
+    }
+    if (!refused) state.SkipWithError("the file was taken");
+    state.counters["file_KB"] = double(file.size()) / 1e3;
+    state.counters["peak_MB"] = peak / 1e6;
+    if (ShortBenchmarkRun()) return;
+    ReportGoal("refusing a file that inflates to 200 MB (seconds)", seconds, Bound::AtMost, 1);
+    ReportGoal("refusing a file that inflates to 200 MB (peak MB)", peak / 1e6, Bound::AtMost, 200);
+}
+
+// A page of n text objects rebuilt from its stream and freed, n from 6,250
+// to 50,000: every doubling at most 2.3 times the one before.
+void PageObjectsMadeAndFreed(benchmark::State& state) {
+    std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
+    report->SetCompressLevel(qmzcNone);
+    report->EndPages()->TakeCompression();
+    report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+    TQmReportPage* templatePage = report->Pages()->AddReportPage();
+    const std::string records = PageObjects(0);
+    TQmEndPage* page = nullptr;
+    MeasureDoubling(state, DoublingCase{
+                               .what = "making and freeing a page's objects",
+                               .sizes = {6250, 12500, 25000, 50000},
+                               .prepare =
+                                   [&](long objects) {
+                                       report->EndPages()->Clear();
+                                       page = report->EndPages()->AddPage(templatePage);
+                                       for (long made = 0; made < objects; made += kObjectsPerPage)
+                                           page->Stream()->WriteBuffer(records.data(),
+                                                                       static_cast<Integer>(records.size()));
+                                   },
+                               .run =
+                                   [&](long) {
+                                       page->CreateObjects(report.get(), false);
+                                       page->FreeObjects();
+                                   },
+                           });
+}
+
 }  // namespace
 
+BENCHMARK(InflatingFileIsRefused)->Iterations(BenchIterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PageObjectsMadeAndFreed)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Compress)->Iterations(BenchIterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Decompress)->Iterations(BenchIterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

@@ -2,11 +2,13 @@
 // to the painted window at page 1 and at page 900, each side by side with
 // drawing the page that comes up alone into an image of the window's size
 // (TQmEndPage::Draw). A turn far into the report should cost what one near
-// its start does, and little more than drawing the page.
+// its start does, and little more than drawing the page. And find across
+// 50 to 400 pages: linear in the pages, at most 20 ms a page.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "doubling.h"
 #include "gui_bench_main.h"
 #include "side_by_side.h"
 #include "platform/ui/forms.h"
@@ -96,6 +98,31 @@ void BM_PageTurn(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_PageTurn)->Arg(1)->Arg(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Find from the first page for a text only page n holds, n from 50 to 400:
+// each doubling at most 2.3 times the search before it, and at most 20 ms a
+// page searched.
+void BM_FindAcrossPages(benchmark::State& state) {
+    PreviewOverPages& p = Preview();
+    const std::vector<long> sizes{50, 100, 200, 400};
+    MeasureDoubling(state, DoublingCase{
+                               .what = "find per page searched",
+                               .sizes = sizes,
+                               .prepare =
+                                   [&](long pages) {
+                                       p.preview->SetSearchText("第 " + std::to_string(pages) + " 页  第 20 行", false,
+                                                                false);
+                                       p.preview->SetSearchStart(0);
+                                   },
+                               .run = [&](long) { p.preview->FindNext(); },
+                           });
+    if (!p.preview->Found()) state.SkipWithError("the text was not found");
+    const long last = ShortBenchmarkRun() ? sizes[1] : sizes.back();
+    const double perPage = state.counters["n" + std::to_string(last) + "_s"] / double(last) * 1000;
+    state.counters["ms_per_page"] = perPage;
+    if (!ShortBenchmarkRun()) ReportGoal("find ms per page searched", perPage, Bound::AtMost, 20);
+}
+BENCHMARK(BM_FindAcrossPages)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

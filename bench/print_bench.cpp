@@ -2,7 +2,9 @@
 // the PDF printer, whose pages keep their text and lines, beside the page
 // images the printer made before: each page drawn into a 300 dpi bitmap and
 // written to the PDF file as a picture. Goals: the file at least 10 times
-// smaller, the print not slower (time ratio at most 1).
+// smaller, the print not slower (time ratio at most 1). And a page of 25 to
+// 200 rows with a transparent picture each: every doubling of the rows
+// costs at most 2.3 times the print before it.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/doubling.h"
 #include "bench/orders_report.h"
 #include "bench/side_by_side.h"
 #include "gui_bench_main.h"
@@ -21,7 +24,9 @@
 #include "platform/ui/graphics.h"
 #include "report/core/qm_customprinter.h"
 #include "report/core/qm_endpages.h"
+#include "report/core/qm_pictureview.h"
 #include "report/core/qm_printer.h"
+#include "report/core/qm_utils.h"
 
 namespace {
 
@@ -81,6 +86,67 @@ void BM_PrintToPdfAgainstPageImages(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PrintToPdfAgainstPageImages)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One prepared page of `rows` rows, each a text and a small picture drawn
+// transparent (white shows what lies below), which the printer's page can
+// only make by raster operations on the pixels under the picture.
+class TransparentPicturesPage {
+public:
+    explicit TransparentPicturesPage(long rows, const std::string& file) {
+        report_->SetCompressLevel(qmzcNone);
+        report_->SetShowProgress(false);
+        report_->GetPrinter()->FileName = file;
+        report_->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+        TQmEndPage* page = report_->EndPages()->AddPage(report_->Pages()->AddReportPage());
+        std::unique_ptr<TBitmap> mark(TBitmap::Create());
+        mark->SetSize(24, 12);
+        mark->Canvas()->FillRect(TRect(0, 0, 24, 12));
+        mark->Canvas()->Brush()->SetColor(clRed);
+        mark->Canvas()->FillRect(TRect(4, 2, 20, 10));
+        for (long row = 0; row < rows; ++row) {
+            const Integer top = 20 + Integer(row) * 5;
+            std::unique_ptr<TQmMemoView> text(TQmMemoView::Create());
+            text->SetspBounds(40, top, 300, 5);
+            text->Memo1->SetText("维修单 " + IntToStr(Integer(row)));
+            Write(page, text.get());
+            std::unique_ptr<TQmPictureView> picture(TQmPictureView::Create());
+            picture->SetspBounds(100, top, 24, 12);
+            picture->SetFlag(QmFlag::Transparent, true);
+            picture->Picture()->Assign(mark.get());
+            Write(page, picture.get());
+        }
+    }
+    void Print() { report_->PrintPreparedPages("1", 1, 0, false); }
+
+private:
+    static void Write(TQmEndPage* page, TQmView* view) {
+        view->InPreparedPage = true;
+        WriteByte(page->Stream(), view->TypeCode);
+        view->SaveToStream(page->Stream());
+    }
+
+    std::unique_ptr<TQmReport> report_{TQmReport::Create(nullptr)};
+};
+
+void BM_TransparentPicturesOnAPrintedPage(benchmark::State& state) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("print_bench_pictures_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::unique_ptr<TransparentPicturesPage> page;
+    MeasureDoubling(state, DoublingCase{
+                               .what = "printing a page per transparent picture",
+                               .sizes = {25, 50, 100, 200},
+                               .prepare =
+                                   [&](long rows) {
+                                       page = std::make_unique<TransparentPicturesPage>(
+                                           rows, (dir / "pictures.pdf").string());
+                                   },
+                               .run = [&](long) { page->Print(); },
+                           });
+    page.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_TransparentPicturesOnAPrintedPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

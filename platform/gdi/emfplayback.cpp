@@ -1,7 +1,12 @@
 // Playing the records of an enhanced metafile: 32-bit fields, objects
-// numbered by the records, the frame fitted onto the destination.
+// numbered by the records, the frame fitted onto the destination, the
+// world transform taken by every coordinate, and paths recorded as figures
+// that are then filled or stroked.
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +34,12 @@ enum : std::uint32_t {
     EMR_SETDIBITSTODEVICE = 80, EMR_STRETCHDIBITS = 81, EMR_EXTCREATEFONTINDIRECTW = 82, EMR_EXTTEXTOUTA = 83,
     EMR_EXTTEXTOUTW = 84, EMR_POLYBEZIER16 = 85, EMR_POLYGON16 = 86, EMR_POLYLINE16 = 87,
     EMR_POLYBEZIERTO16 = 88, EMR_POLYLINETO16 = 89, EMR_POLYPOLYLINE16 = 90, EMR_POLYPOLYGON16 = 91,
-    EMR_CREATEDIBPATTERNBRUSHPT = 94, EMR_EXTCREATEPEN = 95,
+    EMR_CREATEDIBPATTERNBRUSHPT = 94, EMR_EXTCREATEPEN = 95, EMR_SETWORLDTRANSFORM = 35,
+    EMR_MODIFYWORLDTRANSFORM = 36, EMR_BEGINPATH = 59, EMR_ENDPATH = 60, EMR_CLOSEFIGURE = 61, EMR_FILLPATH = 62,
+    EMR_STROKEANDFILLPATH = 63, EMR_STROKEPATH = 64, EMR_ABORTPATH = 68,
 };
+
+enum : std::uint32_t { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3, MWT_SET = 4 };
 
 constexpr std::size_t kMinHeaderBytes = 88, kHeaderWithMicrometres = 108;
 
@@ -38,6 +47,7 @@ class EmfRecord : public MetafileRecord {
 public:
     using MetafileRecord::MetafileRecord;
     int I(std::size_t at) const { return S32(at); }
+    float F(std::size_t at) const { return std::bit_cast<float>(U32(at)); }
     RECT Rect(std::size_t at) const { return RECT{S32(at), S32(at + 4), S32(at + 8), S32(at + 12)}; }
     // The bytes a record's offset and size name, or none when they leave it.
     std::string_view Part(std::size_t offsetAt, std::size_t sizeAt) const {
@@ -51,6 +61,200 @@ public:
     }
 };
 
+// The world transform of the records: x' = x * m11 + y * m21 + dx,
+// y' = x * m12 + y * m22 + dy, onto the logical units the mapping takes.
+struct Affine {
+    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+
+    bool Identity() const { return m11 == 1 && m12 == 0 && m21 == 0 && m22 == 1 && dx == 0 && dy == 0; }
+    bool AxisAligned() const { return m12 == 0 && m21 == 0; }
+    POINT Map(double x, double y) const {
+        return POINT{LONG(std::lround(x * m11 + y * m21 + dx)), LONG(std::lround(x * m12 + y * m22 + dy))};
+    }
+    POINT Map(POINT p) const { return Map(p.x, p.y); }
+    // This transform, then `then`.
+    Affine Then(const Affine& then) const {
+        return Affine{m11 * then.m11 + m12 * then.m21, m11 * then.m12 + m12 * then.m22,
+                      m21 * then.m11 + m22 * then.m21, m21 * then.m12 + m22 * then.m22,
+                      dx * then.m11 + dy * then.m21 + then.dx, dx * then.m12 + dy * then.m22 + then.dy};
+    }
+};
+
+// A figure of a path: its points in logical units, and whether it closes.
+struct Figure {
+    std::vector<POINT> points;
+    bool closed = false;
+};
+
+// A cubic curve from `from` through the three points, as lines.
+void FlattenCurve(POINT from, const POINT* c, std::vector<POINT>& out) {
+    constexpr int kSteps = 16;
+    for (int i = 1; i <= kSteps; ++i) {
+        const double t = double(i) / kSteps, u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, d = 3 * u * t * t, e = t * t * t;
+        out.push_back(POINT{LONG(std::lround(a * from.x + b * c[0].x + d * c[1].x + e * c[2].x)),
+                            LONG(std::lround(a * from.y + b * c[0].y + d * c[1].y + e * c[2].y))});
+    }
+}
+
+// The closed outline of the ellipse in the box, four curves as lines,
+// each point taken through the transform.
+std::vector<POINT> EllipseOutline(const RECT& box, const Affine& world) {
+    const double cx = (double(box.left) + box.right) / 2, cy = (double(box.top) + box.bottom) / 2;
+    const double rx = (double(box.right) - box.left) / 2, ry = (double(box.bottom) - box.top) / 2;
+    constexpr double k = 0.5522847498;
+    const double control[13][2] = {{1, 0},  {1, k},  {k, 1},   {0, 1},   {-k, 1}, {-1, k}, {-1, 0},
+                                   {-1, -k}, {-k, -1}, {0, -1}, {k, -1}, {1, -k}, {1, 0}};
+    std::vector<POINT> points;
+    for (const auto& c : control) points.push_back(world.Map(cx + c[0] * rx, cy + c[1] * ry));
+    std::vector<POINT> outline{points[0]};
+    for (std::size_t i = 1; i + 2 < points.size(); i += 3) FlattenCurve(outline.back(), &points[i], outline);
+    return outline;
+}
+
+std::vector<POINT> RectangleOutline(const RECT& box, const Affine& world) {
+    return {world.Map(box.left, box.top), world.Map(box.right, box.top), world.Map(box.right, box.bottom),
+            world.Map(box.left, box.bottom)};
+}
+
+// The smallest upright rectangle holding the box once transformed.
+RECT MappedBox(const RECT& box, const Affine& world) {
+    const std::vector<POINT> corners = RectangleOutline(box, world);
+    RECT out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const POINT& p : corners) {
+        out.left = std::min(out.left, p.x);
+        out.top = std::min(out.top, p.y);
+        out.right = std::max(out.right, p.x);
+        out.bottom = std::max(out.bottom, p.y);
+    }
+    return out;
+}
+
+// What the shared player does not keep for enhanced metafiles: the world
+// transform (saved and restored with the DC's state) and the path being
+// recorded, with the current position in logical units.
+class EmfState {
+public:
+    explicit EmfState(Player& player) : player_(player) {}
+    Player& player() const { return player_; }
+    HDC Dc() const { return player_.Dc(); }
+    const Affine& World() const { return world_; }
+
+    void Save() {
+        saved_.push_back(world_);
+        player_.Save();
+    }
+    void Restore(int level) {
+        if (level < 0 && std::size_t(-std::int64_t(level)) <= saved_.size()) {
+            saved_.resize(saved_.size() - std::size_t(-std::int64_t(level)) + 1);
+            world_ = saved_.back();
+            saved_.pop_back();
+        }
+        player_.Restore(level);
+    }
+    void SetWorld(const Affine& world) { world_ = world; }
+    void ModifyWorld(const Affine& by, std::uint32_t mode) {
+        if (mode == MWT_IDENTITY) world_ = Affine{};
+        else if (mode == MWT_LEFTMULTIPLY) world_ = by.Then(world_);
+        else if (mode == MWT_RIGHTMULTIPLY) world_ = world_.Then(by);
+        else if (mode == MWT_SET) world_ = by;
+    }
+
+    // Paths: while one is recorded the drawing records add to it instead
+    // of drawing.
+    bool Recording() const { return recording_; }
+    void BeginPath() {
+        recording_ = true;
+        figures_.clear();
+    }
+    void EndPath() { recording_ = false; }
+    void AbortPath() {
+        recording_ = false;
+        figures_.clear();
+    }
+    void CloseFigure() {
+        if (!figures_.empty() && !figures_.back().closed) {
+            figures_.back().closed = true;
+            figures_.push_back(Figure{{figures_.back().points.front()}, false});
+        }
+    }
+    void AddFigure(std::vector<POINT> points, bool closed) {
+        if (points.empty()) return;
+        const POINT last = points.back();
+        figures_.push_back(Figure{std::move(points), closed});
+        position_ = last;
+    }
+
+    // The current position, in logical units after the transform.
+    void MoveTo(POINT at) {
+        position_ = at;
+        if (recording_) figures_.push_back(Figure{{at}, false});
+        else MoveToEx(Dc(), at.x, at.y, nullptr);
+    }
+    // Lines (or curves, three points each) on from the current position.
+    void LinesTo(const std::vector<POINT>& points, bool curves) {
+        if (points.empty()) return;
+        if (!recording_) {
+            if (curves) PolyBezierTo(Dc(), points.data(), DWORD(points.size()));
+            else PolylineTo(Dc(), points.data(), DWORD(points.size()));
+            position_ = points.back();
+            return;
+        }
+        if (figures_.empty() || figures_.back().closed) figures_.push_back(Figure{{position_}, false});
+        std::vector<POINT>& figure = figures_.back().points;
+        if (curves)
+            for (std::size_t i = 0; i + 2 < points.size(); i += 3) FlattenCurve(figure.back(), &points[i], figure);
+        else
+            figure.insert(figure.end(), points.begin(), points.end());
+        position_ = figure.back();
+    }
+
+    // Fills the recorded figures with the brush and no outline, strokes
+    // them with the pen, or both; the path is used up.
+    void PaintPath(bool fill, bool stroke) {
+        if (recording_) return;
+        std::vector<POINT> points;
+        std::vector<int> counts;
+        for (const Figure& figure : figures_) {
+            if (figure.points.size() < 2) continue;
+            points.insert(points.end(), figure.points.begin(), figure.points.end());
+            counts.push_back(int(figure.points.size()));
+        }
+        const HDC dc = Dc();
+        if (fill && !counts.empty()) {
+            const HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));
+            PolyPolygon(dc, points.data(), counts.data(), int(counts.size()));
+            SelectObject(dc, pen);
+        }
+        if (stroke)
+            for (const Figure& figure : figures_) {
+                if (figure.points.size() < 2) continue;
+                std::vector<POINT> line = figure.points;
+                if (figure.closed) line.push_back(line.front());
+                Polyline(dc, line.data(), int(line.size()));
+            }
+        figures_.clear();
+    }
+
+private:
+    Player& player_;
+    Affine world_;
+    std::vector<Affine> saved_;
+    bool recording_ = false;
+    std::vector<Figure> figures_;
+    POINT position_{0, 0};
+};
+
+// The transform of a record's XFORM at `at`; nothing when a value is not a
+// finite number.
+std::optional<Affine> ReadAffine(const EmfRecord& r, std::size_t at) {
+    if (!r.Holds(at, 24)) return std::nullopt;
+    Affine a{r.F(at), r.F(at + 4), r.F(at + 8), r.F(at + 12), r.F(at + 16), r.F(at + 20)};
+    for (double v : {a.m11, a.m12, a.m21, a.m22, a.dx, a.dy})
+        if (!std::isfinite(v)) return std::nullopt;
+    return a;
+}
+
 // Points after the bounds and the count, checked against the record.
 bool ReadPoints(const EmfRecord& r, bool small, std::vector<POINT>& points) {
     const std::size_t count = r.U32(24), size = small ? 4 : 8;
@@ -59,7 +263,32 @@ bool ReadPoints(const EmfRecord& r, bool small, std::vector<POINT>& points) {
     return true;
 }
 
-void PolyPoly(const Player& player, const EmfRecord& r, bool small, bool polygon) {
+// An area of the records (origin and signed size) in the transformed
+// logical units: the upright area holding it.
+void MapArea(const Affine& world, int& x, int& y, int& w, int& h) {
+    if (world.Identity()) return;
+    const POINT from = world.Map(x, y), to = world.Map(double(x) + w, double(y) + h);
+    if (world.AxisAligned()) {
+        x = from.x;
+        y = from.y;
+        w = to.x - from.x;
+        h = to.y - from.y;
+        return;
+    }
+    const RECT box = MappedBox(RECT{x, y, x + w, y + h}, world);
+    x = box.left;
+    y = box.top;
+    w = box.right - box.left;
+    h = box.bottom - box.top;
+}
+
+std::vector<POINT> Mapped(std::vector<POINT> points, const Affine& world) {
+    if (!world.Identity())
+        for (POINT& p : points) p = world.Map(p);
+    return points;
+}
+
+void PolyPoly(EmfState& emf, const EmfRecord& r, bool small, bool polygon) {
     const std::size_t polys = r.U32(24), total = r.U32(28), size = small ? 4 : 8;
     if (!r.Holds(32, 0) || polys > (r.Size() - 32) / 4) return;
     const std::size_t pointsAt = 32 + 4 * polys;
@@ -74,11 +303,18 @@ void PolyPoly(const Player& player, const EmfRecord& r, bool small, bool polygon
         counts.push_back(int(count));
         lineCounts.push_back(count);
     }
-    const std::vector<POINT> points = r.Points(pointsAt, sum, small);
-    if (polygon)
-        PolyPolygon(player.Dc(), points.data(), counts.data(), int(polys));
-    else
-        PolyPolyline(player.Dc(), points.data(), lineCounts.data(), DWORD(polys));
+    const std::vector<POINT> points = Mapped(r.Points(pointsAt, sum, small), emf.World());
+    if (emf.Recording()) {
+        auto from = points.begin();
+        for (int count : counts) {
+            emf.AddFigure(std::vector<POINT>(from, from + count), polygon);
+            from += count;
+        }
+    } else if (polygon) {
+        PolyPolygon(emf.Dc(), points.data(), counts.data(), int(polys));
+    } else {
+        PolyPolyline(emf.Dc(), points.data(), lineCounts.data(), DWORD(polys));
+    }
 }
 
 void CreateFont(Player& player, const EmfRecord& r) {
@@ -176,59 +412,101 @@ void SelectClipRegion(Player& player, const EmfRecord& r) {
     DeleteObject(region);
 }
 
-void ExtTextOut(Player& player, const EmfRecord& r, bool wide) {
+// Text goes where the transform takes its reference point, in the font's
+// own size.
+void ExtTextOut(EmfState& emf, const EmfRecord& r, bool wide) {
+    Player& player = emf.player();
     const std::size_t count = r.U32(44), offset = r.U32(48), unit = wide ? 2 : 1;
     const UINT options = r.U32(52);
-    if (!r.Holds(76, 0) || offset > r.Size() || count > (r.Size() - offset) / unit) return;
-    const RECT rect = r.Rect(56);
+    if (emf.Recording() || !r.Holds(76, 0) || offset > r.Size() || count > (r.Size() - offset) / unit) return;
+    const RECT rect = emf.World().Identity() ? r.Rect(56) : MappedBox(r.Rect(56), emf.World());
     const RECT* clip = options & (ETO_OPAQUE | ETO_CLIPPED) ? &rect : nullptr;
     std::vector<int> advances;
     const std::size_t dxAt = r.U32(72);
     if (dxAt && dxAt <= r.Size() && count <= (r.Size() - dxAt) / 4)
         for (std::size_t i = 0; i < count; ++i) advances.push_back(r.I(dxAt + 4 * i));
-    const int x = r.I(36), y = r.I(40);
+    const POINT at = emf.World().Map(r.I(36), r.I(40));
+    const int x = at.x, y = at.y;
     if (!wide) return player.DrawText(x, y, options, clip, r.Bytes(offset, count), advances);
     std::u16string text(count, u'\0');
     for (std::size_t i = 0; i < count; ++i) text[i] = char16_t(r.U16(offset + 2 * i));
     player.DrawWideText(x, y, options, clip, text, advances);
 }
 
-void Blt(Player& player, const EmfRecord& r, bool stretch) {
+void Blt(EmfState& emf, const EmfRecord& r, bool stretch) {
+    Player& player = emf.player();
     if (!r.Holds(0, stretch ? 108 : 100)) return;
-    const int x = r.I(24), y = r.I(28), w = r.I(32), h = r.I(36);
+    int x = r.I(24), y = r.I(28), w = r.I(32), h = r.I(36);
+    const int sourceWidth = stretch ? r.I(100) : w, sourceHeight = stretch ? r.I(104) : h;
+    MapArea(emf.World(), x, y, w, h);
     const DWORD rop = r.U32(40);
     if (r.U32(88) == 0) {
         PatBlt(player.Dc(), x, y, w, h, rop);
         return;
     }
     const auto dib = metafile::ReadDib(r.Part(84, 88), r.Part(92, 96), r.U32(80));
-    if (dib) player.DrawDib(*dib, x, y, w, h, r.I(44), r.I(48), stretch ? r.I(100) : w, stretch ? r.I(104) : h, rop);
+    if (dib) player.DrawDib(*dib, x, y, w, h, r.I(44), r.I(48), sourceWidth, sourceHeight, rop);
 }
 
-void StretchDibits(Player& player, const EmfRecord& r) {
+void StretchDibits(EmfState& emf, const EmfRecord& r) {
     if (!r.Holds(0, 80)) return;
     const auto dib = metafile::ReadDib(r.Part(48, 52), r.Part(56, 60), r.U32(64));
-    if (dib) player.DrawDib(*dib, r.I(24), r.I(28), r.I(72), r.I(76), r.I(32), r.I(36), r.I(40), r.I(44), r.U32(68));
+    int x = r.I(24), y = r.I(28), w = r.I(72), h = r.I(76);
+    MapArea(emf.World(), x, y, w, h);
+    if (dib) emf.player().DrawDib(*dib, x, y, w, h, r.I(32), r.I(36), r.I(40), r.I(44), r.U32(68));
 }
 
-void SetDibitsToDevice(Player& player, const EmfRecord& r) {
+void SetDibitsToDevice(EmfState& emf, const EmfRecord& r) {
     if (!r.Holds(0, 76)) return;
     const auto dib = metafile::ReadDib(r.Part(48, 52), r.Part(56, 60), r.U32(64));
     // Only a whole bitmap in one record: bands of scan lines are not drawn.
     if (!dib || r.U32(68) != 0 || r.U32(72) < DWORD(std::abs(dib->info.bmiHeader.biHeight))) return;
-    const int w = r.I(40), h = r.I(44);
-    player.DrawDib(*dib, r.I(24), r.I(28), w, h, r.I(32), r.I(36), w, h, SRCCOPY);
+    const int sourceWidth = r.I(40), sourceHeight = r.I(44);
+    int x = r.I(24), y = r.I(28), w = sourceWidth, h = sourceHeight;
+    MapArea(emf.World(), x, y, w, h);
+    emf.player().DrawDib(*dib, x, y, w, h, r.I(32), r.I(36), sourceWidth, sourceHeight, SRCCOPY);
+}
+
+// A closed shape in its box: an outline of the path, a polygon when the
+// transform turns it, else the GDI shape in the transformed box.
+void BoxShape(EmfState& emf, const RECT& box, bool ellipse) {
+    const Affine& world = emf.World();
+    std::vector<POINT> outline = ellipse ? EllipseOutline(box, world) : RectangleOutline(box, world);
+    if (emf.Recording()) return emf.AddFigure(std::move(outline), true);
+    if (!world.AxisAligned()) {
+        Polygon(emf.Dc(), outline.data(), int(outline.size()));
+        return;
+    }
+    const RECT b = world.Identity() ? box : RECT{world.Map(box.left, box.top).x, world.Map(box.left, box.top).y,
+                                                 world.Map(box.right, box.bottom).x, world.Map(box.right, box.bottom).y};
+    (ellipse ? &Ellipse : &Rectangle)(emf.Dc(), b.left, b.top, b.right, b.bottom);
 }
 
 // Plays one record; false at the end of the metafile.
-bool Play(Player& player, std::uint32_t type, const EmfRecord& r) {
+bool Play(EmfState& emf, std::uint32_t type, const EmfRecord& r) {
+    Player& player = emf.player();
     const HDC dc = player.Dc();
+    const Affine& world = emf.World();
     const auto needs = [&](std::size_t bytes) { return r.Size() >= bytes; };
+    const auto point = [&](std::size_t at) { return world.Map(r.I(at), r.I(at + 4)); };
     std::vector<POINT> points;
     switch (type) {
         case EMR_EOF: return false;
-        case EMR_SAVEDC: player.Save(); break;
-        case EMR_RESTOREDC: if (needs(12)) player.Restore(r.I(8)); break;
+        case EMR_SAVEDC: emf.Save(); break;
+        case EMR_RESTOREDC: if (needs(12)) emf.Restore(r.I(8)); break;
+        case EMR_SETWORLDTRANSFORM:
+            if (const auto set = ReadAffine(r, 8)) emf.SetWorld(*set);
+            break;
+        case EMR_MODIFYWORLDTRANSFORM:
+            if (const auto by = ReadAffine(r, 8); by && needs(36)) emf.ModifyWorld(*by, r.U32(32));
+            break;
+        case EMR_BEGINPATH: emf.BeginPath(); break;
+        case EMR_ENDPATH: emf.EndPath(); break;
+        case EMR_ABORTPATH: emf.AbortPath(); break;
+        case EMR_CLOSEFIGURE: emf.CloseFigure(); break;
+        case EMR_FILLPATH: emf.PaintPath(true, false); break;
+        case EMR_STROKEPATH: emf.PaintPath(false, true); break;
+        case EMR_STROKEANDFILLPATH: emf.PaintPath(true, true); break;
         case EMR_SETMAPMODE: if (needs(12)) player.SetMapMode(r.I(8)); break;
         case EMR_SETWINDOWEXTEX: if (needs(16)) player.SetWindowExt(r.I(8), r.I(12)); break;
         case EMR_SETWINDOWORGEX: if (needs(16)) player.SetWindowOrg(r.I(8), r.I(12)); break;
@@ -245,13 +523,15 @@ bool Play(Player& player, std::uint32_t type, const EmfRecord& r) {
         case EMR_SETTEXTCOLOR: if (needs(12)) SetTextColor(dc, r.U32(8) & 0xFFFFFF); break;
         case EMR_SETBKCOLOR: if (needs(12)) SetBkColor(dc, r.U32(8) & 0xFFFFFF); break;
         case EMR_SETARCDIRECTION: if (needs(12)) SetArcDirection(dc, r.I(8)); break;
-        case EMR_SETPIXELV: if (needs(20)) SetPixelV(dc, r.I(8), r.I(12), r.U32(16) & 0xFFFFFF); break;
-        case EMR_MOVETOEX: if (needs(16)) MoveToEx(dc, r.I(8), r.I(12), nullptr); break;
-        case EMR_LINETO: if (needs(16)) LineTo(dc, r.I(8), r.I(12)); break;
+        case EMR_SETPIXELV:
+            if (needs(20)) SetPixelV(dc, point(8).x, point(8).y, r.U32(16) & 0xFFFFFF);
+            break;
+        case EMR_MOVETOEX: if (needs(16)) emf.MoveTo(point(8)); break;
+        case EMR_LINETO: if (needs(16)) emf.LinesTo({point(8)}, false); break;
         case EMR_EXCLUDECLIPRECT:
         case EMR_INTERSECTCLIPRECT: {
             if (!needs(24)) break;
-            const RECT rect = r.Rect(8);
+            const RECT rect = MappedBox(r.Rect(8), world);
             (type == EMR_EXCLUDECLIPRECT ? &ExcludeClipRect : &IntersectClipRect)(dc, rect.left, rect.top, rect.right,
                                                                                  rect.bottom);
             break;
@@ -265,57 +545,72 @@ bool Play(Player& player, std::uint32_t type, const EmfRecord& r) {
         case EMR_CREATEDIBPATTERNBRUSHPT: if (needs(32)) CreateDibPatternBrush(player, r); break;
         case EMR_EXTCREATEFONTINDIRECTW: CreateFont(player, r); break;
         case EMR_ELLIPSE:
-        case EMR_RECTANGLE: {
-            if (!needs(24)) break;
-            const RECT b = r.Rect(8);
-            (type == EMR_ELLIPSE ? &Ellipse : &Rectangle)(dc, b.left, b.top, b.right, b.bottom);
-            break;
-        }
+        case EMR_RECTANGLE: if (needs(24)) BoxShape(emf, r.Rect(8), type == EMR_ELLIPSE); break;
         case EMR_ROUNDRECT: {
             if (!needs(32)) break;
-            const RECT b = r.Rect(8);
-            RoundRect(dc, b.left, b.top, b.right, b.bottom, r.I(24), r.I(28));
+            if (emf.Recording()) {
+                BoxShape(emf, r.Rect(8), false);
+                break;
+            }
+            const RECT b = MappedBox(r.Rect(8), world);
+            const double scale = std::sqrt(std::abs(world.m11 * world.m22 - world.m12 * world.m21));
+            RoundRect(dc, b.left, b.top, b.right, b.bottom, int(std::lround(r.I(24) * scale)),
+                      int(std::lround(r.I(28) * scale)));
             break;
         }
         case EMR_ARC:
         case EMR_CHORD:
         case EMR_PIE: {
-            if (!needs(40)) break;
-            const RECT b = r.Rect(8);
+            if (!needs(40) || emf.Recording()) break;
+            const RECT b = MappedBox(r.Rect(8), world);
+            const POINT start = point(24), end = point(32);
             const auto shape = type == EMR_ARC ? &Arc : type == EMR_PIE ? &Pie : &Chord;
-            shape(dc, b.left, b.top, b.right, b.bottom, r.I(24), r.I(28), r.I(32), r.I(36));
+            shape(dc, b.left, b.top, b.right, b.bottom, start.x, start.y, end.x, end.y);
             break;
         }
         case EMR_POLYGON:
         case EMR_POLYGON16:
-            if (ReadPoints(r, type == EMR_POLYGON16, points)) Polygon(dc, points.data(), int(points.size()));
+            if (!ReadPoints(r, type == EMR_POLYGON16, points)) break;
+            points = Mapped(std::move(points), world);
+            if (emf.Recording()) emf.AddFigure(std::move(points), true);
+            else Polygon(dc, points.data(), int(points.size()));
             break;
         case EMR_POLYLINE:
         case EMR_POLYLINE16:
-            if (ReadPoints(r, type == EMR_POLYLINE16, points)) Polyline(dc, points.data(), int(points.size()));
+            if (!ReadPoints(r, type == EMR_POLYLINE16, points)) break;
+            points = Mapped(std::move(points), world);
+            if (emf.Recording()) emf.AddFigure(std::move(points), false);
+            else Polyline(dc, points.data(), int(points.size()));
             break;
         case EMR_POLYLINETO:
         case EMR_POLYLINETO16:
-            if (ReadPoints(r, type == EMR_POLYLINETO16, points)) PolylineTo(dc, points.data(), DWORD(points.size()));
+            if (ReadPoints(r, type == EMR_POLYLINETO16, points)) emf.LinesTo(Mapped(std::move(points), world), false);
             break;
         case EMR_POLYBEZIER:
         case EMR_POLYBEZIER16:
-            if (ReadPoints(r, type == EMR_POLYBEZIER16, points)) PolyBezier(dc, points.data(), DWORD(points.size()));
+            if (!ReadPoints(r, type == EMR_POLYBEZIER16, points) || points.empty()) break;
+            points = Mapped(std::move(points), world);
+            if (emf.Recording()) {
+                emf.MoveTo(points.front());
+                emf.LinesTo(std::vector<POINT>(points.begin() + 1, points.end()), true);
+            } else {
+                PolyBezier(dc, points.data(), DWORD(points.size()));
+            }
             break;
         case EMR_POLYBEZIERTO:
         case EMR_POLYBEZIERTO16:
-            if (ReadPoints(r, type == EMR_POLYBEZIERTO16, points)) PolyBezierTo(dc, points.data(), DWORD(points.size()));
+            if (ReadPoints(r, type == EMR_POLYBEZIERTO16, points)) emf.LinesTo(Mapped(std::move(points), world), true);
             break;
         case EMR_POLYPOLYGON:
-        case EMR_POLYPOLYGON16: PolyPoly(player, r, type == EMR_POLYPOLYGON16, true); break;
+        case EMR_POLYPOLYGON16: PolyPoly(emf, r, type == EMR_POLYPOLYGON16, true); break;
         case EMR_POLYPOLYLINE:
-        case EMR_POLYPOLYLINE16: PolyPoly(player, r, type == EMR_POLYPOLYLINE16, false); break;
+        case EMR_POLYPOLYLINE16: PolyPoly(emf, r, type == EMR_POLYPOLYLINE16, false); break;
         case EMR_EXTTEXTOUTA:
-        case EMR_EXTTEXTOUTW: ExtTextOut(player, r, type == EMR_EXTTEXTOUTW); break;
+        case EMR_EXTTEXTOUTW: ExtTextOut(emf, r, type == EMR_EXTTEXTOUTW); break;
         case EMR_BITBLT:
-        case EMR_STRETCHBLT: Blt(player, r, type == EMR_STRETCHBLT); break;
-        case EMR_STRETCHDIBITS: StretchDibits(player, r); break;
-        case EMR_SETDIBITSTODEVICE: SetDibitsToDevice(player, r); break;
+        case EMR_STRETCHBLT: Blt(emf, r, type == EMR_STRETCHBLT); break;
+        case EMR_STRETCHDIBITS: StretchDibits(emf, r); break;
+        case EMR_SETDIBITSTODEVICE: SetDibitsToDevice(emf, r); break;
         default: break;
     }
     return true;
@@ -355,11 +650,12 @@ bool PlayEnhancedMetafileRecords(HDC dc, std::string_view bytes, const RECT& rec
     Player player(dc, Player::MappingKind::Emulated, rect);
     player.SetCapacity(header.U16(56));
     PlaceFrame(player, header);
+    EmfState emf(player);
     for (std::size_t at = header.Size(); bytes.size() - at >= 8;) {
         const MetafileRecord head(bytes.substr(at, 8));
         const std::size_t size = head.U32(4);
         if (size < 8 || size > bytes.size() - at) return false;
-        if (!Play(player, head.U32(0), EmfRecord(bytes.substr(at, size)))) return true;
+        if (!Play(emf, head.U32(0), EmfRecord(bytes.substr(at, size)))) return true;
         at += size;
     }
     // Bytes too few for a record, or no end record.

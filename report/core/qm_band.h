@@ -240,10 +240,27 @@ private:
     void AddToAggregate(int index, double value);
     AnsiString lastExpression_;
     Variant lastExpressionValue_;
-    // Values each aggregate took since its band last reset it (an average
-    // divides by it; a maximum takes its first value whole): a group
-    // footer's reset must not shorten the report footer's average.
-    std::map<AnsiString, Integer> accumulated_;
+    // What the name of each aggregate says, read once when it is first
+    // used: names are taken apart per record and per cross-tab column.
+    struct AggregateEntry {
+        AnsiString band;  // the band that shows the aggregate
+        char kind = 0;
+        AnsiString expression;
+        bool countsInvisible = false;
+        bool wellFormed = false;  // band, kind, expression and flag present
+        // -1 without a column field; 0 in a name registered for a band that
+        // cross-tab columns cross; n in the copy of column n.
+        Integer column = -1;
+        // For column 0: the index of each column's copy (column n at n - 1),
+        // -1 until the column first brings a value.
+        std::vector<int> copies;
+        // Values taken since the band that shows it last reset it (an
+        // average divides by it; a maximum takes its first value whole): a
+        // group footer's reset must not shorten the report footer's average.
+        Integer accumulated = 0;
+    };
+    AggregateEntry& Entry(int index) const;
+    mutable std::vector<AggregateEntry> entries_;
 };
 
 class TQmBand : public TQmCustomBandView {

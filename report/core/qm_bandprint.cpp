@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/rtl/exceptionmessage.h"
 #include "platform/rtl/objectas.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/valuerestorer.h"
@@ -75,7 +76,7 @@ void TQmCustomBandView::Prepare() {
     RowNo = RowCount = LineCount = 0;
     AggregateSource = nullptr;
     aggregates_->Clear();
-    accumulated_.clear();
+    entries_.clear();
     GroupValueStored = false;
     Dataset = CrossDataset = nullptr;
     privateDataset_ = privateCrossDataset_ = false;
@@ -151,26 +152,8 @@ std::vector<AnsiString> AllAggregateFields(const AnsiString& name) {
     return fields;
 }
 
-// The fields after the column field.
-std::vector<AnsiString> AggregateFields(const AnsiString& name) {
-    std::vector<AnsiString> fields = AllAggregateFields(name);
-    if (fields.size() == 5) fields.erase(fields.begin());
-    return fields;
-}
-
-// The column field of a name; empty without one.
-AnsiString AggregateColumn(const AnsiString& name) {
-    std::vector<AnsiString> fields = AllAggregateFields(name);
-    return fields.size() == 5 ? fields[0] : AnsiString();
-}
-
 AnsiString WithColumn(const AnsiString& column, const AnsiString& name) {
     return column + kAggregateSeparator + name;
-}
-
-char KindOf(const AnsiString& name) {
-    const std::vector<AnsiString> fields = AggregateFields(name);
-    return fields.size() == 4 && fields[1].size() == 1 ? fields[1][0] : 0;
 }
 
 // A minimum starts above every value; the others start at 0 until their
@@ -235,15 +218,31 @@ Variant QmAggregateFunction(TQmReport* report, char kind, const std::vector<Vari
     return AnsiString("0");
 }
 
+TQmCustomBandView::AggregateEntry& TQmCustomBandView::Entry(int index) const {
+    while (static_cast<int>(entries_.size()) <= index) {
+        std::vector<AnsiString> fields = AllAggregateFields(aggregates_->GetName(static_cast<int>(entries_.size())));
+        AggregateEntry& entry = entries_.emplace_back();
+        if (fields.size() == 5) {
+            entry.column = StrToIntDef(fields[0], -1);
+            fields.erase(fields.begin());
+        }
+        if (fields.size() != 4) continue;
+        entry.wellFormed = true;
+        entry.band = fields[0];
+        entry.kind = fields[1].size() == 1 ? fields[1][0] : 0;
+        entry.expression = fields[2];
+        entry.countsInvisible = fields[3] == "1";
+    }
+    return entries_[static_cast<std::size_t>(index)];
+}
+
 bool TQmCustomBandView::GetAggregate(const AnsiString& name, Variant& value) const {
     const int index = aggregates_->IndexOf(name);
     if (index < 0) return false;
     value = aggregates_->GetValue(index);
-    if (KindOf(name) == kAvg) {
-        const auto counted = accumulated_.find(name);
-        const Integer count = counted == accumulated_.end() ? 0 : counted->second;
-        value = count > 0 ? VarAsType(value, varDouble).AsDouble() / count : 0.0;
-    }
+    const AggregateEntry& entry = Entry(index);
+    if (entry.kind == kAvg)
+        value = entry.accumulated > 0 ? VarAsType(value, varDouble).AsDouble() / entry.accumulated : 0.0;
     return true;
 }
 
@@ -253,11 +252,10 @@ void TQmCustomBandView::SetAggregate(const AnsiString& name, const Variant& valu
 
 void TQmCustomBandView::ResetAggregates(const AnsiString& bandName) {
     for (int i = 0; i < aggregates_->Count(); ++i) {
-        const AnsiString name = aggregates_->GetName(i);
-        const std::vector<AnsiString> fields = AggregateFields(name);
-        if (fields.empty() || !AnsiSameText(fields[0], bandName)) continue;
-        aggregates_->SetValue(i, InitialAggregate(KindOf(name)));
-        accumulated_.erase(name);
+        AggregateEntry& entry = Entry(i);
+        if (!entry.wellFormed || !AnsiSameText(entry.band, bandName)) continue;
+        aggregates_->SetValue(i, InitialAggregate(entry.kind));
+        entry.accumulated = 0;
     }
 }
 
@@ -272,25 +270,24 @@ double TQmCustomBandView::AggregateInput(const AnsiString& expression) {
 }
 
 void TQmCustomBandView::AddToAggregate(int index, double value) {
-    const AnsiString name = aggregates_->GetName(index);
-    const char kind = KindOf(name);
-    Integer& count = accumulated_[name];
+    AggregateEntry& entry = Entry(index);
     const double current = VarAsType(aggregates_->GetValue(index), varDouble).AsDouble();
-    if (kind == kCount) aggregates_->SetValue(index, current + 1);
-    else if (kind == kMax) aggregates_->SetValue(index, count == 0 ? value : std::max(current, value));
-    else if (kind == kMin) aggregates_->SetValue(index, std::min(current, value));
+    if (entry.kind == kCount) aggregates_->SetValue(index, current + 1);
+    else if (entry.kind == kMax) aggregates_->SetValue(index, entry.accumulated == 0 ? value : std::max(current, value));
+    else if (entry.kind == kMin) aggregates_->SetValue(index, std::min(current, value));
     else aggregates_->SetValue(index, current + value);
-    ++count;
+    ++entry.accumulated;
 }
 
 void TQmCustomBandView::Accumulate() {
     lastExpression_.clear();
+    // Every name read first: the entries then stay where they are while
+    // expressions are evaluated.
+    if (aggregates_->Count() > 0) Entry(aggregates_->Count() - 1);
     for (int i = 0; i < aggregates_->Count(); ++i) {
-        const AnsiString name = aggregates_->GetName(i);
-        const std::vector<AnsiString> fields = AggregateFields(name);
-        if (fields.size() != 4 || !AggregateColumn(name).empty()) continue;
-        if (!Visible && fields[3] != "1") continue;
-        AddToAggregate(i, KindOf(name) == kCount ? 0.0 : AggregateInput(fields[2]));
+        const AggregateEntry& entry = Entry(i);
+        if (!entry.wellFormed || entry.column >= 0 || (!Visible && !entry.countsInvisible)) continue;
+        AddToAggregate(i, entry.kind == kCount ? 0.0 : AggregateInput(entry.expression));
     }
     if (auto* page = PageOf(ParentReport))
         for (TQmView* view : page->GetObjects())
@@ -301,14 +298,21 @@ void TQmCustomBandView::AccumulateColumn(Integer column) {
     lastExpression_.clear();
     // Copies made on the way come after the names that make them.
     const int registered = aggregates_->Count();
+    if (registered > 0) Entry(registered - 1);
+    const auto at = static_cast<std::size_t>(column - 1);
     for (int i = 0; i < registered; ++i) {
-        const AnsiString name = aggregates_->GetName(i);
-        const std::vector<AnsiString> fields = AggregateFields(name);
-        if (fields.size() != 4 || AggregateColumn(name) != "0") continue;
-        const double value = KindOf(name) == kCount ? 0.0 : AggregateInput(fields[2]);
-        const AnsiString copy = WithColumn(IntToStr(column), name.substr(2));
-        if (aggregates_->IndexOf(copy) < 0) SetAggregate(copy, InitialAggregate(KindOf(name)));
-        AddToAggregate(aggregates_->IndexOf(copy), value);
+        if (!Entry(i).wellFormed || Entry(i).column != 0 || column < 1) continue;
+        const char kind = Entry(i).kind;
+        const double value = kind == kCount ? 0.0 : AggregateInput(Entry(i).expression);
+        std::vector<int>& copies = Entry(i).copies;
+        if (copies.size() <= at) copies.resize(at + 1, -1);
+        if (copies[at] < 0) {
+            const AnsiString copy = WithColumn(IntToStr(column), aggregates_->GetName(i).substr(2));
+            SetAggregate(copy, InitialAggregate(kind));
+            // Made now, so the entries of the list grow after it.
+            Entry(i).copies[at] = aggregates_->IndexOf(copy);
+        }
+        AddToAggregate(Entry(i).copies[at], value);
         AddToAggregate(i, value);
     }
 }
@@ -535,7 +539,7 @@ void TQmCustomBandView::DrawObjects(const std::vector<TQmView*>& views, bool spl
             for (int i = 0; i < current->Memo->Count(); ++i) text += "\r" + current->Memo->Strings(i);
         text += "\r\r" + LoadReportString(qmsReportLabel) + " " + report->Name() + "\r";
         if (current) text += LoadReportString(qmsObjectLabel) + " " + current->Name() + "\r";
-        report->ErrorText = text + "\r" + e.what();
+        report->ErrorText = text + "\r" + ExceptionMessage(e);
     }
 }
 
@@ -724,8 +728,13 @@ void TQmCustomBandView::PrintCrossTab() {
     }
     if (footer) {
         fit(footer->Width);
+        // In a data band's row the cross footer shows the row's totals over
+        // its columns, which the cross data band took; elsewhere (a footer's
+        // row) it shows the band's own totals of every column.
+        if (IsDataBand(this)) report->CurrentBand = footer;
         drawAt(footer, x);
-        footer->ResetAggregates(footer->Name());
+        report->CurrentBand = this;
+        if (footer->AggregateSource) footer->AggregateSource->ResetAggregates(footer->Name());
     }
     report->PageNo = startPage;
 }

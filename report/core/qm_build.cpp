@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptionmessage.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/valuerestorer.h"
 #include "platform/ui/dialogs.h"
@@ -58,7 +59,7 @@ bool TQmReport::BuildPreparedPages() {
         if (OnEndDoc) OnEndDoc(this);
     } catch (const std::exception& e) {
         ErrorFlag = true;
-        if (ErrorText.empty()) ErrorText = e.what();
+        if (ErrorText.empty()) ErrorText = ExceptionMessage(e);
     }
     progress_.reset();
     {
@@ -147,7 +148,7 @@ void TQmReport::BuildReport(bool firstPass, bool finalPass) {
         if (interpreter_->LastError().Code > 0)
             ErrorText = "Script Error:\r\n" + interpreter_->LastError().Message();
         else if (ErrorText.empty())
-            ErrorText = e.what();
+            ErrorText = ExceptionMessage(e);
     }
     PassList.clear();
     OnScriptBeginReport = nullptr;

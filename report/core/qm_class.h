@@ -145,6 +145,9 @@ public:
     void PreviewPreparedPages();
     void ExportPreparedPages(TQmExportFilter* filter, const AnsiString& fileName);
     void LoadPreparedFile(const AnsiString& fileName);
+    // The files' pages in their order in place of the prepared pages; all
+    // are read whole before the present pages go (missing files are left out).
+    void LoadPreparedFiles(const std::vector<AnsiString>& fileNames);
     void SavePreparedFile(const AnsiString& fileName);
     // Guards printing against re-entry.
     bool Printing = false;

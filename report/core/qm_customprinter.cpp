@@ -339,11 +339,22 @@ void TQmPrinter::SetPaper(int code, int width, int height, int bin, Byte orienta
         width = orientation == 1 ? info->GetPaperHeight(index) : info->GetPaperWidth(index);
         height = orientation == 1 ? info->GetPaperWidth(index) : info->GetPaperHeight(index);
     }
-    if (!force && IsSamePaper(code, width, height, bin, orientation, Duplex)) return;
+    if (!force && IsSamePaper(code, width, height, bin, orientation, Duplex) && DeviceHasColorPrint()) return;
     Orientation = orientation;
     PaperSize = MatchPaperCode(code, width, height);
     Bin = bin;
     ApplyPaper(width, height);
+}
+
+bool TQmPrinter::DeviceHasColorPrint() {
+    if (IsVirtual()) return true;
+    HGLOBAL copy = GetDevModeCopy();
+    if (!copy) return true;
+    const auto* mode = static_cast<const DEVMODEA*>(GlobalLock(copy));
+    const bool monochrome = (mode->dmFields & DM_COLOR) && mode->dmColor == DMCOLOR_MONOCHROME;
+    GlobalUnlock(copy);
+    GlobalFree(copy);
+    return monochrome != ColorPrint;
 }
 
 void TQmPrinter::ApplyPaper(int width, int height) {

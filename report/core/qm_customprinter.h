@@ -128,7 +128,9 @@ public:
     void ReadDeviceSettings();
     void GetPageInfo(TQmPageInfo& info);
     // Chooses the paper (a code the printer knows in that size, else the
-    // custom size of that width and height); nothing during a job.
+    // custom size of that width and height); nothing during a job. The
+    // settings are written again for the same paper when the colour switch
+    // differs from the device's.
     void SetPaper(int code, int width, int height, int bin, Byte orientation, bool force);
     // The printer's paper of the code when its size is within 1 of the
     // request, else the custom paper.
@@ -147,6 +149,9 @@ public:
     void DefaultPaper(int& code, int& width, int& height, Byte& orientation);
 
 private:
+    // Whether the device's settings print in colour as ColorPrint says.
+    bool DeviceHasColorPrint();
+
     int defaultPaper_ = DMPAPER_A4;
     Byte defaultOrientation_ = 0;
 };

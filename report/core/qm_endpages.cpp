@@ -2,6 +2,7 @@
 // drawing and exporting one page, and the list's page operations.
 #include "report/core/qm_endpages.h"
 
+#include "platform/rtl/valuerestorer.h"
 #include "platform/ui/forms.h"
 #include "report/core/qm_compressthread.h"
 #include "report/core/qm_factory.h"
@@ -95,7 +96,7 @@ void TQmEndPage::SetupFromPage(const TQmEndPage& source) {
 TStream* TQmEndPage::ObjectSource(std::unique_ptr<TMemoryStream>& inflated) const {
     if (!(owner_->Compressed && Compressed)) return stream_.get();
     inflated.reset(TMemoryStream::Create());
-    DecompressStream(stream_.get(), inflated.get());
+    DecompressStream(stream_.get(), inflated.get(), MaxStreamBytes);
     return inflated.get();
 }
 
@@ -107,7 +108,9 @@ void TQmEndPage::CreateObjects(TQmReport* report, bool bindEvents) {
     std::unique_ptr<TMemoryStream> inflated;
     TStream* source = ObjectSource(inflated);
     source->SetPosition(0);
-    while (source->Position() < source->Size()) {
+    for (int made = 0; source->Position() < source->Size(); ++made) {
+        if (made == MaxObjects)
+            throw EReadError("A prepared page holds more than " + IntToStr(MaxObjects) + " objects");
         const Byte code = ReadByte(source);
         AnsiString className;
         if (code == QmAddInTypeCode) ReadString(source, className);
@@ -206,6 +209,7 @@ void TQmEndPage::Draw(TQmReport* report, TCanvas* canvas, const TRect& rect) {
         view->ScaleY = ky;
         view->OffsetX = rect.left + marginX;
         view->OffsetY = rect.top + marginY;
+        const ValueRestorer<bool> mark(view->IsPrinting, printing);
         view->Draw(canvas);
     }
 }

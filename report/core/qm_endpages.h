@@ -22,6 +22,7 @@ class TQmReportPage;
 class TQmEndPages;
 class TQmCompressThread;
 class TCanvas;
+struct TQmPreparedFile;
 
 // The background picture of a template report page, as pages of the build
 // show it; sizes in screen pixels, -1 without a picture.
@@ -40,6 +41,12 @@ private:
 class TQmEndPage : public TObject {
     SERVIORA_CLASS(TQmEndPage, TObject)
 public:
+    // The most a page's objects may take as bytes, and the most objects a
+    // page may hold: far above any page a build makes, and low enough that
+    // a file crafted to inflate cannot exhaust memory.
+    static constexpr Int64 MaxStreamBytes = Int64(64) << 20;
+    static constexpr int MaxObjects = 50000;
+
     explicit TQmEndPage(TQmEndPages* owner);
     // Waits for a running compression first.
     ~TQmEndPage() override;
@@ -94,6 +101,8 @@ public:
     // Written by the preview: where the page lies in its layout.
     TRect PreviewRect{};
     bool Visible = false;
+    // Set by the preview when drawing the page raised: it is not tried again.
+    bool Undrawable = false;
 
 private:
     friend class TQmCompressThread;
@@ -153,9 +162,14 @@ public:
     // The ".qmp" layout of version 62. Loading checks the signature first
     // (a wrong one is reported and reads nothing), reads versions 53 to 62
     // and converts the pages' compression to the report's.
+    // Each file is read whole and checked before anything of it reaches
+    // the report: a damaged file raises and leaves the pages as they were.
     void SaveToStream(TStream* stream);
     void LoadFromStream(TStream* stream);
     void AppendFromStream(TStream* stream);
+    // The pages of all the files in their order in place of the present
+    // ones; every file is read before the present pages go.
+    void LoadFromStreams(const std::vector<TStream*>& streams);
 
     bool Compressed = false;
     Byte CompressionMarker = 1;
@@ -167,8 +181,9 @@ public:
     Integer CurPageNo = 1;
 
 private:
-    void ReadFile(TStream* stream, bool clearFirst);
-    void ReadPages(TStream* stream, Byte version);
+    // nullptr after telling the user that the signature is wrong.
+    std::unique_ptr<TQmPreparedFile> ReadFile(TStream* stream);
+    void TakeFile(TQmPreparedFile& file);
     void ConvertCompression(TQmEndPage& page, bool fileCompressed);
     // The index of a background record with no picture, made when missing.
     int EmptyBkPictureIndex();

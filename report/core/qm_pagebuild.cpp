@@ -314,13 +314,12 @@ void TQmReportPage::PrintRecords(TQmCustomBandView* band, bool lastOfLevel) {
     if (const TSortList* details = Bands(qmbtDetailData))
         for (TQmCustomBandView* detail : *details)
             if (detail->MasterBand == band && detail->Level == band->Level + 1) isMaster = true;
-    bool emptyOnce = source->Eof();
     int passed = 0;
     bool finalGroupBreak = false;
-    while ((!source->Eof() || emptyOnce) && !report->Terminated() && !report->ErrorFlag) {
+    while (!source->Eof() && !report->Terminated() && !report->ErrorFlag) {
         Application->ProcessMessages();
         bool skip = false;
-        if (!emptyOnce && !band->PrintCondition().empty()) {
+        if (!band->PrintCondition().empty()) {
             const Variant condition = report->Parser()->CalcPostfix(band->PrintCondition());
             skip = !VarIsNull(condition) && !IsTrue(condition);
         }
@@ -347,7 +346,6 @@ void TQmReportPage::PrintRecords(TQmCustomBandView* band, bool lastOfLevel) {
                 printed = true;
             }
         }
-        if (emptyOnce) break;
         source->Next();
         bool endOfData = false;
         const bool broke = GroupBreak(band, endOfData);

@@ -289,21 +289,27 @@ void TQmReportPage::CollectAggregates() {
         for (TQmCustomBandView* band : *bandLists_[static_cast<std::size_t>(kind)])
             for (TQmCustomBandView* chained = band; chained; chained = chained->ChildBandView)
                 shows.push_back(chained);
+    // The data bands take the totals their footers show; the cross data
+    // band takes, column by column, the row totals its cross footer shows.
+    std::vector<std::pair<TQmCustomBandView*, std::vector<TQmCustomBandView*>>> collectors;
+    for (int kind : {qmbtMasterData, qmbtDetailData})
+        for (TQmCustomBandView* data : *bandLists_[static_cast<std::size_t>(kind)]) collectors.emplace_back(data, shows);
+    if (TQmCustomBandView* columns = FindBand(qmbtCrossData))
+        if (TQmCustomBandView* footer = FindBand(qmbtCrossFooter)) collectors.push_back({columns, {footer}});
     const ValueRestorer<TQmView*> current(report->CurrentBand, nullptr);
     try {
-        for (int kind : {qmbtMasterData, qmbtDetailData})
-            for (TQmCustomBandView* data : *bandLists_[static_cast<std::size_t>(kind)]) {
-                const ValueRestorer<TQmCustomBandView*> collecting(report->AggregateBand, data);
-                for (TQmCustomBandView* band : shows) {
-                    report->CurrentBand = band;
-                    auto calls = std::unique_ptr<TStringList>(TStringList::Create());
-                    TAggregateFunctionsSplitter splitter(calls.get(), report->Dictionary()->Variables());
-                    for (TQmView* view : band->Objects)
-                        if (dynamic_cast<TQmCustomMemoView*>(view) && !dynamic_cast<TQmCalcMemoView*>(view))
-                            splitter.SplitMemo(view->Memo.get());
-                    for (int i = 0; i < calls->Count(); ++i) report->Parser()->Calc(Variant(calls->Strings(i)));
-                }
+        for (const auto& [data, bands] : collectors) {
+            const ValueRestorer<TQmCustomBandView*> collecting(report->AggregateBand, data);
+            for (TQmCustomBandView* band : bands) {
+                report->CurrentBand = band;
+                auto calls = std::unique_ptr<TStringList>(TStringList::Create());
+                TAggregateFunctionsSplitter splitter(calls.get(), report->Dictionary()->Variables());
+                for (TQmView* view : band->Objects)
+                    if (dynamic_cast<TQmCustomMemoView*>(view) && !dynamic_cast<TQmCalcMemoView*>(view))
+                        splitter.SplitMemo(view->Memo.get());
+                for (int i = 0; i < calls->Count(); ++i) report->Parser()->Calc(Variant(calls->Strings(i)));
             }
+        }
     } catch (const Exception&) {
         // Aggregates not collected by now print as 0; the build goes on.
     }

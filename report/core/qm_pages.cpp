@@ -105,7 +105,15 @@ void TQmCustomPage::FreeObject(std::size_t index) {
 
 void TQmCustomPage::Clear() {
     handlers_.clear();
-    while (!objects_.empty()) FreeObject(0);
+    // Taken off the page as a whole, from the first: each object then
+    // leaves an empty list, and a page of many objects goes in linear time.
+    const std::vector<TQmView*> objects = std::move(objects_);
+    objects_.clear();
+    for (TQmView* view : objects) {
+        BeforeDelete(view);
+        view->SetParentPage(nullptr);
+        delete view;
+    }
 }
 
 void TQmCustomPage::BindScriptEvents() {

@@ -10,10 +10,12 @@
 
 void TQmVariables::SetVariable(const AnsiString& name, const Variant& value) {
     const int index = IndexOf(name);
-    if (index >= 0)
+    if (index >= 0) {
         entries_[static_cast<std::size_t>(index)].value = value;
-    else
-        entries_.push_back({name, value});
+        return;
+    }
+    byName_.emplace(AnsiUpperCase(name), Count());
+    entries_.push_back({name, value});
 }
 
 Variant TQmVariables::GetVariable(const AnsiString& name) const {
@@ -22,9 +24,8 @@ Variant TQmVariables::GetVariable(const AnsiString& name) const {
 }
 
 int TQmVariables::IndexOf(const AnsiString& name) const {
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (AnsiSameText(entries_[i].name, name)) return static_cast<int>(i);
-    return -1;
+    const auto found = byName_.find(AnsiUpperCase(name));
+    return found == byName_.end() ? -1 : found->second;
 }
 
 AnsiString TQmVariables::GetName(int index) const {
@@ -40,7 +41,10 @@ void TQmVariables::SetValue(int index, const Variant& value) {
 }
 
 void TQmVariables::Delete(int index) {
-    if (InRange(index)) entries_.erase(entries_.begin() + index);
+    if (!InRange(index)) return;
+    entries_.erase(entries_.begin() + index);
+    byName_.clear();
+    for (int i = Count() - 1; i >= 0; --i) byName_[AnsiUpperCase(entries_[static_cast<std::size_t>(i)].name)] = i;
 }
 
 void TQmVariables::Assign(const TQmVariables* other) {

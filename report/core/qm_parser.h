@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/events.h"
@@ -42,7 +43,10 @@ public:
     // Ignored outside 0..Count()-1.
     void SetValue(int index, const Variant& value);
     void Delete(int index);
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        byName_.clear();
+    }
     // Clear, then every entry of the other list in its order.
     void Assign(const TQmVariables* other);
 
@@ -54,6 +58,9 @@ private:
     bool InRange(int index) const { return index >= 0 && index < Count(); }
 
     std::vector<Entry> entries_;
+    // The first entry of each upper-cased name: lists of a band's totals
+    // grow with a cross-tab's columns and are searched per cell.
+    std::unordered_map<AnsiString, int> byName_;
 };
 
 // The argument texts of a function call, unevaluated: always

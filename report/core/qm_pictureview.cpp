@@ -46,7 +46,9 @@ int RecognizePictureKind(const std::string& data) {
         return data.size() > 4 && Word16(data, 0) == 0xD8FF && Word16(data, data.size() - 2) == 0xD9FF ? 3 : 0;
     if (StartsWith(head, {0x00, 0x00, 0x01, 0x00})) return 2;
     if (StartsWith(head, {0xD7, 0xCD, 0xC6, 0x9A})) return 1;
-    if (StartsWith(head, {0x01, 0x00, 0x00, 0x00, 0x78, 0x00})) return 1;
+    // An enhanced metafile's header record, of whatever length its writer
+    // chose, carries the signature " EMF" at offset 40.
+    if (StartsWith(head, {0x01, 0x00, 0x00, 0x00}) && data.size() >= 44 && data.compare(40, 4, " EMF") == 0) return 1;
     return 0;
 }
 
@@ -176,7 +178,7 @@ void TQmPictureView::Draw(TCanvas* canvas) {
                 const TCopyMode mode = canvas->CopyMode();
                 canvas->SetCopyMode(Flag(QmFlag::Transparent) ? cmSrcAnd : cmSrcCopy);
                 DrawGraphic(canvas, PictureRect(graphic->Width(), graphic->Height()), graphic,
-                            Flag(QmFlag::Transparent), Flag(QmPictureFlag::DirectDraw), GetDrawMode() == 3);
+                            Flag(QmFlag::Transparent), Flag(QmPictureFlag::DirectDraw), IsPrinting);
                 canvas->SetCopyMode(mode);
             }
         }

@@ -1,5 +1,7 @@
 // The prepared-report file (".qmp"): version 62 written, versions 53 to 62
 // read, page streams converted to the report's compression on load.
+#include <optional>
+
 #include "platform/ui/dialogs.h"
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_pages.h"
@@ -77,12 +79,39 @@ void TQmEndPages::SaveToStream(TStream* stream) {
     }
 }
 
-void TQmEndPages::LoadFromStream(TStream* stream) { ReadFile(stream, true); }
+// A prepared-report file read whole: its pages' streams already in the
+// report's compression, each checked to inflate within a page's bound.
+struct TQmPreparedFile {
+    struct BkPicture {
+        std::array<Integer, 4> place{};
+        std::unique_ptr<TPicture> picture;
+    };
+    std::vector<BkPicture> bkPictures;
+    AnsiString printerName;
+    std::optional<std::array<AnsiString, 5>> reportInfo;
+    std::unique_ptr<TStringList> script;
+    std::unique_ptr<TStringList> outline{TStringList::Create()};
+    // Background indexes count from the file's first picture.
+    std::vector<std::unique_ptr<TQmEndPage>> pages;
+};
 
-void TQmEndPages::AppendFromStream(TStream* stream) { ReadFile(stream, false); }
+void TQmEndPages::LoadFromStream(TStream* stream) { LoadFromStreams({stream}); }
 
-void TQmEndPages::ReadFile(TStream* stream, bool clearFirst) {
-    if (!stream) return;
+void TQmEndPages::AppendFromStream(TStream* stream) {
+    if (std::unique_ptr<TQmPreparedFile> file = ReadFile(stream)) TakeFile(*file);
+}
+
+void TQmEndPages::LoadFromStreams(const std::vector<TStream*>& streams) {
+    std::vector<std::unique_ptr<TQmPreparedFile>> files;
+    for (TStream* stream : streams)
+        if (std::unique_ptr<TQmPreparedFile> file = ReadFile(stream)) files.push_back(std::move(file));
+    if (files.empty()) return;
+    Clear();
+    for (const auto& file : files) TakeFile(*file);
+}
+
+std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
+    if (!stream) return nullptr;
     AnsiString signature;
     try {
         ReadString(stream, signature);
@@ -92,52 +121,37 @@ void TQmEndPages::ReadFile(TStream* stream, bool clearFirst) {
     if (signature != FileSignature()) {
         MessageBox(0, LoadReportString(qmsNotPreparedFile).c_str(), LoadReportString(qmsErrorCaption).c_str(),
                    MB_ICONERROR);
-        return;
+        return nullptr;
     }
-    if (clearFirst) Clear();
-    struct TakeBack {
-        TQmEndPages* pages;
-        ~TakeBack() { pages->TakeCompression(); }
-    } takeBack{this};
-
+    auto file = std::make_unique<TQmPreparedFile>();
     const Byte version = ReadByte(stream);
     bool fileCompressed = false;
-    CompressionMarker = ReportCompressionMarker();
     if (version >= 54) {
         fileCompressed = ReadBoolean(stream);
-        CompressionMarker = ReadByte(stream);
+        ReadByte(stream);  // the marker: the report's own is kept
     }
-    const int bkBase = BkPictureCount();
     const Integer pictures = ReadInteger(stream);
     RequireBytesLeft(stream, Int64(pictures) * kBkPictureMinBytes);
     for (Integer i = 0; i < pictures; ++i) {
-        std::array<Integer, 4> place{};
-        for (Integer& value : place) value = ReadInteger(stream);
-        const std::unique_ptr<TPicture> picture(TPicture::Create());
-        LoadPicture(stream, picture.get());
-        AddBkPicture(place[0], place[1], place[2], place[3], picture.get());
+        TQmPreparedFile::BkPicture& picture = file->bkPictures.emplace_back();
+        for (Integer& value : picture.place) value = ReadInteger(stream);
+        picture.picture.reset(TPicture::Create());
+        LoadPicture(stream, picture.picture.get());
     }
-    AnsiString printerName;
-    ReadString(stream, printerName);
-    report_->SetPrinterName(printerName);
+    ReadString(stream, file->printerName);
     if (version > 55)
-        for (AnsiString& info : report_->ReportInfo) ReadString(stream, info);
+        for (AnsiString& info : file->reportInfo.emplace()) ReadString(stream, info);
     if (version > 56) {
         ReadInteger(stream);
-        ReadStringList(stream, report_->Script());
-        // Compiled so that the pages' script events can run.
-        if (!Trim(report_->Script()->Text()).empty()) {
-            report_->Interpreter()->SetPas(report_->Script());
-            report_->Interpreter()->Compile();
-        }
-        const std::unique_ptr<TStringList> outline(TStringList::Create());
-        ReadStringList(stream, outline.get());
-        outline_->AddStrings(outline.get());
+        file->script.reset(TStringList::Create());
+        ReadStringList(stream, file->script.get());
+        ReadStringList(stream, file->outline.get());
     }
 
     const Integer count = ReadInteger(stream);
     RequireBytesLeft(stream, Int64(count) * kPageMinBytes);
     for (Integer i = 0; i < count; ++i) {
+        const AnsiString name = "Prepared page " + IntToStr(i + 1);
         const Int64 start = stream->Position();
         const Int64 end = ReadInteger(stream);
         auto page = std::make_unique<TQmEndPage>(this);
@@ -149,15 +163,45 @@ void TQmEndPages::ReadFile(TStream* stream, bool clearFirst) {
         for (Integer& margin : page->Margins) margin = ReadInteger(stream);
         page->Duplex = ReadByte(stream);
         page->NewPrintJob = version >= 55 && ReadBoolean(stream);
-        page->BkPictureIndex = static_cast<Byte>((version >= 62 ? ReadInteger(stream) : 0) + bkBase);
+        page->BkPictureIndex = static_cast<Byte>(version >= 62 ? ReadInteger(stream) : 0);
         // An offset before the fields just read, or past the data, would
         // read outside the page; the file is damaged.
         if (end < stream->Position() || end <= start || end > stream->Size())
-            throw EReadError("Prepared page " + IntToStr(i + 1) + " ends outside the file");
+            throw EReadError(name + " ends outside the file");
         if (end > stream->Position()) page->Stream()->CopyFrom(stream, end - stream->Position());
         page->Compressed = fileCompressed;
+        // A page whose objects would inflate past what a page may hold is
+        // refused here, before anything is made of it.
+        try {
+            if (fileCompressed) InflatedSize(page->Stream(), TQmEndPage::MaxStreamBytes);
+        } catch (const EZDecompressionError& e) {
+            throw EReadError(name + ": " + e.Message());
+        }
         ConvertCompression(*page, fileCompressed);
-        TQmPrinter* printer = report_->GetPrinter();
+        stream->SetPosition(end);
+        file->pages.push_back(std::move(page));
+    }
+    return file;
+}
+
+void TQmEndPages::TakeFile(TQmPreparedFile& file) {
+    const int bkBase = BkPictureCount();
+    for (const TQmPreparedFile::BkPicture& picture : file.bkPictures)
+        AddBkPicture(picture.place[0], picture.place[1], picture.place[2], picture.place[3], picture.picture.get());
+    report_->SetPrinterName(file.printerName);
+    if (file.reportInfo) report_->ReportInfo = *file.reportInfo;
+    if (file.script) {
+        report_->Script()->Assign(file.script.get());
+        // Compiled so that the pages' script events can run.
+        if (!Trim(report_->Script()->Text()).empty()) {
+            report_->Interpreter()->SetPas(report_->Script());
+            report_->Interpreter()->Compile();
+        }
+    }
+    outline_->AddStrings(file.outline.get());
+    TQmPrinter* printer = report_->GetPrinter();
+    for (std::unique_ptr<TQmEndPage>& page : file.pages) {
+        page->BkPictureIndex = static_cast<Byte>(page->BkPictureIndex + bkBase);
         try {
             printer->SetPaper(page->PaperSize, page->PaperWidth, page->PaperHeight, page->Bin, page->Orientation,
                               false);
@@ -165,15 +209,16 @@ void TQmEndPages::ReadFile(TStream* stream, bool clearFirst) {
             printer->SetPaper(QmCustomPaperCode, page->PaperWidth, page->PaperHeight, -1, page->Orientation, false);
         }
         printer->GetPageInfo(page->PageInfo);
-        stream->SetPosition(end);
         pages_.push_back(std::move(page));
     }
+    file.pages.clear();
+    TakeCompression();
 }
 
 void TQmEndPages::ConvertCompression(TQmEndPage& page, bool fileCompressed) {
     if (fileCompressed == ReportCompressed()) return;
     const std::unique_ptr<TMemoryStream> converted(TMemoryStream::Create());
-    if (page.Compressed) DecompressStream(page.Stream(), converted.get());
+    if (page.Compressed) DecompressStream(page.Stream(), converted.get(), TQmEndPage::MaxStreamBytes);
     else CompressStream(page.Stream(), converted.get(), ZLevelOf(report_));
     page.Stream()->LoadFromStream(converted.get());
     page.Compressed = !page.Compressed;

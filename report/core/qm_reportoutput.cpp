@@ -308,10 +308,18 @@ void TQmReport::ExportPreparedPages(TQmExportFilter* filter, const AnsiString& f
     finish();
 }
 
-void TQmReport::LoadPreparedFile(const AnsiString& fileName) {
-    if (!FileExists(fileName)) return;
-    const std::unique_ptr<TFileStream> file(TFileStream::Create(fileName, fmOpenRead));
-    EndPages()->LoadFromStream(file.get());
+void TQmReport::LoadPreparedFile(const AnsiString& fileName) { LoadPreparedFiles({fileName}); }
+
+void TQmReport::LoadPreparedFiles(const std::vector<AnsiString>& fileNames) {
+    std::vector<std::unique_ptr<TFileStream>> files;
+    std::vector<TStream*> streams;
+    for (const AnsiString& name : fileNames) {
+        if (!FileExists(name)) continue;
+        files.emplace_back(TFileStream::Create(name, fmOpenRead));
+        streams.push_back(files.back().get());
+    }
+    if (streams.empty()) return;
+    EndPages()->LoadFromStreams(streams);
     EndPages()->ReadFromFile = true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/streams.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/ui/metafile.h"
 #include "report/core/qm_utils.h"
 
 namespace {
@@ -88,7 +89,7 @@ void GetGraphicResolution(TGraphic* graphic, int& horizontal, int& vertical) {
 
 void DrawGraphic(TCanvas* canvas, const TRect& rect, TGraphic* graphic, bool transparent, bool direct,
                  bool printing) {
-    if (!printing || dynamic_cast<TIcon*>(graphic)) {
+    if (!printing || dynamic_cast<TIcon*>(graphic) || dynamic_cast<TMetafile*>(graphic)) {
         canvas->StretchDraw(rect, graphic);
         return;
     }

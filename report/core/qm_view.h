@@ -247,6 +247,8 @@ public:
     AnsiString DataFieldName;
     TRect DrawRect{};
     double ScaleX = 1.0, ScaleY = 1.0;
+    // Set by a prepared page while it draws the object onto the printer.
+    bool IsPrinting = false;
     Integer OffsetX = 0, OffsetY = 0;
     bool AutoNameOnPlace = true;
 

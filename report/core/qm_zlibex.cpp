@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/rtl/sysutils.h"
+
 namespace {
 
 constexpr const char* InvalidOperation = "Invalid ZStream operation!";
@@ -254,21 +256,47 @@ void CompressStream(TStream* source, TStream* destination, TZCompressionLevel le
     compressor.Finish();
 }
 
-void DecompressStream(TStream* source, TMemoryStream* destination) {
+namespace {
+
+[[noreturn]] void RaiseInflatesPast(Int64 limit) {
+    throw EZDecompressionError("data inflates past " + IntToStr(limit) + " bytes");
+}
+
+}  // namespace
+
+void DecompressStream(TStream* source, TMemoryStream* destination, Int64 limit) {
     source->SetPosition(0);
     TZDecompressionStream inflater(source);
     // Inflated straight into the destination's memory, which grows by
-    // doubling from a guess at what pages usually inflate to.
+    // doubling from a guess at what pages usually inflate to; one byte past
+    // the limit is room enough to see that the data goes on.
     const Int64 start = destination->Position(), size = destination->Size();
-    Int64 end = start, room = std::max<Int64>(4096, 4 * source->Size());
+    const Int64 most = std::min<Int64>(limit, INT32_MAX - 1) + 1;
+    Int64 end = start, room = std::min(most, std::max<Int64>(4096, 4 * source->Size()));
     for (;;) {
         destination->SetSize(std::max(size, end + room));
         const Integer n = inflater.Read(static_cast<Byte*>(destination->Memory()) + end, static_cast<Integer>(room));
         end += n;
-        if (n < room) break;
-        room = end - start;
+        if (end - start > limit) {
+            destination->SetSize(size);
+            RaiseInflatesPast(limit);
+        }
+        if (n < room || room == 0) break;
+        room = std::min(end - start, most - (end - start));
     }
     destination->SetSize(std::max(size, end));
     destination->SetPosition(end);
     if (!inflater.EndOfData()) throw EZDecompressionError(ZErrorText(Z_BUF_ERROR));
+}
+
+Int64 InflatedSize(TStream* source, Int64 limit) {
+    source->SetPosition(0);
+    TZDecompressionStream inflater(source);
+    constexpr Integer kPiece = 65536;
+    const auto scratch = std::make_unique_for_overwrite<Byte[]>(kPiece);
+    Int64 total = 0;
+    for (Integer n; (n = inflater.Read(scratch.get(), kPiece)) > 0;)
+        if ((total += n) > limit) RaiseInflatesPast(limit);
+    if (!inflater.EndOfData()) throw EZDecompressionError(ZErrorText(Z_BUF_ERROR));
+    return total;
 }

@@ -4,6 +4,7 @@
 // and inflated with.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/rtl/events.h"
@@ -93,5 +94,9 @@ private:
 // Deflates the whole source (from position 0) onto the destination.
 void CompressStream(TStream* source, TStream* destination, TZCompressionLevel level);
 // Inflates the whole source (from position 0) onto the destination;
-// EZDecompressionError "buffer error" when the data stops short.
-void DecompressStream(TStream* source, TMemoryStream* destination);
+// EZDecompressionError "buffer error" when the data stops short, and
+// before more than `limit` bytes are written when it inflates past them.
+void DecompressStream(TStream* source, TMemoryStream* destination, Int64 limit = INT64_MAX);
+// The size the whole source (from position 0) inflates to, without
+// keeping the bytes; raises as DecompressStream does.
+Int64 InflatedSize(TStream* source, Int64 limit);

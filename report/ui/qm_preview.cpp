@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include "platform/gdi/wingdi.h"
@@ -117,14 +118,26 @@ void TQmDrawPanel::PaintPages() {
         DrawBackground(page, r, scale);
         SelectClipRgn(dc, hadClip ? done.saved : HRGN{});
     }
+    // A page that cannot be drawn would raise again on every repaint: it
+    // stays blank from now on, and its error is told once, after the rest
+    // is drawn.
+    std::exception_ptr failure;
     for (int i = 0; i < pages->GetCount(); ++i) {
         TQmEndPage* page = pages->GetPage(i);
-        if (page->Visible)
-            page->Draw(Preview->Report(), canvas, Offset(page->PreviewRect, dx, dy));
-        else
+        if (!page->Visible || page->Undrawable) {
             page->FreeObjects();
+            continue;
+        }
+        try {
+            page->Draw(Preview->Report(), canvas, Offset(page->PreviewRect, dx, dy));
+        } catch (...) {
+            page->Undrawable = true;
+            page->FreeObjects();
+            if (!failure) failure = std::current_exception();
+        }
     }
     UpdateRulers();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TQmDrawPanel::DrawMarginsAndBorder(TQmEndPage* page, const TRect& r, double scale) {
@@ -422,12 +435,9 @@ void TQmPreview::LoadFromFiles(TStrings* files) {
     WhileNotReady(
         ready_,
         [&] {
-            report->LoadPreparedFile(files->Strings(0));
-            for (int i = 1; i < files->Count(); ++i) {
-                if (!FileExists(files->Strings(i))) continue;
-                const std::unique_ptr<TFileStream> file(TFileStream::Create(files->Strings(i), fmOpenRead));
-                report->EndPages()->AppendFromStream(file.get());
-            }
+            std::vector<AnsiString> names;
+            for (int i = 0; i < files->Count(); ++i) names.push_back(files->Strings(i));
+            report->LoadPreparedFiles(names);
         },
         [&] { Connect(report); });
 }

@@ -168,7 +168,8 @@ public:
     // Asks for a text and the options in the find dialog, then FindNext.
     void Find();
     // Searches the pages' text from the search page on, after the last
-    // hit on that page; a hit becomes the current page, is scrolled into
+    // hit on that page, counting the pages in the progress window, whose
+    // Cancel stops it; a hit becomes the current page, is scrolled into
     // view and highlighted.
     void FindNext();
     bool Found() const { return found_; }
@@ -204,6 +205,10 @@ private:
     void SetZoomMode(TQmPreviewZoom mode);
     void DoStatusChange();
     void PaintNow();
+    // Draws the page into a metafile and looks for the searched text in its
+    // text records from the start record on; `counter` becomes the records
+    // read, the hit's too.
+    bool SearchInPage(TQmEndPage* page, int& counter);
     // The box's report of a bar's position: the offset of that direction
     // follows it and the surface's contents move by the difference.
     void ScrollBoxScroll(TQmScrollBarKind kind);

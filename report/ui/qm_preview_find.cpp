@@ -13,6 +13,9 @@
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/stdctrls_buttons.h"
 #include "report/core/qm_endpages.h"
+#include "report/core/qm_pages.h"
+#include "report/core/qm_reportwindows.h"
+#include "report/core/qm_resourcestrings.h"
 #include "report/core/qm_utils.h"
 #include "report/ui/qm_dlgfind.h"
 #include "report/ui/qm_preview.h"
@@ -73,6 +76,18 @@ int SearchRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, std::intpt
 
 int RoundEven(double v) { return int(std::nearbyint(v)); }
 
+// Whether a text of the page's objects holds the searched text: every line
+// the page draws is a piece of one of its objects' lines, so a page whose
+// lines lack it is passed over without drawing it.
+bool MayHold(const TQmReportPage* page, const AnsiString& searched, bool caseSensitive) {
+    for (const TQmView* view : page->GetObjects())
+        for (int i = 0; i < view->Memo1->Count(); ++i) {
+            const AnsiString& line = view->Memo1->Strings(i);
+            if ((caseSensitive ? line : AnsiUpperCase(line)).find(searched) != AnsiString::npos) return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 void TQmPreview::SetSearchText(const AnsiString& text, bool caseSensitive, bool wholeWords) {
@@ -98,32 +113,47 @@ void TQmPreview::Find() {
     FindNext();
 }
 
+bool TQmPreview::SearchInPage(TQmEndPage* page, int& counter) {
+    TMetafile metafile;
+    metafile.SetWidth(page->PageInfo.ScreenWidth);
+    metafile.SetHeight(page->PageInfo.ScreenHeight);
+    {
+        TMetafileCanvas canvas(&metafile, 0);
+        page->Visible = true;
+        page->Draw(report_, &canvas, TRect{0, 0, metafile.Width(), metafile.Height()});
+    }
+    PageSearch search{searchText_, caseSensitive_, wholeWords_, startRecord_};
+    EnumEnhMetaFile(0, metafile.Handle(), SearchRecord, &search, nullptr);
+    counter = search.counter;
+    if (!search.found) return false;
+    found_ = true;
+    foundRect_ = search.bounds;
+    return true;
+}
+
 void TQmPreview::FindNext() {
     found_ = false;
     TQmEndPages* pages = GetEndPages();
     const int count = GetPageCount();
     int counter = 0;
-    for (; searchPage_ < count; ++searchPage_) {
-        TQmEndPage* page = pages->GetPage(searchPage_);
-        TMetafile metafile;
-        metafile.SetWidth(page->PageInfo.ScreenWidth);
-        metafile.SetHeight(page->PageInfo.ScreenHeight);
-        {
-            TMetafileCanvas canvas(&metafile, 0);
-            page->Visible = true;
-            page->Draw(report_, &canvas, TRect{0, 0, metafile.Width(), metafile.Height()});
+    // The pages searched are counted in the progress window, whose Cancel
+    // ends the search; the surface is not painted meanwhile.
+    ready_ = false;
+    report_->SetTerminated(false);
+    {
+        TQmProgressWindow progress(report_, qmsProcessingPage);
+        for (; searchPage_ < count; ++searchPage_) {
+            progress.Step(searchPage_ + 1, false);
+            if (report_->Terminated()) break;
+            TQmEndPage* page = pages->GetPage(searchPage_);
+            if (!page->Page()) page->CreateObjects(report_, true);
+            if (MayHold(page->Page(), searchText_, caseSensitive_) && SearchInPage(page, counter)) break;
+            page->FreeObjects();
+            startRecord_ = 0;
         }
-        PageSearch search{searchText_, caseSensitive_, wholeWords_, startRecord_};
-        EnumEnhMetaFile(0, metafile.Handle(), SearchRecord, &search, nullptr);
-        counter = search.counter;
-        if (search.found) {
-            found_ = true;
-            foundRect_ = search.bounds;
-            break;
-        }
-        page->FreeObjects();
-        startRecord_ = 0;
     }
+    ready_ = true;
+    report_->SetTerminated(false);
     if (!found_) return;
     currentPage_ = searchPage_ + 1;
     UpdateStatus();
@@ -146,7 +176,6 @@ void TQmPreview::FindNext() {
     }
     startRecord_ = counter;
     Application->ProcessMessages();
-    ready_ = true;
     PaintNow();
     // Inverted in place: the next paint of the surface takes the mark away.
     const HDC dc = GetDC(drawPanel_->Handle());

@@ -1,8 +1,12 @@
 // Vector DCs: the drawings they keep, and the pixels of an area worked out
-// for a raster operation a painter cannot express.
+// for a raster operation a painter cannot express, from the drawings that
+// meet the area.
 #include <QPainter>
 
+#include <algorithm>
+
 #include "platform/gdi/qt/gdi_internal.h"
+#include "platform/gdi/qt/gdi_paintbounds.h"
 
 namespace gdi {
 
@@ -17,6 +21,38 @@ void VectorPage::Play(QPainter& painter) const {
             painter.setClipRegion(entry.clip);
             clip = &entry.clip;
         }
+        painter.save();
+        entry.draw(painter);
+        painter.restore();
+    }
+    painter.setClipping(false);
+}
+
+void VectorPage::MeasureAll() {
+    while (bounds_.size() < drawings_.size()) {
+        const Entry& entry = drawings_[bounds_.size()];
+        const QRect painted = PaintedBounds(entry.draw);
+        // Smoothed edges may reach a pixel past the shapes.
+        const QRect bounds = painted.isEmpty() ? QRect() : painted.adjusted(-2, -2, 2, 2) & entry.clip.boundingRect();
+        if (!bounds.isEmpty())
+            for (int row = bounds.top() / kRowHeight; row <= bounds.bottom() / kRowHeight; ++row)
+                rows_[row].push_back(bounds_.size());
+        bounds_.push_back(bounds);
+    }
+}
+
+void VectorPage::PlayArea(QPainter& painter, const QRect& area) {
+    MeasureAll();
+    std::vector<std::size_t> meeting;
+    for (int row = std::max(area.top(), 0) / kRowHeight; row <= area.bottom() / kRowHeight; ++row)
+        if (const auto found = rows_.find(row); found != rows_.end())
+            for (std::size_t index : found->second)
+                if (bounds_[index].intersects(area)) meeting.push_back(index);
+    std::sort(meeting.begin(), meeting.end());
+    meeting.erase(std::unique(meeting.begin(), meeting.end()), meeting.end());
+    for (std::size_t index : meeting) {
+        const Entry& entry = drawings_[index];
+        painter.setClipRegion(entry.clip);
         painter.save();
         entry.draw(painter);
         painter.restore();
@@ -80,7 +116,7 @@ void RasterFallback(DeviceContext& dc, QRect area, const std::function<void(Devi
     {
         QPainter painter(&before);
         painter.translate(-area.topLeft());
-        dc.vectors->Play(painter);
+        dc.vectors->PlayArea(painter, area);
     }
     auto pixels = std::make_unique<Bitmap>();
     pixels->image = before;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/surfacedc.h"
@@ -31,7 +32,15 @@ public:
     // Plays the drawings in order onto a painter whose transformation takes
     // device pixels where they belong.
     void Play(QPainter& painter) const;
-    void Clear() { drawings_.clear(); }
+    // The same for the drawings that may meet `area` (device pixels) only:
+    // a raster operation needs the pixels of its area, and playing the
+    // whole page for each one would cost the page's drawings per operation.
+    void PlayArea(QPainter& painter, const QRect& area);
+    void Clear() {
+        drawings_.clear();
+        bounds_.clear();
+        rows_.clear();
+    }
     bool Empty() const { return drawings_.empty(); }
 
     QColor Color(std::uint32_t pixel) const;
@@ -42,7 +51,16 @@ private:
         QRegion clip;
         Drawing draw;
     };
+    // Measures the drawings not yet measured, once each, and files them
+    // under the rows of kRowHeight pixels their bounds cross.
+    void MeasureAll();
+    static constexpr int kRowHeight = 64;
+
     std::vector<Entry> drawings_;
+    // The area each measured drawing may touch (its clip and what it paints),
+    // in the order of the drawings; empty for one that paints nothing.
+    std::vector<QRect> bounds_;
+    std::unordered_map<int, std::vector<std::size_t>> rows_;
     bool grey_;
 };
 

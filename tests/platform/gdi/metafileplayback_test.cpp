@@ -3,6 +3,7 @@
 // damaged files drawing what came before the damage.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <fstream>
 #include <iterator>
 
@@ -75,6 +76,13 @@ int DarkPixels(HDC dc, RECT area) {
         for (int x = area.left; x < area.right; ++x)
             if (GetPixel(dc, x, y) == RGB(0, 0, 0)) ++dark;
     return dark;
+}
+
+// An XFORM's six numbers as a record holds them.
+std::string Xform(float m11, float m12, float m21, float m22, float dx, float dy) {
+    std::string out;
+    for (float v : {m11, m12, m21, m22, dx, dy}) out += D32(std::bit_cast<std::uint32_t>(v));
+    return out;
 }
 
 }  // namespace
@@ -333,6 +341,53 @@ TEST(MetafilePlayback, RecordsDrawWhatTheySay) {
         {"an opaque text rectangle in the background colour",
          wmf(WmfWriter().Add(0x0201, {0x00FF, 0}).Add(0x0A32, {10, 10, 0, ETO_OPAQUE, 20, 20, 80, 80})),
          {{50, 50, RGB(255, 0, 0)}, {10, 10, RGB(255, 255, 255)}}},
+        {"a path of lines is filled",
+         emf(redBrush(1)
+                 .Add(59, {})
+                 .Add(27, {10, 10})
+                 .Add(54, {90, 10})
+                 .Add(54, {10, 90})
+                 .Add(61, {})
+                 .Add(60, {})
+                 .Add(62, {0, 0, 100, 100})),
+         {{20, 20, RGB(255, 0, 0)}, {40, 20, RGB(255, 0, 0)}, {80, 80, kWhite}}},
+        {"a path of curves is filled and stroked",
+         emf(redBrush(1)
+                 .Add(59, {})
+                 .Add(27, {50, 10})
+                 .AddBytes(88, D32(0) + D32(0) + D32(0) + D32(0) + D32(6) + W16(95) + W16(10) + W16(95) + W16(90) +
+                                   W16(50) + W16(90) + W16(5) + W16(90) + W16(5) + W16(10) + W16(50) + W16(10))
+                 .Add(60, {})
+                 .Add(63, {0, 0, 100, 100})),
+         {{50, 50, RGB(255, 0, 0)}, {2, 50, kWhite}}},
+        {"a stroked path draws the outline only",
+         emf(redBrush(1).Add(59, {}).Add(43, {10, 10, 90, 90}).Add(60, {}).Add(64, {0, 0, 100, 100})),
+         {{50, 50, kWhite}, {10, 50, RGB(0, 0, 0)}}},
+        {"a path given up draws nothing",
+         emf(redBrush(1).Add(59, {}).Add(43, {10, 10, 90, 90}).Add(68, {}).Add(62, {0, 0, 100, 100})),
+         {{50, 50, kWhite}}},
+        {"a world transform halves a rectangle",
+         emf(redBrush(1).AddBytes(35, Xform(0.5f, 0, 0, 0.5f, 0, 0)).Add(43, {0, 0, 100, 100})),
+         {{25, 25, RGB(255, 0, 0)}, {75, 75, kWhite}}},
+        {"a transform multiplied in on the left applies first",
+         emf(redBrush(1)
+                 .AddBytes(35, Xform(0.5f, 0, 0, 0.5f, 0, 0))
+                 .AddBytes(36, Xform(1, 0, 0, 1, 50, 0) + D32(2))
+                 .Add(43, {0, 0, 100, 100})),
+         {{50, 25, RGB(255, 0, 0)}, {10, 25, kWhite}, {50, 75, kWhite}}},
+        {"a state restored takes its transform back",
+         emf(redBrush(1)
+                 .Add(33, {})
+                 .AddBytes(35, Xform(0.25f, 0, 0, 0.25f, 0, 0))
+                 .Add(34, {-1})
+                 .Add(43, {0, 0, 100, 100})),
+         {{75, 75, RGB(255, 0, 0)}}},
+        {"a turned rectangle is a diamond",
+         emf(redBrush(1)
+                 .Add(37, {0x80000000 | NULL_PEN})
+                 .AddBytes(35, Xform(0.7071f, 0.7071f, -0.7071f, 0.7071f, 50, 0))
+                 .Add(43, {0, 0, 40, 40})),
+         {{50, 28, RGB(255, 0, 0)}, {26, 5, kWhite}, {74, 5, kWhite}}},
         {"a bitmap blitted one to one",
          wmf(WmfWriter().AddBytes(0x0940, D32(SRCCOPY) + W16(0) + W16(0) + W16(2) + W16(2) + W16(5) + W16(5) + DibHeader() +
                                               DibRows())),

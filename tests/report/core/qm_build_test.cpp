@@ -4,6 +4,7 @@
 
 #include "build_fixtures.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/modalresponder.h"
@@ -140,12 +141,18 @@ TEST_F(BuildTest, EmptySourcesAndBandsWithoutSource) {
     AddText(0, "no source");
     (void)none;
     AddRows("Empty", 10, 5, "empty row");
-    auto* printed = AddRows("Also", 20, 5, "printed anyway");
+    AddBand<TQmBandFooter>(15, 5);
+    AddText(15, "skipped footer [COUNT()]");
+    AddBand<TQmBandHeader>(20, 5);
+    AddText(20, "header");
+    auto* printed = AddRows("Also", 25, 5, "no record, no row");
     printed->SetFlag(QmBandFlag::PrintIfEmpty, true);
+    AddBand<TQmBandFooter>(30, 5);
+    AddText(30, "counted [COUNT()]");
     AddSource("Empty", {});
     AddSource("Also", {});
     ASSERT_TRUE(Build()) << report->ErrorText;
-    EXPECT_EQ(Lines(0), Lines_{"printed anyway"});
+    EXPECT_EQ(Lines(0), (Lines_{"header", "counted 0"})) << "PrintIfEmpty prints the header and footer around no rows";
 }
 
 TEST_F(BuildTest, MastersWithoutDetailsPrintOnlyWhenAsked) {
@@ -594,6 +601,15 @@ TEST_F(BuildTest, AFailingObjectReportsItsErrorAndLeavesNoPages) {
     EXPECT_EQ(ModalQuestions()[0].caption, "错误");
     EXPECT_TRUE(ModalQuestions()[0].text.starts_with("计算时发生错误\r[1 +]\r\r报表: Voucher\r对象: Broken\r\r"))
         << ModalQuestions()[0].text;
+}
+
+// The error box's text is one code page from end to end: an engine message
+// in Chinese comes through as written, not as its UTF-8 bytes.
+TEST_F(BuildTest, AChineseErrorMessageKeepsItsCharacters) {
+    AddBand<TQmBandReportTitle>(0, 5);
+    AddText(0, "[1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+1))))))))))))]");
+    EXPECT_FALSE(Build());
+    EXPECT_TRUE(report->ErrorText.ends_with("\r表达式过于复杂：计算需要的值超过 11 个")) << AnsiToUtf8(report->ErrorText);
 }
 
 // Each build reloads the template, whose pages ask the printer for their

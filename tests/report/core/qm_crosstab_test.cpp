@@ -3,11 +3,14 @@
 // brand; the footer's column totals and grand total against SQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <tuple>
 
 #include "build_fixtures.h"
 #include "database_fixture.h"
+#include "platform/rtl/codepage.h"
 
 namespace {
 
@@ -89,6 +92,41 @@ TEST_F(CrossTab, EachColumnsTotalAndTheGrandTotalAreThoseOfSql) {
     }
     EXPECT_DOUBLE_EQ(StrToFloat(footer.back().text), StrToFloat(Scalar("select sum(价格) from 流水记录")))
         << "outside the columns the footer shows the total of them all";
+}
+
+// The cross footer's column in a brand's row totals that row's columns,
+// and the footer row's still totals everything.
+TEST_F(CrossTab, EachRowsTotalIsThatOfSql) {
+    AddBand<TQmBandMasterData>(0, 10)->SetDataSetName("Brands");
+    AddBand<TQmBandFooter>(20, 10);
+    AddColumn<TQmBandCrossHeader>(0, 30);
+    AddColumn<TQmBandCrossData>(30, 30)->SetDataSetName("Months");
+    AddColumn<TQmBandCrossFooter>(60, 30);
+    AddCell(0, 0, "[Brands.\"品牌\"]");
+    AddCell(0, 30, "[CELL]");
+    AddCell(0, 60, "[SUM([CELL])]");
+    AddCell(20, 0, "合计");
+    AddCell(20, 60, "[SUM([CELL])]");
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    ASSERT_EQ(PageCount(), 1);
+
+    const Integer totalsLeft = 30 * (1 + Integer(StrToInt(Scalar("select count(distinct substr(接待日期, 1, 7)) from 流水记录"))));
+    std::map<Integer, AnsiString> brandAt, totalAt;
+    for (const PreparedText& text : Texts(0)) {
+        if (text.left == 0) brandAt[text.top] = text.text;
+        if (text.left == totalsLeft) totalAt[text.top] = text.text;
+    }
+    const auto sums = Open("select 品牌, sum(价格) from 流水记录 group by 品牌 order by 品牌");
+    for (; !sums->Eof(); sums->Next()) {
+        const AnsiString brand = sums->Fields()->Fields(0)->AsString();
+        SCOPED_TRACE(AnsiToUtf8(brand));
+        const auto row = std::find_if(brandAt.begin(), brandAt.end(), [&](const auto& at) { return at.second == brand; });
+        ASSERT_NE(row, brandAt.end());
+        ASSERT_EQ(totalAt.count(row->first), 1u);
+        EXPECT_DOUBLE_EQ(StrToFloat(totalAt[row->first]), sums->Fields()->Fields(1)->AsFloat());
+    }
+    EXPECT_DOUBLE_EQ(StrToFloat(totalAt.rbegin()->second), StrToFloat(Scalar("select sum(价格) from 流水记录")))
+        << "the footer row's total is that of every row";
 }
 
 // The February column holds a text that wraps; every brand's row is as

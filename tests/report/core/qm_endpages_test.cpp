@@ -292,6 +292,51 @@ TEST_F(PreparedPages, ACountOrLengthPastTheFilesEndIsRefusedBeforeAnythingIsMade
     }
 }
 
+// A file read whole before it replaces anything: a compressed page that
+// would inflate past what a page may hold (a few hundred kilobytes that
+// inflate to tens of megabytes of objects), or a body cut short after a
+// good header, is refused, and the pages loaded before stay.
+TEST_F(PreparedPages, AFileThatInflatesPastAPageOrIsCutShortLeavesThePagesAsTheyWere) {
+    FilePage shown;
+    shown.objects = PreparedMemo("Memo1", "shown");
+    Load(PreparedFile(62, false, {shown}));
+
+    const std::string record = PreparedMemo("Memo1", "bomb");
+    std::string raw;
+    raw.reserve(static_cast<std::size_t>(TQmEndPage::MaxStreamBytes) + 2 * record.size());
+    while (raw.size() <= static_cast<std::size_t>(TQmEndPage::MaxStreamBytes)) raw += record;
+    FilePage inflating;
+    inflating.objects = Deflated(raw, zcMax);
+    raw.clear();
+    ASSERT_LT(inflating.objects.size(), 1u << 20);
+    std::string cut = PreparedFile(62, false, {shown, shown});
+    cut.resize(cut.size() - 20);
+    for (const std::string& file : {PreparedFile(62, true, {shown, inflating}), cut}) {
+        TStringStream in(file);
+        EXPECT_THROW(pages()->LoadFromStream(&in), EReadError);
+        ASSERT_EQ(pages()->GetCount(), 1);
+        TQmEndPage* page = pages()->GetPage(0);
+        page->CreateObjects(report.get(), false);
+        EXPECT_EQ(page->Page()->GetObjects()[0]->Memo->Strings(0), "shown");
+        page->FreeObjects();
+    }
+}
+
+// However few bytes a page's objects take, a page holds at most so many:
+// more are refused when the objects are made, not made by the million.
+TEST_F(PreparedPages, APageOfMoreObjectsThanAPageMayHoldIsRefused) {
+    const std::string record = PreparedMemo("M", "");
+    std::string objects;
+    for (int i = 0; i <= TQmEndPage::MaxObjects; ++i) objects += record;
+    TQmEndPage* page = BuiltPage(objects);
+    EXPECT_THROW(page->CreateObjects(report.get(), false), EReadError);
+    EXPECT_EQ(page->Page(), nullptr);
+    page->Stream()->SetSize(static_cast<Int64>(record.size()) * TQmEndPage::MaxObjects);
+    page->CreateObjects(report.get(), false);
+    EXPECT_EQ(page->Page()->ObjectCount(), TQmEndPage::MaxObjects);
+    page->FreeObjects();
+}
+
 // Four changed bytes once gave a text a height of 65293 pixels, which took
 // gigabytes to draw.
 TEST_F(PreparedPages, AnAbsurdFontHeightIsRefusedWhenThePagesObjectsAreMade) {

@@ -84,6 +84,14 @@ TEST(QmPictureView, ANewPicturePrintsLikeEveryOtherObject) {
     EXPECT_EQ(picture->TypeCode, 1);
 }
 
+// The first bytes of an enhanced metafile's header record of `size` bytes:
+// its type, its size, and the signature at offset 40.
+std::string EmfHead(std::uint32_t size, const char* signature = " EMF") {
+    ByteWriter w;
+    w.Int(1).Int(static_cast<std::int32_t>(size)).Raw(std::string(32, '\0')).Raw(signature);
+    return w.Raw(std::string(size - 44, '\0')).Bytes();
+}
+
 TEST(QmPictureView, KindsByTheFirstBytes) {
     struct Case {
         std::string data;
@@ -95,7 +103,11 @@ TEST(QmPictureView, KindsByTheFirstBytes) {
         {std::string("\xFF\xD8\xFF\xE0xxxx", 8), 0},
         {std::string("\x00\x00\x01\x00\x01\x00", 6), 2},
         {std::string("\xD7\xCD\xC6\x9A\x00\x00", 6), 1},
-        {std::string("\x01\x00\x00\x00\x78\x00\x00\x00", 8), 1},
+        {EmfHead(108), 1},
+        {EmfHead(120), 1},
+        {EmfHead(88), 1},
+        {EmfHead(108, "EMF "), 0},
+        {std::string("\x01\x00\x00\x00\x78\x00\x00\x00", 8), 0},
         {"plain text", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(RecognizePictureKind(c.data), c.kind) << c.data;

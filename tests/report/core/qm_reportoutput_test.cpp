@@ -233,6 +233,49 @@ TEST_F(ReportOutput, TheBackgroundAndNonPrintableObjectsPrintOnlyWhenEverythingD
     }
 }
 
+// Pixels of a page of the printed PDF at 20 pixels per inch whose red
+// stands well apart from their green: coloured ink.
+int ColouredPixels(const std::string& pdf, const std::string& prefix) {
+    CommandOutput("pdftoppm -r 20 -f 1 -l 1 -singlefile '" + pdf + "' '" + prefix + "'");
+    std::ifstream in(prefix + ".ppm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, depth = 0;
+    in >> magic >> width >> height >> depth;
+    in.get();
+    std::string rgb(static_cast<std::size_t>(width * height * 3), '\0');
+    in.read(rgb.data(), static_cast<std::streamsize>(rgb.size()));
+    int coloured = 0;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        coloured += static_cast<unsigned char>(rgb[i]) - static_cast<unsigned char>(rgb[i + 1]) > 100;
+    return coloured;
+}
+
+// The colour switch reaches the printer on every job, also when the paper
+// stays the same from one job to the next.
+TEST_F(ReportOutput, TheColourSwitchHoldsForEachJobOnTheSamePaper) {
+    report->OnProgress = nullptr;
+    report->Pages()->AddReportPage();
+    report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+    TQmEndPage* page = report->EndPages()->AddPage(static_cast<TQmReportPage*>(report->Pages()->GetPage(0)));
+    std::unique_ptr<TQmMemoView> red(TQmMemoView::Create());
+    red->SetName("Red");
+    red->SetspBounds(40, 40, 300, 300);
+    red->FillColor = clRed;
+    red->InPreparedPage = true;
+    TStringStream out("");
+    WriteByte(&out, 0);
+    red->SaveToStream(&out);
+    page->Stream()->WriteBuffer(out.DataString().data(), static_cast<Integer>(out.DataString().size()));
+    for (bool colour : {true, false, true}) {
+        SCOPED_TRACE(colour);
+        report->ColorPrint = colour;
+        report->PrintPreparedPages("", 1, 0, true);
+        const int coloured = ColouredPixels(dir.file("job.pdf"), dir.file("colour"));
+        if (colour) EXPECT_GT(coloured, 500);
+        else EXPECT_EQ(coloured, 0);
+    }
+}
+
 // An export filter that writes down each hook it receives.
 class RecordingFilter : public TQmExportFilter {
 public:

@@ -13,6 +13,7 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/registry.h"
 #include "platform/rtl/registrystore.h"
+#include "platform/rtl/streams.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/dialogs.h"
@@ -233,6 +234,23 @@ TEST_F(PreviewPanel, AMetafileLogoShowsItsDrawing) {
         }
     EXPECT_GT(red, 2 * 4500);
     EXPECT_GE(yellow, 2 * 140);
+}
+
+// A page whose objects cannot be read raises while it is drawn: the error
+// is told once, the page stays blank, and the page beside it is drawn.
+TEST_F(PreviewPanel, APageThatCannotBeDrawnIsToldOnce) {
+    Build(2);
+    report->EndPages()->GetPage(0)->Stream()->SetSize(40);
+    preview->Connect(report.get());
+    ResetModalResponder();
+    for (int i = 0; i < 3; ++i) PushModalAnswer({IDOK});
+    const SurfaceShot shot = Shown("preview-undrawable-page.png");
+    for (int i = 0; i < 2; ++i) preview->DrawPanel()->Repaint();
+    ASSERT_EQ(ModalQuestions().size(), 1u);
+    EXPECT_EQ(ModalQuestions()[0].kind, "MessageBox");
+    EXPECT_TRUE(report->EndPages()->GetPage(0)->Undrawable);
+    EXPECT_FALSE(report->EndPages()->GetPage(1)->Undrawable);
+    ResetModalResponder();
 }
 
 // A wide border is four lines with square ends: the frame is a full
@@ -621,6 +639,30 @@ TEST_F(PreviewWindow, SavedFilesLoadBackAndAppendAndFiltersExport) {
     delete form;
 }
 
+// A file with a good header and a damaged body is refused whole: the
+// pages shown before stay, with their texts.
+TEST_F(PreviewWindow, ADamagedFileLeavesThePagesShownAsTheyWere) {
+    report->SetModalPreview(false);
+    report->PreviewPreparedPages();
+    TQmPreviewForm* form = Window();
+    ASSERT_TRUE(form);
+    report->SavePreparedFile(dir.file("good.qmp"));
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(dir.file("good.qmp"), bytes));
+    bytes.resize(bytes.size() - 20);
+    SaveBytesToFile(dir.file("damaged.qmp"), bytes);
+    ResetModalResponder();
+    PushModalAnswer({1, dir.file("good.qmp") + "\n" + dir.file("damaged.qmp")});
+    EXPECT_THROW(form->btnOpenClick(), EReadError);
+    ASSERT_EQ(form->Preview()->GetPageCount(), 2);
+    TQmEndPage* first = report->EndPages()->GetPage(0);
+    first->CreateObjects(report.get(), false);
+    EXPECT_EQ(first->Page()->GetObjects()[0]->Memo->Strings(0), "顾客取机凭证  No. 000123");
+    first->FreeObjects();
+    ResetModalResponder();
+    delete form;
+}
+
 TEST_F(PreviewPanel, BlankPagesAreAddedAndAPageIsDeletedOnlyAfterYes) {
     int argc = 0;
     StartGraphicsPlatform(argc, nullptr);  // the question box draws its icon with fonts
@@ -757,6 +799,27 @@ TEST(PreviewFind, WholeWordsAreTestedOnTheRightSideOnly) {
     } cases[] = {{"AB-CD", true}, {"XXAB", true}, {"ABC", false}, {"XAB ", true}, {"ABC AB", true},
                  {"AB\r", true},   {"AB页", true},  {"ABCD", false}, {"", false}};
     for (const auto& c : cases) EXPECT_EQ(IsWholeWordMatch("AB", c.text), c.match) << c.text;
+}
+
+// The search counts its pages through the report's progress (the progress
+// window's own counter), and a stop asked for there (its Cancel) ends it on
+// the page it had come to.
+TEST_F(PreviewPanel, FindCountsItsPagesAndStopsWhenAsked) {
+    Build(5);
+    preview->Connect(report.get());
+    std::vector<int> steps;
+    report->OnProgress = [&](Integer n) {
+        steps.push_back(n);
+        if (n == 3) report->SetTerminated(true);
+    };
+    preview->SetSearchText("absent", false, false);
+    preview->SetSearchStart(0);
+    preview->FindNext();
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(preview->Found());
+    EXPECT_EQ(preview->SearchPage(), 2);
+    EXPECT_TRUE(preview->Ready());
+    EXPECT_FALSE(report->Terminated());
 }
 
 TEST_F(PreviewPanel, FindNextGoesToTheHitAndThenPastIt) {
