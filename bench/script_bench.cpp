@@ -1,19 +1,26 @@
-// The script interpreter against Lua 5.4 on three workloads: an integer sum
-// loop, naive string concatenation, and calls of a method of a host class.
-// The Lua side runs in a child process (the lua5.4 program) and times its
-// own loop with os.clock; runs alternate and medians are compared. Prints
-// one ratio (interpreter time / Lua time) per workload. With --profile the
-// interpreter alone runs each workload once at a hundredth of its count,
-// for a profiler (valgrind --tool=callgrind).
+// The script interpreter against Lua 5.4 on four workloads: an integer sum
+// loop, naive string concatenation, building a string of five-character
+// pieces, and calls of a method of a host class. The Lua side runs in a
+// child process (the lua5.4 program) and times its own loop with os.clock;
+// runs alternate and medians are compared. Prints one ratio (interpreter
+// time / Lua time) per workload, with its goal. Two costs must grow in
+// proportion to their size (doubling.h): a script appending 20,000 to
+// 160,000 pieces, and a program of 10,000 to 80,000 lines loaded. With
+// --profile the interpreter alone runs each workload once at a hundredth of
+// its count, for a profiler (valgrind --tool=callgrind).
 #include <ctime>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "doubling.h"
+#include "goals.h"
 #include "peer_seconds.h"
 #include "side_by_side.h"
 #include "platform/rtl/finalization.h"
+#include "platform/rtl/stringlist.h"
 #include "script/qm_kpinterpreter_function.h"
+#include "script/qm_kpinterpreter_program.h"
 #include "script/qm_kpinterpreter_startup.h"
 #include "script/qm_kpinterpreter_values.h"
 
@@ -46,6 +53,9 @@ const Workload workloads[] = {
     {"100,000 concatenations", 100000,
      "var i: Integer; s: string; begin s := ''; for i := 1 to %d do s := s + 'x'; end;",
      "local s = '' for i = 1, %d do s = s .. 'x' end"},
+    {"40,000 five-character appends", 40000,
+     "var i: Integer; s: string; begin s := ''; for i := 1 to %d do s := s + 'abcde'; end;",
+     "local s = '' for i = 1, %d do s = s .. 'abcde' end"},
     {"1,000,000 host method calls", 1000000, "var i: Integer; begin for i := 1 to %d do Counter.Add(1); end;",
      "local s = 'x' for i = 1, %d do s:len() end"},
 };
@@ -78,6 +88,37 @@ double LuaSeconds(const Workload& workload) {
     return PeerSelfReportedSeconds("lua5.4 -e \"" + program + "\"");
 }
 
+// The interpreter's time per workload as a multiple of Lua's.
+constexpr double luaBound = 2.0;
+
+void RunDoublingCases() {
+    const DoublingCase appending{"script appends (20,000 to 160,000)", {20000, 40000, 80000, 160000}, [](long) {},
+                                 [](long n) {
+                                     TBenchCounter counter;
+                                     ScriptSeconds(workloads[2], int(n), counter);
+                                 }};
+    // A program's lines handed over as the report engine hands them.
+    TStringList lines;
+    const DoublingCase loading{"script program loaded (10,000 to 80,000 lines)",
+                               {10000, 20000, 40000, 80000},
+                               [&lines](long n) {
+                                   lines.Clear();
+                                   lines.Add("unit Report;");
+                                   for (long i = 0; i < n; ++i) lines.Add("  Total := Total + 1; // line");
+                                   lines.Add("end.");
+                               },
+                               [&lines](long) {
+                                   TKpInterpreterProgram program(nullptr);
+                                   program.SetPas(&lines);
+                               }};
+    for (const DoublingCase* c : {&appending, &loading})
+        benchmark::RegisterBenchmark(c->what.c_str(), [c](benchmark::State& state) { MeasureDoubling(state, *c); })
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::ClearRegisteredBenchmarks();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,7 +149,12 @@ int main(int argc, char** argv) {
         }
         std::printf("%-30s script %.3f s, Lua %.3f s, ratio %.1f\n", workload.name, Median(script), luaMedian,
                     Median(script) / luaMedian);
+        ReportGoal(std::string("script ") + workload.name + " against Lua", Median(script) / luaMedian,
+                   Bound::AtMost, luaBound);
     }
+    benchmark::Initialize(&argc, argv);
+    RunDoublingCases();
+    benchmark::Shutdown();
     FinalizeInterpreter();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "script/qm_kpinterpreter_arrays.h"
 
 #include "platform/rtl/exceptions.h"
+#include "script/qm_kpinterpreter_memory.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script/qm_kpinterpreterconst.h"
 
@@ -43,6 +44,11 @@ TKpInterpreterArrayRec& OneDimensional(const Variant& value, const char* text) {
     return *array;
 }
 
+// The bytes one element takes, with all it holds.
+double ElementBytes(const TKpInterpreterArrayRec& array) {
+    return double(sizeof(Variant)) * (array.ElemDataType ? array.ElemDataType->ValueCount() : 1);
+}
+
 void CheckIndex(const TKpInterpreterArrayRec& array, int index) {
     if (index < array.LowBound[0] || index > array.HighBound[0]) RaiseScriptError(171, -1);
 }
@@ -70,9 +76,9 @@ TVarRec OpenArrayConstant(const Variant& value) {
 
 }  // namespace
 
-int ArrayElementCount(int dimCount, const int* lowBounds, const int* highBounds) {
-    int count = 1;
-    for (int d = 0; d < dimCount; ++d) count *= highBounds[d] - lowBounds[d] + 1;
+double ArrayElementCount(int dimCount, const int* lowBounds, const int* highBounds) {
+    double count = 1;
+    for (int d = 0; d < dimCount; ++d) count *= double(Int64(highBounds[d]) - lowBounds[d] + 1);
     return count;
 }
 
@@ -91,7 +97,10 @@ std::shared_ptr<TKpInterpreterArrayRec> NewScriptArray(int dimCount, const int* 
     array->ElemType = elemType;
     array->ElemDataType = std::move(elemDataType);
     array->ElemBytes = elemType == varString ? 0 : TypeSize(elemType);
-    array->ElemCount = ArrayElementCount(dimCount, lowBounds, highBounds);
+    const double count = ArrayElementCount(dimCount, lowBounds, highBounds);
+    RequireScriptCount(count);
+    RequireScriptMemory(count * ElementBytes(*array));
+    array->ElemCount = int(count);
     array->Elements.reserve(std::size_t(array->ElemCount));
     for (int i = 0; i < array->ElemCount; ++i) array->Elements.push_back(NewElement(*array));
     return array;
@@ -123,6 +132,8 @@ void SetArrayElement(TKpInterpreterArrayRec& array, const int* indices, const Va
 void ArraySetLength(const Variant& value, int newLength) {
     TKpInterpreterArrayRec& array = OneDimensional(value, dynamicArraysText);
     const std::size_t length = std::size_t(std::max(newLength, 0));
+    RequireScriptCount(double(array.LowBound[0]) + double(length) - 1);
+    if (length > array.Elements.size()) RequireScriptMemory(double(length - array.Elements.size()) * ElementBytes(array));
     array.Elements.resize(std::min(length, array.Elements.size()));
     while (array.Elements.size() < length) array.Elements.push_back(NewElement(array));
     array.HighBound[0] = array.LowBound[0] + int(length) - 1;

@@ -26,18 +26,21 @@ struct TKpInterpreterArrayRec {
 };
 
 // 174 for a dimension count outside 1..10, 175 for a dimension whose upper
-// bound lies below its lower one (except the empty dynamic array 0..-1).
+// bound lies below its lower one (except the empty dynamic array 0..-1);
+// EOutOfMemory at once for more elements than an Integer counts or than
+// memory holds (qm_kpinterpreter_memory.h).
 std::shared_ptr<TKpInterpreterArrayRec> NewScriptArray(int dimCount, const int* lowBounds, const int* highBounds,
                                                        TKpDataTypePtr elemDataType, TVarType elemType);
-int ArrayElementCount(int dimCount, const int* lowBounds, const int* highBounds);
-// The 0-based element number; every index of a multi-dimensional access is
-// checked (171), a one-dimensional index is the caller's to check.
+// The product of the dimensions' lengths, in a double so it cannot wrap.
+double ArrayElementCount(int dimCount, const int* lowBounds, const int* highBounds);
+// The 0-based element number; every index is checked (171).
 int ArrayElementIndex(const TKpInterpreterArrayRec& array, const int* indices);
 Variant GetArrayElement(const TKpInterpreterArrayRec& array, const int* indices);
 void SetArrayElement(TKpInterpreterArrayRec& array, const int* indices, const Variant& value);
 
 // One-dimensional operations on a script-array Variant; a larger array
-// raises a plain Exception with the operation's text.
+// raises a plain Exception with the operation's text. SetLength refuses
+// what cannot be had as NewScriptArray does.
 void ArraySetLength(const Variant& array, int newLength);
 int ArrayLength(const Variant& array);
 int ArrayLow(const Variant& array);

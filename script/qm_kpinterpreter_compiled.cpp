@@ -7,7 +7,9 @@
 
 #include "platform/rtl/variant_rules.h"
 #include "script/qm_kpinterpreter_args.h"
+#include "script/qm_kpinterpreter_memory.h"
 #include "script/qm_kpinterpreter_values.h"
+#include "script/qm_kpinterpreterconst.h"
 #include "script/qm_kpinterpreterparser.h"
 
 namespace {
@@ -84,6 +86,12 @@ bool ApplyIntegerOperator(int op, Int64 a, Int64 b, Variant& result) {
 
 }  // namespace
 
+void RequireJoinedText(const AnsiString& left, const AnsiString& right) {
+    const double length = double(left.size()) + double(right.size());
+    RequireScriptCount(length);
+    RequireScriptMemory(length);
+}
+
 void ApplyBinaryOperator(int op, const Variant& left, const Variant& right, Variant& result) {
     if (Int64 x = 0, y = 0; IntegerOf(left, x) && IntegerOf(right, y)) {
         if (ApplyIntegerOperator(op, x, y, result)) return;
@@ -91,6 +99,7 @@ void ApplyBinaryOperator(int op, const Variant& left, const Variant& right, Vari
         const AnsiString* x = std::get_if<AnsiString>(&VariantAccess::Value(left));
         const AnsiString* y = std::get_if<AnsiString>(&VariantAccess::Value(right));
         if (x && y) {
+            RequireJoinedText(*x, *y);
             AnsiString joined;
             joined.reserve(x->size() + y->size());
             joined.append(*x).append(*y);
@@ -133,6 +142,8 @@ void ApplyBinaryOperator(int op, const Variant& left, const Variant& right, Vari
 // Mirrors the evaluator's EvaluateLevel step by step, building nodes where
 // it computes values and counting its pushes, pops and nesting.
 class TKpExpressionCompiler {
+    static constexpr std::size_t maxTreeNodes = 1024;
+
 public:
     TKpExpressionCompiler(const TKpTokenReader& read, TKpCompiledExpression& out) : read_(read), out_(out) {}
 
@@ -155,7 +166,10 @@ private:
         if (!VarIsEmpty(token_.Value)) value_ = token_.Value;
     }
 
+    // The tree is walked recursively, so its size is bounded; a longer
+    // expression is left to the evaluator.
     int Add(TKpCompiledExpression::Node node) {
+        if (out_.nodes_.size() >= maxTreeNodes) throw NotCompiled();
         out_.nodes_.push_back(std::move(node));
         return int(out_.nodes_.size()) - 1;
     }
@@ -181,8 +195,10 @@ private:
         return node;
     }
 
+    // Beyond the interpreter's nesting the evaluator reports 52 itself.
     void Nest(int delta) {
         nesting_ += delta;
+        if (nesting_ > MaxScriptNesting) throw NotCompiled();
         out_.NestingUse = std::max(out_.NestingUse, nesting_);
     }
 
@@ -329,17 +345,39 @@ bool TKpCompiledExpression::FindLocals(const TKpInterpreterVarList& vars) {
     return true;
 }
 
+bool TKpCompiledExpression::LocalsComputable(const TKpInterpreterVarList& vars) {
+    if (!ResolveLocals(vars)) return false;
+    const TVarType recordType = RecordVarType();
+    for (const Variant* local : values_)
+        if (VarIsEmpty(*local) || local->VarType() == recordType) return false;
+    return true;
+}
+
 bool TKpCompiledExpression::EvaluateTree(const TKpInterpreterVarList& vars, Variant& value) {
     if (!ResolveLocals(vars)) return false;
     if (Int64 whole = 0; ComputeInteger(whole)) {
         AssignInteger(value, whole);
         return true;
     }
-    const TVarType recordType = RecordVarType();
-    for (const Variant* local : values_)
-        if (VarIsEmpty(*local) || local->VarType() == recordType) return false;
+    if (!LocalsComputable(vars)) return false;
     try {
         Compute(root_, value);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TKpCompiledExpression::EvaluateAppendix(const AnsiString& name, const TKpInterpreterVarList& vars,
+                                             Variant& piece) {
+    const Node& root = nodes_[std::size_t(root_)];
+    if (root.kind != Node::Kind::Binary || root.op != ttPlus) return false;
+    const Node& left = nodes_[std::size_t(root.left)];
+    if (left.kind != Node::Kind::Local || slots_[std::size_t(left.left)].Name() != name) return false;
+    if (!LocalsComputable(vars)) return false;
+    try {
+        Variant scratch;
+        piece = Operand(root.right, scratch);
         return true;
     } catch (...) {
         return false;

@@ -25,6 +25,8 @@
 // and the compiled trees alike; integers and strings take a short road
 // with the platform's results.
 void ApplyBinaryOperator(int op, const Variant& left, const Variant& right, Variant& result);
+// EOutOfMemory for two texts joined that cannot be had (qm_kpinterpreter_memory.h).
+void RequireJoinedText(const AnsiString& left, const AnsiString& right);
 
 // `to := number` for a number that fits an Integer, in place when `to` holds one.
 inline void AssignInteger(Variant& to, Int64 number) {
@@ -119,6 +121,10 @@ public:
         }
         return EvaluateTree(vars, value);
     }
+    // For `name + rest`, the variable `name` the left operand of a + at the
+    // top: the value of rest into `piece`; false for any other expression or
+    // when the evaluator has to run.
+    bool EvaluateAppendix(const AnsiString& name, const TKpInterpreterVarList& vars, Variant& piece);
     // The value when it is an Integer reached on plain numbers; false otherwise.
     bool EvaluateInteger(const TKpInterpreterVarList& vars, Int64& value) {
         return ResolveLocals(vars) && ComputeInteger(value);
@@ -145,6 +151,9 @@ private:
     friend class TKpExpressionCompiler;
 
     bool EvaluateTree(const TKpInterpreterVarList& vars, Variant& value);
+    // Whether the locals are found and hold what the tree computes on (no
+    // empty value the evaluator would test, no record).
+    bool LocalsComputable(const TKpInterpreterVarList& vars);
     // Points the locals at their variables; false when one is missing.
     bool ResolveLocals(const TKpInterpreterVarList& vars) {
         return localsStamp_ == vars.Stamp() || FindLocals(vars);

@@ -22,4 +22,9 @@ void TKpInterpreterArrayDataType::NewValue(Variant& value) const {
 
 TVarType TKpInterpreterArrayDataType::ValueType() const { return ArrayVarType(); }
 
+double TKpInterpreterArrayDataType::ValueCount() const {
+    return 1 + ArrayElementCount(dimCount_, lowBounds_.data(), highBounds_.data()) *
+                   (elemDataType_ ? elemDataType_->ValueCount() : 1);
+}
+
 void TKpInterpreterSimpleDataType::NewValue(Variant& value) const { value = ConvertToType(Variant(), type_); }

@@ -14,6 +14,9 @@ public:
     virtual ~IKpInterpreterDataType() = default;
     virtual void NewValue(Variant& value) const = 0;
     virtual TVarType ValueType() const = 0;
+    // The values a fresh value of the type holds, itself included; arrays
+    // of arrays multiply (a double, so no count wraps).
+    virtual double ValueCount() const { return 1; }
 };
 
 using TKpDataTypePtr = std::shared_ptr<IKpInterpreterDataType>;
@@ -34,6 +37,7 @@ public:
                                 const std::array<int, 10>& highBounds, TVarType elemType, TKpDataTypePtr elemDataType);
     void NewValue(Variant& value) const override;
     TVarType ValueType() const override;
+    double ValueCount() const override;
 
 private:
     int dimCount_;

@@ -4,21 +4,32 @@
 // except part, so E and a bare raise refer to it.
 #include "platform/rtl/exceptions.h"
 #include "script/qm_kpinterpreter_function.h"
+#include "script/qm_kpinterpreter_memory.h"
 #include "script/qm_kpinterpreter_values.h"
 
 namespace {
 
-// The exception in flight, with C++ runtime errors (bad_alloc...) turned
-// into platform exceptions that carry their text.
+// The exception in flight, with C++ runtime errors turned into platform
+// exceptions: bad_alloc into EOutOfMemory, others into Exception with their text.
 std::exception_ptr CaptureException() {
     try {
-        throw;
+        std::rethrow_exception(CurrentScriptException());
     } catch (const Exception&) {
         return std::current_exception();
     } catch (const std::exception& e) {
         return std::make_exception_ptr(Exception(e.what()));
     } catch (...) {
         return std::current_exception();
+    }
+}
+
+bool IsUserBreak(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const EKpInterpreterError& e) {
+        return e.Code == 3;
+    } catch (...) {
+        return false;
     }
 }
 
@@ -88,7 +99,10 @@ void TKpInterpreterFunction::RunHandlerPart(const std::exception_ptr& error) {
         SkipBlock();
         return;
     }
+    // The host's break (3) stops the script: its own handlers do not take it.
+    if (IsUserBreak(error)) std::rethrow_exception(error);
     RunExceptPart(error);
+    ForgetHandledError();
 }
 
 // A break, continue or exit pending when the finally part begins waits
@@ -176,10 +190,12 @@ bool TKpInterpreterFunction::RunOnClause(const std::exception_ptr& error) {
     }
     // A program's main block runs without a routine frame: its handler
     // variable lives in a frame of its own while the clause runs.
+    SettleLastValue();
     const bool ownFrame = !CurFrame();
     if (ownFrame) frames_.push_back(std::make_unique<Frame>());
     TKpInterpreterVarList& vars = CurFrame()->Vars;
     auto leave = [&] {
+        SettleLastValue();
         vars.Remove(AnsiString(), variable);
         if (ownFrame) frames_.pop_back();
     };

@@ -5,8 +5,10 @@
 
 #include <charconv>
 
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/sysutils.h"
 #include "script/qm_kpinterpreter_compiled.h"
+#include "script/qm_kpinterpreter_memory.h"
 #include "script/qm_kpinterpreter_records.h"
 #include "script/qm_kpinterpreter_startup.h"
 #include "script/qm_kpinterpreter_values.h"
@@ -109,7 +111,21 @@ void TKpInterpreterExpression::PushBackToken() {
 }
 
 void TKpInterpreterExpression::RaiseExpected(const AnsiString& expected) {
-    RaiseScriptError2(103, TokenStart(), expected, TokenText.empty() ? ErrorText(304) : "'" + TokenText + "'");
+    RaiseScriptError2(103, TokenStart(), expected, FoundText());
+}
+
+// The reader takes one byte of a Chinese character outside a literal as a
+// token: the message shows the whole character. A literal left open runs
+// to the end of the source: the message shows it up to the end of its line.
+AnsiString TKpInterpreterExpression::FoundText() const {
+    if (TokenText.empty()) return ErrorText(304);
+    AnsiString text = TokenText;
+    const int start = TokenStart();
+    if (text.size() == 1 && start >= 0 && IsDBCSLeadByte(static_cast<unsigned char>(text[0])))
+        text = Source().substr(std::size_t(start), AnsiCharSize(Source(), std::size_t(start)));
+    else if (TokenKind == ttInvalid && text[0] == '\'')
+        text.resize(std::min(text.size(), text.find_first_of("\r\n")));
+    return "'" + text + "'";
 }
 
 void TKpInterpreterExpression::Push(const Variant& value) {
@@ -412,6 +428,17 @@ void TKpInterpreterExpression::NoteError(std::exception& error, const AnsiString
     const auto* platformError = dynamic_cast<const Exception*>(&error);
     lastError_.TakeOverForeign(platformError ? platformError->Message() : AnsiString(error.what()), unitName,
                                Position(), Source());
+}
+
+std::exception_ptr TKpInterpreterExpression::NoteCurrentError(const AnsiString& unitName) {
+    const std::exception_ptr error = CurrentScriptException();
+    try {
+        std::rethrow_exception(error);
+    } catch (std::exception& e) {
+        NoteError(e, unitName);
+    } catch (...) {
+    }
+    return error;
 }
 
 void TKpInterpreterExpression::CallFunctionIn(TObject*, const AnsiString&, const AnsiString&, TKpInterpreterArgs*,

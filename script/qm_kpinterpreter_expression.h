@@ -32,9 +32,7 @@ class TKpInterpreterExpression : public TKpComponent {
     SERVIORA_CLASS(TKpInterpreterExpression, TKpComponent)
 public:
     static constexpr int ValueStackSize = 200;
-    // Nested parentheses, operands and routine calls the interpreter follows
-    // before it reports a stack overflow (52) rather than exhaust the C++ stack.
-    static constexpr int MaxNesting = 400;
+    static constexpr int MaxNesting = MaxScriptNesting;
 
     explicit TKpInterpreterExpression(TComponent* owner);
     ~TKpInterpreterExpression() override;
@@ -51,6 +49,8 @@ public:
 
     void NextToken();
     void PushBackToken();
+    // 103: the thing expected, and in quotes what was found (whole
+    // characters, never more than the rest of the line), or "End of File".
     [[noreturn]] void RaiseExpected(const AnsiString& expected);
 
     void EvaluateExpression(Variant& value);
@@ -75,6 +75,9 @@ public:
     // Locates an interpreter error in place and keeps what is known of any
     // failure in LastError; the caller raises it again.
     void NoteError(std::exception& error, const AnsiString& unitName);
+    // Inside a catch block: notes the exception in flight with the unit and
+    // answers it for raising again, an allocation failure as EOutOfMemory.
+    std::exception_ptr NoteCurrentError(const AnsiString& unitName);
 
     TKpInterpreterArgs& OwnArgs() { return ownArgs_; }
     TKpInterpreterArgs& CurrentArgs() { return *currentArgs_; }
@@ -87,6 +90,9 @@ public:
         if (value.VarType() == RecordVarType()) ResolveHostRecordType(value);
     }
     EKpInterpreterError& LastError() { return lastError_; }
+    // Makes the error record fresh again once a script has handled the
+    // error it holds, so nothing of it locates or names a later failure.
+    void ForgetHandledError() { lastError_.MakeFresh(); }
 
     Variant LastValue;
     TKpTokenValue TokenValue;
@@ -178,6 +184,7 @@ protected:
 
 private:
     TKpInterpreterAdapter& CreateOwnAdapterNow();
+    AnsiString FoundText() const;
     // 52, once the count that went past MaxNesting is taken back.
     [[noreturn]] void RaiseNestingOverflow();
     // Reads the token at the reading position that is not in the cache yet.

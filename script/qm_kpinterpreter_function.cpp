@@ -54,7 +54,9 @@ void TKpInterpreterFunction::DiscardState() {
     if (stateTop_ >= 0) --stateTop_;
 }
 
+// Statements nest in statements: each one is a level of the guard.
 void TKpInterpreterFunction::RunStatement() {
+    NestingScope nesting(*this);
     StatementHook();
     RunStatementAfterHook();
 }
@@ -254,6 +256,9 @@ void TKpInterpreterFunction::RunRepeat() {
             EvaluateExpression(condition);
             if (condition.VarType() != varBoolean) RaiseScriptError(105, Position());
             if (condition.AsBoolean()) break;
+            // A loop with an empty body still passes the hook, so a host
+            // can stop it.
+            StatementHook();
             SetPosition(loopStart);
         } else {
             RaiseExpected("'until'");
@@ -267,6 +272,7 @@ void TKpInterpreterFunction::RunRepeat() {
 }
 
 void TKpInterpreterFunction::RunFor() {
+    SettleLastValue();
     NextToken();
     if (TokenKind != ttIdentifier) RaiseExpected("Identifier");
     const AnsiString name = TokenText;
@@ -309,6 +315,8 @@ void TKpInterpreterFunction::RunFor() {
             compiledBody = nullptr;
             compiledCall = nullptr;
         }
+        // The body is a level of nesting as any statement, compiled or not.
+        NestingScope nesting(*this);
         if (!compiledBody || !RunCompiledLoopBody(*compiledBody)) {
             if (compiledCall && Position() == bodyFirstEnd && CompiledCallsRun()) {
                 RunCall(*compiledCall, TokenValue.Writes() == nameValueWrites);
@@ -375,6 +383,7 @@ void TKpInterpreterFunction::Reset() {
     TKpInterpreterExpression::Reset();
     ClearLoopFlags();
     frames_.clear();
+    lastValueOf_ = nullptr;
     stateTop_ = -1;
     CurrentUnitName.clear();
     CurrentInstance = nullptr;

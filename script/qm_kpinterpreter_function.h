@@ -74,6 +74,11 @@ public:
     void Run() override;
     // Called before every statement.
     virtual void StatementHook() {}
+    // LastValue as the evaluator leaves it. After a string appended in
+    // place (`s := s + piece`) it stands for the variable until a routine
+    // returns; a host that reads it while the script runs (in a statement
+    // hook) settles it first.
+    void SettleLastValue();
 
     AnsiString CurrentUnitName;
     // The object a routine runs for (an event handler's instance).
@@ -129,6 +134,17 @@ private:
         }
     }
     bool RunCompiledAssignment();
+    // `s := s + piece` on a local string: the piece appended to the
+    // variable's own text, which grows geometrically, in place of a new text
+    // of every length; LastValue refers to the variable (below). False when
+    // the statement is no such append or the evaluator has to run; the
+    // caller moves the reader.
+    bool AppendInPlace(TKpCompiledAssignment& assignment);
+    // LastValue made to stand for what a variable of the running routine
+    // holds, where copying it would cost more than the statement did;
+    // SettleLastValue copies it in before the variable can change or go
+    // (a for loop, an on clause, leaving the routine).
+    void LastValueRefersTo(const Variant& value);
     bool RunCompiledLoopBody(TKpCompiledAssignment& assignment);
     bool RunCompiledCall();
     // Whether the reader and the frame let a compiled call run.
@@ -182,6 +198,7 @@ private:
     bool Jumping() const { return BreakFlag || ContinueFlag || ExitFlag; }
 
     std::vector<std::unique_ptr<Frame>> frames_;
+    const Variant* lastValueOf_ = nullptr;
     TKpCompiledStatements compiled_;
     // Reads tokens for the compilers without moving the reader.
     const TKpTokenReader tokenReader_{[this](int at, TKpCachedToken& token) { TokenAt(at, token); }};

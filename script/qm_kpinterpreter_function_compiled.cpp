@@ -66,6 +66,11 @@ bool TKpInterpreterFunction::EvaluateCompiledExpression(Variant& value) {
 bool TKpInterpreterFunction::RunCompiledAssignment() {
     TKpCompiledAssignment* assignment = CompiledAssignmentHere();
     if (!assignment) return false;
+    if (AppendInPlace(*assignment)) {
+        CurrentArgs().Reset();
+        MoveReaderTo(assignment->Value.End);
+        return true;
+    }
     TKpInterpreterVar* target = nullptr;
     Variant value;
     if (!EvaluateCompiled(*assignment, target, value)) return false;
@@ -76,6 +81,47 @@ bool TKpInterpreterFunction::RunCompiledAssignment() {
     return true;
 }
 
+bool TKpInterpreterFunction::AppendInPlace(TKpCompiledAssignment& assignment) {
+    TKpInterpreterVar* target = FindLocal(assignment.Target);
+    TKpCompiledExpression& expression = assignment.Value;
+    if (!target || !HasRoomFor(expression.StackUse, expression.NestingUse)) return false;
+    AnsiString* text = VariantAccess::MutableString(target->Value);
+    Variant piece;
+    if (!text || !TKpInterpreterVarList::StoresAsIs(*target, target->Value) ||
+        !expression.EvaluateAppendix(assignment.Target.Name(), CurFrame()->Vars, piece) ||
+        piece.VarType() != varString)
+        return false;
+    const auto* more = std::get_if<AnsiString>(&VariantAccess::Value(piece));
+    if (!more) return false;
+    RequireJoinedText(*text, *more);
+    text->append(*more);
+    LastValueRefersTo(target->Value);
+    return true;
+}
+
+namespace {
+
+// What LastValue holds while it refers to a variable: an object no script
+// can name, so any later write to LastValue is seen.
+TObject& ReferringMark() {
+    static TObject mark;
+    return mark;
+}
+
+}  // namespace
+
+void TKpInterpreterFunction::LastValueRefersTo(const Variant& value) {
+    LastValue = ObjectToVariant(&ReferringMark());
+    lastValueOf_ = &value;
+}
+
+void TKpInterpreterFunction::SettleLastValue() {
+    if (!lastValueOf_) return;
+    if (LastValue.VarType() == ObjectVarType() && VariantToObject(LastValue) == &ReferringMark())
+        LastValue = *lastValueOf_;
+    lastValueOf_ = nullptr;
+}
+
 // A loop body that is one compiled assignment runs without moving the
 // reader: the loop would read the body's first token again next, and only
 // the kind of the token before it would differ. A store that needs a
@@ -83,6 +129,11 @@ bool TKpInterpreterFunction::RunCompiledAssignment() {
 // is left to the evaluator.
 bool TKpInterpreterFunction::RunCompiledLoopBody(TKpCompiledAssignment& assignment) {
     TKpCompiledExpression& expression = assignment.Value;
+    if (AppendInPlace(assignment)) {
+        CurrentArgs().Reset();
+        PrevTokenKind = expression.End.Kind;
+        return true;
+    }
     if (TKpInterpreterVar* target = FindLocal(assignment.Target);
         target && HasRoomFor(expression.StackUse, expression.NestingUse)) {
         if (Int64 number = 0; expression.EvaluateInteger(CurFrame()->Vars, number) &&
@@ -127,6 +178,8 @@ void TKpInterpreterFunction::RunCall(TKpCompiledCall& call, bool nameValueKept) 
     // The token after the first name has no value of its own.
     if (nameValueKept) MoveReaderKeepingValue(call.AfterFirstName);
     else MoveReaderTo(call.AfterFirstName);
+    // The evaluator enters the designator with that token pushed back.
+    if (!HasRoomFor(0, 1)) PushedBack = true;
     NestingScope outer(*this);
     if (call.ObjectName.empty()) {
         CallCompiledName(call, Variant(), LastValue);

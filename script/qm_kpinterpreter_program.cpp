@@ -3,8 +3,11 @@
 
 #include "platform/rtl/sysutils.h"
 
+// Within an update (an Assign or a text set line by line) the lines are
+// joined once, when the outermost update ends, not once per line.
 void TKpInterpreterProgramStrings::Changed() {
     TStringList::Changed();
+    if (UpdateCount() > 0) return;
     AnsiString text;
     for (int i = 0; i < Count(); ++i) {
         if (i > 0) text += "\r\n";
@@ -31,8 +34,7 @@ void TKpInterpreterProgram::Run() {
         // exit ends the program wherever its main block stands.
         if (ExitFlag) ExitFlag = false;
         else if (TokenKind != ttDot) RaiseExpected("'.'");
-    } catch (std::exception& e) {
-        NoteError(e, CurrentUnitName);
-        throw;
+    } catch (...) {
+        std::rethrow_exception(NoteCurrentError(CurrentUnitName));
     }
 }

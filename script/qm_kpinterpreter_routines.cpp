@@ -77,6 +77,7 @@ void TKpInterpreterFunction::EnterRoutine(const TKpInterpreterFunDesc* desc) {
 }
 
 void TKpInterpreterFunction::LeaveRoutine(bool normal) {
+    SettleLastValue();
     Frame& frame = *frames_.back();
     ReplaceCurrentArgs(frame.CallerArgs);
     if (normal) {
@@ -120,15 +121,10 @@ void TKpInterpreterFunction::RunRoutine(const TKpInterpreterFunDesc* desc) {
         RunBlock();
         if (!ExitFlag && TokenKind != ttSemicolon) RaiseExpected("';'");
     } catch (...) {
-        try {
-            throw;
-        } catch (std::exception& e) {
-            NoteError(e, desc ? desc->DescUnit : AnsiString());
-        } catch (...) {
-        }
+        const std::exception_ptr error = NoteCurrentError(desc ? desc->DescUnit : AnsiString());
         LeaveRoutine(false);
         ExitFlag = false;
-        throw;
+        std::rethrow_exception(error);
     }
     LeaveRoutine(true);
     ExitFlag = false;
@@ -183,6 +179,7 @@ void TKpInterpreterFunction::ReadConstSection(const TKpDeclare& add) {
 }
 
 void TKpInterpreterFunction::ReadTypeSpec(TKpDataTypePtr& dataType) {
+    NestingScope nesting(*this);
     if (TokenKind == ttIdentifier) {
         const TKpInterpreterRecord* record = OwnAdapter().FindRecord(TokenText);
         if (!record && GlobalAdapter()) record = GlobalAdapter()->FindRecord(TokenText);

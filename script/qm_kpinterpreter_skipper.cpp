@@ -1,8 +1,11 @@
 // The skipper: steps over statements, blocks and expressions without
-// running them, leaving the first token after them current.
+// running them, leaving the first token after them current. Its nesting
+// counts as running does, so text nested deeper than the interpreter
+// follows gives 52 whether it runs, is passed over or is only compiled.
 #include "script/qm_kpinterpreter_function.h"
 
 void TKpInterpreterFunction::SkipStatement() {
+    NestingScope nesting(*this);
     switch (TokenKind) {
         case ttEnd:
         case ttProcedure:
@@ -44,6 +47,7 @@ void TKpInterpreterFunction::SkipStatement() {
 }
 
 void TKpInterpreterFunction::SkipBlock() {
+    NestingScope nesting(*this);
     for (;;) {
         NextToken();
         switch (TokenKind) {

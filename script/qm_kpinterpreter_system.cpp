@@ -14,6 +14,7 @@
 #include "script/qm_kpinterpreter_adapter.h"
 #include "script/qm_kpinterpreter_arrays.h"
 #include "script/qm_kpinterpreter_bindargs.h"
+#include "script/qm_kpinterpreter_memory.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script/qm_kpinterpreterconst.h"
 
@@ -191,7 +192,9 @@ void SetLength(Variant&, Frame& f) {
         return;
     }
     AnsiString text = StrArg(f, 0);
-    text.resize(std::size_t(std::max(IntArg(f, 1), 0)));
+    const std::size_t length = std::size_t(std::max(IntArg(f, 1), 0));
+    if (length > text.size()) RequireScriptMemory(double(length));
+    text.resize(length);
     f.ArgValues[0] = text;
 }
 

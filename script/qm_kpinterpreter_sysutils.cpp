@@ -3,6 +3,7 @@
 // unit's order, the file constants and the record TSearchRec.
 #include "script/qm_kpinterpreter_sysutils.h"
 
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -117,7 +118,10 @@ void RegisterStrings(TKpInterpreterAdapter& a) {
     DefineSysUtilsFunction(a, "AdjustLineBreaks", [](Variant& v, Frame& f) { v = AdjustLineBreaks(StrArg(f, 0)); }, 1);
     DefineSysUtilsFunction(a, "IsValidIdent", [](Variant& v, Frame& f) { v = IsValidIdent(StrArg(f, 0)); }, 1);
     DefineSysUtilsFunction(a, "IntToStr", [](Variant& v, Frame& f) { v = IntToStr(Arg(f, 0).AsInt64()); }, 1);
-    DefineSysUtilsFunction(a, "IntToHex", [](Variant& v, Frame& f) { v = IntToHex(Arg(f, 0).AsInt64(), IntArg(f, 1)); }, 2);
+    // The value is an Integer parameter: a negative one shows its 32 bits.
+    DefineSysUtilsFunction(a, "IntToHex", [](Variant& v, Frame& f) {
+        v = IntToHex(Int64(static_cast<std::uint32_t>(IntArg(f, 0))), IntArg(f, 1));
+    }, 2);
     DefineSysUtilsFunction(a, "StrToInt", [](Variant& v, Frame& f) { v = StrToInt(StrArg(f, 0)); }, 1);
     DefineSysUtilsFunction(a, "StrToIntDef", [](Variant& v, Frame& f) { v = StrToIntDef(StrArg(f, 0), IntArg(f, 1)); }, 2);
     DefineSysUtilsFunction(a, "LoadStr", [](Variant& v, Frame& f) { v = LoadStr(IntArg(f, 0)); }, 1);

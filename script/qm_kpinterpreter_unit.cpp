@@ -14,9 +14,8 @@ template <class Action>
 void NotingErrors(TKpInterpreterUnit& unit, Action action) {
     try {
         action();
-    } catch (std::exception& e) {
-        unit.NoteError(e, unit.CurrentUnitName);
-        throw;
+    } catch (...) {
+        std::rethrow_exception(unit.NoteCurrentError(unit.CurrentUnitName));
     }
 }
 

@@ -101,6 +101,13 @@ void EKpInterpreterError::Reset() {
     UnitName.clear();
 }
 
+void EKpInterpreterError::MakeFresh() {
+    Reset();
+    Code = -1;
+    SetMessage(AnsiString());
+    BaseMessage.clear();
+}
+
 void EKpInterpreterError::Locate(const AnsiString& unitName, int currentPosition, const AnsiString& source) {
     if (Located) return;
     if (Position == -1) Position = currentPosition;

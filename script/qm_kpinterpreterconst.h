@@ -4,6 +4,13 @@
 
 #include "platform/rtl/exceptions.h"
 
+// Levels of nesting (parentheses, operands, statements, routine calls, type
+// specifications) the interpreter follows, while running or stepping over
+// text, before it reports 52 "Stack overflow" rather than exhaust the C++
+// stack. Recursion of script routines ends at the state stack first (199
+// calls), whether the call stands in a statement or deep in an expression.
+constexpr int MaxScriptNesting = 2000;
+
 // The text of a code; "" for a code the table does not know.
 AnsiString ErrorText(int code);
 
@@ -21,6 +28,8 @@ public:
 
     // Forgets where the error happened (code and messages stay).
     void Reset();
+    // Forgets the error altogether: the record is as a fresh one.
+    void MakeFresh();
 
     // Puts unit and line into the message: the position becomes
     // `currentPosition` when unknown, the unit `unitName` when unknown; with

@@ -1,9 +1,10 @@
-// Blob streams: reads from a copy of the field's value, writes through to
-// the field.
+// Blob streams: reads from a copy of the field's value, writes into the
+// stream's own bytes, which the field gets when the stream is freed.
 #include "platform/data/blob_stream.h"
 
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "platform/rtl/applicationhandler.h"
 
 namespace {
 
@@ -22,15 +23,26 @@ AnsiString StartingValue(TField* field, TBlobStreamMode mode) {
 TBlobStream::TBlobStream(TField* field, TBlobStreamMode mode)
     : TStringStream(StartingValue(field, mode)), field_(field), writing_(mode != bmRead) {}
 
+// The field's own handlers run here and may raise: that goes to the
+// application's handler, as anything raised where no caller waits.
+TBlobStream::~TBlobStream() {
+    TDataSet* dataSet = field_->DataSet();
+    if (!modified_ || !dataSet || !IsEditing(dataSet->State())) return;
+    try {
+        field_->SetAsString(DataString());
+    } catch (...) {
+        if (ApplicationHandleException) ApplicationHandleException(nullptr);
+    }
+}
+
 Integer TBlobStream::Write(const void* buffer, Integer count) {
     if (!writing_) return 0;
-    const Integer written = TStringStream::Write(buffer, count);
-    field_->SetAsString(DataString());
-    return written;
+    modified_ = true;
+    return TStringStream::Write(buffer, count);
 }
 
 void TBlobStream::SetSize(Int64 newSize) {
     if (!writing_) return;
+    modified_ = true;
     TStringStream::SetSize(newSize);
-    field_->SetAsString(DataString());
 }

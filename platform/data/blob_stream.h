@@ -1,7 +1,7 @@
 // TBlobStream: a stream over the value of a blob (or any) field of a
-// dataset's current record. A writing stream puts what it holds into the
-// field at every write, so the record's next post stores it and a cancel
-// drops it.
+// dataset's current record. A writing stream collects what is written and
+// puts it into the field once, when it is freed while the record is still
+// being edited; the record's next post stores it and a cancel drops it.
 #pragma once
 
 #include "platform/data/db_types.h"
@@ -18,6 +18,7 @@ public:
     // "Dataset not in edit or insert mode") and a field that may change
     // ("Field 'X' cannot be modified").
     TBlobStream(TField* field, TBlobStreamMode mode);
+    ~TBlobStream() override;
 
     // A reading stream writes nothing.
     Integer Write(const void* buffer, Integer count) override;
@@ -26,4 +27,5 @@ public:
 private:
     TField* field_;
     bool writing_;
+    bool modified_ = false;
 };

@@ -23,9 +23,9 @@ bool IsDateType(TFieldType type) {
     return type == ftDate || type == ftTime || type == ftDateTime || type == ftTimeStamp;
 }
 
-bool IsEditing(TDataSetState state) { return state == dsEdit || state == dsInsert; }
-
 }  // namespace
+
+bool IsEditing(TDataSetState state) { return state == dsEdit || state == dsInsert; }
 
 void DatabaseError(const AnsiString& message, TComponent* component) {
     if (component && !component->Name().empty()) throw EDatabaseError(component->Name() + ": " + message);

@@ -31,6 +31,9 @@ class TDataLink;
 
 SERVIORA_ENUM(TDataAction, daFail, daAbort, daRetry)
 
+// Whether a dataset in this state has a record being edited (dsEdit, dsInsert).
+bool IsEditing(TDataSetState state);
+
 SERVIORA_EVENT_TYPE(TDataSetNotifyEvent, void(TDataSet* DataSet));
 SERVIORA_EVENT_TYPE(TFilterRecordEvent, void(TDataSet* DataSet, bool& Accept));
 SERVIORA_EVENT_TYPE(TDataSetErrorEvent, void(TDataSet* DataSet, EDatabaseError* E, TDataAction& Action));

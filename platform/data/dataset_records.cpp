@@ -4,8 +4,6 @@
 
 namespace {
 
-bool IsEditing(TDataSetState state) { return state == dsEdit || state == dsInsert; }
-
 // A value of an open array as a field takes it; a nil pointer is Null.
 Variant ValueOf(const TVarRec& value) {
     switch (value.kind()) {

@@ -60,6 +60,10 @@ struct VariantAccess {
     static ArrayData& MutableArray(Variant& v) { return v.MutableArray(); }
     // The number of an integer-kind value, to change in place; nullptr for any other.
     static Int64* MutableInteger(Variant& v) { return std::get_if<Int64>(&v.value_); }
+    // The text of a string value (varString), to change in place; nullptr for any other.
+    static AnsiString* MutableString(Variant& v) {
+        return v.VarType() == varString ? std::get_if<AnsiString>(&v.value_) : nullptr;
+    }
 };
 
 // N dimensions of (low, high) bounds; elements stored first index fastest,

@@ -120,6 +120,11 @@ void TQmReport::BuildReport(bool firstPass, bool finalPass) {
     OnScriptBeginReport = nullptr;
     OnScriptEndReport = nullptr;
     try {
+        // The window is up while the script's main block runs, so its
+        // Cancel can stop a script that does not end.
+        const int stepText = firstPass && !finalPass ? qmsFirstPass : qmsProcessingPage;
+        if (progress_) progress_->Start(stepText);
+        else progress_ = std::make_unique<TQmProgressWindow>(this, stepText);
         RunScript(firstPass);
         DialogCancelled = false;
         CurrentBand = nullptr;
@@ -131,9 +136,6 @@ void TQmReport::BuildReport(bool firstPass, bool finalPass) {
         PageNo = 0;
         dictionary_->ClearCache();
         if (OnScriptBeginReport) OnScriptBeginReport(this);
-        const int stepText = firstPass && !finalPass ? qmsFirstPass : qmsProcessingPage;
-        if (progress_) progress_->Start(stepText);
-        else progress_ = std::make_unique<TQmProgressWindow>(this, stepText);
         BuildAllPages(finalPass);
         MasterReport->TotalPages = endPages_->GetCount();
         if (OnScriptEndReport) OnScriptEndReport(this);

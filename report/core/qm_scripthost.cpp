@@ -3,6 +3,7 @@
 // bound before or after its main block, and the names the script reads and
 // writes (objects, pages, forms, variables, the report's own functions).
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/rtl/fileutils.h"
@@ -40,6 +41,21 @@ void TQmReport::CreateInterpreter() {
             source = lines->Text();
             done = true;
         });
+    // A script that runs on (a loop that never ends) is stopped from the
+    // progress window: its Cancel sets Terminated, which the next statement
+    // turns into the interpreter's "User break" (3). Messages are looked at
+    // a few times a second, not at every statement.
+    interpreter_->OnStatement = TNotifyEvent([this, statements = 0u,
+                                              lastLook = std::chrono::steady_clock::now()](TObject*) mutable {
+        if (++statements % 1024 == 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastLook >= std::chrono::milliseconds(100)) {
+                lastLook = now;
+                if (Application) Application->ProcessMessages();
+            }
+        }
+        if (Building && Terminated()) RaiseScriptError(3, -1);
+    });
     interpreter_->OnGetDfmFileName = TKpInterpreterGetDfmFileName(
         [](TObject* /*sender*/, const AnsiString& unitName, AnsiString& fileName, bool& done) {
             const AnsiString file = QmApplicationPath() + unitName + ".dfm";

@@ -59,6 +59,7 @@ public:
     }
 
     std::string Reader() {
+        SettleLastValue();
         return std::to_string(Position()) + " " + std::to_string(TokenKind) + " " + std::to_string(PrevTokenKind) +
                " " + std::to_string(PushedBack) + " '" + TokenText + "' " + Text(TokenValue) + " = " +
                Text(LastValue) + " " + Frame(CurrentArgs());
@@ -221,6 +222,12 @@ TEST(CompiledStatements, LeaveEverythingAsTheEvaluatorDoes) {
         "var x: Integer; begin x := (1 + ; end;",
         "var i, x: Integer; begin x := 1; for i := 1 to 3 do begin P.Look(x); Free1; P.Bump(x); Free1(i); end; "
         "Emit(x); end;",
+        "var i: Integer; s, t: string; begin s := 'a'; t := 'b'; for i := 1 to 4 do begin s := s + t; "
+        "s := s + s; end; Emit(s); s := s + 1; end;",
+        "var i: Integer; v: Variant; begin v := 'a'; for i := 1 to 3 do v := v + 'b'; Emit(v); v := 1; "
+        "v := v + 'c'; end;",
+        "var s: string; begin s := 'x'; try P.Look(1 div 0); except on E: Exception do begin E := 'm'; "
+        "E := E + 'n'; Emit(E); end; end; s := s + 'y'; Emit(s); end;",
     };
     for (const char* script : scripts) ExpectSameOutcome(script);
 }

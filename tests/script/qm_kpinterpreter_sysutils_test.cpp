@@ -109,4 +109,12 @@ TEST(SysUtilsRegistry, ConstructorsServeExceptionOnly) {
     EXPECT_FALSE(adapter.ResolveGet(nullptr, "Create", frame, none)) << "a script sees 104";
 }
 
+// IntToHex takes an Integer: a negative one shows its 32 bits, as a
+// colour constant does in a report memo.
+TEST_F(SysUtilsUnit, IntToHexOfANegativeIntegerShowsItsThirtyTwoBits) {
+    EXPECT_EQ(Run("begin Emit(IntToHex(-1, 8)); Emit(IntToHex(-16777201, 8)); Emit(IntToHex(255, 4)); "
+                  "Emit(IntToHex(-2, 2)); end;"),
+              (std::vector<AnsiString>{"FFFFFFFF", "FF00000F", "00FF", "FFFFFFFE"}));
+}
+
 }  // namespace

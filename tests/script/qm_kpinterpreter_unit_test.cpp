@@ -163,6 +163,41 @@ TEST_F(Units, LocatedMessagesCountLinesOfEitherEnding) {
               "Error in unit 'Report' on line 3 : Undeclared Identifier 'Undefined'");
 }
 
+// Once a script has handled an error, a later error that reaches the host
+// is named and located as itself, whether the handled one was a foreign
+// error or one a routine noted before its caller handled it.
+TEST_F(Units, AnErrorAfterAHandledOneIsReportedAsItself) {
+    const auto hostText = [this](const AnsiString& source) -> AnsiString {
+        try {
+            Run(source);
+        } catch (const EKpInterpreterError& e) {
+            return e.Message();
+        } catch (const Exception&) {
+            return unit.LastError().Message();
+        }
+        return "no error";
+    };
+    EXPECT_EQ(hostText("unit R4;\r\nprocedure First;\r\nbegin\r\ntry\r\nStrToInt('first');\r\n"
+                       "except end;\r\nend;\r\nprocedure Main;\r\nbegin\r\nFirst;\r\nEmit(1);\r\n"
+                       "StrToInt('second');\r\nend;\r\nend."),
+              "Error in unit 'R4' on line 12 : 'second' is not a valid integer value");
+    EXPECT_EQ(hostText("unit R5;\r\nprocedure Inner;\r\nbegin\r\nStrToInt('first');\r\nend;\r\n"
+                       "procedure Main;\r\nbegin\r\ntry Inner; except end;\r\n\r\nStrToInt('second');\r\n"
+                       "end;\r\nend."),
+              "Error in unit 'R5' on line 10 : 'second' is not a valid integer value");
+}
+
+// A message quotes what it found as the user wrote it: a Chinese word
+// outside a literal by its whole first character, an unclosed literal up
+// to the end of its line.
+TEST_F(Units, FoundTextsAreWholeCharactersWithinTheirLine) {
+    const AnsiString word = Utf8ToAnsi(Utf8(u8"中文"));
+    EXPECT_EQ(ErrorOf("unit Report;\r\nprocedure Main;\r\nbegin\r\n" + word + ";\r\nend;\r\nend."),
+              "Error in unit 'Report' on line 4 : 'end' expected but '" + Utf8ToAnsi(Utf8(u8"中")) + "' found");
+    EXPECT_EQ(ErrorOf("program Report;\r\nbegin\r\nEmit('open\r\nEmit(2);\r\nend."),
+              "Error in unit 'Report' on line 3 : Expression expected but ''open' found");
+}
+
 TEST_F(Units, ExternalDeclarationsAndPrograms) {
     unit.SetSource("unit Report; function F: Integer; external 'lib.dll' name 'G'; "
                    "function H(a: Integer): Integer; external 'lib.dll' index 3; end.");

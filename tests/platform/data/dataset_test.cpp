@@ -3,6 +3,8 @@
 // notifications.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "database_fixture.h"
 #include "platform/data/datasource.h"
 #include "platform/rtl/datetime.h"
@@ -304,8 +306,9 @@ TEST_F(QueryTest, BlobFieldsGiveStreamsAndStringLists) {
 }
 
 // A writing blob stream puts its bytes into the field of the record being
-// edited: a post stores them, a cancel drops them; bmWrite starts empty,
-// bmReadWrite from the value; a reading stream writes nothing.
+// edited when it is freed, once however many pieces were written: a post
+// stores them, a cancel drops them; bmWrite starts empty, bmReadWrite from
+// the value; a reading stream writes nothing.
 TEST_F(QueryTest, BlobStreamsWriteTheFieldOfTheRecordBeingEdited) {
     TADOQuery* q = query_.get();
     TField* note = q->FieldByName("接待备注");
@@ -326,7 +329,13 @@ TEST_F(QueryTest, BlobStreamsWriteTheFieldOfTheRecordBeingEdited) {
         std::unique_ptr<TStream> blob(q->CreateBlobStream(note, bmReadWrite));
         EXPECT_EQ(blob->Size(), 5);
         blob->Seek(0, soEnd);
-        blob->WriteBuffer(" cracked", 8);
+        int changes = 0;
+        note->SetOnChange(TFieldNotifyEvent([&](TField*) { ++changes; }));
+        for (const char* piece : {" cr", "ack", "ed"}) blob->WriteBuffer(piece, Integer(std::strlen(piece)));
+        EXPECT_EQ(note->AsString(), "glass");
+        blob.reset();
+        EXPECT_EQ(changes, 1);
+        note->SetOnChange(TFieldNotifyEvent());
         EXPECT_EQ(note->AsString(), "glass cracked");
     }
     q->Post();

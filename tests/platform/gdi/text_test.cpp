@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "support/address_space.h"
 #include "tests/platform/gdi/gdi_fixture.h"
 
 namespace {
@@ -374,19 +372,6 @@ TEST_F(TextTest, ALineCutByTheClipShowsWhatTheWholeLineShowsThere) {
         SelectObject(cut, oldCut);
         DeleteObject(big);
     }
-}
-
-// Caps the process's address space at what it uses now and `headroom`
-// more, so that an allocation beyond that fails.
-void CapAddressSpace(long headroom) {
-    long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    const rlim_t cap = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(headroom);
-    const rlimit limit{cap, cap};
-    setrlimit(RLIMIT_AS, &limit);
 }
 
 // A damaged report once asked for text thousands of pixels high: drawing it

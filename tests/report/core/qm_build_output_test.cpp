@@ -7,6 +7,7 @@
 #include "edit_dialog_control.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/graphic.h"
 #include "report/core/qm_band.h"
@@ -107,6 +108,26 @@ TEST_F(BuildOutput, TheProgressWindowCountsThePagesOfBothPasses) {
                                         "进行第一次处理:  2", "进行第一次处理:  3", "正在处理页:  1", bound,
                                         "正在处理页:  1 从 2", "second: Title", "正在处理页:  2 从 2",
                                         "正在处理页:  3 从 2", "closed"}));
+}
+
+// A script that runs on is stopped from the progress window, which is up
+// while the script's main block runs: its Cancel (which sets Terminated)
+// ends the script with "User break", whatever handlers the script has.
+TEST_F(BuildOutput, TheProgressWindowsCancelStopsARunawayScript) {
+    AddRows(1);
+    report->ShowErrorBox = false;
+    report->Script()->SetText(
+        "unit Report;\r\n\r\nprocedure Main;\r\nvar i: Integer;\r\nbegin\r\ni := 0;\r\n"
+        "while i < 50000000 do try i := i + 1; except end;\r\nend;\r\n\r\nend.\r\n");
+    TTimer cancel(nullptr);
+    cancel.SetInterval(50);
+    cancel.SetOnTimer(TNotifyEvent([&](TObject*) {
+        if (report->ProgressWindow() && report->ProgressWindow()->Form()) report->SetTerminated(true);
+    }));
+    const Registered progress(TQmProgressForm::StaticClass());
+    EXPECT_FALSE(report->BuildPreparedPages());
+    EXPECT_TRUE(report->ErrorText.starts_with("Script Error:\r\n3: Error in unit 'Report' on line 7 : User break"))
+        << report->ErrorText;
 }
 
 TEST_F(BuildOutput, EachPreparedPageKnowsItsTemplatePagesBackground) {

@@ -205,6 +205,23 @@ TEST_F(PreparedPages, TheFilesScriptIsCompiledForThePagesEvents) {
     EXPECT_THROW(Load(PreparedFile(62, false, {page}, "unit Report;\r\nprocedure ;\r\n")), EKpInterpreterError);
 }
 
+// A file whose script nests deeper than the interpreter follows is refused
+// with the script's stack overflow while it is compiled on opening.
+TEST_F(PreparedPages, AScriptNestedTooDeeplyIsRefusedWhenTheFileOpens) {
+    FilePage page;
+    page.objects = PreparedMemo("Memo1", "A");
+    std::string script = "unit Report;\r\nprocedure Clicked(Sender: TObject);\r\nbegin\r\n";
+    for (int i = 0; i < 60000; ++i) script += "repeat ";
+    for (int i = 0; i < 60000; ++i) script += "until True; ";
+    script += "\r\nend;\r\nend.\r\n";
+    try {
+        Load(PreparedFile(62, false, {page}, script));
+        ADD_FAILURE() << "the file opened";
+    } catch (const EKpInterpreterError& e) {
+        EXPECT_EQ(e.Code, 52);
+    }
+}
+
 TEST_F(PreparedPages, CompressionIsConvertedOnLoadBothWays) {
     const std::string raw = PreparedMemo("Memo1", "顾客取机凭证") + PreparedMemo("Memo2", "手机");
     FilePage packed;

@@ -1,0 +1,188 @@
+// What no script can do to its host: nest deeper than the interpreter
+// follows (running, passing over or only compiling the text), recurse past
+// the state stack, ask for arrays or texts that memory cannot hold, or
+// outlast a host that breaks it off. Each ends in an interpreter error the
+// host can show, located in the script.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/rtl/exceptions.h"
+#include "script/qm_kpinterpreter_program.h"
+#include "script/qm_kpinterpreterconst.h"
+#include "support/address_space.h"
+#include "script_host.h"
+#include "script_test_helpers.h"
+
+namespace {
+
+AnsiString Repeated(const AnsiString& text, int times) {
+    AnsiString result;
+    result.reserve(text.size() * std::size_t(times));
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+// Far deeper than the C++ stack holds when every level is a call of the
+// interpreter's own.
+constexpr int hostileDepth = 200000;
+
+class Limits : public testing::Test {
+protected:
+    Limits() { ScriptTestHost::Get(); }
+    std::vector<AnsiString> Run(const AnsiString& source) {
+        ScriptTestHost::Get().Emitted.clear();
+        program.SetSource(source);
+        program.Run();
+        return ScriptTestHost::Get().Emitted;
+    }
+    // The message a host shows for the error the action raises, as the
+    // report's build does: an interpreter error's own, for any other the
+    // interpreter's record of it; "no error" when the action ends.
+    AnsiString ErrorOf(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const EKpInterpreterError& e) {
+            return e.Message();
+        } catch (const Exception&) {
+            return program.LastError().Message();
+        }
+        return "no error";
+    }
+    AnsiString RunError(const AnsiString& source) {
+        return ErrorOf([&] { Run(source); });
+    }
+    TKpInterpreterProgram program{nullptr};
+};
+
+// Statements nested past the limit, run, skipped or in a routine that is
+// only compiled, give 52 as deep parentheses do.
+TEST_F(Limits, DeepNestingIsAStackOverflowErrorWhetherRunSkippedOrCompiled) {
+    const int n = hostileDepth;
+    struct Case {
+        const char* what;
+        AnsiString body;
+    };
+    const Case cases[] = {
+        {"begin, run", Repeated("begin ", n) + Repeated("end; ", n)},
+        {"if, run", Repeated("if True then ", n) + "Emit(1);"},
+        {"if, skipped", "if False then " + Repeated("if True then ", n) + "Emit(1);"},
+        {"begin, skipped", "if False then " + Repeated("begin ", n) + Repeated("end; ", n)},
+        {"repeat, skipped", "if False then " + Repeated("repeat ", n) + Repeated("until True; ", n)},
+        {"while, skipped", "while False do " + Repeated("while True do ", n) + "Emit(1);"},
+        {"try, run", Repeated("try ", n) + Repeated("finally end; ", n)},
+        {"parentheses", "Emit(" + Repeated("(", n) + "1" + Repeated(")", n) + ");"},
+        {"signs", "Emit(" + Repeated("- ", n) + "1);"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AnsiString source = "program Deep;\r\nbegin\r\n" + c.body + "\r\nend.";
+        EXPECT_EQ(RunError(source), "Error in unit 'Deep' on line 3 : Stack overflow");
+    }
+    const AnsiString routine = "unit Deep;\r\nprocedure Never;\r\nbegin\r\n" + Repeated("repeat ", n) +
+                               Repeated("until True; ", n) + "\r\nend;\r\nprocedure Main; begin end;\r\nend.";
+    program.SetSource(routine);
+    EXPECT_EQ(ErrorOf([&] { program.Compile(); }), "Error in unit 'Deep' on line 4 : Stack overflow");
+    const AnsiString types = "program Deep;\r\nvar a: " + Repeated("array of ", n) + "Integer;\r\nbegin end.";
+    EXPECT_EQ(RunError(types), "Error in unit 'Deep' on line 2 : Stack overflow");
+}
+
+// Nesting a script really uses runs as it always did.
+TEST_F(Limits, NestingWithinTheLimitRuns) {
+    const int n = 150;
+    EXPECT_EQ(Run("program Nest; begin " + Repeated("begin if True then ", n) + "Emit(" + Repeated("(", n) + "7" +
+                  Repeated(")", n) + ")" + Repeated("; end", n) + "; end."),
+              std::vector<AnsiString>{"7"});
+}
+
+// A call in an expression and a call as a statement reach the same depth:
+// the state stack's, one entry per call.
+TEST_F(Limits, RecursionInAnExpressionReachesTheDepthOfAPlainCall) {
+    const AnsiString source =
+        "unit Calls;\r\nvar Depth: Integer;\r\n"
+        "function Sum(n: Integer): Integer; begin if n = 0 then Result := 0 else Result := n + Sum(n - 1); end;\r\n"
+        "procedure Down(n: Integer); begin Depth := Depth + 1; if n > 0 then Down(n - 1); end;\r\n"
+        "procedure Main; begin Emit(Sum(%d)); Down(%d); Emit(Depth); end;\r\nend.";
+    EXPECT_EQ(Run(Format(source, {190, 190})), (std::vector<AnsiString>{"18145", "191"}));
+    for (int depth = 190; depth <= 210; ++depth) {
+        SCOPED_TRACE(depth);
+        EXPECT_EQ(RunError(Format(source, {depth, 1})) == "no error", RunError(Format(source, {1, depth})) == "no error");
+    }
+    EXPECT_NE(RunError(Format(source, {5000, 1})), "no error");
+    EXPECT_NE(RunError(Format(source, {1, 5000})), "no error");
+}
+
+// Texts appended in place keep every value a script sees: the variable,
+// a copy taken before, and what a procedure yields (its last statement's).
+TEST_F(Limits, TextsAppendedInPlaceKeepEveryValue) {
+    EXPECT_EQ(Run("unit Texts;\r\n"
+                  "procedure Grow; var s: string; begin s := 'a'; s := s + 'b'; end;\r\n"
+                  "procedure Main; var s, kept: string; i: Integer;\r\n"
+                  "begin s := ''; for i := 1 to 3 do begin kept := s; s := s + 'xy'; end; Emit(s); Emit(kept); "
+                  "Emit(Grow); end;\r\nend."),
+              (std::vector<AnsiString>{"xyxyxy", "xyxy", "ab"}));
+}
+
+// Counts are taken in 64 bits: a product past 2^31 is refused at once, and
+// every index of every dimension is checked.
+TEST_F(Limits, ArraysLargerThanAnIntegerCountsAreRefused) {
+    for (const char* bounds : {"1..65536, 1..65537", "-2147483647..2147483647", "1..2, 1..2, 1..65536, 1..65536"}) {
+        SCOPED_TRACE(bounds);
+        EXPECT_EQ(RunError(AnsiString("program Big;\r\nvar m: array[") + bounds + "] of Integer;\r\nbegin end."),
+                  "Error in unit 'Big' on line 2 : Out of memory");
+    }
+    EXPECT_EQ(RunError("program Big;\r\nvar m: array[1..3, 1..2] of Integer;\r\nbegin\r\nm[1, 3] := 1; end."),
+              "Error in unit 'Big' on line 4 : Array index out of bounds");
+    EXPECT_EQ(Run("program Big; var m: array[1..3, 1..2] of Integer; begin m[3, 2] := 5; Emit(m[3, 2]); end."),
+              std::vector<AnsiString>{"5"});
+}
+
+// A size memory cannot hold fails at once with the platform's error, which
+// a script handler catches as EOutOfMemory.
+TEST_F(Limits, ImpossibleSizesAreRefusedAtOnce) {
+    EXPECT_EQ(RunError("program Huge;\r\nvar a: array of Integer;\r\nbegin\r\nSetLength(a, 2000000000); end."),
+              "Error in unit 'Huge' on line 4 : Out of memory");
+    EXPECT_EQ(RunError("program Huge;\r\nvar a: array[1..1000, 1..1000] of array[1..1000, 1..1000] of Integer;\r\n"
+                       "begin end."),
+              "Error in unit 'Huge' on line 2 : Out of memory");
+    EXPECT_EQ(Run("program Huge; var a: array of Integer; "
+                  "begin try SetLength(a, 2000000000); except on E: EOutOfMemory do Emit(E.Message); end; end."),
+              std::vector<AnsiString>{"Out of memory"});
+}
+
+// Under an address-space cap a doubling text is refused before it is
+// allocated, and texts that each fit but together do not end in the same
+// located error, not in std::bad_alloc.
+TEST_F(Limits, RunningOutOfMemoryIsALocatedScriptError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto ends = [&](const AnsiString& source, const AnsiString& message) {
+        CapAddressSpace(256L << 20);
+        std::_Exit(RunError(source) == message ? 0 : 1);
+    };
+    EXPECT_EXIT(ends("unit Grow;\r\nprocedure Main; var s: string;\r\nbegin\r\ns := 'x';\r\n"
+                     "while True do s := s + s;\r\nend;\r\nend.",
+                     "Error in unit 'Grow' on line 5 : Out of memory"),
+                testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(ends("unit Fill;\r\nprocedure Main; var s: string; a: array of string; i: Integer;\r\n"
+                     "begin\r\ns := 'x'; for i := 1 to 20 do s := s + s;\r\nSetLength(a, 100000);\r\n"
+                     "for i := 0 to 99999 do a[i] := s + 'y';\r\nend;\r\nend.",
+                     "Error in unit 'Fill' on line 6 : Out of memory"),
+                testing::ExitedWithCode(0), "");
+}
+
+// A host's OnStatement that raises 3 "User break" stops a loop that would
+// never end; the script's own handlers do not take the break.
+TEST_F(Limits, AHostBreakEndsARunawayScript) {
+    int statements = 0;
+    program.OnStatement = TNotifyEvent([&](TObject*) {
+        if (++statements > 10000) RaiseScriptError(3, -1);
+    });
+    for (const char* loop : {"while True do ;", "repeat until False;", "while True do try Emit(1); except end;"}) {
+        SCOPED_TRACE(loop);
+        statements = 0;
+        EXPECT_EQ(RunError(AnsiString("program Loop;\r\nbegin\r\n") + loop + "\r\nend."),
+                  "Error in unit 'Loop' on line 3 : User break");
+    }
+}
+
+}  // namespace
