@@ -69,7 +69,7 @@ void BM_CrossTabColumns(benchmark::State& state) {
     std::unique_ptr<CrossTabReport> report;
     MeasureDoubling(state, DoublingCase{
                                .what = "cross-tab build per column",
-                               .sizes = {125, 250, 500, 1000},
+                               .sizes = {100, 200, 400, 800},
                                .prepare = [&](long columns) { report = std::make_unique<CrossTabReport>(columns); },
                                .run = [&](long) {
                                    if (!report->Build()) state.SkipWithError("the cross-tab did not build");

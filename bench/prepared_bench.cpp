@@ -124,8 +124,8 @@ void Decompress(benchmark::State& state) {
 }
 
 // A prepared-report file of one page whose compressed objects (one text
-// object's records over and over) inflate to `inflated` bytes: a few hundred
-// kilobytes on disk.
+// object's records over and over) inflate to `inflated` bytes: a hundredth
+// of that on disk.
 std::string InflatingFile(Int64 inflated) {
     std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
     report->SetCompressLevel(qmzcMax);
@@ -140,9 +140,9 @@ std::string InflatingFile(Int64 inflated) {
             packer.WriteBuffer(piece.data(), static_cast<Integer>(piece.size()));
     }
     page->Compressed = true;
-    TStringStream out("");
+    TMemoryStream out;
     report->EndPages()->SaveToStream(&out);
-    return out.DataString();
+    return std::string(static_cast<const char*>(out.Memory()), static_cast<std::size_t>(out.Size()));
 }
 
 // The most memory the process has held since it was last told to forget.
@@ -154,8 +154,8 @@ double PeakResidentBytes() {
 }
 void ForgetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// A file such as the audit made: 200 KB that inflate a page to 200 MB.
-// Goals: refused within a second, the process never holding 200 MB.
+// A file of 2 MB that inflates a page to 200 MB. Goals: refused within a
+// second, the process never holding 200 MB.
 void InflatingFileIsRefused(benchmark::State& state) {
     const std::string file = InflatingFile(Int64(200) << 20);
     double seconds = 0, peak = 0;

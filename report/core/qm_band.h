@@ -261,6 +261,9 @@ private:
     };
     AggregateEntry& Entry(int index) const;
     mutable std::vector<AggregateEntry> entries_;
+    // The entries of column 0, whose copies each cross-tab column takes:
+    // the others are not walked per column.
+    mutable std::vector<int> columnTotals_;
 };
 
 class TQmBand : public TQmCustomBandView {

@@ -77,6 +77,7 @@ void TQmCustomBandView::Prepare() {
     AggregateSource = nullptr;
     aggregates_->Clear();
     entries_.clear();
+    columnTotals_.clear();
     GroupValueStored = false;
     Dataset = CrossDataset = nullptr;
     privateDataset_ = privateCrossDataset_ = false;
@@ -232,6 +233,7 @@ TQmCustomBandView::AggregateEntry& TQmCustomBandView::Entry(int index) const {
         entry.kind = fields[1].size() == 1 ? fields[1][0] : 0;
         entry.expression = fields[2];
         entry.countsInvisible = fields[3] == "1";
+        if (entry.column == 0) columnTotals_.push_back(static_cast<int>(entries_.size()) - 1);
     }
     return entries_[static_cast<std::size_t>(index)];
 }
@@ -295,13 +297,15 @@ void TQmCustomBandView::Accumulate() {
 }
 
 void TQmCustomBandView::AccumulateColumn(Integer column) {
+    if (column < 1) return;
     lastExpression_.clear();
-    // Copies made on the way come after the names that make them.
-    const int registered = aggregates_->Count();
-    if (registered > 0) Entry(registered - 1);
+    // Every name read first; the copies made on the way come after them
+    // and are never of column 0.
+    if (aggregates_->Count() > 0) Entry(aggregates_->Count() - 1);
     const auto at = static_cast<std::size_t>(column - 1);
-    for (int i = 0; i < registered; ++i) {
-        if (!Entry(i).wellFormed || Entry(i).column != 0 || column < 1) continue;
+    const std::size_t totals = columnTotals_.size();
+    for (std::size_t t = 0; t < totals; ++t) {
+        const int i = columnTotals_[t];
         const char kind = Entry(i).kind;
         const double value = kind == kCount ? 0.0 : AggregateInput(Entry(i).expression);
         std::vector<int>& copies = Entry(i).copies;

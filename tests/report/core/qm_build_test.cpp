@@ -148,7 +148,7 @@ TEST_F(BuildTest, EmptySourcesAndBandsWithoutSource) {
     auto* printed = AddRows("Also", 25, 5, "no record, no row");
     printed->SetFlag(QmBandFlag::PrintIfEmpty, true);
     AddBand<TQmBandFooter>(30, 5);
-    AddText(30, "counted [COUNT()]");
+    AddText(30, "counted [COUNT()]")->SetFlag(QmFlag::HideZeros, false);
     AddSource("Empty", {});
     AddSource("Also", {});
     ASSERT_TRUE(Build()) << report->ErrorText;

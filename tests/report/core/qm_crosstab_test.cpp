@@ -106,6 +106,7 @@ TEST_F(CrossTab, EachRowsTotalIsThatOfSql) {
     AddCell(0, 30, "[CELL]");
     AddCell(0, 60, "[SUM([CELL])]");
     AddCell(20, 0, "合计");
+    AddCell(20, 30, "[SUM([CELL])]");
     AddCell(20, 60, "[SUM([CELL])]");
     ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
     ASSERT_EQ(PageCount(), 1);

@@ -6,18 +6,22 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "byte_writer.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/ui/metafile.h"
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_memoview.h"
 #include "report/core/qm_pages.h"
+#include "report/core/qm_pictureview.h"
 #include "report/core/qm_reportwindows.h"
 #include "report_window_fakes.h"
 #include "report/core/qm_utils.h"
 #include "support/command_output.h"
 #include "support/temp_dir.h"
+#include "tests/platform/gdi/metafile_fixture.h"
 
 namespace {
 
@@ -274,6 +278,36 @@ TEST_F(ReportOutput, TheColourSwitchHoldsForEachJobOnTheSamePaper) {
         if (colour) EXPECT_GT(coloured, 500);
         else EXPECT_EQ(coloured, 0);
     }
+}
+
+// A metafile picture is drawn onto the printer as it is, its lines and
+// shapes staying vectors: the file holds only the picture's own 2 x 2
+// bitmap, no picture of the whole drawing.
+TEST_F(ReportOutput, APrintedMetafilePictureStaysVectors) {
+    report->OnProgress = nullptr;
+    report->Pages()->AddReportPage();
+    report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+    TQmEndPage* page = report->EndPages()->AddPage(static_cast<TQmReportPage*>(report->Pages()->GetPage(0)));
+    std::unique_ptr<TQmPictureView> logo(TQmPictureView::Create());
+    logo->SetspBounds(40, 40, 400, 200);
+    TMetafile picture;
+    TStringStream in(SampleEmf());
+    picture.LoadFromStream(&in);
+    logo->Picture()->SetGraphic(&picture);
+    logo->InPreparedPage = true;
+    WriteByte(page->Stream(), logo->TypeCode);
+    logo->SaveToStream(page->Stream());
+    report->PrintPreparedPages("", 1, 0, true);
+    const std::string images = CommandOutput("pdfimages -list '" + dir.file("job.pdf") + "'");
+    int large = 0;
+    std::istringstream lines(images);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string pageNumber, number, type;
+        int width = 0, height = 0;
+        if (fields >> pageNumber >> number >> type >> width >> height && (width > 2 || height > 2)) ++large;
+    }
+    EXPECT_EQ(large, 0) << images;
 }
 
 // An export filter that writes down each hook it receives.
