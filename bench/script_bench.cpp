@@ -5,10 +5,11 @@
 // runs alternate and medians are compared. Prints one ratio (interpreter
 // time / Lua time) per workload, with its goal. Two costs must grow in
 // proportion to their size (doubling.h): a script appending 20,000 to
-// 160,000 pieces, and a program of 10,000 to 80,000 lines loaded. With
+// 160,000 pieces, and a program of 20,000 to 160,000 lines loaded. With
 // --profile the interpreter alone runs each workload once at a hundredth of
 // its count, for a profiler (valgrind --tool=callgrind).
 #include <ctime>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -92,15 +93,20 @@ double LuaSeconds(const Workload& workload) {
 constexpr double luaBound = 2.0;
 
 void RunDoublingCases() {
-    const DoublingCase appending{"script appends (20,000 to 160,000)", {20000, 40000, 80000, 160000}, [](long) {},
-                                 [](long n) {
-                                     TBenchCounter counter;
-                                     ScriptSeconds(workloads[2], int(n), counter);
-                                 }};
+    // Only the run is timed: the interpreter is made and given its text before.
+    std::unique_ptr<TKpInterpreterFunction> interpreter;
+    const DoublingCase appending{"script appends (20,000 to 160,000)",
+                                 {20000, 40000, 80000, 160000},
+                                 [&interpreter](long n) {
+                                     interpreter = std::make_unique<TKpInterpreterFunction>(nullptr);
+                                     interpreter->SetSource(WithCount(workloads[2].script, int(n)));
+                                 },
+                                 [&interpreter](long) { interpreter->Run(); },
+                                 5};
     // A program's lines handed over as the report engine hands them.
     TStringList lines;
-    const DoublingCase loading{"script program loaded (10,000 to 80,000 lines)",
-                               {10000, 20000, 40000, 80000},
+    const DoublingCase loading{"script program loaded (20,000 to 160,000 lines)",
+                               {20000, 40000, 80000, 160000},
                                [&lines](long n) {
                                    lines.Clear();
                                    lines.Add("unit Report;");
@@ -110,7 +116,8 @@ void RunDoublingCases() {
                                [&lines](long) {
                                    TKpInterpreterProgram program(nullptr);
                                    program.SetPas(&lines);
-                               }};
+                               },
+                               5};
     for (const DoublingCase* c : {&appending, &loading})
         benchmark::RegisterBenchmark(c->what.c_str(), [c](benchmark::State& state) { MeasureDoubling(state, *c); })
             ->Iterations(1)

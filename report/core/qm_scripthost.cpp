@@ -42,19 +42,25 @@ void TQmReport::CreateInterpreter() {
             done = true;
         });
     // A script that runs on (a loop that never ends) is stopped from the
-    // progress window: its Cancel sets Terminated, which the next statement
-    // turns into the interpreter's "User break" (3). Messages are looked at
-    // a few times a second, not at every statement.
-    interpreter_->OnStatement = TNotifyEvent([this, statements = 0u,
-                                              lastLook = std::chrono::steady_clock::now()](TObject*) mutable {
-        if (++statements % 1024 == 0) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - lastLook >= std::chrono::milliseconds(100)) {
-                lastLook = now;
-                if (Application) Application->ProcessMessages();
-            }
+    // progress window: once its Cancel has set Terminated and scripts still
+    // run 10,000 statements or a second later, the next statement raises
+    // the interpreter's "User break" (3). The short event scripts of the
+    // page being finished let the build stop as a cancel does. Messages are
+    // looked at a few times a second, not at every statement.
+    interpreter_->OnStatement = TNotifyEvent([this, statements = 0u, lastLook = std::chrono::steady_clock::now(),
+                                              sinceCancel = 0u, cancelSeen = std::chrono::steady_clock::now()](
+                                                 TObject*) mutable {
+        if (++statements % 1024 == 0 && std::chrono::steady_clock::now() - lastLook >= std::chrono::milliseconds(100)) {
+            lastLook = std::chrono::steady_clock::now();
+            if (Application) Application->ProcessMessages();
         }
-        if (Building && Terminated()) RaiseScriptError(3, -1);
+        if (!Building || !Terminated()) {
+            sinceCancel = 0;
+            return;
+        }
+        if (sinceCancel++ == 0) cancelSeen = std::chrono::steady_clock::now();
+        if (sinceCancel > 10000 || std::chrono::steady_clock::now() - cancelSeen >= std::chrono::seconds(1))
+            RaiseScriptError(3, -1);
     });
     interpreter_->OnGetDfmFileName = TKpInterpreterGetDfmFileName(
         [](TObject* /*sender*/, const AnsiString& unitName, AnsiString& fileName, bool& done) {
