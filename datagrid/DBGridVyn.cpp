@@ -360,6 +360,7 @@ void TCustomDBGridVyn::SelectColumnByIndex(int index) {
     const int col = DataToRawColumn(index);
     if (col < FixedCols() || col >= ColCount()) return;
     MoveColRow(col, Row(), true, true);
+    InvalidateEditor();
 }
 
 // ---- Layout brackets --------------------------------------------------------------------------------
@@ -452,6 +453,7 @@ void TCustomDBGridVyn::LinkActiveChanged(bool active) {
     if (active && EditorAlwaysVisible()) ShowEditorNow();
     UpdateVertScrollBar();
     CheckMemTableMode();
+    if (active) SortAgainAfterReopen();
 }
 
 

@@ -468,6 +468,10 @@ public:
     void TrackTitleButton(int x, int y);
     // Ends a title-button press: no pressed look, no capture, no column.
     void CancelTitleButtonPress();
+    // The sort of the markers made again once the dataset opened again
+    // (it lost an in-memory sort with its records), or the markers taken
+    // away when it cannot be made.
+    void SortAgainAfterReopen();
 
 protected:
     // The factories of the owned column objects; a descendant grid replaces them.
@@ -836,6 +840,10 @@ private:
     int pressedTitleCol_ = -1;
     TPoint titlePressPoint_{0, 0};
     bool pendingSortMarking_ = false;
+    // The dataset was asked for the markers' order; sorting again after a
+    // reopen, and whether that is under way.
+    bool markersSorted_ = false;
+    bool sortingAfterReopen_ = false;
     // Row selection by keys and mouse: whether moves toggle rows, and the
     // anchor row with its state before the selection began.
     bool toggleSelection_ = false;

@@ -117,6 +117,7 @@ void TCustomDBGridVyn::MoveToColumn(int col, int direction, bool extend) {
         if (Col() != before) return;
         if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
         if (!options_.Contains(dgRowSelect)) MoveColRow(col, Row(), true, true);
+        InvalidateEditor();
         const int index = RawToDataColumn(Col());
         const bool plainColumn = index < 0 || index >= columns_->Count() ||
                                  (columns_->Items(index)->ValueKind() != cvkCheckbox &&

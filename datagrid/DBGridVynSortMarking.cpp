@@ -6,6 +6,8 @@
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynDataService.h"
 #include "datagrid/DBGridVynTitleTree.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/valuerestorer.h"
 #include "platform/win/winuser.h"
 
 void TCustomDBGridVyn::SortMarkingChanged() {
@@ -14,10 +16,32 @@ void TCustomDBGridVyn::SortMarkingChanged() {
         OnSortMarkingChanged_(this);
     else
         ApplySortingViaService();
+    markersSorted_ = true;
 }
 
 void TCustomDBGridVyn::ApplySortingViaService() {
     if (TDBGridVynDataService* service = DBGridVynDataService()) service->ApplySorting(this);
+}
+
+// A statement's ORDER BY line keeps its order through a reopen; a sort made
+// in memory (SortLocal) goes with the records, and the markers would stand
+// over rows in reading order. Sorting again leaves the dataset on its first
+// record, as any dataset that has just opened stands. Markers the grid never
+// sorted by (read with its form) are left as they are.
+void TCustomDBGridVyn::SortAgainAfterReopen() {
+    if (!sortLocal_ || !markersSorted_ || sortingAfterReopen_ || !optionsVyn_.Contains(dghAutoSortMarking) ||
+        sortMarkedColumns_->Count() == 0)
+        return;
+    const ValueRestorer<bool> sorting(sortingAfterReopen_, true);
+    try {
+        SortMarkingChanged();
+    } catch (const Exception&) {
+        // The request failed when it was made, in sight of the user; now no
+        // marker may claim an order the rows do not have.
+        for (int i = 0; i < columns_->Count(); ++i) columns_->Items(i)->Title()->SetSortMarker(smNoneVyn);
+        return;
+    }
+    if (TDataSet* dataSet = dataLink_->DataSet()) dataSet->First();
 }
 
 int TCustomDBGridVyn::TitleButtonBandTop(int col) const {

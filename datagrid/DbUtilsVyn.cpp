@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datagrid/DBGridVyn.h"
+#include "platform/data/text_order.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/formatsettings.h"
@@ -229,6 +230,8 @@ void RewriteOrderByClause(TCustomDBGridVyn* Grid, TDataSet* DataSet, bool ByFiel
         TColumnVyn* column = marked->Items(i);
         TField* field = column->BoundField();
         clause += ByFieldNames ? column->FieldName() : IntToStr(field ? field->FieldNo() : 0);
+        // Text in the order a local sort gives it (numbers ignore a collation).
+        clause += AnsiString(" COLLATE ") + kTextOrderCollation;
         clause += column->Title()->SortMarker() == smUpVyn ? " DESC, " : ", ";
     }
     if (!clause.empty()) clause = "ORDER BY " + DropTail(clause, 2);

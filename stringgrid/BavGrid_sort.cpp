@@ -104,12 +104,6 @@ TDateTime TimeOf(const AnsiString& text) {
     return TryStrToTime(text, value) ? value : TDateTime(0);
 }
 
-AnsiString AsciiUpper(AnsiString text) {
-    for (char& ch : text)
-        if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-    return text;
-}
-
 int CompareBytes(const AnsiString& a, const AnsiString& b) { return Sign(a.compare(b)); }
 
 // Hoare partitioning around a copy of the middle item, the way the grid has
@@ -227,7 +221,7 @@ int TBavStringGrid::CompareByStyle(TSortStyle style, int col, int row1, int row2
                                    const AnsiString& text2, const AnsiString& prefix, const AnsiString& suffix) {
     switch (style) {
     case ssAlphaNoCase: {
-        const int upper = CompareBytes(AsciiUpper(text1), AsciiUpper(text2));
+        const int upper = CompareText(text1, text2);
         return upper ? upper : CompareBytes(text1, text2);
     }
     case ssAnsiAlphaCase: return Sign(AnsiCompareStr(text1, text2));

@@ -17,8 +17,6 @@ using Test = std::function<bool()>;
 
 enum class Compare { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual, Like, NotLike };
 
-char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool IsDateField(TFieldType type) {
     return type == ftDate || type == ftTime || type == ftDateTime || type == ftTimeStamp;
 }
@@ -78,7 +76,7 @@ private:
         SkipBlanks();
         if (text_.size() - pos_ < word.size()) return false;
         for (std::size_t i = 0; i < word.size(); ++i)
-            if (Fold(text_[pos_ + i]) != word[i]) return false;
+            if (UpCase(text_[pos_ + i]) != word[i]) return false;
         const std::size_t end = pos_ + word.size();
         if (end < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[end])) || text_[end] == '_'))
             return false;
@@ -247,6 +245,10 @@ private:
     std::size_t pos_ = 0;
 };
 
+// Text and pattern come case-folded by character, so bytes compare as they
+// are: a pattern's character and the text's always start together, and a
+// lead byte never equals an ASCII one, so a match never ends inside a
+// character.
 bool LikeFrom(const AnsiString& text, std::size_t t, const AnsiString& pattern, std::size_t p) {
     for (; p < pattern.size(); ++p, ++t) {
         if (pattern[p] == '%' || pattern[p] == '*') {
@@ -256,14 +258,16 @@ bool LikeFrom(const AnsiString& text, std::size_t t, const AnsiString& pattern, 
                 if (LikeFrom(text, from, pattern, p + 1)) return true;
             return false;
         }
-        if (t >= text.size() || Fold(text[t]) != Fold(pattern[p])) return false;
+        if (t >= text.size() || text[t] != pattern[p]) return false;
     }
     return t == text.size();
 }
 
 }  // namespace
 
-bool FilterLikeMatches(const AnsiString& Text, const AnsiString& Pattern) { return LikeFrom(Text, 0, Pattern, 0); }
+bool FilterLikeMatches(const AnsiString& Text, const AnsiString& Pattern) {
+    return LikeFrom(UpperCase(Text), 0, UpperCase(Pattern), 0);
+}
 
 std::function<bool()> CompileFilterText(TDataSet* DataSet, const AnsiString& Text) {
     if (Trim(Text).empty()) return {};

@@ -19,6 +19,7 @@ class TDataSet;
 // read. Raises EDatabaseError for a text it cannot read or an unknown field.
 std::function<bool()> CompileFilterText(TDataSet* DataSet, const AnsiString& Text);
 
-// Whether Text matches Pattern, % and * standing for any characters, ASCII
-// letter case ignored.
+// Whether Text matches Pattern, % and * standing for any characters, the
+// case of ASCII letters ignored; a Chinese character matches only itself,
+// even where its second byte is a letter's code.
 bool FilterLikeMatches(const AnsiString& Text, const AnsiString& Pattern);

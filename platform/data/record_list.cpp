@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/data/iso_date.h"
-#include "platform/rtl/codepage.h"
+#include "platform/data/text_order.h"
 
 namespace {
 
@@ -18,18 +18,6 @@ struct KeyValue {
     double number = 0;
     std::string text;
 };
-
-// ANSI text with ASCII letters upper-cased, stepping by character so the
-// trail bytes of Chinese characters (which include the letters' codes) stay.
-std::string FoldedAnsi(std::string_view utf8) {
-    std::string s = Utf8ToAnsi(utf8);
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t size = AnsiCharSize(s, i);
-        if (size == 1 && s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<char>(s[i] - 'a' + 'A');
-        i += size;
-    }
-    return s;
-}
 
 KeyValue MakeKey(const CellView& cell, bool dateText) {
     KeyValue key;
@@ -50,7 +38,7 @@ KeyValue MakeKey(const CellView& cell, bool dateText) {
             key.number = date;
         } else {
             key.rank = 2;
-            key.text = FoldedAnsi(cell.bytes);
+            key.text = TextOrderKey(cell.bytes);
         }
         break;
     }

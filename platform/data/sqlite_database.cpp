@@ -6,6 +6,7 @@
 #include "platform/data/access_sql.h"
 #include "platform/data/database_errors.h"
 #include "platform/data/db_types.h"
+#include "platform/data/text_order.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filepaths.h"
@@ -26,6 +27,14 @@ std::string QuoteIdentifier(const AnsiString& name) {
     }
     out += '"';
     return out;
+}
+
+// The collation kTextOrderCollation over the UTF-8 texts SQLite hands it.
+int CompareInTextOrder(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    const std::string keyA = TextOrderKey({static_cast<const char*>(a), static_cast<std::size_t>(lengthA)});
+    const std::string keyB = TextOrderKey({static_cast<const char*>(b), static_cast<std::size_t>(lengthB)});
+    const int order = keyA.compare(keyB);
+    return (order > 0) - (order < 0);
 }
 
 }  // namespace
@@ -134,6 +143,9 @@ void SqliteDatabase::Open(const AnsiString& fileName) {
     try {
         if (rc != SQLITE_OK) Fail(AnsiFromUtf8(sqlite3_errmsg(db_)));
         sqlite3_busy_timeout(db_, busyTimeoutMs);
+        if (sqlite3_create_collation_v2(db_, kTextOrderCollation, SQLITE_UTF8, nullptr, CompareInTextOrder, nullptr) !=
+            SQLITE_OK)
+            Fail();
         // Reading the schema is what finds out that a file is no database;
         // an empty file would pass as an empty database, yet it is none.
         Query("select count(*) from sqlite_master");

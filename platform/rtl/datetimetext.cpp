@@ -10,10 +10,9 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/formatsettings.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // Whether `text` holds `word` at `pos`, ignoring the case of ASCII letters
 // (Chinese characters must match exactly).
@@ -21,7 +20,7 @@ bool HasWordAt(std::string_view text, std::size_t pos, std::string_view word) {
     if (word.empty() || text.size() - pos < word.size()) return false;
     for (std::size_t k = 0; k < word.size();) {
         const std::size_t size = AnsiCharSize(word, k);
-        if (size == 1 ? UpperAscii(text[pos + k]) != UpperAscii(word[k])
+        if (size == 1 ? UpCase(text[pos + k]) != UpCase(word[k])
                       : text.substr(pos + k, size) != word.substr(k, size))
             return false;
         k += size;
@@ -36,7 +35,7 @@ bool AmPmFollows(std::string_view format, std::size_t pos) {
     while (pos < format.size()) {
         const std::size_t size = AnsiCharSize(format, pos);
         if (size == 1) {
-            const char c = UpperAscii(format[pos]);
+            const char c = UpCase(format[pos]);
             if (c == 'H') return false;
             if (c == 'A' && !quoted)
                 return HasWordAt(format, pos, "AM/PM") || HasWordAt(format, pos, "A/P") || HasWordAt(format, pos, "AMPM");
@@ -108,7 +107,7 @@ void DateTimeFormatter::Append(std::string_view format, int level) {
             while (pos < format.size() && format[pos] == starter) ++pos;
             return int(pos - start + 1);
         };
-        char token = UpperAscii(starter);
+        char token = UpCase(starter);
         if (token >= 'A' && token <= 'Z') {
             if (token == 'M' && lastToken == 'H') token = 'N';
             lastToken = token;
@@ -246,7 +245,7 @@ enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 // and day comes first decides; quoted text does not count.
 DateOrder DateOrderOf(std::string_view format) {
     for (std::size_t pos = 0; pos < format.size(); pos += AnsiCharSize(format, pos)) {
-        const char c = UpperAscii(format[pos]);
+        const char c = UpCase(format[pos]);
         if (c == 'E' || c == 'Y') return DateOrder::YearMonthDay;
         if (c == 'M') return DateOrder::MonthDayYear;
         if (c == 'D') return DateOrder::DayMonthYear;
@@ -314,7 +313,7 @@ bool DateTimeScanner::ScanNumber(Word& number, int& digits) {
 bool DateTimeScanner::ScanDate(TDateTime& date) {
     const std::string_view format = ShortDateFormat;
     // An era name before the date ("公元2026-12-10") is passed over.
-    if (!format.empty() && UpperAscii(format[0]) == 'G')
+    if (!format.empty() && UpCase(format[0]) == 'G')
         while (!AtEnd() && !IsDigit(text_[pos_])) Step();
     Word n1 = 0, n2 = 0, n3 = 0;
     int digits1 = 0, digits2 = 0, digits3 = 0;

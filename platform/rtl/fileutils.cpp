@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -125,7 +124,7 @@ bool ReplaceFile(const std::string& target, bool keepExisting, std::optional<mod
 bool SameCharacterIgnoringCase(const AnsiString& a, std::size_t ai, std::size_t as, const AnsiString& b,
                                std::size_t bi, std::size_t bs) {
     if (as != bs) return false;
-    if (as == 1) return std::tolower(static_cast<unsigned char>(a[ai])) == std::tolower(static_cast<unsigned char>(b[bi]));
+    if (as == 1) return UpCase(a[ai]) == UpCase(b[bi]);
     return a.compare(ai, as, b, bi, bs) == 0;
 }
 

@@ -83,7 +83,7 @@ bool ParseCell(const AnsiString& text, int& row, int& col) {
     col = 0;
     const std::size_t lettersFrom = at;
     while (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])) && at - lettersFrom < 2)
-        col = col * 26 + (std::toupper(static_cast<unsigned char>(text[at++])) - 'A' + 1);
+        col = col * 26 + (UpCase(text[at++]) - 'A' + 1);
     if (at == lettersFrom) return false;
     dollar();
     const std::size_t digitsFrom = at;

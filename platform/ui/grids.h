@@ -211,7 +211,8 @@ public:
     void ShowEditorChar(char ch);
     // Commits the editor's text through SetEditText and hides it.
     void HideEditor();
-    // Reads the focused cell's text again through GetEditText.
+    // A shown editor reads the focused cell's text again through
+    // GetEditText and moves over that cell (or hides when it takes none).
     void InvalidateEditor();
 
     // The layout of both axes at the current size and scroll position.

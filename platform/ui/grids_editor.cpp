@@ -96,8 +96,15 @@ void TCustomGrid::RevertEditor() {
         CloseEditor(false);
 }
 
+// The editor on screen reads its cell again and goes where the current cell
+// is now: a move that kept it shown (goAlwaysShowEditor) or new column
+// widths leave it over a cell it no longer edits.
 void TCustomGrid::InvalidateEditor() {
-    if (inplaceEditor_ && inplaceEditor_->Visible())
+    if (!inplaceEditor_ || !inplaceEditor_->Visible())
+        return;
+    const bool inPlace = inplaceEditor_->cellShown_ == current_;
+    UpdateEdit();
+    if (inPlace && inplaceEditor_ && inplaceEditor_->Visible())
         inplaceEditor_->UpdateContents();
 }
 

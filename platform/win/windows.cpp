@@ -6,6 +6,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/programlong.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/window_internal.h"
 #include "platform/win/surfacehost.h"
@@ -45,12 +46,9 @@ void RemoveWindow(HWND handle) {
     state.windows.Remove(handle);
 }
 
-AnsiString UpperCase(const char* text) {
-    AnsiString result(text ? text : "");
-    for (char& c : result)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return result;
-}
+// Class, property and atom names match whatever the case of their ASCII
+// letters; a Chinese name matches only itself.
+AnsiString NameKey(const char* name) { return ::UpperCase(AnsiString(name ? name : "")); }
 
 // Integer resources and atoms travel as small values in a pointer.
 bool IsIntResource(const char* name) { return reinterpret_cast<std::uintptr_t>(name) < 0x10000; }
@@ -64,9 +62,9 @@ std::shared_ptr<WindowClass> FindClass(const char* name) {
             if (c->atom == atom) return c;
         return nullptr;
     }
-    const AnsiString wanted = UpperCase(name);
+    const AnsiString wanted = NameKey(name);
     for (auto& c : classes)
-        if (UpperCase(c->name.c_str()) == wanted) return c;
+        if (NameKey(c->name.c_str()) == wanted) return c;
     return nullptr;
 }
 
@@ -147,7 +145,7 @@ void MarkDestroying(Window& w) {
 
 AnsiString PropertyName(const char* name) {
     if (IsIntResource(name)) return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
-    return UpperCase(name);
+    return NameKey(name);
 }
 
 struct Atoms {
@@ -577,7 +575,7 @@ ATOM GlobalAddAtom(const char* name) {
     if (!name) return 0;
     if (IsIntResource(name)) return ATOM(reinterpret_cast<std::uintptr_t>(name));
     auto& atoms = TheAtoms();
-    const AnsiString key = UpperCase(name);
+    const AnsiString key = NameKey(name);
     auto it = atoms.byName.find(key);
     if (it != atoms.byName.end()) {
         ++atoms.counts[it->second];
@@ -595,7 +593,7 @@ ATOM GlobalFindAtom(const char* name) {
     if (!name) return 0;
     if (IsIntResource(name)) return ATOM(reinterpret_cast<std::uintptr_t>(name));
     auto& atoms = TheAtoms();
-    auto it = atoms.byName.find(UpperCase(name));
+    auto it = atoms.byName.find(NameKey(name));
     return it == atoms.byName.end() ? 0 : it->second;
 }
 
@@ -604,7 +602,7 @@ ATOM GlobalDeleteAtom(ATOM atom) {
     auto it = atoms.counts.find(atom);
     if (it == atoms.counts.end()) return atom < 0xC000 ? 0 : atom;
     if (--it->second == 0) {
-        atoms.byName.erase(UpperCase(atoms.names[atom].c_str()));
+        atoms.byName.erase(NameKey(atoms.names[atom].c_str()));
         atoms.names.erase(atom);
         atoms.counts.erase(it);
     }

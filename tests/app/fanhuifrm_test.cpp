@@ -214,4 +214,24 @@ TEST_F(FactoryReturnTest, AfterATitleClickSortsTheListADoubleClickOpensTheOrderU
     EXPECT_EQ(opened, "0000000003");
 }
 
+// The booking reads the list again; the rows stay in the order the title's
+// marker shows.
+TEST_F(FactoryReturnTest, AfterABookingTheSortedListIsStillInTheOrderItsMarkerShows) {
+    AddOrder("0000000005", "E", "2026-12-03");
+    Run("update 流水记录 set 已返厂=true,返厂日期='2026-12-09' where 编号='0000000005'");
+    Tfanhui* list = Open();
+    ASSERT_NE(list, nullptr);
+    ClickTitle(list->DBGridVyn1, 0);  // 串码 upwards
+    DM1->ADOQuery2->First();
+    InDialog(list, [&](Tfanhuicaozuo* d) {
+        EXPECT_EQ(d->Edit2->Text(), "A");
+        Choose(d->RadioGroup1, 0);
+        PushModalAnswer({IDOK, ""});
+        Click(d->BitBtn1);
+    });
+    EXPECT_EQ(list->DBGridVyn1->Columns()->Items(0)->Title()->SortMarker(), smDownVyn);
+    EXPECT_EQ(Listed(), (std::vector<AnsiString>{"0000000002", "0000000003", "0000000005"}))
+        << "by 串码, not by the reception date";
+}
+
 }  // namespace

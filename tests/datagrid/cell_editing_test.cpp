@@ -325,4 +325,32 @@ TEST_F(CellEditingTest, CtrlFOpensTheFindDialogWithTheSelectedText) {
     EXPECT_EQ(searched, "屏");
 }
 
+// An always-shown editor goes wherever the current cell goes: a key that
+// moves the record, and a column chosen from outside (as the find dialog
+// chooses the column of a match) while the record changes.
+TEST_F(CellEditingTest, AnAlwaysShownEditorStaysOverTheCurrentCell) {
+    grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor});
+    OpenEditor(kNumber);
+    const auto overCurrentCell = [&] {
+        const TRect cell = grid_->CellRect(grid_->Col(), grid_->Row());
+        const TRect bounds = Editor()->BoundsRect();
+        return bounds.left == cell.left && bounds.top == cell.top;
+    };
+    Key(VK_DOWN);
+    EXPECT_EQ(Field("编号")->AsString(), "0002");
+    EXPECT_TRUE(overCurrentCell());
+    EXPECT_EQ(Editor()->EditText(), "0002");
+    orders_.DisableControls();
+    orders_.Last();
+    grid_->SelectColumnByIndex(kRemark);
+    orders_.EnableControls();
+    ProcessMessages();
+    EXPECT_TRUE(Editor()->Visible());
+    EXPECT_TRUE(overCurrentCell());
+    EXPECT_EQ(Editor()->EditText(), "");  // 0003's 备注
+    grid_->SelectColumnByIndex(kState);
+    EXPECT_TRUE(overCurrentCell());
+    EXPECT_EQ(Editor()->EditText(), "退回");
+}
+
 }  // namespace

@@ -46,6 +46,54 @@ protected:
         Key(VK_RETURN);
     }
 
+    // A dataset of each statement family over kStatement, and the property
+    // that holds its statement.
+    struct StatementFamily {
+        const char* name;
+        const char* property;
+        std::function<TDataSet*()> make;
+    };
+    std::vector<StatementFamily> StatementFamilies() {
+        return {
+            {"TIBQuery", "SQL",
+             [&] {
+                 auto* q = new TIBQuery(form_);
+                 q->SetDatabase(IBDatabase());
+                 q->SQL()->SetText(kStatement);
+                 return q;
+             }},
+            {"TIBDataSet", "SelectSQL",
+             [&] {
+                 auto* q = new TIBDataSet(form_);
+                 q->SetDatabase(IBDatabase());
+                 q->SelectSQL()->SetText(kStatement);
+                 return q;
+             }},
+            {"TSQLQuery", "SQL",
+             [&] {
+                 auto* q = new TSQLQuery(form_);
+                 q->SetSQLConnection(SQLConnection());
+                 q->SQL()->SetText(kStatement);
+                 return q;
+             }},
+            {"TSQLDataSet", "CommandText",
+             [&] {
+                 auto* q = new TSQLDataSet(form_);
+                 q->SetSQLConnection(SQLConnection());
+                 q->SetCommandText(kStatement);
+                 return q;
+             }},
+            {"TQuery", "SQL",
+             [&] {
+                 EngineDatabase();
+                 auto* q = new TQuery(form_);
+                 q->SetDatabaseName("orders");
+                 q->SQL()->SetText(kStatement);
+                 return q;
+             }},
+        };
+    }
+
     TIBDatabase* IBDatabase() {
         auto* database = new TIBDatabase(form_);
         database->SetDatabaseName(db_->File());
@@ -67,48 +115,7 @@ protected:
 };
 
 TEST_F(DatasetFamiliesTest, ATitleClickSortsAndTheFilterRowFiltersEachStatementFamily) {
-    const struct {
-        const char* name;
-        const char* property;
-        std::function<TDataSet*()> make;
-    } cases[] = {
-        {"TIBQuery", "SQL",
-         [&] {
-             auto* q = new TIBQuery(form_);
-             q->SetDatabase(IBDatabase());
-             q->SQL()->SetText(kStatement);
-             return q;
-         }},
-        {"TIBDataSet", "SelectSQL",
-         [&] {
-             auto* q = new TIBDataSet(form_);
-             q->SetDatabase(IBDatabase());
-             q->SelectSQL()->SetText(kStatement);
-             return q;
-         }},
-        {"TSQLQuery", "SQL",
-         [&] {
-             auto* q = new TSQLQuery(form_);
-             q->SetSQLConnection(SQLConnection());
-             q->SQL()->SetText(kStatement);
-             return q;
-         }},
-        {"TSQLDataSet", "CommandText",
-         [&] {
-             auto* q = new TSQLDataSet(form_);
-             q->SetSQLConnection(SQLConnection());
-             q->SetCommandText(kStatement);
-             return q;
-         }},
-        {"TQuery", "SQL",
-         [&] {
-             EngineDatabase();
-             auto* q = new TQuery(form_);
-             q->SetDatabaseName("orders");
-             q->SQL()->SetText(kStatement);
-             return q;
-         }},
-    };
+    const std::vector<StatementFamily> cases = StatementFamilies();
     // These families sort and filter by running the changed statement.
     grid_->SetSortLocal(false);
     grid_->STFilter()->SetLocal(false);
@@ -120,7 +127,7 @@ TEST_F(DatasetFamiliesTest, ATitleClickSortsAndTheFilterRowFiltersEachStatementF
         // The order names the field by number, and the dataset reads again.
         AnsiString statement;
         ASSERT_TRUE(ReadDatasetTextProperty(dataSet, c.property, statement));
-        EXPECT_NE(statement.find("\r\nORDER BY 2\r\n"), AnsiString::npos) << statement;
+        EXPECT_NE(statement.find("\r\nORDER BY 2 COLLATE ANSI_NOCASE\r\n"), AnsiString::npos) << statement;
         EXPECT_TRUE(dataSet->Active());
         FilterPrice(">15");
         EXPECT_EQ(NumbersOf(dataSet).size(), 2u);
@@ -189,6 +196,33 @@ TEST_F(DatasetFamiliesTest, AClientDatasetSortsByItsSortIndexAndFiltersItsCopy) 
     EXPECT_EQ(client->IndexName(), "");
     EXPECT_LT(client->IndexDefs()->IndexOf("SortIndexVyn"), 0);
     source_->SetDataSet(nullptr);
+}
+
+// Text sorts alike in every family: in memory (the query's Sort) and in a
+// statement, whose ORDER BY names the connection's collation of the same
+// order. In UTF-8 byte order 三星 would come before 华为, and Bird before apple.
+TEST_F(DatasetFamiliesTest, EveryFamilySortsChineseAndLetterCaseInTheOrderOfTheLocalSort) {
+    db_->Exec("DELETE FROM 流水记录");
+    int number = 0;
+    for (const char* brand : {"小米", "Bird", "苹果", "华为", "apple", "三星"})
+        db_->Exec("INSERT INTO 流水记录 (编号, 品牌, 价格) VALUES ('000" + IntToStr(++number) + "', '" + brand + "', 1)");
+    const std::vector<AnsiString> byBrand = {"0005", "0002", "0004", "0003", "0006", "0001"};
+    query_->Close();
+    query_->Open();
+    ClickTitle(1);
+    EXPECT_EQ(Numbers(), byBrand) << "sorted in memory";
+    ClearSortMarkers();
+    grid_->SetSortLocal(false);
+    for (const StatementFamily& family : StatementFamilies()) {
+        SCOPED_TRACE(family.name);
+        TDataSet* dataSet = family.make();
+        Show(dataSet);
+        ClickTitle(1);
+        EXPECT_EQ(NumbersOf(dataSet), byBrand);
+        ClearSortMarkers();
+        source_->SetDataSet(nullptr);
+        delete dataSet;
+    }
 }
 
 }  // namespace

@@ -159,10 +159,10 @@ TEST_F(StatementRewriteTest, OrderByLine) {
         bool marked;
         const char* expected;
     } cases[] = {
-        {"SELECT *\nFROM t\nORDER BY 1\n", true, "SELECT *\nFROM t\nORDER BY 2, 5 DESC\n"},
-        {"SELECT *\norder by 1\n", true, "SELECT *\nORDER BY 2, 5 DESC\n"},
-        {"SELECT *\n ORDER BY 1\n", true, "SELECT *\n ORDER BY 1\nORDER BY 2, 5 DESC\n"},
-        {"SELECT *\nFROM t\n", true, "SELECT *\nFROM t\nORDER BY 2, 5 DESC\n"},
+        {"SELECT *\nFROM t\nORDER BY 1\n", true, "SELECT *\nFROM t\nORDER BY 2 COLLATE ANSI_NOCASE, 5 COLLATE ANSI_NOCASE DESC\n"},
+        {"SELECT *\norder by 1\n", true, "SELECT *\nORDER BY 2 COLLATE ANSI_NOCASE, 5 COLLATE ANSI_NOCASE DESC\n"},
+        {"SELECT *\n ORDER BY 1\n", true, "SELECT *\n ORDER BY 1\nORDER BY 2 COLLATE ANSI_NOCASE, 5 COLLATE ANSI_NOCASE DESC\n"},
+        {"SELECT *\nFROM t\n", true, "SELECT *\nFROM t\nORDER BY 2 COLLATE ANSI_NOCASE, 5 COLLATE ANSI_NOCASE DESC\n"},
         {"SELECT *\nORDER BY 1\n", false, "SELECT *\n\n"},
         {"SELECT *\n", false, "SELECT *\n\n"},
     };
@@ -179,7 +179,7 @@ TEST_F(StatementRewriteTest, OrderByLine) {
     data_->SQL()->SetText("SELECT *\n");
     Column(1)->Title()->SetSortMarker(smDownVyn);
     RewriteOrderByClause(grid_, data_.get(), true, "SQL", false);
-    EXPECT_EQ(Statement(), "SELECT *\nORDER BY 价格\n");
+    EXPECT_EQ(Statement(), "SELECT *\nORDER BY 价格 COLLATE ANSI_NOCASE\n");
     EXPECT_FALSE(data_->Active());
 }
 

@@ -52,6 +52,8 @@ TEST_F(SortTest, TheStyleDecidesHowCellsCompare) {
         {"prefix", {"$40", "$5", "$12"}, true, ssNumeric, "$", {"$5", "$12", "$40"}},
         {"financial", {"1,200", "999", "15"}, true, ssFinancial, "", {"15", "999", "1,200"}},
         {"no case, upper first", {"b", "a", "B", "A"}, true, ssAlphaNoCase, "", {"A", "a", "B", "b"}},
+        // 亂 81 79 and 時 95 72 end in the codes of "y" and "r", which no case folding may touch.
+        {"no case, Chinese", {"亂", "乣", "時", "昤"}, true, ssAlphaNoCase, "", {"乣", "亂", "昤", "時"}},
         {"alphanumeric mixed", {"b", "10", "a"}, true, ssAlphaNumeric, "", {"10", "a", "b"}},
         {"alphanumeric numbers", {"10", "9", "100"}, true, ssAlphaNumeric, "", {"9", "10", "100"}},
         {"html", {"<b>c</b>", "b", "<i>a</i>"}, true, ssHTML, "", {"<i>a</i>", "b", "<b>c</b>"}},

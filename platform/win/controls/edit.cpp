@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/controls/common.h"
 #include "platform/win/controls/textcore.h"
@@ -99,7 +100,7 @@ private:
 
     bool Replace(const AnsiString& text, bool undoable);
     void TypeByte(char byte);
-    AnsiString AdjustTyped(AnsiString text) const;
+    AnsiString AdjustTyped(const AnsiString& text) const;
     void Undo();
     void Copy() const;
     void Cut();
@@ -367,13 +368,12 @@ void Edit::PlaceCaret() {
 
 // ---- Changes ----------------------------------------------------------------------
 
-// Typed text as the styles want it.
-AnsiString Edit::AdjustTyped(AnsiString text) const {
+// Typed or pasted text as the styles want it; a Chinese character keeps its
+// bytes, letters' codes among them.
+AnsiString Edit::AdjustTyped(const AnsiString& text) const {
     const DWORD style = Style(window_);
-    for (char& c : text) {
-        if ((style & ES_UPPERCASE) && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        if ((style & ES_LOWERCASE) && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
+    if (style & ES_LOWERCASE) return LowerCase(text);
+    if (style & ES_UPPERCASE) return UpperCase(text);
     return text;
 }
 

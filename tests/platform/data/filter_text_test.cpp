@@ -64,6 +64,33 @@ TEST_F(FilterTextTest, ConditionsCompareByTheFieldsType) {
         EXPECT_EQ(Rows(c.filter), c.rows) << c.filter;
 }
 
+// Characters whose second bytes are one ASCII letter in either case:
+// 亂 81 79 and 乊 81 59, 並 81 4B and 乲 81 6B, 時 95 72 and 昍 95 52,
+// 說 D5 66 and 誇 D5 46.
+struct LookAlike {
+    const char* character;
+    const char* other;
+};
+constexpr LookAlike kLookAlikes[] = {{"亂", "乊"}, {"並", "乲"}, {"時", "昍"}, {"說", "誇"}};
+
+TEST_F(FilterTextTest, ATextConditionFindsAChineseCharacterAndNotItsLookAlike) {
+    int number = 5;
+    for (const LookAlike& pair : kLookAlikes) {
+        InsertOrder("000000000" + IntToStr(number++), "I", pair.character, "", "2024-05-04", "1");
+        InsertOrder("000000000" + IntToStr(number++), "I", pair.other, "", "2024-05-04", "1");
+    }
+    query_ = Open("select * from 流水记录");
+    query_->SetFiltered(true);
+    number = 5;
+    for (const LookAlike& pair : kLookAlikes) {
+        const AnsiString row = IntToStr(number);
+        EXPECT_EQ(Rows(AnsiString(" [品牌] Like '") + pair.character + "'"), row) << pair.character;
+        EXPECT_EQ(Rows(AnsiString(" [品牌] Like '%") + pair.character + "%'"), row) << pair.character;
+        EXPECT_EQ(Rows(AnsiString(" [品牌] = '") + pair.character + "'"), row) << pair.character;
+        number += 2;
+    }
+}
+
 TEST_F(FilterTextTest, NumbersFollowTheDecimalSeparator) {
     ValueRestorer<char> decimal(DecimalSeparator, ',');
     EXPECT_EQ(Rows(" [价格] < 7,6"), "4");
@@ -104,6 +131,18 @@ TEST(FilterLike, WildcardsMatchAnyCharacters) {
     EXPECT_TRUE(FilterLikeMatches("", "%"));
     EXPECT_FALSE(FilterLikeMatches("Nokia", "no"));
     EXPECT_FALSE(FilterLikeMatches("Nokia", "%x%"));
+}
+
+TEST(FilterLike, AChineseCharacterMatchesOnlyItselfWhateverTheCaseOfItsSecondByte) {
+    for (const LookAlike& pair : kLookAlikes) {
+        SCOPED_TRACE(pair.character);
+        const AnsiString character = pair.character, other = pair.other;
+        EXPECT_TRUE(FilterLikeMatches(character, character));
+        EXPECT_FALSE(FilterLikeMatches(character, other));
+        EXPECT_FALSE(FilterLikeMatches(other, character));
+        EXPECT_TRUE(FilterLikeMatches("nokia " + character, "NOKIA*" + character));
+        EXPECT_FALSE(FilterLikeMatches("nokia " + other, "%" + character + "%"));
+    }
 }
 
 }  // namespace

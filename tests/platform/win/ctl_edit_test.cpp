@@ -103,6 +103,19 @@ TEST_F(EditTest, ClipboardRoundTripAndUndo) {
     EXPECT_EQ(Text(edit), AnsiString("复制文"));
 }
 
+// 時 (95 72) and 乊 (81 59) end in the codes of "r" and "Y".
+TEST_F(EditTest, CaseStylesFoldLettersButNeverTheBytesOfAChineseCharacter) {
+    for (const DWORD style : {DWORD(ES_UPPERCASE), DWORD(ES_LOWERCASE)}) {
+        const HWND cased = Control("Edit", "", ES_AUTOHSCROLL | style, 10, 40, 200, 20);
+        CopyTextToClipboard(0, "aB時乊");
+        SendMessage(cased, WM_PASTE, 0, 0);
+        SetFocus(cased);
+        SimulateTyping("c");
+        DispatchQueuedMessages();
+        EXPECT_EQ(Text(cased), AnsiString(style == ES_UPPERCASE ? "AB時乊C" : "ab時乊c"));
+    }
+}
+
 TEST_F(EditTest, PasswordEditsHideTextKeepItFromTheClipboardAndTurnTheInputMethodOff) {
     const HWND password = Control("Edit", "secret", ES_PASSWORD, 10, 40, 200, 20, 101);
     EXPECT_EQ(SendMessage(password, EM_GETPASSWORDCHAR, 0, 0), '*');

@@ -136,6 +136,8 @@ TEST_F(WindowTest, WindowDataRoundTrips) {
     const UINT registered = RegisterWindowMessage("SkinRefresh");
     EXPECT_GE(registered, 0xC000u);
     EXPECT_EQ(RegisterWindowMessage("skinrefresh"), registered);
+    // 時 (95 72) and 昍 (95 52) differ in the case of a letter's code only.
+    EXPECT_NE(RegisterWindowMessage("刷新時"), RegisterWindowMessage("刷新昍"));
 }
 
 TEST_F(WindowTest, GeometryAndTree) {

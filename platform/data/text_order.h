@@ -1,0 +1,15 @@
+// The one order of text cells in the data layer: the ANSI code page's byte
+// order (pinyin order for the common hanzi) with ASCII letters folded. A
+// dataset sorts its records in memory by it, and every connection knows it
+// as the collation kTextOrderCollation, so a statement sorting by it lists
+// rows as the in-memory sort does.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The ANSI form of UTF-8 text whose bytes compare in that order.
+std::string TextOrderKey(std::string_view utf8);
+
+// The collation's name in SQL: "ORDER BY 品牌 COLLATE ANSI_NOCASE".
+inline constexpr char kTextOrderCollation[] = "ANSI_NOCASE";
