@@ -72,10 +72,10 @@ AnsiString GetLongHint(const AnsiString& hint) {
 
 namespace {
 
-// Whether the control shows hints: its own ShowHint, or its parents' with ParentShowHint.
-bool ShowsHint(const TControl* control) {
-    return control && control->ShowHint() && !control->Hint().empty();
-}
+// Whether the control shows hints: its own ShowHint, or its parents' with
+// ParentShowHint. An empty Hint is no reason to stay silent: the control is
+// still asked (CM_HINTSHOW) and may give a text of its own, a cell's say.
+bool ShowsHint(const TControl* control) { return control && control->ShowHint(); }
 
 }  // namespace
 

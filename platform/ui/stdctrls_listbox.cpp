@@ -35,7 +35,8 @@ TStrings* TCustomListBox::Items() const { return items_.get(); }
 void TCustomListBox::CreateParams(TCreateParams& params) {
     TCustomListControl::CreateParams(params);
     CreateSubClass(params, "ListBox");
-    params.Style |= LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+    // The list keeps its vertical bar itself: shown while the items overflow.
+    params.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
     if (multiSelect_) params.Style |= extendedSelect_ ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
     if (style_ == lbOwnerDrawFixed) params.Style |= LBS_OWNERDRAWFIXED;
     if (style_ == lbOwnerDrawVariable) params.Style |= LBS_OWNERDRAWVARIABLE;

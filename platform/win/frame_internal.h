@@ -39,6 +39,7 @@ struct FlatBarLook {
 struct FrameState {
     HMENU menu = 0;         // the menu bar of a window that is not a child
     HMENU systemMenu = 0;   // the window's copy of the system menu
+    bool madeWithSystemMenu = false;  // WS_SYSMENU at creation: the window has a window menu
     bool active = false;    // the caption is drawn active
     LRESULT pressedButton = HTNOWHERE;
     ScrollBarState bars[3];  // SB_HORZ, SB_VERT, and SB_CTL for a "ScrollBar" control

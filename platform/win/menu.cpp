@@ -392,6 +392,9 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
         frame.systemMenu = 0;
         return 0;
     }
+    // Only a window with WS_SYSMENU has a window menu; one made with it
+    // keeps it while its caption is drawn by others without the style.
+    if (!frame.systemMenu && !(w->style & WS_SYSMENU) && !frame.madeWithSystemMenu) return 0;
     if (!frame.systemMenu) frame.systemMenu = NewSystemMenu(window);
     return frame.systemMenu;
 }

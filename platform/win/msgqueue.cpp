@@ -294,16 +294,24 @@ BOOL PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT removeFlags)
     return !fed && FeedFromHost(true) && Look(msg, filter, first, last, remove);
 }
 
+namespace {
+// Nothing waits: what was painted goes to the screen, then the thread sleeps.
+void WaitIdle() {
+    FlushSurfacesNow();
+    WaitForHostEvents(UntilNextTimer());
+}
+}  // namespace
+
 BOOL GetMessage(MSG* msg, HWND filter, UINT first, UINT last) {
     EnsureSurfaceHost();
-    while (!PeekMessage(msg, filter, first, last, PM_REMOVE)) WaitForHostEvents(UntilNextTimer());
+    while (!PeekMessage(msg, filter, first, last, PM_REMOVE)) WaitIdle();
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
 BOOL WaitMessage() {
     EnsureSurfaceHost();
     MSG msg;
-    while (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) WaitForHostEvents(UntilNextTimer());
+    while (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) WaitIdle();
     return TRUE;
 }
 

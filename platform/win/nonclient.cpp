@@ -430,6 +430,7 @@ bool DefaultFrameMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     case WM_NCCREATE: {
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         if (cs && cs->hMenu && !w->IsChild() && IsMenu(cs->hMenu)) FrameOf(*w).menu = cs->hMenu;
+        if (w->style & WS_SYSMENU) FrameOf(*w).madeWithSystemMenu = true;
         return false;  // the text is kept by the default procedure
     }
     case WM_NCCALCSIZE:

@@ -31,8 +31,13 @@ void ActivateSurface(HWND window);
 // them, raising only those out of place: the windowing system shows a
 // window again where it was in its stack and knows nothing of topmost ones.
 void StackSurfaces(const std::vector<HWND>& topFirst);
-// Copies the dirty part (window coordinates) of the backing image to the screen.
+// Schedules the dirty part (window coordinates) of the backing image for the
+// screen: a burst of paints reaches it together.
 void FlushSurface(HWND window, const RECT& dirty);
+// Copies to the screen what every surface has scheduled; the thread is
+// about to wait, so every paint of the burst is done. Nothing painted waits
+// on the windowing system's own update timing, in whatever loop it was made.
+void FlushSurfacesNow();
 // The current cursor or its display count changed.
 void CursorChanged();
 // The top-level window's shape (window coordinates; 0: its rectangle),

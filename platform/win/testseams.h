@@ -61,3 +61,8 @@ std::vector<HWND> DesktopOverlays();
 int DesktopCompositions();
 // Saves what the screen shows (under a real X server) as a PNG file.
 bool SaveScreenScreenshot(const AnsiString& path);
+// What the screen shows now (under a real X server) as a new bitmap the
+// caller deletes, 0 without one. Nothing is painted for it: what the
+// windowing system holds is delivered first, so a window that did not paint
+// by itself shows as it is.
+HBITMAP CaptureScreen();

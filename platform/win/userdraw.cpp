@@ -196,10 +196,16 @@ void DrawRadio(HDC dc, const RECT& rect, UINT state) {
     int size = std::min(rect.right - rect.left, rect.bottom - rect.top);
     RECT box{rect.left, rect.top, rect.left + size, rect.top + size};
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    // Two sunken rings, each a circle with the next one shifted over it:
+    // shadow above light outside, dark shadow above the 3-D light inside.
     HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(COLOR_BTNSHADOW));
     Ellipse(dc, box.left, box.top, box.right + 1, box.bottom + 1);
     SelectObject(dc, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
     Ellipse(dc, box.left + 1, box.top + 1, box.right + 1, box.bottom + 1);
+    SelectObject(dc, GetSysColorBrush(COLOR_3DDKSHADOW));
+    Ellipse(dc, box.left + 1, box.top + 1, box.right, box.bottom);
+    SelectObject(dc, GetSysColorBrush(COLOR_3DLIGHT));
+    Ellipse(dc, box.left + 2, box.top + 2, box.right, box.bottom);
     SelectObject(dc, GetSysColorBrush((state & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_BTNFACE : COLOR_WINDOW));
     Ellipse(dc, box.left + 2, box.top + 2, box.right - 1, box.bottom - 1);
     if (state & DFCS_CHECKED) {

@@ -110,11 +110,14 @@ void TQmPrintDialogForm::CreateControls() {
     rbdPrintPapges->SetOnClick([this](TObject*) { edtPages->SetFocus(); });
     edtPages = PlaceControl<TEdit>(GroupBox2, this, 70, 51, 166, 21);
     edtPages->SetOnEnter([this](TObject*) { rbdPrintPapges->SetChecked(true); });
-    // Wrapping is set before the text, so the label keeps its width and
-    // grows downwards.
+    // As a label read from a form file: text and wrapping are in place
+    // before auto-size measures, so it keeps its width and grows downwards
+    // (measured empty it would shrink to a blank's width first).
     Label2 = PlaceControl<TLabel>(GroupBox2, this, 12, 74, 228, 24);
+    Label2->SetAutoSize(false);
     Label2->SetWordWrap(true);
     Label2->SetCaption(LoadReportString(45048));
+    Label2->SetAutoSize(true);
 
     GroupBox3 = PlaceControl<TGroupBox>(this, this, 264, 118, 240, 100, 45043);
     Label1 = PlaceControl<TLabel>(GroupBox3, this, 12, 19, 100, 13, 45050);

@@ -28,6 +28,7 @@ TEST_F(LoginTest, TheLockLeavesAndWakesOnlyWithTheLoginPasswordAndCannotBeClosed
         Tguaqi* lock = ShownLock();
         EXPECT_EQ(lock->Caption(), "暂时离开");
         EXPECT_TRUE(lock->BorderIcons().Empty()) << "no close button";
+        EXPECT_EQ(GetSystemMenu(lock->Handle(), FALSE), HMENU(0)) << "nor a window menu offering 移动, 大小, 关闭";
         EXPECT_FALSE(lock->BitBtn3->Visible());
 
         // The stored password in its own case is not what was typed at login.

@@ -106,6 +106,36 @@ int TextWidth(HDC dc, const char* text, std::size_t length) {
     return size.cx;
 }
 
+void OwnScrollBar::Keep(HWND window, int total, int page, int position) {
+    if (total == total_ && page == page_ && position == position_) return;
+    total_ = total, page_ = page, position_ = position;
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = std::max(0, total - 1);
+    info.nPage = UINT(std::max(0, page));
+    info.nPos = position;
+    SetScrollInfo(window, bar_, &info, TRUE);
+}
+
+int OwnScrollBar::Requested(HWND window, WPARAM request, int line, int current) const {
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    if (!GetScrollInfo(window, bar_, &info)) return current;
+    const int page = std::max(1, int(info.nPage));
+    switch (LOWORD(request)) {
+    case SB_LINEUP: return current - line;
+    case SB_LINEDOWN: return current + line;
+    case SB_PAGEUP: return current - page;
+    case SB_PAGEDOWN: return current + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return info.nTrackPos;
+    case SB_TOP: return info.nMin;
+    case SB_BOTTOM: return info.nMax;
+    default: return current;
+    }
+}
+
 RECT ClientRect(HWND window) {
     RECT r;
     GetClientRect(window, &r);

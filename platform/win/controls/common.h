@@ -161,6 +161,23 @@ private:
     TDateTime minimum_ = 0, maximum_ = 0;
 };
 
+// A window's own scroll bar kept on what a control shows: `total` units of
+// content of which `page` fit, scrolled by `position`. SetScrollInfo shows
+// the bar while the content overflows and hides it when everything fits;
+// the bar is told only of changes, so controls may keep it on every redraw.
+class OwnScrollBar {
+public:
+    explicit OwnScrollBar(int bar) : bar_(bar) {}
+    void Keep(HWND window, int total, int page, int position);
+    // The position a WM_HSCROLL / WM_VSCROLL `request` asks for, `line`
+    // units a line, not yet clamped; `current` when it asks for none.
+    int Requested(HWND window, WPARAM request, int line, int current) const;
+
+private:
+    int bar_;
+    int total_ = -1, page_ = -1, position_ = -1;
+};
+
 // Client rectangle of a window.
 RECT ClientRect(HWND window);
 // Whether the window shows as enabled (itself; disabled parents are the

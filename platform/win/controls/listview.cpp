@@ -3,8 +3,10 @@
 // the classic look; check boxes (state images 1 and 2), grid lines and
 // whole-row selection as extended styles. The icon and small-icon views put
 // the items in rows of equal cells (an icon over or beside its label), the
-// list view in columns; each scrolls across its rows or columns. LVM_
-// messages; LVN_ and NM_ notifications, with LVN_ITEMCHANGING refusable.
+// list view in columns; each scrolls across its rows or columns, with the
+// window's own scroll bars shown while the items overflow (not with
+// LVS_NOSCROLL). LVM_ messages; LVN_ and NM_ notifications, with
+// LVN_ITEMCHANGING refusable.
 #include <algorithm>
 #include <vector>
 
@@ -65,8 +67,21 @@ private:
     void SelectOnly(std::intptr_t index);
     void FocusAndSelect(std::intptr_t index, bool extend, bool toggle);
     void EnsureVisible(std::intptr_t index);
+    // How wide the report view's columns are together.
+    int ColumnsWidth() const;
+    // How far the views scroll: the lines of cells (icon views) or their
+    // columns (list view) in pixels, and the largest scroll positions.
+    int CellsExtent() const;
+    std::intptr_t LastTop() const { return std::max<std::intptr_t>(0, std::intptr_t(rows_.size()) - VisibleRows()); }
+    int LastScrollX() const { return std::max(0, ColumnsWidth() - int(ClientRect(window_).right)); }
+    void ClampScroll();
+    void UpdateScrollBars();
+    void Scroll(int bar, WPARAM request);
     LRESULT NotifyItem(UINT code, std::intptr_t index, UINT newState = 0, UINT oldState = 0, UINT changed = 0);
-    void Redraw() { InvalidateRect(window_, nullptr, TRUE); }
+    void Redraw() {
+        UpdateScrollBars();
+        InvalidateRect(window_, nullptr, TRUE);
+    }
 
     LRESULT InsertItem(const LVITEMA& item);
     bool SetItem(const LVITEMA& item);
@@ -90,6 +105,8 @@ private:
     COLORREF background_ = CLR_INVALID, text_ = CLR_INVALID, textBackground_ = CLR_INVALID;
     HANDLE imageLists_[3] = {};
     bool focused_ = false;
+    OwnScrollBar vertical_{SB_VERT}, horizontal_{SB_HORZ};
+    bool updatingBars_ = false;
 };
 
 int ListView::HeaderHeight() const {
@@ -322,6 +339,67 @@ void ListView::EnsureVisible(std::intptr_t index) {
     Redraw();
 }
 
+int ListView::ColumnsWidth() const {
+    int right = 0;
+    for (int c = 0; c < ColumnCount(); ++c) right = std::max<int>(right, ColumnRect(c).right);
+    return ColumnCount() ? right + scrollX_ : 0;
+}
+
+int ListView::CellsExtent() const {
+    const SIZE cell = CellSize();
+    const int perLine = CellsPerLine(cell);
+    const int lines = (int(rows_.size()) + perLine - 1) / perLine;
+    return lines * (View() == LVS_LIST ? cell.cx : cell.cy);
+}
+
+void ListView::ClampScroll() {
+    const RECT client = ClientRect(window_);
+    if (Report()) {
+        top_ = std::clamp<std::intptr_t>(top_, 0, LastTop());
+        scrollX_ = std::clamp(scrollX_, 0, LastScrollX());
+        return;
+    }
+    LONG& at = View() == LVS_LIST ? origin_.x : origin_.y;
+    at = std::clamp<LONG>(at, 0, std::max<LONG>(0, CellsExtent() - (View() == LVS_LIST ? client.right : client.bottom)));
+}
+
+void ListView::UpdateScrollBars() {
+    if (updatingBars_ || (Style(window_) & LVS_NOSCROLL)) return;
+    updatingBars_ = true;
+    // A bar that comes or goes narrows or widens the room of the other:
+    // a second pass settles both.
+    for (int pass = 0; pass < 2; ++pass) {
+        const RECT client = ClientRect(window_);
+        if (Report()) {
+            vertical_.Keep(window_, int(rows_.size()), VisibleRows(), int(top_));
+            horizontal_.Keep(window_, ColumnsWidth(), client.right, scrollX_);
+        } else if (View() == LVS_LIST) {
+            vertical_.Keep(window_, 0, 0, 0);
+            horizontal_.Keep(window_, CellsExtent(), client.right, origin_.x);
+        } else {
+            vertical_.Keep(window_, CellsExtent(), client.bottom, origin_.y);
+            horizontal_.Keep(window_, 0, 0, 0);
+        }
+    }
+    updatingBars_ = false;
+}
+
+// A request of the window's own bar: by rows (report view), a cell's size
+// (other views) or a few pixels (the report view's columns).
+void ListView::Scroll(int bar, WPARAM request) {
+    const bool vertical = bar == SB_VERT;
+    const SIZE cell = Report() ? SIZE{8, 1} : CellSize();
+    const int line = vertical ? cell.cy : cell.cx;
+    OwnScrollBar& own = vertical ? vertical_ : horizontal_;
+    if (Report() && vertical) top_ = own.Requested(window_, request, line, int(top_));
+    else if (Report()) scrollX_ = own.Requested(window_, request, line, scrollX_);
+    else if (vertical) origin_.y = own.Requested(window_, request, line, origin_.y);
+    else origin_.x = own.Requested(window_, request, line, origin_.x);
+    ClampScroll();
+    LayoutHeader();
+    Redraw();
+}
+
 LRESULT ListView::InsertItem(const LVITEMA& item) {
     if (item.iSubItem != 0 || item.iItem < 0) return -1;
     const std::size_t index = std::min<std::size_t>(std::size_t(item.iItem), rows_.size());
@@ -544,8 +622,13 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SIZE:
     case WM_STYLECHANGED:
+        if (!updatingBars_) ClampScroll();
         LayoutHeader();
         Redraw();
+        return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        Scroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, wParam);
         return 0;
     case WM_SETFONT:
         SendMessage(header_, WM_SETFONT, wParam, lParam);
@@ -603,18 +686,13 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!Report()) {
             // A line of cells per step, up to the last line.
             const SIZE cell = CellSize();
-            const RECT client = ClientRect(window_);
-            const int perLine = CellsPerLine(cell);
-            const int lines = (int(rows_.size()) + perLine - 1) / perLine;
-            LONG& at = View() == LVS_LIST ? origin_.x : origin_.y;
-            const int size = View() == LVS_LIST ? cell.cx : cell.cy;
-            const int extent = View() == LVS_LIST ? client.right : client.bottom;
-            at = std::clamp<LONG>(at - steps * size, 0, std::max(0, lines * size - extent));
+            if (View() == LVS_LIST) origin_.x -= steps * cell.cx;
+            else origin_.y -= steps * cell.cy;
+            ClampScroll();
             Redraw();
             return 0;
         }
-        top_ = std::clamp<std::intptr_t>(top_ - steps * 3, 0,
-                                         std::max<std::intptr_t>(0, std::intptr_t(rows_.size()) - VisibleRows()));
+        top_ = std::clamp<std::intptr_t>(top_ - steps * 3, 0, LastTop());
         Redraw();
         return 0;
     }

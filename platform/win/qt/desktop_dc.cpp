@@ -1,12 +1,15 @@
 // The desktop DC: a screen-sized image made from the top-level windows as
 // they are shown. What is drawn on it (the inverted outlines of tracking
-// loops, XOR drawing) is shown through thin overlay windows of our own
-// above everything, one per changed rectangle; when the drawing is undone
-// (an outline inverted a second time), the overlays go away. Drawing shows
+// loops, XOR drawing) is shown through overlay windows of our own above
+// everything: a window per piece of what changed (an outline's four sides),
+// or one shaped window for drawing of many pieces; when the drawing is
+// undone (an outline inverted a second time), the overlays go away. Drawing shows
 // when the DC is released and, while it is held, whenever the thread next
 // looks for messages: a tracking loop sees its outline as it moves.
 #include <QImage>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/qt/gdi_qt.h"
@@ -125,9 +128,18 @@ void Compose(DesktopImage& d) {
     ++d.compositions;
 }
 
-// The pixels that differ from the baseline, as rectangles in screen
-// coordinates: runs of changed pixels per row, joined down while a run
-// repeats exactly in the next row (an outline gives its four sides).
+// Unchanged pixels inside a run of changed ones that still belong to it: a
+// halftone band (an outline being dragged) changes every other pixel.
+constexpr int kGap = 2;
+// More pieces than this are shown as one window shaped to them all.
+constexpr std::size_t kMostOverlays = 8;
+
+bool Differs(const std::uint32_t* a, const std::uint32_t* b, int x) { return (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF); }
+
+// The changed pixels as rectangles in screen coordinates: runs of changed
+// pixels per row (small gaps included), joined down while a run starts and
+// ends within a small gap of a rectangle of the row above. The band of an
+// outline gives its four sides, however it is patterned.
 std::vector<QRect> Changed(const DesktopImage& d) {
     const QImage& now = *gdi::BitmapImage(d.image);
     if (now.cacheKey() == d.baseline.cacheKey()) return {};  // nothing was drawn
@@ -137,19 +149,23 @@ std::vector<QRect> Changed(const DesktopImage& d) {
         const auto* b = reinterpret_cast<const std::uint32_t*>(d.baseline.constScanLine(y));
         std::vector<QRect> next;
         for (int x = 0; x < now.width();) {
-            if ((a[x] & 0xFFFFFF) == (b[x] & 0xFFFFFF)) {
+            if (!Differs(a, b, x)) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < now.width() && (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) ++x;
-            auto above = std::find_if(open.begin(), open.end(),
-                                      [&](const QRect& r) { return r.left() == start && r.right() == x - 1; });
+            int end = x;  // the last changed pixel of the run
+            for (++x; x < now.width() && x <= end + kGap + 1; ++x)
+                if (Differs(a, b, x)) end = x;
+            x = end + 1;
+            auto above = std::find_if(open.begin(), open.end(), [&](const QRect& r) {
+                return std::abs(r.left() - start) <= kGap && std::abs(r.right() - end) <= kGap;
+            });
             if (above != open.end()) {
-                next.push_back(above->adjusted(0, 0, 0, 1));
+                next.push_back(above->united(QRect(start, y, end - start + 1, 1)));
                 open.erase(above);
             } else {
-                next.emplace_back(start, y, x - start, 1);
+                next.emplace_back(start, y, end - start + 1, 1);
             }
         }
         done.insert(done.end(), open.begin(), open.end());
@@ -160,8 +176,23 @@ std::vector<QRect> Changed(const DesktopImage& d) {
     return done;
 }
 
-void ShowOverlays(DesktopImage& d, const std::vector<QRect>& changed) {
-    d.shown = *gdi::BitmapImage(d.image);
+// A region of `pieces` relative to `origin`.
+HRGN RegionOf(const std::vector<QRect>& pieces, QPoint origin) {
+    std::vector<char> buffer(sizeof(RGNDATAHEADER) + pieces.size() * sizeof(RECT));
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    data->rdh = RGNDATAHEADER{};
+    data->rdh.dwSize = sizeof(RGNDATAHEADER);
+    data->rdh.iType = RDH_RECTANGLES;
+    data->rdh.nCount = DWORD(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const QRect r = pieces[i].translated(-origin);
+        const RECT rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+        std::memcpy(data->Buffer + i * sizeof(RECT), &rect, sizeof rect);
+    }
+    return ExtCreateRegion(nullptr, DWORD(buffer.size()), data);
+}
+
+HWND NewOverlay() {
     static const ATOM registered = [] {
         WNDCLASS wc;
         wc.lpfnWndProc = &OverlayProcedure;
@@ -169,15 +200,37 @@ void ShowOverlays(DesktopImage& d, const std::vector<QRect>& changed) {
         return RegisterClass(&wc);
     }();
     (void)registered;
-    for (HWND overlay : d.overlays) DestroyWindow(overlay);
-    d.overlays.clear();
-    for (const QRect& r : changed) {
-        const HWND overlay =
-            CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT, "DesktopOverlay", "",
-                           WS_POPUP, r.x(), r.y(), r.width(), r.height(), 0, 0, 0, nullptr);
-        ShowWindow(overlay, SW_SHOWNA);
+    return CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT, "DesktopOverlay", "",
+                          WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+}
+
+// A few pieces get a window each; many (drawing that is no outline) one
+// window over them all, shaped to them. The windows of the last showing are
+// moved rather than made again, so an outline following the mouse costs the
+// windowing system a few moves.
+void ShowOverlays(DesktopImage& d, const std::vector<QRect>& changed) {
+    d.shown = *gdi::BitmapImage(d.image);
+    std::vector<QRect> places = changed;
+    bool shaped = false;
+    if (places.size() > kMostOverlays) {
+        QRect bounds;
+        for (const QRect& r : changed) bounds |= r;
+        places = {bounds};
+        shaped = true;
+    }
+    while (d.overlays.size() > places.size()) {
+        DestroyWindow(d.overlays.back());
+        d.overlays.pop_back();
+    }
+    while (d.overlays.size() < places.size()) d.overlays.push_back(NewOverlay());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const HWND overlay = d.overlays[i];
+        const QRect& r = places[i];
+        SetWindowRgn(overlay, shaped ? RegionOf(changed, r.topLeft()) : HRGN(0), FALSE);
+        SetWindowPos(overlay, HWND_TOPMOST, r.x(), r.y(), r.width(), r.height(),
+                     SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        InvalidateRect(overlay, nullptr, FALSE);
         UpdateWindow(overlay);
-        d.overlays.push_back(overlay);
     }
 }
 

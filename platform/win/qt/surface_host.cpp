@@ -161,9 +161,10 @@ void SurfaceWindow::Flush(const QRect& area) {
 }
 
 void SurfaceWindow::FlushNow() {
+    // Not shown yet: the exposure copies it (and the store may not hold it).
+    if (!isExposed()) return;
     const QRegion dirty = dirty_;
     dirty_ = QRegion();
-    if (!isExposed()) return;
     QImage* bitmap = gdi::BitmapImage(BackingOf(window_));
     if (!bitmap) return;
     const QRegion part = dirty & QRect(QPoint(0, 0), bitmap->size());
@@ -192,6 +193,7 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
         if (!isExposed()) return true;
         if (painted_ && store_.size() == size()) store_.flush(QRect(QPoint(0, 0), size()));
         else dirty_ = QRect(QPoint(0, 0), size());
+        // What was painted while the window was not exposed goes too.
         FlushNow();
         return true;
     case QEvent::UpdateRequest:
@@ -366,6 +368,11 @@ void AbandonSurfaces() {
 void ActivateSurface(HWND window) {
     if (SurfaceWindow* surface = SurfaceOf(window); surface && surface->isVisible())
         if (!(surface->flags() & Qt::WindowDoesNotAcceptFocus)) surface->requestActivate();
+}
+
+void FlushSurfacesNow() {
+    for (auto& [handle, surface] : Surfaces())
+        if (surface->Due()) surface->FlushNow();
 }
 
 void FlushSurface(HWND window, const RECT& dirty) {

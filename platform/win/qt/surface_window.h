@@ -20,9 +20,11 @@ public:
     explicit SurfaceWindow(HWND window);
     HWND Handle() const { return window_; }
     // Schedules a part of the backing bitmap (window coordinates) for the
-    // screen; FlushNow copies what is scheduled.
+    // screen; FlushNow copies what is scheduled, or keeps it for when the
+    // window is exposed.
     void Flush(const QRect& area);
     void FlushNow();
+    bool Due() const { return !dirty_.isEmpty(); }
     // Hidden, or shown by the windowing system with all it was given.
     bool Settled() const { return !isVisible() || (isExposed() && dirty_.isEmpty()); }
     QObject* focusObject() const override;

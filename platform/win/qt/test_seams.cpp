@@ -220,6 +220,17 @@ bool SaveScreenScreenshot(const AnsiString& path) {
     return screen->grabWindow(0).save(QString::fromStdString(AnsiToUtf8(path)), "PNG");
 }
 
+HBITMAP CaptureScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || QGuiApplication::platformName() == QLatin1String("offscreen")) return 0;
+    for (int round = 0; round < 50 && !ws::SurfacesSettled(); ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const HBITMAP copy = CreateBitmap(image.width(), image.height(), 1, 32, nullptr);
+    if (QImage* b = gdi::BitmapImage(copy)) *b = image;
+    return copy;
+}
+
 DWORD SimulateHostDrop(HWND window, POINT client, const TMimeData& data, DWORD keys, DWORD allowed) {
     QPointF local, global;
     SurfaceWindow* surface = SurfaceAt(window, client, &local, &global);

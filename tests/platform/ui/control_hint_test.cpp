@@ -75,6 +75,27 @@ TEST_F(HintTest, TheHintAppearsAfterThePauseWithItsShortPart) {
     EXPECT_EQ(GetLongHint("ab"), "ab");
 }
 
+// A control that shows hints but has no Hint of its own is still asked:
+// the text it gives (a cut cell's whole text, say) is shown.
+TEST_F(HintTest, AControlWithoutHintTextIsAskedAndShowsWhatItGives) {
+    FrozenClockScope clock(EncodeDate(2026, 12, 10));
+    TForm* form = NewForm();
+    auto* asked = Place<THintedBox>(form, 10, 50, 80, 20);
+    asked->SetShowHint(true);
+    form->Show();
+    ProcessMessages();
+    HoverPastThePause(asked, 9);
+    ASSERT_NE(Application->HintWindow(), nullptr);
+    EXPECT_TRUE(Application->HintWindow()->IsShowing());
+    EXPECT_EQ(Application->HintWindow()->Caption(), " @9");
+
+    // Without ShowHint nothing is asked.
+    Application->CancelHint();
+    asked->SetShowHint(false);
+    HoverPastThePause(asked, 11);
+    EXPECT_FALSE(Application->HintWindow()->IsShowing());
+}
+
 // The application frees its hint window before its forms; the controls
 // freed after it still cancel hints on their way out.
 TEST_F(HintTest, AFreedHintWindowIsForgottenAndAnotherIsMadeWhenNeeded) {

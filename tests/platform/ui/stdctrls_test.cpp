@@ -626,6 +626,26 @@ TEST_F(StdCtrlsTest, ListBoxSelectsByMouseAndKeepsItsItemsSorted) {
     EXPECT_EQ(list->Items()->Count(), 2);
 }
 
+// A list box of fifty items shows its vertical bar, with a thumb for the
+// rows in view; with three items everything fits and the bar goes.
+TEST_F(StdCtrlsTest, AListBoxShowsItsScrollBarWhileItsItemsOverflow) {
+    TListBox* list = TListBox::Create(form);
+    list->SetParent(form);
+    list->SetBounds(10, 10, 150, 100);
+    for (int i = 0; i < 50; ++i) list->Items()->Add("项目" + std::to_string(i));
+    ProcessMessages();
+    EXPECT_TRUE(GetWindowLong(list->Handle(), GWL_STYLE) & WS_VSCROLL);
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(list->Handle(), SB_VERT, &info));
+    EXPECT_EQ(info.nMax, 49);
+    EXPECT_EQ(int(info.nPage), list->ClientHeight() / list->ItemHeight());
+    list->Items()->Clear();
+    for (int i = 0; i < 3; ++i) list->Items()->Add("项目" + std::to_string(i));
+    ProcessMessages();
+    EXPECT_FALSE(GetWindowLong(list->Handle(), GWL_STYLE) & WS_VSCROLL);
+}
+
 TEST_F(StdCtrlsTest, ListViewCheckBoxesToggledByTheUserReachItsItems) {
     TListView* view = TListView::Create(form);
     view->SetViewStyle(vsReport);

@@ -21,13 +21,7 @@ protected:
             SendMessage(view, LVM_INSERTCOLUMN, i, LPARAM(&column));
         }
         for (int row = 0; row < 4; ++row) {
-            AnsiString number = "A" + std::to_string(row);
-            LVITEM item;
-            item.mask = LVIF_TEXT | LVIF_PARAM;
-            item.iItem = row;
-            item.pszText = number.data();
-            item.lParam = 100 + row;
-            SendMessage(view, LVM_INSERTITEM, 0, LPARAM(&item));
+            LVITEM item = AddRow(row);
             item.mask = LVIF_TEXT;
             item.iSubItem = 1;
             char model[] = "手机";
@@ -35,6 +29,18 @@ protected:
             SendMessage(view, LVM_SETITEM, 0, LPARAM(&item));
         }
         RecordNotifications();
+    }
+    // Row `row` numbered "A<row>", its data 100 + row; answers its record.
+    LVITEM AddRow(int row) {
+        AnsiString number = "A" + std::to_string(row);
+        LVITEM item;
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = row;
+        item.pszText = number.data();
+        item.lParam = 100 + row;
+        SendMessage(view, LVM_INSERTITEM, 0, LPARAM(&item));
+        item.pszText = nullptr;
+        return item;
     }
     UINT CheckState(int row) const {
         return UINT(SendMessage(view, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK)) >> 12;
@@ -89,6 +95,51 @@ TEST_F(ListViewTest, RowsSelectByMouseAndArrowsAndReportTheirTexts) {
     hit.pt = {250, (first.top + first.bottom) / 2};
     EXPECT_EQ(SendMessage(view, LVM_SUBITEMHITTEST, 0, LPARAM(&hit)), 0);
     EXPECT_EQ(hit.iSubItem, 2);
+}
+
+// The view's own bars come while rows or columns overflow and go when
+// everything fits; the thumb is the share in view, and the bar scrolls.
+TEST_F(ListViewTest, ScrollBarsShowWhileRowsOrColumnsOverflow) {
+    auto style = [&] { return DWORD(GetWindowLongPtr(view, GWL_STYLE)); };
+    EXPECT_FALSE(style() & (WS_VSCROLL | WS_HSCROLL)) << "four rows and three columns fit";
+    for (int row = 4; row < 40; ++row) AddRow(row);
+    DispatchQueuedMessages();
+    ASSERT_TRUE(style() & WS_VSCROLL);
+    EXPECT_FALSE(style() & WS_HSCROLL);
+    const int page = int(SendMessage(view, LVM_GETCOUNTPERPAGE, 0, 0));
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(view, SB_VERT, &info);
+    EXPECT_EQ(info.nMax, 39);
+    EXPECT_EQ(int(info.nPage), page);
+
+    // A click on the bar's down arrow, then requests by code.
+    RECT client;
+    GetClientRect(view, &client);
+    Click(view, client.right + 3, client.bottom - 3);
+    EXPECT_EQ(SendMessage(view, LVM_GETTOPINDEX, 0, 0), 1);
+    SendMessage(view, WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(SendMessage(view, LVM_GETTOPINDEX, 0, 0), 1 + page);
+    SendMessage(view, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(SendMessage(view, LVM_GETTOPINDEX, 0, 0), 40 - page);
+    EXPECT_EQ(GetScrollPos(view, SB_VERT), 40 - page);
+
+    // A column wider than the view brings the horizontal bar.
+    SendMessage(view, LVM_SETCOLUMNWIDTH, 1, 400);
+    DispatchQueuedMessages();
+    ASSERT_TRUE(style() & WS_HSCROLL);
+    SendMessage(view, WM_HSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_GT(GetScrollPos(view, SB_HORZ), 0);
+    RECT header;
+    GetWindowRect(HWND(SendMessage(view, LVM_GETHEADER, 0, 0)), &header);
+    RECT shown;
+    GetWindowRect(view, &shown);
+    EXPECT_LT(header.left, shown.left) << "the header scrolls with the columns";
+
+    SendMessage(view, LVM_SETCOLUMNWIDTH, 1, 100);
+    SendMessage(view, LVM_DELETEALLITEMS, 0, 0);
+    DispatchQueuedMessages();
+    EXPECT_FALSE(style() & (WS_VSCROLL | WS_HSCROLL)) << "nothing left to scroll";
 }
 
 TEST_F(ListViewTest, HeaderClicksBecomeColumnClicksAndDividerDragsResize) {

@@ -52,6 +52,25 @@ TEST(Edges, FrameControls) {
     ExpectPixels(dc, {{0, 0, black}, {15, 15, black}, {1, 1, shadow}, {14, 14, shadow}, {7, 7, face}}, "pushed button");
 }
 
+// A classic radio button is two sunken rings around a white inside, so it
+// shows on a white cell as well as on a grey face.
+TEST(Edges, ARadioFrameIsTwoSunkenRings) {
+    MemoryDC dc(13, 13, white);
+    RECT box{0, 0, 13, 13};
+    DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
+    auto count = [&](COLORREF color, int fromX, int fromY, int toX, int toY) {
+        int n = 0;
+        for (int y = fromY; y < toY; ++y)
+            for (int x = fromX; x < toX; ++x) n += GetPixel(dc, x, y) == color;
+        return n;
+    };
+    EXPECT_GT(count(shadow, 0, 0, 7, 7), 0) << "outer ring, upper left";
+    EXPECT_GT(count(dark, 0, 0, 7, 7), 0) << "inner ring, upper left";
+    EXPECT_GT(count(light, 6, 6, 13, 13), 0) << "inner ring, lower right";
+    EXPECT_EQ(count(dark, 7, 7, 13, 13), 0);
+    EXPECT_EQ(GetPixel(dc, 6, 6), black) << "the dot";
+}
+
 TEST(Edges, FocusRectangleInvertsAndRestores) {
     MemoryDC dc(10, 10);
     RECT r{0, 0, 10, 10};

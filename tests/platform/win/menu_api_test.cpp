@@ -162,3 +162,14 @@ TEST_F(MenuBarTest, MenuBarAndSystemMenuOfAWindow) {
     SetMenu(w, 0);
     DestroyMenu(bar);
 }
+
+// Only a window with WS_SYSMENU has a window menu: a caption without border
+// icons offers none. One made with it keeps it while others draw its
+// caption without the style.
+TEST_F(MenuBarTest, OnlyAWindowMadeWithTheSystemMenuStyleHasAWindowMenu) {
+    const HWND bare = Framed(WS_CAPTION, 100, 100, 300, 200);
+    EXPECT_EQ(GetSystemMenu(bare, FALSE), HMENU(0));
+    const HWND with = Framed(WS_OVERLAPPEDWINDOW, 100, 100, 300, 200);
+    SetWindowLongPtr(with, GWL_STYLE, GetWindowLongPtr(with, GWL_STYLE) & ~LONG_PTR(WS_SYSMENU));
+    EXPECT_TRUE(IsMenu(GetSystemMenu(with, FALSE)));
+}

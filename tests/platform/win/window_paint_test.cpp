@@ -161,6 +161,73 @@ TEST_F(PaintTest, InvertedOutlinesOnTheDesktopShowThroughOverlays) {
     EXPECT_TRUE(DesktopOverlays().empty());
 }
 
+// A dragged outline is a halftone band (every other pixel inverted): its
+// four sides still show as four windows, moved as the outline moves; drawing
+// of many scattered pieces shows through one window shaped to them.
+TEST_F(PaintTest, AHalftoneOutlineShowsAsFourWindowsAndScatteredDrawingAsOne) {
+    Coloured(TopLevel(100, 100, 300, 200), white);
+    DispatchQueuedMessages();
+    const HBITMAP pattern = CreateBitmap(8, 8, 1, 32, nullptr);
+    {
+        const HDC dc = CreateCompatibleDC(0);
+        const HGDIOBJ old = SelectObject(dc, pattern);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) SetPixel(dc, x, y, (x + y) % 2 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    const HBRUSH halftone = CreatePatternBrush(pattern);
+    auto outline = [&](const RECT& frame) {
+        const HDC dc = GetDCEx(0, 0, DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+        const HGDIOBJ old = SelectObject(dc, halftone);
+        for (const RECT& side : {Rect(frame.left, frame.top, frame.right, frame.top + 3),
+                                 Rect(frame.left, frame.bottom - 3, frame.right, frame.bottom),
+                                 Rect(frame.left, frame.top + 3, frame.left + 3, frame.bottom - 3),
+                                 Rect(frame.right - 3, frame.top + 3, frame.right, frame.bottom - 3)})
+            PatBlt(dc, side.left, side.top, side.right - side.left, side.bottom - side.top, PATINVERT);
+        SelectObject(dc, old);
+        ReleaseDC(0, dc);
+    };
+    const RECT first = Rect(120, 110, 320, 210), second = Rect(130, 120, 330, 220);
+    outline(first);
+    const std::vector<HWND> shown = DesktopOverlays();
+    ASSERT_EQ(shown.size(), 4u);
+    RECT all{0, 0, 0, 0};
+    for (HWND overlay : shown) {
+        RECT r;
+        GetWindowRect(overlay, &r);
+        UnionRect(&all, &all, &r);
+    }
+    EXPECT_EQ(all, first);
+    outline(first);
+    outline(second);  // as a tracking loop moves it
+    EXPECT_EQ(DesktopOverlays().size(), 4u);
+    outline(second);
+    EXPECT_TRUE(DesktopOverlays().empty());
+
+    // Dots all over a 200 x 100 area.
+    auto dots = [] {
+        const HDC dc = GetDC(0);
+        for (int y = 0; y < 100; y += 10)
+            for (int x = 0; x < 200; x += 10) PatBlt(dc, 110 + x, 105 + y, 2, 2, DSTINVERT);
+        ReleaseDC(0, dc);
+    };
+    dots();
+    ASSERT_EQ(DesktopOverlays().size(), 1u);
+    RECT bounds;
+    GetWindowRect(DesktopOverlays().front(), &bounds);
+    EXPECT_EQ(bounds, Rect(110, 105, 302, 197));
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(DesktopOverlays().front(), shape), ERROR);
+    EXPECT_TRUE(PtInRegion(shape, 1, 1));
+    EXPECT_FALSE(PtInRegion(shape, 5, 5)) << "shaped to the dots";
+    DeleteObject(shape);
+    dots();
+    EXPECT_TRUE(DesktopOverlays().empty());
+    DeleteObject(halftone);
+    DeleteObject(pattern);
+}
+
 // A DC draws only where its window shows and its clip lets it, whether what
 // shows is one rectangle or a sibling above cuts into it.
 TEST_F(PaintTest, AWindowDCKeepsToWhatShowsAndToItsClip) {

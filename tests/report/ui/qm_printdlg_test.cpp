@@ -88,7 +88,9 @@ TEST_F(PrintDialog, TheVirtualPrinterIsNotOfferedAndCancelRestoresThePrinter) {
     EXPECT_EQ(dialog->lblPosition->Caption(), "USB001");
     EXPECT_EQ(dialog->lblCommon->Caption(), "柜台");
     EXPECT_LE(dialog->Label2->Width(), 228) << "the page-range hint wraps inside its group box";
+    EXPECT_GE(dialog->Label2->Width(), 180) << "at the width it was given, not a word's";
     EXPECT_GE(dialog->Label2->Height(), 24) << "in two lines";
+    EXPECT_LE(dialog->Label2->Top() + dialog->Label2->Height(), dialog->GroupBox2->Height()) << "all of it shows";
     TQmPrinterInfo* info = printer->GetPrinterInfo();
     EXPECT_EQ(dialog->cmbScalePapers->Items()->Count(), info->GetPaperCount()) << "无缩放, not the custom paper";
     EXPECT_EQ(dialog->cmbScalePapers->Items()->Strings(1), "A4");

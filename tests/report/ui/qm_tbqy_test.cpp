@@ -19,6 +19,8 @@
 #include "report/ui/qm_tbqyctls.h"
 #include "report/ui/qm_tbqyedit.h"
 #include "report/ui/qm_tbqytlbr.h"
+#include "support/held_bitmap.h"
+#include "support/real_x.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -314,30 +316,38 @@ protected:
 };
 
 // While the button is held, the outline is on the screen around the
-// pointer, not only once the drag ends.
+// pointer, not only once the drag ends; on a real X server its few windows
+// show the band inverted over the form.
 TEST_F(DraggedToolbars, TheOutlineShowsWhileTheButtonIsHeld) {
     const POINT to{300, 150};
     POINT screenTo = to;
     ClientToScreen(form->Handle(), &screenTo);
     RECT outline{0, 0, 0, 0};
-    int shown = 0;
+    int shown = 0, inverted = 0, sideArea = 0;
     TTimer look(nullptr);
     look.SetInterval(1);
     look.SetOnTimer([&](TObject*) {
         look.SetEnabled(false);
+        const HeldBitmap screen(CaptureScreen());
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
         for (const HWND overlay : DesktopOverlays()) {
             if (!IsWindowVisible(overlay)) continue;
             ++shown;
             RECT r;
             GetWindowRect(overlay, &r);
             UnionRect(&outline, &outline, &r);
+            if (!screen.Held()) continue;
+            inverted += screen.Count(r, ~face & 0xFFFFFF);
+            sideArea += (r.right - r.left) * (r.bottom - r.top);
         }
+        if (screen.Held()) SaveScreenScreenshot(ScreenshotDir() + "screen-toolbar-drag.png");
         SimulateMouseButton(form->Handle(), to, VK_LBUTTON, false);
     });
     SimulateMouseButton(toolbar->Handle(), POINT{-5, 10}, VK_LBUTTON, true);
     SimulateMouseMove(form->Handle(), to);
     DispatchQueuedMessages();
-    EXPECT_GE(shown, 4) << "the four sides of the outline";
+    EXPECT_EQ(shown, 4) << "the four sides of the outline, a window each, however the band is patterned";
+    if (UnderRealX()) EXPECT_GT(inverted * 4, sideArea) << "the band shows inverted on the screen";
     EXPECT_TRUE(PtInRect(&outline, screenTo)) << "around the pointer";
     EXPECT_TRUE(toolbar->Floating()) << "and the drop still lands";
     EXPECT_TRUE(DesktopOverlays().empty()) << "the outline was erased";
