@@ -294,6 +294,7 @@ void TMAIN::Published(TPublished<TMAIN>& p) {
     p.Field("VxToolButton5", &TMAIN::VxToolButton5);
     p.Field("VxToolButton6", &TMAIN::VxToolButton6);
     p.Field("VxStatusBar1", &TMAIN::VxStatusBar1);
+    p.Field("VxStatusPane2", &TMAIN::VxStatusPane2);
     p.Field("VxStatusPane1", &TMAIN::VxStatusPane1);
     p.Field("VxMarqueeStatus1", &TMAIN::VxMarqueeStatus1);
     p.Field("VxClockStatus1", &TMAIN::VxClockStatus1);

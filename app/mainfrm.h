@@ -41,6 +41,7 @@ public:
     TVxToolButton* VxToolButton5 = nullptr;
     TVxToolButton* VxToolButton6 = nullptr;
     TVxStatusBar* VxStatusBar1 = nullptr;
+    TVxStatusPane* VxStatusPane2 = nullptr;
     TVxStatusPane* VxStatusPane1 = nullptr;
     TVxMarqueeStatus* VxMarqueeStatus1 = nullptr;
     TVxClockStatus* VxClockStatus1 = nullptr;

@@ -38,6 +38,13 @@ Painter* Make(TComponent* owner) {
     return new Painter(owner);
 }
 
+// Panel window classes of another module's component sets: two panels
+// whose children are skinned as those of "tpanel" are, and a silent panel
+// that only takes the face colour.
+constexpr const char* kOtherPanelClass = "tuqpanel";
+constexpr const char* kOtherCaptionPanelClass = "tuqcaptionpanel";
+constexpr const char* kSilentPanelClass = "tzvsilentpanel";
+
 AnsiString WindowClassLower(HWND window) {
     char name[101] = {};
     GetClassName(window, name, 100);
@@ -458,8 +465,10 @@ void TWinSkinForm::SkinChildWindow(HWND window) {
     } else if (name == "#32770" && !(style & WS_TABSTOP)) {
         SkinChildWindows(window);
         painter = Make<TSkinBoxH>(this);
-    } else if (name == "tpanel") {
+    } else if (name == "tpanel" || name == kOtherPanelClass || name == kOtherCaptionPanelClass) {
         SkinChildWindows(window);
+        if (TControl* control = ControlOfWindow(window)) control->SetColor(SkinData->Colour(TSkinData::kButtonFaceIndex));
+    } else if (name == kSilentPanelClass) {
         if (TControl* control = ControlOfWindow(window)) control->SetColor(SkinData->Colour(TSkinData::kButtonFaceIndex));
     } else if (name == "tcheckbox" && kinds.Contains(xcCheckBox)) {
         painter = Make<TSkinCheckBox>(this);

@@ -53,12 +53,15 @@ void ForEachItem(TMenuItem* parent, const std::function<void(TMenuItem*)>& visit
     }
 }
 
+constexpr const char* kRichEditorFormClass = "TQkRichEditorForm";
+
 }  // namespace
 
 // ---- switching menus to skinned drawing --------------------------------------------------
 
 void TWinSkinForm::SetPopupMenusOwnerDraw(TComponent* owner, bool value) {
-    if (!owner) return;
+    // Another vendor's rich-edit editor form draws its pop-up menus itself.
+    if (!owner || ClassName == kRichEditorFormClass) return;
     for (int i = 0; i < owner->ComponentCount(); ++i) {
         TComponent* component = owner->Components(i);
         if (dynamic_cast<TCustomForm*>(component)) SetPopupMenusOwnerDraw(component, value);

@@ -559,9 +559,15 @@ void TSkinScrollbarH::AfterMessage(TMessage& message) {
     switch (message.Msg) {
     case WM_SIZE:
     case WM_NCPAINT:
+        // Laying the overlays over the window repaints its frame, and the
+        // redraw paints it at once: the WM_NCPAINT that comes of that is the
+        // painter's own doing and is not answered again.
+        if (Answering) break;
+        Answering = true;
         if (HorzBar) HorzBar->Reposition();
         if (VertBar) VertBar->Reposition();
         Redraw();
+        Answering = false;
         break;
     case WM_HSCROLL:
     case WM_VSCROLL:

@@ -114,6 +114,10 @@ public:
 
     TWScrollbar* HorzBar = nullptr;
     TWScrollbar* VertBar = nullptr;
+
+private:
+    // Set while the overlays are laid and the window redrawn for a message.
+    bool Answering = false;
 };
 
 class TSkinScControl : public TSkinControl {

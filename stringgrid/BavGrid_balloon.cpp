@@ -25,14 +25,20 @@ void MakeWindowTranslucent(HWND window, COLORREF key, Byte alpha) {
     CallUpdateLayeredWindow(window, 0, &origin, &size, 0, &origin, key, &blend, LWA_ALPHA);
 }
 
+// A text of more than `most` characters (one to four bytes each): its
+// first most - 3 characters and "...".
+AnsiString CutToChars(const AnsiString& text, int most) {
+    if (CharToByteLen(text, most) >= int(text.size())) return text;
+    return text.substr(0, std::size_t(CharToByteLen(text, most - 3))) + "...";
+}
+
 // What the balloon shows of a text: without leading line breaks and tabs,
 // tabs as spaces, at most 1,024 characters.
 AnsiString BalloonTextOf(AnsiString text) {
     const std::size_t start = text.find_first_not_of("\r\n\t");
     text = start == AnsiString::npos ? AnsiString() : text.substr(start);
     std::replace(text.begin(), text.end(), '\t', ' ');
-    if (text.size() > 1024) text = text.substr(0, 1021) + "...";
-    return text;
+    return CutToChars(text, 1024);
 }
 
 }  // namespace
@@ -122,11 +128,14 @@ bool TBavStringGrid::WMNotify(TMessage& message) {
     int icon = 1;
     if (onCellBalloon_) onCellBalloon_(this, RealColIndex(cell.X), cell.Y, title, text, icon);
     balloonCell_ = cell;
-    // A text the application made longer than the buffer is cut to it.
-    std::strncpy(balloonText_, text.c_str(), sizeof(balloonText_) - 1);
-    balloonText_[sizeof(balloonText_) - 1] = 0;
+    // A text the application made longer than the buffer is cut to it,
+    // before the character the end would split.
+    const std::size_t fits =
+        text.size() < sizeof(balloonText_) ? text.size() : AnsiCharStart(text, sizeof(balloonText_) - 1);
+    std::memcpy(balloonText_, text.data(), fits);
+    balloonText_[fits] = 0;
     reinterpret_cast<NMTTDISPINFO*>(message.LParam)->lpszText = balloonText_;
-    if (title.size() > 100) title = title.substr(0, 97) + "...";
+    title = CutToChars(title, 100);
     if (balloon_->TextColor() != clNone)
         SendMessage(header->hwndFrom, TTM_SETTIPTEXTCOLOR, ColorToRGB(balloon_->TextColor()), 0);
     if (balloon_->BackgroundColor() != clNone)

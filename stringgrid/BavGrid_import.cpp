@@ -1,6 +1,7 @@
 // A worksheet imported through the spreadsheet application's automation
 // server, reached only by late-bound calls. Without a server the import
 // fails with its not-found message.
+#include <algorithm>
 #include <cctype>
 
 #include "platform/rtl/automation.h"
@@ -9,6 +10,8 @@
 #include "stringgrid/BavGrid.h"
 
 namespace {
+
+constexpr int kCellsPerCall = 65536;
 
 struct TSheetCell {
     int Col = 1, Row = 1;
@@ -35,6 +38,10 @@ TSheetCell ParseReference(AnsiString reference, int wholeRowCol) {
 AnsiString ColumnLetters(int col) {
     if (col <= 26) return AnsiString(1, char('A' + col - 1));
     return AnsiString(1, char('A' + (col - 1) / 26 - 1)) + char('A' + (col - 1) % 26);
+}
+
+AnsiString RangeAddress(int firstCol, int firstRow, int lastCol, int lastRow) {
+    return ColumnLetters(firstCol) + IntToStr(firstRow) + ":" + ColumnLetters(lastCol) + IntToStr(lastRow);
 }
 
 // Restores the screen cursor when the import ends, however it ends.
@@ -83,14 +90,11 @@ void TBavStringGrid::ImportExcelSheet(const AnsiString& fileName, const AnsiStri
             first = ParseReference(address.substr(0, colon), 1);
             last = ParseReference(address.substr(colon + 1, 255), 256);
         }
-        if (first.Row > 0 && last.Row > 0 && first.Col > 0 && last.Col > 0) {
+        const bool valid = first.Row > 0 && last.Row > 0 && first.Col > 0 && last.Col > 0;
+        if (valid) {
             SetColCount(last.Col - first.Col + 1);
             SetRowCount(last.Row - first.Row + 1);
         }
-        const AnsiString range = ColumnLetters(first.Col) + IntToStr(first.Row) + ":" + ColumnLetters(last.Col) +
-                                 IntToStr(last.Row);
-        const Variant values = OleGet(OleGet(sheet, "Range", {Variant(range)}), "Value");
-
         int colOffset = 0, rowOffset = 0;
         if (!saveFixedCells_) {
             const int fixedCols = FixedCols(), fixedRows = FixedRows();
@@ -101,14 +105,33 @@ void TBavStringGrid::ImportExcelSheet(const AnsiString& fileName, const AnsiStri
             if (fixedCols < ColCount()) SetFixedCols(fixedCols);
             if (fixedRows < RowCount()) SetFixedRows(fixedRows);
         }
-        for (int r = 1; r <= RowCount() - rowOffset; ++r)
-            for (int c = 1; c <= ColCount() - colOffset; ++c) {
-                // A one-cell range answers its value rather than an array.
-                const Variant value = VarIsArray(values) ? VarArrayGet(values, {r, c}) : values;
-                const TVarType type = value.VarType();
-                if (type == varNull || type == varDispatch || type == varUnknown || type == varError) continue;
-                LoadCellText(c + colOffset - 1, r + rowOffset - 1, VarIsEmpty(value) ? AnsiString() : VarToStr(value));
-            }
+        // The values come in one call; a used range of more than
+        // kCellsPerCall cells in bands of whole rows of at most that many
+        // cells, so that a sparse sheet as wide and tall as a sheet can be
+        // never has all its empty cells in memory at once.
+        const int cols = ColCount() - colOffset, rows = RowCount() - rowOffset;
+        const bool banded = valid && double(cols) * rows > kCellsPerCall;
+        const int bandRows = banded ? std::max(1, kCellsPerCall / cols) : std::max(1, rows);
+        int band = 1;
+        do {
+            const int lastRow = std::min(rows, band + bandRows - 1);
+            const AnsiString range = banded ? RangeAddress(first.Col, first.Row + band - 1, last.Col, first.Row + lastRow - 1)
+                                            : RangeAddress(first.Col, first.Row, last.Col, last.Row);
+            const Variant values = OleGet(OleGet(sheet, "Range", {Variant(range)}), "Value");
+            for (int r = band; r <= lastRow; ++r)
+                for (int c = 1; c <= cols; ++c) {
+                    // A one-cell range answers its value rather than an array.
+                    const Variant value = VarIsArray(values) ? VarArrayGet(values, {r - band + 1, c}) : values;
+                    const TVarType type = value.VarType();
+                    if (type == varNull || type == varDispatch || type == varUnknown || type == varError) continue;
+                    const int col = c + colOffset - 1, row = r + rowOffset - 1;
+                    // An empty text over an empty cell changes nothing, and
+                    // storing it would give every empty cell storage.
+                    if (VarIsEmpty(value) && !onLoadCell_ && CellText(col, row).empty()) continue;
+                    LoadCellText(col, row, VarIsEmpty(value) ? AnsiString() : VarToStr(value));
+                }
+            band += bandRows;
+        } while (band <= rows);
         OleCall(workbook, "Close", {}, {{"SaveChanges", Variant(false)}});
         OleCall(app, "Quit");
     } catch (...) {

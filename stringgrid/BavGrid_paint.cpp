@@ -271,6 +271,8 @@ void TBavStringGrid::DrawGridCell(TCanvas* canvas, int col, int row, TRect rect,
                                       cell.graphicHeight, cell.graphicWidth);
     if (state.Contains(gdSelected) && !state.Contains(gdFocused) && selectionColor_ == clNone)
         canvas->Brush()->SetColor(clHighlight);
+    // The text zooms with the cells, in the size auto-sizing measures.
+    if (zoomLevel_ != 0) canvas->Font()->SetSize(canvas->Font()->Size() + zoomLevel_);
     cell.savedBrush = canvas->Brush()->Color();
     cell.savedFont = canvas->Font()->Color();
     cell.linkColor = urlColor_;

@@ -24,13 +24,15 @@ constexpr unsigned kFormula = 0x0006, kEof = 0x000A, kDateMode = 0x0022, kFilePa
 constexpr unsigned kBiff8 = 0x0600, kGlobals = 0x0005;
 constexpr int kMaxRows = 65536, kMaxCols = 256;
 
-[[noreturn]] void Damaged(const AnsiString& what) { throw EReadError("The workbook is damaged: " + what); }
+[[noreturn]] void Damaged(const AnsiString& what) { throw EReadError("工作簿已损坏: " + what); }
 
 // The bytes of one record and of the CONTINUE records after it, read as
 // one run that knows where each part ends.
 class TRecordReader {
 public:
-    explicit TRecordReader(const std::vector<std::string_view>& parts) : parts_(parts) {}
+    explicit TRecordReader(const std::vector<std::string_view>& parts) : parts_(parts) {
+        for (std::size_t p = 1; p < parts_.size(); ++p) later_ += parts_[p].size();
+    }
 
     unsigned U8() {
         Need();
@@ -57,11 +59,7 @@ public:
             count -= n;
         }
     }
-    std::size_t Left() const {
-        std::size_t left = parts_[part_].size() - pos_;
-        for (std::size_t p = part_ + 1; p < parts_.size(); ++p) left += parts_[p].size();
-        return left;
-    }
+    std::size_t Left() const { return parts_[part_].size() - pos_ + later_; }
 
     // `count` characters, one or two bytes each as `wide` says; a part
     // that ends inside them is followed by one that starts with its own
@@ -71,14 +69,13 @@ public:
         out.reserve(std::min<std::size_t>(count, Left()));
         while (out.size() < count) {
             if (pos_ == parts_[part_].size()) {
-                if (part_ + 1 == parts_.size()) Damaged("a text runs past its record");
-                ++part_;
-                pos_ = 0;
+                if (part_ + 1 == parts_.size()) Damaged("文本超出了所在的记录");
+                NextPart();
                 wide = U8() & 1;
             }
             const std::size_t size = wide ? 2 : 1;
             const std::size_t fit = std::min<std::size_t>(count - out.size(), (parts_[part_].size() - pos_) / size);
-            if (fit == 0) Damaged("a character is split between records");
+            if (fit == 0) Damaged("一个字符被拆在两个记录之间");
             const std::string_view bytes = parts_[part_].substr(pos_, fit * size);
             for (std::size_t i = 0; i < fit; ++i)
                 out.push_back(wide ? char16_t(static_cast<unsigned char>(bytes[2 * i]) |
@@ -112,14 +109,20 @@ private:
     // Moves to the next part at the end of one; raises when none is left.
     void Need() {
         while (pos_ == parts_[part_].size()) {
-            if (part_ + 1 == parts_.size()) Damaged("a record is shorter than its contents");
-            ++part_;
-            pos_ = 0;
+            if (part_ + 1 == parts_.size()) Damaged("记录比它的内容短");
+            NextPart();
         }
+    }
+    void NextPart() {
+        ++part_;
+        pos_ = 0;
+        later_ -= parts_[part_].size();
     }
 
     const std::vector<std::string_view>& parts_;
     std::size_t part_ = 0, pos_ = 0;
+    // The bytes of the parts after the current one.
+    std::size_t later_ = 0;
 };
 
 struct TRecord {
@@ -152,7 +155,7 @@ private:
     unsigned Header(std::vector<std::string_view>& parts) {
         const unsigned id = Get16(pos_), length = Get16(pos_ + 2);
         if (pos_ + 4 + length > stream_.size())
-            Damaged(Format("record %.4x at offset %d runs past the end of its part of the stream", {id, int(pos_)}));
+            Damaged(Format("偏移 %d 处的记录 %.4x 超出了所在部分的末尾", {int(pos_), id}));
         parts.assign(1, stream_.substr(pos_ + 4, length));
         pos_ += 4 + length;
         return id;
@@ -226,7 +229,7 @@ void ReadSst(const TRecord& record, std::vector<AnsiString>& strings) {
     // Every text takes three bytes at least, which bounds what a count may claim.
     strings.reserve(std::min<std::size_t>(count, in.Left() / 3));
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (in.Left() == 0) Damaged(Format("the shared strings end after %d of the %d they count", {int(i), int(count)}));
+        if (in.Left() == 0) Damaged(Format("共享字符串表声明 %d 个，只读到 %d 个", {int(count), int(i)}));
         strings.push_back(in.String16());
     }
 }
@@ -235,20 +238,23 @@ TGlobals ReadGlobals(std::string_view stream) {
     TGlobals globals;
     TRecordWalk walk(stream, 0, stream.size());
     TRecord record;
-    if (!walk.Next(record) || record.id != kBof) Damaged("the stream does not start with a BOF record");
+    if (!walk.Next(record) || record.id != kBof) Damaged("数据流不以 BOF 记录开头");
     {
         TRecordReader in(record.parts);
         const unsigned version = in.U16(), kind = in.U16();
-        if (version != kBiff8) throw EReadError("The workbook is not in the BIFF8 format of .xls files");
-        if (kind != kGlobals) Damaged("the stream does not start with the workbook globals");
+        if (version != kBiff8) throw EReadError("工作簿不是 .xls 文件的 BIFF8 格式");
+        if (kind != kGlobals) Damaged("数据流不以工作簿的全局记录开头");
     }
-    std::vector<unsigned> dateTexts, formats;
+    // Format indexes are 16-bit: one flag each says whether the workbook's
+    // own format of that index shows a date.
+    std::vector<bool> dateTexts(0x10000);
+    std::vector<unsigned> formats;
     int depth = 1;
     while (depth > 0) {
-        if (!walk.Next(record)) Damaged("the workbook globals have no EOF record");
+        if (!walk.Next(record)) Damaged("工作簿的全局记录没有 EOF 记录");
         TRecordReader in(record.parts);
         switch (depth == 1 ? record.id : 0) {
-        case kFilePass: throw EReadError("The workbook is protected by a password");
+        case kFilePass: throw EReadError("工作簿有密码保护");
         case kBoundSheet: {
             TSheetPlace place;
             place.offset = in.U32();
@@ -265,7 +271,7 @@ TGlobals ReadGlobals(std::string_view stream) {
         case kSst: ReadSst(record, globals.strings); break;
         case kFormat: {
             const unsigned index = in.U16();
-            if (DateFormatText(in.String16())) dateTexts.push_back(index);
+            dateTexts[index] = DateFormatText(in.String16());
             break;
         }
         case kXf:
@@ -280,8 +286,7 @@ TGlobals ReadGlobals(std::string_view stream) {
     }
     if (globals.active >= int(globals.sheets.size())) globals.active = 0;
     for (const unsigned format : formats)
-        globals.dateFormats.push_back(BuiltInDateFormat(format) ||
-                                      std::find(dateTexts.begin(), dateTexts.end(), format) != dateTexts.end());
+        globals.dateFormats.push_back(BuiltInDateFormat(format) || dateTexts[format]);
     return globals;
 }
 
@@ -290,13 +295,14 @@ public:
     TSheetReader(const TGlobals& globals, TBiffSheet& sheet) : globals_(globals), sheet_(sheet) {}
 
     void Read(std::string_view stream, std::size_t from, std::size_t to) {
+        bytes_ = std::min(to, stream.size()) - from;
         TRecordWalk walk(stream, from, to);
         TRecord record;
         if (!walk.Next(record) || record.id != kBof)
-            Damaged("sheet " + sheet_.Name + " does not start with a BOF record");
+            Damaged("工作表 " + sheet_.Name + " 不以 BOF 记录开头");
         int depth = 1;
         while (depth > 0) {
-            if (!walk.Next(record)) Damaged("sheet " + sheet_.Name + " has no EOF record");
+            if (!walk.Next(record)) Damaged("工作表 " + sheet_.Name + " 没有 EOF 记录");
             if (depth == 1) Cell(record);
             if (record.id == kBof) ++depth;
             if (record.id == kEof) --depth;
@@ -316,8 +322,12 @@ private:
             const std::uint32_t firstRow = in.U32(), endRow = in.U32();
             const unsigned firstCol = in.U16(), endCol = in.U16();
             if (firstRow > endRow || endRow > kMaxRows || firstCol > endCol || endCol > kMaxCols)
-                Damaged("sheet " + sheet_.Name + " has dimensions outside a sheet");
-            if (firstRow < endRow && firstCol < endCol) {
+                Damaged("工作表 " + sheet_.Name + " 的尺寸超出了工作表的范围");
+            // The rectangle only repeats what the cells give; a claim larger
+            // than the sheet's records could fill, a byte a cell, is left to
+            // the cells themselves.
+            const std::uint64_t area = std::uint64_t(endRow - firstRow) * (endCol - firstCol);
+            if (firstRow < endRow && firstCol < endCol && area <= bytes_) {
                 Extend(int(firstRow), int(firstCol));
                 Extend(int(endRow) - 1, int(endCol) - 1);
             }
@@ -334,7 +344,7 @@ private:
             in.U16();
             const std::uint32_t index = in.U32();
             if (index >= globals_.strings.size())
-                Damaged(Format("a cell names shared string %d of %d", {int(index), int(globals_.strings.size())}));
+                Damaged(Format("单元格引用的共享字符串 %d 不在 %d 个之内", {int(index), int(globals_.strings.size())}));
             Put(row, col, globals_.strings[index]);
             break;
         }
@@ -397,7 +407,7 @@ private:
         case 1: Put(row, col, Variant(result[2] != 0)); break;
         case 2: Put(row, col, ErrorValue(result[2])); break;
         case 3: Put(row, col, AnsiString()); break;
-        default: Damaged(Format("a formula has a result of unknown kind %d", {int(result[0])})); break;
+        default: Damaged(Format("公式结果的类型 %d 未知", {int(result[0])})); break;
         }
     }
 
@@ -416,7 +426,7 @@ private:
 
     // A blank cell (an Empty value) counts for the used rectangle only.
     void Put(int row, int col, Variant value) {
-        if (col >= kMaxCols) Damaged(Format("a cell lies in column %d, past the last", {col + 1}));
+        if (col >= kMaxCols) Damaged(Format("单元格位于第 %d 列，超出了最后一列", {col + 1}));
         Extend(row, col);
         if (VarIsEmpty(value))
             sheet_.Cells.erase({row, col});
@@ -441,6 +451,8 @@ private:
     TBiffSheet& sheet_;
     bool pendingString_ = false;
     int pendingRow_ = 0, pendingCol_ = 0;
+    // The length of the sheet's part of the stream.
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace
@@ -452,11 +464,15 @@ TBiffWorkbook ReadBiffWorkbookStream(std::string_view stream) {
     std::vector<std::size_t> starts;
     for (const TSheetPlace& place : globals.sheets) starts.push_back(place.offset);
     std::sort(starts.begin(), starts.end());
+    // Each sheet has a part of the stream of its own: one start named twice
+    // would have the same records read again for every name.
+    if (std::adjacent_find(starts.begin(), starts.end()) != starts.end())
+        Damaged("两个工作表从同一偏移处开始");
     for (const TSheetPlace& place : globals.sheets) {
         TBiffSheet sheet;
         sheet.Name = place.name;
         if (place.worksheet) {
-            if (place.offset >= stream.size()) Damaged("sheet " + place.name + " starts past the end of the stream");
+            if (place.offset >= stream.size()) Damaged("工作表 " + place.name + " 的起点超出了数据流的末尾");
             const auto next = std::upper_bound(starts.begin(), starts.end(), place.offset);
             TSheetReader(globals, sheet).Read(stream, place.offset, next == starts.end() ? stream.size() : *next);
         }

@@ -18,7 +18,7 @@ constexpr std::uint32_t kMiniSectorSize = 64;
 constexpr int kStorage = 1, kStream = 2, kRoot = 5;
 
 [[noreturn]] void Corrupt(const AnsiString& what) {
-    throw EOleSysError("The compound file is damaged: " + what, STG_E_DOCFILECORRUPT);
+    throw EOleSysError("复合文件已损坏: " + what, STG_E_DOCFILECORRUPT);
 }
 
 char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
@@ -50,12 +50,12 @@ void TCompoundFileReader::ReadHeaderAndFat() {
     static const unsigned char signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (bytes_.size() < kHeaderSize || !std::equal(std::begin(signature), std::end(signature), bytes_.begin(),
                                                    [](unsigned char s, char b) { return s == static_cast<unsigned char>(b); }))
-        throw EOleSysError("The file is not a compound file", STG_E_INVALIDHEADER);
+        throw EOleSysError("该文件不是复合文件", STG_E_INVALIDHEADER);
     const std::uint32_t sectorShift = le::U16At(bytes_, 0x1E);
     if ((sectorShift != 9 && sectorShift != 12) || le::U16At(bytes_, 0x20) != 6 || le::U16At(bytes_, 0x1C) != 0xFFFE)
-        Corrupt("the header has an unknown sector size or byte order");
+        Corrupt("文件头的扇区大小或字节顺序未知");
     sectorSize_ = 1u << sectorShift;
-    if (bytes_.size() < sectorSize_) Corrupt("the header is cut short");
+    if (bytes_.size() < sectorSize_) Corrupt("文件头不完整");
     // A last sector cut short still counts: its missing bytes are reported
     // only when a stream needs them.
     sectorCount_ = std::uint32_t((bytes_.size() - sectorSize_ + sectorSize_ - 1) / sectorSize_);
@@ -63,8 +63,8 @@ void TCompoundFileReader::ReadHeaderAndFat() {
     firstMiniFat_ = le::U32At(bytes_, 0x3C);
     miniFatCount_ = le::U32At(bytes_, 0x40);
     const std::uint32_t fatCount = le::U32At(bytes_, 0x2C);
-    if (fatCount > sectorCount_) Corrupt(Format("it counts %u FAT sectors in %u", {fatCount, sectorCount_}));
-    if (miniFatCount_ > sectorCount_) Corrupt(Format("it counts %u MiniFAT sectors in %u", {miniFatCount_, sectorCount_}));
+    if (fatCount > sectorCount_) Corrupt(Format("在 %u 个扇区中声明了 %u 个 FAT 扇区", {sectorCount_, fatCount}));
+    if (miniFatCount_ > sectorCount_) Corrupt(Format("在 %u 个扇区中声明了 %u 个 MiniFAT 扇区", {sectorCount_, miniFatCount_}));
 
     std::vector<std::uint32_t> fatSectors;
     for (std::uint32_t i = 0; i < std::min(fatCount, kHeaderDifatEntries); ++i) fatSectors.push_back(le::U32At(bytes_, 0x4C + 4 * i));
@@ -72,11 +72,11 @@ void TCompoundFileReader::ReadHeaderAndFat() {
     std::vector<bool> seen(sectorCount_);
     const std::uint32_t perDifat = sectorSize_ / 4 - 1;
     while (fatSectors.size() < fatCount) {
-        if (difat >= sectorCount_) Corrupt(Format("the DIFAT ends after %u of %u FAT sectors", {unsigned(fatSectors.size()), fatCount}));
-        if (seen[difat]) Corrupt(Format("the DIFAT chain loops at sector %u", {difat}));
+        if (difat >= sectorCount_) Corrupt(Format("DIFAT 在 %u 个 FAT 扇区中的第 %u 个之后结束", {fatCount, unsigned(fatSectors.size())}));
+        if (seen[difat]) Corrupt(Format("DIFAT 链在扇区 %u 处循环", {difat}));
         seen[difat] = true;
         const std::size_t at = std::size_t(difat + 1) * sectorSize_;
-        if (at + sectorSize_ > bytes_.size()) Corrupt(Format("DIFAT sector %u lies past the end of the file", {difat}));
+        if (at + sectorSize_ > bytes_.size()) Corrupt(Format("DIFAT 扇区 %u 超出了文件末尾", {difat}));
         for (std::uint32_t k = 0; k < perDifat && fatSectors.size() < fatCount; ++k) fatSectors.push_back(le::U32At(bytes_, at + 4 * k));
         difat = le::U32At(bytes_, at + 4 * perDifat);
     }
@@ -85,7 +85,7 @@ void TCompoundFileReader::ReadHeaderAndFat() {
     for (const std::uint32_t sector : fatSectors) {
         const std::size_t at = std::size_t(sector) + 1;
         if (sector >= sectorCount_ || at * sectorSize_ + sectorSize_ > bytes_.size())
-            Corrupt(Format("FAT sector %u lies past the end of the file", {sector}));
+            Corrupt(Format("FAT 扇区 %u 超出了文件末尾", {sector}));
         for (std::uint32_t k = 0; k < sectorSize_; k += 4) fat_.push_back(le::U32At(bytes_, at * sectorSize_ + k));
     }
 }
@@ -97,12 +97,12 @@ std::string TCompoundFileReader::ReadChain(const Units& units, std::uint32_t sta
     while (whole || out.size() < size) {
         if (unit == kEndOfChain && whole) break;
         if (unit >= units.table.size())
-            Corrupt(Format("a %s chain ends after %u of %u bytes", {units.what, unsigned(out.size()), unsigned(std::min<std::uint64_t>(size, UINT32_MAX))}));
-        if (seen[unit]) Corrupt(Format("a %s chain loops at sector %u", {units.what, unit}));
+            Corrupt(Format("%s 链在 %u 字节中的 %u 字节之后结束", {units.what, unsigned(std::min<std::uint64_t>(size, UINT32_MAX)), unsigned(out.size())}));
+        if (seen[unit]) Corrupt(Format("%s 链在扇区 %u 处循环", {units.what, unit}));
         seen[unit] = true;
         const std::size_t at = units.base + std::size_t(unit) * units.size;
         const std::size_t wanted = whole ? units.size : std::size_t(std::min<std::uint64_t>(units.size, size - out.size()));
-        if (at + wanted > units.data.size()) Corrupt(Format("%s sector %u lies past the end of the data", {units.what, unit}));
+        if (at + wanted > units.data.size()) Corrupt(Format("%s 扇区 %u 超出了数据末尾", {units.what, unit}));
         out.append(units.data.substr(at, wanted));
         unit = units.table[unit];
     }
@@ -128,7 +128,7 @@ void TCompoundFileReader::ReadDirectory(std::uint32_t start) {
         e.size = le::U32At(directory, at + 0x78);
         entries_.push_back(std::move(e));
     }
-    if (entries_.empty() || entries_.front().type != kRoot) Corrupt("the directory has no root entry");
+    if (entries_.empty() || entries_.front().type != kRoot) Corrupt("目录没有根目录项");
 }
 
 const TCompoundFileReader::Entry* TCompoundFileReader::Find(std::u16string_view name) const {
@@ -140,8 +140,8 @@ const TCompoundFileReader::Entry* TCompoundFileReader::Find(std::u16string_view 
         const std::uint32_t index = pending.back();
         pending.pop_back();
         if (index == kNoStream) continue;
-        if (index >= entries_.size()) Corrupt(Format("directory entry %u does not exist", {index}));
-        if (seen[index]) Corrupt(Format("the directory tree loops at entry %u", {index}));
+        if (index >= entries_.size()) Corrupt(Format("目录项 %u 不存在", {index}));
+        if (seen[index]) Corrupt(Format("目录树在目录项 %u 处循环", {index}));
         seen[index] = true;
         const Entry& e = entries_[index];
         if ((e.type == kStream || e.type == kStorage) && SameName(e.name, name)) return &e;
@@ -153,7 +153,7 @@ const TCompoundFileReader::Entry* TCompoundFileReader::Find(std::u16string_view 
 
 std::string TCompoundFileReader::ReadStream(std::u16string_view name) const {
     const Entry* entry = Find(name);
-    if (!entry || entry->type != kStream) throw EOleSysError("The compound file has no stream " + WideToAnsi(name), STG_E_PATHNOTFOUND);
+    if (!entry || entry->type != kStream) throw EOleSysError("复合文件中没有数据流 " + WideToAnsi(name), STG_E_PATHNOTFOUND);
     if (entry->size == 0) return {};
     if (entry->size < miniCutoff_)
         return ReadChain({miniFat_, miniStream_, 0, kMiniSectorSize, "MiniFAT"}, entry->start, entry->size, false);

@@ -35,7 +35,7 @@ public:
     }
 
     void Invoke(TDispID id, Word, const TDispParams& params, Variant* result) override {
-        if (id < 0 || std::size_t(id) >= members_.size()) throw EOleException("Unknown member");
+        if (id < 0 || std::size_t(id) >= members_.size()) throw EOleException("未知的成员");
         Variant value;
         try {
             value = members_[std::size_t(id)].second(params);
@@ -56,7 +56,7 @@ Variant Object(std::vector<std::pair<AnsiString, TMember>> members) {
 }
 
 const Variant& Argument(const TDispParams& params, std::size_t index, const char* member) {
-    if (index >= params.Args.size()) throw EOleException(AnsiString("Argument missing in ") + member);
+    if (index >= params.Args.size()) throw EOleException(AnsiString(member) + " 缺少参数");
     return params.Args[index];
 }
 
@@ -104,7 +104,7 @@ TArea ParseArea(const AnsiString& address) {
                                 ParseCell(address, area.lastRow, area.lastCol)
                           : ParseCell(address.substr(0, colon), area.firstRow, area.firstCol) &&
                                 ParseCell(address.substr(colon + 1), area.lastRow, area.lastCol);
-    if (!read) throw EOleException("'" + address + "' is not a range of cells");
+    if (!read) throw EOleException("'" + address + "' 不是单元格区域");
     if (area.firstRow > area.lastRow) std::swap(area.firstRow, area.lastRow);
     if (area.firstCol > area.lastCol) std::swap(area.firstCol, area.lastCol);
     return area;
@@ -161,12 +161,12 @@ Variant WorkbookObject(const TBiffWorkbook& book) {
              if (p.Args.empty()) return collection;
              const int index = VarAsType(p.Args[0], varInteger).AsInteger();
              if (index < 1 || index > int(sheets.size()))
-                 throw EOleException(Format("The workbook has no sheet %d", {index}));
+                 throw EOleException(Format("工作簿中没有第 %d 个工作表", {index}));
              return sheets[std::size_t(index - 1)];
          }},
         {"ActiveSheet",
          [sheets, active](const TDispParams&) {
-             if (sheets.empty()) throw EOleException("The workbook has no sheet");
+             if (sheets.empty()) throw EOleException("工作簿中没有工作表");
              return sheets[std::size_t(active)];
          }},
         // Nothing of a workbook read from a file is ever changed, so closing
@@ -177,11 +177,16 @@ Variant WorkbookObject(const TBiffWorkbook& book) {
 
 Variant OpenWorkbook(const AnsiString& fileName) {
     std::string bytes;
-    if (!ReadFileBytes(fileName, bytes)) throw EOleException("Cannot open workbook " + fileName);
+    if (!ReadFileBytes(fileName, bytes)) throw EOleException("无法打开工作簿 " + fileName);
+    // A workbook of the newer format is a zip archive, which this server
+    // does not read: the user is told how to get one it reads.
+    if (bytes.starts_with("PK\x03\x04"))
+        throw EOleException("无法读取工作簿 " + fileName +
+                            ": 这是 .xlsx 格式的工作簿，请在电子表格程序中另存为 Excel 97-2003 工作簿 (.xls) 后再导入");
     try {
         return WorkbookObject(ReadBiffWorkbook(std::move(bytes)));
     } catch (const Exception& e) {
-        throw EOleException("Cannot read workbook " + fileName + ": " + e.Message());
+        throw EOleException("无法读取工作簿 " + fileName + ": " + e.Message());
     }
 }
 

@@ -338,33 +338,34 @@ private:
         if (wasOpen) OpenSubmenu(0, true);
     }
 
-    void Key(WPARAM key) {
+    // Acts on a navigation key; false for any other key.
+    bool Key(WPARAM key) {
         const std::size_t deepest = levels_.size() - 1;
         const bool inBar = IsBar(deepest);
         switch (key) {
         case VK_ESCAPE:
             if (levels_.size() > 1) CloseSubmenu(deepest);
             else done_ = true;
-            return;
+            return true;
         case VK_MENU:
         case VK_F10:
             done_ = true;
-            return;
+            return true;
         case VK_UP:
         case VK_DOWN:
             if (inBar) OpenSubmenu(0, true);
             else Step(deepest, key == VK_DOWN ? 1 : -1);
-            return;
+            return true;
         case VK_LEFT:
             if (!inBar && deepest > (barMode_ ? 1u : 0u)) CloseSubmenu(deepest);
             else if (barMode_) MoveInBar(-1);
-            return;
+            return true;
         case VK_RIGHT: {
             Menu* m = MenuAt(deepest);
             const int index = Selected(deepest);
             if (!inBar && m && index >= 0 && m->items[std::size_t(index)].submenu) OpenSubmenu(deepest, true);
             else if (barMode_) MoveInBar(+1);
-            return;
+            return true;
         }
         case VK_RETURN: {
             // Enter on a greyed item closes the menu without a command.
@@ -372,10 +373,10 @@ private:
             const int index = Selected(deepest);
             if (!inBar && m && index >= 0 && (m->items[std::size_t(index)].state & MFS_GRAYED)) done_ = true;
             else Enter(deepest, true);
-            return;
+            return true;
         }
         default:
-            return;
+            return false;
         }
     }
 
@@ -493,8 +494,10 @@ private:
                 break;
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN:
-                TranslateMessage(&msg);
-                Key(msg.wParam);
+                // A key the menu acts on is spent on it: its character goes
+                // neither to the mnemonics nor, once the menu has closed, to
+                // the window below.
+                if (!Key(msg.wParam)) TranslateMessage(&msg);
                 break;
             case WM_CHAR:
             case WM_SYSCHAR:

@@ -49,16 +49,21 @@ void TDBPlannerCalendar::ReloadEvents() {
             reloading = false;
         }
     } restore{data, bookmark, reloading_};
+    // Only the days the grid shows are turned into event days: a record
+    // that runs for centuries costs no more than one within the month.
+    loadedFirst_ = FirstShownDay();
+    const TDateTime lastShown = LastShownDay();
     data->First();
     while (!data->Eof()) {
-        const TDateTime start = data->FieldByName(startTimeField_)->AsDateTime();
-        const TDateTime end = data->FieldByName(endTimeField_)->AsDateTime();
+        TDateTime start = data->FieldByName(startTimeField_)->AsDateTime();
+        TDateTime end = data->FieldByName(endTimeField_)->AsDateTime();
+        const bool shown = ClipDayRange(start, end, loadedFirst_, lastShown);
         const TEventShape shape =
             shapeField_.empty() ? EventMarkerShape() : TEventShape(data->FieldByName(shapeField_)->AsInteger());
         const TColor color = colorField_.empty() ? EventMarkerColor() : TColor(data->FieldByName(colorField_)->AsInteger());
-        if (!subjectField_.empty())
+        if (shown && !subjectField_.empty())
             events->AddEventRangeWithHint(data->FieldByName(subjectField_)->AsString(), shape, color, start, end);
-        else
+        else if (shown)
             events->AddEventRange(shape, color, start, end);
         if (onEventInsert_ && events->Count() > 0) onEventInsert_(this, events->Items(events->Count() - 1));
         data->Next();
@@ -86,15 +91,19 @@ void TDBPlannerCalendar::Notification(TComponent* component, TOperation operatio
     if (operation == opRemove && link_ && component == link_->DataSource()) link_->SetDataSource(nullptr);
 }
 
+// A change of month or year shows other days, which have mostly been loaded
+// already as the grid came to show them.
 void TDBPlannerCalendar::DoMonthChange(TDateTime origDate, TDateTime newDate) {
     TPlannerCalendar::DoMonthChange(origDate, newDate);
-    ReloadEvents();
+    if (loadedFirst_ != FirstShownDay()) ReloadEvents();
 }
 
 void TDBPlannerCalendar::DoYearChange(TDateTime origDate, TDateTime newDate) {
     TPlannerCalendar::DoYearChange(origDate, newDate);
-    ReloadEvents();
+    if (loadedFirst_ != FirstShownDay()) ReloadEvents();
 }
+
+void TDBPlannerCalendar::ShownDaysChanged() { ReloadEvents(); }
 
 void TDBPlannerCalendar::Published(TPublished<TDBPlannerCalendar>& p) {
     using C = TDBPlannerCalendar;

@@ -68,10 +68,13 @@ public:
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
+    void ShownDaysChanged() override;
 
 private:
     std::unique_ptr<TDBPlannerCalendarDataLink> link_;
     bool reloading_ = false;
+    // The first day shown when the events were last loaded.
+    TDateTime loadedFirst_ = 0;
     bool active_ = false;
     bool autoUpdate_ = true;
     AnsiString startTimeField_, endTimeField_, subjectField_, shapeField_, colorField_;

@@ -189,6 +189,10 @@ int TPlannerCalendar::DaysInMonth(int month, int year) {
 void TPlannerCalendar::UpdateCaption() {
     const Ymd d = Decode(focusDate_);
     caption_ = (nameOfMonths_->GetMonthName(d.month) + " " + IntToStr(d.year)).substr(0, 20);
+    if (const TDateTime first = FirstShownDay(); first != firstShown_) {
+        firstShown_ = first;
+        ShownDaysChanged();
+    }
 }
 
 void TPlannerCalendar::ChangeMonth(int delta) {
@@ -323,6 +327,11 @@ void TPlannerCalendar::UpdateGeometry() {
 
 int TPlannerCalendar::LeadDays() const { return LeadDaysOf(focusDate_); }
 
+TDateTime TPlannerCalendar::FirstShownDay() const {
+    const Ymd f = Decode(focusDate_);
+    return EncodeDate(f.year, f.month, 1) - LeadDays();
+}
+
 int TPlannerCalendar::LeadDaysOf(TDateTime date) const {
     const Ymd d = Decode(date);
     return ((DayOfWeek(EncodeDate(d.year, d.month, 1)) - startDay_ - 1) % 7 + 7) % 7;
@@ -352,9 +361,7 @@ TDateTime TPlannerCalendar::PointToDate(int xRel, int y, bool allowMonthStep) {
 }
 
 TPoint TPlannerCalendar::DateToCell(TDateTime date) const {
-    const Ymd f = Decode(focusDate_);
-    const TDateTime first = EncodeDate(f.year, f.month, 1);
-    const int n = int(std::lround(std::trunc(date) - (first - LeadDays()))) + 1;
+    const int n = int(std::lround(std::trunc(date) - FirstShownDay())) + 1;
     const int column = n % 7 == 0 ? 7 : n % 7;
     const int row = n / 7 + (n % 7 != 0 ? 1 : 0);
     return TPoint(column, row);
@@ -424,7 +431,10 @@ void TPlannerCalendar::SetShowWeeks(bool v) {
     Invalidate();
 }
 
-void TPlannerCalendar::SetStartDay(Integer v) { Store(startDay_, std::clamp<Integer>(v, 1, 7)); }
+void TPlannerCalendar::SetStartDay(Integer v) {
+    Store(startDay_, std::clamp<Integer>(v, 1, 7));
+    UpdateCaption();
+}
 
 void TPlannerCalendar::NamesChanged(TObject* /*sender*/) {
     UpdateCaption();

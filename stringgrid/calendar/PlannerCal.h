@@ -137,6 +137,10 @@ public:
     void UpdateGeometry();
     // Days before the first of the shown month in the first row, 0..6.
     int LeadDays() const;
+    // The first and the last day of the six weeks the grid shows.
+    TDateTime FirstShownDay() const;
+    TDateTime LastShownDay() const { return FirstShownDay() + kShownDays - 1; }
+    static constexpr int kShownDays = 42;
     // The same for the month of `date`.
     int LeadDaysOf(TDateTime date) const;
     const AnsiString& CaptionText() const { return caption_; }
@@ -315,6 +319,8 @@ protected:
     void KeyPress(char& key) override;
     void DoEnter() override;
     void DoExit() override;
+    // The grid has come to show other days than before.
+    virtual void ShownDaysChanged() {}
 
 private:
     template <class T>
@@ -390,6 +396,8 @@ private:
     // The today line's width as last drawn.
     int todayTextWidth_ = 0;
     AnsiString caption_;
+    // The first day the grid showed when the caption was last made.
+    TDateTime firstShown_ = 0;
     TDateTime hoverDate_ = 0;
     struct Hover {
         bool prevMonth = false, nextMonth = false, caption = false, prevYear = false, nextYear = false, today = false;

@@ -1,6 +1,7 @@
 // The calendar's option objects and dated-item collections.
 #include "stringgrid/calendar/PlannerCalOptions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/rtl/formatsettings.h"
@@ -250,6 +251,17 @@ void TSelDateItem::Changed() {
     if (items && items->UpdateCount() == 0) items->DateChanged(date_);
 }
 
+bool ClipDayRange(TDateTime& a, TDateTime& b, TDateTime first, TDateTime last) {
+    if (b < a) std::swap(a, b);
+    const double steps = std::floor(b - a);
+    const double from = std::max(0.0, std::ceil(first - a));
+    const double to = std::min(steps, std::ceil(last + 1 - a) - 1);
+    if (from > to) return false;
+    b = a + to;
+    a += from;
+    return true;
+}
+
 TSelDateItems::TSelDateItems(TCustomCalendarPanel* owner, TCollectionItemClass itemClass)
     : TCollection(itemClass), owner_(owner) {}
 
@@ -281,35 +293,61 @@ void TSelDateItems::ForEachDay(TDateTime a, TDateTime b, Each each) {
     for (TDateTime day = a; day <= b; day += 1) each(day);
 }
 
+// The first item of each day held, looked up by the whole day: built once
+// for a range, so that a long range costs one pass over the items and one
+// over its days rather than a search of the items for every day.
+TSelDateItems::TDayIndex TSelDateItems::FirstItemOfEachDay() const {
+    TDayIndex index;
+    index.reserve(std::size_t(Count()));
+    for (int i = 0; i < Count(); ++i) index.try_emplace(DayKey(Items(i)->Date()), Items(i));
+    return index;
+}
+
+TSelDateItem* TSelDateItems::AddDay(TDayIndex& index, TDateTime day) {
+    TSelDateItem* item = Add();
+    item->SetDate(day);
+    index[DayKey(day)] = item;
+    return item;
+}
+
 void TSelDateItems::AddRange(TDateTime a, TDateTime b) {
+    TDayIndex index = FirstItemOfEachDay();
     ForEachDay(a, b, [&](TDateTime day) {
-        if (IndexOfDate(day) < 0) Add()->SetDate(day);
+        if (!index.contains(DayKey(day))) AddDay(index, day);
     });
 }
 
 void TSelDateItems::AddEventRange(TEventShape shape, TColor color, TDateTime a, TDateTime b) {
+    TDayIndex index = FirstItemOfEachDay();
     ForEachDay(a, b, [&](TDateTime day) {
-        if (IndexOfDate(day) >= 0) return;
-        TSelDateItem* item = Add();
-        item->SetDate(day);
+        if (index.contains(DayKey(day))) return;
+        TSelDateItem* item = AddDay(index, day);
         item->SetShape(shape);
         item->SetColor(color);
     });
 }
 
 void TSelDateItems::DeleteRange(TDateTime a, TDateTime b) {
-    ForEachDay(a, b, [&](TDateTime day) { delete FindDate(day); });
+    TDayIndex index = FirstItemOfEachDay();
+    ForEachDay(a, b, [&](TDateTime day) {
+        const auto found = index.find(DayKey(day));
+        if (found == index.end()) return;
+        delete found->second;
+        index.erase(found);
+    });
 }
 
 void TSelDateItems::AddEventRangeWithHint(const AnsiString& hint, TEventShape shape, TColor color, TDateTime a,
                                           TDateTime b) {
+    TDayIndex index = FirstItemOfEachDay();
     ForEachDay(a, b, [&](TDateTime day) {
-        TSelDateItem* item = FindDate(day);
-        if (item) {
+        const auto found = index.find(DayKey(day));
+        TSelDateItem* item = nullptr;
+        if (found != index.end()) {
+            item = found->second;
             item->SetHint(item->Hint().empty() ? hint : item->Hint() + "\r" + hint);
         } else {
-            item = Add();
-            item->SetDate(day);
+            item = AddDay(index, day);
             item->SetHint(hint);
         }
         item->SetShape(shape);

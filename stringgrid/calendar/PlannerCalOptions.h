@@ -6,7 +6,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/collection.h"
@@ -257,6 +259,12 @@ public:
     using TSelDateItem::TSelDateItem;
 };
 
+// Narrows a range that is walked in steps of one day from the earlier to
+// the later value (as the range operations below walk it) to the steps
+// that fall on the whole days first .. last, keeping the time of day of the
+// steps; false when no step does.
+bool ClipDayRange(TDateTime& a, TDateTime& b, TDateTime first, TDateTime last);
+
 class TSelDateItems : public TCollection {
     SERVIORA_CLASS(TSelDateItems, TCollection)
 public:
@@ -298,6 +306,10 @@ protected:
 private:
     template <class Each>
     static void ForEachDay(TDateTime a, TDateTime b, Each each);
+    using TDayIndex = std::unordered_map<Int64, TSelDateItem*>;
+    static Int64 DayKey(TDateTime date) { return Int64(std::trunc(date)); }
+    TDayIndex FirstItemOfEachDay() const;
+    TSelDateItem* AddDay(TDayIndex& index, TDateTime day);
 
     TCustomCalendarPanel* owner_;
     int lock_ = 0;

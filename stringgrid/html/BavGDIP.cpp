@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/rtl/streams.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/metafile.h"
 #include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/wingdi.h"
 
@@ -66,10 +68,46 @@ TColor KeyOutTransparency(HBITMAP bitmap) {
     return TColor(((key & 0xFF) << 16) | (key & 0xFF00) | ((key >> 16) & 0xFF));
 }
 
+// A Windows or enhanced metafile played by the platform's TMetafile into a
+// DIB of the picture's size, on white; 0 for data that is neither.
+HBITMAP PlayedMetafile(const std::string& data) {
+    TMetafile metafile;
+    try {
+        TMemoryStream stream;
+        stream.WriteBuffer(data.data(), Integer(data.size()));
+        stream.SetPosition(0);
+        metafile.LoadFromStream(&stream);
+    } catch (const EInvalidGraphic&) {
+        return 0;
+    }
+    const int width = metafile.Width(), height = metafile.Height();
+    if (width <= 0 || height <= 0 || !BitmapSizeAllowed(width, height)) return 0;
+    void* bits = nullptr;
+    const HBITMAP dib = NewDib(width, height, &bits);
+    if (!dib) return 0;
+    const HDC dc = CreateCompatibleDC(0);
+    const HGDIOBJ old = SelectObject(dc, dib);
+    {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.Brush()->SetColor(clWhite);
+        canvas.FillRect(TRect(0, 0, width, height));
+        canvas.StretchDraw(TRect(0, 0, width, height), &metafile);
+        canvas.SetHandle(0);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    // Every pixel is the picture's: none is left transparent.
+    DibPixels p = PixelsOf(dib);
+    for (std::size_t i = 0; i < std::size_t(width) * std::size_t(height); ++i) p.bits[i] |= 0xFF000000u;
+    return dib;
+}
+
 }  // namespace
 
 std::unique_ptr<TBitmap> DecodePictureBitmap(const std::string& data, const PictureCrop* crop) {
     HBITMAP handle = DecodeImage(data.data(), data.size());
+    if (!handle && (ImageFormatOf(data) == ifWMF || ImageFormatOf(data) == ifEMF)) handle = PlayedMetafile(data);
     if (!handle) return nullptr;
     DibPixels whole = PixelsOf(handle);
     if (crop && crop->width > 0 && crop->height > 0 && crop->left + crop->width <= whole.width &&

@@ -40,6 +40,30 @@ TEST_F(AppTest, ShowsTheShopNameAndSloganOfTheSettingsFile) {
     EXPECT_TRUE(ModalAnswersWaiting());
 }
 
+// The status bar's four panes, left to right, the clock's right edge past
+// the bar's so that it reaches the size grip.
+TEST_F(AppTest, TheStatusBarsClockReachesTheSizeGrip) {
+    WriteSettings("[程序参数]\r\n店铺名称=恒通手机维修\r\n");
+    StartMainWindow();
+    const std::vector<TControl*> panes = {main_->VxStatusPane2, main_->VxStatusPane1, main_->VxMarqueeStatus1,
+                                          main_->VxClockStatus1};
+    const std::vector<int> widths = {161, 227, 372, 259};
+    int left = 0;
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        ASSERT_NE(panes[i], nullptr);
+        EXPECT_EQ(panes[i]->Parent(), main_->VxStatusBar1);
+        EXPECT_EQ(panes[i]->Left(), left) << i;
+        EXPECT_EQ(panes[i]->Width(), widths[i]) << i;
+        left += widths[i];
+    }
+    EXPECT_EQ(main_->VxStatusPane2->Font()->Name(), "楷体_GB2312");
+    EXPECT_EQ(main_->VxStatusPane2->Font()->Color(), clRed);
+    EXPECT_TRUE(main_->VxStatusPane2->Font()->Style().Contains(fsBold));
+    main_->SetWindowState(wsNormal);
+    main_->SetBounds(0, 0, 1024, 700);
+    EXPECT_GE(main_->VxClockStatus1->Left() + main_->VxClockStatus1->Width(), main_->VxStatusBar1->ClientWidth());
+}
+
 TEST_F(AppTest, TheDefaultShopNameAsksForAShopNameOnce) {
     WriteSettings("[程序参数]\r\n背景=\r\n");
     StartMainWindow();

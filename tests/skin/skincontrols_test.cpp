@@ -862,6 +862,40 @@ TEST_F(SkinControlTest, AHeaderRepaintsOncePerChangeOfItemAndShowsNoImageWithout
     FreeObjectInstance(counting);
 }
 
+// A skinned form shows a combo box of every style: the simple one's list
+// gets the raw-window scroll painter, and its frame repaints once for the
+// painter's own laying of the overlays (screenshots/skin-combos.png).
+TEST_F(SkinControlTest, ASkinnedFormPaintsAComboBoxOfEachStyle) {
+    LoadProjectSkin();
+    TForm* form = TForm::Create(Application, 0);
+    form->SetCaption("组合框");
+    form->SetBounds(20, 20, 580, 200);
+    std::vector<TComboBox*> combos;
+    for (TComboBoxStyle style : {csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable}) {
+        TComboBox* combo = TComboBox::Create(form);
+        combo->SetParent(form);
+        combo->SetStyle(style);
+        combo->SetBounds(10 + 112 * int(combos.size()), 10, 104, style == csSimple ? 120 : 21);
+        for (int i = 1; i <= 20; ++i) combo->Items()->Add("型号 " + IntToStr(i));
+        combo->SetItemIndex(0);
+        combos.push_back(combo);
+    }
+    form->Show();
+    ProcessMessages();
+    SkinOf(form)->SkinControls(form);
+    RedrawWindow(form->Handle(), nullptr, 0, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ProcessMessages();
+    for (TComboBox* combo : combos) EXPECT_TRUE(SkinOf(form)->IsControlSkinned(combo)) << int(combo->Style());
+    COMBOBOXINFO info;
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combos[1]->Handle(), &info));
+    EXPECT_TRUE(dynamic_cast<TSkinScrollbarH*>(SkinOf(form)->FindPainter(info.hwndList)));
+    RECT list;
+    GetClientRect(info.hwndList, &list);
+    EXPECT_EQ(ShownPixel(info.hwndList, list.right - 4, list.bottom - 4), ColorToRGB(clWindow)) << "the list painted";
+    EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), ScreenshotDir() + "skin-combos.png"));
+}
+
 // ---- pictures ----
 
 // The project's skin on the range, tab and scroll-bar painters, pictured

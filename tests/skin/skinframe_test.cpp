@@ -373,6 +373,45 @@ TEST_F(SkinFrameTest, AMinimizedChildsRegionIsItsTitleBarsShape) {
     DeleteObject(region);
 }
 
+// A minimized child's title longer than the room before its buttons ends
+// before the leftmost of them: around and right of the buttons the bar
+// looks as it does with no title at all (screenshots/skin-minimized.png).
+TEST_F(SkinFrameTest, AMinimizedChildsLongTitleEndsBeforeItsButtons) {
+    LoadProjectSkin();
+    TForm* frame = ShownFrame();
+    TForm* child = ShownChild();
+    child->SetCaption("店铺名称及小票打印设置");
+    SendMessage(child->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ProcessMessages();
+    ASSERT_TRUE(IsIconic(child->Handle()));
+    TWinSkinForm* skin = SkinOf(child);
+    SendMessage(child->Handle(), WM_NCACTIVATE, TRUE, 0);
+    int buttonsLeft = INT_MAX;
+    for (const auto& button : skin->CaptionButtons)
+        if (button->Visible && button->Element->Align == 1) buttonsLeft = std::min(buttonsLeft, int(button->Rect.left));
+    ASSERT_LT(buttonsLeft, INT_MAX);
+    EXPECT_LE(skin->TitleTextRect.right, buttonsLeft);
+    SaveWindowScreenshot(frame->Handle(), ScreenshotDir() + "skin-minimized.png");
+
+    const RECT bar = WindowBounds(child->Handle());
+    const auto rightPart = [&] {
+        std::vector<COLORREF> pixels;
+        const HBITMAP shot = CaptureWindow(child->Handle());
+        const HDC dc = CreateCompatibleDC(0);
+        const HGDIOBJ old = SelectObject(dc, shot);
+        for (int y = 0; y < bar.bottom - bar.top; ++y)
+            for (int x = buttonsLeft; x < bar.right - bar.left; ++x) pixels.push_back(GetPixel(dc, x, y));
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(shot);
+        return pixels;
+    };
+    const std::vector<COLORREF> titled = rightPart();
+    child->SetCaption("");
+    SendMessage(child->Handle(), WM_NCACTIVATE, TRUE, 0);
+    EXPECT_TRUE(titled == rightPart()) << "no part of the title shows among or after the buttons";
+}
+
 TEST_F(SkinFrameTest, ARefreshRebuildsEveryFormsCaptionButtonsBeforeAnyRepaints) {
     TForm* first = ShownForm();
     TForm* second = ShownForm();

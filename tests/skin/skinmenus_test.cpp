@@ -4,6 +4,7 @@
 #include "platform/ui/menus.h"
 #include "platform/win/ownerdraw.h"
 #include "tests/skin/skinwindow_fixture.h"
+#include "tests/support/temp_dir.h"
 
 using SkinMenuTest = SkinWindowTest;
 
@@ -123,6 +124,76 @@ TEST_F(SkinMenuTest, AContextMenuShowsTheSkinsFrameItemsAndSeparator) {
     EXPECT_EQ(selected, kItemFrames[3]);
     EXPECT_EQ(unselected, kItemFrames[0]);
     EXPECT_EQ(separator, kItemFrames[1]);
+}
+
+// A form whose window has the class of another vendor's rich-edit editor
+// form.
+class TRichEditorForm : public TForm {
+public:
+    using TForm::TForm;
+
+protected:
+    void CreateParams(TCreateParams& params) override {
+        TForm::CreateParams(params);
+        params.WinClassName = "TQkRichEditorForm";
+    }
+};
+
+// Another vendor's rich-edit editor form draws its pop-up menus itself:
+// skinning it leaves them alone.
+TEST_F(SkinMenuTest, TheRichEditorFormOfAnotherVendorKeepsItsPopupMenus) {
+    for (const bool editor : {false, true}) {
+        TForm* form = editor ? new TRichEditorForm(Application, 0) : TForm::Create(Application, 0);
+        TPopupMenu* popup = TPopupMenu::Create(form);
+        AddItem(form, popup->Items(), "复制");
+        form->SetBounds(40, 40, 300, 200);
+        form->Show();
+        ProcessMessages();
+        ASSERT_NE(SkinOf(form), nullptr);
+        SkinOf(form)->SetPopupMenusOwnerDraw(form, true);
+        EXPECT_NE(popup->OwnerDraw(), editor);
+        EXPECT_NE(bool(popup->Items()->Items(0)->OnDrawItem()), editor);
+        delete form;
+    }
+}
+
+// With the project's own skin a separator item, a few pixels high, shows
+// the etched line of the skin's separator frame (screenshots/skin-menu.png).
+TEST_F(SkinMenuTest, TheProjectSkinsSeparatorShowsItsLine) {
+    LoadProjectSkin();
+    TForm* form = TForm::Create(Application, 0);
+    TPopupMenu* popup = TPopupMenu::Create(form);
+    AddItem(form, popup->Items(), "最大化(&X)");
+    AddItem(form, popup->Items(), "-");
+    AddItem(form, popup->Items(), "关闭(&C)");
+    form->SetBounds(40, 40, 300, 200);
+    form->Show();
+    ProcessMessages();
+    std::vector<COLORREF> column;
+    MenuWatch watch([&](HWND menu) {
+        DispatchQueuedMessages();
+        RECT first, third, window;
+        GetMenuItemRect(form->Handle(), popup->Handle(), 0, &first);
+        GetMenuItemRect(form->Handle(), popup->Handle(), 2, &third);
+        GetWindowRect(menu, &window);
+        const HBITMAP image = CaptureWindow(menu);
+        const HDC dc = CreateCompatibleDC(0);
+        const HGDIOBJ old = SelectObject(dc, image);
+        for (int y = first.bottom; y < third.top; ++y)
+            column.push_back(GetPixel(dc, (first.left + first.right) / 2 - window.left, y - window.top));
+        SelectObject(dc, old);
+        DeleteObject(image);
+        DeleteDC(dc);
+        SaveWindowScreenshot(menu, ScreenshotDir() + "skin-menu.png");
+        Key(VK_ESCAPE);
+    });
+    Key(VK_DOWN);
+    Key(VK_SHIFT);  // one more message for the watch once the item is selected
+    popup->Popup(100, 100);
+    ASSERT_TRUE(watch.Done());
+    ASSERT_FALSE(column.empty());
+    EXPECT_NE(std::find(column.begin(), column.end(), RGB(200, 200, 200)), column.end()) << "the line's dark half";
+    EXPECT_NE(std::find(column.begin(), column.end(), RGB(255, 255, 255)), column.end()) << "its light half";
 }
 
 TEST_F(SkinMenuTest, ARawSeparatorIsAnEtchedLineAndASystemItemMeasuresItsText) {

@@ -1109,6 +1109,46 @@ TEST_F(SkinPainterTest, TheFocusRectangleStaysInsideItsRectangle) {
             }
 }
 
+// A panel whose window has another class name, as the windows of another
+// module's component set have.
+class TPanelOfClass : public TPanel {
+public:
+    TPanelOfClass(TComponent* owner, AnsiString windowClass) : TPanel(owner), windowClass_(std::move(windowClass)) {}
+
+protected:
+    void CreateParams(TCreateParams& params) override {
+        TPanel::CreateParams(params);
+        params.WinClassName = windowClass_;
+    }
+
+private:
+    AnsiString windowClass_;
+};
+
+// Panel windows by their class: another vendor's two panels, as "tpanel",
+// have their children skinned and take the face colour; its silent panel
+// only takes the colour; a panel of any other class is left alone.
+TEST_F(SkinPainterTest, PanelWindowsOfOtherComponentSetsByTheirClass) {
+    TForm* form = ShownForm();
+    struct Case {
+        const char* windowClass;
+        bool children, coloured;
+    };
+    for (const Case& c : {Case{"TUqPanel", true, true}, Case{"TUqCaptionPanel", true, true},
+                          Case{"TZvSilentPanel", false, true}, Case{"TOtherPanel", false, false}}) {
+        auto* panel = new TPanelOfClass(form, c.windowClass);
+        panel->SetParent(form);
+        panel->SetColor(clYellow);
+        const HWND button =
+            CreateWindowEx(0, "BUTTON", "b", WS_CHILD | BS_PUSHBUTTON, 5, 5, 40, 20, panel->Handle(), 0, 0, nullptr);
+        SkinOf(form)->SkinChildWindow(panel->Handle());
+        EXPECT_EQ(SkinOf(form)->FindPainter(button) != nullptr, c.children) << c.windowClass;
+        EXPECT_EQ(panel->Color() != clYellow, c.coloured) << c.windowClass;
+        EXPECT_EQ(SkinOf(form)->FindPainter(panel->Handle()), nullptr) << c.windowClass;
+        delete panel;
+    }
+}
+
 // Raw BUTTON windows by their type: check boxes, radio buttons, nothing
 // for group boxes and owner-drawn buttons, push buttons for the rest
 // (split and command-link types included).

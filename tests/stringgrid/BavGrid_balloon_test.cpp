@@ -84,6 +84,31 @@ TEST_F(BalloonTest, LongTextsAreCut) {
     EXPECT_EQ(TextFor(2, 2).size(), 4095u) << "cut to the balloon's buffer";
 }
 
+// Texts and titles are cut by characters: a Chinese character (two bytes)
+// is never split before the "...".
+TEST_F(BalloonTest, LongChineseTextsAreCutBetweenCharacters) {
+    grid->Balloon()->SetEnable(true);
+    AnsiString chinese;
+    for (int i = 0; i < 1500; ++i) chinese += "汉";
+    grid->SetCells(1, 1, chinese);
+    AnsiString kept;
+    for (int i = 0; i < 1021; ++i) kept += "汉";
+    EXPECT_EQ(TextFor(1, 1), kept + "...");
+
+    char title[512];
+    TTGETTITLE asked;
+    asked.cch = sizeof title;
+    asked.pszTitle = title;
+    grid->SetOnCellBalloon([&](TObject*, int, int, AnsiString& title, AnsiString& text, int&) {
+        title = chinese.substr(0, 2 * 101);
+        text = chinese + chinese + chinese;
+    });
+    const AnsiString text = TextFor(1, 1);
+    SendMessage(grid->TooltipWindow(), TTM_GETTITLE, 0, LPARAM(&asked));
+    EXPECT_EQ(AnsiString(title), chinese.substr(0, 2 * 97) + "...");
+    EXPECT_EQ(text, (chinese + chinese).substr(0, 4094)) << "the buffer holds whole characters";
+}
+
 TEST_F(BalloonTest, OnlyATransparencyMakesTheBalloonLayered) {
     grid->Balloon()->SetEnable(true);
     EXPECT_FALSE(GetWindowLongPtr(grid->TooltipWindow(), GWL_EXSTYLE) & WS_EX_LAYERED);

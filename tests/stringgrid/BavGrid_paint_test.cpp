@@ -136,6 +136,34 @@ TEST_F(PaintTest, PlainTextOfTwoLinesWithoutWrapShowsItsFirstLine) {
     EXPECT_FALSE(RowsHold(2 + lineHeight + 1, 60, clBlack));
 }
 
+// Zooming grows the drawn text by the zoom level, as it grows the size an
+// auto-sized column measures: the text's ink reaches as far as that width.
+TEST_F(PaintTest, ZoomedTextIsDrawnInTheSizeAutoSizingMeasures) {
+    grid->SetWordWrap(false);
+    grid->Font()->SetColor(clBlack);
+    grid->SetCells(1, 1, "WWWWWW");
+    const auto inkRight = [&] {
+        DrawCell(1, 1, 400, 60);
+        int right = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (ColorToRGB(bitmap.Canvas()->Pixels(x, y)) == ColorToRGB(clBlack)) right = std::max(right, x + 1);
+        return right;
+    };
+    const int plain = inkRight();
+    grid->Zoom(6);
+    const int zoomed = inkRight();
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(grid->Font());
+    const int plainWidth = measure.Canvas()->TextWidth("WWWWWW");
+    measure.Canvas()->Font()->SetSize(grid->Font()->Size() + 6);
+    const int zoomedWidth = measure.Canvas()->TextWidth("WWWWWW");
+    ASSERT_GT(zoomedWidth, plainWidth + 10);
+    EXPECT_GT(zoomed, plain + (zoomedWidth - plainWidth) / 2) << "the text grew with the cells";
+    grid->Zoom(-6);
+    EXPECT_EQ(inkRight(), plain);
+}
+
 TEST_F(PaintTest, AMailLinkShowsItsAddressUnderlinedInTheLinkColour) {
     grid->SetURLShow(true);
     grid->SetURLColor(clBlue);

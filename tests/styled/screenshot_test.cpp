@@ -11,9 +11,11 @@
 #include "platform/ui/testseams.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/testseams.h"
+#include "platform/win/winpaint.h"
 #include "styled/VxGrafx.h"
 #include "styled/VxChevron.h"
 #include "support/temp_dir.h"
+#include "tests/platform/win/window_fixture.h"
 
 namespace {
 
@@ -32,6 +34,15 @@ void PaintRamps(TCanvas* canvas) {
         const TRect box = Rect(200 + direction * 58, 60, 254 + direction * 58, 110);
         PaintColorRamp(canvas, box, TGradientDirection(direction), clWhite, RGB(87, 127, 191), 1);
     }
+}
+
+// A pixel of a window's client area as the window shows it.
+COLORREF ClientPixel(HWND window, int x, int y) {
+    POINT at{x, y};
+    ClientToScreen(window, &at);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    return ShownPixel(window, at.x - frame.left, at.y - frame.top);
 }
 
 void Key(int vk) {
@@ -145,15 +156,24 @@ TEST(StyledLook, ChevronScreenshot) {
     TVxToolbarPopupButton* chevron = bar->PopupButton();
     ASSERT_TRUE(chevron && bar->PopupButtonShown());
     bool saved = false;
+    COLORREF client = CLR_INVALID, toolbar = CLR_INVALID;
     Application->SetOnIdle([&](TObject*, bool& done) {
         done = false;
         DispatchQueuedMessages();
+        // The screen shows what has been painted: the form under the pop-up
+        // and the pop-up paint before the picture is taken.
+        for (HWND window : {form->Handle(), chevron->OverflowPanel()->Handle()})
+            RedrawWindow(window, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        client = ClientPixel(form->Handle(), 20, form->ClientHeight() - 20);
+        toolbar = ClientPixel(bar->Handle(), 2, bar->Height() - 3);
         saved = SaveScreenScreenshot(ScreenshotDir() + "styled-chevron.png");
         chevron->OverflowPanel()->ClosePopup();
     });
     chevron->ShowOverflow();
     Application->SetOnIdle(nullptr);
     EXPECT_TRUE(saved);
+    EXPECT_EQ(client, ColorToRGB(form->Color())) << "the form's client painted, not black";
+    EXPECT_NE(toolbar, RGB(0, 0, 0)) << "the toolbar painted";
 }
 
 }  // namespace

@@ -269,16 +269,18 @@ TArtImage PaintCheckGlyphs(bool radio) {
 }
 
 // Menu items: frame 1 the plain item, 2 the separator (an etched line on
-// magenta, drawn transparent), 3
-// the disabled item, 4 the selected item (highlight in a blue line), 5 the
-// menu bar's pressed button.
+// magenta, drawn transparent), 3 the disabled item, 4 the selected item
+// (highlight in a blue line), 5 the menu bar's pressed button. A separator
+// item is only a few pixels high and takes the bottom rows of its frame,
+// so the line sits in the middle of the last kSeparatorRows rows.
 TArtImage PaintMenuItems() {
-    constexpr int width = 24, height = 20;
+    constexpr int width = 24, height = 20, kSeparatorRows = 5;
+    constexpr int line = height - kSeparatorRows + kSeparatorRows / 2 - 1;
     const COLORREF menu = RGB(250, 250, 250);
     TArtImage image(width * 5, height, menu);
     image.Fill({width, 0, 2 * width, height}, kMagenta);
-    image.Fill({width, height / 2 - 1, 2 * width, height / 2}, RGB(200, 200, 200));
-    image.Fill({width, height / 2, 2 * width, height / 2 + 1}, RGB(255, 255, 255));
+    image.Fill({width, line, 2 * width, line + 1}, RGB(200, 200, 200));
+    image.Fill({width, line + 1, 2 * width, line + 2}, RGB(255, 255, 255));
     image.Fill({3 * width, 0, 4 * width, height}, RGB(120, 170, 230));
     image.Fill({3 * width + 1, 1, 4 * width - 1, height - 1}, kHighlight);
     image.Fill({4 * width, 0, 5 * width, height}, RGB(160, 160, 160));

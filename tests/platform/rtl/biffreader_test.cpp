@@ -144,6 +144,29 @@ TEST(BiffReader, SheetsUsedRectangleAndActiveSheet) {
         << "the dimensions, grown to the cell past them";
 }
 
+// A sheet "S" that two BOUNDSHEET records name, as "A" and as "B".
+std::string TwoNamesForOneSheet() {
+    const auto boundSheet = [](std::uint32_t offset, char name) {
+        return BiffRecord(0x0085, TestBytes().U32(offset).U8(0).U8(0).U8(1).U8(0).Raw(std::string(1, name)));
+    };
+    const std::size_t globals = BiffBof(5).size() + 2 * boundSheet(0, 'A').size() + BiffEof().size();
+    return BiffBof(5) + boundSheet(std::uint32_t(globals), 'A') + boundSheet(std::uint32_t(globals), 'B') + BiffEof() +
+           BiffBof(0x10) + BiffNumber(0, 0, 1) + BiffEof();
+}
+
+// The used rectangle comes from the cells; DIMENSIONS may widen it only as
+// far as the sheet's records could fill, so a few bytes cannot claim a
+// whole sheet.
+TEST(BiffReader, DimensionsClaimNoMoreThanTheSheetsBytesHold) {
+    const std::string wholeSheet = BiffRecord(0x0200, TestBytes().U32(0).U32(65536).U16(0).U16(256).U16(0));
+    const TBiffWorkbook book = ReadBiffWorkbookStream(BiffWorkbookStream(
+        {{u"Claim", wholeSheet}, {u"ClaimAndCell", wholeSheet + BiffNumber(2, 3, 1)}}, ""));
+    EXPECT_TRUE(book.Sheets.at(0).Empty);
+    const TBiffSheet& cell = book.Sheets.at(1);
+    EXPECT_EQ((std::vector<int>{cell.FirstRow, cell.FirstCol, cell.LastRow, cell.LastCol}),
+              (std::vector<int>{2, 3, 2, 3}));
+}
+
 TEST(BiffReader, DamagedStreamsRaise) {
     const auto sheet = [](const std::string& records, const std::string& globals = "") {
         return BiffWorkbookStream({{u"S", records}}, globals);
@@ -154,21 +177,22 @@ TEST(BiffReader, DamagedStreamsRaise) {
         std::string stream;
         const char* message;
     } cases[] = {
-        {"empty", "", "does not start with a BOF"},
-        {"cut in a record", good.substr(0, good.size() - 6), "runs past the end"},
-        {"no EOF", good.substr(0, good.size() - 4), "has no EOF"},
-        {"older format", BiffRecord(0x0809, TestBytes().U16(0x0500).U16(5).U32(0)) + BiffEof(), "not in the BIFF8"},
+        {"empty", "", "不以 BOF 记录开头"},
+        {"cut in a record", good.substr(0, good.size() - 6), "超出了所在部分的末尾"},
+        {"no EOF", good.substr(0, good.size() - 4), "没有 EOF 记录"},
+        {"older format", BiffRecord(0x0809, TestBytes().U16(0x0500).U16(5).U32(0)) + BiffEof(), "BIFF8 格式"},
         {"shared string count past the data",
          sheet("", BiffRecord(0x00FC, TestBytes().U32(100000).U32(100000).String16(u"only one"))),
-         "end after 1 of the 100000"},
-        {"string index past the table", sheet(BiffLabelSst(0, 0, 1), BiffSst({u"a"})), "shared string 1 of 1"},
-        {"column past the sheet", sheet(BiffNumber(0, 256, 1)), "column 257"},
+         "声明 100000 个，只读到 1 个"},
+        {"string index past the table", sheet(BiffLabelSst(0, 0, 1), BiffSst({u"a"})), "共享字符串 1 不在 1 个之内"},
+        {"column past the sheet", sheet(BiffNumber(0, 256, 1)), "第 257 列"},
         {"text past its record", sheet(BiffRecord(0x0204, TestBytes().U16(0).U16(0).U16(15).U16(50).U8(0).Raw("ab"))),
-         "runs past its record"},
-        {"password", sheet("", BiffRecord(0x002F, TestBytes().U16(0))), "password"},
+         "超出了所在的记录"},
+        {"password", sheet("", BiffRecord(0x002F, TestBytes().U16(0))), "密码"},
         {"sheet offset past the end",
          BiffBof(5) + BiffRecord(0x0085, TestBytes().U32(1000000).U8(0).U8(0).U8(1).U8(0).Raw("S")) + BiffEof(),
-         "starts past the end"},
+         "超出了数据流的末尾"},
+        {"two sheets at one offset", TwoNamesForOneSheet(), "同一偏移"},
     };
     for (const Case& c : cases) {
         try {

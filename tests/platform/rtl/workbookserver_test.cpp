@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/variant.h"
 #include "support/biff_stream.h"
@@ -69,12 +71,16 @@ TEST_F(WorkbookServer, FailuresAreTheServersOwn) {
     EXPECT_NE(ErrorOf([&] { Open(dir_.file("missing.xls")); }).find("missing.xls"), AnsiString::npos);
     const std::string text = dir_.file("text.xls");
     WriteTestCompoundFile(text, {{"Other", "x"}});
-    EXPECT_NE(ErrorOf([&] { Open(text); }).find("no stream Workbook"), AnsiString::npos);
+    EXPECT_NE(ErrorOf([&] { Open(text); }).find("没有数据流 Workbook"), AnsiString::npos);
     const Variant workbook = Open(book_);
-    EXPECT_NE(ErrorOf([&] { OleGet(workbook, "Sheets", {Variant(3)}); }).find("no sheet 3"), AnsiString::npos);
+    EXPECT_NE(ErrorOf([&] { OleGet(workbook, "Sheets", {Variant(3)}); }).find("没有第 3 个工作表"), AnsiString::npos);
+    const std::string newer = dir_.file("newer.xlsx");
+    std::ofstream(newer, std::ios::binary) << std::string("PK\x03\x04\x14\0\x06\0", 8) << "[Content_Types].xml";
+    const AnsiString told = ErrorOf([&] { Open(newer); });
+    EXPECT_NE(told.find("另存为 Excel 97-2003 工作簿 (.xls)"), AnsiString::npos) << told;
     const Variant sheet = OleGet(workbook, "ActiveSheet");
     for (const char* address : {"", "A", "1", "A0", "IW1", "A65537", "A1:", "AAA1", "B2 "})
-        EXPECT_NE(ErrorOf([&] { OleGet(sheet, "Range", {Variant(address)}); }).find("not a range"), AnsiString::npos)
+        EXPECT_NE(ErrorOf([&] { OleGet(sheet, "Range", {Variant(address)}); }).find("不是单元格区域"), AnsiString::npos)
             << address;
 }
 

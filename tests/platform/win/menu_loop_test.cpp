@@ -147,6 +147,22 @@ TEST_F(MenuLoopTest, SeparatorsAreSkippedAndMnemonicsChoose) {
     DestroyMenu(popup);
 }
 
+// The keys the menu acts on are spent on it: the Escape or Enter that
+// closes it sends no character to the window under it.
+TEST_F(MenuLoopTest, TheKeyThatClosesTheMenuSendsNoCharacterOn) {
+    const HWND w = Owner();
+    const HMENU popup = OwnerDrawnPopup();
+    Watch({WM_CHAR, WM_COMMAND});
+    Key(VK_ESCAPE);
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 150, 150, 0, w, nullptr), 0);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 150, 150, 0, w, nullptr), 11);
+    DispatchQueuedMessages();
+    EXPECT_TRUE(Logged(WM_CHAR).empty());
+    DestroyMenu(popup);
+}
+
 TEST_F(MenuLoopTest, SubmenusOpenFromTheKeyboard) {
     const HWND w = Owner();
     const HMENU popup = PopupWithSubmenu(MF_GRAYED);

@@ -82,7 +82,7 @@ TEST_F(DBPlannerCalendarTest, PostingAndMonthChangesReloadScrollingDoesNot) {
     EXPECT_FALSE(query_->Eof());
     EXPECT_EQ(query_->FieldByName("内容")->AsString(), "B");
     query_->Edit();
-    query_->FieldByName("结束")->SetAsDateTime(D(2026, 3, 8));
+    query_->FieldByName("结束")->SetAsDateTime(D(2026, 4, 8));
     query_->Post();
     EXPECT_GE(inserts, 2) << "each reload tells of both records";
     EXPECT_TRUE(Marked(D(2026, 3, 8)));
@@ -90,7 +90,34 @@ TEST_F(DBPlannerCalendarTest, PostingAndMonthChangesReloadScrollingDoesNot) {
     inserts = 0;
     calendar_->ChangeMonth(+1);
     calendar_->DoDateChanges(calendar_->Date(), D(2026, 3, 10));
-    EXPECT_EQ(inserts, 2) << "a month change reloads";
+    EXPECT_EQ(inserts, 1) << "a month change reloads once: the record still shown tells of its days";
+    EXPECT_TRUE(Marked(D(2026, 4, 8)));
+    EXPECT_FALSE(Marked(D(2026, 3, 5))) << "a record no longer shown marks nothing";
+}
+
+// A record that runs for a century, or has no end at all (9999-12-31),
+// marks the days the grid shows, and those of another month once the grid
+// comes to show it, however it gets there.
+TEST_F(DBPlannerCalendarTest, OpenEndedRecordsMarkOnlyTheDaysShown) {
+    Add(D(2026, 3, 1, 9), D(9999, 12, 31), "长期");
+    Add(D(2026, 3, 20, 8), D(2126, 3, 20, 8), "百年");
+    calendar_->SetActive(true);
+    const TDateTime first = calendar_->FirstShownDay(), last = calendar_->LastShownDay();
+    EXPECT_EQ(last - first, 41);
+    EXPECT_TRUE(Marked(D(2026, 3, 1)));
+    EXPECT_TRUE(Marked(last));
+    EXPECT_FALSE(Marked(D(2026, 2, 28)));
+    EXPECT_EQ(Days(), int(last - D(2026, 3, 1)) + 1);
+    EXPECT_EQ(calendar_->EventItems()->FindDate(D(2026, 3, 25))->Hint(), "长期\r百年");
+    EXPECT_EQ(calendar_->EventItems()->FindDate(D(2026, 3, 19))->Hint(), "长期");
+
+    calendar_->GotoDate(D(2500, 7, 4));
+    EXPECT_TRUE(Marked(D(2500, 7, 1)));
+    EXPECT_FALSE(Marked(D(2026, 3, 1)));
+    EXPECT_EQ(Days(), 42);
+    EXPECT_EQ(calendar_->EventItems()->FindDate(D(2500, 7, 4))->Hint(), "长期");
+    calendar_->ChangeMonth(+1);
+    EXPECT_TRUE(Marked(D(2500, 8, 31)));
 }
 
 TEST_F(DBPlannerCalendarTest, AMisspelledFieldLeavesTheCalendarAbleToReload) {

@@ -240,6 +240,20 @@ TEST_F(CalendarInputTest, MonthAndYearMenus) {
     EXPECT_EQ(calendar->CaptionText(), ShortMonthNames[1] + " 2009");
 }
 
+// Escape closes the caption's menu and goes no further: the date stays
+// the day shown selected.
+TEST_F(CalendarInputTest, EscapeOnTheMonthMenuKeepsTheDate) {
+    calendar->GotoDate(D(2026, 12, 10));
+    ProcessMessages();
+    Click(Middle(D(2026, 12, 12)));
+    ASSERT_EQ(calendar->Date(), D(2026, 12, 12));
+    ChooseFromMenu(false, {VK_ESCAPE});
+    EXPECT_EQ(calendar->Date(), D(2026, 12, 12));
+    EXPECT_EQ(Selected(), std::vector<TDateTime>{D(2026, 12, 12)});
+    ChooseFromMenu(true, {VK_ESCAPE});
+    EXPECT_EQ(calendar->Date(), D(2026, 12, 12));
+}
+
 TEST_F(CalendarInputTest, HoverAndHints) {
     calendar->SetEventHints(true);
     calendar->SetHintNextMonth("下个月");

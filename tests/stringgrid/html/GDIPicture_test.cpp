@@ -9,6 +9,9 @@
 #include "platform/gdi/imagecodecs.h"
 #include "stringgrid/html/BavGDIP.h"
 #include "stringgrid/html/BavImage.h"
+#include "stringgrid/html/PictureContainer.h"
+#include "platform/gdi/wingdi_emf.h"
+#include "platform/ui/metafile.h"
 
 namespace {
 
@@ -113,6 +116,58 @@ TEST(BavImage, AlwaysDrawsStretched) {
     EXPECT_FALSE(copy.Empty()) << "an empty source is not copied";
     TStringStream text("text");
     EXPECT_THROW(copy.LoadFromStream(&text), EInvalidGraphic);
+}
+
+// A 48 x 24 picture (a size whose hundredths of a millimetre are whole),
+// red with a blue lower half, recorded on the platform's metafile canvas:
+// as a placeable Windows metafile and as an enhanced one.
+std::vector<std::string> MetafileBytes() {
+    TMetafile metafile;
+    metafile.SetWidth(48);
+    metafile.SetHeight(24);
+    {
+        TMetafileCanvas canvas(&metafile, 0);
+        canvas.Brush()->SetColor(clRed);
+        canvas.FillRect(Rect(0, 0, 48, 12));
+        canvas.Brush()->SetColor(clBlue);
+        canvas.FillRect(Rect(0, 12, 48, 24));
+    }
+    TStringStream placeable;
+    metafile.SaveToStream(&placeable);
+    const auto recorded = HENHMETAFILE(metafile.Handle());
+    std::string enhanced(GetEnhMetaFileBits(recorded, 0, nullptr), '\0');
+    GetEnhMetaFileBits(recorded, UINT(enhanced.size()), reinterpret_cast<BYTE*>(enhanced.data()));
+    return {placeable.DataString(), enhanced};
+}
+
+// Pictures of both metafile kinds load where raster pictures do: the
+// string grid's image (the calendar's background) and the HTML picture.
+TEST(BavImage, WindowsAndEnhancedMetafilesLoadAndDraw) {
+    const std::vector<std::string> kinds = MetafileBytes();
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(ImageFormatOf(kinds[0]), ifWMF);
+    EXPECT_EQ(ImageFormatOf(kinds[1]), ifEMF);
+    for (const std::string& bytes : kinds) {
+        TBavImage image;
+        TStringStream stream(bytes);
+        image.LoadFromStream(&stream);
+        ASSERT_FALSE(image.Empty()) << int(ImageFormatOf(bytes));
+        EXPECT_EQ(image.Width(), 48);
+        EXPECT_EQ(image.Height(), 24);
+        std::unique_ptr<TBitmap> target(White(16, 12));
+        target->Canvas()->StretchDraw(Rect(0, 0, 16, 12), &image);
+        EXPECT_EQ(target->Canvas()->Pixels(8, 2), clRed) << int(ImageFormatOf(bytes));
+        EXPECT_EQ(target->Canvas()->Pixels(8, 10), clBlue);
+
+        THTMLPicture html;
+        TStringStream again(bytes);
+        html.LoadFromStream(&again);
+        EXPECT_EQ(html.Width(), 48);
+        std::unique_ptr<TBitmap> drawn(White(48, 24));
+        drawn->Canvas()->Draw(0, 0, &html);
+        EXPECT_EQ(drawn->Canvas()->Pixels(24, 4), clRed);
+        EXPECT_EQ(drawn->Canvas()->Pixels(24, 20), clBlue);
+    }
 }
 
 }  // namespace
