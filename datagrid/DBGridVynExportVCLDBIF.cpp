@@ -2,9 +2,11 @@
 // column, then each cell as a tagged value chosen by its field's type.
 #include "datagrid/DBGridVynImpExp.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/data/field.h"
+#include "platform/rtl/byteorder.h"
 
 namespace {
 
@@ -48,9 +50,8 @@ vcldbif::Tag TagOf(TFieldType type) {
 void TDBGridVynExportAsVCLDBIF::PutTag(vcldbif::Tag tag) { PutBytes(&tag, 1); }
 
 void TDBGridVynExportAsVCLDBIF::PutInt32(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-                                   static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+    std::uint8_t bytes[4];
+    le::Store(bytes, value);
     PutBytes(bytes, sizeof bytes);
 }
 
@@ -80,10 +81,8 @@ void TDBGridVynExportAsVCLDBIF::PutDataCell(TColumnVyn* column, TColCellParamsVy
         case vcldbif::Float: {
             // Dates and times as their day counts.
             const double value = field->AsFloat();
-            std::uint64_t bits;
-            std::memcpy(&bits, &value, sizeof bits);
             std::uint8_t bytes[8];
-            for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+            le::Store(bytes, std::bit_cast<std::uint64_t>(value));
             return PutBytes(bytes, sizeof bytes);
         }
         default: {

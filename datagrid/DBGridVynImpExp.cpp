@@ -9,6 +9,7 @@
 #include "datagrid/DBGridVynSelection.h"
 #include "datagrid/DBGridVynTitleTree.h"
 #include "platform/data/field.h"
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/fileutils.h"
@@ -491,8 +492,8 @@ void TDBGridVynExportAsXLS::PutRecord(std::uint16_t type, std::initializer_list<
     records_.resize(start + 4 + 2 * words.size() + data.size());
     std::uint8_t* at = records_.data() + start;
     auto add = [&at](std::uint16_t word) {
-        *at++ = static_cast<std::uint8_t>(word & 0xFF);
-        *at++ = static_cast<std::uint8_t>(word >> 8);
+        le::Store(at, word);
+        at += 2;
     };
     add(type);
     add(static_cast<std::uint16_t>(2 * words.size() + data.size()));
@@ -555,8 +556,8 @@ void TDBGridVynExportAsXLS::PutLabel(const AnsiString& text) {
     std::string data(1, narrow ? '\0' : '\1');
     data.reserve(1 + wide.size() * width);
     for (char16_t c : wide) {
-        data += static_cast<char>(c & 0xFF);
-        if (!narrow) data += static_cast<char>(c >> 8);
+        if (narrow) data += static_cast<char>(c);
+        else le::Put16(data, c);
     }
     PutCellRecord(kLabel, 0, static_cast<std::uint16_t>(wide.size()), data);
 }

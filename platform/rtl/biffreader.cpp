@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/storagereader.h"
@@ -78,8 +79,7 @@ public:
             if (fit == 0) Damaged("一个字符被拆在两个记录之间");
             const std::string_view bytes = parts_[part_].substr(pos_, fit * size);
             for (std::size_t i = 0; i < fit; ++i)
-                out.push_back(wide ? char16_t(static_cast<unsigned char>(bytes[2 * i]) |
-                                              static_cast<unsigned char>(bytes[2 * i + 1]) << 8)
+                out.push_back(wide ? char16_t(le::Load<std::uint16_t>(bytes.data() + 2 * i))
                                    : char16_t(static_cast<unsigned char>(bytes[i])));
             pos_ += fit * size;
         }
@@ -149,9 +149,7 @@ public:
     }
 
 private:
-    unsigned Get16(std::size_t at) const {
-        return static_cast<unsigned char>(stream_[at]) | static_cast<unsigned char>(stream_[at + 1]) << 8;
-    }
+    unsigned Get16(std::size_t at) const { return le::U16At(stream_, at); }
     unsigned Header(std::vector<std::string_view>& parts) {
         const unsigned id = Get16(pos_), length = Get16(pos_ + 2);
         if (pos_ + 4 + length > stream_.size())

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/streams.h"
 #include "report/ui/qm_buzexcel.h"
 
@@ -28,12 +29,13 @@ public:
         return *this;
     }
     Body& U16(unsigned value) {
-        char* at = Extend(2);
-        at[0] = char(value & 0xFF);
-        at[1] = char((value >> 8) & 0xFF);
+        le::Store(Extend(2), std::uint16_t(value));
         return *this;
     }
-    Body& U32(std::uint32_t value) { return U16(value & 0xFFFF).U16(value >> 16); }
+    Body& U32(std::uint32_t value) {
+        le::Store(Extend(4), value);
+        return *this;
+    }
     Body& F64(double value) { return Raw(&value, 8); }
     Body& Raw(const void* data, std::size_t size) {
         if (size) std::memcpy(Extend(size), data, size);
@@ -59,10 +61,7 @@ public:
         return at;
     }
     void End(std::size_t at) { Patch16(at + 2, unsigned(size_ - at - 4)); }
-    void Patch16(std::size_t at, unsigned value) {
-        buffer_[at] = char(value & 0xFF);
-        buffer_[at + 1] = char((value >> 8) & 0xFF);
-    }
+    void Patch16(std::size_t at, unsigned value) { le::Store(buffer_.get() + at, std::uint16_t(value)); }
     // Fills up to `size` bytes with `fill`.
     void PadTo(std::size_t size, char fill) {
         if (size <= size_) return;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "report/ui/qm_buzexcel.h"
@@ -119,10 +120,7 @@ public:
 
 private:
     void Byte1(unsigned value) { tokens_.push_back(Byte(value)); }
-    void Word2(unsigned value) {
-        Byte1(value & 0xFF);
-        Byte1((value >> 8) & 0xFF);
-    }
+    void Word2(unsigned value) { le::Put16(tokens_, std::uint16_t(value)); }
 
     void MarkOperand() {
         if (TbuzCompileOpStack::Entry* f = stack_.CurFunc()) f->HasArg = true;

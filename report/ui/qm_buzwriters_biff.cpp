@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/gdi/sysparams.h"
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/unicodetext.h"
 #include "platform/rtl/storage.h"
 #include "platform/rtl/sysutils.h"
@@ -63,25 +64,15 @@ enum BorderIndex { bDiagonalDown, bDiagonalUp, bBottom, bLeft, bRight, bTop };
 // An XF body: 20 bytes as the format lays them out.
 using XF = std::array<Byte, 20>;
 
-// Little-endian values in place in an XF body.
-void Put16(XF& xf, std::size_t at, unsigned value) {
-    xf[at] = Byte(value & 0xFF);
-    xf[at + 1] = Byte((value >> 8) & 0xFF);
-}
-void Put32(XF& xf, std::size_t at, std::uint32_t value) {
-    Put16(xf, at, value & 0xFFFF);
-    Put16(xf, at + 2, value >> 16);
-}
-
 XF MakeXF(unsigned font, unsigned format, unsigned type, Byte alignment, Byte indent, Byte attributes) {
     XF xf{};
-    Put16(xf, 0, font);
-    Put16(xf, 2, format);
-    Put16(xf, 4, type);
+    le::Put16At(xf, 0, font);
+    le::Put16At(xf, 2, format);
+    le::Put16At(xf, 4, type);
     xf[6] = alignment;
     xf[8] = indent;
     xf[9] = attributes;
-    Put16(xf, 18, 0x20C0);
+    le::Put16At(xf, 18, 0x20C0);
     return xf;
 }
 
@@ -414,20 +405,20 @@ void TbuzExcelWriter::WriteXFs(TStream& stream) {
         const unsigned background = paletteIndex(range->BackgroundColor);
         const bool merged = range->Left != range->Right || range->Top != range->Bottom;
         XF xf{};
-        Put16(xf, 0, rec.FontIndex);
-        Put16(xf, 2, rec.FormatIndex);
-        Put16(xf, 4, 1);
+        le::Put16At(xf, 0, rec.FontIndex);
+        le::Put16At(xf, 2, rec.FormatIndex);
+        le::Put16At(xf, 4, 1);
         xf[6] = Byte((range->HorizontalAlignment & 7u) | (range->WrapText ? 8u : 0u) |
                      ((range->VerticalAlignment & 7u) << 4));
         xf[7] = range->Rotation;
-        Put16(xf, 8, 0x7C00u | (merged ? 0x0020u : 0u));
-        Put16(xf, 10, (borders[bLeft].LineStyle & 15u) | ((borders[bRight].LineStyle & 15u) << 4) |
+        le::Put16At(xf, 8, 0x7C00u | (merged ? 0x0020u : 0u));
+        le::Put16At(xf, 10, (borders[bLeft].LineStyle & 15u) | ((borders[bRight].LineStyle & 15u) << 4) |
                           ((borders[bTop].LineStyle & 15u) << 8) | ((borders[bBottom].LineStyle & 15u) << 12));
-        Put16(xf, 12, left | (right << 7) | (borders[bDiagonalDown].LineStyle ? 0x4000u : 0u) |
+        le::Put16At(xf, 12, left | (right << 7) | (borders[bDiagonalDown].LineStyle ? 0x4000u : 0u) |
                           (borders[bDiagonalUp].LineStyle ? 0x8000u : 0u));
-        Put32(xf, 14, top | (bottom << 7) | (diagonalColour << 14) | ((diagonal.LineStyle & 15u) << 21) |
+        le::Put32At(xf, 14, top | (bottom << 7) | (diagonalColour << 14) | ((diagonal.LineStyle & 15u) << 21) |
                           (std::uint32_t(kPatternCodes[range->FillPattern] & 63u) << 26));
-        Put16(xf, 18, foreground | (background << 7));
+        le::Put16At(xf, 18, foreground | (background << 7));
         if (xf != lastXF) {
             const auto [found, added] = indexOf.try_emplace(xf, int(cellXFs.size()));
             if (added) cellXFs.push_back(xf);
