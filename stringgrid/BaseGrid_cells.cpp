@@ -175,13 +175,18 @@ void TBaseGrid::MergeCells(int col, int row, int cols, int rows) {
         for (int c = col; c < col + cols; ++c) RepaintCell(c, r);
 }
 
+// Only the cells that are the area's own are freed of it: a cell without
+// properties was never merged, and one that moved in from elsewhere (or
+// lies past the grid) belongs to no part of this area. The base goes
+// last: until then it tells its own cells from the others.
 void TBaseGrid::SplitCells(int col, int row) {
-    GetCellProperties(col, row);
+    if (!HasCellProperties(col, row)) return;
     const TGridCoord base = GetBaseCell(col, row);
     TCellProperties* baseProperties = GetCellProperties(base.X, base.Y);
     const int spanX = std::max(0, baseProperties->CellSpanX()), spanY = std::max(0, baseProperties->CellSpanY());
-    for (int r = base.Y; r <= base.Y + spanY; ++r)
-        for (int c = base.X; c <= base.X + spanX; ++c) {
+    for (int r = base.Y + spanY; r >= base.Y; --r)
+        for (int c = base.X + spanX; c >= base.X; --c) {
+            if (!HasCellProperties(c, r) || ((c != base.X || r != base.Y) && GetBaseCell(c, r) != base)) continue;
             TCellProperties* properties = GetCellProperties(c, r);
             properties->SetIsBaseCell(true);
             properties->SetCellSpanX(-1);

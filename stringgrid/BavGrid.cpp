@@ -8,6 +8,7 @@
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/valuerestorer.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/msgqueue.h"
 #include "platform/rtl/ole2.h"
@@ -166,13 +167,16 @@ TBavStringGrid::~TBavStringGrid() {
     // Hidden rows' cell objects are out of the base grid's reach.
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
         TStrings* items = HiddenRowAt(i)->Items();
-        for (int col = 0; col < items->Count(); ++col) {
-            auto* properties = dynamic_cast<TCellProperties*>(items->Objects(col));
-            if (properties && properties->GraphicObject() && properties->GraphicObject()->OwnedByCell())
-                delete properties->GraphicObject();
-            delete items->Objects(col);
-        }
+        for (int col = 0; col < items->Count(); ++col) FreeStoredCellObject(items, col);
     }
+}
+
+void TBavStringGrid::FreeStoredCellObject(TStrings* items, int col) {
+    auto* properties = dynamic_cast<TCellProperties*>(items->Objects(col));
+    if (properties && properties->GraphicObject() && properties->GraphicObject()->OwnedByCell())
+        delete properties->GraphicObject();
+    delete items->Objects(col);
+    items->SetObjects(col, nullptr);
 }
 
 void TBavStringGrid::Published(TPublished<TBavStringGrid>& p) {
@@ -590,10 +594,12 @@ void TBavStringGrid::Assign(TPersistent* source) {
     SetAlign(other->Align());
     anchorHint_ = other->anchorHint_;
     autoNumAlign_ = other->autoNumAlign_;
+    autoSize_ = other->autoSize_;
     autoThemeAdapt_ = other->autoThemeAdapt_;
     mouseActions_->Assign(other->mouseActions_.get());
     navigation_->Assign(other->navigation_.get());
     grouping_->Assign(other->grouping_.get());
+    searchFooter_->Assign(other->searchFooter_.get());
     printSettings_->Assign(other->printSettings_.get());
     filter_->Assign(other->filter_.get());
     htmlSettings_->Assign(other->htmlSettings_.get());
@@ -610,9 +616,16 @@ void TBavStringGrid::Assign(TPersistent* source) {
     SetDefaultColWidth(other->DefaultColWidth());
     SetDefaultRowHeight(other->DefaultRowHeight());
     SetOptions(other->Options());
+    // The stream leaves out empty cells: this grid's own texts must not
+    // show through them.
+    for (int row = 0; row < RowCount(); ++row)
+        for (int col = 0; col < AllColCount(); ++col)
+            if (!Cells(col, row).empty()) SetCells(col, row, "");
     TMemoryStream cells;
     other->SaveCellsToStream(&cells);
     cells.SetPosition(0);
+    // A copy keeps every line of a cell, whatever this grid shows of it.
+    const ValueRestorer lines(multilinecells_, true);
     LoadCellsFromStream(&cells);
 }
 

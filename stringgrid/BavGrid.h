@@ -1688,6 +1688,11 @@ private:
     // what is left of them in the rows' coordinates after the removal.
     std::vector<TGridRect> CutMergesAcrossRows(int row, int count);
     void MergeAreas(const std::vector<TGridRect>& areas);
+    // Splits the areas an insertion of `count` rows (or columns) before
+    // `index` goes through and returns them grown, to merge afterwards.
+    std::vector<TGridRect> SplitMergesAcross(int index, int count, bool rows);
+    void SplitVerticalMergesIn(int firstRow, int lastRow);
+    void SplitMergesOverHiddenRows();
     TCellGraphic* NodeGraphic(int row) const;
     int RowLevel(int row);
     int NodeEnd(int row);
@@ -1704,6 +1709,7 @@ private:
     void RepaintCellChange(int oldCol, int oldRow, int col, int row, const TGridRect& oldSelection);
     bool ValidateEdit(const std::function<bool(int col, int row)>& validate);
     void ReopenRejectedEdit(const std::function<void()>& restore);
+    bool StepAdvanceCell(int& col, int& row, bool forward, bool& columnAdded);
     TGridItem* HiddenRowAt(int i) const { return static_cast<TGridItem*>(hiddenRows_->Items(i)); }
     // The real indexes of the rows the filter hid (true) or the contracted
     // nodes hid (false), ascending.
@@ -1714,8 +1720,15 @@ private:
     // The hidden-row entry of a real row, or -1.
     int HiddenRowPosition(int realRow) const;
     void StoreHiddenRow(TGridItem* item, int realRow, int displayRow);
+    // Frees a hidden row's cell object with the graphic its cell owns.
+    static void FreeStoredCellObject(TStrings* items, int col);
     void PutHiddenRow(const TGridItem* item, int displayRow);
-    void ShiftHiddenRows(int afterRealRow, int delta);
+    // Keep the hidden rows' real indexes in step with display rows
+    // inserted before `row` or removed from it on.
+    void ShiftHiddenRowsOverInsertion(int row, int count);
+    void ShiftHiddenRowsOverRemoval(int row, int count);
+    // The disjunct row marks move with the rows inserted before them.
+    void InsertRowSelectMarks(int row, int count);
 
     bool integralHeight_ = false;
     TScrollBarAlways scrollBarAlways_ = saNone;
@@ -1855,7 +1868,6 @@ private:
     TGridCoord lastFound_{-1, -1};
     int givenColumn_ = 0, givenRow_ = 0;
     int advanceOriginCol_ = -1, advanceOriginRow_ = -1;
-    int advanceSteps_ = 0;
     char typedChar_ = 0;
     AnsiString validatedText_;
     AnsiString editStartText_;
@@ -2022,6 +2034,10 @@ private:
     std::unique_ptr<TIntList> unsortOrder_ = std::make_unique<TIntList>(0, 0);
     int trackedRow_ = -1;
     int groupColumn_ = -1, groupColWidth_ = 0;
+    // The grouped column's texts of the rows the filter hid, in their order.
+    std::vector<AnsiString> groupHiddenValues_;
+    // What Group added to column 0's width for the node indent.
+    int groupIndentWidth_ = 0;
     AnsiString groupHeaderText_, groupFooterText_;
     bool filterActive_ = false;
     int filterFixedRows_ = 0;

@@ -4,6 +4,7 @@
 
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavUtil.h"
 
 namespace {
 
@@ -16,23 +17,33 @@ double TBavStringGrid::GetRealRowCellFloat(int col, int realRow) {
 }
 
 double TBavStringGrid::ColumnCalc(int col, int firstRow, int lastRow, bool realRows, int kind) {
-    double result = kind == fcSum ? 0.0 : GetCellFloat(col, firstRow);
+    // A cell without any digit (a blank, a word) is no number for the
+    // minimum and maximum: it is passed over, not taken as 0.
+    auto holdsNumber = [](const AnsiString& text) { return !NormalizeNumberText(text).empty(); };
+    const bool extreme = kind != fcSum;
+    // The first row's cell raises when it is no float.
+    double result = extreme ? GetCellFloat(col, firstRow) : 0.0;
+    bool started = !extreme || holdsNumber(GetDisplayText(col, firstRow));
     ProgressHook(0, 0);
     for (int row = firstRow; row <= lastRow; ++row) {
         if (IsCoveredCell(col, realRows ? DisplayRowIndex(row) : row)) continue;
         // A grouped grid's headers and summaries are no data.
         if (!realRows && groupColumn_ >= 0 && (IsNodeRow(row) || IsSummaryRow(row))) continue;
         ProgressHook(1, row);
+        const AnsiString text = realRows ? GetRealRowCellText(col, row) : GetDisplayText(col, row);
+        if (extreme && !holdsNumber(text)) continue;
         double value = 0.0;
         try {
-            value = realRows ? GetRealRowCellFloat(col, row) : GetCellFloat(col, row);
+            value = CellTextFloat(text);
         } catch (const EBavGridError&) {
             continue;
         }
-        if (kind == fcSum)
+        if (kind == fcSum) {
             result += value;
-        else if (kind == fcMin ? value < result : value > result)
+        } else if (!started || (kind == fcMin ? value < result : value > result)) {
             result = value;
+            started = true;
+        }
     }
     ProgressHook(2, 0);
     return result;

@@ -2,6 +2,8 @@
 // column itself goes away), with summary rows after the groups when asked;
 // sub-groups fold runs inside the groups, and ungrouping writes the values
 // back into a column put in again.
+#include <algorithm>
+
 #include "stringgrid/BavGrid.h"
 
 namespace {
@@ -48,7 +50,7 @@ void TBavStringGrid::ClearGroupRowLook(int row, int fromCol, bool summary) {
 
 void TBavStringGrid::InsertSummaryRow(int row) {
     InsertRows(row, 1);
-    MarkSummaryRow(row);
+    MarkSummaryRow(RealRowIndex(row));
     if (!grouping_->MergeSummary()) ColorGroupRow(row, true);
 }
 
@@ -65,6 +67,10 @@ void TBavStringGrid::Group(int col) {
         QSort();
     }
     const int fixedRows = TBaseGrid::FixedRows();
+    // Spans count real rows: the filter's rows among a group's are its own.
+    auto addNode = [this](int header, int end) {
+        AddNode(RealRowIndex(header), RealRowIndex(end) - RealRowIndex(header));
+    };
     AnsiString previous = kNoValue;
     int header = -1, b = fixedRows;
     while (b <= RowCount() - fixedFooters_ - 1) {
@@ -73,10 +79,10 @@ void TBavStringGrid::Group(int col) {
             if (header >= 0) {
                 if (header > fixedRows && summary) {
                     InsertSummaryRow(header++);
-                    AddNode(header, b - header + 1);
+                    addNode(header, b + 1);
                     ++b;
                 } else {
-                    AddNode(header, b - header);
+                    addNode(header, b);
                 }
             }
             InsertRows(b, 1);
@@ -88,24 +94,38 @@ void TBavStringGrid::Group(int col) {
         ++b;
     }
     if (header < 0) {
-        AddNode(fixedRows, b - 1);
+        addNode(fixedRows, b - 1 + fixedRows);
     } else {
         if (header > fixedRows && summary) {
             InsertSummaryRow(header++);
             ++b;
         }
-        AddNode(header, b - header);
+        addNode(header, b);
     }
     if (summary) InsertSummaryRow(b);
+    // The filter's rows lose the column with the others; their values come
+    // back with the column.
+    groupHiddenValues_.clear();
+    for (int i = 0; i < hiddenRows_->Count(); ++i) {
+        TStrings* items = HiddenRowAt(i)->Items();
+        if (HiddenRowAt(i)->Filtered())
+            groupHiddenValues_.push_back(col < items->Count() ? items->Strings(col) : AnsiString());
+    }
     RemoveCols(col, 1);
+    // Only rows the grid made are merged: without summary rows, the row
+    // before a header is data.
     if (mergeHeader || grouping_->MergeSummary())
         for (int row = fixedRows; row < RowCount(); ++row) {
             if (IsNodeRow(row)) {
                 if (mergeHeader) MergeGroupRow(row, 1, false);
-            } else if (grouping_->MergeSummary() && (row == RowCount() - 1 || IsNodeRow(row + 1))) {
+            } else if (grouping_->MergeSummary() && IsSummaryRow(row)) {
                 MergeGroupRow(row, 1, true);
             }
         }
+    // The node glyphs take their indent from column 0's text: the column
+    // grows by it while grouped, so that a number there keeps its digits.
+    groupIndentWidth_ = cellNode_->NodeIndent();
+    SetColWidths(0, ColWidths(0) + groupIndentWidth_);
     SetRow(fixedRows);
 }
 
@@ -118,6 +138,16 @@ void TBavStringGrid::UnGroup() {
     SetColWidths(col, groupColWidth_);
     if (TBaseGrid::FixedRows() > 0) SetCells(col, 0, groupHeaderText_);
     if (fixedFooters_ > 0) SetCells(col, RowCount() - 1, groupFooterText_);
+    // Expanded, only the filter's rows are hidden: the same rows as when
+    // grouped, unless the filter changed meanwhile.
+    if (int(groupHiddenValues_.size()) == hiddenRows_->Count())
+        for (int i = 0; i < hiddenRows_->Count(); ++i) {
+            TStrings* items = HiddenRowAt(i)->Items();
+            if (col < items->Count()) items->SetStrings(col, groupHiddenValues_[std::size_t(i)]);
+        }
+    groupHiddenValues_.clear();
+    SetColWidths(0, std::max(0, ColWidths(0) - groupIndentWidth_));
+    groupIndentWidth_ = 0;
     AnsiString value;
     for (int b = TBaseGrid::FixedRows(); b <= RowCount() - fixedFooters_ - 1;) {
         if (!IsNodeRow(b)) {
@@ -125,7 +155,7 @@ void TBavStringGrid::UnGroup() {
             continue;
         }
         if (grouping_->Summary()) {
-            const int summaryRow = b + GetNodeSpan(b);
+            const int summaryRow = NodeEnd(b);
             ClearGroupRowLook(summaryRow, 1, true);
             RemoveCellGraphic(0, summaryRow);
             FreeCellObject(0, summaryRow);

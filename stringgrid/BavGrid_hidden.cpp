@@ -22,10 +22,22 @@ TStrings* TBavStringGrid::GetHiddenRowStrings(int realRow) const {
     return position < 0 ? nullptr : HiddenRowAt(position)->Items();
 }
 
-void TBavStringGrid::ShiftHiddenRows(int afterRealRow, int delta) {
+// The i-th entry stands before display row Idx - i. Rows inserted before
+// display row `row` come after the hidden rows in front of it.
+void TBavStringGrid::ShiftHiddenRowsOverInsertion(int row, int count) {
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
         TGridItem* item = HiddenRowAt(i);
-        if (item->Idx() > afterRealRow) item->SetIdx(item->Idx() + delta);
+        if (item->Idx() - i > row) item->SetIdx(item->Idx() + count);
+    }
+}
+
+// A hidden row moves up by the removed display rows before it, which for
+// one hidden among the run is only part of the run.
+void TBavStringGrid::ShiftHiddenRowsOverRemoval(int row, int count) {
+    for (int i = 0; i < hiddenRows_->Count(); ++i) {
+        TGridItem* item = HiddenRowAt(i);
+        const int before = std::clamp(item->Idx() - i - row, 0, count);
+        item->SetIdx(item->Idx() - before);
     }
 }
 
@@ -70,6 +82,7 @@ void TBavStringGrid::HideRows(int first, int last) {
     const int length = last - first + 1;
     if (length <= 0 || hidden == length) return;
     const int display = first - before;
+    SplitVerticalMergesIn(display, display + length - hidden - 1);
     int next = display;
     int position = 0;
     for (int row = first; row <= last; ++row) {
@@ -98,6 +111,7 @@ void TBavStringGrid::HideRowList(const std::vector<int>& named, const std::vecto
     std::vector<int> rows;
     std::set_union(named.begin(), named.end(), filtered.begin(), filtered.end(), std::back_inserter(rows));
     if (rows.empty()) return;
+    for (int row : rows) SplitVerticalMergesIn(row, row);
     std::vector<int> heights;
     for (int i = 0; i < RowCount(); ++i) heights.push_back(RowHeights(i));
     for (int row : rows) {
@@ -126,6 +140,7 @@ void TBavStringGrid::HideRowList(const std::vector<int>& named, const std::vecto
 void TBavStringGrid::UnHideAllRows() {
     const int count = hiddenRows_->Count();
     if (count == 0) return;
+    SplitMergesOverHiddenRows();
     int source = RowCount() - 1;
     SetRowCount(RowCount() + count);
     int entry = count - 1;
@@ -152,9 +167,26 @@ void TBavStringGrid::UnHideRows(int first, int last) {
     for (int position : positions) HiddenRowAt(position)->SetFolded(false);
     std::erase_if(positions, [this](int position) { return HiddenRowAt(position)->Filtered(); });
     const int display = first - before;
-    InsertRows(display, int(positions.size()));
-    for (std::size_t k = 0; k < positions.size(); ++k) PutHiddenRow(HiddenRowAt(positions[k]), display + int(k));
-    for (auto it = positions.rbegin(); it != positions.rend(); ++it) hiddenRows_->Delete(*it);
+    if (!positions.empty()) {
+        SplitMergesOverHiddenRows();
+        // Each row comes back at its own place, after the shown rows of the
+        // range before it: its real index less the rows still hidden above.
+        std::vector<int> targets;
+        for (std::size_t k = 0; k < positions.size(); ++k)
+            targets.push_back(HiddenRowAt(positions[k])->Idx() - (positions[k] - int(k)));
+        int source = RowCount() - 1;
+        SetRowCount(RowCount() + int(positions.size()));
+        int entry = int(positions.size()) - 1;
+        for (int row = RowCount() - 1; row >= targets.front(); --row) {
+            if (entry >= 0 && targets[std::size_t(entry)] == row)
+                PutHiddenRow(HiddenRowAt(positions[std::size_t(entry--)]), row);
+            else
+                TakeRow(row, source--);
+        }
+        for (auto it = positions.rbegin(); it != positions.rend(); ++it) hiddenRows_->Delete(*it);
+        MoveCellControlRows(display, int(positions.size()));
+        CellsChanged(TRect(0, display, ColCount() - 1, display + int(positions.size())));
+    }
     for (int i = 0; i < cellControls_->Count(); ++i) {
         TControlItem* item = cellControls_->GetItem(i);
         if (item->Col() != 1 || item->Row() != display) continue;
@@ -166,10 +198,7 @@ void TBavStringGrid::UnHideRows(int first, int last) {
 
 // ---- Rows by real index and row additions ----------------------------------------------------
 
-void TBavStringGrid::InsertRealRow(int realRow) {
-    InsertRows(DisplayRowIndex(realRow), 1);
-    ShiftHiddenRows(realRow, 1);
-}
+void TBavStringGrid::InsertRealRow(int realRow) { InsertRows(DisplayRowIndex(realRow), 1); }
 
 // RemoveRows already moves the hidden rows after it up.
 void TBavStringGrid::DeleteRealRow(int realRow) { RemoveRows(DisplayRowIndex(realRow), 1); }

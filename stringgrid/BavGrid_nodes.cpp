@@ -105,7 +105,7 @@ void TBavStringGrid::AddNode(int realRow, int span) {
     node->SetCellHAlign(haBeforeText);
     node->SetCellVAlign(vaCenter);
     node->SetCellTag(-1);
-    for (int r = row; r < std::min(row + span, RowCount()); ++r) {
+    for (int r = row, end = span > 0 ? NodeEnd(row) : row; r < end; ++r) {
         TCellProperties* properties = GetCellProperties(0, r);
         properties->SetNodeLevel(properties->NodeLevel() + 1);
     }
@@ -119,7 +119,7 @@ bool TBavStringGrid::RemoveNode(int realRow) {
     const int row = DisplayRowIndex(realRow);
     const int span = GetNodeSpan(row);
     if (span < 0) return false;
-    for (int r = row; r < std::min(row + span, RowCount()); ++r) {
+    for (int r = row, end = span > 0 ? NodeEnd(row) : row; r < end; ++r) {
         TCellProperties* properties = GetCellProperties(0, r);
         properties->SetNodeLevel(std::max(0, properties->NodeLevel() - 1));
     }
@@ -264,7 +264,6 @@ void TBavStringGrid::InsertNodeChildRow(int realRow, int offset) {
     const int inserted = row + offset;
     InsertRows(inserted, 1);
     if (parent >= 0) GetCellProperties(0, inserted)->SetNodeLevel(parentLevel);
-    ShiftHiddenRows(RealRowIndex(inserted) - 1, 1);
 }
 
 void TBavStringGrid::RemoveNodeChildRow(int realRow) {

@@ -13,6 +13,24 @@ void EraseFlag(std::vector<char>& flags, int index) {
     if (index < int(flags.size())) flags.erase(flags.begin() + index);
 }
 
+// A hidden row keeps its areas in its stored cells (within the row: the
+// areas over several rows were split when it was hidden). Those reaching
+// over columns from..to (to < from: the gap before `from`) are split.
+void SplitStoredMerges(TStrings* items, int from, int to) {
+    for (int col = 0; col < items->Count(); ++col) {
+        auto* base = dynamic_cast<TCellProperties*>(items->Objects(col));
+        if (!base || !base->IsBaseCell() || base->CellSpanX() <= 0) continue;
+        const int last = std::min(items->Count() - 1, col + base->CellSpanX());
+        if (col > std::max(from, to) || last < from || (to < from && col == from)) continue;
+        for (int c = col; c <= last; ++c)
+            if (auto* cell = dynamic_cast<TCellProperties*>(items->Objects(c))) {
+                cell->SetIsBaseCell(true);
+                cell->SetCellSpanX(-1);
+                cell->SetCellSpanY(-1);
+            }
+    }
+}
+
 }  // namespace
 
 // ---- Side data -------------------------------------------------------------------------------
@@ -71,6 +89,39 @@ std::vector<TGridRect> TBavStringGrid::CutMergesAcrossRows(int row, int count) {
     return kept;
 }
 
+// An area that an insertion goes through grows by the inserted rows (or
+// columns): it is split before they come and merged again after.
+std::vector<TGridRect> TBavStringGrid::SplitMergesAcross(int index, int count, bool rows) {
+    std::vector<TGridRect> grown;
+    if (index <= 0) return grown;
+    const TGridRect before = rows ? TGridRect{0, index - 1, AllColCount() - 1, index - 1}
+                                  : TGridRect{index - 1, 0, index - 1, RowCount() - 1};
+    for (TGridRect area : MergedAreasIn(before)) {
+        if ((rows ? area.Bottom : area.Right) < index) continue;
+        SplitCells(area.Left, area.Top);
+        (rows ? area.Bottom : area.Right) += count;
+        grown.push_back(area);
+    }
+    return grown;
+}
+
+// Rows that move apart (sorted, hidden, put back between others) cannot
+// keep an area over several rows.
+void TBavStringGrid::SplitVerticalMergesIn(int firstRow, int lastRow) {
+    if (firstRow > lastRow) return;
+    for (const TGridRect& area : MergedAreasIn({0, firstRow, AllColCount() - 1, lastRow}))
+        if (area.Bottom > area.Top) SplitCells(area.Left, area.Top);
+}
+
+// Before hidden rows come back: the areas whose rows have hidden rows
+// between them.
+void TBavStringGrid::SplitMergesOverHiddenRows() {
+    if (NumHiddenRows() == 0) return;
+    for (const TGridRect& area : MergedAreasIn({0, 0, AllColCount() - 1, RowCount() - 1}))
+        if (area.Bottom > area.Top && RealRowIndex(area.Bottom) - RealRowIndex(area.Top) != area.Bottom - area.Top)
+            SplitCells(area.Left, area.Top);
+}
+
 void TBavStringGrid::MergeAreas(const std::vector<TGridRect>& areas) {
     for (const TGridRect& area : areas)
         if (area.Right > area.Left || area.Bottom > area.Top)
@@ -81,6 +132,8 @@ void TBavStringGrid::MergeAreas(const std::vector<TGridRect>& areas) {
 
 void TBavStringGrid::InsertRows(int row, int count) {
     if (count <= 0 || row < 0 || row > RowCount()) return;
+    InsertRowSelectMarks(row, count);
+    const std::vector<TGridRect> merges = SplitMergesAcross(row, count, true);
     SetRowCount(RowCount() + count);
     for (int i = RowCount() - 1; i >= row + count; --i) TakeRow(i, i - count);
     for (int i = row; i < row + count; ++i) {
@@ -90,6 +143,8 @@ void TBavStringGrid::InsertRows(int row, int count) {
     if (showModified_->Enabled() && row < int(rowModified_.size()))
         rowModified_.insert(rowModified_.begin() + row, std::size_t(count), 0);
     MoveCellControlRows(row, count);
+    ShiftHiddenRowsOverInsertion(row, count);
+    MergeAreas(merges);
     if (!ComponentState().Contains(csDestroying)) CellsChanged(TRect(0, row, ColCount() - 1, row + count));
 }
 
@@ -108,7 +163,7 @@ void TBavStringGrid::RemoveRows(int row, int count) {
         const int oldTop = TopRow(), oldRow = Row(), footers = fixedFooters_;
         const bool footerVisible = floatingFooter_->Visible();
         floatingFooter_->SetVisible(false);
-        if (NumHiddenRows() > 0) ShiftHiddenRows(RealRowIndex(row), -count);
+        ShiftHiddenRowsOverRemoval(row, count);
         for (int i = 0; i < count; ++i) DeleteRowFlags(row, mouseActions_->DisjunctRowSelect());
         for (int i = row; i < RowCount(); ++i) {
             if (i + count < RowCount())
@@ -157,8 +212,7 @@ void TBavStringGrid::RemoveRowsText(int row, int count) {
             SetTopRow(TBaseGrid::FixedRows());
         }
     }
-    // The same shift as RemoveRows: by the run's length, after its last row.
-    if (NumHiddenRows() > 0) ShiftHiddenRows(RealRowIndex(row + count - 1), -count);
+    ShiftHiddenRowsOverRemoval(row, count);
     CellsChanged(TRect(0, row, ColCount() - 1, row + count));
 }
 
@@ -190,7 +244,7 @@ void TBavStringGrid::DeleteRowsCore(int row, int count, bool adjustHiddenRows) {
         if (HasNodes() && ColCount() > 1) SetCol(1);
         std::vector<int> heights;
         for (int i = 0; i < RowCount(); ++i) heights.push_back(RowHeights(i));
-        if (adjustHiddenRows && NumHiddenRows() > 0) ShiftHiddenRows(RealRowIndex(row), -count);
+        if (adjustHiddenRows) ShiftHiddenRowsOverRemoval(row, count);
         const bool selections = mouseActions_->DisjunctRowSelect() && !mouseActions_->RowSelectPersistent();
         for (int i = 0; i < count; ++i) {
             DeleteRow(row);
@@ -231,6 +285,7 @@ void TBavStringGrid::RemoveSelectedRows() {
 void TBavStringGrid::InsertCols(int col, int count) {
     if (count <= 0 || col < 0 || col > AllColCount()) return;
     const int display = DisplayColIndex(col);
+    const std::vector<TGridRect> merges = SplitMergesAcross(col, count, false);
     SetColCount(ColCount() + count);
     columnVisibility_.Insert(col, count);
     for (int i = AllColCount() - 1; i >= col + count; --i) {
@@ -244,6 +299,13 @@ void TBavStringGrid::InsertCols(int col, int count) {
         SetColWidths(display + i, DefaultColWidth());
         ClearCol(col + i);
     }
+    for (int i = 0; i < hiddenRows_->Count(); ++i) {
+        TStrings* items = HiddenRowAt(i)->Items();
+        if (col > items->Count()) continue;
+        SplitStoredMerges(items, col, col - 1);
+        for (int k = 0; k < count; ++k) items->Insert(col, "");
+    }
+    MergeAreas(merges);
 }
 
 void TBavStringGrid::RemoveCols(int col, int count) {
@@ -253,6 +315,14 @@ void TBavStringGrid::RemoveCols(int col, int count) {
     int shown = 0;
     for (int i = col; i < col + count; ++i) shown += IsHiddenColumn(i) ? 0 : 1;
     ClearCols(col, count);
+    for (int i = 0; i < hiddenRows_->Count(); ++i) {
+        TStrings* items = HiddenRowAt(i)->Items();
+        SplitStoredMerges(items, col, col + count - 1);
+        for (int k = 0; k < count && col < items->Count(); ++k) {
+            FreeStoredCellObject(items, col);
+            items->Delete(col);
+        }
+    }
     for (int i = col; i + count < AllColCount(); ++i) {
         for (int row = 0; row < RowCount(); ++row) {
             SetCells(i, row, Cells(i + count, row));

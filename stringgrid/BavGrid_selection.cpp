@@ -198,3 +198,10 @@ void TBavStringGrid::RepaintRect(const TGridRect& rect) {
     UnionRect(&both, &first, &last);
     InvalidateRect(Handle(), &both, TRUE);
 }
+
+void TBavStringGrid::InsertRowSelectMarks(int row, int count) {
+    const int at = RowSelectIndex(row);
+    if (at < int(rowSelected_.size())) rowSelected_.insert(rowSelected_.begin() + at, std::size_t(count), 0);
+    for (int i = 0; i < selectedRows_->Count(); ++i)
+        if (selectedRows_->GetItem(i) >= at) selectedRows_->SetItem(i, selectedRows_->GetItem(i) + count);
+}

@@ -208,7 +208,10 @@ void TBavStringGrid::SortStyleOf(int col, int row1, const AnsiString& text1, con
         case ctDataCheckBox:
         case ctVirtCheckBox:
         case ctRowCheckBox: style = ssCheckBox; break;
-        default: style = AutomaticStyleOf(text1);
+        // A blank cell says nothing of its column: judged by it, a blank
+        // would compare as text with one number and as a number with the
+        // next, and the order would depend on where the blanks stand.
+        default: style = AutomaticStyleOf(text1.empty() ? text2 : text1);
         }
     }
     if (style == ssAlphaNumeric || style == ssAlphaNumericNoCase) {
@@ -441,16 +444,18 @@ void TBavStringGrid::QuickSortRows(int col, int first, int last) {
             SortStyleOf(col, entry.row, text, text, style, prefix, suffix);
             entry.style = style;
         }
-        const bool ignoreBlanks = sortSettings_->IgnoreBlanks();
+        const bool ignoreBlanks = sortSettings_->IgnoreBlanks(), automatic = sortSettings_->AutoFormat();
         if (!SortByDistinctHeads(entries, sign)) {
             HoareSortEntries(entries, first, sign, false, [&](const TSortEntry& a, const TSortEntry& b) {
                 if (a.row == b.row) return 0;  // the pivot meeting its own row
-                if (a.style == ssAlphabetic && a.head != b.head && !(ignoreBlanks && a.blank != b.blank))
+                // A blank's own style says nothing: the other cell's decides.
+                const TSortStyle style = automatic && a.blank ? b.style : a.style;
+                if (style == ssAlphabetic && a.head != b.head && !(ignoreBlanks && a.blank != b.blank))
                     return CompareHeads(a.head, b.head);
                 AnsiString buffer1, buffer2;
                 const AnsiString& text1 = SortText(col, a.row, buffer1);
                 const AnsiString& text2 = SortText(col, b.row, buffer2);
-                const int result = PlaceBlanks(CompareByStyle(a.style, col, a.row, b.row, text1, text2, {}, {}), text1,
+                const int result = PlaceBlanks(CompareByStyle(style, col, a.row, b.row, text1, text2, {}, {}), text1,
                                                text2, sortSettings_->Direction());
                 return BreakTieOnTheRight(col, a.row, b.row, result);
             });
@@ -551,6 +556,7 @@ void TBavStringGrid::SortWithScratchRows(const std::function<void()>& sortRows, 
         RemoveScratchRows(lastWidth);
     };
     TGridUpdateLock lock(this);
+    SplitVerticalMergesIn(TBaseGrid::FixedRows(), RowCount() - fixedFooters_ - 1);
     AddScratchRows();
     trackedRow_ = savedRow;
     try {
@@ -621,6 +627,7 @@ void TBavStringGrid::UnSort() {
     if (last < 1) return;
     const TColumnCopy column0 = KeepColumn0();
     TGridUpdateLock lock(this);
+    SplitVerticalMergesIn(0, last);
     const int lastWidth = ColWidths(ColCount() - 1);
     QuickSortByRowOrder(0, last);
     SetColWidths(ColCount() - 1, lastWidth);

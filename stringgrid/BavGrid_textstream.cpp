@@ -2,6 +2,7 @@
 // save range it writes.
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
@@ -90,11 +91,13 @@ void TBavStringGrid::LoadCellsFromStream(TStream* stream) {
                 // believed only as far as the rest of the stream holds a byte
                 // for each row. A grid already that tall (Assign sizes it
                 // first) takes the count as it stands.
-                const bool grows = rows + FirstSaveRow() > RowCount();
-                if (rows < 0 || (grows && rows > kRowsBelievedUnwritten && std::size_t(rows) > lines.BytesLeft()))
+                const Int64 allCols = Int64(cols) + FirstSaveCol(), allRows = Int64(rows) + FirstSaveRow();
+                const bool grows = allRows > RowCount();
+                if (rows < 0 || allCols > INT_MAX || allRows > INT_MAX ||
+                    (grows && rows > kRowsBelievedUnwritten && std::size_t(rows) > lines.BytesLeft()))
                     throw EReadError("Invalid stream format");
-                SetColCount(cols + FirstSaveCol());
-                SetRowCount(rows + FirstSaveRow());
+                SetColCount(int(allCols));
+                SetRowCount(int(allRows));
             }
         }
         while (!lines.AtEnd()) {
@@ -112,10 +115,12 @@ void TBavStringGrid::LoadCellsFromStream(TStream* stream) {
                 lines.Unread();
                 break;
             }
-            const int col = StrToInt(line.substr(0, first));
-            const int row = StrToInt(line.substr(first + 1, second - first - 1));
-            LoadCellText(col + FirstSaveCol(), row + FirstSaveRow(),
-                         DecodeStreamLineBreaks(line.substr(second + 1), Multilinecells()));
+            const Int64 col = Int64(StrToInt(line.substr(0, first))) + FirstSaveCol();
+            const Int64 row = Int64(StrToInt(line.substr(first + 1, second - first - 1))) + FirstSaveRow();
+            // The size line bounds the cells: one past it would grow the
+            // store behind the grid's back.
+            if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) throw EReadError("Invalid stream format");
+            LoadCellText(int(col), int(row), DecodeStreamLineBreaks(line.substr(second + 1), Multilinecells()));
         }
     }
     CellsChanged(TRect(0, 0, ColCount(), RowCount()));

@@ -9,6 +9,7 @@
 #include "platform/win/userinput.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavUtil.h"
 #include "stringgrid/BavSearchFooter.h"
 #include "stringgrid/editors/bqgcheck.h"
 
@@ -207,10 +208,16 @@ bool TBavStringGrid::ValidateCellWide(const WideString& value) {
         WideString v = value;
         bool valid = true;
         {
+            // As for a plain text: only an accepted value is a change, and
+            // it can be undone.
             const AdvanceOff advanceOff(navigation_.get());
-            CellChanged(col);
             if (onCellValidateWide_) onCellValidateWide_(this, col, row, v, valid);
-            CellsChanged(TRect(col, row, col, row));
+            if (valid) {
+                CellChanged(col);
+                if (UndoRedo())
+                    UndoRedo()->AddChange(col, row, WideToCellText(editOriginalWideText_), WideToCellText(v));
+                CellsChanged(TRect(col, row, col, row));
+            }
         }
         if (valid)
             SetWideCell(col, row, v);
@@ -231,21 +238,10 @@ void TBavStringGrid::AppendRow() {
     }
 }
 
-void TBavStringGrid::AdvanceEdit(int col, int row, bool showEditor, bool repeated, bool forward, bool showAlways,
-                                 bool forced) {
-    if (!navigation_->AdvanceOnEnter() && !forced) return;
-    if (mouseActions_->RangeSelectAndEdit() && !Options().Contains(goEditing)) {
-        TGridOptions options = Options();
-        options.Include(goEditing);
-        SetOptions(options);
-    }
-    if (!repeated) {
-        advanceOriginCol_ = col;
-        advanceOriginRow_ = row;
-        advanceSteps_ = 0;
-    }
-    const TGridCoord start{col, row};
-    typedChar_ = 0;
+// Moves (col, row) to the next cell of the advance; false when the walk
+// ends: on a row it added that holds no editable cell, or before adding a
+// second column.
+bool TBavStringGrid::StepAdvanceCell(int& col, int& row, bool forward, bool& columnAdded) {
     const int spanX = std::max(0, GetCellSpan(col, row).X);
     const int fixedRows = TBaseGrid::FixedRows(), fixedCols = TBaseGrid::FixedCols();
     const int lastDataRow = RowCount() - fixedFooters_ - 1;
@@ -266,7 +262,7 @@ void TBavStringGrid::AdvanceEdit(int col, int row, bool showEditor, bool repeate
                 if (onAutoAddRow_) onAutoAddRow_(this, RowCount() - fixedFooters_ - 1);
                 bool anyEditable = false;
                 for (int c = fixedCols; c < ColCount() && !anyEditable; ++c) anyEditable = IsEditableCell(c, row);
-                if (!anyEditable) return;
+                if (!anyEditable) return false;
             }
         } else {
             row = fixedRows;
@@ -279,6 +275,10 @@ void TBavStringGrid::AdvanceEdit(int col, int row, bool showEditor, bool repeate
                 ++col;
                 if (col >= ColCount()) col = FirstNavigableCol();
             } else if (navigation_->AdvanceInsert()) {
+                // A walk that refused every cell of the column it added
+                // would only add another.
+                if (columnAdded) return false;
+                columnAdded = true;
                 SetColCount(ColCount() + 1);
                 col += spanX + 1;
                 row = fixedRows;
@@ -304,13 +304,33 @@ void TBavStringGrid::AdvanceEdit(int col, int row, bool showEditor, bool repeate
         col = col > FirstNavigableCol() ? col - 1 : ColCount() - fixedRightCols_ - 1;
         row = lastDataRow;
     }
-    bool canEdit = true;
-    CanEditCellHook(RealColIndex(col), row, canEdit);
-    if (!canEdit) {
-        // One pass over the grid at most: with no editable cell the walk stops.
-        if (++advanceSteps_ <= ColCount() * RowCount())
-            AdvanceEdit(col, row, showEditor, true, forward, showAlways, forced);
-        return;
+    return true;
+}
+
+void TBavStringGrid::AdvanceEdit(int col, int row, bool showEditor, bool repeated, bool forward, bool showAlways,
+                                 bool forced) {
+    if (!navigation_->AdvanceOnEnter() && !forced) return;
+    if (mouseActions_->RangeSelectAndEdit() && !Options().Contains(goEditing)) {
+        TGridOptions options = Options();
+        options.Include(goEditing);
+        SetOptions(options);
+    }
+    if (!repeated) {
+        advanceOriginCol_ = col;
+        advanceOriginRow_ = row;
+    }
+    const TGridCoord start{col, row};
+    typedChar_ = 0;
+    // Refused cells are passed over, one pass over the grid at most: with
+    // no editable cell the walk stops where it is.
+    const Int64 cells = Int64(ColCount()) * RowCount();
+    bool columnAdded = false;
+    for (Int64 steps = 0;; ++steps) {
+        if (!StepAdvanceCell(col, row, forward, columnAdded)) return;
+        bool canEdit = true;
+        CanEditCellHook(RealColIndex(col), row, canEdit);
+        if (canEdit) break;
+        if (steps >= cells) return;
     }
     bool allow = true;
     int newRow = row, newCol = col;

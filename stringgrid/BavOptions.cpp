@@ -719,9 +719,12 @@ void TBalloonSettings::SetEnable(bool value) {
     if (onEnableChange_) onEnableChange_(this);
 }
 
+// The flag is copied past its setter: a copy is no change to announce.
 void TBalloonSettings::Assign(TPersistent* source) {
-    if (!dynamic_cast<TBalloonSettings*>(source)) return;
-    CopyProperties(source, this, {"TextColor", "BackgroundColor", "InitialDelay", "AutoHideDelay", "ReshowDelay", "Enable"});
+    auto* other = dynamic_cast<TBalloonSettings*>(source);
+    if (!other) return;
+    CopyProperties(source, this, {"TextColor", "BackgroundColor", "InitialDelay", "AutoHideDelay", "ReshowDelay"});
+    enable_ = other->enable_;
 }
 
 // ---- TShowModified ---------------------------------------------------------------------------

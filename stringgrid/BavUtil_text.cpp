@@ -184,15 +184,37 @@ AnsiString UnescapeNewlines(const AnsiString& s) {
 
 AnsiString RemoveCarriageReturns(const AnsiString& s) { return ReplaceChar(s, '\r', ""); }
 
+// A stream line ends at its CR, so a CR inside a text is written as the
+// escape byte 8 and "r", and byte 8 itself as 8 and "b". Every byte is
+// looked at alone: a wide cell's UTF-16 units hold such bytes as parts of
+// characters, and they must come back as they were.
 AnsiString EncodeStreamLineBreaks(const AnsiString& s) {
-    if (!CharPosFrom('\r', s)) return s;
-    return ReplaceChar(ReplaceChar(s, '\r', "\t"), '\n', "\x08");
+    if (s.find_first_of("\r\x08") == AnsiString::npos) return s;
+    AnsiString out;
+    out.reserve(s.size() + 8);
+    for (char ch : s) {
+        if (ch == '\r' || ch == '\x08') {
+            out.push_back('\x08');
+            out.push_back(ch == '\r' ? 'r' : 'b');
+        } else {
+            out.push_back(ch);
+        }
+    }
+    return out;
 }
 
 AnsiString DecodeStreamLineBreaks(const AnsiString& s, bool multiLine) {
-    AnsiString text = s;
-    if (CharPosFrom('\x08', text)) text = ReplaceChar(ReplaceChar(text, '\t', "\r"), '\x08', "\n");
-    if (multiLine) return text;
+    AnsiString text;
+    text.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\x08' && i + 1 < s.size() && (s[i + 1] == 'r' || s[i + 1] == 'b')) {
+            text.push_back(s[++i] == 'r' ? '\r' : '\x08');
+            continue;
+        }
+        text.push_back(s[i]);
+    }
+    // A wide text's bytes are no lines of their own.
+    if (multiLine || IsWideCellText(text)) return text;
     AnsiString line;
     CutFirstLine(text, false, line);
     return line;

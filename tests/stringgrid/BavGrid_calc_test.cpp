@@ -30,6 +30,14 @@ TEST_F(CalcTest, MinimumAndMaximumRaiseOnlyOnTheirFirstRow) {
     EXPECT_THROW(grid->ColumnMax(1, 2, 4), EBavGridError);
 }
 
+TEST_F(CalcTest, MinimumAndMaximumPassOverCellsWithoutNumbers) {
+    Column({"x", "3", "", "-2", "word", "5"});
+    EXPECT_DOUBLE_EQ(grid->ColumnMin(1, 1, 6), -2.0);
+    EXPECT_DOUBLE_EQ(grid->ColumnMax(1, 1, 6), 5.0);
+    Column({"1", "x", "2"});
+    EXPECT_DOUBLE_EQ(grid->ColumnMin(1, 1, 3), 1.0);
+}
+
 TEST_F(CalcTest, HiddenRowsCountOnlyWhenTheRangeReachesPastTheRowsInView) {
     Column({"1", "2", "3", "4"});
     grid->HideRows(2, 2);

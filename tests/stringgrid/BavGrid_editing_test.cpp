@@ -315,6 +315,24 @@ TEST_F(EditingTest, AdvanceStopsAfterOnePassWhenNothingIsEditable) {
     EXPECT_EQ(grid->RowCount(), 4);
 }
 
+// The walk over refused cells is a loop: a large read-only grid does not
+// use up the stack, and adding columns nobody may edit stops after one.
+TEST_F(EditingTest, AdvanceOverALargeReadOnlyGridStopsWithoutAddingMore) {
+    grid->SetColCount(10);
+    grid->SetRowCount(20000);
+    grid->Navigation()->SetAdvanceOnEnter(true);
+    grid->SetOnCanEditCell([](TObject*, int, int, bool& canEdit) { canEdit = false; });
+    grid->AdvanceEdit(1, 1, false, false, true, false, false);
+    EXPECT_EQ(grid->ColCount(), 10);
+    EXPECT_EQ(grid->RowCount(), 20000);
+
+    grid->Navigation()->SetAdvanceInsert(true);
+    grid->Navigation()->SetAdvanceDirection(adTopBottom);
+    grid->AdvanceEdit(1, 1, false, false, true, false, false);
+    EXPECT_EQ(grid->ColCount(), 11) << "one column added, then the walk ends";
+    EXPECT_EQ(grid->RowCount(), 20000);
+}
+
 TEST_F(EditingTest, TabWrapsAtTheLastCellAndTabsOut) {
     TGridOptions options = grid->Options();
     options.Include(goTabs);

@@ -64,6 +64,16 @@ TEST_F(GroupingTest, GroupsGetHeadersAndSummaryRowsAndUngroupRestores) {
     EXPECT_FALSE(grid->HasNodes());
 }
 
+// The node glyph and its indent take room from column 0's text: the
+// column grows by the indent while grouped and gives it back after.
+TEST_F(GroupingTest, ColumnZeroMakesRoomForTheNodeIndentWhileGrouped) {
+    grid->SetColWidths(0, 80);
+    grid->Group(1);
+    EXPECT_EQ(grid->ColWidths(0), 80 + grid->CellNode()->NodeIndent());
+    grid->UnGroup();
+    EXPECT_EQ(grid->ColWidths(0), 80);
+}
+
 TEST_F(GroupingTest, ColumnCalculationsPassOverHeadersAndSummaries) {
     grid->Grouping()->SetSummary(true);
     grid->Group(1);

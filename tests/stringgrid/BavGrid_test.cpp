@@ -10,6 +10,7 @@
 #include "platform/win/winuser.h"
 #include "stringgrid/BavFilter.h"
 #include "stringgrid/BavObj.h"
+#include "stringgrid/BavSearchFooter.h"
 
 namespace {
 
@@ -148,8 +149,12 @@ TEST_F(BavGridTest, AssignTakesOnlyStringGrids) {
     source->Filter()->Add()->SetCondition(">5");
     source->OfficeHint()->SetTitle("提示");
     source->SetAnchorHint(true);
+    source->SetAutoSize(true);
+    source->SearchFooter()->SetFindNextCaption("next");
     TBavStringGrid* copy = NewGrid();
     copy->Assign(source);
+    EXPECT_TRUE(copy->AutoSize());
+    EXPECT_EQ(copy->SearchFooter()->FindNextCaption(), "next");
     ASSERT_EQ(copy->Filter()->Count(), 1);
     EXPECT_EQ(copy->Filter()->Items(0)->Condition(), ">5");
     EXPECT_EQ(copy->OfficeHint()->Title(), "提示");

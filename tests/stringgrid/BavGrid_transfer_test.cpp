@@ -9,6 +9,7 @@
 #include "grid_fixture.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/streams.h"
+#include "stringgrid/BavUtil.h"
 #include "support/command_output.h"
 #include "support/temp_dir.h"
 
@@ -165,6 +166,32 @@ TEST_F(TextStream, AssignCopiesCellsAndWidths) {
     EXPECT_EQ(copy->Cells(1, 2), "z");
 }
 
+// Cells come back byte for byte: wide texts whose UTF-16 units hold the
+// bytes of CR, LF, TAB or 8, multi-line texts, tabs beside line breaks; and
+// a copy shows none of the texts its target held before.
+TEST_F(TextStream, AssignCopiesEveryTextAsItIs) {
+    const AnsiString texts[] = {WideToCellText(u"\u4E0D\u540D\u0908\u0A0D"), "line1\r\nline2", "a\tb\r\nc",
+                                "\x08r", ""};
+    grid->SetColCount(2);
+    grid->SetRowCount(int(std::size(texts)));
+    for (int row = 0; row < int(std::size(texts)); ++row) grid->SetCells(1, row, texts[row]);
+    auto* copy = new TBavStringGrid(form);
+    copy->SetColCount(2);
+    copy->SetRowCount(8);
+    for (int row = 0; row < 8; ++row) copy->SetCells(1, row, "old");
+    copy->Assign(grid);
+    for (int row = 0; row < int(std::size(texts)); ++row) EXPECT_EQ(copy->Cells(1, row), texts[row]) << row;
+    EXPECT_FALSE(copy->Multilinecells()) << "the copy keeps its own setting";
+}
+
+TEST_F(TextStream, ACellOutsideTheSizeLineIsRefused) {
+    grid->SetColCount(1);
+    grid->SetRowCount(1);
+    for (const char* text : {"1,2\r\n0,30000000,x\r\n", "1,2\r\n5,0,x\r\n", "1,2\r\n-1,0,x\r\n",
+                             "2147483647,2147483647\r\n"})
+        EXPECT_THROW(Load(grid, text), Exception) << text;
+}
+
 // ---- CSV ----
 
 class CsvLoad : public StringGridTest {
@@ -183,7 +210,7 @@ TEST_F(CsvLoad, FixturesLoadAsExpected) {
         {"semicolon.csv", "3,2\r\n0,0,a\r\n1,0,x,y\r\n2,0,c\r\n0,1,d\r\n1,1,p,q\r\n2,1,f\r\n"},
         {"quoted.csv", "2,1\r\n0,0,a,\"b\"\r\n1,0,c\r\n"},
         {"trailing.csv", "2,2\r\n0,0,a\r\n1,0,b\r\n0,1,c\r\n1,1,d\r\n"},
-        {"linebreaks.csv", "2,1\r\n0,0,one\t\x08two\r\n1,0,x~y\r\n"},
+        {"linebreaks.csv", "2,1\r\n0,0,one\x08r\ntwo\r\n1,0,x~y\r\n"},
         {"pipe_chinese.csv", "2,2\r\n0,0," + Ansi(u8"亅号") + "\r\n1,0," + Ansi(u8"億") + "\r\n0,1," +
                                  Ansi(u8"剕") + "\r\n1,1,x\r\n"},
     };

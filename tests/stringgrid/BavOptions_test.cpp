@@ -103,6 +103,7 @@ TEST_F(OptionsTest, AssignCopiesItsListAndTakesOnlyItsOwnClass) {
     balloon.SetEnable(true);
     grid->Balloon()->Assign(&balloon);
     EXPECT_TRUE(grid->Balloon()->Enable());
+    EXPECT_EQ(fired, 0) << "a copy announces no change";
 
     TPrintSettings print;
     print.SetTitleText("t");

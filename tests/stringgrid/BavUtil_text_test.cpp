@@ -129,10 +129,15 @@ TEST(BavUtilText, LineBreakConversions) {
     EXPECT_EQ(s, "");
     EXPECT_EQ(RemoveCarriageReturns("a\r\nb\r"), "a\nb");
     EXPECT_EQ(EncodeStreamLineBreaks("a\nb"), "a\nb") << "no CR: unchanged";
-    EXPECT_EQ(EncodeStreamLineBreaks("a\r\nb"), "a\t\x08" "b");
-    EXPECT_EQ(DecodeStreamLineBreaks("a\t\x08" "b", true), "a\r\nb");
-    EXPECT_EQ(DecodeStreamLineBreaks("a\t\x08" "b", false), "a");
-    EXPECT_EQ(DecodeStreamLineBreaks("a\tb", true), "a\tb") << "tabs stay without #8";
+    EXPECT_EQ(EncodeStreamLineBreaks("a\r\nb"), "a\x08r\nb");
+    EXPECT_EQ(EncodeStreamLineBreaks("a\x08r\tb\r"), "a\x08" "br\tb\x08r");
+    EXPECT_EQ(DecodeStreamLineBreaks("a\x08r\nb", true), "a\r\nb");
+    EXPECT_EQ(DecodeStreamLineBreaks("a\x08r\nb", false), "a");
+    EXPECT_EQ(DecodeStreamLineBreaks("a\x08" "br\tb\x08r", true), "a\x08r\tb\r") << "tabs stay";
+    // Wide texts: the bytes 0D, 0A, 09 and 08 inside UTF-16 units come back.
+    const AnsiString wide = WideToCellText(u"\u4E0D\u540D\u0908\u0A0D");
+    EXPECT_EQ(EncodeStreamLineBreaks(wide).find('\r'), AnsiString::npos);
+    EXPECT_EQ(DecodeStreamLineBreaks(EncodeStreamLineBreaks(wide), false), wide);
 
     AnsiString rest = "a\r\nb", line;
     CutFirstLine(rest, true, line);
