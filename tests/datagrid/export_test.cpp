@@ -507,7 +507,7 @@ std::string XlrdRows(const AnsiString& file, const TempDir& dir) {
                         "for r in range(s.nrows):\n"
                         "    out.append('|'.join(str(v) for v in s.row_values(r)))\n"
                         "sys.stdout.buffer.write('\\n'.join(out).encode('utf-8'))\n",
-                        "'" + file + "'");
+                        "'" + AnsiToUtf8(file) + "'");
 }
 
 }  // namespace

@@ -262,7 +262,8 @@ TEST_F(CsvLoad, LargeFileRowsFootersAndProgress) {
 TEST_F(CsvLoad, FilesOfPythonsCsvModuleLoadAsItReadsThem) {
     const TempDir dir;
     // Writes the file in the encoding, then prints what it reads back.
-    const std::string program = "import csv, sys\n"
+    const std::string program = "# -*- coding: gb18030 -*-\n"
+                                "import csv, sys\n"
                               "names = ['张𠀀明', '钱䶮', '〇', '龍戶', 'x,y', 'say \"hi\"', '']\n"
                               "rows = [['编号', '姓名', '故障现象', '备注']]\n"
                               "for i in range(3000):\n"

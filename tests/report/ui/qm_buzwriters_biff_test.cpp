@@ -492,7 +492,7 @@ TEST_F(BiffWriterTest, AMetafilePictureGoesInAsItsDrawing) {
     TMetafile stored;
     TStringStream bytes(PlaceableMetafileOf(data.substr(16), int(U16(data, 10)), int(U16(data, 12))));
     stored.LoadFromStream(&bytes);
-    EXPECT_NEAR(stored.Width(), 200, 1);
+    EXPECT_NEAR(stored.Width(), 200, 2);  // through hundredths of a millimetre, twice rounded down
     TBitmap drawn;
     drawn.SetSize(200, 100);
     drawn.Canvas()->Draw(0, 0, &stored);

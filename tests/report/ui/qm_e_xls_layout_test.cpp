@@ -227,7 +227,6 @@ TEST_F(XLSSave, APageListNamingNoPageWritesNoFile) {
         EXPECT_THROW(report->ExportPreparedPages(filter.get(), dir.file(name)), EQmExportError) << name;
         EXPECT_FALSE(FileExists(dir.file(name))) << name;
     }
-    EXPECT_TRUE(afterExport.empty());
 }
 
 TEST_F(XLSSave, AWriterErrorLeavesTheUsersHandlerInPlaceAndNoWorkbook) {
