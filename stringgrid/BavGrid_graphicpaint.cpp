@@ -245,12 +245,17 @@ void TBavStringGrid::DrawRadioGroup(TCanvas* canvas, const TRect& rect, TStrings
             left = rect.left + (rect.right - rect.left - size) / 2;
         }
         DrawRadioButton(canvas, Rect(left, top, left + size, top + size), checked, enabled);
+        // A button that set the brush leaves it solid: the label goes on the
+        // cell's own colour all the same.
+        const TBrushStyle brushStyle = canvas->Brush()->Style();
+        canvas->Brush()->SetStyle(bsClear);
         if (horizontal) {
             canvas->TextOut(left + size, pictures ? top + 1 : top - 2, text);
             offset += canvas->TextWidth(text);
         } else {
             canvas->TextOut(rect.left + verticalLabelLeft, pictures ? lineTop + 1 : lineTop, text);
         }
+        canvas->Brush()->SetStyle(brushStyle);
     }
 }
 

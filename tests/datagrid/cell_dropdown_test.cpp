@@ -10,6 +10,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/win/userinput.h"
 #include "tests/datagrid/editable_grid_fixture.h"
+#include "tests/platform/win/window_fixture.h"
 
 namespace {
 
@@ -84,6 +85,35 @@ TEST_F(CellDropDownTest, SevenEntriesWithSevenRowsTakeSevenRows) {
     Col(kState)->PickList()->SetCommaText("一,二,三,四,五,六,七");
     editor->OpenDropDown();
     EXPECT_EQ(PickList()->Height(), PickList()->ItemHeight() * 7 + 4);
+}
+
+// A pick list holding more entries than its rows shows a vertical bar
+// whose thumb is the share in view; one whose entries all fit shows none.
+TEST_F(CellDropDownTest, APickListWithMoreEntriesThanRowsShowsItsScrollBar) {
+    Col(kState)->PickList()->SetCommaText("一,二,三,四,五,六,七,八,九");
+    Col(kState)->SetDropDownRows(7);
+    TDBGridInplaceEdit* editor = OpenEditor(kState);
+    editor->OpenDropDown();
+    ProcessMessages();
+    const HWND list = PickList()->Handle();
+    EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+    SCROLLBARINFO bar;
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &bar));
+    EXPECT_FALSE(bar.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE));
+    const int track = (bar.rcScrollBar.bottom - bar.rcScrollBar.top) - 2 * bar.dxyLineButton;
+    EXPECT_NEAR(bar.xyThumbBottom - bar.xyThumbTop, track * 7 / 9, 2) << "seven of nine in view";
+    // The bar is drawn: its down arrow's face at the bottom of the list's right side.
+    RECT window;
+    GetWindowRect(list, &window);
+    EXPECT_EQ(ShownPixel(list, bar.rcScrollBar.left - window.left + 3, bar.rcScrollBar.bottom - window.top - 3),
+              GetSysColor(COLOR_BTNFACE));
+    editor->CloseDropDown(false);
+
+    Col(kState)->PickList()->SetCommaText("一,二,三");
+    editor->OpenDropDown();
+    ProcessMessages();
+    EXPECT_FALSE(GetWindowLong(PickList()->Handle(), GWL_STYLE) & WS_VSCROLL) << "everything fits";
 }
 
 TEST_F(CellDropDownTest, AListThatFitsOnlyAboveOpensAboveOneThatFitsNowhereTakesTheLargerSide) {

@@ -11,6 +11,7 @@
 #include "platform/win/testseams.h"
 #include "stringgrid/BavGridGraphic.h"
 #include "tests/platform/win/window_fixture.h"
+#include "tests/support/held_bitmap.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -95,6 +96,17 @@ protected:
         DeleteObject(shot);
         return buttons;
     }
+    // The group drawn in the diamond style with item 1 checked; answers the
+    // height of a line of the group.
+    int DrawDiamonds() {
+        grid->ControlLook()->SetControlStyle(csVelmorth);
+        radio->SetCellIndex(1);
+        grid->Repaint();
+        ProcessMessages();
+        TBitmap measure;
+        measure.Canvas()->Font()->Assign(grid->Font());
+        return std::max(16, measure.Canvas()->TextHeight("gh"));
+    }
     void ClickCentre(const TRect& box) {
         const POINT p{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
         SimulateClick(grid->Handle(), p, VK_LBUTTON);
@@ -137,16 +149,10 @@ TEST_F(RadioTest, AGroupBoundToTheCellTextChecksTheTextsItem) {
 }
 
 TEST_F(RadioTest, TheDiamondStyleDrawsDiamondsWithTheCheckedOneDotted) {
-    grid->ControlLook()->SetControlStyle(csVelmorth);
     grid->ControlLook()->SetColor(TColor(kOn));
-    radio->SetCellIndex(1);
-    grid->Repaint();
-    ProcessMessages();
+    const int line = DrawDiamonds();
     const int border = (grid->Width() - grid->ClientWidth()) / 2;
     const TRect cell = grid->CellRect(2, 2);
-    TBitmap measure;
-    measure.Canvas()->Font()->Assign(grid->Font());
-    const int line = std::max(16, measure.Canvas()->TextHeight("gh"));
     // A button's diamond centre lies 8 pixels into its 16-pixel box.
     auto centre = [&](int item) {
         return ShownPixel(grid->Handle(), border + cell.left + 2 + 8, border + cell.top + item * line + 2 + 8);
@@ -154,6 +160,28 @@ TEST_F(RadioTest, TheDiamondStyleDrawsDiamondsWithTheCheckedOneDotted) {
     EXPECT_EQ(centre(1), kOn);
     EXPECT_EQ(centre(0), ColorToRGB(clBtnFace));
     EXPECT_EQ(centre(2), ColorToRGB(clBtnFace));
+}
+
+// The labels of the diamond style stand on the cell's own colour, the
+// selection's in the selected cell: no white box behind them.
+TEST_F(RadioTest, DiamondLabelsStandOnTheCellsColour) {
+    grid->SetCol(2);
+    grid->SetRow(2);
+    const int line = DrawDiamonds();
+    const int border = (grid->Width() - grid->ClientWidth()) / 2;
+    const TRect cell = grid->CellRect(2, 2);
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(grid->Font());
+    const int width = measure.Canvas()->TextWidth("three"), height = measure.Canvas()->TextHeight("three");
+    SaveWindowScreenshot(grid->Handle(), ScreenshotDir() + "stringgrid_radio_selected.png");
+    const HeldBitmap shot(CaptureWindow(grid->Handle()));
+    const COLORREF selected = shot.Pixel(border + cell.right - 4, border + cell.bottom - 4);
+    ASSERT_NE(selected, RGB(255, 255, 255)) << "the cell shows selected";
+    // Item 2's label, 20 pixels into the cell on its line.
+    const int left = border + cell.left + 20, top = border + cell.top + 2 * line;
+    const RECT label{left, top, left + width, top + height};
+    EXPECT_EQ(shot.Count(label, RGB(255, 255, 255)), 0);
+    EXPECT_GT(shot.Count(label, selected), width * height / 3);
 }
 
 // For review: vertical and side-by-side groups in the default style, one
