@@ -23,6 +23,10 @@ struct DCInfo {
 
 struct Painting {
     std::map<HDC, DCInfo> dcs;
+    // Window DCs released, kept to be made over for the next GetDC or
+    // BeginPaint (the platform's common DCs): a window painted from a
+    // timer does not spend a DC handle on each paint.
+    std::vector<HDC> spareDCs;
     HWND locked = 0;
     // Windows with something to paint, sorted; handles grow with creation,
     // so a parent comes before the children made after it. Paints take
@@ -364,7 +368,17 @@ HDC MakeDC(Window& w, bool whole, bool clipChildren, bool clipSiblings, const DC
         if (IsLocked(w)) visible->Combine(visible->get(), RGN_DIFF);
         options.visible = visible->get();
     }
-    const HDC dc = CreateSurfaceDC(top->backing, options);
+    HDC dc = 0;
+    auto& spare = ThePainting().spareDCs;
+    while (!dc && !spare.empty()) {
+        dc = spare.back();
+        spare.pop_back();
+        if (!ResetSurfaceDC(dc, top->backing, options)) {
+            DeleteDC(dc);
+            dc = 0;
+        }
+    }
+    if (!dc) dc = CreateSurfaceDC(top->backing, options);
     if (dc) {
         const RECT area = Bounds(dcOrigin.x, dcOrigin.y, options.size.cx, options.size.cy);
         ThePainting().dcs[dc] = DCInfo{w.handle, top->handle, area};
@@ -673,8 +687,14 @@ int ReleaseDC(HWND, HDC dc) {
     if (it == p.dcs.end()) return 0;
     const DCInfo info = it->second;
     p.dcs.erase(it);
-    DeleteDC(dc);
-    if (Window* top = Find(info.top)) Flush(*top, info.area);
+    // Kept made over, so what the caller left selected in it is let go now.
+    constexpr std::size_t kSpareDCs = 4;
+    Window* top = Find(info.top);
+    if (top && top->backing && p.spareDCs.size() < kSpareDCs && ResetSurfaceDC(dc, top->backing, {}))
+        p.spareDCs.push_back(dc);
+    else
+        DeleteDC(dc);
+    if (top) Flush(*top, info.area);
     return 1;
 }
 

@@ -333,6 +333,9 @@ TEST(MetafilePlayback, RecordsDrawWhatTheySay) {
         {"an opaque text rectangle in the background colour",
          wmf(WmfWriter().Add(0x0201, {0x00FF, 0}).Add(0x0A32, {10, 10, 0, ETO_OPAQUE, 20, 20, 80, 80})),
          {{50, 50, RGB(255, 0, 0)}, {10, 10, RGB(255, 255, 255)}}},
+        {"a rectangle reaching to the end of the coordinates (132 bytes) draws its near edges",
+         emf(EmfWriter().Add(43, {1, 3, 2000000000, 20})),
+         {{1, 10, RGB(0, 0, 0)}, {50, 3, RGB(0, 0, 0)}, {50, 10, RGB(255, 255, 255)}}},
         {"a bitmap blitted one to one",
          wmf(WmfWriter().AddBytes(0x0940, D32(SRCCOPY) + W16(0) + W16(0) + W16(2) + W16(2) + W16(5) + W16(5) + DibHeader() +
                                               DibRows())),
