@@ -86,8 +86,11 @@ public:
     }
     int Combine(HRGN other, int mode) { return CombineRgn(h_, h_, other, mode); }
     int Combine(const RECT& r, int mode) {
-        Region other(r);
-        return Combine(other.get(), mode);
+        // One region made once serves every rectangle: painting from a
+        // timer spends no region ids.
+        static const HRGN rectangle = CreateRectRgn(0, 0, 0, 0);
+        SetRectRgn(rectangle, r.left, r.top, r.right, r.bottom);
+        return Combine(rectangle, mode);
     }
     bool Empty() const {
         RECT box;
@@ -198,9 +201,10 @@ void SubtractAllChildren(Region& into, Window& parent, POINT clientOrigin) {
             if (b.visible && !b.shaped) plain.push_back(b.rect);
         parent.childrenShape = plain.empty() ? CreateRectRgn(0, 0, 0, 0) : UnionOf(plain);
     }
-    Region shape(parent.childrenShape);
-    OffsetRgn(shape.get(), clientOrigin.x, clientOrigin.y);
-    into.Combine(shape.get(), RGN_DIFF);
+    // Moved in place and back rather than copied: no region id is spent.
+    OffsetRgn(parent.childrenShape, clientOrigin.x, clientOrigin.y);
+    into.Combine(parent.childrenShape, RGN_DIFF);
+    OffsetRgn(parent.childrenShape, -clientOrigin.x, -clientOrigin.y);
     const RECT box = into.Box();
     for (const auto& b : boxes)
         if (b.visible && b.shaped)
@@ -258,9 +262,9 @@ void VisibleInTop(Region& out, const Window& w, bool whole, bool clipChildren, b
     const POINT o = OriginInTop(w, *top);
     out.Combine(whole ? Bounds(o.x, o.y, w.Width(), w.Height()) : Offset(w.client, o), RGN_OR);
     if (w.region) {
-        Region own(w.region);
-        OffsetRgn(own.get(), o.x, o.y);
-        out.Combine(own.get(), RGN_AND);
+        OffsetRgn(w.region, o.x, o.y);
+        out.Combine(w.region, RGN_AND);
+        OffsetRgn(w.region, -o.x, -o.y);
     }
     for (const Window* p = &w; p != top;) {
         const Window* parent = Find(p->parent);
@@ -268,9 +272,10 @@ void VisibleInTop(Region& out, const Window& w, bool whole, bool clipChildren, b
         const POINT po = OriginInTop(*parent, *top);
         out.Combine(Offset(parent->client, po), RGN_AND);
         if (parent->region) {
-            Region shape(parent->region);
-            OffsetRgn(shape.get(), po.x, po.y);
-            out.Combine(shape.get(), RGN_AND);
+            // Moved in place and back rather than copied: no region id is spent.
+            OffsetRgn(parent->region, po.x, po.y);
+            out.Combine(parent->region, RGN_AND);
+            OffsetRgn(parent->region, -po.x, -po.y);
         }
         if (p == &w ? clipSiblings : (p->style & WS_CLIPSIBLINGS) != 0) {
             const Window::ChildBox* mine = BoxOf(*p, *parent);
@@ -353,14 +358,15 @@ HDC MakeDC(Window& w, bool whole, bool clipChildren, bool clipSiblings, const DC
     const std::optional<RECT> seen = IsShowing(w) && !IsLocked(w) && (!clip.region || clip.mode == RGN_AND)
                                          ? VisibleRectInTop(w, *top, whole, clipChildren, clipSiblings)
                                          : std::nullopt;
-    std::optional<Region> visible;
+    // Made once and reused (the DC copies it): painting from a timer spends
+    // no region ids. A DC is made by one caller at a time.
+    static Region* const visible = new Region;
     if (seen) {
         RECT within = IsRectEmpty(&*seen) ? RECT{} : Offset(*seen, {-dcOrigin.x, -dcOrigin.y});
         if (clip.rect && !IntersectRect(&within, &within, clip.rect)) within = RECT{};
         options.visibleWithin = within;
         options.visible = clip.region;
     } else {
-        visible.emplace();
         VisibleInTop(*visible, w, whole, clipChildren, clipSiblings);
         OffsetRgn(visible->get(), -dcOrigin.x, -dcOrigin.y);
         if (clip.rect) visible->Combine(*clip.rect, RGN_AND);
