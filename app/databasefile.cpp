@@ -11,8 +11,10 @@
 
 namespace {
 
-bool PassesQuickCheck(SqliteDatabase& database) {
-    QueryResult result = database.Query("pragma quick_check");
+// The whole check: a file cut short by a few bytes can keep every page
+// readable (what the quick check looks at) and still lack rows in an index.
+bool PassesIntegrityCheck(SqliteDatabase& database) {
+    QueryResult result = database.Query("pragma integrity_check");
     return result.rows.RowCount() == 1 && result.rows.Row(0).at(0).bytes == "ok";
 }
 
@@ -40,7 +42,7 @@ bool IsDatabaseLike(const AnsiString& fileName) {
     try {
         candidate.Open(fileName);
         return serviora::SchemaStructure(OsFileName(fileName)) == serviora::ApplicationSchemaStructure() &&
-               PassesQuickCheck(candidate);
+               PassesIntegrityCheck(candidate);
     } catch (const EDatabaseError&) {
         return false;
     } catch (const std::runtime_error&) {

@@ -2,6 +2,7 @@
 #include "app/databasetrouble.h"
 
 #include "platform/data/database_errors.h"
+#include "platform/data/field.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/dialogs.h"
 
@@ -12,6 +13,7 @@ const char kReadOnly[] =
     "数据库文件是只读的，无法保存！请检查软件目录下 database 文件夹及其中 database.mdb 文件的写入权限。";
 const char kFull[] = "磁盘已满，无法保存！请清理磁盘空间后重试。";
 const char kLocked[] = "数据库正被本软件的另一个副本或其他程序占用！请关闭它后重试。";
+const char kDamaged[] = "数据库文件已损坏，无法读写！本次操作没有完成。请退出软件，用“数据恢复”从备份中恢复数据。";
 
 }  // namespace
 
@@ -19,6 +21,10 @@ AnsiString ClerkMessage(const Exception& e) {
     if (dynamic_cast<const EDatabaseReadOnly*>(&e)) return AnsiString(kReadOnly) + kNotDone;
     if (dynamic_cast<const EDatabaseFull*>(&e)) return AnsiString(kFull) + kNotDone;
     if (dynamic_cast<const EDatabaseLocked*>(&e)) return AnsiString(kLocked) + kNotDone;
+    if (dynamic_cast<const EDatabaseDamaged*>(&e)) return kDamaged;
+    if (const auto* unreadable = dynamic_cast<const EFieldUnreadable*>(&e))
+        return "记录（" + unreadable->Record() + "）的" + unreadable->Field() + "“" + unreadable->Text() +
+               "”无法读取，已显示为“" + UnreadableFieldText + "”。请检查这条记录。";
     return e.Message();
 }
 
@@ -46,6 +52,10 @@ void HandleApplicationException(TObject*, const std::exception_ptr& e) {
     } catch (const EDatabaseFull& trouble) {
         ShowDatabaseTrouble(trouble);
     } catch (const EDatabaseLocked& trouble) {
+        ShowDatabaseTrouble(trouble);
+    } catch (const EDatabaseDamaged& trouble) {
+        ShowDatabaseTrouble(trouble);
+    } catch (const EFieldUnreadable& trouble) {
         ShowDatabaseTrouble(trouble);
     } catch (...) {
         Application->ShowException(e);

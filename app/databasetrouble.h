@@ -10,7 +10,8 @@
 #include "platform/data/ado.h"
 
 // The message for `e`: the cause's text for the database errors a clerk can
-// act on, else the exception's own message.
+// act on (a stored value that cannot be read names its record), else the
+// exception's own message.
 AnsiString ClerkMessage(const Exception& e);
 // Shows ClerkMessage(e) with the caption "错误" and the error icon.
 void ShowDatabaseTrouble(const Exception& e);

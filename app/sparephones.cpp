@@ -28,7 +28,7 @@ void InsertSpare(TADOQuery* query, const AnsiString& imei, const AnsiString& bra
 // The column's name goes into the statement as it is: only a known one.
 void SearchSpares(TADOQuery* query, const AnsiString& column, const AnsiString& text) {
     if (std::find(SpareSearchColumns.begin(), SpareSearchColumns.end(), column) == SpareSearchColumns.end())
-        throw EDatabaseError("'" + column + "' is not a column of 备用机库");
+        throw EDatabaseError("“" + column + "”不是备用机库中可以检索的列！请从列表中选择。");
     OpenStatement(query, "select * from 备用机库 where " + column + " like " + QuotedStr("%" + text + "%"));
 }
 

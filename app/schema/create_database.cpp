@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -81,11 +82,88 @@ std::string Quoted(const std::string& name) {
     return quoted + "\"";
 }
 
-// One line per column and per index of each table, and one per view and
-// trigger, sorted; see SchemaStructure.
+bool IsWordByte(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The end of the quoted text starting at `sql[at]` (a literal or a quoted
+// name; a doubled quote stays inside), or of the comment starting there.
+std::size_t EndOfQuoted(const std::string& sql, std::size_t at) {
+    const char open = sql[at];
+    if (open == '-') {
+        const std::size_t end = sql.find('\n', at);
+        return end == std::string::npos ? sql.size() : end;
+    }
+    if (open == '/') {
+        const std::size_t end = sql.find("*/", at + 2);
+        return end == std::string::npos ? sql.size() : end + 2;
+    }
+    const char close = open == '[' ? ']' : open;
+    for (std::size_t i = at + 1; i < sql.size(); ++i) {
+        if (sql[i] != close) continue;
+        if (close != ']' && i + 1 < sql.size() && sql[i + 1] == close) {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return sql.size();
+}
+
+bool StartsQuoted(const std::string& sql, std::size_t i) {
+    const char c = sql[i];
+    return c == '\'' || c == '"' || c == '`' || c == '[' ||
+           (i + 1 < sql.size() && ((c == '-' && sql[i + 1] == '-') || (c == '/' && sql[i + 1] == '*')));
+}
+
+// The CHECK clauses of a CREATE TABLE statement, each as its condition with
+// blanks run together and letters outside literals upper-cased.
+std::vector<std::string> CheckClauses(const std::string& sql) {
+    std::vector<std::string> clauses;
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        if (StartsQuoted(sql, i)) {
+            i = EndOfQuoted(sql, i);
+            continue;
+        }
+        if (!IsWordByte(sql[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < sql.size() && IsWordByte(sql[i])) ++i;
+        if (Upper(sql.substr(start, i - start)) != "CHECK") continue;
+        while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+        if (i >= sql.size() || sql[i] != '(') continue;
+        std::string clause;
+        int depth = 0;
+        do {
+            if (StartsQuoted(sql, i)) {
+                const std::size_t end = EndOfQuoted(sql, i);
+                if (sql[i] != '-' && sql[i] != '/') clause += sql.substr(i, end - i);
+                i = end;
+                continue;
+            }
+            const char c = sql[i++];
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            if (std::isspace(static_cast<unsigned char>(c))) {
+                if (!clause.empty() && clause.back() != ' ') clause += ' ';
+            } else {
+                clause += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+            }
+        } while (i < sql.size() && depth > 0);
+        clauses.push_back(clause);
+    }
+    return clauses;
+}
+
+// One line per column and per index of each table, one per foreign key and
+// CHECK clause, and one per view and trigger, sorted; see SchemaStructure.
 std::vector<std::string> StructureOf(Database& db) {
     std::vector<std::string> lines;
-    for (const auto& object : db.Rows("select type, name from sqlite_master where name not like 'sqlite\\_%' escape '\\'")) {
+    for (const auto& object :
+         db.Rows("select type, name, sql from sqlite_master where name not like 'sqlite\\_%' escape '\\'")) {
         const std::string& type = object[0];
         const std::string& table = object[1];
         if (type == "index") continue;  // listed with its table below
@@ -105,6 +183,12 @@ std::vector<std::string> StructureOf(Database& db) {
                 if (c[5] == "1") line += " (" + c[2] + " desc " + c[3] + " collate " + Upper(c[4]) + ")";
             lines.push_back(line);
         }
+        // id, seq, table, from, to, on_update, on_delete, match
+        for (const auto& key : db.Rows("pragma foreign_key_list(" + Quoted(table) + ")"))
+            lines.push_back("foreign key " + table + " " + key[0] + "." + key[1] + " (" + key[3] + ") references " +
+                            key[2] + " (" + key[4] + ") on update " + key[5] + " on delete " + key[6] + " match " +
+                            key[7]);
+        for (const std::string& clause : CheckClauses(object[2])) lines.push_back("check " + table + " " + clause);
     }
     std::sort(lines.begin(), lines.end());
     return lines;

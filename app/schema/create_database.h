@@ -13,9 +13,9 @@ const std::string& ApplicationSchemaSql();
 // The structure of the database file at `path` (UTF-8), as the application
 // relies on it: one line per table column (its name, declared type,
 // collation, not-null, default and key), one per index (its table, columns
-// with their order and collation, uniqueness), one per view and trigger,
-// sorted. How the CREATE statements were spelled (blanks, case, quotes)
-// does not count. Throws std::runtime_error when the file cannot be read.
+// with their order and collation, uniqueness), one per foreign key and per
+// CHECK clause of a table, one per view and trigger, sorted. How the CREATE
+// statements were spelled (blanks, case, quotes) does not count. Throws std::runtime_error when the file cannot be read.
 std::vector<std::string> SchemaStructure(const std::string& path);
 // The structure the schema text creates: what a database of the
 // application holds, and nothing else.

@@ -3,6 +3,8 @@
 // EDatabaseError sees them as before.
 #pragma once
 
+#include <utility>
+
 #include "platform/rtl/exceptions.h"
 
 // The database file, or the folder its journal is written to, cannot be
@@ -13,3 +15,25 @@ SERVIORA_EXCEPTION(EDatabaseFull, EDatabaseError);
 // Another connection (another copy of the program, or another program)
 // held the database's lock for longer than the busy time.
 SERVIORA_EXCEPTION(EDatabaseLocked, EDatabaseError);
+// The database file is damaged, or is not a database at all (overwritten
+// while the program ran).
+SERVIORA_EXCEPTION(EDatabaseDamaged, EDatabaseError);
+
+// A stored value its field cannot read as its type (a date that is no date,
+// as a hand edit or an older copy can leave). The message is the
+// conversion's; the field, the stored text and the record it belongs to
+// (its first other field, as "编号 0000000001") are kept for telling.
+class EFieldUnreadable : public EConvertError {
+    SERVIORA_CLASS(EFieldUnreadable, EConvertError)
+public:
+    EFieldUnreadable(const AnsiString& message, AnsiString field, AnsiString text, AnsiString record)
+        : EConvertError(message), field_(std::move(field)), text_(std::move(text)), record_(std::move(record)) {}
+    [[noreturn]] void ThrowCopy() const override { throw *this; }
+
+    const AnsiString& Field() const { return field_; }
+    const AnsiString& Text() const { return text_; }
+    const AnsiString& Record() const { return record_; }
+
+private:
+    AnsiString field_, text_, record_;
+};

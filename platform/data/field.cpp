@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/data/database_errors.h"
 #include "platform/data/dataset.h"
 #include "platform/data/iso_date.h"
 #include "platform/rtl/classregistry.h"
@@ -10,6 +11,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/formatsettings.h"
+#include "platform/rtl/reportwhenidle.h"
 #include "platform/rtl/sysutils.h"
 
 // Persistent fields are created by class name from form descriptions.
@@ -147,7 +149,11 @@ Integer TField::AsInteger() const {
     if (cell.type == CellType::Null) return 0;
     if (cell.type == CellType::Integer) return static_cast<Integer>(cell.integer);
     if (cell.type == CellType::Real) return static_cast<Integer>(Round(cell.real));
-    return StrToInt(Trim(CellText()));
+    try {
+        return StrToInt(Trim(CellText()));
+    } catch (const EConvertError& e) {
+        RaiseUnreadable(e.Message());
+    }
 }
 
 void TField::SetAsInteger(Integer value) { SetAsString(IntToStr(value)); }
@@ -157,7 +163,11 @@ double TField::AsFloat() const {
     if (cell.type == CellType::Null) return 0;
     if (cell.type == CellType::Integer) return static_cast<double>(cell.integer);
     if (cell.type == CellType::Real) return cell.real;
-    return StrToFloat(Trim(CellText()));
+    try {
+        return StrToFloat(Trim(CellText()));
+    } catch (const EConvertError& e) {
+        RaiseUnreadable(e.Message());
+    }
 }
 
 void TField::SetAsFloat(double value) { SetAsString(FloatToStr(value)); }
@@ -178,7 +188,20 @@ TDateTime TField::AsDateTime() const {
     if (cell.type == CellType::Integer || cell.type == CellType::Real) return AsFloat();
     TDateTime value;
     if (TryIsoToDateTime(cell.bytes, value)) return value;
-    return StrToDateTime(CellText());
+    try {
+        return StrToDateTime(CellText());
+    } catch (const EConvertError& e) {
+        RaiseUnreadable(e.Message());
+    }
+}
+
+void TField::RaiseUnreadable(const AnsiString& message) const {
+    AnsiString record;
+    if (dataSet_)
+        for (int i = 0; i < dataSet_->Fields()->Count() && record.empty(); ++i)
+            if (const TField* other = dataSet_->Fields()->Fields(i); other != this && other->FieldKind() == fkData)
+                record = other->FieldName() + " " + other->CellText();
+    throw EFieldUnreadable(message, DisplayName(), CellText(), record);
 }
 
 void TField::SetAsDateTime(TDateTime value) { SetAsString(DateTimeToIso(value)); }
@@ -224,6 +247,15 @@ void TField::SetAsLargeValue(Int64 value) {
 }
 
 AnsiString TField::GetText(bool) const { return CellText(); }
+
+AnsiString TField::DisplayText() const {
+    try {
+        return GetTextFor(true);
+    } catch (const EFieldUnreadable&) {
+        ReportWhenIdle();
+        return UnreadableFieldText;
+    }
+}
 
 AnsiString TField::GetTextFor(bool displayText) const {
     AnsiString text;

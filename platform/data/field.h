@@ -30,6 +30,9 @@ SERVIORA_EVENT_TYPE(TFieldNotifyEvent, void(TField* Sender));
 SERVIORA_EVENT_TYPE(TFieldGetTextEvent, void(TField* Sender, AnsiString& Text, bool DisplayText));
 SERVIORA_EVENT_TYPE(TFieldSetTextEvent, void(TField* Sender, const AnsiString& Text));
 
+// How DisplayText shows a stored value its field cannot read.
+inline constexpr char UnreadableFieldText[] = "#####";
+
 class TField : public TComponent {
     SERVIORA_CLASS(TField, TComponent)
     SERVIORA_PUBLISHED
@@ -131,7 +134,9 @@ public:
     // OnGetText when assigned; writing Text goes through OnSetText.
     AnsiString Text() const { return GetTextFor(false); }
     void SetText(const AnsiString& value);
-    AnsiString DisplayText() const { return GetTextFor(true); }
+    // A stored value that cannot be read is shown as UnreadableFieldText, and
+    // its error reported once the application is idle (reportwhenidle.h).
+    AnsiString DisplayText() const;
 
     // Display.
     virtual int DisplayWidth() const { return displayWidth_ > 0 ? displayWidth_ : DefaultDisplayWidth(); }
@@ -214,6 +219,9 @@ protected:
     // A whole number from a variant: as an integer when it fits 32 bits.
     virtual void SetAsLargeValue(Int64 value);
     AnsiString CellText() const;
+
+    // Raises EFieldUnreadable with `message` for the stored value.
+    [[noreturn]] void RaiseUnreadable(const AnsiString& message) const;
 
 private:
     AnsiString GetTextFor(bool displayText) const;

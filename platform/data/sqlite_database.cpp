@@ -122,6 +122,8 @@ void SqliteDatabase::Fail() const {
     case SQLITE_FULL: throw EDatabaseFull(message);
     case SQLITE_BUSY:
     case SQLITE_LOCKED: throw EDatabaseLocked(message);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: throw EDatabaseDamaged(message);
     default: Fail(message);
     }
 }

@@ -1,7 +1,10 @@
 // Handles as 32-bit ids in per-kind tables. The kind sits in the top byte, so
-// a handle of one kind is never taken for another, and ids are not reused,
-// so a stale handle is refused instead of reaching a newer object. A table
-// may be used from several threads; the objects themselves are not locked.
+// a handle of one kind is never taken for another. Ids are handed out in
+// turn and come round again only after the 24 bits are spent, so a stale
+// handle is refused instead of reaching a newer object for as long as
+// possible; when they come round, ids still in use are passed over, so a
+// handle never names two live objects. A table may be used from several
+// threads; the objects themselves are not locked.
 #pragma once
 
 #include <array>
@@ -36,18 +39,24 @@ inline HandleKind KindOfHandle(HANDLE h) { return HandleKind(h >> 24); }
 template <class T>
 class HandleTable {
 public:
-    explicit HandleTable(HandleKind kind) : kind_(kind) {}
+    // `lastId` is the highest id handed out; only tests lower it, to come
+    // round quickly.
+    explicit HandleTable(HandleKind kind, std::uint32_t lastId = 0xFFFFFF) : kind_(kind), lastId_(lastId) {}
 
+    // Answers 0 when every id is in use.
     HANDLE Add(std::unique_ptr<T> object) {
         std::lock_guard lock(mutex_);
-        if (++next_ > 0xFFFFFF) next_ = firstDynamic;
-        HANDLE h = (HANDLE(kind_) << 24) | next_;
-        std::unique_ptr<T>& slot = objects_[h];
-        // Only after the ids wrapped around can one still be in use.
-        if (slot) removals_.fetch_add(1, std::memory_order_release);
-        slot = std::move(object);
+        HANDLE h = 0;
+        for (std::uint32_t tries = lastId_ - firstDynamic + 1; tries > 0 && !h; --tries) {
+            if (++next_ > lastId_) next_ = firstDynamic;
+            h = (HANDLE(kind_) << 24) | next_;
+            if (objects_.count(h)) h = 0;
+        }
+        if (!h) return 0;
+        ++issued_;
+        T* added = (objects_[h] = std::move(object)).get();
         // What is made is drawn with next.
-        Remember(h, slot.get());
+        Remember(h, added);
         return h;
     }
     // Stores an object under a fixed index below `firstDynamic` (stock
@@ -85,6 +94,11 @@ public:
         std::lock_guard lock(mutex_);
         return objects_.size();
     }
+    // How many handles Add has handed out since the table was made.
+    std::uint64_t Issued() const {
+        std::lock_guard lock(mutex_);
+        return issued_;
+    }
     static constexpr std::uint32_t firstDynamic = 0x100;
 
 private:
@@ -109,6 +123,8 @@ private:
     mutable std::mutex mutex_;
     std::atomic<std::uint64_t> removals_{0};
     HandleKind kind_;
+    std::uint32_t lastId_;
     std::uint32_t next_ = firstDynamic;
+    std::uint64_t issued_ = 0;
     std::unordered_map<HANDLE, std::unique_ptr<T>> objects_;
 };

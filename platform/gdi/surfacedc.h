@@ -32,6 +32,11 @@ struct SurfaceDCOptions {
 // A DC that draws into `surface` (a bitmap that stays owned by the caller
 // and must outlive the DC). Answers 0 for an invalid bitmap.
 HDC CreateSurfaceDC(HBITMAP surface, const SurfaceDCOptions& options);
+// Makes a surface DC over, as CreateSurfaceDC would make it, under the same
+// handle: the window system keeps a few released window DCs to hand out
+// again, as the platform keeps its common DCs, so painting from a timer
+// spends no handles. FALSE for a memory or printer DC.
+BOOL ResetSurfaceDC(HDC dc, HBITMAP surface, const SurfaceDCOptions& options);
 // Changes the visible region of a surface DC (0 = all), e.g. when windows
 // above it move.
 BOOL SetSurfaceDCVisibleRegion(HDC dc, HRGN visible);

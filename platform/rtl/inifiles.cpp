@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -153,12 +154,12 @@ std::optional<AnsiString> IniDocument::Read(const AnsiString& section, const Ans
 }
 
 std::vector<AnsiString> IniDocument::SectionNames() const {
+    // Names that differ only in case are one section (SameText is equality
+    // of the upper-cased names).
     std::vector<AnsiString> names;
-    for (const Line& line : lines_) {
-        if (line.kind != Kind::Section) continue;
-        if (std::none_of(names.begin(), names.end(), [&](const AnsiString& n) { return SameText(n, line.name); }))
-            names.push_back(line.name);
-    }
+    std::unordered_set<AnsiString> seen;
+    for (const Line& line : lines_)
+        if (line.kind == Kind::Section && seen.insert(UpperCase(line.name)).second) names.push_back(line.name);
     return names;
 }
 

@@ -89,7 +89,8 @@ void AddPending(std::vector<Fixup> fixups) {
     }
 }
 
-// A variant property's value: numbers, text, True/False and Null.
+// A variant property's value: numbers, text, True/False, Null, and nil for
+// one left empty where its ancestor's had a value.
 Variant VariantOf(const TFormValue& value) {
     switch (value.kind) {
     case TFormValueKind::Integer:
@@ -105,6 +106,8 @@ Variant VariantOf(const TFormValue& value) {
             return Variant(SameIdentifier(value.text, "True"));
         if (SameIdentifier(value.text, "Null"))
             return Null();
+        if (SameIdentifier(value.text, "nil"))
+            return Variant();
         break;
     default:
         break;

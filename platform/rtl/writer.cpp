@@ -148,7 +148,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo prop, const std::st
         return;
     if (value)
         AddProperty(std::move(name), std::move(*value));
-    else if (prop->Kind() == tkClass || prop->Kind() == tkMethod)
+    else if (prop->Kind() == tkClass || prop->Kind() == tkMethod || prop->Kind() == tkVariant)
         AddProperty(std::move(name), TFormValue::OfIdent("nil"));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/finalization.h"
 #include "platform/rtl/moduleregistry.h"
+#include "platform/rtl/reportwhenidle.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
@@ -168,7 +169,10 @@ void TApplication::ProcessMessages() {
     MSG msg;
     for (;;) {
         try {
-            if (!ProcessMessage(msg)) return;
+            if (ProcessMessage(msg)) continue;
+            // The queue is empty: what painting kept is told now.
+            ReportKeptErrors();
+            return;
         } catch (...) {
             HandleException(this);
         }
@@ -188,9 +192,20 @@ void TApplication::Idle(const MSG&) {
     // The mouse left the hint control for no other control of ours (another
     // program, a frame, the desktop): its hint goes with it.
     if (hintControlLeft_) CancelHint();
+    ReportKeptErrors();
     bool done = true;
     onIdle_(this, done);
     if (done) WaitMessage();
+}
+
+void TApplication::ReportKeptErrors() {
+    TakeErrorsToReport([this](const std::exception_ptr& error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (...) {
+            HandleException(this);
+        }
+    });
 }
 
 void TApplication::HandleException(TObject* sender) {

@@ -847,6 +847,8 @@ private:
     std::unique_ptr<TBrush> brush_;
     Integer helpContext_ = 0;
     bool showing_ = false;
+    // A paint of the window failed and was reported; no paint has succeeded since.
+    bool paintFailureReported_ = false;
     int alignLevel_ = 0;
     bool alignPending_ = false;
     TControl* mouseControl_ = nullptr;

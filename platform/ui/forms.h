@@ -498,6 +498,8 @@ private:
     void ShowErrorText(AnsiString text);
     bool ProcessMessage(MSG& msg);
     void Idle(const MSG& msg);
+    // Reports the errors kept while painting (reportwhenidle.h).
+    void ReportKeptErrors();
     void AppWndProc(TMessage& Message);
     void HintTimerExpired();
     // Starts the pause before `control`'s hint (asked of the control).

@@ -141,6 +141,8 @@ class TBitmap::BitmapCanvas : public TCanvas {
 public:
     explicit BitmapCanvas(TBitmap* owner) : owner_(owner) {}
     ~BitmapCanvas() override { Free(); }
+    // The DC made for drawing on the bitmap (with the bitmap selected), or 0.
+    HDC MemoryDC() const { return memoryDC_; }
     void Free() {
         if (!memoryDC_) return;
         HDC dc = memoryDC_;
@@ -341,8 +343,11 @@ void TBitmap::Mask(TColor transparentColor) {
 
 void TBitmap::Draw(TCanvas* canvas, const TRect& r) {
     if (!handle_) return;
-    HDC source = CreateCompatibleDC(0);
-    HGDIOBJ old = SelectObject(source, handle_);
+    // A bitmap drawn on (an off-screen buffer redrawn many times a second)
+    // is copied from its canvas's DC rather than from a DC made each time.
+    const HDC own = canvas_ ? canvas_->MemoryDC() : 0;
+    HDC source = own ? own : CreateCompatibleDC(0);
+    HGDIOBJ old = own ? 0 : SelectObject(source, handle_);
     HDC dest = canvas->Handle();
     if (Transparent())
         TransparentBlt(dest, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0, width_, height_,
@@ -350,6 +355,7 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& r) {
     else
         StretchBlt(dest, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0, width_, height_,
                    DWORD(canvas->CopyMode()));
+    if (own) return;
     SelectObject(source, old);
     DeleteDC(source);
 }

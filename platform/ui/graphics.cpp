@@ -1,9 +1,11 @@
 // TFont, TPen, TBrush and TCanvas.
 #include "platform/ui/graphics.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/objectas.h"
@@ -14,6 +16,9 @@
 namespace {
 
 // GDI objects shared by font, pen and brush objects with equal attributes.
+// The last few no object uses any more are kept: painting a grid switches
+// its brush between the same few colours for every cell, and each switch
+// would otherwise free a handle and make a new one.
 class SharedHandles {
 public:
     template <class Make>
@@ -21,7 +26,7 @@ public:
         std::lock_guard lock(mutex_);
         auto it = byKey_.find(key);
         if (it != byKey_.end()) {
-            ++refs_[it->second];
+            if (refs_[it->second]++ == 0) unused_.erase(std::find(unused_.begin(), unused_.end(), it->second));
             return it->second;
         }
         HGDIOBJ h = make();
@@ -33,17 +38,24 @@ public:
     void Release(HGDIOBJ h) {
         std::lock_guard lock(mutex_);
         if (--refs_[h] > 0) return;
-        byKey_.erase(keys_[h]);
-        keys_.erase(h);
-        refs_.erase(h);
-        DeleteObject(h);
+        unused_.push_back(h);
+        if (unused_.size() <= kUnusedKept) return;
+        const HGDIOBJ oldest = unused_.front();
+        unused_.erase(unused_.begin());
+        byKey_.erase(keys_[oldest]);
+        keys_.erase(oldest);
+        refs_.erase(oldest);
+        DeleteObject(oldest);
     }
 
 private:
+    static constexpr std::size_t kUnusedKept = 32;
+
     std::mutex mutex_;
     std::unordered_map<std::string, HGDIOBJ> byKey_;
     std::unordered_map<HGDIOBJ, std::string> keys_;
     std::unordered_map<HGDIOBJ, int> refs_;
+    std::vector<HGDIOBJ> unused_;  // no longer used, the least recently released first
 };
 
 SharedHandles& shared() {

@@ -250,9 +250,15 @@ void TWinControl::RecreateWnd() {
 }
 
 void TWinControl::MainWndProc(TMessage& Message) {
+    const bool painting = Message.Msg == WM_PAINT;
     try {
         WindowProc()(Message);
+        if (painting) paintFailureReported_ = false;
     } catch (...) {
+        // A paint that fails fails again at every repaint, the first as soon
+        // as the message box over the window closes: it is told once, until
+        // a paint of the window succeeds, so the window can still be closed.
+        if (painting && std::exchange(paintFailureReported_, true)) return;
         Application->HandleException(this);
     }
 }

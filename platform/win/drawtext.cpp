@@ -141,19 +141,51 @@ std::vector<Line> WrapParagraph(const Layout& layout, const Line& paragraph, int
     return lines;
 }
 
-// Cuts characters off the end until the text and "..." fit.
+// The first of `lengths` (longest first, ending with 0) whose prefix of `s`
+// followed by `after` fits in `width`, or 0. A longer prefix is never
+// narrower, so halving finds it with a few measures of the text.
+std::size_t LongestFitting(const Layout& layout, std::string_view s, const std::vector<std::size_t>& lengths,
+                           std::string_view after, int width) {
+    if (lengths.empty()) return 0;
+    std::size_t fitsFrom = lengths.size() - 1, low = 0;
+    while (low < fitsFrom) {
+        const std::size_t middle = low + (fitsFrom - low) / 2;
+        std::string candidate(s.substr(0, lengths[middle]));
+        candidate += after;
+        if (layout.Width(candidate) <= width) fitsFrom = middle;
+        else low = middle + 1;
+    }
+    return lengths[fitsFrom];
+}
+
+// The byte offsets of the characters of `s`, and its length last.
+std::vector<std::size_t> CharacterStarts(std::string_view s) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < s.size(); i += AnsiCharSize(s, i)) starts.push_back(i);
+    starts.push_back(s.size());
+    return starts;
+}
+
+// The start of the character before byte `end` (one of `starts`).
+std::size_t CharacterBefore(const std::vector<std::size_t>& starts, std::size_t end) {
+    return *(std::lower_bound(starts.begin(), starts.end(), end) - 1);
+}
+
+// Cuts characters off the end (or, for words, back to the space before the
+// last character) until the text and "..." fit.
 std::string EndEllipsis(const Layout& layout, const std::string& s, int width, bool words) {
     if (layout.Width(s) <= width) return s;
-    std::string kept = s;
-    while (!kept.empty()) {
-        kept.erase(AnsiCharStart(kept, kept.size() - 1));
+    const std::vector<std::size_t> starts = CharacterStarts(s);
+    std::vector<std::size_t> lengths;
+    for (std::size_t kept = s.size(); kept > 0;) {
+        kept = CharacterBefore(starts, kept);
         if (words) {
-            size_t space = kept.rfind(' ');
-            kept.erase(space == std::string::npos ? 0 : space);
+            const std::size_t space = std::string_view(s).substr(0, kept).rfind(' ');
+            kept = space == std::string::npos ? 0 : space;
         }
-        if (layout.Width(kept + "...") <= width) break;
+        lengths.push_back(kept);
     }
-    return kept + "...";
+    return s.substr(0, LongestFitting(layout, s, lengths, "...", width)) + "...";
 }
 
 // Keeps the last path component and cuts the folders before it.
@@ -163,12 +195,11 @@ std::string PathEllipsis(const Layout& layout, const std::string& s, int width) 
     for (size_t i = 0; i < s.size(); i += AnsiCharSize(s, i))
         if (s[i] == '\\' || s[i] == '/') slash = i;
     if (slash == std::string::npos) return EndEllipsis(layout, s, width, false);
-    std::string head = s.substr(0, slash), tail = s.substr(slash);
-    while (!head.empty()) {
-        head.erase(AnsiCharStart(head, head.size() - 1));
-        if (layout.Width(head + "..." + tail) <= width) break;
-    }
-    return head + "..." + tail;
+    const std::string head = s.substr(0, slash), tail = "..." + s.substr(slash);
+    std::vector<std::size_t> lengths = CharacterStarts(head);
+    lengths.pop_back();
+    std::reverse(lengths.begin(), lengths.end());
+    return head.substr(0, LongestFitting(layout, head, lengths, tail, width)) + tail;
 }
 
 int DrawTextImpl(HDC dc, std::string_view text, RECT* rect, UINT format, DRAWTEXTPARAMS* params,

@@ -23,6 +23,10 @@ struct DCInfo {
 
 struct Painting {
     std::map<HDC, DCInfo> dcs;
+    // Window DCs released, kept to be made over for the next GetDC or
+    // BeginPaint (the platform's common DCs): a window painted from a
+    // timer does not spend a DC handle on each paint.
+    std::vector<HDC> spareDCs;
     HWND locked = 0;
     // Windows with something to paint, sorted; handles grow with creation,
     // so a parent comes before the children made after it. Paints take
@@ -82,8 +86,11 @@ public:
     }
     int Combine(HRGN other, int mode) { return CombineRgn(h_, h_, other, mode); }
     int Combine(const RECT& r, int mode) {
-        Region other(r);
-        return Combine(other.get(), mode);
+        // One region made once serves every rectangle: painting from a
+        // timer spends no region ids.
+        static const HRGN rectangle = CreateRectRgn(0, 0, 0, 0);
+        SetRectRgn(rectangle, r.left, r.top, r.right, r.bottom);
+        return Combine(rectangle, mode);
     }
     bool Empty() const {
         RECT box;
@@ -194,9 +201,10 @@ void SubtractAllChildren(Region& into, Window& parent, POINT clientOrigin) {
             if (b.visible && !b.shaped) plain.push_back(b.rect);
         parent.childrenShape = plain.empty() ? CreateRectRgn(0, 0, 0, 0) : UnionOf(plain);
     }
-    Region shape(parent.childrenShape);
-    OffsetRgn(shape.get(), clientOrigin.x, clientOrigin.y);
-    into.Combine(shape.get(), RGN_DIFF);
+    // Moved in place and back rather than copied: no region id is spent.
+    OffsetRgn(parent.childrenShape, clientOrigin.x, clientOrigin.y);
+    into.Combine(parent.childrenShape, RGN_DIFF);
+    OffsetRgn(parent.childrenShape, -clientOrigin.x, -clientOrigin.y);
     const RECT box = into.Box();
     for (const auto& b : boxes)
         if (b.visible && b.shaped)
@@ -254,9 +262,9 @@ void VisibleInTop(Region& out, const Window& w, bool whole, bool clipChildren, b
     const POINT o = OriginInTop(w, *top);
     out.Combine(whole ? Bounds(o.x, o.y, w.Width(), w.Height()) : Offset(w.client, o), RGN_OR);
     if (w.region) {
-        Region own(w.region);
-        OffsetRgn(own.get(), o.x, o.y);
-        out.Combine(own.get(), RGN_AND);
+        OffsetRgn(w.region, o.x, o.y);
+        out.Combine(w.region, RGN_AND);
+        OffsetRgn(w.region, -o.x, -o.y);
     }
     for (const Window* p = &w; p != top;) {
         const Window* parent = Find(p->parent);
@@ -264,9 +272,10 @@ void VisibleInTop(Region& out, const Window& w, bool whole, bool clipChildren, b
         const POINT po = OriginInTop(*parent, *top);
         out.Combine(Offset(parent->client, po), RGN_AND);
         if (parent->region) {
-            Region shape(parent->region);
-            OffsetRgn(shape.get(), po.x, po.y);
-            out.Combine(shape.get(), RGN_AND);
+            // Moved in place and back rather than copied: no region id is spent.
+            OffsetRgn(parent->region, po.x, po.y);
+            out.Combine(parent->region, RGN_AND);
+            OffsetRgn(parent->region, -po.x, -po.y);
         }
         if (p == &w ? clipSiblings : (p->style & WS_CLIPSIBLINGS) != 0) {
             const Window::ChildBox* mine = BoxOf(*p, *parent);
@@ -349,14 +358,15 @@ HDC MakeDC(Window& w, bool whole, bool clipChildren, bool clipSiblings, const DC
     const std::optional<RECT> seen = IsShowing(w) && !IsLocked(w) && (!clip.region || clip.mode == RGN_AND)
                                          ? VisibleRectInTop(w, *top, whole, clipChildren, clipSiblings)
                                          : std::nullopt;
-    std::optional<Region> visible;
+    // Made once and reused (the DC copies it): painting from a timer spends
+    // no region ids. A DC is made by one caller at a time.
+    static Region* const visible = new Region;
     if (seen) {
         RECT within = IsRectEmpty(&*seen) ? RECT{} : Offset(*seen, {-dcOrigin.x, -dcOrigin.y});
         if (clip.rect && !IntersectRect(&within, &within, clip.rect)) within = RECT{};
         options.visibleWithin = within;
         options.visible = clip.region;
     } else {
-        visible.emplace();
         VisibleInTop(*visible, w, whole, clipChildren, clipSiblings);
         OffsetRgn(visible->get(), -dcOrigin.x, -dcOrigin.y);
         if (clip.rect) visible->Combine(*clip.rect, RGN_AND);
@@ -364,7 +374,17 @@ HDC MakeDC(Window& w, bool whole, bool clipChildren, bool clipSiblings, const DC
         if (IsLocked(w)) visible->Combine(visible->get(), RGN_DIFF);
         options.visible = visible->get();
     }
-    const HDC dc = CreateSurfaceDC(top->backing, options);
+    HDC dc = 0;
+    auto& spare = ThePainting().spareDCs;
+    while (!dc && !spare.empty()) {
+        dc = spare.back();
+        spare.pop_back();
+        if (!ResetSurfaceDC(dc, top->backing, options)) {
+            DeleteDC(dc);
+            dc = 0;
+        }
+    }
+    if (!dc) dc = CreateSurfaceDC(top->backing, options);
     if (dc) {
         const RECT area = Bounds(dcOrigin.x, dcOrigin.y, options.size.cx, options.size.cy);
         ThePainting().dcs[dc] = DCInfo{w.handle, top->handle, area};
@@ -673,8 +693,14 @@ int ReleaseDC(HWND, HDC dc) {
     if (it == p.dcs.end()) return 0;
     const DCInfo info = it->second;
     p.dcs.erase(it);
-    DeleteDC(dc);
-    if (Window* top = Find(info.top)) Flush(*top, info.area);
+    // Kept made over, so what the caller left selected in it is let go now.
+    constexpr std::size_t kSpareDCs = 4;
+    Window* top = Find(info.top);
+    if (top && top->backing && p.spareDCs.size() < kSpareDCs && ResetSurfaceDC(dc, top->backing, {}))
+        p.spareDCs.push_back(dc);
+    else
+        DeleteDC(dc);
+    if (top) Flush(*top, info.area);
     return 1;
 }
 

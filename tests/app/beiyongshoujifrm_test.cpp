@@ -127,7 +127,8 @@ TEST_F(SpareRegisterTest, TheQuickSearchLooksInTheChosenColumnOnly) {
     window->Edit7->SetText("1");
     ProcessMessages();
     ASSERT_EQ(ModalQuestions().size(), 1u);
-    EXPECT_NE(ModalQuestions()[0].text.find("价格"), AnsiString::npos) << "the error names the text";
+    EXPECT_NE(ModalQuestions()[0].text.find("“价格”不是备用机库中可以检索的列"), AnsiString::npos)
+        << "the error names the text, in Chinese";
     EXPECT_EQ(Listed(), (std::vector<AnsiString>{"222"})) << "the list stays";
 }
 

@@ -53,6 +53,25 @@ protected:
         return "create table 新操作员 (" + columns + "); insert into 新操作员 select * from 操作员; drop table 操作员; "
                "alter table 新操作员 rename to 操作员; ";
     }
+    // A backup whose index on 串码 lacks the row added last: every page
+    // reads well, only the whole check finds the row missing from the index.
+    AnsiString BackupWithARowMissingFromAnIndex(const char* name) {
+        const AnsiString backup = Backup(name);
+        const auto indexAs = [&](const AnsiString& definition) {
+            SqliteDatabase database;
+            database.Open(backup);
+            database.Execute("pragma writable_schema = on; update sqlite_master set sql = '" + definition +
+                             "' where name = '流水记录_串码'");
+        };
+        indexAs("CREATE INDEX 流水记录_串码 ON 流水记录 (串码) WHERE 0");
+        {
+            SqliteDatabase database;
+            database.Open(backup);
+            database.Execute("insert into 流水记录(编号,串码) values('0000000009','35693803564381')");
+        }
+        indexAs("CREATE INDEX 流水记录_串码 ON 流水记录 (串码)");
+        return backup;
+    }
     AnsiString WriteFile(const char* name, const std::string& bytes) {
         const AnsiString file = dir_.file(name);
         EXPECT_TRUE(WriteFileAtomically(file, bytes));
@@ -93,6 +112,16 @@ TEST_F(DatabaseFile, OnlyAFileWithTheApplicationsStructurePassesAsABackupHowever
         {ChangedBackup("type.bak", OperatorsAs("操作员 TEXT COLLATE NOCASE PRIMARY KEY, 姓名 TEXT COLLATE NOCASE, 密码 INTEGER")),
          false},
         {ChangedBackup("key.bak", OperatorsAs("操作员 TEXT COLLATE NOCASE, 姓名 TEXT COLLATE NOCASE, 密码 TEXT")), false},
+        {ChangedBackup("check.bak", OperatorsAs("操作员 TEXT COLLATE NOCASE PRIMARY KEY, 姓名 TEXT COLLATE NOCASE, "
+                                                "密码 TEXT CHECK (length(密码) < 100)")),
+         false},
+        {ChangedBackup("table-check.bak", OperatorsAs("操作员 TEXT COLLATE NOCASE PRIMARY KEY, 姓名 TEXT COLLATE NOCASE, "
+                                                      "密码 TEXT, CHECK (姓名 <> '')")),
+         false},
+        {ChangedBackup("foreign-key.bak", OperatorsAs("操作员 TEXT COLLATE NOCASE PRIMARY KEY, "
+                                                      "姓名 TEXT COLLATE NOCASE REFERENCES 流水记录 (编号), 密码 TEXT")),
+         false},
+        {BackupWithARowMissingFromAnIndex("index-missing-row.bak"), false},
         {WriteFile("readme.txt", "恢复说明\r\n这不是数据库\r\n"), false},
         {WriteFile("empty.bak", ""), false},
         {WriteFile("truncated.bak", truncated), false},

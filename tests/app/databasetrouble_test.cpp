@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -50,6 +51,18 @@ protected:
     bool SaveASpare() {
         return RunInTransaction(DM1->ADOConnection1,
                                 [] { InsertSpare(DM1->ADOall, "860000000000011", "华为", "P30", "黑", "无"); });
+    }
+
+    // A write that must fail, its error handed to the application's handler
+    // of uncaught errors, which answers with a message box.
+    static void WriteThroughTheApplicationsHandler() {
+        PushModalAnswer({IDOK, ""});
+        try {
+            DM1->ADOConnection1->Execute("delete from 备用机库");
+            ADD_FAILURE() << "the database was written";
+        } catch (...) {
+            Application->HandleException(nullptr);
+        }
     }
 
     // The last question asked, when it is an error under "错误" containing `text`.
@@ -98,13 +111,7 @@ TEST_F(DatabaseTroubleTest, ADatabaseHeldByAnotherProgramIsNamedAtASave) {
     EXPECT_FALSE(SaveASpare());
     EXPECT_TRUE(ToldLast("另一个副本或其他程序占用"));
 
-    PushModalAnswer({IDOK, ""});
-    try {
-        DM1->ADOConnection1->Execute("delete from 备用机库");
-        ADD_FAILURE() << "the locked database was written";
-    } catch (...) {
-        Application->HandleException(nullptr);
-    }
+    WriteThroughTheApplicationsHandler();
     EXPECT_TRUE(ToldLast("另一个副本或其他程序占用"));
     other.Execute("rollback");
     EXPECT_TRUE(SaveASpare()) << "once the other program lets go";
@@ -141,6 +148,30 @@ TEST_F(DatabaseTroubleTest, AFullDiskIsNamedAtASave) {
     EXPECT_FALSE(DM1->ADOConnection1->InTransaction());
     DeleteFile(dir_.file("database/filler"));
     EXPECT_TRUE(SaveASpare()) << "once space is freed";
+}
+
+// Overwritten while the program runs: a save and the handler of uncaught
+// errors name the damage in Chinese, and the file is left as it was found.
+TEST_F(DatabaseTroubleTest, ADatabaseDamagedWhileRunningIsNamedAtASave) {
+    StartMainWindow();
+    std::string noise(64 << 10, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
+    {
+        // In place, as another program writing over it would.
+        std::FILE* file = std::fopen(Database().c_str(), "r+b");
+        ASSERT_TRUE(file);
+        std::fwrite(noise.data(), 1, noise.size(), file);
+        std::fclose(file);
+    }
+    PushModalAnswer({IDOK, ""});
+    EXPECT_FALSE(SaveASpare());
+    EXPECT_TRUE(ToldLast("数据库文件已损坏"));
+
+    WriteThroughTheApplicationsHandler();
+    EXPECT_TRUE(ToldLast("数据库文件已损坏"));
+    std::string after;
+    ASSERT_TRUE(ReadFileBytes(Database(), after));
+    EXPECT_EQ(after.substr(0, noise.size()), noise);
 }
 
 }  // namespace

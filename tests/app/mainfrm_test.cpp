@@ -3,6 +3,7 @@
 // commands, closing and the automatic backup.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "app/tixingfrm.h"
 #include "platform/rtl/inifiles.h"
 #include "app_fixture.h"
+#include "platform/gdi/handleuse.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
@@ -286,6 +288,22 @@ TEST_F(AppTest, RealWindowShowsTheMainWindow) {
     EXPECT_TRUE(SaveWindowScreenshot(main_->Handle(), ScreenshotDir() + "main.png"));
     // Unskinned, with the glyph toolbar and the status bar's panes.
     EXPECT_TRUE(SaveWindowScreenshot(main_->Handle(), ScreenshotDir() + "styled-main.png"));
+}
+
+// Left open for days, as shops leave it, the idle main window (its
+// marquee slogan scrolling, its clock ticking) spends no region or DC
+// handle, so their 24-bit ids never come round.
+TEST_F(AppTest, RealWindowLeftIdleSpendsNoRegionOrDCHandles) {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || AnsiString(platform) != "xcb") GTEST_SKIP() << "runs under Xvfb only";
+    WriteSettings("[程序参数]\r\n店铺名称=恒通手机维修\r\n广告语=欢迎光临，手机维修当日取！\r\n提醒=0\r\n");
+    StartMainWindow();
+    RunFor(1500);
+    ASSERT_TRUE(main_->Visible());
+    const std::uint64_t regions = GdiHandlesMade(HandleKind::Region), dcs = GdiHandlesMade(HandleKind::DC);
+    RunFor(2000);
+    EXPECT_EQ(GdiHandlesMade(HandleKind::Region) - regions, 0u) << "regions in 2 s";
+    EXPECT_EQ(GdiHandlesMade(HandleKind::DC) - dcs, 0u) << "DCs in 2 s";
 }
 
 }  // namespace

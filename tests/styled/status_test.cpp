@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/gdi/handleuse.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/forms.h"
@@ -234,6 +235,28 @@ TEST(Marquee, EachTickMovesTheTextUntilItHasCrossedThePane) {
     EXPECT_EQ(marquee.ScrollOffset(), 8);
     marquee.Tick();
     EXPECT_EQ(marquee.ScrollOffset(), 0) << "12 passed the length 10: it starts over";
+}
+
+// The marquee repaints many times a second for as long as the program runs
+// (shops leave it open for days): once warm, a step spends no region, DC or
+// brush handle, so the handles' ids never come round.
+TEST_F(StatusBar, AMarqueeStepSpendsNoHandles) {
+    auto* marquee = new TVxMarqueeStatus(form_.get());
+    marquee->SetWidth(300);
+    marquee->SetAlign(alLeft);
+    marquee->SetParent(bar_);
+    marquee->SetCaption("欢迎光临本店，手机维修当日取！");
+    form_->Show();
+    ProcessMessages();
+    for (int warm = 0; warm < 5; ++warm) marquee->Tick();
+    const auto made = [](HandleKind kind) { return GdiHandlesMade(kind); };
+    const auto regions = made(HandleKind::Region), dcs = made(HandleKind::DC), brushes = made(HandleKind::Brush),
+               bitmaps = made(HandleKind::Bitmap);
+    for (int step = 0; step < 100; ++step) marquee->Tick();
+    EXPECT_EQ(made(HandleKind::Region) - regions, 0u);
+    EXPECT_EQ(made(HandleKind::DC) - dcs, 0u);
+    EXPECT_EQ(made(HandleKind::Brush) - brushes, 0u);
+    EXPECT_EQ(made(HandleKind::Bitmap) - bitmaps, 0u);
 }
 
 }  // namespace

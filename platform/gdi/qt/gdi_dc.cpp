@@ -40,12 +40,17 @@ std::optional<QRect> SurfaceBounds(DeviceContext& dc) {
 
 }  // namespace
 
-QRegion EffectiveClip(DeviceContext& dc) {
+QRegion DrawableClip(DeviceContext& dc) {
     const std::optional<QRect> bounds = SurfaceBounds(dc);
     if (!bounds) return {};
     QRegion r(*bounds);
-    if (dc.visible) r &= dc.visible->translated(dc.origin);
     if (dc.state.clip) r &= dc.state.clip->translated(dc.origin);
+    return r;
+}
+
+QRegion EffectiveClip(DeviceContext& dc) {
+    QRegion r = DrawableClip(dc);
+    if (dc.visible) r &= dc.visible->translated(dc.origin);
     return r;
 }
 
@@ -115,8 +120,9 @@ HDC CreateCompatibleDC(HDC reference) {
     return AddDC(std::move(dc));
 }
 
-HDC CreateSurfaceDC(HBITMAP surface, const SurfaceDCOptions& options) {
-    if (!FindBitmap(surface)) return 0;
+namespace {
+
+std::unique_ptr<DeviceContext> NewSurfaceDC(HBITMAP surface, const SurfaceDCOptions& options) {
     auto dc = std::make_unique<DeviceContext>();
     dc->memory = false;
     dc->surface = surface;
@@ -129,7 +135,24 @@ HDC CreateSurfaceDC(HBITMAP surface, const SurfaceDCOptions& options) {
         dc->visible = dc->visible ? *dc->visible & box : QRegion(box);
     }
     dc->state = DefaultState();
-    return AddDC(std::move(dc));
+    return dc;
+}
+
+}  // namespace
+
+HDC CreateSurfaceDC(HBITMAP surface, const SurfaceDCOptions& options) {
+    if (!FindBitmap(surface)) return 0;
+    return AddDC(NewSurfaceDC(surface, options));
+}
+
+BOOL ResetSurfaceDC(HDC h, HBITMAP surface, const SurfaceDCOptions& options) {
+    DeviceContext* dc = FindDC(h);
+    if (!dc || dc->memory || dc->options.printer || dc->options.onDelete || options.printer || options.onDelete ||
+        !FindBitmap(surface))
+        return FALSE;
+    ReleaseSelections(*dc);
+    *dc = std::move(*NewSurfaceDC(surface, options));
+    return TRUE;
 }
 
 BOOL SetSurfaceDCVisibleRegion(HDC h, HRGN visible) {

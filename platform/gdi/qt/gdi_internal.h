@@ -146,6 +146,8 @@ HANDLE AddRegion(QRegion region);
 DCState DefaultState();
 HDC AddDC(std::unique_ptr<DeviceContext> dc);
 void RemoveDC(HDC dc);
+// Gives back what the DC's current and saved states hold selected.
+void ReleaseSelections(const DeviceContext& dc);
 // The GDI objects alive now: those of the object tables (stock ones
 // included) and the enhanced metafiles.
 std::size_t LiveObjectCount();
@@ -158,6 +160,9 @@ Bitmap* SurfaceOf(DeviceContext& dc);
 QSize DeviceSize(DeviceContext& dc);
 // The clip in surface pixels: clip region, visible region and surface bounds.
 QRegion EffectiveClip(DeviceContext& dc);
+// The same without the visible region: where the DC may draw whichever part
+// of its window is being repainted.
+QRegion DrawableClip(DeviceContext& dc);
 
 // The same clip cut to `bounds` (surface pixels), kept as one rectangle as
 // long as every part of it is one, as for a window DC without a clip region,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/rtl/programlong.h"
+#include "platform/gdi/handleuse.h"
 #include "platform/gdi/qt/gdi_internal.h"
 #include "platform/gdi/sysparams.h"
 
@@ -121,12 +122,16 @@ DCState DefaultState() {
 
 HDC AddDC(std::unique_ptr<DeviceContext> dc) { return tables().dcs.Add(std::move(dc)); }
 
+void ReleaseSelections(const DeviceContext& dc) {
+    if (Bitmap* b = FindBitmap(dc.state.bitmap)) --b->selections;
+    for (const DCState& saved : dc.saved)
+        if (Bitmap* b = FindBitmap(saved.bitmap)) --b->selections;
+}
+
 void RemoveDC(HDC h) {
     auto dc = tables().dcs.Remove(h);
     if (!dc) return;
-    if (Bitmap* b = FindBitmap(dc->state.bitmap)) --b->selections;
-    for (const DCState& saved : dc->saved)
-        if (Bitmap* b = FindBitmap(saved.bitmap)) --b->selections;
+    ReleaseSelections(*dc);
     if (dc->options.onDelete) dc->options.onDelete();
 }
 
@@ -139,6 +144,20 @@ std::size_t LiveObjectCount() {
 }  // namespace gdi
 
 using namespace gdi;
+
+std::uint64_t GdiHandlesMade(HandleKind kind) {
+    const Tables& t = tables();
+    switch (kind) {
+        case HandleKind::Pen: return t.pens.Issued();
+        case HandleKind::Brush: return t.brushes.Issued();
+        case HandleKind::Font: return t.fonts.Issued();
+        case HandleKind::Bitmap: return t.bitmaps.Issued();
+        case HandleKind::Region: return t.regions.Issued();
+        case HandleKind::Palette: return t.palettes.Issued();
+        case HandleKind::DC: return t.dcs.Issued();
+        default: return 0;
+    }
+}
 
 DWORD GetGuiResources(HANDLE, DWORD flags) {
     return flags == GR_GDIOBJECTS ? DWORD(LiveObjectCount() + LiveMetafileCount()) : 0;

@@ -305,14 +305,19 @@ bool ClipSegment(QPointF a, QPointF d, const QRectF& r, double& t0, double& t1) 
 
 class CosmeticLines {
 public:
-    // Pixels outside `limit` are never seen: a line much longer than it is
-    // walked only where it crosses it.
+    // Pixels outside `limit` are never seen, so never kept: a line much
+    // longer than it is walked only where it crosses it, and a short one
+    // wholly outside it only moves the pattern on.
     CosmeticLines(const Pen& pen, const QRect& limit) : pattern_(CosmeticPattern(pen)), limit_(limit) {}
 
     void Segment(QPoint a, QPoint b) {
         const std::int64_t dx = std::int64_t(b.x()) - a.x(), dy = std::int64_t(b.y()) - a.y();
         const std::int64_t length = std::max(std::abs(dx), std::abs(dy));
-        if (length <= kLongLine) return Walk(a, b);
+        if (length <= kLongLine) {
+            const QRect reach(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                              QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+            return reach.intersects(limit_) ? Walk(a, b) : Skip(length);
+        }
         double t0 = 0, t1 = 1;
         const QRectF area = QRectF(limit_).adjusted(-2, -2, 2, 2);
         if (!ClipSegment(QPointF(a), QPointF(double(dx), double(dy)), area, t0, t1)) return Skip(length);
@@ -362,7 +367,9 @@ private:
         return on;
     }
     void Plot(QPoint p) {
-        (Advance() ? dashes_ : gaps_).push_back(p);
+        const bool on = Advance();
+        if (!limit_.contains(p)) return;
+        (on ? dashes_ : gaps_).push_back(p);
         bounds_ |= QRect(p, QSize(1, 1));
     }
     // The pattern run on by `count` pixels not drawn.

@@ -113,6 +113,12 @@ struct Glyph {
     size_t bytes;
 };
 
+// The glyphs [first, end) of a line.
+struct GlyphRun {
+    size_t first = 0;
+    size_t end = SIZE_MAX;
+};
+
 // In the symbol and Marlett faces every byte is one glyph of its chart.
 std::vector<Glyph> SplitGlyphs(std::string_view text, const Metrics& m) {
     const bool symbols = IsChartFace(m.log.lfFaceName);
@@ -177,11 +183,13 @@ Decorations DecorationsOf(const Metrics& m) {
 // pixels land where the DC may draw. A mirrored layout moves the box across
 // the device without flipping what it holds, so the box's column x lands
 // at device column x + width - 1 - (left + right) of the surface's.
-QRect VisiblePart(DeviceContext& dc, const QRect& box) {
-    QRect clip = EffectiveClip(dc).boundingRect().translated(-dc.origin);
+QRect PartWithin(DeviceContext& dc, const QRect& box, const QRegion& clipOnSurface) {
+    QRect clip = clipOnSurface.boundingRect().translated(-dc.origin);
     if (Mirrored(dc.state)) clip.translate(box.left() + box.right() + 1 - DeviceSize(dc).width(), 0);
     return box & clip;
 }
+
+QRect VisiblePart(DeviceContext& dc, const QRect& box) { return PartWithin(dc, box, EffectiveClip(dc)); }
 
 // Where a mask cut from a line's `box` at `at` (`width` pixels wide) is
 // painted: a mirrored layout moves the box without flipping what it holds.
@@ -194,7 +202,8 @@ QPoint CutMaskPosition(const DeviceContext& dc, const QRect& box, QPoint at, int
 // the painter's origin. The underline and strike-out run unbroken along the
 // line's `extent`, however its glyphs are placed in their advances.
 void DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const std::vector<Glyph>& glyphs,
-                const std::vector<int>& offsets, int extent) {
+                const std::vector<int>& offsets, int extent, GlyphRun run = {}) {
+    run.end = std::min(run.end, glyphs.size());
     QFont font = QtFontFor(m.log);
     font.setPixelSize(m.em);
     font.setUnderline(false);
@@ -209,12 +218,14 @@ void DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const std:
     halfWidth.setPixelSize(halfFit.pixelSize);
     // Fitting measures the font's full-width glyphs once, which costs
     // enough that lines of single-byte text skip it.
-    const bool anyFullWidth = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.bytes != 1; });
+    const bool anyFullWidth = std::any_of(glyphs.begin() + std::ptrdiff_t(run.first),
+                                          glyphs.begin() + std::ptrdiff_t(run.end),
+                                          [](const Glyph& g) { return g.bytes != 1; });
     const GlyphFit fullFit =
         anyFullWidth ? FitGlyphs(font, GlyphWidth::full, m.em, m.height, m.ascent, m.full) : GlyphFit{};
     QFont fullWidth = font;
     if (anyFullWidth) fullWidth.setPixelSize(fullFit.pixelSize);
-    for (size_t i = 0; i < glyphs.size(); ++i) {
+    for (size_t i = run.first; i < run.end; ++i) {
         const bool half = glyphs[i].bytes == 1;
         const GlyphFit& fit = half ? halfFit : fullFit;
         p.setFont(half ? halfWidth : fullWidth);
@@ -229,10 +240,10 @@ void DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const std:
     if (m.log.lfStrikeOut) rule(lines.strikeOut);
 }
 
-// The coverage of a text line's glyphs, drawn through `toMask` into a mask
-// of `size`.
+// The coverage of a run of a text line's glyphs, drawn through `toMask`
+// (from the line's cell) into a mask of `size`.
 QImage DrawGlyphMask(const Metrics& m, std::string_view text, const std::vector<Glyph>& glyphs,
-                     const std::vector<int>& offsets, int extent, const QTransform& toMask, QSize size) {
+                     const std::vector<int>& offsets, int extent, GlyphRun run, const QTransform& toMask, QSize size) {
     QImage mask(size, QImage::Format_ARGB32_Premultiplied);
     mask.fill(0);
     {
@@ -241,7 +252,7 @@ QImage DrawGlyphMask(const Metrics& m, std::string_view text, const std::vector<
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setTransform(toMask);
         p.setPen(Qt::black);
-        DrawGlyphs(p, m, text, glyphs, offsets, extent);
+        DrawGlyphs(p, m, text, glyphs, offsets, extent, run);
     }
     return mask.convertToFormat(QImage::Format_Alpha8);
 }
@@ -258,12 +269,30 @@ void RecordGlyphs(DeviceContext& dc, const Metrics& m, std::string_view text, co
     });
 }
 
+// The glyphs of a line whose cells, widened by `pad` on each side, meet
+// the span [from, to] along its baseline; empty when none does.
+GlyphRun GlyphsMeeting(const std::vector<int>& offsets, int extent, double pad, double from, double to) {
+    GlyphRun run{offsets.size(), 0};
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        const int end = i + 1 < offsets.size() ? offsets[i + 1] : extent;
+        if (std::max(offsets[i], end) + pad <= from || std::min(offsets[i], end) - pad >= to) continue;
+        run.first = std::min(run.first, i);
+        run.end = i + 1;
+    }
+    return run;
+}
+
 // Paints glyphs along a baseline rotated by `angle` degrees about the
 // reference point (device pixels, before mirroring); `alignShift` moves the
 // text cell's top-left from the reference point as the text alignment says,
-// and `offsets` are the characters' positions along the baseline. The mask
-// comes from the cache when the same line was drawn in the same place
-// within its pixel before.
+// and `offsets` are the characters' positions along the baseline.
+// Only the glyphs that can reach where the DC draws are rasterised, into a
+// mask no larger than that place (a line of huge glyphs on a small bitmap
+// costs what the bitmap holds), and the mask is cached under those glyphs
+// and their place within the mask's pixel. A repaint of part of the line
+// (its window's update area is left out of that place) or of the line
+// moved by whole pixels finds the mask again, and a long line costs the
+// cache only what can be seen of it.
 void PaintGlyphs(DeviceContext& dc, const Metrics& m, std::string_view text, const std::vector<Glyph>& glyphs,
                  const std::vector<int>& offsets, QPointF reference, QPointF alignShift, double angle, int extent) {
     QTransform t;
@@ -274,16 +303,34 @@ void PaintGlyphs(DeviceContext& dc, const Metrics& m, std::string_view text, con
         RecordGlyphs(dc, m, text, glyphs, offsets, t, extent);
         return;
     }
-    QRectF local(-m.height, -m.height, extent + 2 * m.height, 3 * m.height);
-    const QRect box = t.mapRect(local).toAlignedRect();
-    // Only the part of the line that can reach the target is rasterised:
-    // a line of huge glyphs on a small bitmap costs what the bitmap holds.
-    const QRect drawn = VisiblePart(dc, box);
+    const double pad = m.height;
+    const QRect box = t.mapRect(QRectF(-pad, -pad, extent + 2 * pad, 3 * pad)).toAlignedRect();
+    if (VisiblePart(dc, box).isEmpty()) return;
+    const QRect reach = PartWithin(dc, box, DrawableClip(dc));
+    const QRectF along = t.inverted().mapRect(QRectF(reach));
+    const GlyphRun run = GlyphsMeeting(offsets, extent, pad, along.left(), along.right());
+    if (run.first >= run.end) return;
+    const int origin = offsets[run.first];
+    const int runExtent = (run.end < offsets.size() ? offsets[run.end] : extent) - origin;
+    const QTransform fromRun = QTransform::fromTranslate(origin, 0) * t;
+    const QRect drawn =
+        fromRun.mapRect(QRectF(-pad, -pad, std::abs(runExtent) + 2 * pad, 3 * pad)).toAlignedRect() & reach;
     if (drawn.isEmpty()) return;
-    TextMaskKey key(m.log, m.height, m.half, m.ascent, std::string(text), offsets, extent,
-                    t * QTransform::fromTranslate(-drawn.left(), -drawn.top()), drawn.size());
+    std::vector<int> runOffsets(offsets.begin() + std::ptrdiff_t(run.first), offsets.begin() + std::ptrdiff_t(run.end));
+    for (int& offset : runOffsets) offset -= origin;
+    const size_t firstByte = glyphs[run.first].offset;
+    const size_t endByte = glyphs[run.end - 1].offset + glyphs[run.end - 1].bytes;
+    // The underline and strike-out reach past the run's cells only where
+    // the line goes on.
+    const int lowest = int(-pad), highest = std::max(lowest, int(runExtent + pad));
+    const int ruleFrom = std::clamp(-origin, lowest, highest), ruleTo = std::clamp(extent - origin, lowest, highest);
+    TextMaskKey key(m.log, m.height, m.half, m.ascent, std::string(text.substr(firstByte, endByte - firstByte)),
+                    std::move(runOffsets), ruleFrom, ruleTo,
+                    fromRun * QTransform::fromTranslate(-drawn.left(), -drawn.top()), drawn.size());
     std::optional<TextMask> mask = TextMasks().Find(key);
-    if (!mask) mask = TextMasks().Insert(key, DrawGlyphMask(m, text, glyphs, offsets, extent, key.toMask, key.size));
+    if (!mask)
+        mask = TextMasks().Insert(key, DrawGlyphMask(m, text, glyphs, offsets, extent, run,
+                                                     QTransform::fromTranslate(-origin, 0) * key.toMask, key.size));
     if (mask->coverage.isNull()) return;
     PaintMask(dc, mask->coverage,
               CutMaskPosition(dc, box, drawn.topLeft() + mask->offset, mask->coverage.width()),

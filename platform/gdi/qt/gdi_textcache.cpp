@@ -39,25 +39,31 @@ QRect SetPixelBounds(const QImage& mask) {
     return bounds;
 }
 
+// An entry's share of the budget: its mask, and its key twice (the list
+// and the index each hold one).
+std::size_t EntryBytes(const TextMaskKey& key, const TextMask& mask) {
+    return std::size_t(mask.coverage.sizeInBytes()) + sizeof(std::pair<TextMaskKey, TextMask>) + sizeof(TextMaskKey) +
+           2 * key.HeldBytes();
+}
+
 }  // namespace
 
 TextMaskKey::TextMaskKey(const LOGFONTA& font, int height, int half, int ascent, std::string text,
-                         std::vector<int> offsets, int extent, const QTransform& toMask, QSize size)
+                         std::vector<int> offsets, int ruleFrom, int ruleTo, const QTransform& toMask, QSize size)
     : font(Normalised(font)), height(height), half(half), ascent(ascent), text(std::move(text)),
-      offsets(std::move(offsets)), extent(extent), toMask(toMask), size(size) {}
+      offsets(std::move(offsets)), ruleFrom(ruleFrom), ruleTo(ruleTo), toMask(toMask), size(size) {}
 
 bool TextMaskKey::operator==(const TextMaskKey& other) const {
     return std::memcmp(&font, &other.font, sizeof font) == 0 && height == other.height && half == other.half &&
-           ascent == other.ascent && text == other.text && offsets == other.offsets && extent == other.extent &&
-           toMask == other.toMask &&
-           size == other.size;
+           ascent == other.ascent && text == other.text && offsets == other.offsets && ruleFrom == other.ruleFrom &&
+           ruleTo == other.ruleTo && toMask == other.toMask && size == other.size;
 }
 
 std::size_t TextMaskCache::KeyHash::operator()(const TextMaskKey& key) const {
     std::size_t hash = std::hash<std::string>()(key.text);
     Mix(hash, std::hash<std::string_view>()(std::string_view(key.font.lfFaceName)));
-    for (int v : {int(key.font.lfWeight), int(key.font.lfEscapement), key.height, key.half, key.extent, key.size.width(),
-                  key.size.height()})
+    for (int v : {int(key.font.lfWeight), int(key.font.lfEscapement), key.height, key.half, key.ruleFrom, key.ruleTo,
+                  key.size.width(), key.size.height()})
         Mix(hash, std::size_t(v));
     for (int offset : key.offsets) Mix(hash, std::size_t(offset));
     for (double v : {key.toMask.m11(), key.toMask.m12(), key.toMask.m21(), key.toMask.m22(), key.toMask.dx(),
@@ -79,16 +85,21 @@ TextMask TextMaskCache::Insert(const TextMaskKey& key, const QImage& fullMask) {
     TextMask mask{bounds.isEmpty() ? QImage() : fullMask.copy(bounds), bounds.topLeft(), fullMask.size()};
     std::lock_guard lock(mutex_);
     if (auto found = index_.find(key); found != index_.end()) return found->second->second;
-    bytes_ += std::size_t(mask.coverage.sizeInBytes()) + sizeof(Entry);
+    bytes_ += EntryBytes(key, mask);
     order_.emplace_front(key, std::move(mask));
     index_[key] = order_.begin();
     while (bytes_ > budget_ && order_.size() > 1) {
         const Entry& last = order_.back();
-        bytes_ -= std::size_t(last.second.coverage.sizeInBytes()) + sizeof(Entry);
+        bytes_ -= EntryBytes(last.first, last.second);
         index_.erase(last.first);
         order_.pop_back();
     }
     return order_.front().second;
+}
+
+std::size_t TextMaskCache::Count() {
+    std::lock_guard lock(mutex_);
+    return order_.size();
 }
 
 TextMaskCache& TextMasks() {

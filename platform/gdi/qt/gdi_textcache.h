@@ -1,7 +1,7 @@
 // The coverage masks of drawn text lines, kept per font, text and placement
 // so that repainting the same cells does not shape and rasterise their text
-// again. Bounded by the bytes its masks take; the least recently used go
-// first. Safe to use from several threads, as the GDI's handle tables are.
+// again. Bounded by the bytes its masks and keys take; the least recently
+// used go first. Safe to use from several threads, as the GDI's handle tables are.
 // Private to platform/gdi.
 #pragma once
 
@@ -21,20 +21,24 @@
 
 namespace gdi {
 
-// Everything a text line's mask depends on: the font as drawn (its face
-// name compared up to its end), the cell metrics, the ANSI text, each
-// character's position along the baseline and the line's extent, and the
-// transform from the text cell to the mask's pixels with the mask's size.
+// Everything the mask of a run of a text line's glyphs depends on: the
+// font as drawn (its face name compared up to its end), the cell metrics,
+// the run's ANSI text, each of its characters' position along the baseline
+// and the span of the underline and strike-out (both from the run's
+// start), and the transform from the run's cell to the mask's pixels with
+// the mask's size.
 struct TextMaskKey {
     TextMaskKey(const LOGFONTA& font, int height, int half, int ascent, std::string text, std::vector<int> offsets,
-                int extent, const QTransform& toMask, QSize size);
+                int ruleFrom, int ruleTo, const QTransform& toMask, QSize size);
     bool operator==(const TextMaskKey& other) const;
+    // What the key holds beyond its own size.
+    std::size_t HeldBytes() const { return text.size() + offsets.size() * sizeof(int); }
 
     LOGFONTA font;
     int height, half, ascent;
     std::string text;
     std::vector<int> offsets;
-    int extent;
+    int ruleFrom, ruleTo;
     QTransform toMask;
     QSize size;
 };
@@ -55,6 +59,8 @@ public:
     // Stores a full mask under `key`, cut to its set pixels, dropping the
     // least recently used masks beyond the budget; answers the stored mask.
     TextMask Insert(const TextMaskKey& key, const QImage& fullMask);
+    // How many masks are kept.
+    std::size_t Count();
 
 private:
     struct KeyHash {

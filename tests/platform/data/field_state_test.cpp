@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "database_fixture.h"
+#include "platform/data/database_errors.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/reportwhenidle.h"
 #include "platform/rtl/streams.h"
 
 namespace {
@@ -210,3 +213,33 @@ TEST_F(FieldStateTest, ValidateShowsTheCandidateToOnValidate) {
 }
 
 }  // namespace
+
+// A stored value that is no date (a hand edit, an older copy) is shown as
+// unreadable instead of raising from every paint that shows it; its error,
+// which names the record, is kept to be reported once.
+TEST_F(FieldStateTest, AValueThatCannotBeReadIsShownAsUnreadableAndReportedOnce) {
+    Exec("create table 记录 (编号 text primary key, 日期 date)");
+    Exec("insert into 记录 values ('0000000001', '2026-13-45')");
+    Exec("insert into 记录 values ('0000000002', '2026-12-09')");
+    const auto q = Open("select * from 记录 order by 编号");
+    TField* date = q->FieldByName("日期");
+    TakeErrorsToReport([](const std::exception_ptr&) {});
+    for (int repaint = 0; repaint < 3; ++repaint) EXPECT_EQ(date->DisplayText(), UnreadableFieldText);
+    EXPECT_THROW(date->AsDateTime(), EFieldUnreadable) << "a read for a value still raises";
+    std::vector<std::exception_ptr> kept;
+    TakeErrorsToReport([&](const std::exception_ptr& e) { kept.push_back(e); });
+    ASSERT_EQ(kept.size(), 1u) << "the same error is kept once";
+    try {
+        std::rethrow_exception(kept[0]);
+    } catch (const EFieldUnreadable& e) {
+        EXPECT_EQ(e.Record(), "编号 0000000001");
+        EXPECT_EQ(e.Field(), "日期");
+        EXPECT_EQ(e.Text(), "2026-13-45");
+        EXPECT_EQ(e.Message(), "'2026-13-45' is not a valid date and time");
+    }
+    EXPECT_EQ(date->DisplayText(), UnreadableFieldText);
+    TakeErrorsToReport([&](const std::exception_ptr& e) { kept.push_back(e); });
+    EXPECT_EQ(kept.size(), 1u) << "nor kept again later";
+    q->Next();
+    EXPECT_EQ(date->DisplayText(), DateToStr(EncodeDate(2026, 12, 9)));
+}

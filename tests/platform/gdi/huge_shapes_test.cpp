@@ -51,3 +51,28 @@ TEST(HugeShapes, CosmeticLinesFromFarAwayCrossTheSurface) {
         DeleteObject(pen);
     }
 }
+
+// Outlines whose short edges lie far outside the surface: only the pixels on
+// the surface are kept, so the cost stays that of the surface (a mask over
+// every point's bounds took gigabytes, or could not be made at all).
+TEST(HugeShapes, OutlinesWithShortEdgesFarAwayDrawWhatTheSurfaceHolds) {
+    struct Case {
+        const char* what;
+        RECT shape;
+        POINT edge;
+    } cases[] = {
+        {"right edge 100 million pixels away", {1, 3, 100000000, 20}, {1, 10}},
+        {"right edge near the end of the coordinates", {1, 3, 2000000000, 20}, {1, 10}},
+        {"left edge near the start of the coordinates", {-2000000000, 3, 10, 20}, {9, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryDC dc(64, 48);
+        const HGDIOBJ old = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Rectangle(dc, c.shape.left, c.shape.top, c.shape.right, c.shape.bottom);
+        EXPECT_EQ(GetPixel(dc, c.edge.x, c.edge.y), kBlack) << "the near edge";
+        EXPECT_EQ(GetPixel(dc, 5, 3), kBlack) << "the top edge";
+        EXPECT_EQ(GetPixel(dc, 5, 10), kWhite) << "inside";
+        SelectObject(dc, old);
+    }
+}

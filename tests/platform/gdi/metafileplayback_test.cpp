@@ -388,6 +388,9 @@ TEST(MetafilePlayback, RecordsDrawWhatTheySay) {
                  .AddBytes(35, Xform(0.7071f, 0.7071f, -0.7071f, 0.7071f, 50, 0))
                  .Add(43, {0, 0, 40, 40})),
          {{50, 28, RGB(255, 0, 0)}, {26, 5, kWhite}, {74, 5, kWhite}}},
+        {"a rectangle reaching to the end of the coordinates (132 bytes) draws its near edges",
+         emf(EmfWriter().Add(43, {1, 3, 2000000000, 20})),
+         {{1, 10, RGB(0, 0, 0)}, {50, 3, RGB(0, 0, 0)}, {50, 10, RGB(255, 255, 255)}}},
         {"a bitmap blitted one to one",
          wmf(WmfWriter().AddBytes(0x0940, D32(SRCCOPY) + W16(0) + W16(0) + W16(2) + W16(2) + W16(5) + W16(5) + DibHeader() +
                                               DibRows())),

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "platform/gdi/handles.h"
 #include "platform/gdi/qt/gdi_qt.h"
 #include "platform/gdi/wingdi_emf.h"
 #include "tests/platform/gdi/gdi_fixture.h"
@@ -209,6 +213,51 @@ TEST(GdiObjects, TheLiveObjectCountFollowsWhatIsMadeAndDeleted) {
     DeleteDC(memory);
     DeleteEnhMetaFile(metafile);
     EXPECT_EQ(GetGuiResources(0, GR_GDIOBJECTS), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The wrap itself, on a table whose ids come round after four: an id still
+// in use is passed over, never handed to a second object.
+TEST(HandleIds, IdsComeRoundPastThoseStillInUse) {
+    constexpr std::uint32_t first = HandleTable<int>::firstDynamic;
+    HandleTable<int> table(HandleKind::Brush, first + 3);
+    const HANDLE kept = table.Add(std::make_unique<int>(7));
+    for (int i = 0; i < 20; ++i) {
+        const HANDLE h = table.Add(std::make_unique<int>(i));
+        ASSERT_NE(h, kept) << "after " << i;
+        ASSERT_NE(h, 0u);
+        table.Remove(h);
+    }
+    ASSERT_NE(table.Find(kept), nullptr);
+    EXPECT_EQ(*table.Find(kept), 7);
+    std::vector<HANDLE> all;
+    for (int i = 0; i < 3; ++i) all.push_back(table.Add(std::make_unique<int>(i)));
+    EXPECT_EQ(table.Add(std::make_unique<int>(9)), 0u) << "every id in use";
+    EXPECT_EQ(*table.Find(kept), 7);
+    EXPECT_EQ(table.Issued(), 24u);
+}
+
+// The whole 24 bits of ids of two kinds spent while one brush and one
+// region stay alive: both are still theirs, with their own colour and shape.
+TEST(HandleIds, ABrushAndARegionKeptAliveOutliveEveryIdOfTheirKind) {
+    const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    const HRGN region = CreateRectRgn(1, 2, 3, 4);
+    for (std::uint32_t i = 0; i < (1u << 24); ++i) {
+        DeleteObject(CreateSolidBrush(RGB(9, 9, 9)));
+        DeleteObject(CreateRectRgn(0, 0, 5, 5));
+    }
+    LOGBRUSH lb{};
+    ASSERT_EQ(GetObject(brush, sizeof lb, &lb), int(sizeof lb));
+    EXPECT_EQ(lb.lbColor, RGB(1, 2, 3));
+    RECT box{};
+    EXPECT_EQ(GetRgnBox(region, &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, 1);
+    EXPECT_EQ(box.bottom, 4);
+    DeleteObject(brush);
+    DeleteObject(region);
 }
 
 }  // namespace

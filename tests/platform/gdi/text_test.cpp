@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "support/address_space.h"
+#include "platform/gdi/qt/gdi_textcache.h"
+#include "platform/gdi/surfacedc.h"
 #include "tests/platform/gdi/gdi_fixture.h"
 
 namespace {
@@ -402,6 +406,50 @@ TEST(HugeText, DrawsOnlyWhatTheTargetHolds) {
             },
             testing::ExitedWithCode(0), "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A window repainting part of a long line (its update area is the DC's
+// visible region) finds the line's mask in the cache again, and draws there
+// what the whole line drew.
+TEST(TextMaskCache, APartOfALongLineRepaintedFindsItsMaskAgain) {
+    std::string line;
+    for (int i = 0; i < 4000; ++i) line += i % 2 ? "a" : "维";
+    const HBITMAP surface = CreateBitmap(300, 40, 1, 32, nullptr), again = CreateBitmap(300, 40, 1, 32, nullptr);
+    const HFONT font = MakeFont("宋体", -12);
+    const auto draw = [&](HBITMAP bitmap, std::optional<RECT> updated) {
+        SurfaceDCOptions options{};
+        options.visibleWithin = updated;
+        const HDC dc = CreateSurfaceDC(bitmap, options);
+        PatBlt(dc, 0, 0, 300, 40, WHITENESS);
+        const HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        TextOut(dc, -5000, 10, line.data(), int(line.size()));
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    };
+    draw(surface, std::nullopt);
+    const std::size_t kept = gdi::TextMasks().Count();
+    for (const RECT part : {RECT{10, 0, 60, 40}, RECT{100, 5, 250, 30}, RECT{0, 0, 300, 40}}) {
+        draw(again, part);
+        EXPECT_EQ(gdi::TextMasks().Count(), kept) << part.left << " " << part.right;
+    }
+    const HDC one = CreateCompatibleDC(0), other = CreateCompatibleDC(0);
+    const HGDIOBJ oldOne = SelectObject(one, surface), oldOther = SelectObject(other, again);
+    int differing = 0, inked = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 300; ++x) {
+            differing += GetPixel(one, x, y) != GetPixel(other, x, y);
+            inked += GetPixel(one, x, y) == RGB(0, 0, 0);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 200);
+    SelectObject(one, oldOne), SelectObject(other, oldOther);
+    DeleteDC(one), DeleteDC(other);
+    DeleteObject(surface), DeleteObject(again), DeleteObject(font);
 }
 
 }  // namespace

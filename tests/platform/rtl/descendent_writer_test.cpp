@@ -25,6 +25,7 @@ const std::string kAncestorText =
     "        Caption = 'first'\n"
     "      end>\n"
     "    Source = Other\n"
+    "    Value = 5\n"
     "    OnClick = Widget1Click\n"
     "  end\n"
     "end\n";
@@ -82,6 +83,7 @@ TEST_F(DescendentWriter, OnlyWhatDiffersFromTheAncestorIsWrittenAndReadsBack) {
          [](TTestWidget* w) { static_cast<TTestItem*>(w->Items()->Items(0))->SetWidth(10); }, {"Items"}},
         {"a reference cleared", [](TTestWidget* w) { w->SetSource(nullptr); }, {"Source"}},
         {"a handler cleared", [](TTestWidget* w) { w->SetOnClick({}); }, {"OnClick"}},
+        {"a variant cleared", [](TTestWidget* w) { w->SetValue(Variant()); }, {"Value"}},
     };
     auto ancestor = ReadModule(kAncestorText);
     for (const Case& c : cases) {

@@ -71,6 +71,36 @@ TEST_F(ApplicationTest, APaintHandlerThatRaisesIsShownOnceAndTheFormPaintsOn) {
     EXPECT_TRUE(form->Visible());
 }
 
+// A paint that fails every time (a value it shows cannot be read) is told
+// once, not after every close of the message box that repaints the form,
+// and the form can still be closed; once a paint succeeds, a later failure
+// is told again.
+TEST_F(ApplicationTest, APaintThatAlwaysFailsIsToldOnceUntilAPaintSucceeds) {
+    TForm* form = NewForm();
+    bool failing = true;
+    form->SetOnPaint([&](TObject*) {
+        if (failing) throw Exception("绘制失败");
+    });
+    for (int i = 0; i < 6; ++i) PushModalAnswer({IDOK, {}});
+    form->Show();
+    for (int repaint = 0; repaint < 4; ++repaint) {
+        form->Invalidate();
+        ProcessMessages();
+    }
+    EXPECT_EQ(ModalQuestions().size(), 1u);
+    failing = false;
+    form->Invalidate();
+    ProcessMessages();
+    failing = true;
+    form->Invalidate();
+    ProcessMessages();
+    EXPECT_EQ(ModalQuestions().size(), 2u);
+    form->Close();
+    ProcessMessages();
+    EXPECT_FALSE(form->Visible());
+    ResetModalResponder();
+}
+
 TEST_F(ApplicationTest, CreateFormMakesTheFirstFormMainAndRunShowsItUntilTerminate) {
     TForm* first = nullptr;
     TForm* second = nullptr;

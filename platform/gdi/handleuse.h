@@ -1,0 +1,12 @@
+// How many handles of each GDI kind the program has made: a long session
+// must not spend the 24 bits of ids a kind has (handles.h), so what an idle
+// window or a repeated action spends is measured here.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi/handles.h"
+
+// The handles of `kind` (pens, brushes, fonts, bitmaps, regions, palettes,
+// DCs) made since the start; 0 for the other kinds.
+std::uint64_t GdiHandlesMade(HandleKind kind);
