@@ -296,12 +296,14 @@ void TSelDateItems::ForEachDay(TDateTime a, TDateTime b, Each each) {
 // The first item of each day held, looked up by the whole day: built once
 // for a range, so that a long range costs one pass over the items and one
 // over its days rather than a search of the items for every day.
-TSelDateItems::TDayIndex TSelDateItems::FirstItemOfEachDay() const {
+TSelDateItems::TDayIndex TSelDateItems::FirstItemOfEachDay(std::size_t adding) const {
     TDayIndex index;
-    index.reserve(std::size_t(Count()));
+    index.reserve(std::size_t(Count()) + adding);
     for (int i = 0; i < Count(); ++i) index.try_emplace(DayKey(Items(i)->Date()), Items(i));
     return index;
 }
+
+std::size_t TSelDateItems::DaysOf(TDateTime a, TDateTime b) { return std::size_t(std::fabs(b - a)) + 1; }
 
 TSelDateItem* TSelDateItems::AddDay(TDayIndex& index, TDateTime day) {
     TSelDateItem* item = Add();
@@ -311,14 +313,14 @@ TSelDateItem* TSelDateItems::AddDay(TDayIndex& index, TDateTime day) {
 }
 
 void TSelDateItems::AddRange(TDateTime a, TDateTime b) {
-    TDayIndex index = FirstItemOfEachDay();
+    TDayIndex index = FirstItemOfEachDay(DaysOf(a, b));
     ForEachDay(a, b, [&](TDateTime day) {
         if (!index.contains(DayKey(day))) AddDay(index, day);
     });
 }
 
 void TSelDateItems::AddEventRange(TEventShape shape, TColor color, TDateTime a, TDateTime b) {
-    TDayIndex index = FirstItemOfEachDay();
+    TDayIndex index = FirstItemOfEachDay(DaysOf(a, b));
     ForEachDay(a, b, [&](TDateTime day) {
         if (index.contains(DayKey(day))) return;
         TSelDateItem* item = AddDay(index, day);
@@ -328,7 +330,7 @@ void TSelDateItems::AddEventRange(TEventShape shape, TColor color, TDateTime a, 
 }
 
 void TSelDateItems::DeleteRange(TDateTime a, TDateTime b) {
-    TDayIndex index = FirstItemOfEachDay();
+    TDayIndex index = FirstItemOfEachDay(0);
     ForEachDay(a, b, [&](TDateTime day) {
         const auto found = index.find(DayKey(day));
         if (found == index.end()) return;
@@ -339,7 +341,7 @@ void TSelDateItems::DeleteRange(TDateTime a, TDateTime b) {
 
 void TSelDateItems::AddEventRangeWithHint(const AnsiString& hint, TEventShape shape, TColor color, TDateTime a,
                                           TDateTime b) {
-    TDayIndex index = FirstItemOfEachDay();
+    TDayIndex index = FirstItemOfEachDay(DaysOf(a, b));
     ForEachDay(a, b, [&](TDateTime day) {
         const auto found = index.find(DayKey(day));
         TSelDateItem* item = nullptr;

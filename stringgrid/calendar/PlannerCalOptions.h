@@ -308,7 +308,10 @@ private:
     static void ForEachDay(TDateTime a, TDateTime b, Each each);
     using TDayIndex = std::unordered_map<Int64, TSelDateItem*>;
     static Int64 DayKey(TDateTime date) { return Int64(std::trunc(date)); }
-    TDayIndex FirstItemOfEachDay() const;
+    // With room for `adding` more days.
+    TDayIndex FirstItemOfEachDay(std::size_t adding) const;
+    // The days a range walks.
+    static std::size_t DaysOf(TDateTime a, TDateTime b);
     TSelDateItem* AddDay(TDayIndex& index, TDateTime day);
 
     TCustomCalendarPanel* owner_;
