@@ -6,6 +6,7 @@
 
 #include "app/fanhuicaozuofrm.h"
 #include "app/fanhuifrm.h"
+#include "datagrid/DBGridVyn.h"
 #include "grid_probe.h"
 #include "platform/rtl/codepage.h"
 #include "platform/ui/dialogs.h"
