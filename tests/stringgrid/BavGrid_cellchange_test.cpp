@@ -88,21 +88,23 @@ TEST_F(WideLeaveTest, AUnicodeEditorLeftByAClickValidatesItsWideText) {
 
 // An accepted wide value is one change, recorded for undo; a refused one
 // is neither reported nor recorded.
-TEST_F(WideLeaveTest, OnlyAnAcceptedWideValueIsAChangeAndCanBeUndone) {
-    for (const bool accept : {false, true}) {
-        SetUp();
-        auto* recorder = new TBavGridUndoRedo(form);
-        grid->SetUndoRedo(recorder);
-        int changes = 0;
-        grid->SetOnCellsChanged([&](TObject*, const TRect&) { ++changes; });
-        grid->SetOnCellValidateWide([&](TObject*, int, int, WideString&, bool& valid) { valid = accept; });
-        ClickCell(grid, 2, 2);
-        EXPECT_EQ(changes > 0, accept);
-        ASSERT_EQ(recorder->Changes()->Count(), accept ? 1 : 0);
-        if (!accept) continue;
-        EXPECT_EQ(CellTextToWide(recorder->Changes()->Items(0)->OrigValue()), u"旧");
-        EXPECT_EQ(CellTextToWide(recorder->Changes()->Items(0)->Value()), u"新");
-    }
+class WideUndoTest : public WideLeaveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WideUndoTest, OnlyAnAcceptedWideValueIsAChangeAndCanBeUndone) {
+    const bool accept = GetParam();
+    auto* recorder = new TBavGridUndoRedo(form);
+    grid->SetUndoRedo(recorder);
+    int changes = 0;
+    grid->SetOnCellsChanged([&](TObject*, const TRect&) { ++changes; });
+    grid->SetOnCellValidateWide([&](TObject*, int, int, WideString&, bool& valid) { valid = accept; });
+    ClickCell(grid, 2, 2);
+    EXPECT_EQ(changes > 0, accept);
+    ASSERT_EQ(recorder->Changes()->Count(), accept ? 1 : 0);
+    if (!accept) return;
+    EXPECT_EQ(CellTextToWide(recorder->Changes()->Items(0)->OrigValue()), u"旧");
+    EXPECT_EQ(CellTextToWide(recorder->Changes()->Items(0)->Value()), u"新");
 }
+
+INSTANTIATE_TEST_SUITE_P(AcceptedOrRefused, WideUndoTest, ::testing::Bool());
 
 }  // namespace
