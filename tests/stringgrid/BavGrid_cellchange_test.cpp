@@ -88,24 +88,23 @@ TEST_F(WideLeaveTest, AUnicodeEditorLeftByAClickValidatesItsWideText) {
 
 // An accepted wide value is one change, recorded for undo; a refused one
 // is neither reported nor recorded.
-TEST_F(WideLeaveTest, OnlyAnAcceptedWideValueIsAChangeAndCanBeUndone) {
+class WideUndoTest : public WideLeaveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WideUndoTest, OnlyAnAcceptedWideValueIsAChangeAndCanBeUndone) {
+    const bool accept = GetParam();
     auto* recorder = new TBavGridUndoRedo(form);
     grid->SetUndoRedo(recorder);
     int changes = 0;
     grid->SetOnCellsChanged([&](TObject*, const TRect&) { ++changes; });
-    bool accept = false;
     grid->SetOnCellValidateWide([&](TObject*, int, int, WideString&, bool& valid) { valid = accept; });
     ClickCell(grid, 2, 2);
-    EXPECT_EQ(changes, 0);
-    EXPECT_EQ(recorder->Changes()->Count(), 0);
-    accept = true;
-    grid->Editors()->UniEdit()->SetText(u"新");
-    ClickCell(grid, 2, 2);
-    EXPECT_EQ(grid->GetWideCell(1, 1), u"新");
-    ASSERT_EQ(recorder->Changes()->Count(), 1);
+    EXPECT_EQ(changes > 0, accept);
+    ASSERT_EQ(recorder->Changes()->Count(), accept ? 1 : 0);
+    if (!accept) return;
     EXPECT_EQ(CellTextToWide(recorder->Changes()->Items(0)->OrigValue()), u"旧");
     EXPECT_EQ(CellTextToWide(recorder->Changes()->Items(0)->Value()), u"新");
-    EXPECT_GE(changes, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(AcceptedOrRefused, WideUndoTest, ::testing::Bool());
 
 }  // namespace

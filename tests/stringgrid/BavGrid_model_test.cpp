@@ -473,7 +473,9 @@ const std::vector<TMix> kMixes = {
     // Sorting moves the marks only with MoveRowOnSort, which the model leaves out.
     {"select", {{opSetText, 3}, {opInsRows, 3}, {opRemRows, 2}, {opSelect, 4}, {opRemoveSelected, 1}}},
     {"group", {{opSetText, 4}, {opInsRows, 2}, {opRemRows, 2}, {opFilterOn, 1}, {opFilterOff, 1}, {opGroup, 2}}},
-    {"merge", {{opSetText, 3}, {opInsRows, 3}, {opRemRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
+    // Removing a merged area's base row moves its text onto the first row
+    // that stays, which the plain rows do not follow: no removals here.
+    {"merge", {{opSetText, 3}, {opInsRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
                {opFilterOn, 1}, {opFilterOff, 1}, {opHide, 2}, {opUnHide, 2}, {opMerge, 4}, {opSplit, 1}}},
 };
 
