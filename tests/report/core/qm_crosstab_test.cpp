@@ -59,22 +59,30 @@ protected:
         return cell;
     }
 
+    // Brands down, months across, each month's sum in the footer row and in
+    // the cross footer's column; with `rowTotals` each brand's row has its
+    // total in the cross footer's column too.
+    void LayOutBrandsByMonths(bool rowTotals) {
+        AddBand<TQmBandMasterData>(0, 10)->SetDataSetName("Brands");
+        AddBand<TQmBandFooter>(20, 10);
+        AddColumn<TQmBandCrossHeader>(0, 30);
+        AddColumn<TQmBandCrossData>(30, 30)->SetDataSetName("Months");
+        AddColumn<TQmBandCrossFooter>(60, 30);
+        AddCell(0, 0, "[Brands.\"品牌\"]");
+        AddCell(0, 30, "[CELL]");
+        if (rowTotals) AddCell(0, 60, "[SUM([CELL])]");
+        AddCell(20, 0, "合计");
+        AddCell(20, 30, "[SUM([CELL])]");
+        AddCell(20, 60, "[SUM([CELL])]");
+    }
+
     std::vector<std::unique_ptr<TADOQuery>> queries_;
     TADOQuery* brands_ = nullptr;
     TADOQuery* months_ = nullptr;
 };
 
 TEST_F(CrossTab, EachColumnsTotalAndTheGrandTotalAreThoseOfSql) {
-    AddBand<TQmBandMasterData>(0, 10)->SetDataSetName("Brands");
-    AddBand<TQmBandFooter>(20, 10);
-    AddColumn<TQmBandCrossHeader>(0, 30);
-    AddColumn<TQmBandCrossData>(30, 30)->SetDataSetName("Months");
-    AddColumn<TQmBandCrossFooter>(60, 30);
-    AddCell(0, 0, "[Brands.\"品牌\"]");
-    AddCell(0, 30, "[CELL]");
-    AddCell(20, 0, "合计");
-    AddCell(20, 30, "[SUM([CELL])]");
-    AddCell(20, 60, "[SUM([CELL])]");
+    LayOutBrandsByMonths(false);
     ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
     ASSERT_EQ(PageCount(), 1);
 
@@ -97,17 +105,7 @@ TEST_F(CrossTab, EachColumnsTotalAndTheGrandTotalAreThoseOfSql) {
 // The cross footer's column in a brand's row totals that row's columns,
 // and the footer row's still totals everything.
 TEST_F(CrossTab, EachRowsTotalIsThatOfSql) {
-    AddBand<TQmBandMasterData>(0, 10)->SetDataSetName("Brands");
-    AddBand<TQmBandFooter>(20, 10);
-    AddColumn<TQmBandCrossHeader>(0, 30);
-    AddColumn<TQmBandCrossData>(30, 30)->SetDataSetName("Months");
-    AddColumn<TQmBandCrossFooter>(60, 30);
-    AddCell(0, 0, "[Brands.\"品牌\"]");
-    AddCell(0, 30, "[CELL]");
-    AddCell(0, 60, "[SUM([CELL])]");
-    AddCell(20, 0, "合计");
-    AddCell(20, 30, "[SUM([CELL])]");
-    AddCell(20, 60, "[SUM([CELL])]");
+    LayOutBrandsByMonths(true);
     ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
     ASSERT_EQ(PageCount(), 1);
 
