@@ -3,6 +3,8 @@
 #include "stringgrid/BaseGrid.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_set>
 
 #include "stringgrid/BavUtil.h"
 
@@ -247,14 +249,17 @@ TGridCoord TBaseGrid::GetCellSpan(int col, int row) const {
 
 std::vector<TGridRect> TBaseGrid::MergedAreasIn(const TGridRect& cells) const {
     std::vector<TGridRect> areas;
+    // An area is named by its base cell: each is listed once, in the order
+    // first met, without searching the list for every covered cell.
+    std::unordered_set<std::uint64_t> bases;
     for (int row = cells.Top; row <= cells.Bottom; ++row)
         for (int col = cells.Left; col <= cells.Right; ++col) {
             if (!IsMergedCell(col, row)) continue;
             const TGridCoord base = GetBaseCell(col, row);
+            if (!bases.insert(std::uint64_t(std::uint32_t(base.X)) << 32 | std::uint32_t(base.Y)).second) continue;
             const TCellProperties* properties = PropertiesOf(base.X, base.Y);
-            const TGridRect area{base.X, base.Y, base.X + std::max(0, properties->CellSpanX()),
-                                 base.Y + std::max(0, properties->CellSpanY())};
-            if (std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
+            areas.push_back({base.X, base.Y, base.X + std::max(0, properties->CellSpanX()),
+                             base.Y + std::max(0, properties->CellSpanY())});
         }
     return areas;
 }
