@@ -5,7 +5,7 @@
 #include "platform/rtl/exceptions.h"
 
 // Levels of nesting (parentheses, operands, statements, routine calls, type
-// specifications) the interpreter follows, while running or stepping over
+// declarations) the interpreter follows, while running or stepping over
 // text, before it reports 52 "Stack overflow" rather than exhaust the C++
 // stack. Recursion of script routines ends at the state stack first (199
 // calls), whether the call stands in a statement or deep in an expression.
