@@ -19,6 +19,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/storagenames.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -152,16 +153,6 @@ struct NamedStream {
     WideString name;
     std::shared_ptr<MemoryStream> stream;
 };
-
-// Directory order: shorter names first, then by upper-cased characters.
-bool DirectoryLess(const WideString& a, const WideString& b) {
-    if (a.size() != b.size()) return a.size() < b.size();
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-        if (upper(a[i]) != upper(b[i])) return upper(a[i]) < upper(b[i]);
-    }
-    return false;
-}
 
 // Where each stream's bytes go: the mini stream for small ones, sectors of
 // their own for the others.
@@ -326,7 +317,7 @@ private:
         std::vector<std::uint32_t> sorted(streams_.size());
         for (std::uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
         std::sort(sorted.begin(), sorted.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return DirectoryLess(streams_[a].name, streams_[b].name); });
+                  [&](std::uint32_t a, std::uint32_t b) { return storage_names::Compare(streams_[a].name, streams_[b].name) < 0; });
         std::vector<std::pair<std::uint32_t, std::uint32_t>> siblings(streams_.size());
         const std::uint32_t top = TreeOf(sorted, 0, sorted.size(), siblings);
         const std::uint32_t rootChild = top == kNoStream ? kNoStream : top + 1;
@@ -397,7 +388,7 @@ public:
             wide.find_first_of(u"/\\:!") != WideString::npos)
             return STG_E_INVALIDNAME;
         const auto same = std::find_if(streams_.begin(), streams_.end(), [&](const NamedStream& s) {
-            return !DirectoryLess(s.name, wide) && !DirectoryLess(wide, s.name);
+            return storage_names::Compare(s.name, wide) == 0;
         });
         auto created = std::make_shared<MemoryStream>();
         if (same != streams_.end()) {

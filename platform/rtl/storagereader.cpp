@@ -8,6 +8,7 @@
 #include "platform/rtl/byteorder.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/storagenames.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -19,13 +20,6 @@ constexpr int kStorage = 1, kStream = 2, kRoot = 5;
 
 [[noreturn]] void Corrupt(const AnsiString& what) {
     throw EOleSysError("复合文件已损坏: " + what, STG_E_DOCFILECORRUPT);
-}
-
-char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return UpperAscii(x) == UpperAscii(y); });
 }
 
 }  // namespace
@@ -144,7 +138,7 @@ const TCompoundFileReader::Entry* TCompoundFileReader::Find(std::u16string_view 
         if (seen[index]) Corrupt(Format("目录树在目录项 %u 处循环", {index}));
         seen[index] = true;
         const Entry& e = entries_[index];
-        if ((e.type == kStream || e.type == kStorage) && SameName(e.name, name)) return &e;
+        if ((e.type == kStream || e.type == kStorage) && storage_names::Compare(e.name, name) == 0) return &e;
         pending.push_back(e.left);
         pending.push_back(e.right);
     }
