@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/dialogs.h"
@@ -329,14 +331,20 @@ void TSelDateItems::AddEventRange(TEventShape shape, TColor color, TDateTime a, 
     });
 }
 
+// The first item of each day the walk from a to b meets goes. The days met
+// are one run of whole days (truncation moves by 0 or 1 a step), so the
+// items are judged in one pass whatever the span, and deleted from the
+// last: the collection then moves only the items after each.
 void TSelDateItems::DeleteRange(TDateTime a, TDateTime b) {
-    TDayIndex index = FirstItemOfEachDay(0);
-    ForEachDay(a, b, [&](TDateTime day) {
-        const auto found = index.find(DayKey(day));
-        if (found == index.end()) return;
-        delete found->second;
-        index.erase(found);
-    });
+    if (b < a) std::swap(a, b);
+    const Int64 first = DayKey(a), last = DayKey(a + std::floor(b - a));
+    std::unordered_set<Int64> days;
+    std::vector<TSelDateItem*> going;
+    for (int i = 0; i < Count(); ++i) {
+        const Int64 day = DayKey(Items(i)->Date());
+        if (day >= first && day <= last && days.insert(day).second) going.push_back(Items(i));
+    }
+    for (auto item = going.rbegin(); item != going.rend(); ++item) delete *item;
 }
 
 void TSelDateItems::AddEventRangeWithHint(const AnsiString& hint, TEventShape shape, TColor color, TDateTime a,
