@@ -1,8 +1,8 @@
 // The month calendar's event ranges, doubled from 1 to 1,024 years
 // (bench/doubling.h): a range of event days added to the calendar's own
-// events, the same range again with hints over the days already there, and
-// the data-aware calendar reloading a record that runs that long, which
-// marks only the days it shows.
+// events, the same range again with hints over the days already there, the
+// range deleted again, and the data-aware calendar reloading a record that
+// runs that long, which marks only the days it shows.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -42,6 +42,26 @@ void EventRange(benchmark::State& state) {
     calendar.reset();
 }
 BENCHMARK(EventRange)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void DeletedRange(benchmark::State& state) {
+    EnsureApplication();
+    std::unique_ptr<TPlannerCalendar> calendar;
+    MeasureDoubling(state, DoublingCase{.what = "calendar event range deleted over years",
+                                        .sizes = kYears,
+                                        .prepare =
+                                            [&](long years) {
+                                                calendar = std::make_unique<TPlannerCalendar>(nullptr);
+                                                calendar->EventItems()->AddEventRange(evsCircle, clRed, kStart,
+                                                                                      YearsOn(years));
+                                            },
+                                        .run =
+                                            [&](long years) {
+                                                calendar->EventItems()->DeleteRange(kStart, YearsOn(years));
+                                            },
+                                        .repeats = 7});
+    calendar.reset();
+}
+BENCHMARK(DeletedRange)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void DataAwareReload(benchmark::State& state) {
     EnsureApplication();

@@ -2,8 +2,8 @@
 // its first, side by side in one run: a 1,000,000-row, 10-column grid in a
 // 1280x800 window should cost the same wherever it is scrolled, since only
 // the cells in view are visited (goal: last within 1.2 times first).
-// And sorting such a grid on a column of distinct texts against std::sort
-// of the same strings (goal: within 2 times).
+// And sorting a 100,000-row grid on a column of distinct texts against
+// std::sort of the same strings (goal: within 1.5 times).
 // And loading a 1,000,000-row, 10-column CSV file beside Python's csv
 // module reading the same file into its lists (goal: ratio at most 1),
 // with the memory a loaded cell takes.
@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kRows = 1000000, kCols = 10, kWidth = 1280, kHeight = 800;
+constexpr int kRows = 1000000, kSortRows = 100000, kCols = 10, kWidth = 1280, kHeight = 800;
 
 struct GridOnForm {
     GridOnForm() {
@@ -103,8 +103,8 @@ BENCHMARK(RepaintLastAgainstFirst)->UseManualTime()->Iterations(BenchIterations(
 // The keys in a shuffled order, the same each run.
 std::vector<std::string> ShuffledKeys() {
     std::vector<std::string> keys;
-    keys.reserve(kRows);
-    for (int r = 0; r < kRows; ++r) {
+    keys.reserve(kSortRows);
+    for (int r = 0; r < kSortRows; ++r) {
         char text[24];
         std::snprintf(text, sizeof text, "K%07d", r);
         keys.emplace_back(text);
@@ -119,7 +119,7 @@ void SortAgainstStdSort(benchmark::State& state) {
     grid->SetParent(form);
     grid->SetBounds(0, 0, kWidth, kHeight);
     grid->SetColCount(kCols);
-    grid->SetRowCount(kRows + 1);
+    grid->SetRowCount(kSortRows + 1);
     grid->SortSettings()->SetAutoFormat(false);
     grid->SortSettings()->SetColumn(2);
     const std::vector<std::string> keys = ShuffledKeys();
@@ -127,13 +127,13 @@ void SortAgainstStdSort(benchmark::State& state) {
     const double ratio = TimeSideBySide(
         state, [&] { grid->QSort(); }, [&] { std::sort(copy.begin(), copy.end()); },
         [&] {
-            for (int r = 0; r < kRows; ++r) grid->SetCells(2, r + 1, keys[std::size_t(r)]);
+            for (int r = 0; r < kSortRows; ++r) grid->SetCells(2, r + 1, keys[std::size_t(r)]);
             copy = keys;
         });
     delete form;
-    ReportGoal("sort / std::sort", ratio, Bound::AtMost, 2);
+    ReportGoal("sort / std::sort", ratio, Bound::AtMost, 1.5);
 }
-BENCHMARK(SortAgainstStdSort)->UseManualTime()->Iterations(BenchIterations(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(SortAgainstStdSort)->UseManualTime()->Iterations(BenchIterations(9))->Unit(benchmark::kMillisecond);
 
 // A GB18030 file of kRows lines of kCols fields: numbers, Chinese text,
 // and every seventh field quoted with the delimiter inside.

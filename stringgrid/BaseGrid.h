@@ -36,6 +36,7 @@ class TCellProperties : public TPersistent {
     SERVIORA_PUBLISHED
 public:
     TCellProperties(TBaseGrid* grid, int col, int row);
+    ~TCellProperties() override;
 
     // Copies the look, the merge fields and the position; the gradient, the
     // attached objects and the footer calculation stay.
@@ -64,9 +65,9 @@ public:
     TFontStyles FontStyle() const { return fontStyle_; }
     void SetFontStyle(TFontStyles v) { fontStyle_ = v; }
     int CellSpanX() const { return cellSpanX_; }
-    void SetCellSpanX(int v) { cellSpanX_ = v; }
+    void SetCellSpanX(int v);
     int CellSpanY() const { return cellSpanY_; }
-    void SetCellSpanY(int v) { cellSpanY_ = v; }
+    void SetCellSpanY(int v);
     int BorderWidth() const { return borderWidth_; }
     void SetBorderWidth(int v) { borderWidth_ = v; }
     TColor BorderColor() const { return borderColor_; }
@@ -80,7 +81,7 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool v);
     bool IsBaseCell() const { return isBaseCell_; }
-    void SetIsBaseCell(bool v) { isBaseCell_ = v; }
+    void SetIsBaseCell(bool v);
     Byte CalcType() const { return calcType_; }
     void SetCalcType(Byte v) { calcType_ = v; }
     int NodeLevel() const { return nodeLevel_; }
@@ -98,6 +99,10 @@ public:
 
 private:
     void Repaint();
+    // The base of an area over more than itself.
+    bool SpansOthers() const { return isBaseCell_ && (cellSpanX_ > 0 || cellSpanY_ > 0); }
+    // Tells the grid when SpansOthers() changed from `spannedBefore`.
+    void CountArea(bool spannedBefore);
 
     TBaseGrid* grid_;
     int ownerCol_, ownerRow_;
@@ -203,6 +208,10 @@ public:
     void FreeAllCellObjects();
 
     // ---- Merged cells ----
+    // Kept by the cells' properties as their areas come and go, so that a
+    // grid without areas does not look for them cell by cell.
+    bool HasMergedAreas() const { return mergedAreas_ > 0; }
+    void CountMergedAreas(int delta) { mergedAreas_ += delta; }
     virtual void MergeCells(int col, int row, int cols, int rows);
     virtual void SplitCells(int col, int row);
     TGridCoord GetBaseCell(int col, int row) const;
@@ -315,4 +324,5 @@ private:
     bool wordWrap_ = true;
     bool activeRowShow_ = false;
     TColor activeRowColor_ = clInfoBk;
+    int mergedAreas_ = 0;
 };

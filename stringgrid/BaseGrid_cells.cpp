@@ -13,6 +13,33 @@
 TCellProperties::TCellProperties(TBaseGrid* grid, int col, int row)
     : grid_(grid), ownerCol_(col), ownerRow_(row), wordWrap_(grid ? grid->WordWrap() : true) {}
 
+TCellProperties::~TCellProperties() {
+    if (grid_ && SpansOthers()) grid_->CountMergedAreas(-1);
+}
+
+void TCellProperties::CountArea(bool spannedBefore) {
+    const bool spans = SpansOthers();
+    if (grid_ && spans != spannedBefore) grid_->CountMergedAreas(spans ? 1 : -1);
+}
+
+void TCellProperties::SetCellSpanX(int v) {
+    const bool spanned = SpansOthers();
+    cellSpanX_ = v;
+    CountArea(spanned);
+}
+
+void TCellProperties::SetCellSpanY(int v) {
+    const bool spanned = SpansOthers();
+    cellSpanY_ = v;
+    CountArea(spanned);
+}
+
+void TCellProperties::SetIsBaseCell(bool v) {
+    const bool spanned = SpansOthers();
+    isBaseCell_ = v;
+    CountArea(spanned);
+}
+
 void TCellProperties::Repaint() {
     if (grid_) grid_->RepaintCell(ownerCol_, ownerRow_);
 }
@@ -68,9 +95,11 @@ void TCellProperties::Published(TPublished<TCellProperties>& p) {
 void TCellProperties::Assign(TPersistent* source) {
     auto* other = dynamic_cast<TCellProperties*>(source);
     if (!other) return TPersistent::Assign(source);
+    const bool spanned = SpansOthers();
     isBaseCell_ = other->isBaseCell_;
     cellSpanX_ = other->cellSpanX_;
     cellSpanY_ = other->cellSpanY_;
+    CountArea(spanned);
     ownerRow_ = other->ownerRow_;
     ownerCol_ = other->ownerCol_;
     alignment_ = other->alignment_;
@@ -201,6 +230,7 @@ void TBaseGrid::SplitCells(int col, int row) {
 // cleared or moved away) is a cell of its own: the merge fields are only
 // trusted while both ends agree.
 TGridCoord TBaseGrid::GetBaseCell(int col, int row) const {
+    if (!HasMergedAreas()) return {col, row};
     TCellProperties* properties = PropertiesOf(col, row);
     if (!properties) return {col, row};
     const TGridCoord base = properties->GetBaseCell(col, row);
@@ -249,6 +279,7 @@ TGridCoord TBaseGrid::GetCellSpan(int col, int row) const {
 
 std::vector<TGridRect> TBaseGrid::MergedAreasIn(const TGridRect& cells) const {
     std::vector<TGridRect> areas;
+    if (!HasMergedAreas()) return areas;
     // An area is named by its base cell: each is listed once, in the order
     // first met, without searching the list for every covered cell.
     std::unordered_set<std::uint64_t> bases;

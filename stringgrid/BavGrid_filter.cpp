@@ -1,5 +1,7 @@
 // Filtering: the data rows that fail the grid's conditions go into the
 // hidden-row store in one pass, and come back when the filter is switched off.
+#include <algorithm>
+
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/sysutils.h"
 #include "stringgrid/BavFilter.h"
@@ -87,7 +89,9 @@ void TBavStringGrid::SetFilterActive(bool v) {
             const std::vector<int> contracted = HiddenRealRows(false);
             UnHideAllRows();
             HideRowList(contracted);
-            SetFixedRows(filterFixedRows_);
+            // Rows hidden by hand stay so: the fixed rows come back as far
+            // as rows are left below them.
+            SetFixedRows(std::min(filterFixedRows_, std::max(0, RowCount() - 1)));
             if (selectionHidden_) RestoreSelection();
         }
     }

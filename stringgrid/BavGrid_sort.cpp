@@ -375,33 +375,41 @@ void MoveFlags(std::vector<char>& flags, const std::vector<int>& to, const std::
 }  // namespace
 
 void TBavStringGrid::MoveSortedRows(int first, const std::vector<int>& from) {
+    const int count = int(from.size());
     bool moves = false;
-    for (std::size_t i = 0; i < from.size() && !moves; ++i) moves = from[i] != first + int(i);
+    for (int i = 0; i < count && !moves; ++i) moves = from[std::size_t(i)] != first + i;
     if (!moves) return;
-    std::vector<int> to(from.size());
-    for (std::size_t i = 0; i < to.size(); ++i) to[i] = first + int(i);
-    std::vector<int> orders, heights;
-    orders.reserve(from.size());
-    heights.reserve(from.size());
-    for (const int row : from) {
-        orders.push_back(row < rowOrder_->Count() ? rowOrder_->GetItem(row) : 0);
-        heights.push_back(RowHeights(row));
-    }
-    for (std::size_t i = 0; i < to.size(); ++i) {
-        if (to[i] < rowOrder_->Count() && from[i] < rowOrder_->Count() && rowOrder_->GetItem(to[i]) != orders[i])
-            rowOrder_->SetItem(to[i], orders[i]);
-        SetRowHeights(to[i], heights[i]);
+    // What travels with the rows is gathered before any moves. Rows all of
+    // one height, as most grids have them, carry no heights.
+    const int orderCount = rowOrder_->Count();
+    std::vector<int> orders(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) orders[i] = from[i] < orderCount ? rowOrder_->GetItem(from[i]) : 0;
+    bool oneHeight = true;
+    for (int i = 1; i < count && oneHeight; ++i) oneHeight = RowHeights(first + i) == RowHeights(first);
+    std::vector<int> heights;
+    if (!oneHeight)
+        for (const int row : from) heights.push_back(RowHeights(row));
+    for (int i = 0; i < count; ++i) {
+        const int to = first + i, row = from[std::size_t(i)];
+        if (to < orderCount && row < orderCount && rowOrder_->GetItem(to) != orders[std::size_t(i)])
+            rowOrder_->SetItem(to, orders[std::size_t(i)]);
+        if (!oneHeight) SetRowHeights(to, heights[std::size_t(i)]);
     }
     PermuteRows(first, from);
-    if (mouseActions_->DisjunctRowSelect() && navigation_->MoveRowOnSort()) {
-        std::vector<int> realTo, realFrom;
-        for (std::size_t i = 0; i < to.size(); ++i) {
-            realTo.push_back(RealRowIndex(to[i]));
-            realFrom.push_back(RealRowIndex(from[i]));
+    const bool moveSelection = mouseActions_->DisjunctRowSelect() && navigation_->MoveRowOnSort();
+    if (moveSelection || showModified_->Enabled()) {
+        std::vector<int> to(from.size());
+        for (int i = 0; i < count; ++i) to[std::size_t(i)] = first + i;
+        if (moveSelection) {
+            std::vector<int> realTo, realFrom;
+            for (std::size_t i = 0; i < to.size(); ++i) {
+                realTo.push_back(RealRowIndex(to[i]));
+                realFrom.push_back(RealRowIndex(from[i]));
+            }
+            MoveFlags(rowSelected_, realTo, realFrom);
         }
-        MoveFlags(rowSelected_, realTo, realFrom);
+        if (showModified_->Enabled()) MoveFlags(rowModified_, to, from);
     }
-    if (showModified_->Enabled()) MoveFlags(rowModified_, to, from);
     const auto tracked = std::find(from.begin(), from.end(), trackedRow_);
     if (tracked != from.end()) trackedRow_ = first + int(tracked - from.begin());
 }

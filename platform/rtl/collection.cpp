@@ -2,6 +2,7 @@
 #include "platform/rtl/collection.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/rtl/exceptions.h"
 
@@ -164,7 +165,11 @@ void TCollection::Announce(TCollectionItem* item) {
 
 void TCollection::RemoveItem(TCollectionItem* item) {
     Notify(item, cnExtracting);
-    std::erase(items_, item);
+    // Items mostly leave from the end (Clear, the latest added): looked for
+    // from there, emptying a collection costs its length.
+    const auto at = std::find(items_.rbegin(), items_.rend(), item);
+    if (at != items_.rend())
+        items_.erase(std::next(at).base());
     item->collection_ = nullptr;
     Changed();
 }

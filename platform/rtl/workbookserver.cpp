@@ -149,9 +149,12 @@ Variant SheetObject(std::shared_ptr<const TBiffSheet> sheet) {
     });
 }
 
-Variant WorkbookObject(const TBiffWorkbook& book) {
+// The sheets move into the objects that serve them: a large sheet's cells
+// are never held twice.
+Variant WorkbookObject(TBiffWorkbook book) {
     std::vector<Variant> sheets;
-    for (const TBiffSheet& sheet : book.Sheets) sheets.push_back(SheetObject(std::make_shared<const TBiffSheet>(sheet)));
+    for (TBiffSheet& sheet : book.Sheets)
+        sheets.push_back(SheetObject(std::make_shared<const TBiffSheet>(std::move(sheet))));
     const int count = int(sheets.size());
     const Variant collection = Object({{"Count", [count](const TDispParams&) { return Variant(count); }}});
     const int active = book.ActiveSheet;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/dialogs.h"
@@ -293,60 +295,67 @@ void TSelDateItems::ForEachDay(TDateTime a, TDateTime b, Each each) {
     for (TDateTime day = a; day <= b; day += 1) each(day);
 }
 
-// The first item of each day held, looked up by the whole day: built once
-// for a range, so that a long range costs one pass over the items and one
-// over its days rather than a search of the items for every day.
-TSelDateItems::TDayIndex TSelDateItems::FirstItemOfEachDay(std::size_t adding) const {
+TSelDateItems::TDayIndex TSelDateItems::FirstItemOfEachDay(TDateTime a, TDateTime b) const {
+    if (b < a) std::swap(a, b);
     TDayIndex index;
-    index.reserve(std::size_t(Count()) + adding);
-    for (int i = 0; i < Count(); ++i) index.try_emplace(DayKey(Items(i)->Date()), Items(i));
+    index.firstDay = DayKey(a);
+    const Int64 lastDay = DayKey(b);
+    index.items.assign(std::size_t(lastDay - index.firstDay + 1), nullptr);
+    for (int i = 0; i < Count(); ++i) {
+        const Int64 day = DayKey(Items(i)->Date());
+        if (day < index.firstDay || day > lastDay) continue;
+        TSelDateItem*& first = index.items[std::size_t(day - index.firstDay)];
+        if (!first) first = Items(i);
+    }
     return index;
 }
-
-std::size_t TSelDateItems::DaysOf(TDateTime a, TDateTime b) { return std::size_t(std::fabs(b - a)) + 1; }
 
 TSelDateItem* TSelDateItems::AddDay(TDayIndex& index, TDateTime day) {
     TSelDateItem* item = Add();
     item->SetDate(day);
-    index[DayKey(day)] = item;
+    index.At(day) = item;
     return item;
 }
 
 void TSelDateItems::AddRange(TDateTime a, TDateTime b) {
-    TDayIndex index = FirstItemOfEachDay(DaysOf(a, b));
+    TDayIndex index = FirstItemOfEachDay(a, b);
     ForEachDay(a, b, [&](TDateTime day) {
-        if (!index.contains(DayKey(day))) AddDay(index, day);
+        if (!index.At(day)) AddDay(index, day);
     });
 }
 
 void TSelDateItems::AddEventRange(TEventShape shape, TColor color, TDateTime a, TDateTime b) {
-    TDayIndex index = FirstItemOfEachDay(DaysOf(a, b));
+    TDayIndex index = FirstItemOfEachDay(a, b);
     ForEachDay(a, b, [&](TDateTime day) {
-        if (index.contains(DayKey(day))) return;
+        if (index.At(day)) return;
         TSelDateItem* item = AddDay(index, day);
         item->SetShape(shape);
         item->SetColor(color);
     });
 }
 
+// The first item of each day the walk from a to b meets goes. The days met
+// are one run of whole days (truncation moves by 0 or 1 a step), so the
+// items are judged in one pass whatever the span, and deleted from the
+// last: the collection then moves only the items after each.
 void TSelDateItems::DeleteRange(TDateTime a, TDateTime b) {
-    TDayIndex index = FirstItemOfEachDay(0);
-    ForEachDay(a, b, [&](TDateTime day) {
-        const auto found = index.find(DayKey(day));
-        if (found == index.end()) return;
-        delete found->second;
-        index.erase(found);
-    });
+    if (b < a) std::swap(a, b);
+    const Int64 first = DayKey(a), last = DayKey(a + std::floor(b - a));
+    std::unordered_set<Int64> days;
+    std::vector<TSelDateItem*> going;
+    for (int i = 0; i < Count(); ++i) {
+        const Int64 day = DayKey(Items(i)->Date());
+        if (day >= first && day <= last && days.insert(day).second) going.push_back(Items(i));
+    }
+    for (auto item = going.rbegin(); item != going.rend(); ++item) delete *item;
 }
 
 void TSelDateItems::AddEventRangeWithHint(const AnsiString& hint, TEventShape shape, TColor color, TDateTime a,
                                           TDateTime b) {
-    TDayIndex index = FirstItemOfEachDay(DaysOf(a, b));
+    TDayIndex index = FirstItemOfEachDay(a, b);
     ForEachDay(a, b, [&](TDateTime day) {
-        const auto found = index.find(DayKey(day));
-        TSelDateItem* item = nullptr;
-        if (found != index.end()) {
-            item = found->second;
+        TSelDateItem* item = index.At(day);
+        if (item) {
             item->SetHint(item->Hint().empty() ? hint : item->Hint() + "\r" + hint);
         } else {
             item = AddDay(index, day);

@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/collection.h"
@@ -306,12 +305,17 @@ protected:
 private:
     template <class Each>
     static void ForEachDay(TDateTime a, TDateTime b, Each each);
-    using TDayIndex = std::unordered_map<Int64, TSelDateItem*>;
     static Int64 DayKey(TDateTime date) { return Int64(std::trunc(date)); }
-    // With room for `adding` more days.
-    TDayIndex FirstItemOfEachDay(std::size_t adding) const;
-    // The days a range walks.
-    static std::size_t DaysOf(TDateTime a, TDateTime b);
+    // The first item of each day a range walks, by the day's place in the
+    // range: as many slots as the range adds items at most, filled in
+    // order, so that a long range costs one pass over the items and one
+    // over its days without searching.
+    struct TDayIndex {
+        Int64 firstDay = 0;
+        std::vector<TSelDateItem*> items;
+        TSelDateItem*& At(TDateTime day) { return items[std::size_t(DayKey(day) - firstDay)]; }
+    };
+    TDayIndex FirstItemOfEachDay(TDateTime a, TDateTime b) const;
     TSelDateItem* AddDay(TDayIndex& index, TDateTime day);
 
     TCustomCalendarPanel* owner_;

@@ -97,6 +97,35 @@ TEST_F(BaseGridTest, ASingleCellMergeCountsForItsRectangleOnly) {
     EXPECT_FALSE(grid->HasCellProperties(1, 1)) << "an empty width merges nothing";
 }
 
+// The grid knows whether it holds an area however areas come and go:
+// merged and split, freed with their cells, set through the properties or
+// copied onto other properties.
+TEST_F(BaseGridTest, TheGridKnowsWhetherItHoldsMergedAreas) {
+    EXPECT_FALSE(grid->HasMergedAreas());
+    grid->MergeCells(1, 1, 2, 2);
+    grid->MergeCells(4, 1, 1, 3);
+    EXPECT_TRUE(grid->HasMergedAreas());
+    grid->SplitCells(2, 2);
+    EXPECT_TRUE(grid->HasMergedAreas()) << "one of the two is left";
+    grid->FreeCellObjects(4, 1, 4, 3);
+    EXPECT_FALSE(grid->HasMergedAreas());
+    grid->MergeCells(2, 2, 1, 1);
+    EXPECT_FALSE(grid->HasMergedAreas()) << "a single cell is no area";
+    TCellProperties* properties = grid->GetCellProperties(3, 3);
+    properties->SetCellSpanY(1);
+    properties->SetCellSpanX(0);
+    EXPECT_TRUE(grid->HasMergedAreas());
+    properties->SetIsBaseCell(false);
+    EXPECT_FALSE(grid->HasMergedAreas()) << "a covered cell counts through its base";
+    grid->MergeCells(1, 4, 2, 1);
+    properties->Assign(grid->GetCellProperties(1, 4));
+    grid->SplitCells(1, 4);
+    EXPECT_TRUE(grid->HasMergedAreas()) << "the copy of the base spans still";
+    grid->GetCellProperties(3, 3)->Assign(grid->GetCellProperties(1, 4));
+    EXPECT_FALSE(grid->HasMergedAreas());
+    EXPECT_TRUE(grid->MergedAreasIn({0, 0, grid->ColCount() - 1, grid->RowCount() - 1}).empty());
+}
+
 TEST_F(BaseGridTest, RowsShareMergedCells) {
     grid->SetColCount(6);
     grid->SetRowCount(8);

@@ -126,6 +126,22 @@ TEST_F(FilterTest, SwitchingOnHidesFailingRowsAndOffBringsThemBack) {
     EXPECT_EQ(Shown(), (std::vector<AnsiString>{"r1", "r2", "r3", "r4", "r5", "r6"}));
 }
 
+// Rows the user hid stay hidden when the filter goes off; with none left
+// to show, the grid keeps no fixed row rather than refusing.
+TEST_F(FilterTest, OffWithEveryDataRowHiddenByHandKeepsNoFixedRow) {
+    AddCondition(2, "r*", foNONE);
+    grid->SetFilterActive(true);
+    ASSERT_EQ(grid->NumHiddenRows(), 0);
+    grid->HideRows(1, 6);
+    ASSERT_EQ(grid->RowCount(), 1);
+    grid->SetFilterActive(false);
+    EXPECT_EQ(grid->RowCount(), 1);
+    EXPECT_EQ(grid->FixedRows(), 0);
+    EXPECT_EQ(grid->NumHiddenRows(), 6);
+    grid->UnHideRows(1, 6);
+    EXPECT_EQ(grid->Cells(2, 6), "r6");
+}
+
 TEST_F(FilterTest, OperationsJoinConditionsFromLeftToRight) {
     struct Case {
         TFilterOperation first, second;

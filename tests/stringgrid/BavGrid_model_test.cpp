@@ -86,6 +86,12 @@ AnsiString AnyText(unsigned pick) {
     }
 }
 
+// Every step checks the whole grid, and removals cannot keep up with
+// insertions (they stop at the end and at hidden rows): without a bound a
+// long run would check an ever larger grid, its time growing with the
+// square of its steps.
+constexpr std::size_t kMaxRows = 64;
+
 const char* const kConditions[] = {">0", "<3", "!5", "=-12"};
 
 struct TModelRow {
@@ -177,6 +183,7 @@ private:
             break;
         }
         case opInsRows: {
+            if (rows_.size() >= kMaxRows) return;
             const int row = 1 + int(op.a % unsigned(rowCount)), count = 1 + int(op.b % 3);
             const std::size_t at = ModelOfDisplay(row);
             grid_->InsertRows(row, count);
@@ -195,6 +202,13 @@ private:
             const int count = std::min(1 + int(op.b % 3), rowCount - 1 - row);
             std::vector<std::size_t> gone;
             for (int k = 0; k < count; ++k) gone.push_back(ModelOfDisplay(row + k));
+            // An area that loses its base row but keeps rows below takes
+            // the base's text onto the first row that stays.
+            const int last = row + count - 1;
+            for (const TGridRect& area : grid_->MergedAreasIn({0, row, cols - 1, last}))
+                if (area.Top >= row && area.Bottom > last)
+                    rows_[ModelOfDisplay(last + 1)].cells[std::size_t(area.Left)] =
+                        rows_[ModelOfDisplay(area.Top)].cells[std::size_t(area.Left)];
             grid_->RemoveRows(row, count);
             for (auto it = gone.rbegin(); it != gone.rend(); ++it) rows_.erase(rows_.begin() + std::ptrdiff_t(*it));
             break;
@@ -427,7 +441,8 @@ private:
         return CheckMerges();
     }
 
-    // Every area lies inside the grid, and its cells and its base agree.
+    // Every area lies inside the grid, is counted, and its cells and its
+    // base agree.
     std::string CheckMerges() {
         for (int r = 0; r < grid_->RowCount(); ++r)
             for (int c = 0; c < grid_->ColCount(); ++c) {
@@ -436,6 +451,8 @@ private:
                 const std::string where = std::to_string(c) + "," + std::to_string(r);
                 if (p->IsBaseCell()) {
                     if (p->CellSpanX() < 0 && p->CellSpanY() < 0) continue;
+                    if ((p->CellSpanX() > 0 || p->CellSpanY() > 0) && !grid_->HasMergedAreas())
+                        return "area at " + where + " in a grid that counts no areas";
                     if (c + p->CellSpanX() >= grid_->ColCount() || r + p->CellSpanY() >= grid_->RowCount())
                         return "area at " + where + " reaches past the grid";
                     for (int y = r; y <= r + p->CellSpanY(); ++y)
@@ -473,9 +490,7 @@ const std::vector<TMix> kMixes = {
     // Sorting moves the marks only with MoveRowOnSort, which the model leaves out.
     {"select", {{opSetText, 3}, {opInsRows, 3}, {opRemRows, 2}, {opSelect, 4}, {opRemoveSelected, 1}}},
     {"group", {{opSetText, 4}, {opInsRows, 2}, {opRemRows, 2}, {opFilterOn, 1}, {opFilterOff, 1}, {opGroup, 2}}},
-    // Removing a merged area's base row moves its text onto the first row
-    // that stays, which the plain rows do not follow: no removals here.
-    {"merge", {{opSetText, 3}, {opInsRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
+    {"merge", {{opSetText, 3}, {opInsRows, 3}, {opRemRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
                {opFilterOn, 1}, {opFilterOff, 1}, {opHide, 2}, {opUnHide, 2}, {opMerge, 4}, {opSplit, 1}}},
 };
 

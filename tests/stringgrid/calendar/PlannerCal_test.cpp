@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/clock.h"
 #include "platform/rtl/formatsettings.h"
@@ -257,6 +258,20 @@ TEST(CalendarOptions, DatedItemsCompareWholeDays) {
     EXPECT_EQ(items.RepaintLock(), 1);
     items.ReleaseUpdate();
     EXPECT_EQ(items.RepaintLock(), 0);
+}
+
+// A range deletes the first item of each day it walks, whatever the times,
+// and keeps the items around it and a day's second item.
+TEST(CalendarOptions, DeletingARangeTakesTheFirstItemOfEachDay) {
+    TSelDateItems items(nullptr);
+    items.AddRange(D(2026, 11, 28), D(2026, 12, 4));
+    items.Add()->SetDate(D(2026, 12, 2) + 0.5);
+    items.Items(0)->SetDate(D(2026, 12, 1) + 0.25);  // first of the 1st, ahead of its 00:00
+    items.DeleteRange(D(2026, 12, 3) + 0.9, D(2026, 12, 1) + 0.5);
+    std::vector<double> left;
+    for (int i = 0; i < items.Count(); ++i) left.push_back(items.Items(i)->Date());
+    EXPECT_EQ(left, (std::vector<double>{D(2026, 11, 29), D(2026, 11, 30), D(2026, 12, 1), D(2026, 12, 4),
+                                         D(2026, 12, 2) + 0.5}));
 }
 
 }  // namespace
