@@ -9,6 +9,8 @@
 // program of 20,000 to 160,000 lines loaded. With --profile the
 // interpreter alone runs each workload once at a hundredth of its count,
 // for a profiler (valgrind --tool=callgrind).
+#include <malloc.h>
+
 #include <ctime>
 #include <memory>
 #include <cstdio>
@@ -135,16 +137,20 @@ void RunDoublingCases() {
                                5};
     const std::initializer_list<const DoublingCase*> cases{&appending, &unitAppending, &loading};
     // Counted in instructions every doubling of these costs twice the size
-    // before; in time, the first size past the allocator's threshold for
-    // fresh mappings (128 KB) would also pay the kernel for pages touched
-    // the first time, which no later run pays again. So each case runs
-    // once at its largest size before it is measured, and every size is
-    // timed in the steady state of a process that has run before.
-    if (!ShortBenchmarkRun())
+    // before (callgrind). In time, a size whose blocks pass the allocator's
+    // threshold for fresh mappings (128 KB at first), or whose freeing
+    // trims the heap, also pays the kernel for pages touched the first
+    // time, which a long-running host pays once. So the allocator keeps
+    // what it maps, each case runs once at its largest size before it is
+    // measured, and every size is timed in that steady state.
+    if (!ShortBenchmarkRun()) {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
         for (const DoublingCase* c : cases) {
             c->prepare(c->sizes.back());
             c->run(c->sizes.back());
         }
+    }
     for (const DoublingCase* c : cases)
         benchmark::RegisterBenchmark(c->what.c_str(), [c](benchmark::State& state) { MeasureDoubling(state, *c); })
             ->Iterations(1)
