@@ -3,11 +3,14 @@
 // pieces, and calls of a method of a host class. The Lua side runs in a
 // child process (the lua5.4 program) and times its own loop with os.clock;
 // runs alternate and medians are compared. Prints one ratio (interpreter
-// time / Lua time) per workload, with its goal. Two costs must grow in
+// time / Lua time) per workload, with its goal. Three costs must grow in
 // proportion to their size (doubling.h): a script appending 20,000 to
-// 160,000 pieces, and a program of 20,000 to 160,000 lines loaded. With
-// --profile the interpreter alone runs each workload once at a hundredth of
-// its count, for a profiler (valgrind --tool=callgrind).
+// 160,000 pieces to a variable of its own and to one of a unit, and a
+// program of 20,000 to 160,000 lines loaded. With --profile the
+// interpreter alone runs each workload once at a hundredth of its count,
+// for a profiler (valgrind --tool=callgrind).
+#include <malloc.h>
+
 #include <ctime>
 #include <memory>
 #include <cstdio>
@@ -92,17 +95,31 @@ double LuaSeconds(const Workload& workload) {
 // The interpreter's time per workload as a multiple of Lua's.
 constexpr double luaBound = 2.0;
 
+// Appends to a variable of a unit, which the routine reaches through the
+// registry rather than its own frame.
+const char* const unitAppends =
+    "unit Texts;\r\nvar s: string;\r\n"
+    "procedure Main; var i: Integer; begin s := ''; for i := 1 to %d do s := s + 'abcde'; end;\r\nend.";
+
+// Only the run is timed: the interpreter is made and given its text before.
+template <class Interpreter>
+DoublingCase AppendingCase(const char* what, const char* script, std::unique_ptr<TKpInterpreterFunction>& interpreter) {
+    return {what,
+            {20000, 40000, 80000, 160000},
+            [&interpreter, script](long n) {
+                interpreter = std::make_unique<Interpreter>(nullptr);
+                interpreter->SetSource(WithCount(script, int(n)));
+            },
+            [&interpreter](long) { interpreter->Run(); },
+            5};
+}
+
 void RunDoublingCases() {
-    // Only the run is timed: the interpreter is made and given its text before.
     std::unique_ptr<TKpInterpreterFunction> interpreter;
-    const DoublingCase appending{"script appends (20,000 to 160,000)",
-                                 {20000, 40000, 80000, 160000},
-                                 [&interpreter](long n) {
-                                     interpreter = std::make_unique<TKpInterpreterFunction>(nullptr);
-                                     interpreter->SetSource(WithCount(workloads[2].script, int(n)));
-                                 },
-                                 [&interpreter](long) { interpreter->Run(); },
-                                 5};
+    const DoublingCase appending = AppendingCase<TKpInterpreterFunction>(
+        "script appends (20,000 to 160,000)", workloads[2].script, interpreter);
+    const DoublingCase unitAppending = AppendingCase<TKpInterpreterProgram>(
+        "script appends to a unit variable (20,000 to 160,000)", unitAppends, interpreter);
     // A program's lines handed over as the report engine hands them.
     TStringList lines;
     const DoublingCase loading{"script program loaded (20,000 to 160,000 lines)",
@@ -118,7 +135,23 @@ void RunDoublingCases() {
                                    program.SetPas(&lines);
                                },
                                5};
-    for (const DoublingCase* c : {&appending, &loading})
+    const std::initializer_list<const DoublingCase*> cases{&appending, &unitAppending, &loading};
+    // Counted in instructions every doubling of these costs twice the size
+    // before (callgrind). In time, a size whose blocks pass the allocator's
+    // threshold for fresh mappings (128 KB at first), or whose freeing
+    // trims the heap, also pays the kernel for pages touched the first
+    // time, which a long-running host pays once. So the allocator keeps
+    // what it maps, each case runs once at its largest size before it is
+    // measured, and every size is timed in that steady state.
+    if (!ShortBenchmarkRun()) {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        for (const DoublingCase* c : cases) {
+            c->prepare(c->sizes.back());
+            c->run(c->sizes.back());
+        }
+    }
+    for (const DoublingCase* c : cases)
         benchmark::RegisterBenchmark(c->what.c_str(), [c](benchmark::State& state) { MeasureDoubling(state, *c); })
             ->Iterations(1)
             ->Unit(benchmark::kSecond);

@@ -172,6 +172,10 @@ public:
     static void CheckArguments(TKpInterpreterArgs& frame, const TKpSignature& signature);
 
     TKpInterpreterVarList& Variables() { return variables_; }
+    // The script variable of this registry that a free name without
+    // arguments both reads (nothing in the lists answers it first) and
+    // writes; nullptr when there is none.
+    TKpInterpreterVar* FreeVariable(const AnsiString& name);
     // The registered record type of the name, or nullptr.
     const TKpInterpreterRecord* FindRecord(const AnsiString& name) const;
 
@@ -205,6 +209,7 @@ private:
                          Variant& value);
     bool GetFreeName(TKpInterpreterExpression* interpreter, const AnsiString& name, TKpInterpreterArgs& frame,
                      Variant& value);
+    bool ListsAnswerFreeName(const AnsiString& name) const;
     bool GetClassOrCast(TKpInterpreterExpression* interpreter, const AnsiString& name, TKpInterpreterArgs& frame,
                         Variant& value);
     bool GetConstant(TKpInterpreterExpression* interpreter, const AnsiString& name, TKpInterpreterArgs& frame,

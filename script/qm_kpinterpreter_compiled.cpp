@@ -334,19 +334,25 @@ bool TKpCompiledExpression::Compile(const TKpTokenReader& read, const TKpCachedT
     }
 }
 
-bool TKpCompiledExpression::FindLocals(const TKpInterpreterVarList& vars) {
+bool TKpCompiledExpression::FindLocals(const TKpInterpreterVarList& vars, int outerSlot,
+                                       const TKpInterpreterVar* outer) {
     localsStamp_ = 0;
+    bool outerUsed = false;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         const TKpInterpreterVar* var = slots_[i].Resolve(vars);
+        if (!var && int(i) == outerSlot) {
+            var = outer;
+            outerUsed = true;
+        }
         if (!var) return false;
         values_[i] = &var->Value;
     }
-    localsStamp_ = vars.Stamp();
+    // A variable from outside the list is found again on the next run.
+    if (!outerUsed) localsStamp_ = vars.Stamp();
     return true;
 }
 
-bool TKpCompiledExpression::LocalsComputable(const TKpInterpreterVarList& vars) {
-    if (!ResolveLocals(vars)) return false;
+bool TKpCompiledExpression::ValuesComputable() const {
     const TVarType recordType = RecordVarType();
     for (const Variant* local : values_)
         if (VarIsEmpty(*local) || local->VarType() == recordType) return false;
@@ -359,7 +365,7 @@ bool TKpCompiledExpression::EvaluateTree(const TKpInterpreterVarList& vars, Vari
         AssignInteger(value, whole);
         return true;
     }
-    if (!LocalsComputable(vars)) return false;
+    if (!ValuesComputable()) return false;
     try {
         Compute(root_, value);
         return true;
@@ -368,13 +374,18 @@ bool TKpCompiledExpression::EvaluateTree(const TKpInterpreterVarList& vars, Vari
     }
 }
 
-bool TKpCompiledExpression::EvaluateAppendix(const AnsiString& name, const TKpInterpreterVarList& vars,
-                                             Variant& piece) {
+bool TKpCompiledExpression::AppendsTo(const AnsiString& name) const {
     const Node& root = nodes_[std::size_t(root_)];
     if (root.kind != Node::Kind::Binary || root.op != ttPlus) return false;
     const Node& left = nodes_[std::size_t(root.left)];
-    if (left.kind != Node::Kind::Local || slots_[std::size_t(left.left)].Name() != name) return false;
-    if (!LocalsComputable(vars)) return false;
+    return left.kind == Node::Kind::Local && slots_[std::size_t(left.left)].Name() == name;
+}
+
+bool TKpCompiledExpression::EvaluateAppendix(const TKpInterpreterVar& target, const TKpInterpreterVarList& vars,
+                                             Variant& piece) {
+    const Node& root = nodes_[std::size_t(root_)];
+    if (!ResolveLocals(vars) && !FindLocals(vars, nodes_[std::size_t(root.left)].left, &target)) return false;
+    if (!ValuesComputable()) return false;
     try {
         Variant scratch;
         piece = Operand(root.right, scratch);
@@ -527,6 +538,7 @@ TKpCompiledAssignment* TKpCompiledStatements::AssignmentAt(int position, const A
     }
     if (!assignment->Value.Compile(read, first, ttEqual, tokenValue)) return assignments_.Keep(position, nullptr);
     if (!EndsStatement(assignment->Value.End.Kind)) return assignments_.Keep(position, nullptr);
+    assignment->Appends = assignment->Value.AppendsTo(name);
     return assignments_.Keep(position, std::move(assignment));
 }
 

@@ -121,10 +121,13 @@ public:
         }
         return EvaluateTree(vars, value);
     }
-    // For `name + rest`, the variable `name` the left operand of a + at the
-    // top: the value of rest into `piece`; false for any other expression or
-    // when the evaluator has to run.
-    bool EvaluateAppendix(const AnsiString& name, const TKpInterpreterVarList& vars, Variant& piece);
+    // Whether the expression is `name + rest`: the variable `name` the left
+    // operand of a + at the top.
+    bool AppendsTo(const AnsiString& name) const;
+    // For an expression that AppendsTo the variable `target` (which need
+    // not be in the list: a unit's variable), the value of rest into
+    // `piece`; false when the evaluator has to run.
+    bool EvaluateAppendix(const TKpInterpreterVar& target, const TKpInterpreterVarList& vars, Variant& piece);
     // The value when it is an Integer reached on plain numbers; false otherwise.
     bool EvaluateInteger(const TKpInterpreterVarList& vars, Int64& value) {
         return ResolveLocals(vars) && ComputeInteger(value);
@@ -151,14 +154,15 @@ private:
     friend class TKpExpressionCompiler;
 
     bool EvaluateTree(const TKpInterpreterVarList& vars, Variant& value);
-    // Whether the locals are found and hold what the tree computes on (no
-    // empty value the evaluator would test, no record).
-    bool LocalsComputable(const TKpInterpreterVarList& vars);
+    // Whether the locals found hold what the tree computes on (no empty
+    // value the evaluator would test, no record).
+    bool ValuesComputable() const;
     // Points the locals at their variables; false when one is missing.
     bool ResolveLocals(const TKpInterpreterVarList& vars) {
         return localsStamp_ == vars.Stamp() || FindLocals(vars);
     }
-    bool FindLocals(const TKpInterpreterVarList& vars);
+    // `outer` stands for the slot `outerSlot` when the list has no variable of its name.
+    bool FindLocals(const TKpInterpreterVarList& vars, int outerSlot = -1, const TKpInterpreterVar* outer = nullptr);
     const Variant& Operand(int index, Variant& scratch);
     void Compute(int index, Variant& value);
     // The tree as steps on one running number, for a run on plain
@@ -196,6 +200,8 @@ struct TKpCompiledAssignment {
     explicit TKpCompiledAssignment(AnsiString name) : Target(std::move(name)) {}
     TKpLocalSlot Target;
     TKpCompiledExpression Value;
+    // Whether Value appends to the target (`name := name + piece`).
+    bool Appends = false;
     // Runs that fell back; a statement that keeps falling back is dropped.
     int Fallbacks = 0;
 };

@@ -134,18 +134,27 @@ private:
         }
     }
     bool RunCompiledAssignment();
-    // `s := s + piece` on a local string: the piece appended to the
-    // variable's own text, which grows geometrically, in place of a new text
-    // of every length; LastValue refers to the variable (below). False when
-    // the statement is no such append or the evaluator has to run; the
-    // caller moves the reader.
-    bool AppendInPlace(TKpCompiledAssignment& assignment);
+    // `s := s + piece` on a string variable of the routine or of a unit:
+    // the piece appended to the variable's own text, which grows
+    // geometrically, in place of a new text of every length; LastValue
+    // refers to the variable (below). False when the statement is no such
+    // append or the evaluator has to run; the caller moves the reader.
+    bool AppendInPlace(TKpCompiledAssignment& assignment) {
+        return assignment.Appends && AppendPiece(assignment);
+    }
+    bool AppendPiece(TKpCompiledAssignment& assignment);
+    // The variable a free name both reads and writes where an assignment
+    // can append in place: the routine's own, else one of a unit, which
+    // the registry answers after the routine's variables.
+    TKpInterpreterVar* AppendTarget(TKpLocalSlot& slot);
     // LastValue made to stand for what a variable of the running routine
-    // holds, where copying it would cost more than the statement did;
-    // SettleLastValue copies it in before the variable can change or go
-    // (a for loop, an on clause, leaving the routine).
+    // or of a unit holds, where copying it would cost more than the
+    // statement did; SettleLastValue copies it in before the variable can
+    // change or go (a for loop, an on clause, leaving the routine).
     void LastValueRefersTo(const Variant& value);
     bool RunCompiledLoopBody(TKpCompiledAssignment& assignment);
+    // RunCompiledLoopBody for a value that is no Integer reached on plain numbers.
+    bool StoreCompiledLoopValue(TKpCompiledAssignment& assignment);
     bool RunCompiledCall();
     // Whether the reader and the frame let a compiled call run.
     bool CompiledCallsRun() { return !PushedBack && CurFrame() && LocalsAnswerFirst(); }

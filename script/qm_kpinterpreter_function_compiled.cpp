@@ -81,14 +81,19 @@ bool TKpInterpreterFunction::RunCompiledAssignment() {
     return true;
 }
 
-bool TKpInterpreterFunction::AppendInPlace(TKpCompiledAssignment& assignment) {
-    TKpInterpreterVar* target = FindLocal(assignment.Target);
+TKpInterpreterVar* TKpInterpreterFunction::AppendTarget(TKpLocalSlot& slot) {
+    if (TKpInterpreterVar* local = FindLocal(slot)) return local;
+    return CurFrame() && LocalsAnswerFirst() ? OwnAdapter().FreeVariable(slot.Name()) : nullptr;
+}
+
+bool TKpInterpreterFunction::AppendPiece(TKpCompiledAssignment& assignment) {
+    TKpInterpreterVar* target = AppendTarget(assignment.Target);
     TKpCompiledExpression& expression = assignment.Value;
     if (!target || !HasRoomFor(expression.StackUse, expression.NestingUse)) return false;
     AnsiString* text = VariantAccess::MutableString(target->Value);
     Variant piece;
     if (!text || !TKpInterpreterVarList::StoresAsIs(*target, target->Value) ||
-        !expression.EvaluateAppendix(assignment.Target.Name(), CurFrame()->Vars, piece) ||
+        !expression.EvaluateAppendix(*target, CurFrame()->Vars, piece) ||
         piece.VarType() != varString)
         return false;
     const auto* more = std::get_if<AnsiString>(&VariantAccess::Value(piece));
@@ -144,6 +149,10 @@ bool TKpInterpreterFunction::RunCompiledLoopBody(TKpCompiledAssignment& assignme
             return true;
         }
     }
+    return StoreCompiledLoopValue(assignment);
+}
+
+bool TKpInterpreterFunction::StoreCompiledLoopValue(TKpCompiledAssignment& assignment) {
     TKpInterpreterVar* target = nullptr;
     Variant value;
     if (!EvaluateCompiled(assignment, target, value) || !TKpInterpreterVarList::StoresAsIs(*target, value))
@@ -151,7 +160,7 @@ bool TKpInterpreterFunction::RunCompiledLoopBody(TKpCompiledAssignment& assignme
     CurrentArgs().Reset();
     LastValue = value;
     TKpInterpreterVarList::Store(*target, value);
-    PrevTokenKind = expression.End.Kind;
+    PrevTokenKind = assignment.Value.End.Kind;
     return true;
 }
 

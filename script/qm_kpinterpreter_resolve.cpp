@@ -111,6 +111,19 @@ bool WritePublished(TObject* object, PPropInfo prop, const Variant& value) {
     }
 }
 
+using AutomationFactory = IAutomationObjectPtr (*)(const AnsiString&);
+
+AutomationFactory AutomationFactoryNamed(const AnsiString& name) {
+    if (SameIdentifier(name, "CreateOleObject")) return &CreateOleObject;
+    if (SameIdentifier(name, "GetActiveOleObject")) return &GetActiveOleObject;
+    if (SameIdentifier(name, "GetOleObject")) return &GetOleObject;
+    return nullptr;
+}
+
+bool IsBuiltInConstant(const AnsiString& name) {
+    return SameIdentifier(name, "nil") || SameIdentifier(name, "Null");
+}
+
 }  // namespace
 
 void TKpInterpreterAdapter::BeforeHostCall(TKpInterpreterExpression*, TKpInterpreterArgs&, Cardinal) {}
@@ -291,6 +304,21 @@ bool TKpInterpreterAdapter::GetFreeName(TKpInterpreterExpression* interpreter, c
     return GetAutomationFactory(name, frame, value) || GetTypeCast(name, frame, value);
 }
 
+// The lists GetFreeName asks, in its order, for a name without arguments
+// (a type name answers only with them), told without calling anything.
+bool TKpInterpreterAdapter::ListsAnswerFreeName(const AnsiString& name) const {
+    int index = 0;
+    return classes_.Find(name, index) || IsBuiltInConstant(name) || constants_.Find(name, index) ||
+           functions_.Find(name, index) || libraryFunctions_.FindIdentifier(AnsiString(), name) ||
+           AutomationFactoryNamed(name);
+}
+
+TKpInterpreterVar* TKpInterpreterAdapter::FreeVariable(const AnsiString& name) {
+    if (variables_.Count() == 0) return nullptr;
+    if (!sorted_) SortLists();
+    return ListsAnswerFreeName(name) ? nullptr : variables_.Lookup(AnsiString(), name);
+}
+
 bool TKpInterpreterAdapter::GetClassOrCast(TKpInterpreterExpression* interpreter, const AnsiString& name,
                                            TKpInterpreterArgs& frame, Variant& value) {
     TKpInterpreterClass* entry = FirstOfName(classes_, name, [](const TKpInterpreterClass&) { return true; });
@@ -308,12 +336,8 @@ bool TKpInterpreterAdapter::GetClassOrCast(TKpInterpreterExpression* interpreter
 
 bool TKpInterpreterAdapter::GetConstant(TKpInterpreterExpression* interpreter, const AnsiString& name,
                                         TKpInterpreterArgs& frame, Variant& value) {
-    if (SameIdentifier(name, "nil")) {
-        value = PointerToVariant(nullptr);
-        return true;
-    }
-    if (SameIdentifier(name, "Null")) {
-        value = Null();
+    if (IsBuiltInConstant(name)) {
+        value = SameIdentifier(name, "nil") ? PointerToVariant(nullptr) : Null();
         return true;
     }
     TKpInterpreterConst* entry = FirstOfName(constants_, name, [](const TKpInterpreterConst&) { return true; });
@@ -324,11 +348,8 @@ bool TKpInterpreterAdapter::GetConstant(TKpInterpreterExpression* interpreter, c
 }
 
 bool TKpInterpreterAdapter::GetAutomationFactory(const AnsiString& name, TKpInterpreterArgs& frame, Variant& value) {
-    IAutomationObjectPtr (*factory)(const AnsiString&) = nullptr;
-    if (SameIdentifier(name, "CreateOleObject")) factory = &CreateOleObject;
-    else if (SameIdentifier(name, "GetActiveOleObject")) factory = &GetActiveOleObject;
-    else if (SameIdentifier(name, "GetOleObject")) factory = &GetOleObject;
-    else return false;
+    const AutomationFactory factory = AutomationFactoryNamed(name);
+    if (!factory) return false;
     TKpSignature signature;
     signature.DeclaredCount = 1;
     signature.DeclaredTypes[0] = varString;

@@ -123,6 +123,33 @@ TEST_F(Limits, TextsAppendedInPlaceKeepEveryValue) {
               (std::vector<AnsiString>{"xyxyxy", "xyxy", "ab"}));
 }
 
+// A unit's variable appended in place gives what the evaluator gives: a
+// copy taken before keeps its text, a piece put in front is no append, a
+// routine's own variable of the name hides the unit's, and a procedure
+// yields the text its last statement made.
+TEST_F(Limits, UnitVariablesAppendedInPlaceKeepEveryValue) {
+    const struct {
+        const char* body;
+        std::vector<AnsiString> emitted;
+    } cases[] = {
+        {"s := 'a'; t := s; s := s + 'x'; Emit(s); Emit(t);", {"ax", "a"}},
+        {"s := 'b'; s := 'a' + s; s := s + 'c'; Emit(s);", {"abc"}},
+        {"s := ''; for i := 1 to 3 do begin t := s; s := s + 'xy'; end; Emit(s); Emit(t);", {"xyxyxy", "xyxy"}},
+        {"s := 'g'; Local; Emit(s);", {"l+", "g"}},
+        {"s := 'a'; Emit(Grow); s := 'z'; Emit(Grow);", {"ab", "zb"}},
+        {"s := 'a'; for i := 1 to 2 do s := s + s; Emit(s);", {"aaaa"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(Run(AnsiString("unit Texts;\r\nvar s, t: string; i: Integer;\r\n"
+                                 "procedure Local; var s: string; begin s := 'l'; s := s + '+'; Emit(s); end;\r\n"
+                                 "procedure Grow; begin s := s + 'b'; end;\r\n"
+                                 "procedure Main; begin ") +
+                          c.body + " end;\r\nend."),
+                  c.emitted);
+    }
+}
+
 // Counts are taken in 64 bits: a product past 2^31 is refused at once, and
 // every index of every dimension is checked.
 TEST_F(Limits, ArraysLargerThanAnIntegerCountsAreRefused) {
