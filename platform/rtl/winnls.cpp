@@ -59,6 +59,9 @@ int GetLocaleInfo(LCID locale, LCTYPE type, char* data, int size) {
             {LOCALE_STHOUSAND, ","}, {LOCALE_SCURRENCY, "￥"}, {LOCALE_SDATE, "-"}, {LOCALE_STIME, ":"},
             {LOCALE_SSHORTDATE, "yyyy-MM-dd"}, {LOCALE_SLONGDATE, "yyyy'年'M'月'd'日'"}, {LOCALE_S1159, "上午"},
             {LOCALE_S2359, "下午"}, {LOCALE_SENGLANGUAGE, "Chinese"},
+            {LOCALE_SSHORTESTDAYNAME1, "一"}, {LOCALE_SSHORTESTDAYNAME1 + 1, "二"}, {LOCALE_SSHORTESTDAYNAME1 + 2, "三"},
+            {LOCALE_SSHORTESTDAYNAME1 + 3, "四"}, {LOCALE_SSHORTESTDAYNAME1 + 4, "五"}, {LOCALE_SSHORTESTDAYNAME1 + 5, "六"},
+            {LOCALE_SSHORTESTDAYNAME7, "日"},
         };
         const auto entry = std::find_if(std::begin(chinese), std::end(chinese), [&](const auto& e) { return e.type == type; });
         if (entry == std::end(chinese)) return 0;

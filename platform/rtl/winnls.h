@@ -41,6 +41,10 @@ constexpr LCTYPE LOCALE_S2359 = 0x29;
 constexpr LCTYPE LOCALE_SENGLANGUAGE = 0x1001;
 constexpr LCTYPE LOCALE_IDEFAULTANSICODEPAGE = 0x1004;
 constexpr LCTYPE LOCALE_IDEFAULTOEMCODEPAGE = 0x0B;
+// The one-character weekday names calendars show where the short ones do not
+// fit: 1 is Monday .. 7 Sunday, in consecutive values.
+constexpr LCTYPE LOCALE_SSHORTESTDAYNAME1 = 0x60;
+constexpr LCTYPE LOCALE_SSHORTESTDAYNAME7 = 0x66;
 
 constexpr Cardinal NORM_IGNORECASE = 0x0001;
 

@@ -150,8 +150,10 @@ void TCustomEdit::CNCommand(TMessage& Message) {
     if (HIWORD(Message.WParam) == EN_CHANGE) Change();
 }
 
+// Only a one-line edit selects its text on entry; a memo keeps its caret.
 void TCustomEdit::CMEnter(TMessage& Message) {
-    if (autoSelect_ && !(GetKeyState(VK_LBUTTON) < 0)) SelectAll();
+    if (autoSelect_ && !(GetKeyState(VK_LBUTTON) < 0) && !(GetWindowLong(Handle(), GWL_STYLE) & ES_MULTILINE))
+        SelectAll();
     Inherited::Dispatch(Message);
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/rtl/formatsettings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winnls.h"
 #include "platform/ui/dialogs.h"
 #include "stringgrid/calendar/PlannerCal.h"
 
@@ -42,6 +44,13 @@ TNameOfDays::TNameOfDays() : TCalendarNames(7) { SetDefaultNames(); }
 AnsiString TNameOfDays::GetDayName(int index) const {
     if (index < 1 || index > 14) return "";
     return Name((index - 1) % 7 + 1);
+}
+
+AnsiString TNameOfDays::ShortestDayName(int index) const {
+    const AnsiString caption = GetDayName(index);
+    const int day = (index - 1) % 7;  // 0 = Monday
+    if (caption.empty() || caption != LocaleName(std::size_t(day))) return caption;
+    return GetLocaleStr(LOCALE_USER_DEFAULT, LOCALE_SSHORTESTDAYNAME1 + Cardinal(day), caption);
 }
 
 // The locale lists Sunday first.

@@ -54,6 +54,9 @@ public:
     TNameOfDays();
     // Monday for 1 and 8 .. Sunday for 7 and 14; "" for any other index.
     AnsiString GetDayName(int index) const;
+    // For a narrow weekday band: the locale's one-character name where the
+    // caption is still the locale's short name, else the caption itself.
+    AnsiString ShortestDayName(int index) const;
     // 1 = Monday .. 7 = Sunday.
     const AnsiString& Name(int day) const { return At(std::size_t(day - 1)); }
     void SetName(int day, const AnsiString& value) { SetAt(std::size_t(day - 1), value); }

@@ -318,7 +318,9 @@ void TPlannerCalendar::PaintDays() {
     }
     for (int c = 1; c <= 7; ++c) {
         RECT r{gx_ + (c - 1) * cw_, rh_ - 6, gx_ + c * cw_, 2 * rh_};
-        const AnsiString name = nameOfDays_->GetDayName(c + startDay_ - 1);
+        // A name needs a blank column on each side, or it runs into the next.
+        AnsiString name = nameOfDays_->GetDayName(c + startDay_ - 1);
+        if (canvas->TextWidth(name) > cw_ - 2) name = nameOfDays_->ShortestDayName(c + startDay_ - 1);
         DrawText(canvas->Handle(), name.c_str(), int(name.size()), &r, DT_SINGLELINE | DT_CENTER);
     }
     const int lineY = rh_ + t - 4;

@@ -9,6 +9,8 @@
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/formatsettings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/winnls.h"
 #include "platform/win/controls/common.h"
 
 namespace ctl {
@@ -54,11 +56,6 @@ TDateTime MonthStart(TDateTime date) {
     Word y, m, d;
     DecodeDate(date, y, m, d);
     return EncodeDate(y, m, 1);
-}
-
-AnsiString LastCharacter(const AnsiString& text) {
-    if (text.empty()) return text;
-    return text.substr(AnsiCharStart(text, text.size() - 1));
 }
 
 MonthCalendar::Layout MonthCalendar::Measure() const {
@@ -180,8 +177,8 @@ void MonthCalendar::Paint(HDC dc) {
 
     SetTextColor(dc, Colour(MCSC_TITLEBK));
     for (int column = 0; column < 7; ++column) {
-        const int weekday = (firstDay_ + column + 1) % 7;  // index into Sunday-first names
-        const AnsiString name = LastCharacter(ShortDayNames[std::size_t(weekday)]);
+        const int weekday = (firstDay_ + column) % 7;  // 0 = Monday
+        const AnsiString name = GetLocaleStr(LOCALE_USER_DEFAULT, LOCALE_SSHORTESTDAYNAME1 + Cardinal(weekday), "");
         RECT cell{l.dayNames.left + column * l.cellWidth, l.dayNames.top, l.dayNames.left + (column + 1) * l.cellWidth,
                   l.dayNames.bottom};
         DrawText(dc, name.c_str(), int(name.size()), &cell, DT_SINGLELINE | DT_CENTER | DT_VCENTER);

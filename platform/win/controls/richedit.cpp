@@ -85,9 +85,14 @@ private:
     std::size_t SelEnd() const { return std::max(anchor_, caret_); }
     const AnsiString& Text() const { return doc_.Text(); }
     int FormatWidth() const { return int(formatRect_.right - formatRect_.left); }
+    int FormatHeight() const { return int(formatRect_.bottom - formatRect_.top); }
 
     const std::vector<RichLine>& Lines();
     std::size_t LineOf(std::size_t offset);
+    std::size_t LineAt(int y);  // the line at `y` of the content, the last below it
+    int LineLeft(const RichLine& line) { return RichLineX(line, formatRect_.left, FormatWidth()) - scrollX_; }
+    int ContentHeight();
+    int ContentWidth();
     POINT PosFromChar(std::size_t offset);
     std::size_t CharFromPos(POINT p);
     std::size_t Snap(std::size_t offset) const;
@@ -98,10 +103,17 @@ private:
     void Select(std::size_t anchor, std::size_t caret);
     void MoveCaret(std::size_t to, bool extend) { Select(extend ? anchor_ : to, to); }
     void PlaceCaret();
-    void ScrollCaret() { PlaceCaret(); }
+    void ScrollCaret();
+    void ClampScroll();
+    void UpdateScrollBars();
+    void Scroll(int bar, WPARAM request);
+    void ScrollTo(int x, int y);
     int CaretHeight() { return Lines()[LineOf(caret_)].height; }
     void Changed();
-    void Redraw() { InvalidateRect(window_, nullptr, TRUE); }
+    void Redraw() {
+        UpdateScrollBars();
+        InvalidateRect(window_, nullptr, TRUE);
+    }
     void RequestResize();
     bool Replace(const AnsiString& text, bool undoable);
     void Load(RichText doc, bool selectionOnly);
@@ -140,7 +152,12 @@ private:
     bool canUndo_ = false;
     RECT formatRect_{};
     bool customRect_ = false;
-    int scrollY_ = 0;
+    int scrollX_ = 0, scrollY_ = 0;  // pixels of the content scrolled out at the left and the top
+    // Made with WS_VSCROLL / WS_HSCROLL: the bars come while the content
+    // overflows and go when it fits (hiding a bar takes its style away).
+    bool verticalBar_ = false, horizontalBar_ = false;
+    bool updatingBars_ = false;
+    OwnScrollBar vertical_{SB_VERT}, horizontal_{SB_HORZ};
     bool focused_ = false, selecting_ = false, hideSelection_ = false;
     COLORREF background_ = kSystemBackground;
     AnsiString pending_;
@@ -169,18 +186,15 @@ POINT RichEdit::PosFromChar(std::size_t offset) {
     const MeasuringDC measuring(font_.ForDrawing());
     const std::vector<int> offsets = RichLineOffsets(measuring.dc(), doc_, line, *fonts_);
     const std::size_t inLine = std::min(offset, line.end) - std::min(line.start, offset);
-    const int x = RichLineX(line, formatRect_.left, FormatWidth()) + offsets[std::min(inLine, offsets.size() - 1)];
+    const int x = LineLeft(line) + offsets[std::min(inLine, offsets.size() - 1)];
     return {x, formatRect_.top + line.top - scrollY_};
 }
 
 std::size_t RichEdit::CharFromPos(POINT p) {
-    const auto& lines = Lines();
-    std::size_t index = 0;
-    while (index + 1 < lines.size() && formatRect_.top + lines[index + 1].top - scrollY_ <= p.y) ++index;
-    const RichLine line = lines[index];
+    const RichLine line = Lines()[LineAt(p.y - formatRect_.top + scrollY_)];
     const MeasuringDC measuring(font_.ForDrawing());
     const std::vector<int> offsets = RichLineOffsets(measuring.dc(), doc_, line, *fonts_);
-    const int left = RichLineX(line, formatRect_.left, FormatWidth());
+    const int left = LineLeft(line);
     std::size_t best = line.start;
     for (std::size_t i = line.start; i < line.end;) {
         const std::size_t next = i + AnsiCharSize(Text(), i);
@@ -189,6 +203,27 @@ std::size_t RichEdit::CharFromPos(POINT p) {
         i = next;
     }
     return best;
+}
+
+std::size_t RichEdit::LineAt(int y) {
+    const auto& lines = Lines();
+    std::size_t index = 0;
+    while (index + 1 < lines.size() && lines[index + 1].top <= y) ++index;
+    return index;
+}
+
+int RichEdit::ContentHeight() {
+    const RichLine& last = Lines().back();
+    return last.top + last.height;
+}
+
+// Lines that do not wrap are as wide as the widest, and one pixel more for
+// the caret at its end.
+int RichEdit::ContentWidth() {
+    if (Wrapping()) return 0;
+    int width = 0;
+    for (const RichLine& line : Lines()) width = std::max(width, line.width);
+    return width + 1;
 }
 
 std::size_t RichEdit::Snap(std::size_t offset) const { return SnapOffset(Text(), offset); }
@@ -208,13 +243,65 @@ void RichEdit::Select(std::size_t anchor, std::size_t caret) {
     caret_ = Snap(caret);
     // A format chosen for typing holds only while the caret stays put.
     if (anchor_ != caret_ || caret_ != oldCaret) insertFormatSet_ = false;
-    PlaceCaret();
+    ScrollCaret();
     Redraw();
     if ((eventMask_ & ENM_SELCHANGE) && (oldStart != SelStart() || oldEnd != SelEnd())) {
         SELCHANGE change;
         change.chrg = {LONG(SelStart()), LONG(SelEnd())};
         change.seltyp = SelStart() == SelEnd() ? SEL_EMPTY : SEL_TEXT;
         NotifyParent(window_, change.nmhdr, EN_SELCHANGE);
+    }
+}
+
+// The caret's line comes into view, and its place on a line that does not
+// wrap, a quarter of the width beyond the edge it crossed.
+void RichEdit::ScrollCaret() {
+    const RichLine& line = Lines()[LineOf(caret_)];
+    int y = scrollY_;
+    if (line.top < y) y = line.top;
+    else if (line.top + line.height > y + FormatHeight()) y = line.top + line.height - FormatHeight();
+    int x = scrollX_;
+    if (!Wrapping()) {
+        const int at = PosFromChar(caret_).x, width = FormatWidth();
+        if (at < formatRect_.left) x -= formatRect_.left - at + width / 4;
+        else if (at >= formatRect_.right) x += at - formatRect_.right + 1 + width / 4;
+    }
+    ScrollTo(x, y);
+}
+
+void RichEdit::ScrollTo(int x, int y) {
+    scrollX_ = x, scrollY_ = y;
+    ClampScroll();
+    PlaceCaret();
+    Redraw();
+}
+
+void RichEdit::ClampScroll() {
+    scrollY_ = std::clamp(scrollY_, 0, std::max(0, ContentHeight() - FormatHeight()));
+    scrollX_ = std::clamp(scrollX_, 0, std::max(0, ContentWidth() - FormatWidth()));
+}
+
+void RichEdit::UpdateScrollBars() {
+    if (updatingBars_) return;
+    updatingBars_ = true;
+    // A bar that comes or goes changes the room of the text and of the
+    // other bar: a second pass settles both.
+    for (int pass = 0; pass < 2; ++pass) {
+        ClampScroll();
+        if (verticalBar_) vertical_.Keep(window_, ContentHeight(), FormatHeight(), scrollY_);
+        if (horizontalBar_) horizontal_.Keep(window_, ContentWidth(), FormatWidth(), scrollX_);
+    }
+    updatingBars_ = false;
+}
+
+// A request of the window's own bar: by the top line's height, or a few
+// pixels sideways.
+void RichEdit::Scroll(int bar, WPARAM request) {
+    if (bar == SB_VERT) {
+        const int line = std::max(1, Lines()[LineAt(scrollY_)].height);
+        ScrollTo(scrollX_, vertical_.Requested(window_, request, line, scrollY_));
+    } else {
+        ScrollTo(horizontal_.Requested(window_, request, 8, scrollX_), scrollY_);
     }
 }
 
@@ -275,7 +362,7 @@ void RichEdit::Load(RichText doc, bool selectionOnly) {
         doc_ = std::move(doc);
         anchor_ = caret_ = 0;
         canUndo_ = false;
-        scrollY_ = 0;
+        scrollX_ = scrollY_ = 0;
         Changed();
         modified_ = false;
         return;
@@ -488,7 +575,7 @@ void RichEdit::Paint(HDC dc) {
         const int y = formatRect_.top + line.top - scrollY_;
         if (y >= formatRect_.bottom) break;
         if (y + line.height <= formatRect_.top) continue;
-        DrawRichLine(dc, doc_, line, RichLineX(line, formatRect_.left, FormatWidth()), y, *fonts_,
+        DrawRichLine(dc, doc_, line, LineLeft(line), y, *fonts_,
                      showSelection ? SelStart() : 0, showSelection ? SelEnd() : 0, windowText);
     }
     RestoreDC(dc, saved);
@@ -499,20 +586,34 @@ LRESULT RichEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        verticalBar_ = cs && (cs->style & WS_VSCROLL);
+        horizontalBar_ = cs && (cs->style & WS_HSCROLL);
         doc_ = RichText(FormatOfFont(font_.ForDrawing()));
         if (cs && cs->lpszName && *cs->lpszName) doc_.Append(cs->lpszName, doc_.DefaultFormat());
         UpdateFormatRect();
+        UpdateScrollBars();
         return 0;
     }
     case WM_SIZE:
         UpdateFormatRect();
         Redraw();
         return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        Scroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, wParam);
+        return 0;
+    case WM_MOUSEWHEEL: {
+        // Three lines a notch, as the system sets it.
+        const int steps = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+        ScrollTo(scrollX_, scrollY_ - steps * 3 * std::max(1, Lines()[LineAt(scrollY_)].height));
+        return 0;
+    }
     case WM_SETFONT: {
         const RichCharFormat format = FormatOfFont(font_.ForDrawing());
         doc_.SetDefaultFormat(format);
         doc_.ChangeFormat(0, doc_.Size(), [&](RichCharFormat& f) { f = format; });
         linesValid_ = false;
+        UpdateScrollBars();
         return 0;
     }
     case WM_SETTEXT: {
@@ -628,7 +729,7 @@ LRESULT RichEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return LRESULT(line.end - line.start);
     }
     case EM_SCROLLCARET:
-        PlaceCaret();
+        ScrollCaret();
         return 0;
     default:
         break;

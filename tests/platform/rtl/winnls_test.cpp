@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ TEST(WinNls, CodePagesAndLocaleAreChinese) {
     EXPECT_EQ(GetLocaleInfo(0x0409, LOCALE_IDEFAULTANSICODEPAGE, nullptr, 0), 4);
     EXPECT_EQ(GetLocaleInfo(0x0804, LOCALE_IDEFAULTANSICODEPAGE, buffer, 3), 0) << "buffer too small";
     EXPECT_EQ(GetLocaleInfo(0x0804, 0x7777, buffer, sizeof buffer), 0) << "unknown item";
+    EXPECT_EQ(GetLocaleStr(LOCALE_USER_DEFAULT, LOCALE_SSHORTESTDAYNAME1, ""), "一");
+    EXPECT_EQ(GetLocaleStr(LOCALE_USER_DEFAULT, LOCALE_SSHORTESTDAYNAME7, ""), "日");
 }
 
 TEST(WinNls, ConvertsWithSizesAndTerminators) {

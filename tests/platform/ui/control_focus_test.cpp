@@ -99,3 +99,21 @@ TEST_F(FocusTest, ImeModeDisableTurnsTheInputMethodOffForTheWindowOnly) {
     EXPECT_FALSE(InputMethodAllowed(edit->Handle()));
     EXPECT_EQ(GetEnumProp(edit, "ImeMode"), "imDisable");
 }
+
+// Entering a one-line edit selects its text; entering a memo leaves its
+// caret where it was, so a long memo does not jump to its end.
+TEST_F(FocusTest, AnEditSelectsItsTextOnEntryAndAMemoKeepsItsCaret) {
+    TForm* form = NewForm();
+    TEdit* edit = Place<TEdit>(form, 10, 10, 120, 21);
+    TMemo* memo = Place<TMemo>(form, 10, 40, 120, 60);
+    edit->SetText("one line");
+    memo->SetText("first\r\nsecond");
+    form->Show();
+    memo->SetFocus();
+    ProcessMessages();
+    EXPECT_EQ(memo->SelStart(), 0);
+    EXPECT_EQ(memo->SelLength(), 0);
+    edit->SetFocus();
+    ProcessMessages();
+    EXPECT_EQ(edit->SelLength(), 8);
+}

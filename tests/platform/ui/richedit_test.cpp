@@ -141,4 +141,67 @@ TEST_F(RichEditTest, ResizeRequestReportsTheContentHeight) {
     EXPECT_EQ(point.y, 2 + oneLine);
 }
 
+// The bars of a rich edit made with both: the vertical one while the lines
+// overflow the height, the horizontal one while lines that do not wrap
+// overflow the width; a thumb for the share in view; the bars scroll the text
+// and the caret brings its line into view.
+TEST_F(RichEditTest, ScrollBarsComeWhileTheTextOverflowsAndScrollIt) {
+    TRichEdit* edit = NewRichEdit();
+    edit->SetScrollBars(ssBoth);
+    // Shown and entered, as the user meets it.
+    edit->Parent()->Show();
+    edit->SetFocus();
+    auto bar = [&](LONG id) {
+        SCROLLBARINFO info;
+        info.cbSize = sizeof info;
+        EXPECT_TRUE(GetScrollBarInfo(edit->Handle(), id, &info));
+        return info;
+    };
+    auto shown = [&](LONG id) { return !(bar(id).rgstate[0] & STATE_SYSTEM_INVISIBLE); };
+    auto top = [&](int offset) {
+        POINTL p;
+        SendMessage(edit->Handle(), EM_POSFROMCHAR, WPARAM(&p), offset);
+        return p;
+    };
+    edit->SetText("one line");
+    EXPECT_FALSE(shown(OBJID_VSCROLL)) << "the line fits";
+    EXPECT_FALSE(shown(OBJID_HSCROLL));
+
+    AnsiString text;
+    for (int i = 0; i < 39; ++i) text += "line " + IntToStr(i) + "\r\n";
+    text += "and the last line, long enough to wrap within the width";
+    edit->SetText(text);
+    ASSERT_TRUE(shown(OBJID_VSCROLL));
+    EXPECT_FALSE(shown(OBJID_HSCROLL)) << "wrapped lines never overflow the width";
+    const int lineHeight = top(int(text.find("line 1"))).y - top(0).y;
+    ASSERT_GT(lineHeight, 0);
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(edit->Handle(), SB_VERT, &info));
+    EXPECT_EQ(int(info.nPage), edit->ClientHeight());
+    EXPECT_GT(info.nMax + 1, 40 * lineHeight) << "every line counts, the wrapped one twice";
+    const SCROLLBARINFO vertical = bar(OBJID_VSCROLL);
+    const int track = int(vertical.rcScrollBar.bottom - vertical.rcScrollBar.top) - 2 * vertical.dxyLineButton;
+    EXPECT_NEAR(vertical.xyThumbBottom - vertical.xyThumbTop, track * int(info.nPage) / (info.nMax + 1), 2);
+
+    SendMessage(edit->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(top(0).y, -int(info.nPage)) << "a page down";
+    SendMessage(edit->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(GetScrollPos(edit->Handle(), SB_VERT), info.nMax + 1 - int(info.nPage));
+    EXPECT_LE(top(int(text.size())).y + lineHeight, edit->ClientHeight()) << "the end in view";
+    edit->SetSelStart(0);
+    EXPECT_EQ(top(0).y, 0) << "the caret brings its line into view";
+
+    edit->SetWordWrap(false);
+    edit->SetText(AnsiString(200, 'w') + "\r\nshort");
+    ASSERT_TRUE(shown(OBJID_HSCROLL)) << "a line that does not wrap overflows";
+    EXPECT_FALSE(shown(OBJID_VSCROLL));
+    SendMessage(edit->Handle(), WM_HSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_LT(top(0).x, 0) << "scrolled sideways";
+
+    edit->Clear();
+    EXPECT_FALSE(shown(OBJID_VSCROLL)) << "nothing left to scroll";
+    EXPECT_FALSE(shown(OBJID_HSCROLL));
+}
+
 }  // namespace

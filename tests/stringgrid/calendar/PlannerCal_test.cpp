@@ -214,6 +214,9 @@ TEST(CalendarOptions, NamesAndYearStarts) {
     EXPECT_EQ(days.GetDayName(7), ShortDayNames[0]);  // Sunday
     EXPECT_EQ(days.GetDayName(0), "");
     EXPECT_EQ(days.GetDayName(15), "");
+    EXPECT_EQ(days.ShortestDayName(14), "日") << "the locale's one-character name";
+    days.SetName(3, "Wed");
+    EXPECT_EQ(days.ShortestDayName(3), "Wed") << "a caption of one's own is kept";
     days.SetName(1, "一");
     days.SetUseIntlNames(false);
     EXPECT_EQ(days.GetDayName(1), "一");
