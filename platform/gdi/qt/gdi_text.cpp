@@ -363,22 +363,32 @@ void RecordGlyphs(DeviceContext& dc, const Metrics& m, std::string_view text, La
 // (its window's update area is left out of that place) or of the line
 // moved by whole pixels finds the mask again, and a long line costs the
 // cache only what can be seen of it.
-void PaintGlyphs(DeviceContext& dc, const Metrics& m, std::string_view text, const GlyphWalk& glyphs,
-                 QPointF reference, QPointF alignShift, double angle, int extent) {
-    QTransform t;
-    t.translate(reference.x(), reference.y());
-    t.rotate(-angle);
-    t.translate(alignShift.x(), alignShift.y());
-    if (RecordsVectors(dc)) {
-        RecordGlyphs(dc, m, text, glyphs.All(), t);
-        return;
-    }
+}  // namespace
+
+namespace gdi {
+
+// A line of text laid out for drawing: its font's metrics, its ANSI text
+// and glyphs, the transform from its cell to device pixels (before
+// mirroring), and its extent along the baseline.
+struct TextLine {
+    const Metrics& m;
+    std::string_view text;
+    const GlyphWalk& glyphs;
+    QTransform toDevice;
+    int extent;
+};
+
+void RasterDrawing::Glyphs(DeviceContext& dc, const TextLine& line) const {
+    const Metrics& m = line.m;
+    const std::string_view text = line.text;
+    const QTransform& t = line.toDevice;
+    const int extent = line.extent;
     const double pad = m.height;
     const QRect box = t.mapRect(QRectF(-pad, -pad, extent + 2 * pad, 3 * pad)).toAlignedRect();
     if (VisiblePart(dc, box).isEmpty()) return;
     const QRect reach = PartWithin(dc, box, DrawableClip(dc));
     const QRectF along = t.inverted().mapRect(QRectF(reach));
-    const LaidOutGlyphs run = glyphs.Meeting(pad, along.left(), along.right());
+    const LaidOutGlyphs run = line.glyphs.Meeting(pad, along.left(), along.right());
     if (run.glyphs.empty()) return;
     const int origin = run.origin, runExtent = run.extent;
     const QTransform fromRun = QTransform::fromTranslate(origin, 0) * t;
@@ -403,19 +413,14 @@ void PaintGlyphs(DeviceContext& dc, const Metrics& m, std::string_view text, con
               SolidSource(dc.state.textColor), R2_COPYPEN, true);
 }
 
-// Fills the rotated text cell with the background colour.
-void PaintTextBackground(DeviceContext& dc, QPointF reference, QPointF alignShift, double angle, int extent, int height) {
-    QTransform t;
-    t.translate(reference.x(), reference.y());
-    t.rotate(-angle);
-    t.translate(alignShift.x(), alignShift.y());
-    QPainterPath path;
-    path.addPolygon(t.map(QPolygonF(QRectF(0, 0, extent, height))));
-    path.closeSubpath();
-    if (RecordsVectors(dc)) {
-        Record(dc, [path, fill = QtColor(dc, ToPixel(dc.state.bkColor))](QPainter& p) { p.fillPath(path, fill); });
-        return;
-    }
+// A vector DC keeps the line as text: glyphs of the same fonts in the same
+// cells as on pixels.
+void VectorDrawing::Glyphs(DeviceContext& dc, const TextLine& line) const {
+    if (!Expressible(dc, R2_COPYPEN)) return Raster().Glyphs(dc, line);
+    RecordGlyphs(dc, line.m, line.text, line.glyphs.All(), line.toDevice);
+}
+
+void RasterDrawing::TextBackground(DeviceContext& dc, const QPainterPath& path) const {
     const QRect box = path.boundingRect().toAlignedRect();
     const QRect drawn = VisiblePart(dc, box);
     if (drawn.isEmpty()) return;
@@ -424,6 +429,34 @@ void PaintTextBackground(DeviceContext& dc, QPointF reference, QPointF alignShif
     QPoint at;
     QImage mask = FillMask(path.intersected(visible), Qt::WindingFill, drawn, &at);
     PaintMask(dc, mask, CutMaskPosition(dc, box, at, mask.width()), SolidSource(dc.state.bkColor), R2_COPYPEN, true);
+}
+
+void VectorDrawing::TextBackground(DeviceContext& dc, const QPainterPath& path) const {
+    if (!Expressible(dc, R2_COPYPEN)) return Raster().TextBackground(dc, path);
+    Record(dc, [path, fill = QtColor(dc, ToPixel(dc.state.bkColor))](QPainter& p) { p.fillPath(path, fill); });
+}
+
+}  // namespace gdi
+
+namespace {
+
+// The transform from a text line's cell to device pixels: rotated by
+// `angle` degrees about the reference point, the cell's top-left moved from
+// it by `alignShift` as the text alignment says.
+QTransform CellToDevice(QPointF reference, QPointF alignShift, double angle) {
+    QTransform t;
+    t.translate(reference.x(), reference.y());
+    t.rotate(-angle);
+    t.translate(alignShift.x(), alignShift.y());
+    return t;
+}
+
+// Fills the rotated text cell with the background colour.
+void PaintTextBackground(DeviceContext& dc, const QTransform& toDevice, int extent, int height) {
+    QPainterPath path;
+    path.addPolygon(toDevice.map(QPolygonF(QRectF(0, 0, extent, height))));
+    path.closeSubpath();
+    dc.drawing->TextBackground(dc, path);
 }
 
 BOOL DrawTextLine(HDC h, int x, int y, UINT options, const RECT* rect, std::string_view text, const int* dx) {
@@ -451,10 +484,9 @@ BOOL DrawTextLine(HDC h, int x, int y, UINT options, const RECT* rect, std::stri
         case TA_BASELINE: shiftY = -m.ascent; break;
         default: break;
     }
-    double angle = m.log.lfEscapement / 10.0;
-    if (s.bkMode == OPAQUE && !(rect && (options & ETO_OPAQUE)))
-        PaintTextBackground(*dc, reference, {shiftX, shiftY}, angle, extent, m.height);
-    if (!text.empty()) PaintGlyphs(*dc, m, text, glyphs, reference, {shiftX, shiftY}, angle, extent);
+    const QTransform toDevice = CellToDevice(reference, {shiftX, shiftY}, m.log.lfEscapement / 10.0);
+    if (s.bkMode == OPAQUE && !(rect && (options & ETO_OPAQUE))) PaintTextBackground(*dc, toDevice, extent, m.height);
+    if (!text.empty()) dc->drawing->Glyphs(*dc, TextLine{m, text, glyphs, toDevice, extent});
     s.clip = savedClip;
     if (dc->recording) {
         const LONG left = LONG(std::lround(reference.x() + shiftX)), top = LONG(std::lround(reference.y() + shiftY));
