@@ -340,29 +340,6 @@ QImage DrawGlyphMask(const Metrics& m, std::string_view text, const LaidOutGlyph
     return mask.convertToFormat(QImage::Format_Alpha8);
 }
 
-// A vector DC keeps the line as text: glyphs of the same fonts in the same
-// cells as on pixels.
-void RecordGlyphs(DeviceContext& dc, const Metrics& m, std::string_view text, LaidOutGlyphs line,
-                  const QTransform& toDevice) {
-    Record(dc, [m, text = std::string(text), line = std::move(line), toDevice,
-                color = QtColor(dc, ToPixel(dc.state.textColor))](QPainter& p) {
-        p.setTransform(toDevice, true);
-        p.setPen(color);
-        DrawGlyphs(p, m, text, line, 0, line.extent);
-    });
-}
-
-// Paints glyphs along a baseline rotated by `angle` degrees about the
-// reference point (device pixels, before mirroring); `alignShift` moves the
-// text cell's top-left from the reference point as the text alignment says,
-// and `glyphs` walks the characters along the baseline.
-// Only the glyphs that can reach where the DC draws are laid out and
-// rasterised, into a mask no larger than that place (a line of huge glyphs
-// on a small bitmap costs what the bitmap holds), and the mask is cached
-// under those glyphs and their place within the mask's pixel. A repaint of part of the line
-// (its window's update area is left out of that place) or of the line
-// moved by whole pixels finds the mask again, and a long line costs the
-// cache only what can be seen of it.
 }  // namespace
 
 namespace gdi {
@@ -378,6 +355,14 @@ struct TextLine {
     int extent;
 };
 
+// Paints a line's glyphs along its baseline, its cell placed on the device
+// by the line's transform. Only the glyphs that can reach where the DC
+// draws are laid out and rasterised, into a mask no larger than that place
+// (a line of huge glyphs on a small bitmap costs what the bitmap holds),
+// and the mask is cached under those glyphs and their place within the
+// mask's pixel. A repaint of part of the line (its window's update area is
+// left out of that place) or of the line moved by whole pixels finds the
+// mask again, and a long line costs the cache only what can be seen of it.
 void RasterDrawing::Glyphs(DeviceContext& dc, const TextLine& line) const {
     const Metrics& m = line.m;
     const std::string_view text = line.text;
@@ -417,7 +402,12 @@ void RasterDrawing::Glyphs(DeviceContext& dc, const TextLine& line) const {
 // cells as on pixels.
 void VectorDrawing::Glyphs(DeviceContext& dc, const TextLine& line) const {
     if (!Expressible(dc, R2_COPYPEN)) return Raster().Glyphs(dc, line);
-    RecordGlyphs(dc, line.m, line.text, line.glyphs.All(), line.toDevice);
+    Record(dc, [m = line.m, text = std::string(line.text), all = line.glyphs.All(), toDevice = line.toDevice,
+                color = QtColor(dc, ToPixel(dc.state.textColor))](QPainter& p) {
+        p.setTransform(toDevice, true);
+        p.setPen(color);
+        DrawGlyphs(p, m, text, all, 0, all.extent);
+    });
 }
 
 void RasterDrawing::TextBackground(DeviceContext& dc, const QPainterPath& path) const {
