@@ -1,10 +1,13 @@
-// Long lines of text: cut with an ellipsis into a narrow cell, and scrolled
-// sideways through a narrow window. Both cost in proportion to the line
-// (the ellipsis is found by halving, not one character at a time), and the
+// Long lines of text: cut with an ellipsis into a narrow cell, wrapped
+// across a long run of spaces, and scrolled sideways through a narrow
+// window. Each costs in proportion to the line (the ellipsis and the wrap
+// measure about as much text as fits, not a growing prefix per character;
+// a line's glyphs are laid out only where they can be seen), and the
 // text-mask cache holds what can be seen of a line, not the line, so its
 // memory stays within its budget however long the lines.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 
 #include "doubling.h"
@@ -22,24 +25,46 @@ std::string LongLine(long n) {
     return line;
 }
 
-void EndEllipsisOfALongLine(benchmark::State& state) {
+// DrawText of a text made for each size of 4,000 to 32,000 characters into
+// a narrow cell.
+void DrawTextDoubling(benchmark::State& state, const std::string& what, const std::function<std::string(long)>& make,
+                      RECT cell, UINT format) {
     MemoryDC surface(200, 40);
-    std::string line;
+    std::string text;
     DoublingCase c;
-    c.what = "DT_END_ELLIPSIS";
+    c.what = what;
     c.sizes = {4000, 8000, 16000, 32000};
-    c.prepare = [&](long n) { line = LongLine(n); };
+    c.prepare = [&](long n) { text = make(n); };
+    // Drawn several times, so a size's time is not a few microseconds a
+    // busy machine can double.
     c.run = [&](long) {
-        RECT cell{0, 0, 100, 20};
-        DrawText(HDC(surface), line.c_str(), int(line.size()), &cell, DT_SINGLELINE | DT_END_ELLIPSIS);
+        for (int drawing = 0; drawing < 20; ++drawing) {
+            RECT box = cell;
+            DrawText(HDC(surface), text.c_str(), int(text.size()), &box, format);
+        }
     };
     MeasureDoubling(state, c);
 }
+
+void EndEllipsisOfALongLine(benchmark::State& state) {
+    DrawTextDoubling(state, "DT_END_ELLIPSIS", LongLine, RECT{0, 0, 100, 20}, DT_SINGLELINE | DT_END_ELLIPSIS);
+}
 BENCHMARK(EndEllipsisOfALongLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A word, then n spaces, then a word, wrapped into a narrow cell: spaces
+// never start a line, so the run stays on the first line however long.
+void WordWrapOverALongRunOfSpaces(benchmark::State& state) {
+    DrawTextDoubling(
+        state, "DT_WORDBREAK over a run of spaces",
+        [](long n) { return "\xCA\xD6\xBB\xFA" + std::string(std::size_t(n), ' ') + "repair"; }, RECT{0, 0, 100, 40},
+        DT_WORDBREAK);
+}
+BENCHMARK(WordWrapOverALongRunOfSpaces)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A line drawn at `drawings` offsets one pixel apart, as a sideways scroll
-// repaints it: the time grows with the line (it is laid out whole each
-// time) and the resident memory stays within the cache's budget.
+// repaints it: the time grows with the line only by a pass over its bytes
+// (only the glyphs that can be seen are laid out and rasterised) and the
+// resident memory stays within the cache's budget.
 void ScrollingALongLineSideways(benchmark::State& state) {
     constexpr int drawings = 2000;
     constexpr double budgetMegabytes = 8;

@@ -59,11 +59,16 @@ public:
             ExtTextOut(dc_, x, y, options, clip, s.data(), UINT(s.size()), nullptr);
             return;
         }
+        // Each piece starts where Width of the text before it ends: the
+        // pieces' widths and the tab stops between them, added up as drawn.
+        int pen = 0;
         size_t start = 0;
         for (size_t i = 0; i <= s.size(); ++i) {
             if (i < s.size() && s[i] != '\t') continue;
             std::string_view piece = s.substr(start, i - start);
-            ExtTextOut(dc_, x + Width(s.substr(0, start)), y, options, clip, piece.data(), UINT(piece.size()), nullptr);
+            ExtTextOut(dc_, x + pen, y, options, clip, piece.data(), UINT(piece.size()), nullptr);
+            pen += Width(piece);
+            if (i < s.size()) pen = (pen / tabWidth_ + 1) * tabWidth_;
             start = i + 1;
         }
     }
@@ -98,6 +103,44 @@ Line StripPrefixes(std::string_view s, UINT format) {
     return line;
 }
 
+// The first character at or after `start` that takes the text from `start`
+// wider than `width` (the text's size when none does). Advances are never
+// negative, so a longer text is never narrower: the search measures prefixes
+// of doubling length and then halves between the last two, which measures a
+// few times the text that fits, however far a run of spaces goes on.
+size_t FirstOverflow(const Layout& layout, std::string_view s, size_t start, int width) {
+    // The end of each character from `start`, found as far as the search reaches.
+    std::vector<size_t> ends;
+    const auto endOf = [&](size_t k) {
+        while (ends.size() <= k) {
+            const size_t from = ends.empty() ? start : ends.back();
+            if (from >= s.size()) return std::string::npos;
+            ends.push_back(from + AnsiCharSize(s, from));
+        }
+        return ends[k];
+    };
+    const auto over = [&](size_t k) { return layout.Width(s.substr(start, ends[k] - start)) > width; };
+    size_t low = 0, high = 0;
+    for (size_t probe = 0;; probe = 2 * probe + 1) {
+        if (endOf(probe) == std::string::npos) {
+            if (ends.empty() || !over(ends.size() - 1)) return s.size();
+            high = ends.size() - 1;
+            break;
+        }
+        if (over(probe)) {
+            high = probe;
+            break;
+        }
+        low = probe + 1;
+    }
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (over(middle)) high = middle;
+        else low = middle + 1;
+    }
+    return high == 0 ? start : ends[high - 1];
+}
+
 // Splits one paragraph into lines no wider than `width`: breaks after
 // spaces and around double-byte characters; a word longer than the line
 // stays whole (it is clipped), as the platform does.
@@ -107,11 +150,12 @@ std::vector<Line> WrapParagraph(const Layout& layout, const Line& paragraph, int
     size_t start = 0;
     while (start < s.size() || lines.empty()) {
         size_t lastBreak = std::string::npos, end = start;
+        const size_t overflow = FirstOverflow(layout, s, start, width);
         for (size_t i = start; i < s.size();) {
             size_t n = AnsiCharSize(s, i);
             bool wide = n > 1 && !(format & DT_NOFULLWIDTHCHARBREAK);
             if (wide && i > start) lastBreak = i;
-            if (layout.Width(std::string_view(s).substr(start, i + n - start)) > width && s[i] != ' ') {
+            if (i >= overflow && s[i] != ' ') {
                 if (lastBreak == std::string::npos && i > start && (format & DT_EDITCONTROL)) lastBreak = i;
                 break;
             }
@@ -143,47 +187,58 @@ std::vector<Line> WrapParagraph(const Layout& layout, const Line& paragraph, int
 
 // The first of `lengths` (longest first, ending with 0) whose prefix of `s`
 // followed by `after` fits in `width`, or 0. A longer prefix is never
-// narrower, so halving finds it with a few measures of the text.
+// narrower, and in a narrow place the prefixes that fit are short: the
+// search runs up from the shortest with a doubling step and then halves, so
+// it measures a few times the text that fits, not the whole text each time.
 std::size_t LongestFitting(const Layout& layout, std::string_view s, const std::vector<std::size_t>& lengths,
                            std::string_view after, int width) {
     if (lengths.empty()) return 0;
-    std::size_t fitsFrom = lengths.size() - 1, low = 0;
+    const auto fits = [&](std::size_t index) {
+        std::string candidate(s.substr(0, lengths[index]));
+        candidate += after;
+        return layout.Width(candidate) <= width;
+    };
+    std::size_t fitsFrom = lengths.size() - 1, step = 1;
+    while (step <= fitsFrom && fits(fitsFrom - step)) {
+        fitsFrom -= step;
+        step *= 2;
+    }
+    std::size_t low = step <= fitsFrom ? fitsFrom - step + 1 : 0;
     while (low < fitsFrom) {
         const std::size_t middle = low + (fitsFrom - low) / 2;
-        std::string candidate(s.substr(0, lengths[middle]));
-        candidate += after;
-        if (layout.Width(candidate) <= width) fitsFrom = middle;
+        if (fits(middle)) fitsFrom = middle;
         else low = middle + 1;
     }
     return lengths[fitsFrom];
 }
 
-// The byte offsets of the characters of `s`, and its length last.
-std::vector<std::size_t> CharacterStarts(std::string_view s) {
+// The byte offsets of the characters of `s` that a prefix no wider than
+// `width` reaches, last first: a longer prefix cannot fit whatever follows
+// it, so a long text costs its characters only as far as the place goes.
+std::vector<std::size_t> CharacterStartsWithin(const Layout& layout, std::string_view s, int width) {
+    const std::string_view within = s.substr(0, std::min(FirstOverflow(layout, s, 0, width) + 1, s.size()));
     std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < s.size(); i += AnsiCharSize(s, i)) starts.push_back(i);
-    starts.push_back(s.size());
+    for (std::size_t i = 0; i < within.size(); i += AnsiCharSize(within, i)) starts.push_back(i);
+    std::reverse(starts.begin(), starts.end());
     return starts;
 }
 
-// The start of the character before byte `end` (one of `starts`).
-std::size_t CharacterBefore(const std::vector<std::size_t>& starts, std::size_t end) {
-    return *(std::lower_bound(starts.begin(), starts.end(), end) - 1);
-}
-
 // Cuts characters off the end (or, for words, back to the space before the
-// last character) until the text and "..." fit.
+// last character) until the text and "..." fit. A space is one byte and no
+// double-byte character holds one, so the space before the last character
+// kept is the last space before that character's final byte.
 std::string EndEllipsis(const Layout& layout, const std::string& s, int width, bool words) {
     if (layout.Width(s) <= width) return s;
-    const std::vector<std::size_t> starts = CharacterStarts(s);
     std::vector<std::size_t> lengths;
-    for (std::size_t kept = s.size(); kept > 0;) {
-        kept = CharacterBefore(starts, kept);
-        if (words) {
-            const std::size_t space = std::string_view(s).substr(0, kept).rfind(' ');
+    if (!words) {
+        lengths = CharacterStartsWithin(layout, s, width);
+    } else {
+        const std::size_t within = FirstOverflow(layout, s, 0, width);
+        for (std::size_t kept = s.size(); kept > 0;) {
+            const std::size_t space = kept >= 2 ? s.rfind(' ', kept - 2) : std::string::npos;
             kept = space == std::string::npos ? 0 : space;
+            if (kept <= within) lengths.push_back(kept);
         }
-        lengths.push_back(kept);
     }
     return s.substr(0, LongestFitting(layout, s, lengths, "...", width)) + "...";
 }
@@ -196,9 +251,7 @@ std::string PathEllipsis(const Layout& layout, const std::string& s, int width) 
         if (s[i] == '\\' || s[i] == '/') slash = i;
     if (slash == std::string::npos) return EndEllipsis(layout, s, width, false);
     const std::string head = s.substr(0, slash), tail = "..." + s.substr(slash);
-    std::vector<std::size_t> lengths = CharacterStarts(head);
-    lengths.pop_back();
-    std::reverse(lengths.begin(), lengths.end());
+    const std::vector<std::size_t> lengths = CharacterStartsWithin(layout, head, width);
     return head.substr(0, LongestFitting(layout, head, lengths, tail, width)) + tail;
 }
 

@@ -62,84 +62,34 @@ QRect ExtentRect(DeviceContext& dc, int x, int y, int w, int h, bool* flipX, boo
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-struct MaskPlane {
-    const QImage* image = nullptr;  // monochrome mask bitmap, RGB32
-    QPoint origin;
-};
+}  // namespace
 
-BOOL Transfer(DeviceContext& dc, int x, int y, int w, int h, DeviceContext* src, QRect srcRect, bool flipSrcX,
-              bool flipSrcY, DWORD rop, const MaskPlane& mask, DWORD backgroundRop,
-              std::optional<std::uint32_t> transparent);
+namespace gdi {
 
-// A vector DC keeps a copied picture as a picture (the pixels of a key
-// colour left out), and a fill with the brush, white or black as a filled
-// rectangle; any other raster operation is worked out on the area's pixels.
-BOOL RecordTransfer(DeviceContext& dc, int x, int y, int w, int h, DeviceContext* src, QRect srcRect, bool flipSrcX,
-                    bool flipSrcY, DWORD rop, const MaskPlane& mask, DWORD backgroundRop,
-                    std::optional<std::uint32_t> transparent) {
+BOOL RasterDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
+    const std::optional<std::uint32_t>& transparent = t.transparent;
     bool flipX = false, flipY = false;
-    QRect area = ExtentRect(dc, x, y, w, h, &flipX, &flipY);
-    if (area.isEmpty()) return TRUE;
-    const unsigned fore = RopIndex(rop);
-    const bool plain = fore == RopIndex(backgroundRop) && !mask.image && RecordsVectors(dc);
-    if (plain && fore == 0xCC) {
-        if (!src) return FALSE;
-        BlitSource source = ReadSource(*src, srcRect, dc, false);
-        if (source.image.isNull()) return FALSE;
-        QImage picture = source.image.mirrored(flipX != flipSrcX, flipY != flipSrcY);
-        if (transparent) {
-            picture = picture.convertToFormat(QImage::Format_ARGB32);
-            for (int py = 0; py < picture.height(); ++py) {
-                auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(py));
-                for (int px = 0; px < picture.width(); ++px)
-                    if ((row[px] & 0xFFFFFFu) == *transparent) row[px] = 0;
-            }
-        }
-        RecordImage(dc, QRectF(area), picture, dc.state.stretchMode == HALFTONE);
-        return TRUE;
-    }
-    if (plain && (fore == 0xF0 || fore == 0x00 || fore == 0xFF)) {
-        const PaintSource fill = fore == 0xF0 ? CurrentBrush(dc) : SolidSource(fore ? RGB(255, 255, 255) : 0);
-        PaintRect(dc, area, fill, R2_COPYPEN);
-        return TRUE;
-    }
-    if (Mirrored(dc.state)) area.moveLeft(dc.size.width() - area.right() - 1);
-    BOOL done = TRUE;
-    RasterFallback(dc, area, [&](DeviceContext& scratch) {
-        done = Transfer(scratch, x, y, w, h, src, srcRect, flipSrcX, flipSrcY, rop, mask, backgroundRop, transparent);
-    });
-    return done;
-}
-
-// The transfer itself. `dest` is the logical destination rectangle (its
-// width and height may be negative to flip), `srcRect` the source's device
-// rectangle (likewise). `transparent` skips source pixels of that colour.
-BOOL Transfer(DeviceContext& dc, int x, int y, int w, int h, DeviceContext* src, QRect srcRect, bool flipSrcX,
-              bool flipSrcY, DWORD rop, const MaskPlane& mask, DWORD backgroundRop,
-              std::optional<std::uint32_t> transparent) {
-    if (dc.vectors) return RecordTransfer(dc, x, y, w, h, src, srcRect, flipSrcX, flipSrcY, rop, mask, backgroundRop, transparent);
-    bool flipX = false, flipY = false;
-    QRect area = ExtentRect(dc, x, y, w, h, &flipX, &flipY);
-    flipX = flipX != flipSrcX;
-    flipY = flipY != flipSrcY;
+    QRect area = ExtentRect(dc, t.x, t.y, t.width, t.height, &flipX, &flipY);
+    flipX = flipX != t.flipSourceX;
+    flipY = flipY != t.flipSourceY;
     if (area.isEmpty()) return TRUE;
     bool mirrored = Mirrored(dc.state);
     if (mirrored) {
         area.moveLeft(DeviceSize(dc).width() - area.right() - 1);
         if (!(dc.state.layout & LAYOUT_BITMAPORIENTATIONPRESERVED)) flipX = !flipX;
     }
-    unsigned fore = RopIndex(rop), back = RopIndex(backgroundRop);
+    unsigned fore = RopIndex(t.rop), back = RopIndex(t.backgroundRop);
     bool needSource = UsesSource(fore) || UsesSource(back) || transparent;
     bool destMono = SurfaceOf(dc)->bitsPixel == 1 && !SurfaceOf(dc)->dibSection;
     BlitSource source;
     if (needSource) {
-        if (!src) return FALSE;
-        source = ReadSource(*src, srcRect, dc, destMono);
+        if (!t.source) return FALSE;
+        source = ReadSource(*t.source, t.sourceRect, dc, destMono);
         if (source.image.isNull()) return FALSE;
     }
     QRect placed = area.translated(dc.origin);
     // HALFTONE averages the source pixels that fall on one destination pixel.
-    if (needSource && dc.state.stretchMode == HALFTONE && !mask.image && source.image.size() != placed.size())
+    if (needSource && dc.state.stretchMode == HALFTONE && !t.mask && source.image.size() != placed.size())
         source.image = source.image.scaled(placed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                            .convertToFormat(QImage::Format_RGB32);
     PaintSource pattern = CurrentBrush(dc);
@@ -153,11 +103,11 @@ BOOL Transfer(DeviceContext& dc, int x, int y, int w, int h, DeviceContext* src,
     // or black (WHITENESS, BLACKNESS: a printer's blank page) and an unscaled
     // copy (SRCCOPY, also one that skips a key colour), give the same pixels
     // without the per-pixel raster operation.
-    const bool plain = fore == back && !mask.image && !transparent && !destMono;
+    const bool plain = fore == back && !t.mask && !transparent && !destMono;
     const bool constantFill = plain && (fore == 0xFF || fore == 0x00);
     const bool solidFill = constantFill || (plain && fore == 0xF0 && pattern.kind == PaintSource::Solid);
     const std::uint32_t fillColor = constantFill ? (fore == 0xFF ? 0xFFFFFFu : 0u) : pattern.color;
-    const bool unscaledCopy = fore == back && !mask.image && !destMono && fore == 0xCC && !flipX && !flipY &&
+    const bool unscaledCopy = fore == back && !t.mask && !destMono && fore == 0xCC && !flipX && !flipY &&
                               sw == placed.width() && sh == placed.height() &&
                               source.image.format() == QImage::Format_RGB32;
     const bool straightCopy = unscaledCopy && !transparent;
@@ -204,9 +154,9 @@ BOOL Transfer(DeviceContext& dc, int x, int y, int w, int h, DeviceContext* src,
                 std::uint32_t s = needSource ? reinterpret_cast<const std::uint32_t*>(source.image.constScanLine(sy))[sx] : 0;
                 if (transparent && (s & 0xFFFFFF) == *transparent) continue;
                 unsigned index = fore;
-                if (mask.image) {
-                    QPoint m = mask.origin + QPoint(sx, sy);
-                    bool set = mask.image->rect().contains(m) && (mask.image->pixel(m) & 0xFFFFFF);
+                if (t.mask) {
+                    QPoint m = t.maskOrigin + QPoint(sx, sy);
+                    bool set = t.mask->rect().contains(m) && (t.mask->pixel(m) & 0xFFFFFF);
                     index = set ? fore : back;
                 }
                 // A hatch's gaps in the transparent background mode leave the pixel.
@@ -221,32 +171,85 @@ BOOL Transfer(DeviceContext& dc, int x, int y, int w, int h, DeviceContext* src,
     return TRUE;
 }
 
+// A copied picture is kept as a picture (the pixels of a key colour left
+// out), and a fill with the brush, white or black as a filled rectangle.
+BOOL VectorDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
+    bool flipX = false, flipY = false;
+    QRect area = ExtentRect(dc, t.x, t.y, t.width, t.height, &flipX, &flipY);
+    if (area.isEmpty()) return TRUE;
+    const unsigned fore = RopIndex(t.rop);
+    const bool plain = fore == RopIndex(t.backgroundRop) && !t.mask && Expressible(dc, R2_COPYPEN);
+    if (plain && fore == 0xCC) {
+        if (!t.source) return FALSE;
+        BlitSource source = ReadSource(*t.source, t.sourceRect, dc, false);
+        if (source.image.isNull()) return FALSE;
+        QImage picture = source.image.mirrored(flipX != t.flipSourceX, flipY != t.flipSourceY);
+        if (t.transparent) {
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int py = 0; py < picture.height(); ++py) {
+                auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(py));
+                for (int px = 0; px < picture.width(); ++px)
+                    if ((row[px] & 0xFFFFFFu) == *t.transparent) row[px] = 0;
+            }
+        }
+        RecordImage(dc, QRectF(area), picture, dc.state.stretchMode == HALFTONE);
+        return TRUE;
+    }
+    if (plain && (fore == 0xF0 || fore == 0x00 || fore == 0xFF)) {
+        const PaintSource fill = fore == 0xF0 ? CurrentBrush(dc) : SolidSource(fore ? RGB(255, 255, 255) : 0);
+        PaintRect(dc, area, fill, R2_COPYPEN);
+        return TRUE;
+    }
+    if (Mirrored(dc.state)) area.moveLeft(dc.size.width() - area.right() - 1);
+    BOOL done = TRUE;
+    OnPixels(dc, area, [&](DeviceContext& scratch) { done = Raster().Blit(scratch, t); });
+    return done;
+}
+
+}  // namespace gdi
+
+namespace {
+
+// `transfer` with its destination and source filled in from logical
+// coordinates: a negative extent runs back from the corner and flips.
 BOOL StretchTransfer(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
-                     DWORD rop, const MaskPlane& mask, DWORD backgroundRop, std::optional<std::uint32_t> transparent) {
+                     Transfer transfer) {
     DeviceContext* dc = FindDC(dest);
     if (!dc) return FALSE;
     DeviceContext* src = FindDC(source);
     // A vector DC has no pixels to read.
     if (src && !SurfaceOf(*src)) return FALSE;
-    bool flipX = false, flipY = false;
-    QRect srcRect;
-    if (src) srcRect = ExtentRect(*src, sx, sy, sw, sh, &flipX, &flipY);
-    return Transfer(*dc, x, y, width, height, src, srcRect, flipX, flipY, rop, mask, backgroundRop, transparent);
+    transfer.x = x;
+    transfer.y = y;
+    transfer.width = width;
+    transfer.height = height;
+    transfer.source = src;
+    if (src) transfer.sourceRect = ExtentRect(*src, sx, sy, sw, sh, &transfer.flipSourceX, &transfer.flipSourceY);
+    return dc->drawing->Blit(*dc, transfer);
+}
+
+// A transfer by raster operations: `rop` where a mask is set (or
+// everywhere), `backgroundRop` where it is not.
+Transfer ByRops(DWORD rop, DWORD backgroundRop) {
+    Transfer transfer;
+    transfer.rop = rop;
+    transfer.backgroundRop = backgroundRop;
+    return transfer;
 }
 
 }  // namespace
 
 BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop) {
     if (UsesSource(RopIndex(rop))) return FALSE;
-    return StretchTransfer(dest, x, y, width, height, 0, 0, 0, 0, 0, rop, {}, rop, std::nullopt);
+    return StretchTransfer(dest, x, y, width, height, 0, 0, 0, 0, 0, ByRops(rop, rop));
 }
 
 BOOL PatBltRects(HDC dest, const BrushRect* rects, int count, DWORD rop) {
     DeviceContext* dc = FindDC(dest);
     if (!dc || !rects || count < 0 || UsesSource(RopIndex(rop))) return FALSE;
-    if (!SurfaceOf(*dc) && !dc->vectors) return FALSE;
+    if (!dc->drawing->SurfaceBounds(*dc)) return FALSE;
     std::optional<SurfaceAccess> access;
-    if (!dc->vectors) access.emplace(*dc);
+    if (SurfaceOf(*dc)) access.emplace(*dc);
     // Solid fills on a colour surface whose clip is one rectangle (a window
     // DC while it paints) are cut to the clip worked out once for all of them.
     std::optional<QRect> clipRect;
@@ -286,12 +289,12 @@ BOOL PatBltRects(HDC dest, const BrushRect* rects, int count, DWORD rop) {
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
-    return StretchTransfer(dest, x, y, width, height, source, sx, sy, width, height, rop, {}, rop, std::nullopt);
+    return StretchTransfer(dest, x, y, width, height, source, sx, sy, width, height, ByRops(rop, rop));
 }
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
                 DWORD rop) {
-    return StretchTransfer(dest, x, y, width, height, source, sx, sy, sw, sh, rop, {}, rop, std::nullopt);
+    return StretchTransfer(dest, x, y, width, height, source, sx, sy, sw, sh, ByRops(rop, rop));
 }
 
 BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, HBITMAP mask, int mx,
@@ -301,15 +304,18 @@ BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, 
     Bitmap* m = FindBitmap(mask);
     if (!m || m->bitsPixel != 1) return FALSE;
     m->PullFromDib();
-    MaskPlane plane{&m->image, QPoint(mx, my)};
-    return StretchTransfer(dest, x, y, width, height, source, sx, sy, width, height, fore, plane, back, std::nullopt);
+    Transfer transfer = ByRops(fore, back);
+    transfer.mask = &m->image;
+    transfer.maskOrigin = QPoint(mx, my);
+    return StretchTransfer(dest, x, y, width, height, source, sx, sy, width, height, transfer);
 }
 
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
                     UINT transparent) {
     if (!FindDC(source)) return FALSE;
-    return StretchTransfer(dest, x, y, width, height, source, sx, sy, sw, sh, SRCCOPY, {}, SRCCOPY,
-                           ToPixel(transparent) & 0xFFFFFF);
+    Transfer transfer = ByRops(SRCCOPY, SRCCOPY);
+    transfer.transparent = ToPixel(transparent) & 0xFFFFFF;
+    return StretchTransfer(dest, x, y, width, height, source, sx, sy, sw, sh, transfer);
 }
 
 namespace {

@@ -21,27 +21,21 @@ QSize DeviceSizeOn(const DeviceContext& dc, const Bitmap& surface) {
 
 }  // namespace
 
-QSize DeviceSize(DeviceContext& dc) {
-    if (dc.vectors) return dc.size;
+QSize DeviceSize(DeviceContext& dc) { return dc.drawing->DeviceSize(dc); }
+
+QSize RasterDrawing::DeviceSize(DeviceContext& dc) const {
     Bitmap* b = SurfaceOf(dc);
     return b ? DeviceSizeOn(dc, *b) : QSize();
 }
 
-namespace {
-
-// Where the DC may draw on its surface, in surface pixels: a vector DC's
-// device is all of its page.
-std::optional<QRect> SurfaceBounds(DeviceContext& dc) {
-    if (dc.vectors) return QRect(dc.origin, dc.size);
+std::optional<QRect> RasterDrawing::SurfaceBounds(DeviceContext& dc) const {
     Bitmap* b = SurfaceOf(dc);
     if (!b) return std::nullopt;
     return QRect(dc.origin, DeviceSizeOn(dc, *b)) & QRect(QPoint(0, 0), b->image.size());
 }
 
-}  // namespace
-
 QRegion DrawableClip(DeviceContext& dc) {
-    const std::optional<QRect> bounds = SurfaceBounds(dc);
+    const std::optional<QRect> bounds = dc.drawing->SurfaceBounds(dc);
     if (!bounds) return {};
     QRegion r(*bounds);
     if (dc.state.clip) r &= dc.state.clip->translated(dc.origin);
@@ -57,7 +51,7 @@ QRegion EffectiveClip(DeviceContext& dc) {
 SurfaceClip::SurfaceClip(DeviceContext& dc, const QRect& bounds) : SurfaceClip(dc, &bounds) {}
 
 SurfaceClip::SurfaceClip(DeviceContext& dc, const QRect* bounds) {
-    const std::optional<QRect> surface = SurfaceBounds(dc);
+    const std::optional<QRect> surface = dc.drawing->SurfaceBounds(dc);
     if (!surface) return;
     rect_ = bounds ? *surface & *bounds : *surface;
     for (const std::optional<QRegion>* part : {&dc.visible, &dc.state.clip}) {

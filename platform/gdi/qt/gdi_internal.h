@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/gdi/handles.h"
+#include "platform/gdi/qt/gdi_drawing.h"
 #include "platform/gdi/qt/gdi_vectorpage.h"
 #include "platform/gdi/surfacedc.h"
 #include "platform/gdi/wingdi.h"
@@ -121,6 +122,7 @@ struct DeviceContext {
     bool memory = true;
     MetafileRecording* recording = nullptr;  // an enhanced-metafile DC's records
     std::shared_ptr<VectorPage> vectors;     // a vector DC's page (no surface)
+    const Drawing* drawing = &Raster();      // what its drawing calls do
     HBITMAP surface = 0;             // the fixed surface of a surface DC
     QPoint origin;                   // device (0,0) in surface pixels
     std::optional<QRegion> visible;  // surface DC: the visible part, device coordinates
@@ -277,22 +279,18 @@ void PaintRect(DeviceContext& dc, const QRect& rect, const PaintSource& source, 
 QImage FillMask(const QPainterPath& path, Qt::FillRule rule, const QRect& limit, QPoint* position);
 QImage StrokeMask(const QPainterPath& path, const Pen& pen, double width, const QRect& limit, QPoint* position);
 
-// What a vector DC does in place of painting pixels. It records drawings
-// unless its layout is mirrored; a mirrored one works everything out on
-// pixels.
-bool RecordsVectors(const DeviceContext& dc);
-// Keeps a drawing in device pixels, under the DC's clip.
+// Keeps a drawing in device pixels on a vector DC's page, under its clip.
 void Record(DeviceContext& dc, VectorPage::Drawing drawing);
 QColor QtColor(const DeviceContext& dc, std::uint32_t pixel);
 QBrush QtBrush(const DeviceContext& dc, const PaintSource& source);
 // A picture drawn losslessly into `target` (device pixels).
 void RecordImage(DeviceContext& dc, const QRectF& target, const QImage& image, bool smooth);
-// Works out a raster operation on the pixels of `area` (device pixels): the
-// page drawn so far there becomes the surface of a scratch DC in the same
-// state, `draw` paints on it, and the pixels it changed are kept as a picture.
-void RasterFallback(DeviceContext& dc, QRect area, const std::function<void(DeviceContext&)>& draw);
 // The pen a stroke is drawn with, in device pixels.
 QPen QtPen(const Pen& pen, double width);
+// A pen's width in device pixels, and a cosmetic pen's dash pattern in
+// pixels on, off, on, ... (empty for a solid one).
+double PenWidth(DeviceContext& dc, const Pen& pen);
+std::vector<DWORD> CosmeticPattern(const Pen& pen);
 
 // Font handling shared with the text code.
 QFont QtFontFor(const LOGFONTA& log);

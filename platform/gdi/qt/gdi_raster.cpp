@@ -77,50 +77,22 @@ COLORREF PenColor(DeviceContext& dc, const Pen& pen) {
 
 namespace {
 
-void PaintArea(DeviceContext& dc, QRect area, const PaintSource& source, int rop2, bool flip, const QImage* mask);
-
-// A vector DC keeps a copied rectangle as a filled rectangle and a copied
-// mask as a picture of its covered pixels; any other raster operation is
-// worked out on the area's pixels.
-void RecordArea(DeviceContext& dc, QRect area, const PaintSource& source, int rop2, bool flip, const QImage* mask) {
-    if (!RecordsVectors(dc) || rop2 != R2_COPYPEN) {
-        QRect placed = area;
-        if (Mirrored(dc.state)) placed.moveLeft(dc.size.width() - area.right() - 1);
-        RasterFallback(dc, placed, [&](DeviceContext& scratch) {
-            PaintSource moved = source;
-            moved.origin += scratch.origin;
-            PaintArea(scratch, area, moved, rop2, flip, mask);
-        });
-        return;
-    }
-    if (!mask) {
-        Record(dc, [rect = QRectF(area), brush = QtBrush(dc, source)](QPainter& painter) { painter.fillRect(rect, brush); });
-        return;
-    }
-    QImage picture(area.size(), QImage::Format_ARGB32);
-    for (int y = 0; y < area.height(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
-        const uchar* coverage = mask ? mask->constScanLine(y) : nullptr;
-        for (int x = 0; x < area.width(); ++x) {
-            const int px = area.left() + x, py = area.top() + y;
-            const bool covered = (!coverage || coverage[x] >= 128) && !source.Skips(px, py);
-            row[x] = covered ? 0xFF000000u | source.At(px, py) : 0;
-        }
-    }
-    RecordImage(dc, QRectF(area), picture, false);
+// Hands a painted area to the DC's drawing; an empty one or no paint draws nothing.
+void PaintArea(DeviceContext& dc, const QRect& area, const PaintSource& source, int rop2, bool flip,
+               const QImage* mask) {
+    if (source.kind == PaintSource::None || area.isEmpty()) return;
+    dc.drawing->Area(dc, area, source, rop2, flip, mask);
 }
+
+}  // namespace
 
 // Paints `area` (device pixels, before mirroring) where `mask` (Alpha8, the
 // area's size) has a set pixel, or all of it without a mask. A solid colour
 // copied (R2_COPYPEN, as fills, cell backgrounds and text are drawn) needs
 // no raster operation: each covered pixel becomes the colour, a whole row of
 // a clip rectangle at once without a mask.
-void PaintArea(DeviceContext& dc, QRect area, const PaintSource& source, int rop2, bool flip, const QImage* mask) {
-    if (source.kind == PaintSource::None || area.isEmpty()) return;
-    if (dc.vectors) {
-        RecordArea(dc, area, source, rop2, flip, mask);
-        return;
-    }
+void RasterDrawing::Area(DeviceContext& dc, QRect area, const PaintSource& source, int rop2, bool flip,
+                         const QImage* mask) const {
     bool mirrored = Mirrored(dc.state);
     if (mirrored) area.moveLeft(DeviceSize(dc).width() - area.right() - 1);
     QRect placed = area.translated(dc.origin);
@@ -164,8 +136,6 @@ void PaintArea(DeviceContext& dc, QRect area, const PaintSource& source, int rop
         }
     });
 }
-
-}  // namespace
 
 void PaintMask(DeviceContext& dc, const QImage& mask, QPoint position, const PaintSource& source, int rop2,
                bool keepOrientation) {
@@ -264,9 +234,8 @@ std::uint32_t ApplyRop2(int rop2, std::uint32_t pen, std::uint32_t dest) {
     return result;
 }
 
-namespace {
+namespace gdi {
 
-// Dash patterns of cosmetic pens, in pixels on, off, on, ...
 std::vector<DWORD> CosmeticPattern(const Pen& pen) {
     switch (pen.Style()) {
         case PS_DASH: return {18, 6};
@@ -278,6 +247,12 @@ std::vector<DWORD> CosmeticPattern(const Pen& pen) {
         default: return {};
     }
 }
+
+double PenWidth(DeviceContext& dc, const Pen& pen) { return std::max(1.0, std::abs(ScaleX(dc.state, pen.width))); }
+
+}  // namespace gdi
+
+namespace {
 
 // Collects the pixels of cosmetic (one-pixel) lines, with the pen's dash
 // pattern running on across segments, then paints dashes with the pen's
@@ -403,92 +378,21 @@ Pen* CurrentPen(DeviceContext& dc) {
 // The device's whole drawable area: symmetric under a mirrored layout.
 QRect DeviceBounds(DeviceContext& dc) { return QRect(QPoint(0, 0), DeviceSize(dc)); }
 
-double PenWidth(DeviceContext& dc, const Pen& pen) { return std::max(1.0, std::abs(ScaleX(dc.state, pen.width))); }
-
-// A vector DC keeps a stroke as a path drawn with the pen: a cosmetic pen
-// one device pixel wide, its dashes as long as on pixels, and their gaps in
-// the background colour in the opaque mode.
-void RecordStroke(DeviceContext& dc, const QPainterPath& path, const Pen& pen) {
-    const QColor color = QtColor(dc, ToPixel(PenColor(dc, pen)));
-    QPen stroke;
-    std::optional<QPen> gaps;
-    if (pen.Cosmetic()) {
-        stroke = QPen(color, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-        const std::vector<DWORD> pattern = CosmeticPattern(pen);
-        if (!pattern.empty()) {
-            QList<qreal> dashes;
-            for (DWORD length : pattern) dashes.push_back(qreal(std::max<DWORD>(length, 1)));
-            if (dashes.size() % 2) dashes.push_back(dashes.back());
-            stroke.setCapStyle(Qt::FlatCap);
-            stroke.setDashPattern(dashes);
-            if (dc.state.bkMode == OPAQUE) gaps = QPen(QtColor(dc, ToPixel(dc.state.bkColor)), 1, Qt::SolidLine, Qt::FlatCap);
-        }
-    } else {
-        stroke = QtPen(pen, PenWidth(dc, pen));
-        stroke.setColor(color);
-    }
-    Record(dc, [path, stroke, gaps](QPainter& painter) {
-        painter.setBrush(Qt::NoBrush);
-        if (gaps) painter.strokePath(path, *gaps);
-        painter.strokePath(path, stroke);
-    });
-}
-
 // Draws connected device-space lines with the current pen.
 void StrokeLines(DeviceContext& dc, const std::vector<QPoint>& points, bool closed) {
     Pen* pen = CurrentPen(dc);
     if (!pen || points.size() < 2) return;
-    if (RecordsVectors(dc) && dc.state.rop2 == R2_COPYPEN) {
-        QPainterPath path;
-        path.moveTo(QPointF(points[0]) + QPointF(0.5, 0.5));
-        for (size_t i = 1; i < points.size(); ++i) path.lineTo(QPointF(points[i]) + QPointF(0.5, 0.5));
-        if (closed) path.closeSubpath();
-        RecordStroke(dc, path, *pen);
-        return;
-    }
-    PaintSource color = SolidSource(PenColor(dc, *pen));
-    if (pen->Cosmetic()) {
-        CosmeticLines lines(*pen, DeviceBounds(dc));
-        for (size_t i = 1; i < points.size(); ++i) lines.Segment(points[i - 1], points[i]);
-        if (closed) lines.Segment(points.back(), points.front());
-        lines.Paint(dc, color, dc.state.rop2);
-        return;
-    }
-    QPainterPath path;
-    path.moveTo(QPointF(points[0]) + QPointF(0.5, 0.5));
-    for (size_t i = 1; i < points.size(); ++i) path.lineTo(QPointF(points[i]) + QPointF(0.5, 0.5));
-    if (closed) path.closeSubpath();
-    QPoint at;
-    QImage mask = StrokeMask(path, *pen, PenWidth(dc, *pen), DeviceBounds(dc), &at);
-    PaintMask(dc, mask, at, color, dc.state.rop2);
+    dc.drawing->Lines(dc, points, closed, *pen);
 }
 
 // Draws a curve's outline with the current pen.
 void StrokeCurve(DeviceContext& dc, const QPainterPath& path) {
-    Pen* pen = CurrentPen(dc);
-    if (!pen) return;
-    if (RecordsVectors(dc) && dc.state.rop2 == R2_COPYPEN) {
-        RecordStroke(dc, path, *pen);
-        return;
-    }
-    QPoint at;
-    QImage mask = StrokeMask(path, *pen, pen->Cosmetic() ? 1.0 : PenWidth(dc, *pen), DeviceBounds(dc), &at);
-    PaintMask(dc, mask, at, SolidSource(PenColor(dc, *pen)), dc.state.rop2);
+    if (Pen* pen = CurrentPen(dc)) dc.drawing->Curve(dc, path, *pen);
 }
 
 void FillPath(DeviceContext& dc, const QPainterPath& path) {
-    PaintSource brush = CurrentBrush(dc);
-    if (brush.kind == PaintSource::None) return;
-    if (RecordsVectors(dc) && dc.state.rop2 == R2_COPYPEN) {
-        QPainterPath filled = path;
-        filled.setFillRule(dc.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-        Record(dc, [filled, fill = QtBrush(dc, brush)](QPainter& painter) { painter.fillPath(filled, fill); });
-        return;
-    }
-    QPoint at;
-    QImage mask =
-        FillMask(path, dc.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill, DeviceBounds(dc), &at);
-    PaintMask(dc, mask, at, brush, dc.state.rop2);
+    const PaintSource brush = CurrentBrush(dc);
+    if (brush.kind != PaintSource::None) dc.drawing->Fill(dc, path, brush);
 }
 
 std::vector<QPoint> DevicePoints(DeviceContext& dc, const POINT* points, int count) {
@@ -545,6 +449,48 @@ BOOL DrawArc(HDC h, int left, int top, int right, int bottom, int x1, int y1, in
 }
 
 }  // namespace
+
+namespace gdi {
+
+const RasterDrawing& Raster() {
+    static const RasterDrawing drawing;
+    return drawing;
+}
+
+void RasterDrawing::Lines(DeviceContext& dc, const std::vector<QPoint>& points, bool closed, const Pen& pen) const {
+    PaintSource color = SolidSource(PenColor(dc, pen));
+    if (pen.Cosmetic()) {
+        CosmeticLines lines(pen, DeviceBounds(dc));
+        for (size_t i = 1; i < points.size(); ++i) lines.Segment(points[i - 1], points[i]);
+        if (closed) lines.Segment(points.back(), points.front());
+        lines.Paint(dc, color, dc.state.rop2);
+        return;
+    }
+    QPainterPath path;
+    path.moveTo(QPointF(points[0]) + QPointF(0.5, 0.5));
+    for (size_t i = 1; i < points.size(); ++i) path.lineTo(QPointF(points[i]) + QPointF(0.5, 0.5));
+    if (closed) path.closeSubpath();
+    QPoint at;
+    QImage mask = StrokeMask(path, pen, PenWidth(dc, pen), DeviceBounds(dc), &at);
+    PaintMask(dc, mask, at, color, dc.state.rop2);
+}
+
+void RasterDrawing::Curve(DeviceContext& dc, const QPainterPath& path, const Pen& pen) const {
+    QPoint at;
+    QImage mask = StrokeMask(path, pen, pen.Cosmetic() ? 1.0 : PenWidth(dc, pen), DeviceBounds(dc), &at);
+    PaintMask(dc, mask, at, SolidSource(PenColor(dc, pen)), dc.state.rop2);
+}
+
+void RasterDrawing::Fill(DeviceContext& dc, const QPainterPath& path, const PaintSource& brush) const {
+    QPoint at;
+    QImage mask =
+        FillMask(path, dc.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill, DeviceBounds(dc), &at);
+    PaintMask(dc, mask, at, brush, dc.state.rop2);
+}
+
+}  // namespace gdi
+
+using namespace gdi;
 
 BOOL MoveToEx(HDC h, int x, int y, POINT* previous) {
     DeviceContext* dc = FindDC(h);

@@ -113,20 +113,15 @@ struct Glyph {
     size_t bytes;
 };
 
-// The glyphs [first, end) of a line.
-struct GlyphRun {
-    size_t first = 0;
-    size_t end = SIZE_MAX;
-};
-
-// In the symbol and Marlett faces every byte is one glyph of its chart.
-std::vector<Glyph> SplitGlyphs(std::string_view text, const Metrics& m) {
-    const bool symbols = IsChartFace(m.log.lfFaceName);
+// Glyphs of a line and where each starts along the baseline, in device
+// pixels from `origin`, the start of the first.
+struct LaidOutGlyphs {
     std::vector<Glyph> glyphs;
-    for (size_t i = 0; i < text.size(); i += glyphs.back().bytes)
-        glyphs.push_back({i, symbols ? 1 : AnsiCharSize(text, i)});
-    return glyphs;
-}
+    std::vector<int> offsets;
+    int origin = 0;
+    // From `origin` to the end of the last glyph's advance.
+    int extent = 0;
+};
 
 QString GlyphText(std::string_view text, const Glyph& glyph, const Metrics& m) {
     if (IsChartFace(m.log.lfFaceName))
@@ -135,18 +130,107 @@ QString GlyphText(std::string_view text, const Glyph& glyph, const Metrics& m) {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-// The advance of each character in device pixels (a single-byte or a
-// double-byte character's), plus the character extra.
+// How a line's glyphs follow each other: each glyph's bytes (in the symbol
+// and Marlett faces every byte is one glyph of its chart), and its advance
+// in device pixels, a single-byte or a double-byte character's cell plus
+// the character extra, or the caller's advances, given per byte of the
+// ANSI text. The glyphs are walked, not kept: a long line costs a pass
+// over its bytes, and only the glyphs that can be seen are laid out.
 // The cell faces have no bold design: a bold font is the regular face
 // emboldened, which widens every character by one pixel (bold 宋体 at 14
 // pixels advances 15 per hanzi).
-std::vector<int> Advances(DeviceContext& dc, const Metrics& m, const std::vector<Glyph>& glyphs) {
-    const int emboldening = m.log.lfWeight >= FW_SEMIBOLD ? 1 : 0;
-    int extra = int(std::lround(ScaleX(dc.state, dc.state.charExtra))) + emboldening;
-    std::vector<int> advances;
-    for (const Glyph& g : glyphs) advances.push_back((g.bytes == 1 ? m.half : m.full) + extra);
-    return advances;
-}
+class GlyphWalk {
+public:
+    GlyphWalk(DeviceContext& dc, const Metrics& m, std::string_view text, const int* dx)
+        : state_(dc.state), text_(text), dx_(dx), symbols_(IsChartFace(m.log.lfFaceName)) {
+        const int emboldening = m.log.lfWeight >= FW_SEMIBOLD ? 1 : 0;
+        const int extra = int(std::lround(ScaleX(dc.state, dc.state.charExtra))) + emboldening;
+        half_ = m.half + extra;
+        full_ = m.full + extra;
+    }
+
+    // Calls visit(glyph, offset, advance) for each glyph from the one at
+    // byte `from`, placed at `offset`, while it answers true; answers where
+    // the walk ended (the line's extent when it ran to the end).
+    template <class Visit>
+    int Walk(Visit visit, size_t from = 0, int offset = 0) const {
+        for (size_t i = from; i < text_.size();) {
+            const Glyph glyph{i, symbols_ ? 1 : AnsiCharSize(text_, i)};
+            const int advance = AdvanceOf(glyph);
+            if (!visit(glyph, offset, advance)) break;
+            offset += advance;
+            i += glyph.bytes;
+        }
+        return offset;
+    }
+    int Extent() const {
+        return Walk([](const Glyph&, int, int) { return true; });
+    }
+    // Every glyph, placed from the line's start.
+    LaidOutGlyphs All() const {
+        LaidOutGlyphs line;
+        line.extent = Walk([&](const Glyph& glyph, int offset, int) {
+            line.glyphs.push_back(glyph);
+            line.offsets.push_back(offset);
+            return true;
+        });
+        return line;
+    }
+    // The glyphs whose cells, widened by `pad` on each side, meet the span
+    // [from, to] along the baseline, with those between them; empty when
+    // none does.
+    LaidOutGlyphs Meeting(double pad, double from, double to) const {
+        std::optional<size_t> firstByte;
+        size_t endByte = 0;
+        int firstOffset = 0;
+        Walk([&](const Glyph& glyph, int offset, int advance) {
+            const int end = offset + advance;
+            if (std::max(offset, end) + pad <= from || std::min(offset, end) - pad >= to) return true;
+            if (!firstByte) {
+                firstByte = glyph.offset;
+                firstOffset = offset;
+            }
+            endByte = glyph.offset + glyph.bytes;
+            return true;
+        });
+        LaidOutGlyphs run;
+        if (!firstByte) return run;
+        run.origin = firstOffset;
+        run.extent = Walk(
+                         [&](const Glyph& glyph, int offset, int) {
+                             if (glyph.offset >= endByte) return false;
+                             run.glyphs.push_back(glyph);
+                             run.offsets.push_back(offset - firstOffset);
+                             return true;
+                         },
+                         *firstByte, firstOffset) -
+                     firstOffset;
+        return run;
+    }
+    // Each glyph's advance, in order.
+    std::vector<int> Advances() const {
+        std::vector<int> advances;
+        Walk([&](const Glyph&, int, int advance) {
+            advances.push_back(advance);
+            return true;
+        });
+        return advances;
+    }
+
+private:
+    int AdvanceOf(const Glyph& glyph) const {
+        if (!dx_) return glyph.bytes == 1 ? half_ : full_;
+        int sum = 0;
+        for (size_t b = 0; b < glyph.bytes; ++b) sum += dx_[glyph.offset + b];
+        return int(std::lround(ScaleX(state_, sum)));
+    }
+
+    const DCState& state_;
+    std::string_view text_;
+    const int* dx_;
+    bool symbols_;
+    int half_ = 0, full_ = 0;
+};
 
 TEXTMETRICA TextMetricsOf(const Metrics& m) {
     TEXTMETRICA tm;
@@ -198,12 +282,13 @@ QPoint CutMaskPosition(const DeviceContext& dc, const QRect& box, QPoint at, int
     return {box.left() + box.right() + 1 - at.x() - width, at.y()};
 }
 
-// Draws a text line's glyphs with the painter's pen, the line's cell at
-// the painter's origin. The underline and strike-out run unbroken along the
-// line's `extent`, however its glyphs are placed in their advances.
-void DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const std::vector<Glyph>& glyphs,
-                const std::vector<int>& offsets, int extent, GlyphRun run = {}) {
-    run.end = std::min(run.end, glyphs.size());
+// Draws glyphs of a text line with the painter's pen, the cell of the
+// glyphs' origin at the painter's origin. The underline and strike-out run
+// unbroken along the line from `ruleFrom` to `ruleTo`, however its glyphs
+// are placed in their advances.
+void DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const LaidOutGlyphs& laidOut, int ruleFrom,
+                int ruleTo) {
+    const std::vector<Glyph>& glyphs = laidOut.glyphs;
     QFont font = QtFontFor(m.log);
     font.setPixelSize(m.em);
     font.setUnderline(false);
@@ -218,32 +303,30 @@ void DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const std:
     halfWidth.setPixelSize(halfFit.pixelSize);
     // Fitting measures the font's full-width glyphs once, which costs
     // enough that lines of single-byte text skip it.
-    const bool anyFullWidth = std::any_of(glyphs.begin() + std::ptrdiff_t(run.first),
-                                          glyphs.begin() + std::ptrdiff_t(run.end),
-                                          [](const Glyph& g) { return g.bytes != 1; });
+    const bool anyFullWidth = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.bytes != 1; });
     const GlyphFit fullFit =
         anyFullWidth ? FitGlyphs(font, GlyphWidth::full, m.em, m.height, m.ascent, m.full) : GlyphFit{};
     QFont fullWidth = font;
     if (anyFullWidth) fullWidth.setPixelSize(fullFit.pixelSize);
-    for (size_t i = run.first; i < run.end; ++i) {
+    for (size_t i = 0; i < glyphs.size(); ++i) {
         const bool half = glyphs[i].bytes == 1;
         const GlyphFit& fit = half ? halfFit : fullFit;
         p.setFont(half ? halfWidth : fullWidth);
-        p.drawText(QPointF(offsets[i] + fit.indent, fit.baseline), GlyphText(text, glyphs[i], m));
+        p.drawText(QPointF(laidOut.offsets[i] + fit.indent, fit.baseline), GlyphText(text, glyphs[i], m));
     }
     const Decorations lines = DecorationsOf(m);
     const auto rule = [&](int aboveBaseline) {
         const int top = std::min(m.ascent - aboveBaseline, m.height - lines.thickness);
-        p.fillRect(QRect(0, top, extent, lines.thickness), p.pen().color());
+        p.fillRect(QRect(ruleFrom, top, ruleTo - ruleFrom, lines.thickness), p.pen().color());
     };
     if (m.log.lfUnderline) rule(lines.underline);
     if (m.log.lfStrikeOut) rule(lines.strikeOut);
 }
 
 // The coverage of a run of a text line's glyphs, drawn through `toMask`
-// (from the line's cell) into a mask of `size`.
-QImage DrawGlyphMask(const Metrics& m, std::string_view text, const std::vector<Glyph>& glyphs,
-                     const std::vector<int>& offsets, int extent, GlyphRun run, const QTransform& toMask, QSize size) {
+// (from the run's cell) into a mask of `size`.
+QImage DrawGlyphMask(const Metrics& m, std::string_view text, const LaidOutGlyphs& run, int ruleFrom, int ruleTo,
+                     const QTransform& toMask, QSize size) {
     QImage mask(size, QImage::Format_ARGB32_Premultiplied);
     mask.fill(0);
     {
@@ -252,104 +335,82 @@ QImage DrawGlyphMask(const Metrics& m, std::string_view text, const std::vector<
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setTransform(toMask);
         p.setPen(Qt::black);
-        DrawGlyphs(p, m, text, glyphs, offsets, extent, run);
+        DrawGlyphs(p, m, text, run, ruleFrom, ruleTo);
     }
     return mask.convertToFormat(QImage::Format_Alpha8);
 }
 
-// A vector DC keeps the line as text: glyphs of the same fonts in the same
-// cells as on pixels.
-void RecordGlyphs(DeviceContext& dc, const Metrics& m, std::string_view text, const std::vector<Glyph>& glyphs,
-                  const std::vector<int>& offsets, const QTransform& toDevice, int extent) {
-    Record(dc, [m, text = std::string(text), glyphs, offsets, toDevice, extent,
-                color = QtColor(dc, ToPixel(dc.state.textColor))](QPainter& p) {
-        p.setTransform(toDevice, true);
-        p.setPen(color);
-        DrawGlyphs(p, m, text, glyphs, offsets, extent);
-    });
-}
+}  // namespace
 
-// The glyphs of a line whose cells, widened by `pad` on each side, meet
-// the span [from, to] along its baseline; empty when none does.
-GlyphRun GlyphsMeeting(const std::vector<int>& offsets, int extent, double pad, double from, double to) {
-    GlyphRun run{offsets.size(), 0};
-    for (size_t i = 0; i < offsets.size(); ++i) {
-        const int end = i + 1 < offsets.size() ? offsets[i + 1] : extent;
-        if (std::max(offsets[i], end) + pad <= from || std::min(offsets[i], end) - pad >= to) continue;
-        run.first = std::min(run.first, i);
-        run.end = i + 1;
-    }
-    return run;
-}
+namespace gdi {
 
-// Paints glyphs along a baseline rotated by `angle` degrees about the
-// reference point (device pixels, before mirroring); `alignShift` moves the
-// text cell's top-left from the reference point as the text alignment says,
-// and `offsets` are the characters' positions along the baseline.
-// Only the glyphs that can reach where the DC draws are rasterised, into a
-// mask no larger than that place (a line of huge glyphs on a small bitmap
-// costs what the bitmap holds), and the mask is cached under those glyphs
-// and their place within the mask's pixel. A repaint of part of the line
-// (its window's update area is left out of that place) or of the line
-// moved by whole pixels finds the mask again, and a long line costs the
-// cache only what can be seen of it.
-void PaintGlyphs(DeviceContext& dc, const Metrics& m, std::string_view text, const std::vector<Glyph>& glyphs,
-                 const std::vector<int>& offsets, QPointF reference, QPointF alignShift, double angle, int extent) {
-    QTransform t;
-    t.translate(reference.x(), reference.y());
-    t.rotate(-angle);
-    t.translate(alignShift.x(), alignShift.y());
-    if (RecordsVectors(dc)) {
-        RecordGlyphs(dc, m, text, glyphs, offsets, t, extent);
-        return;
-    }
+// A line of text laid out for drawing: its font's metrics, its ANSI text
+// and glyphs, the transform from its cell to device pixels (before
+// mirroring), and its extent along the baseline.
+struct TextLine {
+    const Metrics& m;
+    std::string_view text;
+    const GlyphWalk& glyphs;
+    QTransform toDevice;
+    int extent;
+};
+
+// Paints a line's glyphs along its baseline, its cell placed on the device
+// by the line's transform. Only the glyphs that can reach where the DC
+// draws are laid out and rasterised, into a mask no larger than that place
+// (a line of huge glyphs on a small bitmap costs what the bitmap holds),
+// and the mask is cached under those glyphs and their place within the
+// mask's pixel. A repaint of part of the line (its window's update area is
+// left out of that place) or of the line moved by whole pixels finds the
+// mask again, and a long line costs the cache only what can be seen of it.
+void RasterDrawing::Glyphs(DeviceContext& dc, const TextLine& line) const {
+    const Metrics& m = line.m;
+    const std::string_view text = line.text;
+    const QTransform& t = line.toDevice;
+    const int extent = line.extent;
     const double pad = m.height;
     const QRect box = t.mapRect(QRectF(-pad, -pad, extent + 2 * pad, 3 * pad)).toAlignedRect();
     if (VisiblePart(dc, box).isEmpty()) return;
     const QRect reach = PartWithin(dc, box, DrawableClip(dc));
     const QRectF along = t.inverted().mapRect(QRectF(reach));
-    const GlyphRun run = GlyphsMeeting(offsets, extent, pad, along.left(), along.right());
-    if (run.first >= run.end) return;
-    const int origin = offsets[run.first];
-    const int runExtent = (run.end < offsets.size() ? offsets[run.end] : extent) - origin;
+    const LaidOutGlyphs run = line.glyphs.Meeting(pad, along.left(), along.right());
+    if (run.glyphs.empty()) return;
+    const int origin = run.origin, runExtent = run.extent;
     const QTransform fromRun = QTransform::fromTranslate(origin, 0) * t;
     const QRect drawn =
         fromRun.mapRect(QRectF(-pad, -pad, std::abs(runExtent) + 2 * pad, 3 * pad)).toAlignedRect() & reach;
     if (drawn.isEmpty()) return;
-    std::vector<int> runOffsets(offsets.begin() + std::ptrdiff_t(run.first), offsets.begin() + std::ptrdiff_t(run.end));
-    for (int& offset : runOffsets) offset -= origin;
-    const size_t firstByte = glyphs[run.first].offset;
-    const size_t endByte = glyphs[run.end - 1].offset + glyphs[run.end - 1].bytes;
+    const size_t firstByte = run.glyphs.front().offset;
+    const size_t endByte = run.glyphs.back().offset + run.glyphs.back().bytes;
     // The underline and strike-out reach past the run's cells only where
     // the line goes on.
     const int lowest = int(-pad), highest = std::max(lowest, int(runExtent + pad));
     const int ruleFrom = std::clamp(-origin, lowest, highest), ruleTo = std::clamp(extent - origin, lowest, highest);
     TextMaskKey key(m.log, m.height, m.half, m.ascent, std::string(text.substr(firstByte, endByte - firstByte)),
-                    std::move(runOffsets), ruleFrom, ruleTo,
+                    run.offsets, ruleFrom, ruleTo,
                     fromRun * QTransform::fromTranslate(-drawn.left(), -drawn.top()), drawn.size());
     std::optional<TextMask> mask = TextMasks().Find(key);
     if (!mask)
-        mask = TextMasks().Insert(key, DrawGlyphMask(m, text, glyphs, offsets, extent, run,
-                                                     QTransform::fromTranslate(-origin, 0) * key.toMask, key.size));
+        mask = TextMasks().Insert(key, DrawGlyphMask(m, text, run, -origin, extent - origin, key.toMask, key.size));
     if (mask->coverage.isNull()) return;
     PaintMask(dc, mask->coverage,
               CutMaskPosition(dc, box, drawn.topLeft() + mask->offset, mask->coverage.width()),
               SolidSource(dc.state.textColor), R2_COPYPEN, true);
 }
 
-// Fills the rotated text cell with the background colour.
-void PaintTextBackground(DeviceContext& dc, QPointF reference, QPointF alignShift, double angle, int extent, int height) {
-    QTransform t;
-    t.translate(reference.x(), reference.y());
-    t.rotate(-angle);
-    t.translate(alignShift.x(), alignShift.y());
-    QPainterPath path;
-    path.addPolygon(t.map(QPolygonF(QRectF(0, 0, extent, height))));
-    path.closeSubpath();
-    if (RecordsVectors(dc)) {
-        Record(dc, [path, fill = QtColor(dc, ToPixel(dc.state.bkColor))](QPainter& p) { p.fillPath(path, fill); });
-        return;
-    }
+// A vector DC keeps the line as text: glyphs of the same fonts in the same
+// cells as on pixels.
+void VectorDrawing::Glyphs(DeviceContext& dc, const TextLine& line) const {
+    if (!Expressible(dc, R2_COPYPEN)) return Raster().Glyphs(dc, line);
+    Record(dc, [m = line.m, text = std::string(line.text), all = line.glyphs.All(), toDevice = line.toDevice,
+                color = QtColor(dc, ToPixel(dc.state.textColor))](QPainter& p) {
+        p.setTransform(toDevice, true);
+        p.setPen(color);
+        DrawGlyphs(p, m, text, all, 0, all.extent);
+    });
+}
+
+void RasterDrawing::TextBackground(DeviceContext& dc, const QPainterPath& path) const {
     const QRect box = path.boundingRect().toAlignedRect();
     const QRect drawn = VisiblePart(dc, box);
     if (drawn.isEmpty()) return;
@@ -358,6 +419,34 @@ void PaintTextBackground(DeviceContext& dc, QPointF reference, QPointF alignShif
     QPoint at;
     QImage mask = FillMask(path.intersected(visible), Qt::WindingFill, drawn, &at);
     PaintMask(dc, mask, CutMaskPosition(dc, box, at, mask.width()), SolidSource(dc.state.bkColor), R2_COPYPEN, true);
+}
+
+void VectorDrawing::TextBackground(DeviceContext& dc, const QPainterPath& path) const {
+    if (!Expressible(dc, R2_COPYPEN)) return Raster().TextBackground(dc, path);
+    Record(dc, [path, fill = QtColor(dc, ToPixel(dc.state.bkColor))](QPainter& p) { p.fillPath(path, fill); });
+}
+
+}  // namespace gdi
+
+namespace {
+
+// The transform from a text line's cell to device pixels: rotated by
+// `angle` degrees about the reference point, the cell's top-left moved from
+// it by `alignShift` as the text alignment says.
+QTransform CellToDevice(QPointF reference, QPointF alignShift, double angle) {
+    QTransform t;
+    t.translate(reference.x(), reference.y());
+    t.rotate(-angle);
+    t.translate(alignShift.x(), alignShift.y());
+    return t;
+}
+
+// Fills the rotated text cell with the background colour.
+void PaintTextBackground(DeviceContext& dc, const QTransform& toDevice, int extent, int height) {
+    QPainterPath path;
+    path.addPolygon(toDevice.map(QPolygonF(QRectF(0, 0, extent, height))));
+    path.closeSubpath();
+    dc.drawing->TextBackground(dc, path);
 }
 
 BOOL DrawTextLine(HDC h, int x, int y, UINT options, const RECT* rect, std::string_view text, const int* dx) {
@@ -370,22 +459,8 @@ BOOL DrawTextLine(HDC h, int x, int y, UINT options, const RECT* rect, std::stri
     if (rect && (options & ETO_OPAQUE)) PaintRect(*dc, box, SolidSource(s.bkColor), R2_COPYPEN);
     if (rect && (options & ETO_CLIPPED)) s.clip = (s.clip ? *s.clip : QRegion(QRect(QPoint(0, 0), DeviceSize(*dc)))) & box;
     Metrics m = MetricsOf(*dc);
-    std::vector<Glyph> glyphs = SplitGlyphs(text, m);
-    std::vector<int> advances = Advances(*dc, m, glyphs);
-    if (dx) {
-        // The caller's advances are per byte of the ANSI text.
-        for (size_t i = 0; i < glyphs.size(); ++i) {
-            int sum = 0;
-            for (size_t b = 0; b < glyphs[i].bytes; ++b) sum += dx[glyphs[i].offset + b];
-            advances[i] = int(std::lround(ScaleX(s, sum)));
-        }
-    }
-    std::vector<int> offsets;
-    int extent = 0;
-    for (int a : advances) {
-        offsets.push_back(extent);
-        extent += a;
-    }
+    const GlyphWalk glyphs(*dc, m, text, dx);
+    const int extent = glyphs.Extent();
     POINT start = (s.textAlign & TA_UPDATECP) ? s.position : POINT{x, y};
     QPointF reference = ToDevice(s, start.x, start.y);
     double shiftX = 0, shiftY = 0;
@@ -399,15 +474,14 @@ BOOL DrawTextLine(HDC h, int x, int y, UINT options, const RECT* rect, std::stri
         case TA_BASELINE: shiftY = -m.ascent; break;
         default: break;
     }
-    double angle = m.log.lfEscapement / 10.0;
-    if (s.bkMode == OPAQUE && !(rect && (options & ETO_OPAQUE)))
-        PaintTextBackground(*dc, reference, {shiftX, shiftY}, angle, extent, m.height);
-    if (!glyphs.empty()) PaintGlyphs(*dc, m, text, glyphs, offsets, reference, {shiftX, shiftY}, angle, extent);
+    const QTransform toDevice = CellToDevice(reference, {shiftX, shiftY}, m.log.lfEscapement / 10.0);
+    if (s.bkMode == OPAQUE && !(rect && (options & ETO_OPAQUE))) PaintTextBackground(*dc, toDevice, extent, m.height);
+    if (!text.empty()) dc->drawing->Glyphs(*dc, TextLine{m, text, glyphs, toDevice, extent});
     s.clip = savedClip;
     if (dc->recording) {
         const LONG left = LONG(std::lround(reference.x() + shiftX)), top = LONG(std::lround(reference.y() + shiftY));
         RecordText(*dc->recording, RECT{left, top, left + std::max(extent, 1) - 1, top + m.height - 1}, start, options,
-                   rect, text, advances);
+                   rect, text, glyphs.Advances());
     }
     if (s.textAlign & TA_UPDATECP) {
         double logicalExtent = extent * double(s.windowExt.cx) / s.viewportExt.cx;
@@ -420,15 +494,13 @@ BOOL DrawTextLine(HDC h, int x, int y, UINT options, const RECT* rect, std::stri
 // The extent of the text in logical units, and the extent after each byte.
 SIZE MeasureText(DeviceContext& dc, std::string_view text, std::vector<int>* perByte) {
     Metrics m = MetricsOf(dc);
-    std::vector<Glyph> glyphs = SplitGlyphs(text, m);
-    std::vector<int> advances = Advances(dc, m, glyphs);
     double toLogical = double(dc.state.windowExt.cx) / dc.state.viewportExt.cx;
-    int total = 0;
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        total += advances[i];
+    const int total = GlyphWalk(dc, m, text, nullptr).Walk([&](const Glyph& glyph, int offset, int advance) {
         if (perByte)
-            for (size_t b = 0; b < glyphs[i].bytes; ++b) perByte->push_back(int(std::lround(std::abs(total * toLogical))));
-    }
+            for (size_t b = 0; b < glyph.bytes; ++b)
+                perByte->push_back(int(std::lround(std::abs((offset + advance) * toLogical))));
+        return true;
+    });
     double toLogicalY = double(dc.state.windowExt.cy) / dc.state.viewportExt.cy;
     return {LONG(std::lround(std::abs(total * toLogical))), LONG(std::lround(std::abs(m.height * toLogicalY)))};
 }

@@ -80,8 +80,6 @@ QImage VectorPage::Image(const QImage& image) const {
     return grey;
 }
 
-bool RecordsVectors(const DeviceContext& dc) { return dc.vectors && !Mirrored(dc.state); }
-
 void Record(DeviceContext& dc, VectorPage::Drawing drawing) {
     QRegion clip(QRect(QPoint(0, 0), dc.size));
     if (dc.state.clip) clip &= *dc.state.clip;
@@ -107,7 +105,18 @@ void RecordImage(DeviceContext& dc, const QRectF& target, const QImage& image, b
     });
 }
 
-void RasterFallback(DeviceContext& dc, QRect area, const std::function<void(DeviceContext&)>& draw) {
+const VectorDrawing& Vectors() {
+    static const VectorDrawing drawing;
+    return drawing;
+}
+
+bool VectorDrawing::Expressible(const DeviceContext& dc, int rop2) {
+    return rop2 == R2_COPYPEN && !Mirrored(dc.state);
+}
+
+// The page drawn so far in the area becomes the surface of a scratch DC in
+// the same state.
+void VectorDrawing::OnPixels(DeviceContext& dc, QRect area, const std::function<void(DeviceContext&)>& draw) {
     area &= QRect(QPoint(0, 0), dc.size);
     if (dc.state.clip) area &= dc.state.clip->boundingRect();
     if (area.isEmpty()) return;
@@ -150,6 +159,92 @@ void RasterFallback(DeviceContext& dc, QRect area, const std::function<void(Devi
     if (any) RecordImage(dc, QRectF(area), changed, false);
 }
 
+// A vector DC's device is all of its page.
+QSize VectorDrawing::DeviceSize(DeviceContext& dc) const { return dc.size; }
+
+std::optional<QRect> VectorDrawing::SurfaceBounds(DeviceContext& dc) const { return QRect(dc.origin, dc.size); }
+
+// A copied rectangle is kept as a filled rectangle and a copied mask as a
+// picture of its covered pixels.
+void VectorDrawing::Area(DeviceContext& dc, QRect area, const PaintSource& source, int rop2, bool flip,
+                         const QImage* mask) const {
+    if (!Expressible(dc, rop2)) {
+        QRect placed = area;
+        if (Mirrored(dc.state)) placed.moveLeft(dc.size.width() - area.right() - 1);
+        OnPixels(dc, placed, [&](DeviceContext& scratch) {
+            PaintSource moved = source;
+            moved.origin += scratch.origin;
+            Raster().Area(scratch, area, moved, rop2, flip, mask);
+        });
+        return;
+    }
+    if (!mask) {
+        Record(dc, [rect = QRectF(area), brush = QtBrush(dc, source)](QPainter& painter) { painter.fillRect(rect, brush); });
+        return;
+    }
+    QImage picture(area.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+        const uchar* coverage = mask->constScanLine(y);
+        for (int x = 0; x < area.width(); ++x) {
+            const int px = area.left() + x, py = area.top() + y;
+            const bool covered = coverage[x] >= 128 && !source.Skips(px, py);
+            row[x] = covered ? 0xFF000000u | source.At(px, py) : 0;
+        }
+    }
+    RecordImage(dc, QRectF(area), picture, false);
+}
+
+// A stroke is kept as a path drawn with the pen: a cosmetic pen one device
+// pixel wide, its dashes as long as on pixels, and their gaps in the
+// background colour in the opaque mode.
+void VectorDrawing::Stroke(DeviceContext& dc, const QPainterPath& path, const Pen& pen) const {
+    const QColor color = QtColor(dc, ToPixel(PenColor(dc, pen)));
+    QPen stroke;
+    std::optional<QPen> gaps;
+    if (pen.Cosmetic()) {
+        stroke = QPen(color, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        const std::vector<DWORD> pattern = CosmeticPattern(pen);
+        if (!pattern.empty()) {
+            QList<qreal> dashes;
+            for (DWORD length : pattern) dashes.push_back(qreal(std::max<DWORD>(length, 1)));
+            if (dashes.size() % 2) dashes.push_back(dashes.back());
+            stroke.setCapStyle(Qt::FlatCap);
+            stroke.setDashPattern(dashes);
+            if (dc.state.bkMode == OPAQUE) gaps = QPen(QtColor(dc, ToPixel(dc.state.bkColor)), 1, Qt::SolidLine, Qt::FlatCap);
+        }
+    } else {
+        stroke = QtPen(pen, PenWidth(dc, pen));
+        stroke.setColor(color);
+    }
+    Record(dc, [path, stroke, gaps](QPainter& painter) {
+        painter.setBrush(Qt::NoBrush);
+        if (gaps) painter.strokePath(path, *gaps);
+        painter.strokePath(path, stroke);
+    });
+}
+
+void VectorDrawing::Lines(DeviceContext& dc, const std::vector<QPoint>& points, bool closed, const Pen& pen) const {
+    if (!Expressible(dc, dc.state.rop2)) return Raster().Lines(dc, points, closed, pen);
+    QPainterPath path;
+    path.moveTo(QPointF(points[0]) + QPointF(0.5, 0.5));
+    for (size_t i = 1; i < points.size(); ++i) path.lineTo(QPointF(points[i]) + QPointF(0.5, 0.5));
+    if (closed) path.closeSubpath();
+    Stroke(dc, path, pen);
+}
+
+void VectorDrawing::Curve(DeviceContext& dc, const QPainterPath& path, const Pen& pen) const {
+    if (!Expressible(dc, dc.state.rop2)) return Raster().Curve(dc, path, pen);
+    Stroke(dc, path, pen);
+}
+
+void VectorDrawing::Fill(DeviceContext& dc, const QPainterPath& path, const PaintSource& brush) const {
+    if (!Expressible(dc, dc.state.rop2)) return Raster().Fill(dc, path, brush);
+    QPainterPath filled = path;
+    filled.setFillRule(dc.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    Record(dc, [filled, fill = QtBrush(dc, brush)](QPainter& painter) { painter.fillPath(filled, fill); });
+}
+
 }  // namespace gdi
 
 using namespace gdi;
@@ -161,6 +256,7 @@ HDC CreateVectorDC(const SurfaceDCOptions& options, std::shared_ptr<VectorPage> 
     dc->options = options;
     dc->size = QSize(options.size.cx, options.size.cy);
     dc->vectors = std::move(page);
+    dc->drawing = &Vectors();
     dc->state = DefaultState();
     return AddDC(std::move(dc));
 }

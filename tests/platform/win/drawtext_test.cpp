@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/win/userdraw.h"
 #include "tests/platform/gdi/gdi_fixture.h"
@@ -104,6 +108,111 @@ TEST_F(DrawTextTest, EllipsesShortenToFit) {
     r = {0, 0, 40, 20};
     DrawTextEx(dc, chinese, -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING, nullptr);
     EXPECT_STREQ(chinese, "确...");
+}
+
+// Plain models of wrapping and cutting with an ellipsis, measuring the
+// text one character longer each time, against which the measured searches
+// are checked on random texts (shortest first; the seed and the text are
+// printed when they differ).
+class PlainModel {
+public:
+    PlainModel(HDC dc) : dc_(dc) {}
+    int Width(const std::string& s) const {
+        SIZE size{};
+        GetTextExtentPoint32(dc_, s.data(), int(s.size()), &size);
+        return size.cx;
+    }
+    std::vector<size_t> Starts(const std::string& s) const {
+        std::vector<size_t> starts;
+        for (size_t i = 0; i < s.size(); i += (static_cast<unsigned char>(s[i]) >= 0x80 ? 2 : 1)) starts.push_back(i);
+        return starts;
+    }
+    // The lines' count and the widest line.
+    std::pair<int, int> Wrap(const std::string& s, int width, UINT format) const {
+        int count = 0, widest = 0;
+        size_t start = 0;
+        while (start < s.size() || count == 0) {
+            size_t lastBreak = std::string::npos, end = start;
+            for (size_t i = start; i < s.size();) {
+                const size_t n = static_cast<unsigned char>(s[i]) >= 0x80 ? 2 : 1;
+                const bool wide = n > 1 && !(format & DT_NOFULLWIDTHCHARBREAK);
+                if (wide && i > start) lastBreak = i;
+                if (Width(s.substr(start, i + n - start)) > width && s[i] != ' ') {
+                    if (lastBreak == std::string::npos && i > start && (format & DT_EDITCONTROL)) lastBreak = i;
+                    break;
+                }
+                i += n;
+                end = i;
+                if (s[i - 1] == ' ' || wide) lastBreak = i;
+            }
+            if (end < s.size() && lastBreak != std::string::npos && lastBreak > start) end = lastBreak;
+            if (end < s.size() && end == start) {
+                end = start + (static_cast<unsigned char>(s[start]) >= 0x80 ? 2 : 1);
+                while (end < s.size() && s[end] != ' ' && static_cast<unsigned char>(s[end]) < 0x80 &&
+                       static_cast<unsigned char>(s[end - 1]) < 0x80)
+                    ++end;
+            }
+            size_t trimmed = end;
+            while (trimmed > start && s[trimmed - 1] == ' ') --trimmed;
+            ++count;
+            widest = std::max(widest, Width(s.substr(start, trimmed - start)));
+            start = end;
+            while (start < s.size() && s[start] == ' ') ++start;
+            if (start >= s.size()) break;
+        }
+        return {count, widest};
+    }
+    std::string Ellipsis(const std::string& s, int width, bool words) const {
+        if (Width(s) <= width) return s;
+        const std::vector<size_t> starts = Starts(s);
+        size_t kept = s.size();
+        while (kept > 0) {
+            kept = *(std::lower_bound(starts.begin(), starts.end(), kept) - 1);
+            if (words) {
+                const size_t space = s.substr(0, kept).rfind(' ');
+                kept = space == std::string::npos ? 0 : space;
+            }
+            if (Width(s.substr(0, kept) + "...") <= width) break;
+        }
+        return s.substr(0, kept) + "...";
+    }
+
+private:
+    HDC dc_;
+};
+
+TEST_F(DrawTextTest, WrapsAndEllipsesAgreeWithAPlainModel) {
+    const unsigned seed = std::random_device()();
+    std::mt19937 random(seed);
+    const char* const pieces[] = {"a", "b", " ", " ", "确", "实", "x"};
+    const UINT formats[] = {0, DT_EDITCONTROL, DT_NOFULLWIDTHCHARBREAK};
+    const PlainModel model(dc);
+    for (int length = 0; length < 60; ++length) {
+        for (int round = 0; round < 8; ++round) {
+            std::string text;
+            for (int i = 0; i < length; ++i) text += pieces[random() % std::size(pieces)];
+            const int width = int(random() % 80) + 1;
+            const UINT format = formats[random() % std::size(formats)];
+            const auto [lines, widest] = model.Wrap(text, width, format);
+            RECT r{0, 0, width, 0};
+            DrawText(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | format);
+            ASSERT_EQ(r.bottom, 12 * lines) << "seed " << seed << " width " << width << " format " << format << " text \""
+                                            << text << '"';
+            ASSERT_EQ(r.right, widest) << "seed " << seed << " width " << width << " text \"" << text << '"';
+            for (const bool words : {false, true}) {
+                std::vector<char> cut(text.begin(), text.end());
+                cut.resize(text.size() + 4, 0);
+                RECT cell{0, 0, width, 20};
+                DrawTextEx(dc, cut.data(), int(text.size()), &cell,
+                           DT_SINGLELINE | DT_NOPREFIX | DT_MODIFYSTRING | (words ? DT_WORD_ELLIPSIS : DT_END_ELLIPSIS),
+                           nullptr);
+                const std::string expected = model.Ellipsis(text, width, words);
+                if (expected == text) continue;
+                ASSERT_EQ(std::string(cut.data()), expected)
+                    << "seed " << seed << " width " << width << " words " << words << " text \"" << text << '"';
+            }
+        }
+    }
 }
 
 // The bounds of the pixels of one colour.
