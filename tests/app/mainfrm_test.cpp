@@ -54,7 +54,9 @@ TEST_F(AppTest, TheStatusBarsClockReachesTheSizeGrip) {
         ASSERT_NE(panes[i], nullptr);
         EXPECT_EQ(panes[i]->Parent(), main_->VxStatusBar1);
         EXPECT_EQ(panes[i]->Width(), widths[i]) << i;
-        if (i > 0) EXPECT_EQ(panes[i]->Left(), panes[i - 1]->Left() + widths[i - 1]) << "next to the one before " << i;
+        if (i > 0) {
+            EXPECT_EQ(panes[i]->Left(), panes[i - 1]->Left() + widths[i - 1]) << "next to the one before " << i;
+        }
     }
     EXPECT_EQ(main_->VxStatusPane2->Font()->Name(), "楷体_GB2312");
     EXPECT_EQ(main_->VxStatusPane2->Font()->Color(), clRed);

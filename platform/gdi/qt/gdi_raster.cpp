@@ -254,9 +254,6 @@ double PenWidth(DeviceContext& dc, const Pen& pen) { return std::max(1.0, std::a
 
 namespace {
 
-// Collects the pixels of cosmetic (one-pixel) lines, with the pen's dash
-// pattern running on across segments, then paints dashes with the pen's
-// colour and gaps with the background colour in opaque mode.
 // The part of the segment from `a` along `d` that lies in `r`, as the
 // segment's parameters t0 <= t1 in [0, 1]; false when none does.
 bool ClipSegment(QPointF a, QPointF d, const QRectF& r, double& t0, double& t1) {
@@ -278,6 +275,9 @@ bool ClipSegment(QPointF a, QPointF d, const QRectF& r, double& t0, double& t1) 
            edge(d.y(), r.bottom() - a.y());
 }
 
+// Collects the pixels of cosmetic (one-pixel) lines, with the pen's dash
+// pattern running on across segments, then paints dashes with the pen's
+// colour and gaps with the background colour in opaque mode.
 class CosmeticLines {
 public:
     // Pixels outside `limit` are never seen, so never kept: a line much
