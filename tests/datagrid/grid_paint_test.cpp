@@ -314,29 +314,6 @@ TEST_F(GridPaintTest, SpacerAndFooterTakeTheirColoursAndLines) {
     EXPECT_EQ(CellPixel(0, spacer), ColorToRGB(grid_->FixedColor()));
 }
 
-// The pixels of each cell of a grid's row, as shown.
-std::vector<std::vector<COLORREF>> ShownCells(TDBGridVyn* grid, int row, std::initializer_list<int> cols) {
-    const HBITMAP shot = CaptureWindow(grid->Handle());
-    const HDC dc = CreateCompatibleDC(0);
-    const HGDIOBJ old = SelectObject(dc, shot);
-    POINT origin{0, 0};
-    ClientToScreen(grid->Handle(), &origin);
-    RECT window{};
-    GetWindowRect(grid->Handle(), &window);
-    std::vector<std::vector<COLORREF>> cells;
-    for (int col : cols) {
-        const TRect r = grid->CellRect(col, row);
-        cells.emplace_back();
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                cells.back().push_back(GetPixel(dc, x + origin.x - window.left, y + origin.y - window.top));
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(shot);
-    return cells;
-}
-
 // A stored date that is no date (a hand edit, an older copy) under a column
 // with a display format of its own shows as unreadable, as it does without
 // one: the cell looks like a text cell holding "#####", the paint goes on,
@@ -359,8 +336,10 @@ TEST_F(GridPaintTest, AnUnreadableDateShowsAsUnreadableUnderTheColumnsDisplayFor
         Application->ProcessMessages();  // which tells what painting kept
     }
     EXPECT_EQ(reported, (std::vector<AnsiString>{"'2026-13-45' is not a valid date and time"}));
-    const auto cells = ShownCells(grid_, grid_->TopDataOffset() + 1, {2, 3});
-    EXPECT_EQ(cells[1], cells[0]) << "the date's cell shows what a cell holding the text shows";
+    const int row = grid_->TopDataOffset() + 1;
+    EXPECT_EQ(ShownClientPixels(grid_->Handle(), grid_->CellRect(3, row)),
+              ShownClientPixels(grid_->Handle(), grid_->CellRect(2, row)))
+        << "the date's cell shows what a cell holding the text shows";
     EXPECT_EQ(date->CellDisplayText(), "2026-12-09");
     received->Next();
     EXPECT_EQ(date->CellDisplayText(), UnreadableFieldText);
