@@ -43,18 +43,20 @@ AnsiString EntryAt(TStrings* list, int index) {
 
 AnsiString FormatFieldValue(TField* field, const AnsiString& format) {
     if (format.empty()) return field->DisplayText();
-    if (field->IsNull()) return AnsiString();
-    const TFieldType type = field->DataType();
-    if (IsFormattedNumberType(type)) return FormatFloat(format, field->AsFloat());
-    const auto* aggregate = dynamic_cast<const TAggregateField*>(field);
-    const TFieldType resultType = aggregate ? aggregate->ResultType() : ftUnknown;
-    if (resultType == ftFloat || resultType == ftCurrency) return FormatFloat(format, field->AsFloat());
-    if (IsDateTimeType(type) || resultType == ftDate || resultType == ftTime || resultType == ftDateTime) {
-        AnsiString text;
-        DateTimeToString(text, format, field->AsDateTime());
-        return text;
-    }
-    return AnsiString();
+    return ShownFieldText([&]() -> AnsiString {
+        if (field->IsNull()) return AnsiString();
+        const TFieldType type = field->DataType();
+        if (IsFormattedNumberType(type)) return FormatFloat(format, field->AsFloat());
+        const auto* aggregate = dynamic_cast<const TAggregateField*>(field);
+        const TFieldType resultType = aggregate ? aggregate->ResultType() : ftUnknown;
+        if (resultType == ftFloat || resultType == ftCurrency) return FormatFloat(format, field->AsFloat());
+        if (IsDateTimeType(type) || resultType == ftDate || resultType == ftTime || resultType == ftDateTime) {
+            AnsiString text;
+            DateTimeToString(text, format, field->AsDateTime());
+            return text;
+        }
+        return AnsiString();
+    });
 }
 
 bool KeyListEntryMatches(const AnsiString& entry, const AnsiString& text) {

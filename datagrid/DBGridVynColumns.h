@@ -35,7 +35,8 @@ SERVIORA_ENUM(TColumnValueKindVyn, cvkPlain, cvkPickList, cvkLookup, cvkKeyList,
 
 // A field's value as text by `format`: the field's display text without a
 // format, empty for a null value, number and date formats by field type
-// (an aggregate field's by its result type).
+// (an aggregate field's by its result type); a value that cannot be read
+// as UnreadableFieldText, as DisplayText shows it.
 AnsiString FormatFieldValue(TField* field, const AnsiString& format);
 // Whether one of the ";"-separated values of a key-list entry equals
 // `text`, ASCII letter case ignored.

@@ -73,6 +73,15 @@ std::array<std::unique_ptr<TCustomVariantType>, scriptTypeCount>& ScriptTypes() 
     return types;
 }
 
+// The type at `index`; raises while the types are not created, as the
+// codes of ScriptVarTypeCode do (a script compiled before the interpreter
+// was started declares values of them).
+const TCustomVariantType& ScriptType(std::size_t index) {
+    const std::unique_ptr<TCustomVariantType>& type = ScriptTypes()[index];
+    if (!type) RaiseScriptTypesNotCreated();
+    return *type;
+}
+
 bool IsNilValue(const Variant& value) {
     const TVarType type = value.VarType();
     if (type == varEmpty || type == varNull) return true;
@@ -149,7 +158,7 @@ void* VariantToPointer(const Variant& value) {
     return nullptr;
 }
 
-Variant SetToVariant(Cardinal mask) { return ScriptTypes()[setType]->MakeInlineValue(mask); }
+Variant SetToVariant(Cardinal mask) { return ScriptType(setType).MakeInlineValue(mask); }
 
 Cardinal VariantToSet(const Variant& value) {
     if (value.VarType() == SetVarType()) return Cardinal(*value.CustomWord());
@@ -164,7 +173,7 @@ Cardinal VariantToSet(const Variant& value) {
 }
 
 Variant ArrayToVariant(std::shared_ptr<TKpInterpreterArrayRec> array) {
-    return ScriptTypes()[arrayType]->MakeValue(std::move(array));
+    return ScriptType(arrayType).MakeValue(std::move(array));
 }
 
 TKpInterpreterArrayRec* VariantToArray(const Variant& value) {
@@ -173,7 +182,7 @@ TKpInterpreterArrayRec* VariantToArray(const Variant& value) {
 }
 
 Variant HolderToVariant(std::shared_ptr<TKpInterpreterRecHolder> holder) {
-    return ScriptTypes()[recordType]->MakeValue(std::move(holder));
+    return ScriptType(recordType).MakeValue(std::move(holder));
 }
 
 TKpInterpreterRecHolder* VariantToHolder(const Variant& value) {

@@ -248,13 +248,17 @@ void TField::SetAsLargeValue(Int64 value) {
 
 AnsiString TField::GetText(bool) const { return CellText(); }
 
-AnsiString TField::DisplayText() const {
+AnsiString ShownFieldText(const std::function<AnsiString()>& show) {
     try {
-        return GetTextFor(true);
+        return show();
     } catch (const EFieldUnreadable&) {
         ReportWhenIdle();
         return UnreadableFieldText;
     }
+}
+
+AnsiString TField::DisplayText() const {
+    return ShownFieldText([this] { return GetTextFor(true); });
 }
 
 AnsiString TField::GetTextFor(bool displayText) const {

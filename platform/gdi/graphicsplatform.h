@@ -9,6 +9,12 @@
 // with the program's end (FinalizeProgram), after the windows.
 void StartGraphicsPlatform(int& argc, char** argv);
 
+// Starts it without arguments where nothing has started it yet. The
+// platform's own parts that need it call this first (text drawn with Qt's
+// fonts, a window shown, a vector page recorded for playing), so a program
+// that only reads files into the library's objects never starts it.
+void EnsureGraphicsPlatform();
+
 // Loads the font database (every font of the system) on a thread of its own,
 // so a program's other start-up work goes on meanwhile; the first font the
 // program resolves waits until it is loaded. Does nothing before

@@ -158,6 +158,10 @@ std::vector<AnsiString> IniDocument::SectionNames() const {
     // of the upper-cased names).
     std::vector<AnsiString> names;
     std::unordered_set<AnsiString> seen;
+    // Room for every name at once: growing the set and the list step by
+    // step spends fresh memory on each step, which costs more than the
+    // names themselves in a file of many sections.
+    seen.reserve(lines_.size());
     for (const Line& line : lines_)
         if (line.kind == Kind::Section && seen.insert(UpperCase(line.name)).second) names.push_back(line.name);
     return names;
@@ -298,7 +302,9 @@ void TCustomIniFile::ReadSection(const AnsiString& section, TStrings* strings) c
 
 void TCustomIniFile::ReadSections(TStrings* strings) const {
     UpdateScope scope(strings);
-    for (const AnsiString& name : Document().SectionNames()) strings->Add(name);
+    const std::vector<AnsiString> names = Document().SectionNames();
+    strings->SetCapacity(strings->Count() + int(names.size()));
+    for (const AnsiString& name : names) strings->Add(name);
 }
 
 void TCustomIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings) const {

@@ -7,7 +7,7 @@
 #include "platform/ui/uxtheme.h"
 #include "platform/win/surfacehost.h"
 
-void StartGuiPlatform(int& argc, char** argv) {
+void StartGuiLibrary() {
     // Whichever application object is current shows what the window
     // system's host events raise.
     ApplicationHandleException = TNotifyEvent([](TObject* sender) {
@@ -16,5 +16,9 @@ void StartGuiPlatform(int& argc, char** argv) {
     RegisterUiClasses();
     RegisterDialogFunctions();
     RegisterThemeFunctions();
+}
+
+void StartGuiPlatform(int& argc, char** argv) {
+    StartGuiLibrary();
     ws::StartSurfaceHost(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/programlong.h"
@@ -20,7 +21,8 @@ struct State {
     // path of the window system, and handles are handed out in sequence.
     std::vector<Window*> byIndex;
     HWND desktop = 0;
-    std::vector<std::shared_ptr<WindowClass>> classes;
+    // By their names' upper-case keys: a window is made by its class's name.
+    std::unordered_map<AnsiString, std::shared_ptr<WindowClass>> classes;
     ATOM nextClassAtom = 0xC000;
 };
 
@@ -58,14 +60,12 @@ std::shared_ptr<WindowClass> FindClass(const char* name) {
     if (!name) return nullptr;
     if (IsIntResource(name)) {
         const ATOM atom = ATOM(reinterpret_cast<std::uintptr_t>(name));
-        for (auto& c : classes)
+        for (auto& [key, c] : classes)
             if (c->atom == atom) return c;
         return nullptr;
     }
-    const AnsiString wanted = NameKey(name);
-    for (auto& c : classes)
-        if (NameKey(c->name.c_str()) == wanted) return c;
-    return nullptr;
+    const auto found = classes.find(NameKey(name));
+    return found == classes.end() ? nullptr : found->second;
 }
 
 ATOM AddClass(const WNDCLASSEX& wc) {
@@ -85,7 +85,7 @@ ATOM AddClass(const WNDCLASSEX& wc) {
     c->background = wc.hbrBackground;
     if (wc.lpszMenuName && !IsIntResource(wc.lpszMenuName)) c->menuName = wc.lpszMenuName;
     c->extra.assign((c->classExtra + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR), 0);
-    TheState().classes.push_back(c);
+    TheState().classes.emplace(NameKey(c->name.c_str()), c);
     return c->atom;
 }
 
@@ -208,8 +208,7 @@ BOOL UnregisterClass(const char* className, HINSTANCE) {
     if (!c) return FALSE;
     // A class still in use by a window stays.
     if (c.use_count() > 2) return FALSE;
-    auto& classes = TheState().classes;
-    classes.erase(std::find(classes.begin(), classes.end(), c));
+    TheState().classes.erase(NameKey(c->name.c_str()));
     return TRUE;
 }
 

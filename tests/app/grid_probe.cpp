@@ -3,6 +3,7 @@
 #include "datagrid/DBGridVyn.h"
 #include "platform/ui/testseams.h"
 #include "platform/win/testseams.h"
+#include "tests/platform/win/window_fixture.h"
 
 ::testing::AssertionResult IsListGrid(TDBGridVyn* grid, TDataSet* dataSet, int footerColumn) {
     if (!grid) return ::testing::AssertionFailure() << "no grid";
@@ -60,3 +61,22 @@ void ClickTitle(TDBGridVyn* grid, int column) {
 }
 
 HWND GridHandle(TDBGridVyn* grid) { return grid->Handle(); }
+
+namespace {
+
+int RawColumnOf(TDBGridVyn* grid, const AnsiString& field) {
+    for (int i = 0; i < grid->Columns()->Count(); ++i)
+        if (grid->Columns()->Items(i)->FieldName() == field) return grid->DataToRawColumn(i);
+    return -1;
+}
+
+}  // namespace
+
+void ShowColumn(TDBGridVyn* grid, const AnsiString& field) {
+    grid->SetLeftCol(RawColumnOf(grid, field));
+    ProcessMessages();
+}
+
+std::vector<COLORREF> ShownCell(TDBGridVyn* grid, const AnsiString& field, int row) {
+    return ShownClientPixels(grid->Handle(), grid->CellRect(RawColumnOf(grid, field), grid->FixedRows() + row));
+}

@@ -30,5 +30,11 @@ void DoubleClickRow(TDBGridVyn* grid, int row = 0);
 // click: calls alternate between two points).
 void ClickTitle(TDBGridVyn* grid, int column);
 
+// Scrolls the grid sideways until the column of `field` is the first in view.
+void ShowColumn(TDBGridVyn* grid, const AnsiString& field);
+// The pixels shown in the cell of `field` on data row `row` of those in
+// view (0 the first), row by row.
+std::vector<COLORREF> ShownCell(TDBGridVyn* grid, const AnsiString& field, int row);
+
 // The grid's window, for screenshots and focus checks.
 HWND GridHandle(TDBGridVyn* grid);

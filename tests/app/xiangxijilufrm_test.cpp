@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testseams.h"
 #include "platform/win/testseams.h"
+#include "platform/win/winpaint.h"
 #include "support/temp_dir.h"
 #include "workflow_fixture.h"
 
@@ -292,6 +293,36 @@ TEST_F(HistoryTest, CtrlFFindsAnOrderInTheList) {
     EXPECT_TRUE(ModalQuestions().empty()) << "found, so no message";
     EXPECT_FALSE(static_cast<TForm*>(Application->FindComponent("DBGridVynFindDlg"))->Visible());
     EXPECT_EQ(DM1->ADOQuery4->FieldByName("串码")->AsString(), "86000005");
+}
+
+// A row whose reception date is no date (an older copy, a hand edit or a
+// restored backup leaves one): its cell shows "#####" as a cell holding
+// that text does, the clerk is told once, in Chinese, which record it is,
+// however often the list repaints, and the window still closes.
+TEST_F(HistoryTest, ARowWhoseDateIsNoDateShowsUnreadableIsToldOnceAndTheWindowStillCloses) {
+    Run("update 流水记录 set 接待日期='2026-13-45',接待备注='#####' where 串码='35693803'");
+    const AnsiString number = Scalar("select 编号 from 流水记录 where 串码='35693803'");
+    ResetModalResponder();
+    for (int i = 0; i < 8; ++i) PushModalAnswer({IDOK, ""});
+    Txiangxijilu* window = Open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(ListedValues(DM1->ADOQuery4, "串码")[2], "35693803");
+    ShowColumn(window->DBGridVyn1, "接待日期");
+    for (int repaint = 0; repaint < 3; ++repaint) {
+        InvalidateRect(GridHandle(window->DBGridVyn1), nullptr, TRUE);
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(ShownCell(window->DBGridVyn1, "接待日期", 2), ShownCell(window->DBGridVyn1, "接待备注", 2))
+        << "the date's cell shows what a cell holding the text shows";
+    std::vector<ModalQuestion> told = ModalQuestions();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].caption, "错误");
+    EXPECT_EQ(told[0].text, "记录（编号 " + number + "）的接待日期“2026-13-45”无法读取，已显示为“#####”。请检查这条记录。");
+    window->Close();  // as its caption's close button does
+    ProcessMessages();
+    EXPECT_EQ(OnlyChild<Txiangxijilu>(), nullptr) << "closed";
+    EXPECT_EQ(ModalQuestions().size(), 1u);
+    ResetModalResponder();
 }
 
 }  // namespace

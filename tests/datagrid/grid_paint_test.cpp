@@ -314,6 +314,38 @@ TEST_F(GridPaintTest, SpacerAndFooterTakeTheirColoursAndLines) {
     EXPECT_EQ(CellPixel(0, spacer), ColorToRGB(grid_->FixedColor()));
 }
 
+// A stored date that is no date (a hand edit, an older copy) under a column
+// with a display format of its own shows as unreadable, as it does without
+// one: the cell looks like a text cell holding "#####", the paint goes on,
+// and the error is told once however often the grid repaints.
+TEST_F(GridPaintTest, AnUnreadableDateShowsAsUnreadableUnderTheColumnsDisplayFormat) {
+    Exec("update 流水记录 set 接待日期='2026-12-09', 接待备注='#####' where 编号='0000000001'");
+    Exec("update 流水记录 set 接待日期='2026-13-45', 接待备注='#####' where 编号='0000000002'");
+    std::vector<AnsiString> reported;
+    ReportApplicationErrors([&](const AnsiString& m) { reported.push_back(m); });
+    const auto received = Open("select 编号, 接待备注, 接待日期, 已返厂, 已换机 from 流水记录 order by 编号");
+    TColumnVyn* remark = grid_->Columns()->Items(1);
+    TColumnVyn* date = grid_->Columns()->Items(2);
+    remark->SetFieldName("接待备注");
+    date->SetFieldName("接待日期");
+    date->SetDisplayFormat("yyyy-mm-dd");
+    for (TColumnVyn* column : {remark, date}) column->SetWidth(80);
+    source_->SetDataSet(received.get());
+    for (int repaint = 0; repaint < 3; ++repaint) {
+        grid_->Invalidate();
+        Application->ProcessMessages();  // which tells what painting kept
+    }
+    EXPECT_EQ(reported, (std::vector<AnsiString>{"'2026-13-45' is not a valid date and time"}));
+    const int row = grid_->TopDataOffset() + 1;
+    EXPECT_EQ(ShownClientPixels(grid_->Handle(), grid_->CellRect(3, row)),
+              ShownClientPixels(grid_->Handle(), grid_->CellRect(2, row)))
+        << "the date's cell shows what a cell holding the text shows";
+    EXPECT_EQ(date->CellDisplayText(), "2026-12-09");
+    received->Next();
+    EXPECT_EQ(date->CellDisplayText(), UnreadableFieldText);
+    source_->SetDataSet(orders_.get());
+}
+
 }  // namespace
 
 namespace {

@@ -17,10 +17,7 @@ void FuzzStartGui() {
     if (started) return;
     started = true;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    static int argc = 1;
-    StartGuiPlatform(argc, argv);
+    StartGuiLibrary();
 }
 
 FuzzAnsweredDialogs::FuzzAnsweredDialogs(int result) {

@@ -2,29 +2,13 @@
 // placeable Windows metafile fitted into the bitmap, a Windows metafile
 // played as it is, or an enhanced metafile; the rest is the file. The DC
 // must come back as it was and every object the records made be freed.
+// The graphics platform starts by itself when a record draws text.
 #include "fuzz/fuzz_target.h"
-#include "platform/gdi/graphicsplatform.h"
 #include "platform/gdi/metafileplayback.h"
 #include "platform/gdi/wingdi.h"
 
-namespace {
-
-void StartOnce() {
-    static bool started = [] {
-        static int argc = 1;
-        static char name[] = "fuzz_metafile";
-        static char* argv[] = {name, nullptr};
-        StartGraphicsPlatform(argc, argv);
-        return true;
-    }();
-    (void)started;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    StartOnce();
     const std::string_view bytes = FuzzBytes(data + 1, size - 1);
     const HDC dc = CreateCompatibleDC(0);
     const HBITMAP bitmap = CreateBitmap(64, 48, 1, 32, nullptr);

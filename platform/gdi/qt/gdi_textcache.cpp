@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/gdi/graphicsplatform.h"
 #include "platform/rtl/programlong.h"
 
 namespace gdi {
@@ -103,6 +104,8 @@ std::size_t TextMaskCache::Count() {
 }
 
 TextMaskCache& TextMasks() {
+    // The masks are drawn with Qt's fonts, which need the application.
+    EnsureGraphicsPlatform();
     static ProgramLong<TextMaskCache> cache(textMaskBudget);
     return *cache;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/graphicsplatform.h"
 #include "platform/gdi/qt/gdi_internal.h"
 #include "platform/gdi/qt/gdi_paintbounds.h"
 
@@ -251,6 +252,8 @@ using namespace gdi;
 
 HDC CreateVectorDC(const SurfaceDCOptions& options, std::shared_ptr<VectorPage> page) {
     if (!page || options.size.cx <= 0 || options.size.cy <= 0) return 0;
+    // What is recorded is played with Qt's fonts, which need the application.
+    EnsureGraphicsPlatform();
     auto dc = std::make_unique<DeviceContext>();
     dc->memory = false;
     dc->options = options;

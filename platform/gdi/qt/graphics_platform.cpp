@@ -52,6 +52,14 @@ void StartGraphicsPlatform(int& argc, char** argv) {
     std::atexit(&FinalizeProgram);
 }
 
+void EnsureGraphicsPlatform() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "serviora";
+    static char* argv[] = {name, nullptr};
+    StartGraphicsPlatform(argc, argv);
+}
+
 void LoadFontsInBackground() {
     if (!application || fontLoader) return;
     // Qt guards its font database with a lock of its own: whichever font is

@@ -289,12 +289,7 @@ void EnsureSurfaceHost() {
     static bool started = false;
     if (started) return;
     started = true;
-    if (!QGuiApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "serviora";
-        static char* argv[] = {name, nullptr};
-        StartGraphicsPlatform(argc, argv);
-    }
+    EnsureGraphicsPlatform();
     AddFinalization([] {
         AbandonSurfaces();
         DestroyAllWindows();

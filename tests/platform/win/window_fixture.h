@@ -115,6 +115,26 @@ protected:
     }
 };
 
+// The colours of a rectangle of a window's client area as shown, row by row.
+inline std::vector<COLORREF> ShownClientPixels(HWND window, const RECT& area) {
+    std::vector<COLORREF> pixels;
+    const HBITMAP shot = CaptureWindow(window);
+    if (!shot) return pixels;
+    const HDC dc = CreateCompatibleDC(0);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            pixels.push_back(GetPixel(dc, x + origin.x - frame.left, y + origin.y - frame.top));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
+    return pixels;
+}
+
 // The colour of a pixel of a window as shown (window coordinates).
 inline COLORREF ShownPixel(HWND window, int x, int y) {
     const HBITMAP shot = CaptureWindow(window);

@@ -1,0 +1,4 @@
+unit U;
+type R = record a: Integer; end;
+var r: R;
+end.
