@@ -3,6 +3,8 @@
 #include "skin/LZH.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -29,6 +31,39 @@ TPositionDecodeTables MakeDecodeTables() {
 
 const TPositionDecodeTables kDecode = MakeDecodeTables();
 
+std::uint64_t LoadBigEndian64(const Byte* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+}
+
+// A run (a match nearer than a block) goes on from whole periods behind,
+// the nearest at least a block away.
+constexpr int kBlock = 16;
+constexpr std::array<Byte, kBlock> MakeRunStrides() {
+    std::array<Byte, kBlock> strides{};
+    for (int distance = 1; distance < kBlock; ++distance)
+        strides[distance] = static_cast<Byte>((kBlock + distance - 1) / distance * distance);
+    return strides;
+}
+constexpr std::array<Byte, kBlock> kRunStrides = MakeRunStrides();
+
+// A match is copied as this many bytes in fixed blocks, which cost no
+// mispredicted branch on its length; what passes the length is
+// overwritten by what follows.
+constexpr int kMatchSpan = 64;
+static_assert(kMatchSpan >= TLZHTree::F && kMatchSpan % kBlock == 0);
+
+void CopyMatch(Byte* to, int distance) {
+    int k = 0, stride = distance;
+    if (distance < kBlock) {
+#pragma GCC unroll 16
+        for (; k < kBlock; ++k) to[k] = to[k - distance];
+        stride = kRunStrides[distance];
+    }
+    for (; k < kMatchSpan; k += kBlock) std::memcpy(to + k, to + k - stride, kBlock);
+}
+
 }  // namespace
 
 int TLZH::NextInputByte() {
@@ -45,7 +80,16 @@ int TLZH::NextInputByte() {
     return input_[inputPosition_++];
 }
 
-void TLZH::FillBits() {
+// Whole words while the input holds them: the bits below the valid ones
+// are then the next byte's, which the next top-up puts there again.
+inline void TLZH::FillBits() {
+    if (inputLength_ - inputPosition_ < 8) return FillBitsByBytes();
+    bitBuffer_ |= LoadBigEndian64(input_ + inputPosition_) >> bitCount_;
+    inputPosition_ += (63 - bitCount_) >> 3;
+    bitCount_ |= 56;
+}
+
+void TLZH::FillBitsByBytes() {
     while (bitCount_ <= 56) {
         bitBuffer_ |= static_cast<std::uint64_t>(NextInputByte()) << (56 - bitCount_);
         bitCount_ += 8;
@@ -60,8 +104,8 @@ int TLZH::MissingBytesUsed() const {
 // The tree is walked one bit per level; a tree whose root frequency stays
 // below MAX_FREQ is never deeper than 24 levels, so one top-up serves a
 // whole symbol.
-int TLZH::DecodeSymbol() {
-    if (bitCount_ < 32) FillBits();
+inline int TLZH::DecodeSymbol() {
+    FillBits();
     std::uint64_t bits = bitBuffer_;
     int used = 0;
     const Word* children = son.data();
@@ -80,7 +124,7 @@ int TLZH::DecodeSymbol() {
 
 // Eight bits name the upper six position bits by their code and length;
 // the lower six follow the code.
-int TLZH::DecodeMatchPosition() {
+inline int TLZH::DecodeMatchPosition() {
     if (bitCount_ < 16) FillBits();
     const unsigned first = static_cast<unsigned>(bitBuffer_ >> 56);
     const int length = kDecode.d_len[first] + 6;
@@ -112,7 +156,7 @@ bool TLZH::Unpack(Integer size, const TWriteProc& write, const TReadProc& read) 
     int end = N;
     Integer produced = 0;
     while (produced < size && (missingBytes_ == 0 || MissingBytesUsed() <= kMissingBytesAllowed)) {
-        if (end > kWindowSize - F) end = FlushWindow(end);
+        if (end > kWindowSize - kMatchSpan) end = FlushWindow(end);
         const int c = DecodeSymbol();
         if (c < 256) {
             window_[end++] = static_cast<Byte>(c);
@@ -120,15 +164,8 @@ bool TLZH::Unpack(Integer size, const TWriteProc& write, const TReadProc& read) 
             continue;
         }
         const int distance = DecodeMatchPosition() + 1;
-        const Byte* from = window_ + end - distance;
         const int length = static_cast<int>(std::min<Integer>(c - 255 + THRESHOLD, size - produced));
-        // A match that feeds on itself (a run) is copied forward byte by
-        // byte, any other as one block.
-        if (distance >= length) {
-            std::memcpy(window_ + end, from, length);
-        } else {
-            for (int k = 0; k < length; ++k) window_[end + k] = from[k];
-        }
+        CopyMatch(window_ + end, distance);
         end += length;
         produced += length;
     }

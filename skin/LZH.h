@@ -27,9 +27,10 @@ private:
 
     int DecodeSymbol();
     int DecodeMatchPosition();
-    // Tops the bit buffer up to at least 57 valid bits; past the input's end
+    // Tops the bit buffer up to at least 56 valid bits; past the input's end
     // it takes zero bytes, and counts them.
     void FillBits();
+    void FillBitsByBytes();
     int NextInputByte();
     // The zero bytes past the input's end that decoding has used up.
     int MissingBytesUsed() const;

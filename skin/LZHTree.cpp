@@ -32,7 +32,7 @@ const TLZHTree::TPositionCode& TLZHTree::PositionCode() { return kPositionCode; 
 
 void TLZHTree::AllocTables() {
     try {
-        freq.assign(T + 1, 0);
+        freq.assign(T + kNear, 0xFFFF);
         prnt.assign(T + N_CHAR, 0);
         son.assign(T, 0);
     } catch (const std::bad_alloc&) {
@@ -57,7 +57,6 @@ void TLZHTree::InitTree() {
         son[j] = static_cast<Word>(i);
         prnt[i] = prnt[i + 1] = static_cast<Word>(j);
     }
-    freq[T] = 0xFFFF;
     prnt[R] = 0;
 }
 
@@ -68,17 +67,23 @@ void TLZHTree::UpdateTree(int c) {
         const unsigned k = ++freq[node];
         if (k > freq[node + 1]) {
             // Keep the frequencies sorted: swap with the last node still
-            // below k. It mostly lies a few places on, so the search
-            // gallops out from the node and bisects only the last stride;
-            // the 0xFFFF sentinel ends every search.
+            // below k. It mostly lies a few places on, so the search counts
+            // those below k among the next few without a branch, and only
+            // past them gallops out and bisects the last stride; the 0xFFFF
+            // sentinels end every search.
             const Word* f = freq.data();
-            int below = node + 1, above = 0;
-            for (int step = 1;; step *= 2) {
-                above = std::min(below + step, T);
-                if (f[above] >= k) break;
-                below = above;
+            int l = node + 1;
+#pragma GCC unroll 8
+            for (int ahead = 2; ahead <= kNear; ++ahead) l += f[node + ahead] < k;
+            if (l == node + kNear) {
+                int below = l, above = 0;
+                for (int step = 1;; step *= 2) {
+                    above = std::min(below + step, T);
+                    if (f[above] >= k) break;
+                    below = above;
+                }
+                l = static_cast<int>(std::lower_bound(f + below + 1, f + above, k) - f) - 1;
             }
-            const int l = static_cast<int>(std::lower_bound(f + below + 1, f + above, k) - f) - 1;
             freq[node] = freq[l];
             freq[l] = static_cast<Word>(k);
             const int i = son[node];

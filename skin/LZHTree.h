@@ -36,7 +36,10 @@ protected:
     void UpdateTree(int c);
     void RebuildTree();
 
-    std::vector<Word> freq;  // T + 1 entries, the last a sentinel
+    // The nodes after a node whose frequency the update compares at once.
+    static constexpr int kNear = 8;
+
+    std::vector<Word> freq;  // T entries, then kNear 0xFFFF sentinels
     std::vector<Word> prnt;  // T + N_CHAR: parents of nodes, then of leaves
     std::vector<Word> son;   // T
 };

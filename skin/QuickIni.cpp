@@ -20,8 +20,13 @@ void TQuickIni::LoadFromStream(TStream* stream) {
     for (int i = 0; i < split.Count(); ++i) {
         const AnsiString line = Trim(split[i]);
         if (line.empty() || line.front() == ';') continue;
-        if (IsSectionHeader(line)) sections_.push_back({line, static_cast<int>(lines_.size())});
-        lines_.push_back(line);
+        const bool header = IsSectionHeader(line);
+        if (header) sections_.push_back({line, static_cast<int>(lines_.size())});
+        const std::size_t equals = line.find('=');
+        if (equals == AnsiString::npos)
+            lines_.push_back({header, AnsiString(), line});
+        else
+            lines_.push_back({header, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))});
     }
 }
 
@@ -44,16 +49,12 @@ int TQuickIni::SectionIndex(const AnsiString& name) const {
 void TQuickIni::ReadString(const AnsiString& section, const AnsiString& key, AnsiString& value,
                            const AnsiString& defaultValue) const {
     value = defaultValue;
-    const AnsiString wanted = LowerCase(key);
     const int header = lines_.empty() ? -1 : SectionIndex(section);
     if (header < 0) return;
-    for (std::size_t i = header + 1; i < lines_.size() && !IsSectionHeader(lines_[i]); ++i) {
-        const AnsiString& line = lines_[i];
-        const std::size_t equals = line.find('=');
-        const AnsiString lineKey = equals == AnsiString::npos ? AnsiString() : LowerCase(Trim(line.substr(0, equals)));
-        if (lineKey != wanted) continue;
-        const AnsiString lineValue = Trim(line.substr(equals + 1));
-        if (!lineValue.empty()) value = lineValue;
+    for (std::size_t i = header + 1; i < lines_.size() && !lines_[i].header; ++i) {
+        const TLine& line = lines_[i];
+        if (!SameText(line.key, key)) continue;
+        if (!line.value.empty()) value = line.value;
         return;
     }
 }

@@ -29,6 +29,14 @@ private:
         int line;
     };
 
-    std::vector<AnsiString> lines_;
+    // A line's key and value, trimmed once at load: a skin's description is
+    // asked for hundreds of keys, each found by a scan of its section.
+    struct TLine {
+        bool header;
+        AnsiString key;    // empty on a line without "="
+        AnsiString value;  // the whole line on a line without "="
+    };
+
+    std::vector<TLine> lines_;
     std::vector<TSectionHeader> sections_;
 };

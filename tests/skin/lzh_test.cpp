@@ -66,6 +66,21 @@ std::vector<Byte> MatchAtFullDistance() {
     return bytes;
 }
 
+// Runs of every period from 1 to 40 bytes, each of a random pattern and
+// length, so that matches copy from every distance nearer than their
+// length, and past the window's flushes.
+std::vector<Byte> Runs(std::size_t count) {
+    std::mt19937 random(5);
+    std::vector<Byte> bytes;
+    while (bytes.size() < count) {
+        const std::vector<Byte> pattern = RandomBytes(1 + random() % 40, static_cast<unsigned>(random()), 256);
+        const std::size_t length = 1 + random() % 300;
+        for (std::size_t k = 0; k < length; ++k) bytes.push_back(pattern[k % pattern.size()]);
+    }
+    bytes.resize(count);
+    return bytes;
+}
+
 struct TRoundTrip {
     const char* name;
     std::vector<Byte> data;
@@ -88,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TRoundTrip{"RandomBytes70K", RandomBytes(70 * 1024, 1, 256)},
                     TRoundTrip{"TwoLetters200K", RandomBytes(200 * 1024, 2, 2)},
                     TRoundTrip{"Text400K", Text(400 * 1024)},
+                    TRoundTrip{"RandomBytes2M", RandomBytes(2 * 1024 * 1024, 4, 256)},
+                    TRoundTrip{"Runs2M", Runs(2 * 1024 * 1024)},
                     TRoundTrip{"MatchAtDistance4096", MatchAtFullDistance()}),
     [](const testing::TestParamInfo<TRoundTrip>& info) { return info.param.name; });
 
