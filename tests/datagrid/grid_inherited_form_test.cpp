@@ -88,7 +88,9 @@ TEST_F(GridInheritedFormTest, ColumnsAreWrittenOnlyWhereTheyDifferFromTheAncesto
         EXPECT_EQ(written.children[0].kind, TFormObjectKind::Inherited);
         const TFormProperty* columns = FindProperty(written.children[0], "Columns");
         EXPECT_EQ(columns != nullptr, c.written);
-        if (columns && c.designedReadBack == 0) EXPECT_TRUE(columns->value.collectionItems.empty());
+        if (columns && c.designedReadBack == 0) {
+            EXPECT_TRUE(columns->value.collectionItems.empty());
+        }
 
         auto readOver = ReadForm(kBaseForm);
         ReadComponentFromString(bytes, readOver.get());

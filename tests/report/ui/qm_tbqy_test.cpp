@@ -347,7 +347,9 @@ TEST_F(DraggedToolbars, TheOutlineShowsWhileTheButtonIsHeld) {
     SimulateMouseMove(form->Handle(), to);
     DispatchQueuedMessages();
     EXPECT_EQ(shown, 4) << "the four sides of the outline, a window each, however the band is patterned";
-    if (UnderRealX()) EXPECT_GT(inverted * 4, sideArea) << "the band shows inverted on the screen";
+    if (UnderRealX()) {
+        EXPECT_GT(inverted * 4, sideArea) << "the band shows inverted on the screen";
+    }
     EXPECT_TRUE(PtInRect(&outline, screenTo)) << "around the pointer";
     EXPECT_TRUE(toolbar->Floating()) << "and the drop still lands";
     EXPECT_TRUE(DesktopOverlays().empty()) << "the outline was erased";
