@@ -328,19 +328,30 @@ TEST_F(DraggedToolbars, TheOutlineShowsWhileTheButtonIsHeld) {
     look.SetInterval(1);
     look.SetOnTimer([&](TObject*) {
         look.SetEnabled(false);
-        const HeldBitmap screen(CaptureScreen());
-        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        std::vector<RECT> sides;
         for (const HWND overlay : DesktopOverlays()) {
             if (!IsWindowVisible(overlay)) continue;
-            ++shown;
             RECT r;
             GetWindowRect(overlay, &r);
             UnionRect(&outline, &outline, &r);
-            if (!screen.Held()) continue;
-            inverted += screen.Count(r, ~face & 0xFFFFFF);
-            sideArea += (r.right - r.left) * (r.bottom - r.top);
+            sides.push_back(r);
         }
-        if (screen.Held()) SaveScreenScreenshot(ScreenshotDir() + "screen-toolbar-drag.png");
+        shown = int(sides.size());
+        // The X server shows what it was sent in its own time; on a busy
+        // machine the first look may come before the band is all there.
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const HeldBitmap screen(CaptureScreen());
+            if (!screen.Held()) break;
+            inverted = sideArea = 0;
+            for (const RECT& r : sides) {
+                inverted += screen.Count(r, ~face & 0xFFFFFF);
+                sideArea += (r.right - r.left) * (r.bottom - r.top);
+            }
+            SaveScreenScreenshot(ScreenshotDir() + "screen-toolbar-drag.png");
+            if (inverted * 4 > sideArea) break;
+            Sleep(50);
+        }
         SimulateMouseButton(form->Handle(), to, VK_LBUTTON, false);
     });
     SimulateMouseButton(toolbar->Handle(), POINT{-5, 10}, VK_LBUTTON, true);
