@@ -17,6 +17,9 @@
 namespace {
 
 const std::vector<long> kYears = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
+// Deleting a few years' events takes microseconds, too little to time
+// steadily; the deletion doubles from 16 years on.
+const std::vector<long> kDeletedYears = {16, 32, 64, 128, 256, 512, 1024};
 const TDateTime kStart = EncodeDate(2026, 3, 1);
 
 TDateTime YearsOn(long years) { return kStart + 365.25 * double(years); }
@@ -47,7 +50,7 @@ void DeletedRange(benchmark::State& state) {
     EnsureApplication();
     std::unique_ptr<TPlannerCalendar> calendar;
     MeasureDoubling(state, DoublingCase{.what = "calendar event range deleted over years",
-                                        .sizes = kYears,
+                                        .sizes = kDeletedYears,
                                         .prepare =
                                             [&](long years) {
                                                 calendar = std::make_unique<TPlannerCalendar>(nullptr);
