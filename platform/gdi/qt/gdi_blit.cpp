@@ -2,7 +2,9 @@
 // the DIB transfers, every ternary raster operation computed per pixel from
 // source, destination and the destination's brush pattern.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/qt/gdi_internal.h"
 
@@ -24,14 +26,51 @@ struct BlitSource {
     bool valid = false;
 };
 
-BlitSource ReadSource(DeviceContext& src, QRect rect, DeviceContext& dest, bool destMono) {
+// The pixels of `rect` in `image` as a copy of `size`, each the pixel a
+// stretch of the rectangle to that size takes; what lies outside the image
+// is black. `flipX` reads the rectangle right to left.
+QImage SampledCopy(const QImage& image, const QRect& rect, QSize size, bool flipX) {
+    QImage out(size, QImage::Format_RGB32);
+    out.fill(0u);
+    const std::int64_t rw = rect.width(), rh = rect.height();
+    std::vector<int> columns(std::size_t(size.width()));
+    for (int j = 0; j < size.width(); ++j) {
+        const std::int64_t k = std::int64_t(j) * rw / size.width();
+        columns[std::size_t(j)] = int(rect.left() + (flipX ? rw - 1 - k : k));
+    }
+    for (int i = 0; i < size.height(); ++i) {
+        const std::int64_t y = rect.top() + std::int64_t(i) * rh / size.height();
+        if (y < 0 || y >= image.height()) continue;
+        const auto* from = reinterpret_cast<const std::uint32_t*>(image.constScanLine(int(y)));
+        auto* row = reinterpret_cast<std::uint32_t*>(out.scanLine(i));
+        for (int j = 0; j < size.width(); ++j) {
+            const int x = columns[std::size_t(j)];
+            if (x >= 0 && x < image.width()) row[j] = from[x];
+        }
+    }
+    return out;
+}
+
+// `sampleTo` is the size the source is drawn at. A source rectangle that
+// reaches far past its bitmap (a metafile may ask for billions of rows) is
+// read at that size rather than copied whole: all it adds is black.
+BlitSource ReadSource(DeviceContext& src, QRect rect, DeviceContext& dest, bool destMono, QSize sampleTo) {
     BlitSource out;
     SurfaceAccess access(src, false);
     const QImage& image = access.Image();
     if (Mirrored(src.state)) rect.moveLeft(DeviceSize(src).width() - rect.right() - 1);
-    out.image = image.copy(rect.translated(src.origin));
-    if (Mirrored(src.state) && !(src.state.layout & LAYOUT_BITMAPORIENTATIONPRESERVED))
-        out.image = out.image.mirrored(true, false);
+    const bool flip = Mirrored(src.state) && !(src.state.layout & LAYOUT_BITMAPORIENTATIONPRESERVED);
+    const QRect placed = rect.translated(src.origin);
+    const auto area = [](QSize s) { return std::int64_t(s.width()) * s.height(); };
+    const bool farPast = !sampleTo.isEmpty() && !image.rect().contains(placed) &&
+                         area(placed.size()) > 4 * (area(image.size()) + area(sampleTo));
+    if (farPast) {
+        out.image = SampledCopy(image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32),
+                                placed, sampleTo, flip);
+    } else {
+        out.image = image.copy(placed);
+        if (flip) out.image = out.image.mirrored(true, false);
+    }
     bool srcMono = access.Monochrome() && !access.bitmap()->dibSection;
     out.valid = true;
     if (srcMono == destMono) return out;
@@ -84,7 +123,8 @@ BOOL RasterDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
     BlitSource source;
     if (needSource) {
         if (!t.source) return FALSE;
-        source = ReadSource(*t.source, t.sourceRect, dc, destMono);
+        // A mask is read at the source's own scale, so its source is too.
+        source = ReadSource(*t.source, t.sourceRect, dc, destMono, t.mask ? QSize() : area.size());
         if (source.image.isNull()) return FALSE;
     }
     QRect placed = area.translated(dc.origin);
@@ -181,7 +221,7 @@ BOOL VectorDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
     const bool plain = fore == RopIndex(t.backgroundRop) && !t.mask && Expressible(dc, R2_COPYPEN);
     if (plain && fore == 0xCC) {
         if (!t.source) return FALSE;
-        BlitSource source = ReadSource(*t.source, t.sourceRect, dc, false);
+        BlitSource source = ReadSource(*t.source, t.sourceRect, dc, false, area.size());
         if (source.image.isNull()) return FALSE;
         QImage picture = source.image.mirrored(flipX != t.flipSourceX, flipY != t.flipSourceY);
         if (t.transparent) {
