@@ -192,6 +192,26 @@ TEST(Blits, StretchFlipsAndDibTransfers) {
     EXPECT_NEAR(GetRValue(GetPixel(one, 0, 0)), 128, 2);
 }
 
+// A source rectangle reaching far past its bitmap gives the pixels a
+// stretch of that rectangle gives (black outside the bitmap), and a huge one
+// is drawn at once, not read whole first.
+TEST(Blits, StretchFromFarPastTheSourceBitmap) {
+    MemoryDC source(2, 2), dest(4, 40);
+    SetPixel(source, 0, 0, RGB(255, 0, 0));
+    SetPixel(source, 1, 0, RGB(0, 0, 255));
+    // 4,000 rows from row -2,000: destination row 20 takes source row 0.
+    ASSERT_TRUE(StretchBlt(dest, 0, 0, 4, 40, source, 0, -2000, 2, 4000, SRCCOPY));
+    for (int y = 0; y < 40; ++y) {
+        EXPECT_EQ(GetPixel(dest, 0, y), y == 20 ? RGB(255, 0, 0) : RGB(0, 0, 0)) << y;
+        EXPECT_EQ(GetPixel(dest, 3, y), y == 20 ? RGB(0, 0, 255) : RGB(0, 0, 0)) << y;
+    }
+    MemoryDC large(64, 48);
+    ASSERT_TRUE(StretchBlt(large, 0, 0, 64, 48, source, 0, -1000000001, 2, 2000000002, SRCCOPY));
+    EXPECT_EQ(GetPixel(large, 0, 24), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(large, 63, 24), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(large, 0, 0), RGB(0, 0, 0));
+}
+
 // Key pixels leave the destination, unscaled and stretched alike, and a
 // clip region keeps the rest where it is.
 TEST(Blits, TransparentBltSkipsTheKeyColour) {
