@@ -1,7 +1,8 @@
-// Printing the benchmark report's 1,000 prepared pages (orders_report.h) to
-// the PDF printer, whose pages keep their text and lines, beside the page
-// images the printer made before: each page drawn into a 300 dpi bitmap and
-// written to the PDF file as a picture. Goals: the file at least 10 times
+// Printing the first 100 of the benchmark report's 1,000 prepared pages
+// (orders_report.h) to the PDF printer, whose pages keep their text and
+// lines, beside the page images the printer made before: each page drawn
+// into a 300 dpi bitmap and written to the PDF file as a picture (six
+// minutes for all 1,000, and the ratios are per page). Goals: the file at least 10 times
 // smaller, the print not slower (time ratio at most 1). And a page of 25 to
 // 200 rows with a transparent picture each: every doubling of the rows
 // costs at most 2.3 times the print before it.
@@ -65,7 +66,7 @@ void BM_PrintToPdfAgainstPageImages(benchmark::State& state) {
     if (!orders.report->BuildPreparedPages()) state.SkipWithError(orders.report->ErrorText.c_str());
     const int built = orders.report->EndPages()->GetCount();
     // A short run prints a few pages: enough to see both ways through.
-    const int pages = ShortBenchmarkRun() ? std::min(built, 10) : built;
+    const int pages = std::min(built, ShortBenchmarkRun() ? 10 : 100);
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("print_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string vectors = (dir / "vectors.pdf").string(), images = (dir / "images.pdf").string();
