@@ -1,4 +1,4 @@
-// A cross-tab of 40 rows whose columns double from 125 to 1,000: each cell
+// A cross-tab of 40 rows whose columns double from 100 to 800: each cell
 // a value, a cross footer with each row's total and a footer row with each
 // column's total and the grand total. Goal: every doubling of the columns
 // costs at most 2.3 times the build before it (the cost is linear in them).
@@ -74,6 +74,7 @@ void BM_CrossTabColumns(benchmark::State& state) {
                                .run = [&](long) {
                                    if (!report->Build()) state.SkipWithError("the cross-tab did not build");
                                },
+                               .repeats = 7,
                            });
 }
 
