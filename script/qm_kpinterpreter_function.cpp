@@ -323,7 +323,8 @@ void TKpInterpreterFunction::RunFor() {
         argsReset =
             compiledBody && (StoreLoopInteger(*compiledBody, locals) || RunCompiledLoopBody(*compiledBody));
         if (!argsReset) {
-            if (compiledCall && Position() == bodyFirstEnd && CompiledCallsRun()) {
+            // CompiledCallsRun(), with the frame found once.
+            if (compiledCall && Position() == bodyFirstEnd && !PushedBack && locals) {
                 RunCall(*compiledCall, TokenValue.Writes() == nameValueWrites);
                 RequireStatementEnd();
             } else {
