@@ -320,8 +320,8 @@ void TKpInterpreterFunction::RunFor() {
         }
         // The body is a level of nesting as any statement, compiled or not.
         NestingScope nesting(*this);
-        argsReset =
-            compiledBody && (StoreLoopInteger(*compiledBody, locals) || RunCompiledLoopBody(*compiledBody));
+        argsReset = compiledBody && ((!compiledBody->Appends && StoreLoopInteger(*compiledBody, locals)) ||
+                                     RunCompiledLoopBody(*compiledBody));
         if (!argsReset) {
             // CompiledCallsRun(), with the frame found once.
             if (compiledCall && Position() == bodyFirstEnd && !PushedBack && locals) {

@@ -191,9 +191,9 @@ private:
     TKpInterpreterVar* FindLocal(TKpLocalSlot& slot) { return FindLocalIn(LocalsFrame(), slot); }
     // A for loop's body that is one compiled assignment of an Integer
     // reached on plain numbers to a local that keeps it as it is, run in
-    // place (RunCompiledLoopBody runs any other); false, having changed
-    // nothing, otherwise. `locals`: LocalsFrame(), which stays while the
-    // loop runs.
+    // place (RunCompiledLoopBody runs any other, and tries an append in
+    // place before this); false, having changed nothing, otherwise.
+    // `locals`: LocalsFrame(), which stays while the loop runs.
     bool StoreLoopInteger(TKpCompiledAssignment& assignment, Frame* locals) {
         TKpCompiledExpression& expression = assignment.Value;
         TKpInterpreterVar* target = FindLocalIn(locals, assignment.Target);

@@ -138,6 +138,8 @@ bool TKpInterpreterFunction::RunCompiledLoopBody(TKpCompiledAssignment& assignme
         PrevTokenKind = assignment.Value.End.Kind;
         return true;
     }
+    // The loop has tried a body that appends nothing on plain numbers already.
+    if (assignment.Appends && StoreLoopInteger(assignment, LocalsFrame())) return true;
     return StoreCompiledLoopValue(assignment);
 }
 
