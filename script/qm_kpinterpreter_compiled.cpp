@@ -395,90 +395,118 @@ bool TKpCompiledExpression::EvaluateAppendix(const TKpInterpreterVar& target, co
     }
 }
 
-bool TKpCompiledExpression::LeafOperand(int index, IntegerStep& step) const {
+bool TKpCompiledExpression::LeafOperand(int index, Op op, IntegerStep& step) const {
     const Node& node = nodes_[std::size_t(index)];
     if (node.kind == Node::Kind::Local) {
-        step.from = From::Local;
+        step.op = Op(int(op) + int(From::Local));
         step.slot = node.left;
         return true;
     }
-    step.from = From::Constant;
+    step.op = op;
     return node.kind == Node::Kind::Constant && IntegerOf(node.constant, step.constant);
 }
 
 bool TKpCompiledExpression::AddIntegerSteps(int index) {
     const Node& node = nodes_[std::size_t(index)];
-    IntegerStep step{Step::Load, From::Constant, 0, 0};
+    IntegerStep step{Op::Load, 0, 0};
     switch (node.kind) {
         case Node::Kind::Constant:
         case Node::Kind::Local:
-            if (!LeafOperand(index, step)) return false;
+            if (!LeafOperand(index, Op::Load, step)) return false;
             break;
         case Node::Kind::Negate:
         case Node::Kind::Not:
             if (!AddIntegerSteps(node.left)) return false;
-            step.step = node.kind == Node::Kind::Negate ? Step::Negate : Step::Not;
+            step.op = node.kind == Node::Kind::Negate ? Op::Negate : Op::Not;
             break;
-        case Node::Kind::Binary:
+        case Node::Kind::Binary: {
+            Op op = Op::Add;
             switch (node.op) {
-                case ttPlus: step.step = Step::Add; break;
-                case ttMinus: step.step = Step::Subtract; break;
-                case ttMultiply: step.step = Step::Multiply; break;
-                case ttDiv: step.step = Step::Div; break;
-                case ttMod: step.step = Step::Mod; break;
+                case ttPlus: op = Op::Add; break;
+                case ttMinus: op = Op::Subtract; break;
+                case ttMultiply: op = Op::Multiply; break;
+                case ttDiv: op = Op::Div; break;
+                case ttMod: op = Op::Mod; break;
                 default: return false;
             }
             if (!AddIntegerSteps(node.left)) return false;
             if (const Node& right = nodes_[std::size_t(node.right)];
                 right.kind != Node::Kind::Local && right.kind != Node::Kind::Constant) {
-                integerSteps_.push_back({Step::Save, From::Saved, 0, 0});
+                integerSteps_.push_back({Op::Save, 0, 0});
                 if (!AddIntegerSteps(node.right)) return false;
-                step.from = From::Saved;
-            } else if (!LeafOperand(node.right, step)) {
+                step.op = Op(int(op) + int(From::Saved));
+            } else if (!LeafOperand(node.right, op, step)) {
                 return false;
             }
             break;
+        }
     }
     integerSteps_.push_back(step);
     return integerSteps_.size() <= maxIntegerSteps;
 }
+
+namespace {
+
+// `a div b` or `a mod b` of two Integers; false for a zero divisor.
+bool DivideIntegers(Int64 a, Int64 b, bool remainder, Int64& result) {
+    if (b == 0) return false;
+    // Both fit 32 bits, where dividing is much quicker; -1 is kept apart
+    // since the lowest Integer divided by it overflows.
+    const auto x = Integer(a), y = Integer(b);
+    if (y == -1) result = remainder ? 0 : -a;
+    else result = remainder ? x % y : x / y;
+    return true;
+}
+
+}  // namespace
 
 bool TKpCompiledExpression::ComputeInteger(Int64& value) const {
     if (integerSteps_.empty()) return false;
     std::array<Int64, maxIntegerSteps> saved;
     std::size_t top = 0;
     Int64 number = 0;
+    auto local = [this](const IntegerStep& step, Int64& operand) {
+        return IntegerOf(*values_[std::size_t(step.slot)], operand);
+    };
+    // Every run starts with a load, and every saved number is followed by
+    // one. An operation on a local reads it and goes on as on a constant.
     for (const IntegerStep& step : integerSteps_) {
-        Int64 operand = step.constant;
-        if (step.from == From::Local && !IntegerOf(*values_[std::size_t(step.slot)], operand)) return false;
-        // Every run starts with a load, and every saved number is followed by one.
-        if (step.step == Step::Load) {
-            number = operand;
-            continue;
-        }
-        Int64 a = number, b = operand;
-        if (step.from == From::Saved && step.step != Step::Save) {
-            a = saved[--top];
-            b = number;
-        }
-        switch (step.step) {
-            case Step::Load: number = operand; continue;
-            case Step::Save: saved[top++] = number; continue;
-            case Step::Not: number = ~number; continue;
-            case Step::Negate: number = -number; break;
-            case Step::Add: number = a + b; break;
-            case Step::Subtract: number = a - b; break;
-            case Step::Multiply: number = a * b; break;
-            case Step::Div:
-            case Step::Mod: {
-                if (b == 0) return false;
-                // Both fit 32 bits, where dividing is much quicker; -1 is
-                // kept apart since the lowest Integer divided by it overflows.
-                const auto x = Integer(a), y = Integer(b);
-                if (y == -1) number = step.step == Step::Div ? -a : 0;
-                else number = step.step == Step::Div ? x / y : x % y;
+        Int64 b = step.constant;
+        switch (step.op) {
+            case Op::LoadLocal:
+                if (!local(step, number)) return false;
+                continue;
+            case Op::Load: number = b; continue;
+            case Op::Save: saved[top++] = number; continue;
+            case Op::Not: number = ~number; continue;
+            case Op::Negate: number = -number; break;
+            case Op::AddLocal:
+                if (!local(step, b)) return false;
+                [[fallthrough]];
+            case Op::Add: number += b; break;
+            case Op::AddSaved: number = saved[--top] + number; break;
+            case Op::SubtractLocal:
+                if (!local(step, b)) return false;
+                [[fallthrough]];
+            case Op::Subtract: number -= b; break;
+            case Op::SubtractSaved: number = saved[--top] - number; break;
+            case Op::MultiplyLocal:
+                if (!local(step, b)) return false;
+                [[fallthrough]];
+            case Op::Multiply: number *= b; break;
+            case Op::MultiplySaved: number = saved[--top] * number; break;
+            case Op::DivLocal:
+            case Op::ModLocal:
+                if (!local(step, b)) return false;
+                [[fallthrough]];
+            case Op::Div:
+            case Op::Mod:
+                if (!DivideIntegers(number, b, step.op == Op::Mod || step.op == Op::ModLocal, number)) return false;
                 break;
-            }
+            case Op::DivSaved:
+            case Op::ModSaved:
+                if (!DivideIntegers(saved[--top], number, step.op == Op::ModSaved, number)) return false;
+                break;
         }
         if (!FitsInteger(number)) return false;
     }

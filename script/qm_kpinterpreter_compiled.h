@@ -39,7 +39,7 @@ inline void AssignInteger(Variant& to, Int64 number) {
 inline bool StoreIntegerInPlace(TKpInterpreterVar& var, Int64 number) {
     Int64* slot = VariantAccess::MutableInteger(var.Value);
     if (!slot || var.Value.VarType() != varInteger) return false;
-    if (var.TypeCode != 0 && var.TypeCode != varVariant && var.TypeCode != varInteger) return false;
+    if (var.TypeCode != varInteger && var.TypeCode != 0 && var.TypeCode != varVariant) return false;
     *slot = number;
     return true;
 }
@@ -171,19 +171,26 @@ private:
     // making Variants, and false for anything else, which Compute then
     // takes. A binary step takes its right operand from a constant or a
     // local where the tree has one there, else from the number before it
-    // was saved (and the saved number is then its left operand).
-    enum class Step { Load, Save, Add, Subtract, Multiply, Div, Mod, Negate, Not };
-    enum class From { Constant, Local, Saved };
+    // was saved (and the saved number is then its left operand). Each
+    // operation comes once for each place its operand comes from, so a
+    // step is one jump.
+    enum class From : std::uint8_t { Constant, Local, Saved };
+    enum class Op : std::uint8_t {
+        Load, LoadLocal, Save, Negate, Not,
+        Add, AddLocal, AddSaved, Subtract, SubtractLocal, SubtractSaved,
+        Multiply, MultiplyLocal, MultiplySaved, Div, DivLocal, DivSaved, Mod, ModLocal, ModSaved
+    };
     struct IntegerStep {
-        Step step;
-        From from;
+        Op op;
         int slot;
         Int64 constant;
     };
     static constexpr std::size_t maxIntegerSteps = 32;
     bool AddIntegerSteps(int index);
-    // The operand of a leaf node; false for an inner node or a constant that is no Integer.
-    bool LeafOperand(int index, IntegerStep& step) const;
+    // The operand of a leaf node for the operation `op` on a constant
+    // (whose variants for a local and a saved number follow it); false for
+    // an inner node or a constant that is no Integer.
+    bool LeafOperand(int index, Op op, IntegerStep& step) const;
     bool ComputeInteger(Int64& value) const;
 
     std::vector<Node> nodes_;

@@ -303,9 +303,12 @@ void TKpInterpreterFunction::RunFor() {
     const Int64 first = from.AsInteger(), last = to.AsInteger();
     const Int64 step = up ? 1 : -1;
     TKpLocalSlot counter(name);
+    Frame* const locals = LocalsFrame();
+    // A compiled body leaves the argument frame reset, as the next pass wants it.
+    bool argsReset = false;
     for (Int64 v = first; up ? v <= last : v >= last; v += step) {
-        CurrentArgs().Reset();
-        if (TKpInterpreterVar* local = FindLocal(counter)) {
+        if (!argsReset) CurrentArgs().Reset();
+        if (TKpInterpreterVar* local = FindLocalIn(locals, counter)) {
             if (!StoreIntegerInPlace(*local, v)) StoreLocal(*local, Variant(Integer(v)));
         }
         else if (!SetValue(name, Variant(Integer(v)), CurrentArgs())) RaiseScriptError1(104, TokenStart(), name);
@@ -317,8 +320,11 @@ void TKpInterpreterFunction::RunFor() {
         }
         // The body is a level of nesting as any statement, compiled or not.
         NestingScope nesting(*this);
-        if (!compiledBody || !RunCompiledLoopBody(*compiledBody)) {
-            if (compiledCall && Position() == bodyFirstEnd && CompiledCallsRun()) {
+        argsReset = compiledBody && ((!compiledBody->Appends && StoreLoopInteger(*compiledBody, locals)) ||
+                                     RunCompiledLoopBody(*compiledBody));
+        if (!argsReset) {
+            // CompiledCallsRun(), with the frame found once.
+            if (compiledCall && Position() == bodyFirstEnd && !PushedBack && locals) {
                 RunCall(*compiledCall, TokenValue.Writes() == nameValueWrites);
                 RequireStatementEnd();
             } else {

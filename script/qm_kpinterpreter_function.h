@@ -181,11 +181,30 @@ private:
         PrevTokenKind = state.PrevKind;
         TokenText = state.Text;
     }
-    // The local variable found for `name` in the current frame, or nullptr
-    // when names are not looked up there first.
-    TKpInterpreterVar* FindLocal(TKpLocalSlot& slot) {
-        Frame* frame = CurFrame();
-        return frame && LocalsAnswerFirst() ? slot.Resolve(frame->Vars) : nullptr;
+    // The current frame when free names are looked up there first, else
+    // nullptr. Routines a statement calls come back to the frame they left.
+    Frame* LocalsFrame() { return LocalsAnswerFirst() ? CurFrame() : nullptr; }
+    // The local variable found for `name` in the frame LocalsFrame() gave, or nullptr.
+    static TKpInterpreterVar* FindLocalIn(Frame* locals, TKpLocalSlot& slot) {
+        return locals ? slot.Resolve(locals->Vars) : nullptr;
+    }
+    TKpInterpreterVar* FindLocal(TKpLocalSlot& slot) { return FindLocalIn(LocalsFrame(), slot); }
+    // A for loop's body that is one compiled assignment of an Integer
+    // reached on plain numbers to a local that keeps it as it is, run in
+    // place (RunCompiledLoopBody runs any other, and tries an append in
+    // place before this); false, having changed nothing, otherwise.
+    // `locals`: LocalsFrame(), which stays while the loop runs.
+    bool StoreLoopInteger(TKpCompiledAssignment& assignment, Frame* locals) {
+        TKpCompiledExpression& expression = assignment.Value;
+        TKpInterpreterVar* target = FindLocalIn(locals, assignment.Target);
+        Int64 number = 0;
+        if (!target || !HasRoomFor(expression.StackUse, expression.NestingUse) ||
+            !expression.EvaluateInteger(locals->Vars, number) || !StoreIntegerInPlace(*target, number))
+            return false;
+        CurrentArgs().Reset();
+        AssignInteger(LastValue, number);
+        PrevTokenKind = expression.End.Kind;
+        return true;
     }
     // Stores as SetValue does into a local variable.
     void StoreLocal(TKpInterpreterVar& var, const Variant& value);

@@ -133,22 +133,13 @@ void TKpInterpreterFunction::SettleLastValue() {
 // conversion (which may fail, and must fail where the evaluator reads)
 // is left to the evaluator.
 bool TKpInterpreterFunction::RunCompiledLoopBody(TKpCompiledAssignment& assignment) {
-    TKpCompiledExpression& expression = assignment.Value;
     if (AppendInPlace(assignment)) {
         CurrentArgs().Reset();
-        PrevTokenKind = expression.End.Kind;
+        PrevTokenKind = assignment.Value.End.Kind;
         return true;
     }
-    if (TKpInterpreterVar* target = FindLocal(assignment.Target);
-        target && HasRoomFor(expression.StackUse, expression.NestingUse)) {
-        if (Int64 number = 0; expression.EvaluateInteger(CurFrame()->Vars, number) &&
-                              StoreIntegerInPlace(*target, number)) {
-            CurrentArgs().Reset();
-            AssignInteger(LastValue, number);
-            PrevTokenKind = expression.End.Kind;
-            return true;
-        }
-    }
+    // The loop has tried a body that appends nothing on plain numbers already.
+    if (assignment.Appends && StoreLoopInteger(assignment, LocalsFrame())) return true;
     return StoreCompiledLoopValue(assignment);
 }
 

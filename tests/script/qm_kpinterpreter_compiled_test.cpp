@@ -250,6 +250,10 @@ TEST(CompiledStatements, KeepIntegersAsTheVariantOperatorsDo) {
         "var b: Byte; x: Integer; begin x := 0; for b := 1 to 5 do x := x - b * (x + 1); Emit(x); end;",
         "var i, x: Integer; begin x := -2147483647; for i := 1 to 2 do x := -(x - 1); Emit(x); end;",
         "var i, x: Integer; begin x := 7; for i := 1 to 3 do x := not x + -(i - x) mod -1; Emit(x); end;",
+        "var i, x, y: Integer; begin x := 9; y := 4; for i := 1 to 6 do x := (x - i) * (y - i) - i * x mod (y + i) "
+        "+ (x + 50) div (i + 1) - x div y + y mod i - (x * 3) div (y - 2); Emit(x); end;",
+        "var i, x, y: Integer; begin x := 100; y := 3; for i := 1 to 5 do x := 7 - (x mod (i + y)) * (y - x) "
+        "- (i * y) div (x - y); Emit(x); end;",
     };
     for (const char* script : scripts) ExpectSameOutcome(script);
 }
