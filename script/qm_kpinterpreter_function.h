@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -105,7 +106,10 @@ protected:
     // class's GetValue before anything of its own, which compiled calls
     // follow without asking it.
     virtual bool LocalsAnswerFirst() const { return true; }
-    void SourceChanged() override { compiled_.Clear(); }
+    void SourceChanged() override {
+        compiled_.Clear();
+        appendsNever_.assign(Source().size() + 1, false);
+    }
     bool EvaluateCompiledExpression(Variant& value) override;
 
 private:
@@ -164,9 +168,9 @@ private:
     // `r.name := r.name + ...` for a field of a record of the script's own
     // (`owner` receives the record). nullptr for any other statement.
     Variant* AppendedText(const AnsiString& name, const TKpInterpreterArgs& args, Variant& owner);
-    // The text of the string variable the free name reads and writes
-    // (AppendTarget) when a store keeps a text as it is; nullptr otherwise.
-    Variant* VariableText(const AnsiString& name);
+    // Whether the tokens after the current one are of the kinds, an
+    // identifier among them `name`.
+    bool TokensFollow(std::initializer_list<int> kinds, const AnsiString& name);
     bool RunCompiledLoopBody(TKpCompiledAssignment& assignment);
     // RunCompiledLoopBody for a value that is no Integer reached on plain numbers.
     bool StoreCompiledLoopValue(TKpCompiledAssignment& assignment);
@@ -225,6 +229,9 @@ private:
     const Variant* lastValueOf_ = nullptr;
     Variant lastValueOwner_;
     TKpCompiledStatements compiled_;
+    // Assignments that never append in place (AppendedText), by the
+    // position after the first token of their right side.
+    std::vector<bool> appendsNever_;
     // Reads tokens for the compilers without moving the reader.
     const TKpTokenReader tokenReader_{[this](int at, TKpCachedToken& token) { TokenAt(at, token); }};
     std::array<State, StateStackSize> states_;

@@ -27,8 +27,13 @@ bool TKpInterpreterFunction::EvaluateRightHand(const AnsiString& name, const TKp
     // value is left for anything to read.
     LastValue = Null();
     // The name may have come to find another variable meanwhile (a unit's
-    // declared since): it is stored into as the evaluator would.
-    const bool sameTarget = !VarIsEmpty(append.Owner()) || VariableText(name) == target;
+    // declared since): the text is then stored as the evaluator would.
+    bool sameTarget = true;
+    if (VarIsEmpty(append.Owner())) {
+        TKpLocalSlot slot(name);
+        const TKpInterpreterVar* var = AppendTarget(slot);
+        sameTarget = var && &var->Value == target;
+    }
     if (sameTarget && append.AppendInPlace()) {
         LastValueRefersTo(*target, append.Owner());
         return true;
@@ -39,25 +44,27 @@ bool TKpInterpreterFunction::EvaluateRightHand(const AnsiString& name, const TKp
 
 Variant* TKpInterpreterFunction::AppendedText(const AnsiString& name, const TKpInterpreterArgs& args,
                                               Variant& owner) {
+    const auto site = std::size_t(Position());
+    if (site < appendsNever_.size() && appendsNever_[site]) return nullptr;
     if (args.Indexed || PushedBack || TokenKind != ttIdentifier) return nullptr;
     const TVarType objectType = args.CallObjectType();
     if (objectType != varEmpty && objectType != RecordVarType()) return nullptr;
-    // The tokens after the first one of the right side; a token the reader
-    // cannot read is left to the evaluator to report where it reads it.
-    TKpCachedToken next;
-    const auto nextIs = [&](int at, int kind) {
-        try {
-            TokenAt(at, next);
-        } catch (const std::exception&) {
-            return false;
-        }
-        return next.Kind == kind;
-    };
-    if (objectType == varEmpty)
-        return SameIdentifier(TokenText, name) && nextIs(Position(), ttPlus) ? VariableText(name) : nullptr;
-    if (!nextIs(Position(), ttDot) || !nextIs(next.End, ttIdentifier) || !SameIdentifier(next.Text, name) ||
-        !nextIs(next.End, ttPlus))
+    // What the text of the statement or the target's declared type rules
+    // out is not looked at again there.
+    const auto never = [&] {
+        if (site < appendsNever_.size()) appendsNever_[site] = true;
         return nullptr;
+    };
+    if (objectType == varEmpty) {
+        if (!SameIdentifier(TokenText, name)) return never();
+        TKpLocalSlot slot(name);
+        TKpInterpreterVar* var = AppendTarget(slot);
+        if (!var) return nullptr;
+        if (var->TypeCode != 0 && var->TypeCode != varVariant && var->TypeCode != varString) return never();
+        if (!VariantAccess::MutableString(var->Value)) return nullptr;
+        return TokensFollow({ttPlus}, name) ? &var->Value : never();
+    }
+    if (!TokensFollow({ttDot, ttIdentifier, ttPlus}, name)) return never();
     TKpInterpreterRecHolder* holder = VariantToHolder(args.CallObject());
     Variant* text = holder ? ScriptFieldValue(*holder, name) : nullptr;
     if (!text || !VariantAccess::MutableString(*text)) return nullptr;
@@ -65,10 +72,18 @@ Variant* TKpInterpreterFunction::AppendedText(const AnsiString& name, const TKpI
     return text;
 }
 
-Variant* TKpInterpreterFunction::VariableText(const AnsiString& name) {
-    TKpLocalSlot slot(name);
-    TKpInterpreterVar* var = AppendTarget(slot);
-    if (!var || !VariantAccess::MutableString(var->Value) || !TKpInterpreterVarList::StoresAsIs(*var, var->Value))
-        return nullptr;
-    return &var->Value;
+// A token the reader cannot read is left to the evaluator to report where
+// it reads it.
+bool TKpInterpreterFunction::TokensFollow(std::initializer_list<int> kinds, const AnsiString& name) {
+    TKpCachedToken next;
+    next.End = Position();
+    for (const int kind : kinds) {
+        try {
+            TokenAt(next.End, next);
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (next.Kind != kind || (kind == ttIdentifier && !SameIdentifier(next.Text, name))) return false;
+    }
+    return true;
 }

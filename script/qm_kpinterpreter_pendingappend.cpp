@@ -4,8 +4,6 @@
 #include "platform/rtl/variant_rules.h"
 #include "script/qm_kpinterpreter_memory.h"
 
-thread_local TKpPendingAppend* TKpPendingAppend::innermost_ = nullptr;
-
 TKpPendingAppend::TKpPendingAppend(Variant& target, Variant owner)
     : target_(target), owner_(std::move(owner)), outer_(innermost_) {
     innermost_ = this;

@@ -54,7 +54,8 @@ private:
     static void KeepFirstValue(const Variant& value, TKpPendingAppend* from);
     const AnsiString& FirstText() const;
 
-    static thread_local TKpPendingAppend* innermost_;
+    // Known to need no initialisation, so writes elsewhere read it directly.
+    static inline constinit thread_local TKpPendingAppend* innermost_ = nullptr;
     Variant& target_;
     Variant owner_;
     TKpPendingAppend* outer_;
