@@ -60,7 +60,10 @@ Variant* TKpInterpreterFunction::AppendedText(const AnsiString& name, const TKpI
         TKpLocalSlot slot(name);
         TKpInterpreterVar* var = AppendTarget(slot);
         if (!var) return nullptr;
-        if (var->TypeCode != 0 && var->TypeCode != varVariant && var->TypeCode != varString) return never();
+        // A store keeps a text as it is in an untyped, Variant or string
+        // variable, a var parameter's too (converted to its own type).
+        const auto type = TVarType(var->TypeCode & ~varParamFlag);
+        if (type != 0 && type != varVariant && type != varString) return never();
         if (!VariantAccess::MutableString(var->Value)) return nullptr;
         return TokensFollow({ttPlus}, name) ? &var->Value : never();
     }
