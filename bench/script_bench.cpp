@@ -3,9 +3,10 @@
 // pieces, and calls of a method of a host class. The Lua side runs in a
 // child process (the lua5.4 program) and times its own loop with os.clock;
 // runs alternate and medians are compared. Prints one ratio (interpreter
-// time / Lua time) per workload, with its goal. Three costs must grow in
+// time / Lua time) per workload, with its goal. These costs must grow in
 // proportion to their size (doubling.h): a script appending 20,000 to
-// 160,000 pieces to a variable of its own and to one of a unit, and a
+// 160,000 pieces to a variable of its own, to one of a unit and to a
+// record's field, pieces made by calls or several in one statement, and a
 // program of 20,000 to 160,000 lines loaded. With --profile the
 // interpreter alone runs each workload once at a hundredth of its count,
 // for a profiler (valgrind --tool=callgrind).
@@ -26,6 +27,8 @@
 #include "script/qm_kpinterpreter_function.h"
 #include "script/qm_kpinterpreter_program.h"
 #include "script/qm_kpinterpreter_startup.h"
+#include "script/qm_kpinterpreter_system.h"
+#include "script/qm_kpinterpreter_sysutils.h"
 #include "script/qm_kpinterpreter_values.h"
 
 namespace {
@@ -101,6 +104,35 @@ const char* const unitAppends =
     "unit Texts;\r\nvar s: string;\r\n"
     "procedure Main; var i: Integer; begin s := ''; for i := 1 to %d do s := s + 'abcde'; end;\r\nend.";
 
+// Appends whose pieces only the evaluator reads, or whose target is a
+// record's field, each made %d times by a unit's Main or a program's main
+// block.
+struct AppendShape {
+    const char* what;
+    const char* script;
+};
+const AppendShape appendShapes[] = {
+    {"script appends to a record field (20,000 to 160,000)",
+     "unit Texts;\r\ntype TText = record s: string; end;\r\n"
+     "procedure Main; var r: TText; i: Integer; begin r.s := ''; for i := 1 to %d do r.s := r.s + 'abcde'; end;"
+     "\r\nend."},
+    {"script appends of IntToStr (20,000 to 160,000)",
+     "unit Texts;\r\nprocedure Main; var s: string; i: Integer;"
+     " begin s := ''; for i := 1 to %d do s := s + IntToStr(i); end;\r\nend."},
+    {"script appends of two pieces at once (20,000 to 160,000)",
+     "unit Texts;\r\nprocedure Main; var s, a, b: string; i: Integer;"
+     " begin s := ''; a := 'ab'; b := 'cde'; for i := 1 to %d do s := s + a + b; end;\r\nend."},
+    {"script appends of Chr (20,000 to 160,000)",
+     "unit Texts;\r\nprocedure Main; var s: string; i: Integer;"
+     " begin s := ''; for i := 1 to %d do s := s + Chr(65); end;\r\nend."},
+    {"script appends of IntToStr in a program's main block (20,000 to 160,000)",
+     "program Texts;\r\nvar s: string; i: Integer;\r\n"
+     "begin s := ''; for i := 1 to %d do s := s + IntToStr(i); end."},
+    {"script appends of a routine's result to a unit variable (20,000 to 160,000)",
+     "unit Texts;\r\nvar s: string;\r\nfunction Piece(i: Integer): string; begin Result := 'abcde'; end;\r\n"
+     "procedure Main; var i: Integer; begin s := ''; for i := 1 to %d do s := s + Piece(i); end;\r\nend."},
+};
+
 // Only the run is timed: the interpreter is made and given its text before.
 template <class Interpreter>
 DoublingCase AppendingCase(const char* what, const char* script, std::unique_ptr<TKpInterpreterFunction>& interpreter) {
@@ -135,7 +167,11 @@ void RunDoublingCases() {
                                    program.SetPas(&lines);
                                },
                                5};
-    const std::initializer_list<const DoublingCase*> cases{&appending, &unitAppending, &loading};
+    std::vector<const DoublingCase*> cases{&appending, &unitAppending, &loading};
+    std::vector<DoublingCase> shapes;
+    for (const AppendShape& shape : appendShapes)
+        shapes.push_back(AppendingCase<TKpInterpreterProgram>(shape.what, shape.script, interpreter));
+    for (const DoublingCase& shape : shapes) cases.push_back(&shape);
     // Counted in instructions every doubling of these costs twice the size
     // before (callgrind). In time, a size whose blocks pass the allocator's
     // threshold for fresh mappings (128 KB at first), or whose freeing
@@ -165,6 +201,8 @@ int main(int argc, char** argv) {
     const ProgramEnd end;
     const bool profile = argc > 1 && std::string(argv[1]) == "--profile";
     InitializeInterpreter();
+    RegisterSystemBindings(*GlobalInterpreterAdapter());
+    RegisterSysUtilsBindings(*GlobalInterpreterAdapter());
     GlobalInterpreterAdapter()->DefineClass("Bench", TBenchCounter::StaticClass());
     GlobalInterpreterAdapter()->DefineGetter(TBenchCounter::StaticClass(), "Add", CounterAdd, 1, {varInteger},
                                              varInteger);

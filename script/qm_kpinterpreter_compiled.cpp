@@ -2,6 +2,7 @@
 // the evaluation of the trees, and the shared binary operators.
 #include "script/qm_kpinterpreter_compiled.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -87,9 +88,7 @@ bool ApplyIntegerOperator(int op, Int64 a, Int64 b, Variant& result) {
 }  // namespace
 
 void RequireJoinedText(const AnsiString& left, const AnsiString& right) {
-    const double length = double(left.size()) + double(right.size());
-    RequireScriptCount(length);
-    RequireScriptMemory(length);
+    RequireTextLength(double(left.size()) + double(right.size()));
 }
 
 void ApplyBinaryOperator(int op, const Variant& left, const Variant& right, Variant& result) {
@@ -374,21 +373,43 @@ bool TKpCompiledExpression::EvaluateTree(const TKpInterpreterVarList& vars, Vari
     }
 }
 
-bool TKpCompiledExpression::AppendsTo(const AnsiString& name) const {
-    const Node& root = nodes_[std::size_t(root_)];
-    if (root.kind != Node::Kind::Binary || root.op != ttPlus) return false;
-    const Node& left = nodes_[std::size_t(root.left)];
-    return left.kind == Node::Kind::Local && slots_[std::size_t(left.left)].Name() == name;
+bool TKpCompiledExpression::AppendsTo(const AnsiString& name) {
+    appendPieces_.clear();
+    int index = root_;
+    for (;;) {
+        const Node& node = nodes_[std::size_t(index)];
+        if (node.kind == Node::Kind::Local && slots_[std::size_t(node.left)].Name() == name && index != root_) break;
+        if (node.kind != Node::Kind::Binary || node.op != ttPlus) {
+            appendPieces_.clear();
+            return false;
+        }
+        appendPieces_.push_back(node.right);
+        index = node.left;
+    }
+    appendTarget_ = index;
+    std::reverse(appendPieces_.begin(), appendPieces_.end());
+    return true;
 }
 
 bool TKpCompiledExpression::EvaluateAppendix(const TKpInterpreterVar& target, const TKpInterpreterVarList& vars,
                                              Variant& piece) {
-    const Node& root = nodes_[std::size_t(root_)];
-    if (!ResolveLocals(vars) && !FindLocals(vars, nodes_[std::size_t(root.left)].left, &target)) return false;
+    if (!ResolveLocals(vars) && !FindLocals(vars, nodes_[std::size_t(appendTarget_)].left, &target)) return false;
     if (!ValuesComputable()) return false;
     try {
         Variant scratch;
-        piece = Operand(root.right, scratch);
+        if (appendPieces_.size() == 1) {
+            piece = Operand(appendPieces_.front(), scratch);
+            return true;
+        }
+        AnsiString joined;
+        for (const int index : appendPieces_) {
+            const Variant& value = Operand(index, scratch);
+            const auto* text =
+                value.VarType() == varString ? std::get_if<AnsiString>(&VariantAccess::Value(value)) : nullptr;
+            if (!text) return false;
+            joined.append(*text);
+        }
+        piece = std::move(joined);
         return true;
     } catch (...) {
         return false;

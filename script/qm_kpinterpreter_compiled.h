@@ -121,12 +121,14 @@ public:
         }
         return EvaluateTree(vars, value);
     }
-    // Whether the expression is `name + rest`: the variable `name` the left
-    // operand of a + at the top.
-    bool AppendsTo(const AnsiString& name) const;
+    // Whether the expression is `name + piece + ...`: the variable `name`
+    // the first operand of a chain of + at the top. Keeps the pieces.
+    bool AppendsTo(const AnsiString& name);
     // For an expression that AppendsTo the variable `target` (which need
-    // not be in the list: a unit's variable), the value of rest into
-    // `piece`; false when the evaluator has to run.
+    // not be in the list: a unit's variable), what the pieces add: one
+    // piece's value, or the texts of several joined, into `piece`; false
+    // when the evaluator has to run (several pieces not all texts, which
+    // would not join as texts).
     bool EvaluateAppendix(const TKpInterpreterVar& target, const TKpInterpreterVarList& vars, Variant& piece);
     // The value when it is an Integer reached on plain numbers; false otherwise.
     bool EvaluateInteger(const TKpInterpreterVarList& vars, Int64& value) {
@@ -200,6 +202,9 @@ private:
     std::uint64_t localsStamp_ = 0;
     int root_ = -1;
     std::vector<IntegerStep> integerSteps_;
+    // For an expression that AppendsTo a variable: its node, and the pieces' nodes from the first.
+    int appendTarget_ = -1;
+    std::vector<int> appendPieces_;
 };
 
 // `name := expression` with a local variable as its target.

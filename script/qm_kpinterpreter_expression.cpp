@@ -6,9 +6,11 @@
 #include <charconv>
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/identifier.h"
 #include "platform/rtl/sysutils.h"
 #include "script/qm_kpinterpreter_compiled.h"
 #include "script/qm_kpinterpreter_memory.h"
+#include "script/qm_kpinterpreter_pendingappend.h"
 #include "script/qm_kpinterpreter_records.h"
 #include "script/qm_kpinterpreter_startup.h"
 #include "script/qm_kpinterpreter_values.h"
@@ -259,7 +261,42 @@ void TKpInterpreterExpression::EvaluateBinary(int op, Variant& result) {
     const Variant left = Pop();
     Variant right;
     EvaluateLevel(op, right);
-    ApplyBinaryOperator(op, left, right, result);
+    if (pendingAppend_ && pendingAppend_->IsMark(left)) JoinToPendingAppend(op, right, result);
+    else ApplyBinaryOperator(op, left, right, result);
+}
+
+// A text piece is gathered and the mark stays; anything else is done to
+// the text the mark stands for, as the evaluator would do it.
+void TKpInterpreterExpression::JoinToPendingAppend(int op, const Variant& right, Variant& result) {
+    if (op == ttPlus && right.VarType() == varString) {
+        if (const auto* piece = std::get_if<AnsiString>(&VariantAccess::Value(right))) {
+            pendingAppend_->Add(*piece);
+            result = pendingAppend_->Mark();
+            return;
+        }
+    }
+    ApplyBinaryOperator(op, pendingAppend_->Joined(), right, result);
+}
+
+// The right side's first designator is the target (`s`, or `r` and then
+// its member `s`); whatever that read turns out to be, nothing after it
+// and nothing a read runs takes the target's place.
+bool TKpInterpreterExpression::ReadWhileAppendPending(const AnsiString& name, TKpInterpreterArgs& args,
+                                                      Variant& value) {
+    const AnsiString* target = std::exchange(pendingTargetName_, nullptr);
+    const Variant& owner = pendingAppend_->Owner();
+    if (!VarIsEmpty(owner) && args.CallObjectType() == varEmpty) {
+        const bool found = GetValue(name, value, args);
+        pendingTargetName_ = target;
+        return found;
+    }
+    if (args.ArgCount == 0 && !args.Indexed && SameIdentifier(name, *target) &&
+        (VarIsEmpty(owner) ? args.CallObjectType() == varEmpty
+                           : VariantToHolder(args.CallObject()) == VariantToHolder(owner))) {
+        value = pendingAppend_->Mark();
+        return true;
+    }
+    return GetValue(name, value, args);
 }
 
 void TKpInterpreterExpression::ReadSetConstructor(Variant& result) {
@@ -350,7 +387,8 @@ void TKpInterpreterExpression::EvaluateDesignator(const Variant& object, Variant
     args.ResultWanted = (TokenKind >= ttNot && TokenKind <= ttLessEqual) || TokenKind == ttCloseParen ||
                         TokenKind == ttComma || TokenKind == ttDot || args.Assignment;
     args.IndexedDone = false;
-    if (!GetValue(name, value, args)) RaiseScriptError1(104, TokenStart(), name);
+    if (!(pendingTargetName_ ? ReadWhileAppendPending(name, args, value) : GetValue(name, value, args)))
+        RaiseScriptError1(104, TokenStart(), name);
     ResolveRecordType(value);
     if (args.HasVarArgs) WriteBackVarArgs(args);
     if (args.Indexed && !args.IndexedDone) {

@@ -27,6 +27,7 @@ using TKpInterpreterSetValue = TEvent<void(TObject* Sender, const AnsiString& Id
                                            TKpInterpreterArgs& Args, bool& Done)>;
 
 struct TKpNameSite;
+class TKpPendingAppend;
 
 class TKpInterpreterExpression : public TKpComponent {
     SERVIORA_CLASS(TKpInterpreterExpression, TKpComponent)
@@ -181,6 +182,11 @@ protected:
     // Where the name GetValue is asked for next stands in the script
     // (nullptr: a place that keeps nothing); taken by the registries' look-up.
     TKpNameSite* nameSite_ = nullptr;
+    // The statement appending in place whose right side is read (the
+    // innermost), and its target's name until the right side has read the
+    // target, which then reads as the statement's mark.
+    TKpPendingAppend* pendingAppend_ = nullptr;
+    const AnsiString* pendingTargetName_ = nullptr;
 
 private:
     TKpInterpreterAdapter& CreateOwnAdapterNow();
@@ -193,6 +199,11 @@ private:
     const TKpCachedToken& ReadToken();
     void EvaluateLevel(int context, Variant& result);
     void EvaluateBinary(int op, Variant& result);
+    // A designator's read (GetValue) while the pending append waits for
+    // its target's: that one gives the append's mark.
+    bool ReadWhileAppendPending(const AnsiString& name, TKpInterpreterArgs& args, Variant& value);
+    // `mark op right` for the pending append's mark.
+    void JoinToPendingAppend(int op, const Variant& right, Variant& result);
     void ReadSetConstructor(Variant& result);
     void ReadArguments();
     void ReadValueList(Variant& result);

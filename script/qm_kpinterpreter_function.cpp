@@ -125,12 +125,7 @@ void TKpInterpreterFunction::RunIdentifierStatement() {
     TKpInterpreterArgs& args = CurrentArgs();
     if (AssignEventProperty(name, args)) return;
 
-    {
-        ScratchFrame rightHand(*this);
-        rightHand->Assignment = true;
-        ArgsScope scope(*this, *rightHand);
-        EvaluateExpression(LastValue);
-    }
+    if (EvaluateRightHand(name, args)) return;
     if (args.Indexed) {
         ScratchFrame fresh(*this);
         Variant target;
@@ -390,6 +385,7 @@ void TKpInterpreterFunction::Reset() {
     ClearLoopFlags();
     frames_.clear();
     lastValueOf_ = nullptr;
+    lastValueOwner_ = Variant();
     stateTop_ = -1;
     CurrentUnitName.clear();
     CurrentInstance = nullptr;

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -105,7 +106,10 @@ protected:
     // class's GetValue before anything of its own, which compiled calls
     // follow without asking it.
     virtual bool LocalsAnswerFirst() const { return true; }
-    void SourceChanged() override { compiled_.Clear(); }
+    void SourceChanged() override {
+        compiled_.Clear();
+        appendsNever_.assign(Source().size() + 1, false);
+    }
     bool EvaluateCompiledExpression(Variant& value) override;
 
 private:
@@ -144,14 +148,29 @@ private:
     }
     bool AppendPiece(TKpCompiledAssignment& assignment);
     // The variable a free name both reads and writes where an assignment
-    // can append in place: the routine's own, else one of a unit, which
-    // the registry answers after the routine's variables.
+    // can append in place: the routine's own, else one of a unit (or of a
+    // program, whose main block runs without a frame), which the registry
+    // answers after the routine's variables.
     TKpInterpreterVar* AppendTarget(TKpLocalSlot& slot);
     // LastValue made to stand for what a variable of the running routine
-    // or of a unit holds, where copying it would cost more than the
-    // statement did; SettleLastValue copies it in before the variable can
-    // change or go (a for loop, an on clause, leaving the routine).
-    void LastValueRefersTo(const Variant& value);
+    // or of a unit holds (or a field of the record `owner`, which is kept
+    // meanwhile), where copying it would cost more than the statement did;
+    // SettleLastValue copies it in before the variable can change or go (a
+    // for loop, an on clause, leaving the routine).
+    void LastValueRefersTo(const Variant& value, const Variant& owner = Variant());
+    // Evaluates an assignment's right side into LastValue; true when that
+    // appended to the target in place (TKpPendingAppend), which is then all
+    // the statement does.
+    bool EvaluateRightHand(const AnsiString& name, const TKpInterpreterArgs& args);
+    // Where the text is kept that the assignment to `name` (the reader at
+    // its right side) appends to: `name := name + ...` for a string
+    // variable a free name reads and writes (AppendTarget), or
+    // `r.name := r.name + ...` for a field of a record of the script's own
+    // (`owner` receives the record). nullptr for any other statement.
+    Variant* AppendedText(const AnsiString& name, const TKpInterpreterArgs& args, Variant& owner);
+    // Whether the tokens after the current one are of the kinds, an
+    // identifier among them `name`.
+    bool TokensFollow(std::initializer_list<int> kinds, const AnsiString& name);
     bool RunCompiledLoopBody(TKpCompiledAssignment& assignment);
     // RunCompiledLoopBody for a value that is no Integer reached on plain numbers.
     bool StoreCompiledLoopValue(TKpCompiledAssignment& assignment);
@@ -227,7 +246,11 @@ private:
 
     std::vector<std::unique_ptr<Frame>> frames_;
     const Variant* lastValueOf_ = nullptr;
+    Variant lastValueOwner_;
     TKpCompiledStatements compiled_;
+    // Assignments that never append in place (AppendedText), by the
+    // position after the first token of their right side.
+    std::vector<bool> appendsNever_;
     // Reads tokens for the compilers without moving the reader.
     const TKpTokenReader tokenReader_{[this](int at, TKpCachedToken& token) { TokenAt(at, token); }};
     std::array<State, StateStackSize> states_;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "script/qm_kpinterpreter_function.h"
+#include "script/qm_kpinterpreter_pendingappend.h"
 #include "script/qm_kpinterpreter_values.h"
 
 void TKpInterpreterFunction::StoreLocal(TKpInterpreterVar& var, const Variant& value) {
@@ -83,10 +84,11 @@ bool TKpInterpreterFunction::RunCompiledAssignment() {
 
 TKpInterpreterVar* TKpInterpreterFunction::AppendTarget(TKpLocalSlot& slot) {
     if (TKpInterpreterVar* local = FindLocal(slot)) return local;
-    return CurFrame() && LocalsAnswerFirst() ? OwnAdapter().FreeVariable(slot.Name()) : nullptr;
+    return LocalsAnswerFirst() ? OwnAdapter().FreeVariable(slot.Name()) : nullptr;
 }
 
 bool TKpInterpreterFunction::AppendPiece(TKpCompiledAssignment& assignment) {
+    if (!CurFrame()) return false;
     TKpInterpreterVar* target = AppendTarget(assignment.Target);
     TKpCompiledExpression& expression = assignment.Value;
     if (!target || !HasRoomFor(expression.StackUse, expression.NestingUse)) return false;
@@ -99,6 +101,7 @@ bool TKpInterpreterFunction::AppendPiece(TKpCompiledAssignment& assignment) {
     const auto* more = std::get_if<AnsiString>(&VariantAccess::Value(piece));
     if (!more) return false;
     RequireJoinedText(*text, *more);
+    TKpPendingAppend::BeforeWrite(target->Value);
     text->append(*more);
     LastValueRefersTo(target->Value);
     return true;
@@ -115,9 +118,10 @@ TObject& ReferringMark() {
 
 }  // namespace
 
-void TKpInterpreterFunction::LastValueRefersTo(const Variant& value) {
+void TKpInterpreterFunction::LastValueRefersTo(const Variant& value, const Variant& owner) {
     LastValue = ObjectToVariant(&ReferringMark());
     lastValueOf_ = &value;
+    lastValueOwner_ = owner;
 }
 
 void TKpInterpreterFunction::SettleLastValue() {
@@ -125,6 +129,7 @@ void TKpInterpreterFunction::SettleLastValue() {
     if (LastValue.VarType() == ObjectVarType() && VariantToObject(LastValue) == &ReferringMark())
         LastValue = *lastValueOf_;
     lastValueOf_ = nullptr;
+    lastValueOwner_ = Variant();
 }
 
 // A loop body that is one compiled assignment runs without moving the

@@ -26,6 +26,11 @@ void RequireScriptCount(double count) {
     if (count > double(std::numeric_limits<Integer>::max())) OutOfMemoryError();
 }
 
+void RequireTextLength(double length) {
+    RequireScriptCount(length);
+    RequireScriptMemory(length);
+}
+
 std::exception_ptr CurrentScriptException() {
     try {
         throw;

@@ -15,6 +15,8 @@
 void RequireScriptMemory(double bytes);
 // Refuses a count of elements or characters that does not fit an Integer.
 void RequireScriptCount(double count);
+// Refuses a text of the length, by both rules.
+void RequireTextLength(double length);
 
 // The exception in flight, with std::bad_alloc made EOutOfMemory.
 std::exception_ptr CurrentScriptException();

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/variant.h"
 #include "script/qm_kpinterpreter_datatypes.h"
+#include "script/qm_kpinterpreter_pendingappend.h"
 #include "script/qm_kpinterpreterconst.h"
 
 namespace {
@@ -136,10 +137,20 @@ Variant ReadRecordField(const TKpInterpreterRecHolder& holder, const TKpInterpre
     }
 }
 
+Variant* ScriptFieldValue(TKpInterpreterRecHolder& holder, const AnsiString& name) {
+    if (!holder.Descriptor) return nullptr;
+    const TKpInterpreterRecField* field = holder.Descriptor->FindField(name);
+    if (!field || field->FieldType != 0 || !field->FieldDataType) return nullptr;
+    return FieldAt<Variant>(holder.RecordMemory, *field);
+}
+
 void WriteRecordField(TKpInterpreterRecHolder& holder, const TKpInterpreterRecField& field, const Variant& value) {
     void* memory = holder.RecordMemory;
     switch (field.FieldType) {
-        case 0: AssignScriptValue(*FieldAt<Variant>(memory, field), value); break;
+        case 0:
+            TKpPendingAppend::BeforeWrite(*FieldAt<Variant>(memory, field));
+            AssignScriptValue(*FieldAt<Variant>(memory, field), value);
+            break;
         case varSmallint: *FieldAt<std::int16_t>(memory, field) = std::int16_t(value.AsInteger()); break;
         case varInteger: *FieldAt<std::int32_t>(memory, field) = value.AsInteger(); break;
         case varBoolean: *FieldAt<std::int32_t>(memory, field) = value.AsBoolean() ? 1 : 0; break;

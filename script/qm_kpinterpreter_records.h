@@ -85,6 +85,9 @@ Variant CloneRecordValue(const Variant& record);
 // types read as Empty and are not written.
 Variant ReadRecordField(const TKpInterpreterRecHolder& holder, const TKpInterpreterRecField& field);
 void WriteRecordField(TKpInterpreterRecHolder& holder, const TKpInterpreterRecField& field, const Variant& value);
+// Where a record of the script's own keeps the field a member of the name
+// reads and writes; nullptr for a host's record or no such field.
+Variant* ScriptFieldValue(TKpInterpreterRecHolder& holder, const AnsiString& name);
 // Copies every field of source's record into destination's; both must be
 // resolved and of one type (else 53).
 void CopyRecordFields(TKpInterpreterRecHolder& destination, const TKpInterpreterRecHolder& source);

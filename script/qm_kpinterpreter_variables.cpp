@@ -5,8 +5,11 @@
 
 #include "platform/rtl/identifier.h"
 #include "script/qm_kpinterpreter_entries.h"
+#include "script/qm_kpinterpreter_pendingappend.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script/qm_kpinterpreterconst.h"
+
+TKpInterpreterVar::~TKpInterpreterVar() { TKpPendingAppend::BeforeWrite(Value); }
 
 TKpInterpreterVar& TKpInterpreterVarList::Declare(const AnsiString& unit, const AnsiString& name,
                                                   const AnsiString& typeName, TVarType typeCode,
@@ -66,6 +69,7 @@ bool TKpInterpreterVarList::WriteVar(const AnsiString& name, const Variant& valu
 }
 
 void TKpInterpreterVarList::Store(TKpInterpreterVar& var, const Variant& value) {
+    TKpPendingAppend::BeforeWrite(var.Value);
     if (StoresAsIs(var, value))
         AssignScriptValue(var.Value, value);
     else

@@ -11,6 +11,8 @@
 class TKpInterpreterVar : public TObject {
     SERVIORA_CLASS(TKpInterpreterVar, TObject)
 public:
+    ~TKpInterpreterVar() override;
+
     AnsiString VarUnit;
     AnsiString VarName;
     AnsiString DeclaredType;

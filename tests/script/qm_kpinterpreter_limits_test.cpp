@@ -150,6 +150,40 @@ TEST_F(Limits, UnitVariablesAppendedInPlaceKeepEveryValue) {
     }
 }
 
+// Appends the evaluator reads (pieces made by calls, a record's field)
+// give what reading their operands left to right gives, where a compiler
+// that makes the calls first would give the text a call left ("newF",
+// "abgG"): the target's text is read before the pieces. The mark that
+// stands for the target while the pieces are read is never seen: an
+// operator other than + meets the text itself, and a procedure yields the
+// text its last statement made.
+TEST_F(Limits, EvaluatedAppendsReadTheirTargetFirst) {
+    const struct {
+        const char* body;
+        std::vector<AnsiString> emitted;
+    } cases[] = {
+        {"s := 'old'; s := s + Changed; Emit(s);", {"oldF"}},
+        {"s := 'ab'; s := s + Grown; Emit(s);", {"abG"}},
+        {"r.s := 'r'; r.s := r.s + '-' + FieldGrown + FieldGrown; Emit(r.s);", {"r-GG"}},
+        {"s := 'x'; s := s + 'a' = 'xa'; Emit(s); s := s + IntToStr(1) <> 'True1'; Emit(s);", {"True", "False"}},
+        {"r.s := 'a'; Emit(GrowField); Emit(r.s);", {"a2", "a2"}},
+        {"s := 'a'; Emit(GrowText); Emit(s);", {"a3", "a3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(Run(AnsiString("unit Texts;\r\ntype TText = record s: string; end;\r\n"
+                                 "var s: string; r: TText;\r\n"
+                                 "function Changed: string; begin s := 'new'; Result := 'F'; end;\r\n"
+                                 "function Grown: string; begin s := s + 'g'; Result := 'G'; end;\r\n"
+                                 "function FieldGrown: string; begin r.s := r.s + Chr(49); Result := 'G'; end;\r\n"
+                                 "procedure GrowField; begin r.s := r.s + IntToStr(2); end;\r\n"
+                                 "procedure GrowText; begin s := s + IntToStr(3); end;\r\n"
+                                 "procedure Main; begin ") +
+                          c.body + " end;\r\nend."),
+                  c.emitted);
+    }
+}
+
 // Counts are taken in 64 bits: a product past 2^31 is refused at once, and
 // every index of every dimension is checked.
 TEST_F(Limits, ArraysLargerThanAnIntegerCountsAreRefused) {

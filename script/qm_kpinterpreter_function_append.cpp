@@ -1,0 +1,92 @@
+// Assignments the evaluator runs that append to a text where it is kept
+// (TKpPendingAppend): the target found before the right side is read, the
+// pieces gathered while it is read, the text appended once it has its value.
+#include "platform/rtl/identifier.h"
+#include "script/qm_kpinterpreter_function.h"
+#include "script/qm_kpinterpreter_pendingappend.h"
+#include "script/qm_kpinterpreter_records.h"
+
+bool TKpInterpreterFunction::EvaluateRightHand(const AnsiString& name, const TKpInterpreterArgs& args) {
+    Variant owner;
+    Variant* target = AppendedText(name, args, owner);
+    ScratchFrame rightHand(*this);
+    rightHand->Assignment = true;
+    ArgsScope scope(*this, *rightHand);
+    if (!target) {
+        EvaluateExpression(LastValue);
+        return false;
+    }
+    TKpPendingAppend append(*target, std::move(owner));
+    {
+        ValueRestorer<TKpPendingAppend*> pending(pendingAppend_, &append);
+        ValueRestorer<const AnsiString*> targetName(pendingTargetName_, &name);
+        EvaluateExpression(LastValue);
+    }
+    if (!append.IsMark(LastValue)) return false;
+    // The mark goes with the statement; should growing the text fail, no
+    // value is left for anything to read.
+    LastValue = Null();
+    // The name may have come to find another variable meanwhile (a unit's
+    // declared since): the text is then stored as the evaluator would.
+    bool sameTarget = true;
+    if (VarIsEmpty(append.Owner())) {
+        TKpLocalSlot slot(name);
+        const TKpInterpreterVar* var = AppendTarget(slot);
+        sameTarget = var && &var->Value == target;
+    }
+    if (sameTarget && append.AppendInPlace()) {
+        LastValueRefersTo(*target, append.Owner());
+        return true;
+    }
+    LastValue = append.Joined();
+    return false;
+}
+
+Variant* TKpInterpreterFunction::AppendedText(const AnsiString& name, const TKpInterpreterArgs& args,
+                                              Variant& owner) {
+    const auto site = std::size_t(Position());
+    if (site < appendsNever_.size() && appendsNever_[site]) return nullptr;
+    if (args.Indexed || PushedBack || TokenKind != ttIdentifier) return nullptr;
+    const TVarType objectType = args.CallObjectType();
+    if (objectType != varEmpty && objectType != RecordVarType()) return nullptr;
+    // What the text of the statement or the target's declared type rules
+    // out is not looked at again there.
+    const auto never = [&] {
+        if (site < appendsNever_.size()) appendsNever_[site] = true;
+        return nullptr;
+    };
+    if (objectType == varEmpty) {
+        if (!SameIdentifier(TokenText, name)) return never();
+        TKpLocalSlot slot(name);
+        TKpInterpreterVar* var = AppendTarget(slot);
+        if (!var) return nullptr;
+        // A store keeps a text as it is in an untyped, Variant or string
+        // variable, a var parameter's too (converted to its own type).
+        const auto type = TVarType(var->TypeCode & ~varParamFlag);
+        if (type != 0 && type != varVariant && type != varString) return never();
+        if (!VariantAccess::MutableString(var->Value)) return nullptr;
+        return TokensFollow({ttPlus}, name) ? &var->Value : never();
+    }
+    if (!TokensFollow({ttDot, ttIdentifier, ttPlus}, name)) return never();
+    TKpInterpreterRecHolder* holder = VariantToHolder(args.CallObject());
+    Variant* text = holder ? ScriptFieldValue(*holder, name) : nullptr;
+    if (!text || !VariantAccess::MutableString(*text)) return nullptr;
+    owner = args.CallObject();
+    return text;
+}
+
+// A token the reader cannot read is left to the evaluator to report where
+// it reads it.
+bool TKpInterpreterFunction::TokensFollow(std::initializer_list<int> kinds, const AnsiString& name) {
+    TKpCachedToken next;
+    next.End = Position();
+    for (const int kind : kinds) {
+        try {
+            TokenAt(next.End, next);
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (next.Kind != kind || (kind == ttIdentifier && !SameIdentifier(next.Text, name))) return false;
+    }
+    return true;
+}

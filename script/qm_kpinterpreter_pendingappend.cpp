@@ -1,0 +1,41 @@
+// Texts appended in place by the evaluator.
+#include "script/qm_kpinterpreter_pendingappend.h"
+
+#include "platform/rtl/variant_rules.h"
+#include "script/qm_kpinterpreter_memory.h"
+
+TKpPendingAppend::TKpPendingAppend(Variant& target, Variant owner)
+    : target_(target), owner_(std::move(owner)), outer_(innermost_) {
+    innermost_ = this;
+}
+
+TKpPendingAppend::~TKpPendingAppend() { innermost_ = outer_; }
+
+void TKpPendingAppend::KeepFirstValue(const Variant& value, TKpPendingAppend* from) {
+    for (TKpPendingAppend* pending = from; pending; pending = pending->outer_)
+        if (&pending->target_ == &value && !pending->first_) pending->first_ = value;
+}
+
+const AnsiString& TKpPendingAppend::FirstText() const {
+    return std::get<AnsiString>(VariantAccess::Value(first_ ? *first_ : target_));
+}
+
+void TKpPendingAppend::Add(const AnsiString& piece) {
+    RequireTextLength(double(FirstText().size()) + double(pieces_.size()) + double(piece.size()));
+    pieces_.append(piece);
+}
+
+Variant TKpPendingAppend::Joined() const {
+    AnsiString joined;
+    joined.reserve(FirstText().size() + pieces_.size());
+    joined.append(FirstText()).append(pieces_);
+    return joined;
+}
+
+bool TKpPendingAppend::AppendInPlace() {
+    if (first_) return false;
+    // The statements this one ran in, on the same text, keep what it held.
+    KeepFirstValue(target_, outer_);
+    VariantAccess::MutableString(target_)->append(pieces_);
+    return true;
+}
