@@ -215,6 +215,7 @@ TEST_F(Limits, ImpossibleSizesAreRefusedAtOnce) {
 // allocated, and texts that each fit but together do not end in the same
 // located error, not in std::bad_alloc.
 TEST_F(Limits, RunningOutOfMemoryIsALocatedScriptError) {
+    if (kShadowAddressSpaceReserved) GTEST_SKIP() << "the sanitizer's shadow memory fills the address space";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto ends = [&](const AnsiString& source, const AnsiString& message) {
         CapAddressSpace(256L << 20);

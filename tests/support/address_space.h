@@ -7,6 +7,14 @@
 
 #include <cstdio>
 
+// AddressSanitizer reserves terabytes of shadow address space at start, so
+// a cap measured from the process's size says nothing about its memory.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kShadowAddressSpaceReserved = true;
+#else
+inline constexpr bool kShadowAddressSpaceReserved = false;
+#endif
+
 // Caps the process's address space at what it uses now and `headroom`
 // more, so that an allocation beyond that fails.
 inline void CapAddressSpace(long headroom) {

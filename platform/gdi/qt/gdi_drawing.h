@@ -11,6 +11,7 @@
 #include <QRect>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/gdi/wingdi.h"
@@ -41,9 +42,11 @@ struct Transfer {
     std::optional<std::uint32_t> transparent;
 };
 
+// The back ends hold no state and are never destroyed (their destructors
+// are trivial), so a window still painting while the program's
+// finalization destroys its last forms finds them in place.
 class Drawing {
 public:
-    virtual ~Drawing() = default;
     // The DC's drawable size in device pixels, and where it may draw on its
     // surface (surface pixels); nothing without a surface.
     virtual QSize DeviceSize(DeviceContext& dc) const = 0;
@@ -63,10 +66,13 @@ public:
     // A text line's glyphs, and its cell filled with the background colour.
     virtual void Glyphs(DeviceContext& dc, const TextLine& line) const = 0;
     virtual void TextBackground(DeviceContext& dc, const QPainterPath& cell) const = 0;
+
+protected:
+    ~Drawing() = default;
 };
 
 // Paints pixels: a memory DC's selected bitmap, or a surface DC's surface.
-class RasterDrawing : public Drawing {
+class RasterDrawing final : public Drawing {
 public:
     QSize DeviceSize(DeviceContext& dc) const override;
     std::optional<QRect> SurfaceBounds(DeviceContext& dc) const override;
@@ -85,7 +91,7 @@ public:
 // a raster operation other than a copy or a mirrored layout, is drawn by
 // the raster drawing; the areas of pixels it paints come back here and are
 // worked out on the page's pixels (`OnPixels`), kept as pictures.
-class VectorDrawing : public Drawing {
+class VectorDrawing final : public Drawing {
 public:
     QSize DeviceSize(DeviceContext& dc) const override;
     std::optional<QRect> SurfaceBounds(DeviceContext& dc) const override;
@@ -107,6 +113,8 @@ private:
     static void OnPixels(DeviceContext& dc, QRect area, const std::function<void(DeviceContext&)>& draw);
     void Stroke(DeviceContext& dc, const QPainterPath& path, const Pen& pen) const;
 };
+
+static_assert(std::is_trivially_destructible_v<RasterDrawing> && std::is_trivially_destructible_v<VectorDrawing>);
 
 const RasterDrawing& Raster();
 const VectorDrawing& Vectors();

@@ -32,6 +32,7 @@ TEST(MemoryStatus, FiguresOfTheSystemAndTheProcess) {
 // An address-space limit is the process's virtual memory, and what it
 // already maps is not available.
 TEST(MemoryStatus, AnAddressSpaceLimitBoundsTheVirtualFigures) {
+    if (kShadowAddressSpaceReserved) GTEST_SKIP() << "the sanitizer's shadow memory fills the address space";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
