@@ -32,8 +32,10 @@ int main(int argc, char** argv) {
     // and nothing printed.
     const HANDLE mutex = CreateMutex(nullptr, false, "Serviora");
     if (GetLastError() == ERROR_ALREADY_EXISTS) return 0;
-    // The code page's tables build while the window system starts.
+    // The code page's tables build, and the font configuration is read,
+    // while the window system starts.
     PrepareCodePageTables();
+    ReadFontConfigurationInBackground();
     // Under a Wayland desktop the program runs through XWayland.
     setenv("QT_QPA_PLATFORM", "xcb", 0);
     StartGuiPlatform(argc, argv);

@@ -15,6 +15,12 @@ void StartGraphicsPlatform(int& argc, char** argv);
 // that only reads files into the library's objects never starts it.
 void EnsureGraphicsPlatform();
 
+// Starts reading the machine's font configuration on a thread of its own
+// while the graphics platform starts, ahead of the font database, which
+// LoadFontsInBackground then builds from it. Does nothing once the platform
+// started or when called again; the thread is joined by the program's end.
+void ReadFontConfigurationInBackground();
+
 // Loads the font database (every font of the system) on a thread of its own,
 // so a program's other start-up work goes on meanwhile; the first font the
 // program resolves waits until it is loaded. Does nothing before

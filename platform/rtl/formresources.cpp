@@ -3,6 +3,7 @@
 
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/reader.h"
@@ -12,7 +13,9 @@ namespace {
 
 struct Resources {
     std::mutex mutex;
-    std::map<std::string, std::string> byClass;
+    // The embedded bytes themselves: a program holds every form's
+    // description, and reads only the few it shows.
+    std::map<std::string, std::string_view> byClass;
 };
 
 Resources& TheResources() {
@@ -25,7 +28,7 @@ Resources& TheResources() {
 void RegisterFormResource(const char* className, const unsigned char* data, std::size_t size) {
     Resources& resources = TheResources();
     std::lock_guard lock(resources.mutex);
-    resources.byClass[UpperCase(className)].assign(reinterpret_cast<const char*>(data), size);
+    resources.byClass[UpperCase(className)] = std::string_view(reinterpret_cast<const char*>(data), size);
 }
 
 bool FindFormResource(const AnsiString& className, std::string& description) {

@@ -10,7 +10,8 @@
 
 SERVIORA_EXCEPTION(EResNotFound, Exception);
 
-// Called by the generated registration code at start-up.
+// Called by the generated registration code at start-up; the data, embedded
+// in the program, is kept where it lies, not copied.
 void RegisterFormResource(const char* className, const unsigned char* data, std::size_t size);
 // The description whose root is of class className (ASCII case ignored).
 bool FindFormResource(const AnsiString& className, std::string& description);

@@ -366,8 +366,16 @@ private:
                 ++pos_;
                 break;
             }
-            // The digits run on to the end of the line: taken a run at a time.
+            // The digits run on to the end of the line: taken a run at a time,
+            // two digits to a step while they pair up.
             const std::size_t start = pos_;
+            if (high < 0)
+                for (; pos_ + 1 < text_.size(); pos_ += 2) {
+                    const int first = HexDigitValue(text_[pos_]), second = HexDigitValue(text_[pos_ + 1]);
+                    if ((first | second) < 0)
+                        break;
+                    bytes += static_cast<char>((first << 4) | second);
+                }
             for (; pos_ < text_.size(); ++pos_) {
                 const int nibble = HexDigitValue(text_[pos_]);
                 if (nibble < 0)

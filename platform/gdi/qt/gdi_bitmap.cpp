@@ -216,7 +216,9 @@ bool SizeAllowed(std::int64_t width, std::int64_t height) {
 std::unique_ptr<Bitmap> NewBitmap(int width, int height, int bitsPixel) {
     auto b = std::make_unique<Bitmap>();
     b->image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    b->image.fill(0xFF000000u);
+    // Black once used: a bitmap never drawn on (a screen DC's, taken to
+    // measure text) never has its memory touched.
+    b->paintBeforeUse = [](QImage& image) { image.fill(0xFF000000u); };
     b->bitsPixel = bitsPixel;
     return b;
 }
@@ -283,7 +285,12 @@ bool ValidDibHeader(const BITMAPINFOHEADER& h) {
 
 }  // namespace
 
-void Bitmap::PullFromDib() {
+void Bitmap::PaintPutOff() {
+    if (paintBeforeUse) std::exchange(paintBeforeUse, nullptr)(image);
+}
+
+void Bitmap::PrepareForUse() {
+    PaintPutOff();
     if (!dibSection || shared || bits == readBits) return;
     BITMAPINFO info = InfoOf(*this);
     DibToImage(bits.data(), &info, colors, 0, UINT(std::abs(header.biHeight)), image);
@@ -292,9 +299,15 @@ void Bitmap::PullFromDib() {
 
 void Bitmap::PushToDib() {
     if (!dibSection || shared) return;
-    readBits.clear();
     BITMAPINFO info = InfoOf(*this);
     ImageToDib(image, &info, colors, 0, UINT(std::abs(header.biHeight)), bits.data());
+    // True-colour bytes read back as the image holds them, so the image is
+    // not read again until they change; fewer bits may not read back the same.
+    const bool trueColour = header.biBitCount == 24 || (header.biBitCount == 32 && MasksOf(&info).r == 0xFF0000);
+    if (trueColour)
+        readBits = bits;
+    else
+        readBits.clear();
 }
 
 }  // namespace gdi
@@ -336,6 +349,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
         b->colors.assign(info->bmiColors, info->bmiColors + 3);
     }
     b->bits.assign(b->header.biSizeImage, 0);
+    b->paintBeforeUse = nullptr;  // the pixels are made from the bytes
     if (h.biBitCount == 32 && h.biCompression == BI_RGB && h.biHeight < 0) {
         b->image = QImage(b->bits.data(), h.biWidth, -h.biHeight, h.biWidth * 4, QImage::Format_RGB32);
         b->shared = true;
@@ -361,7 +375,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
 int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT) {
     Bitmap* b = FindBitmap(bitmap);
     if (!b || !info) return 0;
-    b->PullFromDib();
+    b->PrepareForUse();
     BITMAPINFOHEADER& h = info->bmiHeader;
     if (!bits && h.biBitCount == 0) {
         h.biWidth = b->image.width();
@@ -395,7 +409,7 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, con
     UINT rows = UINT(std::abs(info->bmiHeader.biHeight));
     if (start >= rows) return 0;
     lines = std::min(lines, rows - start);
-    b->PullFromDib();
+    b->PrepareForUse();
     DibToImage(static_cast<const std::uint8_t*>(bits), info, ColorsOf(info), start, lines, b->image);
     if (b->bitsPixel == 1 && !b->dibSection)
         for (int y = 0; y < b->image.height(); ++y) {
@@ -426,7 +440,7 @@ int DdbRowBytes(const Bitmap& b) { return ((b.image.width() * (b.bitsPixel == 1 
 LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits) {
     Bitmap* b = FindBitmap(bitmap);
     if (!b) return 0;
-    b->PullFromDib();
+    b->PrepareForUse();
     BITMAPINFO info = DdbLayout(*b);
     int ddbRow = DdbRowBytes(*b), dibRow = DibRowBytes(b->image.width(), info.bmiHeader.biBitCount);
     LONG total = ddbRow * b->image.height();
@@ -452,7 +466,7 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
     for (int y = 0; y < rows; ++y)
         std::memcpy(dib.data() + size_t(y) * dibRow, static_cast<const std::uint8_t*>(bits) + size_t(y) * ddbRow,
                     size_t(ddbRow));
-    b->PullFromDib();
+    b->PrepareForUse();
     DibToImage(dib.data(), &info, StandardColors(1), 0, UINT(rows), b->image);
     b->PushToDib();
     return LONG(rows * ddbRow);

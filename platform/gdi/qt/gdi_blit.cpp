@@ -343,7 +343,7 @@ BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, 
     if (!mask) return BitBlt(dest, x, y, width, height, source, sx, sy, fore);
     Bitmap* m = FindBitmap(mask);
     if (!m || m->bitsPixel != 1) return FALSE;
-    m->PullFromDib();
+    m->PrepareForUse();
     Transfer transfer = ByRops(fore, back);
     transfer.mask = &m->image;
     transfer.maskOrigin = QPoint(mx, my);

@@ -93,7 +93,7 @@ double ScaleY(const DCState& s, double length) { return length * s.viewportExt.c
 bool Mirrored(const DCState& s) { return (s.layout & LAYOUT_RTL) != 0; }
 
 SurfaceAccess::SurfaceAccess(DeviceContext& dc, bool writes) : bitmap_(SurfaceOf(dc)), writes_(writes) {
-    if (bitmap_->accesses++ == 0) bitmap_->PullFromDib();
+    if (bitmap_->accesses++ == 0) bitmap_->PrepareForUse();
 }
 
 SurfaceAccess::~SurfaceAccess() {

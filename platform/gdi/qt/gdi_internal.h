@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <cstdint>
 #include <cwchar>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <optional>
@@ -66,9 +67,10 @@ struct Bitmap {
     bool dibSection = false;
     bool shared = false;
     std::vector<std::uint8_t> bits;
-    // The bytes as the image last took them in: while `bits` still holds
-    // them, the image shows them and is not read again. Emptied when the
-    // image is written back, as it may not read back the same.
+    // The bytes as the image last took them in or gave them out: while
+    // `bits` still holds them, the image shows them and is not read again.
+    // Emptied when the image is written back in fewer bits, as it may not
+    // read back the same.
     std::vector<std::uint8_t> readBits;
     BITMAPINFOHEADER header;
     std::vector<RGBQUAD> colors;
@@ -78,7 +80,13 @@ struct Bitmap {
     // bytes are loaded by the outermost scope and written back when it ends.
     int accesses = 0;
     bool written = false;
-    void PullFromDib();
+    // Painting put off until the pixels are first used: a new bitmap's
+    // black, or what PaintBitmapBeforeUse gave.
+    std::function<void(QImage&)> paintBeforeUse;
+    void PaintPutOff();
+    // Brings the image up to date before its pixels are used: runs the
+    // painting put off, then reads a DIB section's bytes that changed.
+    void PrepareForUse();
     void PushToDib();
 };
 

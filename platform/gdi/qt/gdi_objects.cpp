@@ -213,7 +213,7 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     Bitmap* b = FindBitmap(bitmap);
     if (!b) return 0;
-    b->PullFromDib();
+    b->PrepareForUse();
     auto brush = std::make_unique<Brush>();
     brush->style = BS_PATTERN;
     brush->pattern = b->image.copy();

@@ -7,7 +7,13 @@ namespace gdi {
 
 QImage* BitmapImage(HBITMAP bitmap) {
     Bitmap* b = FindBitmap(bitmap);
-    return b ? &b->image : nullptr;
+    if (!b) return nullptr;
+    b->PaintPutOff();
+    return &b->image;
+}
+
+void PaintBitmapBeforeUse(HBITMAP bitmap, std::function<void(QImage&)> paint) {
+    if (Bitmap* b = FindBitmap(bitmap)) b->paintBeforeUse = std::move(paint);
 }
 
 const QRegion* RegionArea(HRGN region) {

@@ -6,13 +6,20 @@
 
 #include <QImage>
 #include <QRegion>
+#include <functional>
 
 #include "platform/gdi/wingdi.h"
 
 namespace gdi {
 
 // The pixels of a bitmap (RGB32), or nullptr when the handle is no bitmap.
+// A painting put off with PaintBitmapBeforeUse runs first.
 QImage* BitmapImage(HBITMAP bitmap);
+// Puts off painting a bitmap until its pixels are first used (drawn on,
+// copied or read, or asked for with BitmapImage), replacing a painting put
+// off before (a new bitmap's black): a bitmap taken only to measure text on
+// is never painted.
+void PaintBitmapBeforeUse(HBITMAP bitmap, std::function<void(QImage&)> paint);
 // The area of a region handle, or nullptr when the handle is no region.
 const QRegion* RegionArea(HRGN region);
 

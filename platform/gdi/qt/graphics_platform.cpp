@@ -1,10 +1,13 @@
 // The Qt application object behind StartGraphicsPlatform, and the font
 // database loaded beside the start-up.
+#include <fontconfig/fontconfig.h>
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointingDevice>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "platform/gdi/graphicsplatform.h"
 #include "platform/rtl/finalization.h"
@@ -19,11 +22,20 @@ QGuiApplication* application = nullptr;
 // The thread loading the font database, joined and freed with the
 // application (and, like it, left alone by the static destructors).
 std::thread* fontLoader = nullptr;
+// The thread reading the font configuration, until the font loader takes it
+// over.
+std::thread* configurationReader = nullptr;
+
+void JoinThread(std::thread* thread) {
+    if (!thread) return;
+    thread->join();
+    delete thread;
+}
+
+void JoinConfigurationReader() { JoinThread(std::exchange(configurationReader, nullptr)); }
 
 void FreeApplication() {
-    if (fontLoader) fontLoader->join();
-    delete fontLoader;
-    fontLoader = nullptr;
+    JoinThread(std::exchange(fontLoader, nullptr));
     delete application;
     application = nullptr;
 }
@@ -60,9 +72,20 @@ void EnsureGraphicsPlatform() {
     StartGraphicsPlatform(argc, argv);
 }
 
+void ReadFontConfigurationInBackground() {
+    if (application || configurationReader) return;
+    // Qt's font database reads the configuration first, through the same
+    // call, which then finds it read.
+    configurationReader = new std::thread([] { FcInit(); });
+    AddFinalization(&JoinConfigurationReader);
+}
+
 void LoadFontsInBackground() {
     if (!application || fontLoader) return;
     // Qt guards its font database with a lock of its own: whichever font is
     // resolved first on the main thread waits for this load to finish.
-    fontLoader = new std::thread([] { QFontDatabase::families(); });
+    fontLoader = new std::thread([configuration = std::exchange(configurationReader, nullptr)] {
+        JoinThread(configuration);
+        QFontDatabase::families();
+    });
 }

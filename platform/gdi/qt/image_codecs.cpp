@@ -25,7 +25,7 @@ HBITMAP DecodeImage(const void* data, std::size_t size) {
 std::string EncodePng(HBITMAP h) {
     gdi::Bitmap* b = gdi::FindBitmap(h);
     if (!b) return {};
-    b->PullFromDib();
+    b->PrepareForUse();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -43,7 +43,10 @@ struct Scene {
 
 struct DesktopImage {
     HBITMAP image = 0;
-    Scene composed;   // what the image was composed from
+    Scene composed;   // what the image was, or is to be, composed from
+    // The composition waits until the image's pixels are first used: a
+    // screen DC is mostly taken only to measure text or ask the device.
+    bool composing = false;
     QImage baseline;  // the screen as composed, before anything was drawn on it
     QImage shown;     // the image as the overlays show it
     std::vector<HWND> overlays;
@@ -89,43 +92,53 @@ Scene CurrentScene() {
     return scene;
 }
 
-// The screen as shown: the desktop colour under the top-level windows. A
-// screen DC is mostly taken to measure text, often many times in a row (a
-// menu bar measures its owner-drawn items on every change): while nothing
-// was drawn on the image and the screen shows the same, the image is kept.
-void Compose(DesktopImage& d) {
-    Scene scene = CurrentScene();
-    QImage* bitmap = gdi::BitmapImage(d.image);
-    // Drawing on the image detached it from the baseline.
-    if (bitmap && bitmap->cacheKey() == d.baseline.cacheKey() && scene == d.composed) return;
-    const RECT& bounds = scene.bounds;
-    const QSize size(bounds.right - bounds.left, bounds.bottom - bounds.top);
-    if (!bitmap || bitmap->size() != size) {
-        if (d.image) DeleteObject(d.image);
-        d.image = CreateBitmap(size.width(), size.height(), 1, 32, nullptr);
-        bitmap = gdi::BitmapImage(d.image);
-    }
-    // Shared with nothing, the pixels are filled again in place.
-    d.baseline = QImage();
-    d.shown = QImage();
-    bitmap->fill(QColor(GetRValue(scene.background), GetGValue(scene.background), GetBValue(scene.background)));
+// Paints the screen as `d.composed` shows it: the desktop colour under the
+// top-level windows (those closed meanwhile left out).
+void Paint(DesktopImage& d, QImage& image) {
+    const Scene& scene = d.composed;
+    const COLORREF background = scene.background;
+    image.fill(QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
     for (const ShownWindow& window : scene.windows) {
         const QImage* backing = gdi::BitmapImage(BackingOf(window.handle));
-        QImage& target = *bitmap;
-        const QPoint at(window.rect.left - bounds.left, window.rect.top - bounds.top);
+        if (!backing) continue;
+        const QPoint at(window.rect.left - scene.bounds.left, window.rect.top - scene.bounds.top);
         for (int y = 0; y < backing->height(); ++y) {
             const int ty = at.y() + y;
-            if (ty < 0 || ty >= target.height()) continue;
+            if (ty < 0 || ty >= image.height()) continue;
             const auto* from = reinterpret_cast<const std::uint32_t*>(backing->constScanLine(y));
-            auto* to = reinterpret_cast<std::uint32_t*>(target.scanLine(ty));
-            for (int x = std::max(0, -at.x()); x < backing->width() && at.x() + x < target.width(); ++x)
+            auto* to = reinterpret_cast<std::uint32_t*>(image.scanLine(ty));
+            for (int x = std::max(0, -at.x()); x < backing->width() && at.x() + x < image.width(); ++x)
                 to[at.x() + x] = from[x];
         }
     }
     // Shared until something draws on the image.
-    d.baseline = *bitmap;
-    d.composed = std::move(scene);
+    d.baseline = image;
+    d.composing = false;
     ++d.compositions;
+}
+
+// The screen as shown, painted once the image is used. A screen DC is
+// mostly taken to measure text, often many times in a row (a menu bar
+// measures its owner-drawn items on every change): while nothing was drawn
+// on the image and the screen shows the same, the image is kept.
+void Compose(DesktopImage& d) {
+    Scene scene = CurrentScene();
+    // Drawing on the image detached it from the baseline.
+    const bool untouched = d.image && (d.composing || gdi::BitmapImage(d.image)->cacheKey() == d.baseline.cacheKey());
+    if (untouched && scene == d.composed) return;
+    const RECT& bounds = scene.bounds;
+    BITMAP current{};
+    if (!GetObject(d.image, sizeof current, &current) || current.bmWidth != bounds.right - bounds.left ||
+        current.bmHeight != bounds.bottom - bounds.top) {
+        if (d.image) DeleteObject(d.image);
+        d.image = CreateBitmap(bounds.right - bounds.left, bounds.bottom - bounds.top, 1, 32, nullptr);
+    }
+    // Shared with nothing, the pixels are painted again in place.
+    d.baseline = QImage();
+    d.shown = QImage();
+    d.composed = std::move(scene);
+    d.composing = true;
+    gdi::PaintBitmapBeforeUse(d.image, [&d](QImage& image) { Paint(d, image); });
 }
 
 // Unchanged pixels inside a run of changed ones that still belong to it: a
@@ -253,13 +266,14 @@ bool ReleaseDesktopDC(HDC dc) {
     if (it == d.dcs.end()) return false;
     d.dcs.erase(it);
     DeleteDC(dc);
-    ShowOverlays(d, Changed(d));
+    // An image not yet composed was not drawn on.
+    if (!d.composing) ShowOverlays(d, Changed(d));
     return true;
 }
 
 void ShowDesktopDrawing() {
     auto& d = TheDesktop();
-    if (d.dcs.empty()) return;
+    if (d.dcs.empty() || d.composing) return;
     const QImage* now = gdi::BitmapImage(d.image);
     // Shared with the image until something draws on it again.
     if (!now || now->constBits() == d.shown.constBits() || *now == d.shown) return;

@@ -130,6 +130,9 @@ TEST(GdiObjects, DibSectionPixelsFollowTheirBytesWrittenOrDrawn) {
         SetPixel(dc, 3, 0, layout.drawn);
         EXPECT_EQ(GetPixel(dc, 3, 0), layout.readBack) << "drawn, then read as the bytes hold it";
         EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 0, 0));
+        writeRed(bytes);
+        EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0)) << "bytes written after a drawing";
+        EXPECT_EQ(GetPixel(dc, 3, 0), layout.readBack);
         SelectObject(dc, old);
         DeleteObject(dib);
     }

@@ -348,6 +348,27 @@ TEST(FormText, ParsesStringsNumbersAndNestingItDoesNotWrite) {
     }
 }
 
+// Hexadecimal digits pair up across line breaks; a digit left without its
+// pair, or a character that is no digit, is refused.
+TEST(FormText, BinaryDigitsPairAcrossLines) {
+    const struct {
+        const char* digits;
+        const char* bytes;  // nullptr: refused
+    } cases[] = {{"0A1b2C", "\x0A\x1B\x2C"}, {"0A1\n    B2C", "\x0A\x1B\x2C"}, {"0\n    A\n    1B", "\x0A\x1B"},
+                 {"0A1", nullptr},          {"0A1G", nullptr},                  {"0A\n    1", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digits);
+        const std::string text = std::string("object A: TA\n  Blob = {\n    ") + c.digits + "}\nend\n";
+        if (!c.bytes) {
+            EXPECT_THROW(ParseFormText(text), EParserError);
+            continue;
+        }
+        const TFormObject object = ParseFormText(text);
+        ASSERT_EQ(object.properties.size(), 1u);
+        EXPECT_EQ(object.properties[0].value.bytes, c.bytes);
+    }
+}
+
 TEST(FormText, LongStringsAndBinaryWrapAndReadBack) {
     TFormObject object;
     object.className = "TA";

@@ -326,6 +326,36 @@ TEST_F(PaintTest, TheScreenDCIsComposedAgainOnlyWhenTheScreenChanged) {
     EXPECT_EQ(screenPixel(450, 150), GetSysColor(COLOR_DESKTOP));
 }
 
+// A screen DC taken only to ask the device or measure text (as a grid asks
+// the screen's colours at start-up) copies no screen at all; the first read
+// of its pixels sees the screen as it is then.
+TEST_F(PaintTest, TheScreenDCIsComposedOnlyOnceItsPixelsAreUsed) {
+    const HWND top = Coloured(TopLevel(100, 100, 200, 100), white);
+    DispatchQueuedMessages();
+    const int composed = DesktopCompositions();
+    HDC dc = GetDC(0);
+    GetDeviceCaps(dc, NUMCOLORS);
+    SIZE extent;
+    GetTextExtentPoint32(dc, "登陆", 4, &extent);
+    ReleaseDC(0, dc);
+    EXPECT_EQ(DesktopCompositions(), composed) << "asking and measuring copy no screen";
+
+    dc = GetDC(0);
+    EXPECT_EQ(GetPixel(dc, 150, 150), white);
+    ReleaseDC(0, dc);
+    EXPECT_EQ(DesktopCompositions(), composed + 1);
+
+    // A window closed between taking the DC and reading it is not on it.
+    const HWND closing = Coloured(TopLevel(400, 100, 100, 100), blue);
+    DispatchQueuedMessages();
+    dc = GetDC(0);
+    DestroyWindow(closing);
+    EXPECT_EQ(GetPixel(dc, 450, 150), GetSysColor(COLOR_DESKTOP));
+    EXPECT_EQ(GetPixel(dc, 150, 150), white);
+    ReleaseDC(0, dc);
+    DestroyWindow(top);
+}
+
 // A child puts back what it covered; a pop-up is a top-level window with a
 // surface of its own, so closing it leaves its owner nothing to paint either.
 TEST_F(PaintTest, SaveBitsChildAndPopupPutBackWhatTheyCovered) {
