@@ -22,8 +22,9 @@ void FuzzStartGui() {
 }
 
 // The window system is started before the first input, so that the
-// fuzzing driver's processes are forked with it running.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// fuzzing driver's processes are forked with it running. A target with more
+// to start defines its own.
+extern "C" [[gnu::weak]] int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartGui();
     return 0;
 }
