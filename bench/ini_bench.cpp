@@ -1,6 +1,15 @@
 // Ini files of many sections: listing the sections costs in proportion to
 // them (each name is compared once, not with every name before it).
+// Counted in instructions every doubling costs twice the size before
+// (callgrind). In time, the first listing of a size gets its memory from
+// the kernel page by page, and past some 25,000 sections the set of names
+// seen outgrows the processor's caches, so each name then also waits for
+// memory, the more the busier the machine. So the allocator keeps what it
+// maps, the listing runs once at the largest size first, and the sizes
+// stay where the set fits the caches: a quadratic listing still shows
+// four times the cost per doubling there.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -17,21 +26,31 @@ std::string IniPath() { return std::string(std::getenv("XDG_RUNTIME_DIR")) + "/s
 
 void ReadSectionsOfManySections(benchmark::State& state) {
     std::unique_ptr<TMemIniFile> ini;
+    long loaded = 0;
     DoublingCase c;
     c.what = "ini ReadSections";
-    c.sizes = {25000, 50000, 100000, 200000};
-    c.repeats = 5;
+    c.sizes = {3125, 6250, 12500, 25000};
+    c.repeats = 15;
+    // The file is read once per size: listing leaves it as it was.
     c.prepare = [&](long n) {
+        if (n == loaded) return;
         std::ofstream out(IniPath(), std::ios::binary | std::ios::trunc);
         for (long i = 0; i < n; ++i) out << "[Section" << i << "]\r\nKey=" << i << "\r\n";
         out.close();
         ini = std::make_unique<TMemIniFile>(IniPath());
+        loaded = n;
     };
     c.run = [&](long n) {
         TStringList sections;
         ini->ReadSections(&sections);
         if (sections.Count() != int(n)) state.SkipWithError("a section was lost");
     };
+    if (!ShortBenchmarkRun()) {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        c.prepare(c.sizes.back());
+        c.run(c.sizes.back());
+    }
     MeasureDoubling(state, c);
 }
 BENCHMARK(ReadSectionsOfManySections)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,8 @@
 // platform's reader, which shows the first frame, shows the one wanted.
 #include "stringgrid/html/PictureContainer.h"
 
+#include <algorithm>
+
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/graphics.h"
@@ -14,6 +16,11 @@ namespace {
 
 Word ReadWord(const std::string& data, std::size_t at) {
     return Word(Byte(data[at]) | (Byte(data[at + 1]) << 8));
+}
+
+void WriteWord(std::string& data, std::size_t at, int value) {
+    data[at] = char(value & 0xFF);
+    data[at + 1] = char((value >> 8) & 0xFF);
 }
 
 // A graphic control extension of block size 4 directly followed by an image
@@ -87,6 +94,13 @@ void THTMLPicture::LoadPicture() {
                 copying = frame_ < counter;
             }
             if (copying) bytes.push_back(data_[p]);
+        }
+        // The reader paints the frame on the whole screen the header
+        // declares, which a few bytes can make hundreds of megabytes; a
+        // screen that ends where the frame ends holds the same pixels there.
+        if (frameWidth_ > 0 && frameHeight_ > 0 && bytes.size() >= 10) {
+            WriteWord(bytes, 6, std::min<int>(screenWidth_, frameLeft_ + frameWidth_));
+            WriteWord(bytes, 8, std::min<int>(screenHeight_, frameTop_ + frameHeight_));
         }
         source = &bytes;
     }

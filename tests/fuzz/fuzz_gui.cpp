@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "fuzz/fuzz_target.h"
 #include "platform/ui/guiplatform.h"
 #include "platform/ui/modalresponder.h"
 
@@ -18,6 +19,14 @@ void FuzzStartGui() {
     started = true;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StartGuiLibrary();
+}
+
+// The window system is started before the first input, so that the
+// fuzzing driver's processes are forked with it running. A target with more
+// to start defines its own.
+extern "C" [[gnu::weak]] int LLVMFuzzerInitialize(int*, char***) {
+    FuzzStartGui();
+    return 0;
 }
 
 FuzzAnsweredDialogs::FuzzAnsweredDialogs(int result) {

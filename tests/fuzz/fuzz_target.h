@@ -11,12 +11,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
+// A target's start-up, run once before the first input where the target
+// has one: the fuzzing driver forks its processes after it, so that none
+// pays for it again.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
+
 // Aborts with `what` when `holds` is false.
 void FuzzCheck(bool holds, const char* what);
 
-// The input as a file of the given extension (".jpg") in a folder of the
+// The input as a new file of the given extension (".jpg") in a folder of the
 // process's own, removed when the process ends; ANSI name.
 std::string FuzzInputFile(std::string_view bytes, const char* extension);
+
+// The whole of an input file, as the drivers hand it to the target.
+std::string FuzzReadFile(const char* name);
 
 inline std::string_view FuzzBytes(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};

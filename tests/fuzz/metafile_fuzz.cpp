@@ -2,10 +2,17 @@
 // placeable Windows metafile fitted into the bitmap, a Windows metafile
 // played as it is, or an enhanced metafile; the rest is the file. The DC
 // must come back as it was and every object the records made be freed.
-// The graphics platform starts by itself when a record draws text.
+// The graphics platform, which a record that draws text would start, is
+// started before the first input, so that every input finds it running.
 #include "fuzz/fuzz_target.h"
+#include "platform/gdi/graphicsplatform.h"
 #include "platform/gdi/metafileplayback.h"
 #include "platform/gdi/wingdi.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    EnsureGraphicsPlatform();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

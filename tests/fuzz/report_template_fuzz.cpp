@@ -8,6 +8,15 @@
 #include "platform/ui/dialogs.h"
 #include "report/core/qm_class.h"
 
+// The report unit is started once, as the program starts it, and kept
+// running: each input then meets the report classes as the program's
+// reports do, and no process pays for their start-up again.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzStartGui();
+    StartReportUnit();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzStartGui();
     FuzzAnsweredDialogs answers(IDOK);

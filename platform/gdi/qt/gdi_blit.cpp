@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/gdi/qt/gdi_internal.h"
@@ -89,13 +90,24 @@ BlitSource ReadSource(DeviceContext& src, QRect rect, DeviceContext& dest, bool 
     return out;
 }
 
+int SaturatedSum(int a, int b) {
+    return int(std::clamp<std::int64_t>(std::int64_t(a) + b, std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::max()));
+}
+
 // The device pixels of a blit rectangle given by a corner and extents. A
 // negative extent runs back from the corner (covering corner + extent + 1
-// up to the corner) and flips the picture on that axis.
+// up to the corner) and flips the picture on that axis. Empty when a side
+// is longer than an int holds: a mapping can stretch a few logical units
+// that far (a metafile's records choose it), and the sizes the transfer
+// scales by would wrap.
 QRect ExtentRect(DeviceContext& dc, int x, int y, int w, int h, bool* flipX, bool* flipY) {
-    QPoint a = ToDevicePoint(dc.state, x, y), b = ToDevicePoint(dc.state, x + w, y + h);
+    QPoint a = ToDevicePoint(dc.state, x, y), b = ToDevicePoint(dc.state, SaturatedSum(x, w), SaturatedSum(y, h));
     *flipX = b.x() < a.x();
     *flipY = b.y() < a.y();
+    constexpr std::int64_t longest = std::numeric_limits<int>::max();
+    if (std::abs(std::int64_t(b.x()) - a.x()) > longest || std::abs(std::int64_t(b.y()) - a.y()) > longest)
+        return QRect();
     int left = *flipX ? b.x() + 1 : a.x(), right = *flipX ? a.x() : b.x() - 1;
     int top = *flipY ? b.y() + 1 : a.y(), bottom = *flipY ? a.y() : b.y() - 1;
     return QRect(QPoint(left, top), QPoint(right, bottom));

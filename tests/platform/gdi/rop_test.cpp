@@ -212,6 +212,22 @@ TEST(Blits, StretchFromFarPastTheSourceBitmap) {
     EXPECT_EQ(GetPixel(large, 0, 0), RGB(0, 0, 0));
 }
 
+// A stretch that a mapping makes longer than an int holds (4,000,000
+// logical rows a thousand pixels each, either way up) draws nothing.
+TEST(Blits, StretchOntoAnExtentLongerThanAnIntDrawsNothing) {
+    MemoryDC source(2, 2);
+    SetPixel(source, 0, 0, RGB(255, 0, 0));
+    for (const int height : {4000000, -4000000}) {
+        MemoryDC dest(4, 8);
+        SetMapMode(dest, MM_ANISOTROPIC);
+        SetWindowExtEx(dest, 1, 1, nullptr);
+        SetViewportExtEx(dest, 1, 1000, nullptr);
+        StretchBlt(dest, 0, -height / 2, 4, height, source, 0, 0, 2, 2, SRCCOPY);
+        SetMapMode(dest, MM_TEXT);
+        for (int y = 0; y < 8; ++y) EXPECT_EQ(GetPixel(dest, 0, y), RGB(255, 255, 255)) << height << " " << y;
+    }
+}
+
 // Key pixels leave the destination, unscaled and stretched alike, and a
 // clip region keeps the rest where it is.
 TEST(Blits, TransparentBltSkipsTheKeyColour) {
