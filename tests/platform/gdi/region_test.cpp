@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/platform/gdi/gdi_fixture.h"
 #include "platform/gdi/surfacedc.h"
 
@@ -101,6 +103,29 @@ TEST(Clipping, ClipRegionsLimitDrawing) {
     EXPECT_FALSE(PtVisible(dc, 2, 2));
     RestoreDC(dc, level);
     EXPECT_TRUE(PtVisible(dc, 2, 2));
+}
+
+// A point mapped past what an int holds, by a far origin or a large scale,
+// stays at the int's end on its own side instead of wrapping to the other.
+TEST(Mapping, PointsPastTheIntRangeSaturate) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    MemoryDC dc(100, 100);
+    SetWindowOrgEx(dc, -2000000000, 2000000000, nullptr);
+    POINT p{2000000000, -2000000000};
+    LPtoDP(dc, &p, 1);
+    EXPECT_EQ(p, (POINT{kMax, kMin}));
+    p = {-2000000000, 2000000000};
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetViewportOrgEx(dc, 2000000000, -2000000000, nullptr);
+    DPtoLP(dc, &p, 1);
+    EXPECT_EQ(p, (POINT{kMin, kMax}));
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 1, 1, nullptr);
+    SetViewportExtEx(dc, 4, -4, nullptr);
+    p = {1000000000, 1000000000};
+    LPtoDP(dc, &p, 1);
+    EXPECT_EQ(p, (POINT{kMax, kMin}));
 }
 
 TEST(Mapping, OriginsExtentsAndConversion) {
