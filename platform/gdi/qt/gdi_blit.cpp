@@ -113,6 +113,17 @@ QRect ExtentRect(DeviceContext& dc, int x, int y, int w, int h, bool* flipX, boo
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The device pixels a blit paints: its extent rectangle, empty when an edge
+// lies farther out than any surface reaches, where moving it to the
+// surface's origin would wrap.
+QRect DestinationRect(DeviceContext& dc, int x, int y, int w, int h, bool* flipX, bool* flipY) {
+    const QRect area = ExtentRect(dc, x, y, w, h, flipX, flipY);
+    constexpr int farthest = 1 << 29;
+    for (int v : {area.left(), area.top(), area.right(), area.bottom()})
+        if (v < -farthest || v > farthest) return QRect();
+    return area;
+}
+
 }  // namespace
 
 namespace gdi {
@@ -120,7 +131,7 @@ namespace gdi {
 BOOL RasterDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
     const std::optional<std::uint32_t>& transparent = t.transparent;
     bool flipX = false, flipY = false;
-    QRect area = ExtentRect(dc, t.x, t.y, t.width, t.height, &flipX, &flipY);
+    QRect area = DestinationRect(dc, t.x, t.y, t.width, t.height, &flipX, &flipY);
     flipX = flipX != t.flipSourceX;
     flipY = flipY != t.flipSourceY;
     if (area.isEmpty()) return TRUE;
@@ -227,7 +238,7 @@ BOOL RasterDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
 // out), and a fill with the brush, white or black as a filled rectangle.
 BOOL VectorDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
     bool flipX = false, flipY = false;
-    QRect area = ExtentRect(dc, t.x, t.y, t.width, t.height, &flipX, &flipY);
+    QRect area = DestinationRect(dc, t.x, t.y, t.width, t.height, &flipX, &flipY);
     if (area.isEmpty()) return TRUE;
     const unsigned fore = RopIndex(t.rop);
     const bool plain = fore == RopIndex(t.backgroundRop) && !t.mask && Expressible(dc, R2_COPYPEN);
@@ -327,7 +338,7 @@ BOOL PatBltRects(HDC dest, const BrushRect* rects, int count, DWORD rop) {
             // A hollow brush fills nothing.
         } else if (rop == PATCOPY && brush->kind == PaintSource::Solid && !(access && access->Monochrome())) {
             bool flipX = false, flipY = false;
-            const QRect area = ExtentRect(*dc, box.left, box.top, width, height, &flipX, &flipY);
+            const QRect area = DestinationRect(*dc, box.left, box.top, width, height, &flipX, &flipY);
             if (clipRect)
                 FillSolid(access->Image(), area.translated(dc->origin) & *clipRect, 0xFF000000u | (brush->color & 0xFFFFFFu));
             else
