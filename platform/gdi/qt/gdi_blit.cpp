@@ -90,11 +90,6 @@ BlitSource ReadSource(DeviceContext& src, QRect rect, DeviceContext& dest, bool 
     return out;
 }
 
-int SaturatedSum(int a, int b) {
-    return int(std::clamp<std::int64_t>(std::int64_t(a) + b, std::numeric_limits<int>::min(),
-                                        std::numeric_limits<int>::max()));
-}
-
 // The device pixels of a blit rectangle given by a corner and extents. A
 // negative extent runs back from the corner (covering corner + extent + 1
 // up to the corner) and flips the picture on that axis. Empty when a side
@@ -105,6 +100,7 @@ QRect ExtentRect(DeviceContext& dc, int x, int y, int w, int h, bool* flipX, boo
     QPoint a = ToDevicePoint(dc.state, x, y), b = ToDevicePoint(dc.state, SaturatedSum(x, w), SaturatedSum(y, h));
     *flipX = b.x() < a.x();
     *flipY = b.y() < a.y();
+    if (a.x() == b.x() || a.y() == b.y()) return QRect();
     constexpr std::int64_t longest = std::numeric_limits<int>::max();
     if (std::abs(std::int64_t(b.x()) - a.x()) > longest || std::abs(std::int64_t(b.y()) - a.y()) > longest)
         return QRect();

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/gdi/qt/gdi_internal.h"
 #include "platform/gdi/sysparams.h"
@@ -74,25 +73,14 @@ QPointF ToDevice(const DCState& s, double x, double y) {
             (y - s.windowOrg.y) * s.viewportExt.cy / s.windowExt.cy + s.viewportOrg.y};
 }
 
-namespace {
-
-// A coordinate past what an int holds (a far origin, a huge extent) stays
-// at the int's end rather than wrapping to the other side.
-int SaturatedCoordinate(double v) {
-    return int(std::clamp(std::round(v), double(std::numeric_limits<int>::min()),
-                          double(std::numeric_limits<int>::max())));
-}
-
-}  // namespace
-
 QPoint ToDevicePoint(const DCState& s, int x, int y) {
     // Unit extents (MM_TEXT) only move the point; the arithmetic below would
     // give the same integers.
     if (s.windowExt.cx == 1 && s.windowExt.cy == 1 && s.viewportExt.cx == 1 && s.viewportExt.cy == 1)
-        return {SaturatedCoordinate(double(x) - s.windowOrg.x + s.viewportOrg.x),
-                SaturatedCoordinate(double(y) - s.windowOrg.y + s.viewportOrg.y)};
+        return {SaturatedInt(double(x) - s.windowOrg.x + s.viewportOrg.x),
+                SaturatedInt(double(y) - s.windowOrg.y + s.viewportOrg.y)};
     QPointF p = ToDevice(s, x, y);
-    return {SaturatedCoordinate(p.x()), SaturatedCoordinate(p.y())};
+    return {SaturatedInt(p.x()), SaturatedInt(p.y())};
 }
 
 QRect ToDeviceRect(const DCState& s, int left, int top, int right, int bottom) {
@@ -384,13 +372,13 @@ BOOL DPtoLP(HDC h, POINT* points, int count) {
     const bool unit = s.windowExt.cx == 1 && s.windowExt.cy == 1 && s.viewportExt.cx == 1 && s.viewportExt.cy == 1;
     for (int i = 0; i < count; ++i) {
         if (unit) {
-            points[i] = {SaturatedCoordinate(double(points[i].x) - s.viewportOrg.x + s.windowOrg.x),
-                         SaturatedCoordinate(double(points[i].y) - s.viewportOrg.y + s.windowOrg.y)};
+            points[i] = {SaturatedInt(double(points[i].x) - s.viewportOrg.x + s.windowOrg.x),
+                         SaturatedInt(double(points[i].y) - s.viewportOrg.y + s.windowOrg.y)};
             continue;
         }
         double x = (double(points[i].x) - s.viewportOrg.x) * s.windowExt.cx / s.viewportExt.cx + s.windowOrg.x;
         double y = (double(points[i].y) - s.viewportOrg.y) * s.windowExt.cy / s.viewportExt.cy + s.windowOrg.y;
-        points[i] = {SaturatedCoordinate(x), SaturatedCoordinate(y)};
+        points[i] = {SaturatedInt(x), SaturatedInt(y)};
     }
     return TRUE;
 }

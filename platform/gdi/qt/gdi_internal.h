@@ -10,9 +10,12 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRegion>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cwchar>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <optional>
@@ -25,6 +28,18 @@
 #include "platform/gdi/wingdi.h"
 
 namespace gdi {
+
+// Device coordinates and lengths that a mapping or a metafile's records
+// push past what an int holds stay at the int's end instead of wrapping to
+// the other side.
+inline int SaturatedInt(double v) {
+    return int(std::clamp(std::round(v), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+inline int SaturatedSum(int a, int b) {
+    return int(std::clamp<std::int64_t>(std::int64_t(a) + b, std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::max()));
+}
 
 // Pixels are 0xFFRRGGBB (QImage::Format_RGB32, which is also the byte order
 // of a 32-bit DIB); COLORREF is 0x00BBGGRR.

@@ -149,9 +149,17 @@ void PaintRect(DeviceContext& dc, const QRect& rect, const PaintSource& source, 
 namespace {
 
 // The mask covers the shape only where it can show: within `limit`, so a
-// shape far larger than the surface costs no more than the surface.
+// shape far larger than the surface costs no more than the surface. The
+// bounds are cut to the limit before they are rounded to whole pixels, as
+// a shape mapped to the ends of the int range has edges no sum can pass.
 QImage NewMask(const QRectF& bounds, int margin, const QRect& limit, QPoint* position) {
-    QRect box = bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin) & limit.adjusted(-1, -1, 1, 1);
+    const QRect reach = limit.adjusted(-1, -1, 1, 1);
+    const QRectF outer(reach.adjusted(-margin, -margin, margin, margin));
+    const auto across = [&](double x) { return std::clamp(x, outer.left(), outer.right()); };
+    const auto down = [&](double y) { return std::clamp(y, outer.top(), outer.bottom()); };
+    const QRectF near(QPointF(across(bounds.left()), down(bounds.top())),
+                      QPointF(across(bounds.right()), down(bounds.bottom())));
+    QRect box = near.toAlignedRect().adjusted(-margin, -margin, margin, margin) & reach;
     *position = box.topLeft();
     QImage mask(box.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     mask.fill(0);

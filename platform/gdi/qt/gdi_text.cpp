@@ -144,9 +144,9 @@ public:
     GlyphWalk(DeviceContext& dc, const Metrics& m, std::string_view text, const int* dx)
         : state_(dc.state), text_(text), dx_(dx), symbols_(IsChartFace(m.log.lfFaceName)) {
         const int emboldening = m.log.lfWeight >= FW_SEMIBOLD ? 1 : 0;
-        const int extra = int(std::lround(ScaleX(dc.state, dc.state.charExtra))) + emboldening;
-        half_ = m.half + extra;
-        full_ = m.full + extra;
+        const int extra = SaturatedSum(SaturatedInt(ScaleX(dc.state, dc.state.charExtra)), emboldening);
+        half_ = SaturatedSum(m.half, extra);
+        full_ = SaturatedSum(m.full, extra);
     }
 
     // Calls visit(glyph, offset, advance) for each glyph from the one at
@@ -158,7 +158,7 @@ public:
             const Glyph glyph{i, symbols_ ? 1 : AnsiCharSize(text_, i)};
             const int advance = AdvanceOf(glyph);
             if (!visit(glyph, offset, advance)) break;
-            offset += advance;
+            offset = SaturatedSum(offset, advance);
             i += glyph.bytes;
         }
         return offset;
@@ -184,7 +184,7 @@ public:
         size_t endByte = 0;
         int firstOffset = 0;
         Walk([&](const Glyph& glyph, int offset, int advance) {
-            const int end = offset + advance;
+            const int end = SaturatedSum(offset, advance);
             if (std::max(offset, end) + pad <= from || std::min(offset, end) - pad >= to) return true;
             if (!firstByte) {
                 firstByte = glyph.offset;
@@ -221,8 +221,8 @@ private:
     int AdvanceOf(const Glyph& glyph) const {
         if (!dx_) return glyph.bytes == 1 ? half_ : full_;
         int sum = 0;
-        for (size_t b = 0; b < glyph.bytes; ++b) sum += dx_[glyph.offset + b];
-        return int(std::lround(ScaleX(state_, sum)));
+        for (size_t b = 0; b < glyph.bytes; ++b) sum = SaturatedSum(sum, dx_[glyph.offset + b]);
+        return SaturatedInt(ScaleX(state_, sum));
     }
 
     const DCState& state_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,11 @@ TEST_F(TextTest, SongFaceAtTwelvePixelsHasTheClassicMetrics) {
     SetTextCharacterExtra(dc, 2);
     GetTextExtentPoint32(dc, "ab", 2, &size);
     EXPECT_EQ(size.cx, 16);
+    // A spacing past what a line's width can hold (a metafile's records can
+    // set one) stops the line at the int's end instead of wrapping it back.
+    SetTextCharacterExtra(dc, 1500000000);
+    GetTextExtentPoint32(dc, "abc", 3, &size);
+    EXPECT_EQ(size.cx, std::numeric_limits<int>::max());
 }
 
 TEST_F(TextTest, BoldTextIsTheRegularFaceEmboldenedOnePixelWiderPerCharacter) {
