@@ -41,7 +41,8 @@ void EventRange(benchmark::State& state) {
                                                 events->AddEventRangeWithHint("检修", evsSquare, clBlue, kStart,
                                                                               YearsOn(years));
                                             },
-                                        .repeats = 7});
+                                        .repeats = 7,
+                                        .steadyHeap = true});
     calendar.reset();
 }
 BENCHMARK(EventRange)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -61,7 +62,8 @@ void DeletedRange(benchmark::State& state) {
                                             [&](long years) {
                                                 calendar->EventItems()->DeleteRange(kStart, YearsOn(years));
                                             },
-                                        .repeats = 7});
+                                        .repeats = 7,
+                                        .steadyHeap = true});
     calendar.reset();
 }
 BENCHMARK(DeletedRange)->Iterations(1)->Unit(benchmark::kMillisecond);

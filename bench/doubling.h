@@ -8,6 +8,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,12 +45,31 @@ struct DoublingCase {
     std::function<void(long)> prepare = [](long) {};
     std::function<void(long)> run;
     int repeats = 3;
+    // Counted in instructions, a case that allocates much doubles exactly;
+    // in time, a size whose blocks pass the allocator's threshold for fresh
+    // mappings, or whose freeing trims the heap, also pays the kernel for
+    // pages touched the first time, which a long-running program pays once.
+    // A steady-heap case is timed with the allocator keeping what it maps,
+    // after one untimed run at its largest size.
+    bool steadyHeap = false;
 };
+
+// The allocator keeps what it maps from here on: no fresh mapping below
+// 32 MB (the most it takes) and no trimming of the heap's top.
+inline void KeepMappedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
 
 inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     const bool quick = ShortBenchmarkRun();
     const std::size_t count = quick ? std::min<std::size_t>(1, c.sizes.size()) : c.sizes.size();
     std::vector<double> seconds;
+    if (c.steadyHeap && !quick) {
+        KeepMappedMemory();
+        c.prepare(c.sizes.back());
+        c.run(c.sizes.back());
+    }
     for (auto _ : state) {
         seconds.assign(count, 0);
         for (std::size_t i = 0; i < count; ++i) {

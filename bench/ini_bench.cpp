@@ -9,7 +9,6 @@
 // stay where the set fits the caches: a quadratic listing still shows
 // four times the cost per doubling there.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -45,12 +44,7 @@ void ReadSectionsOfManySections(benchmark::State& state) {
         ini->ReadSections(&sections);
         if (sections.Count() != int(n)) state.SkipWithError("a section was lost");
     };
-    if (!ShortBenchmarkRun()) {
-        mallopt(M_MMAP_THRESHOLD, 64 << 20);
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-        c.prepare(c.sizes.back());
-        c.run(c.sizes.back());
-    }
+    c.steadyHeap = true;
     MeasureDoubling(state, c);
 }
 BENCHMARK(ReadSectionsOfManySections)->Iterations(1)->Unit(benchmark::kMillisecond);

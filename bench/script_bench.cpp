@@ -10,7 +10,6 @@
 // program of 20,000 to 160,000 lines loaded. With --profile the
 // interpreter alone runs each workload once at a hundredth of its count,
 // for a profiler (valgrind --tool=callgrind).
-#include <malloc.h>
 
 #include <ctime>
 #include <memory>
@@ -143,7 +142,8 @@ DoublingCase AppendingCase(const char* what, const char* script, std::unique_ptr
                 interpreter->SetSource(WithCount(script, int(n)));
             },
             [&interpreter](long) { interpreter->Run(); },
-            5};
+            5,
+            true};
 }
 
 void RunDoublingCases() {
@@ -166,27 +166,13 @@ void RunDoublingCases() {
                                    TKpInterpreterProgram program(nullptr);
                                    program.SetPas(&lines);
                                },
-                               5};
+                               5,
+                               true};
     std::vector<const DoublingCase*> cases{&appending, &unitAppending, &loading};
     std::vector<DoublingCase> shapes;
     for (const AppendShape& shape : appendShapes)
         shapes.push_back(AppendingCase<TKpInterpreterProgram>(shape.what, shape.script, interpreter));
     for (const DoublingCase& shape : shapes) cases.push_back(&shape);
-    // Counted in instructions every doubling of these costs twice the size
-    // before (callgrind). In time, a size whose blocks pass the allocator's
-    // threshold for fresh mappings (128 KB at first), or whose freeing
-    // trims the heap, also pays the kernel for pages touched the first
-    // time, which a long-running host pays once. So the allocator keeps
-    // what it maps, each case runs once at its largest size before it is
-    // measured, and every size is timed in that steady state.
-    if (!ShortBenchmarkRun()) {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-        for (const DoublingCase* c : cases) {
-            c->prepare(c->sizes.back());
-            c->run(c->sizes.back());
-        }
-    }
     for (const DoublingCase* c : cases)
         benchmark::RegisterBenchmark(c->what.c_str(), [c](benchmark::State& state) { MeasureDoubling(state, *c); })
             ->Iterations(1)
