@@ -14,7 +14,6 @@
 #include "app/xincaozuofrm.h"
 #include "datagrid/DBGridVynLib.h"
 #include "platform/gdi/graphicsplatform.h"
-#include "platform/rtl/codepage.h"
 #include "platform/rtl/finalization.h"
 #include "platform/rtl/kernel.h"
 #include "platform/rtl/sysutils.h"
@@ -32,9 +31,7 @@ int main(int argc, char** argv) {
     // and nothing printed.
     const HANDLE mutex = CreateMutex(nullptr, false, "Serviora");
     if (GetLastError() == ERROR_ALREADY_EXISTS) return 0;
-    // The code page's tables build, and the font configuration is read,
-    // while the window system starts.
-    PrepareCodePageTables();
+    // The font configuration is read while the window system starts.
     ReadFontConfigurationInBackground();
     // Under a Wayland desktop the program runs through XWayland.
     setenv("QT_QPA_PLATFORM", "xcb", 0);

@@ -1,20 +1,11 @@
-// GB18030 <-> Unicode through tables built once from glibc's iconv: a single
-// iconv pass over every BMP code point yields the encoder table, and the two
-// decoder tables (two-byte form, four-byte BMP form) are its inverse. The
-// supplementary planes are a linear range of the four-byte form.
+// GB18030 <-> Unicode through constant tables made at build time from
+// iconv (codepagetables.h). The supplementary planes are a linear range of
+// the four-byte form.
 #include "platform/rtl/codepage.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
-#include "platform/rtl/finalization.h"
+#include "platform/rtl/codepagetables.h"
 
 namespace {
 
@@ -24,103 +15,8 @@ constexpr char32_t kEuro = 0x20AC;
 constexpr bool IsTrail2(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 constexpr bool IsDigitByte(unsigned char b) { return b >= 0x30 && b <= 0x39; }
 
-constexpr std::size_t kTwoByteCount = 126 * 191;
-// Four-byte codes 81 30 81 30 .. 84 31 A4 39 cover the rest of the BMP.
-constexpr std::size_t kFourByteBmpCount = 39420;
 // 90 30 81 30 is U+10000; the linear index of that code.
 constexpr std::uint32_t kSupplementaryBase = 189000;
-
-std::size_t TwoByteIndex(unsigned char lead, unsigned char trail) {
-    return std::size_t(lead - 0x81) * 191 + (trail - 0x40);
-}
-
-std::uint32_t FourByteLinear(unsigned char b0, unsigned char b1, unsigned char b2, unsigned char b3) {
-    return std::uint32_t(b0 - 0x81) * 12600 + std::uint32_t(b1 - 0x30) * 1260 +
-           std::uint32_t(b2 - 0x81) * 10 + std::uint32_t(b3 - 0x30);
-}
-
-struct Tables {
-    // Encoded bytes of each BMP code point packed big-end first; 0 = none.
-    std::vector<std::uint32_t> encode = std::vector<std::uint32_t>(0x10000, 0);
-    std::vector<char16_t> decode2 = std::vector<char16_t>(kTwoByteCount, 0);
-    std::vector<char16_t> decode4 = std::vector<char16_t>(kFourByteBmpCount, 0);
-};
-
-void RecordEncoding(Tables& t, char32_t cp, const unsigned char* bytes, std::size_t size) {
-    std::uint32_t packed = 0;
-    for (std::size_t i = 0; i < size; ++i) packed = (packed << 8) | bytes[i];
-    t.encode[cp] = packed;
-    if (size == 2) {
-        t.decode2[TwoByteIndex(bytes[0], bytes[1])] = char16_t(cp);
-    } else if (size == 4) {
-        std::uint32_t linear = FourByteLinear(bytes[0], bytes[1], bytes[2], bytes[3]);
-        if (linear < kFourByteBmpCount) t.decode4[linear] = char16_t(cp);
-    }
-}
-
-std::unique_ptr<Tables> BuildTables() {
-    auto t = std::make_unique<Tables>();
-    std::vector<char32_t> input;
-    input.reserve(0x10000);
-    for (char32_t cp = 0x80; cp < 0x10000; ++cp)
-        if (cp < 0xD800 || cp > 0xDFFF) input.push_back(cp);
-
-    // The C library's own wide characters (code points in host order, as
-    // char32_t holds them) go to the code page without a step through UTF-32.
-    iconv_t cd = iconv_open("GB18030", "WCHAR_T");
-    if (cd == iconv_t(-1)) return t;
-    std::vector<unsigned char> output(input.size() * 4);
-    std::size_t next = 0;  // index into input of the next unconverted code point
-    while (next < input.size()) {
-        char* in = reinterpret_cast<char*>(input.data() + next);
-        std::size_t inLeft = (input.size() - next) * sizeof(char32_t);
-        char* out = reinterpret_cast<char*>(output.data());
-        std::size_t outLeft = output.size();
-        std::size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
-        int err = errno;
-        // Walk the bytes produced, one character per input code point.
-        const unsigned char* p = output.data();
-        const unsigned char* end = reinterpret_cast<unsigned char*>(out);
-        while (p < end) {
-            std::size_t size = *p < 0x80 ? 1 : (p + 1 < end && IsDigitByte(p[1]) ? 4 : 2);
-            RecordEncoding(*t, input[next], p, size);
-            p += size;
-            ++next;
-        }
-        if (rc == std::size_t(-1) && err == EILSEQ) ++next;  // unmapped: leave it empty
-        else if (rc == std::size_t(-1)) break;
-    }
-    iconv_close(cd);
-    return t;
-}
-
-const Tables& GetTables() {
-    static std::once_flag once;
-    static std::unique_ptr<Tables> tables;
-    std::call_once(once, [] { tables = BuildTables(); });
-    return *tables;
-}
-
-// The thread of PrepareCodePageTables, joined and freed by the program's end.
-std::thread* tableBuilder = nullptr;
-
-void JoinTableBuilder() {
-    tableBuilder->join();
-    delete tableBuilder;
-    tableBuilder = nullptr;
-}
-
-}  // namespace
-
-void PrepareCodePageTables() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    tableBuilder = new std::thread([] { GetTables(); });
-    AddFinalization(&JoinTableBuilder);
-}
-
-namespace {
 
 // Decodes one character at `pos`, advancing it; never fails.
 char32_t DecodeAnsi(std::string_view s, std::size_t& pos) {
@@ -131,14 +27,13 @@ char32_t DecodeAnsi(std::string_view s, std::size_t& pos) {
     if (size == 1) { ++pos; return kReplacement; }
     const auto* b = reinterpret_cast<const unsigned char*>(s.data() + pos);
     pos += size;
-    const Tables& t = GetTables();
     if (size == 2) {
-        char16_t c = t.decode2[TwoByteIndex(b[0], b[1])];
+        char16_t c = kGb18030TwoByteDecode[Gb18030TwoByteIndex(b[0], b[1])];
         return c ? c : kReplacement;
     }
-    std::uint32_t linear = FourByteLinear(b[0], b[1], b[2], b[3]);
-    if (linear < kFourByteBmpCount) {
-        char16_t c = t.decode4[linear];
+    std::uint32_t linear = Gb18030FourByteLinear(b[0], b[1], b[2], b[3]);
+    if (linear < kGb18030FourByteBmpCount) {
+        char16_t c = kGb18030FourByteDecode[linear];
         return c ? c : kReplacement;
     }
     if (linear >= kSupplementaryBase && linear - kSupplementaryBase < 0x100000)
@@ -157,7 +52,7 @@ void EncodeAnsi(char32_t cp, AnsiString& out) {
         out += {char(b0), char(b1), char(b2), char(b3)};
         return;
     }
-    std::uint32_t packed = cp < 0x10000 ? GetTables().encode[cp] : 0;
+    std::uint32_t packed = cp < 0x10000 ? kGb18030Encode[cp] : 0;
     if (packed == 0) {
         if (cp == kReplacement) { out.push_back('?'); return; }
         EncodeAnsi(kReplacement, out);

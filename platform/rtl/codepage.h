@@ -21,12 +21,6 @@ AnsiString WideToAnsi(std::u16string_view wide);
 WideString Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::u16string_view wide);
 
-// Builds the conversion tables on a thread of its own, so a program's other
-// start-up work goes on meanwhile; the first conversion that needs them
-// waits until they are built. Later calls do nothing; the thread is joined
-// at the program's end (FinalizeProgram).
-void PrepareCodePageTables();
-
 // The lead-byte test of the platform: 0x81..0xFE.
 constexpr bool IsDBCSLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 

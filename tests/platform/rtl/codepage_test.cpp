@@ -1,8 +1,11 @@
 #include "platform/rtl/codepage.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
-#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,20 +65,52 @@ TEST(CodePage, StepsByCharacter) {
     EXPECT_EQ(ByteType(s, 8), mbSingleByte);
 }
 
-// Tables built on a thread of their own while the program goes on convert
-// as tables built at the first conversion do. A process of its own, whose
-// first conversion comes while the builder may still run.
-TEST(CodePagePreparation, TablesBuiltAheadConvertAlike) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            PrepareCodePageTables();
-            PrepareCodePageTables();  // a second call leaves the first build alone
-            const bool alike = Utf8ToAnsi(Utf8(u8"确实乗\u0080")) == "\xC8\xB7\xCA\xB5\x81\x5C\x81\x30\x81\x30" &&
-                               AnsiToUtf8("\xC8\xB7\xCA\xB5\x81\x5C\x81\x30\x81\x30") == Utf8(u8"确实乗\u0080");
-            std::exit(alike ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+// The bytes iconv gives for the code point alone; empty where it has none.
+std::string IconvGb18030(char32_t cp) {
+    iconv_t cd = iconv_open("GB18030", "WCHAR_T");
+    if (cd == iconv_t(-1)) return {};
+    wchar_t input = wchar_t(cp);
+    char output[8];
+    char* in = reinterpret_cast<char*>(&input);
+    char* out = output;
+    std::size_t inLeft = sizeof input, outLeft = sizeof output;
+    const bool converted = iconv(cd, &in, &inLeft, &out, &outLeft) != std::size_t(-1);
+    iconv_close(cd);
+    return converted ? std::string(output, out) : std::string();
+}
+
+// The tables compiled in are what the C library's iconv gives now, over the
+// whole BMP: each code point encodes as iconv encodes it alone (as U+FFFD
+// where iconv has no encoding), the bytes decode to the last code point that
+// encodes to them, and every other two- and four-byte BMP code decodes as
+// U+FFFD.
+TEST(CodePage, TablesAgreeWithIconvOverTheWholeBmp) {
+    const std::string replacement = IconvGb18030(0xFFFD);
+    ASSERT_EQ(replacement, "\x84\x31\xA4\x37");
+    std::map<std::string, char16_t> decoded;
+    int wrong = 0;
+    for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        const std::string bytes = IconvGb18030(cp);
+        if (!bytes.empty() && bytes.size() != 1) decoded[bytes] = char16_t(cp);
+        const std::string expected = bytes.empty() ? replacement : bytes;
+        if (WideToAnsi(std::u16string(1, char16_t(cp))) != expected && ++wrong <= 5)
+            ADD_FAILURE() << "U+" << std::hex << unsigned(cp) << " encodes unlike iconv";
+    }
+    std::vector<std::string> codes;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
+            if (trail != 0x7F) codes.push_back({char(lead), char(trail)});
+    for (unsigned linear = 0; linear < 39420; ++linear)
+        codes.push_back({char(0x81 + linear / 12600), char(0x30 + linear / 1260 % 10),
+                         char(0x81 + linear / 10 % 126), char(0x30 + linear % 10)});
+    for (const std::string& code : codes) {
+        const auto found = decoded.find(code);
+        const char16_t expected = found == decoded.end() ? char16_t(0xFFFD) : found->second;
+        if (AnsiToWide(code) != std::u16string(1, expected) && ++wrong <= 5)
+            ADD_FAILURE() << "a code of " << code.size() << " bytes decodes unlike iconv";
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
