@@ -47,6 +47,7 @@ TSkinReader::~TSkinReader() = default;
 
 void TSkinReader::Clear() {
     version_ = namesLength_ = 0;
+    dataAt_ = 0;
     members_->Clear();
     sizes_.clear();
     data_->Clear();
@@ -67,9 +68,10 @@ bool TSkinReader::Unpack(TMemoryStream* package, TMemoryStream* output) {
 
 bool TSkinReader::Load(TMemoryStream* package) {
     Clear();
-    TMemoryStream unpacked;
-    if (!Unpack(package, &unpacked)) return false;
-    if (ReadBlock({static_cast<const Byte*>(unpacked.Memory()), static_cast<std::size_t>(unpacked.Size())})) return true;
+    // The members stay where they were unpacked: the block is kept whole.
+    if (Unpack(package, data_.get()) &&
+        ReadBlock({static_cast<const Byte*>(data_->Memory()), static_cast<std::size_t>(data_->Size())}))
+        return true;
     Clear();
     return false;
 }
@@ -101,12 +103,12 @@ bool TSkinReader::ReadBlock(std::span<const Byte> block) {
     }
     const Int64 dataAt = sizesAt + Int64{4} * count;
     if (!Fits(block, dataAt, total)) return false;
-    data_->Write(block.data() + dataAt, static_cast<Integer>(block.size() - dataAt));
+    dataAt_ = dataAt;
     return true;
 }
 
 void TSkinReader::CopyMember(int index, TMemoryStream* dest) {
-    Int64 offset = 0;
+    Int64 offset = dataAt_;
     for (int i = 0; i < index; ++i) offset += sizes_[i];
     dest->Write(static_cast<const Byte*>(data_->Memory()) + offset, sizes_[index]);
     dest->SetPosition(0);

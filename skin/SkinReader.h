@@ -56,5 +56,7 @@ private:
     Integer namesLength_ = 0;
     std::unique_ptr<TStringList> members_;
     std::vector<Integer> sizes_;
+    // The unpacked block; the members follow one another from dataAt_.
     std::unique_ptr<TMemoryStream> data_;
+    Int64 dataAt_ = 0;
 };
