@@ -191,8 +191,7 @@ private:
     template <class Entry, class Callback, class Value>
     void CallEntry(TKpInterpreterExpression* interpreter, const AnsiString& name, TKpInterpreterArgs& frame,
                    const Entry& entry, Callback callback, Value& value) {
-        // The same name is called again and again.
-        if (frame.CallName != name) frame.CallName = name;
+        frame.NameCall(name);
         BeforeHostCall(interpreter, frame, entry.EntryTag);
         CheckArguments(frame, entry.Signature);
         callback(value, frame);

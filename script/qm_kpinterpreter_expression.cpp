@@ -51,6 +51,9 @@ TKpInterpreterAdapter& TKpInterpreterExpression::CreateOwnAdapterNow() {
 
 void TKpInterpreterExpression::SetSource(const AnsiString& source) {
     parser_.SetSource(source);
+    // The reader's fields may refer to tokens about to go.
+    TokenText.Keep();
+    TokenValue.Keep();
     tokenCache_.Clear();
     SourceChanged();
 }
@@ -62,9 +65,9 @@ void TKpInterpreterExpression::NextToken() {
     }
     PrevTokenKind = TokenKind;
     const TKpCachedToken& token = ReadToken();
-    TokenText = token.Text;
+    TokenText.Refer(token.Text);
     TokenKind = token.Kind;
-    if (!VarIsEmpty(token.Value)) TokenValue.AssignCached(token.Value, tokenCache_.Stamp());
+    if (!VarIsEmpty(token.Value)) TokenValue.Refer(token.Value);
 }
 
 // A kind without a value of its own leaves TokenValue as it was.
@@ -120,7 +123,7 @@ void TKpInterpreterExpression::RaiseExpected(const AnsiString& expected) {
 // token: the message shows the whole character. A literal left open runs
 // to the end of the source: the message shows it up to the end of its line.
 AnsiString TKpInterpreterExpression::FoundText() const {
-    if (TokenText.empty()) return ErrorText(304);
+    if (TokenText.Get().empty()) return ErrorText(304);
     AnsiString text = TokenText;
     const int start = TokenStart();
     if (text.size() == 1 && start >= 0 && IsDBCSLeadByte(static_cast<unsigned char>(text[0])))
@@ -303,7 +306,7 @@ void TKpInterpreterExpression::ReadSetConstructor(Variant& result) {
     Cardinal mask = 0;
     while (TokenKind == ttInteger || TokenKind == ttIdentifier) {
         if (TokenKind == ttInteger) {
-            mask |= Cardinal(TokenValue.Value().AsInteger());
+            mask |= Cardinal(TokenValue.Get().AsInteger());
         } else {
             Variant element;
             CurrentArgs().Reset();
@@ -339,7 +342,7 @@ void TKpInterpreterExpression::ReadArguments() {
     int count = 0;
     for (;;) {
         if (count == MaxScriptArgs) RaiseScriptError(181, TokenStart());
-        fill.VarArgNames[std::size_t(count)] = TokenKind == ttIdentifier ? TokenText : AnsiString();
+        fill.VarArgNames[std::size_t(count)] = TokenKind == ttIdentifier ? TokenText.Get() : AnsiString();
         fresh->Reset();
         Variant& value = fill.ArgValues[std::size_t(count)];
         if (TokenKind == ttOpenBracket) ReadValueList(value);

@@ -15,7 +15,7 @@
 #include "script/qm_kpcomponent.h"
 #include "script/qm_kpinterpreter_adapter.h"
 #include "script/qm_kpinterpreter_tokencache.h"
-#include "script/qm_kpinterpreter_tokenvalue.h"
+#include "script/qm_kpinterpreter_readerfield.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script/qm_kpinterpreterconst.h"
 #include "script/qm_kpinterpreterparser.h"
@@ -46,7 +46,7 @@ public:
         PushedBack = false;
     }
     // Where the current token begins; most errors are reported there.
-    int TokenStart() const { return Position() - int(TokenText.size()); }
+    int TokenStart() const { return Position() - int(TokenText.Get().size()); }
 
     void NextToken();
     void PushBackToken();
@@ -96,10 +96,10 @@ public:
     void ForgetHandledError() { lastError_.MakeFresh(); }
 
     Variant LastValue;
-    TKpTokenValue TokenValue;
+    TKpReaderField<Variant> TokenValue;
     bool PushedBack = false;
     int TokenKind = ttEnd;
-    AnsiString TokenText;
+    TKpReaderField<AnsiString> TokenText;
     int PrevTokenKind = ttEnd;
     bool AssignTargetAllowed = true;
     bool Compiled = false;

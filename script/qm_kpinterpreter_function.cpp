@@ -285,8 +285,6 @@ void TKpInterpreterFunction::RunFor() {
     if (TokenKind != ttDo) RaiseExpected("'do'");
     const int bodyStart = Position();
     NextToken();
-    // Whether the reader's value has been left as reading the body's first name made it.
-    std::uint64_t nameValueWrites = TokenValue.Writes();
     TKpCompiledAssignment* compiledBody = TokenKind == ttIdentifier ? CompiledAssignmentHere() : nullptr;
     // A body that is one compiled call runs without being looked up again
     // while the compiled statements stay and the reader stands at its start.
@@ -320,14 +318,13 @@ void TKpInterpreterFunction::RunFor() {
         if (!argsReset) {
             // CompiledCallsRun(), with the frame found once.
             if (compiledCall && Position() == bodyFirstEnd && !PushedBack && locals) {
-                RunCall(*compiledCall, TokenValue.Writes() == nameValueWrites);
+                RunCall(*compiledCall);
                 RequireStatementEnd();
             } else {
                 RunStatementAfterHook();
             }
             SetPosition(bodyStart);
             NextToken();
-            nameValueWrites = TokenValue.Writes();
         }
         if (BreakFlag || ExitFlag) break;
     }

@@ -169,20 +169,18 @@ bool TKpInterpreterFunction::RunCompiledCall() {
     if (!CompiledCallsRun()) return false;
     TKpCompiledCall* call = compiled_.CallAt(Position(), TokenText, tokenReader_);
     if (!call) return false;
-    RunCall(*call, false);
+    RunCall(*call);
     return true;
 }
 
 // Nothing a host sees happens between reading the member's name and
 // reading on to the end of the statement, unless an error is reported at
 // the name, so the reader goes to the name only then.
-void TKpInterpreterFunction::RunCall(TKpCompiledCall& call, bool nameValueKept) {
+void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
     TKpInterpreterArgs& args = CurrentArgs();
     args.Reset();
     args.Assignment = false;
-    // The token after the first name has no value of its own.
-    if (nameValueKept) MoveReaderKeepingValue(call.AfterFirstName);
-    else MoveReaderTo(call.AfterFirstName);
+    MoveReaderTo(call.AfterFirstName);
     // The evaluator enters the designator with that token pushed back.
     if (!HasRoomFor(0, 1)) PushedBack = true;
     NestingScope outer(*this);

@@ -61,7 +61,7 @@ public:
     std::string Reader() {
         SettleLastValue();
         return std::to_string(Position()) + " " + std::to_string(TokenKind) + " " + std::to_string(PrevTokenKind) +
-               " " + std::to_string(PushedBack) + " '" + TokenText + "' " + Text(TokenValue) + " = " +
+               " " + std::to_string(PushedBack) + " '" + TokenText.Get() + "' " + Text(TokenValue) + " = " +
                Text(LastValue) + " " + Frame(CurrentArgs());
     }
 
