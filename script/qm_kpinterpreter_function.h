@@ -180,6 +180,14 @@ private:
     void RunCall(TKpCompiledCall& call);
     void CallCompiledName(TKpCompiledCall& call, const Variant& object, Variant& value);
     void ReadCompiledArguments(TKpCompiledCall& call);
+    // The argument `index` of `fill` named and given by its compiled
+    // expression; false when the evaluator has to read it.
+    bool ReadCompiledArgument(TKpInterpreterArgs& fill, TKpCompiledArgument& argument, std::size_t index,
+                              const TKpInterpreterVarList& vars);
+    // ReadCompiledArguments from the argument `first` on, which the
+    // evaluator reads, as it reads any other the compiled expressions
+    // cannot give.
+    void ReadArgumentsFrom(TKpCompiledCall& call, std::size_t first);
     bool CallMemberGetter(TKpNameSite& site, const AnsiString& name, Variant& value, TKpInterpreterArgs& args);
     // Keeps at the site the getter a member call of an object of the class
     // ends at; false when the whole look-up has to run.
