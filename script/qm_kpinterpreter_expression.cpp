@@ -64,10 +64,7 @@ void TKpInterpreterExpression::NextToken() {
         return;
     }
     PrevTokenKind = TokenKind;
-    const TKpCachedToken& token = ReadToken();
-    TokenText.Refer(token.Text);
-    TokenKind = token.Kind;
-    if (!VarIsEmpty(token.Value)) TokenValue.Refer(token.Value);
+    TakeToken(ReadToken());
 }
 
 // A kind without a value of its own leaves TokenValue as it was.

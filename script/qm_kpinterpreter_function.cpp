@@ -285,6 +285,7 @@ void TKpInterpreterFunction::RunFor() {
     if (TokenKind != ttDo) RaiseExpected("'do'");
     const int bodyStart = Position();
     NextToken();
+    const TKpCachedToken* const bodyFirst = CachedTokenAt(bodyStart);
     TKpCompiledAssignment* compiledBody = TokenKind == ttIdentifier ? CompiledAssignmentHere() : nullptr;
     // A body that is one compiled call runs without being looked up again
     // while the compiled statements stay and the reader stands at its start.
@@ -323,8 +324,13 @@ void TKpInterpreterFunction::RunFor() {
             } else {
                 RunStatementAfterHook();
             }
-            SetPosition(bodyStart);
-            NextToken();
+            // The body's first token stays in the cache while the source does.
+            if (bodyFirst && compiled_.Generation() == compiledGeneration) {
+                ReadTokenAgain(*bodyFirst);
+            } else {
+                SetPosition(bodyStart);
+                NextToken();
+            }
         }
         if (BreakFlag || ExitFlag) break;
     }
