@@ -4,7 +4,6 @@
 // where it is until the source changes, when all are dropped.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,11 +22,7 @@ public:
     void Clear() {
         index_.clear();
         tokens_.clear();
-        ++stamp_;
     }
-    // Moves whenever the tokens are dropped: a token found at one address
-    // under one stamp is the same token.
-    std::uint64_t Stamp() const { return stamp_; }
     const TKpCachedToken* Find(int position) const {
         if (position < 0 || std::size_t(position) >= index_.size() || index_[std::size_t(position)] < 0)
             return nullptr;
@@ -44,5 +39,4 @@ public:
 private:
     std::vector<int> index_;
     std::vector<std::unique_ptr<TKpCachedToken>> tokens_;
-    std::uint64_t stamp_ = 0;
 };
