@@ -19,6 +19,7 @@
 #include "script/qm_kpinterpreter_entries.h"
 #include "script/qm_kpinterpreter_resolvecache.h"
 #include "script/qm_kpinterpreter_variables.h"
+#include "script/qm_kpinterpreterconst.h"
 
 class TKpInterpreterExpression;
 
@@ -169,7 +170,19 @@ public:
 
     // More arguments than declared raise 181, fewer 182; copies the declared
     // types into the frame and notes var parameters met by named variables.
-    static void CheckArguments(TKpInterpreterArgs& frame, const TKpSignature& signature);
+    // Inline: every host call checks its arguments.
+    static void CheckArguments(TKpInterpreterArgs& frame, const TKpSignature& signature) {
+        if (frame.ArgCount > MaxScriptArgs) RaiseScriptError(181, -1);
+        if (signature.DeclaredCount != -1) {
+            if (frame.ArgCount > signature.DeclaredCount) RaiseScriptError(181, -1);
+            if (frame.ArgCount < signature.DeclaredCount) RaiseScriptError(182, -1);
+        }
+        frame.HasVarArgs = false;
+        frame.ArgTypes = signature.DeclaredTypes;
+        for (int i = 0; i < frame.ArgCount; ++i)
+            if (!frame.VarArgNames[std::size_t(i)].empty() && (frame.ArgTypes[std::size_t(i)] & varParamFlag))
+                frame.HasVarArgs = true;
+    }
 
     TKpInterpreterVarList& Variables() { return variables_; }
     // The script variable of this registry that a free name without
@@ -191,8 +204,7 @@ private:
     template <class Entry, class Callback, class Value>
     void CallEntry(TKpInterpreterExpression* interpreter, const AnsiString& name, TKpInterpreterArgs& frame,
                    const Entry& entry, Callback callback, Value& value) {
-        // The same name is called again and again.
-        if (frame.CallName != name) frame.CallName = name;
+        frame.NameCall(name);
         BeforeHostCall(interpreter, frame, entry.EntryTag);
         CheckArguments(frame, entry.Signature);
         callback(value, frame);

@@ -5,8 +5,7 @@
 
 void TKpInterpreterArgs::Clear() {
     Reset();
-    for (Variant& value : ArgValues)
-        if (!VarIsEmpty(value)) value = Variant();
+    for (Variant& value : ArgValues) VarClear(value);
     for (AnsiString& name : VarArgNames)
         if (!name.empty()) name.clear();
     ArgTypes.fill(0);

@@ -24,11 +24,11 @@ public:
     // Clears the call's object and flags; arguments are overwritten by the next use.
     void Reset() {
         ArgCount = 0;
-        if (!VarIsEmpty(callObject_)) callObject_ = Variant();
+        VarClear(callObject_);
         HasVarArgs = false;
         Indexed = false;
         IndexedDone = false;
-        if (!VarIsEmpty(DispatchTarget)) DispatchTarget = Variant();
+        VarClear(DispatchTarget);
     }
     // Back to the state of a new frame: no values, names or types are kept.
     void Clear();
@@ -39,14 +39,24 @@ public:
     Word CallObjectType() const { return callObject_.VarType(); }
     void SetCallObject(const Variant& value) { callObject_ = value; }
     void SetCallObject(Variant&& value) { callObject_ = std::move(value); }
-    void ClearCallObject() {
-        if (!VarIsEmpty(callObject_)) callObject_ = Variant();
-    }
+    void ClearCallObject() { VarClear(callObject_); }
     // After a call: no object, no dispatch target, no arguments.
     void EndCall() {
-        ClearCallObject();
-        if (!VarIsEmpty(DispatchTarget)) DispatchTarget = Variant();
+        VarClear(callObject_);
+        VarClear(DispatchTarget);
         ArgCount = 0;
+    }
+
+    // Sets CallName. A loop calls the same name again and again: its few
+    // bytes are compared here, without a library call, before any copy.
+    void NameCall(const AnsiString& name) {
+        const std::size_t size = name.size();
+        if (CallName.size() == size) {
+            std::size_t same = 0;
+            while (same < size && CallName[same] == name[same]) ++same;
+            if (same == size) return;
+        }
+        CallName = name;
     }
 
     // The argument `index` (a script array or a Variant array of one

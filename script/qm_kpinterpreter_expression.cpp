@@ -51,6 +51,9 @@ TKpInterpreterAdapter& TKpInterpreterExpression::CreateOwnAdapterNow() {
 
 void TKpInterpreterExpression::SetSource(const AnsiString& source) {
     parser_.SetSource(source);
+    // The reader's fields may refer to tokens about to go.
+    TokenText.Keep();
+    TokenValue.Keep();
     tokenCache_.Clear();
     SourceChanged();
 }
@@ -61,10 +64,7 @@ void TKpInterpreterExpression::NextToken() {
         return;
     }
     PrevTokenKind = TokenKind;
-    const TKpCachedToken& token = ReadToken();
-    TokenText = token.Text;
-    TokenKind = token.Kind;
-    if (!VarIsEmpty(token.Value)) TokenValue.AssignCached(token.Value, tokenCache_.Stamp());
+    TakeToken(ReadToken());
 }
 
 // A kind without a value of its own leaves TokenValue as it was.
@@ -120,7 +120,7 @@ void TKpInterpreterExpression::RaiseExpected(const AnsiString& expected) {
 // token: the message shows the whole character. A literal left open runs
 // to the end of the source: the message shows it up to the end of its line.
 AnsiString TKpInterpreterExpression::FoundText() const {
-    if (TokenText.empty()) return ErrorText(304);
+    if (TokenText.Get().empty()) return ErrorText(304);
     AnsiString text = TokenText;
     const int start = TokenStart();
     if (text.size() == 1 && start >= 0 && IsDBCSLeadByte(static_cast<unsigned char>(text[0])))
@@ -303,7 +303,7 @@ void TKpInterpreterExpression::ReadSetConstructor(Variant& result) {
     Cardinal mask = 0;
     while (TokenKind == ttInteger || TokenKind == ttIdentifier) {
         if (TokenKind == ttInteger) {
-            mask |= Cardinal(TokenValue.Value().AsInteger());
+            mask |= Cardinal(TokenValue.Get().AsInteger());
         } else {
             Variant element;
             CurrentArgs().Reset();
@@ -339,7 +339,7 @@ void TKpInterpreterExpression::ReadArguments() {
     int count = 0;
     for (;;) {
         if (count == MaxScriptArgs) RaiseScriptError(181, TokenStart());
-        fill.VarArgNames[std::size_t(count)] = TokenKind == ttIdentifier ? TokenText : AnsiString();
+        fill.VarArgNames[std::size_t(count)] = TokenKind == ttIdentifier ? TokenText.Get() : AnsiString();
         fresh->Reset();
         Variant& value = fill.ArgValues[std::size_t(count)];
         if (TokenKind == ttOpenBracket) ReadValueList(value);

@@ -15,7 +15,7 @@
 #include "script/qm_kpcomponent.h"
 #include "script/qm_kpinterpreter_adapter.h"
 #include "script/qm_kpinterpreter_tokencache.h"
-#include "script/qm_kpinterpreter_tokenvalue.h"
+#include "script/qm_kpinterpreter_readerfield.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script/qm_kpinterpreterconst.h"
 #include "script/qm_kpinterpreterparser.h"
@@ -46,7 +46,7 @@ public:
         PushedBack = false;
     }
     // Where the current token begins; most errors are reported there.
-    int TokenStart() const { return Position() - int(TokenText.size()); }
+    int TokenStart() const { return Position() - int(TokenText.Get().size()); }
 
     void NextToken();
     void PushBackToken();
@@ -96,10 +96,10 @@ public:
     void ForgetHandledError() { lastError_.MakeFresh(); }
 
     Variant LastValue;
-    TKpTokenValue TokenValue;
+    TKpReaderField<Variant> TokenValue;
     bool PushedBack = false;
     int TokenKind = ttEnd;
-    AnsiString TokenText;
+    TKpReaderField<AnsiString> TokenText;
     int PrevTokenKind = ttEnd;
     bool AssignTargetAllowed = true;
     bool Compiled = false;
@@ -173,6 +173,17 @@ protected:
 
     // The token at a position, read without moving the reader.
     void TokenAt(int position, TKpCachedToken& token);
+    // The token the cache holds at a position, or nullptr; it stays until
+    // the source changes.
+    const TKpCachedToken* CachedTokenAt(int position) const { return tokenCache_.Find(position); }
+    // SetPosition at the start of a token read there before, then
+    // NextToken, without looking the token up again.
+    void ReadTokenAgain(const TKpCachedToken& token) {
+        PushedBack = false;
+        PrevTokenKind = TokenKind;
+        parser_.SetPosition(token.End);
+        TakeToken(token);
+    }
     // Whether the value stack and the nesting count have room for so much more.
     bool HasRoomFor(int stackUse, int nestingUse) const {
         return stackTop_ + stackUse < ValueStackSize && nesting_ + nestingUse <= MaxNesting;
@@ -197,6 +208,13 @@ private:
     const TKpCachedToken& ReadNewToken(int start);
     void ResolveHostRecordType(const Variant& record);
     const TKpCachedToken& ReadToken();
+    // The token's text, kind and value (a kind without a value of its own
+    // leaves TokenValue as it was) made the reader's.
+    void TakeToken(const TKpCachedToken& token) {
+        TokenText.Refer(token.Text);
+        TokenKind = token.Kind;
+        if (!VarIsEmpty(token.Value)) TokenValue.Refer(token.Value);
+    }
     void EvaluateLevel(int context, Variant& result);
     void EvaluateBinary(int op, Variant& result);
     // A designator's read (GetValue) while the pending append waits for

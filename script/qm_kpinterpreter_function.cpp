@@ -285,8 +285,7 @@ void TKpInterpreterFunction::RunFor() {
     if (TokenKind != ttDo) RaiseExpected("'do'");
     const int bodyStart = Position();
     NextToken();
-    // Whether the reader's value has been left as reading the body's first name made it.
-    std::uint64_t nameValueWrites = TokenValue.Writes();
+    const TKpCachedToken* const bodyFirst = CachedTokenAt(bodyStart);
     TKpCompiledAssignment* compiledBody = TokenKind == ttIdentifier ? CompiledAssignmentHere() : nullptr;
     // A body that is one compiled call runs without being looked up again
     // while the compiled statements stay and the reader stands at its start.
@@ -320,14 +319,18 @@ void TKpInterpreterFunction::RunFor() {
         if (!argsReset) {
             // CompiledCallsRun(), with the frame found once.
             if (compiledCall && Position() == bodyFirstEnd && !PushedBack && locals) {
-                RunCall(*compiledCall, TokenValue.Writes() == nameValueWrites);
+                RunCall(*compiledCall);
                 RequireStatementEnd();
             } else {
                 RunStatementAfterHook();
             }
-            SetPosition(bodyStart);
-            NextToken();
-            nameValueWrites = TokenValue.Writes();
+            // The body's first token stays in the cache while the source does.
+            if (bodyFirst && compiled_.Generation() == compiledGeneration) {
+                ReadTokenAgain(*bodyFirst);
+            } else {
+                SetPosition(bodyStart);
+                NextToken();
+            }
         }
         if (BreakFlag || ExitFlag) break;
     }

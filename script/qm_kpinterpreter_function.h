@@ -177,11 +177,17 @@ private:
     bool RunCompiledCall();
     // Whether the reader and the frame let a compiled call run.
     bool CompiledCallsRun() { return !PushedBack && CurFrame() && LocalsAnswerFirst(); }
-    // `nameValueKept`: the reader's value is still the call's first name, as
-    // reading it left it.
-    void RunCall(TKpCompiledCall& call, bool nameValueKept);
+    void RunCall(TKpCompiledCall& call);
     void CallCompiledName(TKpCompiledCall& call, const Variant& object, Variant& value);
     void ReadCompiledArguments(TKpCompiledCall& call);
+    // The argument `index` of `fill` named and given by its compiled
+    // expression; false when the evaluator has to read it.
+    bool ReadCompiledArgument(TKpInterpreterArgs& fill, TKpCompiledArgument& argument, std::size_t index,
+                              const TKpInterpreterVarList& vars);
+    // ReadCompiledArguments from the argument `first` on, which the
+    // evaluator reads, as it reads any other the compiled expressions
+    // cannot give.
+    void ReadArgumentsFrom(TKpCompiledCall& call, std::size_t first);
     bool CallMemberGetter(TKpNameSite& site, const AnsiString& name, Variant& value, TKpInterpreterArgs& args);
     // Keeps at the site the getter a member call of an object of the class
     // ends at; false when the whole look-up has to run.
@@ -189,16 +195,13 @@ private:
     // The compiled assignment starting at the current token, or nullptr.
     TKpCompiledAssignment* CompiledAssignmentHere();
     bool EvaluateCompiled(TKpCompiledAssignment& assignment, TKpInterpreterVar*& target, Variant& value);
+    // `state` is kept by a compiled statement.
     void MoveReaderTo(const TKpTokenState& state) {
-        MoveReaderKeepingValue(state);
-        TokenValue = state.Value;
-    }
-    // MoveReaderTo where the reader's value is the state's already.
-    void MoveReaderKeepingValue(const TKpTokenState& state) {
         SetPosition(state.Position);
         TokenKind = state.Kind;
         PrevTokenKind = state.PrevKind;
-        TokenText = state.Text;
+        TokenText.Refer(state.Text);
+        TokenValue.Refer(state.Value);
     }
     // The current frame when free names are looked up there first, else
     // nullptr. Routines a statement calls come back to the frame they left.

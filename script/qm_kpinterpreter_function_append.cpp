@@ -56,7 +56,7 @@ Variant* TKpInterpreterFunction::AppendedText(const AnsiString& name, const TKpI
         return nullptr;
     };
     if (objectType == varEmpty) {
-        if (!SameIdentifier(TokenText, name)) return never();
+        if (!SameIdentifier(TokenText.Get(), name)) return never();
         TKpLocalSlot slot(name);
         TKpInterpreterVar* var = AppendTarget(slot);
         if (!var) return nullptr;

@@ -169,20 +169,18 @@ bool TKpInterpreterFunction::RunCompiledCall() {
     if (!CompiledCallsRun()) return false;
     TKpCompiledCall* call = compiled_.CallAt(Position(), TokenText, tokenReader_);
     if (!call) return false;
-    RunCall(*call, false);
+    RunCall(*call);
     return true;
 }
 
 // Nothing a host sees happens between reading the member's name and
 // reading on to the end of the statement, unless an error is reported at
 // the name, so the reader goes to the name only then.
-void TKpInterpreterFunction::RunCall(TKpCompiledCall& call, bool nameValueKept) {
+void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
     TKpInterpreterArgs& args = CurrentArgs();
     args.Reset();
     args.Assignment = false;
-    // The token after the first name has no value of its own.
-    if (nameValueKept) MoveReaderKeepingValue(call.AfterFirstName);
-    else MoveReaderTo(call.AfterFirstName);
+    MoveReaderTo(call.AfterFirstName);
     // The evaluator enters the designator with that token pushed back.
     if (!HasRoomFor(0, 1)) PushedBack = true;
     NestingScope outer(*this);
@@ -209,6 +207,26 @@ void TKpInterpreterFunction::RunCall(TKpCompiledCall& call, bool nameValueKept) 
         CallCompiledName(call, LastValue, member);
     }
     LastValue = std::move(member);
+}
+
+inline bool TKpInterpreterFunction::ReadCompiledArgument(TKpInterpreterArgs& fill, TKpCompiledArgument& argument,
+                                                  std::size_t index, const TKpInterpreterVarList& vars) {
+    // Most arguments name no variable, and the name left there is often "" too.
+    if (AnsiString& name = fill.VarArgNames[index]; !name.empty() || !argument.VarName.empty())
+        name = argument.VarName;
+    TKpCompiledExpression& expression = argument.Value;
+    return HasRoomFor(expression.StackUse, expression.NestingUse) && expression.Evaluate(vars, fill.ArgValues[index]);
+}
+
+inline void TKpInterpreterFunction::ReadCompiledArguments(TKpCompiledCall& call) {
+    TKpInterpreterArgs& fill = CurrentArgs();
+    const TKpInterpreterVarList& vars = CurFrame()->Vars;
+    std::size_t count = 0;
+    for (TKpCompiledArgument& argument : call.Arguments) {
+        if (!ReadCompiledArgument(fill, argument, count, vars)) return ReadArgumentsFrom(call, count);
+        ++count;
+    }
+    fill.ArgCount = int(count);
 }
 
 void TKpInterpreterFunction::CallCompiledName(TKpCompiledCall& call, const Variant& object, Variant& value) {
@@ -267,29 +285,21 @@ bool TKpInterpreterFunction::FindMemberGetter(TKpNameSite& site, TClass cls) {
     return true;
 }
 
-void TKpInterpreterFunction::ReadCompiledArguments(TKpCompiledCall& call) {
+// The evaluator reads arguments with a fresh frame current; only an
+// argument it has to read sees one.
+void TKpInterpreterFunction::ReadArgumentsFrom(TKpCompiledCall& call, std::size_t first) {
     TKpInterpreterArgs& fill = CurrentArgs();
-    // The evaluator reads arguments with a fresh frame current; only an
-    // argument it has to read sees one.
-    std::optional<ScratchFrame> fresh;
-    int count = 0;
-    for (TKpCompiledArgument& argument : call.Arguments) {
-        // Most arguments name no variable, and the name left there is often "" too.
-        if (AnsiString& name = fill.VarArgNames[std::size_t(count)]; !name.empty() || !argument.VarName.empty())
-            name = argument.VarName;
-        Variant& value = fill.ArgValues[std::size_t(count)];
-        TKpCompiledExpression& expression = argument.Value;
-        if (!HasRoomFor(expression.StackUse, expression.NestingUse) || !expression.Evaluate(CurFrame()->Vars, value)) {
-            if (!fresh) {
-                fresh.emplace(*this);
-                (*fresh)->Indexed = fill.Indexed;
-            }
-            MoveReaderTo(argument.Start);
-            ArgsScope scope(*this, **fresh);
-            (*fresh)->Reset();
-            EvaluateExpression(value);
-        }
-        ++count;
+    ScratchFrame fresh(*this);
+    fresh->Indexed = fill.Indexed;
+    // A routine an argument calls comes back to this frame.
+    const TKpInterpreterVarList& vars = CurFrame()->Vars;
+    for (std::size_t index = first; index < call.Arguments.size(); ++index) {
+        TKpCompiledArgument& argument = call.Arguments[index];
+        if (index != first && ReadCompiledArgument(fill, argument, index, vars)) continue;
+        MoveReaderTo(argument.Start);
+        ArgsScope scope(*this, *fresh);
+        fresh->Reset();
+        EvaluateExpression(fill.ArgValues[index]);
     }
-    fill.ArgCount = count;
+    fill.ArgCount = int(call.Arguments.size());
 }

@@ -128,18 +128,6 @@ bool IsBuiltInConstant(const AnsiString& name) {
 
 void TKpInterpreterAdapter::BeforeHostCall(TKpInterpreterExpression*, TKpInterpreterArgs&, Cardinal) {}
 
-void TKpInterpreterAdapter::CheckArguments(TKpInterpreterArgs& frame, const TKpSignature& signature) {
-    if (frame.ArgCount > MaxScriptArgs) RaiseScriptError(181, -1);
-    if (signature.DeclaredCount != -1) {
-        if (frame.ArgCount > signature.DeclaredCount) RaiseScriptError(181, -1);
-        if (frame.ArgCount < signature.DeclaredCount) RaiseScriptError(182, -1);
-    }
-    frame.HasVarArgs = false;
-    frame.ArgTypes = signature.DeclaredTypes;
-    for (int i = 0; i < frame.ArgCount; ++i)
-        if (!frame.VarArgNames[std::size_t(i)].empty() && (frame.ArgTypes[std::size_t(i)] & varParamFlag))
-            frame.HasVarArgs = true;
-}
 
 bool TKpInterpreterAdapter::ResolveGet(TKpInterpreterExpression* interpreter, const AnsiString& name,
                                        TKpInterpreterArgs& frame, Variant& value) {

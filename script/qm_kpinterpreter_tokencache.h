@@ -1,10 +1,10 @@
 // The tokens of a source, read once per position: loops and routine bodies
 // read their text again on every pass, and the second reading of a
-// position takes its token (text, type and value) from here. Dropped when
-// the source changes.
+// position takes its token (text, type and value) from here. A token stays
+// where it is until the source changes, when all are dropped.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/rtl/variant.h"
@@ -22,27 +22,21 @@ public:
     void Clear() {
         index_.clear();
         tokens_.clear();
-        ++stamp_;
     }
-    // Moves whenever a token may have left its place: a token found at one
-    // address under one stamp is the same token.
-    std::uint64_t Stamp() const { return stamp_; }
     const TKpCachedToken* Find(int position) const {
         if (position < 0 || std::size_t(position) >= index_.size() || index_[std::size_t(position)] < 0)
             return nullptr;
-        return &tokens_[std::size_t(index_[std::size_t(position)])];
+        return tokens_[std::size_t(index_[std::size_t(position)])].get();
     }
     // `sourceSize` bounds the positions a token can start at.
     const TKpCachedToken& Add(int position, int sourceSize, TKpCachedToken token) {
         if (index_.size() < std::size_t(sourceSize) + 1) index_.resize(std::size_t(sourceSize) + 1, -1);
         index_[std::size_t(position)] = int(tokens_.size());
-        tokens_.push_back(std::move(token));
-        ++stamp_;
-        return tokens_.back();
+        tokens_.push_back(std::make_unique<TKpCachedToken>(std::move(token)));
+        return *tokens_.back();
     }
 
 private:
     std::vector<int> index_;
-    std::vector<TKpCachedToken> tokens_;
-    std::uint64_t stamp_ = 0;
+    std::vector<std::unique_ptr<TKpCachedToken>> tokens_;
 };

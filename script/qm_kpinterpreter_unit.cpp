@@ -153,7 +153,7 @@ void TKpInterpreterUnit::ReadRoutineDeclaration() {
     if (SectionState == 1) {
         SetPosition(desc.BodyStart);
         TokenKind = ttSemicolon;
-        TokenText.assign(1, ';');
+        TokenText = AnsiString(1, ';');
         return;
     }
     SkipUntilToken(ttBegin);
@@ -224,14 +224,14 @@ void TKpInterpreterUnit::ReadExternal(const TKpInterpreterFunDesc& desc) {
     if (TokenKind != ttIdentifier) RaiseExpected("'name' or 'index'");
     AnsiString entry;
     int index = -1;
-    if (SameIdentifier(TokenText, "name")) {
+    if (SameIdentifier(TokenText.Get(), "name")) {
         NextToken();
         if (TokenKind != ttString) RaiseExpected("'string constant'");
         entry = VarToStr(TokenValue);
-    } else if (SameIdentifier(TokenText, "index")) {
+    } else if (SameIdentifier(TokenText.Get(), "index")) {
         NextToken();
         if (TokenKind != ttInteger) RaiseExpected("'integer constant'");
-        index = TokenValue.Value().AsInteger();
+        index = TokenValue.Get().AsInteger();
     } else {
         RaiseExpected("'name' or 'index'");
     }

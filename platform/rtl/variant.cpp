@@ -143,8 +143,6 @@ std::any& Variant::CustomData() {
     return *data;
 }
 
-Variant Null() { return VariantAccess::Make(varNull, std::monostate()); }
-
 Variant Unassigned() { return Variant(); }
 
 Variant VarFromDateTime(TDateTime value) { return VariantAccess::Make(varDate, value); }

@@ -178,19 +178,22 @@ private:
     struct InlineWord {
         std::uintptr_t value;
     };
-    using Storage = std::variant<std::monostate, Int64, double, Currency, AnsiString, WideString,
-                                 std::shared_ptr<ArrayData>, std::any, std::shared_ptr<IInterface>, InlineWord>;
+    // The plain alternatives come first, so one comparison tells them.
+    using Storage = std::variant<std::monostate, Int64, double, Currency, InlineWord, AnsiString, WideString,
+                                 std::shared_ptr<ArrayData>, std::any, std::shared_ptr<IInterface>>;
     friend struct VariantAccess;
     friend class TCustomVariantType;
+    friend Variant Null();
+    friend void VarClear(Variant& v) noexcept;
 
     static_assert(std::is_same_v<std::variant_alternative_t<1, Storage>, Int64> &&
                   std::is_same_v<std::variant_alternative_t<2, Storage>, double> &&
                   std::is_same_v<std::variant_alternative_t<3, Storage>, Currency> &&
-                  std::is_same_v<std::variant_alternative_t<9, Storage>, InlineWord> &&
+                  std::is_same_v<std::variant_alternative_t<4, Storage>, InlineWord> &&
                   std::is_trivially_copyable_v<Currency>);
     // Storage with nothing to free: it copies bit for bit and may be
     // overwritten without being destroyed.
-    static constexpr bool IsPlainIndex(std::size_t index) { return index <= 3 || index == 9; }
+    static constexpr bool IsPlainIndex(std::size_t index) { return index <= 4; }
     bool HoldsPlain() const noexcept { return IsPlainIndex(value_.index()); }
     // Puts a plain storage in place of a plain one.
     void SetPlainFrom(const Storage& from) noexcept {
@@ -198,7 +201,7 @@ private:
             case 1: std::construct_at(&value_, std::in_place_index<1>, *std::get_if<1>(&from)); break;
             case 2: std::construct_at(&value_, std::in_place_index<2>, *std::get_if<2>(&from)); break;
             case 3: std::construct_at(&value_, std::in_place_index<3>, *std::get_if<3>(&from)); break;
-            case 9: std::construct_at(&value_, std::in_place_index<9>, *std::get_if<9>(&from)); break;
+            case 4: std::construct_at(&value_, std::in_place_index<4>, *std::get_if<4>(&from)); break;
             default: std::construct_at(&value_, std::in_place_index<0>); break;
         }
     }
@@ -209,7 +212,7 @@ private:
     }
 
     Variant(TVarType type, Storage value) : type_(type), value_(std::move(value)) {}
-    Variant(TVarType type, InlineWord word) : type_(type), value_(std::in_place_index<9>, word) {}
+    Variant(TVarType type, InlineWord word) : type_(type), value_(std::in_place_index<4>, word) {}
     ArrayData& MutableArray();
     // What a custom type does when its value goes; the storage stays.
     void Release() noexcept;
@@ -227,8 +230,20 @@ private:
     Storage value_;
 };
 
-Variant Null();
+// Inline: an interpreter step makes one or two of each.
+inline Variant Null() {
+    Variant null;
+    null.type_ = varNull;
+    return null;
+}
 Variant Unassigned();
+// Makes the value Unassigned, as assigning Variant() does, without a
+// temporary to make and drop; one that is already costs one test.
+inline void VarClear(Variant& v) noexcept {
+    if (v.type_ == varEmpty) return;
+    if (!v.HoldsPlain()) v.ReleasePayload();
+    v.MakePlainEmpty();
+}
 Variant VarFromDateTime(TDateTime value);
 // An error value (varError) carrying a status code.
 Variant VarAsError(Integer code);

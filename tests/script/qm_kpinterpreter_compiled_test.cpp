@@ -61,7 +61,7 @@ public:
     std::string Reader() {
         SettleLastValue();
         return std::to_string(Position()) + " " + std::to_string(TokenKind) + " " + std::to_string(PrevTokenKind) +
-               " " + std::to_string(PushedBack) + " '" + TokenText + "' " + Text(TokenValue) + " = " +
+               " " + std::to_string(PushedBack) + " '" + TokenText.Get() + "' " + Text(TokenValue) + " = " +
                Text(LastValue) + " " + Frame(CurrentArgs());
     }
 
@@ -284,6 +284,10 @@ TEST(CompiledStatements, RunLoopBodyCallsAsTheEvaluatorDoes) {
         "var i: Integer; begin for i := 1 to 2 do P.Nope(i); end;",
         "var i: Integer; begin for i := 1 to 2 do P.Look(i) x; end;",
         "var i: Integer; begin for i := 1 to 3 do P.Reload; Emit(i); end;",
+        // The reader keeps what it shows when the source it refers to goes.
+        "var i: Integer; begin for i := 1 to 3 do P.Look(P.Reload, i); Emit(i); end;",
+        "var i: Integer; s: string; begin s := 'ab'; for i := 1 to 2 do begin P.Look(s, P.Reload); "
+        "P.Look('c' + s); end; Emit(s); end;",
         "var i: Integer; begin for i := 1 to 2 do P.Look(3000000000, 2.5, 'a', True, 7); Emit(P.Look(-1)); end;",
     };
     for (const char* script : scripts) ExpectSameOutcome(script);
