@@ -339,16 +339,21 @@ void DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const Laid
     font.setStrikeOut(false);
     if (m.log.lfWidth) font.setStretch(std::clamp(int(std::lround(200.0 * m.half / m.em)), 1, 4000));
     // Fitting measures a font's glyphs of a width once, which costs enough
-    // that a line without glyphs of that width skips it.
-    const bool anyHalfWidth = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.bytes == 1; });
+    // that a line without glyphs of that width skips it. On pixels, a space
+    // of the cell faces has no ink to draw; a vector page keeps it, as text.
+    const bool chart = IsChartFace(m.log.lfFaceName);
+    const auto blank = [&](const Glyph& g) {
+        return as == GlyphsAs::pixels && !chart && g.bytes == 1 && text[g.offset] == ' ';
+    };
+    const bool anyHalfWidth =
+        std::any_of(glyphs.begin(), glyphs.end(), [&](const Glyph& g) { return g.bytes == 1 && !blank(g); });
     const bool anyFullWidth = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.bytes != 1; });
     QFont halfWidth = font;
     halfWidth.setFamily(halfWidthFace);
     // The symbol charts' pictures are not letters: they keep the em.
-    const GlyphFit halfFit = !anyHalfWidth                     ? GlyphFit{}
-                             : IsChartFace(m.log.lfFaceName) ? GlyphFit{m.em, m.ascent, 0}
-                                                             : FitGlyphs(halfWidth, GlyphWidth::half, m.em, m.height,
-                                                                         m.ascent, m.half);
+    const GlyphFit halfFit = !anyHalfWidth ? GlyphFit{}
+                             : chart       ? GlyphFit{m.em, m.ascent, 0}
+                                           : FitGlyphs(halfWidth, GlyphWidth::half, m.em, m.height, m.ascent, m.half);
     if (anyHalfWidth) halfWidth.setPixelSize(halfFit.pixelSize);
     const GlyphFit fullFit =
         anyFullWidth ? FitGlyphs(font, GlyphWidth::full, m.em, m.height, m.ascent, m.full) : GlyphFit{};
@@ -356,6 +361,7 @@ void DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const Laid
     if (anyFullWidth) fullWidth.setPixelSize(fullFit.pixelSize);
     GlyphRunOf halfRun(halfWidth), fullRun(fullWidth);
     for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (blank(glyphs[i])) continue;
         const bool half = glyphs[i].bytes == 1;
         const GlyphFit& fit = half ? halfFit : fullFit;
         const QPointF at(laidOut.offsets[i] + fit.indent, fit.baseline);
