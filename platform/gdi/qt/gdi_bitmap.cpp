@@ -1,15 +1,12 @@
 // Bitmaps: device-dependent bitmaps, monochrome bitmaps and DIB sections,
 // and the conversion of pixel rows between DIB layouts and 32-bit surfaces.
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
-#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "platform/rtl/kernel.h"
-#include "platform/rtl/programlong.h"
 #include "platform/gdi/qt/gdi_internal.h"
 
 namespace gdi {
@@ -300,18 +297,23 @@ BITMAPINFO InfoOf(const Bitmap& b) {
     return info;
 }
 
-// The sections whose bytes wait for the drawing to be flushed, flushed as
-// the platform's batch is when it reaches its limit.
+// The sections whose bytes wait for the thread's drawing to be flushed: as
+// the platform's batch, each thread's is its own, and it is flushed when it
+// reaches its limit and when the thread ends.
 constexpr std::size_t kBatchLimit = 64;
 struct PendingDrawing {
-    std::mutex mutex;
     std::vector<HBITMAP> sections;
-    std::atomic<bool> any{false};
+    ~PendingDrawing() { Flush(); }
+    void Flush() {
+        // A section deleted meanwhile owes nothing.
+        for (HBITMAP section : std::exchange(sections, {}))
+            if (Bitmap* b = FindBitmap(section)) b->CatchUpBytes();
+    }
 };
 
 PendingDrawing& Pending() {
-    static ProgramLong<PendingDrawing> pending;
-    return *pending;
+    thread_local PendingDrawing pending;
+    return pending;
 }
 
 bool ValidDibHeader(const BITMAPINFOHEADER& h) {
@@ -344,14 +346,8 @@ void Bitmap::WrittenOn(HBITMAP self) {
     if (!TrueColour()) return PushToDib();
     if (std::exchange(bytesBehind, true)) return;
     PendingDrawing& pending = Pending();
-    bool full;
-    {
-        std::lock_guard lock(pending.mutex);
-        pending.sections.push_back(self);
-        pending.any = true;
-        full = pending.sections.size() >= kBatchLimit;
-    }
-    if (full) FlushDrawing();
+    pending.sections.push_back(self);
+    if (pending.sections.size() >= kBatchLimit) pending.Flush();
 }
 
 void Bitmap::CatchUpBytes() {
@@ -425,19 +421,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     return handle;
 }
 
-void gdi::FlushDrawing() {
-    PendingDrawing& pending = Pending();
-    if (!pending.any) return;
-    std::vector<HBITMAP> sections;
-    {
-        std::lock_guard lock(pending.mutex);
-        sections.swap(pending.sections);
-        pending.any = false;
-    }
-    // A section deleted meanwhile owes nothing.
-    for (HBITMAP section : sections)
-        if (Bitmap* b = FindBitmap(section)) b->CatchUpBytes();
-}
+void gdi::FlushDrawing() { Pending().Flush(); }
 
 BOOL GdiFlush() {
     FlushDrawing();

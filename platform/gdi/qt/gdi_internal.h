@@ -197,7 +197,8 @@ void ReleaseSelections(const DeviceContext& dc);
 std::size_t LiveObjectCount();
 std::size_t LiveMetafileCount();
 HANDLE AddBitmap(std::unique_ptr<Bitmap> bitmap);
-// Writes the bytes every section drawn on owes (see Bitmap::bytesBehind).
+// Writes the bytes the sections the calling thread drew on owe (see
+// Bitmap::bytesBehind).
 void FlushDrawing();
 
 // The bitmap a DC draws into (its selected bitmap or its fixed surface).
