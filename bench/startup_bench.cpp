@@ -85,7 +85,7 @@ void StartUpToLoginWindow(benchmark::State& state) {
     state.counters["serviora_ms"] = programMs;
     state.counters["minimal_qt_ms"] = yardstickMs;
     state.counters["ratio"] = programMs / yardstickMs;
-    ReportGoal("start-up to the drawn login / minimal Qt", programMs / yardstickMs, Bound::AtMost, 1.5);
+    ReportGoal("start-up to the drawn login / minimal Qt", programMs / yardstickMs, Bound::AtMost, 1.2);
 }
 
 BENCHMARK(StartUpToLoginWindow)->Iterations(BenchIterations(21))->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -322,10 +322,12 @@ bool TWinSkinForm::SkinOtherLibrary(const AnsiString& className, TControl* contr
     const AnsiString key = LowerCase(className) + "=";
     AnsiString kind;
     bool listed = false;
+    // Only a line's start is lower-cased to be compared: every control
+    // looks through the whole list.
     for (int i = 0; i < SkinData->Skin3rd()->Count() && !listed; ++i) {
-        const AnsiString line = LowerCase(SkinData->Skin3rd()->Strings(i));
-        if (line.starts_with(key)) {
-            kind = line.substr(key.size(), 50);
+        const AnsiString& line = SkinData->Skin3rd()->Strings(i);
+        if (LowerCase(line.substr(0, key.size())) == key) {
+            kind = LowerCase(line.substr(key.size(), 50));
             listed = true;
         }
     }

@@ -33,12 +33,6 @@ std::unique_ptr<TBitmap> KeyMask(TBitmap* image, COLORREF keyColour) {
     return mask;
 }
 
-// Where the mask is set (key pixels) the destination stays.
-void MaskedCopy(HDC dc, const TRect& rect, TBitmap* image, TBitmap* mask) {
-    MaskBlt(dc, rect.left, rect.top, Width(rect), Height(rect), image->Canvas()->Handle(), 0, 0, mask->Handle(), 0, 0,
-            MAKEROP4(0x00AA0029, SRCCOPY));
-}
-
 // Finished cells of the skin's own images, by image, drawing, cell,
 // margins and size: the skin's images change only with a new skin, which
 // empties the cache, so a cached cell has the pixels a new build would.
@@ -257,14 +251,17 @@ void DrawSkinBar(HDC dc, const TRect& rect, TBitmap* image, const TRect& margins
 void DrawTransparent(HDC dc, const TRect& rect, TBitmap* image, COLORREF keyColour) {
     const int w = Width(rect), h = Height(rect);
     if (w <= 0 || h <= 0) return;
-    const auto mask = KeyMask(image, keyColour);
     HDC source = image->Canvas()->Handle();
+    // The key's pixels leave the destination as it was: a copy that skips
+    // them gives what copying through the key's mask gives, without the
+    // mask.
     if (Win32Platform == VER_PLATFORM_WIN32_NT) {
-        MaskedCopy(dc, rect, image, mask.get());
+        TransparentBlt(dc, rect.left, rect.top, w, h, source, 0, 0, w, h, keyColour);
         return;
     }
-    // Without MaskBlt: destination XOR image, cleared outside the key, XOR
-    // image again.
+    // Without TransparentBlt: destination XOR image, cleared outside the
+    // key, XOR image again.
+    const auto mask = KeyMask(image, keyColour);
     const COLORREF background = SetBkColor(dc, RGB(255, 255, 255));
     const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
     BitBlt(dc, rect.left, rect.top, w, h, source, 0, 0, SRCINVERT);

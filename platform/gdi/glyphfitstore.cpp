@@ -17,11 +17,11 @@ constexpr std::string_view header = "serviora glyph fits\t";
 // again from this run's own.
 constexpr std::size_t largestFile = 1024;
 
-// Keys are one field of a line.
-std::string OneField(std::string key) {
-    for (char& c : key)
+// Keys and faces are one field of a line.
+std::string OneField(std::string text) {
+    for (char& c : text)
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    return key;
+    return text;
 }
 
 std::optional<int> Number(std::string_view field, int low, int high) {
@@ -56,11 +56,11 @@ GlyphFitStore::Fits GlyphFitStore::ReadFile() const {
     Fits fits;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string_view> fields = Split(lines[i], '\t');
-        if (fields.size() != 4 || fields[0].empty()) return {};
+        if (fields.size() != 5 || fields[0].empty()) return {};
         const std::optional<int> size = Number(fields[1], 1, 1000), baseline = Number(fields[2], -1000, 1000),
                                  indent = Number(fields[3], 0, 1000);
         if (!size || !baseline || !indent) return {};
-        fits[std::string(fields[0])] = {*size, *baseline, *indent};
+        fits[std::string(fields[0])] = {*size, *baseline, *indent, std::string(fields[4])};
     }
     return fits;
 }
@@ -80,13 +80,14 @@ void GlyphFitStore::Add(const std::string& key, StoredGlyphFit fit) {
     std::lock_guard lock(mutex_);
     read_ = true;
     Fits merged = ReadFile();
-    fits_[OneField(key)] = fit;
+    fit.face = OneField(std::move(fit.face));
+    fits_[OneField(key)] = std::move(fit);
     for (const auto& [name, placement] : fits_) merged[name] = placement;
     if (merged.size() > largestFile) merged = fits_;
     std::string bytes = std::string(header) + version_ + "\n";
     for (const auto& [name, placement] : merged)
         bytes += name + "\t" + std::to_string(placement.pixelSize) + "\t" + std::to_string(placement.baseline) + "\t" +
-                 std::to_string(placement.indent) + "\n";
+                 std::to_string(placement.indent) + "\t" + placement.face + "\n";
     const std::size_t slash = fileName_.rfind('/');
     if (slash != AnsiString::npos) ForceDirectories(fileName_.substr(0, slash));
     WriteFileAtomically(fileName_, bytes);

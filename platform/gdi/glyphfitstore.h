@@ -6,9 +6,11 @@
 // The file is a text file of our own: a header line naming the format and
 // the `version` of what produced the placements (a program that rasterises
 // differently writes another), then one line per placement,
-// "key<TAB>pixel size<TAB>baseline<TAB>indent". The key names the font as
-// resolved (face, its file's revision, size, cell metrics), so a font that
-// changed on the machine is measured again. A file of another version, or
+// "key<TAB>pixel size<TAB>baseline<TAB>indent<TAB>face". The key names the
+// font as asked for (face name, size, cell metrics); the face names the font
+// file that the placement's size resolved to (face, its file's revision),
+// so that the caller measures again a font that changed on the machine.
+// A file of another version, or
 // one with any line that does not read as a placement, is ignored as a
 // whole; every addition rewrites it through an atomic replace, keeping what
 // another instance wrote in between.
@@ -23,6 +25,7 @@
 
 struct StoredGlyphFit {
     int pixelSize, baseline, indent;
+    std::string face;
     bool operator==(const StoredGlyphFit&) const = default;
 };
 

@@ -290,7 +290,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const vo
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // A bitmap whose pixels live in memory the caller reads and writes through
 // *bits, in the layout the header describes (bottom-up for a positive
-// biHeight). Drawing through a DC sees and updates those bytes.
+// biHeight). Drawing through a DC sees the bytes as they are; what it draws
+// is in them once GdiFlush ran, or GetObject gave out their address again.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset);
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
@@ -315,6 +316,7 @@ int SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, int level);
 int GetDeviceCaps(HDC dc, int index);
 COLORREF GetNearestColor(HDC dc, COLORREF color);
+// Finishes the drawing put off: DIB sections' bytes show what was drawn.
 BOOL GdiFlush();
 
 COLORREF SetTextColor(HDC dc, COLORREF color);

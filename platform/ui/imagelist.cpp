@@ -511,10 +511,16 @@ void TCustomImageList::ReadImages(TStream* stream) {
     Integer width = Integer(Read32(stream)), height = Integer(Read32(stream));
     Resize(width, height);
     for (std::uint32_t i = 0; i < count; ++i) {
-        TBitmap picture, mask;
-        ReadBitmap(stream, &picture);
-        ReadBitmap(stream, &mask);
-        images_.push_back(MakeImage(&picture, 0, &mask));
+        auto picture = std::make_unique<TBitmap>(), mask = std::make_unique<TBitmap>();
+        ReadBitmap(stream, picture.get());
+        ReadBitmap(stream, mask.get());
+        // An image written by a list of this size is kept as it was read
+        // rather than copied into bitmaps of its own.
+        const auto listSized = [this](const TBitmap& b) { return b.Width() == width_ && b.Height() == height_; };
+        if (listSized(*picture) && listSized(*mask) && mask->PixelFormat() == pf1bit)
+            images_.push_back(Image{std::move(picture), std::move(mask)});
+        else
+            images_.push_back(MakeImage(picture.get(), 0, mask.get()));
     }
     Change();
 }

@@ -134,8 +134,35 @@ TEST_P(SkinTransparentDraw, LeavesMagentaPixelsShowingTheDestination) {
     EXPECT_EQ(PixelAt(target.get(), 2, 3), kYellow);
 }
 
-// The NT path with MaskBlt and the three-blit path of older platforms.
+// The NT path, a copy that skips the key, and the three-blit path of older
+// platforms.
 INSTANTIATE_TEST_SUITE_P(Platforms, SkinTransparentDraw, testing::Values(VER_PLATFORM_WIN32_NT, 1));
+
+// Both paths give the same pixels, whatever the image's depth holds: the
+// key and colours next to it, drawn onto a patterned destination, at the
+// image's size and cut by a smaller rectangle.
+TEST(SkinDraw, TransparentDrawingGivesThePixelsOfTheKeysMaskOnEveryPlatform) {
+    const COLORREF near = RGB(255, 0, 254), other = RGB(254, 0, 255);
+    const std::vector<COLORREF> colours{kSkinKeyColour, near, kBlue, kSkinKeyColour, other, kRed, kWhite, kSkinKeyColour};
+    for (const TPixelFormat format : {pf8bit, pf24bit, pf32bit, pfDevice})
+        for (const TRect rect : {TRect{1, 2, 9, 5}, TRect{0, 0, 5, 2}}) {
+            auto image = ColumnImage(colours, 3);
+            image->SetPixelFormat(format);
+            std::vector<std::unique_ptr<TBitmap>> drawn;
+            for (const int platform : {VER_PLATFORM_WIN32_NT, 1}) {
+                auto target = ColumnImage({kYellow, kGreen, kGrey, kYellow, kGreen, kGrey, kYellow, kGreen, kGrey, kYellow}, 6);
+                const int kept = Win32Platform;
+                Win32Platform = platform;
+                DrawTransparent(target->Canvas()->Handle(), rect, image.get(), kSkinKeyColour);
+                Win32Platform = kept;
+                drawn.push_back(std::move(target));
+            }
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 10; ++x)
+                    EXPECT_EQ(PixelAt(drawn[0].get(), x, y), PixelAt(drawn[1].get(), x, y))
+                        << "format " << int(format) << ", at " << x << "," << y;
+        }
+}
 
 TEST(SkinDraw, TransparentCellGoesThroughTheKey) {
     auto image = ColumnImage({kSkinKeyColour, kRed}, 2);

@@ -1,8 +1,10 @@
 // Bitmaps: device-dependent bitmaps, monochrome bitmaps and DIB sections,
 // and the conversion of pixel rows between DIB layouts and 32-bit surfaces.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/kernel.h"
 #include "platform/gdi/qt/gdi_internal.h"
@@ -40,14 +42,7 @@ struct Masks {
     std::uint32_t r, g, b;
 };
 
-int ShiftOf(std::uint32_t mask) {
-    int s = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
-}
+int ShiftOf(std::uint32_t mask) { return mask ? std::countr_zero(mask) : 0; }
 
 int ExpandChannel(std::uint32_t value, std::uint32_t mask) {
     if (!mask) return 0;
@@ -81,6 +76,13 @@ void ReadRow(const std::uint8_t* row, int width, int bpp, const std::vector<RGBQ
             std::memcpy(&v, row + 4 * x, 4);
             out[x] = 0xFF000000u | v;
         }
+        return;
+    }
+    // Masks: eight pixels a byte, each one of the table's two colours.
+    if (bpp == 1) {
+        const std::uint32_t pixels[2] = {colors.size() > 0 ? QuadPixel(colors[0]) : 0xFF000000u,
+                                         colors.size() > 1 ? QuadPixel(colors[1]) : 0xFF000000u};
+        for (int x = 0; x < width; ++x) out[x] = pixels[(row[x >> 3] >> (7 - (x & 7))) & 1];
         return;
     }
     for (int x = 0; x < width; ++x) {
@@ -129,6 +131,20 @@ void WriteRow(const std::uint32_t* in, int width, int bpp, const std::vector<RGB
         }
         return;
     }
+    // A row's runs of one colour (a mask's, a fill's) look the nearest
+    // entry of the table up once.
+    std::uint32_t lastColour = 0;
+    int lastIndex = -1;
+    if (bpp == 1) {
+        for (int x = 0; x < width; ++x) {
+            if (lastIndex < 0 || (in[x] & 0xFFFFFFu) != lastColour) {
+                lastColour = in[x] & 0xFFFFFFu;
+                lastIndex = NearestIndex(in[x], colors);
+            }
+            row[x >> 3] |= std::uint8_t(lastIndex << (7 - (x & 7)));
+        }
+        return;
+    }
     for (int x = 0; x < width; ++x) {
         std::uint32_t p = in[x];
         int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
@@ -136,8 +152,12 @@ void WriteRow(const std::uint32_t* in, int width, int bpp, const std::vector<RGB
             case 1:
             case 4:
             case 8: {
+                if (lastIndex < 0 || (p & 0xFFFFFFu) != lastColour) {
+                    lastColour = p & 0xFFFFFFu;
+                    lastIndex = NearestIndex(p, colors);
+                }
                 auto [byte, shift] = PackedPosition(x, bpp);
-                row[byte] |= std::uint8_t(NearestIndex(p, colors) << shift);
+                row[byte] |= std::uint8_t(lastIndex << shift);
                 break;
             }
             case 16: {
@@ -277,6 +297,25 @@ BITMAPINFO InfoOf(const Bitmap& b) {
     return info;
 }
 
+// The sections whose bytes wait for the thread's drawing to be flushed: as
+// the platform's batch, each thread's is its own, and it is flushed when it
+// reaches its limit and when the thread ends.
+constexpr std::size_t kBatchLimit = 64;
+struct PendingDrawing {
+    std::vector<HBITMAP> sections;
+    ~PendingDrawing() { Flush(); }
+    void Flush() {
+        // A section deleted meanwhile owes nothing.
+        for (HBITMAP section : std::exchange(sections, {}))
+            if (Bitmap* b = FindBitmap(section)) b->CatchUpBytes();
+    }
+};
+
+PendingDrawing& Pending() {
+    thread_local PendingDrawing pending;
+    return pending;
+}
+
 bool ValidDibHeader(const BITMAPINFOHEADER& h) {
     static const int depths[] = {1, 4, 8, 16, 24, 32};
     return h.biWidth > 0 && h.biHeight != 0 && BitmapSizeAllowed(h.biWidth, h.biHeight) && std::find(std::begin(depths), std::end(depths), h.biBitCount) != std::end(depths) &&
@@ -291,20 +330,38 @@ void Bitmap::PaintPutOff() {
 
 void Bitmap::PrepareForUse() {
     PaintPutOff();
-    if (!dibSection || shared || bits == readBits) return;
+    if (!dibSection || shared || bytesBehind || bits == readBits) return;
     BITMAPINFO info = InfoOf(*this);
     DibToImage(bits.data(), &info, colors, 0, UINT(std::abs(header.biHeight)), image);
     readBits = bits;
 }
 
+bool Bitmap::TrueColour() const {
+    const BITMAPINFO info = InfoOf(*this);
+    return header.biBitCount == 24 || (header.biBitCount == 32 && MasksOf(&info).r == 0xFF0000);
+}
+
+void Bitmap::WrittenOn(HBITMAP self) {
+    if (!dibSection || shared) return;
+    if (!TrueColour()) return PushToDib();
+    if (std::exchange(bytesBehind, true)) return;
+    PendingDrawing& pending = Pending();
+    pending.sections.push_back(self);
+    if (pending.sections.size() >= kBatchLimit) pending.Flush();
+}
+
+void Bitmap::CatchUpBytes() {
+    if (bytesBehind) PushToDib();
+}
+
 void Bitmap::PushToDib() {
+    bytesBehind = false;
     if (!dibSection || shared) return;
     BITMAPINFO info = InfoOf(*this);
     ImageToDib(image, &info, colors, 0, UINT(std::abs(header.biHeight)), bits.data());
     // True-colour bytes read back as the image holds them, so the image is
     // not read again until they change; fewer bits may not read back the same.
-    const bool trueColour = header.biBitCount == 24 || (header.biBitCount == 32 && MasksOf(&info).r == 0xFF0000);
-    if (trueColour)
+    if (TrueColour())
         readBits = bits;
     else
         readBits.clear();
@@ -364,6 +421,13 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     return handle;
 }
 
+void gdi::FlushDrawing() { Pending().Flush(); }
+
+BOOL GdiFlush() {
+    FlushDrawing();
+    return TRUE;
+}
+
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage) {
     if (!header || !SizeAllowed(header->biWidth, header->biHeight)) return 0;
@@ -373,6 +437,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
 }
 
 int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT) {
+    FlushDrawing();
     Bitmap* b = FindBitmap(bitmap);
     if (!b || !info) return 0;
     b->PrepareForUse();

@@ -9,7 +9,9 @@
 
 namespace gdi {
 
-Bitmap* SurfaceOf(DeviceContext& dc) { return FindBitmap(dc.memory ? dc.state.bitmap : dc.surface); }
+HBITMAP SurfaceHandleOf(const DeviceContext& dc) { return dc.memory ? dc.state.bitmap : dc.surface; }
+
+Bitmap* SurfaceOf(DeviceContext& dc) { return FindBitmap(SurfaceHandleOf(dc)); }
 
 namespace {
 
@@ -93,14 +95,15 @@ double ScaleX(const DCState& s, double length) { return length * s.viewportExt.c
 double ScaleY(const DCState& s, double length) { return length * s.viewportExt.cy / s.windowExt.cy; }
 bool Mirrored(const DCState& s) { return (s.layout & LAYOUT_RTL) != 0; }
 
-SurfaceAccess::SurfaceAccess(DeviceContext& dc, bool writes) : bitmap_(SurfaceOf(dc)), writes_(writes) {
+SurfaceAccess::SurfaceAccess(DeviceContext& dc, bool writes)
+    : handle_(SurfaceHandleOf(dc)), bitmap_(FindBitmap(handle_)), writes_(writes) {
     if (bitmap_->accesses++ == 0) bitmap_->PrepareForUse();
 }
 
 SurfaceAccess::~SurfaceAccess() {
     bitmap_->written = bitmap_->written || writes_;
     if (--bitmap_->accesses > 0) return;
-    if (bitmap_->written) bitmap_->PushToDib();
+    if (bitmap_->written) bitmap_->WrittenOn(handle_);
     bitmap_->written = false;
 }
 
@@ -425,4 +428,3 @@ COLORREF GetNearestColor(HDC h, COLORREF color) {
     return color & 0xFFFFFF;
 }
 
-BOOL GdiFlush() { return TRUE; }

@@ -122,7 +122,7 @@ GlyphFit Fit(const QFont& font, GlyphWidth width, int em, int height, int ascent
 
 // What produced the stored fits: the fitting rules here (count up when
 // they change) and the Qt that rasterises.
-std::string FitVersion() { return std::string("3 Qt ") + qVersion(); }
+std::string FitVersion() { return std::string("4 Qt ") + qVersion(); }
 
 // The fits of earlier runs, in the user's cache folder; none when the
 // platform names no such folder.
@@ -137,28 +137,37 @@ GlyphFitStore* StoredFits() {
     return store;
 }
 
-// The stored fit's key: the font as asked for and as resolved (its face and
-// its file's revision, checksum and date from the "head" table, so a font
-// replaced on the machine is measured again), the glyph width and the cell.
+// The stored fit's key: the font as asked for, the glyph width and the cell.
 std::string StoredKey(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
-    const QRawFont raw = QRawFont::fromFont(font);
-    const QByteArray head = raw.fontTable("head");
-    const QString face = raw.familyName() + ' ' + raw.styleName() + ' ' + QString::fromLatin1(head.mid(4, 8).toHex()) +
-                         QString::fromLatin1(head.mid(20, 16).toHex());
-    return (font.key() + '|' + face).toStdString() + (width == GlyphWidth::full ? "|full|" : "|half|") +
-           std::to_string(em) + ',' + std::to_string(height) + ',' + std::to_string(ascent) + ',' + std::to_string(advance);
+    return font.key().toStdString() + (width == GlyphWidth::full ? "|full|" : "|half|") + std::to_string(em) + ',' +
+           std::to_string(height) + ',' + std::to_string(ascent) + ',' + std::to_string(advance);
 }
 
-// A fit measured now, or read from the fits of earlier runs (fonts too
-// large to be fitted cost nothing to place).
+// The face `font` resolves to at `pixelSize`: its family and style, and its
+// file's revision, checksum and date from the "head" table.
+std::string ResolvedFace(QFont font, int pixelSize) {
+    font.setPixelSize(pixelSize);
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray head = raw.fontTable("head");
+    return (raw.familyName() + ' ' + raw.styleName() + ' ' + QString::fromLatin1(head.mid(4, 8).toHex()) +
+            QString::fromLatin1(head.mid(20, 16).toHex()))
+        .toStdString();
+}
+
+// A fit measured now, or read from the fits of earlier runs while the font
+// resolves, at the fitted size, to the face it was measured on, so a font
+// replaced on the machine is measured again. The glyphs are drawn at that
+// size in any case: checking loads no font of its own. Fonts too large to
+// be fitted cost nothing to place.
 GlyphFit MeasuredOrStored(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
     GlyphFitStore* store = em > largestFitted ? nullptr : StoredFits();
     const std::string key = store ? StoredKey(font, width, em, height, ascent, advance) : std::string();
     if (store)
-        if (const std::optional<StoredGlyphFit> stored = store->Find(key))
+        if (const std::optional<StoredGlyphFit> stored = store->Find(key);
+            stored && stored->face == ResolvedFace(font, stored->pixelSize))
             return GlyphFit{stored->pixelSize, stored->baseline, stored->indent};
     const GlyphFit fit = Fit(font, width, em, height, ascent, advance);
-    if (store) store->Add(key, {fit.pixelSize, fit.baseline, fit.indent});
+    if (store) store->Add(key, {fit.pixelSize, fit.baseline, fit.indent, ResolvedFace(font, fit.pixelSize)});
     return fit;
 }
 

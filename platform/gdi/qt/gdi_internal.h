@@ -92,9 +92,19 @@ struct Bitmap {
     // How many DCs have it selected; it cannot be deleted meanwhile.
     int selections = 0;
     // Open SurfaceAccess scopes, and whether one of them wrote: the DIB's
-    // bytes are loaded by the outermost scope and written back when it ends.
+    // bytes are loaded by the outermost scope and written back when it ends
+    // (see WrittenOn).
     int accesses = 0;
     bool written = false;
+    // Whether the image was drawn on since a true-colour section's bytes
+    // were last written: those bytes read back as the image holds them, so
+    // writing them waits as the platform's batched drawing does, and a
+    // picture drawn on line by line is converted once, not once a line.
+    // The drawing is flushed (FlushDrawing) by GdiFlush and by the calls
+    // the platform does not batch that read or write pixels: SetPixel,
+    // GetPixel and GetDIBits; GetObject, which hands out where a section's
+    // bytes are, brings that section's up to date.
+    bool bytesBehind = false;
     // Painting put off until the pixels are first used: a new bitmap's
     // black, or what PaintBitmapBeforeUse gave.
     std::function<void(QImage&)> paintBeforeUse;
@@ -102,7 +112,16 @@ struct Bitmap {
     // Brings the image up to date before its pixels are used: runs the
     // painting put off, then reads a DIB section's bytes that changed.
     void PrepareForUse();
+    // After a drawing wrote the image of bitmap `self`: a section of fewer
+    // bits has its bytes written now (its image then reads them back, as
+    // the colours may not survive), a true-colour one when the drawing is
+    // flushed.
+    void WrittenOn(HBITMAP self);
+    // Writes the bytes a true-colour section owes (see bytesBehind).
+    void CatchUpBytes();
     void PushToDib();
+    // 24 bits, or 32 bits of 8-bit channels.
+    bool TrueColour() const;
 };
 
 struct Region {
@@ -178,9 +197,13 @@ void ReleaseSelections(const DeviceContext& dc);
 std::size_t LiveObjectCount();
 std::size_t LiveMetafileCount();
 HANDLE AddBitmap(std::unique_ptr<Bitmap> bitmap);
+// Writes the bytes the sections the calling thread drew on owe (see
+// Bitmap::bytesBehind).
+void FlushDrawing();
 
 // The bitmap a DC draws into (its selected bitmap or its fixed surface).
 Bitmap* SurfaceOf(DeviceContext& dc);
+HBITMAP SurfaceHandleOf(const DeviceContext& dc);
 // The DC's drawable size in device pixels.
 QSize DeviceSize(DeviceContext& dc);
 // The clip in surface pixels: clip region, visible region and surface bounds.
@@ -284,6 +307,7 @@ public:
     Bitmap* bitmap() { return bitmap_; }
 
 private:
+    HBITMAP handle_;
     Bitmap* bitmap_;
     bool writes_;
 };

@@ -313,6 +313,8 @@ int DescribeBitmap(Bitmap& b, int size, void* buffer) {
     bm.bmWidth = b.image.width();
     bm.bmHeight = b.image.height();
     bm.bmBitsPixel = WORD(b.bitsPixel);
+    // Who learns where the bytes are may read them next.
+    b.CatchUpBytes();
     bm.bmWidthBytes = b.dibSection ? DibRowBytes(bm.bmWidth, b.bitsPixel) : ((bm.bmWidth * b.bitsPixel + 15) / 16) * 2;
     bm.bmBits = b.dibSection ? b.bits.data() : nullptr;
     if (b.dibSection && size >= int(sizeof(DIBSECTION))) {

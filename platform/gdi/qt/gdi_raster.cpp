@@ -646,6 +646,7 @@ bool SurfacePixel(DeviceContext& dc, int x, int y, QPoint* out) {
 }  // namespace
 
 COLORREF GetPixel(HDC h, int x, int y) {
+    FlushDrawing();
     DeviceContext* dc = FindDC(h);
     QPoint p;
     if (!dc || !SurfacePixel(*dc, x, y, &p)) return CLR_INVALID;
@@ -657,9 +658,14 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
     DeviceContext* dc = FindDC(h);
     QPoint p;
     if (!dc || !SurfacePixel(*dc, x, y, &p)) return CLR_INVALID;
-    SurfaceAccess access(*dc);
-    std::uint32_t pixel = access.Monochrome() ? NearestMono(ToPixel(color)) : ToPixel(color);
-    access.Image().setPixel(p, pixel);
+    std::uint32_t pixel;
+    {
+        SurfaceAccess access(*dc);
+        pixel = access.Monochrome() ? NearestMono(ToPixel(color)) : ToPixel(color);
+        access.Image().setPixel(p, pixel);
+    }
+    // Not held back: the pixel is in the bytes when the call returns.
+    FlushDrawing();
     return ToColorRef(pixel);
 }
 

@@ -1,11 +1,14 @@
 // Fonts and text: the face substitution table, the classic text metrics of
 // substituted faces, and TextOut/ExtTextOut drawn glyph by glyph into cells
 // of those metrics, so widths computed from the metrics hold on screen.
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/rtl/codepage.h"
 #include "platform/gdi/qt/gdi_glyphfit.h"
@@ -282,38 +285,93 @@ QPoint CutMaskPosition(const DeviceContext& dc, const QRect& box, QPoint at, int
     return {box.left() + box.right() + 1 - at.x() - width, at.y()};
 }
 
+// How a line's glyphs reach the painter. A picture of the line (a mask of
+// pixels) takes each character's glyph straight from its face's character
+// map and draws the glyphs of one face in one run: shaping a string of one
+// character finds the same glyph at many times the cost. A character the
+// face lacks is left to the painter's text drawing, which finds it in a
+// fallback face. A vector page keeps the line as text, so that what it
+// writes can be read and searched.
+enum class GlyphsAs { pixels, text };
+
+// The glyphs of one font on a line, drawn together.
+class GlyphRunOf {
+public:
+    explicit GlyphRunOf(const QFont& font) : font_(font) {}
+
+    // Whether the font's face draws `text` as one glyph, then kept to be
+    // drawn at `at`.
+    bool Add(const QString& text, QPointF at) {
+        if (!raw_) raw_ = QRawFont::fromFont(font_);
+        const QList<quint32> indexes = raw_->glyphIndexesForString(text);
+        if (indexes.size() != 1 || indexes.front() == 0) return false;
+        indexes_.push_back(indexes.front());
+        positions_.push_back(at);
+        return true;
+    }
+
+    void Draw(QPainter& p) const {
+        if (indexes_.isEmpty()) return;
+        QGlyphRun run;
+        run.setRawFont(*raw_);
+        run.setGlyphIndexes(indexes_);
+        run.setPositions(positions_);
+        p.drawGlyphRun(QPointF(0, 0), run);
+    }
+
+private:
+    QFont font_;
+    std::optional<QRawFont> raw_;
+    QList<quint32> indexes_;
+    QList<QPointF> positions_;
+};
+
 // Draws glyphs of a text line with the painter's pen, the cell of the
 // glyphs' origin at the painter's origin. The underline and strike-out run
 // unbroken along the line from `ruleFrom` to `ruleTo`, however its glyphs
 // are placed in their advances.
 void DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const LaidOutGlyphs& laidOut, int ruleFrom,
-                int ruleTo) {
+                int ruleTo, GlyphsAs as) {
     const std::vector<Glyph>& glyphs = laidOut.glyphs;
     QFont font = QtFontFor(m.log);
     font.setPixelSize(m.em);
     font.setUnderline(false);
     font.setStrikeOut(false);
     if (m.log.lfWidth) font.setStretch(std::clamp(int(std::lround(200.0 * m.half / m.em)), 1, 4000));
+    // Fitting measures a font's glyphs of a width once, which costs enough
+    // that a line without glyphs of that width skips it. On pixels, a space
+    // of the cell faces has no ink to draw; a vector page keeps it, as text.
+    const bool chart = IsChartFace(m.log.lfFaceName);
+    const auto blank = [&](const Glyph& g) {
+        return as == GlyphsAs::pixels && !chart && g.bytes == 1 && text[g.offset] == ' ';
+    };
+    const bool anyHalfWidth =
+        std::any_of(glyphs.begin(), glyphs.end(), [&](const Glyph& g) { return g.bytes == 1 && !blank(g); });
+    const bool anyFullWidth = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.bytes != 1; });
     QFont halfWidth = font;
     halfWidth.setFamily(halfWidthFace);
     // The symbol charts' pictures are not letters: they keep the em.
-    const GlyphFit halfFit = IsChartFace(m.log.lfFaceName)
-                                 ? GlyphFit{m.em, m.ascent, 0}
-                                 : FitGlyphs(halfWidth, GlyphWidth::half, m.em, m.height, m.ascent, m.half);
-    halfWidth.setPixelSize(halfFit.pixelSize);
-    // Fitting measures the font's full-width glyphs once, which costs
-    // enough that lines of single-byte text skip it.
-    const bool anyFullWidth = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.bytes != 1; });
+    const GlyphFit halfFit = !anyHalfWidth ? GlyphFit{}
+                             : chart       ? GlyphFit{m.em, m.ascent, 0}
+                                           : FitGlyphs(halfWidth, GlyphWidth::half, m.em, m.height, m.ascent, m.half);
+    if (anyHalfWidth) halfWidth.setPixelSize(halfFit.pixelSize);
     const GlyphFit fullFit =
         anyFullWidth ? FitGlyphs(font, GlyphWidth::full, m.em, m.height, m.ascent, m.full) : GlyphFit{};
     QFont fullWidth = font;
     if (anyFullWidth) fullWidth.setPixelSize(fullFit.pixelSize);
+    GlyphRunOf halfRun(halfWidth), fullRun(fullWidth);
     for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (blank(glyphs[i])) continue;
         const bool half = glyphs[i].bytes == 1;
         const GlyphFit& fit = half ? halfFit : fullFit;
+        const QPointF at(laidOut.offsets[i] + fit.indent, fit.baseline);
+        const QString glyphText = GlyphText(text, glyphs[i], m);
+        if (as == GlyphsAs::pixels && (half ? halfRun : fullRun).Add(glyphText, at)) continue;
         p.setFont(half ? halfWidth : fullWidth);
-        p.drawText(QPointF(laidOut.offsets[i] + fit.indent, fit.baseline), GlyphText(text, glyphs[i], m));
+        p.drawText(at, glyphText);
     }
+    halfRun.Draw(p);
+    fullRun.Draw(p);
     const Decorations lines = DecorationsOf(m);
     const auto rule = [&](int aboveBaseline) {
         const int top = std::min(m.ascent - aboveBaseline, m.height - lines.thickness);
@@ -335,7 +393,7 @@ QImage DrawGlyphMask(const Metrics& m, std::string_view text, const LaidOutGlyph
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setTransform(toMask);
         p.setPen(Qt::black);
-        DrawGlyphs(p, m, text, run, ruleFrom, ruleTo);
+        DrawGlyphs(p, m, text, run, ruleFrom, ruleTo, GlyphsAs::pixels);
     }
     return mask.convertToFormat(QImage::Format_Alpha8);
 }
@@ -406,7 +464,7 @@ void VectorDrawing::Glyphs(DeviceContext& dc, const TextLine& line) const {
                 color = QtColor(dc, ToPixel(dc.state.textColor))](QPainter& p) {
         p.setTransform(toDevice, true);
         p.setPen(color);
-        DrawGlyphs(p, m, text, all, 0, all.extent);
+        DrawGlyphs(p, m, text, all, 0, all.extent, GlyphsAs::text);
     });
 }
 

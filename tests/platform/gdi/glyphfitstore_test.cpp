@@ -18,13 +18,13 @@ TEST_F(GlyphFitStoreTest, PlacementsComeBackInTheNextRunOfTheSameVersionOnly) {
     {
         GlyphFitStore first(file, "1 Qt 6");
         EXPECT_FALSE(first.Find("宋体 12|full").has_value());
-        first.Add("宋体 12|full", {11, 10, 1});
-        first.Add("宋体 12|half", {11, 9, 0});
-        EXPECT_EQ(first.Find("宋体 12|full"), (StoredGlyphFit{11, 10, 1}));
+        first.Add("宋体 12|full", {11, 10, 1, "Face A"});
+        first.Add("宋体 12|half", {11, 9, 0, "Face A"});
+        EXPECT_EQ(first.Find("宋体 12|full"), (StoredGlyphFit{11, 10, 1, "Face A"}));
     }
     GlyphFitStore next(file, "1 Qt 6");
-    EXPECT_EQ(next.Find("宋体 12|full"), (StoredGlyphFit{11, 10, 1}));
-    EXPECT_EQ(next.Find("宋体 12|half"), (StoredGlyphFit{11, 9, 0}));
+    EXPECT_EQ(next.Find("宋体 12|full"), (StoredGlyphFit{11, 10, 1, "Face A"}));
+    EXPECT_EQ(next.Find("宋体 12|half"), (StoredGlyphFit{11, 9, 0, "Face A"}));
     GlyphFitStore otherRasteriser(file, "1 Qt 7");
     EXPECT_FALSE(otherRasteriser.Find("宋体 12|full").has_value());
 }
@@ -32,7 +32,7 @@ TEST_F(GlyphFitStoreTest, PlacementsComeBackInTheNextRunOfTheSameVersionOnly) {
 // A file that does not read as placements of this version, wholly, is
 // ignored (so its placements are measured again) and rewritten soundly.
 TEST_F(GlyphFitStoreTest, ACorruptOrStaleFileIsIgnoredAndRewritten) {
-    const std::string sound = "k\t11\t10\t1\n";
+    const std::string sound = "k\t11\t10\t1\tFace A\n";
     const struct {
         const char* what;
         std::string bytes;
@@ -40,13 +40,13 @@ TEST_F(GlyphFitStoreTest, ACorruptOrStaleFileIsIgnoredAndRewritten) {
         {"other version", "serviora glyph fits\t0 Qt 6\n" + sound},
         {"no header", sound},
         {"cut short", "serviora glyph fits\t1 Qt 6\nk\t11\t1"},
-        {"missing field", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\t10\n"},
-        {"extra field", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\t10\t1\t5\n"},
-        {"not a number", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\tten\t1\n"},
-        {"trailing junk", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\t10x\t1\n"},
-        {"size out of range", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t0\t10\t1\n"},
-        {"negative indent", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\t10\t-1\n"},
-        {"empty key", "serviora glyph fits\t1 Qt 6\n" + sound + "\t11\t10\t1\n"},
+        {"missing field", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\t10\t1\n"},
+        {"extra field", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\t10\t1\tF\t5\n"},
+        {"not a number", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\tten\t1\tF\n"},
+        {"trailing junk", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\t10x\t1\tF\n"},
+        {"size out of range", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t0\t10\t1\tF\n"},
+        {"negative indent", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\t10\t-1\tF\n"},
+        {"empty key", "serviora glyph fits\t1 Qt 6\n" + sound + "\t11\t10\t1\tF\n"},
         {"binary", std::string("\0\x01\xFF\n\n", 5)},
     };
     for (const auto& c : cases) {
@@ -55,25 +55,25 @@ TEST_F(GlyphFitStoreTest, ACorruptOrStaleFileIsIgnoredAndRewritten) {
         {
             GlyphFitStore store(file, "1 Qt 6");
             EXPECT_FALSE(store.Find("k").has_value()) << c.what;
-            store.Add("m", {12, 10, 0});
+            store.Add("m", {12, 10, 0, "Face B"});
         }
         GlyphFitStore next(file, "1 Qt 6");
-        EXPECT_EQ(next.Find("m"), (StoredGlyphFit{12, 10, 0})) << c.what;
+        EXPECT_EQ(next.Find("m"), (StoredGlyphFit{12, 10, 0, "Face B"})) << c.what;
         EXPECT_FALSE(next.Find("k").has_value()) << c.what;
     }
 }
 
 // Two instances measuring at the same time keep each other's placements; a
-// key cannot break the file's lines.
+// key or a face cannot break the file's lines.
 TEST_F(GlyphFitStoreTest, InstancesKeepEachOthersPlacements) {
     GlyphFitStore one(file, "v"), other(file, "v");
     EXPECT_FALSE(one.Find("a").has_value());
     EXPECT_FALSE(other.Find("b").has_value());
-    one.Add("a\tb\nc", {9, 8, 0});
-    other.Add("b", {14, 12, 1});
+    one.Add("a\tb\nc", {9, 8, 0, "Face\tC"});
+    other.Add("b", {14, 12, 1, ""});
     GlyphFitStore next(file, "v");
-    EXPECT_EQ(next.Find("a\tb\nc"), (StoredGlyphFit{9, 8, 0}));
-    EXPECT_EQ(next.Find("b"), (StoredGlyphFit{14, 12, 1}));
+    EXPECT_EQ(next.Find("a\tb\nc"), (StoredGlyphFit{9, 8, 0, "Face C"}));
+    EXPECT_EQ(next.Find("b"), (StoredGlyphFit{14, 12, 1, ""}));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/handles.h"
@@ -137,6 +139,84 @@ TEST(GdiObjects, DibSectionPixelsFollowTheirBytesWrittenOrDrawn) {
         DeleteObject(dib);
     }
     DeleteDC(dc);
+}
+
+// Drawing on a true-colour section is held back as the platform batches
+// drawing: rows painted one call at a time are in the section's bytes once
+// the drawing is flushed, by GdiFlush, by GetObject or by a pixel call the
+// platform does not batch; bytes written after the flush are kept by the
+// drawing that follows.
+TEST(GdiObjects, TrueColourSectionBytesShowTheDrawingOnceFlushed) {
+    struct Flush {
+        const char* name;
+        std::function<void(HDC, HBITMAP)> run;
+    };
+    const Flush flushes[] = {
+        {"GdiFlush", [](HDC, HBITMAP) { GdiFlush(); }},
+        {"GetObject",
+         [](HDC, HBITMAP dib) {
+             DIBSECTION ds;
+             GetObject(dib, sizeof ds, &ds);
+         }},
+        {"GetDIBits",
+         [](HDC dc, HBITMAP dib) {
+             BITMAPINFO asked{};
+             GetDIBits(dc, dib, 0, 0, nullptr, &asked, DIB_RGB_COLORS);
+         }},
+        {"GetPixel", [](HDC dc, HBITMAP) { GetPixel(dc, 0, 0); }},
+        {"SetPixel", [](HDC dc, HBITMAP) { SetPixel(dc, 0, 0, RGB(0, 0, 0)); }},
+    };
+    constexpr int kWidth = 5, kRows = 6;
+    auto rowColour = [](int row) { return RGB(40 * row, 255 - 40 * row, 7 * row + 1); };
+    for (const int bitCount : {24, 32})
+        for (const Flush& flush : flushes) {
+            SCOPED_TRACE(testing::Message() << bitCount << " bits, flushed by " << flush.name);
+            BITMAPINFO info{};
+            info.bmiHeader.biWidth = kWidth;
+            info.bmiHeader.biHeight = kRows;  // bottom-up
+            info.bmiHeader.biBitCount = WORD(bitCount);
+            void* bits = nullptr;
+            HDC dc = CreateCompatibleDC(0);
+            HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, 0, 0);
+            ASSERT_NE(dib, 0u);
+            HGDIOBJ old = SelectObject(dc, dib);
+            const int stride = ((kWidth * bitCount + 31) / 32) * 4;
+            auto byteAt = [&](int x, int row) { return static_cast<std::uint8_t*>(bits) + (kRows - 1 - row) * stride + x * bitCount / 8; };
+            auto colourAt = [&](int x, int row) {
+                const std::uint8_t* pixel = byteAt(x, row);
+                return RGB(pixel[2], pixel[1], pixel[0]);
+            };
+            auto paintRow = [&](int row, COLORREF colour) {
+                HBRUSH brush = CreateSolidBrush(colour);
+                HGDIOBJ oldBrush = SelectObject(dc, brush);
+                PatBlt(dc, 0, row, kWidth, 1, PATCOPY);
+                SelectObject(dc, oldBrush);
+                DeleteObject(brush);
+            };
+            // One brush for every row.
+            HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
+            for (int row = 0; row < kRows; ++row) {
+                SetDCBrushColor(dc, rowColour(row));
+                PatBlt(dc, 0, row, kWidth, 1, PATCOPY);
+            }
+            flush.run(dc, dib);
+            const int firstChecked = flush.name == std::string("SetPixel") ? 1 : 0;
+            for (int row = 0; row < kRows; ++row)
+                for (int x = firstChecked; x < kWidth; ++x) ASSERT_EQ(colourAt(x, row), rowColour(row)) << x << "," << row;
+            // Bytes written, then a row drawn: both are there after a flush.
+            std::uint8_t* written = byteAt(2, 1);
+            written[0] = 9, written[1] = 8, written[2] = 7;
+            paintRow(4, RGB(1, 2, 3));
+            GdiFlush();
+            EXPECT_EQ(colourAt(2, 1), RGB(7, 8, 9));
+            EXPECT_EQ(colourAt(3, 1), rowColour(1));
+            EXPECT_EQ(colourAt(0, 4), RGB(1, 2, 3));
+            EXPECT_EQ(GetPixel(dc, 2, 1), RGB(7, 8, 9));
+            SelectObject(dc, oldBrush);
+            SelectObject(dc, old);
+            DeleteObject(dib);
+            DeleteDC(dc);
+        }
 }
 
 // A new section's pixels are made without reading its zeroed bytes; they

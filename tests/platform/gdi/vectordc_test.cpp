@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -131,6 +132,63 @@ TEST(VectorDC, PlaysWhatTheRasterCorePaints) {
         const QImage played = Played(*page);
         const QImage painted = gdi::BitmapImage(raster.bitmap())->copy();
         EXPECT_LT(Differing(played, painted), 0.02) << d.name;
+    }
+}
+
+// Text drawn on pixels takes its glyphs from the faces' character maps,
+// while a vector page keeps it as text: both show the same glyphs, pixel
+// for pixel, in every face, weight, size, width and direction, and a
+// character the half-width face lacks (a tab, the charts' symbols) is
+// still drawn as the page draws it.
+TEST(VectorDC, TextPaintsExactlyTheGlyphsOfTheVectorPage) {
+    struct Line {
+        const char* face;
+        int height, weight, escapement, width;
+        const char* text;
+    };
+    const Line lines[] = {
+        {"宋体", -12, FW_NORMAL, 0, 0, "操作员编号 0001"},
+        {"宋体", -13, FW_NORMAL, 0, 0, "系统管理员初始密码为 空"},
+        {"宋体", -12, FW_BOLD, 0, 0, "系统登陆 Serviora"},
+        {"宋体", -16, FW_NORMAL, 0, 0, "单价\t1234.56（元）"},
+        {"黑体", -14, FW_NORMAL, 0, 0, "维修记录 ABCxyz"},
+        {"楷体_GB2312", -15, FW_NORMAL, 0, 0, "楷书 Kai 123"},
+        {"Arial", 16, FW_NORMAL, 0, 0, "Quick brown fox, 42"},
+        {"宋体", -14, FW_NORMAL, 0, 10, "窄字 narrow"},
+        {"宋体", -16, FW_BOLD, 900, 0, "竖排 up"},
+        {"Marlett", -13, FW_NORMAL, 0, 0, "r0123"},
+        {"Symbol", -14, FW_NORMAL, 0, 0, "abg\xB7"},
+    };
+    for (const Line& line : lines) {
+        const auto draw = [&line](HDC dc) {
+            LOGFONTA log = LogFontOf(line.face, line.height, line.weight, line.escapement);
+            log.lfWidth = line.width;
+            HFONT font = CreateFontIndirect(&log);
+            HGDIOBJ old = SelectObject(dc, font);
+            SetBkMode(dc, TRANSPARENT);
+            TextOut(dc, 20, 100, line.text, int(std::strlen(line.text)));
+            SelectObject(dc, old);
+            DeleteObject(font);
+        };
+        MemoryDC raster(kWidth, kHeight);
+        draw(raster);
+        auto page = std::make_shared<gdi::VectorPage>(false);
+        SurfaceDCOptions options{};
+        options.size = {kWidth, kHeight};
+        HDC vectors = CreateVectorDC(options, page);
+        ASSERT_NE(vectors, HDC(0));
+        draw(vectors);
+        DeleteDC(vectors);
+        const QImage played = Played(*page).convertToFormat(QImage::Format_RGB32);
+        const QImage painted = gdi::BitmapImage(raster.bitmap())->convertToFormat(QImage::Format_RGB32);
+        int inked = 0, differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                inked += played.pixel(x, y) != qRgb(255, 255, 255);
+                differing += played.pixel(x, y) != painted.pixel(x, y);
+            }
+        EXPECT_GT(inked, 0) << line.text;
+        EXPECT_EQ(differing, 0) << line.text;
     }
 }
 

@@ -110,6 +110,43 @@ TEST(ImageList, ImagesRoundTripThroughAFormDescription) {
     EXPECT_EQ(ComponentToText(copy), text);
 }
 
+// Images read from a form description are kept as read: each draws as
+// the image it was written from, enabled and disabled, over its mask, and
+// also as a bitmap and an icon taken out of the list.
+TEST(ImageList, ImagesReadFromAFormDescriptionDrawAsTheirOriginals) {
+    TImageList list(nullptr);
+    list.SetName("ImageList1");
+    AddStrip(list);
+    std::unique_ptr<TComponent> back(ReadComponentFromString(ComponentToText(&list), nullptr));
+    auto* copy = dynamic_cast<TImageList*>(back.get());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->Count(), list.Count());
+    for (int index = 0; index < list.Count(); ++index)
+        for (const bool enabled : {true, false}) {
+            auto original = Background(), read = Background();
+            list.Draw(original->Canvas(), 3, 2, index, enabled);
+            copy->Draw(read->Canvas(), 3, 2, index, enabled);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 10; ++x)
+                    ASSERT_EQ(read->Canvas()->Pixels(x, y), original->Canvas()->Pixels(x, y))
+                        << index << (enabled ? " enabled " : " disabled ") << x << "," << y;
+        }
+    TBitmap picture;
+    copy->GetBitmap(0, &picture);
+    EXPECT_EQ(picture.Canvas()->Pixels(1, 1), clRed);
+    EXPECT_EQ(picture.Canvas()->Pixels(0, 0), clFuchsia);
+    TIcon icon;
+    copy->GetIcon(1, &icon);
+    TImageList icons(nullptr);
+    icons.SetWidth(4);
+    icons.SetHeight(4);
+    icons.AddIcon(&icon);
+    auto dest = Background();
+    icons.Draw(dest->Canvas(), 0, 0, 0);
+    EXPECT_EQ(dest->Canvas()->Pixels(0, 0), clLime);
+    EXPECT_EQ(dest->Canvas()->Pixels(1, 1), clBlue);
+}
+
 }  // namespace
 
 TEST(ImageList, DrawExTakesBackgroundBlendAndMaskStyles) {
