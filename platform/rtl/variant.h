@@ -197,8 +197,12 @@ private:
     bool HoldsPlain() const noexcept { return IsPlainIndex(value_.index()); }
     // Puts a plain storage in place of a plain one.
     void SetPlainFrom(const Storage& from) noexcept {
+        // Integers first: a script's counters and arguments are most of them.
+        if (const Int64* number = std::get_if<1>(&from)) {
+            std::construct_at(&value_, std::in_place_index<1>, *number);
+            return;
+        }
         switch (from.index()) {
-            case 1: std::construct_at(&value_, std::in_place_index<1>, *std::get_if<1>(&from)); break;
             case 2: std::construct_at(&value_, std::in_place_index<2>, *std::get_if<2>(&from)); break;
             case 3: std::construct_at(&value_, std::in_place_index<3>, *std::get_if<3>(&from)); break;
             case 4: std::construct_at(&value_, std::in_place_index<4>, *std::get_if<4>(&from)); break;
