@@ -87,7 +87,6 @@ void ReadRow(const std::uint8_t* row, int width, int bpp, const std::vector<RGBQ
     }
     for (int x = 0; x < width; ++x) {
         switch (bpp) {
-            case 1:
             case 4:
             case 8: {
                 auto [byte, shift] = PackedPosition(x, bpp);
@@ -101,13 +100,11 @@ void ReadRow(const std::uint8_t* row, int width, int bpp, const std::vector<RGBQ
                          ExpandChannel(v, m.b);
                 break;
             }
-            case 24: out[x] = 0xFF000000u | (row[3 * x + 2] << 16) | (row[3 * x + 1] << 8) | row[3 * x]; break;
-            default: {
+            default: {  // 32 bits of other channel masks
                 std::uint32_t v;
                 std::memcpy(&v, row + 4 * x, 4);
-                out[x] = m.r == 0xFF0000 ? (0xFF000000u | v)
-                                         : 0xFF000000u | (ExpandChannel(v, m.r) << 16) |
-                                               (ExpandChannel(v, m.g) << 8) | ExpandChannel(v, m.b);
+                out[x] = 0xFF000000u | (ExpandChannel(v, m.r) << 16) | (ExpandChannel(v, m.g) << 8) |
+                         ExpandChannel(v, m.b);
             }
         }
     }
@@ -149,7 +146,6 @@ void WriteRow(const std::uint32_t* in, int width, int bpp, const std::vector<RGB
         std::uint32_t p = in[x];
         int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
         switch (bpp) {
-            case 1:
             case 4:
             case 8: {
                 if (lastIndex < 0 || (p & 0xFFFFFFu) != lastColour) {
@@ -166,13 +162,8 @@ void WriteRow(const std::uint32_t* in, int width, int bpp, const std::vector<RGB
                 row[2 * x + 1] = std::uint8_t(v >> 8);
                 break;
             }
-            case 24:
-                row[3 * x] = std::uint8_t(b);
-                row[3 * x + 1] = std::uint8_t(g);
-                row[3 * x + 2] = std::uint8_t(r);
-                break;
-            default: {
-                std::uint32_t v = m.r == 0xFF0000 ? (p & 0xFFFFFF) : PackChannel(r, m.r) | PackChannel(g, m.g) | PackChannel(b, m.b);
+            default: {  // 32 bits of other channel masks
+                std::uint32_t v = PackChannel(r, m.r) | PackChannel(g, m.g) | PackChannel(b, m.b);
                 std::memcpy(row + 4 * x, &v, 4);
             }
         }
