@@ -14,6 +14,7 @@
 #include "app/xincaozuofrm.h"
 #include "datagrid/DBGridVynLib.h"
 #include "platform/gdi/graphicsplatform.h"
+#include "platform/rtl/blockmemory.h"
 #include "platform/rtl/finalization.h"
 #include "platform/rtl/kernel.h"
 #include "platform/rtl/sysutils.h"
@@ -22,6 +23,9 @@
 #include "report/ui/qm_previewform.h"
 
 int main(int argc, char** argv) {
+    // Reading the forms, the skin and the fonts up to the drawn login fills
+    // about 6 MB of heap in small objects, and the main window after it more.
+    LayHeapOnHugePages(16 << 20);
     // The forms, the libraries and the window system go before main returns.
     const ProgramEnd end;
     SetCommandLine(argc, argv);

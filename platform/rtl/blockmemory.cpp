@@ -2,8 +2,11 @@
 // from there on.
 #include "platform/rtl/blockmemory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 char* AllocateBlock(std::size_t size) {
@@ -14,4 +17,25 @@ char* AllocateBlock(std::size_t size) {
     if (block) madvise(block, rounded, MADV_HUGEPAGE);
 #endif
     return static_cast<char*>(block);
+}
+
+void LayHeapOnHugePages(std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    // One allocation of `bytes` served from the heap grows it by that much;
+    // freed, it stays, since the heap gives back no less than twice as much.
+    // Big blocks then go to their own mappings again, from the usual size on.
+    const int size = static_cast<int>(bytes);
+    if (!mallopt(M_TRIM_THRESHOLD, 2 * size) || !mallopt(M_MMAP_THRESHOLD, 2 * size)) return;
+    char* const grownFrom = static_cast<char*>(sbrk(0));
+    void* volatile room = std::malloc(bytes);  // volatile: the pair must not be folded away
+    std::free(room);
+    char* const grownTo = static_cast<char*>(sbrk(0));
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(grownFrom) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(grownTo);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)bytes;
+#endif
 }

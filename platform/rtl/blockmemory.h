@@ -21,6 +21,13 @@ constexpr std::size_t kHugePageSize = 2 * 1024 * 1024;
 // gives ordinary pages.
 char* AllocateBlock(std::size_t size);
 
+// Lays the next `bytes` of the heap on huge pages: the heap grows by that
+// much at once, advised, and keeps it when it is freed again, so the many
+// small objects a program's start makes fill a few huge pages instead of
+// faulting in thousands of small ones. Called first thing in a program's
+// main; `bytes` at most 16 MB.
+void LayHeapOnHugePages(std::size_t bytes);
+
 struct FreeBlock {
     void operator()(void* block) const { std::free(block); }
 };

@@ -1,9 +1,17 @@
 #include "platform/rtl/blockmemory.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/address_space.h"
 
 namespace {
 
@@ -34,6 +42,43 @@ TEST(BlockMemory, ABlockArrayStartsAsCopiesOfTheValue) {
             ASSERT_EQ(items[i].b, 7) << i;
         }
     }
+}
+
+// Whether the mapping holding `address` is advised to use huge pages (its
+// flags in /proc/self/smaps carry "hg").
+bool OnHugePageAdvisedMapping(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::uintptr_t start = 0, end = 0;
+        char dash = 0;
+        if (std::istringstream(line) >> std::hex >> start >> dash >> end && dash == '-') {
+            inside = start <= at && at < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return (line + " ").find(" hg ") != std::string::npos;
+        }
+    }
+    return false;
+}
+
+// Small objects made after the heap was laid on huge pages come from
+// advised memory, and still do once they were all freed and made again
+// (the heap kept its room instead of giving it back and growing anew).
+bool SmallObjectsLandOnAdvisedMemory() {
+    LayHeapOnHugePages(16 << 20);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::unique_ptr<char[]>> objects;
+        for (int i = 0; i < 8000; ++i) objects.emplace_back(new char[500]);  // about 4 MB
+        if (!OnHugePageAdvisedMapping(objects.back().get())) return false;
+    }
+    return true;
+}
+
+TEST(BlockMemory, TheHeapLaidOnHugePagesKeepsSmallObjectsOnAdvisedMemory) {
+    if (kShadowAddressSpaceReserved) GTEST_SKIP() << "the sanitizer's allocator has no heap to lay out";
+    // In a child: the heap's settings stay with the process.
+    EXPECT_EXIT(std::exit(SmallObjectsLandOnAdvisedMemory() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
