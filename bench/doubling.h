@@ -1,10 +1,9 @@
 // Cost that must grow in proportion to the input, shown by doubling it: a
 // case runs at n, 2n, 4n ... in one run, each size timed on the thread's
-// CPU clock (the best of a few runs, so a busy machine does not count), and
+// CPU clock (the best of a few rounds, so a busy machine does not count), and
 // the goal line "goal <what> doubling: <worst ratio> (at most 2.30)" says
 // whether every doubling cost at most 2.3 times the size before it.
-// A case that also watches memory passes a `resident` probe; the growth of
-// resident memory per doubling is then reported beside the time.
+// A case that also watches memory reads ResidentBytes around its own run.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -14,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,21 +70,20 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
         c.prepare(c.sizes.back());
         c.run(c.sizes.back());
     }
+    // The sizes take turns, one run of each per round, so that a slower
+    // stretch of the machine (another process, a slower processor the thread
+    // moved to) falls on every size alike instead of on the repeats of one.
     for (auto _ : state) {
-        seconds.assign(count, 0);
-        for (std::size_t i = 0; i < count; ++i) {
-            const long n = c.sizes[i];
-            double best = 0;
-            for (int r = 0; r < (quick ? 1 : c.repeats); ++r) {
-                c.prepare(n);
+        seconds.assign(count, std::numeric_limits<double>::infinity());
+        for (int round = 0; round < (quick ? 1 : c.repeats); ++round) {
+            for (std::size_t i = 0; i < count; ++i) {
+                c.prepare(c.sizes[i]);
                 const double start = ThreadMicroseconds();
-                c.run(n);
-                const double took = (ThreadMicroseconds() - start) / 1e6;
-                best = r == 0 ? took : std::min(best, took);
+                c.run(c.sizes[i]);
+                seconds[i] = std::min(seconds[i], (ThreadMicroseconds() - start) / 1e6);
             }
-            seconds[i] = best;
-            state.counters["n" + std::to_string(n) + "_s"] = best;
         }
+        for (std::size_t i = 0; i < count; ++i) state.counters["n" + std::to_string(c.sizes[i]) + "_s"] = seconds[i];
     }
     double worst = 0;
     for (std::size_t i = 1; i < seconds.size(); ++i) {
