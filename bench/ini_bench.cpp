@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,20 +25,22 @@ namespace {
 std::string IniPath() { return std::string(std::getenv("XDG_RUNTIME_DIR")) + "/sections.ini"; }
 
 void ReadSectionsOfManySections(benchmark::State& state) {
-    std::unique_ptr<TMemIniFile> ini;
-    long loaded = 0;
+    std::map<long, std::unique_ptr<TMemIniFile>> files;
+    TMemIniFile* ini = nullptr;
     DoublingCase c;
     c.what = "ini ReadSections";
     c.sizes = {3125, 6250, 12500, 25000};
     c.repeats = 15;
-    // The file is read once per size: listing leaves it as it was.
+    // Each size's file is read once: listing leaves it as it was.
     c.prepare = [&](long n) {
-        if (n == loaded) return;
-        std::ofstream out(IniPath(), std::ios::binary | std::ios::trunc);
-        for (long i = 0; i < n; ++i) out << "[Section" << i << "]\r\nKey=" << i << "\r\n";
-        out.close();
-        ini = std::make_unique<TMemIniFile>(IniPath());
-        loaded = n;
+        std::unique_ptr<TMemIniFile>& file = files[n];
+        if (!file) {
+            std::ofstream out(IniPath(), std::ios::binary | std::ios::trunc);
+            for (long i = 0; i < n; ++i) out << "[Section" << i << "]\r\nKey=" << i << "\r\n";
+            out.close();
+            file = std::make_unique<TMemIniFile>(IniPath());
+        }
+        ini = file.get();
     };
     c.run = [&](long n) {
         TStringList sections;
