@@ -23,14 +23,17 @@ void LayHeapOnHugePages(std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
     // One allocation of `bytes` served from the heap grows it by that much;
     // freed, it stays, since the heap gives back no less than twice as much.
-    // Big blocks then go to their own mappings again, from the usual size on.
+    // From then on blocks below `bytes` come from the heap too, where a block
+    // freed is found again without new pages, as the allocator would itself
+    // settle once big blocks were freed (setting the thresholds ends its own
+    // adjusting).
     const int size = static_cast<int>(bytes);
     if (!mallopt(M_TRIM_THRESHOLD, 2 * size) || !mallopt(M_MMAP_THRESHOLD, 2 * size)) return;
     char* const grownFrom = static_cast<char*>(sbrk(0));
     void* volatile room = std::malloc(bytes);  // volatile: the pair must not be folded away
     std::free(room);
     char* const grownTo = static_cast<char*>(sbrk(0));
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, size);
     const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(grownFrom) + page - 1) & ~(page - 1);
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(grownTo);
