@@ -116,7 +116,10 @@ RECT Offset(RECT r, POINT by) {
 POINT Minus(POINT a, POINT b) { return {a.x - b.x, a.y - b.y}; }
 
 // A window's origin (its top-left corner) in its top-level's coordinates.
-POINT OriginInTop(const Window& w, const Window& top) { return Minus(ScreenOrigin(w), ScreenOrigin(top)); }
+POINT OriginInTop(const Window& w, const Window& top) {
+    if (&w == &top) return {0, 0};
+    return Minus(ScreenOrigin(w), ScreenOrigin(top));
+}
 
 bool Overlaps(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
