@@ -22,11 +22,13 @@ struct DCInfo {
 };
 
 struct Painting {
-    std::map<HDC, DCInfo> dcs;
+    using DCs = std::map<HDC, DCInfo>;
+    DCs dcs;
     // Window DCs released, kept to be made over for the next GetDC or
     // BeginPaint (the platform's common DCs): a window painted from a
-    // timer does not spend a DC handle on each paint.
-    std::vector<HDC> spareDCs;
+    // timer does not spend a DC handle on each paint. Each keeps its entry
+    // of `dcs` (the DC is the key), so a paint allocates nothing for it.
+    std::vector<DCs::node_type> spareDCs;
     HWND locked = 0;
     // Windows with something to paint, sorted; handles grow with creation,
     // so a parent comes before the children made after it. Paints take
@@ -114,7 +116,10 @@ RECT Offset(RECT r, POINT by) {
 POINT Minus(POINT a, POINT b) { return {a.x - b.x, a.y - b.y}; }
 
 // A window's origin (its top-left corner) in its top-level's coordinates.
-POINT OriginInTop(const Window& w, const Window& top) { return Minus(ScreenOrigin(w), ScreenOrigin(top)); }
+POINT OriginInTop(const Window& w, const Window& top) {
+    if (&w == &top) return {0, 0};
+    return Minus(ScreenOrigin(w), ScreenOrigin(top));
+}
 
 bool Overlaps(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -374,20 +379,24 @@ HDC MakeDC(Window& w, bool whole, bool clipChildren, bool clipSiblings, const DC
         if (IsLocked(w)) visible->Combine(visible->get(), RGN_DIFF);
         options.visible = visible->get();
     }
-    HDC dc = 0;
-    auto& spare = ThePainting().spareDCs;
-    while (!dc && !spare.empty()) {
-        dc = spare.back();
-        spare.pop_back();
-        if (!ResetSurfaceDC(dc, top->backing, options)) {
-            DeleteDC(dc);
-            dc = 0;
+    auto& p = ThePainting();
+    Painting::DCs::node_type entry;
+    while (!entry && !p.spareDCs.empty()) {
+        entry = std::move(p.spareDCs.back());
+        p.spareDCs.pop_back();
+        if (!ResetSurfaceDC(entry.key(), top->backing, options)) {
+            DeleteDC(entry.key());
+            entry = {};
         }
     }
-    if (!dc) dc = CreateSurfaceDC(top->backing, options);
-    if (dc) {
-        const RECT area = Bounds(dcOrigin.x, dcOrigin.y, options.size.cx, options.size.cy);
-        ThePainting().dcs[dc] = DCInfo{w.handle, top->handle, area};
+    const HDC dc = entry ? entry.key() : CreateSurfaceDC(top->backing, options);
+    if (!dc) return 0;
+    const DCInfo info{w.handle, top->handle, Bounds(dcOrigin.x, dcOrigin.y, options.size.cx, options.size.cy)};
+    if (entry) {
+        entry.mapped() = info;
+        p.dcs.insert(std::move(entry));
+    } else {
+        p.dcs[dc] = info;
     }
     return dc;
 }
@@ -691,13 +700,13 @@ int ReleaseDC(HWND, HDC dc) {
     auto& p = ThePainting();
     auto it = p.dcs.find(dc);
     if (it == p.dcs.end()) return 0;
-    const DCInfo info = it->second;
-    p.dcs.erase(it);
+    Painting::DCs::node_type entry = p.dcs.extract(it);
+    const DCInfo info = entry.mapped();
     // Kept made over, so what the caller left selected in it is let go now.
     constexpr std::size_t kSpareDCs = 4;
     Window* top = Find(info.top);
     if (top && top->backing && p.spareDCs.size() < kSpareDCs && ResetSurfaceDC(dc, top->backing, {}))
-        p.spareDCs.push_back(dc);
+        p.spareDCs.push_back(std::move(entry));
     else
         DeleteDC(dc);
     if (top) Flush(*top, info.area);

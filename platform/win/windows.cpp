@@ -26,6 +26,10 @@ struct State {
     ATOM nextClassAtom = 0xC000;
 };
 
+// The desktop takes the first fixed handle of the window table.
+constexpr std::uint32_t desktopIndex = 1;
+constexpr HWND desktopHandle = (HWND(HandleKind::Window) << 24) | desktopIndex;
+
 State& TheState() {
     static ProgramLong<State> state;
     return *state;
@@ -101,7 +105,7 @@ Window& CreateDesktop() {
     ScreenBounds(&desktop->rect);
     desktop->client = Rect(0, 0, desktop->Width(), desktop->Height());
     Window* raw = desktop.get();
-    state.desktop = state.windows.AddFixed(1, std::move(desktop));
+    state.desktop = state.windows.AddFixed(desktopIndex, std::move(desktop));
     raw->handle = state.desktop;
     state.byIndex.assign(2, nullptr);
     state.byIndex[IndexOf(state.desktop)] = raw;
@@ -162,14 +166,17 @@ Atoms& TheAtoms() {
 
 }  // namespace
 
-bool Window::IsTopLevel() const { return parent == Desktop().handle; }
+// A window exists only once the desktop does.
+bool Window::IsTopLevel() const { return parent == desktopHandle; }
 
 Window* Find(HWND handle) {
     if (KindOfHandle(handle) != HandleKind::Window) return nullptr;
-    Desktop();
     const auto& byIndex = TheState().byIndex;
     const std::size_t index = IndexOf(handle);
-    Window* w = index < byIndex.size() ? byIndex[index] : nullptr;
+    // Every other window is made after the desktop, which is made when
+    // first asked for, by its handle too.
+    if (index >= byIndex.size()) return handle == desktopHandle ? &Desktop() : nullptr;
+    Window* w = byIndex[index];
     // A reused index (after the ids wrapped) belongs to another handle.
     return w && w->handle == handle ? w : nullptr;
 }

@@ -306,9 +306,9 @@ BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop) {
 BOOL PatBltRects(HDC dest, const BrushRect* rects, int count, DWORD rop) {
     DeviceContext* dc = FindDC(dest);
     if (!dc || !rects || count < 0 || UsesSource(RopIndex(rop))) return FALSE;
-    if (!dc->drawing->SurfaceBounds(*dc)) return FALSE;
     std::optional<SurfaceAccess> access;
     if (SurfaceOf(*dc)) access.emplace(*dc);
+    else if (!dc->drawing->SurfaceBounds(*dc)) return FALSE;
     // Solid fills on a colour surface whose clip is one rectangle (a window
     // DC while it paints) are cut to the clip worked out once for all of them.
     std::optional<QRect> clipRect;
@@ -317,16 +317,17 @@ BOOL PatBltRects(HDC dest, const BrushRect* rects, int count, DWORD rop) {
         if (clip.IsEmpty() || clip.IsRect()) clipRect = clip.BoundingRect();
     }
     const HBRUSH selected = dc->state.brush;
-    // Frames and edges paint several rectangles with one brush.
+    // Frames and edges paint several rectangles with one brush, looked up
+    // once for them.
     std::optional<PaintSource> brush;
-    HBRUSH brushOf = 0;
+    HBRUSH brushAsked = 0;
     for (const BrushRect* r = rects; r != rects + count; ++r) {
         const RECT& box = r->rect;
         if (box.right <= box.left || box.bottom <= box.top) continue;
-        dc->state.brush = FindBrush(r->brush) ? r->brush : selected;
-        if (!brush || dc->state.brush != brushOf) {
+        if (!brush || r->brush != brushAsked) {
+            dc->state.brush = FindBrush(r->brush) ? r->brush : selected;
             brush = CurrentBrush(*dc);
-            brushOf = dc->state.brush;
+            brushAsked = r->brush;
         }
         const int width = box.right - box.left, height = box.bottom - box.top;
         // A solid brush copied onto a colour surface is a plain fill.
@@ -336,14 +337,15 @@ BOOL PatBltRects(HDC dest, const BrushRect* rects, int count, DWORD rop) {
             bool flipX = false, flipY = false;
             const QRect area = DestinationRect(*dc, box.left, box.top, width, height, &flipX, &flipY);
             if (clipRect)
-                FillSolid(access->Image(), area.translated(dc->origin) & *clipRect, 0xFF000000u | (brush->color & 0xFFFFFFu));
+                FillSolid(access->Image(), Meet(area.translated(dc->origin), *clipRect),
+                          0xFF000000u | (brush->color & 0xFFFFFFu));
             else
                 PaintRect(*dc, area, *brush, R2_COPYPEN);
         } else {
             PatBlt(dest, box.left, box.top, width, height, rop);
         }
-        dc->state.brush = selected;
     }
+    dc->state.brush = selected;
     return TRUE;
 }
 

@@ -33,7 +33,7 @@ QSize RasterDrawing::DeviceSize(DeviceContext& dc) const {
 std::optional<QRect> RasterDrawing::SurfaceBounds(DeviceContext& dc) const {
     Bitmap* b = SurfaceOf(dc);
     if (!b) return std::nullopt;
-    return QRect(dc.origin, DeviceSizeOn(dc, *b)) & QRect(QPoint(0, 0), b->image.size());
+    return Meet(QRect(dc.origin, DeviceSizeOn(dc, *b)), QRect(QPoint(0, 0), b->image.size()));
 }
 
 QRegion DrawableClip(DeviceContext& dc) {
@@ -46,6 +46,7 @@ QRegion DrawableClip(DeviceContext& dc) {
 
 QRegion EffectiveClip(DeviceContext& dc) {
     QRegion r = DrawableClip(dc);
+    if (dc.visibleBox) r &= dc.visibleBox->translated(dc.origin);
     if (dc.visible) r &= dc.visible->translated(dc.origin);
     return r;
 }
@@ -55,12 +56,13 @@ SurfaceClip::SurfaceClip(DeviceContext& dc, const QRect& bounds) : SurfaceClip(d
 SurfaceClip::SurfaceClip(DeviceContext& dc, const QRect* bounds) {
     const std::optional<QRect> surface = dc.drawing->SurfaceBounds(dc);
     if (!surface) return;
-    rect_ = bounds ? *surface & *bounds : *surface;
+    rect_ = bounds ? Meet(*surface, *bounds) : *surface;
+    if (dc.visibleBox) rect_ = Meet(rect_, dc.visibleBox->translated(dc.origin));
     for (const std::optional<QRegion>* part : {&dc.visible, &dc.state.clip}) {
         if (!*part) continue;
         const QRegion& r = **part;
         if (r.rectCount() <= 1)
-            rect_ &= r.boundingRect().translated(dc.origin);
+            rect_ = Meet(rect_, r.boundingRect().translated(dc.origin));
         else
             region_ = (region_ ? *region_ : QRegion(rect_)) & r.translated(dc.origin);
     }
@@ -73,16 +75,6 @@ SurfaceClip WholeClip(DeviceContext& dc) { return SurfaceClip(dc, nullptr); }
 QPointF ToDevice(const DCState& s, double x, double y) {
     return {(x - s.windowOrg.x) * s.viewportExt.cx / s.windowExt.cx + s.viewportOrg.x,
             (y - s.windowOrg.y) * s.viewportExt.cy / s.windowExt.cy + s.viewportOrg.y};
-}
-
-QPoint ToDevicePoint(const DCState& s, int x, int y) {
-    // Unit extents (MM_TEXT) only move the point; the arithmetic below would
-    // give the same integers.
-    if (s.windowExt.cx == 1 && s.windowExt.cy == 1 && s.viewportExt.cx == 1 && s.viewportExt.cy == 1)
-        return {SaturatedInt(double(x) - s.windowOrg.x + s.viewportOrg.x),
-                SaturatedInt(double(y) - s.windowOrg.y + s.viewportOrg.y)};
-    QPointF p = ToDevice(s, x, y);
-    return {SaturatedInt(p.x()), SaturatedInt(p.y())};
 }
 
 QRect ToDeviceRect(const DCState& s, int left, int top, int right, int bottom) {
@@ -120,27 +112,33 @@ HDC CreateCompatibleDC(HDC reference) {
 
 namespace {
 
-std::unique_ptr<DeviceContext> NewSurfaceDC(HBITMAP surface, const SurfaceDCOptions& options) {
-    auto dc = std::make_unique<DeviceContext>();
-    dc->memory = false;
-    dc->surface = surface;
-    dc->options = options;
-    dc->origin = QPoint(options.origin.x, options.origin.y);
-    dc->size = QSize(options.size.cx, options.size.cy);
-    if (Region* r = FindRegion(options.visible)) dc->visible = r->region;
-    if (const std::optional<RECT>& within = options.visibleWithin) {
-        const QRect box(QPoint(within->left, within->top), QPoint(within->right - 1, within->bottom - 1));
-        dc->visible = dc->visible ? *dc->visible & box : QRegion(box);
-    }
-    dc->state = DefaultState();
-    return dc;
+// Makes `dc` over in place as a new surface DC over `surface`: a window DC
+// handed out again allocates nothing.
+void MakeSurfaceDC(DeviceContext& dc, HBITMAP surface, const SurfaceDCOptions& options) {
+    dc.memory = false;
+    dc.recording = nullptr;
+    dc.vectors.reset();
+    dc.drawing = &Raster();
+    dc.surface = surface;
+    dc.options = options;
+    dc.origin = QPoint(options.origin.x, options.origin.y);
+    dc.size = QSize(options.size.cx, options.size.cy);
+    dc.visible.reset();
+    if (Region* r = FindRegion(options.visible)) dc.visible = r->region;
+    dc.visibleBox.reset();
+    if (const std::optional<RECT>& within = options.visibleWithin)
+        dc.visibleBox = QRect(QPoint(within->left, within->top), QPoint(within->right - 1, within->bottom - 1));
+    dc.state = DefaultState();
+    dc.saved.clear();
 }
 
 }  // namespace
 
 HDC CreateSurfaceDC(HBITMAP surface, const SurfaceDCOptions& options) {
     if (!FindBitmap(surface)) return 0;
-    return AddDC(NewSurfaceDC(surface, options));
+    auto dc = std::make_unique<DeviceContext>();
+    MakeSurfaceDC(*dc, surface, options);
+    return AddDC(std::move(dc));
 }
 
 BOOL ResetSurfaceDC(HDC h, HBITMAP surface, const SurfaceDCOptions& options) {
@@ -149,13 +147,14 @@ BOOL ResetSurfaceDC(HDC h, HBITMAP surface, const SurfaceDCOptions& options) {
         !FindBitmap(surface))
         return FALSE;
     ReleaseSelections(*dc);
-    *dc = std::move(*NewSurfaceDC(surface, options));
+    MakeSurfaceDC(*dc, surface, options);
     return TRUE;
 }
 
 BOOL SetSurfaceDCVisibleRegion(HDC h, HRGN visible) {
     DeviceContext* dc = FindDC(h);
     if (!dc || dc->memory) return FALSE;
+    dc->visibleBox.reset();
     if (Region* r = FindRegion(visible))
         dc->visible = r->region;
     else
@@ -371,12 +370,12 @@ BOOL DPtoLP(HDC h, POINT* points, int count) {
     DeviceContext* dc = FindDC(h);
     if (!dc || !points) return FALSE;
     const DCState& s = dc->state;
-    // Unit extents (MM_TEXT) only move the point, as in ToDevicePoint.
-    const bool unit = s.windowExt.cx == 1 && s.windowExt.cy == 1 && s.viewportExt.cx == 1 && s.viewportExt.cy == 1;
+    // Unit extents only move the point, as in ToDevicePoint.
+    const bool unit = UnitExtents(s);
     for (int i = 0; i < count; ++i) {
         if (unit) {
-            points[i] = {SaturatedInt(double(points[i].x) - s.viewportOrg.x + s.windowOrg.x),
-                         SaturatedInt(double(points[i].y) - s.viewportOrg.y + s.windowOrg.y)};
+            points[i] = {SaturatedMove(points[i].x, s.windowOrg.x, s.viewportOrg.x),
+                         SaturatedMove(points[i].y, s.windowOrg.y, s.viewportOrg.y)};
             continue;
         }
         double x = (double(points[i].x) - s.viewportOrg.x) * s.windowExt.cx / s.viewportExt.cx + s.windowOrg.x;

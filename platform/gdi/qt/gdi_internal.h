@@ -29,6 +29,15 @@
 
 namespace gdi {
 
+// The pixels two rectangles in normal form share (empty when none): those
+// of QRect's operator&, worked out in line on the paths every control's
+// paint takes.
+inline QRect Meet(const QRect& a, const QRect& b) {
+    const int left = std::max(a.left(), b.left()), right = std::min(a.right(), b.right());
+    const int top = std::max(a.top(), b.top()), bottom = std::min(a.bottom(), b.bottom());
+    return left > right || top > bottom ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // Device coordinates and lengths that a mapping or a metafile's records
 // push past what an int holds stay at the int's end instead of wrapping to
 // the other side.
@@ -38,6 +47,11 @@ inline int SaturatedInt(double v) {
 }
 inline int SaturatedSum(int a, int b) {
     return int(std::clamp<std::int64_t>(std::int64_t(a) + b, std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::max()));
+}
+// `v` moved by `plus` and back by `minus`.
+inline int SaturatedMove(int v, int plus, int minus) {
+    return int(std::clamp<std::int64_t>(std::int64_t(v) + plus - minus, std::numeric_limits<int>::min(),
                                         std::numeric_limits<int>::max()));
 }
 
@@ -167,8 +181,12 @@ struct DeviceContext {
     const Drawing* drawing = &Raster();      // what its drawing calls do
     HBITMAP surface = 0;             // the fixed surface of a surface DC
     QPoint origin;                   // device (0,0) in surface pixels
-    std::optional<QRegion> visible;  // surface DC: the visible part, device coordinates
-    QSize size;                      // surface DC: its device size
+    // Surface DC: the visible part in device coordinates, within `visibleBox`
+    // and `visible` where each is given. A window DC seen as one rectangle
+    // has only the box, so making one allocates no region.
+    std::optional<QRect> visibleBox;
+    std::optional<QRegion> visible;
+    QSize size;  // surface DC: its device size
     SurfaceDCOptions options;
     DCState state;
     std::vector<DCState> saved;
@@ -271,7 +289,18 @@ inline void FillSolid(QImage& image, const QRect& r, std::uint32_t pixel) {
 
 // Logical to device coordinates (before mirroring).
 QPointF ToDevice(const DCState& s, double x, double y);
-QPoint ToDevicePoint(const DCState& s, int x, int y);
+// Whether the mapping has unit extents (MM_TEXT), so that it only moves points.
+inline bool UnitExtents(const DCState& s) {
+    return s.windowExt.cx == 1 && s.windowExt.cy == 1 && s.viewportExt.cx == 1 && s.viewportExt.cy == 1;
+}
+inline QPoint ToDevicePoint(const DCState& s, int x, int y) {
+    // Unit extents only move the point: the scaling through ToDevice would
+    // give the same integers.
+    if (UnitExtents(s))
+        return {SaturatedMove(x, s.viewportOrg.x, s.windowOrg.x), SaturatedMove(y, s.viewportOrg.y, s.windowOrg.y)};
+    const QPointF p = ToDevice(s, x, y);
+    return {SaturatedInt(p.x()), SaturatedInt(p.y())};
+}
 QRect ToDeviceRect(const DCState& s, int left, int top, int right, int bottom);
 double ScaleX(const DCState& s, double length);
 double ScaleY(const DCState& s, double length);

@@ -22,6 +22,9 @@ struct Tables {
     HandleTable<DeviceContext> dcs{HandleKind::DC};
     HGDIOBJ stock[DC_PEN + 1] = {};
     HBITMAP defaultBitmap = 0;
+    // The default bitmap's object, which stays in the table: every DC made
+    // counts a selection of it without looking it up.
+    Bitmap* defaultBitmapObject = nullptr;
     Tables();
 };
 
@@ -82,6 +85,7 @@ Tables::Tables() {
     mono->image.fill(0xFFFFFFFFu);
     mono->bitsPixel = 1;
     defaultBitmap = bitmaps.AddFixed(1, std::move(mono));
+    defaultBitmapObject = bitmaps.Find(defaultBitmap);
 }
 
 Tables& tables() {
@@ -110,13 +114,14 @@ HANDLE AddRegion(QRegion region) {
 HANDLE AddBitmap(std::unique_ptr<Bitmap> bitmap) { return tables().bitmaps.Add(std::move(bitmap)); }
 
 DCState DefaultState() {
+    Tables& t = tables();
+    ++t.defaultBitmapObject->selections;
     DCState s;
-    ++tables().bitmaps.Find(tables().defaultBitmap)->selections;
-    s.pen = GetStockObject(BLACK_PEN);
-    s.brush = GetStockObject(WHITE_BRUSH);
-    s.font = GetStockObject(SYSTEM_FONT);
-    s.palette = GetStockObject(DEFAULT_PALETTE);
-    s.bitmap = tables().defaultBitmap;
+    s.pen = t.stock[BLACK_PEN];
+    s.brush = t.stock[WHITE_BRUSH];
+    s.font = t.stock[SYSTEM_FONT];
+    s.palette = t.stock[DEFAULT_PALETTE];
+    s.bitmap = t.defaultBitmap;
     return s;
 }
 

@@ -43,13 +43,11 @@ bool HatchBit(int hatch, int x, int y) {
 
 PaintSource BrushSource(DeviceContext& dc, HBRUSH handle) {
     Brush* brush = FindBrush(handle);
-    PaintSource s;
-    if (!brush || brush->style == BS_NULL) return s;
+    if (!brush || brush->style == BS_NULL) return {};
     const DCState& st = dc.state;
+    if (brush->style == BS_SOLID) return SolidSource(handle == GetStockObject(DC_BRUSH) ? st.dcBrushColor : brush->color);
+    PaintSource s;
     s.origin = QPoint(st.brushOrg.x, st.brushOrg.y) + dc.origin;
-    if (brush->style == BS_SOLID) {
-        return SolidSource(handle == GetStockObject(DC_BRUSH) ? st.dcBrushColor : brush->color);
-    }
     s.kind = PaintSource::Pattern;
     if (brush->style == BS_HATCHED) {
         s.pattern = QImage(8, 8, QImage::Format_ARGB32);

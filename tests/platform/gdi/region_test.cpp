@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <optional>
 
 #include "tests/platform/gdi/gdi_fixture.h"
 #include "platform/gdi/surfacedc.h"
@@ -184,6 +186,87 @@ TEST(SurfaceDC, DrawsAtItsOriginInsideItsVisibleRegion) {
     EXPECT_EQ(GetPixel(backing, 29, 29), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(backing, 30, 30), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(backing, 19, 19), RGB(255, 255, 255));
+}
+
+
+// A surface DC draws only where both its visible box and its visible region
+// let it, by the general path (PatBlt) and the quick one for solid fills
+// (PatBltRects); made over, or given a new visible region, it keeps nothing
+// of the old box, region, state or saved states.
+TEST(SurfaceDC, DrawsWithinWhatIsVisibleAndForgetsItWhenMadeOver) {
+    struct Case {
+        const char* name;
+        std::optional<RECT> within, region;
+        std::function<void(HDC, HBITMAP)> then;
+        int from, to;  // the square of backing pixels the fill shows in
+    };
+    const auto visible = [](int right) {
+        SurfaceDCOptions options;
+        options.origin = {20, 20};
+        options.size = {20, 20};
+        if (right) options.visible = CreateRectRgn(0, 0, right, right);
+        return options;
+    };
+    const Case cases[] = {
+        {"box", RECT{0, 0, 10, 10}, {}, nullptr, 20, 30},
+        {"box and region", RECT{5, 5, 15, 15}, RECT{0, 0, 10, 10}, nullptr, 25, 30},
+        {"made over with a region",
+         RECT{0, 0, 10, 10},
+         {},
+         [&](HDC dc, HBITMAP backing) {
+             const SurfaceDCOptions options = visible(15);
+             EXPECT_TRUE(ResetSurfaceDC(dc, backing, options));
+             DeleteObject(options.visible);
+         },
+         20, 35},
+        {"given a region",
+         RECT{0, 0, 10, 10},
+         {},
+         [](HDC dc, HBITMAP) {
+             Rgn region(CreateRectRgn(0, 0, 15, 15));
+             EXPECT_TRUE(SetSurfaceDCVisibleRegion(dc, region));
+         },
+         20, 35},
+        {"made over after its state changed",
+         RECT{0, 0, 10, 10},
+         {},
+         [&](HDC dc, HBITMAP backing) {
+             SetViewportOrgEx(dc, 5, 5, nullptr);
+             IntersectClipRect(dc, 0, 0, 2, 2);
+             SaveDC(dc);
+             EXPECT_TRUE(ResetSurfaceDC(dc, backing, visible(0)));
+             EXPECT_EQ(SaveDC(dc), 1);
+             RestoreDC(dc, -1);
+         },
+         20, 40},
+    };
+    const std::function<void(HDC)> painters[] = {
+        [](HDC dc) { PatBlt(dc, 0, 0, 20, 20, PATCOPY); },
+        [](HDC dc) {
+            const BrushRect all{{0, 0, 20, 20}, HBRUSH(GetStockObject(BLACK_BRUSH))};
+            PatBltRects(dc, &all, 1, PATCOPY);
+        },
+    };
+    for (const Case& c : cases) {
+        for (std::size_t painter = 0; painter < std::size(painters); ++painter) {
+            SCOPED_TRACE(testing::Message() << c.name << ", painter " << painter);
+            MemoryDC backing(50, 50);
+            SurfaceDCOptions options = visible(0);
+            options.visibleWithin = c.within;
+            if (c.region) options.visible = CreateRectRgnIndirect(&*c.region);
+            const HDC dc = CreateSurfaceDC(backing.bitmap(), options);
+            if (options.visible) DeleteObject(options.visible);
+            ASSERT_NE(dc, 0u);
+            if (c.then) c.then(dc, backing.bitmap());
+            SelectObject(dc, GetStockObject(BLACK_BRUSH));
+            painters[painter](dc);
+            DeleteDC(dc);
+            EXPECT_EQ(GetPixel(backing, c.from, c.from), RGB(0, 0, 0));
+            EXPECT_EQ(GetPixel(backing, c.to - 1, c.to - 1), RGB(0, 0, 0));
+            EXPECT_EQ(GetPixel(backing, c.from - 1, c.from - 1), RGB(255, 255, 255));
+            EXPECT_EQ(GetPixel(backing, c.to, c.to), RGB(255, 255, 255));
+        }
+    }
 }
 
 }  // namespace

@@ -263,6 +263,45 @@ TEST_F(PaintTest, AWindowDCKeepsToWhatShowsAndToItsClip) {
     }
 }
 
+// Window DCs are handed out again after ReleaseDC: one made for another
+// window keeps nothing of its last use (what showed of that window, its
+// mapping, clip and saved states), whether what shows of the new window is
+// one rectangle or a sibling above cuts into it, and it answers for the new
+// window until released.
+TEST_F(PaintTest, AWindowDCHandedOutAgainKeepsNothingOfItsLastWindow) {
+    for (const bool coveredInPlaces : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "covered " << coveredInPlaces);
+        const HWND top = Coloured(TopLevel(10, 10, 100, 80), white);
+        const HWND small = Coloured(Child(top, 2, 2, 10, 10, 0, WS_CLIPSIBLINGS), red);
+        const HWND wide = Coloured(Child(top, 20, 20, 60, 40, 0, WS_CLIPSIBLINGS), green);
+        if (coveredInPlaces) {
+            const HWND above = Coloured(Child(top, 60, 40, 30, 30, 0, WS_CLIPSIBLINGS), red);
+            SetWindowPos(above, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        }
+        DispatchQueuedMessages();
+        const HDC first = GetDC(small);
+        SetViewportOrgEx(first, 3, 3, nullptr);
+        IntersectClipRect(first, 0, 0, 2, 2);
+        SaveDC(first);
+        ReleaseDC(small, first);
+        const HDC dc = GetDC(wide);
+        EXPECT_EQ(WindowFromDC(dc), wide);
+        EXPECT_EQ(SaveDC(dc), 1);
+        RestoreDC(dc, -1);
+        const HBRUSH brush = CreateSolidBrush(blue);
+        const RECT all = Rect(0, 0, 60, 40);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        EXPECT_EQ(ReleaseDC(wide, dc), 1);
+        EXPECT_EQ(WindowFromDC(dc), HWND(0));
+        EXPECT_EQ(ShownPixel(wide, 0, 0), blue);
+        EXPECT_EQ(ShownPixel(wide, 30, 10), blue);
+        EXPECT_EQ(ShownPixel(wide, 59, 39), coveredInPlaces ? red : blue);
+        EXPECT_EQ(ShownPixel(small, 5, 5), red);
+        DestroyWindow(top);
+    }
+}
+
 // Measuring text on the desktop DC draws nothing, so it shows nothing and
 // leaves what was drawn before as it was shown.
 TEST_F(PaintTest, ADesktopDCThatOnlyMeasuresShowsNothingNew) {
