@@ -22,7 +22,7 @@
 #include "side_by_side.h"
 
 inline constexpr double kDoublingBound = 2.3;
-inline constexpr int kDoublingRounds = 3;
+inline constexpr int kDoublingRounds = 2;
 
 // Resident memory of the process in bytes (from /proc/self/statm).
 inline double ResidentBytes() {
@@ -45,7 +45,7 @@ struct DoublingCase {
     std::vector<long> sizes;
     std::function<void(long)> prepare = [](long) {};
     std::function<void(long)> run;
-    int repeats = 3;  // runs of each size, spread over up to kDoublingRounds rounds
+    int repeats = 3;  // runs of each size in a row, in each of kDoublingRounds rounds
     // Counted in instructions, a case that allocates much doubles exactly;
     // in time, a size whose blocks pass the allocator's threshold for fresh
     // mappings, or whose freeing trims the heap, also pays the kernel for
@@ -71,13 +71,13 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
         c.prepare(c.sizes.back());
         c.run(c.sizes.back());
     }
-    // The sizes take turns, a few runs of each per round, so that a slower
-    // stretch of the machine (another process, a slower processor the thread
-    // moved to) falls on every size alike instead of on the runs of one; the
-    // runs of a size within a round follow each other, so a size's data is
-    // in the caches again from its second run on.
-    const int rounds = quick ? 1 : std::min(kDoublingRounds, c.repeats);
-    const int runsPerRound = quick ? 1 : (c.repeats + rounds - 1) / rounds;
+    // The sizes take turns: each round runs every size `repeats` times in a
+    // row (from its second run on, a size finds its data in the caches and
+    // its memory mapped), and a slower stretch of the machine (another
+    // process, a slower processor the thread moved to) that spoils one
+    // size's runs in one round leaves them in the other.
+    const int rounds = quick ? 1 : kDoublingRounds;
+    const int runsPerRound = quick ? 1 : c.repeats;
     for (auto _ : state) {
         seconds.assign(count, std::numeric_limits<double>::infinity());
         for (int round = 0; round < rounds; ++round) {
