@@ -77,6 +77,7 @@ bool SmallObjectsLandOnAdvisedMemory() {
 
 TEST(BlockMemory, TheHeapLaidOnHugePagesKeepsSmallObjectsOnAdvisedMemory) {
     if (kShadowAddressSpaceReserved) GTEST_SKIP() << "the sanitizer's allocator has no heap to lay out";
+    if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "the kernel has no huge pages to advise";
     // In a child: the heap's settings stay with the process.
     EXPECT_EXIT(std::exit(SmallObjectsLandOnAdvisedMemory() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
