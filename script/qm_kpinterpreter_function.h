@@ -64,11 +64,9 @@ public:
                                        const AnsiString& eventTypeName, TObject* instance);
 
     bool GetValue(const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args) override;
-    // GetValue for a name at a place of the script that keeps what it resolved to.
-    bool GetValueAt(TKpNameSite& site, const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args) {
-        ValueRestorer<TKpNameSite*> offered(nameSite_, &site);
-        return GetValue(identifier, value, args);
-    }
+    // GetValue for a name at a place of the script that keeps what it
+    // resolved to, while compiled calls run.
+    bool GetValueAt(TKpNameSite& site, const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args);
     bool SetValue(const AnsiString& identifier, const Variant& value, TKpInterpreterArgs& args) override;
     void Reset() override;
     // Runs the source as a nameless body: [var and const sections] begin ... end;
@@ -258,6 +256,10 @@ private:
     const TKpTokenReader tokenReader_{[this](int at, TKpCachedToken& token) { TokenAt(at, token); }};
     std::array<State, StateStackSize> states_;
     int stateTop_ = -1;
+    // Set while an override of GetValue is asked for a name this class's
+    // look-up has already missed: this class's GetValue then answers
+    // nothing, once.
+    bool lookupMissed_ = false;
 };
 
 // The object an exception captured by a script's try statement stands

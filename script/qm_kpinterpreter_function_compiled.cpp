@@ -209,6 +209,26 @@ void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
     LastValue = std::move(member);
 }
 
+// A free name that is no variable of the routine and that both registries
+// pass at the site goes straight to the host, as GetValue would send it;
+// an override then answers the same, as it answers through this class's
+// GetValue first (LocalsAnswerFirst, which compiled calls require). Where
+// the host does not answer, the override is asked for the rest of its own.
+bool TKpInterpreterFunction::GetValueAt(TKpNameSite& site, const AnsiString& identifier, Variant& value,
+                                        TKpInterpreterArgs& args) {
+    Frame* frame = CurFrame();
+    if (frame && args.CallObjectType() == varEmpty && !args.Indexed && !site.Local.Resolve(frame->Vars)) {
+        TKpInterpreterAdapter* global = GlobalAdapter();
+        if (OwnAdapter().PassesFreeNameAt(site.Own, args) && (!global || global->PassesFreeNameAt(site.Global, args))) {
+            if (AskHostForValue(identifier, value, args)) return true;
+            ValueRestorer<bool> missed(lookupMissed_, true);
+            return GetValue(identifier, value, args);
+        }
+    }
+    ValueRestorer<TKpNameSite*> offered(nameSite_, &site);
+    return GetValue(identifier, value, args);
+}
+
 inline bool TKpInterpreterFunction::ReadCompiledArgument(TKpInterpreterArgs& fill, TKpCompiledArgument& argument,
                                                   std::size_t index, const TKpInterpreterVarList& vars) {
     // Most arguments name no variable, and the name left there is often "" too.

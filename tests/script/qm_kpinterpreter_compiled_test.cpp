@@ -31,7 +31,12 @@ class TTracingInterpreter : public TKpInterpreterFunction {
 public:
     explicit TTracingInterpreter(bool compiles) : TKpInterpreterFunction(nullptr), compiles_(compiles) {
         OnGetValue = [this](TObject*, const AnsiString& name, Variant& value, TKpInterpreterArgs& frame, bool& done) {
-            if (name == "P") {
+            if (name == "Flip" || name == "Own") {
+                // Noted on every ask: Own the host never answers, Flip every other time.
+                NoteHostCall(("ask " + name).c_str(), frame);
+                if (name == "Own" || ++flipAsks_ % 2 == 1) return;
+                value = ObjectToVariant(&probe_);
+            } else if (name == "P") {
                 value = ObjectToVariant(&probe_);
             } else if (name == "Free1") {
                 value = 5;
@@ -41,6 +46,16 @@ public:
             NoteHostCall(name.c_str(), frame);
             done = true;
         };
+    }
+
+    // Answers through this class's chain first, as compiled calls require,
+    // then names of its own, as a unit answers its routines.
+    bool GetValue(const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args) override {
+        if (TKpInterpreterFunction::GetValue(identifier, value, args)) return true;
+        if (args.CallObjectType() != varEmpty || (identifier != "Own" && identifier != "Flip")) return false;
+        NoteHostCall(("own " + identifier).c_str(), args);
+        value = ObjectToVariant(&probe_);
+        return true;
     }
 
     void StatementHook() override {
@@ -92,6 +107,7 @@ private:
 
     bool compiles_;
     int hookCalls_ = 0;
+    int flipAsks_ = 0;
     TProbe probe_;
 };
 
@@ -289,6 +305,22 @@ TEST(CompiledStatements, RunLoopBodyCallsAsTheEvaluatorDoes) {
         "var i: Integer; s: string; begin s := 'ab'; for i := 1 to 2 do begin P.Look(s, P.Reload); "
         "P.Look('c' + s); end; Emit(s); end;",
         "var i: Integer; begin for i := 1 to 2 do P.Look(3000000000, 2.5, 'a', True, 7); Emit(P.Look(-1)); end;",
+    };
+    for (const char* script : scripts) ExpectSameOutcome(script);
+}
+
+// An object name the host answers only some of the time, or never, is
+// answered by an override of GetValue after the chain: the host is asked
+// once per call, and the override only where the host did not answer.
+TEST(CompiledStatements, AskTheHostAndTheOverrideAsTheEvaluatorDoes) {
+    const char* scripts[] = {
+        "var i: Integer; begin for i := 1 to 5 do Flip.Look(i); end;",
+        "var i: Integer; begin for i := 1 to 3 do Own.Look(i); Own.Look; Flip.Look; Flip.Look; end;",
+        "var i: Integer; begin for i := 1 to 4 do Own.Look(Flip.Look(i), P.Look(Own.Look)); end;",
+        "var i: Integer; o: Variant; begin o := Flip; for i := 1 to 3 do begin o.Look(i); Flip.Bump(i); "
+        "o := Own; end; Emit(i); end;",
+        "var i: Integer; begin for i := 1 to 2 do begin Flip.Look(i); Nope.Look(i); end; end;",
+        "var Own: Integer; begin Own := 2; Flip.Look(Own); Own.Look; end;",
     };
     for (const char* script : scripts) ExpectSameOutcome(script);
 }
