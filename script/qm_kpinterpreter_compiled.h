@@ -67,9 +67,8 @@ private:
 class TKpInterpreterAdapter;
 
 // A member of a host object whose look-up at one place ended at a
-// registered getter of one of the two registries. What the registries
-// found holds while their generation and the object's class stay; their
-// hooks are checked on each use.
+// registered getter of one of the two registries, neither of which had a
+// hook. That holds while their generation and the object's class stay.
 struct TKpGetterCall {
     std::uint64_t Generation = 0;
     TClass Class = nullptr;
@@ -83,15 +82,30 @@ struct TKpGetterCall {
     }
 };
 
+// The registries' generation and the stamps of the routine's variables and
+// of each registry's (0: no global registry) under which a free name
+// passed all three, neither registry having a hook; it passes again while
+// they stay, and what each registry kept at the place stays.
+struct TKpFreeNamePass {
+    std::uint64_t Generation = 0;
+    std::uint64_t Locals = 0;
+    std::uint64_t Own = 0;
+    std::uint64_t Global = 0;
+    bool WithArguments = false;
+    friend bool operator==(const TKpFreeNamePass&, const TKpFreeNamePass&) = default;
+};
+
 // What a name at one place of the script resolved to, kept there: the
-// local variable a free name finds, what each registry found, and the
-// getter a member call ended at.
+// local variable a free name finds, what each registry found, the getter a
+// member call ended at, and when a free name passed everything before the
+// host.
 struct TKpNameSite {
     explicit TKpNameSite(AnsiString name) : Local(std::move(name)) {}
     TKpLocalSlot Local;
     TKpResolveSite Own;
     TKpResolveSite Global;
     TKpGetterCall GetterCall;
+    TKpFreeNamePass Passed;
 };
 
 // The reader's state once a compiled stretch has been read.

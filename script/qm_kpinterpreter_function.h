@@ -187,6 +187,9 @@ private:
     // cannot give.
     void ReadArgumentsFrom(TKpCompiledCall& call, std::size_t first);
     bool CallMemberGetter(TKpNameSite& site, const AnsiString& name, Variant& value, TKpInterpreterArgs& args);
+    // Whether the free name at the site is no variable of the routine and
+    // both registries pass it (PassesMissAt); keeps `now` at the site then.
+    bool PassesBeforeHost(TKpNameSite& site, Frame& frame, const TKpFreeNamePass& now);
     // Keeps at the site the getter a member call of an object of the class
     // ends at; false when the whole look-up has to run.
     bool FindMemberGetter(TKpNameSite& site, TClass cls);

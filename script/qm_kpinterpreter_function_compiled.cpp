@@ -217,16 +217,30 @@ void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
 bool TKpInterpreterFunction::GetValueAt(TKpNameSite& site, const AnsiString& identifier, Variant& value,
                                         TKpInterpreterArgs& args) {
     Frame* frame = CurFrame();
-    if (frame && args.CallObjectType() == varEmpty && !args.Indexed && !site.Local.Resolve(frame->Vars)) {
+    if (frame && args.CallObjectType() == varEmpty && !args.Indexed) {
+        TKpInterpreterAdapter& own = OwnAdapter();
         TKpInterpreterAdapter* global = GlobalAdapter();
-        if (OwnAdapter().PassesFreeNameAt(site.Own, args) && (!global || global->PassesFreeNameAt(site.Global, args))) {
+        const TKpFreeNamePass now{RegistryGeneration(), frame->Vars.Stamp(), own.Variables().Stamp(),
+                                  global ? global->Variables().Stamp() : 0, args.ArgCount > 0};
+        if (site.Passed == now || PassesBeforeHost(site, *frame, now)) {
             if (AskHostForValue(identifier, value, args)) return true;
             ValueRestorer<bool> missed(lookupMissed_, true);
             return GetValue(identifier, value, args);
         }
     }
+    // The registries may keep something else at the place.
+    site.Passed = {};
     ValueRestorer<TKpNameSite*> offered(nameSite_, &site);
     return GetValue(identifier, value, args);
+}
+
+bool TKpInterpreterFunction::PassesBeforeHost(TKpNameSite& site, Frame& frame, const TKpFreeNamePass& now) {
+    TKpInterpreterAdapter* global = GlobalAdapter();
+    if (site.Local.Resolve(frame.Vars) || !OwnAdapter().PassesMissAt(site.Own, now.WithArguments) ||
+        (global && !global->PassesMissAt(site.Global, now.WithArguments)))
+        return false;
+    site.Passed = now;
+    return true;
 }
 
 inline bool TKpInterpreterFunction::ReadCompiledArgument(TKpInterpreterArgs& fill, TKpCompiledArgument& argument,
@@ -276,12 +290,9 @@ bool TKpInterpreterFunction::CallMemberGetter(TKpNameSite& site, const AnsiStrin
     if (args.Indexed || args.CallObjectType() != ObjectVarType()) return false;
     const TObject* object = VariantToObject(args.CallObject());
     if (!object) return false;
-    TKpInterpreterAdapter& own = OwnAdapter();
-    TKpInterpreterAdapter* global = GlobalAdapter();
-    if (own.HasGetHooks() || (global && global->HasGetHooks())) return false;
     const TClass cls = object->ClassType();
     TKpGetterCall& kept = site.GetterCall;
-    if (!kept.Holds(cls, &own, global) && !FindMemberGetter(site, cls)) return false;
+    if (!kept.Holds(cls, &OwnAdapter(), GlobalAdapter()) && !FindMemberGetter(site, cls)) return false;
     try {
         kept.Registry->CallGetter(this, name, args, *kept.Getter, value);
     } catch (std::exception& e) {
@@ -292,16 +303,19 @@ bool TKpInterpreterFunction::CallMemberGetter(TKpNameSite& site, const AnsiStrin
 }
 
 bool TKpInterpreterFunction::FindMemberGetter(TKpNameSite& site, TClass cls) {
-    if (cls->InheritsFrom(TKpInterpreterSrcUnit::StaticClass())) return false;
-    const TKpInterpreterMethod* getter = nullptr;
     TKpInterpreterAdapter* registry = &OwnAdapter();
+    TKpInterpreterAdapter* global = GlobalAdapter();
+    if (registry->HasGetHooks() || (global && global->HasGetHooks()) ||
+        cls->InheritsFrom(TKpInterpreterSrcUnit::StaticClass()))
+        return false;
+    const TKpInterpreterMethod* getter = nullptr;
     const std::optional<bool> own = registry->MemberGetterAt(site.Own, cls, getter);
     if (!own) return false;
     if (!*own) {
-        registry = GlobalAdapter();
-        if (!registry || registry->MemberGetterAt(site.Global, cls, getter) != true) return false;
+        if (!global || global->MemberGetterAt(site.Global, cls, getter) != true) return false;
+        registry = global;
     }
-    site.GetterCall = {RegistryGeneration(), cls, &OwnAdapter(), GlobalAdapter(), registry, getter};
+    site.GetterCall = {RegistryGeneration(), cls, &OwnAdapter(), global, registry, getter};
     return true;
 }
 

@@ -133,6 +133,12 @@ void ProbeBump(Variant&, TKpInterpreterArgs& frame) {
 // Gives the interpreter its own source again, which drops what it compiled.
 void ProbeReload(Variant&, TKpInterpreterArgs& frame);
 
+// Makes Own a variable of the interpreter's own registry, holding the probe.
+void ProbeDefine(Variant&, TKpInterpreterArgs& frame) {
+    NoteHostCall("Define", frame);
+    tracing->OwnAdapter().DefineScriptVariable("", "Own", "", 0, frame.CallObject());
+}
+
 struct Outcome {
     std::vector<std::string> trace;
     std::vector<AnsiString> output;
@@ -151,6 +157,7 @@ Outcome RunScript(const char* script, bool compiles, int depth) {
         GlobalInterpreterAdapter()->DefineGetter(TProbe::StaticClass(), "Bump", ProbeBump, 1,
                                                  {Word(varInteger | varParamFlag)}, 0);
         GlobalInterpreterAdapter()->DefineGetter(TProbe::StaticClass(), "Reload", ProbeReload, 0, {}, 0);
+        GlobalInterpreterAdapter()->DefineGetter(TProbe::StaticClass(), "Define", ProbeDefine, 0, {}, 0);
         return true;
     }();
     static_cast<void>(registered);
@@ -321,6 +328,8 @@ TEST(CompiledStatements, AskTheHostAndTheOverrideAsTheEvaluatorDoes) {
         "o := Own; end; Emit(i); end;",
         "var i: Integer; begin for i := 1 to 2 do begin Flip.Look(i); Nope.Look(i); end; end;",
         "var Own: Integer; begin Own := 2; Flip.Look(Own); Own.Look; end;",
+        // A variable of the registry, declared while the call repeats, answers from then on.
+        "var i: Integer; begin for i := 1 to 4 do begin Own.Look(i); if i = 2 then P.Define; end; end;",
     };
     for (const char* script : scripts) ExpectSameOutcome(script);
 }
