@@ -67,19 +67,16 @@ private:
 class TKpInterpreterAdapter;
 
 // A member of a host object whose look-up at one place ended at a
-// registered getter of one of the two registries, neither of which had a
-// hook. That holds while their generation and the object's class stay.
+// registered getter of one of the two registries of the interpreter whose
+// place it is, neither of which had a hook. That holds while their
+// generation and the object's class stay.
 struct TKpGetterCall {
     std::uint64_t Generation = 0;
     TClass Class = nullptr;
-    const TKpInterpreterAdapter* Own = nullptr;
-    const TKpInterpreterAdapter* Global = nullptr;
     TKpInterpreterAdapter* Registry = nullptr;
     const TKpInterpreterMethod* Getter = nullptr;
 
-    bool Holds(TClass cls, const TKpInterpreterAdapter* own, const TKpInterpreterAdapter* global) const {
-        return Getter && Generation == RegistryGeneration() && Class == cls && Own == own && Global == global;
-    }
+    bool Holds(TClass cls) const { return Getter && Generation == RegistryGeneration() && Class == cls; }
 };
 
 // The registries' generation and the stamps of the routine's variables and
@@ -134,6 +131,12 @@ public:
             return !VarIsEmpty(value);
         }
         return EvaluateTree(vars, value);
+    }
+    // The value of a literal that Evaluate gives as it is; nullptr for any
+    // other expression.
+    const Variant* Literal() const {
+        const Node& root = nodes_[std::size_t(root_)];
+        return root.kind == Node::Kind::Constant && !VarIsEmpty(root.constant) ? &root.constant : nullptr;
     }
     // Whether the expression is `name + piece + ...`: the variable `name`
     // the first operand of a chain of + at the top. Keeps the pieces.
@@ -267,6 +270,11 @@ struct TKpCompiledCall {
     TKpTokenState AtName;
     bool Parenthesised = false;
     std::vector<TKpCompiledArgument> Arguments;
+    // The arguments' values when every one is a Literal (else none), and
+    // the most of the value stack and of nesting one of them uses.
+    std::vector<Variant> Literals;
+    int LiteralStackUse = 0;
+    int LiteralNestingUse = 0;
     // At the statement's end, where the name is resolved.
     TKpTokenState End;
     TKpNameSite ObjectSite{AnsiString()};

@@ -254,6 +254,17 @@ inline bool TKpInterpreterFunction::ReadCompiledArgument(TKpInterpreterArgs& fil
 
 inline void TKpInterpreterFunction::ReadCompiledArguments(TKpCompiledCall& call) {
     TKpInterpreterArgs& fill = CurrentArgs();
+    // Room for the literal that uses the most is room for each, and none of
+    // them names a variable.
+    if (!call.Literals.empty() && HasRoomFor(call.LiteralStackUse, call.LiteralNestingUse)) {
+        int count = 0;
+        for (const Variant& literal : call.Literals) {
+            fill.VarArgNames[std::size_t(count)].clear();
+            fill.ArgValues[std::size_t(count++)] = literal;
+        }
+        fill.ArgCount = count;
+        return;
+    }
     const TKpInterpreterVarList& vars = CurFrame()->Vars;
     std::size_t count = 0;
     for (TKpCompiledArgument& argument : call.Arguments) {
@@ -292,7 +303,7 @@ bool TKpInterpreterFunction::CallMemberGetter(TKpNameSite& site, const AnsiStrin
     if (!object) return false;
     const TClass cls = object->ClassType();
     TKpGetterCall& kept = site.GetterCall;
-    if (!kept.Holds(cls, &OwnAdapter(), GlobalAdapter()) && !FindMemberGetter(site, cls)) return false;
+    if (!kept.Holds(cls) && !FindMemberGetter(site, cls)) return false;
     try {
         kept.Registry->CallGetter(this, name, args, *kept.Getter, value);
     } catch (std::exception& e) {
@@ -315,7 +326,7 @@ bool TKpInterpreterFunction::FindMemberGetter(TKpNameSite& site, TClass cls) {
         if (!global || global->MemberGetterAt(site.Global, cls, getter) != true) return false;
         registry = global;
     }
-    site.GetterCall = {RegistryGeneration(), cls, &OwnAdapter(), global, registry, getter};
+    site.GetterCall = {RegistryGeneration(), cls, registry, getter};
     return true;
 }
 

@@ -349,7 +349,9 @@ TEST(CompiledStatements, RunLoopBodyCallsAfterAHookChangedTheReader) {
 TEST(CompiledStatements, OverflowTheNestingOfCallsWhereTheEvaluatorDoes) {
     for (int depth = TKpInterpreterExpression::MaxNesting - 4; depth <= TKpInterpreterExpression::MaxNesting; ++depth)
         for (const char* script : {"var x: Integer; begin x := 1; P.Look(x); end;",
-                                   "var i: Integer; begin for i := 1 to 2 do P.Look(i); end;"})
+                                   "var i: Integer; begin for i := 1 to 2 do P.Look(i); end;",
+                                   "var i: Integer; begin for i := 1 to 2 do P.Look(1, 'b', 2.5); end;",
+                                   "begin Free1(7, 'c'); end;"})
             ExpectSameOutcome(script, depth);
 }
 
