@@ -125,8 +125,9 @@ private:
     void RunIdentifierStatement();
     // 103 unless the current token may end a statement.
     void RequireStatementEnd() {
+        // Most statements end at a semicolon.
+        if (TokenKind == ttSemicolon) return;
         switch (TokenKind) {
-            case ttSemicolon:
             case ttEndKeyword:
             case ttElse:
             case ttUntil:
