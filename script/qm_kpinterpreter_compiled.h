@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/rtl/variant_rules.h"
@@ -69,14 +70,17 @@ class TKpInterpreterAdapter;
 // A member of a host object whose look-up at one place ended at a
 // registered getter of one of the two registries of the interpreter whose
 // place it is, neither of which had a hook. That holds while their
-// generation and the object's class stay.
+// generation and the object's type stay: its dynamic type decides its
+// class, and is told without a call.
 struct TKpGetterCall {
     std::uint64_t Generation = 0;
-    TClass Class = nullptr;
+    const std::type_info* Type = nullptr;
     TKpInterpreterAdapter* Registry = nullptr;
     const TKpInterpreterMethod* Getter = nullptr;
 
-    bool Holds(TClass cls) const { return Getter && Generation == RegistryGeneration() && Class == cls; }
+    bool Holds(const std::type_info& type) const {
+        return Getter && Generation == RegistryGeneration() && Type == &type;
+    }
 };
 
 // The registries' generation and the stamps of the routine's variables and

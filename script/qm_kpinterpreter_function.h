@@ -191,9 +191,9 @@ private:
     // Whether the free name at the site is no variable of the routine and
     // both registries pass it (PassesMissAt); keeps `now` at the site then.
     bool PassesBeforeHost(TKpNameSite& site, Frame& frame, const TKpFreeNamePass& now);
-    // Keeps at the site the getter a member call of an object of the class
-    // ends at; false when the whole look-up has to run.
-    bool FindMemberGetter(TKpNameSite& site, TClass cls);
+    // Keeps at the site the getter a member call of the object (and any of
+    // its type) ends at; false when the whole look-up has to run.
+    bool FindMemberGetter(TKpNameSite& site, const TObject& object);
     // The compiled assignment starting at the current token, or nullptr.
     TKpCompiledAssignment* CompiledAssignmentHere();
     bool EvaluateCompiled(TKpCompiledAssignment& assignment, TKpInterpreterVar*& target, Variant& value);

@@ -301,9 +301,8 @@ bool TKpInterpreterFunction::CallMemberGetter(TKpNameSite& site, const AnsiStrin
     if (args.Indexed || args.CallObjectType() != ObjectVarType()) return false;
     const TObject* object = VariantToObject(args.CallObject());
     if (!object) return false;
-    const TClass cls = object->ClassType();
     TKpGetterCall& kept = site.GetterCall;
-    if (!kept.Holds(cls) && !FindMemberGetter(site, cls)) return false;
+    if (!kept.Holds(typeid(*object)) && !FindMemberGetter(site, *object)) return false;
     try {
         kept.Registry->CallGetter(this, name, args, *kept.Getter, value);
     } catch (std::exception& e) {
@@ -313,7 +312,8 @@ bool TKpInterpreterFunction::CallMemberGetter(TKpNameSite& site, const AnsiStrin
     return true;
 }
 
-bool TKpInterpreterFunction::FindMemberGetter(TKpNameSite& site, TClass cls) {
+bool TKpInterpreterFunction::FindMemberGetter(TKpNameSite& site, const TObject& object) {
+    const TClass cls = object.ClassType();
     TKpInterpreterAdapter* registry = &OwnAdapter();
     TKpInterpreterAdapter* global = GlobalAdapter();
     if (registry->HasGetHooks() || (global && global->HasGetHooks()) ||
@@ -326,7 +326,7 @@ bool TKpInterpreterFunction::FindMemberGetter(TKpNameSite& site, TClass cls) {
         if (!global || global->MemberGetterAt(site.Global, cls, getter) != true) return false;
         registry = global;
     }
-    site.GetterCall = {RegistryGeneration(), cls, registry, getter};
+    site.GetterCall = {RegistryGeneration(), &typeid(object), registry, getter};
     return true;
 }
 
