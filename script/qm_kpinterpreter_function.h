@@ -189,8 +189,16 @@ private:
     void ReadArgumentsFrom(TKpCompiledCall& call, std::size_t first);
     bool CallMemberGetter(TKpNameSite& site, const AnsiString& name, Variant& value, TKpInterpreterArgs& args);
     // Whether the free name at the site is no variable of the routine and
-    // both registries pass it (PassesMissAt); keeps `now` at the site then.
-    bool PassesBeforeHost(TKpNameSite& site, Frame& frame, const TKpFreeNamePass& now);
+    // both registries pass it (PassesMissAt); keeps FreeNamePassNow at the
+    // site then.
+    bool PassesBeforeHost(TKpNameSite& site, Frame& frame, const TKpInterpreterArgs& args);
+    // The stamps a free name called with the frame's arguments passes under.
+    TKpFreeNamePass FreeNamePassNow(Frame& frame, const TKpInterpreterArgs& args) {
+        TKpInterpreterAdapter* global = GlobalAdapter();
+        const std::uint64_t own = OwnAdapter().Variables().Stamp();
+        return {RegistryGeneration(), frame.Vars.Stamp(), own, global ? global->Variables().Stamp() : 0,
+                args.ArgCount > 0};
+    }
     // Keeps at the site the getter a member call of the object (and any of
     // its type) ends at; false when the whole look-up has to run.
     bool FindMemberGetter(TKpNameSite& site, const TObject& object);

@@ -218,11 +218,7 @@ bool TKpInterpreterFunction::GetValueAt(TKpNameSite& site, const AnsiString& ide
                                         TKpInterpreterArgs& args) {
     Frame* frame = CurFrame();
     if (frame && args.CallObjectType() == varEmpty && !args.Indexed) {
-        TKpInterpreterAdapter& own = OwnAdapter();
-        TKpInterpreterAdapter* global = GlobalAdapter();
-        const TKpFreeNamePass now{RegistryGeneration(), frame->Vars.Stamp(), own.Variables().Stamp(),
-                                  global ? global->Variables().Stamp() : 0, args.ArgCount > 0};
-        if (site.Passed == now || PassesBeforeHost(site, *frame, now)) {
+        if (site.Passed == FreeNamePassNow(*frame, args) || PassesBeforeHost(site, *frame, args)) {
             if (AskHostForValue(identifier, value, args)) return true;
             ValueRestorer<bool> missed(lookupMissed_, true);
             return GetValue(identifier, value, args);
@@ -234,12 +230,13 @@ bool TKpInterpreterFunction::GetValueAt(TKpNameSite& site, const AnsiString& ide
     return GetValue(identifier, value, args);
 }
 
-bool TKpInterpreterFunction::PassesBeforeHost(TKpNameSite& site, Frame& frame, const TKpFreeNamePass& now) {
+bool TKpInterpreterFunction::PassesBeforeHost(TKpNameSite& site, Frame& frame, const TKpInterpreterArgs& args) {
     TKpInterpreterAdapter* global = GlobalAdapter();
-    if (site.Local.Resolve(frame.Vars) || !OwnAdapter().PassesMissAt(site.Own, now.WithArguments) ||
-        (global && !global->PassesMissAt(site.Global, now.WithArguments)))
+    const bool withArguments = args.ArgCount > 0;
+    if (site.Local.Resolve(frame.Vars) || !OwnAdapter().PassesMissAt(site.Own, withArguments) ||
+        (global && !global->PassesMissAt(site.Global, withArguments)))
         return false;
-    site.Passed = now;
+    site.Passed = FreeNamePassNow(frame, args);
     return true;
 }
 
