@@ -322,7 +322,10 @@ void TKpInterpreterAdapter::CopyFrom(const TKpInterpreterAdapter& other) {
     CopyEntries(libraryFunctions_, other.libraryFunctions_);
     CopyEntries(eventTypes_, other.eventTypes_);
     CopyEntries(events_, other.events_);
-    getHooks_.insert(getHooks_.end(), other.getHooks_.begin(), other.getHooks_.end());
+    if (!other.getHooks_.empty()) {
+        getHooks_.insert(getHooks_.end(), other.getHooks_.begin(), other.getHooks_.end());
+        NextRegistryGeneration();
+    }
     setHooks_.insert(setHooks_.end(), other.setHooks_.begin(), other.setHooks_.end());
     sorted_ = false;
 }

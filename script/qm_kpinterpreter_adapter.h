@@ -97,7 +97,11 @@ public:
     void DefineEvent(const AnsiString& unit, TClass cls, const AnsiString& eventName, Cardinal tag = 0);
     void DefineScriptVariable(const AnsiString& unit, const AnsiString& name, const AnsiString& typeName,
                               TVarType typeCode, const Variant& value);
-    void AddGetHook(TKpGetHook hook) { getHooks_.push_back(std::move(hook)); }
+    // What was kept of a look-up that asked no hook no longer holds.
+    void AddGetHook(TKpGetHook hook) {
+        getHooks_.push_back(std::move(hook));
+        NextRegistryGeneration();
+    }
     bool HasGetHooks() const { return !getHooks_.empty(); }
     void AddSetHook(TKpSetHook hook) { setHooks_.push_back(std::move(hook)); }
     void DefineInterfaceMethod(TKpInterfaceTest interfaceId, const AnsiString& name, THostGetCallback callback,
@@ -130,8 +134,11 @@ public:
     // True when ResolveGet would answer nothing for the free name at a site
     // that holds its miss, and ask no hook.
     bool PassesFreeNameAt(const TKpResolveSite& site, const TKpInterpreterArgs& frame) const {
-        return !frame.Indexed && frame.CallObjectType() == varEmpty && getHooks_.empty() &&
-               site.HoldsMiss(variables_.Stamp(), frame.ArgCount > 0);
+        return !frame.Indexed && frame.CallObjectType() == varEmpty && PassesMissAt(site, frame.ArgCount > 0);
+    }
+    // PassesFreeNameAt for a frame known to call a free name.
+    bool PassesMissAt(const TKpResolveSite& site, bool withArguments) const {
+        return getHooks_.empty() && site.HoldsMiss(variables_.Stamp(), withArguments);
     }
     // What ResolveGet would do for a member of an object of `cls` at a
     // site whose finding still holds, told without running it: false when

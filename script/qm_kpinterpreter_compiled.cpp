@@ -656,6 +656,16 @@ std::unique_ptr<TKpCompiledCall> CompileCall(int position, const AnsiString& nam
         }
     }
     if (!EndsStatement(token.Kind)) return nullptr;
+    for (const TKpCompiledArgument& argument : call->Arguments) {
+        const Variant* literal = argument.Value.Literal();
+        if (!literal) {
+            call->Literals.clear();
+            break;
+        }
+        call->Literals.push_back(*literal);
+        call->LiteralStackUse = std::max(call->LiteralStackUse, argument.Value.StackUse);
+        call->LiteralNestingUse = std::max(call->LiteralNestingUse, argument.Value.NestingUse);
+    }
     call->End = state();
     call->ObjectSite = TKpNameSite(call->ObjectName);
     call->NameSite = TKpNameSite(call->Name);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/rtl/variant_rules.h"
@@ -67,31 +68,45 @@ private:
 class TKpInterpreterAdapter;
 
 // A member of a host object whose look-up at one place ended at a
-// registered getter of one of the two registries. What the registries
-// found holds while their generation and the object's class stay; their
-// hooks are checked on each use.
+// registered getter of one of the two registries of the interpreter whose
+// place it is, neither of which had a hook. That holds while their
+// generation and the object's type stay: its dynamic type decides its
+// class, and is told without a call.
 struct TKpGetterCall {
     std::uint64_t Generation = 0;
-    TClass Class = nullptr;
-    const TKpInterpreterAdapter* Own = nullptr;
-    const TKpInterpreterAdapter* Global = nullptr;
+    const std::type_info* Type = nullptr;
     TKpInterpreterAdapter* Registry = nullptr;
     const TKpInterpreterMethod* Getter = nullptr;
 
-    bool Holds(TClass cls, const TKpInterpreterAdapter* own, const TKpInterpreterAdapter* global) const {
-        return Getter && Generation == RegistryGeneration() && Class == cls && Own == own && Global == global;
+    bool Holds(const std::type_info& type) const {
+        return Getter && Generation == RegistryGeneration() && Type == &type;
     }
 };
 
+// The registries' generation and the stamps of the routine's variables and
+// of each registry's (0: no global registry) under which a free name
+// passed all three, neither registry having a hook; it passes again while
+// they stay, and what each registry kept at the place stays.
+struct TKpFreeNamePass {
+    std::uint64_t Generation = 0;
+    std::uint64_t Locals = 0;
+    std::uint64_t Own = 0;
+    std::uint64_t Global = 0;
+    bool WithArguments = false;
+    friend bool operator==(const TKpFreeNamePass&, const TKpFreeNamePass&) = default;
+};
+
 // What a name at one place of the script resolved to, kept there: the
-// local variable a free name finds, what each registry found, and the
-// getter a member call ended at.
+// local variable a free name finds, what each registry found, the getter a
+// member call ended at, and when a free name passed everything before the
+// host.
 struct TKpNameSite {
     explicit TKpNameSite(AnsiString name) : Local(std::move(name)) {}
     TKpLocalSlot Local;
     TKpResolveSite Own;
     TKpResolveSite Global;
     TKpGetterCall GetterCall;
+    TKpFreeNamePass Passed;
 };
 
 // The reader's state once a compiled stretch has been read.
@@ -120,6 +135,12 @@ public:
             return !VarIsEmpty(value);
         }
         return EvaluateTree(vars, value);
+    }
+    // The value of a literal that Evaluate gives as it is; nullptr for any
+    // other expression.
+    const Variant* Literal() const {
+        const Node& root = nodes_[std::size_t(root_)];
+        return root.kind == Node::Kind::Constant && !VarIsEmpty(root.constant) ? &root.constant : nullptr;
     }
     // Whether the expression is `name + piece + ...`: the variable `name`
     // the first operand of a chain of + at the top. Keeps the pieces.
@@ -253,6 +274,11 @@ struct TKpCompiledCall {
     TKpTokenState AtName;
     bool Parenthesised = false;
     std::vector<TKpCompiledArgument> Arguments;
+    // The arguments' values when every one is a Literal (else none), and
+    // the most of the value stack and of nesting one of them uses.
+    std::vector<Variant> Literals;
+    int LiteralStackUse = 0;
+    int LiteralNestingUse = 0;
     // At the statement's end, where the name is resolved.
     TKpTokenState End;
     TKpNameSite ObjectSite{AnsiString()};

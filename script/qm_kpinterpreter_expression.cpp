@@ -436,9 +436,7 @@ bool TKpInterpreterExpression::GetValue(const AnsiString& identifier, Variant& v
         NoteError(e, AnsiString());
         throw;
     }
-    bool done = false;
-    if (OnGetValue) OnGetValue(this, identifier, value, args, done);
-    return done;
+    return AskHostForValue(identifier, value, args);
 }
 
 bool TKpInterpreterExpression::SetValue(const AnsiString& identifier, const Variant& value, TKpInterpreterArgs& args) {

@@ -160,6 +160,13 @@ protected:
         TKpInterpreterExpression& interpreter_;
     };
 
+    // The host's answer (OnGetValue) for a name the registries left.
+    bool AskHostForValue(const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args) {
+        bool done = false;
+        if (OnGetValue) OnGetValue(this, identifier, value, args, done);
+        return done;
+    }
+
     // Installs `args` as CurrentArgs and answers the frame it replaces.
     TKpInterpreterArgs* ReplaceCurrentArgs(TKpInterpreterArgs* args) { return std::exchange(currentArgs_, args); }
 

@@ -64,11 +64,9 @@ public:
                                        const AnsiString& eventTypeName, TObject* instance);
 
     bool GetValue(const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args) override;
-    // GetValue for a name at a place of the script that keeps what it resolved to.
-    bool GetValueAt(TKpNameSite& site, const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args) {
-        ValueRestorer<TKpNameSite*> offered(nameSite_, &site);
-        return GetValue(identifier, value, args);
-    }
+    // GetValue for a name at a place of the script that keeps what it
+    // resolved to, while compiled calls run.
+    bool GetValueAt(TKpNameSite& site, const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args);
     bool SetValue(const AnsiString& identifier, const Variant& value, TKpInterpreterArgs& args) override;
     void Reset() override;
     // Runs the source as a nameless body: [var and const sections] begin ... end;
@@ -127,8 +125,9 @@ private:
     void RunIdentifierStatement();
     // 103 unless the current token may end a statement.
     void RequireStatementEnd() {
+        // Most statements end at a semicolon.
+        if (TokenKind == ttSemicolon) return;
         switch (TokenKind) {
-            case ttSemicolon:
             case ttEndKeyword:
             case ttElse:
             case ttUntil:
@@ -189,9 +188,20 @@ private:
     // cannot give.
     void ReadArgumentsFrom(TKpCompiledCall& call, std::size_t first);
     bool CallMemberGetter(TKpNameSite& site, const AnsiString& name, Variant& value, TKpInterpreterArgs& args);
-    // Keeps at the site the getter a member call of an object of the class
-    // ends at; false when the whole look-up has to run.
-    bool FindMemberGetter(TKpNameSite& site, TClass cls);
+    // Whether the free name at the site is no variable of the routine and
+    // both registries pass it (PassesMissAt); keeps FreeNamePassNow at the
+    // site then.
+    bool PassesBeforeHost(TKpNameSite& site, Frame& frame, const TKpInterpreterArgs& args);
+    // The stamps a free name called with the frame's arguments passes under.
+    TKpFreeNamePass FreeNamePassNow(Frame& frame, const TKpInterpreterArgs& args) {
+        TKpInterpreterAdapter* global = GlobalAdapter();
+        const std::uint64_t own = OwnAdapter().Variables().Stamp();
+        return {RegistryGeneration(), frame.Vars.Stamp(), own, global ? global->Variables().Stamp() : 0,
+                args.ArgCount > 0};
+    }
+    // Keeps at the site the getter a member call of the object (and any of
+    // its type) ends at; false when the whole look-up has to run.
+    bool FindMemberGetter(TKpNameSite& site, const TObject& object);
     // The compiled assignment starting at the current token, or nullptr.
     TKpCompiledAssignment* CompiledAssignmentHere();
     bool EvaluateCompiled(TKpCompiledAssignment& assignment, TKpInterpreterVar*& target, Variant& value);
@@ -258,6 +268,10 @@ private:
     const TKpTokenReader tokenReader_{[this](int at, TKpCachedToken& token) { TokenAt(at, token); }};
     std::array<State, StateStackSize> states_;
     int stateTop_ = -1;
+    // Set while an override of GetValue is asked for a name this class's
+    // look-up has already missed: this class's GetValue then answers
+    // nothing, once.
+    bool lookupMissed_ = false;
 };
 
 // The object an exception captured by a script's try statement stands

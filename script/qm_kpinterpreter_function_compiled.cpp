@@ -209,6 +209,37 @@ void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
     LastValue = std::move(member);
 }
 
+// A free name that is no variable of the routine and that both registries
+// pass at the site goes straight to the host, as GetValue would send it;
+// an override then answers the same, as it answers through this class's
+// GetValue first (LocalsAnswerFirst, which compiled calls require). Where
+// the host does not answer, the override is asked for the rest of its own.
+bool TKpInterpreterFunction::GetValueAt(TKpNameSite& site, const AnsiString& identifier, Variant& value,
+                                        TKpInterpreterArgs& args) {
+    Frame* frame = CurFrame();
+    if (frame && args.CallObjectType() == varEmpty && !args.Indexed) {
+        if (site.Passed == FreeNamePassNow(*frame, args) || PassesBeforeHost(site, *frame, args)) {
+            if (AskHostForValue(identifier, value, args)) return true;
+            ValueRestorer<bool> missed(lookupMissed_, true);
+            return GetValue(identifier, value, args);
+        }
+    }
+    // The registries may keep something else at the place.
+    site.Passed = {};
+    ValueRestorer<TKpNameSite*> offered(nameSite_, &site);
+    return GetValue(identifier, value, args);
+}
+
+bool TKpInterpreterFunction::PassesBeforeHost(TKpNameSite& site, Frame& frame, const TKpInterpreterArgs& args) {
+    TKpInterpreterAdapter* global = GlobalAdapter();
+    const bool withArguments = args.ArgCount > 0;
+    if (site.Local.Resolve(frame.Vars) || !OwnAdapter().PassesMissAt(site.Own, withArguments) ||
+        (global && !global->PassesMissAt(site.Global, withArguments)))
+        return false;
+    site.Passed = FreeNamePassNow(frame, args);
+    return true;
+}
+
 inline bool TKpInterpreterFunction::ReadCompiledArgument(TKpInterpreterArgs& fill, TKpCompiledArgument& argument,
                                                   std::size_t index, const TKpInterpreterVarList& vars) {
     // Most arguments name no variable, and the name left there is often "" too.
@@ -220,6 +251,17 @@ inline bool TKpInterpreterFunction::ReadCompiledArgument(TKpInterpreterArgs& fil
 
 inline void TKpInterpreterFunction::ReadCompiledArguments(TKpCompiledCall& call) {
     TKpInterpreterArgs& fill = CurrentArgs();
+    // Room for the literal that uses the most is room for each, and none of
+    // them names a variable.
+    if (!call.Literals.empty() && HasRoomFor(call.LiteralStackUse, call.LiteralNestingUse)) {
+        int count = 0;
+        for (const Variant& literal : call.Literals) {
+            fill.VarArgNames[std::size_t(count)].clear();
+            fill.ArgValues[std::size_t(count++)] = literal;
+        }
+        fill.ArgCount = count;
+        return;
+    }
     const TKpInterpreterVarList& vars = CurFrame()->Vars;
     std::size_t count = 0;
     for (TKpCompiledArgument& argument : call.Arguments) {
@@ -256,12 +298,8 @@ bool TKpInterpreterFunction::CallMemberGetter(TKpNameSite& site, const AnsiStrin
     if (args.Indexed || args.CallObjectType() != ObjectVarType()) return false;
     const TObject* object = VariantToObject(args.CallObject());
     if (!object) return false;
-    TKpInterpreterAdapter& own = OwnAdapter();
-    TKpInterpreterAdapter* global = GlobalAdapter();
-    if (own.HasGetHooks() || (global && global->HasGetHooks())) return false;
-    const TClass cls = object->ClassType();
     TKpGetterCall& kept = site.GetterCall;
-    if (!kept.Holds(cls, &own, global) && !FindMemberGetter(site, cls)) return false;
+    if (!kept.Holds(typeid(*object)) && !FindMemberGetter(site, *object)) return false;
     try {
         kept.Registry->CallGetter(this, name, args, *kept.Getter, value);
     } catch (std::exception& e) {
@@ -271,17 +309,21 @@ bool TKpInterpreterFunction::CallMemberGetter(TKpNameSite& site, const AnsiStrin
     return true;
 }
 
-bool TKpInterpreterFunction::FindMemberGetter(TKpNameSite& site, TClass cls) {
-    if (cls->InheritsFrom(TKpInterpreterSrcUnit::StaticClass())) return false;
-    const TKpInterpreterMethod* getter = nullptr;
+bool TKpInterpreterFunction::FindMemberGetter(TKpNameSite& site, const TObject& object) {
+    const TClass cls = object.ClassType();
     TKpInterpreterAdapter* registry = &OwnAdapter();
+    TKpInterpreterAdapter* global = GlobalAdapter();
+    if (registry->HasGetHooks() || (global && global->HasGetHooks()) ||
+        cls->InheritsFrom(TKpInterpreterSrcUnit::StaticClass()))
+        return false;
+    const TKpInterpreterMethod* getter = nullptr;
     const std::optional<bool> own = registry->MemberGetterAt(site.Own, cls, getter);
     if (!own) return false;
     if (!*own) {
-        registry = GlobalAdapter();
-        if (!registry || registry->MemberGetterAt(site.Global, cls, getter) != true) return false;
+        if (!global || global->MemberGetterAt(site.Global, cls, getter) != true) return false;
+        registry = global;
     }
-    site.GetterCall = {RegistryGeneration(), cls, &OwnAdapter(), GlobalAdapter(), registry, getter};
+    site.GetterCall = {RegistryGeneration(), &typeid(object), registry, getter};
     return true;
 }
 

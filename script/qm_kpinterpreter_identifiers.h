@@ -33,7 +33,8 @@ public:
 int CompareIdentifiers(const AnsiString& a, const AnsiString& b);
 
 // Moves on whenever an entry is added to or cleared from any registry list,
-// so what was found in the lists can be kept while it stays.
+// or a hook is added to one, so what was found in the lists (and that no
+// hook was there to ask) can be kept while it stays.
 extern std::atomic<std::uint64_t> registryGeneration;
 inline std::uint64_t RegistryGeneration() { return registryGeneration.load(std::memory_order_relaxed); }
 inline void NextRegistryGeneration() { registryGeneration.fetch_add(1, std::memory_order_relaxed); }

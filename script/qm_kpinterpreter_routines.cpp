@@ -8,6 +8,7 @@
 #include "platform/rtl/sysutils.h"
 
 bool TKpInterpreterFunction::GetValue(const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args) {
+    if (std::exchange(lookupMissed_, false)) return false;
     if (Frame* frame = CurFrame()) {
         try {
             if (nameSite_ && args.CallObjectType() == varEmpty) {

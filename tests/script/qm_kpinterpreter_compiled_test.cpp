@@ -31,7 +31,12 @@ class TTracingInterpreter : public TKpInterpreterFunction {
 public:
     explicit TTracingInterpreter(bool compiles) : TKpInterpreterFunction(nullptr), compiles_(compiles) {
         OnGetValue = [this](TObject*, const AnsiString& name, Variant& value, TKpInterpreterArgs& frame, bool& done) {
-            if (name == "P") {
+            if (name == "Flip" || name == "Own") {
+                // Noted on every ask: Own the host never answers, Flip every other time.
+                NoteHostCall(("ask " + name).c_str(), frame);
+                if (name == "Own" || ++flipAsks_ % 2 == 1) return;
+                value = ObjectToVariant(&probe_);
+            } else if (name == "P") {
                 value = ObjectToVariant(&probe_);
             } else if (name == "Free1") {
                 value = 5;
@@ -41,6 +46,16 @@ public:
             NoteHostCall(name.c_str(), frame);
             done = true;
         };
+    }
+
+    // Answers through this class's chain first, as compiled calls require,
+    // then names of its own, as a unit answers its routines.
+    bool GetValue(const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args) override {
+        if (TKpInterpreterFunction::GetValue(identifier, value, args)) return true;
+        if (args.CallObjectType() != varEmpty || (identifier != "Own" && identifier != "Flip")) return false;
+        NoteHostCall(("own " + identifier).c_str(), args);
+        value = ObjectToVariant(&probe_);
+        return true;
     }
 
     void StatementHook() override {
@@ -92,6 +107,7 @@ private:
 
     bool compiles_;
     int hookCalls_ = 0;
+    int flipAsks_ = 0;
     TProbe probe_;
 };
 
@@ -117,6 +133,12 @@ void ProbeBump(Variant&, TKpInterpreterArgs& frame) {
 // Gives the interpreter its own source again, which drops what it compiled.
 void ProbeReload(Variant&, TKpInterpreterArgs& frame);
 
+// Makes Own a variable of the interpreter's own registry, holding the probe.
+void ProbeDefine(Variant&, TKpInterpreterArgs& frame) {
+    NoteHostCall("Define", frame);
+    tracing->OwnAdapter().DefineScriptVariable("", "Own", "", 0, frame.CallObject());
+}
+
 struct Outcome {
     std::vector<std::string> trace;
     std::vector<AnsiString> output;
@@ -135,6 +157,7 @@ Outcome RunScript(const char* script, bool compiles, int depth) {
         GlobalInterpreterAdapter()->DefineGetter(TProbe::StaticClass(), "Bump", ProbeBump, 1,
                                                  {Word(varInteger | varParamFlag)}, 0);
         GlobalInterpreterAdapter()->DefineGetter(TProbe::StaticClass(), "Reload", ProbeReload, 0, {}, 0);
+        GlobalInterpreterAdapter()->DefineGetter(TProbe::StaticClass(), "Define", ProbeDefine, 0, {}, 0);
         return true;
     }();
     static_cast<void>(registered);
@@ -293,6 +316,24 @@ TEST(CompiledStatements, RunLoopBodyCallsAsTheEvaluatorDoes) {
     for (const char* script : scripts) ExpectSameOutcome(script);
 }
 
+// An object name the host answers only some of the time, or never, is
+// answered by an override of GetValue after the chain: the host is asked
+// once per call, and the override only where the host did not answer.
+TEST(CompiledStatements, AskTheHostAndTheOverrideAsTheEvaluatorDoes) {
+    const char* scripts[] = {
+        "var i: Integer; begin for i := 1 to 5 do Flip.Look(i); end;",
+        "var i: Integer; begin for i := 1 to 3 do Own.Look(i); Own.Look; Flip.Look; Flip.Look; end;",
+        "var i: Integer; begin for i := 1 to 4 do Own.Look(Flip.Look(i), P.Look(Own.Look)); end;",
+        "var i: Integer; o: Variant; begin o := Flip; for i := 1 to 3 do begin o.Look(i); Flip.Bump(i); "
+        "o := Own; end; Emit(i); end;",
+        "var i: Integer; begin for i := 1 to 2 do begin Flip.Look(i); Nope.Look(i); end; end;",
+        "var Own: Integer; begin Own := 2; Flip.Look(Own); Own.Look; end;",
+        // A variable of the registry, declared while the call repeats, answers from then on.
+        "var i: Integer; begin for i := 1 to 4 do begin Own.Look(i); if i = 2 then P.Define; end; end;",
+    };
+    for (const char* script : scripts) ExpectSameOutcome(script);
+}
+
 // A host that changes the reader's value in the statement hook finds it
 // set again as the evaluator sets it before the call's names are resolved.
 TEST(CompiledStatements, RunLoopBodyCallsAfterAHookChangedTheReader) {
@@ -308,7 +349,9 @@ TEST(CompiledStatements, RunLoopBodyCallsAfterAHookChangedTheReader) {
 TEST(CompiledStatements, OverflowTheNestingOfCallsWhereTheEvaluatorDoes) {
     for (int depth = TKpInterpreterExpression::MaxNesting - 4; depth <= TKpInterpreterExpression::MaxNesting; ++depth)
         for (const char* script : {"var x: Integer; begin x := 1; P.Look(x); end;",
-                                   "var i: Integer; begin for i := 1 to 2 do P.Look(i); end;"})
+                                   "var i: Integer; begin for i := 1 to 2 do P.Look(i); end;",
+                                   "var i: Integer; begin for i := 1 to 2 do P.Look(1, 'b', 2.5); end;",
+                                   "begin Free1(7, 'c'); end;"})
             ExpectSameOutcome(script, depth);
 }
 

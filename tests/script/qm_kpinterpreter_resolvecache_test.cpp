@@ -27,6 +27,7 @@ protected:
                                         bool& done) {
             if (name == "Toy") value = ObjectToVariant(&toy);
             else if (name == "EitherToy") value = ObjectToVariant(++eitherCalls % 2 ? &toy : &baseToy);
+            else if (name == "LaterBaseToy") value = ObjectToVariant(++laterCalls > 3 ? &baseToy : &toy);
             else if (name == "Hook") interpreter.OwnAdapter().AddGetHook(AnswerSiteTack);
             else if (name == "LateName" || name == "LateVariable" || name == "Portrait") value = AnsiString("host");
             else if (name == "Declare") interpreter.OwnAdapter().DefineScriptVariable("", "LateVariable", "", 0, 1);
@@ -55,6 +56,7 @@ protected:
     TToyBase baseToy{nullptr};
     int registerCalls = 0;
     int eitherCalls = 0;
+    int laterCalls = 0;
 };
 
 TEST_F(ResolveCache, ANameRegisteredAfterALookUpAnswersFromThen) {
@@ -98,6 +100,10 @@ TEST_F(ResolveCache, ACallStatementKeepsItsGetterForOneClassAndGivesWayToHooks) 
     GlobalInterpreterAdapter()->DefineGetter(TToyBase::StaticClass(), "SiteTack", NoteRegistered, 0, {}, 0);
     EXPECT_EQ(Run("var i: Integer; begin for i := 1 to 3 do EitherToy.SiteTack; end;"),
               (std::vector<AnsiString>{"derived SiteTack", "registered SiteTack", "derived SiteTack"}));
+    // Kept for the derived class first, the getter is not the base class's.
+    EXPECT_EQ(Run("var i: Integer; begin for i := 1 to 5 do LaterBaseToy.SiteTack; end;"),
+              (std::vector<AnsiString>{"derived SiteTack", "derived SiteTack", "derived SiteTack",
+                                       "registered SiteTack", "registered SiteTack"}));
     EXPECT_EQ(Run("var i: Integer; begin for i := 1 to 3 do begin Toy.SiteTack; if i = 2 then Hook; end; end;"),
               (std::vector<AnsiString>{"derived SiteTack", "derived SiteTack", "hook SiteTack"}));
 }
