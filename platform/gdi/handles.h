@@ -34,6 +34,8 @@ enum class HandleKind : std::uint8_t {
     Global = 0x15,
 };
 
+// A handle is its kind in the top byte and its id in the three below.
+constexpr HANDLE HandleOf(HandleKind kind, std::uint32_t id) { return (HANDLE(kind) << 24) | id; }
 inline HandleKind KindOfHandle(HANDLE h) { return HandleKind(h >> 24); }
 
 template <class T>
@@ -49,7 +51,7 @@ public:
         HANDLE h = 0;
         for (std::uint32_t tries = lastId_ - firstDynamic + 1; tries > 0 && !h; --tries) {
             if (++next_ > lastId_) next_ = firstDynamic;
-            h = (HANDLE(kind_) << 24) | next_;
+            h = HandleOf(kind_, next_);
             if (objects_.count(h)) h = 0;
         }
         if (!h) return 0;
@@ -63,7 +65,7 @@ public:
     // objects); an object already there is kept.
     HANDLE AddFixed(std::uint32_t index, std::unique_ptr<T> object) {
         std::lock_guard lock(mutex_);
-        HANDLE h = (HANDLE(kind_) << 24) | index;
+        const HANDLE h = HandleOf(kind_, index);
         objects_.try_emplace(h, std::move(object));
         return h;
     }

@@ -28,7 +28,7 @@ struct State {
 
 // The desktop takes the first fixed handle of the window table.
 constexpr std::uint32_t desktopIndex = 1;
-constexpr HWND desktopHandle = (HWND(HandleKind::Window) << 24) | desktopIndex;
+constexpr HWND desktopHandle = HandleOf(HandleKind::Window, desktopIndex);
 
 State& TheState() {
     static ProgramLong<State> state;
