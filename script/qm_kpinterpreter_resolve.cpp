@@ -128,7 +128,6 @@ bool IsBuiltInConstant(const AnsiString& name) {
 
 void TKpInterpreterAdapter::BeforeHostCall(TKpInterpreterExpression*, TKpInterpreterArgs&, Cardinal) {}
 
-
 bool TKpInterpreterAdapter::ResolveGet(TKpInterpreterExpression* interpreter, const AnsiString& name,
                                        TKpInterpreterArgs& frame, Variant& value) {
     TKpResolveSite* site = std::exchange(site_, nullptr);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/rtl/pchar.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
@@ -322,11 +323,11 @@ bool TWinSkinForm::SkinOtherLibrary(const AnsiString& className, TControl* contr
     const AnsiString key = LowerCase(className) + "=";
     AnsiString kind;
     bool listed = false;
-    // Only a line's start is lower-cased to be compared: every control
-    // looks through the whole list.
+    // Every control looks through the whole list: a line's start is
+    // compared in place.
     for (int i = 0; i < SkinData->Skin3rd()->Count() && !listed; ++i) {
         const AnsiString& line = SkinData->Skin3rd()->Strings(i);
-        if (LowerCase(line.substr(0, key.size())) == key) {
+        if (StrLIComp(line.c_str(), key.c_str(), key.size()) == 0) {
             kind = LowerCase(line.substr(key.size(), 50));
             listed = true;
         }
