@@ -1,5 +1,8 @@
 // Ini files of many sections: listing the sections costs in proportion to
-// them (each name is compared once, not with every name before it).
+// them (each name is compared once, not with every name before it). And
+// reading every key of a file of many keys, and every value of a registry
+// key of many values, costs in proportion to them: each name is looked up,
+// not searched for line by line.
 // Counted in instructions every doubling costs twice the size before
 // (callgrind). In time, the first listing of a size gets its memory from
 // the kernel page by page, and past some 25,000 sections the set of names
@@ -18,6 +21,7 @@
 
 #include "doubling.h"
 #include "platform/rtl/inifiles.h"
+#include "platform/rtl/registrystore.h"
 #include "platform/rtl/stringlist.h"
 
 namespace {
@@ -51,6 +55,55 @@ void ReadSectionsOfManySections(benchmark::State& state) {
     MeasureDoubling(state, c);
 }
 BENCHMARK(ReadSectionsOfManySections)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void ReadEveryKeyOfManyKeys(benchmark::State& state) {
+    std::unique_ptr<TMemIniFile> ini;
+    DoublingCase c;
+    c.what = "ini ReadString of every key";
+    c.sizes = {10000, 20000, 40000};
+    c.prepare = [&](long n) {
+        std::ofstream out(IniPath(), std::ios::binary | std::ios::trunc);
+        out << "[Settings]\r\n";
+        for (long i = 0; i < n; ++i) out << "Key" << i << "=" << i << "\r\n";
+        out.close();
+        ini = std::make_unique<TMemIniFile>(IniPath());
+    };
+    c.run = [&](long n) {
+        for (long i = 0; i < n; ++i)
+            if (ini->ReadString("Settings", "key" + std::to_string(i), "") != std::to_string(i))
+                state.SkipWithError("a key was lost");
+    };
+    c.repeats = 5;
+    c.steadyHeap = true;
+    MeasureDoubling(state, c);
+}
+BENCHMARK(ReadEveryKeyOfManyKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void ReadEveryValueOfManyValues(benchmark::State& state) {
+    const RegistryKeyPath key{HKEY_CURRENT_USER, {"Bench"}};
+    DoublingCase c;
+    c.what = "registry value of every name";
+    c.sizes = {25000, 50000, 100000};
+    // The file written as the store writes it: one write per value would
+    // replace the whole file each time.
+    c.prepare = [&](long n) {
+        const std::string path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/registry.dat";
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "serviora-registry 1\nkey\tHKEY_CURRENT_USER\tBench\n";
+        for (long i = 0; i < n; ++i) out << "value\tsz\tName" << i << "\t" << i << "\n";
+        out.close();
+        SetRegistryFileName(path);
+    };
+    c.run = [&](long n) {
+        for (long i = 0; i < n; ++i) {
+            const auto value = RegistryReadValue(key, "NAME" + std::to_string(i));
+            if (!value || value->data != std::to_string(i)) state.SkipWithError("a value was lost");
+        }
+    };
+    MeasureDoubling(state, c);
+    SetRegistryFileName("");
+}
+BENCHMARK(ReadEveryValueOfManyValues)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -43,12 +44,22 @@ private:
     struct Range {
         std::size_t header, end;
     };
+    // Where each section's lines and each key's first entry are, so that a
+    // read costs a lookup rather than a scan of the file. Built on the first
+    // read after a change that moves lines.
+    struct Index {
+        std::unordered_map<AnsiString, std::vector<Range>> sections;  // by upper-cased name
+        std::unordered_map<AnsiString, std::size_t> entries;          // by EntryName: the first entry's line
+    };
 
     static Line ParseLine(AnsiString text);
-    std::vector<Range> SectionRanges(const AnsiString& section) const;
+    static AnsiString EntryName(const AnsiString& section, const AnsiString& key);
+    const Index& Indexed() const;
+    const std::vector<Range>& SectionRanges(const AnsiString& section) const;
 
     std::vector<Line> lines_;
     std::string lineBreak_ = "\r\n";
+    mutable std::optional<Index> index_;
 };
 
 namespace {
@@ -105,6 +116,7 @@ IniDocument::Line IniDocument::ParseLine(AnsiString text) {
 
 void IniDocument::Parse(std::string_view bytes) {
     lines_.clear();
+    index_.reset();
     const std::size_t firstBreak = bytes.find_first_of("\r\n");
     if (firstBreak != std::string_view::npos) {
         const bool crlf = bytes[firstBreak] == '\r' && firstBreak + 1 < bytes.size() && bytes[firstBreak + 1] == '\n';
@@ -127,14 +139,35 @@ std::string IniDocument::Serialize() const {
     return bytes;
 }
 
-std::vector<IniDocument::Range> IniDocument::SectionRanges(const AnsiString& section) const {
-    std::vector<Range> ranges;
+// Section and key names hold no line break, so one joins them unambiguously.
+AnsiString IniDocument::EntryName(const AnsiString& section, const AnsiString& key) {
+    return UpperCase(section) + '\n' + UpperCase(key);
+}
+
+const IniDocument::Index& IniDocument::Indexed() const {
+    if (index_) return *index_;
+    Index index;
+    std::vector<Range>* open = nullptr;
+    AnsiString openName;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind != Kind::Section) continue;
-        if (!ranges.empty() && ranges.back().end == lines_.size()) ranges.back().end = i;
-        if (SameText(lines_[i].name, section)) ranges.push_back({i, lines_.size()});
+        const Line& line = lines_[i];
+        if (line.kind == Kind::Section) {
+            if (open) open->back().end = i;
+            openName = UpperCase(line.name);
+            open = &index.sections[openName];
+            open->push_back({i, lines_.size()});
+        } else if (line.kind == Kind::Entry && open) {
+            index.entries.emplace(openName + '\n' + UpperCase(line.name), i);
+        }
     }
-    return ranges;
+    return index_.emplace(std::move(index));
+}
+
+const std::vector<IniDocument::Range>& IniDocument::SectionRanges(const AnsiString& section) const {
+    static const std::vector<Range> none;
+    const auto& sections = Indexed().sections;
+    const auto found = sections.find(UpperCase(section));
+    return found == sections.end() ? none : found->second;
 }
 
 void IniDocument::ForEachEntry(const AnsiString& section,
@@ -145,12 +178,10 @@ void IniDocument::ForEachEntry(const AnsiString& section,
 }
 
 std::optional<AnsiString> IniDocument::Read(const AnsiString& section, const AnsiString& key) const {
-    std::optional<AnsiString> found;
-    ForEachEntry(section, [&](const AnsiString& name, const AnsiString& value) {
-        if (SameText(name, key)) found = value;
-        return !found;
-    });
-    return found;
+    const auto& entries = Indexed().entries;
+    const auto found = entries.find(EntryName(section, key));
+    if (found == entries.end()) return std::nullopt;
+    return lines_[found->second].value;
 }
 
 std::vector<AnsiString> IniDocument::SectionNames() const {
@@ -168,15 +199,15 @@ std::vector<AnsiString> IniDocument::SectionNames() const {
 }
 
 void IniDocument::Write(const AnsiString& section, const AnsiString& key, const AnsiString& value) {
-    const std::vector<Range> ranges = SectionRanges(section);
-    for (const Range& range : ranges) {
-        for (std::size_t i = range.header + 1; i < range.end; ++i) {
-            if (lines_[i].kind == Kind::Entry && SameText(lines_[i].name, key)) {
-                lines_[i] = ParseLine(lines_[i].name + "=" + FirstLine(value));
-                return;
-            }
-        }
+    const auto& entries = Indexed().entries;
+    if (const auto found = entries.find(EntryName(section, key)); found != entries.end()) {
+        // The line keeps its name and kind, so the index still holds.
+        Line& line = lines_[found->second];
+        line = ParseLine(line.name + "=" + FirstLine(value));
+        return;
     }
+    const std::vector<Range> ranges = SectionRanges(section);
+    index_.reset();
     Line entry = ParseLine(key + "=" + FirstLine(value));
     if (ranges.empty()) {
         if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(ParseLine(""));
@@ -194,6 +225,7 @@ void IniDocument::Write(const AnsiString& section, const AnsiString& key, const 
 
 void IniDocument::DeleteKey(const AnsiString& section, const AnsiString& key) {
     const std::vector<Range> ranges = SectionRanges(section);
+    index_.reset();
     for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
         for (std::size_t i = range->end; i-- > range->header + 1;)
             if (lines_[i].kind == Kind::Entry && SameText(lines_[i].name, key))
@@ -202,6 +234,7 @@ void IniDocument::DeleteKey(const AnsiString& section, const AnsiString& key) {
 
 void IniDocument::EraseSection(const AnsiString& section) {
     const std::vector<Range> ranges = SectionRanges(section);
+    index_.reset();
     for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
         lines_.erase(lines_.begin() + std::ptrdiff_t(range->header), lines_.begin() + std::ptrdiff_t(range->end));
 }

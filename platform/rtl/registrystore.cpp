@@ -35,7 +35,8 @@ constexpr std::size_t kMaxKeyDepth = 512;
 struct Node {
     AnsiString name;
     std::map<AnsiString, std::unique_ptr<Node>> subkeys;  // by UpperCase(name)
-    std::vector<std::pair<AnsiString, RegistryValue>> values;
+    std::vector<std::pair<AnsiString, RegistryValue>> values;  // in the order first written
+    std::map<AnsiString, std::size_t> valueAt;                 // by UpperCase(name): index in values
 
     Node* Find(const AnsiString& key) const {
         auto it = subkeys.find(UpperCase(key));
@@ -49,9 +50,27 @@ struct Node {
         }
         return *slot;
     }
-    auto FindValue(const AnsiString& valueName) {
-        return std::find_if(values.begin(), values.end(),
-                            [&](const auto& value) { return SameText(value.first, valueName); });
+    const RegistryValue* FindValue(const AnsiString& valueName) const {
+        auto it = valueAt.find(UpperCase(valueName));
+        return it == valueAt.end() ? nullptr : &values[it->second].second;
+    }
+    // Replaces a value in place, keeping its first spelling, or adds it last.
+    void SetValue(const AnsiString& valueName, RegistryValue value) {
+        const auto [it, added] = valueAt.emplace(UpperCase(valueName), values.size());
+        if (added)
+            values.emplace_back(valueName, std::move(value));
+        else
+            values[it->second].second = std::move(value);
+    }
+    bool EraseValue(const AnsiString& valueName) {
+        auto it = valueAt.find(UpperCase(valueName));
+        if (it == valueAt.end()) return false;
+        const std::size_t at = it->second;
+        values.erase(values.begin() + std::ptrdiff_t(at));
+        valueAt.erase(it);
+        for (auto& entry : valueAt)
+            if (entry.second > at) --entry.second;
+        return true;
     }
 };
 
@@ -262,13 +281,7 @@ private:
                 for (std::size_t i = 2; current && i < fields.size(); ++i)
                     current = &current->FindOrCreate(Unescape(fields[i]));
             } else if (fields[0] == "value" && fields.size() == 4 && current) {
-                const AnsiString name = Unescape(fields[2]);
-                auto existing = current->FindValue(name);
-                RegistryValue value = DecodeValue(fields[1], fields[3]);
-                if (existing != current->values.end())
-                    existing->second = std::move(value);
-                else
-                    current->values.emplace_back(name, std::move(value));
+                current->SetValue(Unescape(fields[2]), DecodeValue(fields[1], fields[3]));
             }
         }
     }
@@ -370,9 +383,9 @@ std::optional<RegistryValue> RegistryReadValue(const RegistryKeyPath& key, const
     return store.Read([&]() -> std::optional<RegistryValue> {
         Node* node = store.Find(key);
         if (!node) return std::nullopt;
-        auto value = node->FindValue(name);
-        if (value == node->values.end()) return std::nullopt;
-        return value->second;
+        const RegistryValue* value = node->FindValue(name);
+        if (!value) return std::nullopt;
+        return *value;
     });
 }
 
@@ -383,11 +396,7 @@ bool RegistryWriteValue(const RegistryKeyPath& key, const AnsiString& name, cons
         Node* node = store.Find(key);
         if (!node) return false;
         keyExists = true;
-        auto existing = node->FindValue(name);
-        if (existing == node->values.end())
-            node->values.emplace_back(name, value);
-        else
-            existing->second = value;
+        node->SetValue(name, value);
         return true;
     });
     return keyExists;
@@ -398,9 +407,6 @@ bool RegistryDeleteValue(const RegistryKeyPath& key, const AnsiString& name) {
     return store.Modify([&] {
         Node* node = store.Find(key);
         if (!node) return false;
-        auto value = node->FindValue(name);
-        if (value == node->values.end()) return false;
-        node->values.erase(value);
-        return true;
+        return node->EraseValue(name);
     });
 }
