@@ -214,6 +214,8 @@ void ReleaseSelections(const DeviceContext& dc);
 // included) and the enhanced metafiles.
 std::size_t LiveObjectCount();
 std::size_t LiveMetafileCount();
+// The pixels the calling thread walked along cosmetic lines, drawn or not.
+std::uint64_t CosmeticPixelsWalked();
 HANDLE AddBitmap(std::unique_ptr<Bitmap> bitmap);
 // Writes the bytes the sections the calling thread drew on owe (see
 // Bitmap::bytesBehind).

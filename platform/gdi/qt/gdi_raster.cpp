@@ -281,61 +281,105 @@ bool ClipSegment(QPointF a, QPointF d, const QRectF& r, double& t0, double& t1) 
            edge(d.y(), r.bottom() - a.y());
 }
 
-// Collects the pixels of cosmetic (one-pixel) lines, with the pen's dash
-// pattern running on across segments, then paints dashes with the pen's
-// colour and gaps with the background colour in opaque mode.
+thread_local std::uint64_t cosmeticPixelsWalked = 0;
+
+// The pixels of one colour of cosmetic lines, inside `limit`: listed while
+// they are few, then folded into a mask of the limit's size, so that any
+// number of lines costs at most the surface.
+class PixelSet {
+public:
+    explicit PixelSet(const QRect& limit) : limit_(limit) {}
+
+    void Add(QPoint p) {
+        bounds_ |= QRect(p, QSize(1, 1));
+        if (mask_.isNull()) {
+            points_.push_back(p);
+            if (points_.size() > kListed) Fold();
+            return;
+        }
+        Set(p);
+    }
+    void Paint(DeviceContext& dc, const PaintSource& source, int rop2) {
+        if (bounds_.isEmpty()) return;
+        if (mask_.isNull()) {
+            QImage listed(bounds_.size(), QImage::Format_Alpha8);
+            listed.fill(0);
+            for (QPoint p : points_) listed.scanLine(p.y() - bounds_.top())[p.x() - bounds_.left()] = 255;
+            PaintMask(dc, listed, bounds_.topLeft(), source, rop2);
+            return;
+        }
+        PaintMask(dc, mask_.copy(bounds_.translated(-limit_.topLeft())), bounds_.topLeft(), source, rop2);
+    }
+
+private:
+    static constexpr std::size_t kListed = 1 << 16;
+
+    void Fold() {
+        mask_ = QImage(limit_.size(), QImage::Format_Alpha8);
+        mask_.fill(0);
+        for (QPoint p : points_) Set(p);
+        points_ = {};
+    }
+    void Set(QPoint p) { mask_.scanLine(p.y() - limit_.top())[p.x() - limit_.left()] = 255; }
+
+    QRect limit_, bounds_;
+    std::vector<QPoint> points_;
+    QImage mask_;
+};
+
+// Draws cosmetic (one-pixel) lines, with the pen's dash pattern running on
+// across segments: dashes with the pen's colour, gaps with the background
+// colour in opaque mode.
 class CosmeticLines {
 public:
-    // Pixels outside `limit` are never seen, so never kept: a line much
-    // longer than it is walked only where it crosses it, and a short one
-    // wholly outside it only moves the pattern on.
-    CosmeticLines(const Pen& pen, const QRect& limit) : pattern_(CosmeticPattern(pen)), limit_(limit) {}
+    // Pixels outside `limit` are never seen, so never walked: each segment
+    // is walked only where it crosses the limit, and the pattern is moved on
+    // over the rest.
+    CosmeticLines(const Pen& pen, const QRect& limit)
+        : pattern_(CosmeticPattern(pen)), limit_(limit), dashes_(limit), gaps_(limit) {}
 
     void Segment(QPoint a, QPoint b) {
         const std::int64_t dx = std::int64_t(b.x()) - a.x(), dy = std::int64_t(b.y()) - a.y();
         const std::int64_t length = std::max(std::abs(dx), std::abs(dy));
-        if (length <= kLongLine) {
-            const QRect reach(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                              QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-            return reach.intersects(limit_) ? Walk(a, b) : Skip(length);
-        }
         double t0 = 0, t1 = 1;
         const QRectF area = QRectF(limit_).adjusted(-2, -2, 2, 2);
-        if (!ClipSegment(QPointF(a), QPointF(double(dx), double(dy)), area, t0, t1)) return Skip(length);
-        const auto at = [&](double t) {
-            return QPoint(int(std::lround(a.x() + t * double(dx))), int(std::lround(a.y() + t * double(dy))));
-        };
-        const std::int64_t before = std::llround(t0 * double(length)), upTo = std::llround(t1 * double(length));
-        Skip(before);
-        Walk(at(t0), at(t1));
+        if (length == 0 || !ClipSegment(QPointF(a), QPointF(double(dx), double(dy)), area, t0, t1)) return Skip(length);
+        const std::int64_t from = std::clamp<std::int64_t>(std::int64_t(std::floor(t0 * double(length))) - 1, 0, length);
+        const std::int64_t upTo = std::clamp<std::int64_t>(std::int64_t(std::ceil(t1 * double(length))) + 1, from, length);
+        Skip(from);
+        Walk(a, b, from, upTo);
         Skip(length - upTo);
     }
     void Paint(DeviceContext& dc, const PaintSource& pen, int rop2) {
-        PaintPoints(dc, dashes_, pen, rop2);
-        if (dc.state.bkMode == OPAQUE) PaintPoints(dc, gaps_, SolidSource(dc.state.bkColor), rop2);
+        dashes_.Paint(dc, pen, rop2);
+        if (dc.state.bkMode == OPAQUE) gaps_.Paint(dc, SolidSource(dc.state.bkColor), rop2);
     }
 
 private:
-    static constexpr std::int64_t kLongLine = 1 << 15;
-
-    // Bresenham from a to b, leaving out b as the platform does.
-    void Walk(QPoint a, QPoint b) {
-        int dx = std::abs(b.x() - a.x()), dy = -std::abs(b.y() - a.y());
-        int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
-        int err = dx + dy;
-        QPoint p = a;
-        while (p != b) {
-            Plot(p);
-            int e2 = 2 * err;
+    // Steps [from, upTo) of the Bresenham walk from a to b (b left out, as
+    // the platform does), starting in the exact state the whole walk would
+    // be in at step `from`, so a clipped line has the pixels of the whole.
+    void Walk(QPoint a, QPoint b, std::int64_t from, std::int64_t upTo) {
+        const std::int64_t dx = std::abs(std::int64_t(b.x()) - a.x()), dy = -std::abs(std::int64_t(b.y()) - a.y());
+        const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
+        const bool xMajor = dx >= -dy;
+        const std::int64_t major = xMajor ? dx : -dy, minor = xMajor ? -dy : dx;
+        const std::int64_t minorSteps = (2 * from * minor + major) / (2 * major);
+        std::int64_t err = dx + dy + (xMajor ? from * dy + minorSteps * dx : from * dx + minorSteps * dy);
+        std::int64_t x = a.x() + sx * (xMajor ? from : minorSteps), y = a.y() + sy * (xMajor ? minorSteps : from);
+        for (std::int64_t step = from; step < upTo; ++step) {
+            Plot(x, y);
+            const std::int64_t e2 = 2 * err;
             if (e2 >= dy) {
                 err += dy;
-                p.rx() += sx;
+                x += sx;
             }
             if (e2 <= dx) {
                 err += dx;
-                p.ry() += sy;
+                y += sy;
             }
         }
+        cosmeticPixelsWalked += std::uint64_t(upTo - from);
     }
     // Whether the pattern is on at this pixel; moves it on by one.
     bool Advance() {
@@ -347,11 +391,10 @@ private:
         }
         return on;
     }
-    void Plot(QPoint p) {
+    void Plot(std::int64_t x, std::int64_t y) {
         const bool on = Advance();
-        if (!limit_.contains(p)) return;
-        (on ? dashes_ : gaps_).push_back(p);
-        bounds_ |= QRect(p, QSize(1, 1));
+        if (x < limit_.left() || x > limit_.right() || y < limit_.top() || y > limit_.bottom()) return;
+        (on ? dashes_ : gaps_).Add(QPoint(int(x), int(y)));
     }
     // The pattern run on by `count` pixels not drawn.
     void Skip(std::int64_t count) {
@@ -360,20 +403,12 @@ private:
         for (DWORD part : pattern_) period += std::max<DWORD>(part, 1);
         for (count %= period; count > 0; --count) Advance();
     }
-    void PaintPoints(DeviceContext& dc, const std::vector<QPoint>& points, const PaintSource& source, int rop2) {
-        if (points.empty()) return;
-        QImage mask(bounds_.size(), QImage::Format_Alpha8);
-        mask.fill(0);
-        for (QPoint p : points) mask.scanLine(p.y() - bounds_.top())[p.x() - bounds_.left()] = 255;
-        PaintMask(dc, mask, bounds_.topLeft(), source, rop2);
-    }
 
     std::vector<DWORD> pattern_;
     QRect limit_;
     size_t index_ = 0;
     int step_ = 0;
-    std::vector<QPoint> dashes_, gaps_;
-    QRect bounds_;
+    PixelSet dashes_, gaps_;
 };
 
 Pen* CurrentPen(DeviceContext& dc) {
@@ -457,6 +492,8 @@ BOOL DrawArc(HDC h, int left, int top, int right, int bottom, int x1, int y1, in
 }  // namespace
 
 namespace gdi {
+
+std::uint64_t CosmeticPixelsWalked() { return cosmeticPixelsWalked; }
 
 const RasterDrawing& Raster() {
     static const RasterDrawing drawing;

@@ -2,11 +2,23 @@
 // is drawn, at no more cost than the surface itself.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/gdi/qt/gdi_internal.h"
 #include "tests/platform/gdi/gdi_fixture.h"
+#include "tests/support/address_space.h"
 
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0), kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
+
+// A polyline zig-zagging across the surface from far left to far right:
+// along a row, then down to the next one, over `rows` rows again and again.
+std::vector<POINT> ZigZag(std::size_t count, int rows) {
+    std::vector<POINT> points(count);
+    for (std::size_t i = 0; i < count; ++i) points[i] = {i % 2 ? 16000 : -16000, int(i / 2 % rows)};
+    return points;
+}
 
 }  // namespace
 
@@ -75,4 +87,33 @@ TEST(HugeShapes, OutlinesWithShortEdgesFarAwayDrawWhatTheSurfaceHolds) {
         EXPECT_EQ(GetPixel(dc, 5, 10), kWhite) << "inside";
         SelectObject(dc, old);
     }
+}
+
+// Each segment is walked only where it crosses the surface: a zig-zag over
+// thousands of pixels costs what the surface shows, whatever its length.
+TEST(HugeShapes, CosmeticPolylinesWalkOnlyWhatCrossesTheSurface) {
+    for (const std::size_t count : {2000, 4000}) {
+        SCOPED_TRACE(count);
+        MemoryDC dc(64, 48);
+        const std::vector<POINT> points = ZigZag(count, 48);
+        const std::uint64_t before = gdi::CosmeticPixelsWalked();
+        Polyline(dc, points.data(), int(points.size()));
+        const std::uint64_t walked = gdi::CosmeticPixelsWalked() - before;
+        EXPECT_LE(walked, (count - 1) * (64 + 16)) << "each segment walked across the surface alone";
+        for (int y = 0; y < 48; ++y) EXPECT_EQ(GetPixel(dc, 32, y), kBlack) << "row " << y;
+    }
+}
+
+// Lines of more pixels than the memory holds as points draw into a mask of
+// the surface's size.
+TEST(HugeShapes, APolylineOfManyPointsDrawsWithinTheSurfacesMemory) {
+    const std::vector<POINT> points = ZigZag(400000, 48);
+    EXPECT_EXIT(
+        {
+            MemoryDC dc(64, 48);
+            CapAddressSpace(64L << 20);
+            Polyline(dc, points.data(), int(points.size()));
+            std::exit(GetPixel(dc, 10, 20) == kBlack && GetPixel(dc, 50, 40) == kBlack ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
