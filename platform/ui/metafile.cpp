@@ -123,16 +123,15 @@ void TMetafile::LoadFromStream(TStream* stream) {
         // The frame, in hundredths of a millimetre.
         const std::int32_t left = Int32At(data, 24), top = Int32At(data, 28);
         const std::int32_t right = Int32At(data, 32), bottom = Int32At(data, 36);
-        width_ = static_cast<int>((right - left) * 96 / 2540);
-        height_ = static_cast<int>((bottom - top) * 96 / 2540);
+        SetDeclaredSize((std::int64_t(right) - left) * 96 / 2540, (std::int64_t(bottom) - top) * 96 / 2540);
         enhanced_ = true;
         inch_ = 0;
         ReadDescription(data);
     } else if (data.size() >= kPlaceableHeaderSize && static_cast<std::uint32_t>(Int32At(data, 0)) == kPlaceableKey) {
         const int unitsPerInch = static_cast<std::uint16_t>(Int16At(data, 14));
         if (unitsPerInch == 0) throw EInvalidGraphic("Invalid metafile");
-        width_ = (Int16At(data, 10) - Int16At(data, 6)) * 96 / unitsPerInch;
-        height_ = (Int16At(data, 12) - Int16At(data, 8)) * 96 / unitsPerInch;
+        SetDeclaredSize((std::int64_t(Int16At(data, 10)) - Int16At(data, 6)) * 96 / unitsPerInch,
+                        (std::int64_t(Int16At(data, 12)) - Int16At(data, 8)) * 96 / unitsPerInch);
         enhanced_ = false;
         inch_ = Word(unitsPerInch);
         createdBy_.clear();
@@ -142,6 +141,14 @@ void TMetafile::LoadFromStream(TStream* stream) {
     }
     data_ = std::move(data);
     Changed();
+}
+
+// A header may declare any frame; one no bitmap could hold is refused
+// before anything is sized after it.
+void TMetafile::SetDeclaredSize(std::int64_t width, std::int64_t height) {
+    if (!BitmapSizeAllowed(width, height)) throw EInvalidGraphic("Invalid metafile");
+    width_ = int(width);
+    height_ = int(height);
 }
 
 void TMetafile::SaveToStream(TStream* stream) { WriteAll(stream, data_); }

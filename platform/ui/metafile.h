@@ -4,6 +4,7 @@
 // rectangle. What a TMetafileCanvas draws becomes a metafile of one raster.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/ui/graphic.h"
@@ -64,6 +65,7 @@ protected:
 
 private:
     void ReadDescription(const std::string& data);
+    void SetDeclaredSize(std::int64_t width, std::int64_t height);
     std::string data_;
     int width_ = 0, height_ = 0;
     bool enhanced_ = false;

@@ -54,6 +54,23 @@ TEST(Metafile, SizeComesFromTheHeaderAndBytesStay) {
     EXPECT_TRUE(broken.Empty());
 }
 
+// A header declaring a frame no bitmap could hold is refused, whichever
+// kind of header and however its sides are computed.
+TEST(Metafile, AHeaderDeclaringAnAbsurdSizeIsRefused) {
+    const auto int16 = [](int v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; };
+    std::string placeable = Int32(std::int32_t(0x9AC6CDD7u)) + int16(0);
+    placeable += int16(-32768) + int16(-32768) + int16(32767) + int16(32767) + int16(1);
+    placeable += Int32(0) + int16(0) + std::string(18, '\0');
+    std::string enhanced = EnhancedHeader();
+    enhanced.replace(24, 16, Int32(-2000000000) + Int32(-2000000000) + Int32(2000000000) + Int32(2000000000));
+    for (const std::string& data : {placeable, enhanced}) {
+        TMetafile metafile;
+        TStringStream in(data);
+        EXPECT_THROW(metafile.LoadFromStream(&in), EInvalidGraphic);
+        EXPECT_TRUE(metafile.Empty());
+    }
+}
+
 TEST(Metafile, ClipboardFormatsCarryTheBytesAndTheExtent) {
     struct Case {
         std::string data;
