@@ -1,6 +1,8 @@
 // DrawHTMLText: preparation of the markup, the two passes of every line, and
 // the text runs of the line engine.
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "platform/rtl/sysutils.h"
 #include "platform/win/userdraw.h"
@@ -16,29 +18,71 @@ AnsiString ReplaceAll(const AnsiString& s, const AnsiString& from, const AnsiStr
 }
 
 // Entities of the whole text become the system code page's characters, so
-// a sign never merges with the byte after it; field marks "<#name>" show as
-// "#name"; CR is a line break and LF is dropped.
-AnsiString PrepareMarkup(const AnsiString& text) {
-    static const std::pair<const char*, const char*> entities[] = {
+// a sign never merges with the byte after it. Decoding goes on until none
+// is left ("&amp;amp;" is "&"), in one pass: an entity is decoded as its ";"
+// arrives, so one completed by an earlier decoding is found as well. "&" and
+// ";" are never part of a two- or four-byte character.
+AnsiString DecodeWholeTextEntities(std::string_view text) {
+    static constexpr std::pair<std::string_view, std::string_view> entities[] = {
         {"&amp;", "&"},  {"&quot;", "\""}, {"&sect;", "§"},  {"&permil;", "‰"}, {"&reg;", "®"},
         {"&copy;", "©"}, {"&para;", "¶"},  {"&trade;", "™"}, {"&euro;", "€"},
     };
-    AnsiString s = text;
-    for (bool changed = true; changed;) {
-        changed = false;
+    AnsiString decoded;
+    decoded.reserve(text.size());
+    for (const char c : text) {
+        decoded += c;
+        if (c != ';') continue;
         for (const auto& [entity, character] : entities) {
-            if (Pos(entity, s) == 0) continue;
-            s = ReplaceAll(s, entity, character);
-            changed = true;
+            if (!std::string_view(decoded).ends_with(entity)) continue;
+            decoded.resize(decoded.size() - entity.size());
+            decoded += character;
+            break;
         }
     }
-    for (std::size_t at = s.find("<#"); at != AnsiString::npos; at = s.find("<#", at)) {
-        std::size_t close = s.find('>', at);
-        if (close == AnsiString::npos) break;
-        s.erase(close, 1);
-        s.erase(at, 1);
+    return decoded;
+}
+
+// Field marks "<#name>" show as "#name": each "<#" loses its "<" and the
+// first ">" after it that no earlier mark took. A ">" taken out may join a
+// "<" and a "#" into a further mark ("<#a<>#b>" is "#a#b").
+AnsiString ShowFieldMarks(const AnsiString& s) {
+    std::vector<bool> dropped(s.size());
+    std::size_t nextClose = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        if (s[i] != '<') {
+            ++i;
+            continue;
+        }
+        std::size_t next = i + 1;
+        while (next < s.size() && dropped[next]) ++next;
+        if (next < s.size() && s[next] == '#') {
+            const std::size_t close = s.find('>', std::max(next + 1, nextClose));
+            if (close == AnsiString::npos) break;
+            dropped[i] = dropped[close] = true;
+            nextClose = close + 1;
+        }
+        i = next;
     }
-    return ReplaceAll(ReplaceAll(s, "\r", "<BR>"), "\n", "");
+    AnsiString shown;
+    shown.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (!dropped[i]) shown += s[i];
+    return shown;
+}
+
+// The markup as the line engine reads it: entities decoded, field marks
+// shown, CR a line break and LF dropped.
+AnsiString PrepareMarkup(const AnsiString& text) {
+    const AnsiString marked = ShowFieldMarks(DecodeWholeTextEntities(text));
+    AnsiString markup;
+    markup.reserve(marked.size());
+    for (const char c : marked) {
+        if (c == '\r')
+            markup += "<BR>";
+        else if (c != '\n')
+            markup += c;
+    }
+    return markup;
 }
 
 // The entities that must not break words or open tags, decoded per run.
@@ -93,7 +137,8 @@ bool Renderer::Run() {
     format_ = DT_SINGLELINE | DT_BOTTOM | DT_EXPANDTABS | DT_EXTERNALLEADING | DT_NOPREFIX |
               (p_.WordWrap ? 0 : DT_END_ELLIPSIS);
 
-    AnsiString markup = PrepareMarkup(p_.HTMLText);
+    const AnsiString prepared = PrepareMarkup(p_.HTMLText);
+    std::string_view markup = prepared;
     layoutFont_ = std::make_unique<TFont>();
     layoutFont_->Assign(canvas_->Font());
     drawFont_ = std::make_unique<TFont>();
@@ -134,7 +179,7 @@ bool Renderer::Run() {
             second.subAllowance = layout.subAllowance;
             second.supAllowance = layout.supAllowance;
             second.baselineShift = layout.baselineShift;
-            AnsiString lineMarkup = layout.consumed;
+            std::string_view lineMarkup = layout.consumed;
             DrawHTMLLine(lineMarkup, second, p_.HitTestOnly ? Pass::HitTest : Pass::Draw);
             drawFont_->Assign(canvas_->Font());
             const int baseline = top + band - layout.baselineShift;
@@ -144,7 +189,7 @@ bool Renderer::Run() {
         top += band;
         r_.TotalHeight += band;
         ++lineNumber_;
-        if (!p_.MeasureOnly && top + layout.gh > p_.Rect.bottom) markup.clear();
+        if (!p_.MeasureOnly && top + layout.gh > p_.Rect.bottom) markup = {};
     }
     r_.LinkCount = linkCounter_;
     EndRotation();
@@ -156,7 +201,7 @@ bool Renderer::Run() {
     return !p_.MeasureOnly && hit;
 }
 
-void Renderer::DrawHTMLLine(AnsiString& markup, Line& line, Pass pass) {
+void Renderer::DrawHTMLLine(std::string_view& markup, Line& line, Pass pass) {
     line.run = line.rect;
     line.run.bottom -= line.subAllowance;
     lineHovered_ = false;
@@ -170,11 +215,11 @@ void Renderer::DrawHTMLLine(AnsiString& markup, Line& line, Pass pass) {
             continue;
         }
         const std::size_t close = markup.find('>');
-        if (markup.size() < 3 || close == AnsiString::npos) {
-            markup.clear();
+        if (markup.size() < 3 || close == std::string_view::npos) {
+            markup = {};
             break;
         }
-        const AnsiString tag = markup.substr(0, close + 1);
+        const AnsiString tag(markup.substr(0, close + 1));
         bool consume = true;
         ApplyTag(tag, line, pass, consume);
         if (!consume) {
@@ -182,7 +227,7 @@ void Renderer::DrawHTMLLine(AnsiString& markup, Line& line, Pass pass) {
             break;
         }
         line.consumed += tag;
-        markup.erase(0, close + 1);
+        markup.remove_prefix(close + 1);
     }
     line.penPos -= line.trailingBlank;
     if (pass == Pass::Layout) r_.MaxLineWidth = std::max(r_.MaxLineWidth, line.penPos);
@@ -192,15 +237,14 @@ void Renderer::DrawHTMLLine(AnsiString& markup, Line& line, Pass pass) {
     }
 }
 
-bool Renderer::PlaceTextRun(AnsiString& markup, Line& line, Pass pass) {
-    AnsiString raw = markup.substr(0, markup.find('<'));
-    if (p_.WordWrap) {
-        const std::size_t blank = raw.find(' ');
-        if (blank != AnsiString::npos) raw.erase(blank + 1);
-    }
+bool Renderer::PlaceTextRun(std::string_view& markup, Line& line, Pass pass) {
+    // A run ends before the next tag; with word wrap, after its first blank.
+    const std::size_t stop = markup.find_first_of(p_.WordWrap ? "< " : "<");
+    const std::size_t length = stop == std::string_view::npos ? markup.size() : stop + (markup[stop] == ' ');
+    const AnsiString raw(markup.substr(0, length));
     auto consume = [&] {
         line.consumed += raw;
-        markup.erase(0, raw.size());
+        markup.remove_prefix(raw.size());
     };
     if (hidden_) {
         consume();
@@ -273,7 +317,7 @@ bool Renderer::PlaceTextRun(AnsiString& markup, Line& line, Pass pass) {
     line.text += text;
     line.trailingBlank = !raw.empty() && raw.back() == ' ' ? canvas_->TextWidth(" ") : 0;
     consume();
-    if (dropRest) markup.clear();
+    if (dropRest) markup = {};
     return true;
 }
 

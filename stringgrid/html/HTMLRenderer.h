@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/ui/graphics.h"
 #include "stringgrid/html/BqgHTMLE.h"
@@ -59,8 +60,8 @@ private:
     LineStart SaveLineStart() const;
     void RestoreLineStart(const LineStart& start);
 
-    void DrawHTMLLine(AnsiString& markup, Line& line, Pass pass);
-    bool PlaceTextRun(AnsiString& markup, Line& line, Pass pass);
+    void DrawHTMLLine(std::string_view& markup, Line& line, Pass pass);
+    bool PlaceTextRun(std::string_view& markup, Line& line, Pass pass);
     void ApplyTag(const AnsiString& tag, Line& line, Pass pass, bool& consume);
     void ApplyOpeningTag(const AnsiString& tag, Line& line, Pass pass, bool& consume);
     void ApplyClosingTag(const AnsiString& tag, Line& line, Pass pass);

@@ -83,6 +83,17 @@ TEST_F(HTMLDraw, EntitiesShowTheirCharacters) {
     EXPECT_EQ(Measure("<#Sum> total").PlainText, "#Sum total");
 }
 
+// Entities are decoded until none is left and field marks lose their
+// brackets, however they nest, as the text is read once.
+TEST_F(HTMLDraw, EntitiesAndFieldMarksReachTheirLastForm) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"&amp;amp;amp;", "&"},      {"&amp;quot;x", "\"x"},     {"&&amp;amp;", "&&"},
+        {"<#a<#b>c>", "#a#bc"},      {"<#a<>#b>", "#a#b"},        {"<#a> and <#b", "#a and "},
+        {"x&amp;lt;y", "x<y"},       {"<#name>: &amp;amp;", "#name: &"},
+    };
+    for (const auto& [markup, shown] : cases) EXPECT_EQ(Measure(markup, Rect(0, 0, 300, 200)).PlainText, shown) << markup;
+}
+
 TEST_F(HTMLDraw, StateCrossesLines) {
     THTMLDrawResult result = Measure("<B>one<BR>two</B>");
     EXPECT_EQ(result.PlainText, "one\rtwo");
