@@ -140,7 +140,9 @@ public:
 
     // ---- Prepared pages (qm_reportoutput.cpp).
     // Pages as "1,3,5-12" (empty: all), parity 1 odd and 2 even page
-    // numbers (anything else: all), copies collated or page by page.
+    // numbers (anything else: all), copies collated or page by page. A page
+    // that cannot be drawn aborts the job, which leaves nothing printed,
+    // and its error goes on to the caller.
     void PrintPreparedPages(const AnsiString& pages, int copies, int parity, bool collate);
     void PreviewPreparedPages();
     void ExportPreparedPages(TQmExportFilter* filter, const AnsiString& fileName);

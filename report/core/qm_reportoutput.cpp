@@ -189,6 +189,7 @@ void TQmReport::PrintPreparedPages(const AnsiString& pages, int copies, int pari
         PrintScale = 100;
         return;
     }
+    const std::vector<bool> selected = SelectPages(pages, count, parity);
     SetTerminated(false);
     Printing = true;
     TQmPrinter* printer = GetPrinter();
@@ -206,7 +207,6 @@ void TQmReport::PrintPreparedPages(const AnsiString& pages, int copies, int pari
         }
     } finally{this, printer};
     TQmProgressWindow progress(this, qmsPrintingPage);
-    const std::vector<bool> selected = SelectPages(pages, count, parity);
     printer->Title = ReportDisplayTitle(this);
     if (OnPrintReportEvent) OnPrintReportEvent(this);
 
@@ -219,19 +219,26 @@ void TQmReport::PrintPreparedPages(const AnsiString& pages, int copies, int pari
         printer->BeginDoc();
         OnEndPrintPage(index);
     };
-    if (collate) {
-        for (int copy = 0; copy < copies && !Terminated(); ++copy)
+    try {
+        if (collate) {
+            for (int copy = 0; copy < copies && !Terminated(); ++copy)
+                for (int i = 0; i < count && !Terminated(); ++i) {
+                    if (!selected[static_cast<std::size_t>(i)]) continue;
+                    run.PrintPage(i, progress);
+                    endPrintPage(i);
+                }
+        } else {
             for (int i = 0; i < count && !Terminated(); ++i) {
                 if (!selected[static_cast<std::size_t>(i)]) continue;
-                run.PrintPage(i, progress);
+                for (int copy = 0; copy < copies && !Terminated(); ++copy) run.PrintPage(i, progress);
                 endPrintPage(i);
             }
-    } else {
-        for (int i = 0; i < count && !Terminated(); ++i) {
-            if (!selected[static_cast<std::size_t>(i)]) continue;
-            for (int copy = 0; copy < copies && !Terminated(); ++copy) run.PrintPage(i, progress);
-            endPrintPage(i);
         }
+    } catch (...) {
+        // Ended, the job would read as printed with the page blank and the
+        // rest missing.
+        printer->Abort();
+        throw;
     }
 }
 

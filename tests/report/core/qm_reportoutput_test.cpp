@@ -106,6 +106,21 @@ TEST_F(ReportOutput, PageListsParityCopiesAndCollation) {
     EXPECT_FALSE(report->Printing);
 }
 
+// The third of five pages cannot be read: the job is aborted, so no file
+// reads as the report printed, and the error reaches the caller.
+TEST_F(ReportOutput, APageThatCannotBeDrawnAbortsTheJob) {
+    report->OnProgress = nullptr;
+    Build(5);
+    report->EndPages()->GetPage(2)->Stream()->SetSize(40);
+    EXPECT_THROW(report->PrintPreparedPages("", 1, 0, true), Exception);
+    EXPECT_FALSE(report->Printing);
+    EXPECT_FALSE(std::ifstream(dir.file("job.pdf")).good()) << "no half file";
+
+    report->PrintPreparedPages("1-2,4-", 1, 0, true);
+    const std::string info = CommandOutput("pdfinfo '" + dir.file("job.pdf") + "'");
+    EXPECT_NE(info.find("Pages:           4"), std::string::npos) << "the other pages still print: " << info;
+}
+
 TEST_F(ReportOutput, NothingPreparedPrintsNothingAndResetsTheTargetPaper) {
     report->TargetPaper = 9;
     report->PrintScale = 50;
