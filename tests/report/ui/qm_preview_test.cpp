@@ -647,12 +647,13 @@ TEST_F(PreviewWindow, SavedFilesLoadBackAndAppendAndFiltersExport) {
 }
 
 // A file with a good header and a damaged body is refused whole: the
-// pages shown before stay, with their texts.
+// pages shown before stay, with their texts, and so does the page viewed.
 TEST_F(PreviewWindow, ADamagedFileLeavesThePagesShownAsTheyWere) {
     report->SetModalPreview(false);
     report->PreviewPreparedPages();
     TQmPreviewForm* form = Window();
     ASSERT_TRUE(form);
+    form->Preview()->SetCurrentPage(2);
     report->SavePreparedFile(dir.file("good.qmp"));
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(dir.file("good.qmp"), bytes));
@@ -662,6 +663,8 @@ TEST_F(PreviewWindow, ADamagedFileLeavesThePagesShownAsTheyWere) {
     PushModalAnswer({1, dir.file("good.qmp") + "\n" + dir.file("damaged.qmp")});
     EXPECT_THROW(form->btnOpenClick(), EReadError);
     ASSERT_EQ(form->Preview()->GetPageCount(), 2);
+    EXPECT_EQ(form->Preview()->CurrentPage(), 2);
+    EXPECT_TRUE(form->Preview()->Ready());
     TQmEndPage* first = report->EndPages()->GetPage(0);
     first->CreateObjects(report.get(), false);
     EXPECT_EQ(first->Page()->GetObjects()[0]->Memo->Strings(0), "顾客取机凭证  No. 000123");
