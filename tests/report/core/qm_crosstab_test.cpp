@@ -59,15 +59,20 @@ protected:
         return cell;
     }
 
+    // The caption column, a column per month and the totals' column.
+    void AddMonthColumns() {
+        AddColumn<TQmBandCrossHeader>(0, 30);
+        AddColumn<TQmBandCrossData>(30, 30)->SetDataSetName("Months");
+        AddColumn<TQmBandCrossFooter>(60, 30);
+    }
+
     // Brands down, months across, each month's sum in the footer row and in
     // the cross footer's column; with `rowTotals` each brand's row has its
     // total in the cross footer's column too.
     void LayOutBrandsByMonths(bool rowTotals) {
         AddBand<TQmBandMasterData>(0, 10)->SetDataSetName("Brands");
         AddBand<TQmBandFooter>(20, 10);
-        AddColumn<TQmBandCrossHeader>(0, 30);
-        AddColumn<TQmBandCrossData>(30, 30)->SetDataSetName("Months");
-        AddColumn<TQmBandCrossFooter>(60, 30);
+        AddMonthColumns();
         AddCell(0, 0, "[Brands.\"品牌\"]");
         AddCell(0, 30, "[CELL]");
         if (rowTotals) AddCell(0, 60, "[SUM([CELL])]");
@@ -139,9 +144,7 @@ TEST_F(CrossTab, RowsWithoutCrossDataPrintTheirCaptionsAndTotals) {
     group->SetPrintCondition("[Regions.\"地区\"]");
     AddBand<TQmBandMasterData>(10, 10)->SetDataSetName("Regions");
     AddBand<TQmBandFooter>(20, 10);
-    AddColumn<TQmBandCrossHeader>(0, 30);
-    AddColumn<TQmBandCrossData>(30, 30)->SetDataSetName("Months");
-    AddColumn<TQmBandCrossFooter>(60, 30);
+    AddMonthColumns();
     AddCell(0, 0, "地区：[Regions.\"地区\"]");
     AddCell(10, 0, "[Regions.\"品牌\"]");
     AddCell(10, 30, "[CELL]");

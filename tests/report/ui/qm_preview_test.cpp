@@ -140,6 +140,12 @@ protected:
         }
     }
     TRect At(int index) const { return report->EndPages()->GetPage(index)->PreviewRect; }
+    // A search from the first page, case ignored.
+    void FindFromTheStart(const AnsiString& text, bool wholeWords) {
+        preview->SetSearchText(text, false, wholeWords);
+        preview->SetSearchStart(0);
+        preview->FindNext();
+    }
     // The drawing surface shown and painted.
     SurfaceShot Shown(const std::string& name) {
         host->Show();
@@ -836,14 +842,10 @@ TEST(PreviewFind, MatchesAreWholeCharactersAsACharacterSearchFindsThem) {
 TEST_F(PreviewPanel, FindLandsOnThePageHoldingTheCharacterNotItsBytes) {
     Build(std::vector<std::string>{"外壳彩北角磕碰", "开机时间长"});
     preview->Connect(report.get());
-    preview->SetSearchText("时", false, false);
-    preview->SetSearchStart(0);
-    preview->FindNext();
+    FindFromTheStart("时", false);
     ASSERT_TRUE(preview->Found());
     EXPECT_EQ(preview->CurrentPage(), 2);
-    preview->SetSearchText("时", false, true);
-    preview->SetSearchStart(0);
-    preview->FindNext();
+    FindFromTheStart("时", true);
     EXPECT_EQ(preview->CurrentPage(), 2) << "as a whole word, followed by a double-byte character";
 }
 
@@ -853,9 +855,7 @@ TEST_F(PreviewPanel, FindPassesAPageThatCannotBeDrawn) {
     Build(std::vector<std::string>{"首页", "坏页", "目标"});
     report->EndPages()->GetPage(1)->Stream()->SetSize(40);
     preview->Connect(report.get());
-    preview->SetSearchText("目标", false, false);
-    preview->SetSearchStart(0);
-    EXPECT_THROW(preview->FindNext(), Exception) << "the damaged page is told";
+    EXPECT_THROW(FindFromTheStart("目标", false), Exception) << "the damaged page is told";
     EXPECT_TRUE(preview->Ready());
     EXPECT_TRUE(report->EndPages()->GetPage(1)->Undrawable);
     ASSERT_TRUE(preview->Found());
@@ -884,15 +884,11 @@ TEST_F(PreviewPanel, FindDrawsOnlyPagesWhoseLinesMayMatch) {
     for (int i = 0; i < 20; ++i) texts.push_back("WX2024" + std::to_string(1000 + i));
     Build(texts);
     preview->Connect(report.get());
-    preview->SetSearchText("WX202", false, true);
-    preview->SetSearchStart(0);
-    preview->FindNext();
+    FindFromTheStart("WX202", true);
     EXPECT_FALSE(preview->Found());
     EXPECT_EQ(preview->PagesDrawnBySearch(), 0);
 
-    preview->SetSearchText("WX20241007", false, true);
-    preview->SetSearchStart(0);
-    preview->FindNext();
+    FindFromTheStart("WX20241007", true);
     EXPECT_TRUE(preview->Found());
     EXPECT_EQ(preview->CurrentPage(), 8);
     EXPECT_EQ(preview->PagesDrawnBySearch(), 1);
