@@ -36,7 +36,7 @@ enum : std::uint32_t {
     EMR_POLYBEZIERTO16 = 88, EMR_POLYLINETO16 = 89, EMR_POLYPOLYLINE16 = 90, EMR_POLYPOLYGON16 = 91,
     EMR_CREATEDIBPATTERNBRUSHPT = 94, EMR_EXTCREATEPEN = 95, EMR_SETWORLDTRANSFORM = 35,
     EMR_MODIFYWORLDTRANSFORM = 36, EMR_BEGINPATH = 59, EMR_ENDPATH = 60, EMR_CLOSEFIGURE = 61, EMR_FILLPATH = 62,
-    EMR_STROKEANDFILLPATH = 63, EMR_STROKEPATH = 64, EMR_ABORTPATH = 68,
+    EMR_STROKEANDFILLPATH = 63, EMR_STROKEPATH = 64, EMR_SELECTCLIPPATH = 67, EMR_ABORTPATH = 68, EMR_ARCTO = 55,
 };
 
 enum : std::uint32_t { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3, MWT_SET = 4 };
@@ -49,6 +49,7 @@ public:
     int I(std::size_t at) const { return S32(at); }
     float F(std::size_t at) const { return std::bit_cast<float>(U32(at)); }
     RECT Rect(std::size_t at) const { return RECT{S32(at), S32(at + 4), S32(at + 8), S32(at + 12)}; }
+    POINT Point(std::size_t at) const { return POINT{S32(at), S32(at + 4)}; }
     // The bytes a record's offset and size name, or none when they leave it.
     std::string_view Part(std::size_t offsetAt, std::size_t sizeAt) const {
         return Bytes(U32(offsetAt), U32(sizeAt));
@@ -110,6 +111,31 @@ std::vector<POINT> EllipseOutline(const RECT& box, const Affine& world) {
     std::vector<POINT> outline{points[0]};
     for (std::size_t i = 1; i + 2 < points.size(); i += 3) FlattenCurve(outline.back(), &points[i], outline);
     return outline;
+}
+
+// The points of the ellipse's arc in the box from the radial line through
+// `start` to the one through `end`, in the DC's arc direction (the whole
+// ellipse when they meet), each taken through the transform. Angles are
+// the ellipse's own, as the platform's Arc takes them.
+std::vector<POINT> ArcPoints(HDC dc, const RECT& box, POINT start, POINT end, const Affine& world) {
+    const double cx = (double(box.left) + box.right) / 2, cy = (double(box.top) + box.bottom) / 2;
+    const double rx = (double(box.right) - box.left) / 2, ry = (double(box.bottom) - box.top) / 2;
+    const auto angle = [&](POINT p) { return std::atan2(-(p.y - cy) * rx / (ry == 0 ? 1 : ry), p.x - cx); };
+    const double from = angle(start);
+    double sweep = angle(end) - from;
+    constexpr double kTurn = 2 * 3.14159265358979323846;
+    if (GetArcDirection(dc) == AD_CLOCKWISE) {
+        while (sweep >= 0) sweep -= kTurn;
+    } else {
+        while (sweep <= 0) sweep += kTurn;
+    }
+    const int steps = std::max(2, int(std::ceil(std::abs(sweep) / kTurn * 64)));
+    std::vector<POINT> points;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = from + sweep * i / steps;
+        points.push_back(world.Map(cx + rx * std::cos(t), cy - ry * std::sin(t)));
+    }
+    return points;
 }
 
 std::vector<POINT> RectangleOutline(const RECT& box, const Affine& world) {
@@ -215,11 +241,7 @@ public:
         if (recording_) return;
         std::vector<POINT> points;
         std::vector<int> counts;
-        for (const Figure& figure : figures_) {
-            if (figure.points.size() < 2) continue;
-            points.insert(points.end(), figure.points.begin(), figure.points.end());
-            counts.push_back(int(figure.points.size()));
-        }
+        Polygons(2, points, counts);
         const HDC dc = Dc();
         if (fill && !counts.empty()) {
             const HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));
@@ -236,7 +258,33 @@ public:
         figures_.clear();
     }
 
+    // The recorded figures become the clip, combined with the present one
+    // by the mode; the path is used up.
+    void ClipToPath(int mode) {
+        if (recording_) return;
+        std::vector<POINT> points;
+        std::vector<int> counts;
+        Polygons(3, points, counts);
+        figures_.clear();
+        const HDC dc = Dc();
+        if (counts.empty() || !LPtoDP(dc, points.data(), int(points.size()))) return;
+        const HRGN region = CreatePolyPolygonRgn(points.data(), counts.data(), int(counts.size()), GetPolyFillMode(dc));
+        if (!region) return;
+        player_.SelectClip(region, mode);
+        DeleteObject(region);
+    }
+
 private:
+    // The recorded figures of at least `least` points, end to end, and the
+    // points of each.
+    void Polygons(std::size_t least, std::vector<POINT>& points, std::vector<int>& counts) const {
+        for (const Figure& figure : figures_) {
+            if (figure.points.size() < least) continue;
+            points.insert(points.end(), figure.points.begin(), figure.points.end());
+            counts.push_back(int(figure.points.size()));
+        }
+    }
+
     Player& player_;
     Affine world_;
     std::vector<Affine> saved_;
@@ -412,8 +460,51 @@ void SelectClipRegion(Player& player, const EmfRecord& r) {
     DeleteObject(region);
 }
 
-// Text goes where the transform takes its reference point, in the font's
-// own size.
+// While it lives, the DC's font is the selected one as the world transform
+// shows it, as GDI's advanced mode draws text: its height scaled as the
+// transform stretches the vertical, its width as it stretches the
+// baseline, and turned with the baseline.
+class WorldFont {
+public:
+    WorldFont(HDC dc, const Affine& world) : dc_(dc) {
+        baselineScale_ = std::hypot(world.m11, world.m12);
+        const double heightScale = std::hypot(world.m21, world.m22);
+        const int turn = int(std::lround(std::atan2(-world.m12, world.m11) * 1800 / 3.14159265358979323846));
+        LOGFONTA font{};
+        if ((baselineScale_ == 1 && heightScale == 1 && turn == 0) ||
+            GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) != int(sizeof font))
+            return;
+        if (font.lfWidth == 0 && std::abs(baselineScale_ - heightScale) > 1e-3 * heightScale) {
+            TEXTMETRICA metrics{};
+            GetTextMetrics(dc, &metrics);
+            font.lfWidth = metrics.tmAveCharWidth;
+        }
+        font.lfHeight = LONG(std::lround(font.lfHeight * heightScale));
+        font.lfWidth = LONG(std::lround(font.lfWidth * baselineScale_));
+        font.lfEscapement = (font.lfEscapement + turn) % 3600;
+        font.lfOrientation = (font.lfOrientation + turn) % 3600;
+        turned_ = CreateFontIndirect(&font);
+        if (turned_) old_ = SelectObject(dc, turned_);
+    }
+    ~WorldFont() {
+        if (!turned_) return;
+        SelectObject(dc_, old_);
+        DeleteObject(turned_);
+    }
+    WorldFont(const WorldFont&) = delete;
+    WorldFont& operator=(const WorldFont&) = delete;
+    // How the transform stretches distances along the baseline.
+    double BaselineScale() const { return baselineScale_; }
+
+private:
+    HDC dc_;
+    HFONT turned_ = 0;
+    HGDIOBJ old_ = 0;
+    double baselineScale_ = 1;
+};
+
+// Text goes where the transform takes its reference point, in the font as
+// the transform shows it, its advances stretched along the baseline.
 void ExtTextOut(EmfState& emf, const EmfRecord& r, bool wide) {
     Player& player = emf.player();
     const std::size_t count = r.U32(44), offset = r.U32(48), unit = wide ? 2 : 1;
@@ -421,10 +512,12 @@ void ExtTextOut(EmfState& emf, const EmfRecord& r, bool wide) {
     if (emf.Recording() || !r.Holds(76, 0) || offset > r.Size() || count > (r.Size() - offset) / unit) return;
     const RECT rect = emf.World().Identity() ? r.Rect(56) : MappedBox(r.Rect(56), emf.World());
     const RECT* clip = options & (ETO_OPAQUE | ETO_CLIPPED) ? &rect : nullptr;
+    const WorldFont font(emf.Dc(), emf.World());
     std::vector<int> advances;
     const std::size_t dxAt = r.U32(72);
     if (dxAt && dxAt <= r.Size() && count <= (r.Size() - dxAt) / 4)
-        for (std::size_t i = 0; i < count; ++i) advances.push_back(r.I(dxAt + 4 * i));
+        for (std::size_t i = 0; i < count; ++i)
+            advances.push_back(int(std::lround(r.I(dxAt + 4 * i) * font.BaselineScale())));
     const POINT at = emf.World().Map(r.I(36), r.I(40));
     const int x = at.x, y = at.y;
     if (!wide) return player.DrawText(x, y, options, clip, r.Bytes(offset, count), advances);
@@ -507,6 +600,7 @@ bool Play(EmfState& emf, std::uint32_t type, const EmfRecord& r) {
         case EMR_FILLPATH: emf.PaintPath(true, false); break;
         case EMR_STROKEPATH: emf.PaintPath(false, true); break;
         case EMR_STROKEANDFILLPATH: emf.PaintPath(true, true); break;
+        case EMR_SELECTCLIPPATH: if (needs(12)) emf.ClipToPath(r.I(8)); break;
         case EMR_SETMAPMODE: if (needs(12)) player.SetMapMode(r.I(8)); break;
         case EMR_SETWINDOWEXTEX: if (needs(16)) player.SetWindowExt(r.I(8), r.I(12)); break;
         case EMR_SETWINDOWORGEX: if (needs(16)) player.SetWindowOrg(r.I(8), r.I(12)); break;
@@ -558,10 +652,24 @@ bool Play(EmfState& emf, std::uint32_t type, const EmfRecord& r) {
                       int(std::lround(r.I(28) * scale)));
             break;
         }
+        case EMR_ARCTO:
+            if (needs(40)) emf.LinesTo(ArcPoints(dc, r.Rect(8), r.Point(24), r.Point(32), world), false);
+            break;
         case EMR_ARC:
         case EMR_CHORD:
         case EMR_PIE: {
-            if (!needs(40) || emf.Recording()) break;
+            if (!needs(40)) break;
+            if (emf.Recording()) {
+                // In a path an arc starts a figure of its own; a pie's runs
+                // from the centre and back, a chord's closes on itself.
+                std::vector<POINT> arc = ArcPoints(dc, r.Rect(8), r.Point(24), r.Point(32), world);
+                const RECT box = r.Rect(8);
+                if (type == EMR_PIE)
+                    arc.insert(arc.begin(), world.Map((double(box.left) + box.right) / 2,
+                                                      (double(box.top) + box.bottom) / 2));
+                emf.AddFigure(std::move(arc), type != EMR_ARC);
+                break;
+            }
             const RECT b = MappedBox(r.Rect(8), world);
             const POINT start = point(24), end = point(32);
             const auto shape = type == EMR_ARC ? &Arc : type == EMR_PIE ? &Pie : &Chord;

@@ -338,6 +338,7 @@ int GetStretchBltMode(HDC dc);
 int SetPolyFillMode(HDC dc, int mode);
 int GetPolyFillMode(HDC dc);
 int SetArcDirection(HDC dc, int direction);
+int GetArcDirection(HDC dc);
 COLORREF SetDCBrushColor(HDC dc, COLORREF color);
 COLORREF SetDCPenColor(HDC dc, COLORREF color);
 

@@ -474,8 +474,15 @@ void TQmCustomBandView::RestoreDesignSizes() {
     }
 }
 
+// Any object under a cross band makes the row a cross-tab's: a footer row of
+// a caption and the grand total, or a group's caption alone, prints too. The
+// columns come from the cross data band, without which there is no table.
 bool TQmCustomBandView::PrintsCrossTab() const {
-    return Columns == 1 && !CrossObjects(PageOf(ParentReport)->FindBand(qmbtCrossData)).empty();
+    const TQmReportPage* page = PageOf(ParentReport);
+    if (Columns != 1 || !page->FindBand(qmbtCrossData)) return false;
+    for (int kind : {qmbtCrossHeader, qmbtCrossData, qmbtCrossFooter})
+        if (!CrossObjects(page->FindBand(TQmBandType(kind))).empty()) return true;
+    return false;
 }
 
 // Each column is measured as it will print: its record of the cross data

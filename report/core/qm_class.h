@@ -18,6 +18,8 @@ using TQmPreviewButtons = TSet<TQmPreviewButton>;
 SERVIORA_ENUM(TQmCompressionLevel, qmzcNone, qmzcFastest, qmzcDefault, qmzcMax)
 SERVIORA_ENUM(TQmReportType, qmrtSimple, qmrtMultiple)
 
+SERVIORA_EXCEPTION(EQmPageListError, Exception);
+
 class TQmReport;
 class TQmView;
 class TQmReportView;
@@ -140,7 +142,10 @@ public:
 
     // ---- Prepared pages (qm_reportoutput.cpp).
     // Pages as "1,3,5-12" (empty: all), parity 1 odd and 2 even page
-    // numbers (anything else: all), copies collated or page by page.
+    // numbers (anything else: all), copies collated or page by page. A list
+    // naming none of the pages raises EQmPageListError before any job
+    // starts; a page that cannot be drawn aborts the job, which leaves
+    // nothing printed, and its error goes on to the caller.
     void PrintPreparedPages(const AnsiString& pages, int copies, int parity, bool collate);
     void PreviewPreparedPages();
     void ExportPreparedPages(TQmExportFilter* filter, const AnsiString& fileName);

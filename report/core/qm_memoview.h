@@ -81,6 +81,9 @@ public:
     void ScaleFontToWidth();
     void AutoSizeWidth();
     void DrawLines();
+    // Whether each line is drawn by one text output of the whole line: no
+    // wrapping, inline tags or character-by-character spreading cuts it.
+    bool DrawsLinesWhole() const;
     void DrawUnderlines();
     // Removes the blanks that end the lines of a word-wrapped object.
     void TrimTrailingBlanks();

@@ -331,6 +331,11 @@ void TQmCustomMemoView::DrawLines() {
     }
 }
 
+bool TQmCustomMemoView::DrawsLinesWhole() const {
+    return !Flag(QmFlag::WordWrap) && !Flag(QmFlag::MangeTag) && HAlign != qmhEuqal && RotationType != qmrt180 &&
+           RotationType != qmrt360;
+}
+
 void TQmCustomMemoView::DrawHorizontal(int y, int gapX) {
     const TRect r = DrawRect;
     const int lineHeight = RoundInt(-font_->Height() * ScaleY);

@@ -1,5 +1,6 @@
 // The prepared-report file (".qmp"): version 62 written, versions 53 to 62
 // read, page streams converted to the report's compression on load.
+#include <algorithm>
 #include <optional>
 
 #include "platform/ui/dialogs.h"
@@ -16,6 +17,17 @@ namespace {
 // a prepared page (its fields without objects) take in the file.
 constexpr Int64 kBkPictureMinBytes = 4 * 4 + 5;
 constexpr Int64 kPageMinBytes = 4 + 2 + 4 + 4 + 1 + 4 + 4 * 4 + 1;
+
+// What a whole file's pages may inflate to: a generous multiple of the
+// file's own size, at least what one page may hold, never more than a
+// total. Pages of many objects deflate well, but not a thousandfold, as a
+// file crafted to take all memory page by page does.
+constexpr Int64 kInflationPerFileByte = 32;
+constexpr Int64 kMaxFileInflation = Int64(1) << 30;
+
+Int64 FileInflationBound(Int64 fileSize) {
+    return std::min(kMaxFileInflation, std::max(TQmEndPage::MaxStreamBytes, kInflationPerFileByte * fileSize));
+}
 
 AnsiString FileSignature() { return AnsiString(TQmEndPages::Signature) + '\x1a'; }
 
@@ -80,7 +92,8 @@ void TQmEndPages::SaveToStream(TStream* stream) {
 }
 
 // A prepared-report file read whole: its pages' streams already in the
-// report's compression, each checked to inflate within a page's bound.
+// report's compression, each checked to inflate within a page's bound and
+// all within the file's.
 struct TQmPreparedFile {
     struct BkPicture {
         std::array<Integer, 4> place{};
@@ -150,6 +163,8 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
 
     const Integer count = ReadInteger(stream);
     RequireBytesLeft(stream, Int64(count) * kPageMinBytes);
+    const Int64 inflationBound = FileInflationBound(stream->Size());
+    Int64 inflation = 0;
     for (Integer i = 0; i < count; ++i) {
         const AnsiString name = "Prepared page " + IntToStr(i + 1);
         const Int64 start = stream->Position();
@@ -170,17 +185,22 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
             throw EReadError(name + " ends outside the file");
         if (end > stream->Position()) page->Stream()->CopyFrom(stream, end - stream->Position());
         page->Compressed = fileCompressed;
-        // A page whose objects would inflate past what a page may hold is
+        // A page whose objects would inflate past what a page may hold, or
+        // that takes the file's pages past what they may hold together, is
         // refused here, before anything is made of it.
         try {
-            if (fileCompressed) InflatedSize(page->Stream(), TQmEndPage::MaxStreamBytes);
+            if (fileCompressed) inflation += InflatedSize(page->Stream(), TQmEndPage::MaxStreamBytes);
         } catch (const EZDecompressionError& e) {
             throw EReadError(name + ": " + e.Message());
         }
-        ConvertCompression(*page, fileCompressed);
+        if (inflation > inflationBound)
+            throw EReadError(name + ": the pages inflate past " + IntToStr(inflationBound) + " bytes");
         stream->SetPosition(end);
         file->pages.push_back(std::move(page));
     }
+    // Converted once the whole file passed: a refused file is never held
+    // inflated.
+    for (const std::unique_ptr<TQmEndPage>& page : file->pages) ConvertCompression(*page, fileCompressed);
     return file;
 }
 

@@ -3,6 +3,7 @@
 // that asks for one), previews them in the preview library's window,
 // exports them through an export filter, and saves and loads them as
 // prepared-report files.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -26,8 +27,10 @@ void ProcessMessages() {
 // Which of `count` pages a page list ("1,3,5-12"; blanks ignored, empty for
 // all, a trailing "-" running to the last page) and a parity (1 odd page
 // numbers, 2 even ones, anything else all) select. A piece that is not a
-// number raises EConvertError.
-std::vector<bool> SelectPages(AnsiString list, int count, int parity) {
+// number raises EConvertError; a list naming none of the pages raises
+// EQmPageListError, in the words the export uses for such a list.
+std::vector<bool> SelectPages(const AnsiString& pages, int count, int parity) {
+    AnsiString list = pages;
     std::erase(list, ' ');
     std::vector<bool> selected(static_cast<std::size_t>(count), list.empty());
     if (!list.empty() && list.back() == '-') list += IntToStr(count);
@@ -42,6 +45,8 @@ std::vector<bool> SelectPages(AnsiString list, int count, int parity) {
             selected[static_cast<std::size_t>(page - 1)] = true;
         start = comma + 1;
     }
+    if (std::find(selected.begin(), selected.end(), true) == selected.end())
+        throw EQmPageListError("Page Number Setting Error! \"" + pages + "\"");
     if (parity == 1 || parity == 2)
         for (int i = 0; i < count; ++i)
             if ((i % 2 == 0) != (parity == 1)) selected[static_cast<std::size_t>(i)] = false;
@@ -189,6 +194,7 @@ void TQmReport::PrintPreparedPages(const AnsiString& pages, int copies, int pari
         PrintScale = 100;
         return;
     }
+    const std::vector<bool> selected = SelectPages(pages, count, parity);
     SetTerminated(false);
     Printing = true;
     TQmPrinter* printer = GetPrinter();
@@ -206,7 +212,6 @@ void TQmReport::PrintPreparedPages(const AnsiString& pages, int copies, int pari
         }
     } finally{this, printer};
     TQmProgressWindow progress(this, qmsPrintingPage);
-    const std::vector<bool> selected = SelectPages(pages, count, parity);
     printer->Title = ReportDisplayTitle(this);
     if (OnPrintReportEvent) OnPrintReportEvent(this);
 
@@ -219,19 +224,26 @@ void TQmReport::PrintPreparedPages(const AnsiString& pages, int copies, int pari
         printer->BeginDoc();
         OnEndPrintPage(index);
     };
-    if (collate) {
-        for (int copy = 0; copy < copies && !Terminated(); ++copy)
+    try {
+        if (collate) {
+            for (int copy = 0; copy < copies && !Terminated(); ++copy)
+                for (int i = 0; i < count && !Terminated(); ++i) {
+                    if (!selected[static_cast<std::size_t>(i)]) continue;
+                    run.PrintPage(i, progress);
+                    endPrintPage(i);
+                }
+        } else {
             for (int i = 0; i < count && !Terminated(); ++i) {
                 if (!selected[static_cast<std::size_t>(i)]) continue;
-                run.PrintPage(i, progress);
+                for (int copy = 0; copy < copies && !Terminated(); ++copy) run.PrintPage(i, progress);
                 endPrintPage(i);
             }
-    } else {
-        for (int i = 0; i < count && !Terminated(); ++i) {
-            if (!selected[static_cast<std::size_t>(i)]) continue;
-            for (int copy = 0; copy < copies && !Terminated(); ++copy) run.PrintPage(i, progress);
-            endPrintPage(i);
         }
+    } catch (...) {
+        // Ended, the job would read as printed with the page blank and the
+        // rest missing.
+        printer->Abort();
+        throw;
     }
 }
 

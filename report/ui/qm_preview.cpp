@@ -432,14 +432,20 @@ void TQmPreview::Connect(TQmCustomReport* report) {
 void TQmPreview::LoadFromFiles(TStrings* files) {
     if (!report_ || GetPageCount() == 0 || files->Count() == 0) return;
     TQmReport* report = report_;
+    // A refused file leaves the pages as they were, and the view on them.
+    bool loaded = false;
     WhileNotReady(
         ready_,
         [&] {
             std::vector<AnsiString> names;
             for (int i = 0; i < files->Count(); ++i) names.push_back(files->Strings(i));
             report->LoadPreparedFiles(names);
+            loaded = true;
         },
-        [&] { Connect(report); });
+        [&] {
+            if (loaded) Connect(report);
+            else RefreshPages(false);
+        });
 }
 
 void TQmPreview::SaveToFile(const AnsiString& fileName, int filterIndex) {

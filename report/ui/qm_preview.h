@@ -5,6 +5,7 @@
 // and the report's click events.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -182,6 +183,8 @@ public:
     // that page's metafile it may match.
     int SearchPage() const { return searchPage_; }
     int StartRecord() const { return startRecord_; }
+    // Pages drawn by the searches so far to read their text as drawn.
+    int PagesDrawnBySearch() const { return pagesDrawnBySearch_; }
     void SetSearchStart(int page) {
         searchPage_ = page;
         startRecord_ = 0;
@@ -209,6 +212,14 @@ private:
     // text records from the start record on; `counter` becomes the records
     // read, the hit's too.
     bool SearchInPage(TQmEndPage* page, int& counter);
+    // SearchInPage for a page whose objects may first have to be read, and
+    // only when its lines may hold the text; a page that cannot be read or
+    // drawn is marked undrawable and its error kept in `failure` when that
+    // holds none yet.
+    bool SearchesPage(TQmEndPage* page, int& counter, std::exception_ptr& failure);
+    // Scrolls the hit into view and inverts it; `counter` is where the next
+    // search starts.
+    void ShowHit(int counter);
     // The box's report of a bar's position: the offset of that direction
     // follows it and the surface's contents move by the difference.
     void ScrollBoxScroll(TQmScrollBarKind kind);
@@ -236,10 +247,12 @@ private:
     AnsiString searchText_;
     bool caseSensitive_ = false, wholeWords_ = false;
     int searchPage_ = 0, startRecord_ = 0;
+    int pagesDrawnBySearch_ = 0;
     TQmDrawPanel* drawPanel_ = nullptr;
 };
 
-// Whether `searchText` occurs in `text` followed by a space, a carriage
-// return, a hyphen, a double-byte lead byte or the end of the text; only
-// the side after the match is tested.
-bool IsWholeWordMatch(const AnsiString& searchText, const AnsiString& text);
+// Whether `searchText` occurs in `text` as whole characters, and with
+// `wholeWords` followed by a space, a carriage return, a hyphen, a
+// double-byte character or the end of the text; only the side after the
+// match is tested.
+bool IsSearchMatch(const AnsiString& searchText, const AnsiString& text, bool wholeWords);

@@ -2,6 +2,7 @@
 // records are read in order, the hit's page shown with the hit inverted.
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <memory>
 
 #include "platform/gdi/wingdi_emf.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/stdctrls_buttons.h"
 #include "report/core/qm_endpages.h"
+#include "report/core/qm_memoview.h"
 #include "report/core/qm_pages.h"
 #include "report/core/qm_reportwindows.h"
 #include "report/core/qm_resourcestrings.h"
@@ -20,17 +22,21 @@
 #include "report/ui/qm_dlgfind.h"
 #include "report/ui/qm_preview.h"
 
-bool IsWholeWordMatch(const AnsiString& searchText, const AnsiString& text) {
-    if (searchText.empty()) return false;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = text.find(searchText, from);
-        if (at == AnsiString::npos) return false;
-        const std::size_t after = at + searchText.size();
-        if (after >= text.size()) return true;
+bool IsSearchMatch(const AnsiString& searchText, const AnsiString& text, bool wholeWords) {
+    const std::size_t n = searchText.size();
+    if (n == 0) return false;
+    // Compared at each character's start only: the bytes of two characters
+    // side by side may spell a third.
+    for (std::size_t at = 0; at + n <= text.size(); at += AnsiCharSize(text, at)) {
+        if (text.compare(at, n, searchText) != 0) continue;
+        std::size_t after = at;
+        while (after < at + n) after += AnsiCharSize(text, after);
+        if (after != at + n) continue;
+        if (!wholeWords || after == text.size()) return true;
         const auto next = static_cast<unsigned char>(text[after]);
         if (next == ' ' || next == 13 || next == '-' || IsDBCSLeadByte(next)) return true;
-        from = after;
     }
+    return false;
 }
 
 namespace {
@@ -62,9 +68,7 @@ int SearchRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, std::intpt
     if (record->iType == EMR_EXTTEXTOUTA || record->iType == EMR_EXTTEXTOUTW) {
         AnsiString text = RecordText(record);
         if (!search.caseSensitive) text = AnsiUpperCase(text);
-        const bool match = search.wholeWords ? IsWholeWordMatch(search.text, text)
-                                             : text.find(search.text) != AnsiString::npos;
-        if (match && index >= search.startRecord) {
+        if (index >= search.startRecord && IsSearchMatch(search.text, text, search.wholeWords)) {
             const RECTL& r = reinterpret_cast<const EMREXTTEXTOUTW*>(record)->rclBounds;
             search.bounds = TRect{r.left, r.top, r.right, r.bottom};
             search.found = true;
@@ -76,15 +80,19 @@ int SearchRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, std::intpt
 
 int RoundEven(double v) { return int(std::nearbyint(v)); }
 
-// Whether a text of the page's objects holds the searched text: every line
-// the page draws is a piece of one of its objects' lines, so a page whose
-// lines lack it is passed over without drawing it.
-bool MayHold(const TQmReportPage* page, const AnsiString& searched, bool caseSensitive) {
-    for (const TQmView* view : page->GetObjects())
+// Whether the page may show the searched text, decided from its objects'
+// lines without drawing them: every text the page draws is a piece of one
+// of those lines. A whole word followed by more letters in its line can
+// match as drawn only where the line may be cut right after it.
+bool MayHold(const TQmReportPage* page, const AnsiString& searched, bool caseSensitive, bool wholeWords) {
+    for (const TQmView* view : page->GetObjects()) {
+        const auto* memo = dynamic_cast<const TQmCustomMemoView*>(view);
+        const bool whole = wholeWords && memo && memo->DrawsLinesWhole();
         for (int i = 0; i < view->Memo1->Count(); ++i) {
             const AnsiString& line = view->Memo1->Strings(i);
-            if ((caseSensitive ? line : AnsiUpperCase(line)).find(searched) != AnsiString::npos) return true;
+            if (IsSearchMatch(searched, caseSensitive ? line : AnsiUpperCase(line), whole)) return true;
         }
+    }
     return false;
 }
 
@@ -131,6 +139,21 @@ bool TQmPreview::SearchInPage(TQmEndPage* page, int& counter) {
     return true;
 }
 
+bool TQmPreview::SearchesPage(TQmEndPage* page, int& counter, std::exception_ptr& failure) {
+    try {
+        if (!page->Page()) page->CreateObjects(report_, true);
+        if (MayHold(page->Page(), searchText_, caseSensitive_, wholeWords_)) {
+            ++pagesDrawnBySearch_;
+            if (SearchInPage(page, counter)) return true;
+        }
+    } catch (...) {
+        page->Undrawable = true;
+        if (!failure) failure = std::current_exception();
+    }
+    page->FreeObjects();
+    return false;
+}
+
 void TQmPreview::FindNext() {
     found_ = false;
     TQmEndPages* pages = GetEndPages();
@@ -140,21 +163,29 @@ void TQmPreview::FindNext() {
     // ends the search; the surface is not painted meanwhile.
     ready_ = false;
     report_->SetTerminated(false);
+    // A page that cannot be drawn is passed over: the first such page found
+    // here is told once, after the search; one the surface already told of
+    // is passed silently.
+    std::exception_ptr failure;
     {
         TQmProgressWindow progress(report_, qmsProcessingPage);
         for (; searchPage_ < count; ++searchPage_) {
             progress.Step(searchPage_ + 1, false);
             if (report_->Terminated()) break;
             TQmEndPage* page = pages->GetPage(searchPage_);
-            if (!page->Page()) page->CreateObjects(report_, true);
-            if (MayHold(page->Page(), searchText_, caseSensitive_) && SearchInPage(page, counter)) break;
-            page->FreeObjects();
+            if (!page->Undrawable && SearchesPage(page, counter, failure)) break;
             startRecord_ = 0;
         }
     }
     ready_ = true;
     report_->SetTerminated(false);
-    if (!found_) return;
+    if (found_) ShowHit(counter);
+    else drawPanel_->Invalidate();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void TQmPreview::ShowHit(int counter) {
+    TQmEndPages* pages = GetEndPages();
     currentPage_ = searchPage_ + 1;
     UpdateStatus();
     const TRect& r = pages->GetPage(searchPage_)->PreviewRect;

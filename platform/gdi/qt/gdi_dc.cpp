@@ -231,6 +231,7 @@ int GetStretchBltMode(HDC dc) { return Read(dc, &DCState::stretchMode, 0); }
 int SetPolyFillMode(HDC dc, int mode) { return Exchange(dc, &DCState::polyFillMode, mode, 0); }
 int GetPolyFillMode(HDC dc) { return Read(dc, &DCState::polyFillMode, 0); }
 int SetArcDirection(HDC dc, int direction) { return Exchange(dc, &DCState::arcDirection, direction, 0); }
+int GetArcDirection(HDC dc) { return Read(dc, &DCState::arcDirection, 0); }
 COLORREF SetDCBrushColor(HDC dc, COLORREF c) { return Exchange(dc, &DCState::dcBrushColor, c, CLR_INVALID); }
 COLORREF SetDCPenColor(HDC dc, COLORREF c) { return Exchange(dc, &DCState::dcPenColor, c, CLR_INVALID); }
 DWORD SetLayout(HDC dc, DWORD layout) { return Exchange(dc, &DCState::layout, layout, DWORD(-1)); }

@@ -311,12 +311,17 @@ int EndDoc(HDC dc) {
     return done ? 1 : SP_ERROR;
 }
 
+// Everything the job drew is erased: a job printed to a file leaves no file
+// of the pages that came before the abort.
 int AbortDoc(HDC dc) {
     std::lock_guard lock(Contexts().mutex);
     PrinterDC* context = Find(dc);
     if (!context || !context->job) return SP_ERROR;
-    if (auto* printer = dynamic_cast<QPrinter*>(context->job->device.get())) printer->abort();
-    if (context->job->begun) context->job->painter.end();
+    Job& job = *context->job;
+    if (auto* printer = dynamic_cast<QPrinter*>(job.device.get())) printer->abort();
+    if (job.begun) job.painter.end();
+    job.device.reset();
+    if (job.begun && !job.pdfFile.isEmpty()) DeleteFile(Utf8ToAnsi(job.pdfFile.toStdString()));
     context->job.reset();
     return 1;
 }

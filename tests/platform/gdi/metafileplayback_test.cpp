@@ -289,6 +289,52 @@ TEST(MetafilePlayback, DamagedFilesDrawWhatCameBeforeTheDamage) {
     EXPECT_EQ(GetGuiResources(0, GR_GDIOBJECTS), objects);
 }
 
+// Text under a world transform is drawn as the transform shows it: a
+// 20-pixel "HHH" three times as tall when scaled by 3, and running upwards
+// when turned by 90 degrees; the ink's box is measured on the pixels.
+TEST(MetafilePlayback, TextFollowsTheWorldTransform) {
+    const auto text = [](const std::string& world, int x, int y) {
+        std::string font = D32(1) + D32(-20) + D32(0) + D32(0) + D32(0) + D32(FW_NORMAL) + std::string(8, '\0');
+        font.resize(4 + 28 + 64, '\0');
+        const std::u16string chars = u"HHH";
+        std::string utf16;
+        for (char16_t c : chars) utf16 += W16(c);
+        EmfWriter e;
+        e.AddBytes(82, font).Add(37, {1}).Add(18, {TRANSPARENT}).Add(24, {0});
+        if (!world.empty()) e.AddBytes(35, world);
+        e.AddBytes(84, D32(0) + D32(0) + D32(0) + D32(0) + D32(1) + D32(0) + D32(0) + D32(x) + D32(y) +
+                           D32(std::int64_t(chars.size())) + D32(76) + D32(0) + D32(0) + D32(0) + D32(0) + D32(0) +
+                           D32(0) + utf16);
+        return e.File(RECT{0, 0, 200 * 27000 / 1024, 200 * 20300 / 768}, 2);
+    };
+    const auto ink = [&](const std::string& bytes) {
+        MemoryDC dc(200, 200);
+        PlayEmf(dc, bytes, RECT{0, 0, 200, 200});
+        RECT box{200, 200, -1, -1};
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (GetPixel(dc, x, y) != kWhite) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.right = std::max<LONG>(box.right, x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, y + 1);
+                }
+        return SIZE{box.right - box.left, box.bottom - box.top};
+    };
+    const SIZE plain = ink(text("", 10, 10));
+    ASSERT_GT(plain.cx, plain.cy + 10) << "three letters side by side";
+    ASSERT_GT(plain.cy, 10);
+
+    const SIZE scaled = ink(text(Xform(3, 0, 0, 3, 0, 0), 3, 3));
+    EXPECT_NEAR(scaled.cy, 3 * plain.cy, 4) << "the letters three times as tall";
+    EXPECT_NEAR(scaled.cx, 3 * plain.cx, 12) << "and as wide";
+
+    // x' = y, y' = 190 - x: the baseline runs upwards from (10, 180).
+    const SIZE turned = ink(text(Xform(0, -1, 1, 0, 0, 190), 10, 10));
+    EXPECT_NEAR(turned.cx, plain.cy, 2) << "the letters' height lies across";
+    EXPECT_NEAR(turned.cy, plain.cx, 2) << "the line runs up the page";
+}
+
 // The records beyond the sample, each drawn on a 100x100 picture of a
 // 100x100 rectangle, where one unit is one pixel.
 TEST(MetafilePlayback, RecordsDrawWhatTheySay) {
@@ -366,6 +412,33 @@ TEST(MetafilePlayback, RecordsDrawWhatTheySay) {
         {"a path given up draws nothing",
          emf(redBrush(1).Add(59, {}).Add(43, {10, 10, 90, 90}).Add(68, {}).Add(62, {0, 0, 100, 100})),
          {{50, 50, kWhite}}},
+        {"a path made the clip keeps what follows inside it",
+         emf(redBrush(1)
+                 .Add(37, {0x80000000 | NULL_PEN})
+                 .Add(59, {})
+                 .Add(43, {0, 0, 50, 100})
+                 .Add(60, {})
+                 .Add(67, {RGN_COPY})
+                 .Add(43, {0, 0, 101, 101})),
+         {{25, 50, RGB(255, 0, 0)}, {75, 50, kWhite}}},
+        {"a pie in a path fills its quarter",
+         emf(redBrush(1)
+                 .Add(37, {0x80000000 | NULL_PEN})
+                 .Add(59, {})
+                 .Add(47, {0, 0, 100, 100, 100, 50, 50, 0})
+                 .Add(60, {})
+                 .Add(62, {0, 0, 100, 100})),
+         {{70, 30, RGB(255, 0, 0)}, {30, 70, kWhite}, {30, 30, kWhite}}},
+        {"an arc drawn on from the centre in a path closes a quarter",
+         emf(redBrush(1)
+                 .Add(37, {0x80000000 | NULL_PEN})
+                 .Add(59, {})
+                 .Add(27, {50, 50})
+                 .Add(55, {0, 0, 100, 100, 100, 50, 50, 0})
+                 .Add(61, {})
+                 .Add(60, {})
+                 .Add(62, {0, 0, 100, 100})),
+         {{70, 30, RGB(255, 0, 0)}, {30, 70, kWhite}, {70, 70, kWhite}}},
         {"a world transform halves a rectangle",
          emf(redBrush(1).AddBytes(35, Xform(0.5f, 0, 0, 0.5f, 0, 0)).Add(43, {0, 0, 100, 100})),
          {{25, 25, RGB(255, 0, 0)}, {75, 75, kWhite}}},

@@ -267,6 +267,24 @@ TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
     EXPECT_GT(print(dir_.file("whole.pdf")), 0);
 }
 
+// An aborted job erases what it drew: the page it had finished leaves no
+// file behind.
+TEST_F(PdfJobTest, AnAbortedJobLeavesNoFile) {
+    const std::string file = dir_.file("aborted.pdf");
+    HDC dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
+    ASSERT_NE(dc, HDC(0));
+    DOCINFOA info{sizeof(DOCINFOA), "x", file.c_str(), nullptr, 0};
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    StartPage(dc);
+    const RECT square{10, 10, 100, 100};
+    FillRect(dc, &square, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    EndPage(dc);
+    StartPage(dc);
+    EXPECT_GT(AbortDoc(dc), 0);
+    DeleteDC(dc);
+    EXPECT_FALSE(std::ifstream(file).good());
+}
+
 // A file name written the platform's way, with "\" between folders and a
 // folder named in Chinese, names that file.
 TEST_F(PdfJobTest, AFileNameWithBackslashesNamesItsFolders) {

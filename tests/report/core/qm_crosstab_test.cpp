@@ -59,15 +59,20 @@ protected:
         return cell;
     }
 
+    // The caption column, a column per month and the totals' column.
+    void AddMonthColumns() {
+        AddColumn<TQmBandCrossHeader>(0, 30);
+        AddColumn<TQmBandCrossData>(30, 30)->SetDataSetName("Months");
+        AddColumn<TQmBandCrossFooter>(60, 30);
+    }
+
     // Brands down, months across, each month's sum in the footer row and in
     // the cross footer's column; with `rowTotals` each brand's row has its
     // total in the cross footer's column too.
     void LayOutBrandsByMonths(bool rowTotals) {
         AddBand<TQmBandMasterData>(0, 10)->SetDataSetName("Brands");
         AddBand<TQmBandFooter>(20, 10);
-        AddColumn<TQmBandCrossHeader>(0, 30);
-        AddColumn<TQmBandCrossData>(30, 30)->SetDataSetName("Months");
-        AddColumn<TQmBandCrossFooter>(60, 30);
+        AddMonthColumns();
         AddCell(0, 0, "[Brands.\"品牌\"]");
         AddCell(0, 30, "[CELL]");
         if (rowTotals) AddCell(0, 60, "[SUM([CELL])]");
@@ -126,6 +131,47 @@ TEST_F(CrossTab, EachRowsTotalIsThatOfSql) {
     }
     EXPECT_DOUBLE_EQ(StrToFloat(totalAt.rbegin()->second), StrToFloat(Scalar("select sum(价格) from 流水记录")))
         << "the footer row's total is that of every row";
+}
+
+// Rows that hold nothing in the cross data's column still print what they
+// hold in the cross header's and cross footer's: the footer's caption and
+// grand total, a group's caption. Totals by hand: 诺基亚 120 + 80.5 + 45,
+// 摩托罗拉 300 + 99.5, 三星 210 + 10.25; every one 865.25.
+TEST_F(CrossTab, RowsWithoutCrossDataPrintTheirCaptionsAndTotals) {
+    brands_ = Source("Regions", "select distinct 品牌, case 品牌 when '三星' then '南' else '北' end as 地区 "
+                                "from 流水记录 order by 地区, 品牌");
+    auto* group = AddBand<TQmBandGroupHeader>(0, 10);
+    group->SetPrintCondition("[Regions.\"地区\"]");
+    AddBand<TQmBandMasterData>(10, 10)->SetDataSetName("Regions");
+    AddBand<TQmBandFooter>(20, 10);
+    AddMonthColumns();
+    AddCell(0, 0, "地区：[Regions.\"地区\"]");
+    AddCell(10, 0, "[Regions.\"品牌\"]");
+    AddCell(10, 30, "[CELL]");
+    AddCell(10, 60, "[SUM([CELL])]");
+    AddCell(20, 0, "合计");
+    AddCell(20, 60, "[SUM([CELL])]");
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    ASSERT_EQ(PageCount(), 1);
+
+    // Three months: the cross footer stands at 30 + 3 x 30 mm.
+    std::vector<std::pair<AnsiString, AnsiString>> rows;  // each row's caption and its total
+    std::map<Integer, std::pair<AnsiString, AnsiString>> byTop;
+    for (const PreparedText& text : Texts(0)) {
+        if (text.left == 0) byTop[text.top].first = text.text;
+        if (text.left == 120) byTop[text.top].second = text.text;
+    }
+    for (const auto& [top, row] : byTop) rows.push_back(row);
+    const std::vector<std::pair<AnsiString, AnsiString>> expected = {
+        {"地区：北", ""}, {"摩托罗拉", "399.5"}, {"诺基亚", "245.5"},
+        {"地区：南", ""}, {"三星", "220.25"},    {"合计", "865.25"}};
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(AnsiToUtf8(expected[i].first));
+        EXPECT_EQ(rows[i].first, expected[i].first);
+        if (expected[i].second.empty()) EXPECT_EQ(rows[i].second, "");
+        else EXPECT_DOUBLE_EQ(StrToFloat(rows[i].second), StrToFloat(expected[i].second));
+    }
 }
 
 // The February column holds a text that wraps; every brand's row is as

@@ -4,6 +4,11 @@
 // compress (also in worker threads) and draw their objects.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "byte_writer.h"
@@ -337,6 +342,42 @@ TEST_F(PreparedPages, AFileThatInflatesPastAPageOrIsCutShortLeavesThePagesAsThey
         EXPECT_EQ(page->Page()->GetObjects()[0]->Memo->Strings(0), "shown");
         page->FreeObjects();
     }
+}
+
+// A hundred pages of six megabytes, each just under what a page may hold
+// inflated: together they would take 6 GB. The file is refused whatever the
+// report's compression, inflating a few hundred megabytes at most and
+// keeping none of them, so it is refused under a ceiling on memory too.
+TEST_F(PreparedPages, AFileOfManyPagesEachJustUnderAPagesBoundIsRefused) {
+    FilePage page;
+    page.objects = Deflated(std::string(static_cast<std::size_t>(TQmEndPage::MaxStreamBytes) - 1024, '\0'), zcMax);
+    const std::string file = PreparedFile(62, true, std::vector<FilePage>(100, page));
+    ASSERT_LT(file.size(), 7u << 20);
+    const auto load = [&](TQmCompressionLevel level) {
+        report->SetCompressLevel(level);
+        report->EndPages()->TakeCompression();
+        TStringStream in(file);
+        pages()->LoadFromStream(&in);
+    };
+    EXPECT_THROW(load(qmzcFastest), EReadError);
+    EXPECT_EQ(pages()->GetCount(), 0);
+    EXPECT_EXIT(
+        {
+            rlimit ceiling{};
+            getrlimit(RLIMIT_AS, &ceiling);
+            long pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            ceiling.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+            setrlimit(RLIMIT_AS, &ceiling);
+            try {
+                load(qmzcNone);
+            } catch (const EReadError&) {
+                std::_Exit(0);
+            } catch (...) {
+            }
+            std::_Exit(1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // However few bytes a page's objects take, a page holds at most so many:

@@ -6,14 +6,18 @@
 
 #include <memory>
 
+#include "build_fixtures.h"
+#include "database_fixture.h"
 #include "view_fixtures.h"
 #include "platform/rtl/streams.h"
+#include "platform/ui/metafile.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/graphic.h"
 #include "report/core/qm_pictureview.h"
 #include "report/core/qm_shapeview.h"
 #include "report/core/qm_structureviews.h"
 #include "support/temp_dir.h"
+#include "tests/platform/gdi/metafile_fixture.h"
 
 namespace {
 
@@ -159,6 +163,46 @@ TEST(QmPictureView, WhereThePictureLands) {
     EXPECT_EQ(view->PictureRect(100, 50), TRect(0, 0, 200, 200));
     view->SetFlag(QmPictureFlag::PictureStretched, false);
     EXPECT_EQ(view->PictureRect(100, 50), TRect(50, 75, 150, 125));
+}
+
+class PictureBlob : public DatabaseTest, public BuildFixture {};
+
+// A data band's picture over a database column holding an enhanced
+// metafile (a red ellipse among other things): the report builds, the
+// prepared picture is the metafile, and the page drawn shows the ellipse.
+TEST_F(PictureBlob, AnEnhancedMetafileInADatabaseFieldBuildsAndDraws) {
+    std::string hex;
+    for (unsigned char c : SampleEmf()) hex += IntToHex(c, 2);
+    Exec("create table pictures(picture blob)");
+    Exec("insert into pictures values (X'" + hex + "')");
+    const std::unique_ptr<TADOQuery> query = Open("select picture from pictures");
+    auto* source = TQmDBDataSet::Create(owner.get());
+    source->SetName("Pictures");
+    source->SetDataSet(query.get());
+    AddBand<TQmBandMasterData>(0, 60)->SetDataSetName("Pictures");
+    auto* picture = TQmPictureView::Create();
+    picture->SetParentPage(page);
+    picture->Left = 0;
+    picture->Top = 0;
+    picture->Width = Mm(100);
+    picture->Height = Mm(50);
+    picture->Memo->SetText("[Pictures.\"picture\"]");
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    ASSERT_EQ(PageCount(), 1);
+
+    TQmEndPage* prepared = report->EndPages()->GetPage(0);
+    prepared->CreateObjects(report, false);
+    ASSERT_EQ(prepared->Page()->GetObjects().size(), 1u);
+    auto* built = dynamic_cast<TQmPictureView*>(prepared->Page()->GetObjects()[0]);
+    ASSERT_TRUE(built);
+    EXPECT_TRUE(dynamic_cast<TMetafile*>(built->Picture()->Graphic()));
+    auto sheet = WhiteBitmap(794, 1123);
+    prepared->Draw(report, sheet->Canvas(), TRect{0, 0, 794, 1123});
+    prepared->FreeObjects();
+    int red = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 500; ++x) red += sheet->Canvas()->Pixels(x, y) == clRed;
+    EXPECT_GT(red, 1000) << "the ellipse is drawn";
 }
 
 TEST(QmShapeView, ASquareTakesTheShorterSide) {

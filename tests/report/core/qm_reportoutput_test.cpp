@@ -82,7 +82,6 @@ TEST_F(ReportOutput, PageListsParityCopiesAndCollation) {
     const Case cases[] = {
         {"1,3,5-7", 7, 1, 0, true, {1, 3, 5, 6, 7}},
         {"2-", 5, 1, 0, true, {2, 3, 4, 5}},
-        {"5-3", 5, 1, 0, true, {}},
         {"", 3, 1, 0, true, {1, 2, 3}},
         {" 1 , 3 ", 3, 1, 0, true, {1, 3}},
         {"", 5, 1, 1, true, {1, 3, 5}},
@@ -104,6 +103,42 @@ TEST_F(ReportOutput, PageListsParityCopiesAndCollation) {
     }
     EXPECT_THROW(report->PrintPreparedPages("1,x", 1, 0, true), EConvertError);
     EXPECT_FALSE(report->Printing);
+}
+
+// A list naming none of the pages is told as the export tells it, and no
+// job starts.
+TEST_F(ReportOutput, APageListNamingNoPageIsAnError) {
+    Build(1);
+    for (const char* list : {"99", "5-3", "2-", "0"}) {
+        SCOPED_TRACE(list);
+        printed.clear();
+        try {
+            report->PrintPreparedPages(list, 1, 0, true);
+            ADD_FAILURE() << "printed without a word";
+        } catch (const EQmPageListError& e) {
+            EXPECT_EQ(e.Message(), AnsiString("Page Number Setting Error! \"") + list + "\"");
+        }
+        EXPECT_TRUE(printed.empty());
+        EXPECT_FALSE(report->Printing);
+        EXPECT_FALSE(std::ifstream(dir.file("job.pdf")).good());
+    }
+    report->PrintPreparedPages("1,99", 1, 0, true);
+    EXPECT_EQ(printed, (std::vector<int>{1}));
+}
+
+// The third of five pages cannot be read: the job is aborted, so no file
+// reads as the report printed, and the error reaches the caller.
+TEST_F(ReportOutput, APageThatCannotBeDrawnAbortsTheJob) {
+    report->OnProgress = nullptr;
+    Build(5);
+    report->EndPages()->GetPage(2)->Stream()->SetSize(40);
+    EXPECT_THROW(report->PrintPreparedPages("", 1, 0, true), Exception);
+    EXPECT_FALSE(report->Printing);
+    EXPECT_FALSE(std::ifstream(dir.file("job.pdf")).good()) << "no half file";
+
+    report->PrintPreparedPages("1-2,4-", 1, 0, true);
+    const std::string info = CommandOutput("pdfinfo '" + dir.file("job.pdf") + "'");
+    EXPECT_NE(info.find("Pages:           4"), std::string::npos) << "the other pages still print: " << info;
 }
 
 TEST_F(ReportOutput, NothingPreparedPrintsNothingAndResetsTheTargetPaper) {

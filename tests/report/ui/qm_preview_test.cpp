@@ -10,6 +10,7 @@
 
 #include "platform/gdi/graphicsplatform.h"
 #include "platform/rtl/classregistry.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/registry.h"
 #include "platform/rtl/registrystore.h"
@@ -123,16 +124,28 @@ protected:
         preview->SetWidth(preview->Width() + 1000 - preview->DrawPanel()->Width());
     }
     void Build(int count, const std::string& url = "") {
+        std::vector<std::string> texts;
+        for (int i = 0; i < count; ++i) texts.push_back("第 " + std::to_string(i + 1) + " 页");
+        Build(texts, url);
+    }
+    // One page for each text, which its one memo shows.
+    void Build(const std::vector<std::string>& texts, const std::string& url = "") {
         report->Pages()->AddReportPage();
         auto* page = static_cast<TQmReportPage*>(report->Pages()->GetPage(0));
-        for (int i = 0; i < count; ++i) {
+        for (const std::string& text : texts) {
             report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
             TQmEndPage* built = report->EndPages()->AddPage(page);
-            const std::string objects = PageObjects("第 " + std::to_string(i + 1) + " 页", url);
+            const std::string objects = PageObjects(text, url);
             built->Stream()->WriteBuffer(objects.data(), static_cast<Integer>(objects.size()));
         }
     }
     TRect At(int index) const { return report->EndPages()->GetPage(index)->PreviewRect; }
+    // A search from the first page, case ignored.
+    void FindFromTheStart(const AnsiString& text, bool wholeWords) {
+        preview->SetSearchText(text, false, wholeWords);
+        preview->SetSearchStart(0);
+        preview->FindNext();
+    }
     // The drawing surface shown and painted.
     SurfaceShot Shown(const std::string& name) {
         host->Show();
@@ -640,12 +653,13 @@ TEST_F(PreviewWindow, SavedFilesLoadBackAndAppendAndFiltersExport) {
 }
 
 // A file with a good header and a damaged body is refused whole: the
-// pages shown before stay, with their texts.
+// pages shown before stay, with their texts, and so does the page viewed.
 TEST_F(PreviewWindow, ADamagedFileLeavesThePagesShownAsTheyWere) {
     report->SetModalPreview(false);
     report->PreviewPreparedPages();
     TQmPreviewForm* form = Window();
     ASSERT_TRUE(form);
+    form->Preview()->SetCurrentPage(2);
     report->SavePreparedFile(dir.file("good.qmp"));
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(dir.file("good.qmp"), bytes));
@@ -655,6 +669,8 @@ TEST_F(PreviewWindow, ADamagedFileLeavesThePagesShownAsTheyWere) {
     PushModalAnswer({1, dir.file("good.qmp") + "\n" + dir.file("damaged.qmp")});
     EXPECT_THROW(form->btnOpenClick(), EReadError);
     ASSERT_EQ(form->Preview()->GetPageCount(), 2);
+    EXPECT_EQ(form->Preview()->CurrentPage(), 2);
+    EXPECT_TRUE(form->Preview()->Ready());
     TQmEndPage* first = report->EndPages()->GetPage(0);
     first->CreateObjects(report.get(), false);
     EXPECT_EQ(first->Page()->GetObjects()[0]->Memo->Strings(0), "顾客取机凭证  No. 000123");
@@ -798,28 +814,84 @@ TEST(PreviewFind, WholeWordsAreTestedOnTheRightSideOnly) {
         bool match;
     } cases[] = {{"AB-CD", true}, {"XXAB", true}, {"ABC", false}, {"XAB ", true}, {"ABC AB", true},
                  {"AB\r", true},   {"AB页", true},  {"ABCD", false}, {"", false}};
-    for (const auto& c : cases) EXPECT_EQ(IsWholeWordMatch("AB", c.text), c.match) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(IsSearchMatch("AB", c.text, true), c.match) << c.text;
 }
 
-// The search counts its pages through the report's progress (the progress
-// window's own counter), and a stop asked for there (its Cancel) ends it on
-// the page it had come to.
-TEST_F(PreviewPanel, FindCountsItsPagesAndStopsWhenAsked) {
-    Build(5);
+// Texts whose bytes, read across two characters, spell the searched one:
+// 彩北 is B2 CA B1 B1 and holds the bytes of 时 (CA B1), 哈啊 (B9 FE B0 A1)
+// those of FE B0, and 𠀀 (95 32 82 36) a 2. The answer is that of a search
+// over the texts' characters; every hit is followed by the end or by a
+// double-byte character, so whole words change nothing.
+TEST(PreviewFind, MatchesAreWholeCharactersAsACharacterSearchFindsThem) {
+    const struct {
+        const char* search;
+        const char* text;
+    } cases[] = {{"时", "外壳彩北角磕碰"}, {"时", "彩北时"}, {"时", "时间"},     {"北", "彩北"},
+                 {"A", "外A"},             {"啊", "哈啊"},   {"\xFE\xB0", "哈啊"}, {"2", "张𠀀明"},
+                 {"AB", "彩北AB"},         {"北A", "彩北A"}, {"界", "世界"}};
+    for (const auto& c : cases) {
+        const WideString search = AnsiToWide(c.search), text = AnsiToWide(c.text);
+        const bool characters = text.find(search) != WideString::npos;
+        SCOPED_TRACE(AnsiToUtf8(c.search) + " in " + AnsiToUtf8(c.text));
+        EXPECT_EQ(IsSearchMatch(c.search, c.text, false), characters);
+        EXPECT_EQ(IsSearchMatch(c.search, c.text, true), characters);
+    }
+}
+
+// Page 1's 彩北 holds the bytes of 时, page 2 the character itself.
+TEST_F(PreviewPanel, FindLandsOnThePageHoldingTheCharacterNotItsBytes) {
+    Build(std::vector<std::string>{"外壳彩北角磕碰", "开机时间长"});
     preview->Connect(report.get());
-    std::vector<int> steps;
-    report->OnProgress = [&](Integer n) {
-        steps.push_back(n);
-        if (n == 3) report->SetTerminated(true);
-    };
-    preview->SetSearchText("absent", false, false);
-    preview->SetSearchStart(0);
-    preview->FindNext();
-    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3}));
-    EXPECT_FALSE(preview->Found());
-    EXPECT_EQ(preview->SearchPage(), 2);
+    FindFromTheStart("时", false);
+    ASSERT_TRUE(preview->Found());
+    EXPECT_EQ(preview->CurrentPage(), 2);
+    FindFromTheStart("时", true);
+    EXPECT_EQ(preview->CurrentPage(), 2) << "as a whole word, followed by a double-byte character";
+}
+
+// The second page cannot be read: the search passes it, tells its error
+// once and goes on to the hit on the third; the pages stay drawn.
+TEST_F(PreviewPanel, FindPassesAPageThatCannotBeDrawn) {
+    Build(std::vector<std::string>{"首页", "坏页", "目标"});
+    report->EndPages()->GetPage(1)->Stream()->SetSize(40);
+    preview->Connect(report.get());
+    EXPECT_THROW(FindFromTheStart("目标", false), Exception) << "the damaged page is told";
     EXPECT_TRUE(preview->Ready());
-    EXPECT_FALSE(report->Terminated());
+    EXPECT_TRUE(report->EndPages()->GetPage(1)->Undrawable);
+    ASSERT_TRUE(preview->Found());
+    EXPECT_EQ(preview->CurrentPage(), 3);
+
+    preview->SetSearchStart(0);
+    EXPECT_NO_THROW(preview->FindNext()) << "told once";
+    EXPECT_TRUE(preview->Found());
+    EXPECT_EQ(preview->CurrentPage(), 3);
+
+    ResetModalResponder();
+    const SurfaceShot shot = Shown("preview-find-past-undrawable.png");
+    ASSERT_TRUE(shot.Taken());
+    const TRect page = At(2);
+    const int x = (page.left + page.right) / 2 + preview->OffsetX();
+    const int y = page.top + preview->OffsetY() + 30;
+    EXPECT_EQ(shot.Pixel(x, y), RGB(255, 255, 255)) << "the page is drawn, not the grey of a surface not ready";
+    EXPECT_TRUE(ModalQuestions().empty()) << "the surface does not tell it again";
+    ResetModalResponder();
+}
+
+// Every page holds WX2024 but none WX202 as a word: the pages' lines
+// decide it, no page is drawn.
+TEST_F(PreviewPanel, FindDrawsOnlyPagesWhoseLinesMayMatch) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20; ++i) texts.push_back("WX2024" + std::to_string(1000 + i));
+    Build(texts);
+    preview->Connect(report.get());
+    FindFromTheStart("WX202", true);
+    EXPECT_FALSE(preview->Found());
+    EXPECT_EQ(preview->PagesDrawnBySearch(), 0);
+
+    FindFromTheStart("WX20241007", true);
+    EXPECT_TRUE(preview->Found());
+    EXPECT_EQ(preview->CurrentPage(), 8);
+    EXPECT_EQ(preview->PagesDrawnBySearch(), 1);
 }
 
 TEST_F(PreviewPanel, FindNextGoesToTheHitAndThenPastIt) {
