@@ -147,7 +147,7 @@ DoublingCase AppendingCase(const char* what, const char* script, std::unique_ptr
             true};
 }
 
-void RunDoublingCases() {
+void RunScriptDoublingCases() {
     std::unique_ptr<TKpInterpreterFunction> interpreter;
     const DoublingCase appending = AppendingCase<TKpInterpreterFunction>(
         "script appends (20,000 to 160,000)", workloads[2].script, interpreter);
@@ -196,12 +196,7 @@ void RunDoublingCases() {
     for (const AppendShape& shape : appendShapes)
         shapes.push_back(AppendingCase<TKpInterpreterProgram>(shape.what, shape.script, interpreter));
     for (const DoublingCase& shape : shapes) cases.push_back(&shape);
-    for (const DoublingCase* c : cases)
-        benchmark::RegisterBenchmark(c->what.c_str(), [c](benchmark::State& state) { MeasureDoubling(state, *c); })
-            ->Iterations(1)
-            ->Unit(benchmark::kSecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::ClearRegisteredBenchmarks();
+    RunDoublingCases(cases);
 }
 
 }  // namespace
@@ -240,7 +235,7 @@ int main(int argc, char** argv) {
                    Bound::AtMost, luaBound);
     }
     benchmark::Initialize(&argc, argv);
-    RunDoublingCases();
+    RunScriptDoublingCases();
     benchmark::Shutdown();
     FinalizeInterpreter();
     return 0;

@@ -69,7 +69,7 @@ std::string ScriptOf(const TextCase& c, long n) {
     return buffer;
 }
 
-void RunDoublingCases() {
+void RunTextDoublingCases() {
     std::unique_ptr<TKpInterpreterProgram> interpreter;
     std::vector<DoublingCase> doubling;
     for (const TextCase& c : cases)
@@ -79,12 +79,9 @@ void RunDoublingCases() {
                                 interpreter->SetSource(ScriptOf(c, n));
                             },
                             [&interpreter](long) { interpreter->Run(); }});
-    for (const DoublingCase& c : doubling)
-        benchmark::RegisterBenchmark(c.what.c_str(), [&c](benchmark::State& state) { MeasureDoubling(state, c); })
-            ->Iterations(1)
-            ->Unit(benchmark::kSecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::ClearRegisteredBenchmarks();
+    std::vector<const DoublingCase*> measured;
+    for (const DoublingCase& c : doubling) measured.push_back(&c);
+    RunDoublingCases(measured);
 }
 
 }  // namespace
@@ -95,7 +92,7 @@ int main(int argc, char** argv) {
     RegisterSystemBindings(*GlobalInterpreterAdapter());
     RegisterSysUtilsBindings(*GlobalInterpreterAdapter());
     benchmark::Initialize(&argc, argv);
-    RunDoublingCases();
+    RunTextDoublingCases();
     benchmark::Shutdown();
     FinalizeInterpreter();
     return 0;
