@@ -102,3 +102,13 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     if (!quick) ReportGoal(c.what + " doubling", worst, Bound::AtMost, kDoublingBound);
     return worst;
 }
+
+// Measures each case as one benchmark of its own, in the order given.
+inline void RunDoublingCases(const std::vector<const DoublingCase*>& cases) {
+    for (const DoublingCase* c : cases)
+        benchmark::RegisterBenchmark(c->what.c_str(), [c](benchmark::State& state) { MeasureDoubling(state, *c); })
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::ClearRegisteredBenchmarks();
+}

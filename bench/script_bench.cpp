@@ -6,8 +6,9 @@
 // time / Lua time) per workload, with its goal. These costs must grow in
 // proportion to their size (doubling.h): a script appending 20,000 to
 // 160,000 pieces to a variable of its own, to one of a unit and to a
-// record's field, pieces made by calls or several in one statement, and a
-// program of 20,000 to 160,000 lines loaded. With --profile the
+// record's field, pieces made by calls or several in one statement, a
+// program of 20,000 to 160,000 lines loaded, and a unit of as many variable
+// or constant declarations compiled. With --profile the
 // interpreter alone runs each workload once at a hundredth of its count,
 // for a profiler (valgrind --tool=callgrind).
 
@@ -146,7 +147,7 @@ DoublingCase AppendingCase(const char* what, const char* script, std::unique_ptr
             true};
 }
 
-void RunDoublingCases() {
+void RunScriptDoublingCases() {
     std::unique_ptr<TKpInterpreterFunction> interpreter;
     const DoublingCase appending = AppendingCase<TKpInterpreterFunction>(
         "script appends (20,000 to 160,000)", workloads[2].script, interpreter);
@@ -168,17 +169,34 @@ void RunDoublingCases() {
                                },
                                5,
                                true};
-    std::vector<const DoublingCase*> cases{&appending, &unitAppending, &loading};
+    // A unit declaring n variables or constants, each of its own name.
+    AnsiString declarations;
+    const auto declaring = [&declarations](const char* what, const char* section, const char* each) {
+        return DoublingCase{what,
+                            {20000, 40000, 80000, 160000},
+                            [&declarations, section, each](long n) {
+                                declarations = AnsiString("unit Declared;\r\n") + section + "\r\n";
+                                for (long i = 0; i < n; ++i) declarations += WithCount(each, int(i));
+                                declarations += "procedure Main; begin end;\r\nend.";
+                            },
+                            [&declarations](long) {
+                                TKpInterpreterProgram program(nullptr);
+                                program.SetSource(declarations);
+                                program.Compile();
+                            },
+                            5,
+                            true};
+    };
+    const DoublingCase variables =
+        declaring("script unit of 20,000 to 160,000 variables compiled", "var", "  V%d: Integer;\r\n");
+    const DoublingCase constants =
+        declaring("script unit of 20,000 to 160,000 constants compiled", "const", "  C%d = 1;\r\n");
+    std::vector<const DoublingCase*> cases{&appending, &unitAppending, &loading, &variables, &constants};
     std::vector<DoublingCase> shapes;
     for (const AppendShape& shape : appendShapes)
         shapes.push_back(AppendingCase<TKpInterpreterProgram>(shape.what, shape.script, interpreter));
     for (const DoublingCase& shape : shapes) cases.push_back(&shape);
-    for (const DoublingCase* c : cases)
-        benchmark::RegisterBenchmark(c->what.c_str(), [c](benchmark::State& state) { MeasureDoubling(state, *c); })
-            ->Iterations(1)
-            ->Unit(benchmark::kSecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::ClearRegisteredBenchmarks();
+    RunDoublingCases(cases);
 }
 
 }  // namespace
@@ -217,7 +235,7 @@ int main(int argc, char** argv) {
                    Bound::AtMost, luaBound);
     }
     benchmark::Initialize(&argc, argv);
-    RunDoublingCases();
+    RunScriptDoublingCases();
     benchmark::Shutdown();
     FinalizeInterpreter();
     return 0;

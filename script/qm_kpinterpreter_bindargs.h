@@ -20,10 +20,15 @@ inline Integer IntArg(Frame& f, int index) { return Arg(f, index).AsInteger(); }
 inline double FloatArg(Frame& f, int index) { return Arg(f, index).AsDouble(); }
 inline bool BoolArg(Frame& f, int index) { return Arg(f, index).AsBoolean(); }
 inline AnsiString StrArg(Frame& f, int index) { return VarToStr(Arg(f, index)); }
+// A text argument to read, not copied when it is a string.
+inline const AnsiString& TextArg(Frame& f, int index, AnsiString& converted) {
+    return TextOf(Arg(f, index), converted);
+}
 // A character argument: the first character of the text; character 0 for
 // an empty text.
 inline char CharArg(Frame& f, int index) {
-    const AnsiString text = StrArg(f, index);
+    AnsiString converted;
+    const AnsiString& text = TextArg(f, index, converted);
     return text.empty() ? '\0' : text[0];
 }
 // A count of bytes never beyond the data a value holds.

@@ -95,8 +95,8 @@ void ApplyBinaryOperator(int op, const Variant& left, const Variant& right, Vari
     if (Int64 x = 0, y = 0; IntegerOf(left, x) && IntegerOf(right, y)) {
         if (ApplyIntegerOperator(op, x, y, result)) return;
     } else if (op == ttPlus && left.VarType() == varString && right.VarType() == varString) {
-        const AnsiString* x = std::get_if<AnsiString>(&VariantAccess::Value(left));
-        const AnsiString* y = std::get_if<AnsiString>(&VariantAccess::Value(right));
+        const AnsiString* x = VariantAccess::Text(left);
+        const AnsiString* y = VariantAccess::Text(right);
         if (x && y) {
             RequireJoinedText(*x, *y);
             AnsiString joined;
@@ -404,8 +404,7 @@ bool TKpCompiledExpression::EvaluateAppendix(const TKpInterpreterVar& target, co
         AnsiString joined;
         for (const int index : appendPieces_) {
             const Variant& value = Operand(index, scratch);
-            const auto* text =
-                value.VarType() == varString ? std::get_if<AnsiString>(&VariantAccess::Value(value)) : nullptr;
+            const AnsiString* text = VariantAccess::Text(value);
             if (!text) return false;
             joined.append(*text);
         }

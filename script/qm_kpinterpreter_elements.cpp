@@ -49,7 +49,7 @@ bool TKpInterpreterExpression::GetElement(const Variant& container, Variant& val
                (GlobalAdapter() && GlobalAdapter()->GetDefaultIndexed(this, container, args, value));
     const std::vector<int> indices = Indices(args);
     if (type == varString) {
-        const AnsiString text = container.AsString();
+        const AnsiString& text = *VariantAccess::Text(container);
         value = AnsiString(1, text[CharacterIndex(text, indices)]);
         return true;
     }
@@ -72,10 +72,10 @@ bool TKpInterpreterExpression::SetElement(Variant& container, const Variant& val
                (GlobalAdapter() && GlobalAdapter()->SetDefaultIndexed(this, container, args, value));
     const std::vector<int> indices = Indices(args);
     if (type == varString) {
-        AnsiString text = container.AsString();
-        const AnsiString replacement = VarToStr(value);
-        text[CharacterIndex(text, indices)] = replacement.empty() ? '\0' : replacement[0];
-        container = text;
+        const std::size_t at = CharacterIndex(*VariantAccess::Text(container), indices);
+        AnsiString converted;
+        const AnsiString& replacement = TextOf(value, converted);
+        (*VariantAccess::MutableString(container))[at] = replacement.empty() ? '\0' : replacement[0];
         return true;
     }
     if (TKpInterpreterArrayRec* array = VariantToArray(container)) {

@@ -23,11 +23,14 @@ std::exception_ptr CaptureException() {
     }
 }
 
-bool IsUserBreak(const std::exception_ptr& error) {
+// The host's break (3) and the interpreter's own failures and limits
+// (internal error 2, the value stack's 8, the nesting's 52) end the script:
+// no handler of its own can go on from them.
+bool EndsTheScript(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const EKpInterpreterError& e) {
-        return e.Code == 3;
+        return e.Code == 2 || e.Code == 3 || e.Code == 8 || e.Code == 52;
     } catch (...) {
         return false;
     }
@@ -99,8 +102,7 @@ void TKpInterpreterFunction::RunHandlerPart(const std::exception_ptr& error) {
         SkipBlock();
         return;
     }
-    // The host's break (3) stops the script: its own handlers do not take it.
-    if (IsUserBreak(error)) std::rethrow_exception(error);
+    if (EndsTheScript(error)) std::rethrow_exception(error);
     RunExceptPart(error);
     ForgetHandledError();
 }

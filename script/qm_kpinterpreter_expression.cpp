@@ -269,7 +269,7 @@ void TKpInterpreterExpression::EvaluateBinary(int op, Variant& result) {
 // the text the mark stands for, as the evaluator would do it.
 void TKpInterpreterExpression::JoinToPendingAppend(int op, const Variant& right, Variant& result) {
     if (op == ttPlus && right.VarType() == varString) {
-        if (const auto* piece = std::get_if<AnsiString>(&VariantAccess::Value(right))) {
+        if (const AnsiString* piece = VariantAccess::Text(right)) {
             pendingAppend_->Add(*piece);
             result = pendingAppend_->Mark();
             return;

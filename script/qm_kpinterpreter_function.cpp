@@ -1,6 +1,7 @@
 // The statement interpreter: statements, blocks and the state stack.
 #include "script/qm_kpinterpreter_function.h"
 
+#include "platform/rtl/format.h"
 #include "platform/rtl/typinfo.h"
 #include "script/qm_kpinterpreter_values.h"
 
@@ -27,7 +28,8 @@ TKpInterpreterFunction::TKpInterpreterFunction(TComponent* owner) : TKpInterpret
 TKpInterpreterFunction::~TKpInterpreterFunction() = default;
 
 void TKpInterpreterFunction::SaveState() {
-    if (stateTop_ + 1 >= StateStackSize) RaiseScriptError1(2, -1, "");
+    if (stateTop_ + 1 >= StateStackSize)
+        RaiseScriptError1(2, -1, Format("routine calls and while loops nested deeper than %d", {StateStackSize}));
     State& state = states_[std::size_t(++stateTop_)];
     state.Position = Position();
     state.TokenValue = TokenValue;
@@ -126,6 +128,7 @@ void TKpInterpreterFunction::RunIdentifierStatement() {
     if (AssignEventProperty(name, args)) return;
 
     if (EvaluateRightHand(name, args)) return;
+    if (args.Indexed && WriteCharacterInPlace(name, args)) return;
     if (args.Indexed) {
         ScratchFrame fresh(*this);
         Variant target;
@@ -234,6 +237,7 @@ void TKpInterpreterFunction::RunRepeat() {
     for (;;) {
         NextToken();
         const int kind = TokenKind;
+        bool atCondition = false;
         if (IsStatementStart(kind)) {
             ClearLoopFlags();
             RunStatement();
@@ -241,12 +245,22 @@ void TKpInterpreterFunction::RunRepeat() {
                 leftByJump = true;
                 break;
             }
+            // A continue passes over the rest of the body to the condition.
+            if (ContinueFlag) {
+                SkipRepeatBody();
+                atCondition = true;
+            }
         } else if (kind == ttSemicolon) {
             StatementHook();
         } else if (kind == ttElse || kind == ttDo) {
             RaiseExpected("statement");
         } else if (kind == ttUntil) {
             NextToken();
+            atCondition = true;
+        } else {
+            RaiseExpected("'until'");
+        }
+        if (atCondition) {
             Variant condition;
             EvaluateExpression(condition);
             if (condition.VarType() != varBoolean) RaiseScriptError(105, Position());
@@ -255,8 +269,6 @@ void TKpInterpreterFunction::RunRepeat() {
             // can stop it.
             StatementHook();
             SetPosition(loopStart);
-        } else {
-            RaiseExpected("'until'");
         }
     }
     if (leftByJump) {

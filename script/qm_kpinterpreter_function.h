@@ -167,6 +167,11 @@ private:
     // `r.name := r.name + ...` for a field of a record of the script's own
     // (`owner` receives the record). nullptr for any other statement.
     Variant* AppendedText(const AnsiString& name, const TKpInterpreterArgs& args, Variant& owner);
+    // `name[i] := c` on a string variable a free name reads and writes
+    // (AppendTarget), LastValue the character: written where the text is
+    // kept, so a write costs one character, not a copy of the text. False
+    // (nothing done) for any other target.
+    bool WriteCharacterInPlace(const AnsiString& name, TKpInterpreterArgs& args);
     // Whether the tokens after the current one are of the kinds, an
     // identifier among them `name`.
     bool TokensFollow(std::initializer_list<int> kinds, const AnsiString& name);

@@ -1,6 +1,7 @@
 // Assignments the evaluator runs that append to a text where it is kept
 // (TKpPendingAppend): the target found before the right side is read, the
 // pieces gathered while it is read, the text appended once it has its value.
+// A character written into a text goes where the text is kept too.
 #include "platform/rtl/identifier.h"
 #include "script/qm_kpinterpreter_function.h"
 #include "script/qm_kpinterpreter_pendingappend.h"
@@ -64,15 +65,27 @@ Variant* TKpInterpreterFunction::AppendedText(const AnsiString& name, const TKpI
         // variable, a var parameter's too (converted to its own type).
         const auto type = TVarType(var->TypeCode & ~varParamFlag);
         if (type != 0 && type != varVariant && type != varString) return never();
-        if (!VariantAccess::MutableString(var->Value)) return nullptr;
+        if (!VariantAccess::Text(var->Value)) return nullptr;
         return TokensFollow({ttPlus}, name) ? &var->Value : never();
     }
     if (!TokensFollow({ttDot, ttIdentifier, ttPlus}, name)) return never();
     TKpInterpreterRecHolder* holder = VariantToHolder(args.CallObject());
     Variant* text = holder ? ScriptFieldValue(*holder, name) : nullptr;
-    if (!text || !VariantAccess::MutableString(*text)) return nullptr;
+    if (!text || !VariantAccess::Text(*text)) return nullptr;
     owner = args.CallObject();
     return text;
+}
+
+bool TKpInterpreterFunction::WriteCharacterInPlace(const AnsiString& name, TKpInterpreterArgs& args) {
+    if (args.CallObjectType() != varEmpty) return false;
+    TKpLocalSlot slot(name);
+    TKpInterpreterVar* var = AppendTarget(slot);
+    if (!var || !VariantAccess::Text(var->Value)) return false;
+    const auto type = TVarType(var->TypeCode & ~varParamFlag);
+    if (type != 0 && type != varVariant && type != varString) return false;
+    TKpPendingAppend::BeforeWrite(var->Value);
+    if (!SetElement(var->Value, LastValue, args)) RaiseScriptError(176, TokenStart());
+    return true;
 }
 
 // A token the reader cannot read is left to the evaluator to report where

@@ -92,17 +92,18 @@ bool TKpInterpreterFunction::AppendPiece(TKpCompiledAssignment& assignment) {
     TKpInterpreterVar* target = AppendTarget(assignment.Target);
     TKpCompiledExpression& expression = assignment.Value;
     if (!target || !HasRoomFor(expression.StackUse, expression.NestingUse)) return false;
-    AnsiString* text = VariantAccess::MutableString(target->Value);
     Variant piece;
-    if (!text || !TKpInterpreterVarList::StoresAsIs(*target, target->Value) ||
+    if (!VariantAccess::Text(target->Value) || !TKpInterpreterVarList::StoresAsIs(*target, target->Value) ||
         !expression.EvaluateAppendix(*target, CurFrame()->Vars, piece) ||
         piece.VarType() != varString)
         return false;
-    const auto* more = std::get_if<AnsiString>(&VariantAccess::Value(piece));
+    const AnsiString* more = VariantAccess::Text(piece);
     if (!more) return false;
-    RequireJoinedText(*text, *more);
+    RequireJoinedText(*VariantAccess::Text(target->Value), *more);
     TKpPendingAppend::BeforeWrite(target->Value);
-    text->append(*more);
+    // Taken only now: the piece, or a statement pending on the text, may
+    // have come to share it.
+    VariantAccess::MutableString(target->Value)->append(*more);
     LastValueRefersTo(target->Value);
     return true;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/foreign_call.h"
 #include "platform/rtl/kernel.h"
 #include "platform/win/screens.h"
 #include "script/qm_kpinterpreterconst.h"
@@ -40,6 +42,18 @@ Variant SlotValue(Word type, Slot value) {
         case varInteger: return Variant(static_cast<Integer>(value));
         default: return Variant((value & 0xFF) != 0);
     }
+}
+
+// The entry and its argument slots, for the call under the fault guard.
+struct SlotCall {
+    Caller caller;
+    FARPROC entry;
+    const Slot* args;
+};
+
+Slot CallSlots(void* context) {
+    const auto* call = static_cast<const SlotCall*>(context);
+    return call->caller(call->entry, call->args);
 }
 
 // Frees a library loaded for one call on every path, keeping the last
@@ -99,8 +113,12 @@ void CallLibraryFunction(const TKpInterpreterExtFun& function, TKpInterpreterArg
     result = Null();
     Slot returned = 0;
     try {
-        returned = callers[std::size_t(count)](entry, slots.data());
+        SlotCall call{callers[std::size_t(count)], entry, slots.data()};
+        returned = CallForeignCode(CallSlots, &call);
     } catch (const EKpInterpreterError&) {
+        throw;
+    } catch (const EExternal&) {
+        // A fault in the library: the script sees the platform's class.
         throw;
     } catch (const Exception& e) {
         throw Exception(e.Message());

@@ -17,7 +17,7 @@ void TKpPendingAppend::KeepFirstValue(const Variant& value, TKpPendingAppend* fr
 }
 
 const AnsiString& TKpPendingAppend::FirstText() const {
-    return std::get<AnsiString>(VariantAccess::Value(first_ ? *first_ : target_));
+    return *VariantAccess::Text(first_ ? *first_ : target_);
 }
 
 void TKpPendingAppend::Add(const AnsiString& piece) {

@@ -90,8 +90,8 @@ void TKpInterpreterFunction::SkipSimple() {
         if (kind == ttEnd) RaiseExpected("'end'");
         const bool passes = kind == ttIdentifier || kind == ttInteger || kind == ttReal || kind == ttString ||
                             (kind >= ttNot && kind <= ttLessEqual) || kind == ttOpenParen || kind == ttCloseParen ||
-                            kind == ttComma || kind == ttDot || kind == ttOpenBracket || kind == ttCloseBracket ||
-                            kind == ttDoubleQuote || kind == ttFalse || kind == ttTrue;
+                            kind == ttComma || kind == ttDot || kind == ttRange || kind == ttOpenBracket ||
+                            kind == ttCloseBracket || kind == ttDoubleQuote || kind == ttFalse || kind == ttTrue;
         if (passes) {
             NextToken();
             continue;

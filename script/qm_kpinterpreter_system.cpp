@@ -147,7 +147,8 @@ void Length(Variant& v, Frame& f) {
     } else if (VariantToArray(value)) {
         v = ArrayLength(value);
     } else {
-        v = Integer(VarToStr(value).size());
+        AnsiString converted;
+        v = Integer(TextOf(value, converted).size());
     }
 }
 
@@ -249,7 +250,10 @@ void RegisterFunctions(TKpInterpreterAdapter& a) {
     fn("Chr", [](Variant& v, Frame& f) { v = AnsiString(1, char(IntArg(f, 0))); }, 1);
     fn("Abs", Abs, 1);
     fn("Length", Length, 1);
-    fn("Copy", [](Variant& v, Frame& f) { v = Copy(StrArg(f, 0), IntArg(f, 1), IntArg(f, 2)); }, 3);
+    fn("Copy", [](Variant& v, Frame& f) {
+        AnsiString converted;
+        v = Copy(TextArg(f, 0, converted), IntArg(f, 1), IntArg(f, 2));
+    }, 3);
     fn("Round", Round, 1);
     fn("Trunc", [](Variant& v, Frame& f) { v = Integer(std::trunc(FloatArg(f, 0))); }, 1);
     fn("Pos", [](Variant& v, Frame& f) { v = Pos(StrArg(f, 0), StrArg(f, 1)); }, 2);

@@ -11,6 +11,6 @@ inline bool SameTokenValue(const Variant& a, const Variant& b) {
     if (x.index() != y.index()) return false;
     if (const auto* number = std::get_if<Int64>(&x)) return *number == std::get<Int64>(y);
     if (const auto* real = std::get_if<double>(&x)) return *real == std::get<double>(y);
-    if (const auto* text = std::get_if<AnsiString>(&x)) return *text == std::get<AnsiString>(y);
+    if (const AnsiString* text = VariantAccess::Text(a)) return *text == *VariantAccess::Text(b);
     return std::holds_alternative<std::monostate>(x);
 }

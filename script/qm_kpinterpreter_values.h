@@ -72,6 +72,14 @@ Variant HolderToVariant(std::shared_ptr<TKpInterpreterRecHolder> holder);
 // The holder of a record Variant, or nullptr.
 TKpInterpreterRecHolder* VariantToHolder(const Variant& value);
 
+// The text of a value without copying a string's own: a string value's
+// text, any other value converted into `converted` as VarToStr does.
+inline const AnsiString& TextOf(const Variant& value, AnsiString& converted) {
+    if (const AnsiString* text = VariantAccess::Text(value)) return *text;
+    converted = VarToStr(value);
+    return converted;
+}
+
 // The copy shares a record or array with the source.
 void CopyScriptVariant(Variant& destination, const Variant& source);
 // Assignment into an existing value: a record is copied field by field into

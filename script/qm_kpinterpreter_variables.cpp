@@ -1,6 +1,7 @@
 // Script variables.
 #include "script/qm_kpinterpreter_variables.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/rtl/identifier.h"
@@ -8,6 +9,22 @@
 #include "script/qm_kpinterpreter_pendingappend.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script/qm_kpinterpreterconst.h"
+
+namespace {
+
+// Identifiers ignore the case of ASCII letters only.
+AnsiString NameKey(const AnsiString& name) {
+    AnsiString key = name;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return key;
+}
+
+bool InUnit(const TKpInterpreterVar& var, const AnsiString& unit) {
+    return unit.empty() || SameIdentifier(var.VarUnit, unit);
+}
+
+}  // namespace
 
 TKpInterpreterVar::~TKpInterpreterVar() { TKpPendingAppend::BeforeWrite(Value); }
 
@@ -21,25 +38,41 @@ TKpInterpreterVar& TKpInterpreterVarList::Declare(const AnsiString& unit, const 
     var->DeclaredType = typeName;
     var->TypeCode = typeCode;
     CopyScriptVariant(var->Value, value);
-    vars_.insert(vars_.begin(), std::move(var));
+    vars_.push_back(std::move(var));
+    if (!byName_.empty()) {
+        Index(*vars_.back());
+    } else if (vars_.size() >= IndexedFrom) {
+        for (const auto& each : vars_) Index(*each);
+    }
     Touch();
-    return *vars_.front();
+    return *vars_.back();
 }
 
+void TKpInterpreterVarList::Index(TKpInterpreterVar& var) { byName_[NameKey(var.VarName)].push_back(&var); }
+
 TKpInterpreterVar* TKpInterpreterVarList::Lookup(const AnsiString& unit, const AnsiString& name) const {
-    for (const auto& var : vars_)
-        if (SameIdentifier(var->VarName, name) && (unit.empty() || SameIdentifier(var->VarUnit, unit)))
-            return var.get();
+    if (byName_.empty()) {
+        for (auto it = vars_.rbegin(); it != vars_.rend(); ++it)
+            if (SameIdentifier((*it)->VarName, name) && InUnit(**it, unit)) return it->get();
+        return nullptr;
+    }
+    const auto found = byName_.find(NameKey(name));
+    if (found == byName_.end()) return nullptr;
+    for (auto it = found->second.rbegin(); it != found->second.rend(); ++it)
+        if (InUnit(**it, unit)) return *it;
     return nullptr;
 }
 
 void TKpInterpreterVarList::Remove(const AnsiString& unit, const AnsiString& name) {
-    for (auto it = vars_.begin(); it != vars_.end(); ++it)
-        if (SameIdentifier((*it)->VarName, name) && (unit.empty() || SameIdentifier((*it)->VarUnit, unit))) {
-            vars_.erase(it);
-            Touch();
-            return;
-        }
+    TKpInterpreterVar* var = Lookup(unit, name);
+    if (!var) return;
+    if (!byName_.empty()) {
+        const auto found = byName_.find(NameKey(var->VarName));
+        std::erase(found->second, var);
+        if (found->second.empty()) byName_.erase(found);
+    }
+    std::erase_if(vars_, [var](const std::unique_ptr<TKpInterpreterVar>& each) { return each.get() == var; });
+    Touch();
 }
 
 bool TKpInterpreterVarList::ReadVar(const AnsiString& name, Variant& value, const TKpInterpreterArgs& frame) const {

@@ -1,9 +1,10 @@
-// Script variables of the units a registry holds, newest first, so an
-// unqualified name finds the latest declaration.
+// Script variables of the units a registry holds, searched newest first,
+// so an unqualified name finds the latest declaration.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "script/qm_kpinterpreter_args.h"
@@ -34,6 +35,7 @@ public:
     void Remove(const AnsiString& unit, const AnsiString& name);
     void Clear() {
         vars_.clear();
+        byName_.clear();
         Touch();
     }
     int Count() const { return int(vars_.size()); }
@@ -54,8 +56,17 @@ public:
     }
 
 private:
+    // A routine's few locals are searched one by one; a list grown past
+    // this many (a unit's declarations) looks names up in an index, so
+    // declaring n variables costs n look-ups, not n squared comparisons.
+    static constexpr std::size_t IndexedFrom = 32;
     void Touch();
+    void Index(TKpInterpreterVar& var);
 
+    // Oldest first.
     std::vector<std::unique_ptr<TKpInterpreterVar>> vars_;
+    // Names in upper case to their variables, oldest first; empty while the
+    // list is short.
+    std::unordered_map<AnsiString, std::vector<TKpInterpreterVar*>> byName_;
     std::uint64_t stamp_ = 0;
 };

@@ -20,16 +20,36 @@ AnsiString StartingValue(TField* field, TBlobStreamMode mode) {
 
 }  // namespace
 
+// The stream's hold on its field, let go when the field is freed.
+class TBlobStream::FieldLink : public TComponent {
+public:
+    explicit FieldLink(TField* field) : TComponent(nullptr), field_(field) { field_->FreeNotification(this); }
+    ~FieldLink() override {
+        if (field_) field_->RemoveFreeNotification(this);
+    }
+    TField* Field() const { return field_; }
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove && component == field_) field_ = nullptr;
+    }
+
+private:
+    TField* field_;
+};
+
 TBlobStream::TBlobStream(TField* field, TBlobStreamMode mode)
-    : TStringStream(StartingValue(field, mode)), field_(field), writing_(mode != bmRead) {}
+    : TStringStream(StartingValue(field, mode)), field_(new FieldLink(field)), writing_(mode != bmRead) {}
 
 // The field's own handlers run here and may raise: that goes to the
 // application's handler, as anything raised where no caller waits.
 TBlobStream::~TBlobStream() {
-    TDataSet* dataSet = field_->DataSet();
+    TField* field = field_->Field();
+    TDataSet* dataSet = field ? field->DataSet() : nullptr;
     if (!modified_ || !dataSet || !IsEditing(dataSet->State())) return;
     try {
-        field_->SetAsString(DataString());
+        field->SetAsString(DataString());
     } catch (...) {
         if (ApplicationHandleException) ApplicationHandleException(nullptr);
     }

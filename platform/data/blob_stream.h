@@ -2,7 +2,11 @@
 // dataset's current record. A writing stream collects what is written and
 // puts it into the field once, when it is freed while the record is still
 // being edited; the record's next post stores it and a cancel drops it.
+// A stream may outlive its field (a script frees the query first): it hears
+// of the field going away and then keeps its bytes to itself.
 #pragma once
+
+#include <memory>
 
 #include "platform/data/db_types.h"
 #include "platform/rtl/streams.h"
@@ -25,7 +29,9 @@ public:
     void SetSize(Int64 newSize) override;
 
 private:
-    TField* field_;
+    class FieldLink;
+
+    std::unique_ptr<FieldLink> field_;
     bool writing_;
     bool modified_ = false;
 };

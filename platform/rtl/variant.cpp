@@ -50,9 +50,8 @@ const char* StandardTypeName(TVarType type) {
 
 }  // namespace
 
-// A copy of a value with a payload copies as its storage does (a string
-// reuses its buffer, an array shares its data until written), or through
-// its custom type.
+// A copy of a value with a payload copies as its storage does (a text or
+// an array is shared until written), or through its custom type.
 void Variant::CopyPayload(const Variant& other) {
     value_ = std::holds_alternative<std::any>(other.value_) ? CopyStorage(other.type_, other.value_) : other.value_;
 }
@@ -66,22 +65,17 @@ void Variant::MovePayload(Variant& other) noexcept {
 }
 
 Variant& Variant::AssignPayload(const Variant& other) {
-    // Text over text reuses the buffer, and text over a plain value is
-    // copied in place, without visiting the storage.
-    if (const auto* from = std::get_if<AnsiString>(&other.value_)) {
-        if (auto* text = std::get_if<AnsiString>(&value_)) {
-            *text = *from;
-            type_ = other.type_;
-            return *this;
-        }
-        if (HoldsPlain()) {
-            // Copied first, so a failed copy leaves the value as it was.
-            AnsiString copy = *from;
-            std::construct_at(&value_, std::in_place_type<AnsiString>, std::move(copy));
-            type_ = other.type_;
-            return *this;
-        }
-    } else if (other.HoldsPlain() && !std::holds_alternative<std::any>(value_)) {
+    // Text is shared; taken first, as it may be an element of the array
+    // that goes.
+    if (const auto* from = std::get_if<SharedText>(&other.value_)) {
+        SharedText text = *from;
+        const TVarType type = other.type_;
+        Release();
+        value_ = std::move(text);
+        type_ = type;
+        return *this;
+    }
+    if (other.HoldsPlain() && !std::holds_alternative<std::any>(value_)) {
         // A plain value over text, an array or an interface; taken first, as
         // it may be an element of the array that goes.
         const Variant plain = other;

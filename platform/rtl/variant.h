@@ -3,7 +3,9 @@
 // distinct from Unassigned (no value at all). Variant arrays have value
 // semantics; custom types (custom_variant.h) plug their own payloads and
 // operations in, either as a std::any or, for a plain reference or number,
-// inline.
+// inline. Text is shared by the copies of a value and copied when one of
+// them is written, as the platform's strings are: reading a long text
+// through a copy costs what is read.
 //
 // The rules live in two tables: conversions in variant_convert.cpp,
 // operator promotion in variant_ops.cpp. Conversion failures raise
@@ -81,9 +83,9 @@ public:
     Variant(double value) : type_(varDouble), value_(value) {}
     Variant(Currency value) : type_(varCurrency), value_(value) {}
     // A character is a one-character string, as on the platform.
-    Variant(char value) : type_(varString), value_(AnsiString(1, value)) {}
-    Variant(const char* value) : type_(varString), value_(AnsiString(value)) {}
-    Variant(AnsiString value) : type_(varString), value_(std::move(value)) {}
+    Variant(char value) : type_(varString), value_(MakeText(AnsiString(1, value))) {}
+    Variant(const char* value) : type_(varString), value_(MakeText(AnsiString(value))) {}
+    Variant(AnsiString value) : type_(varString), value_(MakeText(std::move(value))) {}
     Variant(WideString value) : type_(varOleStr), value_(std::move(value)) {}
     // Any other pointer would silently become a Boolean.
     Variant(const void*) = delete;
@@ -171,15 +173,18 @@ public:
 
 private:
     // Integer kinds, Boolean and error codes share the Int64 slot; Single,
-    // Double and Date the double slot; arrays are copied on write; custom
+    // Double and Date the double slot; text and arrays are copied on write; custom
     // types keep their payload in the std::any, or a word inline that copies
     // bit for bit and needs no clearing; interfaces are counted.
     struct ArrayData;
     struct InlineWord {
         std::uintptr_t value;
     };
+    // Never empty: a text value holds its own text or one it shares.
+    using SharedText = std::shared_ptr<AnsiString>;
+    static SharedText MakeText(AnsiString text) { return std::make_shared<AnsiString>(std::move(text)); }
     // The plain alternatives come first, so one comparison tells them.
-    using Storage = std::variant<std::monostate, Int64, double, Currency, InlineWord, AnsiString, WideString,
+    using Storage = std::variant<std::monostate, Int64, double, Currency, InlineWord, SharedText, WideString,
                                  std::shared_ptr<ArrayData>, std::any, std::shared_ptr<IInterface>>;
     friend struct VariantAccess;
     friend class TCustomVariantType;

@@ -41,7 +41,7 @@ namespace {
 
 AnsiString TextOf(const Variant& v) {
     if (v.VarType() == varOleStr) return WideToAnsi(std::get<WideString>(VariantAccess::Value(v)));
-    return std::get<AnsiString>(VariantAccess::Value(v));
+    return *VariantAccess::Text(v);
 }
 
 // The custom value converted to a standard type by its own type.

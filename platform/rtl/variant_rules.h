@@ -60,9 +60,21 @@ struct VariantAccess {
     static ArrayData& MutableArray(Variant& v) { return v.MutableArray(); }
     // The number of an integer-kind value, to change in place; nullptr for any other.
     static Int64* MutableInteger(Variant& v) { return std::get_if<Int64>(&v.value_); }
-    // The text of a string value (varString), to change in place; nullptr for any other.
+    // The text of a string value (varString), to read without copying it;
+    // nullptr for any other.
+    static const AnsiString* Text(const Variant& v) {
+        const auto* text = v.VarType() == varString ? std::get_if<Variant::SharedText>(&v.value_) : nullptr;
+        return text ? text->get() : nullptr;
+    }
+    // The text of a string value (varString), to change in place: a text
+    // shared with other values is copied first, so they keep theirs.
+    // nullptr for any other value. Taken again after anything that may have
+    // copied the value since.
     static AnsiString* MutableString(Variant& v) {
-        return v.VarType() == varString ? std::get_if<AnsiString>(&v.value_) : nullptr;
+        auto* text = v.VarType() == varString ? std::get_if<Variant::SharedText>(&v.value_) : nullptr;
+        if (!text) return nullptr;
+        if (text->use_count() > 1) *text = Variant::MakeText(**text);
+        return text->get();
     }
 };
 

@@ -117,8 +117,6 @@ void TFileDialogForm::CreateParams(TCreateParams& params) {
 void TFileDialogForm::Build(bool saving) {
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    // The client size needs the frame the window gets.
-    HandleNeeded();
     SetClientWidth(430);
     SetClientHeight(262);
 

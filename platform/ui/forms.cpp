@@ -93,8 +93,8 @@ void TCustomForm::AfterConstruction() {
         !InitInheritedComponent(this, TForm::StaticClass()))
         throw EResNotFound("Resource " + ClassName() + " not found");
     HandleNeeded();
-    if (pendingClientWidth_ >= 0) SetClientWidth(pendingClientWidth_);
-    if (pendingClientHeight_ >= 0) SetClientHeight(pendingClientHeight_);
+    if (pendingClientWidth_ >= 0) TControl::SetClientWidth(pendingClientWidth_);
+    if (pendingClientHeight_ >= 0) TControl::SetClientHeight(pendingClientHeight_);
     AlignTree(this);
     formState_ = formState_ - TFormState{fsCreating};
     onCreate_(this);
@@ -124,13 +124,23 @@ void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root) {
         if (!Components(i)->HasParent()) proc(Components(i));
 }
 
+void TCustomForm::SetClientWidth(int v) {
+    HandleNeeded();
+    TControl::SetClientWidth(v);
+}
+
+void TCustomForm::SetClientHeight(int v) {
+    HandleNeeded();
+    TControl::SetClientHeight(v);
+}
+
 void TCustomForm::SetClientWidthProperty(int v) {
-    if (HandleAllocated()) SetClientWidth(v);
+    if (HandleAllocated()) TControl::SetClientWidth(v);
     else pendingClientWidth_ = v;
 }
 
 void TCustomForm::SetClientHeightProperty(int v) {
-    if (HandleAllocated()) SetClientHeight(v);
+    if (HandleAllocated()) TControl::SetClientHeight(v);
     else pendingClientHeight_ = v;
 }
 

@@ -85,6 +85,10 @@ public:
     void SetKeyPreview(bool v) { keyPreview_ = v; }
     bool Scaled() const { return scaled_; }
     void SetScaled(bool v) { scaled_ = v; }
+    // As on the platform, a form's client size leaves out its frame and
+    // caption, which its window knows: setting it makes the window.
+    void SetClientWidth(int v);
+    void SetClientHeight(int v);
     // The client size a description asks for (applied once the window exists).
     int ClientWidthProperty() const { return ClientWidth(); }
     void SetClientWidthProperty(int v);

@@ -210,7 +210,6 @@ TSpeedButton* TQmColorPickerButton::PaletteButton(int index) const {
 void TQmColorPickerButton::BuildPalette() {
     palette_ = std::make_unique<TQmPopupWindow>(nullptr);
     palette_->Font()->Assign(Font());
-    palette_->HandleNeeded();  // the client size counts without the frame
     palette_->SetClientWidth((ColorSpace + ColorSize) * 8 + 2 * HoriMargin);
     palette_->SetClientHeight(TopMargin + BottomMargin + ColorSpaceBottom + 5 * ButtonHeight + 7 * ColorSpaceTop);
     const int width = palette_->ClientWidth() - 2 * HoriMargin;

@@ -130,6 +130,27 @@ TEST_F(SharedObjectCalls, ExternalDeclarationsReachSharedObjects) {
     EXPECT_EQ(ErrorCode([&] { Run(unit + "Missing; end;\r\nend."); }), 187);
 }
 
+// A library that faults ends its call with the platform's access violation,
+// which the script can handle; the host goes on, and the library still
+// answers afterwards.
+TEST_F(SharedObjectCalls, AFaultInALibraryIsAnExceptionOfTheScript) {
+    const AnsiString dir = SCRIPT_EXTERNAL_DIR;
+    const AnsiString unit =
+        "unit U;\r\n"
+        "function ReadAt(address: Integer): Integer; external '" + dir + "/scriptext' name 'ScriptExtRead';\r\n"
+        "function Scale(a, b: Integer): Integer; external '" + dir + "/scriptext' name 'ScriptExtScale';\r\n"
+        "procedure main; begin try Emit(ReadAt(16)); except on E: EAccessViolation do Emit(E.Message); end; "
+        "Emit(Scale(6, 7)); ReadAt(16); end;\r\nend.";
+    EXPECT_THROW(Run(unit), Exception);
+    const std::vector<AnsiString>& emitted = ScriptTestHost::Get().Emitted;
+    ASSERT_EQ(emitted.size(), 2u);
+    EXPECT_EQ(emitted[0].rfind("Access violation at address ", 0), 0u) << emitted[0];
+    EXPECT_NE(emitted[0].find(". Read of address 0x10"), AnsiString::npos) << emitted[0];
+    EXPECT_EQ(emitted[1], "42");
+    EXPECT_EQ(interpreter.LastError().Code, 6);
+    EXPECT_NE(interpreter.LastError().Message().find("Access violation"), AnsiString::npos);
+}
+
 // An automation object that records how each call reached it.
 class TRecordingObject : public IAutomationObject {
 public:

@@ -71,6 +71,7 @@ TEST_F(Limits, DeepNestingIsAStackOverflowErrorWhetherRunSkippedOrCompiled) {
         {"repeat, skipped", "if False then " + Repeated("repeat ", n) + Repeated("until True; ", n)},
         {"while, skipped", "while False do " + Repeated("while True do ", n) + "Emit(1);"},
         {"try, run", Repeated("try ", n) + Repeated("finally end; ", n)},
+        {"try except, run", Repeated("try ", n) + "Emit(1);" + Repeated(" except end;", n)},
         {"parentheses", "Emit(" + Repeated("(", n) + "1" + Repeated(")", n) + ");"},
         {"signs", "Emit(" + Repeated("- ", n) + "1);"},
     };
@@ -85,6 +86,31 @@ TEST_F(Limits, DeepNestingIsAStackOverflowErrorWhetherRunSkippedOrCompiled) {
     EXPECT_EQ(ErrorOf([&] { program.Compile(); }), "Error in unit 'Deep' on line 4 : Stack overflow");
     const AnsiString types = "program Deep;\r\nvar a: " + Repeated("array of ", n) + "Integer;\r\nbegin end.";
     EXPECT_EQ(RunError(types), "Error in unit 'Deep' on line 2 : Stack overflow");
+}
+
+// The script's own handlers never take the interpreter's limit: nested
+// try/except either runs its statement or ends in 52, at every depth
+// around the limit.
+TEST_F(Limits, HandlersDoNotTakeTheNestingLimit) {
+    for (int depth = MaxScriptNesting - 20; depth <= MaxScriptNesting + 5; ++depth) {
+        SCOPED_TRACE(depth);
+        const AnsiString source =
+            "program Deep;\r\nbegin\r\n" + Repeated("try ", depth) + "Emit(1);" + Repeated(" except end;", depth) + "\r\nend.";
+        const AnsiString error = RunError(source);
+        if (error == "no error") {
+            EXPECT_EQ(ScriptTestHost::Get().Emitted, std::vector<AnsiString>{"1"});
+        } else {
+            EXPECT_EQ(error, "Error in unit 'Deep' on line 3 : Stack overflow");
+        }
+    }
+}
+
+// The state stack's end names what filled it.
+TEST_F(Limits, TheStateStackEndNamesItsDepth) {
+    EXPECT_EQ(RunError("unit Calls;\r\nprocedure Down(n: Integer); begin Down(n + 1); end;\r\n"
+                       "procedure Main; begin Down(1); end;\r\nend."),
+              "Error in unit 'Calls' on line 2 : Internal interpreter error: routine calls and while loops nested "
+              "deeper than 200");
 }
 
 // Nesting a script really uses runs as it always did.

@@ -352,6 +352,18 @@ TEST_F(QueryTest, BlobStreamsWriteTheFieldOfTheRecordBeingEdited) {
     EXPECT_EQ(note->AsString(), "glass cracked");
 }
 
+// A script may free the query before a stream it made: the stream then
+// keeps what was written to itself, and the record stays as it was stored.
+TEST_F(QueryTest, ABlobStreamOutlivesItsQuery) {
+    query_->Edit();
+    std::unique_ptr<TStream> blob(query_->CreateBlobStream(query_->FieldByName("接待备注"), bmWrite));
+    blob->WriteBuffer("lost", 4);
+    query_.reset();
+    blob.reset();
+    auto q = Open("select 接待备注 from 流水记录 where 编号='0000000001'");
+    EXPECT_NE(q->Fields()->Fields(0)->AsString(), "lost");
+}
+
 TEST_F(QueryTest, LocateLookupFilterAndCalculatedFields) {
     TADOQuery* q = query_.get();
     EXPECT_TRUE(q->Locate("品牌", Variant("NOKIA"), {loCaseInsensitive}));

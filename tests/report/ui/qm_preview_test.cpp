@@ -980,4 +980,29 @@ TEST(ProgressWindow, CancelStopsTheReport) {
     EXPECT_TRUE(report->Terminated());
 }
 
+// The window's 106 pixels are its client's, caption and frame outside
+// them: photographed, the Cancel button shows its lower edge, the only way
+// to stop a runaway script.
+TEST(ProgressWindow, RealWindowShowsTheCancelButtonWhole) {
+    std::unique_ptr<TQmProgressForm> form(TQmProgressForm::Create(nullptr));
+    form->Show();
+    DispatchQueuedMessages();
+    RECT client{};
+    GetClientRect(form->Handle(), &client);
+    EXPECT_EQ(client.right, 278);
+    EXPECT_EQ(client.bottom, 106);
+    RECT window{};
+    GetWindowRect(form->Handle(), &window);
+    POINT origin{0, 0};
+    ClientToScreen(form->Handle(), &origin);
+    const SurfaceShot shot(form->Handle(), "progress_window.png");
+    ASSERT_TRUE(shot.Taken());
+    const TRect button = form->btnCancel->BoundsRect();
+    const int x = origin.x - window.left + button.left + 4;
+    const int edge = origin.y - window.top + button.bottom - 1;
+    const int face = origin.y - window.top + button.top + 4;
+    ASSERT_LT(edge, shot.Height());
+    EXPECT_NE(shot.Pixel(x, edge), shot.Pixel(x, face));
+}
+
 }  // namespace

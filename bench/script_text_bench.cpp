@@ -1,0 +1,99 @@
+// Scripts that read a long text a character at a time must cost what they
+// read: a character scan of a unit's variable, of a var parameter and of a
+// program's main-block variable, Length and Copy of a routine's own text,
+// characters written into a text, and appends to an array's element, each
+// at n and 2n characters (doubling.h). The text is made by the script
+// itself, by doubling, which costs as much as one more scan. Timed with
+// the allocator as a host leaves it: a copy of a long text would pass its
+// threshold for fresh mappings and pay the kernel on every read.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "doubling.h"
+#include "platform/rtl/finalization.h"
+#include "script/qm_kpinterpreter_program.h"
+#include "script/qm_kpinterpreter_startup.h"
+#include "script/qm_kpinterpreter_system.h"
+#include "script/qm_kpinterpreter_sysutils.h"
+
+namespace {
+
+// Each script has "%d" where its size goes; "Doubled" makes a text of that
+// many characters, a quarter of them commas.
+struct TextCase {
+    const char* what;
+    std::vector<long> sizes;
+    const char* script;
+};
+
+constexpr const char* doubled =
+    "function Doubled(n: Integer): string; begin Result := 'ab,c'; "
+    "while Length(Result) < n do Result := Result + Result; end;\r\n";
+
+const std::vector<long> long_texts{131072, 262144, 524288, 1048576};
+const std::vector<long> shorter_texts{32768, 65536, 131072, 262144};
+
+const TextCase cases[] = {
+    {"script scan of a unit variable (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\nvar s: string;\r\n%s"
+     "procedure Main; var i, c: Integer; begin s := Doubled(%d); c := 0;"
+     " for i := 1 to Length(s) do if s[i] = ',' then c := c + 1; end;\r\nend."},
+    {"script scan of a var parameter (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\n%s"
+     "procedure Scan(var t: string); var i, c: Integer; begin c := 0;"
+     " for i := 1 to Length(t) do if t[i] = ',' then c := c + 1; end;\r\n"
+     "procedure Main; var s: string; begin s := Doubled(%d); Scan(s); end;\r\nend."},
+    {"script scan of a main-block variable (131,072 to 1,048,576 characters)", long_texts,
+     "program Texts;\r\nvar s: string; i, c: Integer;\r\n%s"
+     "begin s := Doubled(%d); c := 0; for i := 1 to Length(s) do if s[i] = ',' then c := c + 1; end."},
+    {"script Length and Copy of a local (32,768 to 262,144 characters)", shorter_texts,
+     "unit Texts;\r\n%s"
+     "procedure Main; var s: string; i, c: Integer; begin s := Doubled(%d); c := 0; i := 1;"
+     " while i <= Length(s) do begin if Copy(s, i, 1) = ',' then c := c + 1; i := i + 1; end; end;\r\nend."},
+    {"script characters written into a local (32,768 to 262,144 characters)", shorter_texts,
+     "unit Texts;\r\n%s"
+     "procedure Main; var s: string; i: Integer; begin s := Doubled(%d);"
+     " for i := 1 to Length(s) do if i mod 2 = 0 then s[i] := 'x'; end;\r\nend."},
+    {"script appends to an array element (32,768 to 262,144 characters)", shorter_texts,
+     "unit Texts;\r\n%s"
+     "procedure Main; var a: array[1..2] of string; i: Integer; begin a[1] := '';"
+     " for i := 1 to %d div 8 do a[1] := a[1] + 'abcde'; end;\r\nend."},
+};
+
+std::string ScriptOf(const TextCase& c, long n) {
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer, c.script, doubled, int(n));
+    return buffer;
+}
+
+void RunTextDoublingCases() {
+    std::unique_ptr<TKpInterpreterProgram> interpreter;
+    std::vector<DoublingCase> doubling;
+    for (const TextCase& c : cases)
+        doubling.push_back({c.what, c.sizes,
+                            [&interpreter, &c](long n) {
+                                interpreter = std::make_unique<TKpInterpreterProgram>(nullptr);
+                                interpreter->SetSource(ScriptOf(c, n));
+                            },
+                            [&interpreter](long) { interpreter->Run(); }});
+    std::vector<const DoublingCase*> measured;
+    for (const DoublingCase& c : doubling) measured.push_back(&c);
+    RunDoublingCases(measured);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ProgramEnd end;
+    InitializeInterpreter();
+    RegisterSystemBindings(*GlobalInterpreterAdapter());
+    RegisterSysUtilsBindings(*GlobalInterpreterAdapter());
+    benchmark::Initialize(&argc, argv);
+    RunTextDoublingCases();
+    benchmark::Shutdown();
+    FinalizeInterpreter();
+    return 0;
+}

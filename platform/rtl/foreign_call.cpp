@@ -1,0 +1,86 @@
+// Foreign calls under fault guards: the thread's guard is a jump target the
+// signal handler returns to, and the handlers are installed for the
+// length of the call only.
+#include "platform/rtl/foreign_call.h"
+
+#include <setjmp.h>
+#include <signal.h>
+#include <ucontext.h>
+
+#include <array>
+#include <cstdio>
+
+#include "platform/rtl/exceptions.h"
+
+namespace {
+
+constexpr std::array<int, 3> guardedSignals{SIGSEGV, SIGBUS, SIGFPE};
+
+struct FaultGuard {
+    sigjmp_buf jump;
+    int signal = 0;
+    void* address = nullptr;
+    void* instruction = nullptr;
+    bool write = false;
+    std::array<struct sigaction, guardedSignals.size()> previous{};
+};
+
+thread_local FaultGuard* activeGuard = nullptr;
+
+void RestoreHandlers(const FaultGuard& guard) {
+    for (std::size_t i = 0; i < guardedSignals.size(); ++i) sigaction(guardedSignals[i], &guard.previous[i], nullptr);
+}
+
+void OnFault(int signal, siginfo_t* info, void* context) {
+    FaultGuard* guard = activeGuard;
+    if (!guard) {
+        // Not the guarded call's: the handler before takes the fault when
+        // the instruction runs again.
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigaction(signal, &fallback, nullptr);
+        return;
+    }
+    activeGuard = nullptr;
+    guard->signal = signal;
+    guard->address = info->si_addr;
+#if defined(__x86_64__)
+    const auto* machine = &static_cast<const ucontext_t*>(context)->uc_mcontext;
+    guard->instruction = reinterpret_cast<void*>(machine->gregs[REG_RIP]);
+    guard->write = (machine->gregs[REG_ERR] & 2) != 0;
+#else
+    (void)context;
+    guard->instruction = info->si_addr;
+#endif
+    siglongjmp(guard->jump, 1);
+}
+
+AnsiString AddressText(const void* address) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", address);
+    return text;
+}
+
+}  // namespace
+
+std::intptr_t CallForeignCode(std::intptr_t (*call)(void* context), void* context) {
+    FaultGuard guard;
+    FaultGuard* const outer = activeGuard;
+    struct sigaction handler {};
+    handler.sa_sigaction = OnFault;
+    handler.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&handler.sa_mask);
+    for (std::size_t i = 0; i < guardedSignals.size(); ++i) sigaction(guardedSignals[i], &handler, &guard.previous[i]);
+    if (sigsetjmp(guard.jump, 1) == 0) {
+        activeGuard = &guard;
+        const std::intptr_t result = call(context);
+        activeGuard = outer;
+        RestoreHandlers(guard);
+        return result;
+    }
+    activeGuard = outer;
+    RestoreHandlers(guard);
+    if (guard.signal == SIGFPE) throw EDivByZero("Division by zero");
+    throw EAccessViolation("Access violation at address " + AddressText(guard.instruction) + ". " +
+                           (guard.write ? "Write" : "Read") + " of address " + AddressText(guard.address));
+}

@@ -1,0 +1,15 @@
+// Calls into code the program did not build (an entry of a shared object a
+// script declares). On the platform a fault in such code is a structured
+// exception the caller can handle; here a fault inside the call (a bad
+// address, an integer division by zero) ends the call with
+// EAccessViolation or EDivByZero instead of ending the process. Faults of
+// other threads, and of this thread outside the call, go to the handlers
+// that were there before.
+#pragma once
+
+#include <cstdint>
+
+// Runs `call(context)` and answers its result. The frames between this
+// function and the fault are left without unwinding: `call` must be a
+// plain function whose own frame holds nothing to destroy.
+std::intptr_t CallForeignCode(std::intptr_t (*call)(void* context), void* context);
