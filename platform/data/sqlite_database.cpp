@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "platform/data/access_sql.h"
+#include "platform/data/database_integrity.h"
 #include "platform/data/database_errors.h"
 #include "platform/data/db_types.h"
 #include "platform/data/text_order.h"
@@ -297,6 +298,11 @@ bool SqliteDatabase::ReadOnly() const {
     RequireOpen();
     return sqlite3_db_readonly(db_, "main") == 1;
 }
+bool SqliteDatabase::PassesIntegrityCheck() const {
+    RequireOpen();
+    return ::PassesIntegrityCheck(db_);
+}
+
 void SqliteDatabase::Commit() { Execute("commit"); }
 void SqliteDatabase::Rollback() { Execute("rollback"); }
 
