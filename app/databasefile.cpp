@@ -50,9 +50,12 @@ bool RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFil
     // whatever the backup file allowed.
     if (!CopyFile(backupFile, staged.Name(), false) || !MakePrivate(staged.Name()) || !IsDatabaseLike(staged.Name()))
         return false;
+    // A start that could not open the damaged database restores with the
+    // connection closed, and must not try that file again.
+    const bool wasOpen = connection.Connected();
     connection.Close();
     if (CopyFile(staged.Name(), databaseFile, false)) return true;
-    connection.Open();
+    if (wasOpen) connection.Open();
     return false;
 }
 

@@ -20,7 +20,8 @@ bool IsDatabaseLike(const AnsiString& fileName);
 // IsDatabaseLike, so the file checked is the file installed; only then is
 // the connection closed and the copy moved over the database. Answers false
 // when the backup is no such database or a copy fails: the database file is
-// then untouched and the connection as it was. After a restore the
+// then untouched and the connection as it was (still closed when it could
+// not be opened before). After a restore the
 // connection stays closed; the next start opens the restored file.
 bool RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFile);
 

@@ -152,7 +152,8 @@ void SqliteDatabase::Open(const AnsiString& fileName) {
         // Reading the schema is what finds out that a file is no database;
         // an empty file would pass as an empty database, yet it is none.
         Query("select count(*) from sqlite_master");
-        if (Query("pragma page_count").rows.Cell(0, 0).integer == 0) Fail(sqlite3_errstr(SQLITE_NOTADB));
+        if (Query("pragma page_count").rows.Cell(0, 0).integer == 0)
+            throw EDatabaseDamaged(AnsiFromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
         Execute("pragma journal_mode=delete");
     } catch (...) {
         Close();
