@@ -6,11 +6,12 @@
 
 // Whether `fileName` is a database of the application: an SQLite file
 // whose structure is exactly the one the application's schema creates (its
-// five tables with their columns and types, and their indexes; no other
-// table, no view, no trigger), however its CREATE statements were spelled,
-// which passes SQLite's quick check. The reference is
-// the schema built into the program, never the database in use, so a good
-// backup restores a live database that lost a table. Anything else (text,
+// five tables, rowid tables and not strict, with their columns and types,
+// no generated column, and their indexes; no other table, no view, no
+// trigger), however its CREATE statements were spelled, which passes
+// SQLite's whole integrity check. The reference is the schema built into
+// the program, never the database in use, so a good backup restores a live
+// database that lost a table. Anything else (text,
 // pictures, other databases, damaged files) answers false. The file's
 // contents are never changed.
 bool IsDatabaseLike(const AnsiString& fileName);
