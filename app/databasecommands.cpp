@@ -2,6 +2,9 @@
 #include "app/databasecommands.h"
 
 #include "app/databasefile.h"
+#include "platform/rtl/filepaths.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/privatefiles.h"
 #include "platform/ui/dialogs.h"
 
 void RestoreDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup) {
@@ -22,6 +25,21 @@ void RestoreDatabaseCommand(TADOConnection& connection, const std::function<Ansi
     }
     Application->MessageBox("恢复数据成功！请重新启动软件！", "提示", MB_ICONINFORMATION);
     Application->Terminate();
+}
+
+void RestoreDamagedDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup) {
+    const AnsiString databaseFile = connection.DataSource();
+    const AnsiString kept = databaseFile + ".damaged";
+    // The restore overwrites the file; whatever may still be read from it
+    // survives in the copy.
+    if (!CopyFile(databaseFile, kept, false) || !MakePrivate(kept)) {
+        Application->MessageBox("无法连接到指定的数据库！请重试！", "错误", MB_ICONERROR);
+        return;
+    }
+    Application->MessageBox("无法连接到指定的数据库！数据库文件已损坏，已另存一份为“" + ExtractFileName(kept) +
+                                "”。接下来可以用“数据恢复”从备份中恢复数据。",
+                            "错误", MB_ICONERROR);
+    RestoreDatabaseCommand(connection, chooseBackup);
 }
 
 void InitialiseDatabaseCommand(TADOQuery& query) {

@@ -14,6 +14,14 @@
 // the chosen name, empty when cancelled.
 void RestoreDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup);
 
+// The way back for a start that found the database file damaged (it cannot
+// even be opened, so the menu's 数据恢复 is out of reach): a copy of the
+// damaged file is kept beside it as database.mdb.damaged, the clerk is told
+// so, and RestoreDatabaseCommand runs with the connection closed. When the
+// copy cannot be kept, nothing is offered and the start's failure message
+// is shown. The caller ends the run either way.
+void RestoreDamagedDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup);
+
 // Asks, then empties the database and re-creates the administrator on
 // `query` (the scratch query ADOall) in one transaction, and says so once
 // it is committed. A database error escapes to the application's default

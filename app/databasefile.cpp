@@ -11,13 +11,6 @@
 
 namespace {
 
-// The whole check: a file cut short by a few bytes can keep every page
-// readable (what the quick check looks at) and still lack rows in an index.
-bool PassesIntegrityCheck(SqliteDatabase& database) {
-    QueryResult result = database.Query("pragma integrity_check");
-    return result.rows.RowCount() == 1 && result.rows.Row(0).at(0).bytes == "ok";
-}
-
 // A copy of a file beside the database that is removed when it goes out of
 // scope, whether or not it was used.
 AnsiString StagedCopyName(const AnsiString& databaseFile) { return databaseFile + ".restoring"; }
@@ -42,7 +35,7 @@ bool IsDatabaseLike(const AnsiString& fileName) {
     try {
         candidate.Open(fileName);
         return serviora::SchemaStructure(OsFileName(fileName)) == serviora::ApplicationSchemaStructure() &&
-               PassesIntegrityCheck(candidate);
+               candidate.PassesIntegrityCheck();
     } catch (const EDatabaseError&) {
         return false;
     } catch (const std::runtime_error&) {
@@ -57,9 +50,12 @@ bool RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFil
     // whatever the backup file allowed.
     if (!CopyFile(backupFile, staged.Name(), false) || !MakePrivate(staged.Name()) || !IsDatabaseLike(staged.Name()))
         return false;
+    // A start that could not open the damaged database restores with the
+    // connection closed, and must not try that file again.
+    const bool wasOpen = connection.Connected();
     connection.Close();
     if (CopyFile(staged.Name(), databaseFile, false)) return true;
-    connection.Open();
+    if (wasOpen) connection.Open();
     return false;
 }
 

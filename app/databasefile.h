@@ -6,11 +6,12 @@
 
 // Whether `fileName` is a database of the application: an SQLite file
 // whose structure is exactly the one the application's schema creates (its
-// five tables with their columns and types, and their indexes; no other
-// table, no view, no trigger), however its CREATE statements were spelled,
-// which passes SQLite's quick check. The reference is
-// the schema built into the program, never the database in use, so a good
-// backup restores a live database that lost a table. Anything else (text,
+// five tables, rowid tables and not strict, with their columns and types,
+// no generated column, and their indexes; no other table, no view, no
+// trigger), however its CREATE statements were spelled, which passes
+// SQLite's whole integrity check. The reference is the schema built into
+// the program, never the database in use, so a good backup restores a live
+// database that lost a table. Anything else (text,
 // pictures, other databases, damaged files) answers false. The file's
 // contents are never changed.
 bool IsDatabaseLike(const AnsiString& fileName);
@@ -20,7 +21,8 @@ bool IsDatabaseLike(const AnsiString& fileName);
 // IsDatabaseLike, so the file checked is the file installed; only then is
 // the connection closed and the copy moved over the database. Answers false
 // when the backup is no such database or a copy fails: the database file is
-// then untouched and the connection as it was. After a restore the
+// then untouched and the connection as it was (still closed when it could
+// not be opened before). After a restore the
 // connection stays closed; the next start opens the restored file.
 bool RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFile);
 

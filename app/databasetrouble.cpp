@@ -4,6 +4,7 @@
 #include "platform/data/database_errors.h"
 #include "platform/data/field.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 
 namespace {
@@ -22,9 +23,12 @@ AnsiString ClerkMessage(const Exception& e) {
     if (dynamic_cast<const EDatabaseFull*>(&e)) return AnsiString(kFull) + kNotDone;
     if (dynamic_cast<const EDatabaseLocked*>(&e)) return AnsiString(kLocked) + kNotDone;
     if (dynamic_cast<const EDatabaseDamaged*>(&e)) return kDamaged;
-    if (const auto* unreadable = dynamic_cast<const EFieldUnreadable*>(&e))
-        return "记录（" + unreadable->Record() + "）的" + unreadable->Field() + "“" + unreadable->Text() +
-               "”无法读取，已显示为“" + UnreadableFieldText + "”。请检查这条记录。";
+    if (const auto* unreadable = dynamic_cast<const EFieldUnreadable*>(&e)) {
+        const AnsiString one = "记录（" + unreadable->Record() + "）的" + unreadable->Field() + "“" + unreadable->Text() + "”";
+        if (unreadable->Records() == 1) return one + "无法读取，已显示为“" + UnreadableFieldText + "”。请检查这条记录。";
+        return "共" + IntToStr(unreadable->Records()) + "条记录的" + unreadable->Field() + "无法读取，已显示为“" +
+               UnreadableFieldText + "”，其中" + one + "。请检查这些记录。";
+    }
     return e.Message();
 }
 

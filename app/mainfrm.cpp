@@ -27,6 +27,7 @@
 #include "app/xiangxijilufrm.h"
 #include "app/xiugaimimafrm.h"
 #include "platform/data/database_backup.h"
+#include "platform/data/database_errors.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
@@ -96,6 +97,10 @@ void TMAIN::FormCreate(TObject*) {
         connection->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + DatabaseFileName() +
                                         ";Persist Security Info=False;Jet OLEDB:Database Password=mobrenquaystile");
         connection->SetConnected(true);
+    } catch (const EDatabaseDamaged&) {
+        RestoreDamagedDatabaseCommand(*connection, [this] { return ChosenBackup(); });
+        Application->Terminate();
+        return;
     } catch (const Exception& e) {
         MessageBox(Handle(), ConnectFailureMessage(e).c_str(), "错误", MB_ICONERROR);
         Application->Terminate();
@@ -257,10 +262,11 @@ void TMAIN::N7Click(TObject*) {
     Tdayinshezhi::Create(Application)->SetCaption("店铺名称及小票打印设置");
 }
 
+AnsiString TMAIN::ChosenBackup() { return OpenDialog1->Execute() ? OpenDialog1->FileName() : AnsiString(); }
+
 // A successful restore ends the run; the next start opens the restored file.
 void TMAIN::N12Click(TObject*) {
-    RestoreDatabaseCommand(*DM1->ADOConnection1,
-                           [this] { return OpenDialog1->Execute() ? OpenDialog1->FileName() : AnsiString(); });
+    RestoreDatabaseCommand(*DM1->ADOConnection1, [this] { return ChosenBackup(); });
 }
 
 void TMAIN::N4Click(TObject*) { InitialiseDatabaseCommand(*DM1->ADOall); }

@@ -127,6 +127,9 @@ protected:
     void CreateHandle() override;
 
 private:
+    // Runs OpenDialog1 for the restore; the chosen name, empty when cancelled.
+    AnsiString ChosenBackup();
+
     std::unique_ptr<MDIClientBackground> clientBackground_;
 };
 

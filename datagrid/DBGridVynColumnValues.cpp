@@ -43,7 +43,7 @@ AnsiString EntryAt(TStrings* list, int index) {
 
 AnsiString FormatFieldValue(TField* field, const AnsiString& format) {
     if (format.empty()) return field->DisplayText();
-    return ShownFieldText([&]() -> AnsiString {
+    return ShownFieldText(*field, [&]() -> AnsiString {
         if (field->IsNull()) return AnsiString();
         const TFieldType type = field->DataType();
         if (IsFormattedNumberType(type)) return FormatFloat(format, field->AsFloat());

@@ -171,11 +171,16 @@ std::vector<std::string> StructureOf(Database& db) {
             lines.push_back(type + " " + table);
             continue;
         }
-        // cid, name, type, notnull, dflt_value, pk
-        for (const auto& c : db.Rows("pragma table_info(" + Quoted(table) + ")"))
+        // schema, name, type, ncol, wr, strict: a table without rowid has no
+        // row to edit through, and a strict one refuses the dates' type.
+        for (const auto& t : db.Rows("pragma table_list(" + Quoted(table) + ")"))
+            if (t[0] == "main") lines.push_back("table " + table + " without rowid " + t[4] + " strict " + t[5]);
+        // cid, name, type, notnull, dflt_value, pk, hidden: table_info leaves
+        // generated columns out, and one of them can refuse every insert.
+        for (const auto& c : db.Rows("pragma table_xinfo(" + Quoted(table) + ")"))
             lines.push_back("column " + table + "." + c[1] + " " + Upper(c[2]) + " collate " +
                             Upper(db.Collation(table, c[1])) + " notnull " + c[3] + " default " + Upper(c[4]) +
-                            " key " + c[5]);
+                            " key " + c[5] + " generated " + c[6]);
         // seq, name, unique, origin, partial; then seqno, cid, name, desc, coll, key per column
         for (const auto& index : db.Rows("pragma index_list(" + Quoted(table) + ")")) {
             std::string line = "index " + table + " unique " + index[2] + " origin " + index[3] + " partial " + index[4];

@@ -11,11 +11,14 @@ namespace serviora {
 const std::string& ApplicationSchemaSql();
 
 // The structure of the database file at `path` (UTF-8), as the application
-// relies on it: one line per table column (its name, declared type,
-// collation, not-null, default and key), one per index (its table, columns
+// relies on it: one line per table (with or without rowid, strict or not),
+// one per table column, generated ones included (its name, declared type,
+// collation, not-null, default, key and whether it is generated), one per
+// index (its table, columns
 // with their order and collation, uniqueness), one per foreign key and per
 // CHECK clause of a table, one per view and trigger, sorted. How the CREATE
-// statements were spelled (blanks, case, quotes) does not count. Throws std::runtime_error when the file cannot be read.
+// statements were spelled (blanks, case, quotes) does not count. Throws
+// std::runtime_error when the file cannot be read.
 std::vector<std::string> SchemaStructure(const std::string& path);
 // The structure the schema text creates: what a database of the
 // application holds, and nothing else.

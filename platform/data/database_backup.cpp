@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/data/database_errors.h"
+#include "platform/data/database_integrity.h"
+
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filepaths.h"
@@ -51,6 +54,10 @@ void BackupDatabaseFile(const AnsiString& databaseFile, const AnsiString& backup
     OpenConnection(source, OsFileName(databaseFile), SQLITE_OPEN_READONLY);
     OpenConnection(copy, ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY);
     CopyPages(source.db, copy.db);
+    // The copy holds exactly the pages read, so checking it judges what
+    // would be written, without a second read of the live file.
+    if (!PassesIntegrityCheck(copy.db))
+        throw EDatabaseDamaged(Utf8ToAnsi(sqlite3_errstr(SQLITE_CORRUPT)));
     sqlite3_int64 size = 0;
     std::unique_ptr<unsigned char, decltype(&sqlite3_free)> bytes(sqlite3_serialize(copy.db, "main", &size, 0),
                                                                   &sqlite3_free);

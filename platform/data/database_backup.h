@@ -8,7 +8,10 @@
 // its own in one read transaction, so a transaction that another
 // connection has open (even one whose pages already reached the file)
 // never shows in the copy; while a commit is being written the read waits
-// for it. The backup replaces `backupFile` in one step. Raises
-// EDatabaseError when the database cannot be read and EFCreateError when
-// the backup cannot be written.
+// for it. The copy must pass the whole integrity check before it replaces
+// `backupFile` in one step, so a database damaged inside a page never takes
+// the place of a good backup. Raises EDatabaseError when the database
+// cannot be read, EDatabaseDamaged when its copy fails the check (in both
+// cases `backupFile` is left as it was), and EFCreateError when the backup
+// cannot be written.
 void BackupDatabaseFile(const AnsiString& databaseFile, const AnsiString& backupFile);

@@ -22,18 +22,22 @@ SERVIORA_EXCEPTION(EDatabaseDamaged, EDatabaseError);
 // A stored value its field cannot read as its type (a date that is no date,
 // as a hand edit or an older copy can leave). The message is the
 // conversion's; the field, the stored text and the record it belongs to
-// (its first other field, as "编号 0000000001") are kept for telling.
+// (its first other field, as "编号 0000000001") are kept for telling, and,
+// once counted, how many records of its dataset hold such a value there.
 class EFieldUnreadable : public EConvertError {
     SERVIORA_CLASS(EFieldUnreadable, EConvertError)
 public:
-    EFieldUnreadable(const AnsiString& message, AnsiString field, AnsiString text, AnsiString record)
-        : EConvertError(message), field_(std::move(field)), text_(std::move(text)), record_(std::move(record)) {}
+    EFieldUnreadable(const AnsiString& message, AnsiString field, AnsiString text, AnsiString record, int records = 1)
+        : EConvertError(message), field_(std::move(field)), text_(std::move(text)), record_(std::move(record)),
+          records_(records) {}
     [[noreturn]] void ThrowCopy() const override { throw *this; }
 
     const AnsiString& Field() const { return field_; }
     const AnsiString& Text() const { return text_; }
     const AnsiString& Record() const { return record_; }
+    int Records() const { return records_; }
 
 private:
     AnsiString field_, text_, record_;
+    int records_;
 };

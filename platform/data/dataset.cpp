@@ -2,6 +2,7 @@
 #include "platform/data/dataset.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/data/blob_stream.h"
 #include "platform/data/datasource.h"
@@ -114,6 +115,8 @@ void TDataSet::OpenCursor() {
     InternalOpen(columns, records);
     DescribeColumns(*fieldDefs_, columns);
     records_ = std::move(records);
+    static std::atomic<std::uint64_t> openings{0};
+    opening_ = ++openings;
     CreateFields(columns);
     calcValues_.clear();
     calcValid_.clear();
@@ -496,6 +499,16 @@ std::optional<int> TDataSet::FindRecord(const std::vector<TField*>& fields, cons
         if (all) return position;
     }
     return std::nullopt;
+}
+
+int TDataSet::CountRecords(const std::function<bool()>& holds) const {
+    auto& self = const_cast<TDataSet&>(*this);
+    int count = 0;
+    for (int position = 0; position < records_.Count(); ++position) {
+        ValueRestorer<std::optional<RecordList::Row>> probe(self.probeRow_, records_.RowAt(position));
+        count += holds() ? 1 : 0;
+    }
+    return count;
 }
 
 bool TDataSet::Locate(const AnsiString& keyFields, const Variant& keyValues, TLocateOptions options) {

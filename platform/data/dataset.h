@@ -8,6 +8,7 @@
 // deleted. Everything else happens here, on the snapshot.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -115,6 +116,13 @@ public:
     // Negative, 0 or positive as `a` comes before, with or after `b`; an
     // empty bookmark comes before every other.
     int CompareBookmarks(const TBookmarkStr& a, const TBookmarkStr& b) const;
+
+    // How many records of the current order `holds` answers true for, each
+    // read by the fields while `holds` runs; the cursor stays.
+    int CountRecords(const std::function<bool()>& holds) const;
+    // A number naming this opening of the dataset, different for every
+    // opening of every dataset in the program's run.
+    std::uint64_t Opening() const { return opening_; }
 
     // Search. Key values: one value, or a variant array for several fields
     // ("A;B"). Locate moves to the first match in the current order.
@@ -327,6 +335,7 @@ private:
     std::vector<TDataSource*> sources_;
 
     RecordList records_;
+    std::uint64_t opening_ = 0;
     int position_ = -1;        // current row's position; -1 when empty
     int activePosition_ = -1;  // row the fields read
     bool bof_ = true;

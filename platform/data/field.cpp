@@ -248,17 +248,35 @@ void TField::SetAsLargeValue(Int64 value) {
 
 AnsiString TField::GetText(bool) const { return CellText(); }
 
-AnsiString ShownFieldText(const std::function<AnsiString()>& show) {
+AnsiString ShownFieldText(const TField& field, const std::function<AnsiString()>& show) {
     try {
         return show();
-    } catch (const EFieldUnreadable&) {
-        ReportWhenIdle();
+    } catch (const EFieldUnreadable& unreadable) {
+        const TDataSet* dataSet = field.DataSet();
+        const std::string once =
+            dataSet ? "unreadable in opening " + std::to_string(dataSet->Opening()) : "unreadable " + unreadable.Message();
+        ReportOnceWhenIdle(once, [&] {
+            const int records = dataSet ? dataSet->CountRecords([&] {
+                try {
+                    show();
+                    return false;
+                } catch (const EFieldUnreadable&) {
+                    return true;
+                }
+            })
+                                        : 1;
+            // The record being edited may be one the dataset's order does
+            // not hold yet.
+            return std::make_exception_ptr(EFieldUnreadable(unreadable.Message(), unreadable.Field(),
+                                                            unreadable.Text(), unreadable.Record(),
+                                                            std::max(records, 1)));
+        });
         return UnreadableFieldText;
     }
 }
 
 AnsiString TField::DisplayText() const {
-    return ShownFieldText([this] { return GetTextFor(true); });
+    return ShownFieldText(*this, [this] { return GetTextFor(true); });
 }
 
 AnsiString TField::GetTextFor(bool displayText) const {

@@ -34,11 +34,13 @@ SERVIORA_EVENT_TYPE(TFieldSetTextEvent, void(TField* Sender, const AnsiString& T
 // How DisplayText shows a stored value its field cannot read.
 inline constexpr char UnreadableFieldText[] = "#####";
 
-// The text a display shows of a field's value, made by `show` (DisplayText,
+// The text a display shows of `field`'s value, made by `show` (DisplayText,
 // or a control's own display format reading the value): a stored value that
 // cannot be read is shown as UnreadableFieldText, and its error reported
-// once the application is idle (reportwhenidle.h), so a paint never raises it.
-AnsiString ShownFieldText(const std::function<AnsiString()>& show);
+// once the application is idle (reportwhenidle.h), so a paint never raises
+// it. One error is reported per opening of the field's dataset, naming how
+// many of its records `show` cannot read.
+AnsiString ShownFieldText(const TField& field, const std::function<AnsiString()>& show);
 
 class TField : public TComponent {
     SERVIORA_CLASS(TField, TComponent)

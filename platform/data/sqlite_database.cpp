@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "platform/data/access_sql.h"
+#include "platform/data/database_integrity.h"
 #include "platform/data/database_errors.h"
 #include "platform/data/db_types.h"
 #include "platform/data/text_order.h"
@@ -151,7 +152,8 @@ void SqliteDatabase::Open(const AnsiString& fileName) {
         // Reading the schema is what finds out that a file is no database;
         // an empty file would pass as an empty database, yet it is none.
         Query("select count(*) from sqlite_master");
-        if (Query("pragma page_count").rows.Cell(0, 0).integer == 0) Fail(sqlite3_errstr(SQLITE_NOTADB));
+        if (Query("pragma page_count").rows.Cell(0, 0).integer == 0)
+            throw EDatabaseDamaged(AnsiFromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
         Execute("pragma journal_mode=delete");
     } catch (...) {
         Close();
@@ -297,6 +299,11 @@ bool SqliteDatabase::ReadOnly() const {
     RequireOpen();
     return sqlite3_db_readonly(db_, "main") == 1;
 }
+bool SqliteDatabase::PassesIntegrityCheck() const {
+    RequireOpen();
+    return ::PassesIntegrityCheck(db_);
+}
+
 void SqliteDatabase::Commit() { Execute("commit"); }
 void SqliteDatabase::Rollback() { Execute("rollback"); }
 

@@ -56,6 +56,9 @@ public:
     // Whether the file could only be opened for reading (a read-only file or
     // file system): every write will fail.
     bool ReadOnly() const;
+    // Whether the open file passes SQLite's whole integrity check (see
+    // database_integrity.h).
+    bool PassesIntegrityCheck() const;
 
     // Runs the statements of `sql` (ANSI, Access dialect); answers the rows
     // changed by the last one.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/privatefiles.h"
 
 namespace {
 
@@ -88,8 +89,13 @@ void GlyphFitStore::Add(const std::string& key, StoredGlyphFit fit) {
     for (const auto& [name, placement] : merged)
         bytes += name + "\t" + std::to_string(placement.pixelSize) + "\t" + std::to_string(placement.baseline) + "\t" +
                  std::to_string(placement.indent) + "\t" + placement.face + "\n";
+    // The placements steer where every text is drawn: the folder and the
+    // file are the user's alone, whatever the umask.
     const std::size_t slash = fileName_.rfind('/');
-    if (slash != AnsiString::npos) ForceDirectories(fileName_.substr(0, slash));
-    WriteFileAtomically(fileName_, bytes);
+    if (slash != AnsiString::npos) {
+        ForceDirectories(fileName_.substr(0, slash));
+        MakePrivate(fileName_.substr(0, slash));
+    }
+    if (WriteFileAtomically(fileName_, bytes)) MakePrivate(fileName_);
     fits_ = std::move(merged);
 }

@@ -13,7 +13,9 @@
 // A file of another version, or
 // one with any line that does not read as a placement, is ignored as a
 // whole; every addition rewrites it through an atomic replace, keeping what
-// another instance wrote in between.
+// another instance wrote in between. The file and its folder are made the
+// user's alone. A placement read here is only a hint: its user checks it
+// against the font before drawing with it.
 #pragma once
 
 #include <map>

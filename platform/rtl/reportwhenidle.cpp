@@ -21,24 +21,19 @@ Kept& TheKept() {
     return *kept;
 }
 
-std::string MessageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return {};
-    }
-}
-
 }  // namespace
 
-void ReportWhenIdle() {
-    const std::exception_ptr error = std::current_exception();
-    if (!error) return;
+void ReportOnceWhenIdle(const std::string& once, const std::function<std::exception_ptr()>& make) {
     Kept& kept = TheKept();
+    {
+        std::lock_guard lock(kept.mutex);
+        if (!kept.reported.insert(once).second) return;
+    }
+    // Made outside the lock: describing the error may read what another
+    // thread's report needs.
+    const std::exception_ptr error = make();
     std::lock_guard lock(kept.mutex);
-    if (kept.reported.insert(MessageOf(error)).second) kept.waiting.push_back(error);
+    if (error) kept.waiting.push_back(error);
 }
 
 void TakeErrorsToReport(const std::function<void(const std::exception_ptr&)>& report) {

@@ -2,14 +2,17 @@
 // cannot be read while a window paints would abort the paint, and the same
 // paint, repeated after the message box closes, would raise it again. Such
 // an error is kept here and reported by the application when its message
-// loop is next idle; an error whose message was reported before in the
-// program's run is not reported again.
+// loop is next idle, once for what its caller names as one occasion (a
+// query's opening, say), however many times it is met.
 #pragma once
 
 #include <exception>
 #include <functional>
+#include <string>
 
-// Keeps the exception being handled (within a catch) for reporting.
-void ReportWhenIdle();
+// Keeps the error `make` answers for reporting, unless an error was kept
+// under `once` before in the program's run; `make` runs only when one is
+// kept, so it may take the time to describe the error fully.
+void ReportOnceWhenIdle(const std::string& once, const std::function<std::exception_ptr()>& make);
 // Hands each kept error to `report`, oldest first, and forgets them.
 void TakeErrorsToReport(const std::function<void(const std::exception_ptr&)>& report);

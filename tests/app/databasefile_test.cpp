@@ -53,6 +53,15 @@ protected:
         return "create table 新操作员 (" + columns + "); insert into 新操作员 select * from 操作员; drop table 操作员; "
                "alter table 新操作员 rename to 操作员; ";
     }
+    // Statements that build the spare phones' table anew, emptied (a
+    // generated column takes no copied value), with `column` added.
+    static AnsiString SparesWithColumn(const AnsiString& column) {
+        return "delete from 领用记录; delete from 备用机库; drop table 备用机库; create table 备用机库 ("
+               "串码 TEXT COLLATE NOCASE UNIQUE, 品牌 TEXT COLLATE NOCASE, 型号 TEXT COLLATE NOCASE, "
+               "颜色 TEXT COLLATE NOCASE, 配件 TEXT COLLATE NOCASE, 领用 BOOLEAN NOT NULL DEFAULT 0, "
+               "顾客姓名 TEXT COLLATE NOCASE, 领用日期 DATE, " +
+               column + ")";
+    }
     // A backup whose index on 串码 lacks the row added last: every page
     // reads well, only the whole check finds the row missing from the index.
     AnsiString BackupWithARowMissingFromAnIndex(const char* name) {
@@ -121,6 +130,13 @@ TEST_F(DatabaseFile, OnlyAFileWithTheApplicationsStructurePassesAsABackupHowever
         {ChangedBackup("foreign-key.bak", OperatorsAs("操作员 TEXT COLLATE NOCASE PRIMARY KEY, "
                                                       "姓名 TEXT COLLATE NOCASE REFERENCES 流水记录 (编号), 密码 TEXT")),
          false},
+        {ChangedBackup("strict.bak",
+                       "create table 新权限清单 (xuhao INTEGER, bianhao TEXT COLLATE NOCASE, quanxianming TEXT COLLATE "
+                       "NOCASE) STRICT; insert into 新权限清单 select * from 权限清单; drop table 权限清单; alter table "
+                       "新权限清单 rename to 权限清单; create index 权限清单_bianhao on 权限清单 (bianhao, quanxianming)"),
+         false},
+        {ChangedBackup("generated.bak", SparesWithColumn("检 INTEGER AS (NULL) STORED NOT NULL")), false},
+        {ChangedBackup("virtual.bak", SparesWithColumn("检 INTEGER AS (1) VIRTUAL")), false},
         {BackupWithARowMissingFromAnIndex("index-missing-row.bak"), false},
         {WriteFile("readme.txt", "恢复说明\r\n这不是数据库\r\n"), false},
         {WriteFile("empty.bak", ""), false},

@@ -87,6 +87,42 @@ TEST_F(DatabaseMenuTest, RestoringAnOlderBackupBringsItsRowsBackAndEndsTheRun) {
         "asked=1 terminated=1 closed=1 shown=1 noAutomaticBackup=1 orders=0000000001");
 }
 
+// A database too damaged to open keeps the menu out of reach, so the start
+// offers the same restore before the run ends; the damaged file is kept
+// beside it, and the restored file is one the next start opens.
+TEST_F(DatabaseMenuTest, AStartOnADamagedDatabaseOffersTheRestoreAndKeepsTheDamagedFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const AnsiString backup = dir_.file("2026-12-09.bak");
+    ASSERT_TRUE(CopyFile(DatabaseFileName(), backup, false));
+    DM1->ADOConnection1->Close();
+    const std::string damaged = "这不是数据库\r\n" + std::string(4096, 'x');
+    ASSERT_TRUE(WriteFileAtomically(DatabaseFileName(), damaged));
+    EXPECT_EXIT(
+        {
+            PushModalAnswer({IDOK, ""});
+            AnswerRestore(backup);
+            CreateMainWindow();
+            const bool asked =
+                ModalQuestions().size() == 4 &&
+                AskedAt(0,
+                        "无法连接到指定的数据库！数据库文件已损坏，已另存一份为“database.mdb.damaged”。接下来可以用"
+                        "“数据恢复”从备份中恢复数据。",
+                        "错误", MB_ICONERROR) &&
+                ModalQuestions()[1].text == "数据库恢复将要覆盖原来数据库中所有的数据，继续吗？" &&
+                ModalQuestions()[2].kind == "OpenDialog" && ModalQuestions()[3].text == "恢复数据成功！请重新启动软件！";
+            std::string kept;
+            ReadFileBytes(DatabaseFileName() + ".damaged", kept);
+            const bool shown = main_->Visible() || (loginform && loginform->Visible());
+            DM1->ADOConnection1->Open();
+            std::fprintf(stderr, "asked=%d terminated=%d shown=%d kept=%d orders=%s\n", asked,
+                         Application->Terminated(), shown, kept == damaged,
+                         Scalar("select group_concat(编号) from 流水记录").c_str());
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "asked=1 terminated=1 shown=0 kept=1 orders=0000000001");
+}
+
 TEST_F(DatabaseMenuTest, RestoringATextFileChangesNothingAndTheRunGoesOn) {
     const AnsiString text = dir_.file("恢复说明.bak");
     ASSERT_TRUE(WriteFileAtomically(text, "恢复说明\r\n这不是数据库\r\n"));

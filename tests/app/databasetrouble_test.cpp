@@ -13,10 +13,13 @@
 #include "app/sparephones.h"
 #include "app/transaction.h"
 #include "app_fixture.h"
+#include "platform/data/database_backup.h"
 #include "platform/data/sqlite_database.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/dialogs.h"
+#include "support/damaged_database.h"
 #include "support/small_filesystem.h"
 
 namespace {
@@ -172,6 +175,27 @@ TEST_F(DatabaseTroubleTest, ADatabaseDamagedWhileRunningIsNamedAtASave) {
     std::string after;
     ASSERT_TRUE(ReadFileBytes(Database(), after));
     EXPECT_EQ(after.substr(0, noise.size()), noise);
+}
+
+// Damaged inside an index page, where every table still reads: the exit's
+// backup says it failed, and the day's good backup stays for the restore.
+TEST_F(DatabaseTroubleTest, TheExitBackupOfADatabaseDamagedInsideAPageKeepsTheDaysGoodBackup) {
+    const AnsiString today = dir_.file("backup/" + FormatDateTime("yyyy-mm-dd", Date()) + ".bak");
+    BackupDatabaseFile(Database(), today);
+    std::string good;
+    ASSERT_TRUE(ReadFileBytes(today, good));
+    DamageIndexPageInPlace(Database(), "流水记录_接待日期");
+    StartMainWindow();
+    PushModalAnswer({IDOK, ""});
+    // The failure's box, whose one button closes it; a success message
+    // offering the manual backup would be declined.
+    PushModalAnswer({IDCANCEL, ""});
+    main_->Close();
+    ASSERT_EQ(ModalQuestions().size(), 2u);
+    EXPECT_TRUE(ToldLast("备份数据失败，请重试！"));
+    std::string kept;
+    ASSERT_TRUE(ReadFileBytes(today, kept));
+    EXPECT_TRUE(kept == good) << "the good backup was replaced";
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
-#include "platform/rtl/streams.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/shellapi.h"
 #include "platform/ui/testseams.h"
@@ -128,34 +127,50 @@ TEST_F(AppTest, TheReminderSwitchActsAtTheNextStart) {
     EXPECT_NE(reminders(), nullptr) << "ticked again, the reminders open after the login";
 }
 
-// Without a database, or with a text file in its place, the error box
-// appears and the run ends without a login. Each case runs in a child
-// process, since terminating the application is for good.
-class AppFailureTest : public AppTest, public ::testing::WithParamInterface<const char*> {};
+// Without a database the error box appears; with a text file in its place
+// the box says the file is damaged and was kept, and the restore is offered
+// (here refused). Either way the run ends without a login. Each case runs
+// in a child process, since terminating the application is for good.
+struct UnreachableDatabase {
+    const char* content;  // nullptr: no file at all
+    const char* firstMessage;
+    std::size_t questions;  // the restore's question follows a damaged file
+};
+
+class AppFailureTest : public AppTest, public ::testing::WithParamInterface<UnreachableDatabase> {};
 
 TEST_P(AppFailureTest, AnUnreachableDatabaseEndsTheRunWithTheErrorBox) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const AnsiString database = dir_.file("database/database.mdb");
     DeleteFile(database);
-    if (GetParam()[0]) {
-        TFileStream file(database, fmCreate);
-        const AnsiString text = GetParam();
-        file.WriteBuffer(text.data(), static_cast<Integer>(text.size()));
-    }
+    if (GetParam().content) ASSERT_TRUE(WriteFileAtomically(database, GetParam().content));
     EXPECT_EXIT(
         {
             PushModalAnswer({IDOK, ""});
+            PushModalAnswer({IDCANCEL, ""});
             StartMainWindow();
-            const bool asked = ModalQuestions().size() == 1 &&
-                               ModalQuestions()[0].text == "无法连接到指定的数据库！请重试！" &&
+            const bool asked = ModalQuestions().size() == GetParam().questions &&
+                               ModalQuestions()[0].text == GetParam().firstMessage &&
                                ModalQuestions()[0].caption == "错误" &&
                                (ModalQuestions()[0].flags & MB_ICONMASK) == MB_ICONERROR;
-            std::exit(asked && Application->Terminated() && !loginform && !main_->Visible() ? 7 : 1);
+            std::string content;
+            const bool unchanged =
+                !GetParam().content || (ReadFileBytes(database, content) && content == GetParam().content);
+            std::exit(asked && unchanged && Application->Terminated() && !loginform && !main_->Visible() ? 7 : 1);
         },
         ::testing::ExitedWithCode(7), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Database, AppFailureTest, ::testing::Values("", "这不是数据库\r\n"));
+INSTANTIATE_TEST_SUITE_P(
+    Database, AppFailureTest,
+    ::testing::Values(UnreachableDatabase{nullptr, "无法连接到指定的数据库！请重试！", 1},
+                      UnreachableDatabase{"这不是数据库\r\n",
+                                          "无法连接到指定的数据库！数据库文件已损坏，已另存一份为“database.mdb."
+                                          "damaged”。接下来可以用“数据恢复”从备份中恢复数据。",
+                                          2},
+                      UnreachableDatabase{"", "无法连接到指定的数据库！数据库文件已损坏，已另存一份为“database.mdb."
+                                              "damaged”。接下来可以用“数据恢复”从备份中恢复数据。",
+                                          2}));
 
 // A child window of the tests' own.
 class TTestChild : public TForm {

@@ -7,9 +7,11 @@
 
 #include "app/xiangxijilufrm.h"
 #include "grid_probe.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/rtl/typinfo.h"
 #include "platform/ui/modalresponder.h"
 #include "platform/ui/dialogs.h"
@@ -322,6 +324,38 @@ TEST_F(HistoryTest, ARowWhoseDateIsNoDateShowsUnreadableIsToldOnceAndTheWindowSt
     ProcessMessages();
     EXPECT_EQ(OnlyChild<Txiangxijilu>(), nullptr) << "closed";
     EXPECT_EQ(ModalQuestions().size(), 1u);
+    ResetModalResponder();
+}
+
+// Thirty orders whose reception dates are written day first (a restored
+// foreign backup): the clerk is told once for the list, with how many
+// records it holds, not once per row shown, however far he scrolls.
+TEST_F(HistoryTest, ManyRowsWhoseDatesAreNoDatesAreToldOnceWithTheirCount) {
+    for (int day = 1; day <= 30; ++day) {
+        const AnsiString dd = (day < 10 ? "0" : "") + IntToStr(day);
+        AddOrder(IntToStr(100 + day), "3569" + IntToStr(1000 + day), "2026-12-01");
+        Run("update 流水记录 set 接待日期='" + dd + ".12.2025' where 编号='" + IntToStr(100 + day) + "'");
+    }
+    ResetModalResponder();
+    for (int i = 0; i < 40; ++i) PushModalAnswer({IDOK, ""});
+    Txiangxijilu* window = OpenAll();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(ListedValues(DM1->ADOQuery4).size(), 36u);
+    ShowColumn(window->DBGridVyn1, "接待日期");
+    for (const bool end : {false, true}) {
+        if (end) DM1->ADOQuery4->Last();
+        InvalidateRect(GridHandle(window->DBGridVyn1), nullptr, TRUE);
+        Application->ProcessMessages();
+        ProcessMessages();
+    }
+    const std::vector<ModalQuestion> told = ModalQuestions();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].caption, "错误");
+    EXPECT_EQ(told[0].text.rfind("共30条记录的接待日期无法读取，已显示为“#####”，其中记录（编号 ", 0), 0u)
+        << AnsiToUtf8(told[0].text);
+    EXPECT_NE(told[0].text.find(".12.2025”。请检查这些记录。"), AnsiString::npos) << AnsiToUtf8(told[0].text);
+    window->Close();
+    ProcessMessages();
     ResetModalResponder();
 }
 

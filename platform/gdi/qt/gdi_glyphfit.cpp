@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "platform/gdi/glyphfitstore.h"
 #include "platform/rtl/codepage.h"
@@ -85,39 +86,71 @@ std::optional<Ink> MeasureInk(QFont font, GlyphWidth width, int pixelSize) {
     return ink;
 }
 
-// The largest size whose ink fits the cell, placed inside it: at most two
-// sizes smaller, one below 12 pixels, none below 9 (past that the glyphs
-// would look shrunk, and tiny digits would lose their shape). Ideographs
-// leave the cell's last row free where they can. Each size is measured once.
+// The smallest size Fit may choose below `em`: at most two sizes smaller,
+// one below 12 pixels, none below 9 (past that the glyphs would look
+// shrunk, and tiny digits would lose their shape).
+int SmallestFitted(int em) { return em < 9 ? em : em - (em < 12 ? 1 : 2); }
+
+// The rows the glyphs may use, tried in turn: ideographs leave the cell's
+// last row free where they can.
+std::vector<int> Rooms(GlyphWidth width, int height) {
+    if (width == GlyphWidth::full && height > 1) return {height - 1, height};
+    return {height};
+}
+
+// The glyphs of `size`, whose ink is `ink`, placed inside `room` rows of a
+// cell with its baseline `ascent` rows down and centred in `advance`;
+// nothing when the ink is taller than the room.
+std::optional<GlyphFit> PlaceInRoom(const QFont& font, GlyphWidth width, int size, const Ink& ink, int room,
+                                    int ascent, int advance) {
+    if (ink.bottom - ink.top + 1 > room) return std::nullopt;
+    const int top = ascent + ink.top, bottom = ascent + ink.bottom;
+    const int shift = top < 0 ? -top : bottom >= room ? room - 1 - bottom : 0;
+    // A smaller glyph is centred in the cell's advance.
+    QFont sized = font;
+    sized.setPixelSize(size);
+    const qreal own = QFontMetricsF(sized).horizontalAdvance(width == GlyphWidth::full ? QChar(0x4E00) : QChar('0'));
+    return GlyphFit{size, ascent + shift, std::max(0, int(std::lround((advance - own) / 2)))};
+}
+
+// The largest size whose ink fits the cell (from `em` down to
+// SmallestFitted), placed inside it; the font as drawn when none does or
+// the face draws none of the sample. Each size is measured once.
 GlyphFit Fit(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
     const GlyphFit asDrawn{em, ascent, 0};
     if (em > largestFitted) return asDrawn;
-    const int smallest = em < 9 ? em : em - (em < 12 ? 1 : 2);
     std::map<int, std::optional<Ink>> measured;
     const auto inkAt = [&](int size) -> const std::optional<Ink>& {
         auto found = measured.find(size);
         if (found == measured.end()) found = measured.emplace(size, MeasureInk(font, width, size)).first;
         return found->second;
     };
-    const auto placeIn = [&](int room) -> std::optional<GlyphFit> {
-        for (int size = em; size >= smallest; --size) {
+    for (const int room : Rooms(width, height))
+        for (int size = em; size >= SmallestFitted(em); --size) {
             const std::optional<Ink>& ink = inkAt(size);
             if (!ink) return asDrawn;
-            if (ink->bottom - ink->top + 1 > room) continue;
-            const int top = ascent + ink->top, bottom = ascent + ink->bottom;
-            const int shift = top < 0 ? -top : bottom >= room ? room - 1 - bottom : 0;
-            // A smaller glyph is centred in the cell's advance.
-            QFont sized = font;
-            sized.setPixelSize(size);
-            const qreal own =
-                QFontMetricsF(sized).horizontalAdvance(width == GlyphWidth::full ? QChar(0x4E00) : QChar('0'));
-            return GlyphFit{size, ascent + shift, std::max(0, int(std::lround((advance - own) / 2)))};
+            if (const std::optional<GlyphFit> fit = PlaceInRoom(font, width, size, *ink, room, ascent, advance))
+                return *fit;
         }
-        return std::nullopt;
-    };
-    if (width == GlyphWidth::full && height > 1)
-        if (const std::optional<GlyphFit> fit = placeIn(height - 1)) return *fit;
-    return placeIn(height).value_or(asDrawn);
+    return asDrawn;
+}
+
+// Whether a stored fit can be trusted for this font and cell: the font as
+// drawn, or a size Fit may choose whose ink, measured now, lies inside the
+// cell exactly where the fit places it. A cache file is outside bytes (a
+// flipped digit, another user's hand): a placement taken unchecked could
+// move every text out of its cell. Checking measures one size, where Fit
+// measures from the em down.
+bool Holds(const GlyphFit& stored, const QFont& font, GlyphWidth width, int em, int height, int ascent,
+           int advance) {
+    const GlyphFit asDrawn{em, ascent, 0};
+    if (stored == asDrawn) return true;
+    if (em > largestFitted || stored.pixelSize > em || stored.pixelSize < SmallestFitted(em)) return false;
+    const std::optional<Ink> ink = MeasureInk(font, width, stored.pixelSize);
+    if (!ink) return false;
+    for (const int room : Rooms(width, height))
+        if (PlaceInRoom(font, width, stored.pixelSize, *ink, room, ascent, advance) == stored) return true;
+    return false;
 }
 
 // What produced the stored fits: the fitting rules here (count up when
@@ -155,17 +188,19 @@ std::string ResolvedFace(QFont font, int pixelSize) {
 }
 
 // A fit measured now, or read from the fits of earlier runs while the font
-// resolves, at the fitted size, to the face it was measured on, so a font
-// replaced on the machine is measured again. The glyphs are drawn at that
-// size in any case: checking loads no font of its own. Fonts too large to
-// be fitted cost nothing to place.
+// resolves, at the fitted size, to the face it was measured on (so a font
+// replaced on the machine is measured again) and the fit Holds. A fit that
+// fails either is measured again and stored over the old one. Fonts too
+// large to be fitted cost nothing to place.
 GlyphFit MeasuredOrStored(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
     GlyphFitStore* store = em > largestFitted ? nullptr : StoredFits();
     const std::string key = store ? StoredKey(font, width, em, height, ascent, advance) : std::string();
     if (store)
         if (const std::optional<StoredGlyphFit> stored = store->Find(key);
-            stored && stored->face == ResolvedFace(font, stored->pixelSize))
-            return GlyphFit{stored->pixelSize, stored->baseline, stored->indent};
+            stored && stored->face == ResolvedFace(font, stored->pixelSize)) {
+            const GlyphFit fit{stored->pixelSize, stored->baseline, stored->indent};
+            if (Holds(fit, font, width, em, height, ascent, advance)) return fit;
+        }
     const GlyphFit fit = Fit(font, width, em, height, ascent, advance);
     if (store) store->Add(key, {fit.pixelSize, fit.baseline, fit.indent, ResolvedFace(font, fit.pixelSize)});
     return fit;

@@ -23,6 +23,7 @@ struct GlyphFit {
     int pixelSize;  // the size the glyphs are drawn at
     int baseline;   // their baseline from the cell's top
     int indent;     // their shift right within their advance
+    bool operator==(const GlyphFit&) const = default;
 };
 
 // The placement of `font`'s glyphs of one width, drawn at most `em` pixels

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "database_fixture.h"
+#include "platform/data/database_errors.h"
 #include "platform/data/sqlite_database.h"
 #include "platform/rtl/fileutils.h"
+#include "support/damaged_database.h"
 
 namespace {
 
@@ -43,4 +45,22 @@ TEST_F(DatabaseTest, ABackupOfWhatIsNoDatabaseFailsAndLeavesTheTargetAlone) {
         ASSERT_TRUE(ReadFileBytes(backup, bytes));
         EXPECT_EQ(bytes, "an older backup");
     }
+}
+
+// Damage inside an index page leaves the header and the tables readable, so
+// only the integrity check tells this database from a sound one.
+TEST_F(DatabaseTest, ABackupOfADatabaseDamagedInsideAPageKeepsTheGoodBackup) {
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    const AnsiString backup = dir_.file("today.bak");
+    BackupDatabaseFile(file_, backup);
+    std::string good;
+    ASSERT_TRUE(ReadFileBytes(backup, good));
+    connection_->Close();
+    DamageIndexPageInPlace(file_, "流水记录_接待日期");
+    ASSERT_EQ(Orders(file_), "0000000001 ") << "the table still reads";
+
+    EXPECT_THROW(BackupDatabaseFile(file_, backup), EDatabaseDamaged);
+    std::string kept;
+    ASSERT_TRUE(ReadFileBytes(backup, kept));
+    EXPECT_TRUE(kept == good) << "the good backup was replaced";
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "database_fixture.h"
 #include "platform/data/database_errors.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/reportwhenidle.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
@@ -242,4 +244,39 @@ TEST_F(FieldStateTest, AValueThatCannotBeReadIsShownAsUnreadableAndReportedOnce)
     EXPECT_EQ(kept.size(), 1u) << "nor kept again later";
     q->Next();
     EXPECT_EQ(date->DisplayText(), DateToStr(EncodeDate(2026, 12, 9)));
+}
+
+// Many records whose values cannot be read, each different: one error per
+// opening of the query, counting them all, however many were shown.
+TEST_F(FieldStateTest, UnreadableValuesOfManyRecordsAreReportedOncePerOpeningWithTheirCount) {
+    Exec("create table 记录 (编号 text primary key, 日期 date)");
+    for (int day = 1; day <= 30; ++day)
+        Exec("insert into 记录 values ('" + IntToStr(day) + "', '" + IntToStr(day) + ".12.2025')");
+    Exec("insert into 记录 values ('31', '2026-12-09')");
+    const auto q = Open("select * from 记录");
+    TakeErrorsToReport([](const std::exception_ptr&) {});
+    const auto showTheFirst = [&](int rows) {
+        q->First();
+        for (int i = 0; i < rows; ++i, q->Next()) q->FieldByName("日期")->DisplayText();
+    };
+    const auto kept = [] {
+        std::vector<int> records;
+        TakeErrorsToReport([&](const std::exception_ptr& e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const EFieldUnreadable& unreadable) {
+                records.push_back(unreadable.Records());
+            }
+        });
+        return records;
+    };
+    showTheFirst(19);
+    EXPECT_EQ(kept(), std::vector<int>{30});
+    showTheFirst(31);
+    EXPECT_TRUE(kept().empty()) << "the rest of the same opening";
+    q->Close();
+    q->Open();
+    showTheFirst(1);
+    EXPECT_EQ(kept(), std::vector<int>{30}) << "a new opening is told again";
+    EXPECT_EQ(q->RecNo(), 2) << "counting left the cursor where it was";
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -74,6 +75,22 @@ TEST_F(GlyphFitStoreTest, InstancesKeepEachOthersPlacements) {
     GlyphFitStore next(file, "v");
     EXPECT_EQ(next.Find("a\tb\nc"), (StoredGlyphFit{9, 8, 0, "Face C"}));
     EXPECT_EQ(next.Find("b"), (StoredGlyphFit{14, 12, 1, ""}));
+}
+
+// The placements steer where every text is drawn, so another user must
+// not be able to rewrite them, whatever the umask.
+TEST_F(GlyphFitStoreTest, TheFileAndItsFolderAreTheUsersAlone) {
+    const mode_t umaskBefore = umask(0);
+    {
+        GlyphFitStore store(file, "v");
+        store.Add("a", {12, 10, 0, "Face"});
+    }
+    umask(umaskBefore);
+    struct stat folder {}, placements {};
+    ASSERT_EQ(stat(dir.file("cache/serviora").c_str(), &folder), 0);
+    ASSERT_EQ(stat(file.c_str(), &placements), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(placements.st_mode & 0777, 0600u);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// Damaging one index page through plain file writes.
+#include "support/damaged_database.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/data/sqlite_database.h"
+#include "platform/rtl/filepaths.h"
+
+void DamageIndexPageInPlace(const AnsiString& databaseFile, const AnsiString& index) {
+    long page = 0, pageSize = 0;
+    {
+        SqliteDatabase database;
+        database.Open(databaseFile);
+        QueryResult root =
+            database.Query("select rootpage from sqlite_master where type='index' and name='" + index + "'");
+        ASSERT_EQ(root.rows.RowCount(), 1u) << index;
+        page = long(root.rows.Row(0).at(0).integer);
+        pageSize = long(database.Query("pragma page_size").rows.Row(0).at(0).integer);
+    }
+    std::string noise(std::size_t(pageSize), '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
+    std::FILE* file = std::fopen(OsFileName(databaseFile).c_str(), "r+b");
+    ASSERT_TRUE(file);
+    std::fseek(file, (page - 1) * pageSize, SEEK_SET);
+    std::fwrite(noise.data(), 1, noise.size(), file);
+    std::fclose(file);
+}
