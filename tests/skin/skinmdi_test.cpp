@@ -159,4 +159,56 @@ TEST_F(SkinMdiTest, ChildrenOfEveryControlKindCloseCleanly) {
     EXPECT_EQ(frame_->MDIChildCount(), 0);
 }
 
+// The program's shop settings window minimized, the reception window
+// opened, and the first restored: it comes back in front and active, and
+// maximized it puts its buttons into the frame's menu bar.
+TEST_F(SkinMdiTest, ChildrenOfEveryControlKindAreMinimizedRestoredMaximizedAndClosed) {
+    TForm* settings = OpenChild("店铺名称及小票打印设置");
+    EXPECT_EQ(Active(), settings->Handle());
+    EXPECT_EQ(Topmost(), settings->Handle());
+
+    Command(settings, SC_MINIMIZE);
+    ASSERT_TRUE(IsIconic(settings->Handle()));
+    TForm* reception = OpenChild("售后接待");
+    EXPECT_EQ(Active(), reception->Handle());
+    EXPECT_EQ(Topmost(), reception->Handle());
+
+    Command(settings, SC_RESTORE);
+    EXPECT_FALSE(IsIconic(settings->Handle()));
+    EXPECT_EQ(Active(), settings->Handle());
+    EXPECT_EQ(Topmost(), settings->Handle());
+
+    Command(settings, SC_MAXIMIZE);
+    EXPECT_TRUE(IsZoomed(settings->Handle()));
+    EXPECT_EQ(Active(), settings->Handle());
+    EXPECT_EQ(Topmost(), settings->Handle());
+    SendMessage(frame_->Handle(), WM_NCACTIVATE, TRUE, 0);
+    int childButtons = 0;
+    for (const auto& button : SkinOf(frame_)->CaptionButtons)
+        childButtons += button->Element->Visibility == 100 && button->Visible;
+    EXPECT_EQ(childButtons, 3) << "the maximized child's buttons in the frame's menu bar";
+
+    Command(settings, SC_RESTORE);
+    EXPECT_FALSE(IsZoomed(settings->Handle()));
+    EXPECT_EQ(Active(), settings->Handle());
+    EXPECT_EQ(Topmost(), settings->Handle());
+
+    Command(reception, SC_MINIMIZE);
+    Command(reception, SC_MAXIMIZE);
+    EXPECT_TRUE(IsZoomed(reception->Handle()));
+    EXPECT_EQ(Active(), reception->Handle());
+    EXPECT_EQ(Topmost(), reception->Handle());
+
+    // The maximized child closed, the other one comes forward.
+    reception->Close();
+    ProcessMessages();
+    EXPECT_EQ(frame_->MDIChildCount(), 1);
+    EXPECT_EQ(Active(), settings->Handle());
+    EXPECT_EQ(Topmost(), settings->Handle());
+    settings->Close();
+    ProcessMessages();
+    EXPECT_EQ(frame_->MDIChildCount(), 0);
+    EXPECT_EQ(Active(), HWND(0));
+}
+
 }  // namespace
