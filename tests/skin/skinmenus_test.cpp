@@ -196,6 +196,44 @@ TEST_F(SkinMenuTest, TheProjectSkinsSeparatorShowsItsLine) {
     EXPECT_NE(std::find(column.begin(), column.end(), RGB(255, 255, 255)), column.end()) << "its light half";
 }
 
+// An owner-drawn item that opens a sub-menu still shows the arrow that
+// tells it from a plain item (screenshots/skin-submenu.png).
+TEST_F(SkinMenuTest, RealWindowAnItemWithASubMenuShowsItsArrow) {
+    LoadProjectSkin();
+    TForm* form = TForm::Create(Application, 0);
+    TPopupMenu* popup = TPopupMenu::Create(form);
+    AddItem(form, popup->Items(), "刷新(&R)");  // selected while the pixels are read
+    AddItem(form, popup->Items(), "打印(&P)");
+    AddItem(form, AddItem(form, popup->Items(), "导出到(&E)"), "表格文件");
+    form->SetBounds(40, 40, 300, 200);
+    form->Show();
+    ProcessMessages();
+    ASSERT_TRUE(popup->OwnerDraw());
+    int differing = -1;
+    MenuWatch watch([&](HWND menu) {
+        DispatchQueuedMessages();
+        RECT plain, opening, window;
+        GetMenuItemRect(form->Handle(), popup->Handle(), 1, &plain);
+        GetMenuItemRect(form->Handle(), popup->Handle(), 2, &opening);
+        GetWindowRect(menu, &window);
+        const ShownWindow shown(menu);
+        // The arrow's column at the right end: the same in both items but
+        // for the arrow.
+        differing = 0;
+        for (int dy = 0; dy < opening.bottom - opening.top; ++dy)
+            for (int dx = 1; dx <= 16; ++dx)
+                differing += shown.Pixel(plain.right - dx - window.left, plain.top + dy - window.top) !=
+                             shown.Pixel(opening.right - dx - window.left, opening.top + dy - window.top);
+        SaveWindowScreenshot(menu, ScreenshotDir() + "skin-submenu.png");
+        Key(VK_ESCAPE);
+    });
+    Key(VK_DOWN);
+    Key(VK_SHIFT);  // one more message for the watch once the item is selected
+    popup->Popup(100, 100);
+    ASSERT_TRUE(watch.Done());
+    EXPECT_GT(differing, 6) << "an arrow's pixels";
+}
+
 TEST_F(SkinMenuTest, ARawSeparatorIsAnEtchedLineAndASystemItemMeasuresItsText) {
     TForm* form = ShownForm();
     TWinSkinForm* skin = SkinOf(form);
