@@ -17,6 +17,9 @@ bool KeyTinted(COLORREF c) {
     return GetRValue(c) > 200 && GetBValue(c) > 200 && GetGValue(c) + 80 < std::min(GetRValue(c), GetBValue(c));
 }
 
+// The line of the project skin's combo frame: grey, blue on the focused box.
+constexpr COLORREF kEdge = RGB(160, 160, 160), kFocusedEdge = RGB(90, 150, 210);
+
 // Lets the window system show what was painted; a real X server takes a
 // moment.
 void Settle() {
@@ -64,13 +67,17 @@ TEST_F(SkinComboTest, RealWindowNoComboHeightShowsTheKeyColour) {
     for (const Shown& c : combos) {
         RECT r;
         GetWindowRect(c.combo->Handle(), &r);
-        int keyed = 0, firstRow = -1;
+        int keyed = 0, firstRow = -1, edge = 0;
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                if (KeyTinted(shown.Pixel(x - window.left, y - window.top))) {
+            for (int x = r.left; x < r.right; ++x) {
+                const COLORREF pixel = shown.Pixel(x - window.left, y - window.top);
+                edge += pixel == kEdge || pixel == kFocusedEdge;
+                if (KeyTinted(pixel)) {
                     ++keyed;
                     if (firstRow < 0) firstRow = y - r.top;
                 }
+            }
+        if (c.combo->Style() != csSimple) EXPECT_GT(edge, 0) << "the skin's frame read where the combo is";
         EXPECT_EQ(keyed, 0) << "style " << int(c.combo->Style()) << ", " << c.height << " pixels high, from row "
                             << firstRow;
     }
