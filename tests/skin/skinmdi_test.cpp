@@ -133,6 +133,19 @@ protected:
         return child;
     }
 
+    // A click, through the mouse, on the child's caption button of that
+    // action, where the skin draws it.
+    void Click(TForm* child, int action) {
+        TWinSysButton* button = ShownButton(child, action);
+        ASSERT_NE(button, nullptr);
+        const bool minimized = IsIconic(child->Handle());
+        const POINT at{button->Rect.left + 3 - (minimized ? 0 : SkinOf(child)->FrameLeft),
+                       button->Rect.top + 3 - (minimized ? 0 : SkinOf(child)->FrameTop)};
+        SimulateMouseMove(child->Handle(), at);
+        SimulateMouseButton(child->Handle(), at, VK_LBUTTON, true);
+        SimulateMouseButton(child->Handle(), at, VK_LBUTTON, false);
+        for (int i = 0; i < 3; ++i) DispatchQueuedMessages();
+    }
     HWND Active() const { return HWND(SendMessage(frame_->ClientHandle(), WM_MDIGETACTIVE, 0, 0)); }
     HWND Topmost() const { return GetWindow(frame_->ClientHandle(), GW_CHILD); }
     void Command(TForm* child, WPARAM command) {
@@ -173,7 +186,7 @@ TEST_F(SkinMdiTest, ChildrenOfEveryControlKindAreMinimizedRestoredMaximizedAndCl
     EXPECT_EQ(Active(), reception->Handle());
     EXPECT_EQ(Topmost(), reception->Handle());
 
-    Command(settings, SC_RESTORE);
+    Click(settings, 2);  // the minimized bar's restore button
     EXPECT_FALSE(IsIconic(settings->Handle()));
     EXPECT_EQ(Active(), settings->Handle());
     EXPECT_EQ(Topmost(), settings->Handle());
