@@ -54,6 +54,20 @@ void Key(int vk) {
     SimulateKey(vk, false);
 }
 
+// Pops the menu up with its first item selected and, while it shows, hands
+// its window to `look`; Esc closes it then.
+void WhileShown(TPopupMenu* popup, const std::function<void(HWND)>& look) {
+    MenuWatch watch([&](HWND menu) {
+        DispatchQueuedMessages();
+        look(menu);
+        Key(VK_ESCAPE);
+    });
+    Key(VK_DOWN);
+    Key(VK_SHIFT);  // one more message for the watch once the item is selected
+    popup->Popup(100, 100);
+    ASSERT_TRUE(watch.Done());
+}
+
 struct TMenuGate {
     const char* name;
     int menuKind;
@@ -97,8 +111,7 @@ TEST_F(SkinMenuTest, AContextMenuShowsTheSkinsFrameItemsAndSeparator) {
     ASSERT_TRUE(popup->Items()->Items(0)->OnDrawItem());
 
     COLORREF frame = 0, selected = 0, unselected = 0, separator = 0;
-    MenuWatch watch([&](HWND menu) {
-        DispatchQueuedMessages();
+    WhileShown(popup, [&](HWND menu) {
         RECT first, third;
         GetMenuItemRect(form->Handle(), popup->Handle(), 0, &first);
         GetMenuItemRect(form->Handle(), popup->Handle(), 2, &third);
@@ -114,12 +127,7 @@ TEST_F(SkinMenuTest, AContextMenuShowsTheSkinsFrameItemsAndSeparator) {
         SelectObject(dc, old);
         DeleteObject(image);
         DeleteDC(dc);
-        Key(VK_ESCAPE);
     });
-    Key(VK_DOWN);
-    Key(VK_SHIFT);  // one more message for the watch once the item is selected
-    popup->Popup(100, 100);
-    ASSERT_TRUE(watch.Done());
     EXPECT_EQ(frame, kMenuBack);
     EXPECT_EQ(selected, kItemFrames[3]);
     EXPECT_EQ(unselected, kItemFrames[0]);
@@ -170,8 +178,7 @@ TEST_F(SkinMenuTest, TheProjectSkinsSeparatorShowsItsLine) {
     form->Show();
     ProcessMessages();
     std::vector<COLORREF> column;
-    MenuWatch watch([&](HWND menu) {
-        DispatchQueuedMessages();
+    WhileShown(popup, [&](HWND menu) {
         RECT first, third, window;
         GetMenuItemRect(form->Handle(), popup->Handle(), 0, &first);
         GetMenuItemRect(form->Handle(), popup->Handle(), 2, &third);
@@ -185,12 +192,7 @@ TEST_F(SkinMenuTest, TheProjectSkinsSeparatorShowsItsLine) {
         DeleteObject(image);
         DeleteDC(dc);
         SaveWindowScreenshot(menu, ScreenshotDir() + "skin-menu.png");
-        Key(VK_ESCAPE);
     });
-    Key(VK_DOWN);
-    Key(VK_SHIFT);  // one more message for the watch once the item is selected
-    popup->Popup(100, 100);
-    ASSERT_TRUE(watch.Done());
     ASSERT_FALSE(column.empty());
     EXPECT_NE(std::find(column.begin(), column.end(), RGB(200, 200, 200)), column.end()) << "the line's dark half";
     EXPECT_NE(std::find(column.begin(), column.end(), RGB(255, 255, 255)), column.end()) << "its light half";
@@ -210,8 +212,7 @@ TEST_F(SkinMenuTest, RealWindowAnItemWithASubMenuShowsItsArrow) {
     ProcessMessages();
     ASSERT_TRUE(popup->OwnerDraw());
     int differing = -1;
-    MenuWatch watch([&](HWND menu) {
-        DispatchQueuedMessages();
+    WhileShown(popup, [&](HWND menu) {
         RECT plain, opening, window;
         GetMenuItemRect(form->Handle(), popup->Handle(), 1, &plain);
         GetMenuItemRect(form->Handle(), popup->Handle(), 2, &opening);
@@ -225,12 +226,7 @@ TEST_F(SkinMenuTest, RealWindowAnItemWithASubMenuShowsItsArrow) {
                 differing += shown.Pixel(plain.right - dx - window.left, plain.top + dy - window.top) !=
                              shown.Pixel(opening.right - dx - window.left, opening.top + dy - window.top);
         SaveWindowScreenshot(menu, ScreenshotDir() + "skin-submenu.png");
-        Key(VK_ESCAPE);
     });
-    Key(VK_DOWN);
-    Key(VK_SHIFT);  // one more message for the watch once the item is selected
-    popup->Popup(100, 100);
-    ASSERT_TRUE(watch.Done());
     EXPECT_GT(differing, 6) << "an arrow's pixels";
 }
 
