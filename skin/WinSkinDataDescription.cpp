@@ -387,7 +387,11 @@ void TSkinData::MakeComboEdge() {
                      true, false, false);
         if (HasImage(extraImages_.get()))
             DrawSkinGlyph(dc, buttonRect, extraImages_->Bitmap.get(), state, extraImages_->Frame, true);
-        cell->Canvas()->FillRect(TRect{2, 2, kComboCellWidth - 1 - buttonWidth, 18});
+        // The text's hole is the key colour over the whole stretched centre:
+        // a centre partly edge would be blended into the key at the hole's
+        // border when a box taller than the cell stretches it.
+        cell->Canvas()->FillRect(TRect{2, sunkEdge_->TopHeight, kComboCellWidth - 1 - buttonWidth,
+                                       kComboCellHeight - sunkEdge_->BottomHeight});
         composed->Canvas()->Draw((state - 1) * kComboCellWidth, 0, cell.get());
     }
     comboButton_->Style = 2;

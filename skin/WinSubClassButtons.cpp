@@ -49,6 +49,8 @@ void TSkinButton::AttachControl(TWinSkinForm* form, TSkinData* skinData, TCanvas
 }
 
 bool TSkinButton::HandleMessage(TMessage& message) {
+    // A skin without the button image leaves the button to itself.
+    if (!HasButtonImage()) return TSkinControl::HandleMessage(message);
     if (PaintWholeWindow(this, message)) return false;
     switch (message.Msg) {
     case WM_TIMER:
@@ -91,6 +93,7 @@ bool TSkinButton::HandleMessage(TMessage& message) {
 }
 
 void TSkinButton::AfterMessage(TMessage& message) {
+    if (!HasButtonImage()) return TSkinControl::AfterMessage(message);
     switch (message.Msg) {
     case WM_SETTEXT:
         PaintWindow(0);
@@ -440,6 +443,7 @@ void TSkinSpeedButton::Unhook() {
 bool TSkinSpeedButton::HandleMessage(TMessage& message) {
     switch (message.Msg) {
     case WM_PAINT:
+        if (!HasButtonImage()) return true;
         if (message.WParam) {
             auto* canvas = static_cast<TGraphicControl*>(GraphicControl)->Canvas();
             CanvasOnDC onDC(canvas, HDC(message.WParam));

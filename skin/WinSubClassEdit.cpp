@@ -126,10 +126,9 @@ void TSkinEdit::PaintPrintBorder(HDC dc) {
 
 // ---- combo boxes ----
 
-TSkinComBox::~TSkinComBox() {
-    UnsubclassEdit();
-    delete ListPainter;
-}
+// The list painters belong to the combo control, which frees them with
+// itself; RestoreColor frees them when the skin lets the combo go first.
+TSkinComBox::~TSkinComBox() { UnsubclassEdit(); }
 
 void TSkinComBox::AttachControl(TWinSkinForm* form, TSkinData* skinData, TCanvas* canvas, bool swapColor) {
     if (Attached) return;

@@ -242,7 +242,9 @@ void TWScrollbar::Reposition() {
     SCROLLBARINFO info;
     Showing = FindBar(info);
     if (!Showing) return;
-    if (!(GetWindowLong(Window, GWL_STYLE) & WS_VISIBLE) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE)) {
+    // A skin without scroll-bar images leaves the real bar in sight.
+    const bool drawable = Painter && Painter->SkinData && HasImage(Painter->SkinData->Scrollbar());
+    if (!drawable || !(GetWindowLong(Window, GWL_STYLE) & WS_VISIBLE) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE)) {
         if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
         Showing = false;
         return;

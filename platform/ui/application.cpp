@@ -91,7 +91,7 @@ void TApplication::AppWndProc(TMessage& Message) {
         }
         return;
     }
-    if (DispatchMenuOwnerDraw(Message)) return;
+    if (DispatchMenuOwnerDraw(Message) || DispatchMenuChar(Message)) return;
     Message.Result = DefWindowProc(handle_, Message.Msg, Message.WParam, Message.LParam);
 }
 

@@ -471,6 +471,11 @@ void TCustomForm::WMMDIActivate(TMessage& Message) {
         Perform(CM_DEACTIVATE, 0, 0);
 }
 
+// A key pressed in the form's owner-drawn menu bar or its drop-downs.
+void TCustomForm::WMMenuChar(TMessage& Message) {
+    if (!DispatchMenuChar(Message)) DefaultHandler(Message);
+}
+
 void TCustomForm::CMActivate(TMessage&) { Activate(); }
 void TCustomForm::CMDeactivate(TMessage&) { Deactivate(); }
 

@@ -203,6 +203,7 @@ protected:
     void WMCommand(TMessage& Message);
     void WMActivateApp(TMessage& Message);
     void WMMDIActivate(TMessage& Message);
+    void WMMenuChar(TMessage& Message);
     void CMShowingChanged(TMessage& Message);
     void CMDialogKey(TMessage& Message);
     void CMRelease(TMessage& Message);
@@ -216,6 +217,7 @@ protected:
         SERVIORA_MESSAGE(WM_COMMAND, WMCommand)
         SERVIORA_MESSAGE(WM_ACTIVATEAPP, WMActivateApp)
         SERVIORA_MESSAGE(WM_MDIACTIVATE, WMMDIActivate)
+        SERVIORA_MESSAGE(WM_MENUCHAR, WMMenuChar)
         SERVIORA_MESSAGE(CM_SHOWINGCHANGED, CMShowingChanged)
         SERVIORA_MESSAGE(CM_DIALOGKEY, CMDialogKey)
         SERVIORA_MESSAGE(CM_RELEASE, CMRelease)

@@ -499,6 +499,47 @@ TOwnerDrawState OwnerDrawStateOf(UINT itemState) {
     return state;
 }
 
+namespace {
+
+// The item of a live menu whose window-system menu is `menu`: a menu's root
+// or an item that opens a sub-menu.
+TMenuItem* ItemOfMenuHandle(HMENU menu) {
+    for (TMenu* owner : LiveMenus()) {
+        if (!owner->HandleAllocated()) continue;
+        if (owner->Handle() == menu) return owner->Items();
+        if (TMenuItem* item = owner->FindItem(UINT(UINT_PTR(menu)), fkHandle)) return item;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool DispatchMenuChar(TMessage& Message) {
+    if (Message.Msg != WM_MENUCHAR) return false;
+    const HMENU menu = HMENU(Message.LParam);
+    const TMenuItem* parent = ItemOfMenuHandle(menu);
+    if (!parent) return false;
+    // The window-system menu holds the visible items in order; what follows
+    // them (a frame's window list) is text the loop searched itself.
+    const Word key = LOWORD(Message.WParam);
+    int first = -1, next = -1, matches = 0, position = 0, selected = -1;
+    for (int i = 0; i < parent->Count(); ++i) {
+        const TMenuItem* item = parent->Items(i);
+        if (!item->Visible()) continue;
+        const int at = position++;
+        if (GetMenuState(menu, UINT(at), MF_BYPOSITION) & MF_HILITE) selected = at;
+        if (item->IsLine() || !item->Enabled() || !IsAccel(key, item->Caption())) continue;
+        ++matches;
+        if (first < 0) first = at;
+        if (next < 0 && selected >= 0 && at > selected) next = at;
+    }
+    if (matches == 0) Message.Result = MAKELRESULT(0, MNC_IGNORE);
+    else if (matches == 1) Message.Result = MAKELRESULT(first, MNC_EXECUTE);
+    // Several items share the letter: each press selects the next of them.
+    else Message.Result = MAKELRESULT(next >= 0 ? next : first, MNC_SELECT);
+    return true;
+}
+
 bool DispatchMenuOwnerDraw(TMessage& Message) {
     if (Message.Msg != WM_MEASUREITEM && Message.Msg != WM_DRAWITEM) return false;
     const UINT* type = reinterpret_cast<const UINT*>(Message.LParam);

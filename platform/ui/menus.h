@@ -245,3 +245,7 @@ private:
 // WM_MEASUREITEM/WM_DRAWITEM of an owner-drawn menu item of any live menu:
 // the item measures or draws itself. Answers whether the message was one.
 bool DispatchMenuOwnerDraw(TMessage& Message);
+// WM_MENUCHAR of a live menu: owner-drawn items carry no text the window
+// system could search, so the key is looked for among their captions'
+// accelerators. Answers whether the message was one.
+bool DispatchMenuChar(TMessage& Message);

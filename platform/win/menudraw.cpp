@@ -180,7 +180,13 @@ void DrawPopupItem(HDC dc, HWND owner, Menu& menu, const MenuItem& item) {
         return;
     }
     const bool selected = item.state & MFS_HILITE;
-    if (SendDrawItem(dc, owner, menu, item, selected)) return;
+    const RECT arrow = Rect(r.right - CheckColumn(), r.top, r.right, r.bottom);
+    if (SendDrawItem(dc, owner, menu, item, selected)) {
+        // The owner draws the item, the system still marks one that opens a
+        // sub-menu, in the colour the owner left for its text.
+        if (item.submenu) DrawMenuGlyph(dc, arrow, DFCS_MENUARROW, GetTextColor(dc));
+        return;
+    }
     const bool disabled = item.state & MFS_GRAYED;
     FillColor(dc, r, selected ? COLOR_HIGHLIGHT : COLOR_MENU);
     const COLORREF glyphColor = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
@@ -207,8 +213,7 @@ void DrawPopupItem(HDC dc, HWND owner, Menu& menu, const MenuItem& item) {
     DrawLabel(dc, label, text, DT_SINGLELINE | DT_VCENTER | DT_LEFT, disabled, selected, color);
     DrawLabel(dc, accelerator, text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT, disabled, selected, color);
     SelectObject(dc, oldFont);
-    if (item.submenu)
-        DrawMenuGlyph(dc, Rect(r.right - CheckColumn(), r.top, r.right, r.bottom), DFCS_MENUARROW, glyphColor);
+    if (item.submenu) DrawMenuGlyph(dc, arrow, DFCS_MENUARROW, glyphColor);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ constexpr UINT_PTR submenuTimer = 0xFFF1;
 constexpr UINT submenuDelay = 400;
 constexpr UINT MN_GETHMENU = 0x01E1;
 constexpr int menuSlot = 0, ownerSlot = int(sizeof(LONG_PTR));
-constexpr WORD MNC_CLOSE = 1, MNC_EXECUTE = 2, MNC_SELECT = 3;
 constexpr DWORD popupExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_DLGMODALFRAME;
 
 LRESULT PopupMenuProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {

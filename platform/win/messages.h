@@ -23,6 +23,7 @@ constexpr WORD HIWORD(std::uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }
 constexpr LONG MAKELONG(WORD low, WORD high) { return LONG(DWORD(low) | (DWORD(high) << 16)); }
 constexpr LPARAM MAKELPARAM(int low, int high) { return LPARAM(MAKELONG(WORD(low), WORD(high))); }
 constexpr WPARAM MAKEWPARAM(int low, int high) { return WPARAM(DWORD(MAKELONG(WORD(low), WORD(high)))); }
+constexpr LRESULT MAKELRESULT(int low, int high) { return LRESULT(DWORD(MAKELONG(WORD(low), WORD(high)))); }
 constexpr int GET_X_LPARAM(LPARAM l) { return std::int16_t(LOWORD(std::uintptr_t(l))); }
 constexpr int GET_Y_LPARAM(LPARAM l) { return std::int16_t(HIWORD(std::uintptr_t(l))); }
 constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w) { return short(HIWORD(w)); }

@@ -200,6 +200,12 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     if (w->IsTopLevel() && !(pos.flags & SWP_NOACTIVATE) && showing &&
         ((pos.flags & SWP_SHOWWINDOW) || !(pos.flags & SWP_NOZORDER)) && !(w->style & WS_DISABLED))
         SetActiveWindow(handle);
+    // A child is told that it was placed to be active; a document frame's
+    // child makes itself the active one.
+    if (w->IsChild() && !(pos.flags & SWP_NOACTIVATE) && showing) {
+        SendMessage(handle, WM_CHILDACTIVATE, 0, 0);
+        if ((w = Find(handle)) == nullptr) return TRUE;
+    }
     SendMessage(handle, WM_WINDOWPOSCHANGED, 0, LPARAM(&pos));
     return TRUE;
 }
@@ -217,6 +223,7 @@ BOOL ShowWindow(HWND handle, int command) {
     const BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
     if (w->IsChild()) flags |= SWP_NOACTIVATE;
+    bool activationRefused = false;
     RECT target = w->rect;
     DWORD state = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
     switch (command) {
@@ -228,6 +235,7 @@ BOOL ShowWindow(HWND handle, int command) {
     case SW_SHOWNA:
     case SW_SHOWMINNOACTIVE:
         flags |= SWP_NOACTIVATE;
+        activationRefused = true;
         break;
     default:
         break;
@@ -250,6 +258,10 @@ BOOL ShowWindow(HWND handle, int command) {
         state = 0;
     }
     const DWORD oldState = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
+    // A child brought back from its icon comes up in front and active, as
+    // a restored top-level window does.
+    if (w->IsChild() && (oldState & WS_MINIMIZE) && state != WS_MINIMIZE && !activationRefused)
+        flags &= ~(SWP_NOACTIVATE | SWP_NOZORDER);
     if (!wasVisible) {
         SendMessage(handle, WM_SHOWWINDOW, TRUE, 0);
         if ((w = Find(handle)) == nullptr) return FALSE;

@@ -18,6 +18,9 @@
 using HMENU = HANDLE;
 
 constexpr UINT WM_UNINITMENUPOPUP = 0x0125, WM_MENURBUTTONUP = 0x0122, WM_NEXTMENU = 0x0213;
+// The high word of an answer to WM_MENUCHAR: what the menu loop does with the
+// item whose position is the low word.
+constexpr WORD MNC_IGNORE = 0, MNC_CLOSE = 1, MNC_EXECUTE = 2, MNC_SELECT = 3;
 
 // Flags of the MF_ style calls (AppendMenu, InsertMenu, ModifyMenu, ...).
 constexpr UINT MF_INSERT = 0, MF_CHANGE = 0x80, MF_APPEND = 0x100, MF_DELETE = 0x200, MF_REMOVE = 0x1000,

@@ -108,6 +108,26 @@ TEST_F(ServioraSkin, NeighbouringStateFramesDiffer) {
     }
 }
 
+// The hot frames the painters use (the header's second, a thumb's third)
+// wear the hot look, bluer than the face, and a thumb at rest is darker than
+// its track.
+TEST_F(ServioraSkin, HotFramesLookHotAndAThumbStandsOutOfItsTrack) {
+    const auto middle = [](TDataSkinObject* element, int frame) {
+        TBitmap* image = element->Bitmap.get();
+        const int cell = image->Width() / element->Frame;
+        return ColorToRGB(image->Canvas()->Pixels(cell * (frame - 1) + cell / 2, image->Height() / 2));
+    };
+    const auto hot = [](COLORREF c) { return int(GetBValue(c)) > int(GetRValue(c)) + 10; };
+    const auto light = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+    EXPECT_TRUE(hot(middle(skin_.Headerbar(), 2)));
+    for (auto [thumb, track] : {std::pair{skin_.HorzScrollThumb(), skin_.HorzScroll()},
+                                std::pair{skin_.VertScrollThumb(), skin_.VertScroll()}}) {
+        EXPECT_TRUE(hot(middle(thumb, 3))) << thumb->Name;
+        EXPECT_FALSE(hot(middle(thumb, 1))) << thumb->Name;
+        EXPECT_GT(light(middle(track, 1)), light(middle(thumb, 1)) + 60) << thumb->Name;
+    }
+}
+
 TEST_F(ServioraSkin, SheetShowsEveryStateNineSlicedAtTwoSizes) {
     struct TShown {
         TDataSkinObject* element;

@@ -113,17 +113,14 @@ protected:
         SkinWindowTest::SetUp();
         LoadWith(0);
     }
-    void LoadWith(int progressStyle, bool markedTabs = false) {
+    // The fixture's controls; without scroll bars the description still
+    // names their images, which the package then lacks.
+    void LoadWith(int progressStyle, bool markedTabs = false, bool scrollBars = true) {
         char extra[2048];
         std::snprintf(extra, sizeof extra, kControls, progressStyle);
         const std::string description = std::string(kDescription) + extra;
-        const std::vector<TSkinMember> members = {
+        std::vector<TSkinMember> members = {
             {"fixture.ini", std::vector<Byte>(description.begin(), description.end())},
-            Cells("arrows.bmp", kArrows, 23, 17, 20),
-            Cells("vtrack.bmp", kTrack, 4, 17, 20),
-            Cells("htrack.bmp", kTrack, 4, 20, 17),
-            Cells("vthumb.bmp", kThumb, 3, 17, 20),
-            Cells("hthumb.bmp", kThumb, 3, 20, 17),
             Cells("combo.bmp", kCombo, 4, 17, 21),
             Cells("spin.bmp", kSpin, 8, 15, 10),
             Cells("progress.bmp", kProgress, progressStyle == 0 ? 2 : 1, 20, 16),
@@ -131,6 +128,10 @@ protected:
             markedTabs ? MarkedTabs() : Cells("tabs.bmp", kTabs, 5, 30, 21),
             Cells("pane.bmp", kPane, 1, 30, 30),
             Cells("header.bmp", kHeader, 5, 20, 18)};
+        if (scrollBars)
+            members.insert(members.end(), {Cells("arrows.bmp", kArrows, 23, 17, 20), Cells("vtrack.bmp", kTrack, 4, 17, 20),
+                                           Cells("htrack.bmp", kTrack, 4, 20, 17), Cells("vthumb.bmp", kThumb, 3, 17, 20),
+                                           Cells("hthumb.bmp", kThumb, 3, 20, 17)});
         const std::vector<Byte> package = WriteSkinPackage(70000, members);
         skin_->SkinStream()->Clear();
         skin_->SkinStream()->WriteBuffer(package.data(), Integer(package.size()));
@@ -289,6 +290,22 @@ TEST_F(SkinControlTest, TheOverlayFollowsAPositionSetWithoutAMessage) {
     ASSERT_NE(info.xyThumbTop, before);
     EXPECT_EQ(painter->VertBar->ThumbStart, info.xyThumbTop);
     EXPECT_EQ(painter->VertBar->ThumbEnd, info.xyThumbBottom);
+}
+
+// Switched to a skin without scroll-bar images, a scrolled control's
+// overlays step aside at their next placing and the real bar shows.
+TEST_F(SkinControlTest, ASkinWithoutScrollBarImagesLeavesTheRealBarInSight) {
+    TForm* form = ShownForm(300, 300);
+    TMemo* memo = ScrolledMemo(form, 40);
+    auto* painter = Mapped<TSkinScrollbar>(form, memo);
+    ASSERT_TRUE(painter && painter->VertBar);
+    ProcessMessages();
+    EXPECT_TRUE(painter->VertBar->Showing);
+    LoadWith(0, false, false);
+    memo->SetBounds(10, 10, 210, 130);
+    ProcessMessages();
+    EXPECT_FALSE(painter->VertBar->Showing);
+    EXPECT_FALSE(IsWindowVisible(painter->VertBar->Handle()));
 }
 
 TEST_F(SkinControlTest, ARecreatedScrolledWindowGetsAFreshPainter) {

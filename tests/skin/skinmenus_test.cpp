@@ -54,6 +54,20 @@ void Key(int vk) {
     SimulateKey(vk, false);
 }
 
+// Pops the menu up with its first item selected and, while it shows, hands
+// its window to `look`; Esc closes it then.
+void WhileShown(TPopupMenu* popup, const std::function<void(HWND)>& look) {
+    MenuWatch watch([&](HWND menu) {
+        DispatchQueuedMessages();
+        look(menu);
+        Key(VK_ESCAPE);
+    });
+    Key(VK_DOWN);
+    Key(VK_SHIFT);  // one more message for the watch once the item is selected
+    popup->Popup(100, 100);
+    ASSERT_TRUE(watch.Done());
+}
+
 struct TMenuGate {
     const char* name;
     int menuKind;
@@ -97,8 +111,7 @@ TEST_F(SkinMenuTest, AContextMenuShowsTheSkinsFrameItemsAndSeparator) {
     ASSERT_TRUE(popup->Items()->Items(0)->OnDrawItem());
 
     COLORREF frame = 0, selected = 0, unselected = 0, separator = 0;
-    MenuWatch watch([&](HWND menu) {
-        DispatchQueuedMessages();
+    WhileShown(popup, [&](HWND menu) {
         RECT first, third;
         GetMenuItemRect(form->Handle(), popup->Handle(), 0, &first);
         GetMenuItemRect(form->Handle(), popup->Handle(), 2, &third);
@@ -114,12 +127,7 @@ TEST_F(SkinMenuTest, AContextMenuShowsTheSkinsFrameItemsAndSeparator) {
         SelectObject(dc, old);
         DeleteObject(image);
         DeleteDC(dc);
-        Key(VK_ESCAPE);
     });
-    Key(VK_DOWN);
-    Key(VK_SHIFT);  // one more message for the watch once the item is selected
-    popup->Popup(100, 100);
-    ASSERT_TRUE(watch.Done());
     EXPECT_EQ(frame, kMenuBack);
     EXPECT_EQ(selected, kItemFrames[3]);
     EXPECT_EQ(unselected, kItemFrames[0]);
@@ -170,8 +178,7 @@ TEST_F(SkinMenuTest, TheProjectSkinsSeparatorShowsItsLine) {
     form->Show();
     ProcessMessages();
     std::vector<COLORREF> column;
-    MenuWatch watch([&](HWND menu) {
-        DispatchQueuedMessages();
+    WhileShown(popup, [&](HWND menu) {
         RECT first, third, window;
         GetMenuItemRect(form->Handle(), popup->Handle(), 0, &first);
         GetMenuItemRect(form->Handle(), popup->Handle(), 2, &third);
@@ -185,15 +192,42 @@ TEST_F(SkinMenuTest, TheProjectSkinsSeparatorShowsItsLine) {
         DeleteObject(image);
         DeleteDC(dc);
         SaveWindowScreenshot(menu, ScreenshotDir() + "skin-menu.png");
-        Key(VK_ESCAPE);
     });
-    Key(VK_DOWN);
-    Key(VK_SHIFT);  // one more message for the watch once the item is selected
-    popup->Popup(100, 100);
-    ASSERT_TRUE(watch.Done());
     ASSERT_FALSE(column.empty());
     EXPECT_NE(std::find(column.begin(), column.end(), RGB(200, 200, 200)), column.end()) << "the line's dark half";
     EXPECT_NE(std::find(column.begin(), column.end(), RGB(255, 255, 255)), column.end()) << "its light half";
+}
+
+// An owner-drawn item that opens a sub-menu still shows the arrow that
+// tells it from a plain item (screenshots/skin-submenu.png).
+TEST_F(SkinMenuTest, RealWindowAnItemWithASubMenuShowsItsArrow) {
+    LoadProjectSkin();
+    TForm* form = TForm::Create(Application, 0);
+    TPopupMenu* popup = TPopupMenu::Create(form);
+    AddItem(form, popup->Items(), "刷新(&R)");  // selected while the pixels are read
+    AddItem(form, popup->Items(), "打印(&P)");
+    AddItem(form, AddItem(form, popup->Items(), "导出到(&E)"), "表格文件");
+    form->SetBounds(40, 40, 300, 200);
+    form->Show();
+    ProcessMessages();
+    ASSERT_TRUE(popup->OwnerDraw());
+    int differing = -1;
+    WhileShown(popup, [&](HWND menu) {
+        RECT plain, opening, window;
+        GetMenuItemRect(form->Handle(), popup->Handle(), 1, &plain);
+        GetMenuItemRect(form->Handle(), popup->Handle(), 2, &opening);
+        GetWindowRect(menu, &window);
+        const ShownWindow shown(menu);
+        // The arrow's column at the right end: the same in both items but
+        // for the arrow.
+        differing = 0;
+        for (int dy = 0; dy < opening.bottom - opening.top; ++dy)
+            for (int dx = 1; dx <= 16; ++dx)
+                differing += shown.Pixel(plain.right - dx - window.left, plain.top + dy - window.top) !=
+                             shown.Pixel(opening.right - dx - window.left, opening.top + dy - window.top);
+        SaveWindowScreenshot(menu, ScreenshotDir() + "skin-submenu.png");
+    });
+    EXPECT_GT(differing, 6) << "an arrow's pixels";
 }
 
 TEST_F(SkinMenuTest, ARawSeparatorIsAnEtchedLineAndASystemItemMeasuresItsText) {

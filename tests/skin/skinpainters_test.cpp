@@ -289,6 +289,32 @@ TEST_F(SkinPainterTest, SwitchedOffPaintersLetTheWindowPaintItself) {
     EXPECT_EQ(painted(), kButtonFrames[0]);
 }
 
+// Switched to a skin without the button image, a skinned button paints
+// itself again, as with its painter switched off.
+TEST_F(SkinPainterTest, ASkinWithoutTheButtonImageLeavesTheButtonToPaintItself) {
+    TForm* form = ShownForm();
+    int clicks = 0;
+    TButton* button = CountedButton(form, &clicks);
+    auto painted = [button] {
+        TBitmap bitmap;
+        bitmap.SetSize(80, 30);
+        FillSolid(bitmap.Canvas()->Handle(), TRect{0, 0, 80, 30}, clBlack);
+        button->Perform(WM_PAINT, WPARAM(bitmap.Canvas()->Handle()), 0);
+        return GetPixel(bitmap.Canvas()->Handle(), 40, 2);
+    };
+    EXPECT_EQ(painted(), kButtonFrames[0]);
+    SendMessage(button->Handle(), WM_SKINACTIVATE, 0, 0);
+    const COLORREF own = painted();
+    SendMessage(button->Handle(), WM_SKINACTIVATE, 1, 0);
+    ASSERT_NE(own, RGB(0, 0, 0));
+    const std::vector<Byte> package = WriteSkinPackage(
+        70000, {{"fixture.ini", std::vector<Byte>(kDescription, kDescription + std::strlen(kDescription))}});
+    skin_->SkinStream()->Clear();
+    skin_->SkinStream()->WriteBuffer(package.data(), Integer(package.size()));
+    ASSERT_TRUE(skin_->LoadSkin());
+    EXPECT_EQ(painted(), own);
+}
+
 TEST_F(SkinPainterTest, ARawCheckBoxKeepsItsCaptionAndGetsTheSkinsGlyphOverItsBox) {
     TForm* form = ShownForm();
     const HWND raw = CreateWindowEx(0, "BUTTON", "选项", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10, 80, 30,

@@ -17,6 +17,8 @@
 #include "platform/win/msgqueue.h"
 #include "platform/win/testseams.h"
 #include "tests/platform/win/window_fixture.h"
+#include "tests/support/held_bitmap.h"
+#include "tests/support/real_x.h"
 #include "skin/SkinManage.h"
 #include "skin/WinSkinForm.h"
 #include "tools/skinpack/BmpWriter.h"
@@ -123,6 +125,24 @@ Image=menuitem.bmp
 ButtonFace=244 244 244
 TitleTextActive=255 255 255
 )";
+
+// A window as the user sees it: read from the screen on a real X server,
+// else from the window's own capture. Pixels in window coordinates.
+class ShownWindow {
+public:
+    explicit ShownWindow(HWND window) : shot_(UnderRealX() ? CaptureScreen() : CaptureWindow(window)) {
+        if (!UnderRealX()) return;
+        RECT r;
+        GetWindowRect(window, &r);
+        origin_ = {r.left, r.top};
+    }
+    bool Held() const { return shot_.Held(); }
+    COLORREF Pixel(int x, int y) const { return shot_.Pixel(origin_.x + x, origin_.y + y); }
+
+private:
+    HeldBitmap shot_;
+    POINT origin_{0, 0};
+};
 
 class SkinWindowTest : public ::testing::Test {
 protected:

@@ -13,6 +13,8 @@ constexpr COLORREF kFace = RGB(244, 244, 244);
 constexpr COLORREF kHighlight = RGB(197, 231, 246);
 constexpr COLORREF kTitle = RGB(96, 140, 196);
 constexpr COLORREF kDark = RGB(64, 64, 64);
+// A scroll bar's thumb, darker than its track so that it is found at a glance.
+constexpr COLORREF kThumb = RGB(200, 200, 200);
 
 constexpr int kCaptionButtonWidth = 16, kCaptionButtonHeight = 14;
 constexpr int kScrollCell = 17;
@@ -107,7 +109,13 @@ TGlyph ScrollGlyph(int state) {
     return TGlyph::None;
 }
 // Four states per arrow, three per grip.
-int ScrollLook(int cell) { return cell <= 16 ? (cell - 1) % 4 + 1 : cell <= 22 ? (cell - 17) % 3 + 1 : 1; }
+// Thumbs and grips have three states, normal, pressed and hot: the third
+// wears the hot look, not the disabled one.
+int ThreeStateLook(int cell) { return cell == 3 ? 4 : cell; }
+// Arrows: normal, pressed, disabled and hot in groups of four; then the grips.
+int ScrollLook(int cell) { return cell <= 16 ? (cell - 1) % 4 + 1 : cell <= 22 ? ThreeStateLook((cell - 17) % 3 + 1) : 1; }
+// The header's second frame is its hot item.
+int HeaderLook(int cell) { return cell == 2 ? 4 : cell; }
 TGlyph DownGlyph(int) { return TGlyph::Down; }
 TGlyph SpinGlyph(int state) { return state <= 4 ? TGlyph::Up : TGlyph::Down; }
 TGlyph SpinHorizontalGlyph(int state) { return state <= 4 ? TGlyph::Left : TGlyph::Right; }
@@ -335,10 +343,10 @@ std::vector<TSkinMember> PaintSkinArt() {
         Strip("comboboxbtn.bmp", {17, 21, 4}),
         Member("sunkedge.bmp", PaintSunkEdge()),
         Member("statusbar.bmp", PaintStatusEdges()),
-        Strip("header.bmp", {20, 18, 5}),
+        Strip("header.bmp", {20, 18, 5, false, kFace, false, nullptr, false, HeaderLook}),
         Strip("scrollbararrow.bmp", {scroll, scroll, 23, false, kFace, false, ScrollGlyph, false, ScrollLook}),
-        Strip("scrollbarhthumb.bmp", {20, scroll, 3}),
-        Strip("scrollbarvthumb.bmp", {scroll, 20, 3}),
+        Strip("scrollbarhthumb.bmp", {20, scroll, 3, false, kThumb, false, nullptr, false, ThreeStateLook}),
+        Strip("scrollbarvthumb.bmp", {scroll, 20, 3, false, kThumb, false, nullptr, false, ThreeStateLook}),
         Strip("scrollbarhbar.bmp", {20, scroll, 4, false, RGB(232, 232, 232)}),
         Strip("scrollbarvbar.bmp", {scroll, 20, 4, false, RGB(232, 232, 232)}),
         Strip("menubackground.bmp", {24, 24, 1, false, RGB(250, 250, 250)}),
