@@ -440,12 +440,12 @@ TEST_F(ListExportTest, AnHtmlFileDeclaresTheCharacterSetItsChineseIsReadIn) {
               Utf8(u8"编号 品牌 型号 价格 True"));
 }
 
-// Where LibreOffice is installed: its spreadsheet import reads the titles.
+// LibreOffice's spreadsheet import reads the titles.
 TEST_F(ListExportTest, LibreOfficeReadsTheHtmlFilesChineseTitles) {
-    if (!LibreOfficeInstalled()) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(LibreOfficeInstalled());
     TempDir dir;
     ExportDBGridVynToFile(TDBGridVynExportAsHTML::StaticClass(), grid_, dir.file("list.htm"), true);
-    LibreOfficeConvert(dir.path(), "list.htm",
+    LibreOfficeConvert(dir.path(), {"list.htm"},
                        "--infilter='HTML (StarCalc)' --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76'");
     std::ifstream in(dir.file("list.csv"), std::ios::binary);
     std::string titles;

@@ -143,7 +143,7 @@ void PrintOnePage(const std::string& file, const DEVMODEA* mode, Draw draw) {
 // the text can be found, the only image is the picture (lossless, at its
 // own size), and the file is small.
 TEST_F(PdfJobTest, APageKeepsItsShapesTextAndPicturesAsTheyAre) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_TRUE(PopplerInstalled());
     const std::string file = dir_.file("vectors.pdf");
     PrintOnePage(file, nullptr, [](HDC dc, int dpi) {
         Rectangle(dc, Mm(10, dpi), Mm(10, dpi), Mm(100, dpi), Mm(50, dpi));
@@ -195,7 +195,7 @@ TEST_F(PdfJobTest, APageKeepsItsShapesTextAndPicturesAsTheyAre) {
 // 民 …), 〇 and traditional characters are found by a PDF reader's search
 // as they were printed, in an embedded font with a text map.
 TEST_F(PdfJobTest, APdfReaderFindsTheCharactersThatWereDrawn) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_TRUE(PopplerInstalled());
     const std::string file = dir_.file("text.pdf");
     const AnsiString lines[] = {"第1页 共2页", "客户意见 处理意见", "车马门长风飞鱼鸟龙 民", "〇 龍門 钱"};
     PrintOnePage(file, nullptr, [&](HDC dc, int dpi) {
@@ -280,7 +280,7 @@ TEST_F(PdfJobTest, AFileNameWithBackslashesNamesItsFolders) {
 // A raster operation no painter has (inverting) becomes a picture of the
 // pixels it changed, where it changed them.
 TEST_F(PdfJobTest, ARasterOperationBecomesAPictureOfItsAreaOnly) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_TRUE(PopplerInstalled());
     const std::string file = dir_.file("inverted.pdf");
     PrintOnePage(file, nullptr, [](HDC dc, int dpi) {
         const RECT black{Mm(20, dpi), Mm(20, dpi), Mm(40, dpi), Mm(40, dpi)};
@@ -376,7 +376,7 @@ TEST_F(PdfJobTest, ThePrintableAreaIsTheDeviceAndLiesAtItsOffsetOnThePaper) {
 // A job asked in monochrome, or on a printer without colour, comes out
 // grey on every printer, the PDF printer too: fills, text and pictures.
 TEST_F(PdfJobTest, MonochromeJobsPrintInGrey) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_TRUE(PopplerInstalled());
     struct Case {
         const char* printer;
         bool printerColor;

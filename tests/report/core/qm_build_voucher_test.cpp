@@ -134,7 +134,7 @@ double DifferingBlocks(const Pixmap& pdf, TBitmap* preview) {
 // no picture is in it, it is a few tens of kilobytes, and it looks like the
 // preview's page at the same resolution.
 TEST_F(VoucherBuild, PrintedToPdfItIsTextAndLinesAsThePreviewShowsIt) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_TRUE(PopplerInstalled());
     const FrozenClockScope clock(EncodeDate(2016, 10, 5) + EncodeTime(14, 30, 0, 0));
     ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
     TempDir dir;
