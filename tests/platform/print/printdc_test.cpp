@@ -192,16 +192,18 @@ TEST_F(PdfJobTest, APageKeepsItsShapesTextAndPicturesAsTheyAre) {
 
 // The text of a PDF is the text drawn: characters whose glyphs the font
 // shares with radicals or with other forms (页 and ⻚, 户 and ⼾, 见, 长,
-// 民 …), 〇 and traditional characters are found by a PDF reader's search
-// as they were printed, in an embedded font with a text map.
+// 民 …), 〇, traditional characters and characters beyond the BMP (a name
+// with 𠮷, an emoji in a note) are found by a PDF reader's search as they
+// were printed, in an embedded font with a text map.
 TEST_F(PdfJobTest, APdfReaderFindsTheCharactersThatWereDrawn) {
     ASSERT_TRUE(PopplerInstalled());
     const std::string file = dir_.file("text.pdf");
-    const AnsiString lines[] = {"第1页 共2页", "客户意见 处理意见", "车马门长风飞鱼鸟龙 民", "〇 龍門 钱"};
+    const AnsiString lines[] = {"第1页 共2页", "客户意见 处理意见", "车马门长风飞鱼鸟龙 民", "〇 龍門 钱",
+                                "客户 马𠮷明 屏幕碎了😭"};
     PrintOnePage(file, nullptr, [&](HDC dc, int dpi) {
         HFONT font = CreateFont(-Mm(6, dpi), 0, 0, 0, 400, 0, 0, 0, 134, 0, 0, 0, 0, "宋体");
         HGDIOBJ old = SelectObject(dc, font);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             TextOut(dc, Mm(15, dpi), Mm(20 + 12 * i, dpi), lines[i].c_str(), static_cast<int>(lines[i].size()));
         SelectObject(dc, old);
         DeleteObject(font);
@@ -224,6 +226,32 @@ TEST_F(PdfJobTest, APdfReaderFindsTheCharactersThatWereDrawn) {
         ++listed;
     }
     EXPECT_GT(listed, 0);
+}
+
+// One font drawing thousands of characters in the order of their codes
+// needs a text map of more than a hundred ranges: every character is
+// found all the same. (They start past 壿 U+58FF, which the face draws
+// with the glyph of 墫 U+58AB: no map can tell two such apart.)
+TEST_F(PdfJobTest, EveryCharacterOfAFontOfThousandsOfGlyphsIsFound) {
+    ASSERT_TRUE(PopplerInstalled());
+    const std::string file = dir_.file("many.pdf");
+    constexpr int kLines = 80, kPerLine = 75;
+    std::vector<AnsiString> lines;
+    for (int i = 0; i < kLines; ++i) {
+        std::u16string line;
+        for (int k = 0; k < kPerLine; ++k) line += char16_t(0x5900 + i * kPerLine + k);
+        lines.push_back(WideToAnsi(line));
+    }
+    PrintOnePage(file, nullptr, [&](HDC dc, int dpi) {
+        HFONT font = CreateFont(-Mm(2, dpi), 0, 0, 0, 400, 0, 0, 0, 134, 0, 0, 0, 0, "宋体");
+        HGDIOBJ old = SelectObject(dc, font);
+        for (int i = 0; i < kLines; ++i)
+            TextOut(dc, Mm(10, dpi), Mm(10 + 3 * i, dpi), lines[i].c_str(), static_cast<int>(lines[i].size()));
+        SelectObject(dc, old);
+        DeleteObject(font);
+    });
+    const AnsiString words = Utf8ToAnsi(CommandOutput("pdftotext -layout '" + file + "' -"));
+    for (int i = 0; i < kLines; ++i) EXPECT_NE(words.find(lines[i]), AnsiString::npos) << AnsiToUtf8(lines[i]);
 }
 
 // A job whose file cannot be written, or is cut short (a full disk, here a
