@@ -3,10 +3,7 @@
 // it was drawn, Chinese text on the page.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <array>
-#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +19,7 @@
 #include "platform/ui/modalresponder.h"
 #include "platform/win/userdraw.h"
 #include "platform/gdi/wingdi.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -280,15 +278,11 @@ TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
     EXPECT_EQ(print(dir_.file("missing/x.pdf")), SP_ERROR);
 
     const std::string cut = dir_.file("cut.pdf");
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = saved;
-    limit.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const int done = print(cut);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    int done = 0;
+    {
+        const FileSizeLimit fullDisk(4096);
+        done = print(cut);
+    }
     EXPECT_EQ(done, SP_ERROR);
     EXPECT_FALSE(std::ifstream(cut).good()) << "no half file";
 
