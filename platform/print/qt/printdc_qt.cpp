@@ -164,12 +164,14 @@ QPageLayout LayoutOf(const PaperSize& paper) {
                        QMarginsF());
 }
 
-// The output file of a PDF job: the one given, else the one the user picks.
+// The output file of a PDF job: the one given, else the one the user picks
+// (asked before an existing file is replaced).
 QString PdfFileName(const DOCINFOA* info) {
     if (info && info->lpszOutput && *info->lpszOutput) return QString::fromStdString(OsFileName(info->lpszOutput));
     auto dialog = std::unique_ptr<TSaveDialog>(TSaveDialog::Create(nullptr));
     dialog->SetFilter("PDF (*.pdf)|*.pdf");
     dialog->SetDefaultExt("pdf");
+    dialog->SetOptions(TOpenOptions{ofOverwritePrompt, ofHideReadOnly, ofEnableSizing});
     if (!dialog->Execute()) return {};
     return QString::fromStdString(OsFileName(dialog->FileName()));
 }

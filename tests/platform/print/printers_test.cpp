@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "pdf_tools.h"
 #include "platform/print/printerbackend.h"
 #include "platform/print/printers.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/modalresponder.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -62,6 +64,34 @@ TEST(Printer, AJobNotWrittenWholeIsAnError) {
     ResetModalResponder();
     EXPECT_FALSE(printer->Printing());
     EXPECT_FALSE(std::ifstream(dir.file("voucher.pdf")).good());
+}
+
+// A PDF file chosen over an existing one is asked about first, as the list
+// exports ask; no keeps the old file and goes back to the dialog.
+TEST(Printer, APdfFileThatExistsIsReplacedOnlyWhenTheUserSaysSo) {
+    TempDir dir;
+    const std::string file = dir.file("voucher.pdf");
+    std::ofstream(file) << "last week";
+    auto printer = std::unique_ptr<TPrinter>(TPrinter::Create());
+    printer->SetPrinterIndex(printer->Printers()->IndexOf("PDF"));
+    ResetModalResponder();
+    PushModalAnswer({1, file});
+    PushModalAnswer({IDNO});
+    PushModalAnswer({0});
+    EXPECT_THROW(printer->BeginDoc(), EPrinter);
+    ASSERT_EQ(ModalQuestions().size(), 3u);
+    EXPECT_EQ(ModalQuestions()[1].text, file + " 已存在。\n要替换它吗？");
+    std::ifstream kept(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "last week");
+
+    ResetModalResponder();
+    PushModalAnswer({1, file});
+    PushModalAnswer({IDYES});
+    printer->BeginDoc();
+    printer->EndDoc();
+    EXPECT_EQ(ModalQuestions().size(), 2u);
+    ResetModalResponder();
+    EXPECT_EQ(PageCount(CommandOutput("pdfinfo '" + file + "'")), 1);
 }
 
 }  // namespace
