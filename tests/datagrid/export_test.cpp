@@ -40,8 +40,8 @@ std::vector<XlsRecord> XlsRecords(const std::string& bytes) {
 }
 
 // The records before the sheet's first cell: the globals' BOF, CODEPAGE,
-// BOUNDSHEET and EOF, and the sheet's BOF.
-constexpr std::size_t kXlsFirstCell = 5;
+// BOUNDSHEET and EOF, and the sheet's BOF and DIMENSIONS.
+constexpr std::size_t kXlsFirstCell = 6;
 
 // The golden grid: three records of an integer, a currency, a yes/no, a
 // date, an empty column and texts with a trail byte 0x5C, a double quote,
@@ -172,6 +172,9 @@ TEST_F(ExportTest, XlsCellsFillTheSheetRowByRow) {
     EXPECT_EQ(records[2].Word(0), 20 + 6 + 18 + 4);
     EXPECT_EQ(records[4].type, 0x0809);
     EXPECT_EQ(records[4].Word(2), 0x0010);
+    // The sheet's five rows and six columns.
+    EXPECT_EQ(records[5].type, 0x0200);
+    EXPECT_EQ(records[5].data, std::string("\0\0\0\0\5\0\0\0\0\0\6\0\0\0", 14));
     EXPECT_EQ(records.back().type, 0x000A);
     for (std::size_t i = kXlsFirstCell; i + 1 < records.size(); ++i) {
         EXPECT_EQ(records[i].Word(0), static_cast<int>((i - kXlsFirstCell) / 6));
