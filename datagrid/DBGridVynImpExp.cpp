@@ -471,7 +471,8 @@ constexpr int kXlsRows = 65536;
 // take 9 of them.
 constexpr std::size_t kLabelBytes = 0xFFFF - 9;
 
-void RaiseTooManyRows() { throw EWriteError("XLS worksheets hold at most 65536 rows"); }
+// Said to the clerk as the list exports' other messages are.
+void RaiseTooManyRows() { throw EWriteError("导出数据失败！XLS 工作表最多只能有 65536 行。"); }
 
 }  // namespace
 

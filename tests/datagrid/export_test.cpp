@@ -555,7 +555,12 @@ TEST_F(ListExportTest, AWorkbookOfTooManyRowsIsRefusedAndTheOldFileStays) {
     TempDir dir;
     const AnsiString file = dir.file("本周历史.xls"), missing = dir.file("新.xls");
     std::ofstream(file) << "last week";
-    EXPECT_THROW(ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), grid_, file, true), EWriteError);
+    try {
+        ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), grid_, file, true);
+        ADD_FAILURE() << "no refusal";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), "导出数据失败！XLS 工作表最多只能有 65536 行。");
+    }
     EXPECT_THROW(ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), grid_, missing, true), EWriteError);
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "last week");
