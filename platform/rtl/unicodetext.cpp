@@ -34,10 +34,12 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-void CutUtf16(WideString& text, std::size_t units) {
-    if (text.size() <= units) return;
+std::size_t WholeUtf16Units(std::u16string_view text, std::size_t units) {
+    if (text.size() <= units) return text.size();
     if (units > 0 && text[units] >= 0xDC00 && text[units] <= 0xDFFF && text[units - 1] >= 0xD800 &&
         text[units - 1] <= 0xDBFF)
         --units;
-    text.resize(units);
+    return units;
 }
+
+void CutUtf16(WideString& text, std::size_t units) { text.resize(WholeUtf16Units(text, units)); }
