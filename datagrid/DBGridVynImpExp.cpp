@@ -453,8 +453,8 @@ void TDBGridVynExportAsCSV::PutCellText(const AnsiString& text) {
 
 namespace {
 
-constexpr std::uint16_t kBof = 0x0809, kCodePage = 0x0042, kBoundSheet = 0x0085, kLabel = 0x0204, kNumber = 0x0203,
-                        kRk = 0x027E, kBlank = 0x0201, kEof = 0x000A;
+constexpr std::uint16_t kBof = 0x0809, kCodePage = 0x0042, kBoundSheet = 0x0085, kDimensions = 0x0200,
+                        kLabel = 0x0204, kNumber = 0x0203, kRk = 0x027E, kBlank = 0x0201, kEof = 0x000A;
 // BIFF8 substreams. Readers take an older version's sheet for one of
 // 16,384 rows and its labels for code-page bytes; BIFF8 numbers 65,536 rows
 // and holds labels as Unicode strings, so no name falls outside what the
@@ -471,7 +471,8 @@ constexpr int kXlsRows = 65536;
 // take 9 of them.
 constexpr std::size_t kLabelBytes = 0xFFFF - 9;
 
-void RaiseTooManyRows() { throw EWriteError("XLS worksheets hold at most 65536 rows"); }
+// Said to the clerk as the list exports' other messages are.
+void RaiseTooManyRows() { throw EWriteError("导出数据失败！XLS 工作表最多只能有 65536 行。"); }
 
 }  // namespace
 
@@ -479,6 +480,9 @@ void TDBGridVynExportAsXLS::SaveToStream(TStream* stream, bool allRows) {
     Row = 0;
     Col = 0;
     records_.clear();
+    // A rectangle's rows are known only once walked: an empty range of rows
+    // leaves them to the cells.
+    sheetRows_ = std::max(0, ExportedRowCount(allRows));
     TDBGridVynExport::SaveToStream(stream, allRows);
 }
 
@@ -541,6 +545,12 @@ void TDBGridVynExportAsXLS::BeginExport() {
               kSheetName);
     PutRecord(kEof, {});
     PutBof(kWorksheet);
+    // The sheet's used rectangle: rows and columns from 0, their ends past
+    // the last. LibreOffice drops a cell record that follows the sheet's BOF
+    // directly.
+    const auto columns = static_cast<std::uint16_t>(ExportedColumns()->Count());
+    const auto rows = static_cast<std::uint32_t>(sheetRows_);
+    PutRecord(kDimensions, {0, 0, static_cast<std::uint16_t>(rows), static_cast<std::uint16_t>(rows >> 16), 0, columns, 0});
 }
 
 void TDBGridVynExportAsXLS::EndExport() {

@@ -163,7 +163,8 @@ protected:
     char SeparatorChar() const override { return Separator; }
 };
 
-// The worksheet record stream: BOF, one record per cell row by row, EOF.
+// The worksheet record stream: BOF, the used rectangle, one record per cell
+// row by row, EOF.
 class TDBGridVynExportAsXLS : public TDBGridVynExport {
     SERVIORA_CLASS(TDBGridVynExportAsXLS, TDBGridVynExport)
 public:
@@ -212,6 +213,8 @@ private:
     CellRecord DataCellRecord(TColumnVyn* column) const;
 
     std::vector<ColumnCells> columnCells_;
+    // The rows the sheet will have, where known before the walk; else 0.
+    int sheetRows_ = 0;
     // The record ReadsCellText found for the cell PutDataCell then writes.
     mutable TColumnVyn* decidedColumn_ = nullptr;
     mutable CellRecord decidedRecord_ = CellRecord::Blank;

@@ -10,7 +10,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
-#include "platform/rtl/unicodetext.h"
+#include "platform/rtl/textfileencoding.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavUtil.h"
@@ -56,15 +56,6 @@ AnsiString TildesToLineBreaks(const AnsiString& s) {
         i += size;
     }
     return out;
-}
-
-// The file's text in the program's code page: UTF-8 (with a byte-order
-// mark, or well-formed with characters past ASCII, as other programs write
-// it) is converted; anything else is taken as written.
-AnsiString FileText(std::string bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) return Utf8ToAnsi(std::string_view(bytes).substr(3));
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return !ascii && IsValidUtf8(bytes) ? Utf8ToAnsi(bytes) : bytes;
 }
 
 // The first two lines, for the delimiter guess.
@@ -146,7 +137,7 @@ void TBavStringGrid::LoadCSVFile(const AnsiString& fileName) {
     const int firstRow = saveFixedCells_ ? 0 : FixedRows();
     std::string bytes;
     if (!ReadFileBytes(fileName, bytes)) throw EBavGridError("Cannot open file " + fileName);
-    AnsiString text = FileText(std::move(bytes));
+    AnsiString text = TextFileToAnsi(bytes);
     if (oemConvert_) OemToAnsiString(text);
 
     char delimiter = csvDelimiter_;

@@ -2,42 +2,184 @@
 // character the font maps to it, and where one glyph serves several
 // characters (a radical and its ideograph, a simplified and a traditional
 // form) the one it names need not be the one the page drew, so a search
-// for the drawn text fails. The maps are made to name what was drawn.
+// for the drawn text fails. A glyph drawn for a character beyond the Basic
+// Multilingual Plane (马𠮷明, an emoji) it names nothing for, and past 100
+// ranges its map breaks. Each map is read whole, corrected, completed and
+// written anew.
 #include "platform/print/pdftextmaps.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
+#include <map>
+#include <optional>
 
 namespace {
 
-// Rewrites the character codes a line of a map gives: those after its
-// first `sources` codes (the glyph codes mapped from). A range mapped to
-// one starting code keeps it: the codes after it count on from it.
-void MapLine(char* line, std::size_t length, int sources, std::string_view font, const DrawnCharacterOf& drawn) {
-    std::vector<std::size_t> codes;  // where each <...> starts
-    for (std::size_t i = 0; i < length; ++i) {
-        if (line[i] != '<') continue;
-        const std::size_t close = std::string_view(line + i, length - i).find('>');
-        if (close == std::string_view::npos) return;
-        codes.push_back(i);
-        i += close;
+// Glyph codes (CIDs) and the UTF-16 text each stands for.
+using GlyphTexts = std::map<unsigned, std::u16string>;
+
+// A PDF hex string's digits as big-endian 16-bit units; nothing for one
+// that holds other characters or a part of a unit.
+std::optional<std::u16string> HexUnits(std::string_view digits) {
+    if (digits.empty() || digits.size() % 4 != 0) return std::nullopt;
+    std::u16string units;
+    for (std::size_t at = 0; at < digits.size(); at += 4) {
+        unsigned unit = 0;
+        for (std::size_t k = at; k < at + 4; ++k) {
+            const char c = digits[k];
+            const int value = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (value < 0) return std::nullopt;
+            unit = unit << 4 | unsigned(value);
+        }
+        units += char16_t(unit);
     }
-    const std::string_view text(line, length);
-    const auto token = [&](std::size_t k) { return text.substr(codes[k], text.find('>', codes[k]) - codes[k]); };
-    if (sources == 2 && codes.size() == 3 && text.find('[') == std::string_view::npos && token(0) != token(1)) return;
-    for (std::size_t k = std::size_t(sources); k < codes.size(); ++k) {
-        char* code = line + codes[k] + 1;
-        if (codes[k] + 5 >= length || code[4] != '>') continue;
-        const auto mapped = char16_t(std::strtoul(std::string(code, 4).c_str(), nullptr, 16));
-        const char16_t character = drawn(font, mapped);
-        if (!character) continue;
-        char digits[5];
-        std::snprintf(digits, sizeof digits, "%04X", unsigned(character));
-        std::copy(digits, digits + 4, code);
+    return units;
+}
+
+// The entries of a map's bfrange and bfchar blocks, read token by token so
+// that stray bytes and wrong block counts lose no entry after them. A code
+// named twice keeps its last text.
+GlyphTexts ReadMap(std::string_view cmap) {
+    enum class Block { None, Range, Char } block = Block::None;
+    GlyphTexts texts;
+    std::vector<std::u16string> operands;  // of the entry being read
+    std::vector<std::u16string> list;      // a range's array
+    bool inList = false;
+    const auto startsWith = [&](std::size_t at, std::string_view word) { return cmap.substr(at, word.size()) == word; };
+    for (std::size_t at = 0; at < cmap.size(); ++at) {
+        const char c = cmap[at];
+        if (c == 'b' || c == 'e') {
+            std::optional<Block> next;
+            if (startsWith(at, "beginbfrange")) next = Block::Range;
+            else if (startsWith(at, "beginbfchar")) next = Block::Char;
+            else if (startsWith(at, "endbf") || startsWith(at, "begincodespacerange")) next = Block::None;
+            if (next) {
+                block = *next;
+                operands.clear();
+                inList = false;
+                while (at + 1 < cmap.size() && cmap[at + 1] >= 'a' && cmap[at + 1] <= 'z') ++at;
+            }
+            continue;
+        }
+        if (block == Block::None) continue;
+        if (c == '[' && block == Block::Range && operands.size() == 2) {
+            inList = true;
+            list.clear();
+            continue;
+        }
+        if (c == ']' && inList) {
+            inList = false;
+            const unsigned low = operands[0][0], high = operands[1][0];
+            for (unsigned code = low; code <= high && code - low < list.size(); ++code) texts[code] = list[code - low];
+            operands.clear();
+            continue;
+        }
+        if (c != '<') continue;
+        const std::size_t close = cmap.find('>', at);
+        if (close == std::string_view::npos) break;
+        std::optional<std::u16string> units = HexUnits(cmap.substr(at + 1, close - at - 1));
+        at = close;
+        if (!units) {
+            operands.clear();
+            inList = false;
+            continue;
+        }
+        if (inList) {
+            list.push_back(std::move(*units));
+            continue;
+        }
+        // Source codes are one unit, in the code space <0000> to <FFFF>.
+        const std::size_t sources = block == Block::Range ? 2 : 1;
+        if (operands.size() < sources && units->size() != 1) {
+            operands.clear();
+            continue;
+        }
+        operands.push_back(std::move(*units));
+        if (operands.size() <= sources) continue;
+        if (block == Block::Char) {
+            texts[operands[0][0]] = operands[1];
+        } else if (operands[0][0] <= operands[1][0]) {
+            // A range counts on from its text: its last unit grows by one a
+            // code.
+            std::u16string text = operands[2];
+            for (unsigned code = operands[0][0]; code <= operands[1][0]; ++code, ++text.back()) texts[code] = text;
+        }
+        operands.clear();
     }
+    return texts;
+}
+
+std::u16string Utf16(char32_t c) {
+    if (c < 0x10000) return std::u16string(1, char16_t(c));
+    c -= 0x10000;
+    return {char16_t(0xD800 + (c >> 10)), char16_t(0xDC00 + (c & 0x3FF))};
+}
+
+std::string Hex(const std::u16string& units) {
+    std::string hex = "<";
+    char digits[5];
+    for (char16_t unit : units) {
+        std::snprintf(digits, sizeof digits, "%04X", unsigned(unit));
+        hex += digits;
+    }
+    return hex + ">";
+}
+
+// The map's entries as blocks of at most 100 each: runs of codes whose
+// texts are one unit counting on with them (and neither leaves its high
+// byte) as ranges, the rest one by one.
+std::string WriteEntries(const GlyphTexts& texts) {
+    std::vector<std::string> ranges, chars;
+    for (auto at = texts.begin(); at != texts.end();) {
+        auto end = std::next(at);
+        if (at->second.size() == 1) {
+            const auto countsOn = [&](auto next) {
+                return next->second.size() == 1 && std::prev(next)->first + 1 == next->first &&
+                       std::prev(next)->second[0] + 1 == next->second[0] && next->first >> 8 == at->first >> 8 &&
+                       next->second[0] >> 8 == at->second[0] >> 8;
+            };
+            while (end != texts.end() && countsOn(end)) ++end;
+        }
+        const std::u16string low(1, char16_t(at->first)), high(1, char16_t(std::prev(end)->first));
+        if (std::next(at) == end)
+            chars.push_back(Hex(low) + " " + Hex(at->second) + "\n");
+        else
+            ranges.push_back(Hex(low) + " " + Hex(high) + " " + Hex(at->second) + "\n");
+        at = end;
+    }
+    std::string out;
+    const auto blocks = [&out](const std::vector<std::string>& entries, const char* kind) {
+        for (std::size_t first = 0; first < entries.size(); first += 100) {
+            const std::size_t count = std::min<std::size_t>(100, entries.size() - first);
+            out += std::to_string(count) + " begin" + kind + "\n";
+            for (std::size_t k = first; k < first + count; ++k) out += entries[k];
+            out += std::string("end") + kind + "\n";
+        }
+    };
+    blocks(ranges, "bfrange");
+    blocks(chars, "bfchar");
+    return out;
+}
+
+// The map's entries named as drawn: each corrected, and the codes it left
+// out given the font's unmapped characters in order. The writer numbers
+// glyphs from 0 as it first draws them, so the codes it left out are the
+// gaps below the count of its glyphs; they are filled only when the gaps
+// are as many as those characters.
+void NameDrawnCharacters(GlyphTexts& texts, std::string_view font, const DrawnText& drawn) {
+    for (auto& [code, text] : texts)
+        if (text.size() == 1)
+            if (const char32_t character = drawn.ofMapped(font, text[0])) text = Utf16(character);
+    const std::vector<char32_t> unmapped = drawn.unmapped(font);
+    if (unmapped.empty()) return;
+    const std::size_t glyphs = texts.size() + unmapped.size();
+    if (!texts.empty() && texts.rbegin()->first >= glyphs) return;
+    std::vector<unsigned> gaps;
+    for (unsigned code = 0; code < glyphs; ++code)
+        if (!texts.count(code)) gaps.push_back(code);
+    if (gaps.size() != unmapped.size()) return;
+    for (std::size_t k = 0; k < gaps.size(); ++k) texts[gaps[k]] = Utf16(unmapped[k]);
 }
 
 // The object number of the object holding `at`, or "".
@@ -65,34 +207,110 @@ std::string FontOfMap(const std::string& pdf, const std::string& object) {
     return tag == 6 ? name.substr(7) : name;
 }
 
+// The bytes [from, to) of the file replaced by `with`.
+struct Edit {
+    std::size_t from, to;
+    std::string with;
+};
+
+// Where the stream holding the map that starts at `begin` lies: from its
+// dictionary, which must hold its length alone, to its "endstream".
+std::optional<Edit> MapStream(const std::string& pdf, std::size_t begin) {
+    const std::size_t keyword = pdf.rfind("stream", begin);
+    const std::size_t dictionary = keyword == std::string::npos ? keyword : pdf.rfind("<<", keyword);
+    const std::size_t end = pdf.find("endstream", begin);
+    if (dictionary == std::string::npos || end == std::string::npos) return std::nullopt;
+    const std::string_view head = std::string_view(pdf).substr(dictionary, begin - dictionary);
+    std::size_t at = head.find("/Length");
+    if (at == std::string_view::npos || head.substr(2, at - 2).find_first_not_of(" \r\n") != std::string_view::npos)
+        return std::nullopt;
+    at = head.find_first_not_of(' ', at + 7);
+    const std::size_t digitsEnd = head.find_first_not_of("0123456789", at);
+    if (digitsEnd == at || digitsEnd == std::string_view::npos) return std::nullopt;
+    const std::size_t close = head.find_first_not_of(" \r\n", digitsEnd);
+    if (close == std::string_view::npos || head.substr(close, 2) != ">>" ||
+        head.substr(close + 2).find_first_not_of(" \r\n") != keyword - dictionary - close - 2)
+        return std::nullopt;
+    return Edit{dictionary, end, {}};
+}
+
+// The file with the edits (in order, apart) made, its cross-reference
+// table and its start moved with the objects; nothing when the file has
+// no classic table to move.
+std::optional<std::string> Edited(const std::string& pdf, const std::vector<Edit>& edits) {
+    // The growth of the file before an offset of the old file.
+    const auto moved = [&edits](std::size_t offset) {
+        long long shift = 0;
+        for (const Edit& edit : edits)
+            if (edit.to <= offset) shift += (long long)edit.with.size() - (long long)(edit.to - edit.from);
+        return shift;
+    };
+    const std::size_t start = pdf.rfind("startxref");
+    if (start == std::string::npos) return std::nullopt;
+    const std::size_t numberAt = pdf.find_first_not_of(" \r\n", start + 9);
+    const std::size_t numberEnd = numberAt == std::string::npos ? numberAt : pdf.find_first_not_of("0123456789", numberAt);
+    if (numberEnd == numberAt || numberEnd == std::string::npos || numberEnd - numberAt > 15) return std::nullopt;
+    const std::size_t table = std::stoull(pdf.substr(numberAt, numberEnd - numberAt));
+    if (table >= start || pdf.compare(table, 4, "xref") != 0 || (!edits.empty() && edits.back().to > table))
+        return std::nullopt;
+
+    std::string out;
+    out.reserve(pdf.size());
+    std::size_t copied = 0;
+    for (const Edit& edit : edits) {
+        out.append(pdf, copied, edit.from - copied);
+        out += edit.with;
+        copied = edit.to;
+    }
+    out.append(pdf, copied, std::string::npos);
+
+    // Each entry: ten digits of offset, generation, type, two end bytes.
+    const std::size_t newTable = std::size_t((long long)table + moved(table));
+    std::size_t at = newTable + 4;
+    for (;;) {
+        at = out.find_first_not_of(" \r\n", at);
+        if (at == std::string::npos || out.compare(at, 7, "trailer") == 0) break;
+        unsigned first = 0, count = 0;
+        int read = 0;
+        if (std::sscanf(out.c_str() + at, "%u %u%n", &first, &count, &read) != 2) return std::nullopt;
+        at = out.find('\n', at + std::size_t(read));
+        if (at == std::string::npos || at + 1 + std::size_t(count) * 20 > out.size()) return std::nullopt;
+        ++at;
+        for (unsigned k = 0; k < count; ++k, at += 20) {
+            if (out[at + 17] != 'n') continue;
+            const std::size_t offset = std::stoull(out.substr(at, 10));
+            char digits[11];
+            std::snprintf(digits, sizeof digits, "%010llu", (unsigned long long)((long long)offset + moved(offset)));
+            out.replace(at, 10, digits);
+        }
+    }
+    out.replace(std::size_t((long long)numberAt + moved(start)), numberEnd - numberAt, std::to_string(newTable));
+    return out;
+}
+
 }  // namespace
 
-bool MapGlyphsToDrawnCharacters(std::string& pdf, const DrawnCharacterOf& drawn) {
-    bool changed = false;
-    constexpr std::string_view begin = "/CIDInit /ProcSet findresource begin", end = "endcmap";
-    for (std::size_t at = pdf.find(begin); at != std::string::npos; at = pdf.find(begin, at)) {
-        const std::size_t stop = pdf.find(end, at);
-        if (stop == std::string::npos) break;
-        const std::string font = FontOfMap(pdf, ObjectAt(pdf, at));
-        int sources = 0;
-        for (std::size_t line = at; line < stop;) {
-            std::size_t next = pdf.find('\n', line);
-            if (next == std::string::npos || next > stop) next = stop;
-            const std::string_view text(pdf.data() + line, next - line);
-            if (text.find("beginbfrange") != std::string_view::npos) {
-                sources = 2;
-            } else if (text.find("beginbfchar") != std::string_view::npos) {
-                sources = 1;
-            } else if (text.find("endbf") != std::string_view::npos) {
-                sources = 0;
-            } else if (sources) {
-                const std::string before(text);
-                MapLine(pdf.data() + line, next - line, sources, font, drawn);
-                changed = changed || before != std::string_view(pdf.data() + line, next - line);
-            }
-            line = next + 1;
-        }
-        at = stop;
+bool MapGlyphsToDrawnCharacters(std::string& pdf, const DrawnText& drawn) {
+    constexpr std::string_view begin = "/CIDInit /ProcSet findresource begin", spaces = "endcodespacerange",
+                               end = "endcmap";
+    std::vector<Edit> edits;
+    for (std::size_t at = pdf.find(begin); at != std::string::npos; at = pdf.find(begin, at + 1)) {
+        std::optional<Edit> stream = MapStream(pdf, at);
+        const std::size_t head = pdf.find(spaces, at), tail = pdf.find(end, at);
+        if (!stream || head == std::string::npos || tail == std::string::npos || tail > stream->to || head > tail)
+            return false;
+        const std::size_t headEnd = pdf.find('\n', head) + 1;
+        const std::string_view entries = std::string_view(pdf).substr(headEnd, tail - headEnd);
+        GlyphTexts texts = ReadMap(entries);
+        NameDrawnCharacters(texts, FontOfMap(pdf, ObjectAt(pdf, at)), drawn);
+        std::string content = pdf.substr(at, headEnd - at) + WriteEntries(texts);
+        content.append(pdf, tail, pdf.find_last_not_of("\r\n", stream->to - 1) + 1 - tail);
+        stream->with = "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\n";
+        edits.push_back(std::move(*stream));
     }
-    return changed;
+    if (edits.empty()) return false;
+    std::optional<std::string> edited = Edited(pdf, edits);
+    if (!edited) return false;
+    pdf = std::move(*edited);
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/print/printerbackend.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/forms.h"
 
 namespace {
@@ -149,13 +150,17 @@ void TPrinter::NewPage() {
 void TPrinter::EndDoc() {
     if (!dc_) return;
     canvas_->SetHandle(0);
+    bool written = true;
     if (!aborted_) {
         ::EndPage(dc_);
-        ::EndDoc(dc_);
+        written = ::EndDoc(dc_) > 0;
     }
     DeleteDC(dc_);
     dc_ = 0;
     pageNumber_ = 0;
+    // A job the printer or its file did not take whole (a full disk) is no
+    // success: the user hears of it.
+    if (!written) RaiseLastWin32Error();
 }
 
 void TPrinter::Abort() {

@@ -62,6 +62,8 @@ public:
     // printer cannot start one.
     void BeginDoc();
     void NewPage();
+    // Ends the job; EOSError, once the job is closed, when it was not
+    // printed or written whole.
     void EndDoc();
     void Abort();
 

@@ -480,6 +480,9 @@ TBiffWorkbook ReadBiffWorkbookStream(std::string_view stream) {
 }
 
 TBiffWorkbook ReadBiffWorkbook(std::string bytes) {
+    // A bare record stream, as simple writers save a sheet, opens as the
+    // stream a compound file would hold.
+    if (bytes.size() >= 2 && le::U16At(bytes, 0) == kBof) return ReadBiffWorkbookStream(bytes);
     const TCompoundFileReader file(std::move(bytes));
     return ReadBiffWorkbookStream(file.ReadStream(u"Workbook"));
 }

@@ -1,6 +1,6 @@
 // Reading BIFF8 workbooks (".xls"): the sheets of the "Workbook" stream of
-// a compound file with their names, the active sheet, and every cell's
-// value as the spreadsheet gives it: text (shared, inline or a formula's),
+// a compound file (or of a file that is that stream alone) with their
+// names, the active sheet, and every cell's value as the spreadsheet gives it: text (shared, inline or a formula's),
 // number (a date when the cell's format shows one), boolean or error.
 // Texts come as the platform's ANSI text.
 // Counts, offsets and lengths are checked against the data, so a damaged or
@@ -34,7 +34,8 @@ struct TBiffWorkbook {
     int ActiveSheet = 0;
 };
 
-// The workbook held in the bytes of an ".xls" file.
+// The workbook held in the bytes of an ".xls" file: a compound file or the
+// bare workbook stream.
 TBiffWorkbook ReadBiffWorkbook(std::string bytes);
 // The workbook of a "Workbook" stream's bytes.
 TBiffWorkbook ReadBiffWorkbookStream(std::string_view stream);

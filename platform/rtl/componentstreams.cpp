@@ -11,7 +11,7 @@
 #include "platform/rtl/reader.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
-#include "platform/rtl/unicodetext.h"
+#include "platform/rtl/textfileencoding.h"
 #include "platform/rtl/writer.h"
 
 namespace {
@@ -94,15 +94,17 @@ Integer TStream::ReadResHeader() {
 
 TStreamOriginalFormat TestStreamFormat(TStream* stream) {
     const Int64 start = stream->Position();
-    std::array<char, 16> head{};
+    // Room for a byte-order mark and a UTF-16 keyword after a few blanks.
+    std::array<char, 64> head{};
     const Integer read = stream->Read(head.data(), Integer(head.size()));
     stream->SetPosition(start);
     const std::string_view bytes(head.data(), std::size_t(std::max(read, 0)));
     if (bytes.starts_with("TPF0") || bytes.starts_with(std::string_view(resSignature.data(), resSignature.size())))
         return sofBinary;
-    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return sofUnknown;
-    const std::string word = LowerCase(std::string(bytes.substr(first, 9)));
+    const std::string text = TextFileToUtf8(bytes);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return sofUnknown;
+    const std::string word = LowerCase(text.substr(first, 9));
     for (const char* keyword : {"object", "inherited", "inline"})
         if (word.starts_with(keyword)) return sofText;
     return sofUnknown;
@@ -111,7 +113,7 @@ TStreamOriginalFormat TestStreamFormat(TStream* stream) {
 void ObjectTextToResource(TStream* input, TStream* output) {
     const std::string text = ReadBytes(input, input->Size() - input->Position());
     // A form file saved on a Chinese system holds its quoted texts in the
-    // ANSI code page: bytes that are no UTF-8 are read as such.
-    const TFormObject description = ParseFormText(IsValidUtf8(text) ? text : AnsiToUtf8(text));
+    // ANSI code page; other programs write UTF-8 or UTF-16.
+    const TFormObject description = ParseFormText(TextFileToUtf8(text));
     WriteResource(output, description.className, FormatFormBinary(description));
 }

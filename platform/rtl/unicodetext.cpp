@@ -1,7 +1,12 @@
 // UTF-8 and UTF-16 texts as they stand.
 #include "platform/rtl/unicodetext.h"
 
-bool IsValidUtf8(std::string_view bytes) {
+Utf8Sequences CountUtf8Sequences(std::string_view bytes) {
+    Utf8Sequences counted;
+    const auto broken = [&counted] {
+        counted.wellFormed = false;
+        return counted;
+    };
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
@@ -24,20 +29,25 @@ bool IsValidUtf8(std::string_view bytes) {
             if (b == 0xF0) low = 0x90;
             if (b == 0xF4) high = 0x8F;
         } else {
-            return false;
+            return broken();
         }
-        if (n - i < length || p[i + 1] < low || p[i + 1] > high) return false;
+        if (n - i < length || p[i + 1] < low || p[i + 1] > high) return broken();
         for (std::size_t k = 2; k < length; ++k)
-            if ((p[i + k] & 0xC0) != 0x80) return false;
+            if ((p[i + k] & 0xC0) != 0x80) return broken();
+        ++(length == 2 ? counted.twoBytes : counted.longer);
         i += length;
     }
-    return true;
+    return counted;
 }
 
-void CutUtf16(WideString& text, std::size_t units) {
-    if (text.size() <= units) return;
+bool IsValidUtf8(std::string_view bytes) { return CountUtf8Sequences(bytes).wellFormed; }
+
+std::size_t WholeUtf16Units(std::u16string_view text, std::size_t units) {
+    if (text.size() <= units) return text.size();
     if (units > 0 && text[units] >= 0xDC00 && text[units] <= 0xDFFF && text[units - 1] >= 0xD800 &&
         text[units - 1] <= 0xDBFF)
         --units;
-    text.resize(units);
+    return units;
 }
+
+void CutUtf16(WideString& text, std::size_t units) { text.resize(WholeUtf16Units(text, units)); }

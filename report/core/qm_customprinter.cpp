@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 #include "report/core/qm_units.h"
 
@@ -245,10 +246,13 @@ void TQmCustomPrinter::EndDoc() {
     CriticalSectionScope scope(lock_);
     if (!printing_) return;
     EndPage();
-    if (!Aborted) ::EndDoc(dc_);
+    const bool written = Aborted || ::EndDoc(dc_) > 0;
     FreeDC();
     printing_ = pageStarted_ = Aborted = false;
     pageNumber_ = 0;
+    // A job the printer or its file did not take whole (a full disk) is no
+    // success: the user hears of it.
+    if (!written) RaiseLastWin32Error();
 }
 
 void TQmCustomPrinter::Abort() {

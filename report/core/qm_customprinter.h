@@ -79,6 +79,8 @@ public:
     void BeginDoc();
     void NewPage();
     void EndPage();
+    // Ends the job; EOSError, once the job is closed, when it was not
+    // printed or written whole.
     void EndDoc();
     void Abort();
 

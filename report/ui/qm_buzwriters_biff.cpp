@@ -467,7 +467,9 @@ void TbuzExcelWriter::WriteStrings(TStream& stream) {
         sst.U16(unsigned(text.size())).U8(1);
         std::size_t done = 0;
         for (;;) {
-            const std::size_t fits = std::min(text.size() - done, room() / 2);
+            // A record never ends between the two units of a character:
+            // readers decode each record's part on its own.
+            const std::size_t fits = WholeUtf16Units(std::u16string_view(text).substr(done), room() / 2);
             sst.Utf16(std::u16string_view(text).substr(done, fits));
             done += fits;
             if (done == text.size()) break;

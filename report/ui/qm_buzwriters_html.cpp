@@ -13,6 +13,25 @@
 
 namespace {
 
+// A file name as a relative link in an attribute: a browser reads "#" as
+// the start of a fragment, "?" of a query and "%" as an escape, so those are
+// escaped; "&" and the quote as the attribute needs. No byte of a
+// multi-byte character is one of them.
+AnsiString LinkTo(const AnsiString& fileName) {
+    AnsiString link;
+    for (const char c : fileName) {
+        switch (c) {
+        case '#': link += "%23"; break;
+        case '%': link += "%25"; break;
+        case '?': link += "%3F"; break;
+        case '"': link += "&quot;"; break;
+        case '&': link += "&amp;"; break;
+        default: link += c;
+        }
+    }
+    return link;
+}
+
 const char* const kDoctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">";
 
 const char* const kBorderStyles[] = {"none",          ".5pt solid",         "1.0pt solid",           ".5pt dashed",
@@ -251,7 +270,7 @@ private:
         if (cell.image) {
             const AnsiString file =
                 ExtractFileName(Format("%s_p%d.bmp", {ChangeFileExt(fileName_, ""), Integer(cell.imageIndex)}));
-            page_.Line("<IMG src=\"" + file + "\" style=\"" + PictureDeclaration(*cell.image) + "\">", 2);
+            page_.Line("<IMG src=\"" + LinkTo(file) + "\" style=\"" + PictureDeclaration(*cell.image) + "\">", 2);
         }
         if (cell.range)
             page_.Line("<SPAN CLASS=c" + IntToStr(cell.fontClass) + ">" + HTMLEncode(VarToStr(cell.range->Value)) + "</SPAN>", 2);
@@ -302,8 +321,9 @@ void TbuzHTMLWriter::Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName)
     frameset.Head(baseName);
     frameset.Close("HEAD");
     frameset.Line("<FRAMESET rows=\"39,*\" border=0 width=0 frameborder=no framespacing=0>", 1);
-    frameset.Line(Format("<FRAME name=\"header\" src=\"%s/header.htm\" marginwidth=0 marginheight=0>", {filesDirName}), 2);
-    frameset.Line(Format("<FRAME name=\"sheet\" src=\"%s/Sheet0.htm\">", {filesDirName}), 2);
+    const AnsiString filesLink = LinkTo(filesDirName);
+    frameset.Line(Format("<FRAME name=\"header\" src=\"%s/header.htm\" marginwidth=0 marginheight=0>", {filesLink}), 2);
+    frameset.Line(Format("<FRAME name=\"sheet\" src=\"%s/Sheet0.htm\">", {filesLink}), 2);
     frameset.Close("FRAMESET", 1);
     frameset.Close("HTML");
     frameset.Save(fileName);

@@ -31,6 +31,7 @@ void TQmXLSExportForm::FormCreate(TObject*) {
 }
 
 void TQmXLSExportForm::LoadFrom(TQmXLSExport* filter) {
+    replaceAsked_.clear();
     edtExportFileName->SetText(filter->FileName);
     chkExportFrames->SetChecked(filter->ExportFrames());
     chkShowAfterGenerate->SetChecked(filter->ShowAfterExport());
@@ -67,20 +68,34 @@ AnsiString TQmXLSExportForm::PageSelection() const {
 
 void TQmXLSExportForm::btnFileNameClick(TObject*) {
     SaveDialog->SetFileName(edtExportFileName->Text());
-    if (SaveDialog->Execute()) edtExportFileName->SetText(SaveDialog->FileName());
+    if (!SaveDialog->Execute()) return;
+    edtExportFileName->SetText(SaveDialog->FileName());
+    replaceAsked_ = SaveDialog->FileName();
 }
 
 void TQmXLSExportForm::FormCloseQuery(TObject*, bool& CanClose) {
     if (ModalResult() != mrOk) return;
-    if (Trim(edtExportFileName->Text()).empty()) {
+    const AnsiString name = edtExportFileName->Text();
+    if (Trim(name).empty()) {
         CanClose = false;
         return;
     }
-    if (!rbdPrintPages->Checked()) return;
-    AnsiString pages = edtPages->Text();
-    CanClose = CheckPageListText(pages);
-    edtPages->SetText(pages);
-    if (!CanClose && edtPages->CanFocus()) edtPages->SetFocus();
+    if (rbdPrintPages->Checked()) {
+        AnsiString pages = edtPages->Text();
+        CanClose = CheckPageListText(pages);
+        edtPages->SetText(pages);
+        if (!CanClose) {
+            if (edtPages->CanFocus()) edtPages->SetFocus();
+            return;
+        }
+    }
+    // A name typed over an existing file is asked about as the dialog asks
+    // about one chosen in it, once.
+    if (name != replaceAsked_ && !SaveDialog->ConfirmReplace(name)) {
+        CanClose = false;
+        return;
+    }
+    replaceAsked_ = name;
 }
 
 void TQmXLSExportForm::rbdPrintPagesClick(TObject*) {

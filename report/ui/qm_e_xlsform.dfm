@@ -240,5 +240,6 @@ object QmXLSExportForm: TQmXLSExportForm
   object SaveDialog: TSaveDialog
     DefaultExt = 'xls'
     Filter = 'excel file(*.xls)|*.xls|html file(*.htm)|*.htm'
+    Options = [ofOverwritePrompt, ofHideReadOnly, ofEnableSizing]
   end
 end

@@ -64,4 +64,8 @@ public:
     void cmbImageFormatChange(TObject* Sender);
     // Backspace and the digits only.
     void DigitsKeyPress(TObject* Sender, char& Key);
+
+private:
+    // The file name whose replacement the user last agreed to.
+    AnsiString replaceAsked_;
 };

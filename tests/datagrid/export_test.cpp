@@ -40,8 +40,8 @@ std::vector<XlsRecord> XlsRecords(const std::string& bytes) {
 }
 
 // The records before the sheet's first cell: the globals' BOF, CODEPAGE,
-// BOUNDSHEET and EOF, and the sheet's BOF.
-constexpr std::size_t kXlsFirstCell = 5;
+// BOUNDSHEET and EOF, and the sheet's BOF and DIMENSIONS.
+constexpr std::size_t kXlsFirstCell = 6;
 
 // The golden grid: three records of an integer, a currency, a yes/no, a
 // date, an empty column and texts with a trail byte 0x5C, a double quote,
@@ -172,6 +172,9 @@ TEST_F(ExportTest, XlsCellsFillTheSheetRowByRow) {
     EXPECT_EQ(records[2].Word(0), 20 + 6 + 18 + 4);
     EXPECT_EQ(records[4].type, 0x0809);
     EXPECT_EQ(records[4].Word(2), 0x0010);
+    // The sheet's five rows and six columns.
+    EXPECT_EQ(records[5].type, 0x0200);
+    EXPECT_EQ(records[5].data, std::string("\0\0\0\0\5\0\0\0\0\0\6\0\0\0", 14));
     EXPECT_EQ(records.back().type, 0x000A);
     for (std::size_t i = kXlsFirstCell; i + 1 < records.size(); ++i) {
         EXPECT_EQ(records[i].Word(0), static_cast<int>((i - kXlsFirstCell) / 6));
@@ -440,12 +443,12 @@ TEST_F(ListExportTest, AnHtmlFileDeclaresTheCharacterSetItsChineseIsReadIn) {
               Utf8(u8"编号 品牌 型号 价格 True"));
 }
 
-// Where LibreOffice is installed: its spreadsheet import reads the titles.
+// LibreOffice's spreadsheet import reads the titles.
 TEST_F(ListExportTest, LibreOfficeReadsTheHtmlFilesChineseTitles) {
-    if (!LibreOfficeInstalled()) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(LibreOfficeInstalled());
     TempDir dir;
     ExportDBGridVynToFile(TDBGridVynExportAsHTML::StaticClass(), grid_, dir.file("list.htm"), true);
-    LibreOfficeConvert(dir.path(), "list.htm",
+    LibreOfficeConvert(dir.path(), {"list.htm"},
                        "--infilter='HTML (StarCalc)' --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76'");
     std::ifstream in(dir.file("list.csv"), std::ios::binary);
     std::string titles;
@@ -552,7 +555,12 @@ TEST_F(ListExportTest, AWorkbookOfTooManyRowsIsRefusedAndTheOldFileStays) {
     TempDir dir;
     const AnsiString file = dir.file("本周历史.xls"), missing = dir.file("新.xls");
     std::ofstream(file) << "last week";
-    EXPECT_THROW(ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), grid_, file, true), EWriteError);
+    try {
+        ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), grid_, file, true);
+        ADD_FAILURE() << "no refusal";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), "导出数据失败！XLS 工作表最多只能有 65536 行。");
+    }
     EXPECT_THROW(ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), grid_, missing, true), EWriteError);
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "last week");

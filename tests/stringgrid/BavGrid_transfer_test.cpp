@@ -278,7 +278,7 @@ TEST_F(CsvLoad, FilesOfPythonsCsvModuleLoadAsItReadsThem) {
                               "    while row and row[-1] == '': row.pop()\n"
                               "    out.append('\\x1f'.join(row))\n"
                               "sys.stdout.buffer.write('\\x1e'.join(out).encode('utf-8'))\n";
-    for (const char* encoding : {"utf-8", "utf-8-sig", "gb18030"}) {
+    for (const char* encoding : {"utf-8", "utf-8-sig", "gb18030", "utf-16"}) {
         SCOPED_TRACE(encoding);
         const std::string file = dir.file(std::string(encoding) + ".csv");
         const std::string expected = PythonOutput(dir.file("write.py"), program, "'" + file + "' " + encoding);
@@ -300,6 +300,24 @@ TEST_F(CsvLoad, FilesOfPythonsCsvModuleLoadAsItReadsThem) {
         }
         EXPECT_EQ(loaded, expected);
     }
+}
+
+// A GBK file whose only Chinese are words whose bytes happen to be
+// well-formed UTF-8 (系统, 凭证, 末页) is read as GBK.
+TEST_F(CsvLoad, AGbkFileOfWordsThatLookLikeUtf8IsReadAsGbk) {
+    const TempDir dir;
+    const std::string file = dir.file("gbk.csv");
+    const std::string rows = PythonOutput(dir.file("write.py"),
+                                          "# -*- coding: gb18030 -*-\nimport sys\n"
+                                          "open(sys.argv[1], 'wb').write('1,系统\\n2,凭证\\n3,末页\\n'.encode('gbk'))\n",
+                                          "'" + file + "'");
+    ASSERT_EQ(rows, "");
+    grid->SetLoadFirstLine(true);
+    grid->LoadCSVFile(file);
+    ASSERT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(AnsiToUtf8(grid->Cells(1, 0)), Utf8(u8"系统"));
+    EXPECT_EQ(AnsiToUtf8(grid->Cells(1, 1)), Utf8(u8"凭证"));
+    EXPECT_EQ(AnsiToUtf8(grid->Cells(1, 2)), Utf8(u8"末页"));
 }
 
 TEST_F(CsvLoad, GivenDelimiterAndMissingFile) {

@@ -24,18 +24,15 @@ const char8_t kRepairCsv[] = u8"客户,机型,金额\n张三,华为 Mate 60,1299
 
 class WorkbookFileImport : public StringGridTest {
 protected:
-    // A workbook LibreOffice saves from the CSV when it is installed (once
-    // for all the tests, in a folder and profile of their own), else the one
-    // it saved before, kept with the tests.
+    // A workbook LibreOffice saves from the CSV (once for all the tests, in
+    // a folder and profile of their own); each test needing it fails when
+    // LibreOffice is missing.
     static void SetUpTestSuite() {
-        if (!LibreOfficeInstalled()) {
-            libreOfficeBook = STRINGGRID_RESOURCES_DIR "repair_libreoffice.xls";
-            return;
-        }
+        if (!LibreOfficeInstalled()) return;
         suiteDir = std::make_unique<TempDir>();
         const std::string& at = suiteDir->path();
         std::ofstream(suiteDir->file("repair.csv"), std::ios::binary) << Utf8(kRepairCsv);
-        LibreOfficeConvert(at, "repair.csv", "--infilter=CSV:44,34,76,1 --convert-to xls");
+        LibreOfficeConvert(at, {"repair.csv"}, "--infilter=CSV:44,34,76,1 --convert-to xls");
         libreOfficeBook = suiteDir->file("repair.xls");
     }
     static void TearDownTestSuite() { suiteDir.reset(); }
@@ -79,11 +76,13 @@ TEST_F(WorkbookFileImport, FromTheReportWriter) {
 }
 
 TEST_F(WorkbookFileImport, FromLibreOffice) {
+    ASSERT_TRUE(LibreOfficeInstalled());
     grid->ImportExcelFile(libreOfficeBook);
     ExpectRepairRows();
 }
 
 TEST_F(WorkbookFileImport, DroppedFromAnotherProgram) {
+    ASSERT_TRUE(LibreOfficeInstalled());
     grid->SetBounds(0, 0, 400, 300);
     grid->DragDropSettings()->SetOleDropTarget(true);
     form->Show();

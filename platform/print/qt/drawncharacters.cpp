@@ -115,11 +115,13 @@ void DrawnCharacters::Record(const gdi::VectorPage& page) {
 }
 
 void DrawnCharacters::Add(const QFont& font, const QString& text) {
-    std::set<char32_t>& characters = byFont_.try_emplace(font.key(), font, std::set<char32_t>()).first->second.second;
-    for (char32_t c : text.toUcs4()) characters.insert(c);
+    const QString key = font.key();
+    std::set<char32_t>& characters = byFont_.try_emplace(key, font, std::set<char32_t>()).first->second.second;
+    for (char32_t c : text.toUcs4())
+        if (characters.insert(c).second) firstDrawn_.emplace_back(key, c);
 }
 
-DrawnCharacterOf DrawnCharacters::Characters() const {
+DrawnText DrawnCharacters::Characters() const {
     // By font, the characters each glyph was drawn for; then by the
     // character a writer names for the glyph.
     struct Drawn {
@@ -127,6 +129,8 @@ DrawnCharacterOf DrawnCharacters::Characters() const {
         std::unordered_map<quint32, std::vector<char32_t>> byGlyph;
     };
     std::map<QString, Drawn> fonts;  // by PostScript name
+    // Where each character of a font (by key) was drawn: font and glyph.
+    std::map<std::pair<QString, char32_t>, std::pair<QString, quint32>> glyphOf;
     for (const auto& [key, entry] : byFont_) {
         const auto& [font, characters] = entry;
         QString text;
@@ -139,18 +143,23 @@ DrawnCharacterOf DrawnCharacters::Characters() const {
             const QRawFont raw = run.rawFont();
             const QList<quint32> used = run.glyphIndexes();
             const std::unordered_set<quint32> inRun(used.begin(), used.end());
-            Drawn& drawn = fonts.try_emplace(PostScriptName(raw), Drawn{raw, {}}).first->second;
+            const QString name = PostScriptName(raw);
+            Drawn& drawn = fonts.try_emplace(name, Drawn{raw, {}}).first->second;
             for (char32_t c : characters) {
                 const QList<quint32> glyph = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
-                if (glyph.size() == 1 && glyph[0] != 0 && inRun.count(glyph[0])) drawn.byGlyph[glyph[0]].push_back(c);
+                if (glyph.size() != 1 || glyph[0] == 0 || !inRun.count(glyph[0])) continue;
+                drawn.byGlyph[glyph[0]].push_back(c);
+                glyphOf.try_emplace({key, c}, name, glyph[0]);
             }
         }
     }
-    auto named = std::make_shared<std::map<std::string, std::unordered_map<char16_t, char16_t>>>();
+    auto named = std::make_shared<std::map<std::string, std::unordered_map<char16_t, char32_t>>>();
+    auto unmapped = std::make_shared<std::map<std::string, std::vector<char32_t>>>();
+    std::map<QString, std::unordered_map<quint32, char16_t>> lowestOf;
     for (auto& [name, drawn] : fonts) {
         std::unordered_set<quint32> glyphs;
         for (const auto& [glyph, characters] : drawn.byGlyph) glyphs.insert(glyph);
-        const std::unordered_map<quint32, char16_t> lowest = LowestCharacters(drawn.font, glyphs);
+        const std::unordered_map<quint32, char16_t>& lowest = lowestOf[name] = LowestCharacters(drawn.font, glyphs);
         auto& map = (*named)[name.toStdString()];
         for (const auto& [glyph, characters] : drawn.byGlyph) {
             const auto writer = lowest.find(glyph);
@@ -158,13 +167,27 @@ DrawnCharacterOf DrawnCharacters::Characters() const {
             // The named character was drawn itself: it stays, as it must for
             // one glyph drawn for two characters.
             if (std::find(characters.begin(), characters.end(), char32_t(writer->second)) != characters.end()) continue;
-            if (characters.front() < 0x10000) map.emplace(writer->second, char16_t(characters.front()));
+            map.emplace(writer->second, characters.front());
         }
     }
-    return [named](std::string_view font, char16_t mapped) -> char16_t {
-        const auto map = named->find(std::string(font));
-        if (map == named->end()) return 0;
-        const auto found = map->second.find(mapped);
-        return found == map->second.end() ? 0 : found->second;
-    };
+    // The glyphs without a character of the plane, in the order drawn: the
+    // first character drawn with each.
+    std::map<QString, std::unordered_set<quint32>> listed;
+    for (const auto& key : firstDrawn_) {
+        const auto place = glyphOf.find(key);
+        if (place == glyphOf.end()) continue;
+        const auto& [name, glyph] = place->second;
+        if (lowestOf[name].count(glyph) || !listed[name].insert(glyph).second) continue;
+        (*unmapped)[name.toStdString()].push_back(key.second);
+    }
+    return {[named](std::string_view font, char16_t mapped) -> char32_t {
+                const auto map = named->find(std::string(font));
+                if (map == named->end()) return 0;
+                const auto found = map->second.find(mapped);
+                return found == map->second.end() ? 0 : found->second;
+            },
+            [unmapped](std::string_view font) {
+                const auto found = unmapped->find(std::string(font));
+                return found == unmapped->end() ? std::vector<char32_t>() : found->second;
+            }};
 }

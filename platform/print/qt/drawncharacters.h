@@ -8,6 +8,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/print/pdftextmaps.h"
 
@@ -20,15 +21,18 @@ public:
     // Keeps the characters of the text the page draws.
     void Record(const gdi::VectorPage& page);
     // For each font the text was drawn in (by its PostScript name): the
-    // character drawn with a glyph, given the character that has the
-    // lowest code of those the font draws with that glyph, which is what a
-    // PDF writer's map names for it. Characters past U+FFFF are not
-    // answered: the writer's maps hold none.
-    DrawnCharacterOf Characters() const;
+    // character drawn with a glyph, given the character of the Basic
+    // Multilingual Plane that has the lowest code of those the font draws
+    // with that glyph, which is what a PDF writer's map names for it; and
+    // the characters of the glyphs no character of that plane is drawn
+    // with, in the order they were first drawn.
+    DrawnText Characters() const;
 
     // What one text item drew.
     void Add(const QFont& font, const QString& text);
 
 private:
     std::map<QString, std::pair<QFont, std::set<char32_t>>> byFont_;  // by QFont::key()
+    // Each font's characters (by QFont::key()) in the order first drawn.
+    std::vector<std::pair<QString, char32_t>> firstDrawn_;
 };

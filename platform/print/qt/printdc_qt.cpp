@@ -12,6 +12,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/kernel.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/gdi/qt/gdi_vectorpage.h"
 #include "platform/gdi/wingdi.h"
@@ -46,6 +48,7 @@ struct Job {
     QPainter painter;
     bool begun = false;
     bool failed = false;  // the device could not be begun
+    int error = 0;        // why the job failed, as the system answered
     DrawnCharacters drawn;  // the text of the pages, for a PDF file's text maps
 };
 
@@ -161,12 +164,14 @@ QPageLayout LayoutOf(const PaperSize& paper) {
                        QMarginsF());
 }
 
-// The output file of a PDF job: the one given, else the one the user picks.
+// The output file of a PDF job: the one given, else the one the user picks
+// (asked before an existing file is replaced).
 QString PdfFileName(const DOCINFOA* info) {
     if (info && info->lpszOutput && *info->lpszOutput) return QString::fromStdString(OsFileName(info->lpszOutput));
     auto dialog = std::unique_ptr<TSaveDialog>(TSaveDialog::Create(nullptr));
     dialog->SetFilter("PDF (*.pdf)|*.pdf");
     dialog->SetDefaultExt("pdf");
+    dialog->SetOptions(TOpenOptions{ofOverwritePrompt, ofHideReadOnly, ofEnableSizing});
     if (!dialog->Execute()) return {};
     return QString::fromStdString(OsFileName(dialog->FileName()));
 }
@@ -211,6 +216,7 @@ void PrintPage(PrinterDC& context) {
     if (!job.begun) {
         job.begun = job.painter.begin(job.device.get());
         job.failed = !job.begun;
+        if (job.failed) job.error = errno;
     } else {
         job.device->newPage();
     }
@@ -305,8 +311,12 @@ int EndDoc(HDC dc) {
     if (!context || !context->job) return SP_ERROR;
     Job& job = *context->job;
     // A job is done when its device took every page and wrote them.
+    errno = 0;
     bool done = !job.failed && (!job.begun || job.painter.end());
     if (done && job.begun && !job.pdfFile.isEmpty()) done = FinishPdf(job.pdfFile, job.drawn);
+    // What the failed call answered (a full disk, a file too large), for
+    // the caller's message.
+    if (!done) SetLastError(Cardinal(job.error ? job.error : errno ? errno : EIO));
     context->job.reset();
     return done ? 1 : SP_ERROR;
 }

@@ -1,6 +1,8 @@
 // Reading PDF files back with poppler's command-line tools.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -43,8 +45,14 @@ inline Pixmap RenderFirstPage(const std::string& file, int dpi, const std::strin
     return ReadPpm(stem + ".ppm");
 }
 
-// Whether poppler's tools are there to read PDF files back.
-inline bool HavePoppler() { return !CommandOutput("command -v pdfimages pdftotext pdftoppm 2>/dev/null").empty(); }
+// Whether poppler's tools are there to read PDF files back; a test needing
+// them fails without them: `make test` installs them.
+inline testing::AssertionResult PopplerInstalled() {
+    for (const char* tool : {"pdfimages", "pdftotext", "pdftoppm", "pdffonts"})
+        if (CommandOutput(std::string("command -v ") + tool).empty())
+            return testing::AssertionFailure() << tool << " is missing: tools/install-deps installs poppler-utils";
+    return testing::AssertionSuccess();
+}
 
 // The pictures a PDF file holds, as pdfimages lists them.
 struct PdfImage {

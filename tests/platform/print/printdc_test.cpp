@@ -3,10 +3,7 @@
 // it was drawn, Chinese text on the page.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <array>
-#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +19,7 @@
 #include "platform/ui/modalresponder.h"
 #include "platform/win/userdraw.h"
 #include "platform/gdi/wingdi.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -143,7 +141,7 @@ void PrintOnePage(const std::string& file, const DEVMODEA* mode, Draw draw) {
 // the text can be found, the only image is the picture (lossless, at its
 // own size), and the file is small.
 TEST_F(PdfJobTest, APageKeepsItsShapesTextAndPicturesAsTheyAre) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_TRUE(PopplerInstalled());
     const std::string file = dir_.file("vectors.pdf");
     PrintOnePage(file, nullptr, [](HDC dc, int dpi) {
         Rectangle(dc, Mm(10, dpi), Mm(10, dpi), Mm(100, dpi), Mm(50, dpi));
@@ -192,16 +190,18 @@ TEST_F(PdfJobTest, APageKeepsItsShapesTextAndPicturesAsTheyAre) {
 
 // The text of a PDF is the text drawn: characters whose glyphs the font
 // shares with radicals or with other forms (页 and ⻚, 户 and ⼾, 见, 长,
-// 民 …), 〇 and traditional characters are found by a PDF reader's search
-// as they were printed, in an embedded font with a text map.
+// 民 …), 〇, traditional characters and characters beyond the BMP (a name
+// with 𠮷, an emoji in a note) are found by a PDF reader's search as they
+// were printed, in an embedded font with a text map.
 TEST_F(PdfJobTest, APdfReaderFindsTheCharactersThatWereDrawn) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_TRUE(PopplerInstalled());
     const std::string file = dir_.file("text.pdf");
-    const AnsiString lines[] = {"第1页 共2页", "客户意见 处理意见", "车马门长风飞鱼鸟龙 民", "〇 龍門 钱"};
+    const AnsiString lines[] = {"第1页 共2页", "客户意见 处理意见", "车马门长风飞鱼鸟龙 民", "〇 龍門 钱",
+                                "客户 马𠮷明 屏幕碎了😭"};
     PrintOnePage(file, nullptr, [&](HDC dc, int dpi) {
         HFONT font = CreateFont(-Mm(6, dpi), 0, 0, 0, 400, 0, 0, 0, 134, 0, 0, 0, 0, "宋体");
         HGDIOBJ old = SelectObject(dc, font);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             TextOut(dc, Mm(15, dpi), Mm(20 + 12 * i, dpi), lines[i].c_str(), static_cast<int>(lines[i].size()));
         SelectObject(dc, old);
         DeleteObject(font);
@@ -224,6 +224,32 @@ TEST_F(PdfJobTest, APdfReaderFindsTheCharactersThatWereDrawn) {
         ++listed;
     }
     EXPECT_GT(listed, 0);
+}
+
+// One font drawing thousands of characters in the order of their codes
+// needs a text map of more than a hundred ranges: every character is
+// found all the same. (They start past 壿 U+58FF, which the face draws
+// with the glyph of 墫 U+58AB: no map can tell two such apart.)
+TEST_F(PdfJobTest, EveryCharacterOfAFontOfThousandsOfGlyphsIsFound) {
+    ASSERT_TRUE(PopplerInstalled());
+    const std::string file = dir_.file("many.pdf");
+    constexpr int kLines = 80, kPerLine = 75;
+    std::vector<AnsiString> lines;
+    for (int i = 0; i < kLines; ++i) {
+        std::u16string line;
+        for (int k = 0; k < kPerLine; ++k) line += char16_t(0x5900 + i * kPerLine + k);
+        lines.push_back(WideToAnsi(line));
+    }
+    PrintOnePage(file, nullptr, [&](HDC dc, int dpi) {
+        HFONT font = CreateFont(-Mm(2, dpi), 0, 0, 0, 400, 0, 0, 0, 134, 0, 0, 0, 0, "宋体");
+        HGDIOBJ old = SelectObject(dc, font);
+        for (int i = 0; i < kLines; ++i)
+            TextOut(dc, Mm(10, dpi), Mm(10 + 3 * i, dpi), lines[i].c_str(), static_cast<int>(lines[i].size()));
+        SelectObject(dc, old);
+        DeleteObject(font);
+    });
+    const AnsiString words = Utf8ToAnsi(CommandOutput("pdftotext -layout '" + file + "' -"));
+    for (int i = 0; i < kLines; ++i) EXPECT_NE(words.find(lines[i]), AnsiString::npos) << AnsiToUtf8(lines[i]);
 }
 
 // A job whose file cannot be written, or is cut short (a full disk, here a
@@ -252,15 +278,11 @@ TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
     EXPECT_EQ(print(dir_.file("missing/x.pdf")), SP_ERROR);
 
     const std::string cut = dir_.file("cut.pdf");
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = saved;
-    limit.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const int done = print(cut);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    int done = 0;
+    {
+        const FileSizeLimit fullDisk(4096);
+        done = print(cut);
+    }
     EXPECT_EQ(done, SP_ERROR);
     EXPECT_FALSE(std::ifstream(cut).good()) << "no half file";
 
@@ -298,7 +320,7 @@ TEST_F(PdfJobTest, AFileNameWithBackslashesNamesItsFolders) {
 // A raster operation no painter has (inverting) becomes a picture of the
 // pixels it changed, where it changed them.
 TEST_F(PdfJobTest, ARasterOperationBecomesAPictureOfItsAreaOnly) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_TRUE(PopplerInstalled());
     const std::string file = dir_.file("inverted.pdf");
     PrintOnePage(file, nullptr, [](HDC dc, int dpi) {
         const RECT black{Mm(20, dpi), Mm(20, dpi), Mm(40, dpi), Mm(40, dpi)};
@@ -394,7 +416,7 @@ TEST_F(PdfJobTest, ThePrintableAreaIsTheDeviceAndLiesAtItsOffsetOnThePaper) {
 // A job asked in monochrome, or on a printer without colour, comes out
 // grey on every printer, the PDF printer too: fills, text and pictures.
 TEST_F(PdfJobTest, MonochromeJobsPrintInGrey) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_TRUE(PopplerInstalled());
     struct Case {
         const char* printer;
         bool printerColor;

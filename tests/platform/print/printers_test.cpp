@@ -2,12 +2,17 @@
 // page size, and a two-page job into the file the user chooses.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "pdf_tools.h"
 #include "platform/print/printerbackend.h"
 #include "platform/print/printers.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/modalresponder.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,6 +44,54 @@ TEST(Printer, PrintsPagesThroughItsCanvas) {
     ResetModalResponder();
 
     EXPECT_EQ(PageCount(CommandOutput("pdfinfo '" + dir.file("printer.pdf") + "'")), 2);
+}
+
+// A job the disk cannot hold (here a file size limit) is an error to the
+// caller once the job is over, never a success, and leaves no file.
+TEST(Printer, AJobNotWrittenWholeIsAnError) {
+    TempDir dir;
+    auto printer = std::unique_ptr<TPrinter>(TPrinter::Create());
+    printer->SetPrinterIndex(printer->Printers()->IndexOf("PDF"));
+    ResetModalResponder();
+    PushModalAnswer({1, dir.file("voucher.pdf")});
+    printer->BeginDoc();
+    printer->Canvas()->Font()->SetName("宋体");
+    printer->Canvas()->TextOut(100, 100, "顾客取机凭证 马𠮷明");
+    {
+        const FileSizeLimit fullDisk(1024);
+        EXPECT_THROW(printer->EndDoc(), EOSError);
+    }
+    ResetModalResponder();
+    EXPECT_FALSE(printer->Printing());
+    EXPECT_FALSE(std::ifstream(dir.file("voucher.pdf")).good());
+}
+
+// A PDF file chosen over an existing one is asked about first, as the list
+// exports ask; no keeps the old file and goes back to the dialog.
+TEST(Printer, APdfFileThatExistsIsReplacedOnlyWhenTheUserSaysSo) {
+    TempDir dir;
+    const std::string file = dir.file("voucher.pdf");
+    std::ofstream(file) << "last week";
+    auto printer = std::unique_ptr<TPrinter>(TPrinter::Create());
+    printer->SetPrinterIndex(printer->Printers()->IndexOf("PDF"));
+    ResetModalResponder();
+    PushModalAnswer({1, file});
+    PushModalAnswer({IDNO});
+    PushModalAnswer({0});
+    EXPECT_THROW(printer->BeginDoc(), EPrinter);
+    ASSERT_EQ(ModalQuestions().size(), 3u);
+    EXPECT_EQ(ModalQuestions()[1].text, file + " 已存在。\n要替换它吗？");
+    std::ifstream kept(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "last week");
+
+    ResetModalResponder();
+    PushModalAnswer({1, file});
+    PushModalAnswer({IDYES});
+    printer->BeginDoc();
+    printer->EndDoc();
+    EXPECT_EQ(ModalQuestions().size(), 2u);
+    ResetModalResponder();
+    EXPECT_EQ(PageCount(CommandOutput("pdfinfo '" + file + "'")), 1);
 }
 
 }  // namespace

@@ -27,26 +27,32 @@ protected:
     static TTestWidget* Widget(TComponent* module) { return static_cast<TTestWidget*>(module->FindComponent("W")); }
 };
 
-// Form files of another program: one saved on a Chinese system holds its
-// texts in GBK (here written by Python's codec), another in UTF-8 with a
-// byte-order mark; both convert with the texts they hold.
-TEST_F(ComponentStreams, AGbkFormFileAndAUtf8OneConvertWithTheirTexts) {
-    const std::string caption = Utf8(u8"测试窗体〇 龍戶");
-    const std::string source = "object M: TTestModule\n  object W: TTestWidget\n    Caption = '" + caption +
-                               "'\n  end\nend\n";
-    const std::string gbk = CommandOutput(
-        "/usr/bin/python3 -c \"import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode('utf-8')"
-        ".encode('gbk'))\" <<'EOF'\n" + source + "EOF\n");
-    ASSERT_EQ(gbk.size(), source.size() - 7);  // seven characters of three bytes, now two each
-    for (const std::string& file : {gbk, "\xEF\xBB\xBF" + source}) {
-        TStringStream text(file);
-        TMemoryStream converted;
-        ObjectTextToResource(&text, &converted);
-        converted.SetPosition(0);
-        auto module = NewModule();
-        converted.ReadComponentRes(module.get());
-        ASSERT_NE(Widget(module.get()), nullptr);
-        EXPECT_EQ(AnsiToUtf8(Widget(module.get())->Caption()), caption);
+// Form files of another program, written by Python's codecs: saved on a
+// Chinese system in GBK (also of only words whose GBK bytes happen to be
+// well-formed UTF-8: 系统, 凭证, 末页), in UTF-8 with and without a
+// byte-order mark and in UTF-16 with one. Each is taken for a form text and
+// converts with the texts it holds.
+TEST_F(ComponentStreams, FormFilesInEachEncodingConvertWithTheirTexts) {
+    for (const char8_t* text : {u8"测试窗体〇 龍戶", u8"系统", u8"凭证 末页"}) {
+        const std::string caption = Utf8(text);
+        const std::string source = "object M: TTestModule\n  object W: TTestWidget\n    Caption = '" + caption +
+                                   "'\n  end\nend\n";
+        for (const char* encoding : {"gbk", "utf-8", "utf-8-sig", "utf-16"}) {
+            SCOPED_TRACE(caption + " " + encoding);
+            const std::string file = CommandOutput(
+                "/usr/bin/python3 -c \"import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode('utf-8')"
+                ".encode('" + std::string(encoding) + "'))\" <<'EOF'\n" + source + "EOF\n");
+            ASSERT_GT(file.size(), 40u);
+            TStringStream form(file);
+            EXPECT_EQ(TestStreamFormat(&form), sofText);
+            TMemoryStream converted;
+            ObjectTextToResource(&form, &converted);
+            converted.SetPosition(0);
+            auto module = NewModule();
+            converted.ReadComponentRes(module.get());
+            ASSERT_NE(Widget(module.get()), nullptr);
+            EXPECT_EQ(AnsiToUtf8(Widget(module.get())->Caption()), caption);
+        }
     }
 }
 

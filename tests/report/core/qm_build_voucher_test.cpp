@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         Exec("insert into 流水记录([编号],[串码],[品牌],[型号],[价格],[顾客姓名],[电话],[故障现象],[接待日期],"
-             "[接待经手人]) values('0000000007','861234567890123','华为','P30',0,'张三','13800000000','不开机',"
+             "[接待经手人]) values('0000000007','861234567890123','华为','P30',0,'马𠮷明','13800000000','不开机',"
              "'2016-10-05','0001')");
         query = Open("select * from 流水记录 where 编号='0000000007'");
         source->SetName("QmDBDataSet1");
@@ -87,7 +87,7 @@ TEST_F(VoucherBuild, OneOrderRowMakesOnePageInTwoPasses) {
     EXPECT_EQ(report->FindObject("Memo1")->Memo->Text(), "售后专用单据（标题由程序填写）\r\n") << "the template keeps its placeholder";
     EXPECT_EQ(Cell(objects, "Memo12"), "华为");
     EXPECT_EQ(Cell(objects, "Memo9"), "861234567890123");
-    EXPECT_EQ(Cell(objects, "Memo17"), "张三");
+    EXPECT_EQ(Cell(objects, "Memo17"), "马𠮷明");
     EXPECT_EQ(Cell(objects, "Memo25"), "2016-10-05");
     EXPECT_EQ(Cell(objects, "Memo35"), "2016-10-05 14:30:00") << "the build's start under the fixed clock";
     EXPECT_EQ(Cell(objects, "Memo3"), "") << "a null field prints empty";
@@ -130,11 +130,12 @@ double DifferingBlocks(const Pixmap& pdf, TBitmap* preview) {
     return blocks ? double(differing) / blocks : 1;
 }
 
-// Printed to PDF the voucher is its text and lines: the texts can be found,
-// no picture is in it, it is a few tens of kilobytes, and it looks like the
-// preview's page at the same resolution.
+// Printed to PDF the voucher is its text and lines: the texts can be found
+// (a customer's name beyond the BMP too), no picture is in it, it is a few
+// tens of kilobytes, and it looks like the preview's page at the same
+// resolution.
 TEST_F(VoucherBuild, PrintedToPdfItIsTextAndLinesAsThePreviewShowsIt) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_TRUE(PopplerInstalled());
     const FrozenClockScope clock(EncodeDate(2016, 10, 5) + EncodeTime(14, 30, 0, 0));
     ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
     TempDir dir;
@@ -144,7 +145,8 @@ TEST_F(VoucherBuild, PrintedToPdfItIsTextAndLinesAsThePreviewShowsIt) {
     ASSERT_TRUE(FileExists(file));
 
     const AnsiString text = Utf8ToAnsi(CommandOutput("pdftotext '" + file + "' -"));
-    for (const char* expected : {"某某手机维修中心取机凭证", "接待日期", "861234567890123", "华为", "13800000000", "2016-10-05"})
+    for (const char* expected :
+         {"某某手机维修中心取机凭证", "接待日期", "861234567890123", "华为", "马𠮷明", "13800000000", "2016-10-05"})
         EXPECT_NE(text.find(expected), AnsiString::npos) << expected << "\n" << text;
     EXPECT_TRUE(ListImages(file).empty());
     std::ifstream bytes(file, std::ios::binary | std::ios::ate);

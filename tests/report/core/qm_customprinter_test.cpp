@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/print/printerbackend.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/modalresponder.h"
 #include "report/core/qm_customprinter.h"
@@ -104,6 +105,20 @@ TEST_F(QmCustomPrinterTest, OneJobOnePageAndPaperChangesAtTheNextPage) {
     EXPECT_EQ(printer_->PageNumber(), 2);
     EXPECT_EQ(GetDeviceCaps(printer_->GetCanvas()->Handle(), PHYSICALHEIGHT), 583);  // A5 across
     printer_->EndDoc();
+    EXPECT_FALSE(printer_->Printing());
+    EXPECT_EQ(printer_->PageNumber(), 0);
+}
+
+// A job whose file cannot be written is an error once the job is over,
+// never a success.
+TEST_F(QmCustomPrinterTest, AJobNotWrittenIsAnError) {
+    TempDir dir;
+    printer_->FileName = dir.file("没有/job.pdf");
+    printer_->BeginDoc();
+    printer_->NewPage();
+    printer_->GetCanvas()->TextOut(10, 10, "顾客取机凭证");
+    printer_->EndPage();
+    EXPECT_THROW(printer_->EndDoc(), EOSError);
     EXPECT_FALSE(printer_->Printing());
     EXPECT_EQ(printer_->PageNumber(), 0);
 }

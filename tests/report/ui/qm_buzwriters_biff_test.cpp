@@ -500,9 +500,9 @@ TEST_F(BiffWriterTest, AMetafilePictureGoesInAsItsDrawing) {
     EXPECT_EQ(drawn.Canvas()->Pixels(185, 90), clYellow);
 }
 
-// Run only where LibreOffice is installed: it computes the formula.
+// LibreOffice computes the formula.
 TEST_F(BiffWriterTest, LibreOfficeComputesAFormula) {
-    if (!LibreOfficeInstalled()) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(LibreOfficeInstalled());
     TbuzXLSWorkbook book;
     TbuzXLSWorksheet* sheet = book.AddSheet();
     sheet->GetRange(0, 0, 0, 0)->SetValue(Integer(2));
@@ -514,7 +514,7 @@ TEST_F(BiffWriterTest, LibreOfficeComputesAFormula) {
     picture.SetGraphic(bitmap.get());
     sheet->AddImage(4, 4, 6, 8, &picture, true);
     const std::string file = Save(book);
-    LibreOfficeConvert(dir_.path(), "book.xls", "--convert-to csv");
+    LibreOfficeConvert(dir_.path(), {"book.xls"}, "--convert-to csv");
     std::string csv;
     ASSERT_TRUE(ReadFileBytes(dir_.file("book.csv"), csv));
     EXPECT_EQ(csv.substr(0, csv.find('\n')), "2,,42");

@@ -143,6 +143,31 @@ TEST_F(HTMLWriterTest, EachPageDeclaresTheCharacterSetItsTextIsReadIn) {
     EXPECT_EQ(read, Utf8(u8"gb18030 \ngb18030 流水記錄\ngb18030 张𠀀明 钱䶮〇")) << read;
 }
 
+// Saved under a name holding "#" and "%", the frameset still leads a
+// browser to its pages: each frame's link, resolved against the file as a
+// browser does, names a file that exists.
+TEST_F(HTMLWriterTest, TheFramesLeadToTheirPagesUnderANameWithHashAndPercent) {
+    TbuzXLSWorkbook book;
+    book.AddSheet()->GetRange(0, 0, 0, 0)->SetValue("周报");
+    const std::string file = dir_.file("week #3 100%.htm");
+    TbuzHTMLWriter().Save(&book, file);
+    const std::string read = PythonOutput(dir_.file("frames.py"),
+                                          "import sys, os, html.parser, urllib.parse, urllib.request\n"
+                                          "class Frames(html.parser.HTMLParser):\n"
+                                          "    links = []\n"
+                                          "    def handle_starttag(self, tag, attrs):\n"
+                                          "        if tag == 'frame': self.links.append(dict(attrs)['src'])\n"
+                                          "f = Frames()\n"
+                                          "f.feed(open(sys.argv[1], encoding='latin-1').read())\n"
+                                          "base = urllib.parse.urljoin('file:', urllib.request.pathname2url(sys.argv[1]))\n"
+                                          "for link in f.links:\n"
+                                          "    url = urllib.parse.urlparse(urllib.parse.urljoin(base, link))\n"
+                                          "    path = urllib.request.url2pathname(url.path)\n"
+                                          "    print(os.path.basename(path), os.path.exists(path), repr(url.fragment))\n",
+                                          "'" + file + "'");
+    EXPECT_EQ(read, "header.htm True ''\nSheet0.htm True ''\n");
+}
+
 TEST_F(HTMLWriterTest, AnEmptySheetIsATableWithoutRows) {
     TbuzXLSWorkbook book;
     book.AddSheet();

@@ -4,13 +4,16 @@
 // check).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
+#include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/modalresponder.h"
 #include "platform/ui/testseams.h"
 #include "report/ui/qm_e_xls.h"
 #include "report/ui/qm_e_xlsform.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -91,6 +94,41 @@ TEST_F(XLSOptions, OkIsRefusedForAnEmptyNameOrABadPageList) {
     form->FormCloseQuery(nullptr, canClose);
     EXPECT_FALSE(canClose);
     EXPECT_EQ(ModalQuestions().size(), 1u) << "a list not starting with 1 to 9 is refused without a message";
+    ResetModalResponder();
+}
+
+// A file that exists is replaced only when the user says so, asked as the
+// list exports ask: for a typed name on OK, for a chosen one in the dialog
+// and not again.
+TEST_F(XLSOptions, AFileThatExistsIsReplacedOnlyWhenTheUserSaysSo) {
+    TempDir dir;
+    const AnsiString file = dir.file("weekly.xls");
+    std::ofstream(file) << "last week";
+    form->LoadFrom(filter.get());
+    form->edtExportFileName->SetText(file);
+    form->SetModalResult(mrOk);
+    ResetModalResponder();
+    PushModalAnswer({IDNO});
+    bool canClose = true;
+    form->FormCloseQuery(nullptr, canClose);
+    EXPECT_FALSE(canClose);
+    ASSERT_EQ(ModalQuestions().size(), 1u);
+    EXPECT_EQ(ModalQuestions()[0].text, file + " 已存在。\n要替换它吗？");
+    PushModalAnswer({IDYES});
+    canClose = true;
+    form->FormCloseQuery(nullptr, canClose);
+    EXPECT_TRUE(canClose);
+
+    form->LoadFrom(filter.get());
+    PushModalAnswer({1, file});
+    PushModalAnswer({IDYES});
+    form->btnFileNameClick(nullptr);
+    EXPECT_EQ(form->edtExportFileName->Text(), file);
+    EXPECT_EQ(ModalQuestions().size(), 4u);
+    form->SetModalResult(mrOk);
+    form->FormCloseQuery(nullptr, canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(ModalQuestions().size(), 4u) << "asked once";
     ResetModalResponder();
 }
 

@@ -1,0 +1,52 @@
+// Deciding a text file's encoding, and its text in the encodings the
+// program works in.
+#include "platform/rtl/textfileencoding.h"
+
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/unicodetext.h"
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF", kUtf16LEMark = "\xFF\xFE", kUtf16BEMark = "\xFE\xFF";
+
+// The text of a UTF-16 file after its mark; an odd last byte is dropped.
+WideString Utf16Text(std::string_view bytes, bool bigEndian) {
+    WideString text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+        const auto first = static_cast<unsigned char>(bytes[at]), second = static_cast<unsigned char>(bytes[at + 1]);
+        text += bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+    }
+    return text;
+}
+
+}  // namespace
+
+TTextFileEncoding TextFileEncoding(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Mark)) return TTextFileEncoding::Utf8;
+    if (bytes.starts_with(kUtf16LEMark)) return TTextFileEncoding::Utf16LE;
+    if (bytes.starts_with(kUtf16BEMark)) return TTextFileEncoding::Utf16BE;
+    const Utf8Sequences sequences = CountUtf8Sequences(bytes);
+    const bool utf8 = sequences.wellFormed && sequences.longer > 0 && sequences.longer >= sequences.twoBytes;
+    return utf8 ? TTextFileEncoding::Utf8 : TTextFileEncoding::Ansi;
+}
+
+std::string TextFileToUtf8(std::string_view bytes) {
+    switch (TextFileEncoding(bytes)) {
+    case TTextFileEncoding::Utf8: return std::string(bytes.starts_with(kUtf8Mark) ? bytes.substr(3) : bytes);
+    case TTextFileEncoding::Utf16LE: return WideToUtf8(Utf16Text(bytes, false));
+    case TTextFileEncoding::Utf16BE: return WideToUtf8(Utf16Text(bytes, true));
+    case TTextFileEncoding::Ansi: break;
+    }
+    return AnsiToUtf8(bytes);
+}
+
+AnsiString TextFileToAnsi(std::string_view bytes) {
+    switch (TextFileEncoding(bytes)) {
+    case TTextFileEncoding::Utf8: return Utf8ToAnsi(bytes.starts_with(kUtf8Mark) ? bytes.substr(3) : bytes);
+    case TTextFileEncoding::Utf16LE: return WideToAnsi(Utf16Text(bytes, false));
+    case TTextFileEncoding::Utf16BE: return WideToAnsi(Utf16Text(bytes, true));
+    case TTextFileEncoding::Ansi: break;
+    }
+    return AnsiString(bytes);
+}

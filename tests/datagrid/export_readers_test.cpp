@@ -1,0 +1,143 @@
+// A list exported as a shop exports it, opened by the programs a shop opens
+// it with: the workbook by xlrd, by LibreOffice and by our own workbook
+// import; the HTML file by Python's html.parser and by LibreOffice; the CSV
+// file by Python's csv. Each compares cell by cell with what the grid shows.
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+#include "datagrid/DBGridVynImpExp.h"
+#include "grid_fixture.h"
+#include "platform/rtl/biffreader.h"
+#include "platform/rtl/codepage.h"
+#include "support/libreoffice.h"
+#include "support/sheet_readers.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+// A log of a phone's IMEI checks as long as a cell may be.
+std::string LongNote() {
+    std::string note;
+    for (int i = 0; note.size() < 32767; ++i) note += "IMEI 86" + std::to_string(1000000000000 + i) + " ok; ";
+    note.resize(32767);
+    return note;
+}
+
+// The list of the shop's texts: names beyond the BMP, an emoji, full-width
+// punctuation, what a spreadsheet takes for a formula, a line break, a
+// 15-digit price and a note as long as a cell may hold; the last record has
+// no price or count.
+class ExportReadersTest : public GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        data_ = std::make_unique<TMemoryDataSet>(nullptr);
+        data_->AddColumn(Ansi(u8"单据编号"), ftString, 20);
+        data_->AddColumn(Ansi(u8"客户"), ftString, 20);
+        data_->AddColumn(Ansi(u8"备注"), ftString, 40000);
+        data_->AddColumn(Ansi(u8"价格"), ftFloat);
+        data_->AddColumn(Ansi(u8"数量"), ftInteger);
+        for (const auto& row : kRows)
+            data_->AddRow({Ansi(row.number), Ansi(row.customer), Ansi(row.note), row.price, row.count});
+        data_->AddRow({"SH-0004", Ansi(u8"王五"), LongNote(), Null(), Null()});
+        data_->Open();
+        source_->SetDataSet(data_.get());
+        grid_ = NewGrid();
+        grid_->SetFooterRowCount(1);
+        for (const auto& column : kColumns) {
+            grid_->Columns()->Add()->SetFieldName(Ansi(column));
+        }
+        grid_->Columns()->Items(0)->Footer()->SetValue(Ansi(u8"合计数量"));
+        grid_->Columns()->Items(0)->Footer()->SetValueType(fvtStaticText);
+        grid_->SetDataSource(source_.get());
+    }
+    void TearDown() override {
+        grids_.clear();
+        data_.reset();
+        GridTest::TearDown();
+    }
+    static AnsiString Ansi(const char8_t* text) { return Utf8ToAnsi(Utf8(text)); }
+
+    // The rows as written, a line break as `lineBreak`; the numbers are
+    // ones the grid shows as a reader writes what the workbook holds.
+    static Table Rows(const std::string& lineBreak) {
+        Table rows{{}};
+        for (const char8_t* column : kColumns) rows[0].push_back(Utf8(column));
+        for (std::size_t i = 0; i < std::size(kRows); ++i) {
+            std::string note = Utf8(kRows[i].note);
+            if (const std::size_t at = note.find("\r\n"); at != std::string::npos) note.replace(at, 2, lineBreak);
+            rows.push_back({Utf8(kRows[i].number), Utf8(kRows[i].customer), note, kRows[i].shownPrice,
+                            std::to_string(kRows[i].count)});
+        }
+        rows.push_back({"SH-0004", Utf8(u8"王五"), LongNote(), "", ""});
+        rows.push_back({Utf8(u8"合计数量"), "", "", "", ""});
+        return rows;
+    }
+
+    static constexpr const char8_t* kColumns[] = {u8"单据编号", u8"客户", u8"备注", u8"价格", u8"数量"};
+    struct Row {
+        const char8_t *number, *customer, *note;
+        double price;
+        const char* shownPrice;
+        int count;
+    };
+    static constexpr Row kRows[] = {
+        {u8"SH-0001", u8"马𠮷明", u8"屏幕碎了😭（已修好）！", 123456789012345.0, "123456789012345", 1},
+        {u8"SH-0002", u8"张𠀀明", u8"=1+1", 1299.5, "1299.5", -42},
+        {u8"SH-0003", u8"李四", u8"第一行\r\n第二行", 0.25, "0.25", 7}};
+
+    std::unique_ptr<TMemoryDataSet> data_;
+    TProbeGrid* grid_ = nullptr;
+};
+
+// The first sheet as our own workbook import reads the file.
+std::string OwnImportTable(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const TBiffWorkbook book = ReadBiffWorkbook(std::string(std::istreambuf_iterator<char>(in), {}));
+    const TBiffSheet& sheet = book.Sheets.at(0);
+    Table rows;
+    for (int r = 0; r <= sheet.LastRow; ++r) {
+        rows.emplace_back();
+        for (int c = 0; c <= sheet.LastCol; ++c) {
+            const auto cell = sheet.Cells.find({r, c});
+            std::string text;
+            if (cell != sheet.Cells.end() && cell->second.VarType() == varDouble) {
+                char digits[32];
+                text.assign(digits, std::to_chars(digits, digits + sizeof digits, cell->second.AsDouble()).ptr);
+            } else if (cell != sheet.Cells.end()) {
+                text = AnsiToUtf8(VarToStr(cell->second));
+            }
+            rows.back().push_back(text);
+        }
+    }
+    return TableText(rows);
+}
+
+}  // namespace
+
+TEST_F(ExportReadersTest, EachFileIsReadCellByCellAsItWasWritten) {
+    ASSERT_TRUE(LibreOfficeInstalled());
+    TempDir dir;
+    ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), grid_, dir.file("list.xls"), true);
+    ExportDBGridVynToFile(TDBGridVynExportAsHTML::StaticClass(), grid_, dir.file("list.htm"), true);
+    ExportDBGridVynToFile(TDBGridVynExportAsCSV::StaticClass(), grid_, dir.file("exported.csv"), true);
+    LibreOfficeSheets libreOffice(dir.path());
+    const std::string xlsRead = libreOffice.Add("list.xls"), htmlRead = libreOffice.Add("list.htm");
+    libreOffice.ConvertToCsv();
+
+    const std::string written = TableText(Rows("\n"));
+    EXPECT_EQ(FirstDifference(written, XlrdTable(dir.path(), dir.file("list.xls"))), "") << "xlrd";
+    EXPECT_EQ(FirstDifference(written, CsvTable(dir.path(), xlsRead, "utf-8")), "") << "LibreOffice";
+    EXPECT_EQ(FirstDifference(written, OwnImportTable(dir.file("list.xls"))), "") << "our import";
+    EXPECT_EQ(FirstDifference(written, CsvTable(dir.path(), dir.file("exported.csv"), "gb18030", ';')), "") << "csv";
+    // A browser shows a line break of the source as a blank.
+    const std::string browsed = TableText(Rows(" "));
+    EXPECT_EQ(FirstDifference(browsed, HtmlTable(dir.path(), dir.file("list.htm"))), "") << "html.parser";
+    EXPECT_EQ(FirstDifference(AsLibreOfficeReadsHtml(browsed),
+                              WithoutLibreOfficeHtmlBreaks(CsvTable(dir.path(), htmlRead, "utf-8"))),
+              "")
+        << "LibreOffice";
+}
