@@ -9,20 +9,34 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include "platform/rtl/codepage.h"
 #include "platform/win/testseams.h"
 #include "platform/win/winuser.h"
 
-// Runs xdotool with `arguments`; answers whether it did all of it.
-inline bool Xdotool(const std::string& arguments) {
-    const int status = std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
+// Runs xdotool with `arguments`; answers whether it did all of it. With
+// `pump`, the program's loop runs while xdotool works, as it does while a
+// user types: a character not on the keyboard is typed by mapping a key to
+// it for a moment, and the program must read that key while it is mapped.
+inline bool Xdotool(const std::string& arguments, bool pump = true) {
+    const std::string command = "exec xdotool " + arguments + " >/dev/null 2>&1";
+    char* const argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()),
+                          nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return false;
+    int status = 0;
+    while (waitpid(child, &status, pump ? WNOHANG : 0) == 0) {
+        DispatchQueuedMessages();
+        usleep(1000);
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 127) ADD_FAILURE() << "xdotool is missing";
-    return status == 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Runs the program's loop until `done` holds or `ms` pass; answers `done`.
@@ -39,14 +53,18 @@ inline bool PumpUntil(const std::function<bool()>& done, int ms = 3000) {
 // given have come in and been handed out.
 inline void PumpFor(int ms) { PumpUntil([] { return false; }, ms); }
 
-// A left click at a point of `window`'s client area.
-inline bool RealClick(HWND window, POINT client) {
+// The pointer moved to a point of `window`'s client area (and, with
+// `then`, what xdotool does there next).
+inline bool RealMove(HWND window, POINT client, const std::string& then = std::string()) {
     ClientToScreen(window, &client);
-    const bool sent = Xdotool("mousemove --sync " + std::to_string(client.x) + " " + std::to_string(client.y) +
-                              " click 1");
+    const bool sent =
+        Xdotool("mousemove --sync " + std::to_string(client.x) + " " + std::to_string(client.y) + " " + then);
     PumpFor(150);
     return sent;
 }
+
+// A left click at a point of `window`'s client area.
+inline bool RealClick(HWND window, POINT client) { return RealMove(window, client, "click 1"); }
 
 // Keys by their X names ("Escape", "ctrl+v", "Tab Tab").
 inline bool RealKeys(const std::string& keys) {
@@ -55,11 +73,11 @@ inline bool RealKeys(const std::string& keys) {
     return sent;
 }
 
-// Types text given in UTF-8 (Chinese too) key by key.
-inline bool RealTyping(const std::string& utf8) {
+// Types text (the system's ANSI text, Chinese too) key by key.
+inline bool RealTyping(const AnsiString& text) {
     std::string quoted = "'";
-    for (char c : utf8) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    const bool sent = Xdotool("type --delay 40 -- " + quoted + "'");
+    for (char c : AnsiToUtf8(text)) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    const bool sent = Xdotool("type --delay 150 -- " + quoted + "'");
     PumpFor(150);
     return sent;
 }

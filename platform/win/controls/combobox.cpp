@@ -341,7 +341,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
         const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const RECT button = ButtonRect();
-        SetFocus(window_);
+        if (!FocusForPress(window_)) return 0;
         if (PtInRect(&button, p) || !HasEdit()) dropped_ ? CloseUp(false) : Drop();
         return 0;
     }

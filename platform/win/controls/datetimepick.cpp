@@ -449,7 +449,7 @@ LRESULT DateTimePicker::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return LRESULT(FormatDateTime(Format(), value_).size());
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {  // a quick second click on a part chooses it again
-        SetFocus(window_);
+        if (!FocusForPress(window_)) return 0;
         const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (const RECT box = CheckBoxRect(); ShowsNone() && PtInRect(&box, p)) {
             SetChecked(!checked_, true);
