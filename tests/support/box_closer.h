@@ -16,7 +16,14 @@ public:
         timer_.SetOnTimer([this](TObject*) {
             const HWND box = ShownTopLevel("", caption_);
             if (!box) return;
-            if (box != seen_) ++count_;
+            // One Enter a box (again only when it stays a second): a spare
+            // one would land in the window the box gave the focus back to.
+            if (box != seen_) {
+                ++count_;
+                ticks_ = 0;
+            } else if (++ticks_ % 10) {
+                return;
+            }
             seen_ = box;
             Xdotool("key Return", false);
         });
@@ -29,4 +36,5 @@ private:
     TTimer timer_{nullptr};
     HWND seen_ = 0;
     int count_ = 0;
+    int ticks_ = 0;
 };

@@ -58,7 +58,7 @@ inline void PumpFor(int ms) { PumpUntil([] { return false; }, ms); }
 inline bool RealMove(HWND window, POINT client, const std::string& then = std::string()) {
     ClientToScreen(window, &client);
     const bool sent =
-        Xdotool("mousemove --sync " + std::to_string(client.x) + " " + std::to_string(client.y) + " " + then);
+        Xdotool("mousemove " + std::to_string(client.x) + " " + std::to_string(client.y) + " " + then);
     PumpFor(150);
     return sent;
 }
