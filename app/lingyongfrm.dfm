@@ -370,9 +370,12 @@ object lingyong: Tlingyong
       Font.Name = '宋体'
       Options = [dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit]
       ParentFont = False
+      ParentShowHint = False
       ReadOnly = True
+      ShowHint = True
       TabOrder = 0
       AutoFitColWidths = True
+      ColumnDefValues.ToolTips = True
       FooterColor = clWindow
       OnDblClick = DBGridVyn1DblClick
       OnKeyDown = DBGridVyn1KeyDown

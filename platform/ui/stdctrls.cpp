@@ -171,7 +171,13 @@ void TButton::Paint() {
 }
 
 void TButton::WMLButtonDown(TMessage& Message) {
-    if (CanFocus()) SetFocus();
+    if (CanFocus()) {
+        SetFocus();
+        // An exit check that kept the focus away (a refusal in a message
+        // box, whose loop took this press's release) ends the press: held,
+        // the capture would take the next clicks.
+        if (!Focused()) return;
+    }
     pressed_ = true;
     SetMouseCapture(true);
     Invalidate();

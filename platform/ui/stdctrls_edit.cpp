@@ -150,10 +150,13 @@ void TCustomEdit::CNCommand(TMessage& Message) {
     if (HIWORD(Message.WParam) == EN_CHANGE) Change();
 }
 
-// Only a one-line edit selects its text on entry; a memo keeps its caret.
+// Only a one-line edit selects its text on entry; a memo keeps its caret,
+// and so does an edit entered by its own press (the click places it). An
+// edit given the focus back while another control is pressed (an exit
+// check refusing to let it go) selects its text.
 void TCustomEdit::CMEnter(TMessage& Message) {
-    if (autoSelect_ && !(GetKeyState(VK_LBUTTON) < 0) && !(GetWindowLong(Handle(), GWL_STYLE) & ES_MULTILINE))
-        SelectAll();
+    const bool pressed = ControlState().Contains(csLButtonDown) && GetKeyState(VK_LBUTTON) < 0;
+    if (autoSelect_ && !pressed && !(GetWindowLong(Handle(), GWL_STYLE) & ES_MULTILINE)) SelectAll();
     Inherited::Dispatch(Message);
 }
 

@@ -77,6 +77,10 @@ void ShowColumn(TDBGridVyn* grid, const AnsiString& field) {
     ProcessMessages();
 }
 
+RECT CellOf(TDBGridVyn* grid, const AnsiString& field, int row) {
+    return grid->CellRect(RawColumnOf(grid, field), grid->FixedRows() + row);
+}
+
 std::vector<COLORREF> ShownCell(TDBGridVyn* grid, const AnsiString& field, int row) {
-    return ShownClientPixels(grid->Handle(), grid->CellRect(RawColumnOf(grid, field), grid->FixedRows() + row));
+    return ShownClientPixels(grid->Handle(), CellOf(grid, field, row));
 }

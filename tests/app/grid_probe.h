@@ -32,6 +32,9 @@ void ClickTitle(TDBGridVyn* grid, int column);
 
 // Scrolls the grid sideways until the column of `field` is the first in view.
 void ShowColumn(TDBGridVyn* grid, const AnsiString& field);
+// The cell of `field` on data row `row` of those in view (0 the first),
+// in the grid's client coordinates.
+RECT CellOf(TDBGridVyn* grid, const AnsiString& field, int row);
 // The pixels shown in the cell of `field` on data row `row` of those in
 // view (0 the first), row by row.
 std::vector<COLORREF> ShownCell(TDBGridVyn* grid, const AnsiString& field, int row);

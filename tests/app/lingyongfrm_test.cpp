@@ -7,10 +7,14 @@
 #include "app/sparephones.h"
 #include "drawn_pixels.h"
 #include "grid_probe.h"
+#include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/hints.h"
 #include "platform/ui/testseams.h"
 #include "platform/win/testseams.h"
+#include "support/real_input.h"
+#include "support/real_x.h"
 #include "support/temp_dir.h"
 #include "workflow_fixture.h"
 
@@ -149,6 +153,30 @@ TEST_F(LendingTest, BothRequiredFieldsAndARefusedStockUpdateLeaveNoLoan) {
     EXPECT_NE(ModalQuestions()[2].text.find("stock locked"), AnsiString::npos);
     EXPECT_EQ(Scalar("select count(*) from 领用记录"), "0") << "rolled back with the stock update";
     EXPECT_EQ(window->Edit7->Text(), "李四") << "the fields keep their contents";
+}
+
+// The search grid keeps its columns' widths, so a whole IMEI does not fit
+// in 串码: where the mouse rests on it (a real move on the X server), the
+// cell's tooltip shows it whole.
+TEST_F(LendingTest, RealWindowACutImeiShowsWholeWhereTheMouseRests) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    const AnsiString imei = "990000862471854";
+    InsertSpare(DM1->ADOall, imei, "摩托罗拉", "Edge 40", "蓝", "充电器");
+    Tlingyong* window = Open();
+    ASSERT_NE(window, nullptr);
+    Type(window->Edit3, "摩托罗拉");
+    PressKey(VK_RETURN);
+    ASSERT_EQ(Found(), (std::vector<AnsiString>{imei}));
+    const RECT cell = CellOf(window->DBGridVyn1, "串码", 0);
+    ASSERT_TRUE(Xdotool("mousemove 1 1"));
+    RealMove(GridHandle(window->DBGridVyn1), {cell.left + 5, (cell.top + cell.bottom) / 2});
+    // The clock stands still here: the tooltip's pause passes by hand.
+    AdvanceClock(20);
+    const auto shown = [] { return Application->HintWindow() && Application->HintWindow()->IsShowing(); };
+    ASSERT_TRUE(PumpUntil(shown, 3000)) << "no tooltip";
+    EXPECT_EQ(Application->HintWindow()->Caption(), imei);
+    SaveScreenScreenshot(ScreenshotDir() + "app-lingyong-imei-tooltip.png");
+    Application->CancelHint();
 }
 
 }  // namespace

@@ -12,24 +12,11 @@
 #include "platform/win/commctrl.h"
 #include "support/held_bitmap.h"
 #include "support/real_x.h"
+#include "support/shown_windows.h"
 #include "support/temp_dir.h"
 #include "workflow_fixture.h"
 
 namespace {
-
-// The shown top-level window of a class (or, with a text, of that text),
-// 0 when there is none.
-HWND ShownTopLevel(const AnsiString& className, const AnsiString& text = AnsiString()) {
-    HWND found = 0;
-    EnumWindows(
-        [&](HWND window, LPARAM) {
-            if (IsWindowVisible(window) && (text.empty() ? ClassNameOf(window) == className : WindowTextOf(window) == text))
-                found = window;
-            return found == 0;
-        },
-        0);
-    return found;
-}
 
 // How black a window shows on the screen, photographed as `name` for review.
 double BlackShareOf(HWND window, const char* name) {

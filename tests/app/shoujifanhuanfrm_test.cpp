@@ -12,6 +12,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testseams.h"
 #include "platform/win/testseams.h"
+#include "support/real_input.h"
+#include "support/real_x.h"
 #include "support/temp_dir.h"
 #include "workflow_fixture.h"
 
@@ -175,6 +177,34 @@ TEST_F(LoansTest, TheListIsExportedUnderTheOfferedName) {
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(dir.file("file1.xls"), bytes));
     for (const char* imei : {"F111", "F222", "F333", "F444"}) EXPECT_NE(bytes.find(imei), std::string::npos) << imei;
+}
+
+// With real clicks and keys on the X server: the return day's calendar
+// opened and closed with Escape, then a click on 返还说明 and the remark
+// typed; the remark lands there and is stored with the return.
+TEST_F(LoansTest, RealWindowAReturnWhoseCalendarWasClosedByEscapeStoresItsRemark) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    Tshoujifanhuan* window = Open();
+    ASSERT_NE(window, nullptr);
+    Choose("A");
+    WhenShown(shoujifanhuancaozuo, [&] {
+        Tshoujifanhuancaozuo* d = shoujifanhuancaozuo;
+        TDateTimePicker* picker = d->DateTimePicker1;
+        RealClick(picker->Handle(), {picker->Width() - 8, picker->Height() / 2});
+        EXPECT_TRUE(picker->DroppedDown());
+        RealKeys("Escape");
+        RealClick(d->Edit11->Handle(), {d->Edit11->Width() - 6, d->Edit11->Height() / 2});
+        EXPECT_TRUE(d->Edit11->Focused());
+        RealTyping("完好归还");
+        PumpUntil([&] { return d->Edit11->Text() == "完好归还"; }, 1000);
+        EXPECT_EQ(d->Edit11->Text(), "完好归还");
+        PushModalAnswer({IDOK, ""});
+        RealClick(d->BitBtn1->Handle(), {d->BitBtn1->Width() / 2, d->BitBtn1->Height() / 2});
+        PumpUntil([&] { return !d->Visible(); }, 2000);
+        if (d->Visible()) d->SetModalResult(mrCancel);
+    });
+    window->DBGridVyn1DblClick(nullptr);
+    EXPECT_EQ(Scalar("select 已返还||'|'||返还说明 from 领用记录 where 顾客='A'"), "1|完好归还");
 }
 
 }  // namespace

@@ -249,8 +249,7 @@ LRESULT Button::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (Kind() == BS_GROUPBOX) return 0;
-        SetFocus(window_);
+        if (Kind() == BS_GROUPBOX || !FocusForPress(window_)) return 0;
         SetCapture(window_);
         tracking_ = true;
         SetPushed(true);

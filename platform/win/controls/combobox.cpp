@@ -135,7 +135,9 @@ void ComboBox::CloseUp(bool chosen) {
     if (!chosen) List(LB_SETCURSEL, WPARAM(selectionBeforeDrop_));
     NotifyCommand(window_, chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
     NotifyCommand(window_, CBN_CLOSEUP);
-    if (chosen && selection != selectionBeforeDrop_) {
+    // An item chosen over text typed since it was selected is a change too.
+    const bool shown = !edit_ || selection < 0 || WindowTextOf(edit_) == ItemText(selection);
+    if (chosen && (selection != selectionBeforeDrop_ || !shown)) {
         ShowSelection();
         NotifyCommand(window_, CBN_SELCHANGE);
     }
@@ -341,7 +343,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
         const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const RECT button = ButtonRect();
-        SetFocus(window_);
+        if (!FocusForPress(window_)) return 0;
         if (PtInRect(&button, p) || !HasEdit()) dropped_ ? CloseUp(false) : Drop();
         return 0;
     }

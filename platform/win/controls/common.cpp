@@ -36,6 +36,12 @@ void NotifyCommand(HWND control, UINT code) {
     if (parent) SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), int(code)), LPARAM(control));
 }
 
+bool FocusForPress(HWND control) {
+    SetFocus(control);
+    const HWND focus = GetFocus();
+    return focus == control || IsChild(control, focus);
+}
+
 LRESULT NotifyParent(HWND control, NMHDR& header, UINT code) {
     header.hwndFrom = control;
     header.idFrom = UINT_PTR(GetDlgCtrlID(control));

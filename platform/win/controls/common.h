@@ -88,6 +88,13 @@ void NotifyCommand(HWND control, UINT code);
 // WM_NOTIFY to the parent with a record whose header is filled in here.
 LRESULT NotifyParent(HWND control, NMHDR& header, UINT code);
 
+// A press focuses its control before acting. The focus change runs other
+// code (a form's exit check that refuses with a message box and puts the
+// focus back, whose modal loop also takes the press's release), so the
+// press goes on only while the focus stayed: a control left without it
+// starts no capture, selection or drop-down that would catch later clicks.
+bool FocusForPress(HWND control);
+
 // The font a control keeps for WM_SETFONT/WM_GETFONT (0: the GUI font).
 // Its metrics are measured once per font: controls ask for them while
 // painting and hit-testing.

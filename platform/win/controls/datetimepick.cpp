@@ -430,7 +430,9 @@ LRESULT DateTimePicker::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         Redraw();
         return 0;
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        // The dropped calendar stands for the focus the platform gives it:
+        // every key is for it, none for the dialog around the picker.
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (calendar_ ? DLGC_WANTALLKEYS : 0);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         focused_ = message == WM_SETFOCUS;
@@ -447,7 +449,7 @@ LRESULT DateTimePicker::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return LRESULT(FormatDateTime(Format(), value_).size());
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {  // a quick second click on a part chooses it again
-        SetFocus(window_);
+        if (!FocusForPress(window_)) return 0;
         const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (const RECT box = CheckBoxRect(); ShowsNone() && PtInRect(&box, p)) {
             SetChecked(!checked_, true);
@@ -467,6 +469,9 @@ LRESULT DateTimePicker::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: {
         const auto parts = EditableParts(Pieces(Format()));
         const bool alt = GetKeyState(VK_MENU) < 0;
+        // The dropped calendar takes its keys (days by arrows and pages,
+        // Enter choosing, Escape closing without a choice).
+        if (calendar_ && wParam != VK_F4 && !alt) return SendMessage(calendar_, message, wParam, lParam);
         switch (wParam) {
         case VK_F4: calendar_ ? CloseUp(true) : Drop(); break;
         case VK_DOWN:
@@ -483,6 +488,7 @@ LRESULT DateTimePicker::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_CHAR:
+        if (calendar_) return 0;
         if (wParam >= '0' && wParam <= '9') TypeDigit(int(wParam - '0'));
         if (wParam == ' ' && ShowsNone()) SetChecked(!checked_, true);
         return 0;

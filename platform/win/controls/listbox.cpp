@@ -379,7 +379,7 @@ LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             else ClickAt(index, 0, false);
             return 0;
         }
-        SetFocus(window_);
+        if (!FocusForPress(window_)) return 0;
         SetCapture(window_);
         tracking_ = true;
         if (!outside || Multiple()) ClickAt(index, wParam, false);

@@ -134,7 +134,7 @@ bool HandleEditingMessage(Control& c, UINT message, WPARAM wParam, LPARAM lParam
         NotifyCommand(c.window_, EN_KILLFOCUS);
         return true;
     case WM_LBUTTONDOWN:
-        SetFocus(c.window_);
+        if (!FocusForPress(c.window_)) return true;
         SetCapture(c.window_);
         c.selecting_ = true;
         c.MoveCaret(c.CharFromPos({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), (wParam & MK_SHIFT) != 0);

@@ -165,7 +165,7 @@ LRESULT TrackBar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(window_, nullptr, TRUE);
         return 0;
     case WM_LBUTTONDOWN: {
-        SetFocus(window_);
+        if (!FocusForPress(window_)) return 0;
         const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const POINT flat = Vertical() ? POINT{p.y, p.x} : p;
         const RECT thumb = FlatThumb();

@@ -37,6 +37,7 @@
 #include "platform/win/userdraw.h"
 #include "platform/win/userinput.h"
 #include "platform/win/window_internal.h"
+#include "platform/win/winpaint.h"
 
 namespace ws {
 namespace {
@@ -188,9 +189,14 @@ bool SurfaceWindow::event(QEvent* e) {
 bool SurfaceWindow::HandleEvent(QEvent* e) {
     switch (e->type()) {
     case QEvent::Expose:
+        if (!isExposed()) return true;
+        // What the window still has to paint is painted before it is seen:
+        // a window just shown would otherwise show its backing's empty
+        // pixels until the loop came round to its WM_PAINT, which comes
+        // after every posted message and input.
+        RedrawWindow(window_, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
         // The store still holds what was drawn; only a new or resized one
         // needs the backing bitmap again.
-        if (!isExposed()) return true;
         if (painted_ && store_.size() == size()) store_.flush(QRect(QPoint(0, 0), size()));
         else dirty_ = QRect(QPoint(0, 0), size());
         // What was painted while the window was not exposed goes too.

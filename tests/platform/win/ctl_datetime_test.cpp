@@ -120,7 +120,14 @@ TEST_F(DateTimePickerTest, ADatePickedFromTheDropDownCalendar) {
     EXPECT_EQ(codes.front(), DTN_DROPDOWN);
     EXPECT_EQ(std::vector<UINT>(codes.end() - 2, codes.end()), (std::vector<UINT>{DTN_DATETIMECHANGE, DTN_CLOSEUP}));
 
-    // Escape and a press outside close it without a change.
+    // Escape and a press outside close it without a change, though the
+    // arrows moved the calendar's day.
+    Key(VK_F4);
+    ASSERT_NE(SendMessage(picker, DTM_GETMONTHCAL, 0, 0), 0);
+    Key(VK_RIGHT);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(SendMessage(picker, DTM_GETMONTHCAL, 0, 0), 0);
+    EXPECT_EQ(Value().wDay, 3);
     Key(VK_F4);
     ASSERT_NE(SendMessage(picker, DTM_GETMONTHCAL, 0, 0), 0);
     Click(picker, 10, 10);

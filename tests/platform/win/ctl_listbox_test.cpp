@@ -209,6 +209,11 @@ TEST_F(ComboBoxTest, ChosenByKeyboardAndCancelledWithEscape) {
     SimulateTyping("x");
     DispatchQueuedMessages();
     EXPECT_EQ(CodesFrom(combo), (std::vector<UINT>{CBN_EDITUPDATE, CBN_EDITCHANGE}));
+    // The selected item chosen again over the typed text is shown again.
+    Key(VK_F4);
+    Key(VK_RETURN, "\r");
+    EXPECT_EQ(Text(combo), AnsiString("换屏"));
+    EXPECT_EQ(CodesFrom(combo).back(), UINT(CBN_SELCHANGE));
 }
 
 TEST_F(ComboBoxTest, ItemHeightsDroppedWidthAndTexts) {

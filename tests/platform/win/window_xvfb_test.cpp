@@ -127,3 +127,40 @@ TEST_F(WindowTest, RealWindowATopmostPopUpShownAgainComesAboveTheOthers) {
     EXPECT_EQ(shot.pixel(70, 65), hintColour);
     EXPECT_EQ(shot.pixel(25, 25), formColour);
 }
+
+// A window (a form, a drop-down list) comes on the screen with its first
+// paint done, never as the empty pixels of its backing, however long the
+// program's loop takes to come round to its paint: here it never does.
+TEST_F(WindowTest, RealWindowIsFirstSeenPaintedNotBlack) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    DispatchQueuedMessages();
+    const HWND list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, className, "list", WS_POPUP,
+                                     300, 200, 120, 90, 0, 0, 0, nullptr);
+    Keep(list);
+    SetWindowLongPtr(list, GWLP_USERDATA, LONG_PTR(RGB(255, 255, 255)));
+    SetWindowLongPtr(list, GWLP_WNDPROC, LONG_PTR(WNDPROC(&ColourProcedure)));
+    SetWindowPos(list, HWND_TOPMOST, 300, 200, 120, 90, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // Only the windowing system's events run (CaptureScreen waits for the
+    // surfaces to be shown), never the program's queue; the X server may
+    // take a while to show what it was given.
+    int white = 0;
+    COLORREF other = RGB(255, 255, 255);
+    for (int attempt = 0; attempt < 40 && white < 20 * 28; ++attempt) {
+        const HBITMAP shot = CaptureScreen();
+        ASSERT_TRUE(shot);
+        const HDC dc = CreateCompatibleDC(0);
+        const HGDIOBJ old = SelectObject(dc, shot);
+        white = 0;
+        for (int y = 205; y < 285; y += 4)
+            for (int x = 305; x < 415; x += 4) {
+                const COLORREF seen = GetPixel(dc, x, y);
+                if (seen == RGB(255, 255, 255)) ++white;
+                else other = seen;
+            }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(shot);
+        if (white < 20 * 28) QThread::msleep(50);
+    }
+    EXPECT_EQ(white, 20 * 28) << "the window was seen before it was painted: colour " << std::hex << other;
+}
