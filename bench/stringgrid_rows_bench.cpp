@@ -53,7 +53,8 @@ void RemoveEveryTenthMarkedRow(benchmark::State& state) {
                                                 const double start = ThreadMicroseconds();
                                                 on->grid->RemoveSelectedRows();
                                                 if (rows == kRows.back()) largest = (ThreadMicroseconds() - start) / 1e6;
-                                            }});
+                                            },
+                                        .steadyHeap = true});
     on.reset();
     if (!ShortBenchmarkRun()) ReportGoal("removing every tenth of 200,000 marked rows, seconds", largest, Bound::AtMost, 1.0);
 }
@@ -101,3 +102,5 @@ void SaveASparseGrid(benchmark::State& state) {
 BENCHMARK(SaveASparseGrid)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
