@@ -726,7 +726,7 @@ TEST_P(GridModelTest, RandomOperationsKeepEveryRow) {
         EXPECT_EQ(TModelRun(form, mix).Run(ParseSequence(replay)), "");
         return;
     }
-    const int steps = FromEnvironment("SERVIORA_GRID_MODEL_STEPS", 300);
+    const int steps = FromEnvironment("SERVIORA_GRID_MODEL_STEPS", 1000);
     const int seeds = FromEnvironment("SERVIORA_GRID_MODEL_SEEDS", 10);
     for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
         const std::vector<TOp> ops = RandomSequence(mix, seed, steps);
