@@ -533,9 +533,13 @@ public:
     virtual void InsertCols(int col, int count);
     // Empties the cells of the rectangle and frees their properties.
     virtual void ClearRect(int col1, int row1, int col2, int row2);
-    // Deletion through the platform's DeleteRow; `adjustHiddenRows` moves
-    // the hidden rows after the run up.
+    // Deletes a run of rows, the count clamped (see the list's form).
     void DeleteRowsCore(int row, int count, bool adjustHiddenRows);
+    // Deletes the ascending display rows in one pass; `adjustHiddenRows`
+    // (a removal, not a hiding) moves the hidden rows after them up.
+    void DeleteRowsCore(const std::vector<int>& rows, bool adjustHiddenRows);
+    // DeleteRowsRaw for the ascending display rows, in one pass.
+    void DeleteRowList(const std::vector<int>& rows);
     void RemoveSelectedRows();
     void ClearRows(int row, int count);
     void ClearCols(int col, int count);
@@ -1679,20 +1683,33 @@ private:
     // Restores the current row after rows went away (RemoveRows step 10).
     void KeepCurrentRow(int oldRow, int oldTop);
     void MoveCellControlRows(int fromRow, int delta);
-    void DeleteRowFlags(int row, bool selections);
+    // The marks of the ascending display rows leave the mark list, as the
+    // rows leave the view (`removed`: the grid).
+    void DeleteRowMarks(const std::vector<int>& rows, bool removed);
+    // Rows put back in view at the ascending display rows come unmarked;
+    // the marks kept by display row of the others move past them.
+    void InsertRowMarks(const std::vector<int>& rows);
+    // The marks of display rows fromRow..toRow follow a row move.
+    void MoveRowMark(int fromRow, int toRow);
+    // Splits the areas a move of line `from` to `to` would tear.
+    void SplitMergesTornByMove(bool columns, int from, int to);
+    // Splits the areas a hidden row's stored cells hold over columns
+    // from..to (to < from: over the gap before `from`).
+    static void SplitStoredMerges(TStrings* items, int from, int to);
     // Row `to` takes the texts, objects and height of row `from`.
     void TakeRow(int to, int from);
     // Empties every cell of a row, those of hidden columns included.
     void ClearStoredRow(int row);
-    // Splits the merged areas that rows row..row+count-1 cut and returns
-    // what is left of them in the rows' coordinates after the removal.
-    std::vector<TGridRect> CutMergesAcrossRows(int row, int count);
+    // Splits the merged areas that the ascending rows cut and returns what
+    // is left of them in the rows' coordinates after the removal.
+    std::vector<TGridRect> CutMergesAcrossRows(const std::vector<int>& rows);
     void MergeAreas(const std::vector<TGridRect>& areas);
     // Splits the areas an insertion of `count` rows (or columns) before
     // `index` goes through and returns them grown, to merge afterwards.
     std::vector<TGridRect> SplitMergesAcross(int index, int count, bool rows);
     void SplitVerticalMergesIn(int firstRow, int lastRow);
     void SplitMergesOverHiddenRows();
+    void SplitMergesOverGroupRows();
     TCellGraphic* NodeGraphic(int row) const;
     int RowLevel(int row);
     int NodeEnd(int row);
@@ -1726,7 +1743,8 @@ private:
     // Keep the hidden rows' real indexes in step with display rows
     // inserted before `row` or removed from it on.
     void ShiftHiddenRowsOverInsertion(int row, int count);
-    void ShiftHiddenRowsOverRemoval(int row, int count);
+    // The ascending display rows are removed.
+    void ShiftHiddenRowsOverRemoval(const std::vector<int>& rows);
     // The disjunct row marks move with the rows inserted before them.
     void InsertRowSelectMarks(int row, int count);
 

@@ -62,6 +62,14 @@ void TBavStringGrid::ApplyFilter() {
     UnHideAllRows();
     const int first = TBaseGrid::FixedRows(), end = RowCount() - fixedFooters_;
     const int rows = end - first;
+    // A covered cell shows its area's text: an area over several rows of a
+    // tested column is split first, so that each row is tested on its own.
+    for (int i = 0; i < filter_->Count(); ++i) {
+        const int col = DisplayColIndex(filter_->Items(i)->Column());
+        if (col >= 0 && col < ColCount() && first < end)
+            for (const TGridRect& area : MergedAreasIn({col, first, col, end - 1}))
+                if (area.Bottom > area.Top) SplitCells(area.Left, area.Top);
+    }
     std::vector<int> failing;
     short progress = 0;
     for (int row = first; row < end; ++row) {

@@ -129,9 +129,23 @@ void TBavStringGrid::Group(int col) {
     SetRow(fixedRows);
 }
 
+// An area over several rows that takes in a header or a summary would hand
+// that row's text to the rows that stay when it goes, or keep a group's
+// value from its header: it is split before the grouping ends.
+void TBavStringGrid::SplitMergesOverGroupRows() {
+    for (const TGridRect& area : MergedAreasIn({0, 0, AllColCount() - 1, RowCount() - 1}))
+        for (int row = area.Top; row <= area.Bottom && area.Bottom > area.Top; ++row)
+            if (IsNodeRow(row) || IsSummaryRow(row)) {
+                SplitCells(area.Left, area.Top);
+                break;
+            }
+}
+
 void TBavStringGrid::UnGroup() {
     if (groupColumn_ <= 0) return;
+    SplitMergesOverGroupRows();
     ExpandAll();
+    SplitMergesOverGroupRows();
     const int col = groupColumn_, textCol = col == 1 ? 2 : 1;
     TGridUpdateLock lock(this);
     InsertCols(col, 1);

@@ -32,11 +32,11 @@ void TBavStringGrid::ShiftHiddenRowsOverInsertion(int row, int count) {
 }
 
 // A hidden row moves up by the removed display rows before it, which for
-// one hidden among the run is only part of the run.
-void TBavStringGrid::ShiftHiddenRowsOverRemoval(int row, int count) {
+// one hidden among a run is only part of the run.
+void TBavStringGrid::ShiftHiddenRowsOverRemoval(const std::vector<int>& rows) {
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
         TGridItem* item = HiddenRowAt(i);
-        const int before = std::clamp(item->Idx() - i - row, 0, count);
+        const int before = int(std::lower_bound(rows.begin(), rows.end(), item->Idx() - i) - rows.begin());
         item->SetIdx(item->Idx() - before);
     }
 }
@@ -85,16 +85,18 @@ void TBavStringGrid::HideRows(int first, int last) {
     SplitVerticalMergesIn(display, display + length - hidden - 1);
     int next = display;
     int position = 0;
+    std::vector<int> gone;
     for (int row = first; row <= last; ++row) {
         while (position < hiddenRows_->Count() && HiddenRowAt(position)->Idx() < row) ++position;
         if (position < hiddenRows_->Count() && HiddenRowAt(position)->Idx() == row) continue;
+        gone.push_back(next);
         StoreHiddenRow(static_cast<TGridItem*>(hiddenRows_->Insert(position)), row, next++);
     }
     for (int i = 0; i < cellControls_->Count(); ++i) {
         TControlItem* item = cellControls_->GetItem(i);
         if (item->Col() == 1 && item->Row() == display) item->Control()->SetVisible(false);
     }
-    DeleteRowsCore(display, length - hidden, false);
+    DeleteRowsCore(gone, false);
     UpdateCellControls();
 }
 
@@ -112,6 +114,7 @@ void TBavStringGrid::HideRowList(const std::vector<int>& named, const std::vecto
     std::set_union(named.begin(), named.end(), filtered.begin(), filtered.end(), std::back_inserter(rows));
     if (rows.empty()) return;
     for (int row : rows) SplitVerticalMergesIn(row, row);
+    DeleteRowMarks(rows, false);
     std::vector<int> heights;
     for (int i = 0; i < RowCount(); ++i) heights.push_back(RowHeights(i));
     for (int row : rows) {
@@ -141,6 +144,9 @@ void TBavStringGrid::UnHideAllRows() {
     const int count = hiddenRows_->Count();
     if (count == 0) return;
     SplitMergesOverHiddenRows();
+    std::vector<int> back;
+    for (int i = 0; i < count; ++i) back.push_back(HiddenRowAt(i)->Idx());
+    InsertRowMarks(back);
     int source = RowCount() - 1;
     SetRowCount(RowCount() + count);
     int entry = count - 1;
@@ -174,6 +180,7 @@ void TBavStringGrid::UnHideRows(int first, int last) {
         std::vector<int> targets;
         for (std::size_t k = 0; k < positions.size(); ++k)
             targets.push_back(HiddenRowAt(positions[k])->Idx() - (positions[k] - int(k)));
+        InsertRowMarks(targets);
         int source = RowCount() - 1;
         SetRowCount(RowCount() + int(positions.size()));
         int entry = int(positions.size()) - 1;

@@ -1,9 +1,12 @@
 // What follows the moving of a column or a row: the cells kept for hidden
 // rows, the column-visibility table, the column-order list, the sort column
-// and the sort index list take the moved indexes, a move the grid makes
-// itself carries the sizes and the current column, and a row never moves
-// under a fixed-last-row footer; and the application's say on a move while
-// it is dragged.
+// and the sort index list take the moved indexes, merged areas move with
+// their cells or are split where the move would tear them, row marks go
+// with their rows, a move the grid makes itself carries the sizes and the
+// current column, and a row never moves under a fixed-last-row footer; and
+// the application's say on a move while it is dragged.
+#include <algorithm>
+
 #include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
@@ -20,6 +23,24 @@ int MovedIndex(int index, int from, int to) {
 
 }  // namespace
 
+// An area moves whole when the move carries all its cells alike: the moved
+// line alone holds it, or it lies wholly among the lines that shift by one.
+// Any other area the move goes through would tear; it is split first, its
+// cells keeping their texts.
+void TBavStringGrid::SplitMergesTornByMove(bool columns, int from, int to) {
+    const int low = std::min(from, to), high = std::max(from, to);
+    const int shiftLow = from < to ? from + 1 : to, shiftHigh = from < to ? to : from - 1;
+    const TGridRect band =
+        columns ? TGridRect{low, 0, high, RowCount() - 1} : TGridRect{0, low, AllColCount() - 1, high};
+    for (const TGridRect& area : MergedAreasIn(band)) {
+        const int first = columns ? area.Left : area.Top, last = columns ? area.Right : area.Bottom;
+        if ((first == from && last == from) || (first >= shiftLow && last <= shiftHigh)) continue;
+        SplitCells(area.Left, area.Top);
+    }
+    if (columns)
+        for (int i = 0; i < hiddenRows_->Count(); ++i) SplitStoredMerges(HiddenRowAt(i)->Items(), low, high);
+}
+
 void TBavStringGrid::ColumnMoved(int fromIndex, int toIndex) {
     const int from = RealColIndex(fromIndex), to = RealColIndex(toIndex);
     if (from < columnOrder_->Count() && to < columnOrder_->Count()) columnOrder_->Move(from, to);
@@ -29,6 +50,7 @@ void TBavStringGrid::ColumnMoved(int fromIndex, int toIndex) {
     movedOrSized_ = true;
     // With hidden columns the cells sit at their real indexes.
     const bool hidden = NumHiddenColumns() > 0;
+    SplitMergesTornByMove(true, hidden ? from : fromIndex, hidden ? to : toIndex);
     if (hidden) columnVisibility_.Move(from, to);
     TBaseGrid::ColumnMoved(hidden ? from : fromIndex, hidden ? to : toIndex);
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
@@ -54,6 +76,8 @@ void TBavStringGrid::RowMoved(int fromIndex, int toIndex) {
         return;
     if (enhancedMove_.notifying && enhRowColMove_) MoveSizes(false, fromIndex, toIndex);
     movedOrSized_ = true;
+    SplitMergesTornByMove(false, fromIndex, toIndex);
+    if (mouseActions_->DisjunctRowSelect()) MoveRowMark(fromIndex, toIndex);
     TBaseGrid::RowMoved(fromIndex, toIndex);
 }
 

@@ -3,20 +3,43 @@
 // flags, hidden rows, cell controls, the current cell), and splitting or
 // merging the cells of a column vertically.
 #include <algorithm>
+#include <numeric>
+#include <set>
 
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
 
 namespace {
 
-void EraseFlag(std::vector<char>& flags, int index) {
-    if (index < int(flags.size())) flags.erase(flags.begin() + index);
+// Drops the flags at the ascending `indexes` (those past the list hold
+// none), the others closing up, in one pass.
+void EraseFlags(std::vector<char>& flags, const std::vector<int>& indexes) {
+    std::size_t to = indexes.empty() ? flags.size() : std::size_t(std::max(0, indexes.front())), next = 0;
+    for (std::size_t from = to; from < flags.size(); ++from) {
+        while (next < indexes.size() && indexes[next] < int(from)) ++next;
+        if (next < indexes.size() && indexes[next] == int(from)) continue;
+        flags[to++] = flags[from];
+    }
+    flags.resize(std::min(to, flags.size()));
 }
+
+// How many of the ascending `rows` lie before `row`.
+int CountBefore(const std::vector<int>& rows, int row) {
+    return int(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin());
+}
+
+std::vector<int> RowRun(int row, int count) {
+    std::vector<int> rows(std::size_t(std::max(0, count)));
+    std::iota(rows.begin(), rows.end(), row);
+    return rows;
+}
+
+}  // namespace
 
 // A hidden row keeps its areas in its stored cells (within the row: the
 // areas over several rows were split when it was hidden). Those reaching
 // over columns from..to (to < from: the gap before `from`) are split.
-void SplitStoredMerges(TStrings* items, int from, int to) {
+void TBavStringGrid::SplitStoredMerges(TStrings* items, int from, int to) {
     for (int col = 0; col < items->Count(); ++col) {
         auto* base = dynamic_cast<TCellProperties*>(items->Objects(col));
         if (!base || !base->IsBaseCell() || base->CellSpanX() <= 0) continue;
@@ -30,8 +53,6 @@ void SplitStoredMerges(TStrings* items, int from, int to) {
             }
     }
 }
-
-}  // namespace
 
 // ---- Side data -------------------------------------------------------------------------------
 
@@ -56,9 +77,17 @@ void TBavStringGrid::MoveCellControlRows(int fromRow, int delta) {
     }
 }
 
-void TBavStringGrid::DeleteRowFlags(int row, bool selections) {
-    if (showModified_->Enabled()) EraseFlag(rowModified_, row);
-    if (selections) EraseFlag(rowSelected_, row);
+// A mark leaves with its row. Marks kept by display row go with every row
+// that leaves the view; those kept by real row (RowSelectPersistent) stay
+// on hidden rows and go only with rows removed.
+void TBavStringGrid::DeleteRowMarks(const std::vector<int>& rows, bool removed) {
+    if (!mouseActions_->DisjunctRowSelect()) return;
+    if (!mouseActions_->RowSelectPersistent()) return EraseFlags(rowSelected_, rows);
+    if (!removed) return;
+    std::vector<int> real;
+    real.reserve(rows.size());
+    for (int row : rows) real.push_back(RealRowIndex(row));
+    EraseFlags(rowSelected_, real);
 }
 
 void TBavStringGrid::KeepCurrentRow(int oldRow, int oldTop) {
@@ -75,16 +104,23 @@ void TBavStringGrid::KeepCurrentRow(int oldRow, int oldTop) {
 // An area that loses rows keeps the rows that stay: it is split before the
 // rows go and merged again over what is left once the rows below moved up.
 // When its base row goes, the base text moves to the first row that stays.
-std::vector<TGridRect> TBavStringGrid::CutMergesAcrossRows(int row, int count) {
-    const int last = row + count - 1;
+std::vector<TGridRect> TBavStringGrid::CutMergesAcrossRows(const std::vector<int>& rows) {
     std::vector<TGridRect> kept;
-    for (const TGridRect& area : MergedAreasIn({0, row, AllColCount() - 1, last})) {
-        const int rows = area.Bottom - area.Top + 1 - (std::min(area.Bottom, last) - std::max(area.Top, row) + 1);
-        SplitCells(area.Left, area.Top);
-        if (rows <= 0) continue;
-        if (area.Top >= row) SetCells(area.Left, last + 1, Cells(area.Left, area.Top));
-        const int top = std::min(area.Top, row);
-        kept.push_back({area.Left, top, area.Right, top + rows - 1});
+    if (!HasMergedAreas()) return kept;
+    std::set<std::pair<int, int>> seen;
+    for (std::size_t start = 0, end = 0; start < rows.size(); start = end) {
+        for (end = start + 1; end < rows.size() && rows[end] == rows[end - 1] + 1;) ++end;
+        for (const TGridRect& area : MergedAreasIn({0, rows[start], AllColCount() - 1, rows[end - 1]})) {
+            if (!seen.insert({area.Left, area.Top}).second) continue;
+            const int left = area.Bottom - area.Top + 1 - (CountBefore(rows, area.Bottom + 1) - CountBefore(rows, area.Top));
+            SplitCells(area.Left, area.Top);
+            if (left <= 0) continue;
+            int first = area.Top;
+            while (std::binary_search(rows.begin(), rows.end(), first)) ++first;
+            if (first != area.Top) SetCells(area.Left, first, Cells(area.Left, area.Top));
+            const int top = first - CountBefore(rows, first);
+            kept.push_back({area.Left, top, area.Right, top + left - 1});
+        }
     }
     return kept;
 }
@@ -155,7 +191,8 @@ void TBavStringGrid::RemoveRows(int row, int count) {
         TControlItem* item = cellControls_->GetItem(i);
         if (item->Row() >= row + count) item->SetRow(item->Row() - count);
     }
-    const std::vector<TGridRect> merges = CutMergesAcrossRows(row, count);
+    const std::vector<int> gone = RowRun(row, count);
+    const std::vector<TGridRect> merges = CutMergesAcrossRows(gone);
     FreeCellObjects(0, row, AllColCount() - 1, row + count - 1);
     SelectCell(Col(), Row());
     {
@@ -163,8 +200,9 @@ void TBavStringGrid::RemoveRows(int row, int count) {
         const int oldTop = TopRow(), oldRow = Row(), footers = fixedFooters_;
         const bool footerVisible = floatingFooter_->Visible();
         floatingFooter_->SetVisible(false);
-        ShiftHiddenRowsOverRemoval(row, count);
-        for (int i = 0; i < count; ++i) DeleteRowFlags(row, mouseActions_->DisjunctRowSelect());
+        DeleteRowMarks(gone, true);
+        if (showModified_->Enabled()) EraseFlags(rowModified_, gone);
+        ShiftHiddenRowsOverRemoval(gone);
         for (int i = row; i < RowCount(); ++i) {
             if (i + count < RowCount())
                 TakeRow(i, i + count);
@@ -197,8 +235,7 @@ void TBavStringGrid::RemoveRowsText(int row, int count) {
                 SetObjects(col, i, Objects(col, i + count));
             }
         }
-        if (mouseActions_->DisjunctRowSelect())
-            for (int i = 0; i < count; ++i) EraseFlag(rowSelected_, row);
+        DeleteRowMarks(RowRun(row, count), true);
         // The last rows' cells now live further up: the storage the
         // platform keeps past the new count must not hold them twice.
         for (int i = RowCount() - count; i < RowCount(); ++i) ClearStoredRow(i);
@@ -212,22 +249,31 @@ void TBavStringGrid::RemoveRowsText(int row, int count) {
             SetTopRow(TBaseGrid::FixedRows());
         }
     }
-    ShiftHiddenRowsOverRemoval(row, count);
+    ShiftHiddenRowsOverRemoval(RowRun(row, count));
     CellsChanged(TRect(0, row, ColCount() - 1, row + count));
 }
 
 void TBavStringGrid::DeleteRowsRaw(int row, int count) {
     if (row < 0 || row >= RowCount() || count <= 0) return;
-    count = std::min(count, RowCount() - row);
-    const std::vector<TGridRect> merges = CutMergesAcrossRows(row, count);
-    FreeCellObjects(0, row, AllColCount() - 1, row + count - 1);
-    DeleteRowsCore(row, count, true);
+    DeleteRowList(RowRun(row, std::min(count, RowCount() - row)));
+}
+
+void TBavStringGrid::DeleteRowList(const std::vector<int>& rows) {
+    if (rows.empty()) return;
+    const std::vector<TGridRect> merges = CutMergesAcrossRows(rows);
+    for (int row : rows) FreeCellObjects(0, row, AllColCount() - 1, row);
+    DeleteRowsCore(rows, true);
     MergeAreas(merges);
 }
 
 void TBavStringGrid::DeleteRowsCore(int row, int count, bool adjustHiddenRows) {
     if (row < 0 || row >= RowCount() || count <= 0) return;
-    count = std::min(count, RowCount() - row);
+    DeleteRowsCore(RowRun(row, std::min(count, RowCount() - row)), adjustHiddenRows);
+}
+
+void TBavStringGrid::DeleteRowsCore(const std::vector<int>& rows, bool adjustHiddenRows) {
+    if (rows.empty()) return;
+    const int first = rows.front(), count = int(rows.size());
     const bool footerVisible = floatingFooter_->Visible();
     if (footerVisible) {
         BeginUpdate();
@@ -242,20 +288,30 @@ void TBavStringGrid::DeleteRowsCore(int row, int count, bool adjustHiddenRows) {
             rowSelectRemoved = true;
         }
         if (HasNodes() && ColCount() > 1) SetCol(1);
-        std::vector<int> heights;
-        for (int i = 0; i < RowCount(); ++i) heights.push_back(RowHeights(i));
-        if (adjustHiddenRows) ShiftHiddenRowsOverRemoval(row, count);
-        const bool selections = mouseActions_->DisjunctRowSelect() && !mouseActions_->RowSelectPersistent();
-        for (int i = 0; i < count; ++i) {
-            DeleteRow(row);
-            heights.erase(heights.begin() + row);
-            if (selections) EraseFlag(rowSelected_, row);
+        DeleteRowMarks(rows, adjustHiddenRows);
+        if (adjustHiddenRows) ShiftHiddenRowsOverRemoval(rows);
+        // The rows that stay close up in one pass, with their heights; the
+        // gone rows' cells end past the new count, where they are emptied.
+        std::vector<int> order, heights;
+        std::size_t next = 0;
+        for (int row = first; row < RowCount(); ++row) {
+            if (next < rows.size() && rows[next] == row) {
+                ++next;
+                continue;
+            }
+            order.push_back(row);
+            heights.push_back(RowHeights(row));
         }
+        order.insert(order.end(), rows.begin(), rows.end());
+        PermuteRows(first, order);
+        for (std::size_t i = 0; i < heights.size(); ++i)
+            if (RowHeights(first + int(i)) != heights[i]) SetRowHeights(first + int(i), heights[i]);
+        for (int row = RowCount() - count; row < RowCount(); ++row) ClearStoredRow(row);
+        SetRowCount(RowCount() - count);
         KeepCurrentRow(oldRow, oldTop);
         if (Row() >= RowCount()) HideSelection();
-        for (int i = 0; i < RowCount(); ++i) SetRowHeights(i, heights[std::size_t(i)]);
     }
-    CellsChanged(TRect(0, row, ColCount() - 1, row + count));
+    CellsChanged(TRect(0, first, ColCount() - 1, rows.back() + 1));
     if (TopRow() >= RowCount() - 1) SetTopRow(std::max(TBaseGrid::FixedRows(), RowCount() - 1));
     if (Row() >= RowCount()) {
         HideSelection();
@@ -269,15 +325,19 @@ void TBavStringGrid::DeleteRowsCore(int row, int count, bool adjustHiddenRows) {
     }
 }
 
+// The marked rows (or the selection's) go in one pass.
 void TBavStringGrid::RemoveSelectedRows() {
     TGridUpdateLock lock(this);
+    std::vector<int> rows;
     if (mouseActions_->DisjunctRowSelect()) {
-        for (int row = RowCount() - fixedFooters_ - 1; row >= TBaseGrid::FixedRows(); --row)
-            if (GetRowSelect(RowSelectIndex(row))) DeleteRowsRaw(row, 1);
-        return;
+        for (int row = TBaseGrid::FixedRows(); row <= RowCount() - fixedFooters_ - 1; ++row)
+            if (GetRowSelect(RowSelectIndex(row))) rows.push_back(row);
+    } else {
+        const TGridRect selection = Selection();
+        for (int row = std::max(0, selection.Top); row <= std::min(selection.Bottom, RowCount() - 1); ++row)
+            rows.push_back(row);
     }
-    const TGridRect selection = Selection();
-    for (int row = selection.Bottom; row >= selection.Top; --row) DeleteRowsRaw(row, 1);
+    DeleteRowList(rows);
 }
 
 // ---- Columns ---------------------------------------------------------------------------------

@@ -205,3 +205,35 @@ void TBavStringGrid::InsertRowSelectMarks(int row, int count) {
     for (int i = 0; i < selectedRows_->Count(); ++i)
         if (selectedRows_->GetItem(i) >= at) selectedRows_->SetItem(i, selectedRows_->GetItem(i) + count);
 }
+
+void TBavStringGrid::InsertRowMarks(const std::vector<int>& rows) {
+    if (!mouseActions_->DisjunctRowSelect() || mouseActions_->RowSelectPersistent() || rows.empty()) return;
+    std::vector<char> flags;
+    flags.reserve(rowSelected_.size() + rows.size());
+    std::size_t source = 0, next = 0;
+    for (int row = 0; source < rowSelected_.size(); ++row) {
+        if (next < rows.size() && rows[next] == row) {
+            flags.push_back(0);
+            ++next;
+        } else {
+            flags.push_back(rowSelected_[source++]);
+        }
+    }
+    rowSelected_.swap(flags);
+}
+
+// The mark goes with the moved row and the rows between shift with theirs,
+// each at its place in the mark list (by real row, hidden rows keep theirs).
+void TBavStringGrid::MoveRowMark(int fromRow, int toRow) {
+    const int low = std::min(fromRow, toRow), high = std::max(fromRow, toRow);
+    std::vector<int> slots;
+    for (int row = low; row <= high; ++row) slots.push_back(RowSelectIndex(row));
+    Grow(rowSelected_, *std::max_element(slots.begin(), slots.end()));
+    std::vector<char> marks;
+    for (int slot : slots) marks.push_back(rowSelected_[std::size_t(slot)]);
+    if (fromRow < toRow)
+        std::rotate(marks.begin(), marks.begin() + 1, marks.end());
+    else
+        std::rotate(marks.begin(), marks.end() - 1, marks.end());
+    for (std::size_t i = 0; i < slots.size(); ++i) rowSelected_[std::size_t(slots[i])] = marks[i];
+}

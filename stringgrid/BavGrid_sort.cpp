@@ -340,8 +340,9 @@ void TBavStringGrid::SwapRows(int row1, int row2) {
         if (flags.size() < needed) flags.resize(needed, 0);
         std::swap(flags[std::size_t(a)], flags[std::size_t(b)]);
     };
-    if (mouseActions_->DisjunctRowSelect() && navigation_->MoveRowOnSort())
-        swapFlags(rowSelected_, RealRowIndex(row1), RealRowIndex(row2));
+    // Marks go with their rows whatever MoveRowOnSort says: left behind, they
+    // would mark rows the user never chose for RemoveSelectedRows.
+    if (mouseActions_->DisjunctRowSelect()) swapFlags(rowSelected_, RowSelectIndex(row1), RowSelectIndex(row2));
     if (showModified_->Enabled()) swapFlags(rowModified_, row1, row2);
     if (trackedRow_ == row1)
         trackedRow_ = row2;
@@ -396,17 +397,17 @@ void TBavStringGrid::MoveSortedRows(int first, const std::vector<int>& from) {
         if (!oneHeight) SetRowHeights(to, heights[std::size_t(i)]);
     }
     PermuteRows(first, from);
-    const bool moveSelection = mouseActions_->DisjunctRowSelect() && navigation_->MoveRowOnSort();
+    const bool moveSelection = mouseActions_->DisjunctRowSelect();
     if (moveSelection || showModified_->Enabled()) {
         std::vector<int> to(from.size());
         for (int i = 0; i < count; ++i) to[std::size_t(i)] = first + i;
         if (moveSelection) {
-            std::vector<int> realTo, realFrom;
+            std::vector<int> marksTo, marksFrom;
             for (std::size_t i = 0; i < to.size(); ++i) {
-                realTo.push_back(RealRowIndex(to[i]));
-                realFrom.push_back(RealRowIndex(from[i]));
+                marksTo.push_back(RowSelectIndex(to[i]));
+                marksFrom.push_back(RowSelectIndex(from[i]));
             }
-            MoveFlags(rowSelected_, realTo, realFrom);
+            MoveFlags(rowSelected_, marksTo, marksFrom);
         }
         if (showModified_->Enabled()) MoveFlags(rowModified_, to, from);
     }

@@ -18,10 +18,14 @@ void TBavStringGrid::SaveCellsToStream(TStream* stream) {
     AnsiString out = IntToStr(SaveColCount()) + "," + IntToStr(SaveRowCount()) + "\r\n";
     for (int col = 0; col < ColCount(); ++col)
         out += "cw " + IntToStr(col) + "," + IntToStr(ColWidths(col)) + "\r\n";
+    // Unless an event can give a blank cell a text, only cells with storage
+    // have one to save: a sparse grid costs what it holds, not its size.
+    const bool blanksMaySpeak = OnGetDisplText() || OnGetDisplWideText() || onSaveCell_;
     ProgressHook(0, 0);
     for (int row = FirstSaveRow(); row <= LastSaveRow(); ++row) {
         ProgressHook(1, row);
-        for (int col = FirstSaveCol(); col <= LastSaveCol(); ++col) {
+        const int lastCol = blanksMaySpeak ? LastSaveCol() : std::min(LastSaveCol(), StoredColCount(row) - 1);
+        for (int col = FirstSaveCol(); col <= lastCol; ++col) {
             const AnsiString text = GetCellSaveText(col, row);
             if (text.empty()) continue;
             out += IntToStr(col - FirstSaveCol()) + "," + IntToStr(row - FirstSaveRow()) + "," +

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/sysutils.h"
@@ -72,12 +73,17 @@ AnsiString NormalizeNumberText(const AnsiString& text) {
     if (s.empty()) return AnsiString();
     const char ds = DecimalSeparator, ts = ThousandSeparator;
     bool negative = s.front() == '(' && s.back() == ')';
-    while (s.size() >= 2 && !(IsDigit(s[0]) || s[0] == 'E' || s[0] == 'e' || s[0] == ts || s[0] == ds)) {
-        if (s[0] == '-') negative = true;
-        s.erase(0, 1);
+    // Characters, not bytes, are dropped and copied: the bytes inside a
+    // four-byte character include ASCII digits.
+    std::size_t start = 0;
+    while (AnsiCharSize(s, start) < s.size() - start) {
+        const char c = s[start];
+        if (IsDigit(c) || c == 'E' || c == 'e' || c == ts || c == ds) break;
+        if (c == '-') negative = true;
+        start += AnsiCharSize(s, start);
     }
     AnsiString out;
-    for (char c : s) {
+    for (char c : std::string_view(s).substr(start)) {
         if (c == ts) continue;
         if (c == ds)
             out.push_back('.');

@@ -184,18 +184,41 @@ AnsiString UnescapeNewlines(const AnsiString& s) {
 
 AnsiString RemoveCarriageReturns(const AnsiString& s) { return ReplaceChar(s, '\r', ""); }
 
-// A stream line ends at its CR, so a CR inside a text is written as the
-// escape byte 8 and "r", and byte 8 itself as 8 and "b". Every byte is
-// looked at alone: a wide cell's UTF-16 units hold such bytes as parts of
-// characters, and they must come back as they were.
+namespace {
+
+// A cell text the line-break coding cannot carry is written behind this
+// byte, which begins no text of the code page (nor a wide cell's prefix).
+constexpr char kStreamEscape = '\xFF';
+
+// The coding turns CR into TAB and LF into byte 8 and is undone only where
+// byte 8 shows: a text carries through it when it keeps no TAB or byte 8 of
+// its own beside a CR, holds an LF with its CRs, and keeps byte 8 only
+// with a CR.
+bool LineBreakCodingCarries(const AnsiString& s) {
+    if (!s.empty() && s.front() == kStreamEscape) return false;
+    if (s.find('\r') == AnsiString::npos) return s.find('\x08') == AnsiString::npos;
+    return s.find_first_of("\t\x08") == AnsiString::npos && s.find('\n') != AnsiString::npos;
+}
+
+}  // namespace
+
+// Every byte is looked at alone: a wide cell's UTF-16 units hold such bytes
+// as parts of characters, and they must come back as they were.
 AnsiString EncodeStreamLineBreaks(const AnsiString& s) {
-    if (s.find_first_of("\r\x08") == AnsiString::npos) return s;
-    AnsiString out;
+    if (LineBreakCodingCarries(s)) {
+        if (s.find('\r') == AnsiString::npos) return s;
+        AnsiString out = s;
+        for (char& ch : out)
+            if (ch == '\r' || ch == '\n') ch = ch == '\r' ? '\t' : '\x08';
+        return out;
+    }
+    // The escape doubles itself and writes CR as the escape and "r".
+    AnsiString out(1, kStreamEscape);
     out.reserve(s.size() + 8);
     for (char ch : s) {
-        if (ch == '\r' || ch == '\x08') {
-            out.push_back('\x08');
-            out.push_back(ch == '\r' ? 'r' : 'b');
+        if (ch == '\r' || ch == kStreamEscape) {
+            out.push_back(kStreamEscape);
+            out.push_back(ch == '\r' ? 'r' : kStreamEscape);
         } else {
             out.push_back(ch);
         }
@@ -205,13 +228,21 @@ AnsiString EncodeStreamLineBreaks(const AnsiString& s) {
 
 AnsiString DecodeStreamLineBreaks(const AnsiString& s, bool multiLine) {
     AnsiString text;
-    text.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\x08' && i + 1 < s.size() && (s[i + 1] == 'r' || s[i + 1] == 'b')) {
-            text.push_back(s[++i] == 'r' ? '\r' : '\x08');
-            continue;
+    if (!s.empty() && s.front() == kStreamEscape) {
+        text.reserve(s.size());
+        for (std::size_t i = 1; i < s.size(); ++i) {
+            if (s[i] != kStreamEscape || i + 1 == s.size()) {
+                text.push_back(s[i]);
+                continue;
+            }
+            const char escaped = s[++i];
+            text.push_back(escaped == 'r' ? '\r' : escaped);
         }
-        text.push_back(s[i]);
+    } else {
+        text = s;
+        if (text.find('\x08') != AnsiString::npos)
+            for (char& ch : text)
+                if (ch == '\t' || ch == '\x08') ch = ch == '\t' ? '\r' : '\n';
     }
     // A wide text's bytes are no lines of their own.
     if (multiLine || IsWideCellText(text)) return text;

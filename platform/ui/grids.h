@@ -472,6 +472,10 @@ public:
     void SetCells(int col, int row, const AnsiString& value);
     TObject* Objects(int col, int row) const;
     void SetObjects(int col, int row, TObject* value);
+    // The columns of `row` that have storage: every cell from there on is
+    // blank and holds no object, so a sparse grid can be walked by what it
+    // holds rather than by its counts.
+    int StoredColCount(int row) const;
     // A column or row as a list of ColCount/RowCount lines, owned by the
     // grid. Assigning a list copies its texts and objects into the cells
     // (cells past its end are cleared); Add fills the first empty cell.

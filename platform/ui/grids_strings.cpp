@@ -109,6 +109,12 @@ void TStringGrid::SetCells(int col, int row, const AnsiString& value) {
     InvalidateCell(col, row);
 }
 
+int TStringGrid::StoredColCount(int row) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return 0;
+    return static_cast<int>(rows_[static_cast<std::size_t>(row)].size());
+}
+
 TObject* TStringGrid::Objects(int col, int row) const {
     const Cell* cell = FindCell(col, row);
     return cell ? cell->object : nullptr;

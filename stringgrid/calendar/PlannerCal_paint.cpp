@@ -318,9 +318,11 @@ void TPlannerCalendar::PaintDays() {
     }
     for (int c = 1; c <= 7; ++c) {
         RECT r{gx_ + (c - 1) * cw_, rh_ - 6, gx_ + c * cw_, 2 * rh_};
-        // A name needs a blank column on each side, or it runs into the next.
+        // A name needs a blank column on each side and a space's width
+        // beside it, or the band reads as one run of text.
         AnsiString name = nameOfDays_->GetDayName(c + startDay_ - 1);
-        if (canvas->TextWidth(name) > cw_ - 2) name = nameOfDays_->ShortestDayName(c + startDay_ - 1);
+        if (canvas->TextWidth(name) + canvas->TextWidth(" ") > cw_ - 2)
+            name = nameOfDays_->ShortestDayName(c + startDay_ - 1);
         DrawText(canvas->Handle(), name.c_str(), int(name.size()), &r, DT_SINGLELINE | DT_CENTER);
     }
     const int lineY = rh_ + t - 4;

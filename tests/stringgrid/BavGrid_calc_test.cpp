@@ -22,6 +22,16 @@ TEST_F(CalcTest, SumAndAveragePassOverCellsWithoutNumbers) {
     EXPECT_DOUBLE_EQ(grid->ColumnAvg(1, 3, 1), 0.0);
 }
 
+// Remarks with rare characters and emoji are no numbers: the digit bytes
+// inside their four-byte characters add nothing.
+TEST_F(CalcTest, FourByteCharactersAreNoNumbers) {
+    Column({"10", "\xC1\xF5\xFE\x9F", "\xBA\xC3\xC6\xC0\x94\x39\xFC\x36", "\x95\x32\x82\x36", "20"});
+    EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 5), 30.0);
+    EXPECT_DOUBLE_EQ(grid->ColumnMin(1, 1, 5), 10.0);
+    EXPECT_DOUBLE_EQ(grid->ColumnMax(1, 1, 5), 20.0);
+    EXPECT_DOUBLE_EQ(grid->GetCellFloat(1, 3), 0.0);
+}
+
 TEST_F(CalcTest, MinimumAndMaximumRaiseOnlyOnTheirFirstRow) {
     Column({"1", "1.2.3", "0.5", "7"});
     EXPECT_DOUBLE_EQ(grid->ColumnMin(1, 1, 4), 0.5);

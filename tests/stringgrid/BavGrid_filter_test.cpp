@@ -126,6 +126,22 @@ TEST_F(FilterTest, SwitchingOnHidesFailingRowsAndOffBringsThemBack) {
     EXPECT_EQ(Shown(), (std::vector<AnsiString>{"r1", "r2", "r3", "r4", "r5", "r6"}));
 }
 
+// A covered row is tested on its own text, stored or shown: of the area "0"
+// over "92.1" in rows 2 and 3, filtered for texts with a point, row 3 stays.
+TEST_F(FilterTest, ARowCoveredByAMergeIsTestedOnItsOwnText) {
+    for (const TFilterCells data : {fcNormal, fcVirtual}) {
+        grid->SetFilterActive(false);
+        grid->Filter()->Clear();
+        grid->SetCells(1, 2, "0");
+        grid->SetCells(1, 3, "92.1");
+        grid->MergeCells(1, 2, 1, 2);
+        AddCondition(1, "*.*", foSHORT)->SetData(data);
+        grid->SetFilterActive(true);
+        EXPECT_EQ(Shown(), (std::vector<AnsiString>{"r3"})) << int(data);
+        EXPECT_EQ(grid->Cells(1, 1), "92.1");
+    }
+}
+
 // Rows the user hid stay hidden when the filter goes off; with none left
 // to show, the grid keeps no fixed row rather than refusing.
 TEST_F(FilterTest, OffWithEveryDataRowHiddenByHandKeepsNoFixedRow) {

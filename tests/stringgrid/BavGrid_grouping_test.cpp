@@ -13,6 +13,13 @@ class GroupingTest : public StringGridTest {
 protected:
     void SetUp() override {
         StringGridTest::SetUp();
+        Fill();
+    }
+    // A fresh grid of those rows.
+    void Fill() {
+        delete grid;
+        grid = new TBavStringGrid(form);
+        grid->SetParent(form);
         grid->SetFixedCols(0);
         grid->SetColCount(3);
         const Texts groups = {"B", "A", "C", "A", "B", "C"};
@@ -99,6 +106,25 @@ TEST_F(GroupingTest, MergedHeadersWithoutSummaryUngroupWithoutLosingRows) {
     EXPECT_EQ(grid->RowCount(), 7);
     EXPECT_EQ(grid->ColCount(), 4);
     EXPECT_FALSE(grid->IsMergedHorizontally(1, 1));
+}
+
+// Cells merged in the grouped view down over a summary and the next header,
+// a header and its first row, or two rows of a group, then ungrouped: every
+// row comes back with its group's value and its own text.
+TEST_F(GroupingTest, MergesOverHeadersAndSummariesUngroupWithoutLosingValues) {
+    const Texts rows = {"A/v2", "A/v4", "B/v1", "B/v5", "C/v3", "C/v6"};
+    for (const bool summary : {false, true})
+        for (int top = 1;; ++top) {
+            Fill();
+            grid->Grouping()->SetSummary(summary);
+            grid->Group(1);
+            if (top + 1 >= grid->RowCount()) break;
+            grid->MergeCells(1, top, 1, 2);
+            grid->UnGroup();
+            Texts data;
+            for (int r = 1; r < grid->RowCount(); ++r) data.push_back(grid->Cells(1, r) + "/" + grid->Cells(2, r));
+            EXPECT_EQ(data, rows) << "rows " << top << " and " << top + 1 << " merged" << (summary ? ", summaries" : "");
+        }
 }
 
 TEST_F(GroupingTest, GroupingAGridWithoutDataRowsChangesNothing) {

@@ -81,4 +81,64 @@ TEST_F(MergedRowsTest, ACoveredCellWithoutItsBaseIsACellOfItsOwn) {
     EXPECT_EQ(grid->Row(), 2);
 }
 
+// The platform moves a column or a row where a header drag ends.
+class TDraggableGrid : public TBavStringGrid {
+public:
+    using TBavStringGrid::TBavStringGrid;
+    using TBavStringGrid::MoveColumn;
+    using TBavStringGrid::MoveRow;
+};
+
+using MovedMergesTest = StringGridTest;
+
+// A column or row moved through merged areas: an area the move carries
+// whole moves with its cells, one it would tear is split; every cell keeps
+// its text and no area reaches a cell that is not its own.
+TEST_F(MovedMergesTest, AreasMoveWholeOrAreSplit) {
+    const struct {
+        bool column;
+        int from, to;
+        TGridRect merged;  // left, top, right, bottom
+        std::vector<TGridRect> after;
+    } cases[] = {
+        {true, 2, 4, {1, 1, 2, 1}, {}},
+        {true, 2, 4, {2, 1, 2, 3}, {{4, 1, 4, 3}}},
+        {true, 1, 4, {3, 1, 4, 2}, {{2, 1, 3, 2}}},
+        {true, 4, 1, {3, 1, 4, 2}, {}},
+        {true, 4, 1, {2, 1, 3, 2}, {{3, 1, 4, 2}}},
+        {false, 3, 5, {1, 2, 1, 3}, {}},
+        {false, 1, 4, {1, 2, 2, 3}, {{1, 1, 2, 2}}},
+        {false, 1, 5, {1, 1, 3, 1}, {{1, 5, 3, 5}}},
+        {false, 5, 1, {1, 4, 1, 5}, {}},
+    };
+    for (const auto& c : cases) {
+        auto* moved = new TDraggableGrid(form);
+        moved->SetParent(form);
+        moved->SetColCount(6);
+        moved->SetRowCount(6);
+        for (int r = 0; r < 6; ++r)
+            for (int col = 0; col < 6; ++col) moved->SetCells(col, r, std::to_string(col) + ":" + std::to_string(r));
+        const TGridRect& m = c.merged;
+        moved->MergeCells(m.Left, m.Top, m.Right - m.Left + 1, m.Bottom - m.Top + 1);
+        if (c.column)
+            moved->MoveColumn(c.from, c.to);
+        else
+            moved->MoveRow(c.from, c.to);
+        const std::string what = std::string(c.column ? "column " : "row ") + std::to_string(c.from) + " to " +
+                                 std::to_string(c.to) + ", area at " + std::to_string(m.Left) + "," +
+                                 std::to_string(m.Top);
+        EXPECT_EQ(moved->MergedAreasIn({0, 0, 5, 5}), c.after) << what;
+        const int col = c.column ? c.to : 1, row = c.column ? 1 : c.to;
+        const std::string text = c.column ? std::to_string(c.from) + ":1" : "1:" + std::to_string(c.from);
+        EXPECT_EQ(moved->Cells(col, row), text) << what;
+        for (int r = 0; r < 6; ++r)
+            for (int x = 0; x < 6; ++x) {
+                const TGridCoord base = moved->GetBaseCell(x, r);
+                const TGridCoord span = moved->GetCellSpan(base.X, base.Y);
+                EXPECT_TRUE(base.X + span.X < 6 && base.Y + span.Y < 6) << what;
+            }
+        delete moved;
+    }
+}
+
 }  // namespace

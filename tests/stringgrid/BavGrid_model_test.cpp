@@ -1,10 +1,12 @@
 // Seeded random sequences of user operations on a grid, checked after every
 // step against a plain list of rows (texts, hidden by fold or filter,
-// selected). Column 0 is fixed and holds an identity for each row, so rows
-// that move (sorting, grouping) are followed. A failure prints the seed and
-// the shortest sequence that still fails, ready to replay through
-// SERVIORA_GRID_MODEL_REPLAY. SERVIORA_GRID_MODEL_STEPS sets the steps per
-// seed and mix, for long runs outside the suite.
+// marked). Column 0 is fixed and holds an identity for each row, so rows
+// that move (sorting, grouping, dragging) are followed. A failure prints the
+// seed and the shortest sequence that still fails, ready to replay through
+// SERVIORA_GRID_MODEL_REPLAY (with SERVIORA_GRID_MODEL_MIX naming the mix).
+// SERVIORA_GRID_MODEL_STEPS sets the steps per seed and mix and
+// SERVIORA_GRID_MODEL_SEEDS the number of seeds, for long runs outside the
+// suite.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -24,11 +26,13 @@ namespace {
 
 enum TOpKind {
     opSetText, opInsRows, opRemRows, opInsCol, opRemCol, opSort, opFilterOn, opFilterOff, opHide, opUnHide,
-    opSelect, opRemoveSelected, opAssign, opStream, opGroup, opMerge, opSplit, opKindCount
+    opSelect, opRemoveSelected, opAssign, opStream, opGroup, opMerge, opSplit, opGroupOn, opContract, opExpand,
+    opUnGroup, opMoveCol, opMoveRow, opSum, opKindCount
 };
-const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol", "remcol", "sort",
-                                "filteron", "filteroff", "hide", "unhide", "select", "remsel",
-                                "assign", "stream", "group", "merge", "split"};
+const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "remcol",   "sort",    "filteron",
+                                "filteroff", "hide",  "unhide",  "select",   "remsel",   "assign",  "stream",
+                                "group",   "merge",   "split",   "groupon",  "contract", "expand",  "ungroup",
+                                "movecol", "moverow", "sum"};
 
 struct TOp {
     TOpKind kind;
@@ -67,10 +71,12 @@ std::vector<TOp> ParseSequence(const std::string& text) {
 }
 
 // Number column 1 holds numbers or blanks, so that sorting it has one right
-// order; the other columns hold any text the grid keeps.
+// order; the other columns hold any text the grid keeps, remarks with
+// four-byte characters among them.
 const char* const kNumbers[] = {"", "", "-12", "-20", "-3", "5", "3", "7", "12", "-1"};
+constexpr unsigned kAnyTexts = 15;
 AnsiString AnyText(unsigned pick) {
-    switch (pick % 12) {
+    switch (pick % kAnyTexts) {
     case 0: return "";
     case 1: return "a";
     case 2: return "b";
@@ -82,9 +88,31 @@ AnsiString AnyText(unsigned pick) {
     case 8: return "a\tb\r\nc";
     case 9: return "\x08q";
     case 10: return "5";
-    default: return "b\r\n\r\n";
+    case 11: return "b\r\n\r\n";
+    case 12: return "\xBA\xC3\xC6\xC0\x94\x39\xFC\x36";  // 好评 and a smiling face
+    case 13: return "\x95\x32\x82\x36";                  // U+20000
+    default: return "10\x95\x32\x82\x36";
     }
 }
+
+// What each of those texts adds to a column's sum: the digits a text starts
+// with once the characters before them are dropped, whole characters, never
+// the bytes inside one.
+double NumberOf(const AnsiString& text) {
+    static const std::map<AnsiString, double> numbers = {{"l1\r\nl2", 1}, {"5", 5}, {"10\x95\x32\x82\x36", 10}};
+    for (const char* number : kNumbers)
+        if (text == number) return *number ? std::stod(number) : 0;
+    const auto found = numbers.find(text);
+    return found == numbers.end() ? 0 : found->second;
+}
+
+// The platform moves a column or a row where a header drag ends.
+class TMovableGrid : public TBavStringGrid {
+public:
+    using TBavStringGrid::TBavStringGrid;
+    using TBavStringGrid::MoveColumn;
+    using TBavStringGrid::MoveRow;
+};
 
 // Every step checks the whole grid, and removals cannot keep up with
 // insertions (they stop at the end and at hidden rows): without a bound a
@@ -104,12 +132,13 @@ struct TModelRow {
 struct TMix {
     const char* name;
     std::vector<std::pair<TOpKind, int>> weights;
-    bool groupOptions = false;
+    // Marks kept by real row: they stay on rows while hidden.
+    bool persistentMarks = false;
 };
 
 class TModelRun {
 public:
-    TModelRun(TForm* form, unsigned seed) : form_(form), random_(seed) {}
+    TModelRun(TForm* form, const TMix& mix) : form_(form), persistent_(mix.persistentMarks) {}
     ~TModelRun() { delete grid_; }
 
     // Empty when the grid and the model agree after every step.
@@ -145,7 +174,7 @@ private:
 
     void Start() {
         delete grid_;
-        grid_ = new TBavStringGrid(form_);
+        grid_ = new TMovableGrid(form_);
         grid_->SetParent(form_);
         grid_->SetColCount(4);
         grid_->SetRowCount(8);
@@ -153,9 +182,10 @@ private:
         grid_->SetFixedCols(1);
         grid_->SortSettings()->SetAutoFormat(true);
         grid_->MouseActions()->SetDisjunctRowSelect(true);
+        grid_->MouseActions()->SetRowSelectPersistent(persistent_);
         rows_.clear();
         nextId_ = 0;
-        filterOn_ = false;
+        filterOn_ = grouped_ = false;
         std::mt19937 fill(7);
         for (int r = 0; r < 8; ++r) {
             TModelRow row;
@@ -172,7 +202,13 @@ private:
         // A grid left without data rows gives up its fixed row (the
         // platform's rule) and keeps it so: the header row is then data to
         // sorting, filtering and grouping, which the model does not follow.
-        if ((op.kind == opSort || op.kind == opFilterOn || op.kind == opGroup) && grid_->FixedRows() != 1) return;
+        if ((op.kind == opSort || op.kind == opFilterOn || op.kind == opGroup || op.kind == opGroupOn) &&
+            grid_->FixedRows() != 1)
+            return;
+        // While grouped the model keeps its rows in their order before the
+        // grouping and follows them again when the grouping ends.
+        if (grouped_ ? !AllowedWhileGrouped(op.kind) : OnlyWhileGrouped(op.kind)) return;
+        const int gridCols = grid_->ColCount();
         switch (op.kind) {
         case opSetText: {
             if (rowCount <= 1) return;
@@ -201,14 +237,12 @@ private:
             const int row = 1 + int(op.a % unsigned(rowCount - 2));
             const int count = std::min(1 + int(op.b % 3), rowCount - 1 - row);
             std::vector<std::size_t> gone;
-            for (int k = 0; k < count; ++k) gone.push_back(ModelOfDisplay(row + k));
-            // An area that loses its base row but keeps rows below takes
-            // the base's text onto the first row that stays.
-            const int last = row + count - 1;
-            for (const TGridRect& area : grid_->MergedAreasIn({0, row, cols - 1, last}))
-                if (area.Top >= row && area.Bottom > last)
-                    rows_[ModelOfDisplay(last + 1)].cells[std::size_t(area.Left)] =
-                        rows_[ModelOfDisplay(area.Top)].cells[std::size_t(area.Left)];
+            std::vector<int> displayRows;
+            for (int k = 0; k < count; ++k) {
+                gone.push_back(ModelOfDisplay(row + k));
+                displayRows.push_back(row + k);
+            }
+            TakeBaseTextsOverRemoval(displayRows);
             grid_->RemoveRows(row, count);
             for (auto it = gone.rbegin(); it != gone.rend(); ++it) rows_.erase(rows_.begin() + std::ptrdiff_t(*it));
             break;
@@ -227,11 +261,13 @@ private:
             for (TModelRow& row : rows_) row.cells.erase(row.cells.begin() + col);
             break;
         }
-        case opSort:
+        case opSort: {
+            const bool descending = op.b & 1;
             grid_->SortSettings()->SetColumn(1);
-            grid_->SortSettings()->SetDirection(sdAscending);
+            grid_->SortSettings()->SetDirection(descending ? sdDescending : sdAscending);
             grid_->QSort();
-            return FollowMovedRows("sort", true);
+            return FollowMovedRows("sort", true, descending);
+        }
         case opFilterOn: {
             if (filterOn_) return;
             const AnsiString condition = kConditions[op.a % 4];
@@ -240,8 +276,10 @@ private:
             data->SetColumn(1);
             data->SetCondition(condition);
             data->SetData(fcNormal);
-            for (std::size_t i = 1; i < rows_.size(); ++i)
+            for (std::size_t i = 1; i < rows_.size(); ++i) {
                 rows_[i].filtered = !MatchFilterCondition(condition, rows_[i].cells[1], true);
+                if (rows_[i].filtered) LoseMarkWhenHidden(rows_[i]);
+            }
             grid_->SetFilterActive(true);
             filterOn_ = true;
             break;
@@ -264,18 +302,25 @@ private:
                 grid_->HideRows(first, last);
             else
                 grid_->UnHideRows(first, last);
-            for (int r = first; r <= last; ++r) rows_[std::size_t(r)].folded = hide;
+            for (int r = first; r <= last; ++r) {
+                rows_[std::size_t(r)].folded = hide;
+                if (hide) LoseMarkWhenHidden(rows_[std::size_t(r)]);
+            }
             break;
         }
         case opSelect: {
             if (rowCount <= 1) return;
             const int row = 1 + int(op.a % unsigned(rowCount - 1));
             const bool state = op.b % 3 != 0;
-            grid_->SetRowSelect(row, state);
+            grid_->SetRowSelect(persistent_ ? grid_->RealRowIndex(row) : row, state);
             rows_[ModelOfDisplay(row)].selected = state;
             break;
         }
         case opRemoveSelected: {
+            std::vector<int> displayRows;
+            for (int d = 1; d < rowCount; ++d)
+                if (rows_[ModelOfDisplay(d)].selected) displayRows.push_back(d);
+            TakeBaseTextsOverRemoval(displayRows);
             grid_->RemoveSelectedRows();
             std::erase_if(rows_, [](const TModelRow& row) { return row.selected && !row.Hidden(); });
             break;
@@ -301,8 +346,8 @@ private:
         }
         case opGroup: return GroupRound(op);
         case opMerge: {
-            if (rowCount <= 1) return;
-            const int col = 1 + int(op.a % unsigned(cols - 1)), row = 1 + int(op.b % unsigned(rowCount - 1));
+            if (rowCount <= 1 || gridCols <= 1) return;
+            const int col = 1 + int(op.a % unsigned(gridCols - 1)), row = 1 + int(op.b % unsigned(rowCount - 1));
             const int width = std::min(1 + int(op.c % 2), grid_->ColCount() - col);
             const int height = std::min(1 + int(op.d % 3), rowCount - row);
             if (width * height <= 1) break;
@@ -317,19 +362,129 @@ private:
             break;
         }
         case opSplit: {
-            if (rowCount <= 1) return;
-            const int col = 1 + int(op.a % unsigned(cols - 1)), row = 1 + int(op.b % unsigned(rowCount - 1));
+            if (rowCount <= 1 || gridCols <= 1) return;
+            const int col = 1 + int(op.a % unsigned(gridCols - 1)), row = 1 + int(op.b % unsigned(rowCount - 1));
             const TGridCoord base = grid_->GetBaseCell(col, row);
             grid_->SplitCells(base.X, base.Y);
             break;
         }
+        case opGroupOn: return GroupOn(op);
+        case opContract:
+            if (op.a % 3 == 0)
+                grid_->ContractAll();
+            else if (const int node = NodeRow(op.b); node > 0)
+                grid_->ContractNode(grid_->RealRowIndex(node));
+            return DropMarksOfFoldedRows();
+        case opExpand:
+            if (op.a % 3 == 0)
+                grid_->ExpandAll();
+            else if (const int node = NodeRow(op.b); node > 0)
+                grid_->ExpandNode(grid_->RealRowIndex(node));
+            return;
+        case opUnGroup:
+            grid_->UnGroup();
+            grouped_ = false;
+            return FollowMovedRows("ungroup", true, false);
+        case opMoveCol: {
+            // Column 1 stays the numbers the sorts and filters look at.
+            if (cols < 4) return;
+            const int from = 2 + int(op.a % unsigned(cols - 2)), to = 2 + int(op.b % unsigned(cols - 2));
+            if (from == to) return;
+            grid_->MoveColumn(from, to);
+            for (TModelRow& row : rows_) {
+                const AnsiString moved = row.cells[std::size_t(from)];
+                row.cells.erase(row.cells.begin() + from);
+                row.cells.insert(row.cells.begin() + to, moved);
+            }
+            break;
+        }
+        case opMoveRow: {
+            // Among hidden rows a display row has no one real place to go.
+            if (grid_->NumHiddenRows() > 0 || rowCount < 3) return;
+            const int from = 1 + int(op.a % unsigned(rowCount - 1)), to = 1 + int(op.b % unsigned(rowCount - 1));
+            if (from == to) return;
+            grid_->MoveRow(from, to);
+            const TModelRow moved = rows_[std::size_t(from)];
+            rows_.erase(rows_.begin() + from);
+            rows_.insert(rows_.begin() + to, moved);
+            break;
+        }
+        case opSum: return CheckSums();
         case opKindCount: break;
+        }
+    }
+
+    // An area that loses its base row but keeps other rows takes the base's
+    // text onto the first of its rows that stays.
+    void TakeBaseTextsOverRemoval(const std::vector<int>& displayRows) {
+        auto gone = [&](int d) { return std::binary_search(displayRows.begin(), displayRows.end(), d); };
+        for (const TGridRect& area : grid_->MergedAreasIn({0, 0, grid_->ColCount() - 1, grid_->RowCount() - 1})) {
+            if (!gone(area.Top)) continue;
+            int first = area.Top;
+            while (first <= area.Bottom && gone(first)) ++first;
+            if (first <= area.Bottom)
+                rows_[ModelOfDisplay(first)].cells[std::size_t(area.Left)] =
+                    rows_[ModelOfDisplay(area.Top)].cells[std::size_t(area.Left)];
+        }
+    }
+
+    static bool OnlyWhileGrouped(TOpKind kind) { return kind == opContract || kind == opExpand || kind == opUnGroup; }
+    static bool AllowedWhileGrouped(TOpKind kind) {
+        return OnlyWhileGrouped(kind) || kind == opMerge || kind == opSplit || kind == opAssign || kind == opStream;
+    }
+
+    // Marks kept by display row cannot stay on a row that leaves the view.
+    void LoseMarkWhenHidden(TModelRow& row) const {
+        if (!persistent_) row.selected = false;
+    }
+
+    // The `pick`-th header row of the grouped view, -1 without one.
+    int NodeRow(unsigned pick) const {
+        std::vector<int> nodes;
+        for (int r = 1; r < grid_->RowCount(); ++r)
+            if (grid_->IsNodeRow(r)) nodes.push_back(r);
+        return nodes.empty() ? -1 : nodes[pick % nodes.size()];
+    }
+
+    // The data rows a contraction folded away, known by their identity.
+    void DropMarksOfFoldedRows() {
+        if (persistent_) return;
+        for (int r = 0; r < grid_->RowCount() + grid_->NumHiddenRows(); ++r) {
+            TStrings* items = grid_->GetHiddenRowStrings(r);
+            if (!items || items->Count() == 0) continue;
+            for (TModelRow& row : rows_)
+                if (row.cells[0] == items->Strings(0)) row.selected = false;
+        }
+    }
+
+    // Group the numbers column with the options drawn; the model's rows
+    // are followed again when the grouping ends.
+    void GroupOn(const TOp& op) {
+        grid_->Grouping()->SetSummary(op.b & 1);
+        grid_->Grouping()->SetMergeHeader(op.b & 2);
+        grid_->Grouping()->SetMergeSummary(op.b & 4);
+        if (VisibleCount() <= 1 || AnyFolded()) return;
+        grid_->Group(1);
+        grouped_ = true;
+    }
+
+    // Each column's sum over the rows in view takes the numbers the cells
+    // start with, a covered cell counting with its area's base.
+    void CheckSums() {
+        for (int c = 1; c < Cols(); ++c) {
+            double expected = 0;
+            for (int d = 1; d < grid_->RowCount(); ++d)
+                if (!grid_->IsCoveredCell(c, d)) expected += NumberOf(rows_[ModelOfDisplay(d)].cells[std::size_t(c)]);
+            const double sum = grid_->ColumnSum(c, 1, grid_->RowCount() - 1);
+            if (sum != expected)
+                throw std::runtime_error("sum of column " + std::to_string(c) + " is " + std::to_string(sum) +
+                                         " for " + std::to_string(expected));
         }
     }
 
     // The shown rows were reordered: they must be the model's shown rows,
     // each whole, and take their new places in the model; hidden rows stay.
-    void FollowMovedRows(const char* what, bool sorted) {
+    void FollowMovedRows(const char* what, bool sorted, bool descending) {
         std::map<AnsiString, TModelRow> byId;
         std::vector<std::size_t> slots;
         for (std::size_t i = 1; i < rows_.size(); ++i)
@@ -340,7 +495,7 @@ private:
         const int fixed = 1;
         if (grid_->RowCount() - fixed != int(slots.size()))
             throw std::runtime_error(std::string(what) + ": shown row count changed");
-        double previous = -1e300;
+        double previous = descending ? 1e300 : -1e300;
         std::string order;
         for (int d = fixed; d < grid_->RowCount(); ++d) order += "'" + grid_->Cells(1, d) + "' ";
         for (int d = fixed; d < grid_->RowCount(); ++d) {
@@ -350,22 +505,29 @@ private:
             if (sorted) {
                 const AnsiString& text = found->second.cells[1];
                 const double value = text.empty() ? 0 : std::stod(text);
-                if (value < previous)
-                    throw std::runtime_error(std::string(what) + ": " + text + " after a greater number in " + order);
+                if (descending ? value > previous : value < previous)
+                    throw std::runtime_error(std::string(what) + ": " + text + " out of order in " + order);
                 previous = value;
             }
         }
     }
 
+    // The stream (and Assign through it) carries each cell's shown text: a
+    // covered cell goes as its area's.
     void CompareCopy(const char* what, TBavStringGrid* copy) {
         if (copy->RowCount() != grid_->RowCount() || copy->ColCount() != grid_->ColCount())
             throw std::runtime_error(std::string(what) + ": size differs");
         for (int r = 0; r < grid_->RowCount(); ++r)
             for (int c = 0; c < grid_->ColCount(); ++c)
-                if (copy->Cells(c, r) != grid_->Cells(c, r))
+                if (copy->Cells(c, r) != grid_->GetDisplayText(c, r))
                     throw std::runtime_error(std::string(what) + ": cell " + std::to_string(c) + "," +
                                              std::to_string(r) + " is '" + copy->Cells(c, r) + "' for '" +
-                                             grid_->Cells(c, r) + "'");
+                                             grid_->GetDisplayText(c, r) + "'");
+    }
+
+    // Grouping ends by expanding every fold, rows hidden by hand among them.
+    bool AnyFolded() const {
+        return std::any_of(rows_.begin(), rows_.end(), [](const TModelRow& row) { return row.folded; });
     }
 
     // Group, look at the groups, maybe contract and expand all, and
@@ -382,7 +544,7 @@ private:
             if (!rows_[i].Hidden()) values.push_back(rows_[i].cells[std::size_t(col)]);
         std::sort(values.begin(), values.end());
         const int groups = int(std::unique(values.begin(), values.end()) - values.begin());
-        if (groups == 0) return;
+        if (groups == 0 || AnyFolded()) return;
         grid_->Group(col);
         int nodes = 0, summaries = 0, data = 0;
         for (int r = 1; r < grid_->RowCount(); ++r) {
@@ -406,12 +568,16 @@ private:
                 if (!grid_->IsNodeRow(r) && !grid_->IsSummaryRow(r))
                     throw std::runtime_error("contractall: data row " + std::to_string(r) + " shown");
             grid_->ExpandAll();
+            // Every data row was folded away meanwhile.
+            for (TModelRow& row : rows_)
+                if (!row.Hidden()) LoseMarkWhenHidden(row);
         }
         grid_->UnGroup();
-        FollowMovedRows("ungroup", col == 1);
+        FollowMovedRows("ungroup", col == 1, false);
     }
 
     std::string Check() {
+        if (grouped_) return CheckMerges();
         if (grid_->ColCount() != Cols()) return "ColCount " + std::to_string(grid_->ColCount());
         const int total = grid_->RowCount() + grid_->NumHiddenRows();
         if (total != int(rows_.size()))
@@ -420,6 +586,7 @@ private:
         for (int r = 0; r < total; ++r) {
             const TModelRow& row = rows_[std::size_t(r)];
             if (grid_->IsHiddenRow(r) != row.Hidden()) return "row " + std::to_string(r) + " hidden state";
+            if (persistent_ && grid_->GetRowSelect(r) != row.selected) return "row " + std::to_string(r) + " mark";
             std::vector<AnsiString> cells;
             if (row.Hidden()) {
                 TStrings* items = grid_->GetHiddenRowStrings(r);
@@ -428,9 +595,8 @@ private:
                 if (grid_->DisplayRowIndex(r) != display || grid_->RealRowIndex(display) != r)
                     return "row " + std::to_string(r) + " maps to display " + std::to_string(grid_->DisplayRowIndex(r));
                 for (int c = 0; c < Cols(); ++c) cells.push_back(grid_->Cells(c, display));
-                if (grid_->MouseActions()->DisjunctRowSelect() && display >= 1 &&
-                    grid_->GetRowSelect(display) != row.selected)
-                    return "row " + std::to_string(r) + " selection";
+                if (!persistent_ && display >= 1 && grid_->GetRowSelect(display) != row.selected)
+                    return "row " + std::to_string(r) + " mark";
                 ++display;
             }
             for (int c = 0; c < Cols(); ++c)
@@ -475,11 +641,11 @@ private:
     }
 
     TForm* form_;
-    std::mt19937 random_;
-    TBavStringGrid* grid_ = nullptr;
+    const bool persistent_;
+    TMovableGrid* grid_ = nullptr;
     std::vector<TModelRow> rows_;
     int nextId_ = 0;
-    bool filterOn_ = false;
+    bool filterOn_ = false, grouped_ = false;
 };
 
 const std::vector<TMix> kMixes = {
@@ -487,11 +653,26 @@ const std::vector<TMix> kMixes = {
               {opAssign, 1}, {opStream, 1}}},
     {"hidden", {{opSetText, 4}, {opInsRows, 3}, {opRemRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 1},
                 {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 3}, {opUnHide, 3}}},
-    // Sorting moves the marks only with MoveRowOnSort, which the model leaves out.
-    {"select", {{opSetText, 3}, {opInsRows, 3}, {opRemRows, 2}, {opSelect, 4}, {opRemoveSelected, 1}}},
+    // Marks through everything that moves, hides or removes rows.
+    {"select", {{opSetText, 3}, {opInsRows, 3}, {opRemRows, 2}, {opSelect, 5}, {opRemoveSelected, 2}, {opSort, 2},
+                {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 2}, {opUnHide, 2}, {opMoveRow, 2}, {opGroup, 1}}},
+    {"persistent", {{opSetText, 3}, {opInsRows, 3}, {opRemRows, 2}, {opSelect, 5}, {opRemoveSelected, 2},
+                    {opSort, 2}, {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 2}, {opUnHide, 2}, {opMoveRow, 2},
+                    {opGroup, 1}},
+     true},
     {"group", {{opSetText, 4}, {opInsRows, 2}, {opRemRows, 2}, {opFilterOn, 1}, {opFilterOff, 1}, {opGroup, 2}}},
+    // Merges over headers and summaries, folded or not, then the grouping
+    // ends.
+    {"grouped", {{opSetText, 3}, {opInsRows, 2}, {opRemRows, 2}, {opSelect, 2}, {opFilterOn, 1}, {opFilterOff, 1},
+                 {opGroupOn, 2}, {opMerge, 5}, {opSplit, 1}, {opContract, 2}, {opExpand, 2}, {opUnGroup, 2},
+                 {opStream, 1}}},
     {"merge", {{opSetText, 3}, {opInsRows, 3}, {opRemRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
-               {opFilterOn, 1}, {opFilterOff, 1}, {opHide, 2}, {opUnHide, 2}, {opMerge, 4}, {opSplit, 1}}},
+               {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 2}, {opUnHide, 2}, {opMerge, 4}, {opSplit, 1}, {opSum, 1}}},
+    {"moves", {{opSetText, 3}, {opInsRows, 2}, {opRemRows, 2}, {opInsCol, 2}, {opRemCol, 1}, {opMerge, 5},
+               {opSplit, 1}, {opMoveCol, 4}, {opMoveRow, 4}, {opHide, 1}, {opUnHide, 1}, {opSelect, 2},
+               {opRemoveSelected, 1}, {opSum, 1}, {opStream, 1}}},
+    {"numbers", {{opSetText, 6}, {opInsRows, 1}, {opRemRows, 1}, {opMerge, 2}, {opSplit, 1}, {opSum, 3},
+                 {opFilterOn, 1}, {opFilterOff, 1}, {opStream, 1}}},
 };
 
 std::vector<TOp> RandomSequence(const TMix& mix, unsigned seed, int steps) {
@@ -515,12 +696,12 @@ std::vector<TOp> RandomSequence(const TMix& mix, unsigned seed, int steps) {
 }
 
 // Drops steps while the sequence still fails, first in large chunks.
-std::vector<TOp> Shrink(TForm* form, std::vector<TOp> ops) {
+std::vector<TOp> Shrink(TForm* form, const TMix& mix, std::vector<TOp> ops) {
     for (std::size_t chunk = ops.size() / 2; chunk >= 1; chunk /= 2) {
         for (std::size_t start = 0; start + chunk <= ops.size();) {
             std::vector<TOp> shorter(ops.begin(), ops.begin() + std::ptrdiff_t(start));
             shorter.insert(shorter.end(), ops.begin() + std::ptrdiff_t(start + chunk), ops.end());
-            if (!TModelRun(form, 0).Run(shorter).empty())
+            if (!TModelRun(form, mix).Run(shorter).empty())
                 ops = shorter;
             else
                 start += chunk;
@@ -530,9 +711,9 @@ std::vector<TOp> Shrink(TForm* form, std::vector<TOp> ops) {
     return ops;
 }
 
-int StepsPerSeed() {
-    const char* steps = std::getenv("SERVIORA_GRID_MODEL_STEPS");
-    return steps ? std::atoi(steps) : 600;
+int FromEnvironment(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : fallback;
 }
 
 class GridModelTest : public StringGridTest, public ::testing::WithParamInterface<TMix> {};
@@ -540,19 +721,22 @@ class GridModelTest : public StringGridTest, public ::testing::WithParamInterfac
 TEST_P(GridModelTest, RandomOperationsKeepEveryRow) {
     const TMix& mix = GetParam();
     if (const char* replay = std::getenv("SERVIORA_GRID_MODEL_REPLAY")) {
-        const std::string error = TModelRun(form, 0).Run(ParseSequence(replay));
-        EXPECT_EQ(error, "");
+        const char* only = std::getenv("SERVIORA_GRID_MODEL_MIX");
+        if (only && mix.name != std::string(only)) return;
+        EXPECT_EQ(TModelRun(form, mix).Run(ParseSequence(replay)), "");
         return;
     }
-    const int steps = StepsPerSeed();
-    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    const int steps = FromEnvironment("SERVIORA_GRID_MODEL_STEPS", 1000);
+    const int seeds = FromEnvironment("SERVIORA_GRID_MODEL_SEEDS", 10);
+    for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
         const std::vector<TOp> ops = RandomSequence(mix, seed, steps);
-        const std::string error = TModelRun(form, seed).Run(ops);
+        const std::string error = TModelRun(form, mix).Run(ops);
         if (error.empty()) continue;
-        const std::vector<TOp> shortest = Shrink(form, ops);
+        const std::vector<TOp> shortest = Shrink(form, mix, ops);
         ADD_FAILURE() << "mix " << mix.name << ", seed " << seed << ": " << error << "\nshortest ("
-                      << shortest.size() << " steps): " << TModelRun(form, 0).Run(shortest)
-                      << "\nSERVIORA_GRID_MODEL_REPLAY='" << SequenceText(shortest) << "'";
+                      << shortest.size() << " steps): " << TModelRun(form, mix).Run(shortest)
+                      << "\nSERVIORA_GRID_MODEL_MIX=" << mix.name << " SERVIORA_GRID_MODEL_REPLAY='"
+                      << SequenceText(shortest) << "'";
         return;
     }
 }

@@ -2,6 +2,7 @@
 // disjunct selections, row-modified flags and column stretching.
 #include "grid_fixture.h"
 #include "platform/rtl/exceptions.h"
+#include "stringgrid/BavFilter.h"
 
 namespace {
 
@@ -100,6 +101,84 @@ TEST_F(SelectionTest, StretchingFillsTheClientWidth) {
     for (int col = 0; col < grid->ColCount(); ++col) total += grid->ColWidths(col);
     EXPECT_EQ(total, grid->ClientWidth() - 1);
     EXPECT_THROW(grid->StretchColumn(5), Exception);
+}
+
+// Rows A B C D in column 1, sort keys in column 2, marked rows as given.
+class MarkedRowsTest : public StringGridTest {
+protected:
+    void SetUp() override {
+        StringGridTest::SetUp();
+        Fill();
+    }
+    // A fresh grid of those rows.
+    void Fill() {
+        delete grid;
+        grid = new TBavStringGrid(form);
+        grid->SetParent(form);
+        grid->SetColCount(3);
+        grid->SetRowCount(5);
+        const char* names[] = {"A", "B", "C", "D"};
+        const char* keys[] = {"3", "1", "2", "4"};
+        for (int r = 1; r <= 4; ++r) {
+            grid->SetCells(1, r, names[r - 1]);
+            grid->SetCells(2, r, keys[r - 1]);
+        }
+        grid->MouseActions()->SetDisjunctRowSelect(true);
+    }
+    AnsiString Rows() {
+        AnsiString rows;
+        for (int r = 1; r < grid->RowCount() + grid->NumHiddenRows(); ++r)
+            rows += grid->IsHiddenRow(r) ? grid->GetHiddenRowStrings(r)->Strings(1) : grid->Cells(1, grid->DisplayRowIndex(r));
+        return rows;
+    }
+};
+
+// A removal takes only the rows marked now, whatever the grid did between
+// the marking and the removal, with the default flags and the opt-in ones.
+TEST_F(MarkedRowsTest, RemovalTakesOnlyTheMarkedRowsAfterASortOrAFilter) {
+    for (const bool persistent : {false, true}) {
+        for (const bool moveOnSort : {false, true}) {
+            Fill();
+            grid->MouseActions()->SetRowSelectPersistent(persistent);
+            grid->Navigation()->SetMoveRowOnSort(moveOnSort);
+            grid->SetRowSelect(1, true);  // A
+            grid->SortSettings()->SetColumn(2);
+            grid->QSort();
+            ASSERT_EQ(Rows(), "BCAD");
+            EXPECT_TRUE(grid->GetRowSelect(3)) << "the mark went with A";
+            grid->RemoveSelectedRows();
+            EXPECT_EQ(Rows(), "BCD") << persistent << moveOnSort;
+        }
+        Fill();
+        grid->MouseActions()->SetRowSelectPersistent(persistent);
+        grid->SetRowSelect(2, true);  // B
+        TFilterData* condition = grid->Filter()->Add();
+        condition->SetColumn(1);
+        condition->SetCondition("B|D");
+        grid->SetFilterActive(true);
+        ASSERT_EQ(grid->RowCount(), 3);
+        grid->RemoveSelectedRows();
+        grid->SetFilterActive(false);
+        EXPECT_EQ(Rows(), "ACD") << "B went, D stayed; persistent " << persistent;
+        EXPECT_EQ(grid->RowSelectCount(), 0) << "no mark passed to another row";
+    }
+}
+
+// Without RowSelectPersistent a mark does not outlive its row leaving the
+// view, and never lands on the row shown in its place.
+TEST_F(MarkedRowsTest, HidingAndUnhidingLeavesNoMarkOnAnotherRow) {
+    grid->SetRowSelect(3, true);  // C
+    grid->HideRows(2, 2);
+    EXPECT_TRUE(grid->GetRowSelect(2)) << "C moved up, marked";
+    EXPECT_FALSE(grid->GetRowSelect(3));
+    grid->UnHideRows(2, 2);
+    EXPECT_FALSE(grid->GetRowSelect(2)) << "B came back unmarked";
+    EXPECT_TRUE(grid->GetRowSelect(3));
+    grid->HideRows(3, 3);
+    grid->UnHideRows(3, 3);
+    EXPECT_EQ(grid->RowSelectCount(), 0);
+    grid->RemoveSelectedRows();
+    EXPECT_EQ(Rows(), "ABCD");
 }
 
 }  // namespace

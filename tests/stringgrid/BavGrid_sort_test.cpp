@@ -249,7 +249,8 @@ TEST_F(SortTest, WhatTravelsWithARowPastHiddenRowsAndFooters) {
             if (grid->Cells(0, r) == text) return r;
         return -1;
     };
-    grid->SetRowSelect(grid->RealRowIndex(displayRowOf("c")), true);
+    // Marks kept by display row (without RowSelectPersistent) go by it.
+    grid->SetRowSelect(displayRowOf("c"), true);
     grid->SetRowHeights(displayRowOf("d"), 30);
     grid->SetRow(displayRowOf("d"));
     SortOn(0);
@@ -257,7 +258,7 @@ TEST_F(SortTest, WhatTravelsWithARowPastHiddenRowsAndFooters) {
     EXPECT_EQ(grid->Row(), displayRowOf("d"));
     EXPECT_EQ(grid->RowHeights(displayRowOf("d")), 30);
     for (const char* text : {"a", "b", "c", "d"})
-        EXPECT_EQ(grid->GetRowSelect(grid->RealRowIndex(displayRowOf(text))), AnsiString(text) == "c") << text;
+        EXPECT_EQ(grid->GetRowSelect(displayRowOf(text)), AnsiString(text) == "c") << text;
     grid->UnSort();
     EXPECT_EQ(Column(0), (Texts{"d", "c", "b", "a", "z"}));
     grid->UnHideAllRows();

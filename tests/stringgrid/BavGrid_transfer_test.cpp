@@ -104,6 +104,30 @@ TEST_F(TextStream, LineBreaksFollowMultilinecells) {
     EXPECT_EQ(grid->Cells(0, 0), "one");
 }
 
+// A grid that declares many cells but holds two saves by what it holds: the
+// cells it looks at grow with the storage its two texts take (one row as
+// wide as the grid), not with its size.
+TEST_F(TextStream, ASparseGridSavesByWhatItHolds) {
+    int looked = 0;
+    auto cellsLookedAt = [&](int side) {
+        delete grid;
+        grid = new TBavStringGrid(form);
+        grid->SetParent(form);
+        grid->SetOnGetFloatFormat([&](TObject*, int, int, bool&, AnsiString&) { ++looked; });
+        grid->SetColCount(side);
+        grid->SetRowCount(side);
+        grid->SetCells(1, 1, "a");
+        grid->SetCells(side - 1, side - 1, "z");
+        looked = 0;
+        const AnsiString lines = CellLines(grid);
+        const std::string last = std::to_string(side - 1);
+        EXPECT_EQ(lines, std::to_string(side) + "," + std::to_string(side) + "\n1,1,a\n" + last + "," + last + ",z\n");
+        return looked;
+    };
+    const int small = cellsLookedAt(300), large = cellsLookedAt(600);
+    EXPECT_LE(large, 2 * small) << small << " cells looked at, then " << large;
+}
+
 TEST_F(TextStream, StopsAtTheFirstForeignLine) {
     const AnsiString text = "2,2\r\n0,1,x\r\nforeign line\r\n1,1,y\r\n";
     TMemoryStream stream;
@@ -210,7 +234,7 @@ TEST_F(CsvLoad, FixturesLoadAsExpected) {
         {"semicolon.csv", "3,2\r\n0,0,a\r\n1,0,x,y\r\n2,0,c\r\n0,1,d\r\n1,1,p,q\r\n2,1,f\r\n"},
         {"quoted.csv", "2,1\r\n0,0,a,\"b\"\r\n1,0,c\r\n"},
         {"trailing.csv", "2,2\r\n0,0,a\r\n1,0,b\r\n0,1,c\r\n1,1,d\r\n"},
-        {"linebreaks.csv", "2,1\r\n0,0,one\x08r\ntwo\r\n1,0,x~y\r\n"},
+        {"linebreaks.csv", "2,1\r\n0,0,one\t\x08two\r\n1,0,x~y\r\n"},
         {"pipe_chinese.csv", "2,2\r\n0,0," + Ansi(u8"亅号") + "\r\n1,0," + Ansi(u8"億") + "\r\n0,1," +
                                  Ansi(u8"剕") + "\r\n1,1,x\r\n"},
     };

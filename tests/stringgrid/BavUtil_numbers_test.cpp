@@ -34,6 +34,13 @@ TEST(BavUtilNumbers, NormalisesForTheFloatConversion) {
         {"(1.234,5)", '.', ',', "-1234.5"}, {" 1,234.5 ", ',', '.', "1234.5"}, {"-5", ',', '.', "-5"},
         {"$12.5kg", ',', '.', "12.5"},      {"", ',', '.', ""},                 {"x", ',', '.', ""},
         {"1.5E3", ',', '.', "1.5E3"},
+        // Whole characters go, not bytes: a four-byte character's second
+        // and fourth bytes are ASCII digits.
+        {"\xBA\xC3\xC6\xC0\x94\x39\xFC\x36", ',', '.', ""},  // 好评 and a smiling face
+        {"\x95\x32\x82\x36", ',', '.', ""},                  // U+20000
+        {"\x95\x32\x82\x36" "12", ',', '.', "12"},
+        {"12\x95\x32\x82\x36", ',', '.', "12"},
+        {"\xC1\xF5-\x94\x39\xFC\x36" "3", ',', '.', "-3"},
     };
     for (const Case& c : cases) {
         ValueRestorer ts(ThousandSeparator, c.ts), ds(DecimalSeparator, c.ds);

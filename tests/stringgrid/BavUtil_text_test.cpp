@@ -120,6 +120,45 @@ TEST(BavUtilText, SearchesStepOverTrailBytes) {
     EXPECT_EQ(password, "**");
 }
 
+// The stream's own form writes a cell's CR as TAB and its LF as byte 8, and
+// undoes that where byte 8 shows; streams written so load as they were.
+TEST(BavUtilText, StreamLinesInTheirOwnFormLoadAsWritten) {
+    const struct {
+        const char* line;
+        const char* cell;
+    } cases[] = {
+        {"x\t\x08" "big", "x\r\nbig"},
+        {"x\t\x08rest", "x\r\nrest"},
+        {"line1\t\x08line2", "line1\r\nline2"},
+        {"one\t\x08two\t\x08", "one\r\ntwo\r\n"},
+        {"a\t\x08\x08" "b", "a\r\n\nb"},
+        {"\xC3\xFB\t\x08\x95\x32\x82\x36", "\xC3\xFB\r\n\x95\x32\x82\x36"},
+        {"a\nb", "a\nb"},
+        {"a\tb", "a\tb"},
+        {"a,b,c", "a,b,c"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodeStreamLineBreaks(c.line, true), c.cell) << c.line;
+        EXPECT_EQ(EncodeStreamLineBreaks(c.cell), c.line) << c.line;
+    }
+    EXPECT_EQ(DecodeStreamLineBreaks("x\t\x08" "big", false), "x") << "one line without Multilinecells";
+}
+
+// A text the form cannot carry (byte 8 without a CR; TAB or byte 8 beside a
+// CR; a CR without any LF; byte 255 in front) is written escaped, never
+// with a CR, and comes back byte for byte.
+TEST(BavUtilText, StreamLinesEscapeOnlyWhatTheirFormCannotCarry) {
+    const AnsiString texts[] = {"\x08q", "a\tb\r\nc", "a\x08\r\nb", "a\rb", "\xFFr\r\n", "x\xFF\xFFr",
+                                WideToCellText(u"\u4E0D\u540D\u0908\u0A0D\u00FF")};
+    for (const AnsiString& text : texts) {
+        const AnsiString line = EncodeStreamLineBreaks(text);
+        EXPECT_EQ(line.find('\r'), AnsiString::npos) << text;
+        EXPECT_EQ(DecodeStreamLineBreaks(line, true), text) << text;
+    }
+    EXPECT_EQ(DecodeStreamLineBreaks(EncodeStreamLineBreaks("a\rb"), false), "a");
+}
+
 TEST(BavUtilText, LineBreakConversions) {
     AnsiString s = "a\x0B" "b";
     RestoreLineBreaks(s);
@@ -128,17 +167,6 @@ TEST(BavUtilText, LineBreakConversions) {
     TildeToLineBreaks(s);
     EXPECT_EQ(s, "");
     EXPECT_EQ(RemoveCarriageReturns("a\r\nb\r"), "a\nb");
-    EXPECT_EQ(EncodeStreamLineBreaks("a\nb"), "a\nb") << "no CR: unchanged";
-    EXPECT_EQ(EncodeStreamLineBreaks("a\r\nb"), "a\x08r\nb");
-    EXPECT_EQ(EncodeStreamLineBreaks("a\x08r\tb\r"), "a\x08" "br\tb\x08r");
-    EXPECT_EQ(DecodeStreamLineBreaks("a\x08r\nb", true), "a\r\nb");
-    EXPECT_EQ(DecodeStreamLineBreaks("a\x08r\nb", false), "a");
-    EXPECT_EQ(DecodeStreamLineBreaks("a\x08" "br\tb\x08r", true), "a\x08r\tb\r") << "tabs stay";
-    // Wide texts: the bytes 0D, 0A, 09 and 08 inside UTF-16 units come back.
-    const AnsiString wide = WideToCellText(u"\u4E0D\u540D\u0908\u0A0D");
-    EXPECT_EQ(EncodeStreamLineBreaks(wide).find('\r'), AnsiString::npos);
-    EXPECT_EQ(DecodeStreamLineBreaks(EncodeStreamLineBreaks(wide), false), wide);
-
     AnsiString rest = "a\r\nb", line;
     CutFirstLine(rest, true, line);
     EXPECT_EQ(line, "a");

@@ -1,6 +1,7 @@
 // The month calendar's weekday band as a user sees it on a real X server:
-// at the size a new calendar has, with and without the week-number column,
-// every weekday name shows apart from its neighbours.
+// at the size a new calendar has (24-pixel columns without week numbers),
+// with and without the week-number column, every weekday name shows apart
+// from its neighbours, at least a space's width away.
 #include <chrono>
 #include <vector>
 
@@ -27,7 +28,7 @@ TEST_F(CalendarScreenTest, RealWindowEveryWeekdayNameShowsApartFromItsNeighbours
     form->Show();
     TBitmap measure;
     measure.Canvas()->Font()->Assign(calendar->DayFont());
-    const int t = measure.Canvas()->TextHeight("gh");
+    const int t = measure.Canvas()->TextHeight("gh"), space = measure.Canvas()->TextWidth(" ");
     for (const bool weeks : {false, true}) {
         SCOPED_TRACE(weeks ? "with week numbers" : "without week numbers");
         calendar->SetShowWeeks(weeks);
@@ -46,6 +47,7 @@ TEST_F(CalendarScreenTest, RealWindowEveryWeekdayNameShowsApartFromItsNeighbours
         for (int x = 0; x < calendar->Width(); ++x)
             for (int y = rh - 6; y < rh + t - 4; ++y)
                 if (Ink(screen.Pixel(origin.x + x, origin.y + y))) inked[std::size_t(x)] = true;
+        int previousLast = -1;
         for (int c = 1; c <= 7; ++c) {
             SCOPED_TRACE(c);
             const int left = gx + (c - 1) * cw, right = gx + c * cw;
@@ -57,9 +59,13 @@ TEST_F(CalendarScreenTest, RealWindowEveryWeekdayNameShowsApartFromItsNeighbours
                 }
             ASSERT_GE(first, 0) << "the name shows";
             // A blank column on each side of the name: it neither touches
-            // nor runs into the next.
+            // nor runs into the next, and reads apart from the one before.
             EXPECT_GT(first, left) << "touches the name on its left";
             EXPECT_LT(last, right - 1) << "touches the name on its right";
+            if (previousLast >= 0) {
+                EXPECT_GE(first - previousLast - 1, space) << "reads as one with the name before";
+            }
+            previousLast = last;
         }
     }
 }
