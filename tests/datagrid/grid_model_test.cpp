@@ -390,7 +390,9 @@ protected:
             model.Post();
             return false;
         case Act::Filter:
-            if (model.pending) return false;
+            // Going to the filter row posts the record being edited.
+            if (stale) return false;
+            model.Post();
             grid_->StartFilterEdit(kPriceColumn);
             ProcessMessages();
             grid_->FilterEditor()->SetText(step.a < 0 ? AnsiString() : ">" + IntToStr(step.a));
@@ -594,7 +596,8 @@ protected:
         if (current != model.current) out << "the current record is " << current << ", not " << model.current << "; ";
         if (grid_->SelectedIndex() != model.column)
             out << "the current column is " << grid_->SelectedIndex() << ", not " << model.column << "; ";
-        const int row = grid_->TopDataOffset() + grid_->DataLink()->ActiveRecord();
+        // A set left empty shows one empty row, where the editor stays.
+        const int row = grid_->TopDataOffset() + std::max(0, grid_->DataLink()->ActiveRecord());
         if (grid_->Row() != row) out << "the grid's row is " << grid_->Row() << " where the record shows in " << row << "; ";
         TInplaceEdit* editor = grid_->InplaceEditor();
         if (!editor || !editor->Visible()) {
@@ -646,7 +649,8 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
         const std::vector<Step> shortest = steps.size() <= 2000 ? Shorten(seed, steps) : steps;
         std::ostringstream sequence;
         for (const Step& step : shortest) sequence << "\n  " << Describe(step);
-        ADD_FAILURE() << "seed " << seed << ": " << Run(seed, shortest).value_or("(passes when run alone)")
+        ADD_FAILURE() << "seed " << seed << " (failing after step " << steps.size() << " of " << count
+                      << "): " << Run(seed, shortest).value_or("(passes when run alone)")
                       << "\nshortest failing sequence (" << shortest.size() << " steps):"
                       << (shortest.size() <= 200 ? sequence.str() : std::string(" (too long to print)"));
     }
