@@ -119,10 +119,18 @@ struct Model {
         if (pending && pending->applied) Row(pending->number).model = *pending->applied;
         pending.reset();
     }
-    // The edit's record was deleted by the other program: posting it fails.
+    // The edit's record was deleted by the other program: posting a change
+    // to it fails (an edit that changes nothing is cancelled instead).
     bool PendingStale() const {
         return pending && std::any_of(rows.begin(), rows.end(), [&](const Order& row) {
                    return row.number == pending->number && row.gone;
+               });
+    }
+    bool PostRefused() const {
+        if (!PendingStale()) return false;
+        const std::optional<AnsiString>& text = pending->typed ? pending->typed : pending->applied;
+        return text && std::any_of(rows.begin(), rows.end(), [&](const Order& row) {
+                   return row.number == pending->number && row.model != *text;
                });
     }
     // The query read again: the other program's changes show.
@@ -335,10 +343,10 @@ protected:
         const int last = int(numbers.size()) - 1;
         // A move posts the record being edited; one deleted by the other
         // program cannot be: the grid says so, stays, and Escape cancels the edit.
+        const bool refused = model.PostRefused();
         const auto post = [&](const std::function<void()>& move) {
-            const bool stale = model.PendingStale();
             move();
-            if (!stale) return model.Post(), false;
+            if (!refused) return model.Post(), false;
             Key(VK_ESCAPE);
             model.pending.reset();
             return true;
@@ -347,7 +355,7 @@ protected:
             if (target == index || target < 0 || target > last) return false;
             return post([&] {
                 Key(vk);
-                if (!model.PendingStale()) model.current = numbers[std::size_t(target)];
+                if (!refused) model.current = numbers[std::size_t(target)];
             });
         };
         const int page = grid_->VisibleDataRowCount();
@@ -474,7 +482,7 @@ protected:
             if (numbers.empty()) return false;
             return post([&] {
                 Chord({VK_CONTROL}, step.act == Act::CtrlHome ? VK_HOME : VK_END);
-                if (!model.PendingStale()) model.current = step.act == Act::CtrlHome ? numbers.front() : numbers.back();
+                if (!refused) model.current = step.act == Act::CtrlHome ? numbers.front() : numbers.back();
             });
         case Act::Insert: {
             if (stale || numbers.empty()) return false;
