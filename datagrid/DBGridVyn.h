@@ -460,6 +460,9 @@ public:
     bool PendingSortMarking() const { return pendingSortMarking_; }
     // The sort request through the library's data service.
     void ApplySortingViaService();
+    // The dataset was asked for the markers' order (by a title click or
+    // through the data service), so a reopen sorts its rows again.
+    void MarkersSorted() { markersSorted_ = true; }
     // Whether a grid column's title shows pressed: its button is held and
     // the pointer is over it.
     bool TitleButtonShownPressed(int col) const { return titlePressed_ && titlePressedOver_ && col == pressedTitleCol_; }

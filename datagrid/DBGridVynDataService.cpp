@@ -19,6 +19,7 @@ void TDBGridVynDataService::ApplySorting(TCustomDBGridVyn* Grid) {
         onApplySorting_(Grid);
     else
         DefaultApplySorting(Grid);
+    Grid->MarkersSorted();
 }
 
 void TDBGridVynDataService::ApplyFilter(TCustomDBGridVyn* Grid) {

@@ -215,10 +215,6 @@ void TDBGridInplaceEdit::KeyDown(Word& key, TShiftState shift) {
         key = 0;
         return;
     }
-    if (key == VK_DELETE && modifiers.Empty() && !grid->CanEditModify()) {
-        key = 0;
-        return;
-    }
     TInplaceEdit::KeyDown(key, shift);
 }
 
@@ -235,11 +231,6 @@ void TDBGridInplaceEdit::KeyPress(char& key) {
     CollectDoubleByteKey(key);
     if (key == 0 || !grid) return;
     if (key == '\n' && !wordWrap_ && KeyboardShiftState() == TShiftState{ssCtrl}) {
-        key = 0;
-        return;
-    }
-    const unsigned char code = static_cast<unsigned char>(key);
-    if ((code == '\b' || code == 0x16 || code == 0x18) && !grid->CanEditModify()) {
         key = 0;
         return;
     }

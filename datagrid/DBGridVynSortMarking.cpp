@@ -16,7 +16,7 @@ void TCustomDBGridVyn::SortMarkingChanged() {
         OnSortMarkingChanged_(this);
     else
         ApplySortingViaService();
-    markersSorted_ = true;
+    MarkersSorted();
 }
 
 void TCustomDBGridVyn::ApplySortingViaService() {
@@ -129,6 +129,9 @@ void TCustomDBGridVyn::MouseUp(TMouseButton button, TShiftState shift, int x, in
         CancelTitleButtonPress();
         const int index = RawToDataColumn(col);
         if (click && index >= 0 && index < columns_->Count()) {
+            // A marker's change refreshes the editor from the field, and the
+            // sort posts the record: what was typed goes to the field first.
+            if (dataLink_->Active()) dataLink_->UpdateRecord();
             TColumnVyn* column = columns_->Items(index);
             TitleBtnClick(index, column);
             pendingSortMarking_ = shift.Contains(ssCtrl);

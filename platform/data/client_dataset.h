@@ -52,7 +52,8 @@ public:
 
 protected:
     void InternalOpen(std::vector<TColumnDescription>& columns, RecordList& records) override;
-    void InternalPost(RecordList&, RecordList::Row, bool, const std::vector<int>&) override {}
+    void InternalPost(RecordList&, RecordList::Row, bool, const std::vector<int>&,
+                      const std::vector<CellValue>&) override {}
     void InternalDelete(RecordList&, RecordList::Row) override {}
     bool StorageCanModify() const override { return true; }
     std::function<bool()> FilterTextPredicate(const AnsiString& text) override;

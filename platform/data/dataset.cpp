@@ -699,7 +699,7 @@ void TDataSet::Post() {
     for (;;) {
         records_.Rows().ReplaceRow(row, editBuffer_);
         try {
-            InternalPost(records_, row, inserting, changed);
+            InternalPost(records_, row, inserting, changed, before);
             break;
         } catch (EDatabaseError& error) {
             records_.Rows().ReplaceRow(row, before);

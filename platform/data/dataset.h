@@ -281,10 +281,11 @@ protected:
     virtual void InternalOpen(std::vector<TColumnDescription>& columns, RecordList& records) = 0;
     virtual void InternalClose() {}
     // Writes a posted row; `changed` lists the columns assigned while
-    // editing. May update the row's cells (defaults the storage applied) and
-    // its rowid through `records`.
+    // editing, `stored` the row's cells as last read or written (what
+    // finds it in the storage). May update the row's cells (defaults the
+    // storage applied) and its rowid through `records`.
     virtual void InternalPost(RecordList& records, RecordList::Row row, bool inserting,
-                              const std::vector<int>& changed) = 0;
+                              const std::vector<int>& changed, const std::vector<CellValue>& stored) = 0;
     virtual void InternalDelete(RecordList& records, RecordList::Row row) = 0;
     // Whether rows may be written at all (a read-only result answers false).
     virtual bool StorageCanModify() const = 0;

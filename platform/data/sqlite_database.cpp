@@ -30,6 +30,14 @@ std::string QuoteIdentifier(const AnsiString& name) {
     return out;
 }
 
+// The condition that finds a row by its key, with one parameter for the
+// rowid and one per key column; "is" lets a null match a null.
+std::string KeyCondition(const RowKey& key) {
+    std::string sql = " where _rowid_ = ?";
+    for (const AnsiString& column : key.columns) sql += " and " + QuoteIdentifier(column) + " is ?";
+    return sql;
+}
+
 // The collation kTextOrderCollation over the UTF-8 texts SQLite hands it.
 int CompareInTextOrder(void*, int lengthA, const void* a, int lengthB, const void* b) {
     const std::string keyA = TextOrderKey({static_cast<const char*>(a), static_cast<std::size_t>(lengthA)});
@@ -62,6 +70,12 @@ public:
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
         owner_.Fail();
+    }
+
+    // Binds the key's values from `first` on (after the rowid at `first`).
+    void BindKey(int first, const RowKey& key) {
+        Bind(first, CellValue::Integer(key.rowid));
+        for (std::size_t i = 0; i < key.values.size(); ++i) Bind(first + 1 + static_cast<int>(i), key.values[i]);
     }
 
     void Bind(int index, const CellValue& v) {
@@ -211,7 +225,7 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
     const int count = sqlite3_column_count(s) - (withRowid ? 1 : 0);
     // Nothing runs when the statement gives no rows to read.
     if (count <= 0) Fail(SNoSqlStatement);
-    QueryResult result{{}, RowStore(count), {}, {}};
+    QueryResult result{{}, RowStore(count), {}, {}, {}};
     bool editable = withRowid;
     for (int c = 0; c < count; ++c) {
         ResultColumn col;
@@ -228,23 +242,46 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
         if (withRowid) result.rowids.push_back(sqlite3_column_int64(s, count));
         stmt->ReadInto(result.rows, count);
     }
-    if (editable)
+    if (editable) {
         result.table = result.columns.empty() ? plain->table : result.columns.front().table;
-    else
+        result.keyColumns = KeyColumnsOf(result.table, result.columns);
+    } else {
         result.rowids.clear();
+    }
     return result;
 }
 
-void SqliteDatabase::UpdateRow(const AnsiString& table, std::int64_t rowid, const std::vector<AnsiString>& columns,
+std::vector<int> SqliteDatabase::KeyColumnsOf(const AnsiString& table, const std::vector<ResultColumn>& columns) {
+    auto indexOf = [&](const char* utf8Name) {
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (!sqlite3_stricmp(AnsiToUtf8(columns[c].origin).c_str(), utf8Name)) return static_cast<int>(c);
+        return -1;
+    };
+    std::vector<int> key;
+    bool wholeKeyRead = true;
+    Statement info(*this, "pragma table_info(" + QuoteIdentifier(table) + ")");
+    while (info.Step()) {
+        if (sqlite3_column_int(info.get(), 5) == 0) continue;  // not part of the primary key
+        const int at = indexOf(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
+        if (at < 0) wholeKeyRead = false;
+        key.push_back(at);
+    }
+    if (key.empty() || !wholeKeyRead) {
+        key.clear();
+        for (std::size_t c = 0; c < columns.size(); ++c) key.push_back(static_cast<int>(c));
+    }
+    return key;
+}
+
+void SqliteDatabase::UpdateRow(const AnsiString& table, const RowKey& key, const std::vector<AnsiString>& columns,
                                const std::vector<CellValue>& values) {
     RequireOpen();
     if (columns.empty()) return;
     std::string sql = "update " + QuoteIdentifier(table) + " set ";
     for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + QuoteIdentifier(columns[i]) + " = ?";
-    sql += " where _rowid_ = ?";
-    Statement stmt(*this, sql);
+    Statement stmt(*this, sql + KeyCondition(key));
     for (std::size_t i = 0; i < values.size(); ++i) stmt.Bind(static_cast<int>(i + 1), values[i]);
-    stmt.Bind(static_cast<int>(values.size() + 1), CellValue::Integer(rowid));
+    stmt.BindKey(static_cast<int>(values.size() + 1), key);
     stmt.Step();
     if (sqlite3_changes(db_) == 0) Fail("Row cannot be located for updating. Some values may have been changed since it was last read");
 }
@@ -269,10 +306,10 @@ std::int64_t SqliteDatabase::InsertRow(const AnsiString& table, const std::vecto
     return sqlite3_last_insert_rowid(db_);
 }
 
-void SqliteDatabase::DeleteRow(const AnsiString& table, std::int64_t rowid) {
+void SqliteDatabase::DeleteRow(const AnsiString& table, const RowKey& key) {
     RequireOpen();
-    Statement stmt(*this, "delete from " + QuoteIdentifier(table) + " where _rowid_ = ?");
-    stmt.Bind(1, CellValue::Integer(rowid));
+    Statement stmt(*this, "delete from " + QuoteIdentifier(table) + KeyCondition(key));
+    stmt.BindKey(1, key);
     stmt.Step();
     if (sqlite3_changes(db_) == 0) Fail("Row cannot be located for deleting. Some values may have been changed since it was last read");
 }

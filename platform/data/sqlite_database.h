@@ -32,6 +32,19 @@ struct QueryResult {
     // row's rowid (parallel to `rows`). Empty table = read-only result.
     AnsiString table;
     std::vector<std::int64_t> rowids;
+    // For an editable result: the columns whose read values still name the
+    // row when it is written back (the table's primary key when the result
+    // holds all of it, otherwise every column).
+    std::vector<int> keyColumns;
+};
+
+// The stored row a write is meant for: its rowid, and what its key columns
+// held when it was read. A rowid alone may by then belong to another row
+// (SQLite hands a deleted last row's rowid to the next insert).
+struct RowKey {
+    std::int64_t rowid = 0;
+    std::vector<AnsiString> columns;
+    std::vector<CellValue> values;
 };
 
 // How long a statement waits for another connection's lock (5 s) in the
@@ -67,12 +80,14 @@ public:
     // read with the hidden rowid, so its rows can be edited.
     QueryResult Query(const AnsiString& sql);
 
-    // Writes of single rows through the rowid (cells as the snapshot holds them).
-    void UpdateRow(const AnsiString& table, std::int64_t rowid, const std::vector<AnsiString>& columns,
+    // Writes of single rows (cells as the snapshot holds them). An update or
+    // delete that finds no row under `key` fails: the row was changed or
+    // deleted since it was read.
+    void UpdateRow(const AnsiString& table, const RowKey& key, const std::vector<AnsiString>& columns,
                    const std::vector<CellValue>& values);
     std::int64_t InsertRow(const AnsiString& table, const std::vector<AnsiString>& columns,
                            const std::vector<CellValue>& values);
-    void DeleteRow(const AnsiString& table, std::int64_t rowid);
+    void DeleteRow(const AnsiString& table, const RowKey& key);
     // Reads one row back by rowid, in the order of `columns` (defaults and
     // conversions the database applied become visible).
     std::vector<CellValue> ReadRow(const AnsiString& table, std::int64_t rowid,
@@ -88,6 +103,7 @@ private:
     [[noreturn]] void Fail() const;
     [[noreturn]] static void Fail(const AnsiString& message);
     void RequireOpen() const;
+    std::vector<int> KeyColumnsOf(const AnsiString& table, const std::vector<ResultColumn>& columns);
 
     sqlite3* db_ = nullptr;
 };

@@ -84,6 +84,7 @@ int TStatementDataSet::ExecuteCommand() {
 void TStatementDataSet::InternalOpen(std::vector<TColumnDescription>& columns, RecordList& records) {
     QueryResult result = StatementDatabase().Query(CommandText());
     table_ = result.table;
+    keyColumns_ = std::move(result.keyColumns);
     origins_.clear();
     for (std::size_t i = 0; i < result.columns.size(); ++i) {
         const ResultColumn& column = result.columns[i];
@@ -106,10 +107,21 @@ std::function<bool()> TStatementDataSet::FilterTextPredicate(const AnsiString& t
 void TStatementDataSet::InternalClose() {
     table_.clear();
     origins_.clear();
+    keyColumns_.clear();
+}
+
+RowKey TStatementDataSet::KeyOf(const RecordList& records, RecordList::Row row,
+                                const std::vector<CellValue>& stored) const {
+    RowKey key{records.Rowid(row), {}, {}};
+    for (int column : keyColumns_) {
+        key.columns.push_back(origins_[column]);
+        key.values.push_back(stored[column]);
+    }
+    return key;
 }
 
 void TStatementDataSet::InternalPost(RecordList& records, RecordList::Row row, bool inserting,
-                                     const std::vector<int>& changed) {
+                                     const std::vector<int>& changed, const std::vector<CellValue>& stored) {
     if (table_.empty()) DatabaseError(SDataSetReadOnly, this);
     std::vector<AnsiString> names;
     std::vector<CellValue> values;
@@ -119,7 +131,7 @@ void TStatementDataSet::InternalPost(RecordList& records, RecordList::Row row, b
     }
     SqliteDatabase& db = StatementDatabase();
     if (!inserting) {
-        db.UpdateRow(table_, records.Rowid(row), names, values);
+        db.UpdateRow(table_, KeyOf(records, row, stored), names, values);
         return;
     }
     const std::int64_t rowid = db.InsertRow(table_, names, values);
@@ -130,5 +142,5 @@ void TStatementDataSet::InternalPost(RecordList& records, RecordList::Row row, b
 
 void TStatementDataSet::InternalDelete(RecordList& records, RecordList::Row row) {
     if (table_.empty()) DatabaseError(SDataSetReadOnly, this);
-    StatementDatabase().DeleteRow(table_, records.Rowid(row));
+    StatementDatabase().DeleteRow(table_, KeyOf(records, row, records.Rows().Row(row)));
 }

@@ -43,7 +43,7 @@ protected:
     void InternalOpen(std::vector<TColumnDescription>& columns, RecordList& records) override;
     void InternalClose() override;
     void InternalPost(RecordList& records, RecordList::Row row, bool inserting,
-                      const std::vector<int>& changed) override;
+                      const std::vector<int>& changed, const std::vector<CellValue>& stored) override;
     void InternalDelete(RecordList& records, RecordList::Row row) override;
     bool StorageCanModify() const override { return !table_.empty(); }
     std::function<bool()> FilterTextPredicate(const AnsiString& text) override;
@@ -52,11 +52,14 @@ private:
     friend class TCustomConnection;
 
     SqliteDatabase& StatementDatabase();
+    RowKey KeyOf(const RecordList& records, RecordList::Row row, const std::vector<CellValue>& stored) const;
 
     std::unique_ptr<TStringList> lines_;
     TCustomConnection* connection_ = nullptr;
     int rowsAffected_ = -1;
-    // For an editable result: its table and each column's name there.
+    // For an editable result: its table, each column's name there and the
+    // columns that find a row again.
     AnsiString table_;
     std::vector<AnsiString> origins_;
+    std::vector<int> keyColumns_;
 };

@@ -555,6 +555,7 @@ private:
     friend class TCustomGrid;
     // Shows `text` without it counting as an edit of the cell.
     void ShowText(const AnsiString& text);
+    bool PassesFirst(Word key, TShiftState shift) const;
 
     TCustomGrid* grid_ = nullptr;
     TGridCoord cellShown_{-1, -1};

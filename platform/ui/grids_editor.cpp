@@ -194,6 +194,19 @@ void TInplaceEdit::Change() {
 }
 
 void TInplaceEdit::KeyDown(Word& key, TShiftState shift) {
+    if (grid_ && key != 0 && PassesFirst(key, shift)) {
+        grid_->KeyDown(key, shift);
+        key = 0;
+        return;
+    }
+    // The edit control deletes, cuts and pastes on these keys by itself:
+    // the cell must agree to change first, as for a typed character.
+    const bool changesText = (key == VK_DELETE && !shift.Contains(ssCtrl)) ||
+                             (key == VK_INSERT && shift == TShiftState{ssShift});
+    if (grid_ && changesText && !grid_->CanEditModify()) {
+        key = 0;
+        return;
+    }
     TCustomMaskEdit::KeyDown(key, shift);
     if (!grid_ || key == 0)
         return;
@@ -222,15 +235,38 @@ void TInplaceEdit::KeyDown(Word& key, TShiftState shift) {
     }
 }
 
+// Keys the grid takes before the edit control or the mask could act on
+// them: Insert and Ctrl+Delete (records), and with the editor always shown
+// Ctrl+Home, Ctrl+End, Ctrl+Left and Ctrl+Right, which an editor opened for
+// one cell keeps for moving in its text.
+bool TInplaceEdit::PassesFirst(Word key, TShiftState shift) const {
+    if (!shift.Contains(ssCtrl))
+        return key == VK_INSERT && shift.Empty();
+    switch (key) {
+    case VK_DELETE: return true;
+    case VK_HOME:
+    case VK_END:
+    case VK_LEFT:
+    case VK_RIGHT: return grid_->Options().Contains(goAlwaysShowEditor);
+    default: return false;
+    }
+}
+
 // The grid answers for Return and for keys it does not accept before the
-// mask gets the key.
+// mask gets the key; Backspace, Ctrl+V and Ctrl+X change the text as typing does.
 void TInplaceEdit::KeyPress(char& key) {
     if (grid_ && key == '\r') {
-        grid_->HideEditor();
+        // An editor always shown keeps what was typed until the cell is left.
+        if (grid_->Options().Contains(goAlwaysShowEditor))
+            SelectAll();
+        else
+            grid_->HideEditor();
         key = 0;
         return;
     }
-    if (grid_ && static_cast<unsigned char>(key) >= ' ' && (!grid_->CanEditAcceptKey(key) || !grid_->CanEditModify())) {
+    const auto code = static_cast<unsigned char>(key);
+    const bool changesText = code >= ' ' || code == '\b' || code == 0x16 || code == 0x18;
+    if (grid_ && changesText && ((code >= ' ' && !grid_->CanEditAcceptKey(key)) || !grid_->CanEditModify())) {
         key = 0;
         return;
     }

@@ -117,7 +117,11 @@ void TCustomGrid::KeyPress(char& key) {
         SendMessage(inplaceEditor_->Handle(), WM_CHAR, static_cast<unsigned char>(key), 0);
         key = 0;
     } else if (key == '\r') {
-        SetEditorMode(!editorMode_);
+        // An editor always shown keeps what was typed until the cell is left.
+        if (!options_.Contains(goAlwaysShowEditor))
+            SetEditorMode(!editorMode_);
+        else if (inplaceEditor_ && inplaceEditor_->Visible())
+            inplaceEditor_->SelectAll();
         key = 0;
     } else if (static_cast<unsigned char>(key) >= ' ' && !editorMode_ && options_.Contains(goEditing) &&
                CanEditAcceptKey(key)) {
@@ -528,10 +532,14 @@ void TCustomGrid::WMVScroll(TMessage& Message) {
 
 // ---- focus, size, font ---------------------------------------------------------
 
+// The focus goes on into the editor shown over the current cell, where
+// every key that edits arrives, unless it comes back from there.
 void TCustomGrid::WMSetFocus(TMessage& Message) {
     TCustomControl::Dispatch(Message);
     InvalidateCell(current_.X, current_.Y);
-    if (options_.Contains(goAlwaysShowEditor) && !editorMode_)
+    const bool fromEditor = inplaceEditor_ && inplaceEditor_->HandleAllocated() &&
+                            static_cast<HWND>(Message.WParam) == inplaceEditor_->Handle();
+    if (!fromEditor && (editorMode_ || options_.Contains(goAlwaysShowEditor)))
         ShowEditor();
 }
 

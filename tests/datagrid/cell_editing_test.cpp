@@ -11,20 +11,6 @@
 
 namespace {
 
-void Chord(std::initializer_list<int> modifiers, int vk, const AnsiString& text = AnsiString()) {
-    for (int m : modifiers) SimulateKey(m, true);
-    SimulateKey(vk, true, text);
-    SimulateKey(vk, false);
-    for (int m : modifiers) SimulateKey(m, false);
-    ProcessMessages();
-}
-
-// Text typed as the user types it, and handled.
-void Type(const AnsiString& text) {
-    SimulateTyping(text);
-    ProcessMessages();
-}
-
 using CellEditingTest = EditableGridTest;
 
 TEST_F(CellEditingTest, TypingEnterAndLeavingACellWriteTheField) {
@@ -32,14 +18,14 @@ TEST_F(CellEditingTest, TypingEnterAndLeavingACellWriteTheField) {
     ASSERT_TRUE(Editor() && Editor()->Visible() && Editor()->Focused());
     EXPECT_EQ(Editor()->EditText(), "屏幕");
     Key(VK_END);
-    Type("碎了");
+    TypeText("碎了");
     Key(VK_RETURN);
     EXPECT_EQ(Field("备注")->AsString(), "屏幕碎了");
     EXPECT_EQ(orders_.State(), dsEdit);
 
     OpenEditor(kNumber);
     Key(VK_END);
-    Type("X");
+    TypeText("X");
     Key(VK_TAB);  // the next column: the cell is written on the way
     EXPECT_EQ(Field("编号")->AsString(), "0001X");
     Key(VK_DOWN);  // the next record posts
@@ -134,7 +120,7 @@ TEST_F(CellEditingTest, CancelOnExitDropsAnUntouchedInsertAndPostsATouchedOne) {
     grid_->SetFocus();
     orders_.Append();
     OpenEditor(kNumber);
-    Type("0009");
+    TypeText("0009");
     edit_->SetFocus();
     ProcessMessages();
     EXPECT_EQ(orders_.State(), dsInsert);  // touched: the text is written, the row stays to be posted
@@ -228,7 +214,7 @@ TEST_F(CellEditingTest, AKeyListWithoutNotInListRefusesWhatLeadsNowhere) {
     Key(VK_DELETE);  // a partial deletion is refused
     EXPECT_EQ(editor->EditText(), "绿");
     editor->SelectAll();
-    Type("蓝");
+    TypeText("蓝");
     EXPECT_EQ(editor->EditText(), "蓝");
     Key(VK_RETURN);
     EXPECT_EQ(Field("颜色")->AsString(), "3");
@@ -302,7 +288,7 @@ TEST_F(CellEditingTest, EnterAsTabMovesToTheNextCell) {
     grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor});
     OpenEditor(kNumber);
     Key(VK_END);
-    Type("7");
+    TypeText("7");
     Key(VK_RETURN);
     EXPECT_EQ(grid_->SelectedIndex(), kState);
     EXPECT_TRUE(Editor()->Visible());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -115,6 +116,22 @@ inline void TypeChars(const AnsiString& text) {
         SimulateKey(vk, false);
         ProcessMessages();
     }
+}
+
+// Text typed as the user types it (a character on a key), and handled.
+inline void TypeText(const AnsiString& text) {
+    SimulateTyping(text);
+    ProcessMessages();
+}
+
+// A key pressed with the modifier keys held (and the text it types).
+inline void Chord(std::initializer_list<int> modifiers, int vk, const AnsiString& text = AnsiString()) {
+    for (int m : modifiers) SimulateKey(m, true);
+    SimulateKey(vk, true, text);
+    SimulateKey(vk, false);
+    ProcessMessages();
+    for (int m : modifiers) SimulateKey(m, false);
+    ProcessMessages();
 }
 
 // An image list of `size`-pixel squares, one per colour.

@@ -1,18 +1,27 @@
 // A list grid with an always-shown editor over a query of the service
 // orders, driven by seeded random sequences of keys, clicks, title-click
-// sorts, filter-row filters, re-queries, edits and finds. After every step
-// the grid is checked against a plain model of the rows: the current record
-// and column, the editor's cell and text, the markers and the order of the
-// rows under them, and every row's values. A failing sequence is cut down to
+// sorts, filter-row filters, re-queries, finds, typing, pasting and cutting
+// in the cell editor, edits left by every way a user leaves them (a key, a
+// click, Tab, Enter, Escape, a title click, Insert, Ctrl+Delete), and rows
+// deleted and inserted by another program between the steps. After every
+// step the grid is checked against a plain model of the rows: the current
+// record and column, the editor's cell and text, the markers and the order
+// of the rows under them, every row's values, and the table itself, read
+// through the sqlite3 library on the file: no record but the edited one
+// changes, typed text left any way but Escape is stored in the record it
+// was typed over, Escape stores nothing. A failing sequence is cut down to
 // the shortest one that still fails, and printed with its seed.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <random>
 #include <sstream>
 
 #include "datagrid/DBGridVynFilterEdit.h"
 #include "platform/rtl/codepage.h"
+#include "platform/ui/clipbrd.h"
+#include "support/other_connection.h"
 #include "tests/datagrid/list_grid_fixture.h"
 
 namespace {
@@ -35,7 +44,10 @@ constexpr int kRows = 30;
 // and characters whose second bytes are one letter's code in either case.
 const char* const kBrands[] = {"华为", "苹果", "三星", "小米", "apple", "Bird", "亂", "乊"};
 
-enum class Act { Down, Up, PageDown, PageUp, Tab, BackTab, Click, TitleClick, Filter, Requery, Edit, Find };
+enum class Act {
+    Down, Up, PageDown, PageUp, Tab, BackTab, Click, TitleClick, Filter, Requery, Edit, Find,
+    Type, Paste, Cut, Enter, Escape, CtrlHome, CtrlEnd, Insert, InsertCancel, Delete, OtherDelete, OtherInsert
+};
 
 struct Step {
     Act act;
@@ -57,6 +69,18 @@ std::string Describe(const Step& step) {
     case Act::Requery: return "re-query";
     case Act::Edit: return "type m" + std::to_string(step.a) + " and post";
     case Act::Find: return "find row " + std::to_string(step.a) + ", column " + std::to_string(step.b);
+    case Act::Type: return "type t" + std::to_string(step.a) + (step.b ? "改" : "");
+    case Act::Paste: return std::string(step.b ? "Shift+Insert" : "Ctrl+V") + " of p" + std::to_string(step.a);
+    case Act::Cut: return std::string(step.b ? "Shift+Delete" : "Ctrl+X") + " of the whole text";
+    case Act::Enter: return "Enter";
+    case Act::Escape: return "Escape";
+    case Act::CtrlHome: return "Ctrl+Home";
+    case Act::CtrlEnd: return "Ctrl+End";
+    case Act::Insert: return "Insert, a new order typed in, Down, re-query";
+    case Act::InsertCancel: return "Insert, 77 typed, Escape, Escape";
+    case Act::Delete: return "Ctrl+Delete";
+    case Act::OtherDelete: return "another program deletes row " + std::to_string(step.a);
+    case Act::OtherInsert: return "another program inserts an order";
     }
     return {};
 }
@@ -64,6 +88,15 @@ std::string Describe(const Step& step) {
 struct Order {
     AnsiString number, brand, model;
     int price = 0;
+    bool gone = false;    // deleted by the other program; listed until read again
+    bool unseen = false;  // inserted by the other program; listed once read again
+};
+
+// A record being edited: the text typed into the editor and not yet given
+// to the field, and the text given to the field and not yet posted.
+struct PendingEdit {
+    AnsiString number;
+    std::optional<AnsiString> typed, applied;
 };
 
 // The rows as the grid must show them.
@@ -74,13 +107,54 @@ struct Model {
     bool descending = false;
     AnsiString current;
     int column = 0;
+    std::optional<PendingEdit> pending;
+
+    // The record's text goes into its field, as leaving the cell does.
+    void Apply() {
+        if (pending && pending->typed) pending->applied = std::exchange(pending->typed, std::nullopt);
+    }
+    // The record is posted: what was typed or given to the field is stored.
+    void Post() {
+        Apply();
+        if (pending && pending->applied) Row(pending->number).model = *pending->applied;
+        pending.reset();
+    }
+    // The edit's record was deleted by the other program: posting a change
+    // to it fails (an edit that changes nothing is cancelled instead).
+    bool PendingStale() const {
+        return pending && std::any_of(rows.begin(), rows.end(), [&](const Order& row) {
+                   return row.number == pending->number && row.gone;
+               });
+    }
+    bool PostRefused() const {
+        if (!PendingStale()) return false;
+        const std::optional<AnsiString>& text = pending->typed ? pending->typed : pending->applied;
+        return text && std::any_of(rows.begin(), rows.end(), [&](const Order& row) {
+                   return row.number == pending->number && row.model != *text;
+               });
+    }
+    // The query read again: the other program's changes show.
+    void Reread() {
+        std::erase_if(rows, [](const Order& row) { return row.gone; });
+        for (Order& row : rows) row.unseen = false;
+        const std::vector<AnsiString> numbers = Numbers();
+        current = numbers.empty() ? AnsiString() : numbers.front();
+    }
+    // The table's rows as "number|model|brand|price", sorted.
+    std::vector<AnsiString> Table() const {
+        std::vector<AnsiString> table;
+        for (const Order& row : rows)
+            if (!row.gone) table.push_back(row.number + "|" + row.model + "|" + row.brand + "|" + IntToStr(row.price));
+        std::sort(table.begin(), table.end());
+        return table;
+    }
 
     // The numbers of the rows the filter lets through, sorted as the marker
     // says: text in the local text order, ties in reading order.
     std::vector<AnsiString> Numbers() const {
         std::vector<const Order*> shown;
         for (const Order& row : rows)
-            if (row.price > priceAbove) shown.push_back(&row);
+            if (row.price > priceAbove && !row.unseen) shown.push_back(&row);
         const auto key = [this](const Order* row) { return sortColumn == 0 ? row->number : row->brand; };
         std::stable_sort(shown.begin(), shown.end(), [&](const Order* x, const Order* y) {
             if (sortColumn < 0) return false;
@@ -107,9 +181,13 @@ struct Model {
 std::vector<Step> RandomSteps(unsigned seed, int count) {
     std::mt19937 random(seed);
     const auto draw = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
-    const Act weighted[] = {Act::Down,  Act::Down,       Act::Down,       Act::Up,     Act::Up,      Act::PageDown,
-                            Act::PageUp, Act::Tab,       Act::BackTab,    Act::Click,  Act::Click,   Act::TitleClick,
-                            Act::TitleClick, Act::Filter, Act::Requery,   Act::Edit,   Act::Edit,    Act::Find};
+    const Act weighted[] = {Act::Down,     Act::Down,     Act::Up,          Act::Up,         Act::PageDown,
+                            Act::PageUp,   Act::Tab,      Act::Tab,         Act::BackTab,    Act::BackTab,
+                            Act::Click,    Act::Click,    Act::TitleClick,  Act::TitleClick, Act::Filter,
+                            Act::Requery,  Act::Edit,     Act::Find,        Act::Type,       Act::Type,
+                            Act::Type,     Act::Type,     Act::Paste,       Act::Cut,        Act::Enter,
+                            Act::Escape,   Act::CtrlHome, Act::CtrlEnd,     Act::Insert,     Act::InsertCancel,
+                            Act::Delete,   Act::OtherDelete, Act::OtherInsert};
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {
         Step step{weighted[draw(0, int(std::size(weighted)) - 1)]};
@@ -120,6 +198,12 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
         case Act::Filter: step.a = draw(0, 3) == 0 ? -1 : draw(10, 60); break;
         case Act::Edit: step.a = draw(0, 99); break;
         case Act::Find: step.a = draw(0, kRows - 1), step.b = draw(0, kColumns - 1); break;
+        case Act::Type:
+        case Act::Paste: step.a = draw(0, 99), step.b = draw(0, 1); break;
+        case Act::Cut: step.b = draw(0, 1); break;
+        case Act::Insert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
+        case Act::OtherDelete: step.a = draw(0, 1000); break;
+        case Act::OtherInsert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
         default: break;
         }
         steps.push_back(step);
@@ -154,14 +238,25 @@ protected:
                       IntToStr(i) + "', " + IntToStr(price) + ")");
         }
         Show();
+        other_ = std::make_unique<OtherConnection>(db_->File());
+        errors_.clear();
+        ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
+        newOrders_ = 0;
         model.current = model.rows.front().number;
-        std::optional<std::string> failure = Check(model);
+        std::optional<std::string> failure = Check(model, false);
+        failedAt_ = 0;
         for (std::size_t i = 0; i < steps.size() && !failure; ++i) {
-            Perform(steps[i], model);
+            errors_.clear();
+            const bool refused = Perform(steps[i], model);
             ProcessMessages();
-            failure = Check(model);
-            if (failure) *failure = "after step " + std::to_string(i + 1) + " (" + Describe(steps[i]) + "): " + *failure;
+            failure = Check(model, refused);
+            if (failure) {
+                *failure = "after step " + std::to_string(i + 1) + " (" + Describe(steps[i]) + "): " + *failure;
+                failedAt_ = i + 1;
+            }
         }
+        Application->SetOnException({});
+        other_.reset();
         Hide();
         return failure;
     }
@@ -193,6 +288,7 @@ protected:
         source_->SetDataSet(query_.get());
         form_ = NewForm(520, 280);
         grid_ = Place<TModelGrid>(form_, 0, 0, 500, 230);
+        dialog_ = Place<TEdit>(form_, 0, 240, 100, 24);
         grid_->ColumnDefValues()->Title()->SetTitleButton(true);
         for (const char* name : kColumnNames) {
             TColumnVyn* column = grid_->Columns()->Add();
@@ -200,7 +296,7 @@ protected:
             column->SetWidth(90);
         }
         grid_->Columns()->Items(kModelColumn)->Title()->SetTitleButton(false);
-        grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor});
+        grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor} - TDBGridOptions{dgConfirmDelete});
         grid_->SetOptionsVyn(grid_->OptionsVyn() + TDBGridVynOptions{dghAutoSortMarking});
         grid_->SetSortLocal(true);
         grid_->STFilter()->SetVisible(true);
@@ -215,6 +311,7 @@ protected:
         delete form_;
         form_ = nullptr;
         grid_ = nullptr;
+        dialog_ = nullptr;
         ProcessMessages();
         source_.reset();
         query_.reset();
@@ -228,53 +325,82 @@ protected:
         SimulateClick(grid_->Handle(), p);
         ProcessMessages();
     }
-    static void Chord(int modifier, int vk) {
-        SimulateKey(modifier, true);
-        Key(vk);
-        SimulateKey(modifier, false);
+    // The editor's whole text selected, as a user selects it before typing over it.
+    void SelectEditorText() {
+        SendMessage(grid_->InplaceEditor()->Handle(), EM_SETSEL, 0, -1);
+    }
+    bool EditorShown() const { return grid_->InplaceEditor() && grid_->InplaceEditor()->Visible(); }
+    AnsiString NewNumber(const char* prefix) {
+        const AnsiString digits = IntToStr(++newOrders_);
+        return prefix + AnsiString(5 - std::min<std::size_t>(5, digits.size()), '0') + digits;
     }
 
-    void Perform(const Step& step, Model& model) {
+    // Performs the step where it applies; answers whether the grid must
+    // refuse it with an error (the record it posts was deleted meanwhile).
+    bool Perform(const Step& step, Model& model) {
         const std::vector<AnsiString> numbers = model.Numbers();
         const int index = model.Index();
         const int last = int(numbers.size()) - 1;
+        // A move posts the record being edited; one deleted by the other
+        // program cannot be: the grid says so, stays, and Escape cancels the edit.
+        const bool refused = model.PostRefused();
+        const auto post = [&](const std::function<void()>& move) {
+            move();
+            if (!refused) return model.Post(), false;
+            Key(VK_ESCAPE);
+            model.pending.reset();
+            return true;
+        };
         const auto moveTo = [&](int target, int vk) {
-            if (target == index || target < 0 || target > last) return;
-            Key(vk);
-            model.current = numbers[std::size_t(target)];
+            if (target == index || target < 0 || target > last) return false;
+            return post([&] {
+                Key(vk);
+                if (!refused) model.current = numbers[std::size_t(target)];
+            });
         };
         const int page = grid_->VisibleDataRowCount();
+        const bool stale = model.PendingStale();
+        const bool typing = model.column == kModelColumn && EditorShown() && !model.current.empty();
         switch (step.act) {
         case Act::Down: return moveTo(index + 1, VK_DOWN);
         case Act::Up: return moveTo(index - 1, VK_UP);
-        case Act::PageDown: return moveTo(std::min(index + page, last), VK_NEXT);
-        case Act::PageUp: return moveTo(std::max(index - page, 0), VK_PRIOR);
+        case Act::PageDown: return !stale && moveTo(std::min(index + page, last), VK_NEXT);
+        case Act::PageUp: return !stale && moveTo(std::max(index - page, 0), VK_PRIOR);
         case Act::Tab:
-            if (model.column == kColumns - 1) return;
+            if (model.column == kColumns - 1) return false;
             Key(VK_TAB);
             ++model.column;
-            return;
+            model.Apply();
+            return false;
         case Act::BackTab:
-            if (model.column == 0) return;
-            Chord(VK_SHIFT, VK_TAB);
+            if (model.column == 0) return false;
+            Chord({VK_SHIFT}, VK_TAB);
             --model.column;
-            return;
+            model.Apply();
+            return false;
         case Act::Click: {
             const int row = grid_->Row() + step.a;
             const int top = grid_->TopDataOffset();
-            if (row < top || row >= top + page || index + step.a < 0 || index + step.a > last) return;
-            if (step.a == 0 && step.b == model.column) return;  // the editor's own cell
+            if (row < top || row >= top + page || index + step.a < 0 || index + step.a > last) return false;
+            if (step.a == 0 && step.b == model.column) return false;  // the editor's own cell
+            if (step.a != 0 && stale) return false;
             Click(Centre(grid_->DataToRawColumn(step.b), row));
             model.current = numbers[std::size_t(index + step.a)];
             model.column = step.b;
-            return;
+            step.a == 0 ? model.Apply() : model.Post();
+            return false;
         }
         case Act::TitleClick:
+            if (stale) return false;
             Click(Centre(grid_->DataToRawColumn(step.a), 0));
             model.descending = model.sortColumn == step.a && !model.descending;
             model.sortColumn = step.a;
-            return;
+            model.Post();
+            return false;
         case Act::Filter:
+            // Going to the filter row posts the record being edited.
+            if (stale) return false;
+            model.Post();
             grid_->StartFilterEdit(kPriceColumn);
             ProcessMessages();
             grid_->FilterEditor()->SetText(step.a < 0 ? AnsiString() : ">" + IntToStr(step.a));
@@ -284,40 +410,166 @@ protected:
             // Editing the price's filter cell took the grid to its column.
             model.column = kPriceColumn;
             model.priceAbove = step.a;
-            model.current = model.Numbers().empty() ? AnsiString() : model.Numbers().front();
-            return;
+            model.Reread();
+            return false;
         case Act::Requery:
+            if (model.pending) return false;
             query_->Close();
             query_->Open();
-            model.current = numbers.front();
-            return;
+            model.Reread();
+            return false;
         case Act::Edit: {
-            TInplaceEdit* editor = grid_->InplaceEditor();
-            if (model.column != kModelColumn || !editor || !editor->Visible()) return;
+            if (!typing || stale || model.Row(model.current).gone) return false;
             const AnsiString text = "m" + IntToStr(step.a);
-            SendMessage(editor->Handle(), EM_SETSEL, 0, -1);
+            SelectEditorText();
             TypeChars(text);
             query_->Post();
+            model.pending.reset();
             model.Row(model.current).model = text;
-            return;
+            return false;
         }
         case Act::Find: {
+            if (stale || std::size_t(step.a) >= model.rows.size()) return false;
             const AnsiString wanted = model.rows[std::size_t(step.a)].number;
-            if (std::find(numbers.begin(), numbers.end(), wanted) == numbers.end()) return;
-            // As the find dialog leaves a match: the record, then the column.
+            if (std::find(numbers.begin(), numbers.end(), wanted) == numbers.end()) return false;
+            // As the find dialog leaves a match: it takes the focus, then
+            // moves to the record and the column, and gives the focus back.
+            dialog_->SetFocus();
+            ProcessMessages();
             query_->DisableControls();
             query_->Locate("编号", Variant(wanted), {});
             grid_->SelectColumnByIndex(step.b);
             query_->EnableControls();
+            grid_->SetFocus();
+            model.Post();
             model.current = wanted;
             model.column = step.b;
-            return;
+            return false;
+        }
+        case Act::Type:
+        case Act::Paste:
+        case Act::Cut: {
+            if (!typing) return false;
+            AnsiString text;
+            SelectEditorText();
+            if (step.act == Act::Type) {
+                text = "t" + IntToStr(step.a) + (step.b ? "改" : "");
+                TypeText(text);
+            } else if (step.act == Act::Paste) {
+                text = "p" + IntToStr(step.a) + "贴";
+                Clipboard()->SetAsText(text);
+                step.b ? Chord({VK_SHIFT}, VK_INSERT) : Chord({VK_CONTROL}, 'V', "\x16");
+            } else {
+                step.b ? Chord({VK_SHIFT}, VK_DELETE) : Chord({VK_CONTROL}, 'X', "\x18");
+            }
+            if (!model.pending) model.pending = PendingEdit{model.current, {}, {}};
+            model.pending->typed = text;
+            return false;
+        }
+        case Act::Enter:
+            Key(VK_RETURN);
+            return false;
+        case Act::Escape:
+            Key(VK_ESCAPE);
+            // A changed cell gets its field's text back; else the record its fields'.
+            if (model.pending && model.pending->typed)
+                model.pending->typed.reset();
+            else
+                model.pending.reset();
+            return false;
+        case Act::CtrlHome:
+        case Act::CtrlEnd:
+            if (numbers.empty()) return false;
+            return post([&] {
+                Chord({VK_CONTROL}, step.act == Act::CtrlHome ? VK_HOME : VK_END);
+                if (!refused) model.current = step.act == Act::CtrlHome ? numbers.front() : numbers.back();
+            });
+        case Act::Insert: {
+            if (stale || numbers.empty()) return false;
+            Key(VK_INSERT);
+            model.Post();
+            Order order{NewNumber("N"), kBrands[step.a], "", step.b};
+            // The new record's cells, each reached by a click in its row.
+            const std::pair<int, AnsiString> cells[] = {
+                {0, order.number}, {1, order.brand}, {kPriceColumn, IntToStr(order.price)}};
+            for (const auto& [column, text] : cells) {
+                Click(Centre(grid_->DataToRawColumn(column), grid_->Row()));
+                TypeText(text);
+            }
+            Key(VK_DOWN);
+            query_->Close();
+            query_->Open();
+            model.rows.push_back(order);
+            model.column = kPriceColumn;
+            model.Reread();
+            return false;
+        }
+        case Act::InsertCancel:
+            if (stale || numbers.empty()) return false;
+            Key(VK_INSERT);
+            model.Post();
+            TypeText("77");
+            Key(VK_ESCAPE);
+            Key(VK_ESCAPE);
+            return false;
+        case Act::Delete: {
+            if (stale || numbers.empty()) return false;
+            Chord({VK_CONTROL}, VK_DELETE);
+            if (model.Row(model.current).gone) return true;
+            model.pending.reset();
+            std::erase_if(model.rows, [&](const Order& row) { return row.number == model.current; });
+            const std::vector<AnsiString> left = model.Numbers();
+            model.current = left.empty() ? AnsiString() : left[std::size_t(std::min(index, int(left.size()) - 1))];
+            return false;
+        }
+        case Act::OtherDelete: {
+            std::vector<Order*> present;
+            for (Order& row : model.rows)
+                if (!row.gone && !(model.pending && model.pending->number == row.number)) present.push_back(&row);
+            if (present.empty()) return false;
+            Order& row = *present[std::size_t(step.a) % present.size()];
+            other_->Execute("DELETE FROM 流水记录 WHERE 编号 = '" + row.number + "'");
+            row.gone = true;
+            if (row.unseen) {
+                const AnsiString number = row.number;
+                std::erase_if(model.rows, [&](const Order& r) { return r.number == number; });
+            }
+            return false;
+        }
+        case Act::OtherInsert: {
+            Order order{NewNumber("O"), kBrands[step.a], "o" + IntToStr(step.b), step.b, false, true};
+            other_->Execute("INSERT INTO 流水记录 (编号, 品牌, 型号, 价格) VALUES ('" + order.number + "', '" +
+                            order.brand + "', '" + order.model + "', " + IntToStr(order.price) + ")");
+            model.rows.push_back(order);
+            return false;
         }
         }
+        return false;
     }
 
-    std::optional<std::string> Check(const Model& model) {
+    std::optional<std::string> Check(const Model& model, bool refused) {
         std::ostringstream out;
+        const bool located = !errors_.empty() && errors_.front().rfind("Row cannot be located", 0) == 0;
+        if (refused && !located) out << "no error said that the deleted record could not be written; ";
+        for (const AnsiString& error : errors_)
+            if (!refused) out << "the error " << AnsiToUtf8(error) << "; ";
+        // The table as the sqlite3 library reads the file.
+        std::vector<AnsiString> table;
+        for (const auto& row : other_->Rows("SELECT 编号, ifnull(型号, ''), ifnull(品牌, ''), CAST(价格 AS INTEGER) "
+                                            "FROM 流水记录"))
+            table.push_back(row[0] + "|" + row[1] + "|" + row[2] + "|" + row[3]);
+        std::sort(table.begin(), table.end());
+        const std::vector<AnsiString> expected = model.Table();
+        if (table != expected) {
+            std::vector<AnsiString> missing, extra;
+            std::set_difference(expected.begin(), expected.end(), table.begin(), table.end(), std::back_inserter(missing));
+            std::set_difference(table.begin(), table.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+            out << "the table lacks";
+            for (const AnsiString& row : missing) out << ' ' << AnsiToUtf8(row);
+            out << " and holds";
+            for (const AnsiString& row : extra) out << ' ' << AnsiToUtf8(row);
+            out << "; ";
+        }
         for (int column = 0; column < kColumns; ++column)
             if (grid_->Columns()->Items(column)->Title()->SortMarker() != model.Marker(column))
                 out << "the marker over column " << column << " is " << int(grid_->Columns()->Items(column)->Title()->SortMarker())
@@ -334,9 +586,11 @@ protected:
             const auto row = std::find_if(model.rows.begin(), model.rows.end(),
                                           [&](const Order& order) { return order.number == number; });
             if (row == model.rows.end()) continue;
-            if (query_->FieldByName("型号")->AsString() != row->model)
+            const bool edited = model.pending && model.pending->number == number && model.pending->applied;
+            const AnsiString held = edited ? *model.pending->applied : row->model;
+            if (query_->FieldByName("型号")->AsString() != held)
                 out << "row " << number << " holds " << AnsiToUtf8(query_->FieldByName("型号")->AsString())
-                    << " where " << AnsiToUtf8(row->model) << " was typed; ";
+                    << " where " << AnsiToUtf8(held) << " was typed; ";
         }
         query_->SetActiveRecordPosition(saved);
         if (shown != numbers) {
@@ -350,7 +604,8 @@ protected:
         if (current != model.current) out << "the current record is " << current << ", not " << model.current << "; ";
         if (grid_->SelectedIndex() != model.column)
             out << "the current column is " << grid_->SelectedIndex() << ", not " << model.column << "; ";
-        const int row = grid_->TopDataOffset() + grid_->DataLink()->ActiveRecord();
+        // A set left empty shows one empty row, where the editor stays.
+        const int row = grid_->TopDataOffset() + std::max(0, grid_->DataLink()->ActiveRecord());
         if (grid_->Row() != row) out << "the grid's row is " << grid_->Row() << " where the record shows in " << row << "; ";
         TInplaceEdit* editor = grid_->InplaceEditor();
         if (!editor || !editor->Visible()) {
@@ -361,7 +616,9 @@ protected:
             if (bounds.left != cell.left || bounds.top != cell.top)
                 out << "the editor stands at (" << bounds.left << ", " << bounds.top << ") over the cell at ("
                     << cell.left << ", " << cell.top << "); ";
-            const AnsiString text = query_->FieldByName(kColumnNames[model.column])->Text();
+            const bool typed = model.pending && model.pending->typed && model.column == kModelColumn;
+            const AnsiString text =
+                typed ? *model.pending->typed : query_->FieldByName(kColumnNames[model.column])->Text();
             if (editor->Text() != text)
                 out << "the editor shows " << AnsiToUtf8(editor->Text()) << " for " << AnsiToUtf8(text) << "; ";
         }
@@ -371,26 +628,57 @@ protected:
     }
 
     std::unique_ptr<ServiceOrders> db_;
+    std::unique_ptr<OtherConnection> other_;  // the other program, on the same file
     std::unique_ptr<TADOQuery> query_;
     std::unique_ptr<TDataSource> source_;
     TForm* form_ = nullptr;
     TModelGrid* grid_ = nullptr;
+    TEdit* dialog_ = nullptr;  // stands for the find dialog, which takes the focus
     mutable int clicks_ = 0;
+    int newOrders_ = 0;
+    std::vector<AnsiString> errors_;  // what the application's handler reported in a step
+    std::size_t failedAt_ = 0;        // the step after which the last run failed
 };
 
-// SERVIORA_GRID_MODEL_SEED runs one seed of one's own choosing.
+// SERVIORA_GRID_MODEL_SEED runs one seed of one's own choosing, and
+// SERVIORA_GRID_MODEL_STEPS sequences of that many steps (100000 for a long
+// run outside the suite).
 TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheGridTrue) {
-    std::vector<unsigned> seeds = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<unsigned> seeds;
+    for (unsigned seed = 1; seed <= 24; ++seed) seeds.push_back(seed);
     if (const char* chosen = std::getenv("SERVIORA_GRID_MODEL_SEED")) seeds = {unsigned(std::strtoul(chosen, nullptr, 10))};
+    int count = 80;
+    if (const char* chosen = std::getenv("SERVIORA_GRID_MODEL_STEPS")) count = std::atoi(chosen);
     for (const unsigned seed : seeds) {
-        const std::vector<Step> steps = RandomSteps(seed, 60);
+        std::vector<Step> steps = RandomSteps(seed, count);
         if (!Run(seed, steps)) continue;
-        const std::vector<Step> shortest = Shorten(seed, steps);
+        // The steps after the failure play no part; a long prefix is not cut further.
+        steps.resize(failedAt_);
+        const std::vector<Step> shortest = steps.size() <= 2000 ? Shorten(seed, steps) : steps;
         std::ostringstream sequence;
         for (const Step& step : shortest) sequence << "\n  " << Describe(step);
-        ADD_FAILURE() << "seed " << seed << ": " << Run(seed, shortest).value_or("(passes when run alone)")
-                      << "\nshortest failing sequence (" << shortest.size() << " steps):" << sequence.str();
+        ADD_FAILURE() << "seed " << seed << " (failing after step " << steps.size() << " of " << count
+                      << "): " << Run(seed, shortest).value_or("(passes when run alone)")
+                      << "\nshortest failing sequence (" << shortest.size() << " steps):"
+                      << (shortest.size() <= 200 ? sequence.str() : std::string(" (too long to print)"));
     }
+}
+
+// Sequences that once lost what was typed, each on its own.
+TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"Enter in the always-shown editor, then Down",
+         {{Act::Tab}, {Act::Tab}, {Act::Type, 1, 1}, {Act::Enter}, {Act::Down}}},
+        {"a paste, Enter, a title click",
+         {{Act::Tab}, {Act::Tab}, {Act::Paste, 2, 1}, {Act::Enter}, {Act::TitleClick, 1}}},
+        {"a stale record typed over, then Up and Ctrl+Delete",
+         {{Act::CtrlEnd}, {Act::OtherDelete, kRows - 1}, {Act::OtherInsert, 0, 5}, {Act::Tab}, {Act::Tab},
+          {Act::Type, 3, 0}, {Act::Up}, {Act::Delete}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Run(1, c.steps).value_or("stored as typed"), "stored as typed") << c.name;
 }
 
 }  // namespace

@@ -12,13 +12,6 @@
 namespace {
 
 // Keys go to the focused grid with the modifiers held as a user holds them.
-void Chord(std::initializer_list<int> modifiers, int vk, const AnsiString& text = AnsiString()) {
-    for (int m : modifiers) SimulateKey(m, true);
-    Key(vk, text);
-    for (int m : modifiers) SimulateKey(m, false);
-    ProcessMessages();
-}
-
 class KeyboardTest : public GridTest {
 protected:
     void SetUp() override {

@@ -200,3 +200,15 @@ TEST_F(SortMarkingTest, UnderMultiLevelTitlesOnlyTheLowestBandHoldsTheButton) {
     EXPECT_EQ(Title(1)->SortMarker(), smDownVyn);
     EXPECT_EQ(query_->Sort(), "品牌");
 }
+
+// Markers set in code and sorted through the data service stand for the
+// rows' order as a title click's do: a reopen sorts the rows under them again.
+TEST_F(SortMarkingTest, MarkersSetInCodeAndSortedThroughTheServiceOutliveAReopen) {
+    Title(1)->SetSortMarker(smDownVyn);
+    DBGridVynDataService()->ApplySorting(grid_);
+    EXPECT_EQ(Numbers(), (std::vector<AnsiString>{"0002", "0003", "0001"}));
+    query_->Close();
+    query_->Open();
+    EXPECT_EQ(Title(1)->SortMarker(), smDownVyn);
+    EXPECT_EQ(Numbers(), (std::vector<AnsiString>{"0002", "0003", "0001"}));
+}

@@ -50,7 +50,8 @@ void TMemoryDataSet::InternalOpen(std::vector<TColumnDescription>& columns, Reco
     records = RecordList(std::move(store), std::move(rowids));
 }
 
-void TMemoryDataSet::InternalPost(RecordList& records, RecordList::Row row, bool inserting, const std::vector<int>&) {
+void TMemoryDataSet::InternalPost(RecordList& records, RecordList::Row row, bool inserting, const std::vector<int>&,
+                                  const std::vector<CellValue>&) {
     if (readOnly_) DatabaseError(SDataSetReadOnly, this);
     std::vector<CellValue> cells = records.Rows().Row(row);
     if (inserting) {

@@ -45,7 +45,7 @@ public:
 protected:
     void InternalOpen(std::vector<TColumnDescription>& columns, RecordList& records) override;
     void InternalPost(RecordList& records, RecordList::Row row, bool inserting,
-                      const std::vector<int>& changed) override;
+                      const std::vector<int>& changed, const std::vector<CellValue>& stored) override;
     void InternalDelete(RecordList& records, RecordList::Row row) override;
     bool StorageCanModify() const override { return !readOnly_; }
 

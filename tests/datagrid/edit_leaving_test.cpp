@@ -1,0 +1,87 @@
+// A cell edit of the list grid over the application's database left by a
+// way other than Tab: a title click, Enter in an always-shown editor, the
+// paste and cut keys, and the record keys with Ctrl. What the table holds is
+// read by another connection to the file, not through the dataset.
+#include <functional>
+
+#include "platform/ui/clipbrd.h"
+#include "support/other_connection.h"
+#include "tests/datagrid/list_grid_fixture.h"
+
+namespace {
+
+class EditLeavingTest;
+
+struct LeavingCase {
+    const char* name;
+    bool alwaysShown;  // dgAlwaysShowEditor, else the editor opened by F2
+    std::function<void(EditLeavingTest&)> edit;
+    // The table's 编号 and 型号 afterwards, in 编号 order ("" for a null).
+    const char* table;
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* out) { *out << c.name; }
+
+// The editor stands over 型号 (X1) of the first record, 0003.
+class EditLeavingTest : public ListGridTest, public ::testing::WithParamInterface<LeavingCase> {
+public:
+    void ClickTitleOf(int column) { ClickTitle(column); }
+
+protected:
+    void SetUp() override {
+        ListGridTest::SetUp();
+        grid_->SetOptions(grid_->Options() - TDBGridOptions{dgConfirmDelete});
+        if (GetParam().alwaysShown) grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor});
+        // The grid takes the focus from the edit beside it, as the user
+        // comes back to it, and the cell is chosen.
+        edit_->SetFocus();
+        grid_->SetFocus();
+        ProcessMessages();
+        grid_->SelectColumnByIndex(2);
+        ProcessMessages();
+        if (!GetParam().alwaysShown) Key(VK_F2);
+    }
+
+    AnsiString Table() {
+        OtherConnection other(db_->File());
+        AnsiString table;
+        for (const auto& row : other.Rows("select 编号, ifnull(型号, '') from 流水记录 order by 编号"))
+            table += (table.empty() ? "" : " ") + row[0] + "=" + row[1];
+        return table;
+    }
+};
+
+TEST_P(EditLeavingTest, TheTableHoldsWhatWasTypedInTheRecordItWasTypedOver) {
+    ASSERT_TRUE(grid_->InplaceEditor() && grid_->InplaceEditor()->Visible());
+    GetParam().edit(*this);
+    ProcessMessages();
+    EXPECT_EQ(Table(), GetParam().table);
+}
+
+// Posting by a move to the next record, as a user goes on.
+void Down() { Key(VK_DOWN); }
+
+const LeavingCase kCases[] = {
+    {"TitleClickAfterF2", false, [](EditLeavingTest& t) { TypeText("改"), t.ClickTitleOf(0); }, "0001=X3 0002=X2 0003=改"},
+    {"TitleClickAlwaysShown", true, [](EditLeavingTest& t) { TypeText("改"), t.ClickTitleOf(0); }, "0001=X3 0002=X2 0003=改"},
+    {"EnterAlwaysShown", true, [](EditLeavingTest&) { TypeText("改"), Key(VK_RETURN), Down(); }, "0001=X3 0002=X2 0003=改"},
+    {"EnterAfterF2", false, [](EditLeavingTest&) { TypeText("改"), Key(VK_RETURN), Down(); }, "0001=X3 0002=X2 0003=改"},
+    {"ShiftInsertAfterF2", false, [](EditLeavingTest&) { Clipboard()->SetAsText("粘贴"), Chord({VK_SHIFT}, VK_INSERT), Down(); },
+     "0001=X3 0002=X2 0003=粘贴"},
+    {"ShiftInsertAlwaysShown", true, [](EditLeavingTest&) { Clipboard()->SetAsText("粘贴"), Chord({VK_SHIFT}, VK_INSERT), Down(); },
+     "0001=X3 0002=X2 0003=粘贴"},
+    {"ShiftDeleteAfterF2", false, [](EditLeavingTest&) { Chord({VK_SHIFT}, VK_DELETE), Down(); }, "0001=X3 0002=X2 0003="},
+    {"ShiftDeleteAlwaysShown", true, [](EditLeavingTest&) { Chord({VK_SHIFT}, VK_DELETE), Down(); }, "0001=X3 0002=X2 0003="},
+    {"CtrlDeleteAfterF2", false, [](EditLeavingTest&) { Chord({VK_CONTROL}, VK_DELETE); }, "0001=X3 0002=X2"},
+    {"CtrlDeleteAlwaysShown", true, [](EditLeavingTest&) { Chord({VK_CONTROL}, VK_DELETE); }, "0001=X3 0002=X2"},
+    // Ctrl+End goes to the last record (0002), whose text is typed over.
+    {"CtrlEndAlwaysShown", true, [](EditLeavingTest&) { Chord({VK_CONTROL}, VK_END), TypeText("改"), Key(VK_UP); },
+     "0001=X3 0002=改 0003=X1"},
+    {"CtrlHomeAlwaysShown", true, [](EditLeavingTest&) { Down(), Down(), Chord({VK_CONTROL}, VK_HOME), TypeText("改"), Down(); },
+     "0001=X3 0002=X2 0003=改"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, EditLeavingTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
