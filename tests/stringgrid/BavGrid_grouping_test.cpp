@@ -17,9 +17,7 @@ protected:
     }
     // A fresh grid of those rows.
     void Fill() {
-        delete grid;
-        grid = new TBavStringGrid(form);
-        grid->SetParent(form);
+        FreshGrid();
         grid->SetFixedCols(0);
         grid->SetColCount(3);
         const Texts groups = {"B", "A", "C", "A", "B", "C"};

@@ -112,9 +112,7 @@ protected:
     }
     // A fresh grid of those rows.
     void Fill() {
-        delete grid;
-        grid = new TBavStringGrid(form);
-        grid->SetParent(form);
+        FreshGrid();
         grid->SetColCount(3);
         grid->SetRowCount(5);
         const char* names[] = {"A", "B", "C", "D"};

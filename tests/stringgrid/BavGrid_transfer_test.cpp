@@ -110,9 +110,7 @@ TEST_F(TextStream, LineBreaksFollowMultilinecells) {
 TEST_F(TextStream, ASparseGridSavesByWhatItHolds) {
     int looked = 0;
     auto cellsLookedAt = [&](int side) {
-        delete grid;
-        grid = new TBavStringGrid(form);
-        grid->SetParent(form);
+        FreshGrid();
         grid->SetOnGetFloatFormat([&](TObject*, int, int, bool&, AnsiString&) { ++looked; });
         grid->SetColCount(side);
         grid->SetRowCount(side);

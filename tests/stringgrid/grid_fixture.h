@@ -14,6 +14,13 @@ protected:
         grid = new TBavStringGrid(form);
         grid->SetParent(form);
     }
+    // A new grid on the form in place of the one there, for a test that
+    // starts over.
+    void FreshGrid() {
+        delete grid;
+        grid = new TBavStringGrid(form);
+        grid->SetParent(form);
+    }
     TForm* form = nullptr;
     TBavStringGrid* grid = nullptr;
 };
