@@ -119,13 +119,13 @@ struct Model {
         if (pending && pending->applied) Row(pending->number).model = *pending->applied;
         pending.reset();
     }
-    // The edit's record was deleted by the other program: posting a change
-    // to it fails (an edit that changes nothing is cancelled instead).
+    // The edit's record was deleted by the other program.
     bool PendingStale() const {
         return pending && std::any_of(rows.begin(), rows.end(), [&](const Order& row) {
                    return row.number == pending->number && row.gone;
                });
     }
+    // ... and the edit changes it: posting it must fail.
     bool PostRefused() const {
         if (!PendingStale()) return false;
         const std::optional<AnsiString>& text = pending->typed ? pending->typed : pending->applied;
@@ -341,12 +341,15 @@ protected:
         const std::vector<AnsiString> numbers = model.Numbers();
         const int index = model.Index();
         const int last = int(numbers.size()) - 1;
-        // A move posts the record being edited; one deleted by the other
-        // program cannot be: the grid says so, stays, and Escape cancels the edit.
-        const bool refused = model.PostRefused();
+        // A move posts the record being edited. A change to one deleted by
+        // the other program must be refused: the grid says so, stays, and
+        // Escape cancels the edit. One that changes nothing may be cancelled
+        // without a word instead.
         const auto post = [&](const std::function<void()>& move) {
+            const bool stale = model.PendingStale(), mustRefuse = model.PostRefused();
             move();
-            if (!refused) return model.Post(), false;
+            if (!stale || (errors_.empty() && !mustRefuse)) return model.Post(), false;
+            if (errors_.empty()) return true;
             Key(VK_ESCAPE);
             model.pending.reset();
             return true;
@@ -355,7 +358,7 @@ protected:
             if (target == index || target < 0 || target > last) return false;
             return post([&] {
                 Key(vk);
-                if (!refused) model.current = numbers[std::size_t(target)];
+                if (errors_.empty()) model.current = numbers[std::size_t(target)];
             });
         };
         const int page = grid_->VisibleDataRowCount();
@@ -482,7 +485,7 @@ protected:
             if (numbers.empty()) return false;
             return post([&] {
                 Chord({VK_CONTROL}, step.act == Act::CtrlHome ? VK_HOME : VK_END);
-                if (!refused) model.current = step.act == Act::CtrlHome ? numbers.front() : numbers.back();
+                if (errors_.empty()) model.current = step.act == Act::CtrlHome ? numbers.front() : numbers.back();
             });
         case Act::Insert: {
             if (stale || numbers.empty()) return false;
