@@ -533,12 +533,13 @@ void TCustomGrid::WMVScroll(TMessage& Message) {
 // ---- focus, size, font ---------------------------------------------------------
 
 // The focus goes on into the editor shown over the current cell, where
-// every key that edits arrives, unless it comes back from there.
+// every key that edits arrives, unless it comes back from there or from
+// another control editing over the grid.
 void TCustomGrid::WMSetFocus(TMessage& Message) {
     TCustomControl::Dispatch(Message);
     InvalidateCell(current_.X, current_.Y);
-    const bool fromEditor = inplaceEditor_ && inplaceEditor_->HandleAllocated() &&
-                            static_cast<HWND>(Message.WParam) == inplaceEditor_->Handle();
+    const HWND from = static_cast<HWND>(Message.WParam);
+    const bool fromEditor = from && HandleAllocated() && IsChild(Handle(), from);
     if (!fromEditor && (editorMode_ || options_.Contains(goAlwaysShowEditor)))
         ShowEditor();
 }
