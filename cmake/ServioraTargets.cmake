@@ -62,7 +62,9 @@ function(serviora_tests library)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${library} test_main ${ARG_DEPS})
   endif()
-  add_test(NAME ${library} COMMAND ${target})
+  # Tests on a real window run in the suite's entry on a virtual X server
+  # (its *_xvfb test), never here, where they could only skip.
+  add_test(NAME ${library} COMMAND ${target} --gtest_filter=-*RealWindow*)
   serviora_test_environment(${library} QT_QPA_PLATFORM=offscreen SERVIORA_TEST_OUTPUT=${PROJECT_BINARY_DIR})
   set_tests_properties(${library} PROPERTIES TIMEOUT 900)
 endfunction()
