@@ -558,8 +558,10 @@ void TBavStringGrid::DrawCellGraphic(TCanvas* canvas, CellPaint& cell) {
                                r.right - controlLook_->ProgressMarginX() - 1,
                                r.bottom - controlLook_->ProgressMarginY() - 1);
         const TColor brush = canvas->Brush()->Color();
+        // The percentage zooms with the cell's text.
         TFont font;
         font.Assign(Font());
+        font.SetSize(font.Size() + zoomLevel_);
         font.SetColor(progressAppearance_->CompleteFontColor());
         const TGridProgressAppearance& a = *progressAppearance_;
         const TProgressAppearanceRecord look = {

@@ -543,6 +543,10 @@ void TBavStringGrid::DrawCellContent(TCanvas* canvas, CellPaint& cell) {
         canvas->Brush()->SetStyle(bsSolid);
         if (sorted) DrawSortGlyph(canvas, cell.realCol, r.right + 2, SortGlyphY(r, cell.vAlign));
         cell.textWidth = result.MaxLineWidth + 2;
+        // Markup lays itself out from the rectangle's start, whatever the
+        // cell's alignment: a box placed beside the text goes where it would
+        // beside text aligned there, not over it.
+        cell.hAlign = mirror ? taRightJustify : taLeftJustify;
         break;
     }
     case ctkRichText: {

@@ -147,7 +147,7 @@ def state_pictures(prefix, first, size, box, colours):
         picture.save(f'{prefix}{first + i:02d}')
 
 
-state_pictures('BQGCHK', 1, 20, 16, (QUARN_FRAME, QUARN_FRAME_OFF, QUARN_TICK, QUARN_TICK_OFF))
+state_pictures('BQGCHK', 1, 16, 13, (QUARN_FRAME, QUARN_FRAME_OFF, QUARN_TICK, QUARN_TICK_OFF))
 state_pictures('BQGCHK', 5, 16, 13, (XP_FRAME, XP_FRAME_OFF, XP_TICK, XP_TICK_OFF))
 state_pictures('BQGRAD', 1, 16, 14, (QUARN_FRAME, QUARN_FRAME_OFF, QUARN_TICK, QUARN_TICK_OFF))
 state_pictures('BQGRAD', 5, 16, 13, (XP_FRAME, XP_FRAME_OFF, XP_TICK, XP_TICK_OFF))

@@ -3,6 +3,8 @@
 // and a screenshot of a grid showing them together.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/gdi/sysparams.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/rtl/stringlist.h"
@@ -162,6 +164,77 @@ TEST_F(PaintTest, ZoomedTextIsDrawnInTheSizeAutoSizingMeasures) {
     EXPECT_GT(zoomed, plain + (zoomedWidth - plainWidth) / 2) << "the text grew with the cells";
     grid->Zoom(-6);
     EXPECT_EQ(inkRight(), plain);
+}
+
+// The first and last pixel columns holding ink, or {-1, -1}.
+std::pair<int, int> InkColumns(TBitmap& bitmap, const std::function<bool(int, int, COLORREF)>& ink) {
+    std::pair<int, int> span{-1, -1};
+    for (int x = 0; x < bitmap.Width(); ++x)
+        for (int y = 0; y < bitmap.Height(); ++y)
+            if (ink(x, y, ColorToRGB(bitmap.Canvas()->Pixels(x, y)))) {
+                if (span.first < 0) span.first = x;
+                span.second = x;
+                break;
+            }
+    return span;
+}
+
+// A zoomed grid draws a check box's label, plain or HTML, however aligned,
+// beside its box and never over it; a progress bar's percentage grows with
+// the zoom as the cell's text does.
+TEST_F(PaintTest, ZoomedCheckBoxLabelsStayClearOfTheirBoxesAndPercentagesGrow) {
+    const COLORREF label = ColorToRGB(clFuchsia), background = ColorToRGB(clSilver);
+    grid->SetWordWrap(false);
+    TCellGraphic* check = grid->CreateCellGraphic(1, 1);
+    check->SetCellType(ctCheckBox);
+    check->SetCellBoolean(true);
+    check->SetCellHAlign(haBeforeText);
+    grid->Zoom(6);
+    for (const TGridControlStyle style : {csClassic, csFlat, csWinXP, csVelmorth, csQuarn})
+        for (const TAlignment alignment : {taLeftJustify, taCenter, taRightJustify})
+            for (const char* text : {"是否", "<b>是否</b>"}) {
+                grid->ControlLook()->SetControlStyle(style);
+                grid->GetCellProperties(1, 1)->SetAlignment(alignment);
+                grid->SetCells(1, 1, text);
+                // The box alone: the label drawn in the background's colour.
+                grid->GetCellProperties(1, 1)->SetFontColor(clSilver);
+                DrawCell(1, 1, 160, 50);
+                TBitmap boxOnly;
+                boxOnly.Assign(&bitmap);
+                const auto box = InkColumns(boxOnly, [&](int, int, COLORREF c) { return c != background; });
+                grid->GetCellProperties(1, 1)->SetFontColor(clFuchsia);
+                DrawCell(1, 1, 160, 50);
+                const auto ink = InkColumns(bitmap, [&](int x, int y, COLORREF c) {
+                    return c != ColorToRGB(boxOnly.Canvas()->Pixels(x, y));
+                });
+                SCOPED_TRACE(::testing::Message() << "style " << int(style) << ", alignment " << int(alignment)
+                                                  << ", " << text);
+                ASSERT_GE(box.first, 0);
+                ASSERT_GE(ink.first, 0);
+                EXPECT_TRUE(ink.first > box.second + 1 || ink.second < box.first - 1)
+                    << "box " << box.first << ".." << box.second << ", label " << ink.first << ".." << ink.second;
+            }
+
+    grid->RemoveCellGraphic(1, 1);
+    TCellGraphic* progress = grid->CreateCellGraphic(1, 1);
+    progress->SetCellType(ctXPProgress);
+    progress->SetCellErrLen(100);
+    grid->SetCells(1, 1, "50");
+    grid->ProgressAppearance()->SetShowPercentage(true);
+    grid->ProgressAppearance()->SetCompleteFontColor(clFuchsia);
+    const auto percentWidth = [&] {
+        DrawCell(1, 1, 160, 50);
+        const auto ink = InkColumns(bitmap, [&](int, int, COLORREF c) { return c == label; });
+        return ink.second - ink.first + 1;
+    };
+    const int zoomed = percentWidth();
+    grid->Zoom(-6);
+    const int plain = percentWidth();
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(grid->Font());
+    const int plainWidth = measure.Canvas()->TextWidth("50%");
+    measure.Canvas()->Font()->SetSize(grid->Font()->Size() + 6);
+    EXPECT_GT(zoomed, plain + (measure.Canvas()->TextWidth("50%") - plainWidth) / 2) << "the percentage grew";
 }
 
 TEST_F(PaintTest, AMailLinkShowsItsAddressUnderlinedInTheLinkColour) {
