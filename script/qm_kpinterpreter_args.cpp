@@ -1,6 +1,8 @@
 // The argument frame.
 #include "script/qm_kpinterpreter_args.h"
 
+#include <limits>
+
 #include "script/qm_kpinterpreter_arrays.h"
 
 void TKpInterpreterArgs::Clear() {
@@ -19,4 +21,16 @@ std::span<const TVarRec> TKpInterpreterArgs::ToOpenArray(int index) {
     openConsts_.clear();
     ArrayToOpenArray(ArgValues.at(std::size_t(index)), openConsts_);
     return openConsts_;
+}
+
+std::optional<std::vector<int>> TKpInterpreterArgs::IntegerIndices() const {
+    std::vector<int> indices;
+    for (int i = 0; i < ArgCount; ++i) {
+        const Variant& value = ArgValues[std::size_t(i)];
+        if (!VarIsOrdinal(value) || value.VarType() == varBoolean) return std::nullopt;
+        const Int64 index = value.AsInt64();
+        if (index < std::numeric_limits<int>::min() || index > std::numeric_limits<int>::max()) return std::nullopt;
+        indices.push_back(int(index));
+    }
+    return indices;
 }

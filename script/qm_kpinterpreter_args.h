@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     // dimension) as the constants of an open array, valid until the next call.
     std::span<const TVarRec> ToOpenArray(int index);
     int OpenCount() const { return int(openConsts_.size()); }
+    // The arguments as indexes, when each is an integer that an Integer
+    // holds; nothing otherwise.
+    std::optional<std::vector<int>> IntegerIndices() const;
 
     std::array<AnsiString, MaxScriptArgs> VarArgNames;
     bool HasVarArgs = false;

@@ -8,6 +8,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/identifier.h"
 #include "platform/rtl/sysutils.h"
+#include "script/qm_kpinterpreter_arrays.h"
 #include "script/qm_kpinterpreter_compiled.h"
 #include "script/qm_kpinterpreter_memory.h"
 #include "script/qm_kpinterpreter_pendingappend.h"
@@ -299,6 +300,19 @@ bool TKpInterpreterExpression::ReadWhileAppendPending(const AnsiString& name, TK
     return GetValue(name, value, args);
 }
 
+bool TKpInterpreterExpression::ReadPendingElement(const Variant& container, TKpInterpreterArgs& args,
+                                                  Variant& value) {
+    const TKpInterpreterArrayRec* array = VariantToArray(container);
+    if (!array || array != VariantToArray(pendingAppend_->Owner()) ||
+        args.IntegerIndices() != pendingAppend_->ElementIndices() || !GetElement(container, value, args))
+        return false;
+    if (VariantAccess::Text(value)) {
+        pendingAppend_->ReadElement(value);
+        value = pendingAppend_->Mark();
+    }
+    return true;
+}
+
 void TKpInterpreterExpression::ReadSetConstructor(Variant& result) {
     Cardinal mask = 0;
     while (TokenKind == ttInteger || TokenKind == ttIdentifier) {
@@ -371,6 +385,8 @@ void TKpInterpreterExpression::ReadValueList(Variant& result) {
 
 void TKpInterpreterExpression::EvaluateDesignator(const Variant& object, Variant& value) {
     NestingScope nesting(*this);
+    // Only the first designator read may be the pending element, not one in its indexes.
+    const bool pendingElement = std::exchange(pendingElementRead_, false);
     const AnsiString name = VarToStr(TokenValue);
     NextToken();
     TKpInterpreterArgs& args = CurrentArgs();
@@ -393,7 +409,8 @@ void TKpInterpreterExpression::EvaluateDesignator(const Variant& object, Variant
     if (args.HasVarArgs) WriteBackVarArgs(args);
     if (args.Indexed && !args.IndexedDone) {
         const Variant container = value;
-        if (!GetElement(container, value, args)) RaiseScriptError(176, TokenStart());
+        if (!(pendingElement && ReadPendingElement(container, args, value)) && !GetElement(container, value, args))
+            RaiseScriptError(176, TokenStart());
     }
     args.EndCall();
     if (TokenKind == ttDot) {

@@ -205,6 +205,10 @@ protected:
     // target, which then reads as the statement's mark.
     TKpPendingAppend* pendingAppend_ = nullptr;
     const AnsiString* pendingTargetName_ = nullptr;
+    // Set until the right side of a statement appending to an array's
+    // element reads its first designator, which reads as the mark when it
+    // is that element (ReadPendingElement).
+    bool pendingElementRead_ = false;
 
 private:
     TKpInterpreterAdapter& CreateOwnAdapterNow();
@@ -227,6 +231,10 @@ private:
     // A designator's read (GetValue) while the pending append waits for
     // its target's: that one gives the append's mark.
     bool ReadWhileAppendPending(const AnsiString& name, TKpInterpreterArgs& args, Variant& value);
+    // An indexed read of `container` while the pending append waits for its
+    // element: the mark when it is that element and holds a text; false
+    // when it is not the element (nothing read).
+    bool ReadPendingElement(const Variant& container, TKpInterpreterArgs& args, Variant& value);
     // `mark op right` for the pending append's mark.
     void JoinToPendingAppend(int op, const Variant& right, Variant& result);
     void ReadSetConstructor(Variant& result);

@@ -167,6 +167,13 @@ private:
     // `r.name := r.name + ...` for a field of a record of the script's own
     // (`owner` receives the record). nullptr for any other statement.
     Variant* AppendedText(const AnsiString& name, const TKpInterpreterArgs& args, Variant& owner);
+    // Whether the assignment to `name[indexes]` may append to the element
+    // in place: `name[...] := name[...] + ...` on a script array of
+    // Variants or strings a free name reads and writes (`array` receives it).
+    bool AppendedElement(const AnsiString& name, const TKpInterpreterArgs& args, Variant& array);
+    // EvaluateRightHand for such an assignment: in place when the right
+    // side's first read is the same element and it still holds that text.
+    bool AppendToElement(const AnsiString& name, Variant array, const TKpInterpreterArgs& args);
     // `name[i] := c` on a string variable a free name reads and writes
     // (AppendTarget), LastValue the character: written where the text is
     // kept, so a write costs one character, not a copy of the text. False

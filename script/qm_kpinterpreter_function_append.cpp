@@ -3,6 +3,7 @@
 // pieces gathered while it is read, the text appended once it has its value.
 // A character written into a text goes where the text is kept too.
 #include "platform/rtl/identifier.h"
+#include "script/qm_kpinterpreter_arrays.h"
 #include "script/qm_kpinterpreter_function.h"
 #include "script/qm_kpinterpreter_pendingappend.h"
 #include "script/qm_kpinterpreter_records.h"
@@ -14,6 +15,7 @@ bool TKpInterpreterFunction::EvaluateRightHand(const AnsiString& name, const TKp
     rightHand->Assignment = true;
     ArgsScope scope(*this, *rightHand);
     if (!target) {
+        if (args.Indexed && AppendedElement(name, args, owner)) return AppendToElement(name, std::move(owner), args);
         EvaluateExpression(LastValue);
         return false;
     }
@@ -74,6 +76,56 @@ Variant* TKpInterpreterFunction::AppendedText(const AnsiString& name, const TKpI
     if (!text || !VariantAccess::Text(*text)) return nullptr;
     owner = args.CallObject();
     return text;
+}
+
+bool TKpInterpreterFunction::AppendedElement(const AnsiString& name, const TKpInterpreterArgs& args,
+                                             Variant& array) {
+    const auto site = std::size_t(Position());
+    if (site < appendsNever_.size() && appendsNever_[site]) return false;
+    if (PushedBack || TokenKind != ttIdentifier || args.CallObjectType() != varEmpty) return false;
+    if (!SameIdentifier(TokenText.Get(), name) || !TokensFollow({ttOpenBracket}, name)) {
+        if (site < appendsNever_.size()) appendsNever_[site] = true;
+        return false;
+    }
+    TKpLocalSlot slot(name);
+    const TKpInterpreterVar* var = AppendTarget(slot);
+    const TKpInterpreterArrayRec* elements = var ? VariantToArray(var->Value) : nullptr;
+    // Elements that keep a text as it is: Variants and strings.
+    if (!elements || (elements->ElemType != 0 && elements->ElemType != varString))
+        return false;
+    array = var->Value;
+    return true;
+}
+
+bool TKpInterpreterFunction::AppendToElement(const AnsiString& name, Variant array, const TKpInterpreterArgs& args) {
+    std::optional<std::vector<int>> indices = args.IntegerIndices();
+    if (!indices) {
+        EvaluateExpression(LastValue);
+        return false;
+    }
+    TKpPendingAppend append(std::move(array), *std::move(indices));
+    {
+        ValueRestorer<TKpPendingAppend*> pending(pendingAppend_, &append);
+        ValueRestorer<bool> elementRead(pendingElementRead_, true);
+        EvaluateExpression(LastValue);
+    }
+    if (!append.IsMark(LastValue)) return false;
+    LastValue = Null();
+    // The pieces may have resized the array, written the element, or made
+    // the name find another variable: the text is then stored as the
+    // evaluator would store it.
+    TKpLocalSlot slot(name);
+    const TKpInterpreterVar* var = AppendTarget(slot);
+    TKpInterpreterArrayRec* elements = var ? VariantToArray(var->Value) : nullptr;
+    if (elements && elements == VariantToArray(append.Owner()) && elements->DimCount == int(append.ElementIndices().size())) {
+        Variant& element = elements->Elements[std::size_t(ArrayElementIndex(*elements, append.ElementIndices().data()))];
+        if (append.AppendInPlace(element)) {
+            LastValue = element;
+            return true;
+        }
+    }
+    LastValue = append.Joined();
+    return false;
 }
 
 bool TKpInterpreterFunction::WriteCharacterInPlace(const AnsiString& name, TKpInterpreterArgs& args) {

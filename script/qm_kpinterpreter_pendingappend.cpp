@@ -5,7 +5,12 @@
 #include "script/qm_kpinterpreter_memory.h"
 
 TKpPendingAppend::TKpPendingAppend(Variant& target, Variant owner)
-    : target_(target), owner_(std::move(owner)), outer_(innermost_) {
+    : target_(&target), owner_(std::move(owner)), outer_(innermost_) {
+    innermost_ = this;
+}
+
+TKpPendingAppend::TKpPendingAppend(Variant array, std::vector<int> indices)
+    : target_(nullptr), owner_(std::move(array)), indices_(std::move(indices)), outer_(innermost_) {
     innermost_ = this;
 }
 
@@ -13,11 +18,11 @@ TKpPendingAppend::~TKpPendingAppend() { innermost_ = outer_; }
 
 void TKpPendingAppend::KeepFirstValue(const Variant& value, TKpPendingAppend* from) {
     for (TKpPendingAppend* pending = from; pending; pending = pending->outer_)
-        if (&pending->target_ == &value && !pending->first_) pending->first_ = value;
+        if (pending->target_ == &value && !pending->first_) pending->first_ = value;
 }
 
 const AnsiString& TKpPendingAppend::FirstText() const {
-    return *VariantAccess::Text(first_ ? *first_ : target_);
+    return *VariantAccess::Text(first_ ? *first_ : *target_);
 }
 
 void TKpPendingAppend::Add(const AnsiString& piece) {
@@ -35,7 +40,16 @@ Variant TKpPendingAppend::Joined() const {
 bool TKpPendingAppend::AppendInPlace() {
     if (first_) return false;
     // The statements this one ran in, on the same text, keep what it held.
-    KeepFirstValue(target_, outer_);
-    VariantAccess::MutableString(target_)->append(pieces_);
+    KeepFirstValue(*target_, outer_);
+    VariantAccess::MutableString(*target_)->append(pieces_);
+    return true;
+}
+
+bool TKpPendingAppend::AppendInPlace(Variant& element) {
+    const AnsiString* text = VariantAccess::Text(element);
+    if (!first_ || !text || text != VariantAccess::Text(*first_)) return false;
+    // Let go of the text first, so the append need not copy it.
+    first_.reset();
+    VariantAccess::MutableString(element)->append(pieces_);
     return true;
 }

@@ -1,5 +1,5 @@
 // A statement that appends to a text where it is kept (`s := s + pieces`,
-// `r.s := r.s + pieces`) would copy the whole text twice on every run if it
+// `r.s := r.s + pieces`, `a[i] := a[i] + pieces`) would copy the whole text twice on every run if it
 // went the evaluator's way (read, join, store): building a text piece by
 // piece would cost the square of its length. So the expression is
 // evaluated with a mark in place of the target's value, the pieces joined
@@ -9,11 +9,14 @@
 // sees the text as it was) or writes it: every write into a variable or a
 // script record's field first lets the statements pending on that value
 // keep what it held, and such a statement then stores the text the
-// evaluator would have made. An error before the end leaves the target as
-// it was.
+// evaluator would have made. An element of a script array is not pointed
+// at while the pieces run (they may resize the array): the statement holds
+// the text the element had and appends only when the element still holds
+// that very text. An error before the end leaves the target as it was.
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/rtl/variant.h"
 #include "script/qm_kpinterpreter_values.h"
@@ -23,6 +26,9 @@ public:
     // `target` holds a text (varString) and stays while the statement
     // runs, or is written first; `owner` keeps the record it is a field of.
     TKpPendingAppend(Variant& target, Variant owner);
+    // The element at `indices` of the script array `array`; the right side
+    // reads it (ReadElement) before the mark stands for it.
+    TKpPendingAppend(Variant array, std::vector<int> indices);
     ~TKpPendingAppend();
     TKpPendingAppend(const TKpPendingAppend&) = delete;
     TKpPendingAppend& operator=(const TKpPendingAppend&) = delete;
@@ -40,8 +46,14 @@ public:
     // Appends the pieces to the target; false (nothing done) when the
     // target was written meanwhile, and Joined is to be stored instead.
     bool AppendInPlace();
-    Variant& Target() const { return target_; }
     const Variant& Owner() const { return owner_; }
+
+    // For an element: its indexes, what the right side read there, and the
+    // append to the element as it is at the end; false (nothing done) when
+    // it holds another text by then, and Joined is to be stored instead.
+    const std::vector<int>& ElementIndices() const { return indices_; }
+    void ReadElement(const Variant& text) { first_ = text; }
+    bool AppendInPlace(Variant& element);
 
     // Called before a variable's or a record field's value is written or
     // goes: the statements pending on it keep what it holds.
@@ -56,8 +68,10 @@ private:
 
     // Known to need no initialisation, so writes elsewhere read it directly.
     static inline constinit thread_local TKpPendingAppend* innermost_ = nullptr;
-    Variant& target_;
+    // nullptr for an element.
+    Variant* target_;
     Variant owner_;
+    std::vector<int> indices_;
     TKpPendingAppend* outer_;
     // What the target held, once it was written.
     std::optional<Variant> first_;

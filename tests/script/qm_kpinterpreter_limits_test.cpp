@@ -210,6 +210,43 @@ TEST_F(Limits, EvaluatedAppendsReadTheirTargetFirst) {
     }
 }
 
+// An array's element appended to in place gives what the evaluator gives:
+// a copy taken before keeps its text, the element is read before the
+// pieces (which may write it, append to it, or grow the array under it),
+// an element found through another element's value is the one appended
+// to, another element is only read, the mark is never seen, and a
+// procedure yields the text its last statement made.
+TEST_F(Limits, ElementsAppendedInPlaceGiveWhatTheEvaluatorGives) {
+    const struct {
+        const char* body;
+        std::vector<AnsiString> emitted;
+    } cases[] = {
+        {"a[1] := 'x'; t := a[1]; for i := 1 to 3 do a[1] := a[1] + 'y'; Emit(a[1]); Emit(t);", {"xyyy", "x"}},
+        {"a[1] := 'p'; a[2] := 'q'; a[1] := a[1] + a[1] + a[2]; Emit(a[1]);", {"ppq"}},
+        {"a[1] := 'o'; a[1] := a[1] + Overwritten; Emit(a[1]);", {"oF"}},
+        {"a[1] := 'o'; a[1] := a[1] + Grown; Emit(a[1]);", {"oG"}},
+        {"SetLength(d, 2); d[1] := 'k'; d[1] := d[1] + Lengthened; Emit(d[1]); Emit(Length(d));", {"kL", "500"}},
+        {"SetLength(v, 2); v[0] := 1; v[1] := 'q'; v[v[0]] := v[v[0]] + 'r'; Emit(v[1]);", {"qr"}},
+        {"a[2] := 'm'; a[1] := a[2] + 'n'; Emit(a[1]); Emit(a[2]);", {"mn", "m"}},
+        {"a[1] := 'x'; a[1] := a[1] + 'a' = 'xa'; Emit(a[1]);", {"True"}},
+        {"m[2, 1] := 'u'; m[2, 1] := m[2, 1] + 'v'; Emit(m[2, 1]); Emit(m[1, 2]);", {"uv", ""}},
+        {"a[3] := 'w'; Emit(GrowThird); Emit(a[3]);", {"wz", "wz"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(Run(AnsiString("unit Texts;\r\n"
+                                 "var a: array[1..3] of string; d: array of string; v: array of Variant;\r\n"
+                                 "m: array[1..2, 1..2] of string; t: string; i: Integer;\r\n"
+                                 "function Overwritten: string; begin a[1] := 'new'; Result := 'F'; end;\r\n"
+                                 "function Grown: string; begin a[1] := a[1] + 'g'; Result := 'G'; end;\r\n"
+                                 "function Lengthened: string; begin SetLength(d, 500); Result := 'L'; end;\r\n"
+                                 "procedure GrowThird; begin a[3] := a[3] + 'z'; end;\r\n"
+                                 "procedure Main; begin ") +
+                          c.body + " end;\r\nend."),
+                  c.emitted);
+    }
+}
+
 // Counts are taken in 64 bits: a product past 2^31 is refused at once, and
 // every index of every dimension is checked.
 TEST_F(Limits, ArraysLargerThanAnIntegerCountsAreRefused) {

@@ -54,7 +54,8 @@ protected:
 };
 
 // Each script makes a text of n characters by doubling (linear in n) and
-// then reads or writes it once per character.
+// then reads or writes it once per character; or appends to an array's
+// element until it holds n characters.
 TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
     const char* const doubled =
         "function Doubled(n: Integer): string; begin Result := 'ab,c'; "
@@ -88,6 +89,10 @@ TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
          "unit Texts;\r\nvar s: string;\r\n" + std::string(doubled) +
              "procedure Main; var i: Integer; begin s := Doubled(%d);"
              " for i := 1 to Length(s) do if i mod 2 = 0 then s[i] := 'x'; end;\r\nend."},
+        {"appends to an array's element",
+         "unit Texts;\r\n" + std::string(doubled) +
+             "procedure Main; var a: array[1..2] of string; i: Integer; begin a[1] := '';"
+             " for i := 1 to %d div 4 do a[1] := a[1] + 'abcd'; end;\r\nend."},
     };
     constexpr int n = 16384;
     for (const auto& c : cases) {
