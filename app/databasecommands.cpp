@@ -2,6 +2,7 @@
 #include "app/databasecommands.h"
 
 #include "app/databasefile.h"
+#include "app/databasetrouble.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/privatefiles.h"
@@ -27,13 +28,14 @@ void RestoreDatabaseCommand(TADOConnection& connection, const std::function<Ansi
     Application->Terminate();
 }
 
-void RestoreDamagedDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup) {
+void RestoreDamagedDatabaseCommand(TADOConnection& connection, const Exception& failure,
+                                   const std::function<AnsiString()>& chooseBackup) {
     const AnsiString databaseFile = connection.DataSource();
     const AnsiString kept = databaseFile + ".damaged";
     // The restore overwrites the file; whatever may still be read from it
     // survives in the copy.
     if (!CopyFile(databaseFile, kept, false) || !MakePrivate(kept)) {
-        Application->MessageBox("无法连接到指定的数据库！请重试！", "错误", MB_ICONERROR);
+        Application->MessageBox(ConnectFailureMessage(failure), "错误", MB_ICONERROR);
         return;
     }
     Application->MessageBox("无法连接到指定的数据库！数据库文件已损坏，已另存一份为“" + ExtractFileName(kept) +

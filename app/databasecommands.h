@@ -19,8 +19,9 @@ void RestoreDatabaseCommand(TADOConnection& connection, const std::function<Ansi
 // damaged file is kept beside it as database.mdb.damaged, the clerk is told
 // so, and RestoreDatabaseCommand runs with the connection closed. When the
 // copy cannot be kept, nothing is offered and the start's failure message
-// is shown. The caller ends the run either way.
-void RestoreDamagedDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup);
+// (for `failure`) is shown. The caller ends the run either way.
+void RestoreDamagedDatabaseCommand(TADOConnection& connection, const Exception& failure,
+                                   const std::function<AnsiString()>& chooseBackup);
 
 // Asks, then empties the database and re-creates the administrator on
 // `query` (the scratch query ADOall) in one transaction, and says so once

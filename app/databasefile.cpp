@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/transaction.h"
+#include "platform/data/database_backup.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/privatefiles.h"
@@ -54,7 +55,9 @@ bool RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFil
     // connection closed, and must not try that file again.
     const bool wasOpen = connection.Connected();
     connection.Close();
-    if (CopyFile(staged.Name(), databaseFile, false)) return true;
+    // A journal can be left only by a crash on a file no connection could
+    // open since: it belongs to nothing worth keeping.
+    if (DiscardLeftoverJournal(databaseFile) && CopyFile(staged.Name(), databaseFile, false)) return true;
     if (wasOpen) connection.Open();
     return false;
 }

@@ -19,7 +19,8 @@ bool IsDatabaseLike(const AnsiString& fileName);
 // Puts `backupFile` in place of the connection's database file. The backup
 // is first copied beside the database and that copy is checked with
 // IsDatabaseLike, so the file checked is the file installed; only then is
-// the connection closed and the copy moved over the database. Answers false
+// the connection closed and the copy moved over the database, whose
+// leftover journal goes first (DiscardLeftoverJournal). Answers false
 // when the backup is no such database or a copy fails: the database file is
 // then untouched and the connection as it was (still closed when it could
 // not be opened before). After a restore the

@@ -97,8 +97,8 @@ void TMAIN::FormCreate(TObject*) {
         connection->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + DatabaseFileName() +
                                         ";Persist Security Info=False;Jet OLEDB:Database Password=mobrenquaystile");
         connection->SetConnected(true);
-    } catch (const EDatabaseDamaged&) {
-        RestoreDamagedDatabaseCommand(*connection, [this] { return ChosenBackup(); });
+    } catch (const EDatabaseDamaged& e) {
+        RestoreDamagedDatabaseCommand(*connection, e, [this] { return ChosenBackup(); });
         Application->Terminate();
         return;
     } catch (const Exception& e) {

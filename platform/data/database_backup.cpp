@@ -13,6 +13,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filepaths.h"
+#include "platform/rtl/fileutils.h"
 #include "platform/rtl/streams.h"
 
 namespace {
@@ -63,4 +64,9 @@ void BackupDatabaseFile(const AnsiString& databaseFile, const AnsiString& backup
                                                                   &sqlite3_free);
     if (!bytes) Fail(copy.db);
     SaveBytesToFile(backupFile, std::string_view(reinterpret_cast<const char*>(bytes.get()), std::size_t(size)));
+}
+
+bool DiscardLeftoverJournal(const AnsiString& databaseFile) {
+    const AnsiString journal = databaseFile + "-journal";
+    return !FileExists(journal) || DeleteFile(journal);
 }

@@ -1,4 +1,5 @@
-// Backups of a database file that hold only committed data.
+// Backups of a database file that hold only committed data, and what a
+// file put back in its place must not inherit.
 #pragma once
 
 #include "platform/rtl/types.h"
@@ -15,3 +16,9 @@
 // cases `backupFile` is left as it was), and EFCreateError when the backup
 // cannot be written.
 void BackupDatabaseFile(const AnsiString& databaseFile, const AnsiString& backupFile);
+
+// For a database file about to be replaced while no connection has it
+// open: a rollback journal that a crash left beside it holds pages of the
+// contents being replaced, and the next open would play them back into
+// the new ones. Answers false when a journal is there and cannot be removed.
+bool DiscardLeftoverJournal(const AnsiString& databaseFile);

@@ -10,6 +10,7 @@
 #include "app/databasecommands.h"
 #include "app/databasefile.h"
 #include "order_fixture.h"
+#include "support/other_connection.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/modalresponder.h"
@@ -158,6 +159,32 @@ TEST_F(DatabaseFile, AGoodBackupRestoresALiveDatabaseThatLostATable) {
     EXPECT_EQ(Count("备用机库"), "1") << "the lost table is back with its rows";
     EXPECT_EQ(Count("流水记录"), "1") << "the order added after the backup is gone";
     EXPECT_EQ(Count("操作员"), "2");
+}
+
+// A crash in the middle of a write leaves the rollback journal beside the
+// file; when the file itself was lost too (emptied), the start restores a
+// backup over it. The journal holds pages of the lost contents and must not
+// be played back into the restored ones.
+TEST_F(DatabaseFile, ARestoreOverADamagedDatabaseLeavesNoJournalOfTheOldContents) {
+    const AnsiString backup = Backup();
+    for (int i = 2; i <= 9; ++i) AddPhone("000000000" + IntToStr(i));
+    dm_->ADOConnection1->Close();
+    const AnsiString journal = database_ + "-journal", leftover = dir_.file("leftover-journal");
+    {
+        // Pages spill to the file in mid-transaction, so the journal is hot.
+        OtherConnection crashing(database_);
+        crashing.Execute("pragma cache_size = 1; begin; update 流水记录 set 型号 = 'X'; delete from 操作员; "
+                         "insert into 流水记录(编号, 接待备注) select 编号 || 'b', zeroblob(3000) from 流水记录");
+        ASSERT_TRUE(CopyFile(journal, leftover, false));
+    }
+    ASSERT_TRUE(WriteFileAtomically(database_, std::string()));
+    ASSERT_TRUE(CopyFile(leftover, journal, false));
+
+    ASSERT_TRUE(RestoreDatabaseFile(*dm_->ADOConnection1, backup));
+    dm_->ADOConnection1->Open();
+    EXPECT_EQ(Count("流水记录"), "1");
+    EXPECT_EQ(Count("操作员"), "2");
+    EXPECT_EQ(Scalar("pragma integrity_check"), "ok");
 }
 
 TEST_F(DatabaseFile, ARefusedBackupLeavesTheDatabaseFileAndTheConnectionAsTheyWere) {
