@@ -306,7 +306,9 @@ bool TKpInterpreterExpression::ReadPendingElement(const Variant& container, TKpI
     if (!array || array != VariantToArray(pendingAppend_->Owner()) ||
         args.IntegerIndices() != pendingAppend_->ElementIndices() || !GetElement(container, value, args))
         return false;
-    if (VariantAccess::Text(value)) {
+    // Only `element +` is an append: anything else (a member, another
+    // operator) meets the element itself.
+    if (TokenKind == ttPlus && VariantAccess::Text(value)) {
         pendingAppend_->ReadElement(value);
         value = pendingAppend_->Mark();
     }

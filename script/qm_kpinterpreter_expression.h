@@ -232,8 +232,8 @@ private:
     // its target's: that one gives the append's mark.
     bool ReadWhileAppendPending(const AnsiString& name, TKpInterpreterArgs& args, Variant& value);
     // An indexed read of `container` while the pending append waits for its
-    // element: the mark when it is that element and holds a text; false
-    // when it is not the element (nothing read).
+    // element: the mark when it is that element, holds a text and a `+`
+    // follows; false when it is not the element (nothing read).
     bool ReadPendingElement(const Variant& container, TKpInterpreterArgs& args, Variant& value);
     // `mark op right` for the pending append's mark.
     void JoinToPendingAppend(int op, const Variant& right, Variant& result);

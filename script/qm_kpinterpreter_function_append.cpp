@@ -83,16 +83,19 @@ bool TKpInterpreterFunction::AppendedElement(const AnsiString& name, const TKpIn
     const auto site = std::size_t(Position());
     if (site < appendsNever_.size() && appendsNever_[site]) return false;
     if (PushedBack || TokenKind != ttIdentifier || args.CallObjectType() != varEmpty) return false;
-    if (!SameIdentifier(TokenText.Get(), name) || !TokensFollow({ttOpenBracket}, name)) {
+    // What the text of the statement or the array's element type rules out
+    // is not looked at again there.
+    const auto never = [&] {
         if (site < appendsNever_.size()) appendsNever_[site] = true;
         return false;
-    }
+    };
+    if (!SameIdentifier(TokenText.Get(), name) || !TokensFollow({ttOpenBracket}, name)) return never();
     TKpLocalSlot slot(name);
     const TKpInterpreterVar* var = AppendTarget(slot);
     const TKpInterpreterArrayRec* elements = var ? VariantToArray(var->Value) : nullptr;
+    if (!elements) return false;
     // Elements that keep a text as it is: Variants and strings.
-    if (!elements || (elements->ElemType != 0 && elements->ElemType != varString))
-        return false;
+    if (elements->ElemType != 0 && elements->ElemType != varString) return never();
     array = var->Value;
     return true;
 }

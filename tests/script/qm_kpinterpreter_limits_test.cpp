@@ -214,8 +214,8 @@ TEST_F(Limits, EvaluatedAppendsReadTheirTargetFirst) {
 // a copy taken before keeps its text, the element is read before the
 // pieces (which may write it, append to it, or grow the array under it),
 // an element found through another element's value is the one appended
-// to, another element is only read, the mark is never seen, and a
-// procedure yields the text its last statement made.
+// to, another element is only read, the mark is never seen (nor taken
+// for an object), and a procedure yields the text its last statement made.
 TEST_F(Limits, ElementsAppendedInPlaceGiveWhatTheEvaluatorGives) {
     const struct {
         const char* body;
@@ -231,6 +231,7 @@ TEST_F(Limits, ElementsAppendedInPlaceGiveWhatTheEvaluatorGives) {
         {"a[1] := 'x'; a[1] := a[1] + 'a' = 'xa'; Emit(a[1]);", {"True"}},
         {"m[2, 1] := 'u'; m[2, 1] := m[2, 1] + 'v'; Emit(m[2, 1]); Emit(m[1, 2]);", {"uv", ""}},
         {"a[3] := 'w'; Emit(GrowThird); Emit(a[3]);", {"wz", "wz"}},
+        {"a[1] := 'c'; try a[1] := a[1].ClassName; except Emit('refused'); end; Emit(a[1]);", {"refused", "c"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
