@@ -8,20 +8,10 @@
 #include "datagrid/ToolCtrlsVynListbox.h"
 #include "platform/data/dataset.h"
 #include "platform/rtl/datetime.h"
-#include "platform/win/userinput.h"
 #include "tests/datagrid/editable_grid_fixture.h"
 #include "tests/platform/win/window_fixture.h"
 
 namespace {
-
-// A key with modifiers held, as the keyboard gives it.
-void Chord(std::initializer_list<int> modifiers, int vk) {
-    for (int m : modifiers) ws::InputKey(m, true, "");
-    ws::InputKey(vk, true, "");
-    ws::InputKey(vk, false, "");
-    for (int m : modifiers) ws::InputKey(m, false, "");
-    ProcessMessages();
-}
 
 class CellDropDownTest : public EditableGridTest {
 protected:
