@@ -202,8 +202,10 @@ void TQmReport::PrintPreparedPages(const AnsiString& pages, int copies, int pari
         TQmReport* report;
         TQmPrinter* printer;
         ~Finally() {
-            if (report->Terminated()) printer->Abort();
-            printer->EndDoc();
+            // A job still open here was cut short by an error: ended, it
+            // would read as printed with a page blank and the rest missing.
+            // Abandoning it never raises.
+            printer->Abort();
             report->PrintEverything = true;
             report->TargetPaper = -1;
             report->PrintScale = 100;
@@ -224,27 +226,23 @@ void TQmReport::PrintPreparedPages(const AnsiString& pages, int copies, int pari
         printer->BeginDoc();
         OnEndPrintPage(index);
     };
-    try {
-        if (collate) {
-            for (int copy = 0; copy < copies && !Terminated(); ++copy)
-                for (int i = 0; i < count && !Terminated(); ++i) {
-                    if (!selected[static_cast<std::size_t>(i)]) continue;
-                    run.PrintPage(i, progress);
-                    endPrintPage(i);
-                }
-        } else {
+    if (collate) {
+        for (int copy = 0; copy < copies && !Terminated(); ++copy)
             for (int i = 0; i < count && !Terminated(); ++i) {
                 if (!selected[static_cast<std::size_t>(i)]) continue;
-                for (int copy = 0; copy < copies && !Terminated(); ++copy) run.PrintPage(i, progress);
+                run.PrintPage(i, progress);
                 endPrintPage(i);
             }
+    } else {
+        for (int i = 0; i < count && !Terminated(); ++i) {
+            if (!selected[static_cast<std::size_t>(i)]) continue;
+            for (int copy = 0; copy < copies && !Terminated(); ++copy) run.PrintPage(i, progress);
+            endPrintPage(i);
         }
-    } catch (...) {
-        // Ended, the job would read as printed with the page blank and the
-        // rest missing.
-        printer->Abort();
-        throw;
     }
+    if (Terminated()) printer->Abort();
+    // A job the printer or its file did not take whole raises here, to the caller.
+    printer->EndDoc();
 }
 
 void TQmReport::PreviewPreparedPages() {

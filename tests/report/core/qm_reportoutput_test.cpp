@@ -141,6 +141,22 @@ TEST_F(ReportOutput, APageThatCannotBeDrawnAbortsTheJob) {
     EXPECT_NE(info.find("Pages:           4"), std::string::npos) << "the other pages still print: " << info;
 }
 
+// A job whose file cannot be written (a missing folder here, a full disk
+// in a shop) is an error the caller hears of, with the report ready to
+// print again; never a success, never the end of the program.
+TEST_F(ReportOutput, AJobNotWrittenIsAnErrorAndTheReportPrintsAgain) {
+    report->OnProgress = nullptr;
+    Build(2);
+    report->GetPrinter()->FileName = dir.file("没有/job.pdf");
+    EXPECT_THROW(report->PrintPreparedPages("", 1, 0, true), EOSError);
+    EXPECT_FALSE(report->Printing);
+    EXPECT_FALSE(report->GetPrinter()->Printing());
+
+    report->GetPrinter()->FileName = dir.file("job.pdf");
+    report->PrintPreparedPages("", 1, 0, true);
+    EXPECT_NE(CommandOutput("pdfinfo '" + dir.file("job.pdf") + "'").find("Pages:           2"), std::string::npos);
+}
+
 TEST_F(ReportOutput, NothingPreparedPrintsNothingAndResetsTheTargetPaper) {
     report->TargetPaper = 9;
     report->PrintScale = 50;
