@@ -262,6 +262,9 @@ AnsiString ShownFieldText(const TField& field, const std::function<AnsiString()>
                     return false;
                 } catch (const EFieldUnreadable&) {
                     return true;
+                } catch (...) {
+                    // Whatever else a record's text raises is no unreadable value.
+                    return false;
                 }
             })
                                         : 1;

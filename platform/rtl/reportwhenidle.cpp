@@ -31,7 +31,13 @@ void ReportOnceWhenIdle(const std::string& once, const std::function<std::except
     }
     // Made outside the lock: describing the error may read what another
     // thread's report needs.
-    const std::exception_ptr error = make();
+    // An error met while describing it is reported in its place.
+    std::exception_ptr error;
+    try {
+        error = make();
+    } catch (...) {
+        error = std::current_exception();
+    }
     std::lock_guard lock(kept.mutex);
     if (error) kept.waiting.push_back(error);
 }

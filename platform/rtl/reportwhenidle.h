@@ -12,7 +12,8 @@
 
 // Keeps the error `make` answers for reporting, unless an error was kept
 // under `once` before in the program's run; `make` runs only when one is
-// kept, so it may take the time to describe the error fully.
+// kept, so it may take the time to describe the error fully. An error
+// `make` raises is kept in place of the one it would answer.
 void ReportOnceWhenIdle(const std::string& once, const std::function<std::exception_ptr()>& make);
 // Hands each kept error to `report`, oldest first, and forgets them.
 void TakeErrorsToReport(const std::function<void(const std::exception_ptr&)>& report);

@@ -279,4 +279,15 @@ TEST_F(FieldStateTest, UnreadableValuesOfManyRecordsAreReportedOncePerOpeningWit
     showTheFirst(1);
     EXPECT_EQ(kept(), std::vector<int>{30}) << "a new opening is told again";
     EXPECT_EQ(q->RecNo(), 2) << "counting left the cursor where it was";
+
+    // A text handler that fails on other records fails only where they are
+    // shown, never in the count made while one record is painted.
+    q->Close();
+    q->Open();
+    q->FieldByName("日期")->SetOnGetText([&](TField* field, AnsiString& text, bool) {
+        if (field->DataSet()->FieldByName("编号")->AsString() == "31") throw EConvertError("handler");
+        text = field->AsString();
+    });
+    EXPECT_EQ(q->FieldByName("日期")->DisplayText(), UnreadableFieldText);
+    EXPECT_EQ(kept(), std::vector<int>{30});
 }
