@@ -2,7 +2,8 @@
 // them (each name is compared once, not with every name before it). And
 // reading every key of a file of many keys, and every value of a registry
 // key of many values, costs in proportion to them: each name is looked up,
-// not searched for line by line.
+// not searched for line by line. Filling a file key by key costs in
+// proportion to the keys too.
 // Counted in instructions every doubling costs twice the size before
 // (callgrind). In time, the first listing of a size gets its memory from
 // the kernel page by page, and past some 25,000 sections the set of names
@@ -13,6 +14,7 @@
 // four times the cost per doubling there.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -78,6 +80,25 @@ void ReadEveryKeyOfManyKeys(benchmark::State& state) {
     MeasureDoubling(state, c);
 }
 BENCHMARK(ReadEveryKeyOfManyKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A settings file filled key by key in memory, a new section every eight
+// keys: each write costs what it adds, not an index of the whole file.
+void WriteManyNewKeys(benchmark::State& state) {
+    DoublingCase c;
+    c.what = "ini WriteString of new keys";
+    c.sizes = {10000, 20000, 40000};
+    c.prepare = [&](long) { std::remove(IniPath().c_str()); };
+    c.run = [&](long n) {
+        TMemIniFile ini(IniPath());
+        for (long i = 0; i < n; ++i)
+            ini.WriteString("Section" + std::to_string(i / 8), "Key" + std::to_string(i), std::to_string(i));
+        if (ini.ReadString("Section0", "key7", "") != "7") state.SkipWithError("a key was lost");
+    };
+    c.repeats = 5;
+    c.steadyHeap = true;
+    MeasureDoubling(state, c);
+}
+BENCHMARK(WriteManyNewKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void ReadEveryValueOfManyValues(benchmark::State& state) {
     const RegistryKeyPath key{HKEY_CURRENT_USER, {"Bench"}};

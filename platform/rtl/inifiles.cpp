@@ -45,14 +45,16 @@ private:
         std::size_t header, end;
     };
     // Where each section's lines and each key's first entry are, so that a
-    // read costs a lookup rather than a scan of the file. Built on the first
-    // read after a change that moves lines.
+    // read costs a lookup rather than a scan of the file. Kept up by a
+    // write; built anew on the first read after a deletion.
     struct Index {
         std::unordered_map<AnsiString, std::vector<Range>> sections;  // by upper-cased name
         std::unordered_map<AnsiString, std::size_t> entries;          // by EntryName: the first entry's line
     };
 
     static Line ParseLine(AnsiString text);
+    // A new section of one entry at the end of the file, the index kept up.
+    void AppendSection(const AnsiString& section, Line entry);
     static AnsiString EntryName(const AnsiString& section, const AnsiString& key);
     const Index& Indexed() const;
     const std::vector<Range>& SectionRanges(const AnsiString& section) const;
@@ -206,21 +208,52 @@ void IniDocument::Write(const AnsiString& section, const AnsiString& key, const 
         line = ParseLine(line.name + "=" + FirstLine(value));
         return;
     }
-    const std::vector<Range> ranges = SectionRanges(section);
-    index_.reset();
+    const std::vector<Range>& ranges = SectionRanges(section);
     Line entry = ParseLine(key + "=" + FirstLine(value));
     if (ranges.empty()) {
-        if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(ParseLine(""));
-        lines_.push_back(ParseLine("[" + section + "]"));
-        lines_.push_back(std::move(entry));
+        AppendSection(section, std::move(entry));
         return;
     }
     // After the section's last key, so blank lines and comments that lead
     // into the next section stay where they are.
-    std::size_t at = ranges.front().header + 1;
-    for (std::size_t i = at; i < ranges.front().end; ++i)
+    const Range first = ranges.front();
+    std::size_t at = first.header + 1;
+    for (std::size_t i = at; i < first.end; ++i)
         if (lines_[i].kind == Kind::Entry) at = i + 1;
+    const AnsiString name = EntryName(lines_[first.header].name, entry.name);
     lines_.insert(lines_.begin() + std::ptrdiff_t(at), std::move(entry));
+    // The index follows the lines that moved down, so a file filled key by
+    // key is not indexed anew for every key.
+    Index& index = *index_;
+    if (at + 1 == lines_.size()) {
+        index.sections[UpperCase(section)].front().end = lines_.size();
+    } else {
+        for (auto& [entryName, line] : index.entries)
+            if (line >= at) ++line;
+        for (auto& [sectionName, sectionRanges] : index.sections)
+            for (Range& range : sectionRanges) {
+                if (range.header >= at) ++range.header;
+                if (range.end >= at) ++range.end;
+            }
+    }
+    index.entries.emplace(name, at);
+}
+
+void IniDocument::AppendSection(const AnsiString& section, Line entry) {
+    if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(ParseLine(""));
+    const std::size_t header = lines_.size();
+    lines_.push_back(ParseLine("[" + section + "]"));
+    const AnsiString name = EntryName(lines_[header].name, entry.name);
+    lines_.push_back(std::move(entry));
+    // The section that was last now ends at the new header.
+    Index& index = *index_;
+    for (std::size_t i = header; i-- > 0;)
+        if (lines_[i].kind == Kind::Section) {
+            index.sections[UpperCase(lines_[i].name)].back().end = header;
+            break;
+        }
+    index.sections[UpperCase(lines_[header].name)].push_back({header, lines_.size()});
+    index.entries.emplace(name, header + 1);
 }
 
 void IniDocument::DeleteKey(const AnsiString& section, const AnsiString& key) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/stringlist.h"
@@ -142,6 +144,45 @@ TEST_F(IniFiles, MemIniFileWritesOnlyOnUpdateFile) {
     EXPECT_EQ(Bytes(), "[s]\r\nk=old\r\n");
     ini.UpdateFile();
     EXPECT_EQ(Bytes(), "[s]\r\nk=new\r\n\r\n[t]\r\n乗=值\r\n");
+}
+
+// Writes keep the lookups of a file in memory up to date: after every step
+// of a seeded run of writes (new keys in the middle and at the end, new
+// sections, names in other cases), deletions and erasures, every read
+// answers as the same text read afresh does.
+TEST_F(IniFiles, ReadsAfterEveryChangeAnswerAsTheSavedTextReadAfresh) {
+    const char* const sections[] = {"甲", "乙", "a", "A", "丙"};
+    const char* const keys[] = {"k0", "K0", "k1", "键", "k2"};
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        Write("; 设置\r\n[甲]\r\nk0=1\r\n\r\n; 下一节\r\n[乙]\r\nk1=2\r\n[甲]\r\nk2=3\r\n");
+        TMemIniFile ini(name_);
+        std::srand(seed);
+        for (int step = 0; step < 300; ++step) {
+            const AnsiString section = sections[std::rand() % 5], key = keys[std::rand() % 5];
+            const int op = std::rand() % 10;
+            if (op == 0)
+                ini.EraseSection(section);
+            else if (op == 1)
+                ini.DeleteKey(section, key);
+            else
+                ini.WriteString(section, key, IntToStr(step));
+            ini.UpdateFile();
+            const TMemIniFile afresh(name_);
+            TStringList held, read;
+            ini.ReadSections(&held);
+            afresh.ReadSections(&read);
+            ASSERT_EQ(Lines(held), Lines(read)) << "step " << step;
+            for (const char* s : sections) {
+                ini.ReadSectionValues(s, &held);
+                afresh.ReadSectionValues(s, &read);
+                ASSERT_EQ(Lines(held), Lines(read)) << "step " << step << " [" << s << "]";
+                for (const char* k : keys)
+                    ASSERT_EQ(ini.ReadString(s, k, "-"), afresh.ReadString(s, k, "-"))
+                        << "step " << step << " [" << s << "] " << k;
+            }
+        }
+    }
 }
 
 TEST_F(IniFiles, AFileThatCannotBeWrittenRaises) {
