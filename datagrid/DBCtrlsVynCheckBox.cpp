@@ -215,9 +215,9 @@ void TCustomDBCheckBoxVyn::CNCommand(TMessage& Message) {
 void TCustomDBCheckBoxVyn::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbLeft && !Focused()) {
         SetClicksDisabled(true);
-        if (CanFocus()) SetFocus();
+        const bool focused = CanFocus() && FocusForPress();
         SetClicksDisabled(false);
-        if (!Focused()) return;
+        if (!focused) return;
     }
     if (button == mbLeft) mousePressed_ = true;
     Invalidate();

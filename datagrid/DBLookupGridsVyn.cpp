@@ -656,10 +656,7 @@ void TDBLookupGridVyn::MouseDown(TMouseButton button, TShiftState shift, int x, 
     if (OnMouseDown()) OnMouseDown()(this, button, shift, x, y);
     if (button != mbLeft) return;
     searchText_.clear();
-    if (!mouseWithoutFocus_) {
-        if (CanFocus()) SetFocus();
-        if (!Focused()) return;
-    }
+    if (!mouseWithoutFocus_ && !(CanFocus() && FocusForPress())) return;
     if (!ValueEditable()) return;
     if (shift.Contains(ssDouble) && cell.Y - TopDataOffset() == DataLink()->ActiveRecord()) return DblClick();
     tracking_ = true;

@@ -130,7 +130,7 @@ bool TBavStringGrid::LeftButtonDown(TMessage& message) {
     CanEditCellHook(realCol, row, editable);
     if ((editable || controlLook_->CheckAlwaysActive()) && IsCheckBoxHit(col, row, x, y)) {
         HideCellEditor();
-        if (CanFocus()) SetFocus();
+        if (!FocusForPress()) return true;
         ToggleCheckBox(realCol, row, true);
         if (showModified_->Enabled()) {
             SetRowModified(row, true);
@@ -153,7 +153,7 @@ bool TBavStringGrid::LeftButtonDown(TMessage& message) {
     const bool dataCell = row >= fixedRows && col >= fixedCols;
     if (dataCell && mouseActions_->DirectEdit() && IsEditableCell(col, row)) {
         HideEditor();
-        if (CanFocus()) SetFocus();
+        if (!FocusForPress()) return true;
     }
     RangeSelectPress(col, row, x, y, header || hookFixed);
     if (hookFixed) {

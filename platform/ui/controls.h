@@ -621,6 +621,12 @@ public:
     // Whether the input focus is in this control's window (a combo box's
     // edit counts as the box).
     virtual bool Focused() const;
+    // Takes the focus for a mouse press when the control does not have it.
+    // False when an exit check kept it away (a refusal shown in a message
+    // box, whose loop took the press's release): the press ends there, the
+    // capture it took let go, or it would take the next clicks. The focus
+    // in one of the control's own windows (its editor) counts as its own.
+    bool FocusForPress();
     // The window controls in tab order, depth first.
     void GetTabOrderList(std::vector<TWinControl*>& list) const;
     TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent) const;

@@ -193,16 +193,8 @@ void TCustomGrid::DrawSizingLine(const TGridDrawInfo& info) {
 }
 
 void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == mbLeft && CanFocus() && !Focused()) {
-        SetFocus();
-        // The focus change ran exit handlers; one that kept the focus away
-        // (a refusal in a message box, whose loop took this press's
-        // release) ends the press here, before it selects or captures.
-        if (!IsActiveControl()) {
-            SetMouseCapture(false);
-            return;
-        }
-    }
+    // Before it selects or captures.
+    if (button == mbLeft && !FocusForPress()) return;
     if (button == mbLeft) {
         TGridDrawInfo info;
         CalcDrawInfo(info);

@@ -171,13 +171,7 @@ void TButton::Paint() {
 }
 
 void TButton::WMLButtonDown(TMessage& Message) {
-    if (CanFocus()) {
-        SetFocus();
-        // An exit check that kept the focus away (a refusal in a message
-        // box, whose loop took this press's release) ends the press: held,
-        // the capture would take the next clicks.
-        if (!Focused()) return;
-    }
+    if (!FocusForPress()) return;
     pressed_ = true;
     SetMouseCapture(true);
     Invalidate();

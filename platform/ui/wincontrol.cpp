@@ -447,6 +447,14 @@ void TWinControl::SetFocus() {
 
 bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
 
+bool TWinControl::FocusForPress() {
+    if (!CanFocus() || Focused()) return true;
+    SetFocus();
+    if (Focused() || (handle_ && IsChild(handle_, GetFocus()))) return true;
+    SetMouseCapture(false);
+    return false;
+}
+
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
     for (TWinControl* control : tabList_) {
         list.push_back(control);
