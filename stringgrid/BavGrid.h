@@ -538,8 +538,11 @@ public:
     // Deletes the ascending display rows in one pass; `adjustHiddenRows`
     // (a removal, not a hiding) moves the hidden rows after them up.
     void DeleteRowsCore(const std::vector<int>& rows, bool adjustHiddenRows);
-    // DeleteRowsRaw for the ascending display rows, in one pass.
-    void DeleteRowList(const std::vector<int>& rows);
+    // DeleteRowsRaw for the ascending display rows, in one pass; a
+    // descendant that deletes rows its own way overrides both.
+    virtual void DeleteRowList(const std::vector<int>& rows);
+    // Deletes the marked rows (or the selection's rows) with DeleteRowList,
+    // in one pass rather than DeleteRowsRaw row by row.
     void RemoveSelectedRows();
     void ClearRows(int row, int count);
     void ClearCols(int col, int count);
@@ -1693,9 +1696,9 @@ private:
     void MoveRowMark(int fromRow, int toRow);
     // Splits the areas a move of line `from` to `to` would tear.
     void SplitMergesTornByMove(bool columns, int from, int to);
-    // Splits the areas a hidden row's stored cells hold over columns
-    // from..to (to < from: over the gap before `from`).
-    static void SplitStoredMerges(TStrings* items, int from, int to);
+    // Splits the areas a hidden row's stored cells hold over the columns
+    // first..last that `splits` picks.
+    static void SplitStoredMerges(TStrings* items, const std::function<bool(int first, int last)>& splits);
     // Row `to` takes the texts, objects and height of row `from`.
     void TakeRow(int to, int from);
     // Empties every cell of a row, those of hidden columns included.

@@ -30,15 +30,16 @@ int MovedIndex(int index, int from, int to) {
 void TBavStringGrid::SplitMergesTornByMove(bool columns, int from, int to) {
     const int low = std::min(from, to), high = std::max(from, to);
     const int shiftLow = from < to ? from + 1 : to, shiftHigh = from < to ? to : from - 1;
+    const auto tears = [&](int first, int last) {
+        return last >= low && first <= high &&
+               !((first == from && last == from) || (first >= shiftLow && last <= shiftHigh));
+    };
     const TGridRect band =
         columns ? TGridRect{low, 0, high, RowCount() - 1} : TGridRect{0, low, AllColCount() - 1, high};
-    for (const TGridRect& area : MergedAreasIn(band)) {
-        const int first = columns ? area.Left : area.Top, last = columns ? area.Right : area.Bottom;
-        if ((first == from && last == from) || (first >= shiftLow && last <= shiftHigh)) continue;
-        SplitCells(area.Left, area.Top);
-    }
+    for (const TGridRect& area : MergedAreasIn(band))
+        if (columns ? tears(area.Left, area.Right) : tears(area.Top, area.Bottom)) SplitCells(area.Left, area.Top);
     if (columns)
-        for (int i = 0; i < hiddenRows_->Count(); ++i) SplitStoredMerges(HiddenRowAt(i)->Items(), low, high);
+        for (int i = 0; i < hiddenRows_->Count(); ++i) SplitStoredMerges(HiddenRowAt(i)->Items(), tears);
 }
 
 void TBavStringGrid::ColumnMoved(int fromIndex, int toIndex) {

@@ -4,7 +4,6 @@
 // merging the cells of a column vertically.
 #include <algorithm>
 #include <numeric>
-#include <set>
 
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
@@ -37,14 +36,13 @@ std::vector<int> RowRun(int row, int count) {
 }  // namespace
 
 // A hidden row keeps its areas in its stored cells (within the row: the
-// areas over several rows were split when it was hidden). Those reaching
-// over columns from..to (to < from: the gap before `from`) are split.
-void TBavStringGrid::SplitStoredMerges(TStrings* items, int from, int to) {
+// areas over several rows were split when it was hidden).
+void TBavStringGrid::SplitStoredMerges(TStrings* items, const std::function<bool(int first, int last)>& splits) {
     for (int col = 0; col < items->Count(); ++col) {
         auto* base = dynamic_cast<TCellProperties*>(items->Objects(col));
         if (!base || !base->IsBaseCell() || base->CellSpanX() <= 0) continue;
         const int last = std::min(items->Count() - 1, col + base->CellSpanX());
-        if (col > std::max(from, to) || last < from || (to < from && col == from)) continue;
+        if (!splits(col, last)) continue;
         for (int c = col; c <= last; ++c)
             if (auto* cell = dynamic_cast<TCellProperties*>(items->Objects(c))) {
                 cell->SetIsBaseCell(true);
@@ -107,11 +105,9 @@ void TBavStringGrid::KeepCurrentRow(int oldRow, int oldTop) {
 std::vector<TGridRect> TBavStringGrid::CutMergesAcrossRows(const std::vector<int>& rows) {
     std::vector<TGridRect> kept;
     if (!HasMergedAreas()) return kept;
-    std::set<std::pair<int, int>> seen;
     for (std::size_t start = 0, end = 0; start < rows.size(); start = end) {
         for (end = start + 1; end < rows.size() && rows[end] == rows[end - 1] + 1;) ++end;
         for (const TGridRect& area : MergedAreasIn({0, rows[start], AllColCount() - 1, rows[end - 1]})) {
-            if (!seen.insert({area.Left, area.Top}).second) continue;
             const int left = area.Bottom - area.Top + 1 - (CountBefore(rows, area.Bottom + 1) - CountBefore(rows, area.Top));
             SplitCells(area.Left, area.Top);
             if (left <= 0) continue;
@@ -362,7 +358,7 @@ void TBavStringGrid::InsertCols(int col, int count) {
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
         TStrings* items = HiddenRowAt(i)->Items();
         if (col > items->Count()) continue;
-        SplitStoredMerges(items, col, col - 1);
+        SplitStoredMerges(items, [col](int first, int last) { return first < col && last >= col; });
         for (int k = 0; k < count; ++k) items->Insert(col, "");
     }
     MergeAreas(merges);
@@ -377,7 +373,7 @@ void TBavStringGrid::RemoveCols(int col, int count) {
     ClearCols(col, count);
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
         TStrings* items = HiddenRowAt(i)->Items();
-        SplitStoredMerges(items, col, col + count - 1);
+        SplitStoredMerges(items, [&](int first, int last) { return first < col + count && last >= col; });
         for (int k = 0; k < count && col < items->Count(); ++k) {
             FreeStoredCellObject(items, col);
             items->Delete(col);

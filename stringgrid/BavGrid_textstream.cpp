@@ -20,7 +20,7 @@ void TBavStringGrid::SaveCellsToStream(TStream* stream) {
         out += "cw " + IntToStr(col) + "," + IntToStr(ColWidths(col)) + "\r\n";
     // Unless an event can give a blank cell a text, only cells with storage
     // have one to save: a sparse grid costs what it holds, not its size.
-    const bool blanksMaySpeak = OnGetDisplText() || OnGetDisplWideText() || onSaveCell_;
+    const bool blanksMaySpeak = OnGetDisplText() || OnGetDisplWideText() || onGetFloatFormat_ || onSaveCell_;
     ProgressHook(0, 0);
     for (int row = FirstSaveRow(); row <= LastSaveRow(); ++row) {
         ProgressHook(1, row);

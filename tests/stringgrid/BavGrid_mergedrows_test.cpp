@@ -139,6 +139,18 @@ TEST_F(MovedMergesTest, AreasMoveWholeOrAreSplit) {
             }
         delete moved;
     }
+
+    // A hidden row's area among the columns that shift moves whole as a
+    // shown row's does, and is whole when the row comes back.
+    auto* moved = new TDraggableGrid(form);
+    moved->SetParent(form);
+    moved->SetColCount(6);
+    moved->SetRowCount(6);
+    for (const int row : {1, 4}) moved->MergeCells(2, row, 2, 1);
+    moved->HideRows(4, 4);
+    moved->MoveColumn(1, 4);
+    moved->UnHideRows(4, 4);
+    EXPECT_EQ(moved->MergedAreasIn({0, 0, 5, 5}), (std::vector<TGridRect>{{1, 1, 2, 1}, {1, 4, 2, 4}}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "grid_fixture.h"
@@ -104,26 +105,45 @@ TEST_F(TextStream, LineBreaksFollowMultilinecells) {
     EXPECT_EQ(grid->Cells(0, 0), "one");
 }
 
+// A grid that counts the cells its save looks at.
+class CountingGrid : public TBavStringGrid {
+public:
+    using TBavStringGrid::TBavStringGrid;
+    AnsiString GetCellSaveText(int col, int row) override {
+        ++looked;
+        return TBavStringGrid::GetCellSaveText(col, row);
+    }
+    int looked = 0;
+};
+
 // A grid that declares many cells but holds two saves by what it holds: the
 // cells it looks at grow with the storage its two texts take (one row as
-// wide as the grid), not with its size.
+// wide as the grid), not with its size. A float format that gives blank
+// cells a number still has every one of them saved.
 TEST_F(TextStream, ASparseGridSavesByWhatItHolds) {
-    int looked = 0;
     auto cellsLookedAt = [&](int side) {
-        FreshGrid();
-        grid->SetOnGetFloatFormat([&](TObject*, int, int, bool&, AnsiString&) { ++looked; });
-        grid->SetColCount(side);
-        grid->SetRowCount(side);
-        grid->SetCells(1, 1, "a");
-        grid->SetCells(side - 1, side - 1, "z");
-        looked = 0;
-        const AnsiString lines = CellLines(grid);
+        const std::unique_ptr<CountingGrid> counting(new CountingGrid(form));
+        counting->SetParent(form);
+        counting->SetColCount(side);
+        counting->SetRowCount(side);
+        counting->SetCells(1, 1, "a");
+        counting->SetCells(side - 1, side - 1, "z");
+        const AnsiString lines = CellLines(counting.get());
         const std::string last = std::to_string(side - 1);
         EXPECT_EQ(lines, std::to_string(side) + "," + std::to_string(side) + "\n1,1,a\n" + last + "," + last + ",z\n");
-        return looked;
+        return counting->looked;
     };
     const int small = cellsLookedAt(300), large = cellsLookedAt(600);
     EXPECT_LE(large, 2 * small) << small << " cells looked at, then " << large;
+
+    grid->SetColCount(3);
+    grid->SetRowCount(2);
+    grid->SetCells(0, 0, "1.5");
+    grid->SetOnGetFloatFormat([](TObject*, int, int, bool& isFloat, AnsiString& format) {
+        isFloat = true;
+        format = "%.2f";
+    });
+    EXPECT_EQ(CellLines(grid), "3,2\n0,0,1.50\n1,0,0.00\n2,0,0.00\n0,1,0.00\n1,1,0.00\n2,1,0.00\n");
 }
 
 TEST_F(TextStream, StopsAtTheFirstForeignLine) {
