@@ -27,6 +27,10 @@ struct FaultGuard {
 
 thread_local FaultGuard* activeGuard = nullptr;
 
+// The handlers that were there before any guard: a fault that is no
+// guarded call's goes back to them.
+std::array<struct sigaction, guardedSignals.size()> handlersBefore{};
+
 void RestoreHandlers(const FaultGuard& guard) {
     for (std::size_t i = 0; i < guardedSignals.size(); ++i) sigaction(guardedSignals[i], &guard.previous[i], nullptr);
 }
@@ -36,9 +40,8 @@ void OnFault(int signal, siginfo_t* info, void* context) {
     if (!guard) {
         // Not the guarded call's: the handler before takes the fault when
         // the instruction runs again.
-        struct sigaction fallback {};
-        fallback.sa_handler = SIG_DFL;
-        sigaction(signal, &fallback, nullptr);
+        for (std::size_t i = 0; i < guardedSignals.size(); ++i)
+            if (guardedSignals[i] == signal) sigaction(signal, &handlersBefore[i], nullptr);
         return;
     }
     activeGuard = nullptr;
@@ -70,7 +73,10 @@ std::intptr_t CallForeignCode(std::intptr_t (*call)(void* context), void* contex
     handler.sa_sigaction = OnFault;
     handler.sa_flags = SA_SIGINFO | SA_NODEFER;
     sigemptyset(&handler.sa_mask);
-    for (std::size_t i = 0; i < guardedSignals.size(); ++i) sigaction(guardedSignals[i], &handler, &guard.previous[i]);
+    for (std::size_t i = 0; i < guardedSignals.size(); ++i) {
+        sigaction(guardedSignals[i], &handler, &guard.previous[i]);
+        if (guard.previous[i].sa_sigaction != OnFault) handlersBefore[i] = guard.previous[i];
+    }
     if (sigsetjmp(guard.jump, 1) == 0) {
         activeGuard = &guard;
         const std::intptr_t result = call(context);
