@@ -69,6 +69,23 @@ function(serviora_tests library)
   set_tests_properties(${library} PROPERTIES TIMEOUT 900)
 endfunction()
 
+# serviora_xvfb_tests(<library> [SCREEN <WxH>] [ALSO <test pattern>...])
+# The suite's tests on a real window (named *RealWindow*), and those ALSO
+# names, on a virtual X server of their own (1280x800 unless SCREEN says
+# otherwise), their screenshots in the build tree.
+function(serviora_xvfb_tests library)
+  cmake_parse_arguments(ARG "" "SCREEN" "ALSO" ${ARGN})
+  if(NOT ARG_SCREEN)
+    set(ARG_SCREEN 1280x800)
+  endif()
+  list(PREPEND ARG_ALSO "*RealWindow*")
+  list(JOIN ARG_ALSO ":" filter)
+  add_test(NAME ${library}_xvfb
+           COMMAND xvfb-run -a -s "-screen 0 ${ARG_SCREEN}x24" $<TARGET_FILE:${library}_tests> --gtest_filter=${filter})
+  serviora_test_environment(${library}_xvfb QT_QPA_PLATFORM=xcb SERVIORA_TEST_OUTPUT=${PROJECT_BINARY_DIR})
+  set_tests_properties(${library}_xvfb PROPERTIES TIMEOUT 300)
+endfunction()
+
 # serviora_test_environment(<test> [<NAME=value>...])
 # Sets the test's environment: the given variables, and settings, caches and
 # runtime files in folders of the build tree (cmake/UserFolders.cmake makes
