@@ -3,6 +3,8 @@
 #include "platform/gdi/glyphfitstore.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -33,6 +35,22 @@ std::optional<int> Number(std::string_view field, int low, int high) {
     return value;
 }
 
+// A line's check value: FNV-1a over the version and the line's fields, in
+// hexadecimal. A flipped digit or a line taken from another version's file
+// no longer matches it, so a placement read back is one this code wrote.
+std::string CheckOf(std::string_view version, std::string_view fields) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    const auto mix = [&](std::string_view bytes) {
+        for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    };
+    mix(version);
+    mix("\n");
+    mix(fields);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     for (std::size_t start = 0;;) {
@@ -56,7 +74,10 @@ GlyphFitStore::Fits GlyphFitStore::ReadFile() const {
     if (lines.front() != std::string(header) + version_) return {};
     Fits fits;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string_view> fields = Split(lines[i], '\t');
+        const std::size_t lastTab = lines[i].rfind('\t');
+        if (lastTab == std::string_view::npos || lines[i].substr(lastTab + 1) != CheckOf(version_, lines[i].substr(0, lastTab)))
+            return {};
+        const std::vector<std::string_view> fields = Split(lines[i].substr(0, lastTab), '\t');
         if (fields.size() != 5 || fields[0].empty()) return {};
         const std::optional<int> size = Number(fields[1], 1, 1000), baseline = Number(fields[2], -1000, 1000),
                                  indent = Number(fields[3], 0, 1000);
@@ -86,9 +107,12 @@ void GlyphFitStore::Add(const std::string& key, StoredGlyphFit fit) {
     for (const auto& [name, placement] : fits_) merged[name] = placement;
     if (merged.size() > largestFile) merged = fits_;
     std::string bytes = std::string(header) + version_ + "\n";
-    for (const auto& [name, placement] : merged)
-        bytes += name + "\t" + std::to_string(placement.pixelSize) + "\t" + std::to_string(placement.baseline) + "\t" +
-                 std::to_string(placement.indent) + "\t" + placement.face + "\n";
+    for (const auto& [name, placement] : merged) {
+        const std::string line = name + "\t" + std::to_string(placement.pixelSize) + "\t" +
+                                 std::to_string(placement.baseline) + "\t" + std::to_string(placement.indent) + "\t" +
+                                 placement.face;
+        bytes += line + "\t" + CheckOf(version_, line) + "\n";
+    }
     // The placements steer where every text is drawn: the folder and the
     // file are the user's alone, whatever the umask.
     const std::size_t slash = fileName_.rfind('/');

@@ -6,16 +6,15 @@
 // The file is a text file of our own: a header line naming the format and
 // the `version` of what produced the placements (a program that rasterises
 // differently writes another), then one line per placement,
-// "key<TAB>pixel size<TAB>baseline<TAB>indent<TAB>face". The key names the
+// "key<TAB>pixel size<TAB>baseline<TAB>indent<TAB>face<TAB>check". The key names the
 // font as asked for (face name, size, cell metrics); the face names the font
 // file that the placement's size resolved to (face, its file's revision),
 // so that the caller measures again a font that changed on the machine.
-// A file of another version, or
-// one with any line that does not read as a placement, is ignored as a
-// whole; every addition rewrites it through an atomic replace, keeping what
-// another instance wrote in between. The file and its folder are made the
-// user's alone. A placement read here is only a hint: its user checks it
-// against the font before drawing with it.
+// The check is a hash of the version and the line's other fields. A file of
+// another version, or one with any line that does not read as a placement
+// or whose check does not match, is ignored as a whole; every addition
+// rewrites it through an atomic replace, keeping what another instance
+// wrote in between. The file and its folder are made the user's alone.
 #pragma once
 
 #include <map>

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QStandardPaths>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -54,7 +55,10 @@ struct Ink {
     int top, bottom;
 };
 
+std::atomic<std::size_t> inkMeasurements{0};
+
 std::optional<Ink> MeasureInk(QFont font, GlyphWidth width, int pixelSize) {
+    ++inkMeasurements;
     font.setPixelSize(pixelSize);
     const int baseline = pixelSize + 2;
     QImage mask(2 * pixelSize + 4, 3 * pixelSize + 4, QImage::Format_ARGB32_Premultiplied);
@@ -135,27 +139,20 @@ GlyphFit Fit(const QFont& font, GlyphWidth width, int em, int height, int ascent
     return asDrawn;
 }
 
-// Whether a stored fit can be trusted for this font and cell: the font as
-// drawn, or a size Fit may choose whose ink, measured now, lies inside the
-// cell exactly where the fit places it. A cache file is outside bytes (a
-// flipped digit, another user's hand): a placement taken unchecked could
-// move every text out of its cell. Checking measures one size, where Fit
-// measures from the em down.
-bool Holds(const GlyphFit& stored, const QFont& font, GlyphWidth width, int em, int height, int ascent,
-           int advance) {
-    const GlyphFit asDrawn{em, ascent, 0};
-    if (stored == asDrawn) return true;
-    if (em > largestFitted || stored.pixelSize > em || stored.pixelSize < SmallestFitted(em)) return false;
-    const std::optional<Ink> ink = MeasureInk(font, width, stored.pixelSize);
-    if (!ink) return false;
-    for (const int room : Rooms(width, height))
-        if (PlaceInRoom(font, width, stored.pixelSize, *ink, room, ascent, advance) == stored) return true;
-    return false;
+// Whether a stored fit is one Fit could have chosen for this cell: the font
+// as drawn, or a size from the em down to SmallestFitted placed inside the
+// cell. The store hands back only lines whose check matches what it wrote,
+// so a damaged file is measured again; measuring the ink here as well would
+// cost every start what the store is there to save.
+bool Holds(const GlyphFit& stored, int em, int height, int ascent, int advance) {
+    if (stored == GlyphFit{em, ascent, 0}) return true;
+    return em <= largestFitted && stored.pixelSize <= em && stored.pixelSize >= SmallestFitted(em) &&
+           stored.baseline >= 0 && stored.baseline <= height && stored.indent >= 0 && stored.indent <= advance;
 }
 
 // What produced the stored fits: the fitting rules here (count up when
 // they change) and the Qt that rasterises.
-std::string FitVersion() { return std::string("4 Qt ") + qVersion(); }
+std::string FitVersion() { return std::string("5 Qt ") + qVersion(); }
 
 // The fits of earlier runs, in the user's cache folder; none when the
 // platform names no such folder.
@@ -199,7 +196,7 @@ GlyphFit MeasuredOrStored(const QFont& font, GlyphWidth width, int em, int heigh
         if (const std::optional<StoredGlyphFit> stored = store->Find(key);
             stored && stored->face == ResolvedFace(font, stored->pixelSize)) {
             const GlyphFit fit{stored->pixelSize, stored->baseline, stored->indent};
-            if (Holds(fit, font, width, em, height, ascent, advance)) return fit;
+            if (Holds(fit, em, height, ascent, advance)) return fit;
         }
     const GlyphFit fit = Fit(font, width, em, height, ascent, advance);
     if (store) store->Add(key, {fit.pixelSize, fit.baseline, fit.indent, ResolvedFace(font, fit.pixelSize)});
@@ -230,5 +227,7 @@ GlyphFit FitGlyphs(const QFont& font, GlyphWidth width, int em, int height, int 
     std::lock_guard lock(table->mutex);
     return table->fits.emplace(key, fit).first->second;
 }
+
+std::size_t InkMeasurements() { return inkMeasurements; }
 
 }  // namespace gdi

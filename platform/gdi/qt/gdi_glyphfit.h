@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QFont>
+#include <cstddef>
 
 namespace gdi {
 
@@ -31,5 +32,9 @@ struct GlyphFit {
 // leading) whose baseline is `ascent` pixels below its top, each advancing
 // by `advance` pixels.
 GlyphFit FitGlyphs(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance);
+
+// How many samples this process has rasterised to measure their ink: what
+// the stored placements spare a run whose fonts were measured before.
+std::size_t InkMeasurements();
 
 }  // namespace gdi

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/gdi/glyphfitstore.h"
@@ -30,35 +32,57 @@ TEST_F(GlyphFitStoreTest, PlacementsComeBackInTheNextRunOfTheSameVersionOnly) {
     EXPECT_FALSE(otherRasteriser.Find("宋体 12|full").has_value());
 }
 
+// A line as the store writes it: its fields, then their check (FNV-1a 64
+// over the version, a newline and the fields, in hexadecimal).
+std::string Sealed(const std::string& version, const std::string& fields) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : version + "\n" + fields) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    char check[17];
+    std::snprintf(check, sizeof check, "%016llx", static_cast<unsigned long long>(hash));
+    return fields + "\t" + check + "\n";
+}
+
 // A file that does not read as placements of this version, wholly, is
 // ignored (so its placements are measured again) and rewritten soundly.
 TEST_F(GlyphFitStoreTest, ACorruptOrStaleFileIsIgnoredAndRewritten) {
-    const std::string sound = "k\t11\t10\t1\tFace A\n";
+    const std::string v = "1 Qt 6", header = "serviora glyph fits\t" + v + "\n";
+    const std::string sound = Sealed(v, "k\t11\t10\t1\tFace A");
+    std::string flipped = Sealed(v, "j\t11\t10\t1\tF");
+    flipped[5] = '4';  // baseline 10 read as 40, still in range
     const struct {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"other version", "serviora glyph fits\t0 Qt 6\n" + sound},
+        {"other version", "serviora glyph fits\t0 Qt 6\n" + Sealed("0 Qt 6", "k\t11\t10\t1\tFace A")},
+        {"another version's line", header + Sealed("0 Qt 6", "k\t11\t10\t1\tFace A")},
         {"no header", sound},
-        {"cut short", "serviora glyph fits\t1 Qt 6\nk\t11\t1"},
-        {"missing field", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\t10\t1\n"},
-        {"extra field", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\t10\t1\tF\t5\n"},
-        {"not a number", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\tten\t1\tF\n"},
-        {"trailing junk", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\t10x\t1\tF\n"},
-        {"size out of range", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t0\t10\t1\tF\n"},
-        {"negative indent", "serviora glyph fits\t1 Qt 6\n" + sound + "j\t11\t10\t-1\tF\n"},
-        {"empty key", "serviora glyph fits\t1 Qt 6\n" + sound + "\t11\t10\t1\tF\n"},
+        {"cut short", header + "k\t11\t1"},
+        {"missing field", header + sound + Sealed(v, "j\t11\t10\t1")},
+        {"extra field", header + sound + Sealed(v, "j\t11\t10\t1\tF\t5")},
+        {"not a number", header + sound + Sealed(v, "j\t11\tten\t1\tF")},
+        {"trailing junk", header + sound + Sealed(v, "j\t11\t10x\t1\tF")},
+        {"size out of range", header + sound + Sealed(v, "j\t0\t10\t1\tF")},
+        {"negative indent", header + sound + Sealed(v, "j\t11\t10\t-1\tF")},
+        {"empty key", header + sound + Sealed(v, "\t11\t10\t1\tF")},
+        {"a digit flipped", header + sound + flipped},
+        {"no check", header + sound + "j\t11\t10\t1\tF\n"},
         {"binary", std::string("\0\x01\xFF\n\n", 5)},
     };
+    {
+        ASSERT_TRUE(ForceDirectories(dir.file("cache/serviora")));
+        ASSERT_TRUE(WriteFileAtomically(file, header + sound));
+        GlyphFitStore store(file, v);
+        EXPECT_EQ(store.Find("k"), (StoredGlyphFit{11, 10, 1, "Face A"})) << "the sound file reads";
+    }
     for (const auto& c : cases) {
         ASSERT_TRUE(ForceDirectories(dir.file("cache/serviora")));
         ASSERT_TRUE(WriteFileAtomically(file, c.bytes));
         {
-            GlyphFitStore store(file, "1 Qt 6");
+            GlyphFitStore store(file, v);
             EXPECT_FALSE(store.Find("k").has_value()) << c.what;
             store.Add("m", {12, 10, 0, "Face B"});
         }
-        GlyphFitStore next(file, "1 Qt 6");
+        GlyphFitStore next(file, v);
         EXPECT_EQ(next.Find("m"), (StoredGlyphFit{12, 10, 0, "Face B"})) << c.what;
         EXPECT_FALSE(next.Find("k").has_value()) << c.what;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/qt/gdi_glyphfit.h"
 #include "platform/rtl/fileutils.h"
 #include "tests/platform/gdi/gdi_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -39,11 +40,14 @@ TEST(StoredGlyphFitsRun, DISABLED_TheSampleIsDrawnInsideItsCell) {
     EXPECT_GT(inside, 200);
     SelectObject(canvas, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
+    if (std::getenv("EXPECT_STORED_FITS")) EXPECT_EQ(gdi::InkMeasurements(), 0u) << "a stored fit was measured again";
 }
 
-// A run with `cache` as its cache folder.
-bool ARunDrawsInsideTheCell(const std::string& cache) {
-    const std::string command = "XDG_CACHE_HOME='" + cache + "' '/proc/" + std::to_string(getpid()) +
+// A run with `cache` as its cache folder; `stored`: one that must find
+// every placement it draws with in the file, measuring none.
+bool ARunDrawsInsideTheCell(const std::string& cache, bool stored = false) {
+    const std::string command = std::string(stored ? "EXPECT_STORED_FITS=1 " : "") + "XDG_CACHE_HOME='" + cache +
+                                "' '/proc/" + std::to_string(getpid()) +
                                 "/exe' --gtest_also_run_disabled_tests "
                                 "--gtest_filter=StoredGlyphFitsRun.DISABLED_TheSampleIsDrawnInsideItsCell >/dev/null";
     return std::system(command.c_str()) == 0;
@@ -61,11 +65,12 @@ std::string Rewritten(const std::string& file, const char* size, const char* bas
             fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
             if (tab == std::string::npos) break;
         }
-        if (start > 0 && fields.size() == 5) {
+        if (start > 0 && fields.size() == 6) {
             if (size) fields[1] = size;
             fields[2] = baseline;
             fields[3] = indent;
-            line = fields[0] + '\t' + fields[1] + '\t' + fields[2] + '\t' + fields[3] + '\t' + fields[4];
+            line = fields[0] + '\t' + fields[1] + '\t' + fields[2] + '\t' + fields[3] + '\t' + fields[4] + '\t' +
+                   fields[5];
         }
         out += line + '\n';
     }
@@ -79,7 +84,7 @@ TEST(StoredGlyphFits, ADamagedPlacementFileStillDrawsTheTextInsideItsCell) {
     std::string measured;
     ASSERT_TRUE(ReadFileBytes(placements, measured));
     ASSERT_NE(measured.find('\t'), std::string::npos) << "the placements were kept";
-    ASSERT_TRUE(ARunDrawsInsideTheCell(cache)) << "read back";
+    ASSERT_TRUE(ARunDrawsInsideTheCell(cache, true)) << "read back without measuring";
     // Values each inside the ranges the file's reader accepts.
     const struct {
         const char* size;  // nullptr: as measured
