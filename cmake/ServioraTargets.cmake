@@ -72,7 +72,8 @@ endfunction()
 # serviora_xvfb_tests(<library> [SCREEN <WxH>] [ALSO <test pattern>...])
 # The suite's tests on a real window (named *RealWindow*), and those ALSO
 # names, on a virtual X server of their own (1280x800 unless SCREEN says
-# otherwise), their screenshots in the build tree.
+# otherwise; tools/xvfb-own, so that entries run side by side never share
+# one), their screenshots in the build tree.
 function(serviora_xvfb_tests library)
   cmake_parse_arguments(ARG "" "SCREEN" "ALSO" ${ARGN})
   if(NOT ARG_SCREEN)
@@ -81,7 +82,7 @@ function(serviora_xvfb_tests library)
   list(PREPEND ARG_ALSO "*RealWindow*")
   list(JOIN ARG_ALSO ":" filter)
   add_test(NAME ${library}_xvfb
-           COMMAND xvfb-run -a -s "-screen 0 ${ARG_SCREEN}x24" $<TARGET_FILE:${library}_tests> --gtest_filter=${filter})
+           COMMAND ${PROJECT_SOURCE_DIR}/tools/xvfb-own ${ARG_SCREEN}x24 $<TARGET_FILE:${library}_tests> --gtest_filter=${filter})
   serviora_test_environment(${library}_xvfb QT_QPA_PLATFORM=xcb SERVIORA_TEST_OUTPUT=${PROJECT_BINARY_DIR})
   set_tests_properties(${library}_xvfb PROPERTIES TIMEOUT 300)
 endfunction()
