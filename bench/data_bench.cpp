@@ -8,7 +8,9 @@
 //   resident bytes each row takes;
 // - sort them by customer name against std::sort of the same keys, the
 //   names as the sort compares them (goal at 1,000,000: at most twice).
-// Each side-by-side case reports both times and their ratio as counters.
+// Each side-by-side case reports both times and their ratio as counters:
+// the goals compare CPU times on the thread's clock, so a machine busy with
+// other work does not move them; the wall times stand beside.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -27,6 +29,7 @@
 
 #include "bench/bench_main.h"
 #include "bench/goals.h"
+#include "bench/side_by_side.h"
 #include "platform/data/ado.h"
 #include "platform/data/field.h"
 #include "platform/rtl/codepage.h"
@@ -47,8 +50,25 @@ double ResidentBytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+// A piece of work timed on the thread's CPU clock, which other work on the
+// machine does not lengthen (the goals compare these), and on the wall
+// clock, reported beside it.
+struct Timed {
+    double cpu = 0, wall = 0;
+    Timed& operator+=(const Timed& other) {
+        cpu += other.cpu;
+        wall += other.wall;
+        return *this;
+    }
+};
+
+template <class Work>
+Timed Time(Work&& work) {
+    const double cpuStart = ThreadMicroseconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    work();
+    return {(ThreadMicroseconds() - cpuStart) / 1e6,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count()};
 }
 
 // Reads every cell of `sql` through SQLite's C API; answers a checksum.
@@ -74,37 +94,45 @@ std::size_t ReadEveryCell(sqlite3* db, const std::string& sql) {
     return sum;
 }
 
-// Answers the ratio of the two times.
-double ReportSideBySide(benchmark::State& state, const char* reference, double referenceSeconds, const char* ours,
-                        double oursSeconds) {
+// Reports both sides' milliseconds an iteration, CPU and wall, and answers
+// the ratio of their CPU times.
+double ReportSideBySide(benchmark::State& state, const char* reference, const Timed& referenceTime, const char* ours,
+                        const Timed& oursTime) {
     const double iterations = static_cast<double>(state.iterations());
-    state.counters[reference] = referenceSeconds * 1000 / iterations;
-    state.counters[ours] = oursSeconds * 1000 / iterations;
-    state.counters["ratio"] = oursSeconds / referenceSeconds;
-    return oursSeconds / referenceSeconds;
+    state.counters[reference] = referenceTime.cpu * 1000 / iterations;
+    state.counters[ours] = oursTime.cpu * 1000 / iterations;
+    state.counters[std::string(reference) + "_wall"] = referenceTime.wall * 1000 / iterations;
+    state.counters[std::string(ours) + "_wall"] = oursTime.wall * 1000 / iterations;
+    state.counters["ratio"] = oursTime.cpu / referenceTime.cpu;
+    state.counters["wall_ratio"] = oursTime.wall / referenceTime.wall;
+    return oursTime.cpu / referenceTime.cpu;
 }
 
-// Seconds an iteration of the ORDER BY took, for the open-and-sort's goal.
+// CPU seconds an iteration of the ORDER BY took, for the open-and-sort's goal.
 double sqliteOrderBySeconds = 0;
 
 void BM_QueryOpenAndSort(benchmark::State& state) {
     auto connection = Connect(kRows);
-    double growth = 0, seconds = 0;
+    double growth = 0;
+    Timed time;
     for (auto _ : state) {
         const double before = ResidentBytes();
-        const auto started = std::chrono::steady_clock::now();
-        auto query = OpenAll(connection.get());
-        query->SetSort("顾客姓名");
-        seconds += Seconds(started);
+        std::unique_ptr<TADOQuery> query;
+        time += Time([&] {
+            query = OpenAll(connection.get());
+            query->SetSort("顾客姓名");
+        });
         growth = std::max(growth, ResidentBytes() - before);
         benchmark::DoNotOptimize(query->RecordCount());
         state.PauseTiming();
         query.reset();
         state.ResumeTiming();
     }
+    const double iterations = static_cast<double>(state.iterations());
     state.counters["snapshot_MB"] = growth / (1024.0 * 1024.0);
-    ReportGoal("open and sort / SQLite ORDER BY", seconds / double(state.iterations()) / sqliteOrderBySeconds,
-               Bound::AtMost, 2);
+    state.counters["cpu_ms"] = time.cpu * 1000 / iterations;
+    state.counters["wall_ms"] = time.wall * 1000 / iterations;
+    ReportGoal("open and sort / SQLite ORDER BY", time.cpu / iterations / sqliteOrderBySeconds, Bound::AtMost, 2);
     ReportGoal("open and sort snapshot MB", growth / (1024.0 * 1024.0), Bound::AtMost, 200);
 }
 
@@ -112,9 +140,11 @@ void BM_SqliteOrderBy(benchmark::State& state) {
     sqlite3* db = nullptr;
     Check(sqlite3_open_v2(Database().File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
     const std::string sql = U(u8"select * from 流水记录 order by 顾客姓名");
-    const auto started = std::chrono::steady_clock::now();
-    for (auto _ : state) benchmark::DoNotOptimize(ReadEveryCell(db, sql));
-    sqliteOrderBySeconds = Seconds(started) / double(state.iterations());
+    Timed time;
+    for (auto _ : state) time += Time([&] { benchmark::DoNotOptimize(ReadEveryCell(db, sql)); });
+    sqliteOrderBySeconds = time.cpu / double(state.iterations());
+    state.counters["cpu_ms"] = sqliteOrderBySeconds * 1000;
+    state.counters["wall_ms"] = time.wall * 1000 / double(state.iterations());
     sqlite3_close(db);
 }
 
@@ -126,23 +156,20 @@ void BM_OpenBesideSqlite(benchmark::State& state) {
     sqlite3* db = nullptr;
     Check(sqlite3_open_v2(Database(rows).File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
     const std::string sql = U(u8"select * from 流水记录");
-    double sqliteSeconds = 0, openSeconds = 0, growth = 0;
+    double growth = 0;
+    Timed sqliteTime, openTime;
     for (auto _ : state) {
-        auto started = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(ReadEveryCell(db, sql));
-        sqliteSeconds += Seconds(started);
-
+        sqliteTime += Time([&] { benchmark::DoNotOptimize(ReadEveryCell(db, sql)); });
         const double before = ResidentBytes();
-        started = std::chrono::steady_clock::now();
-        auto query = OpenAll(connection.get());
-        const double seconds = Seconds(started);
-        openSeconds += seconds;
+        std::unique_ptr<TADOQuery> query;
+        const Timed open = Time([&] { query = OpenAll(connection.get()); });
+        openTime += open;
         growth = std::max(growth, ResidentBytes() - before);
         benchmark::DoNotOptimize(query->RecordCount());
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(open.cpu);
     }
     sqlite3_close(db);
-    const double ratio = ReportSideBySide(state, "sqlite_ms", sqliteSeconds, "open_ms", openSeconds);
+    const double ratio = ReportSideBySide(state, "sqlite_ms", sqliteTime, "open_ms", openTime);
     if (rows == kManyRows) ReportGoal("open 1,000,000 rows / SQLite", ratio, Bound::AtMost, 1.3);
     state.counters["bytes_per_row"] = growth / rows;
 }
@@ -156,21 +183,16 @@ void BM_SortBesideStdSort(benchmark::State& state) {
     auto query = OpenAll(connection.get());
     std::vector<std::string> keys;
     for (query->First(); !query->Eof(); query->Next()) keys.push_back(UpperCase(query->FieldByName("顾客姓名")->AsString()));
-    double stdSortSeconds = 0, sortSeconds = 0;
+    Timed stdSortTime, sortTime;
     for (auto _ : state) {
         std::vector<std::string> copy = keys;
-        auto started = std::chrono::steady_clock::now();
-        std::sort(copy.begin(), copy.end());
-        stdSortSeconds += Seconds(started);
-
-        started = std::chrono::steady_clock::now();
-        query->SetSort("顾客姓名");
-        const double seconds = Seconds(started);
-        sortSeconds += seconds;
-        state.SetIterationTime(seconds);
+        stdSortTime += Time([&] { std::sort(copy.begin(), copy.end()); });
+        const Timed sort = Time([&] { query->SetSort("顾客姓名"); });
+        sortTime += sort;
+        state.SetIterationTime(sort.cpu);
         query->SetSort("");
     }
-    const double ratio = ReportSideBySide(state, "std_sort_ms", stdSortSeconds, "sort_ms", sortSeconds);
+    const double ratio = ReportSideBySide(state, "std_sort_ms", stdSortTime, "sort_ms", sortTime);
     if (rows == kManyRows) ReportGoal("sort 1,000,000 rows / std::sort", ratio, Bound::AtMost, 2);
 }
 
