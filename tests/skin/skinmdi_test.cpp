@@ -6,6 +6,7 @@
 #include "tests/skin/every_control.h"
 #include "tests/platform/win/key_press.h"
 #include "tests/support/menu_typing.h"
+#include "tests/support/temp_dir.h"
 #include "tests/skin/skinwindow_fixture.h"
 
 namespace {
@@ -200,6 +201,16 @@ TEST_P(MdiUserTest, RealWindowAPressInAChildBehindBringsItForward) {
     ProcessMessages();
     EXPECT_EQ(Active(), behind->Handle());
     EXPECT_EQ(Topmost(), behind->Handle());
+    // The X server may show the repainted titles a moment later.
+    const auto bothChanged = [&] {
+        return titlePixel(behind, 310) != behindBefore && titlePixel(front, 450) != frontBefore;
+    };
+    for (int i = 0; i < 20 && !bothChanged(); ++i) {
+        Sleep(50);
+        ProcessMessages();
+    }
+    if (UnderRealX())
+        SaveScreenScreenshot((ScreenshotDir() + (Skinned() ? "mdi-press-behind-skinned.png" : "mdi-press-behind.png")).c_str());
     EXPECT_NE(titlePixel(behind, 310), behindBefore) << "the title pressed into turns active";
     EXPECT_NE(titlePixel(front, 450), frontBefore) << "the other title turns inactive";
     EXPECT_EQ(colour->Text(), "黑");
