@@ -25,11 +25,26 @@ struct MenuKeyCase {
     bool skinned;
 };
 
-class SkinMenuKeyTest : public SkinWindowTest, public testing::WithParamInterface<MenuKeyCase> {};
+class SkinMenuKeyTest : public SkinWindowTest, public testing::WithParamInterface<MenuKeyCase> {
+protected:
+    void SetUp() override {
+        SkinWindowTest::SetUp();
+        SkinManager()->Active = GetParam().skinned;
+    }
+    // The form shown with its main menu; its skin, which only a skinned case has.
+    TWinSkinForm* ShowWithMenu(TForm* form, TMainMenu* menu) {
+        form->SetMenu(menu);
+        form->SetBounds(40, 40, 360, 240);
+        form->Show();
+        ProcessMessages();
+        TWinSkinForm* skin = SkinOf(form);
+        EXPECT_EQ(skin != nullptr, GetParam().skinned);
+        return skin;
+    }
+};
 
 TEST_P(SkinMenuKeyTest, TheUnderlinedLetterCarriesTheItemOut) {
     const MenuKeyCase& c = GetParam();
-    SkinManager()->Active = c.skinned;
     TForm* form = TForm::Create(Application, 0);
     form->SetCaption("售后服务管理");
     form->SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
@@ -43,11 +58,7 @@ TEST_P(SkinMenuKeyTest, TheUnderlinedLetterCarriesTheItemOut) {
     AddItem(file, "打开(&O)");
     AddItem(file, "打印(&P)", c.kind == kMenuBar ? &clicked : nullptr);
     AddItem(menu->Items(), "帮助(&H)");
-    form->SetMenu(menu);
-    form->SetBounds(40, 40, 360, 240);
-    form->Show();
-    ProcessMessages();
-    TWinSkinForm* skin = SkinOf(form);
+    TWinSkinForm* skin = ShowWithMenu(form, menu);
     ASSERT_EQ(skin != nullptr, c.skinned);
     if (c.skinned) ASSERT_TRUE(popup->OwnerDraw());
 
@@ -84,11 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Two items share the letter P: the letter selects them in turn and runs
 // neither, Enter runs the one selected; the unique V runs its item at once.
 // As a pop-up and as a drop-down of the menu bar, skinned and not.
-class SharedLetterTest : public SkinWindowTest, public testing::WithParamInterface<MenuKeyCase> {};
+class SharedLetterTest : public SkinMenuKeyTest {};
 
 TEST_P(SharedLetterTest, ALetterTwoItemsShareSelectsThemInTurn) {
     const MenuKeyCase& c = GetParam();
-    SkinManager()->Active = c.skinned;
     TForm* form = TForm::Create(Application, 0);
     form->SetCaption("维修单");
     int runs[3] = {0, 0, 0};
@@ -102,11 +112,7 @@ TEST_P(SharedLetterTest, ALetterTwoItemsShareSelectsThemInTurn) {
     fill(popup->Items());
     TMainMenu* menu = TMainMenu::Create(form);
     fill(AddItem(menu->Items(), "文件(&F)"));
-    form->SetMenu(menu);
-    form->SetBounds(40, 40, 360, 240);
-    form->Show();
-    ProcessMessages();
-    TWinSkinForm* skin = SkinOf(form);
+    TWinSkinForm* skin = ShowWithMenu(form, menu);
     ASSERT_EQ(skin != nullptr, c.skinned);
     const auto open = [&] {
         if (c.kind == kPopup) popup->Popup(100, 100);
