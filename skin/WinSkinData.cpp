@@ -3,6 +3,8 @@
 #include "skin/WinSkinData.h"
 #include "skin/WinSkinFormDraw.h"
 
+#include <algorithm>
+
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/forms.h"
@@ -11,6 +13,7 @@
 #include "platform/win/screens.h"
 #include "platform/win/userdraw.h"
 #include "skin/SkinManage.h"
+#include "skin/WinSkinForm.h"
 #include "skin/WinSkinDataClassMap.h"
 
 SERVIORA_REGISTER_CLASS(TSkinData);
@@ -26,6 +29,15 @@ TSkinControlTypes DefaultSkinControls() {
 }
 
 constexpr int kCommandDelay = 250;
+
+// The forms skinned with the data let go of its caption-button elements now
+// and take the skin again shortly.
+void RefreshFormsOf(TSkinData* skinData) {
+    TSkinManage* manager = SkinManager();
+    manager->CommandSkinData = skinData;
+    manager->RefreshSkinnedForms();
+    if (manager->Started) manager->PostCommand(TSkinManage::kRefresh, kCommandDelay);
+}
 
 }  // namespace
 
@@ -97,6 +109,12 @@ bool TSkinData::LoadSkin() {
     TQuickIni ini;
     ini.LoadFromStream(&member);
     LoadDescription(&reader, &ini);
+    // The forms already skinned with this data hold its old caption-button
+    // elements, which the description has just replaced.
+    if (const TSkinManage* manager = SkinManager();
+        manager && std::any_of(manager->Forms.begin(), manager->Forms.end(),
+                               [this](const TWinSkinForm* form) { return form->SkinData == this; }))
+        RefreshFormsOf(this);
     return true;
 }
 
@@ -193,10 +211,7 @@ void TSkinData::SetSkinFile(const AnsiString& v) {
 void TSkinData::UpdateSkin() {
     if (ComponentState().Contains(csDesigning)) return;
     if (!SkinManager()) Loaded();
-    TSkinManage* manager = SkinManager();
-    manager->CommandSkinData = this;
-    manager->RefreshSkinnedForms();
-    if (manager->Started) manager->PostCommand(TSkinManage::kRefresh, kCommandDelay);
+    RefreshFormsOf(this);
 }
 
 void TSkinData::DoFormSkin(HWND handle, const AnsiString& className, bool& doSkin) {

@@ -98,7 +98,7 @@ void TSkinControl::WndProc(TMessage& message) {
         if (Active) Redraw();
         return;
     }
-    if (!Active) {
+    if (!Active || (message.Msg != WM_NCDESTROY && !SkinHasElement())) {
         CallDefault(message);
         return;
     }

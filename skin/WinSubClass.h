@@ -35,6 +35,10 @@ public:
     virtual void PaintSkin(HDC dc, const TRect& rect);
     virtual void SkinChanged();
     virtual bool AcceptsSkin() { return true; }
+    // Whether the skin has the element the painter draws from; one a skin
+    // switched at run time took away leaves the window to itself until a
+    // skin has it again.
+    virtual bool SkinHasElement() const { return true; }
 
     void WndProc(TMessage& message);
     void CallDefault(TMessage& message);

@@ -151,6 +151,8 @@ bool TSkinTab31::HandleMessage(TMessage& message) {
     }
 }
 
+bool TSkinTab31::SkinHasElement() const { return HasImage(SkinData->Tabs()); }
+
 void TSkinTab31::SkinChanged() {
     TSkinControl::SkinChanged();
     PrepareImage();
@@ -293,6 +295,8 @@ void TSkinTab::AttachWindow(HWND window, TSkinData* skinData, TCanvas* canvas, T
     Active = true;
     Unicode = IsWindowUnicode(window);
 }
+
+bool TSkinTab::SkinHasElement() const { return HasImage(SkinData->Tabs()); }
 
 void TSkinTab::SkinChanged() {
     PrepareImages();
@@ -440,6 +444,8 @@ bool TSkinTabBtn::HandleMessage(TMessage& message) {
     }
     return TSkinControl::HandleMessage(message);
 }
+
+bool TSkinTabBtn::SkinHasElement() const { return HasImage(SkinData->Tabs()) && HasImage(SkinData->Buttons()); }
 
 void TSkinTabBtn::PaintSkin(HDC dc, const TRect& rect) {
     TDataSkinButton* buttons = SkinData->Buttons();

@@ -29,6 +29,7 @@ public:
     bool HandleMessage(TMessage& message) override;
     void PaintSkin(HDC dc, const TRect& rect) override;
     void SkinChanged() override;
+    bool SkinHasElement() const override;
 
     std::vector<TRect> CloseRects;
     Byte Position = kTop;
@@ -57,6 +58,7 @@ public:
     bool HandleMessage(TMessage& message) override;
     void PaintSkin(HDC dc, const TRect& rect) override;
     void SkinChanged() override;
+    bool SkinHasElement() const override;
 
     std::unique_ptr<TBitmap> TabImage;  // the "Tabs" image upside down
     TSkinUpDown* UpDown = nullptr;
@@ -93,6 +95,7 @@ public:
     using TSkinControl::TSkinControl;
     bool HandleMessage(TMessage& message) override;
     void PaintSkin(HDC dc, const TRect& rect) override;
+    bool SkinHasElement() const override;
 };
 
 class TSkinTabSheet : public TSkinControl {

@@ -11,6 +11,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/win/userinput.h"
+#include "platform/win/winmdi.h"
 #include "platform/win/winpaint.h"
 
 namespace {
@@ -573,10 +574,17 @@ bool TakeOffered(const TWinControl* control, UINT message) {
 
 bool IsKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
+// The MDI keys of the active frame come before any control sees the key.
+bool MDIKeyUsedUp(MSG& msg) {
+    const auto* frame = dynamic_cast<const TCustomForm*>(FindControl(GetActiveWindow()));
+    return frame && frame->ClientHandle() && TranslateMDISysAccel(frame->ClientHandle(), &msg);
+}
+
 }  // namespace
 
 bool KeyMessageUsedUp(MSG& msg) {
     if (!IsKeyMessage(msg.message)) return false;
+    if (MDIKeyUsedUp(msg)) return true;
     TWinControl* control = KeyControl(msg.hwnd);
     if (!control) return false;
     TMessage offer{CN_BASE + msg.message, msg.wParam, msg.lParam, 0};

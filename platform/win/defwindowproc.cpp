@@ -9,6 +9,7 @@
 #include "platform/win/surfacehost.h"
 #include "platform/win/userinput.h"
 #include "platform/win/window_internal.h"
+#include "platform/win/winmenu.h"
 #include "platform/win/winpaint.h"
 
 std::size_t ws::CopyTextToBuffer(const AnsiString& text, char* buffer, std::size_t size) {
@@ -198,8 +199,20 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         SendMessage(handle, WM_CONTEXTMENU, WPARAM(handle), MAKELPARAM(at.x, at.y));
         return 0;
     }
-    case WM_MOUSEWHEEL:
     case WM_CONTEXTMENU:
+        // A window's own caption (an MDI child's too) drops its system menu
+        // down at the point, when it has one (a caption drawn by others may
+        // have taken WS_SYSMENU away and kept the menu).
+        if (HWND(wParam) == handle && (GET_X_LPARAM(lParam) != -1 || GET_Y_LPARAM(lParam) != -1)) {
+            const LRESULT hit = SendMessage(handle, WM_NCHITTEST, 0, lParam);
+            if (const HMENU menu = hit == HTCAPTION || hit == HTSYSMENU ? GetSystemMenu(handle, FALSE) : 0) {
+                TrackPopupMenu(menu, TPM_LEFTBUTTON | TPM_RIGHTBUTTON, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0,
+                               handle, nullptr);
+                return 0;
+            }
+        }
+        [[fallthrough]];
+    case WM_MOUSEWHEEL:
         // Unhandled, they go up to the parent.
         if (w->IsChild()) return SendMessage(w->parent, message, wParam, lParam);
         return 0;

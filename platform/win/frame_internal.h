@@ -78,6 +78,8 @@ bool ShowsMinimized(const Window& window);
 // Whether the left button went up without its release reaching us (the
 // tracking loops end then instead of waiting for it).
 bool ButtonReleasedUnseen();
+// Whether the window may be closed: its class and its system menu allow SC_CLOSE.
+bool CloseAllowed(HWND handle);
 
 // ---- The menu bar (menudraw.cpp, menuloop.cpp) -------------------------------------------------
 // Lays the bar's items out in a bar at `origin` (window coordinates),

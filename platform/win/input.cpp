@@ -299,11 +299,14 @@ bool InputRetrieved(MSG& msg) {
     const UINT mouseMessage = client ? m : m - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
     if (IsButtonDown(m)) {
         Window* top = TopLevelOf(Find(msg.hwnd));
-        if (top && (top->handle != in.active || in.inBackground) && !(top->exStyle & WS_EX_NOACTIVATE)) {
+        const bool topInactive = top && (top->handle != in.active || in.inBackground);
+        // Any window but the active one is asked, a child too: through its
+        // parents an MDI child brings itself forward under an active frame.
+        if (top && (topInactive || msg.hwnd != in.active) && !(top->exStyle & WS_EX_NOACTIVATE)) {
             const LRESULT answer =
                 SendMessage(msg.hwnd, WM_MOUSEACTIVATE, top->handle, MAKELPARAM(int(hit), int(mouseMessage)));
             // A click brings the program forward when it is not.
-            if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && IsWindow(top->handle))
+            if (topInactive && (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && IsWindow(top->handle))
                 SetForegroundWindow(top->handle);
             if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return false;
         }

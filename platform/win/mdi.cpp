@@ -209,10 +209,14 @@ void Next(HWND client, HWND from, bool previous) {
     auto children = Children(client);
     if (children.size() < 2) return;
     if (!from) from = data->active;
-    // The z-order is topmost first: "next" is the bottom one, which comes up.
-    const HWND target = previous ? children[1] : children.back();
-    if (!previous && from == children.front())
-        SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const auto at = std::find(children.begin(), children.end(), from);
+    if (at == children.end()) return;
+    // The z-order is topmost first. The next child is the one below, and the
+    // one left goes to the bottom, so that every child comes round in turn;
+    // the previous is the one above, the bottom one for the top child.
+    const std::size_t n = children.size(), i = std::size_t(at - children.begin());
+    const HWND target = children[previous ? (i + n - 1) % n : (i + 1) % n];
+    if (!previous) SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Activate(client, target);
 }
 
@@ -407,6 +411,28 @@ HWND CreateMDIWindow(const char* className, const char* title, DWORD style, int 
     return HWND(SendMessage(client, WM_MDICREATE, 0, LPARAM(&mcs)));
 }
 
+BOOL TranslateMDISysAccel(HWND client, MSG* msg) {
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+    const ClientData* data = DataOf(client);
+    if (!data || !data->active || !(GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000))
+        return FALSE;
+    WPARAM command = 0;
+    switch (msg->wParam) {
+    case VK_F6:
+    case VK_TAB:
+        command = (GetKeyState(VK_SHIFT) & 0x8000) ? SC_PREVWINDOW : SC_NEXTWINDOW;
+        break;
+    case VK_F4:
+        if (!CloseAllowed(data->active)) return FALSE;
+        command = SC_CLOSE;
+        break;
+    default:
+        return FALSE;
+    }
+    SendMessage(data->active, WM_SYSCOMMAND, command, LPARAM(msg->wParam));
+    return TRUE;
+}
+
 LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
     ClientData* data = DataOf(client);
     switch (message) {
@@ -425,6 +451,13 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARA
                     }
                 return 0;
             }
+        }
+        break;
+    case WM_SYSCOMMAND:
+        // Alt+- drops the active child's system menu down.
+        if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == '-' && data && data->active) {
+            SendMessage(data->active, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+            return 0;
         }
         break;
     case WM_SIZE:

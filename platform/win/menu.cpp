@@ -167,10 +167,12 @@ bool IsSpecialBitmap(HBITMAP bitmap) { return bitmap >= HBMMENU_SYSTEM && bitmap
 
 bool Selectable(const MenuItem& item) { return !(item.type & MFT_SEPARATOR); }
 
-int ItemWithMnemonic(const Menu& menu, char key) {
+int ItemWithMnemonic(const Menu& menu, char key, int after) {
     const char wanted = LowerAscii(key);
-    for (std::size_t i = 0; i < menu.items.size(); ++i)
-        if (MnemonicOf(menu.items[i]) == wanted) return int(i);
+    const std::size_t n = menu.items.size();
+    const std::size_t first = after < 0 ? 0 : std::size_t(after) + 1;
+    for (std::size_t k = 0; k < n; ++k)
+        if (const std::size_t i = (first + k) % n; MnemonicOf(menu.items[i]) == wanted) return int(i);
     return -1;
 }
 

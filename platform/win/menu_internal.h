@@ -51,8 +51,9 @@ int LayoutBar(HWND owner, Menu& menu, const RECT& bar);
 void DrawItem(HDC dc, HWND owner, Menu& menu, int index, bool bar);
 // The position of the item whose rectangle holds the point (-1 for none).
 int ItemAt(const Menu& menu, POINT point);
-// The first item whose mnemonic ("&x") is `key`, in either case; -1 for none.
-int ItemWithMnemonic(const Menu& menu, char key);
+// The first item after `after` (round past the end) whose mnemonic ("&x") is
+// `key`, in either case; -1 for none.
+int ItemWithMnemonic(const Menu& menu, char key, int after = -1);
 bool Selectable(const MenuItem& item);
 
 // The menu loop (menuloop.cpp): answers the chosen command id, 0 for none.

@@ -295,14 +295,16 @@ private:
         else Execute(level, index);
     }
 
-    // Selects or carries out the item of the deepest level whose mnemonic is `c`.
+    // Carries out the item of the deepest level whose mnemonic is `c`; a
+    // letter several items share selects them in turn and runs none.
     void Mnemonic(char c) {
         const std::size_t level = levels_.size() - 1;
         Menu* m = MenuAt(level);
         if (!m) return;
-        if (const int item = ItemWithMnemonic(*m, c); item >= 0) {
+        if (const int item = ItemWithMnemonic(*m, c, Selected(level)); item >= 0) {
+            const bool shared = ItemWithMnemonic(*m, c, item) != item;
             Select(level, item);
-            Enter(level, true);
+            if (!shared) Enter(level, true);
             return;
         }
         const UINT flags = (IsBar(level) ? 0 : MF_POPUP) | (m->systemOwner ? MF_SYSMENU : 0);

@@ -245,16 +245,6 @@ void ContextHelp(HWND handle) {
     if (GetCapture() == handle) ReleaseCapture();
 }
 
-bool CloseAllowed(HWND handle) {
-    Window* w = Find(handle);
-    if (!w || (w->windowClass->style & CS_NOCLOSE)) return false;
-    if (w->frame && w->frame->systemMenu) {
-        const UINT state = GetMenuState(w->frame->systemMenu, UINT(SC_CLOSE), MF_BYCOMMAND);
-        if (state != UINT(-1) && (state & (MF_GRAYED | MF_DISABLED))) return false;
-    }
-    return true;
-}
-
 LRESULT SystemCommand(HWND handle, WPARAM command, LPARAM lParam) {
     const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (command & 0xFFF0) {
@@ -341,6 +331,16 @@ bool SystemKey(HWND handle, UINT message, WPARAM key, LPARAM lParam) {
 }
 
 }  // namespace
+
+bool CloseAllowed(HWND handle) {
+    Window* w = Find(handle);
+    if (!w || (w->windowClass->style & CS_NOCLOSE)) return false;
+    if (w->frame && w->frame->systemMenu) {
+        const UINT state = GetMenuState(w->frame->systemMenu, UINT(SC_CLOSE), MF_BYCOMMAND);
+        if (state != UINT(-1) && (state & (MF_GRAYED | MF_DISABLED))) return false;
+    }
+    return true;
+}
 
 bool ButtonReleasedUnseen() {
     MSG msg;

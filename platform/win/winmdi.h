@@ -33,6 +33,10 @@ struct MDICREATESTRUCT {
 
 // `client` is the frame's "MDIClient" window (0 when it has none).
 LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam);
+// The MDI keys for the frame's loop: Ctrl+F4 closes the active child,
+// Ctrl+F6 and Ctrl+Tab go to the next child, with Shift to the previous.
+// Answers TRUE when the key message was one of them and is spent.
+BOOL TranslateMDISysAccel(HWND client, MSG* msg);
 LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam);
 HWND CreateMDIWindow(const char* className, const char* title, DWORD style, int x, int y, int width, int height,
                      HWND client, HINSTANCE instance, LPARAM param);

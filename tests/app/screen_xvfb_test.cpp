@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "app/fanchangfrm.h"
+#include "app/jiaofufrm.h"
+#include "app/jiedaifrm.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testseams.h"
 #include "platform/win/commctrl.h"
 #include "support/held_bitmap.h"
+#include "tests/platform/win/key_press.h"
+#include "support/menu_typing.h"
 #include "support/real_x.h"
 #include "support/shown_windows.h"
 #include "support/temp_dir.h"
@@ -110,4 +114,52 @@ TEST_F(ScreenTest, RealWindowAListWithMoreRowsThanFitShowsItsScrollBar) {
         delete window;
         ProcessMessages();
     }
+}
+
+// The clerk's child windows answer as windows do: with 手机交付给顾客
+// behind 售后接待, a press on its 颜色 field brings it forward and the
+// typed colour lands there; Ctrl+F6 goes to the next window and Ctrl+F4
+// closes it; a right-click on a window's title opens its system menu, whose
+// Minimize letter minimizes it.
+TEST_F(ScreenTest, RealWindowChildWindowsAnswerAPressTheMdiKeysAndATitleRightClick) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    main_->VxToolButton4->Click();
+    ProcessMessages();
+    main_->VxToolButton9->Click();
+    ProcessMessages();
+    ASSERT_EQ(main_->MDIChildCount(), 2);
+    Tjiaofu* delivery = nullptr;
+    Tjiedai* reception = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        if (auto* d = dynamic_cast<Tjiaofu*>(main_->MDIChildren(i))) delivery = d;
+        if (auto* r = dynamic_cast<Tjiedai*>(main_->MDIChildren(i))) reception = r;
+    }
+    ASSERT_TRUE(delivery && reception);
+    reception->SetBounds(520, 300, reception->Width(), reception->Height());
+    RunFor(300);
+    ASSERT_EQ(main_->ActiveMDIChild(), reception);
+
+    SimulateClick(delivery->Edit4->Handle(), POINT{10, 8});
+    ProcessMessages();
+    SimulateTyping("黑");
+    RunFor(300);
+    SaveScreenScreenshot(ScreenshotDir() + "screen-child-pressed-forward.png");
+    EXPECT_EQ(main_->ActiveMDIChild(), delivery) << "the press brings 手机交付给顾客 forward";
+    EXPECT_EQ(GetWindow(main_->ClientHandle(), GW_CHILD), delivery->Handle());
+    EXPECT_EQ(delivery->Edit4->Text(), "黑");
+
+    const auto ctrlKey = [](int key) {
+        QueueCtrlKey(key, false);
+        ProcessMessages();
+    };
+    ctrlKey(VK_F6);
+    EXPECT_EQ(main_->ActiveMDIChild(), reception) << "Ctrl+F6";
+    ctrlKey(VK_F4);
+    RunFor(300);
+    ASSERT_EQ(main_->MDIChildCount(), 1) << "Ctrl+F4";
+    EXPECT_EQ(main_->ActiveMDIChild(), delivery);
+
+    TypeIntoMenu([&] { RightClickTitle(delivery->Handle(), 400); }, "N");
+    RunFor(300);
+    EXPECT_TRUE(IsIconic(delivery->Handle())) << "the title's system menu";
 }

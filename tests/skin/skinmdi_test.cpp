@@ -2,103 +2,21 @@
 // skin paints, taken through what a clerk does with them: opened, minimized,
 // restored, maximized and closed, with the active child and the one on top
 // checked after every step.
-#include <functional>
-#include <string>
-
-#include "platform/ui/buttons.h"
-#include "platform/ui/comctrls.h"
-#include "platform/ui/comctrls_header.h"
-#include "platform/ui/comctrls_listview.h"
-#include "platform/ui/comctrls_range.h"
-#include "platform/ui/comctrls_statusbar.h"
-#include "platform/ui/comctrls_treeview.h"
-#include "platform/ui/comctrls_updown.h"
-#include "platform/ui/extctrls.h"
-#include "platform/ui/grids.h"
-#include "platform/ui/stdctrls.h"
-#include "platform/ui/stdctrls_buttons.h"
-#include "platform/ui/stdctrls_combo.h"
-#include "platform/ui/stdctrls_edit.h"
-#include "platform/ui/stdctrls_listbox.h"
-#include "platform/ui/stdctrls_scrollbar.h"
 #include "skin/WinSubClass.h"
+#include "tests/skin/every_control.h"
+#include "tests/platform/win/key_press.h"
+#include "tests/support/menu_typing.h"
+#include "tests/support/temp_dir.h"
 #include "tests/skin/skinwindow_fixture.h"
 
 namespace {
-
-using ControlMaker = std::function<TControl*(TForm*)>;
-
-template <class Control>
-ControlMaker Plain() {
-    return [](TForm* form) -> TControl* { return Control::Create(form); };
-}
-
-ControlMaker Combo(TComboBoxStyle style) {
-    return [style](TForm* form) -> TControl* {
-        TComboBox* combo = TComboBox::Create(form);
-        combo->SetStyle(style);
-        for (int i = 1; i <= 12; ++i) combo->Items()->Add("型号 " + IntToStr(i));
-        return combo;
-    };
-}
-
-ControlMaker Filled(std::function<void(TControl*)> fill, ControlMaker make) {
-    return [fill, make](TForm* form) {
-        TControl* control = make(form);
-        fill(control);
-        return control;
-    };
-}
-
-// One control of each kind the skin has a painter for.
-std::vector<ControlMaker> EveryKind() {
-    return {Plain<TEdit>(),
-            Filled([](TControl* c) { static_cast<TMemo*>(c)->Lines()->Add("维修记录"); }, Plain<TMemo>()),
-            Combo(csDropDown),
-            Combo(csSimple),
-            Combo(csDropDownList),
-            Combo(csOwnerDrawFixed),
-            Combo(csOwnerDrawVariable),
-            Filled([](TControl* c) {
-                for (int i = 0; i < 20; ++i) static_cast<TListBox*>(c)->Items()->Add(IntToStr(i));
-            }, Plain<TListBox>()),
-            Plain<TCheckBox>(),
-            Plain<TRadioButton>(),
-            Filled([](TControl* c) {
-                static_cast<TRadioGroup*>(c)->Items()->Add("现金");
-                static_cast<TRadioGroup*>(c)->Items()->Add("刷卡");
-            }, Plain<TRadioGroup>()),
-            Plain<TButton>(),
-            Plain<TBitBtn>(),
-            Plain<TSpeedButton>(),
-            Plain<TGroupBox>(),
-            Plain<TPanel>(),
-            Plain<TScrollBar>(),
-            Plain<TTrackBar>(),
-            Plain<TProgressBar>(),
-            Plain<TUpDown>(),
-            Filled([](TControl* c) {
-                TTabSheet* sheet = TTabSheet::Create(c->Owner());
-                sheet->SetPageControl(static_cast<TPageControl*>(c));
-                sheet->SetCaption("接待");
-            }, Plain<TPageControl>()),
-            Filled([](TControl* c) { static_cast<TTabControl*>(c)->Tabs()->Add("全部"); }, Plain<TTabControl>()),
-            Filled([](TControl* c) {
-                static_cast<TListView*>(c)->SetViewStyle(vsReport);
-                static_cast<TListView*>(c)->Columns()->Add()->SetCaption("机型");
-            }, Plain<TListView>()),
-            Plain<TTreeView>(),
-            Plain<THeaderControl>(),
-            Plain<TStringGrid>(),
-            Plain<TDateTimePicker>(),
-            Plain<TStatusBar>()};
-}
 
 class SkinMdiTest : public SkinWindowTest {
 protected:
     void SetUp() override {
         SkinWindowTest::SetUp();
         LoadProjectSkin();
+        SkinManager()->Active = Skinned();
         frame_ = TForm::Create(Application, 0);
         frame_->SetFormStyle(fsMDIForm);
         frame_->SetCaption("售后服务管理");
@@ -113,20 +31,15 @@ protected:
         ProcessMessages();
     }
 
+    virtual bool Skinned() const { return true; }
+
     // A child holding one control of every kind, laid out in rows.
-    TForm* OpenChild(const AnsiString& caption) {
+    TForm* OpenChild(const AnsiString& caption, TPoint at = TPoint{10, 10}) {
         TForm* child = TForm::Create(Application, 0);
         child->SetFormStyle(fsMDIChild);
         child->SetCaption(caption);
-        child->SetBounds(10, 10, 620, 420);
-        int i = 0;
-        for (const ControlMaker& make : EveryKind()) {
-            TControl* control = make(child);
-            if (!control->Parent()) control->SetParent(child);
-            const bool simple = dynamic_cast<TComboBox*>(control) && static_cast<TComboBox*>(control)->Style() == csSimple;
-            control->SetBounds(8 + (i % 6) * 100, 8 + (i / 6) * 70, 92, simple ? 60 : 40);
-            ++i;
-        }
+        child->SetBounds(at.x, at.y, 620, 420);
+        PlaceEveryKind(child);
         child->SetOnClose([](TObject*, TCloseAction& action) { action = caFree; });
         child->Show();
         ProcessMessages();
@@ -223,5 +136,110 @@ TEST_F(SkinMdiTest, ChildrenOfEveryControlKindAreMinimizedRestoredMaximizedAndCl
     EXPECT_EQ(frame_->MDIChildCount(), 0);
     EXPECT_EQ(Active(), HWND(0));
 }
+
+// The same frame as the user meets it, skinned and not.
+class MdiUserTest : public SkinMdiTest, public testing::WithParamInterface<bool> {
+protected:
+    bool Skinned() const override { return GetParam(); }
+
+    static TEdit* FirstEdit(TForm* child) {
+        for (int i = 0; i < child->ControlCount(); ++i)
+            if (auto* edit = dynamic_cast<TEdit*>(child->Controls(i))) return edit;
+        return nullptr;
+    }
+    // A key pressed with Ctrl (and Shift) held, handled by the program's loop.
+    static void CtrlKey(int key, bool shift) {
+        QueueCtrlKey(key, shift);
+        ProcessMessages();
+    }
+};
+
+// Ctrl+F6 and Ctrl+Tab go round every child in turn, with Shift the other
+// way round; Ctrl+F4 closes the active child and the one below comes up.
+TEST_P(MdiUserTest, TheMdiKeysGoRoundTheChildrenAndCloseTheActiveOne) {
+    TForm* first = OpenChild("手机交付给顾客", TPoint{10, 10});
+    TForm* second = OpenChild("售后接待", TPoint{40, 40});
+    TForm* third = OpenChild("备用手机领用", TPoint{70, 70});
+    ASSERT_EQ(Active(), third->Handle());
+    const struct {
+        int key;
+        bool shift;
+        TForm* active;
+    } table[] = {{VK_F6, false, second},  {VK_F6, false, first},  {VK_TAB, false, third},
+                 {VK_F6, true, first},    {VK_TAB, true, second}, {VK_TAB, true, third}};
+    for (const auto& row : table) {
+        CtrlKey(row.key, row.shift);
+        EXPECT_EQ(Active(), row.active->Handle()) << "key " << row.key << (row.shift ? " with Shift" : "");
+        EXPECT_EQ(Topmost(), row.active->Handle());
+    }
+    // third on top, then second, then first below.
+    CtrlKey(VK_F4, false);
+    EXPECT_EQ(frame_->MDIChildCount(), 2);
+    EXPECT_EQ(Active(), second->Handle()) << "the child below the closed one comes up";
+    CtrlKey(VK_F4, false);
+    EXPECT_EQ(frame_->MDIChildCount(), 1);
+    EXPECT_EQ(Active(), first->Handle());
+}
+
+// With the reception window in front, a press on the delivery window's
+// field behind brings that window forward first: its title turns active,
+// the other's inactive, and what is typed lands in the field pressed.
+TEST_P(MdiUserTest, RealWindowAPressInAChildBehindBringsItForward) {
+    TForm* behind = OpenChild("手机交付给顾客", TPoint{10, 10});
+    TForm* front = OpenChild("售后接待", TPoint{260, 200});
+    ASSERT_EQ(Active(), front->Handle());
+    TEdit* colour = FirstEdit(behind);
+    ASSERT_NE(colour, nullptr);
+    // Title points clear of the texts, the buttons and the other window.
+    const auto titlePixel = [](TForm* child, int x) {
+        return ShownWindow(child->Handle()).Pixel(x, TitleRow(child->Handle()));
+    };
+    const COLORREF behindBefore = titlePixel(behind, 310), frontBefore = titlePixel(front, 450);
+    SimulateClick(colour->Handle(), POINT{10, 10});
+    ProcessMessages();
+    SimulateTyping("黑");
+    ProcessMessages();
+    EXPECT_EQ(Active(), behind->Handle());
+    EXPECT_EQ(Topmost(), behind->Handle());
+    // The X server may show the repainted titles a moment later.
+    const auto bothChanged = [&] {
+        return titlePixel(behind, 310) != behindBefore && titlePixel(front, 450) != frontBefore;
+    };
+    for (int i = 0; i < 20 && !bothChanged(); ++i) {
+        Sleep(50);
+        ProcessMessages();
+    }
+    if (UnderRealX())
+        SaveScreenScreenshot((ScreenshotDir() + (Skinned() ? "mdi-press-behind-skinned.png" : "mdi-press-behind.png")).c_str());
+    EXPECT_NE(titlePixel(behind, 310), behindBefore) << "the title pressed into turns active";
+    EXPECT_NE(titlePixel(front, 450), frontBefore) << "the other title turns inactive";
+    EXPECT_EQ(colour->Text(), "黑");
+    EXPECT_EQ(FirstEdit(front)->Text(), "");
+}
+
+// A right-click on a child's title and Alt+- both drop the child's system
+// menu down: its Minimize letter minimizes that child.
+TEST_P(MdiUserTest, AChildsTitleAndAltMinusOpenItsSystemMenu) {
+    TForm* first = OpenChild("店铺名称及小票打印设置", TPoint{10, 10});
+    TForm* second = OpenChild("售后接待", TPoint{60, 60});
+    TypeIntoMenu([&] { RightClickTitle(first->Handle(), 300); }, "N");
+    ProcessMessages();
+    EXPECT_TRUE(IsIconic(first->Handle())) << "right-click on the title";
+    EXPECT_FALSE(IsIconic(second->Handle()));
+    SendMessage(frame_->ClientHandle(), WM_MDIACTIVATE, WPARAM(second->Handle()), 0);
+    ProcessMessages();
+    const int minus = VkKeyScan('-') & 0xFF;
+    TypeIntoMenu([&] {
+        SimulateKey(VK_MENU, true);
+        SimulateKey(minus, true, "-");
+        SimulateKey(minus, false);
+        SimulateKey(VK_MENU, false);
+    }, "N");
+    ProcessMessages();
+    EXPECT_TRUE(IsIconic(second->Handle())) << "Alt+-";
+}
+
+INSTANTIATE_TEST_SUITE_P(SkinnedAndNot, MdiUserTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Skinned" : "Plain"; });
 
 }  // namespace

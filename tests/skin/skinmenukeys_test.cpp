@@ -1,7 +1,10 @@
 // A menu's item carried out by its underlined letter, in every kind of menu
 // a user meets, skinned (owner-drawn) and not: a form's pop-up menu, an item
 // of its sub-menu, the system menu and a drop-down of the menu bar.
+#include <array>
+
 #include "platform/ui/menus.h"
+#include "tests/support/menu_typing.h"
 #include "tests/skin/skinwindow_fixture.h"
 
 namespace {
@@ -14,44 +17,6 @@ TMenuItem* AddItem(TMenuItem* parent, const AnsiString& caption, bool* clicked =
     return item;
 }
 
-void Type(char letter) {
-    const AnsiString text(1, char(letter - 'A' + 'a'));
-    SimulateKey(letter, true, text);
-    SimulateKey(letter, false);
-}
-
-void Press(int key) {
-    SimulateKey(key, true);
-    SimulateKey(key, false);
-}
-
-// Runs `open`, which enters a modal menu loop; once a menu window shows, the
-// letters are typed into it, then Esc twice, which closes what the letters
-// left open, so that a letter that does nothing fails instead of hanging.
-void TypeIntoMenu(const std::function<void()>& open, const std::string& letters) {
-    std::vector<HWND> menus;
-    const int creation = AddCreationObserver([&](const WindowCreation& created) {
-        if (ClassNameOf(created.window) == "#32768") menus.push_back(created.window);
-    });
-    bool typed = false;
-    const int filter = AddMessageFilter([&](int code, MSG&) {
-        if (code != MSGF_MENU || typed || menus.empty() || !IsWindowVisible(menus.front())) return false;
-        typed = true;
-        for (char letter : letters) Type(letter);
-        Press(VK_ESCAPE);
-        Press(VK_ESCAPE);
-        return false;
-    });
-    // Keys that change nothing, so that the loop hears of the menu showing.
-    Press(VK_SHIFT);
-    Press(VK_SHIFT);
-    open();
-    for (int i = 0; i < 5; ++i) DispatchQueuedMessages();
-    RemoveObserver(filter);
-    RemoveObserver(creation);
-    EXPECT_TRUE(typed) << "no menu showed";
-}
-
 enum MenuKind { kPopup, kSubMenu, kSystemMenu, kMenuBar };
 
 struct MenuKeyCase {
@@ -60,11 +25,26 @@ struct MenuKeyCase {
     bool skinned;
 };
 
-class SkinMenuKeyTest : public SkinWindowTest, public testing::WithParamInterface<MenuKeyCase> {};
+class SkinMenuKeyTest : public SkinWindowTest, public testing::WithParamInterface<MenuKeyCase> {
+protected:
+    void SetUp() override {
+        SkinWindowTest::SetUp();
+        SkinManager()->Active = GetParam().skinned;
+    }
+    // The form shown with its main menu; its skin, which only a skinned case has.
+    TWinSkinForm* ShowWithMenu(TForm* form, TMainMenu* menu) {
+        form->SetMenu(menu);
+        form->SetBounds(40, 40, 360, 240);
+        form->Show();
+        ProcessMessages();
+        TWinSkinForm* skin = SkinOf(form);
+        EXPECT_EQ(skin != nullptr, GetParam().skinned);
+        return skin;
+    }
+};
 
 TEST_P(SkinMenuKeyTest, TheUnderlinedLetterCarriesTheItemOut) {
     const MenuKeyCase& c = GetParam();
-    SkinManager()->Active = c.skinned;
     TForm* form = TForm::Create(Application, 0);
     form->SetCaption("售后服务管理");
     form->SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
@@ -78,11 +58,7 @@ TEST_P(SkinMenuKeyTest, TheUnderlinedLetterCarriesTheItemOut) {
     AddItem(file, "打开(&O)");
     AddItem(file, "打印(&P)", c.kind == kMenuBar ? &clicked : nullptr);
     AddItem(menu->Items(), "帮助(&H)");
-    form->SetMenu(menu);
-    form->SetBounds(40, 40, 360, 240);
-    form->Show();
-    ProcessMessages();
-    TWinSkinForm* skin = SkinOf(form);
+    TWinSkinForm* skin = ShowWithMenu(form, menu);
     ASSERT_EQ(skin != nullptr, c.skinned);
     if (c.skinned) ASSERT_TRUE(popup->OwnerDraw());
 
@@ -115,5 +91,71 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuKeyCase{"SystemMenuSkinned", kSystemMenu, true}, MenuKeyCase{"SystemMenu", kSystemMenu, false},
                     MenuKeyCase{"MenuBarSkinned", kMenuBar, true}, MenuKeyCase{"MenuBar", kMenuBar, false}),
     [](const testing::TestParamInfo<MenuKeyCase>& info) { return std::string(info.param.name); });
+
+// Two items share the letter P: the letter selects them in turn and runs
+// neither, Enter runs the one selected; the unique V runs its item at once.
+// As a pop-up and as a drop-down of the menu bar, skinned and not.
+class SharedLetterTest : public SkinMenuKeyTest {};
+
+TEST_P(SharedLetterTest, ALetterTwoItemsShareSelectsThemInTurn) {
+    const MenuKeyCase& c = GetParam();
+    TForm* form = TForm::Create(Application, 0);
+    form->SetCaption("维修单");
+    int runs[3] = {0, 0, 0};
+    const auto fill = [&](TMenuItem* parent) {
+        AddItem(parent, "打开(&O)");
+        AddItem(parent, "打印(&P)")->SetOnClick([&](TObject*) { ++runs[0]; });
+        AddItem(parent, "预览(&V)")->SetOnClick([&](TObject*) { ++runs[1]; });
+        AddItem(parent, "打印设置(&P)")->SetOnClick([&](TObject*) { ++runs[2]; });
+    };
+    TPopupMenu* popup = TPopupMenu::Create(form);
+    fill(popup->Items());
+    TMainMenu* menu = TMainMenu::Create(form);
+    fill(AddItem(menu->Items(), "文件(&F)"));
+    TWinSkinForm* skin = ShowWithMenu(form, menu);
+    ASSERT_EQ(skin != nullptr, c.skinned);
+    const auto open = [&] {
+        if (c.kind == kPopup) popup->Popup(100, 100);
+        else if (c.skinned) skin->DropDown(skin->MenuBar->Buttons[0].get());
+        else SendMessage(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'f');
+    };
+    const struct {
+        const char* keys;
+        std::array<int, 3> ran;
+    } table[] = {{"P", {0, 0, 0}}, {"PP", {0, 0, 0}}, {"P\r", {1, 0, 0}}, {"PP\r", {0, 0, 1}},
+                 {"PPP\r", {1, 0, 0}}, {"V", {0, 1, 0}}};
+    for (const auto& row : table) {
+        std::fill(std::begin(runs), std::end(runs), 0);
+        TypeIntoMenu(open, row.keys);
+        ProcessMessages();
+        EXPECT_EQ((std::array<int, 3>{runs[0], runs[1], runs[2]}), row.ran) << "keys " << row.keys;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PopupAndMenuBar, SharedLetterTest,
+    testing::Values(MenuKeyCase{"PopupSkinned", kPopup, true}, MenuKeyCase{"Popup", kPopup, false},
+                    MenuKeyCase{"MenuBarSkinned", kMenuBar, true}, MenuKeyCase{"MenuBar", kMenuBar, false}),
+    [](const testing::TestParamInfo<MenuKeyCase>& info) { return std::string(info.param.name); });
+
+// A right-click on a form's title drops its system menu down there: its
+// Minimize letter minimizes the form. Skinned and not.
+class TitleMenuTest : public SkinWindowTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TitleMenuTest, ARightClickOnTheTitleOpensTheSystemMenu) {
+    SkinManager()->Active = GetParam();
+    TForm* form = TForm::Create(Application, 0);
+    form->SetCaption("店铺名称及小票打印设置");
+    form->SetBounds(40, 40, 360, 240);
+    form->Show();
+    ProcessMessages();
+    ASSERT_EQ(SkinOf(form) != nullptr, GetParam());
+    TypeIntoMenu([&] { RightClickTitle(form->Handle(), 250); }, "N");
+    ProcessMessages();
+    EXPECT_TRUE(IsIconic(form->Handle()));
+}
+
+INSTANTIATE_TEST_SUITE_P(SkinnedAndNot, TitleMenuTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Skinned" : "Plain"; });
 
 }  // namespace

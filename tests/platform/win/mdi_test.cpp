@@ -4,6 +4,7 @@
 // the client, arranging and destroying.
 #include "tests/platform/win/frame_fixture.h"
 #include "platform/win/winmdi.h"
+#include "tests/platform/win/key_press.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -262,4 +263,34 @@ TEST_F(MdiTest, DestroyingAMaximisedChildDirectlyCleansTheFrame) {
     EXPECT_EQ(GetMenuItemCount(bar_), items);
     EXPECT_EQ(WindowTextOf(frame_), AnsiString("维修"));
     EXPECT_NE(Active(), second_);
+}
+
+// The frame's loop with the MDI keys: Ctrl+F6 and Ctrl+Tab bring every child
+// round in turn, Shift goes the other way, Ctrl+F4 closes the active child.
+TEST_F(MdiTest, TheMdiKeysGoRoundThreeChildrenAndCloseTheActiveOne) {
+    const HWND third = CreateMDIWindow("TMdiChildTest", "单据三", 0, 70, 70, 300, 200, client_, 0, 0);
+    DispatchQueuedMessages();
+    ASSERT_EQ(Active(), third);
+    const auto ctrlKey = [](int key, bool shift) {
+        QueueCtrlKey(key, shift);
+        DispatchQueuedMessages([](MSG& msg) {
+            if (TranslateMDISysAccel(theClient, &msg)) return;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        });
+    };
+    const struct {
+        int key;
+        bool shift;
+        HWND active;
+    } table[] = {{VK_F6, false, second_}, {VK_F6, false, first_}, {VK_TAB, false, third},
+                 {VK_F6, true, first_},   {VK_TAB, true, second_}, {VK_TAB, true, third}};
+    for (const auto& row : table) {
+        ctrlKey(row.key, row.shift);
+        EXPECT_EQ(Active(), row.active) << "key " << row.key << (row.shift ? " with Shift" : "");
+        EXPECT_EQ(GetWindow(client_, GW_CHILD), row.active);
+    }
+    ctrlKey(VK_F4, false);
+    EXPECT_FALSE(IsWindow(third));
+    EXPECT_EQ(Active(), second_) << "the child below the closed one comes up";
 }

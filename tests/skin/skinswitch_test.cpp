@@ -1,0 +1,125 @@
+// A skin switched while skinned forms live: a seeded run of switches through
+// SkinFile and LoadSkin to the project's package whole, to a partial skin
+// (a description without most elements) and to damaged copies of the
+// package (bytes flipped, or cut short), on a form and an MDI child that
+// hold a control of every kind the skin paints. Every form is painted,
+// frame and controls, right after each switch and again once the skin's
+// refresh has run. Built with the sanitizers, the run checks every element a
+// painter or a caption button reads is alive.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "platform/rtl/datetime.h"
+#include "tests/skin/every_control.h"
+#include "tests/skin/skinwindow_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::vector<Byte> ProjectPackage() {
+    std::ifstream file(SERVIORA_SKIN_PACKAGE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A skin whose description names only the frame, the caption buttons and
+// the menus: no Buttons, Tabs, Scrollbar, CheckBox, Combo or Progress.
+std::vector<Byte> PartialPackage() {
+    return WriteSkinPackage(
+        70000, {{"fixture.ini", std::vector<Byte>(kDescription, kDescription + std::strlen(kDescription))},
+                Strip("top.bmp", 30, kTop, true), Buttons("close.bmp")});
+}
+
+class SkinSwitchTest : public SkinWindowTest {
+protected:
+    TForm* FormOfEveryKind(TForm* form, const AnsiString& caption) {
+        form->SetCaption(caption);
+        PlaceEveryKind(form);
+        return form;
+    }
+    // What the user would see now: every form's frame and controls painted.
+    static void PaintAll(const std::vector<TForm*>& forms) {
+        for (TForm* form : forms) {
+            SendMessage(form->Handle(), WM_NCACTIVATE, TRUE, 0);
+            RedrawWindow(form->Handle(), nullptr, 0,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        }
+        ProcessMessages();
+    }
+    // No skinned form holds a caption-button element the skin no longer has.
+    void ExpectLiveCaptionButtons(const std::vector<TForm*>& forms, const std::string& round) {
+        for (TForm* form : forms) {
+            TWinSkinForm* skin = SkinOf(form);
+            if (!skin) continue;
+            for (const auto& button : skin->CaptionButtons) {
+                const bool alive = std::any_of(skin_->SystemButtons().begin(), skin_->SystemButtons().end(),
+                                               [&](const auto& element) { return element.get() == button->Element; });
+                EXPECT_TRUE(alive) << round << ": " << form->Caption();
+            }
+        }
+    }
+};
+
+TEST_F(SkinSwitchTest, SkinsSwitchedUnderLiveFormsOfEveryControlKeepThemWhole) {
+    FrozenClockScope clock{EncodeDate(2026, 12, 13)};
+    const std::vector<Byte> project = ProjectPackage();
+    ASSERT_FALSE(project.empty());
+    const std::vector<Byte> partial = PartialPackage();
+    TempDir dir;
+    const std::string path = dir.file("switch.skin");
+
+    TForm* form = FormOfEveryKind(TForm::Create(Application, 0), "售后接待");
+    form->SetBounds(0, 0, 640, 400);
+    form->Show();
+    TForm* frame = TForm::Create(Application, 0);
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetCaption("售后服务管理");
+    frame->SetBounds(0, 0, 900, 640);
+    frame->Show();
+    TForm* child = TForm::Create(Application, 0);
+    child->SetFormStyle(fsMDIChild);
+    FormOfEveryKind(child, "店铺名称及小票打印设置");
+    child->SetBounds(10, 10, 640, 420);
+    child->Show();
+    ProcessMessages();
+    const std::vector<TForm*> forms{form, frame, child};
+    ASSERT_NE(SkinOf(form), nullptr);
+    ASSERT_NE(SkinOf(child), nullptr);
+
+    std::mt19937 random(134);
+    for (int round = 0; round < 48; ++round) {
+        // The first rounds go through each kind of package in turn; the rest
+        // are drawn from the seeded sequence.
+        const int kind = round < 4 ? round : int(random() % 4);
+        std::vector<Byte> package = kind == 0 ? project : kind == 1 ? partial : project;
+        if (kind == 2) {
+            const int flips = 1 + int(random() % 8);
+            for (int i = 0; i < flips; ++i) package[random() % package.size()] ^= Byte(1u << (random() % 8));
+        } else if (kind == 3) {
+            package.resize(random() % package.size());
+        }
+        const bool throughFile = (round / 4 + round) % 2 == 0;
+        const std::string name = "round " + std::to_string(round) + (throughFile ? " SkinFile" : " LoadSkin") +
+                                 " package kind " + std::to_string(kind);
+        if (throughFile) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(package.data()), std::streamsize(package.size()));
+            skin_->SetSkinFile(path.c_str());
+        } else {
+            skin_->SkinStream()->Clear();
+            if (!package.empty()) skin_->SkinStream()->WriteBuffer(package.data(), Integer(package.size()));
+            skin_->LoadSkin();
+        }
+        ExpectLiveCaptionButtons(forms, name);
+        PaintAll(forms);
+        // The skin's refresh of the forms, then the forms painted again.
+        AdvanceClock(300);
+        ProcessMessages();
+        ExpectLiveCaptionButtons(forms, name + ", refreshed");
+        PaintAll(forms);
+        ASSERT_TRUE(IsWindow(form->Handle()) && IsWindow(child->Handle())) << name;
+    }
+}
+
+}  // namespace
