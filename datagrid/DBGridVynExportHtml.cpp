@@ -10,10 +10,10 @@ namespace {
 constexpr TColor kNoColor = static_cast<TColor>(0x1FFFFFFF);
 
 AnsiString HtmlEntities(const AnsiString& text) {
-    AnsiString result = StringReplace(text, "&", "&amp", rfReplaceAll);
-    result = StringReplace(result, "<", "&lt", rfReplaceAll);
-    result = StringReplace(result, ">", "&gt", rfReplaceAll);
-    return StringReplace(result, "\"", "&quot", rfReplaceAll);
+    AnsiString result = StringReplace(text, "&", "&amp;", rfReplaceAll);
+    result = StringReplace(result, "<", "&lt;", rfReplaceAll);
+    result = StringReplace(result, ">", "&gt;", rfReplaceAll);
+    return StringReplace(result, "\"", "&quot;", rfReplaceAll);
 }
 
 }  // namespace

@@ -9,13 +9,16 @@
 #include "datagrid/DBGridVynSelection.h"
 #include "datagrid/DBGridVynTitleTree.h"
 #include "platform/data/field.h"
+#include "platform/rtl/biffstrings.h"
 #include "platform/rtl/byteorder.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/unicodetext.h"
 #include "platform/rtl/formatsettings.h"
+#include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/ui/dialogs.h"
 
 char ExportCsvSeparator = ';';
 
@@ -52,13 +55,10 @@ void TDBGridVynExport::PutBytes(const void* bytes, std::size_t count) {
 
 void TDBGridVynExport::SaveToFile(const AnsiString& fileName, bool allRows) {
     CheckFits(allRows);
-    try {
-        TFileStream file(fileName, fmCreate);
-        SaveToStream(&file, allRows);
-    } catch (...) {
-        DeleteFile(fileName);
-        throw;
-    }
+    // A file the clerk agreed to replace goes only when the new one is whole.
+    TReplacementFileStream file(fileName);
+    SaveToStream(&file, allRows);
+    file.Commit();
 }
 
 TDBGridVynSelectionType TDBGridVynExport::ExportKind(bool allRows) const {
@@ -454,7 +454,8 @@ void TDBGridVynExportAsCSV::PutCellText(const AnsiString& text) {
 namespace {
 
 constexpr std::uint16_t kBof = 0x0809, kCodePage = 0x0042, kBoundSheet = 0x0085, kDimensions = 0x0200,
-                        kLabel = 0x0204, kNumber = 0x0203, kRk = 0x027E, kBlank = 0x0201, kEof = 0x000A;
+                        kLabel = 0x0204, kLabelSst = 0x00FD, kNumber = 0x0203, kRk = 0x027E, kBlank = 0x0201,
+                        kEof = 0x000A;
 // BIFF8 substreams. Readers take an older version's sheet for one of
 // 16,384 rows and its labels for code-page bytes; BIFF8 numbers 65,536 rows
 // and holds labels as Unicode strings, so no name falls outside what the
@@ -468,11 +469,22 @@ constexpr std::int64_t kRkMin = -(std::int64_t{1} << 29), kRkMax = (std::int64_t
 // Rows are numbered in 16 bits.
 constexpr int kXlsRows = 65536;
 // A record holds at most 65,535 bytes: a label's place, XF, length and flags
-// take 9 of them.
+// take 9 of them. A longer text goes to the shared string table.
 constexpr std::size_t kLabelBytes = 0xFFFF - 9;
+// The rows a message names one by one.
+constexpr std::size_t kNamedRows = 10;
 
 // Said to the clerk as the list exports' other messages are.
 void RaiseTooManyRows() { throw EWriteError("导出数据失败！XLS 工作表最多只能有 65536 行。"); }
+
+// The sheet's rows (numbered from 1, as a spreadsheet shows them) whose
+// texts were cut: the first ones by number, then how many in all.
+AnsiString CutRowsMessage(const std::vector<int>& rows) {
+    AnsiString named;
+    for (std::size_t i = 0; i < rows.size() && i < kNamedRows; ++i) named += (i ? "、" : "") + IntToStr(rows[i]);
+    if (rows.size() > kNamedRows) named += " 等共 " + IntToStr(int(rows.size())) + " 行";
+    return "XLS 单元格最多只能容纳 32767 个字符，工作表第 " + named + " 行的文字超出部分已截断。";
+}
 
 }  // namespace
 
@@ -480,10 +492,14 @@ void TDBGridVynExportAsXLS::SaveToStream(TStream* stream, bool allRows) {
     Row = 0;
     Col = 0;
     records_.clear();
+    sharedStrings_.clear();
+    cutRows_.clear();
     // A rectangle's rows are known only once walked: an empty range of rows
     // leaves them to the cells.
     sheetRows_ = std::max(0, ExportedRowCount(allRows));
     TDBGridVynExport::SaveToStream(stream, allRows);
+    // The file holds what a cell can; the clerk learns where it held less.
+    if (!cutRows_.empty()) MessageDlg(CutRowsMessage(cutRows_), mtWarning, TMsgDlgButtons{mbOK});
 }
 
 void TDBGridVynExportAsXLS::CheckFits(bool allRows) const {
@@ -522,7 +538,6 @@ void TDBGridVynExportAsXLS::PutCellRecord(std::uint16_t type, std::uint16_t xf, 
     if (Col + 1 == ExportedColumns()->Count()) {
         ++Row;
         Col = 0;
-        PutGatheredRecords();
     } else {
         ++Col;
     }
@@ -537,13 +552,6 @@ void TDBGridVynExportAsXLS::PutBof(std::uint16_t substream) {
 void TDBGridVynExportAsXLS::BeginExport() {
     columnCells_.clear();
     for (int i = 0; i < ExportedColumns()->Count(); ++i) columnCells_.push_back(ColumnCellsOf(ExportedColumns()->Items(i)));
-    PutBof(kGlobals);
-    PutRecord(kCodePage, {kUtf16CodePage});
-    // The sheet's BOF follows this record and the globals' EOF.
-    const auto sheetAt = static_cast<std::uint32_t>(records_.size() + 4 + 6 + kSheetName.size() + 4);
-    PutRecord(kBoundSheet, {static_cast<std::uint16_t>(sheetAt), static_cast<std::uint16_t>(sheetAt >> 16), 0x0000},
-              kSheetName);
-    PutRecord(kEof, {});
     PutBof(kWorksheet);
     // The sheet's used rectangle: rows and columns from 0, their ends past
     // the last. LibreOffice drops a cell record that follows the sheet's BOF
@@ -555,14 +563,38 @@ void TDBGridVynExportAsXLS::BeginExport() {
 
 void TDBGridVynExportAsXLS::EndExport() {
     PutRecord(kEof, {});
+    // The globals come first and hold the texts the sheet's cells share, so
+    // the sheet is gathered whole before.
+    std::vector<std::uint8_t> sheet;
+    sheet.swap(records_);
+    PutBof(kGlobals);
+    PutRecord(kCodePage, {kUtf16CodePage});
+    std::size_t next = 0;
+    WriteBiffStringTable(
+        sharedStrings_.size(), [&](WideString& text) { text = std::move(sharedStrings_[next++]); },
+        [&](std::string_view record) { records_.insert(records_.end(), record.begin(), record.end()); });
+    // The sheet's BOF follows this record and the globals' EOF.
+    const auto sheetAt = static_cast<std::uint32_t>(records_.size() + 4 + 6 + kSheetName.size() + 4);
+    PutRecord(kBoundSheet, {static_cast<std::uint16_t>(sheetAt), static_cast<std::uint16_t>(sheetAt >> 16), 0x0000},
+              kSheetName);
+    PutRecord(kEof, {});
     PutGatheredRecords();
+    PutBytes(sheet.data(), sheet.size());
 }
 
 void TDBGridVynExportAsXLS::PutLabel(const AnsiString& text) {
     WideString wide = AnsiToWide(text);
+    if (wide.size() > kBiffCellUnits) {
+        CutUtf16(wide, kBiffCellUnits);
+        if (cutRows_.empty() || cutRows_.back() != Row + 1) cutRows_.push_back(Row + 1);
+    }
     const bool narrow = std::all_of(wide.begin(), wide.end(), [](char16_t c) { return c < 0x100; });
     const std::size_t width = narrow ? 1 : 2;
-    CutUtf16(wide, kLabelBytes / width);
+    if (wide.size() * width > kLabelBytes) {
+        const auto index = static_cast<std::uint32_t>(sharedStrings_.size());
+        sharedStrings_.push_back(std::move(wide));
+        return PutCellRecord(kLabelSst, 0, std::nullopt, std::string_view(reinterpret_cast<const char*>(&index), 4));
+    }
     std::string data(1, narrow ? '\0' : '\1');
     data.reserve(1 + wide.size() * width);
     for (char16_t c : wide) {

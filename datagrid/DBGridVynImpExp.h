@@ -175,6 +175,8 @@ public:
     void PutDataCell(TColumnVyn* column, TColCellParamsVyn* params) override;
     void PutFooterCell(int colIndex, int footerRow, const AnsiString& text, TAlignment alignment, TColor background,
                        TFont* font, TColumnVyn* column) override;
+    // A text longer than the 32,767 characters a cell holds is cut, and a
+    // warning names the rows where that happened.
     void SaveToStream(TStream* stream, bool allRows) override;
     // More than 65,536 rows are refused.
     void CheckFits(bool allRows) const override;
@@ -187,10 +189,11 @@ public:
 
 private:
     // Adds a record to those gathered: its type and length, then `words`,
-    // then `data`. The records are written a worksheet row at a time.
+    // then `data`. The sheet's records are written when it is complete,
+    // behind the globals.
     void PutRecord(std::uint16_t type, std::initializer_list<std::uint16_t> words, std::string_view data = {});
     // A cell record: the cell's place and XF, `word` if any, then `data`;
-    // the place advances, and the row is written when it is complete. EWriteError past the 65,536 rows the format can
+    // the place advances. EWriteError past the 65,536 rows the format can
     // number.
     void PutCellRecord(std::uint16_t type, std::uint16_t xf, std::optional<std::uint16_t> word,
                        std::string_view data = {});
@@ -220,6 +223,10 @@ private:
     mutable CellRecord decidedRecord_ = CellRecord::Blank;
 
     std::vector<std::uint8_t> records_;
+    // Texts too long for a label record, for the globals' string table.
+    std::vector<WideString> sharedStrings_;
+    // The sheet's rows (from 1) with a text cut to what a cell holds.
+    std::vector<int> cutRows_;
 };
 
 // An HTML 3.2 page holding one table.

@@ -9,6 +9,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/textfileencoding.h"
 #include "platform/rtl/typinfo.h"
 #include "platform/rtl/valuerestorer.h"
 #include "script/qm_kpinterpreter_adapter.h"
@@ -72,8 +73,10 @@ bool TKpInterpreterFm::GetUnitSource(const AnsiString& unitName, AnsiString& sou
     if (TKpInterpreterProgram::GetUnitSource(unitName, source)) return true;
     const AnsiString fileName = ExtractFileExt(unitName).empty() ? unitName + ".pas" : unitName;
     if (!FileExists(fileName)) return false;
+    // A unit is read as the form beside it: in UTF-8 with or without a mark,
+    // or in GBK.
     TStringList lines;
-    lines.LoadFromFile(fileName);
+    lines.SetText(LoadTextFile(fileName));
     source.clear();
     for (int i = 0; i < lines.Count(); ++i) {
         if (i > 0) source += "\r\n";

@@ -13,25 +13,21 @@
 #include <map>
 #include <optional>
 
+#include "platform/rtl/hexdigit.h"
+
 namespace {
 
 // Glyph codes (CIDs) and the UTF-16 text each stands for.
 using GlyphTexts = std::map<unsigned, std::u16string>;
 
-// A PDF hex string's digits as big-endian 16-bit units; nothing for one
-// that holds other characters or a part of a unit.
+// A PDF hex string's digits (hex digits alone) as big-endian 16-bit units;
+// nothing for one that holds a part of a unit.
 std::optional<std::u16string> HexUnits(std::string_view digits) {
     if (digits.empty() || digits.size() % 4 != 0) return std::nullopt;
     std::u16string units;
     for (std::size_t at = 0; at < digits.size(); at += 4) {
         unsigned unit = 0;
-        for (std::size_t k = at; k < at + 4; ++k) {
-            const char c = digits[k];
-            const int value = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-            if (value < 0) return std::nullopt;
-            unit = unit << 4 | unsigned(value);
-        }
+        for (std::size_t k = at; k < at + 4; ++k) unit = unit << 4 | unsigned(HexDigitValue(digits[k]));
         units += char16_t(unit);
     }
     return units;
@@ -76,15 +72,18 @@ GlyphTexts ReadMap(std::string_view cmap) {
             continue;
         }
         if (c != '<') continue;
-        const std::size_t close = cmap.find('>', at);
-        if (close == std::string_view::npos) break;
-        std::optional<std::u16string> units = HexUnits(cmap.substr(at + 1, close - at - 1));
-        at = close;
+        // A token is hex digits up to its '>' or no token: a stray '<' is
+        // passed over alone, so that it swallows no entry after it.
+        std::size_t close = at + 1;
+        while (close < cmap.size() && HexDigitValue(cmap[close]) >= 0) ++close;
+        std::optional<std::u16string> units;
+        if (close < cmap.size() && cmap[close] == '>') units = HexUnits(cmap.substr(at + 1, close - at - 1));
         if (!units) {
             operands.clear();
             inList = false;
             continue;
         }
+        at = close;
         if (inList) {
             list.push_back(std::move(*units));
             continue;

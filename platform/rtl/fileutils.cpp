@@ -91,34 +91,64 @@ bool SyncFolderOf(const std::string& file) {
     return synced;
 }
 
-// Fills a new temporary file beside `target` through `fill`, then renames it
-// over `target` and syncs the folder; with `keepExisting` only where no
-// target exists. `mode` sets the permissions; without it the user's umask
-// applies.
-bool ReplaceFile(const std::string& target, bool keepExisting, std::optional<mode_t> mode,
-                 const std::function<bool(int)>& fill) {
+// A new temporary file beside `target`, its name in `temp`; -1 with errno
+// set when none can be made.
+int OpenTemporaryBeside(const std::string& target, std::string& temp) {
     static std::atomic<unsigned> counter{0};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    if (fd < 0) return false;
-    bool ok = fill(fd) && (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
+    return -1;
+}
+
+// Gives the filled temporary file `mode`, syncs and closes it, then renames
+// it over `target` and syncs the folder; with `keepExisting` only where no
+// target exists. When any step fails the temporary file is removed, errno
+// kept.
+bool RenameTemporary(int fd, const std::string& temp, const std::string& target, bool keepExisting,
+                     std::optional<mode_t> mode) {
+    bool ok = (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) {
         ok = keepExisting ? ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0
                           : ::rename(temp.c_str(), target.c_str()) == 0;
         if (ok) return SyncFolderOf(target);
     }
-    if (!ok) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-    }
-    return ok;
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    return false;
+}
+
+// Closes and removes a temporary file that is not to replace anything,
+// errno kept.
+void AbandonTemporary(int fd, const std::string& temp) {
+    const int saved = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = saved;
+}
+
+// Fills a new temporary file beside `target` through `fill`, then renames it
+// over `target` (see RenameTemporary). `mode` sets the permissions; without
+// it the user's umask applies.
+bool ReplaceFile(const std::string& target, bool keepExisting, std::optional<mode_t> mode,
+                 const std::function<bool(int)>& fill) {
+    std::string temp;
+    const int fd = OpenTemporaryBeside(target, temp);
+    if (fd < 0) return false;
+    if (fill(fd)) return RenameTemporary(fd, temp, target, keepExisting, mode);
+    AbandonTemporary(fd, temp);
+    return false;
+}
+
+// An existing file's permissions, for the file that replaces it.
+std::optional<mode_t> ModeOf(const std::string& osName) {
+    struct stat st {};
+    if (::stat(osName.c_str(), &st) != 0) return std::nullopt;
+    return st.st_mode & 07777;
 }
 
 bool SameCharacterIgnoringCase(const AnsiString& a, std::size_t ai, std::size_t as, const AnsiString& b,
@@ -369,11 +399,19 @@ bool WriteFileAtomically(const AnsiString& name, std::string_view bytes) {
 
 bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_view> pieces) {
     const std::string osName = OsFileName(name);
-    struct stat st {};
-    std::optional<mode_t> mode;
-    if (::stat(osName.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    return ReplaceFile(osName, false, mode, [&](int fd) {
+    return ReplaceFile(osName, false, ModeOf(osName), [&](int fd) {
         return std::all_of(pieces.begin(), pieces.end(),
                            [fd](std::string_view piece) { return WriteAll(fd, piece.data(), piece.size()); });
     });
 }
+
+int OpenReplacement(const AnsiString& name, std::string& temporary) {
+    return OpenTemporaryBeside(OsFileName(name), temporary);
+}
+
+bool FinishReplacement(int fd, const std::string& temporary, const AnsiString& name) {
+    const std::string osName = OsFileName(name);
+    return RenameTemporary(fd, temporary, osName, false, ModeOf(osName));
+}
+
+void AbandonReplacement(int fd, const std::string& temporary) { AbandonTemporary(fd, temporary); }

@@ -13,6 +13,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
@@ -66,7 +67,14 @@ void TStream::ReadBuffer(void* buffer, Integer count) {
 }
 
 void TStream::WriteBuffer(const void* buffer, Integer count) {
-    if (count != 0 && Write(buffer, count) != count) throw EWriteError("Stream write error");
+    if (count == 0) return;
+    // The reason the system gave, where it gave one (a full disk), is the
+    // clerk's to know.
+    errno = 0;
+    if (Write(buffer, count) == count) return;
+    const int reason = errno;
+    if (reason == 0) throw EWriteError("Stream write error");
+    throw EWriteError("Stream write error: " + SysErrorMessage(reason));
 }
 
 Int64 TStream::CopyFrom(TStream* source, Int64 count) {

@@ -42,7 +42,8 @@ public:
 
     // Exactly `count` bytes, or EReadError "Stream read error".
     void ReadBuffer(void* buffer, Integer count);
-    // Exactly `count` bytes, or EWriteError "Stream write error".
+    // Exactly `count` bytes, or EWriteError "Stream write error", followed
+    // by the reason the system gave where it gave one (a full disk).
     void WriteBuffer(const void* buffer, Integer count);
     // Copies `count` bytes from the source's position; a count of 0 copies
     // the whole source from its start. Answers the number of bytes copied.

@@ -2,7 +2,11 @@
 // program works in.
 #include "platform/rtl/textfileencoding.h"
 
+#include <cstdint>
+
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/fileutils.h"
 #include "platform/rtl/unicodetext.h"
 
 namespace {
@@ -26,9 +30,18 @@ TTextFileEncoding TextFileEncoding(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Mark)) return TTextFileEncoding::Utf8;
     if (bytes.starts_with(kUtf16LEMark)) return TTextFileEncoding::Utf16LE;
     if (bytes.starts_with(kUtf16BEMark)) return TTextFileEncoding::Utf16BE;
-    const Utf8Sequences sequences = CountUtf8Sequences(bytes);
-    const bool utf8 = sequences.wellFormed && sequences.longer > 0 && sequences.longer >= sequences.twoBytes;
-    return utf8 ? TTextFileEncoding::Utf8 : TTextFileEncoding::Ansi;
+    const Utf8Sequences s = CountUtf8Sequences(bytes);
+    // Kinds: a Chinese character takes three bytes or four, and GBK text
+    // hardly ever forms such a sequence.
+    if (s.broken == 0 && s.longer > 0 && s.longer >= s.twoBytes) return TTextFileEncoding::Utf8;
+    // Amount, in bits (about -log2 of the chance that GBK text forms them):
+    // a GBK character forms a two-byte sequence about one time in four
+    // (系统 reads as ϵͳ), one of U+0080..U+00FF standing alone hardly one
+    // time in a hundred, a longer one hardly one time in 250. A UTF-8 writer
+    // leaves no broken place: each outweighs a dozen sequences of any kind.
+    const std::int64_t evidence = 8 * std::int64_t(s.longer) + 7 * std::int64_t(s.latinAlone) +
+                                  2 * std::int64_t(s.twoBytes - s.latinAlone) - 100 * std::int64_t(s.broken);
+    return evidence >= 20 ? TTextFileEncoding::Utf8 : TTextFileEncoding::Ansi;
 }
 
 std::string TextFileToUtf8(std::string_view bytes) {
@@ -49,4 +62,10 @@ AnsiString TextFileToAnsi(std::string_view bytes) {
     case TTextFileEncoding::Ansi: break;
     }
     return AnsiString(bytes);
+}
+
+AnsiString LoadTextFile(const AnsiString& fileName) {
+    std::string bytes;
+    if (!ReadFileBytes(fileName, bytes)) throw EFOpenError("Cannot open file \"%s\"", {fileName});
+    return TextFileToAnsi(bytes);
 }

@@ -3,10 +3,6 @@
 
 Utf8Sequences CountUtf8Sequences(std::string_view bytes) {
     Utf8Sequences counted;
-    const auto broken = [&counted] {
-        counted.wellFormed = false;
-        return counted;
-    };
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
@@ -16,7 +12,7 @@ Utf8Sequences CountUtf8Sequences(std::string_view bytes) {
             continue;
         }
         // The sequence's length and the range its second byte may take.
-        std::size_t length;
+        std::size_t length = 0;
         unsigned char low = 0x80, high = 0xBF;
         if (b >= 0xC2 && b <= 0xDF) {
             length = 2;
@@ -28,19 +24,28 @@ Utf8Sequences CountUtf8Sequences(std::string_view bytes) {
             length = 4;
             if (b == 0xF0) low = 0x90;
             if (b == 0xF4) high = 0x8F;
-        } else {
-            return broken();
         }
-        if (n - i < length || p[i + 1] < low || p[i + 1] > high) return broken();
-        for (std::size_t k = 2; k < length; ++k)
-            if ((p[i + k] & 0xC0) != 0x80) return broken();
-        ++(length == 2 ? counted.twoBytes : counted.longer);
+        bool whole = length > 0 && n - i >= length && p[i + 1] >= low && p[i + 1] <= high;
+        for (std::size_t k = 2; whole && k < length; ++k) whole = (p[i + k] & 0xC0) == 0x80;
+        if (!whole) {
+            // One place: the byte and the continuation bytes after it.
+            ++counted.broken;
+            for (++i; i < n && (p[i] & 0xC0) == 0x80;) ++i;
+            continue;
+        }
+        if (length == 2) {
+            ++counted.twoBytes;
+            const bool alone = (i == 0 || p[i - 1] < 0x80) && (i + 2 == n || p[i + 2] < 0x80);
+            if (b <= 0xC3 && alone) ++counted.latinAlone;
+        } else {
+            ++counted.longer;
+        }
         i += length;
     }
     return counted;
 }
 
-bool IsValidUtf8(std::string_view bytes) { return CountUtf8Sequences(bytes).wellFormed; }
+bool IsValidUtf8(std::string_view bytes) { return CountUtf8Sequences(bytes).broken == 0; }
 
 std::size_t WholeUtf16Units(std::u16string_view text, std::size_t units) {
     if (text.size() <= units) return text.size();

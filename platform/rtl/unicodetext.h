@@ -10,11 +10,16 @@
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
 // code points past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
-// The same, with the multi-byte sequences counted by length (while well
-// formed; the counts stop where it is not).
+// The evidence bytes give of being UTF-8: their well-formed multi-byte
+// sequences counted by length, and the places where none is (a byte that
+// starts none, a sequence cut short, with the continuation bytes after
+// it).
 struct Utf8Sequences {
-    bool wellFormed = true;
     std::size_t twoBytes = 0, longer = 0;
+    // Of the two-byte ones, those of U+0080..U+00FF (an accented Latin
+    // letter, ¥, ×) standing between ASCII characters or the text's ends.
+    std::size_t latinAlone = 0;
+    std::size_t broken = 0;
 };
 Utf8Sequences CountUtf8Sequences(std::string_view bytes);
 // How many of the text's first `units` UTF-16 units (at most all of them)

@@ -10,6 +10,7 @@
 #include "platform/rtl/moduleregistry.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/textfileencoding.h"
 #include "platform/ui/forms.h"
 #include "report/core/qm_band.h"
 #include "report/core/qm_const1.h"
@@ -36,8 +37,9 @@ void TQmReport::CreateInterpreter() {
         TKpInterpreterGetUnitSource([](const AnsiString& unitName, AnsiString& source, bool& done) {
             const AnsiString file = QmApplicationPath() + unitName + ".pas";
             if (!FileExists(file)) return;
+            // In whichever encoding the script's editor saved it.
             std::unique_ptr<TStringList> lines(TStringList::Create());
-            lines->LoadFromFile(file);
+            lines->SetText(LoadTextFile(file));
             source = lines->Text();
             done = true;
         });

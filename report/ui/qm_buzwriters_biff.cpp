@@ -8,8 +8,8 @@
 #include <map>
 
 #include "platform/gdi/sysparams.h"
+#include "platform/rtl/biffstrings.h"
 #include "platform/rtl/byteorder.h"
-#include "platform/rtl/unicodetext.h"
 #include "platform/rtl/storage.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/metafile.h"
@@ -430,55 +430,24 @@ void TbuzExcelWriter::WriteXFs(TStream& stream) {
     for (const XF& xf : cellXFs) WriteRecord(stream, 0x00E0, Body().Raw(xf.data(), xf.size()));
 }
 
-constexpr std::size_t kCellCharacters = 32767;
-
-// One entry per text range with text, equal texts not merged. Records hold
-// at most 8224 bytes of data; a string split over two records goes on
-// with its option byte again. Every eighth entry is a bucket of EXTSST.
-// Each record goes to the stream when the next one starts.
+// One entry per text range with text, equal texts not merged. Every
+// eighth entry is a bucket of EXTSST.
 void TbuzExcelWriter::WriteStrings(TStream& stream) {
     if (stringCount_ == 0) return;
-
-    constexpr std::size_t kMaxRecord = biff::kMaxRecordData + 4;
-    Body sst;
-    const auto finishRecord = [&] { sst.Patch16(2, unsigned(sst.Size() - 4)); };
-    const auto startContinue = [&] {
-        finishRecord();
-        sst.WriteTo(stream);
-        sst.Clear();
-        sst.U16(biff::kContinue).U16(0);
-    };
-    const auto room = [&] { return kMaxRecord - sst.Size(); };
-    sst.U16(0x00FC).U16(0).U32(std::uint32_t(stringCount_)).U32(std::uint32_t(stringCount_));
+    std::vector<const TbuzXLSRange*> ranges;
+    ranges.reserve(stringCount_);
+    ForEachRange(*workbook_, [&](const TbuzXLSRange* range) {
+        if (range->CellType() == 1 && RecOf(range).SSTIndex != -1) ranges.push_back(range);
+    });
     Body buckets;
     buckets.U16(8);
-    WideString text;
-    std::size_t entry = 0;
-    ForEachRange(*workbook_, [&](const TbuzXLSRange* range) {
-        if (range->CellType() != 1 || RecOf(range).SSTIndex == -1) return;
-        if (room() <= 4) startContinue();
-        if (entry++ % 8 == 0)
-            buckets.U32(std::uint32_t(stream.Position() + Int64(sst.Size()))).U16(unsigned(sst.Size())).U16(0);
-        ToUtf16(VarToStr(range->Value), text);
-        // A cell holds at most 32,767 characters; past them the string's
-        // count could not say its length, and a reader would take the rest
-        // for the strings after it.
-        CutUtf16(text, kCellCharacters);
-        sst.U16(unsigned(text.size())).U8(1);
-        std::size_t done = 0;
-        for (;;) {
-            // A record never ends between the two units of a character:
-            // readers decode each record's part on its own.
-            const std::size_t fits = WholeUtf16Units(std::u16string_view(text).substr(done), room() / 2);
-            sst.Utf16(std::u16string_view(text).substr(done, fits));
-            done += fits;
-            if (done == text.size()) break;
-            startContinue();
-            sst.U8(1);
-        }
-    });
-    finishRecord();
-    sst.WriteTo(stream);
+    std::size_t entry = 0, handed = 0;
+    WriteBiffStringTable(
+        ranges.size(), [&](WideString& text) { ToUtf16(VarToStr(ranges[handed++]->Value), text); },
+        [&](std::string_view record) { stream.WriteBuffer(record.data(), Integer(record.size())); },
+        [&](std::size_t inRecord) {
+            if (entry++ % 8 == 0) buckets.U32(std::uint32_t(stream.Position() + Int64(inRecord))).U16(unsigned(inRecord)).U16(0);
+        });
     WriteRecord(stream, 0x00FF, buckets);
 }
 

@@ -2,7 +2,9 @@
 // it with: the workbook by xlrd, by LibreOffice and by our own workbook
 // import; the HTML file by Python's html.parser and by LibreOffice; the CSV
 // file by Python's csv. Each compares cell by cell with what the grid shows.
+#include <cerrno>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -10,6 +12,9 @@
 #include "grid_fixture.h"
 #include "platform/rtl/biffreader.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/ui/modalresponder.h"
+#include "support/file_size_limit.h"
 #include "support/libreoffice.h"
 #include "support/sheet_readers.h"
 #include "support/temp_dir.h"
@@ -26,10 +31,22 @@ std::string LongNote() {
     return note;
 }
 
+// Rows written apart from the table below: UTF-8 number, customer, note.
+struct LongRow {
+    std::string number, customer, note;
+};
+std::vector<LongRow> LongRows() {
+    return {{"SH-0004", Utf8(u8"王五"), LongNote()},
+            // As many characters as a cell holds, the last ones beyond the
+            // BMP in one.
+            {"SH-0005", Utf8(u8"赵六"), ChineseNote(32763, u"尾巴完了")},
+            {"SH-0006", Utf8(u8"马𠮷明"), ChineseNote(32763, u"马𠮷明")}};
+}
+
 // The list of the shop's texts: names beyond the BMP, an emoji, full-width
-// punctuation, what a spreadsheet takes for a formula, a line break, a
-// 15-digit price and a note as long as a cell may hold; the last record has
-// no price or count.
+// punctuation, what a spreadsheet takes for a formula or markup (";" after
+// each of & < > and "), a line break, a 15-digit price and notes as long as
+// a cell may hold; the last records have no price or count.
 class ExportReadersTest : public GridTest {
 protected:
     void SetUp() override {
@@ -37,12 +54,13 @@ protected:
         data_ = std::make_unique<TMemoryDataSet>(nullptr);
         data_->AddColumn(Ansi(u8"单据编号"), ftString, 20);
         data_->AddColumn(Ansi(u8"客户"), ftString, 20);
-        data_->AddColumn(Ansi(u8"备注"), ftString, 40000);
+        data_->AddColumn(Ansi(u8"备注"), ftString, 70000);
         data_->AddColumn(Ansi(u8"价格"), ftFloat);
         data_->AddColumn(Ansi(u8"数量"), ftInteger);
         for (const auto& row : kRows)
             data_->AddRow({Ansi(row.number), Ansi(row.customer), Ansi(row.note), row.price, row.count});
-        data_->AddRow({"SH-0004", Ansi(u8"王五"), LongNote(), Null(), Null()});
+        for (const LongRow& row : LongRows())
+            data_->AddRow({row.number, Utf8ToAnsi(row.customer), Utf8ToAnsi(row.note), Null(), Null()});
         data_->Open();
         source_->SetDataSet(data_.get());
         grid_ = NewGrid();
@@ -72,7 +90,7 @@ protected:
             rows.push_back({Utf8(kRows[i].number), Utf8(kRows[i].customer), note, kRows[i].shownPrice,
                             std::to_string(kRows[i].count)});
         }
-        rows.push_back({"SH-0004", Utf8(u8"王五"), LongNote(), "", ""});
+        for (const LongRow& row : LongRows()) rows.push_back({row.number, row.customer, row.note, "", ""});
         rows.push_back({Utf8(u8"合计数量"), "", "", "", ""});
         return rows;
     }
@@ -87,7 +105,8 @@ protected:
     static constexpr Row kRows[] = {
         {u8"SH-0001", u8"马𠮷明", u8"屏幕碎了😭（已修好）！", 123456789012345.0, "123456789012345", 1},
         {u8"SH-0002", u8"张𠀀明", u8"=1+1", 1299.5, "1299.5", -42},
-        {u8"SH-0003", u8"李四", u8"第一行\r\n第二行", 0.25, "0.25", 7}};
+        {u8"SH-0003", u8"李四", u8"第一行\r\n第二行", 0.25, "0.25", 7},
+        {u8"SH-0007", u8"孙七", u8"客户说\"屏幕花了\";已换屏 a&;b <;c >;d &amp;", 88, "88", 1}};
 
     std::unique_ptr<TMemoryDataSet> data_;
     TProbeGrid* grid_ = nullptr;
@@ -140,4 +159,65 @@ TEST_F(ExportReadersTest, EachFileIsReadCellByCellAsItWasWritten) {
                               WithoutLibreOfficeHtmlBreaks(CsvTable(dir.path(), htmlRead, "utf-8"))),
               "")
         << "LibreOffice";
+}
+
+// A text longer than the 32,767 characters a cell holds keeps them, never
+// half a character, and the clerk is told which rows lost the rest (the
+// title is the sheet's row 1).
+TEST_F(ExportReadersTest, ATextLongerThanACellHoldsIsCutWholeAndTheClerkToldItsRows) {
+    TMemoryDataSet notes(nullptr);
+    notes.AddColumn("NO", ftString, 20);
+    notes.AddColumn(Ansi(u8"备注"), ftString, 100000);
+    const std::string tooLong = ChineseNote(40000, u""), endsInAPair = ChineseNote(32766, u"𠮷"),
+                      fits = ChineseNote(32767, u"");
+    for (const auto& [number, note] : {std::pair{"A", tooLong}, {"B", fits}, {"C", endsInAPair}})
+        notes.AddRow({number, Utf8ToAnsi(note)});
+    notes.Open();
+    TDataSource source(nullptr);
+    source.SetDataSet(&notes);
+    TProbeGrid* grid = NewGrid();
+    for (const AnsiString& name : {AnsiString("NO"), Ansi(u8"备注")}) grid->Columns()->Add()->SetFieldName(name);
+    grid->SetDataSource(&source);
+
+    TempDir dir;
+    ResetModalResponder();
+    PushModalAnswer({mrOk});
+    ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), grid, dir.file("notes.xls"), true);
+    ASSERT_EQ(ModalQuestions().size(), 1u);
+    EXPECT_NE(ModalQuestions()[0].text.find("第 2、4 行"), AnsiString::npos) << AnsiToUtf8(ModalQuestions()[0].text);
+    ResetModalResponder();
+
+    const Table written = {{"NO", Utf8(u8"备注")}, {"A", ChineseNote(32767, u"")}, {"B", fits},
+                           {"C", ChineseNote(32766, u"")}};
+    EXPECT_EQ(FirstDifference(TableText(written), XlrdTable(dir.path(), dir.file("notes.xls"))), "") << "xlrd";
+    grid->SetDataSource(nullptr);
+}
+
+// An export over a file the clerk agreed to replace that the disk cannot
+// hold (here a file-size limit) fails saying why, and the old file is
+// still there as it was.
+TEST_F(ExportReadersTest, AnExportTheDiskCannotHoldKeepsTheFileItWasToReplace) {
+    TempDir dir;
+    for (const char* name : {"list.xls", "list.csv", "list.htm"}) {
+        SCOPED_TRACE(name);
+        const std::string file = dir.file(name), old = "the list of last week\n";
+        std::ofstream(file, std::ios::binary) << old;
+        const auto exporter = std::string(name).ends_with("xls")   ? TDBGridVynExportAsXLS::StaticClass()
+                              : std::string(name).ends_with("csv") ? TDBGridVynExportAsCSV::StaticClass()
+                                                                   : TDBGridVynExportAsHTML::StaticClass();
+        AnsiString message;
+        {
+            const FileSizeLimit fullDisk(4096);
+            try {
+                ExportDBGridVynToFile(exporter, grid_, file, true);
+            } catch (const Exception& e) {
+                message = e.Message();
+            }
+        }
+        EXPECT_NE(message.find(SysErrorMessage(EFBIG)), AnsiString::npos) << AnsiToUtf8(message);
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no file left beside";
+        std::filesystem::remove(file);
+    }
 }

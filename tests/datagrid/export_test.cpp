@@ -272,7 +272,7 @@ TEST_F(ExportTest, HtmlTextColoursAndTableAttributes) {
     font.SetSize(9);
     font.SetStyle(TFontStyles{fsBold, fsItalic});
     EXPECT_EQ(HtmlFontText(&font, "a&b<\"c\">"),
-              "<FONT STYLE=\"font-family: 宋体; font-size: 9pt; color: #000000\"><B><I>a&ampb&lt&quotc&quot&gt</B></I>"
+              "<FONT STYLE=\"font-family: 宋体; font-size: 9pt; color: #000000\"><B><I>a&amp;b&lt;&quot;c&quot;&gt;</B></I>"
               "</FONT>");
     EXPECT_NE(HtmlFontText(&font, "").find("<I>&nbsp</B>"), std::string::npos);
     EXPECT_EQ(HtmlColor(clWhite), "FFFFFF");

@@ -110,11 +110,17 @@ protected:
         std::ofstream(dir_.file("Unit1.dfm")) << kUnit1Form;
         previousDir_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path());
-        interpreter_.OnGetDfmFileName = [this](TObject*, const AnsiString& unit, AnsiString& fileName, bool& done) {
+        Prepare(interpreter_);
+    }
+    void TearDown() override { std::filesystem::current_path(previousDir_); }
+
+    // Form files from the folder, and a script that makes a TForm1.
+    void Prepare(TKpInterpreterFm& interpreter) {
+        interpreter.OnGetDfmFileName = [this](TObject*, const AnsiString& unit, AnsiString& fileName, bool& done) {
             fileName = dir_.file(unit + ".dfm");
             done = true;
         };
-        interpreter_.Pas()->SetText(
+        interpreter.Pas()->SetText(
             "unit Report;\r\n"
             "uses Unit1;\r\n"
             "function MakeForm: Variant;\r\n"
@@ -123,10 +129,10 @@ protected:
             "end;\r\n"
             "end.");
     }
-    void TearDown() override { std::filesystem::current_path(previousDir_); }
 
-    TKpInterpreterForm* MakeForm() {
-        return dynamic_cast<TKpInterpreterForm*>(VariantToObject(interpreter_.CallFunction("MakeForm", nullptr, {})));
+    TKpInterpreterForm* MakeForm() { return MakeForm(interpreter_); }
+    static TKpInterpreterForm* MakeForm(TKpInterpreterFm& interpreter) {
+        return dynamic_cast<TKpInterpreterForm*>(VariantToObject(interpreter.CallFunction("MakeForm", nullptr, {})));
     }
     // Serves the form file from memory.
     void ServeForm(std::string bytes) {
@@ -154,6 +160,23 @@ TEST_F(ScriptForms, AClickRunsTheUnitsProcedureOnTheForm) {
     EXPECT_TRUE(interpreter_.Handlers.empty());
     button->Click();
     EXPECT_EQ(form->Caption(), "已点击 OK Form1");
+}
+
+// A unit saved by another editor, in UTF-8 with a byte-order mark or
+// without, runs as the one saved on a Chinese system (GBK) does.
+TEST_F(ScriptForms, AUnitInUtf8RunsWithItsTexts) {
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(mark.size());
+        std::ofstream(dir_.file("Unit1.pas"), std::ios::binary) << mark << AnsiToUtf8(kUnit1);
+        TKpInterpreterFm interpreter(nullptr);
+        Prepare(interpreter);
+        const std::unique_ptr<TKpInterpreterForm> form(MakeForm(interpreter));
+        ASSERT_NE(form, nullptr);
+        auto* button = dynamic_cast<TButton*>(form->FindComponent("Button1"));
+        ASSERT_NE(button, nullptr);
+        button->Click();
+        EXPECT_EQ(form->Caption(), "已点击 OK Form1");
+    }
 }
 
 TEST_F(ScriptForms, FormFilesBehindAResourceHeaderLoadAndOthersFail) {

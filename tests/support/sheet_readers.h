@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/codepage.h"
 #include "support/command_output.h"
 
 // The text form of rows of UTF-8 cells.
@@ -66,6 +67,16 @@ inline std::string FirstDifference(const std::string& expected, const std::strin
         }
     }
     return "";
+}
+
+// A note as long as a shop's longest: `units` UTF-16 units of a Chinese
+// repair log, then `end`; UTF-8.
+inline std::string ChineseNote(std::size_t units, const std::u16string& end) {
+    const std::u16string log = u"屏幕碎了，已换新屏。";
+    std::u16string note;
+    while (note.size() < units) note += log;
+    note.resize(units);
+    return WideToUtf8(note + end);
 }
 
 namespace sheet_readers {

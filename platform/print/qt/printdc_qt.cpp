@@ -234,19 +234,22 @@ void PrintPage(PrinterDC& context) {
 
 // A written PDF file made whole: its text maps name the characters its
 // pages drew, not others sharing their glyphs, so that searches and copies
-// find them. The file is replaced in one step, or left as it was. False
-// when the file is not a whole PDF (a full disk cut it; it is removed) or
-// cannot be replaced.
+// find them. The file is replaced in one step. False when the file is not
+// a whole PDF (a full disk cut it) or its maps cannot be written (the disk
+// holds the file but not its copy): then it is removed, since a job
+// reported failed leaves no document behind, errno kept for the message.
 bool FinishPdf(const QString& file, const DrawnCharacters& drawn) {
     const AnsiString name = Utf8ToAnsi(file.toStdString());
     std::string bytes;
     if (!ReadFileBytes(name, bytes)) return false;
     const std::size_t end = bytes.find_last_not_of(" \r\n");
-    if (end == std::string::npos || end < 4 || bytes.compare(end - 4, 5, "%%EOF") != 0) {
-        DeleteFile(name);  // no half file that looks like a document
-        return false;
-    }
-    return !MapGlyphsToDrawnCharacters(bytes, drawn.Characters()) || WriteFileAtomically(name, bytes);
+    const bool whole = end != std::string::npos && end >= 4 && bytes.compare(end - 4, 5, "%%EOF") == 0;
+    if (whole && (!MapGlyphsToDrawnCharacters(bytes, drawn.Characters()) || WriteFileAtomically(name, bytes)))
+        return true;
+    const int reason = errno;
+    DeleteFile(name);
+    errno = reason;
+    return false;
 }
 
 }  // namespace

@@ -77,10 +77,12 @@ DrawnText Drawn() {
 }
 
 // A map the way a broken writer puts more than a hundred ranges: a block
-// counting 101, then one beginning with stray bytes that names the first
-// codes again and goes on to the last. Code c names U+4E00 + 2c.
+// counting 101, then one beginning with stray bytes (a '>', and a '<' that
+// no '>' closes before the first entry) that names the first codes again
+// and goes on to the last. Code c names U+4E00 + 2c.
 std::string BrokenMap(int glyphs) {
-    std::string first = "101 beginbfrange\n<0000> <0000> <0000>\n", second = "66 beginbfrange\n\x01\x8F\xFF" "000>\n";
+    std::string first = "101 beginbfrange\n<0000> <0000> <0000>\n",
+                second = "66 beginbfrange\n\x01\x8F\xFF" "000>\x1F<\xC3\x02\n";
     char line[32];
     for (int c = 1; c < glyphs; ++c) {
         std::snprintf(line, sizeof line, "<%04X> <%04X> <%04X>\n", c, c, 0x4E00 + 2 * c);

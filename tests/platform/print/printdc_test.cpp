@@ -252,13 +252,53 @@ TEST_F(PdfJobTest, EveryCharacterOfAFontOfThousandsOfGlyphsIsFound) {
     for (int i = 0; i < kLines; ++i) EXPECT_NE(words.find(lines[i]), AnsiString::npos) << AnsiToUtf8(lines[i]);
 }
 
+// Characters in the order of their GBK codes are far apart in Unicode, so
+// one font's text map needs hundreds of ranges, and its writer leaves stray
+// bytes of its memory between blocks, other ones each run: in every run,
+// every line is found as drawn.
+TEST_F(PdfJobTest, EveryLineOfAPageOfManyRangesIsFoundInEveryRun) {
+    ASSERT_TRUE(PopplerInstalled());
+    constexpr int kLines = 120, kPerLine = 40;
+    std::vector<AnsiString> lines(kLines);
+    int drawn = 0;
+    for (int lead = 0xB0; lead <= 0xF7 && drawn < kLines * kPerLine; ++lead)
+        for (int trail = 0xA1; trail <= 0xFE && drawn < kLines * kPerLine; ++trail) {
+            const AnsiString character{char(lead), char(trail)};
+            // The few codes of the table that hold no character (private use).
+            const WideString wide = AnsiToWide(character);
+            if (wide.size() != 1 || (wide[0] >= 0xE000 && wide[0] <= 0xF8FF)) continue;
+            lines[drawn++ / kPerLine] += character;
+        }
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        const std::string file = dir_.file("gbk-order.pdf");
+        PrintOnePage(file, nullptr, [&](HDC dc, int dpi) {
+            HFONT font = CreateFont(-Mm(2, dpi), 0, 0, 0, 400, 0, 0, 0, 134, 0, 0, 0, 0, "宋体");
+            HGDIOBJ old = SelectObject(dc, font);
+            for (int i = 0; i < kLines; ++i)
+                TextOut(dc, Mm(10, dpi), Mm(10, dpi) + i * Mm(23, dpi) / 10, lines[i].c_str(),
+                        static_cast<int>(lines[i].size()));
+            SelectObject(dc, old);
+            DeleteObject(font);
+        });
+        const AnsiString words = Utf8ToAnsi(CommandOutput("pdftotext -layout '" + file + "' -"));
+        int missing = 0;
+        for (int i = 0; i < kLines; ++i) {
+            if (words.find(lines[i]) != AnsiString::npos) continue;
+            if (++missing <= 3) ADD_FAILURE() << "line " << i << ": " << AnsiToUtf8(lines[i]);
+        }
+        ASSERT_EQ(missing, 0);
+    }
+}
+
 // A job whose file cannot be written, or is cut short (a full disk, here a
-// file size limit), is no success, and leaves no half file.
+// file size limit), is no success, and leaves no half file; nor does one
+// whose file was written but not its text maps, which make it larger.
 TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
     DEVMODEA a4{};
     a4.dmFields = DM_PAPERSIZE;
     a4.dmPaperSize = DMPAPER_A4;
-    const auto print = [&](const std::string& file) {
+    const auto print = [&](const std::string& file, const AnsiString& text = "客户意见 处理意见") {
         HDC dc = CreateDC(nullptr, "PDF", nullptr, &a4);
         DOCINFOA info{sizeof(DOCINFOA), "x", file.c_str(), nullptr, 0};
         EXPECT_GT(StartDoc(dc, &info), 0);
@@ -266,7 +306,6 @@ TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
         const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
         HFONT font = CreateFont(-Mm(6, dpi), 0, 0, 0, 400, 0, 0, 0, 134, 0, 0, 0, 0, "宋体");
         HGDIOBJ old = SelectObject(dc, font);
-        const AnsiString text = "客户意见 处理意见";
         TextOut(dc, Mm(15, dpi), Mm(20, dpi), text.c_str(), static_cast<int>(text.size()));
         SelectObject(dc, old);
         DeleteObject(font);
@@ -287,6 +326,17 @@ TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
     EXPECT_FALSE(std::ifstream(cut).good()) << "no half file";
 
     EXPECT_GT(print(dir_.file("whole.pdf")), 0);
+
+    // 𠮷 is named only by the maps written anew.
+    const AnsiString name = WideToAnsi(u"顾客 马𠮷明");
+    const std::string mapped = dir_.file("mapped.pdf");
+    ASSERT_GT(print(mapped, name), 0);
+    {
+        const FileSizeLimit roomForTheFirstFileOnly(std::filesystem::file_size(mapped) - 1);
+        done = print(mapped, name);
+    }
+    EXPECT_EQ(done, SP_ERROR);
+    EXPECT_FALSE(std::ifstream(mapped).good()) << "no file with the writer's maps";
 }
 
 // An aborted job erases what it drew: the page it had finished leaves no

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "build_fixtures.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/modalresponder.h"
@@ -104,19 +105,26 @@ TEST_F(ScriptBuild, APageBindsOnlyProceduresTheScriptHasAndRebindsFromScratch) {
     EXPECT_EQ(page->ObjectCount(), 0);
 }
 
+// Units the script uses come from the program folder, saved on a Chinese
+// system (GBK) or by another editor (UTF-8, with a byte-order mark or
+// without), each with its texts.
 TEST_F(ScriptBuild, UnitsTheScriptUsesComeFromTheProgramFolder) {
-    TempDir folder;
-    std::ofstream(folder.file("Helper.pas"))
-        << "unit Helper;\r\n\r\ninterface\r\n\r\nfunction Greeting: string;\r\n\r\nimplementation\r\n\r\n"
-           "function Greeting: string;\r\nbegin\r\n  Result := 'from Helper';\r\nend;\r\n\r\nend.\r\n";
-    const AnsiString programFolder = QmApplicationPath();
-    QmApplicationPath() = folder.path();
-    report->Script()->SetText("unit Report;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nuses Helper;\r\n\r\n"
-                              "procedure Main;\r\nbegin\r\nMemo1.Memo.Text := Greeting;\r\nend;\r\n\r\nend.\r\n");
-    const bool built = report->BuildPreparedPages();
-    QmApplicationPath() = programFolder;
-    ASSERT_TRUE(built) << report->ErrorText;
-    EXPECT_EQ(Lines(0), std::vector<AnsiString>{"from Helper"});
+    const AnsiString unit =
+        "unit Helper;\r\n\r\ninterface\r\n\r\nfunction Greeting: string;\r\n\r\nimplementation\r\n\r\n"
+        "function Greeting: string;\r\nbegin\r\n  Result := '来自 Helper';\r\nend;\r\n\r\nend.\r\n";
+    for (const std::string& saved : {std::string(unit), AnsiToUtf8(unit), "\xEF\xBB\xBF" + AnsiToUtf8(unit)}) {
+        SCOPED_TRACE(saved.substr(0, 3));
+        TempDir folder;
+        std::ofstream(folder.file("Helper.pas"), std::ios::binary) << saved;
+        const AnsiString programFolder = QmApplicationPath();
+        QmApplicationPath() = folder.path();
+        report->Script()->SetText("unit Report;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nuses Helper;\r\n\r\n"
+                                  "procedure Main;\r\nbegin\r\nMemo1.Memo.Text := Greeting;\r\nend;\r\n\r\nend.\r\n");
+        const bool built = report->BuildPreparedPages();
+        QmApplicationPath() = programFolder;
+        ASSERT_TRUE(built) << AnsiToUtf8(report->ErrorText);
+        EXPECT_EQ(Lines(0), std::vector<AnsiString>{"来自 Helper"});
+    }
 }
 
 }  // namespace

@@ -62,7 +62,12 @@ protected:
         {Utf8(u8"马𠮷明"), Utf8(u8"屏幕碎了😭（已修好）！"), "123456789012345"},
         {Utf8(u8"张𠀀明"), "=1+1", "1299.5"},
         {Utf8(u8"李四"), Utf8(u8"第一行\n第二行"), "-42"},
-        {Utf8(u8"王五"), LongNote(), "0.25"}};
+        {Utf8(u8"王五"), LongNote(), "0.25"},
+        {Utf8(u8"孙七"), Utf8(u8"客户说\"屏幕花了\";已换屏 a&;b <;c >;d &amp;"), "88"},
+        // As many characters as a cell holds, the last ones beyond the BMP
+        // in one.
+        {Utf8(u8"赵六"), ChineseNote(32763, u"尾巴完了"), "1"},
+        {Utf8(u8"马𠮷明"), ChineseNote(32763, u"马𠮷明"), "2"}};
 };
 
 TEST_F(ReportReadersTest, TheWorkbookAndTheSheetsPageAreReadCellByCellAsTheyWereWritten) {
@@ -78,16 +83,18 @@ TEST_F(ReportReadersTest, TheWorkbookAndTheSheetsPageAreReadCellByCellAsTheyWere
     const std::string shown = HtmlTable(dir_.path(), dir_.file("report_files/Sheet0.htm"));
     EXPECT_EQ(FirstDifference(written, shown), "") << "html.parser";
     // LibreOffice's HTML import takes the <BR> of a cell for the start of
-    // a row of its own, and breaks the long note on its own (and loses a
-    // character there): that cell is left out.
+    // a row of its own, and breaks the long notes on its own (and loses a
+    // character there): those cells are left out.
     std::vector<std::vector<std::string>> broken = rows_;
     const std::size_t lineBreak = rows_[3][1].find('\n');
     broken[3][1].resize(lineBreak);
     broken.insert(broken.begin() + 4, {"", rows_[3][1].substr(lineBreak + 1), ""});
-    EXPECT_EQ(FirstDifference(WithoutCell(AsLibreOfficeReadsHtml(TableText(broken)), 5, 1),
-                              WithoutCell(CsvTable(dir_.path(), page, "utf-8"), 5, 1)),
-              "")
-        << "LibreOffice";
+    std::string expected = AsLibreOfficeReadsHtml(TableText(broken)), read = CsvTable(dir_.path(), page, "utf-8");
+    for (std::size_t row : {5, 7, 8}) {
+        expected = WithoutCell(expected, row, 1);
+        read = WithoutCell(read, row, 1);
+    }
+    EXPECT_EQ(FirstDifference(expected, read), "") << "LibreOffice";
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// BIFF8's shared string table, as the workbook writers put it in a file's
+// globals: texts too long for a cell's own record are held there.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+#include "platform/rtl/types.h"
+
+// A cell holds at most this many UTF-16 units.
+constexpr std::size_t kBiffCellUnits = 32767;
+
+// Writes the SST record of `count` strings, which `next` hands out one at a
+// time (each then cut to what a cell holds, never inside a character), and
+// the CONTINUE records they run into. Records hold at most 8,224 bytes of
+// data; a string's head never parts from its first character, and a
+// string split over two records goes on with its option byte again. Every
+// record, whole, goes to `put` as the next one starts; `entryAt` learns
+// before each string where its entry starts within the record being
+// filled (for a writer's EXTSST index), the records before that one being
+// put already.
+void WriteBiffStringTable(std::size_t count, const std::function<void(WideString&)>& next,
+                          const std::function<void(std::string_view)>& put,
+                          const std::function<void(std::size_t)>& entryAt = {});
