@@ -816,14 +816,16 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
     for (const unsigned seed : seeds) {
         const Setting setting = SettingOf(seed);
         std::vector<Step> steps = RandomSteps(seed, count);
-        if (!Run(seed, steps, setting)) continue;
+        const std::optional<std::string> failure = Run(seed, steps, setting);
+        if (!failure) continue;
         // The steps after the failure play no part; a long prefix is not cut further.
         steps.resize(failedAt_);
         const std::vector<Step> shortest = steps.size() <= 2000 ? Shorten(seed, steps, setting) : steps;
         std::ostringstream sequence;
         for (const Step& step : shortest) sequence << "\n  " << Describe(step);
         ADD_FAILURE() << "seed " << seed << " (" << Describe(setting) << ", failing after step " << steps.size()
-                      << " of " << count << "): " << Run(seed, shortest, setting).value_or("(passes when run alone)")
+                      << " of " << count << "): " << *failure << "\nrun again: "
+                      << Run(seed, shortest, setting).value_or("(passes when run alone)")
                       << "\nshortest failing sequence (" << shortest.size() << " steps):"
                       << (shortest.size() <= 200 ? sequence.str() : std::string(" (too long to print)"));
     }
