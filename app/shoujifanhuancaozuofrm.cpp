@@ -40,7 +40,9 @@ void Tshoujifanhuancaozuo::BitBtn1Click(TObject*) {
         MarkSpareReturned(DM1->ADOall, Edit6->Text());
     });
     // Read again either way: after a rollback the list shows the loan open,
-    // with the cursor back on it for another try.
+    // with the cursor back on it for another try. An edit whose post failed
+    // is dropped first: a close would post it again, outside the transaction.
+    loans->Cancel();
     loans->Close();
     loans->Open();
     if (!returned) {

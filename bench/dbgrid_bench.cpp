@@ -8,6 +8,10 @@
 //   under 1.2 times): only the rows in view are read;
 // - a title click with its sort and repaint against the same sort through
 //   a second query's Sort alone (goal: under 1.3 times);
+// - a title click sorting through the statement (the grid's default): the
+//   ORDER BY line rewritten with the text-order collation and the query
+//   reopened and repainted, against SQLite stepping the rows of its own
+//   ORDER BY (goal: at most 2 times);
 // - the filter row: ">1000 & <60000" typed into 价格's cell and "~ab%" into
 //   顾客姓名's, each with Enter, filtering in memory until the grid has
 //   repainted with the recounted footer, against SQLite stepping the rows of
@@ -82,6 +86,16 @@ void RepaintAtTheLastRecord(benchmark::State& state) {
     atLast.source->SetDataSet(nullptr);
 }
 
+constexpr int kPriceColumn = 6, kCustomerColumn = 7;
+
+// The click of number `clicks` on the customer-name title: ten pixels from
+// the last, so that no click is a double click.
+void ClickCustomerTitle(TDBGridVyn* grid, int clicks) {
+    const TRect cell = grid->CellRect(grid->DataToRawColumn(kCustomerColumn), 0);
+    SimulateClick(grid->Handle(), POINT{(cell.left + cell.right) / 2 + (clicks % 2 ? 5 : -5), (cell.top + cell.bottom) / 2});
+    ProcessMessages();
+}
+
 // Clicks on the customer-name title, the sort alternating ascending and
 // descending; the reference sorts its own query the same way.
 void TitleClickSort(benchmark::State& state) {
@@ -95,29 +109,29 @@ void TitleClickSort(benchmark::State& state) {
     query->Open();
     reference->Open();
     ProcessMessages();
-    const TRect cell = grid->CellRect(grid->DataToRawColumn(7), 0);  // 顾客姓名
     int clicks = 0;
     const double ratio = TimeSideBySide(
-        state,
-        [&] {
-            // Ten pixels apart, so that no click is a double click.
-            const POINT p{(cell.left + cell.right) / 2 + (clicks % 2 ? 5 : -5), (cell.top + cell.bottom) / 2};
-            SimulateClick(grid->Handle(), p);
-            ProcessMessages();
-        },
+        state, [&] { ClickCustomerTitle(grid, clicks); },
         [&] { reference->SetSort(clicks++ % 2 ? "顾客姓名 DESC" : "顾客姓名"); });
     if (query->Sort() != reference->Sort()) state.SkipWithError("the click did not sort the query");
     ReportGoal("title-click sort / Sort", query->Sort() == reference->Sort() ? ratio : NAN, Bound::AtMost, 1.3);
     window.source->SetDataSet(nullptr);
 }
 
-// Types `text` into the filter cell of column `index` and presses Enter.
-void FilterBy(TDBGridVyn* grid, int index, const AnsiString& text) {
-    grid->StartFilterEdit(index);
-    grid->FilterEditor()->SetText(text);
-    SimulateKey(VK_RETURN, true);
-    SimulateKey(VK_RETURN, false);
+// A new query shown in the window's grid and opened.
+std::unique_ptr<TADOQuery> ShowNewQuery(ListWindow& window) {
+    std::unique_ptr<TADOQuery> query = window.NewQuery();
+    window.source->SetDataSet(query.get());
+    query->Open();
     ProcessMessages();
+    return query;
+}
+
+// SQLite's own connection to the table's file, reading only.
+sqlite3* OpenPeer() {
+    sqlite3* db = nullptr;
+    Check(sqlite3_open_v2(Database().File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    return db;
 }
 
 // Steps every row of `sql`; answers their number.
@@ -130,20 +144,49 @@ int StepRows(sqlite3* db, const std::string& sql) {
     return rows;
 }
 
-constexpr int kPriceColumn = 6, kCustomerColumn = 7;
+// Clicks on the customer-name title with the grid sorting through the
+// statement, ascending and descending in turn; SQLite steps its own sort
+// of the same rows the same way.
+void TitleClickSortThroughSQL(benchmark::State& state) {
+    ListWindow& window = Window();
+    TDBGridVyn* grid = window.grid;
+    grid->ColumnDefValues()->Title()->SetTitleButton(true);
+    grid->SetOptionsVyn(grid->OptionsVyn() + TDBGridVynOptions{dghAutoSortMarking});
+    grid->SetSortLocal(false);
+    std::unique_ptr<TADOQuery> query = ShowNewQuery(window);
+    sqlite3* db = OpenPeer();
+    const std::string ascending = U(u8"select * from 流水记录 order by 顾客姓名");
+    int clicks = 0, stepped = 0;
+    const double ratio = TimeSideBySide(
+        state, [&] { ClickCustomerTitle(grid, clicks); },
+        [&] { stepped = StepRows(db, clicks++ % 2 ? ascending + " desc" : ascending); });
+    const bool sorted = query->Active() && query->RecordCount() == stepped &&
+                        query->SQL()->Text().find("ORDER BY") != AnsiString::npos;
+    if (!sorted) state.SkipWithError("the click did not sort the query through its statement");
+    ReportGoal("title-click sort through SQL / SQLite's ORDER BY", sorted ? ratio : NAN, Bound::AtMost, 2);
+    state.counters["rows"] = stepped;
+    sqlite3_close(db);
+    window.source->SetDataSet(nullptr);
+    grid->SetSortLocal(true);
+}
+
+// Types `text` into the filter cell of column `index` and presses Enter.
+void FilterBy(TDBGridVyn* grid, int index, const AnsiString& text) {
+    grid->StartFilterEdit(index);
+    grid->FilterEditor()->SetText(text);
+    SimulateKey(VK_RETURN, true);
+    SimulateKey(VK_RETURN, false);
+    ProcessMessages();
+}
 
 void FilterRowInMemory(benchmark::State& state) {
     ListWindow& window = Window();
     TDBGridVyn* grid = window.grid;
     grid->STFilter()->SetLocal(true);
     grid->STFilter()->SetVisible(true);
-    std::unique_ptr<TADOQuery> query = window.NewQuery();
+    std::unique_ptr<TADOQuery> query = ShowNewQuery(window);
     query->SetFiltered(true);
-    window.source->SetDataSet(query.get());
-    query->Open();
-    ProcessMessages();
-    sqlite3* db = nullptr;
-    Check(sqlite3_open_v2(Database().File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    sqlite3* db = OpenPeer();
     const std::string byPrice = U(u8"select * from 流水记录 where 价格 > 1000 and 价格 < 60000");
     const std::string byBoth = byPrice + U(u8" and 顾客姓名 like 'ab%'");
     int counted = 0, stepped = 0;
@@ -234,6 +277,7 @@ void FilterRowDoubling(benchmark::State& state) {
 BENCHMARK(OpenAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(RepaintAtTheLastRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
 BENCHMARK(TitleClickSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
+BENCHMARK(TitleClickSortThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(6));
 BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(FilterRowDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -72,7 +72,13 @@ void TGridDataLinkVyn::DataSetChanged() {
 
 void TGridDataLinkVyn::DataSetScrolled(int distance) { grid_->DataScrolled(distance); }
 
-void TGridDataLinkVyn::EditingChanged() { grid_->InvalidateIndicator(); }
+void TGridDataLinkVyn::EditingChanged() {
+    // An edit ended (even in code, under DisableControls, where no other
+    // event comes): the text it left was posted or cancelled with it, and
+    // must not go into a record edited later.
+    if (!Editing()) editModified_ = false;
+    grid_->InvalidateIndicator();
+}
 
 void TGridDataLinkVyn::FocusControl(TField** field) {
     if (!*field) return;

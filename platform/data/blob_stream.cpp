@@ -48,11 +48,7 @@ TBlobStream::~TBlobStream() {
     TField* field = field_->Field();
     TDataSet* dataSet = field ? field->DataSet() : nullptr;
     if (!modified_ || !dataSet || !IsEditing(dataSet->State())) return;
-    try {
-        field->SetAsString(DataString());
-    } catch (...) {
-        if (ApplicationHandleException) ApplicationHandleException(nullptr);
-    }
+    HandRaisedToApplication([&] { field->SetAsString(DataString()); });
 }
 
 Integer TBlobStream::Write(const void* buffer, Integer count) {

@@ -4,7 +4,10 @@
 #include "platform/data/statement_dataset.h"
 
 TCustomConnection::~TCustomConnection() {
-    for (TStatementDataSet* dataSet : std::vector<TStatementDataSet*>(dataSets_)) dataSet->SetStatementConnection(nullptr);
+    for (TStatementDataSet* dataSet : std::vector<TStatementDataSet*>(dataSets_)) {
+        dataSet->CloseDroppingEdit();
+        dataSet->SetStatementConnection(nullptr);
+    }
 }
 
 void TCustomConnection::CheckDisconnected() const {

@@ -6,6 +6,7 @@
 
 #include "platform/data/blob_stream.h"
 #include "platform/data/datasource.h"
+#include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
@@ -49,7 +50,8 @@ TDataSet::~TDataSet() {
         fields_->Remove(field);
         field->SetDataSet(nullptr);
     }
-    for (TDataSource* source : std::vector<TDataSource*>(sources_)) source->SetDataSet(nullptr);
+    for (TDataSource* source : std::vector<TDataSource*>(sources_))
+        HandRaisedToApplication([&] { source->SetDataSet(nullptr); });
 }
 
 void TDataSet::CheckActive() const {
@@ -83,12 +85,19 @@ void TDataSet::SetActive(bool value) {
         DoAfterOpen();
         if (records_.Count() > 0) AfterScroll_(this);
     } else {
-        // A pending edit is dropped with the rest of the snapshot.
-        BeforeClose_(this);
-        SetState(dsInactive);
-        CloseCursor();
-        AfterClose_(this);
+        // What a control holds and what was typed into the fields is posted
+        // first; a post that fails raises and leaves the dataset open.
+        if (IsEditing(state_)) CheckBrowseMode();
+        CloseDroppingEdit();
     }
+}
+
+void TDataSet::CloseDroppingEdit() {
+    if (!Active()) return;
+    BeforeClose_(this);
+    SetState(dsInactive);
+    CloseCursor();
+    AfterClose_(this);
 }
 
 namespace {
@@ -189,9 +198,15 @@ void TDataSet::DataEvent(TDataEvent event, std::intptr_t info) {
     if (ControlsDisabled()) {
         // Only a change between open and closed gets through, as its own
         // event; everything else is told as one change when enabled again.
-        if (event != deUpdateState) return;
-        event = deDisabledStateChange;
-        info = Active() ? 1 : 0;
+        // The requests for the controls' pending text are no display: a
+        // close, a post or a move in code under DisableControls must still
+        // get what the user typed.
+        const bool asksForText = (event == deUpdateRecord || event == deCheckBrowseMode) && IsEditing(state_);
+        if (event != deUpdateState && !asksForText) return;
+        if (event == deUpdateState) {
+            event = deDisabledStateChange;
+            info = Active() ? 1 : 0;
+        }
     }
     for (TDataSource* source : std::vector<TDataSource*>(sources_)) source->DataEvent(event, info);
 }

@@ -59,6 +59,8 @@ public:
     bool Active() const { return state_ != dsInactive; }
     void SetActive(bool value);
     void Open() { SetActive(true); }
+    // Posts a pending edit first (CheckBrowseMode): a close never drops what
+    // was typed; a post that fails raises and the dataset stays open.
     void Close() { SetActive(false); }
     TDataSetState State() const { return state_; }
 
@@ -298,6 +300,9 @@ protected:
 
     void CheckActive() const;
     void CheckInactive() const;
+    // Closes dropping a pending edit, for an owner going away, which can
+    // neither post nor raise.
+    void CloseDroppingEdit();
 
 private:
     friend class TField;

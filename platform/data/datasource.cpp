@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/data/dataset.h"
+#include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/classregistry.h"
 
 SERVIORA_REGISTER_CLASS(TDataSource);
@@ -12,8 +13,11 @@ SERVIORA_REGISTER_CLASS(TDataSource);
 
 TDataSource::TDataSource(TComponent* owner) : TComponent(owner) {}
 
+// The controls hear that they are unlinked and may raise: that goes to the
+// application's handler, as anything raised where no caller waits.
 TDataSource::~TDataSource() {
-    for (TDataLink* link : std::vector<TDataLink*>(links_)) link->SetDataSource(nullptr);
+    for (TDataLink* link : std::vector<TDataLink*>(links_))
+        HandRaisedToApplication([&] { link->SetDataSource(nullptr); });
     if (dataSet_) dataSet_->RemoveSource(this);
 }
 

@@ -39,11 +39,9 @@ std::string KeyCondition(const RowKey& key) {
 }
 
 // The collation kTextOrderCollation over the UTF-8 texts SQLite hands it.
-int CompareInTextOrder(void*, int lengthA, const void* a, int lengthB, const void* b) {
-    const std::string keyA = TextOrderKey({static_cast<const char*>(a), static_cast<std::size_t>(lengthA)});
-    const std::string keyB = TextOrderKey({static_cast<const char*>(b), static_cast<std::size_t>(lengthB)});
-    const int order = keyA.compare(keyB);
-    return (order > 0) - (order < 0);
+int CollateInTextOrder(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    return CompareInTextOrder({static_cast<const char*>(a), static_cast<std::size_t>(lengthA)},
+                              {static_cast<const char*>(b), static_cast<std::size_t>(lengthB)});
 }
 
 }  // namespace
@@ -160,7 +158,7 @@ void SqliteDatabase::Open(const AnsiString& fileName) {
     try {
         if (rc != SQLITE_OK) Fail(AnsiFromUtf8(sqlite3_errmsg(db_)));
         sqlite3_busy_timeout(db_, busyTimeoutMs);
-        if (sqlite3_create_collation_v2(db_, kTextOrderCollation, SQLITE_UTF8, nullptr, CompareInTextOrder, nullptr) !=
+        if (sqlite3_create_collation_v2(db_, kTextOrderCollation, SQLITE_UTF8, nullptr, CollateInTextOrder, nullptr) !=
             SQLITE_OK)
             Fail();
         // Reading the schema is what finds out that a file is no database;

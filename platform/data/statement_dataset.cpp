@@ -55,7 +55,10 @@ TStatementDataSet::TStatementDataSet(TComponent* owner) : TDataSet(owner), lines
     lines_->SetOnChange(TNotifyEvent([this](TObject*) { StatementChanged(); }));
 }
 
-TStatementDataSet::~TStatementDataSet() { SetStatementConnection(nullptr); }
+TStatementDataSet::~TStatementDataSet() {
+    CloseDroppingEdit();
+    SetStatementConnection(nullptr);
+}
 
 void TStatementDataSet::SetStatementConnection(TCustomConnection* connection) {
     if (connection == connection_) return;

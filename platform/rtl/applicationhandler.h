@@ -8,3 +8,14 @@
 #include "platform/rtl/events.h"
 
 extern TNotifyEvent ApplicationHandleException;
+
+// Runs `action` where nothing may raise (a destructor): what it raises goes
+// to the application's handler.
+template <class Action>
+void HandRaisedToApplication(Action action) noexcept {
+    try {
+        action();
+    } catch (...) {
+        if (ApplicationHandleException) ApplicationHandleException(nullptr);
+    }
+}

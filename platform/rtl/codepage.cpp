@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/codepage_chars.h"
 #include "platform/rtl/codepagetables.h"
 
 namespace {
@@ -201,6 +202,19 @@ int CharToByteIndex(const AnsiString& s, int index) {
 std::string AnsiToUtf8(std::string_view ansi) {
     if (IsAscii(ansi)) return std::string(ansi);
     return Convert<std::string>(ansi, DecodeAnsi, EncodeUtf8);
+}
+
+std::size_t NextUtf8CharAsAnsi(std::string_view utf8, std::size_t& pos, char (&bytes)[4]) {
+    const auto b0 = static_cast<unsigned char>(utf8[pos]);
+    if (b0 < 0x80) {
+        ++pos;
+        bytes[0] = char(b0);
+        return 1;
+    }
+    AnsiString encoded;  // at most four bytes: no allocation
+    EncodeAnsi(DecodeUtf8(utf8, pos), encoded);
+    std::copy(encoded.begin(), encoded.end(), bytes);
+    return encoded.size();
 }
 
 AnsiString Utf8ToAnsi(std::string_view utf8) {

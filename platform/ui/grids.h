@@ -546,9 +546,13 @@ protected:
     void KeyDown(Word& key, TShiftState shift) override;
     void KeyPress(char& key) override;
     void WMGetDlgCode(TMessage& Message);
+    void WMChangeText(TMessage& Message);
 
     SERVIORA_MESSAGES_BEGIN
         SERVIORA_MESSAGE(WM_GETDLGCODE, WMGetDlgCode)
+        SERVIORA_MESSAGE(WM_PASTE, WMChangeText)
+        SERVIORA_MESSAGE(WM_CUT, WMChangeText)
+        SERVIORA_MESSAGE(WM_CLEAR, WMChangeText)
     SERVIORA_MESSAGES_END(TCustomMaskEdit)
 
 private:

@@ -126,9 +126,16 @@ void TCustomGrid::UpdateEdit() {
         inplaceEditor_->cellShown_ = cell;
         inplaceEditor_->UpdateContents();
     }
+    const bool hadFocus = Focused() || inplaceEditor_->Focused();
+    // A cell out of view hides the editor (its rectangle is empty), and a
+    // hidden window takes no focus: the grid keeps it then.
     inplaceEditor_->Move(CellRect(cell.X, cell.Y));
-    if (Focused() || inplaceEditor_->Focused())
+    if (!hadFocus)
+        return;
+    if (inplaceEditor_->Visible())
         inplaceEditor_->SetFocus();
+    else if (!Focused() && CanFocus())
+        SetFocus();
 }
 
 // ---- TInplaceEdit --------------------------------------------------------------
@@ -271,6 +278,14 @@ void TInplaceEdit::KeyPress(char& key) {
         return;
     }
     TCustomMaskEdit::KeyPress(key);
+}
+
+// Paste, cut and clear sent as messages (an Edit menu's commands) change
+// the text as typing does: the cell must agree first.
+void TInplaceEdit::WMChangeText(TMessage& Message) {
+    if (grid_ && !grid_->CanEditModify())
+        return;
+    TCustomMaskEdit::Dispatch(Message);
 }
 
 void TInplaceEdit::WMGetDlgCode(TMessage& Message) {

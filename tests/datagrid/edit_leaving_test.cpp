@@ -1,6 +1,9 @@
 // A cell edit of the list grid over the application's database left by a
-// way other than Tab: a title click, Enter in an always-shown editor, the
-// paste and cut keys, and the record keys with Ctrl. What the table holds is
+// way other than Tab: a title click (sorting in memory or through the
+// statement), Enter in an always-shown editor, the paste and cut keys and an
+// Edit menu's messages, the record keys with Ctrl, and code run from a tool
+// button that reads the query again or finds a record under
+// DisableControls. What the table holds is
 // read by another connection to the file, not through the dataset.
 #include <functional>
 
@@ -26,6 +29,21 @@ void PrintTo(const LeavingCase& c, std::ostream* out) { *out << c.name; }
 class EditLeavingTest : public ListGridTest, public ::testing::WithParamInterface<LeavingCase> {
 public:
     void ClickTitleOf(int column) { ClickTitle(column); }
+    void SortThroughSQL() { grid_->SetSortLocal(false); }
+    void Refresh() {
+        query_->Close();
+        query_->Open();
+    }
+    void FindUnderDisabledControls(const AnsiString& number) {
+        query_->DisableControls();
+        query_->Locate("编号", Variant(number), {});
+        query_->EnableControls();
+    }
+    // As an Edit menu's Paste, Cut and Delete send them to the focused editor.
+    void SendToEditor(UINT message) {
+        SendMessage(grid_->InplaceEditor()->Handle(), message, 0, 0);
+        ProcessMessages();
+    }
 
 protected:
     void SetUp() override {
@@ -79,6 +97,22 @@ const LeavingCase kCases[] = {
      "0001=X3 0002=改 0003=X1"},
     {"CtrlHomeAlwaysShown", true, [](EditLeavingTest&) { Down(), Down(), Chord({VK_CONTROL}, VK_HOME), TypeText("改"), Down(); },
      "0001=X3 0002=X2 0003=改"},
+    {"SqlTitleClickAfterF2", false, [](EditLeavingTest& t) { t.SortThroughSQL(), TypeText("改"), t.ClickTitleOf(0); },
+     "0001=X3 0002=X2 0003=改"},
+    {"SqlTitleClickAlwaysShown", true, [](EditLeavingTest& t) { t.SortThroughSQL(), TypeText("改"), t.ClickTitleOf(0); },
+     "0001=X3 0002=X2 0003=改"},
+    {"RefreshAfterF2", false, [](EditLeavingTest& t) { TypeText("改"), t.Refresh(); }, "0001=X3 0002=X2 0003=改"},
+    {"RefreshAlwaysShown", true, [](EditLeavingTest& t) { TypeText("改"), t.Refresh(); }, "0001=X3 0002=X2 0003=改"},
+    {"FindAfterF2", false, [](EditLeavingTest& t) { TypeText("改"), t.FindUnderDisabledControls("0002"); },
+     "0001=X3 0002=X2 0003=改"},
+    {"FindAlwaysShown", true, [](EditLeavingTest& t) { TypeText("改"), t.FindUnderDisabledControls("0002"); },
+     "0001=X3 0002=X2 0003=改"},
+    {"PasteMessageAfterF2", false,
+     [](EditLeavingTest& t) { Clipboard()->SetAsText("粘贴"), t.SendToEditor(WM_PASTE), Down(); }, "0001=X3 0002=X2 0003=粘贴"},
+    {"PasteMessageAlwaysShown", true,
+     [](EditLeavingTest& t) { Clipboard()->SetAsText("粘贴"), t.SendToEditor(WM_PASTE), Down(); }, "0001=X3 0002=X2 0003=粘贴"},
+    {"CutMessageAfterF2", false, [](EditLeavingTest& t) { t.SendToEditor(WM_CUT), Down(); }, "0001=X3 0002=X2 0003="},
+    {"ClearMessageAlwaysShown", true, [](EditLeavingTest& t) { t.SendToEditor(WM_CLEAR), Down(); }, "0001=X3 0002=X2 0003="},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, EditLeavingTest, ::testing::ValuesIn(kCases),

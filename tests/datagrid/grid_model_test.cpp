@@ -1,9 +1,16 @@
 // A list grid with an always-shown editor over a query of the service
 // orders, driven by seeded random sequences of keys, clicks, title-click
 // sorts, filter-row filters, re-queries, finds, typing, pasting and cutting
-// in the cell editor, edits left by every way a user leaves them (a key, a
-// click, Tab, Enter, Escape, a title click, Insert, Ctrl+Delete), and rows
-// deleted and inserted by another program between the steps. After every
+// in the cell editor (by keys and by an Edit menu's messages), key values
+// changed, edits left by every way a user leaves them (a key, a click, Tab,
+// Enter, Escape, a title click, Insert, Ctrl+Delete) and by every road that
+// reads the query again or moves it in code while an edit is pending (the
+// grid's sorting through the statement, the filter row's apply, a refresh,
+// a find under DisableControls), and rows deleted and inserted by another
+// program between the steps. The seeds take turns over the grid's two ways
+// of sorting, tables keyed by text and by an INTEGER PRIMARY KEY (whose ids
+// SQLite gives again once the last row is deleted), and columns wider than
+// the grid, so that cells are reached by scrolling. After every
 // step the grid is checked against a plain model of the rows: the current
 // record and column, the editor's cell and text, the markers and the order
 // of the rows under them, every row's values, and the table itself, read
@@ -33,8 +40,9 @@ public:
     using TListGrid::StopFilterEdit;
 };
 
-// The statement with the line the filter row rewrites.
-const char* const kStatement = "SELECT 编号, 品牌, 型号, 价格 FROM 流水记录 WHERE\r\n/*FILTER*/ (1=1)\r\n";
+// The table of orders keyed by an INTEGER PRIMARY KEY.
+const char* const kIntegerTable =
+    "CREATE TABLE 整数流水 (编号 INTEGER PRIMARY KEY, 品牌 TEXT COLLATE NOCASE, 型号 TEXT COLLATE NOCASE, 价格 REAL)";
 const char* const kColumnNames[] = {"编号", "品牌", "型号", "价格"};
 constexpr int kColumns = 4;
 constexpr int kModelColumn = 2;  // 型号: edits go there; no title sorts by it
@@ -46,8 +54,23 @@ const char* const kBrands[] = {"华为", "苹果", "三星", "小米", "apple", 
 
 enum class Act {
     Down, Up, PageDown, PageUp, Tab, BackTab, Click, TitleClick, Filter, Requery, Edit, Find,
-    Type, Paste, Cut, Enter, Escape, CtrlHome, CtrlEnd, Insert, InsertCancel, Delete, OtherDelete, OtherInsert
+    Type, Paste, Cut, Enter, Escape, CtrlHome, CtrlEnd, Insert, InsertCancel, Delete, OtherDelete, OtherInsert,
+    EditKey, FindInPlace, FilterOverEdit
 };
+
+// A run's grid and table (see the top).
+struct Setting {
+    bool sqlSort = false;
+    bool integerKey = false;
+    bool narrow = false;
+};
+
+Setting SettingOf(unsigned seed) { return {(seed & 1) != 0, (seed & 2) != 0, (seed & 4) != 0}; }
+
+std::string Describe(const Setting& setting) {
+    return std::string(setting.sqlSort ? "sorting through SQL" : "sorting in memory") +
+           (setting.integerKey ? ", INTEGER PRIMARY KEY" : ", text key") + (setting.narrow ? ", narrow grid" : "");
+}
 
 struct Step {
     Act act;
@@ -66,12 +89,18 @@ std::string Describe(const Step& step) {
     case Act::Click: return "click row " + std::to_string(step.a) + " from the current, column " + std::to_string(step.b);
     case Act::TitleClick: return "title click on column " + std::to_string(step.a);
     case Act::Filter: return step.a < 0 ? "filter row cleared" : "filter row: price >" + std::to_string(step.a);
-    case Act::Requery: return "re-query";
+    case Act::Requery: return "refresh (Close, Open)";
     case Act::Edit: return "type m" + std::to_string(step.a) + " and post";
     case Act::Find: return "find row " + std::to_string(step.a) + ", column " + std::to_string(step.b);
+    case Act::FindInPlace:
+        return "find row " + std::to_string(step.a) + " from a tool button, under DisableControls";
+    case Act::EditKey: return "a new key typed into 编号 and posted";
+    case Act::FilterOverEdit: return "the filter row entered at 型号, t" + std::to_string(step.a) +
+                                     " typed into the cell, the filter cell's Enter";
     case Act::Type: return "type t" + std::to_string(step.a) + (step.b ? "改" : "");
-    case Act::Paste: return std::string(step.b ? "Shift+Insert" : "Ctrl+V") + " of p" + std::to_string(step.a);
-    case Act::Cut: return std::string(step.b ? "Shift+Delete" : "Ctrl+X") + " of the whole text";
+    case Act::Paste:
+        return std::string(step.b == 2 ? "WM_PASTE" : step.b ? "Shift+Insert" : "Ctrl+V") + " of p" + std::to_string(step.a);
+    case Act::Cut: return std::string(step.b == 2 ? "WM_CUT" : step.b ? "Shift+Delete" : "Ctrl+X") + " of the whole text";
     case Act::Enter: return "Enter";
     case Act::Escape: return "Escape";
     case Act::CtrlHome: return "Ctrl+Home";
@@ -101,6 +130,7 @@ struct PendingEdit {
 
 // The rows as the grid must show them.
 struct Model {
+    bool integerKey = false;
     std::vector<Order> rows;  // in reading order
     int priceAbove = -1;      // the filter row's condition, when not negative
     int sortColumn = -1;
@@ -120,23 +150,21 @@ struct Model {
         pending.reset();
     }
     // The edit's record was deleted by the other program.
-    bool PendingStale() const {
-        return pending && std::any_of(rows.begin(), rows.end(), [&](const Order& row) {
-                   return row.number == pending->number && row.gone;
-               });
-    }
+    bool PendingStale() const { return pending && Listed(pending->number) && Listed(pending->number)->gone; }
     // ... and the edit changes it: posting it must fail.
     bool PostRefused() const {
         if (!PendingStale()) return false;
         const std::optional<AnsiString>& text = pending->typed ? pending->typed : pending->applied;
-        return text && std::any_of(rows.begin(), rows.end(), [&](const Order& row) {
-                   return row.number == pending->number && row.model != *text;
-               });
+        return text && Listed(pending->number)->model != *text;
     }
-    // The query read again: the other program's changes show.
+    // The query read again: the other program's changes show, in the
+    // table's order (an integer key's order).
     void Reread() {
         std::erase_if(rows, [](const Order& row) { return row.gone; });
         for (Order& row : rows) row.unseen = false;
+        if (integerKey)
+            std::stable_sort(rows.begin(), rows.end(),
+                             [](const Order& x, const Order& y) { return StrToInt(x.number) < StrToInt(y.number); });
         const std::vector<AnsiString> numbers = Numbers();
         current = numbers.empty() ? AnsiString() : numbers.front();
     }
@@ -156,10 +184,12 @@ struct Model {
         for (const Order& row : rows)
             if (row.price > priceAbove && !row.unseen) shown.push_back(&row);
         const auto key = [this](const Order* row) { return sortColumn == 0 ? row->number : row->brand; };
+        const auto compare = [](auto x, auto y) { return (x > y) - (x < y); };
         std::stable_sort(shown.begin(), shown.end(), [&](const Order* x, const Order* y) {
             if (sortColumn < 0) return false;
-            const int order = sortColumn == kPriceColumn ? (x->price > y->price) - (x->price < y->price)
-                                                         : UpperCase(key(x)).compare(UpperCase(key(y)));
+            const int order = sortColumn == kPriceColumn        ? compare(x->price, y->price)
+                              : sortColumn == 0 && integerKey ? compare(StrToInt(x->number), StrToInt(y->number))
+                                                              : UpperCase(key(x)).compare(UpperCase(key(y)));
             return descending ? order > 0 : order < 0;
         });
         std::vector<AnsiString> numbers;
@@ -170,9 +200,14 @@ struct Model {
         const std::vector<AnsiString> numbers = Numbers();
         return int(std::find(numbers.begin(), numbers.end(), current) - numbers.begin());
     }
-    Order& Row(const AnsiString& number) {
-        return *std::find_if(rows.begin(), rows.end(), [&](const Order& row) { return row.number == number; });
+    // The listed row of the number (another program's new row may have
+    // taken the number of a deleted one, and is not listed until read).
+    const Order* Listed(const AnsiString& number) const {
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const Order& row) { return row.number == number && !row.unseen; });
+        return row == rows.end() ? nullptr : &*row;
     }
+    Order& Row(const AnsiString& number) { return const_cast<Order&>(*Listed(number)); }
     TSortMarkerVyn Marker(int column) const {
         return column != sortColumn ? smNoneVyn : descending ? smUpVyn : smDownVyn;
     }
@@ -187,7 +222,8 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
                             Act::Requery,  Act::Edit,     Act::Find,        Act::Type,       Act::Type,
                             Act::Type,     Act::Type,     Act::Paste,       Act::Cut,        Act::Enter,
                             Act::Escape,   Act::CtrlHome, Act::CtrlEnd,     Act::Insert,     Act::InsertCancel,
-                            Act::Delete,   Act::OtherDelete, Act::OtherInsert};
+                            Act::Delete,   Act::OtherDelete, Act::OtherInsert, Act::EditKey, Act::FindInPlace,
+                            Act::FilterOverEdit, Act::Requery, Act::Paste,  Act::Cut};
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {
         Step step{weighted[draw(0, int(std::size(weighted)) - 1)]};
@@ -198,9 +234,11 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
         case Act::Filter: step.a = draw(0, 3) == 0 ? -1 : draw(10, 60); break;
         case Act::Edit: step.a = draw(0, 99); break;
         case Act::Find: step.a = draw(0, kRows - 1), step.b = draw(0, kColumns - 1); break;
-        case Act::Type:
-        case Act::Paste: step.a = draw(0, 99), step.b = draw(0, 1); break;
-        case Act::Cut: step.b = draw(0, 1); break;
+        case Act::FindInPlace: step.a = draw(0, kRows - 1); break;
+        case Act::FilterOverEdit: step.a = draw(0, 99); break;
+        case Act::Type: step.a = draw(0, 99), step.b = draw(0, 1); break;
+        case Act::Paste: step.a = draw(0, 99), step.b = draw(0, 2); break;
+        case Act::Cut: step.b = draw(0, 2); break;
         case Act::Insert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
         case Act::OtherDelete: step.a = draw(0, 1000); break;
         case Act::OtherInsert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
@@ -224,18 +262,25 @@ protected:
 
     // Runs the steps on a new grid over the rows of `seed`; answers the
     // first difference from the model, or nothing.
-    std::optional<std::string> Run(unsigned seed, const std::vector<Step>& steps) {
+    std::optional<std::string> Run(unsigned seed, const std::vector<Step>& steps, const Setting& setting) {
+        setting_ = setting;
+        table_ = setting.integerKey ? "整数流水" : "流水记录";
         Model model;
+        model.integerKey = setting.integerKey;
         std::mt19937 random(seed);
-        db_->Exec("DELETE FROM 流水记录");
+        if (setting.integerKey) {
+            db_->Exec("DROP TABLE IF EXISTS 整数流水");
+            db_->Exec(kIntegerTable);
+        }
+        db_->Exec("DELETE FROM " + table_);
         for (int i = 0; i < kRows; ++i) {
             const AnsiString digits = IntToStr(i + 1);
-            const AnsiString number = AnsiString(4 - digits.size(), '0') + digits;
+            const AnsiString number = setting.integerKey ? digits : AnsiString(4 - digits.size(), '0') + digits;
             const AnsiString brand = kBrands[random() % std::size(kBrands)];
             const int price = int(random() % 100) + 1;
             model.rows.push_back({number, brand, "X" + IntToStr(i), price});
-            db_->Exec("INSERT INTO 流水记录 (编号, 品牌, 型号, 价格) VALUES ('" + number + "', '" + brand + "', 'X" +
-                      IntToStr(i) + "', " + IntToStr(price) + ")");
+            db_->Exec("INSERT INTO " + table_ + " (编号, 品牌, 型号, 价格) VALUES ('" + number + "', '" + brand +
+                      "', 'X" + IntToStr(i) + "', " + IntToStr(price) + ")");
         }
         Show();
         other_ = std::make_unique<OtherConnection>(db_->File());
@@ -263,14 +308,14 @@ protected:
 
     // The shortest sequence found that still fails, dropping runs of steps
     // and then single steps while the failure stays.
-    std::vector<Step> Shorten(unsigned seed, std::vector<Step> steps) {
+    std::vector<Step> Shorten(unsigned seed, std::vector<Step> steps, const Setting& setting) {
         int runs = 0;
         for (std::size_t chunk = steps.size() / 2; chunk >= 1 && runs < 150; chunk /= 2) {
             for (std::size_t from = 0; from + chunk <= steps.size() && runs < 150;) {
                 std::vector<Step> shorter = steps;
                 shorter.erase(shorter.begin() + long(from), shorter.begin() + long(from + chunk));
                 ++runs;
-                if (Run(seed, shorter))
+                if (Run(seed, shorter, setting))
                     steps = std::move(shorter);
                 else
                     from += chunk;
@@ -280,14 +325,15 @@ protected:
     }
 
     void Show() {
-        query_ = db_->Open("SELECT 编号 FROM 流水记录");
+        // The statement with the line the filter row rewrites.
+        query_ = db_->Open("SELECT 编号 FROM " + table_);
         query_->Close();
-        query_->SQL()->SetText(kStatement);
+        query_->SQL()->SetText("SELECT 编号, 品牌, 型号, 价格 FROM " + table_ + " WHERE\r\n/*FILTER*/ (1=1)\r\n");
         query_->Open();
         source_ = std::make_unique<TDataSource>(nullptr);
         source_->SetDataSet(query_.get());
         form_ = NewForm(520, 280);
-        grid_ = Place<TModelGrid>(form_, 0, 0, 500, 230);
+        grid_ = Place<TModelGrid>(form_, 0, 0, setting_.narrow ? 230 : 500, 230);
         dialog_ = Place<TEdit>(form_, 0, 240, 100, 24);
         grid_->ColumnDefValues()->Title()->SetTitleButton(true);
         for (const char* name : kColumnNames) {
@@ -298,7 +344,7 @@ protected:
         grid_->Columns()->Items(kModelColumn)->Title()->SetTitleButton(false);
         grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor} - TDBGridOptions{dgConfirmDelete});
         grid_->SetOptionsVyn(grid_->OptionsVyn() + TDBGridVynOptions{dghAutoSortMarking});
-        grid_->SetSortLocal(true);
+        grid_->SetSortLocal(!setting_.sqlSort);
         grid_->STFilter()->SetVisible(true);
         grid_->STFilter()->SetLocal(false);
         grid_->SetDataSource(source_.get());
@@ -330,9 +376,40 @@ protected:
         SendMessage(grid_->InplaceEditor()->Handle(), EM_SETSEL, 0, -1);
     }
     bool EditorShown() const { return grid_->InplaceEditor() && grid_->InplaceEditor()->Visible(); }
+    // A number no row has had: integer keys count down from a million, far
+    // above the ids SQLite gives the other program's rows and below those
+    // it gives after one of these.
     AnsiString NewNumber(const char* prefix) {
+        if (setting_.integerKey) return IntToStr(1000000 - ++newOrders_);
         const AnsiString digits = IntToStr(++newOrders_);
         return prefix + AnsiString(5 - std::min<std::size_t>(5, digits.size()), '0') + digits;
+    }
+    // Code run from a tool button or a menu: what it raises is what the user is told.
+    void Guard(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const Exception& error) {
+            errors_.push_back(error.Message());
+        }
+        ProcessMessages();
+    }
+    // Whether the cell shows: a narrow grid shows some columns only when
+    // scrolled to, and a click can reach only what shows.
+    bool InView(int column, int row) const {
+        const TRect cell = grid_->CellRect(grid_->DataToRawColumn(column), row);
+        return !IsRectEmpty(&cell);
+    }
+    // A title click: the marker steps, the record is posted, and sorting
+    // through the statement reads the query again. Answers whether the
+    // title showed to be clicked.
+    bool TitleClick(int column, Model& model) {
+        if (!InView(column, 0)) return false;
+        Click(Centre(grid_->DataToRawColumn(column), 0));
+        model.descending = model.sortColumn == column && !model.descending;
+        model.sortColumn = column;
+        model.Post();
+        if (setting_.sqlSort) model.Reread();
+        return true;
     }
 
     // Performs the step where it applies; answers whether the grid must
@@ -386,7 +463,7 @@ protected:
             const int top = grid_->TopDataOffset();
             if (row < top || row >= top + page || index + step.a < 0 || index + step.a > last) return false;
             if (step.a == 0 && step.b == model.column) return false;  // the editor's own cell
-            if (step.a != 0 && stale) return false;
+            if ((step.a != 0 && stale) || !InView(step.b, row)) return false;
             Click(Centre(grid_->DataToRawColumn(step.b), row));
             model.current = numbers[std::size_t(index + step.a)];
             model.column = step.b;
@@ -395,10 +472,7 @@ protected:
         }
         case Act::TitleClick:
             if (stale) return false;
-            Click(Centre(grid_->DataToRawColumn(step.a), 0));
-            model.descending = model.sortColumn == step.a && !model.descending;
-            model.sortColumn = step.a;
-            model.Post();
+            TitleClick(step.a, model);
             return false;
         case Act::Filter:
             // Going to the filter row posts the record being edited.
@@ -416,11 +490,78 @@ protected:
             model.Reread();
             return false;
         case Act::Requery:
-            if (model.pending) return false;
-            query_->Close();
-            query_->Open();
+            // A refresh from a tool button: the edit is posted first.
+            if (stale) return false;
+            Guard([&] {
+                query_->Close();
+                query_->Open();
+            });
+            model.Post();
             model.Reread();
             return false;
+        case Act::FilterOverEdit: {
+            // The filter row entered at 型号 (which posts), then a title
+            // click gives the cell editor back the focus while the filter row
+            // stays in editing; what is typed there must not be lost when
+            // the filter cell's Enter reads the query again.
+            if (stale || numbers.empty()) return false;
+            model.Post();
+            grid_->StartFilterEdit(kModelColumn);
+            ProcessMessages();
+            model.column = kModelColumn;
+            if (TitleClick(1, model) && EditorShown() && grid_->InplaceEditor()->Focused() && !model.current.empty()) {
+                SelectEditorText();
+                const AnsiString text = "t" + IntToStr(step.a);
+                TypeText(text);
+                model.pending = PendingEdit{model.current, text, {}};
+            }
+            grid_->FilterEditor()->SetFocus();
+            ProcessMessages();
+            Key(VK_RETURN);
+            grid_->StopFilterEdit();
+            // The user comes back to the grid from elsewhere.
+            dialog_->SetFocus();
+            ProcessMessages();
+            grid_->SetFocus();
+            model.Post();
+            model.Reread();
+            return false;
+        }
+        case Act::EditKey: {
+            // Sorted by the key, the row would stand out of its order until read again.
+            if (model.column != 0 || !EditorShown() || model.current.empty() || stale || model.sortColumn == 0 ||
+                model.Row(model.current).gone)
+                return false;
+            const AnsiString key = NewNumber("K");
+            SelectEditorText();
+            TypeChars(key);
+            Guard([&] { query_->Post(); });
+            model.Post();
+            model.Row(model.current).number = key;
+            model.current = key;
+            return false;
+        }
+        case Act::FindInPlace: {
+            // A find run from a tool button: the focus stays in the editor.
+            if (stale || std::size_t(step.a) >= model.rows.size()) return false;
+            const AnsiString wanted = model.rows[std::size_t(step.a)].number;
+            if (model.rows[std::size_t(step.a)].unseen ||
+                std::find(numbers.begin(), numbers.end(), wanted) == numbers.end())
+                return false;
+            Guard([&] {
+                query_->DisableControls();
+                try {
+                    query_->Locate("编号", Variant(wanted), {});
+                } catch (...) {
+                    query_->EnableControls();
+                    throw;
+                }
+                query_->EnableControls();
+            });
+            model.Post();
+            model.current = wanted;
+            return false;
+        }
         case Act::Edit: {
             if (!typing || stale || model.Row(model.current).gone) return false;
             const AnsiString text = "m" + IntToStr(step.a);
@@ -461,10 +602,16 @@ protected:
             } else if (step.act == Act::Paste) {
                 text = "p" + IntToStr(step.a) + "贴";
                 Clipboard()->SetAsText(text);
-                step.b ? Chord({VK_SHIFT}, VK_INSERT) : Chord({VK_CONTROL}, 'V', "\x16");
+                if (step.b == 2)
+                    SendMessage(grid_->InplaceEditor()->Handle(), WM_PASTE, 0, 0);
+                else
+                    step.b ? Chord({VK_SHIFT}, VK_INSERT) : Chord({VK_CONTROL}, 'V', "\x16");
+            } else if (step.b == 2) {
+                SendMessage(grid_->InplaceEditor()->Handle(), WM_CUT, 0, 0);
             } else {
                 step.b ? Chord({VK_SHIFT}, VK_DELETE) : Chord({VK_CONTROL}, 'X', "\x18");
             }
+            ProcessMessages();
             if (!model.pending) model.pending = PendingEdit{model.current, {}, {}};
             model.pending->typed = text;
             return false;
@@ -496,7 +643,11 @@ protected:
             const std::pair<int, AnsiString> cells[] = {
                 {0, order.number}, {1, order.brand}, {kPriceColumn, IntToStr(order.price)}};
             for (const auto& [column, text] : cells) {
-                Click(Centre(grid_->DataToRawColumn(column), grid_->Row()));
+                // A cell out of view is reached by Tab and Shift+Tab.
+                if (InView(column, grid_->Row()))
+                    Click(Centre(grid_->DataToRawColumn(column), grid_->Row()));
+                for (int tabs = 0; grid_->SelectedIndex() != column && tabs < kColumns; ++tabs)
+                    grid_->SelectedIndex() < column ? Key(VK_TAB) : Chord({VK_SHIFT}, VK_TAB);
                 TypeText(text);
             }
             Key(VK_DOWN);
@@ -520,7 +671,7 @@ protected:
             Chord({VK_CONTROL}, VK_DELETE);
             if (model.Row(model.current).gone) return true;
             model.pending.reset();
-            std::erase_if(model.rows, [&](const Order& row) { return row.number == model.current; });
+            std::erase_if(model.rows, [&](const Order& row) { return row.number == model.current && !row.unseen; });
             const std::vector<AnsiString> left = model.Numbers();
             model.current = left.empty() ? AnsiString() : left[std::size_t(std::min(index, int(left.size()) - 1))];
             return false;
@@ -530,19 +681,28 @@ protected:
             for (Order& row : model.rows)
                 if (!row.gone && !(model.pending && model.pending->number == row.number)) present.push_back(&row);
             if (present.empty()) return false;
-            Order& row = *present[std::size_t(step.a) % present.size()];
-            other_->Execute("DELETE FROM 流水记录 WHERE 编号 = '" + row.number + "'");
+            // Every other delete of an integer-keyed row takes the last, whose
+            // id the next insert is given again.
+            const auto largest = [](const Order* x, const Order* y) { return StrToInt(x->number) < StrToInt(y->number); };
+            Order& row = setting_.integerKey && step.a % 2 == 0 ? **std::max_element(present.begin(), present.end(), largest)
+                                                                 : *present[std::size_t(step.a) % present.size()];
+            other_->Execute("DELETE FROM " + table_ + " WHERE 编号 = '" + row.number + "'");
             row.gone = true;
-            if (row.unseen) {
-                const AnsiString number = row.number;
-                std::erase_if(model.rows, [&](const Order& r) { return r.number == number; });
-            }
+            if (row.unseen) model.rows.erase(model.rows.begin() + (&row - model.rows.data()));
             return false;
         }
         case Act::OtherInsert: {
-            Order order{NewNumber("O"), kBrands[step.a], "o" + IntToStr(step.b), step.b, false, true};
-            other_->Execute("INSERT INTO 流水记录 (编号, 品牌, 型号, 价格) VALUES ('" + order.number + "', '" +
-                            order.brand + "', '" + order.model + "', " + IntToStr(order.price) + ")");
+            Order order{setting_.integerKey ? AnsiString() : NewNumber("O"), kBrands[step.a], "o" + IntToStr(step.b),
+                        step.b, false, true};
+            if (setting_.integerKey) {
+                // SQLite gives the new row the largest id plus one.
+                other_->Execute("INSERT INTO " + table_ + " (品牌, 型号, 价格) VALUES ('" + order.brand + "', '" +
+                                order.model + "', " + IntToStr(order.price) + ")");
+                order.number = other_->Rows("SELECT max(编号) FROM " + table_).front().front();
+            } else {
+                other_->Execute("INSERT INTO " + table_ + " (编号, 品牌, 型号, 价格) VALUES ('" + order.number + "', '" +
+                                order.brand + "', '" + order.model + "', " + IntToStr(order.price) + ")");
+            }
             model.rows.push_back(order);
             return false;
         }
@@ -559,7 +719,7 @@ protected:
         // The table as the sqlite3 library reads the file.
         std::vector<AnsiString> table;
         for (const auto& row : other_->Rows("SELECT 编号, ifnull(型号, ''), ifnull(品牌, ''), CAST(价格 AS INTEGER) "
-                                            "FROM 流水记录"))
+                                            "FROM " + table_))
             table.push_back(row[0] + "|" + row[1] + "|" + row[2] + "|" + row[3]);
         std::sort(table.begin(), table.end());
         const std::vector<AnsiString> expected = model.Table();
@@ -586,9 +746,8 @@ protected:
             query_->SetActiveRecordPosition(position);
             const AnsiString number = query_->FieldByName("编号")->AsString();
             shown.push_back(number);
-            const auto row = std::find_if(model.rows.begin(), model.rows.end(),
-                                          [&](const Order& order) { return order.number == number; });
-            if (row == model.rows.end()) continue;
+            const Order* row = model.Listed(number);
+            if (!row) continue;
             const bool edited = model.pending && model.pending->number == number && model.pending->applied;
             const AnsiString held = edited ? *model.pending->applied : row->model;
             if (query_->FieldByName("型号")->AsString() != held)
@@ -630,6 +789,8 @@ protected:
         return failure;
     }
 
+    Setting setting_;
+    AnsiString table_;  // the orders' table of the run
     std::unique_ptr<ServiceOrders> db_;
     std::unique_ptr<OtherConnection> other_;  // the other program, on the same file
     std::unique_ptr<TADOQuery> query_;
@@ -653,15 +814,18 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
     int count = 80;
     if (const char* chosen = std::getenv("SERVIORA_GRID_MODEL_STEPS")) count = std::atoi(chosen);
     for (const unsigned seed : seeds) {
+        const Setting setting = SettingOf(seed);
         std::vector<Step> steps = RandomSteps(seed, count);
-        if (!Run(seed, steps)) continue;
+        const std::optional<std::string> failure = Run(seed, steps, setting);
+        if (!failure) continue;
         // The steps after the failure play no part; a long prefix is not cut further.
         steps.resize(failedAt_);
-        const std::vector<Step> shortest = steps.size() <= 2000 ? Shorten(seed, steps) : steps;
+        const std::vector<Step> shortest = steps.size() <= 2000 ? Shorten(seed, steps, setting) : steps;
         std::ostringstream sequence;
         for (const Step& step : shortest) sequence << "\n  " << Describe(step);
-        ADD_FAILURE() << "seed " << seed << " (failing after step " << steps.size() << " of " << count
-                      << "): " << Run(seed, shortest).value_or("(passes when run alone)")
+        ADD_FAILURE() << "seed " << seed << " (" << Describe(setting) << ", failing after step " << steps.size()
+                      << " of " << count << "): " << *failure << "\nrun again: "
+                      << Run(seed, shortest, setting).value_or("(passes when run alone)")
                       << "\nshortest failing sequence (" << shortest.size() << " steps):"
                       << (shortest.size() <= 200 ? sequence.str() : std::string(" (too long to print)"));
     }
@@ -669,9 +833,11 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
 
 // Sequences that once lost what was typed, each on its own.
 TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
+    const Setting sql{true, false, false}, integer{false, true, false}, narrow{false, false, true};
     const struct {
         const char* name;
         std::vector<Step> steps;
+        Setting setting = {};
     } cases[] = {
         {"Enter in the always-shown editor, then Down",
          {{Act::Tab}, {Act::Tab}, {Act::Type, 1, 1}, {Act::Enter}, {Act::Down}}},
@@ -680,8 +846,23 @@ TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
         {"a stale record typed over, then Up and Ctrl+Delete",
          {{Act::CtrlEnd}, {Act::OtherDelete, kRows - 1}, {Act::OtherInsert, 0, 5}, {Act::Tab}, {Act::Tab},
           {Act::Type, 3, 0}, {Act::Up}, {Act::Delete}}},
+        {"typed, then a title click sorting through the statement",
+         {{Act::Tab}, {Act::Tab}, {Act::Type, 4, 1}, {Act::TitleClick, 1}}, sql},
+        {"typed, then the filter cell's Enter", {{Act::Down}, {Act::FilterOverEdit, 5}}},
+        {"typed, then a refresh", {{Act::Tab}, {Act::Tab}, {Act::Type, 6, 0}, {Act::Requery}}},
+        {"typed, then a find from a tool button", {{Act::Tab}, {Act::Tab}, {Act::Type, 7, 1}, {Act::FindInPlace, 9}}},
+        {"pasted and cut by an Edit menu's messages",
+         {{Act::Tab}, {Act::Tab}, {Act::Paste, 8, 2}, {Act::Down}, {Act::Cut, 0, 2}, {Act::Up}}},
+        {"an INTEGER PRIMARY KEY edited, then the record typed over",
+         {{Act::EditKey}, {Act::Tab}, {Act::Tab}, {Act::Type, 9, 0}, {Act::Down}}, integer},
+        {"the last integer-keyed row deleted and its id given again, then typed over",
+         {{Act::CtrlEnd}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 7}, {Act::Tab}, {Act::Tab}, {Act::Type, 2, 0},
+          {Act::Up}}, integer},
+        {"a refresh with the editor in a column reached by scrolling",
+         {{Act::Tab}, {Act::Tab}, {Act::Tab}, {Act::Requery}, {Act::BackTab}, {Act::Type, 3, 0}, {Act::Down}}, narrow},
     };
-    for (const auto& c : cases) EXPECT_EQ(Run(1, c.steps).value_or("stored as typed"), "stored as typed") << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(1, c.steps, c.setting).value_or("stored as typed"), "stored as typed") << c.name;
 }
 
 }  // namespace

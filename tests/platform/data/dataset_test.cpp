@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "database_fixture.h"
 #include "platform/data/datasource.h"
@@ -516,6 +517,69 @@ TEST_F(QueryTest, DataLinksHearTheDatasetInThePlatformsOrder) {
 
     q->Close();
     EXPECT_EQ(take(), (Events{"ActiveChanged(off)"}));
+    link.SetDataSource(nullptr);
+}
+
+namespace {
+
+// A control's link holding text the user typed and not yet gave the field,
+// as an editor does until it is left.
+class HoldingLink : public TDataLink {
+public:
+    AnsiString held;
+
+protected:
+    void UpdateData() override {
+        if (held.empty()) return;
+        DataSet()->FieldByName("品牌")->SetAsString(std::exchange(held, AnsiString()));
+    }
+};
+
+}  // namespace
+
+// Every road that reads the dataset again or moves it, in code and under
+// DisableControls as a tool button's code runs, posts what a control holds
+// first; a post that fails raises and the edit stays.
+TEST_F(QueryTest, AClosedRefreshedOrMovedDatasetPostsWhatItsControlsHold) {
+    TADOQuery* q = query_.get();
+    auto source = std::make_unique<TDataSource>(nullptr);
+    source->SetDataSet(q);
+    HoldingLink link;
+    link.SetDataSource(source.get());
+    const auto brand = [&] { return Scalar("select 品牌 from 流水记录 where 编号='0000000001'"); };
+    const struct {
+        const char* road;
+        std::function<void()> run;
+    } roads[] = {
+        {"Close", [&] { q->Close(), q->Open(); }},
+        {"Refresh", [&] { q->Refresh(); }},
+        {"Locate under DisableControls",
+         [&] { q->DisableControls(), q->Locate("编号", Variant("0000000003"), {}), q->EnableControls(); }},
+        {"Next under DisableControls", [&] { q->DisableControls(), q->Next(), q->EnableControls(); }},
+    };
+    int typed = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        q->First();
+        q->Edit();
+        link.held = "牌" + IntToStr(++typed);
+        road.run();
+        EXPECT_EQ(brand(), "牌" + IntToStr(typed));
+        EXPECT_EQ(q->State(), dsBrowse);
+    }
+    // A post the dataset refuses leaves it open and editing, the text in the field.
+    q->First();
+    q->SetBeforePost(TDataSetNotifyEvent([](TDataSet*) { throw EDatabaseError("refused"); }));
+    q->Edit();
+    link.held = "不存";
+    EXPECT_THROW(q->Close(), EDatabaseError);
+    EXPECT_TRUE(q->Active());
+    EXPECT_EQ(q->State(), dsEdit);
+    EXPECT_EQ(q->FieldByName("品牌")->AsString(), "不存");
+    EXPECT_EQ(brand(), "牌" + IntToStr(typed));
+    q->Cancel();
+    q->Close();
+    EXPECT_FALSE(q->Active());
     link.SetDataSource(nullptr);
 }
 
