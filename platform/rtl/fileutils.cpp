@@ -102,7 +102,9 @@ bool ReplaceFile(const std::string& target, bool keepExisting, std::optional<mod
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Created with no more than the permissions it is to have, so no
+        // one else can open it while it is written.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? *mode : 0666);
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
@@ -365,6 +367,11 @@ int RemoveAbandonedTemporaryFiles(const AnsiString& folder) {
 
 bool WriteFileAtomically(const AnsiString& name, std::string_view bytes) {
     return WriteFileAtomically(name, std::span<const std::string_view>(&bytes, 1));
+}
+
+bool WritePrivateFileAtomically(const AnsiString& name, const std::function<bool(const ByteSink&)>& produce) {
+    return ReplaceFile(OsFileName(name), false, S_IRUSR | S_IWUSR,
+                       [&](int fd) { return produce([fd](std::string_view piece) { return WriteAll(fd, piece.data(), piece.size()); }); });
 }
 
 bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_view> pieces) {
