@@ -10,3 +10,8 @@
 // of others, keeping the owner's. False when it does not exist or cannot be
 // changed.
 bool MakePrivate(const AnsiString& name);
+
+// Makes the folder `dir` with every missing folder above it, each one the
+// owner's alone (0700) whatever the umask; folders already there are left
+// as they are. Whether `dir` is a folder afterwards.
+bool ForcePrivateDirectories(const AnsiString& dir);
