@@ -1,6 +1,7 @@
 // Files and folders over POSIX calls. Every name passes through OsFileName
 // on its way to the OS and through Utf8ToAnsi on its way back.
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/privatefiles.h"
 #include "platform/rtl/fileutils_internal.h"
 
 #include <dirent.h>

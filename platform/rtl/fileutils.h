@@ -8,7 +8,6 @@
 // leave errno as the OS set it when they fail.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -87,14 +86,10 @@ int FindFirst(const AnsiString& path, Integer attr, TSearchRec& rec);
 int FindNext(TSearchRec& rec);
 void FindClose(TSearchRec& rec);
 
-// File handles with the platform's open modes (streams.h). A file opened
-// again through one is refused while another handle's sharing mode denies
-// the new access, or the new sharing mode denies an access already held:
-// among the program's own handles by every mode, and against other
-// processes' handles where either side is exclusive (fmShareExclusive, as
-// FileCreate opens), through a lock on the file. A refused open leaves the
-// file as it was, with GetLastError() ERROR_SHARING_VIOLATION. -1 when a
-// file cannot be opened.
+// File handles with the platform's open modes (streams.h). A file opened again is refused (GetLastError()
+// ERROR_SHARING_VIOLATION, the file left as it was) while a handle of ours denies the new access or its mode
+// denies one held; against other processes' handles the same where either side is exclusive (a lock on the
+// file). -1 when a file cannot be opened.
 Integer FileOpen(const AnsiString& name, Cardinal mode);
 // Creates or truncates the file, for reading and writing, shared with none.
 Integer FileCreate(const AnsiString& name);
@@ -142,13 +137,6 @@ bool WriteFileAtomically(const AnsiString& name, std::string_view bytes);
 // The same with the contents in pieces, written one after another, so a
 // caller holding its bytes in several buffers need not join them first.
 bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_view> pieces);
-// Takes one piece of a file's contents; false when it could not be written.
-using ByteSink = std::function<bool(std::string_view)>;
-// Writes a file as WriteFileAtomically does, its owner's alone (0600) from
-// its creation on, whatever the umask or an earlier file's permissions. The
-// contents stream through: `produce` hands them to the sink piece by piece
-// and answers false, abandoning the file, when a piece failed or it gives up.
-bool WritePrivateFileAtomically(const AnsiString& name, const std::function<bool(const ByteSink&)>& produce);
 // Deletes from `folder` the temporary files that WriteFileAtomically and
 // CopyFile left when the process died before the rename; answers how many.
 // Only for a folder no other running process is writing to.

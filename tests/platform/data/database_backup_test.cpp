@@ -61,7 +61,7 @@ TEST_F(DatabaseTest, ABackupOfADatabaseDamagedInsideAPageKeepsTheGoodBackup) {
     std::string good;
     ASSERT_TRUE(ReadFileBytes(backup, good));
     connection_->Close();
-    DamageIndexPageInPlace(file_, "流水记录_接待日期");
+    DamageRootPageInPlace(file_, "流水记录_接待日期");
     ASSERT_EQ(Orders(file_), "0000000001 ") << "the table still reads";
 
     EXPECT_THROW(BackupDatabaseFile(file_, backup), EDatabaseDamaged);
