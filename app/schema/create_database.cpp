@@ -276,9 +276,14 @@ void MakeFolderFor(const std::filesystem::path& target) {
 // customers' and operators' data: the file is the owner's alone.
 void Build(const std::filesystem::path& path, const std::function<void(Database&)>& fill) {
     namespace fs = std::filesystem;
+    // What a build cut short by a crash left goes first: a journal of it
+    // would be played back into the new file.
     fs::remove(path);
+    fs::remove(path.string() + "-journal");
     try {
         Database db(path.string());
+        // A file that fails is removed whole: it needs no journal.
+        db.Execute("pragma journal_mode = off");
         db.Execute("begin");
         db.Execute(FromUtf8Literal(kSchemaSql));
         fill(db);
