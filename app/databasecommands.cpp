@@ -1,11 +1,15 @@
 // The restore and initialisation commands of the main window.
 #include "app/databasecommands.h"
 
+#include <cerrno>
+
 #include "app/databasefile.h"
 #include "app/databasetrouble.h"
+#include "platform/data/database_errors.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/privatefiles.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 
 void RestoreDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup) {
@@ -28,19 +32,67 @@ void RestoreDatabaseCommand(TADOConnection& connection, const std::function<Ansi
     Application->Terminate();
 }
 
-void RestoreDamagedDatabaseCommand(TADOConnection& connection, const Exception& failure,
-                                   const std::function<AnsiString()>& chooseBackup) {
+namespace {
+
+const char kCannotConnect[] = "无法连接到指定的数据库！";
+const char kRestoreAdvice[] = "接下来可以用“数据恢复”从备份中恢复数据。";
+
+// Keeps a copy of the damaged `databaseFile` under the first free name of
+// database.mdb.damaged, database.mdb.damaged-2, ..., so an earlier
+// incident's copy, which may hold work no backup has, is never replaced.
+// Answers the name kept, or empty with errno telling why nothing was.
+AnsiString KeepDamagedCopy(const AnsiString& databaseFile) {
+    for (int n = 1;; ++n) {
+        const AnsiString kept = databaseFile + ".damaged" + (n == 1 ? AnsiString() : "-" + IntToStr(n));
+        if (CopyFile(databaseFile, kept, true)) return MakePrivate(kept) ? kept : AnsiString();
+        if (errno != EEXIST) return AnsiString();
+    }
+}
+
+// Why a copy could not be kept, in the clerk's words.
+AnsiString CopyFailure(int error) {
+    if (error == ENOSPC || error == EDQUOT) return "磁盘已满，无法另存一份。请清理磁盘空间后重新启动软件。";
+    return "无法另存一份（" + SysErrorMessage(error) + "）。";
+}
+
+bool IsLackOfAccess(const Exception& e) {
+    return dynamic_cast<const EDatabaseLocked*>(&e) || dynamic_cast<const EDatabaseReadOnly*>(&e) ||
+           dynamic_cast<const EDatabaseFull*>(&e);
+}
+
+}  // namespace
+
+void UnusableDatabaseCommand(TADOConnection& connection, const Exception& failure,
+                             const std::function<AnsiString()>& chooseBackup) {
     const AnsiString databaseFile = connection.DataSource();
-    const AnsiString kept = databaseFile + ".damaged";
-    // The restore overwrites the file; whatever may still be read from it
-    // survives in the copy.
-    if (!CopyFile(databaseFile, kept, false) || !MakePrivate(kept)) {
+    // A failure once the file was open came from a statement the start ran:
+    // the file opened, yet cannot serve the login.
+    const bool opened = connection.Connected();
+    connection.Close();
+    if (!FileExists(databaseFile)) {
+        Application->MessageBox(AnsiString(kCannotConnect) + "找不到数据库文件“" + ExtractFileName(databaseFile) +
+                                    "”。" + kRestoreAdvice,
+                                "错误", MB_ICONERROR);
+        RestoreDatabaseCommand(connection, chooseBackup);
+        return;
+    }
+    const bool damaged = dynamic_cast<const EDatabaseDamaged*>(&failure) != nullptr;
+    if (!damaged && (!opened || IsLackOfAccess(failure))) {
         Application->MessageBox(ConnectFailureMessage(failure), "错误", MB_ICONERROR);
         return;
     }
-    Application->MessageBox("无法连接到指定的数据库！数据库文件已损坏，已另存一份为“" + ExtractFileName(kept) +
-                                "”。接下来可以用“数据恢复”从备份中恢复数据。",
-                            "错误", MB_ICONERROR);
+    // A missing table or column shows the failing statement's own message.
+    const AnsiString what = damaged ? AnsiString(kCannotConnect) + "数据库文件已损坏，"
+                                    : "无法使用指定的数据库（" + failure.Message() + "）！";
+    // The restore overwrites the file; whatever may still be read from it
+    // survives in the copy.
+    const AnsiString kept = KeepDamagedCopy(databaseFile);
+    if (kept.empty()) {
+        Application->MessageBox(what + CopyFailure(errno), "错误", MB_ICONERROR);
+        return;
+    }
+    Application->MessageBox(what + "已另存一份为“" + ExtractFileName(kept) + "”。" + kRestoreAdvice, "错误",
+                            MB_ICONERROR);
     RestoreDatabaseCommand(connection, chooseBackup);
 }
 

@@ -14,14 +14,20 @@
 // the chosen name, empty when cancelled.
 void RestoreDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup);
 
-// The way back for a start that found the database file damaged (it cannot
-// even be opened, so the menu's 数据恢复 is out of reach): a copy of the
-// damaged file is kept beside it as database.mdb.damaged, the clerk is told
-// so, and RestoreDatabaseCommand runs with the connection closed. When the
-// copy cannot be kept, nothing is offered and the start's failure message
-// (for `failure`) is shown. The caller ends the run either way.
-void RestoreDamagedDatabaseCommand(TADOConnection& connection, const Exception& failure,
-                                   const std::function<AnsiString()>& chooseBackup);
+// The way back for a start whose database cannot serve it (the menu's
+// 数据恢复 is then out of reach), after `failure` was met connecting or
+// logging in; the connection is closed. A missing file is named and
+// RestoreDatabaseCommand runs. A damaged file (it cannot be opened, or a
+// table's pages fail), or one that opened yet lacks what the login reads
+// (whose statement's message is shown), is first kept beside the database
+// under a name no earlier copy holds (database.mdb.damaged, then
+// database.mdb.damaged-2, ...), the clerk is told which, and
+// RestoreDatabaseCommand runs. When no copy can be kept, the clerk is told
+// why (a full disk by name) and nothing is offered. A file that could not
+// be opened for want of access (held by another program, read-only) gives
+// the start's failure message. The caller ends the run either way.
+void UnusableDatabaseCommand(TADOConnection& connection, const Exception& failure,
+                             const std::function<AnsiString()>& chooseBackup);
 
 // Asks, then empties the database and re-creates the administrator on
 // `query` (the scratch query ADOall) in one transaction, and says so once

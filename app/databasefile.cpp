@@ -7,21 +7,20 @@
 #include "platform/data/database_backup.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
-#include "platform/rtl/privatefiles.h"
 #include "app/schema/create_database.h"
 
 namespace {
 
-// A copy of a file beside the database that is removed when it goes out of
-// scope, whether or not it was used.
-AnsiString StagedCopyName(const AnsiString& databaseFile) { return databaseFile + ".restoring"; }
+// The database built from a backup, beside the database file, removed when
+// it goes out of scope, whether or not it was installed.
+AnsiString StagedFileName(const AnsiString& databaseFile) { return databaseFile + ".restoring"; }
 
-class StagedCopy {
+class StagedFile {
 public:
-    explicit StagedCopy(const AnsiString& databaseFile) : name_(StagedCopyName(databaseFile)) {}
-    ~StagedCopy() { DeleteFile(name_); }
-    StagedCopy(const StagedCopy&) = delete;
-    StagedCopy& operator=(const StagedCopy&) = delete;
+    explicit StagedFile(const AnsiString& databaseFile) : name_(StagedFileName(databaseFile)) {}
+    ~StagedFile() { DeleteFile(name_); }
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
 
     const AnsiString& Name() const { return name_; }
 
@@ -31,26 +30,16 @@ private:
 
 }  // namespace
 
-bool IsDatabaseLike(const AnsiString& fileName) {
-    SqliteDatabase candidate;
+bool RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFile) {
+    const AnsiString databaseFile = connection.DataSource();
+    StagedFile staged(databaseFile);
     try {
-        candidate.Open(fileName);
-        return serviora::SchemaStructure(OsFileName(fileName)) == serviora::ApplicationSchemaStructure() &&
-               candidate.PassesIntegrityCheck();
-    } catch (const EDatabaseError&) {
-        return false;
+        // A backup is a file from outside: what is installed is a file the
+        // program built itself, holding only the backup's rows.
+        serviora::CopyApplicationDatabase(OsFileName(backupFile), OsFileName(staged.Name()));
     } catch (const std::runtime_error&) {
         return false;
     }
-}
-
-bool RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFile) {
-    const AnsiString databaseFile = connection.DataSource();
-    StagedCopy staged(databaseFile);
-    // The copy takes the backup's permissions; the database stays private
-    // whatever the backup file allowed.
-    if (!CopyFile(backupFile, staged.Name(), false) || !MakePrivate(staged.Name()) || !IsDatabaseLike(staged.Name()))
-        return false;
     // A start that could not open the damaged database restores with the
     // connection closed, and must not try that file again.
     const bool wasOpen = connection.Connected();
@@ -63,7 +52,7 @@ bool RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFil
 }
 
 void RemoveAbandonedRestoreFiles(const AnsiString& databaseFile) {
-    DeleteFile(StagedCopyName(databaseFile));
+    DeleteFile(StagedFileName(databaseFile));
     RemoveAbandonedTemporaryFiles(ExtractFilePath(databaseFile));
 }
 

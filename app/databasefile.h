@@ -4,27 +4,19 @@
 
 #include "platform/data/ado.h"
 
-// Whether `fileName` is a database of the application: an SQLite file
-// whose structure is exactly the one the application's schema creates (its
-// five tables, rowid tables and not strict, with their columns and types,
-// no generated column, and their indexes; no other table, no view, no
-// trigger), however its CREATE statements were spelled, which passes
-// SQLite's whole integrity check. The reference is the schema built into
-// the program, never the database in use, so a good backup restores a live
-// database that lost a table. Anything else (text,
-// pictures, other databases, damaged files) answers false. The file's
-// contents are never changed.
-bool IsDatabaseLike(const AnsiString& fileName);
-
-// Puts `backupFile` in place of the connection's database file. The backup
-// is first copied beside the database and that copy is checked with
-// IsDatabaseLike, so the file checked is the file installed; only then is
-// the connection closed and the copy moved over the database, whose
-// leftover journal goes first (DiscardLeftoverJournal). Answers false
-// when the backup is no such database or a copy fails: the database file is
-// then untouched and the connection as it was (still closed when it could
-// not be opened before). After a restore the
-// connection stays closed; the next start opens the restored file.
+// Puts the rows of `backupFile` in place of the connection's database
+// file. A new database is first built beside it from the program's own
+// schema with the backup's rows (serviora::CopyApplicationDatabase, which
+// refuses anything but a sound database of the application's exact
+// structure, however its CREATE statements were spelled); only then is the
+// connection closed and that file moved over the database, whose leftover
+// journal goes first (DiscardLeftoverJournal). The reference is the schema
+// built into the program, never the database in use, so a good backup
+// restores a live database that lost a table. Answers false when the backup
+// is no such database or a copy fails: the database file is then untouched
+// and the connection as it was (still closed when it could not be opened
+// before). After a restore the connection stays closed; the next start
+// opens the restored file. The backup is never changed.
 bool RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFile);
 
 // Deletes what a restore or a save cut short by a crash left beside the

@@ -66,8 +66,9 @@ void HandleApplicationException(TObject*, const std::exception_ptr& e) {
     }
 }
 
+AnsiString DatabaseHeldMessage() { return "数据库正被本软件的另一个副本或其他程序占用，无法连接！请关闭它后重试！"; }
+
 AnsiString ConnectFailureMessage(const Exception& e) {
-    if (dynamic_cast<const EDatabaseLocked*>(&e))
-        return "数据库正被本软件的另一个副本或其他程序占用，无法连接！请关闭它后重试！";
+    if (dynamic_cast<const EDatabaseLocked*>(&e)) return DatabaseHeldMessage();
     return "无法连接到指定的数据库！请重试！";
 }

@@ -22,5 +22,7 @@ void WarnWhenDatabaseReadOnly(TADOConnection& connection);
 // trouble is shown as ShowDatabaseTrouble shows it, anything else as the
 // application's default handler does.
 void HandleApplicationException(TObject* sender, const std::exception_ptr& e);
+// The message for a start that finds its database held by another program.
+AnsiString DatabaseHeldMessage();
 // The message for a start that failed to connect because of `e`.
 AnsiString ConnectFailureMessage(const Exception& e);

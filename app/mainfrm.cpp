@@ -32,6 +32,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/inifiles.h"
+#include "platform/rtl/kernel.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/shellapi.h"
 #include "platform/win/winframe.h"
@@ -64,6 +65,7 @@ TMAIN::TMAIN(TComponent* owner) : TForm(owner) {}
 TMAIN::TMAIN(TComponent* owner, int dummy) : TForm(owner, dummy) {}
 
 TMAIN::~TMAIN() {
+    if (databaseLock_ >= 0) FileClose(databaseLock_);
     if (MAIN == this) MAIN = nullptr;
 }
 
@@ -91,31 +93,45 @@ void TMAIN::FormCreate(TObject*) {
     Label1->SetCaption(shopName);
     VxMarqueeStatus1->SetCaption(slogan);
 
+    // One program per database, whatever environment each was started in.
+    databaseLock_ = FileCreate(DatabaseFileName() + ".lock");
+    if (databaseLock_ < 0 && GetLastError() == ERROR_SHARING_VIOLATION) {
+        MessageBox(Handle(), DatabaseHeldMessage().c_str(), "错误", MB_ICONERROR);
+        Application->Terminate();
+        return;
+    }
     TADOConnection* connection = DM1->ADOConnection1;
     try {
         connection->SetConnected(false);
         connection->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + DatabaseFileName() +
                                         ";Persist Security Info=False;Jet OLEDB:Database Password=mobrenquaystile");
         connection->SetConnected(true);
-    } catch (const EDatabaseDamaged& e) {
-        RestoreDamagedDatabaseCommand(*connection, e, [this] { return ChosenBackup(); });
-        Application->Terminate();
-        return;
     } catch (const Exception& e) {
-        MessageBox(Handle(), ConnectFailureMessage(e).c_str(), "错误", MB_ICONERROR);
+        UnusableDatabaseCommand(*connection, e, [this] { return ChosenBackup(); });
         Application->Terminate();
         return;
     }
     WarnWhenDatabaseReadOnly(*connection);
 
-    loginform = Tloginform::Create(Application);
-    if (loginform->ShowModal() == mrOk) {
+    if (LogIn(*connection) == mrOk) {
         // The background is first seen with this window: decoding it waits
         // until the login is accepted, so the login shows sooner.
         LoadBackground(BackgroundFile);
         Show();
     } else {
         Application->Terminate();
+    }
+}
+
+// The login lists the operators: a database that opened yet cannot serve
+// it (a table damaged or missing) takes the way back too.
+int TMAIN::LogIn(TADOConnection& connection) {
+    try {
+        loginform = Tloginform::Create(Application);
+        return loginform->ShowModal();
+    } catch (const EDatabaseError& e) {
+        UnusableDatabaseCommand(connection, e, [this] { return ChosenBackup(); });
+        return mrCancel;
     }
 }
 

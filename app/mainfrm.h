@@ -14,6 +14,7 @@
 #include "platform/ui/imagelist.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
+#include "platform/data/ado.h"
 #include "skin/WinSkinData.h"
 #include "styled/VxButton.h"
 #include "styled/VxStatus.h"
@@ -129,8 +130,12 @@ protected:
 private:
     // Runs OpenDialog1 for the restore; the chosen name, empty when cancelled.
     AnsiString ChosenBackup();
+    // Creates and shows the login; mrOk when an operator logged in.
+    int LogIn(TADOConnection& connection);
 
     std::unique_ptr<MDIClientBackground> clientBackground_;
+    // The lock file beside the database, held for the whole run.
+    Integer databaseLock_ = -1;
 };
 
 extern TMAIN* MAIN;

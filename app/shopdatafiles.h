@@ -3,8 +3,8 @@
 // operators' passwords, so they are kept from the machine's other users:
 // the database/ and backup/ folders are the owner's alone (0700), the files
 // in them and myini.ini too (0600), tightened when found open to others.
-// What the clerk saves elsewhere (exports, PDF files, backups for someone
-// else) gets the user's own umask. What a run killed midway left behind (a
+// A backup is private wherever the clerk saves it; what else he saves
+// elsewhere (exports, PDF files) gets the user's own umask. What a run killed midway left behind (a
 // restore's staged copy, temporary files of an interrupted save) is
 // removed.
 #pragma once

@@ -17,6 +17,13 @@ inline bool ShortBenchmarkRun() { return std::getenv("SERVIORA_BENCH_SHORT") != 
 // The iteration count a benchmark registers: one in a short run.
 inline benchmark::IterationCount BenchIterations(benchmark::IterationCount n) { return ShortBenchmarkRun() ? 1 : n; }
 
+// Checks of a short run that failed: the run then ends with status 1, so
+// the test suite sees it.
+inline int& FailedShortRunChecks() {
+    static int failed = 0;
+    return failed;
+}
+
 inline int RunBenchmarks(int argc, char** argv) {
     const PrivateFolders folders;
     const ProgramEnd end;
@@ -28,5 +35,5 @@ inline int RunBenchmarks(int argc, char** argv) {
     benchmark::Initialize(&count, arguments.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return FailedShortRunChecks() == 0 ? 0 : 1;
 }

@@ -22,6 +22,8 @@
 #include "side_by_side.h"
 
 inline constexpr double kDoublingBound = 2.3;
+// A cost growing with the square of the input shows 4 per doubling.
+inline constexpr double kShortRunDoublingBound = 3.5;
 inline constexpr int kDoublingRounds = 2;
 
 // Resident memory of the process in bytes (from /proc/self/statm).
@@ -39,7 +41,7 @@ inline double ResidentBytes() {
 // the size before it, per doubling of n. Sizes must each be twice the one
 // before, or a power of two times it (the ratio is then taken per doubling).
 // In a short run (make test) only the first size runs, once, and no goal is
-// reported.
+// reported; a case checked in a short run runs its first two sizes.
 struct DoublingCase {
     std::string what;
     std::vector<long> sizes;
@@ -53,6 +55,10 @@ struct DoublingCase {
     // A steady-heap case is timed with the allocator keeping what it maps,
     // after one untimed run at its largest size.
     bool steadyHeap = false;
+    // Checked in a short run too: its first two sizes, each the best of
+    // `repeats` runs, and a doubling that costs more than
+    // kShortRunDoublingBound times the size before fails the run.
+    bool checkedInShortRun = false;
 };
 
 // The allocator keeps what it maps from here on: no fresh mapping below
@@ -64,12 +70,13 @@ inline void KeepMappedMemory() {
 
 inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     const bool quick = ShortBenchmarkRun();
-    const std::size_t count = quick ? std::min<std::size_t>(1, c.sizes.size()) : c.sizes.size();
+    const bool checked = quick && c.checkedInShortRun;
+    const std::size_t count = quick ? std::min<std::size_t>(checked ? 2 : 1, c.sizes.size()) : c.sizes.size();
     std::vector<double> seconds;
-    if (c.steadyHeap && !quick) {
+    if (c.steadyHeap && (!quick || checked)) {
         KeepMappedMemory();
-        c.prepare(c.sizes.back());
-        c.run(c.sizes.back());
+        c.prepare(c.sizes[count - 1]);
+        c.run(c.sizes[count - 1]);
     }
     // The sizes take turns: each round runs every size `repeats` times in a
     // row (from its second run on, a size finds its data in the caches and
@@ -77,7 +84,7 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     // process, a slower processor the thread moved to) that spoils one
     // size's runs in one round leaves them in the other.
     const int rounds = quick ? 1 : kDoublingRounds;
-    const int runsPerRound = quick ? 1 : c.repeats;
+    const int runsPerRound = quick && !checked ? 1 : c.repeats;
     for (auto _ : state) {
         seconds.assign(count, std::numeric_limits<double>::infinity());
         for (int round = 0; round < rounds; ++round) {
@@ -100,6 +107,11 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     }
     state.counters["worst_doubling"] = worst;
     if (!quick) ReportGoal(c.what + " doubling", worst, Bound::AtMost, kDoublingBound);
+    if (checked && worst > kShortRunDoublingBound) {
+        std::fprintf(stderr, "%s: a doubling cost %.2f times the size before (at most %.1f)\n", c.what.c_str(), worst,
+                     kShortRunDoublingBound);
+        ++FailedShortRunChecks();
+    }
     return worst;
 }
 

@@ -54,6 +54,7 @@ void ReadSectionsOfManySections(benchmark::State& state) {
         if (sections.Count() != int(n)) state.SkipWithError("a section was lost");
     };
     c.steadyHeap = true;
+    c.checkedInShortRun = true;
     MeasureDoubling(state, c);
 }
 BENCHMARK(ReadSectionsOfManySections)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -77,6 +78,7 @@ void ReadEveryKeyOfManyKeys(benchmark::State& state) {
     };
     c.repeats = 5;
     c.steadyHeap = true;
+    c.checkedInShortRun = true;
     MeasureDoubling(state, c);
 }
 BENCHMARK(ReadEveryKeyOfManyKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -96,6 +98,7 @@ void WriteManyNewKeys(benchmark::State& state) {
     };
     c.repeats = 5;
     c.steadyHeap = true;
+    c.checkedInShortRun = true;
     MeasureDoubling(state, c);
 }
 BENCHMARK(WriteManyNewKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -121,6 +124,7 @@ void ReadEveryValueOfManyValues(benchmark::State& state) {
             if (!value || value->data != std::to_string(i)) state.SkipWithError("a value was lost");
         }
     };
+    c.checkedInShortRun = true;
     MeasureDoubling(state, c);
     SetRegistryFileName("");
 }

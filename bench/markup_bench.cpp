@@ -42,6 +42,7 @@ void LayOut(benchmark::State& state, const char* what, const std::string& piece,
         if (result.TotalHeight <= 0) state.SkipWithError("nothing was laid out");
     };
     c.steadyHeap = true;
+    c.checkedInShortRun = true;
     MeasureDoubling(state, c);
 }
 

@@ -990,7 +990,7 @@ public:
     // at, and leaves the stream at, the first line of another kind.
     void SaveCellsToStream(TStream* stream);
     void LoadCellsFromStream(TStream* stream);
-    // EBavGridError "Cannot open file " + name when the file cannot be read.
+    // EBavGridError "Cannot open file " + name when unreadable; EOutOfMemory (rows read kept) when it cannot fit.
     void LoadCSVFile(const AnsiString& fileName);
     void LoadCSV(const AnsiString& fileName) { LoadCSVFile(fileName); }
     // Through the automation server "excel.application"; EBavGridError

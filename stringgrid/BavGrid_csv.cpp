@@ -1,9 +1,10 @@
 // Delimited text files loaded into the grid: UTF-8 recognised, the
 // delimiter guessed from the first two lines, quoted fields (line breaks in
-// them kept), encoded line breaks, and rows grown in steps so that large
-// files do not resize the grid per record.
+// them kept), encoded line breaks, records read one at a time and rows
+// grown in steps so that large files do not resize the grid per record.
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,21 +74,24 @@ std::pair<AnsiString, AnsiString> FirstTwoLines(const AnsiString& text) {
     return {std::move(first), lineAt(at)};
 }
 
-// The records of the text, each a list of fields. A field that begins with
-// a double quote runs to its closing quote (a doubled one stands for
-// itself), line breaks included, and goes on with what follows up to the
-// delimiter. Other fields run to the delimiter or the line's end, doubled
-// quotes made single. Without a delimiter a line is one field. Steps by
-// whole characters, so that a trail byte is never taken for a delimiter.
-std::vector<std::vector<AnsiString>> ReadRecords(const AnsiString& text, char delimiter) {
-    std::vector<std::vector<AnsiString>> records;
+// Hands each record of the text, as its list of fields, to `take`, one
+// record at a time, so a file of many short lines never holds them all. A
+// field that begins with a double quote runs to its closing quote (a
+// doubled one stands for itself), line breaks included, and goes on with
+// what follows up to the delimiter. Other fields run to the delimiter or
+// the line's end, doubled quotes made single. Without a delimiter a line is
+// one field. Steps by whole characters, so that a trail byte is never taken
+// for a delimiter.
+template <typename Take>
+void ForEachRecord(const AnsiString& text, char delimiter, Take&& take) {
     const std::size_t n = text.size();
     const auto endsField = [&](std::size_t at) {
         return text[at] == '\r' || text[at] == '\n' || (delimiter != '\0' && text[at] == delimiter);
     };
+    std::vector<AnsiString> fields;
     std::size_t at = 0;
     while (at < n) {
-        std::vector<AnsiString>& fields = records.emplace_back();
+        fields.clear();
         for (;;) {
             AnsiString field;
             if (at < n && text[at] == '"') {
@@ -126,8 +130,8 @@ std::vector<std::vector<AnsiString>> ReadRecords(const AnsiString& text, char de
         if (fields.size() > 1 && fields.back().empty() && text[at - 1] == delimiter) fields.pop_back();
         if (at < n && text[at] == '\r') ++at;
         if (at < n && text[at] == '\n') ++at;
+        take(fields);
     }
-    return records;
 }
 
 }  // namespace
@@ -135,45 +139,56 @@ std::vector<std::vector<AnsiString>> ReadRecords(const AnsiString& text, char de
 void TBavStringGrid::LoadCSVFile(const AnsiString& fileName) {
     const int firstCol = saveFixedCells_ ? 0 : FixedCols();
     const int firstRow = saveFixedCells_ ? 0 : FixedRows();
-    std::string bytes;
-    if (!ReadFileBytes(fileName, bytes)) throw EBavGridError("Cannot open file " + fileName);
-    AnsiString text = TextFileToAnsi(bytes);
-    if (oemConvert_) OemToAnsiString(text);
+    int row = firstRow;
+    try {
+        std::string bytes;
+        if (!ReadFileBytes(fileName, bytes)) throw EBavGridError("Cannot open file " + fileName);
+        AnsiString text = TextFileToAnsi(bytes);
+        bytes = std::string();
+        if (oemConvert_) OemToAnsiString(text);
 
-    char delimiter = csvDelimiter_;
-    if (delimiter == '\0') {
-        const auto [line1, line2] = FirstTwoLines(text);
-        delimiter = GuessDelimiter(line1, line2);
-    }
-    std::vector<std::vector<AnsiString>> records = ReadRecords(text, delimiter);
-    text.clear();
-    const std::size_t skipped = !loadFirstLine_ && !records.empty() ? 1 : 0;
-    const int recordCount = int(records.size() - skipped);
-    if (onFileProgress_) SetRowCount(firstRow + recordCount + FixedFooters());
-
-    int row = firstRow, recordsDone = 0, lastProgress = -1;
-    for (std::size_t r = skipped; r < records.size(); ++r) {
-        if (row >= RowCount() - FixedFooters()) SetRowCount(row + kRowGrowth);
-        int col = firstCol;
-        for (AnsiString& field : records[r]) {
-            if (tildeLineBreaks_)
-                field = TildesToLineBreaks(field);
-            else
-                RestoreLineBreaks(field);
-            LoadCellText(col, row, std::move(field));
-            if (ColCount() < col + 1) SetColCount(col + 1);
-            ++col;
+        char delimiter = csvDelimiter_;
+        if (delimiter == '\0') {
+            const auto [line1, line2] = FirstTwoLines(text);
+            delimiter = GuessDelimiter(line1, line2);
         }
-        // The row is the record's: cells it has no field for lose what they held.
-        for (; col < ColCount(); ++col) LoadCellText(col, row, AnsiString());
-        records[r] = {};
-        ++row;
-        ++recordsDone;
+        bool skip = !loadFirstLine_;
+        // The progress needs the count first: a pass that keeps nothing.
+        int recordCount = 0;
         if (onFileProgress_) {
-            const int progress = int(std::lround(double(recordsDone) / std::max(1, recordCount) * 100));
-            if (progress != lastProgress) onFileProgress_(this, progress);
-            lastProgress = progress;
+            ForEachRecord(text, delimiter, [&](const std::vector<AnsiString>&) { ++recordCount; });
+            if (skip && recordCount > 0) --recordCount;
+            SetRowCount(firstRow + recordCount + FixedFooters());
         }
+
+        int recordsDone = 0, lastProgress = -1;
+        ForEachRecord(text, delimiter, [&](std::vector<AnsiString>& fields) {
+            if (std::exchange(skip, false)) return;
+            if (row >= RowCount() - FixedFooters()) SetRowCount(row + kRowGrowth);
+            int col = firstCol;
+            for (AnsiString& field : fields) {
+                if (tildeLineBreaks_)
+                    field = TildesToLineBreaks(field);
+                else
+                    RestoreLineBreaks(field);
+                LoadCellText(col, row, std::move(field));
+                if (ColCount() < col + 1) SetColCount(col + 1);
+                ++col;
+            }
+            // The row is the record's: cells it has no field for lose what they held.
+            for (; col < ColCount(); ++col) LoadCellText(col, row, AnsiString());
+            ++row;
+            ++recordsDone;
+            if (onFileProgress_) {
+                const int progress = int(std::lround(double(recordsDone) / std::max(1, recordCount) * 100));
+                if (progress != lastProgress) onFileProgress_(this, progress);
+                lastProgress = progress;
+            }
+        });
+    } catch (const std::bad_alloc&) {
+        // The rows read so far stay; the caller is told the file did not fit.
+        SetRowCount(row + FixedFooters());
+        throw EOutOfMemory("Out of memory loading " + fileName);
     }
     SetRowCount(row + FixedFooters());
     if (floatingFooter_->Visible()) ClearRow(RowCount() - 1);

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/data/database_integrity.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/privatefiles.h"
 #include "schema_text.h"
 
 namespace serviora {
@@ -43,6 +47,8 @@ public:
         return rows;
     }
 
+    sqlite3* Handle() const { return db_; }
+
     // The collating sequence of a table's column ("BINARY" when none is named).
     std::string Collation(const std::string& table, const std::string& column) {
         const char* collation = nullptr;
@@ -66,6 +72,31 @@ private:
         throw std::runtime_error("cannot create the database: " + message);
     }
     sqlite3* db_ = nullptr;
+};
+
+// One prepared statement of a Database.
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) Fail();
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* Handle() const { return stmt_; }
+    // Whether a row came; false when the statement is done.
+    bool Step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail();
+        return rc == SQLITE_ROW;
+    }
+    void Reset() { sqlite3_reset(stmt_); }
+    [[noreturn]] void Fail() const { throw std::runtime_error(std::string("cannot copy the rows: ") + sqlite3_errmsg(db_)); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
 };
 
 std::string FromUtf8Literal(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -163,7 +194,7 @@ std::vector<std::string> CheckClauses(const std::string& sql) {
 std::vector<std::string> StructureOf(Database& db) {
     std::vector<std::string> lines;
     for (const auto& object :
-         db.Rows("select type, name, sql from sqlite_master where name not like 'sqlite\\_%' escape '\\'")) {
+         db.Rows("select type, name, sql from sqlite_master")) {
         const std::string& type = object[0];
         const std::string& table = object[1];
         if (type == "index") continue;  // listed with its table below
@@ -199,53 +230,99 @@ std::vector<std::string> StructureOf(Database& db) {
     return lines;
 }
 
-}  // namespace
-
-const std::string& ApplicationSchemaSql() {
-    static const std::string schema = FromUtf8Literal(kSchemaSql);
-    return schema;
-}
-
-std::vector<std::string> SchemaStructure(const std::string& path) {
-    Database db(path, SQLITE_OPEN_READONLY);
-    return StructureOf(db);
-}
-
+// The reference: what the schema text creates, and nothing else.
 const std::vector<std::string>& ApplicationSchemaStructure() {
     static const std::vector<std::string> structure = [] {
         Database db(":memory:");
-        db.Execute(ApplicationSchemaSql());
+        db.Execute(FromUtf8Literal(kSchemaSql));
         return StructureOf(db);
     }();
     return structure;
 }
 
+// Copies every row of `table` from `source` into the same table of
+// `target`, value by value with its rowid (edits of a table without a key
+// go through it), and checks that the counts agree.
+void CopyRows(Database& source, Database& target, const std::string& table) {
+    std::string names = "rowid", marks = "?";
+    for (const auto& column : target.Rows("pragma table_info(" + Quoted(table) + ")")) {
+        names += ", " + Quoted(column[1]);
+        marks += ", ?";
+    }
+    Statement read(source.Handle(), "select " + names + " from " + Quoted(table));
+    Statement write(target.Handle(), "insert into " + Quoted(table) + " (" + names + ") values (" + marks + ")");
+    const int count = sqlite3_column_count(read.Handle());
+    if (count != sqlite3_bind_parameter_count(write.Handle())) read.Fail();
+    while (read.Step()) {
+        for (int i = 0; i < count; ++i)
+            if (sqlite3_bind_value(write.Handle(), i + 1, sqlite3_column_value(read.Handle(), i)) != SQLITE_OK)
+                write.Fail();
+        write.Step();
+        write.Reset();
+    }
+    const std::string counting = "select count(*) from " + Quoted(table);
+    if (source.Rows(counting) != target.Rows(counting))
+        throw std::runtime_error("cannot copy the rows of " + table + ": the counts differ");
+}
+
+// Makes the folders of `target` that are missing, each the owner's alone.
+void MakeFolderFor(const std::filesystem::path& target) {
+    if (target.has_parent_path() && !ForcePrivateDirectories(Utf8ToAnsi(target.parent_path().string())))
+        throw std::runtime_error("cannot create the folder of " + target.string());
+}
+
+// Builds the file `path` afresh: the schema text's tables and indexes, then
+// `fill`, in one transaction; on failure no file is left. The database holds
+// customers' and operators' data: the file is the owner's alone.
+void Build(const std::filesystem::path& path, const std::function<void(Database&)>& fill) {
+    namespace fs = std::filesystem;
+    // What a build cut short by a crash left goes first: a journal of it
+    // would be played back into the new file.
+    fs::remove(path);
+    fs::remove(path.string() + "-journal");
+    try {
+        Database db(path.string());
+        // A file that fails is removed whole: it needs no journal.
+        db.Execute("pragma journal_mode = off");
+        db.Execute("begin");
+        db.Execute(FromUtf8Literal(kSchemaSql));
+        fill(db);
+        db.Execute("commit");
+    } catch (...) {
+        std::error_code ignored;  // the original failure is the one to report
+        fs::remove(path, ignored);
+        throw;
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+}  // namespace
+
 CreateResult CreateApplicationDatabase(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     if (fs::exists(target)) return CreateResult::AlreadyExists;
-    // The database holds customers' and operators' data: a folder made for
-    // it and the file are the owner's alone.
-    if (target.has_parent_path() && fs::create_directories(target.parent_path()))
-        fs::permissions(target.parent_path(), fs::perms::owner_all);
-
+    MakeFolderFor(target);
     fs::path temporary = target;
     temporary += ".creating";
-    fs::remove(temporary);
-    try {
-        Database db(temporary.string());
-        db.Execute("begin");
-        db.Execute(ApplicationSchemaSql());
-        db.Execute(FromUtf8Literal(kAdministratorRow));
-        db.Execute("commit");
-    } catch (...) {
-        std::error_code ignored;  // the original failure is the one to report
-        fs::remove(temporary, ignored);
-        throw;
-    }
-    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write);
+    Build(temporary, [](Database& db) { db.Execute(FromUtf8Literal(kAdministratorRow)); });
     fs::rename(temporary, target);
     return CreateResult::Created;
+}
+
+void CopyApplicationDatabase(const std::string& source, const std::string& target) {
+    Database from(source, SQLITE_OPEN_READONLY);
+    // One read transaction: the rows copied are those of the file judged.
+    from.Execute("begin");
+    if (StructureOf(from) != ApplicationSchemaStructure())
+        throw std::runtime_error("not a database of the application: " + source);
+    if (!PassesIntegrityCheck(from.Handle())) throw std::runtime_error("the database is damaged: " + source);
+    MakeFolderFor(target);
+    Build(target, [&](Database& to) {
+        for (const auto& table : to.Rows("select name from sqlite_master where type = 'table'"))
+            CopyRows(from, to, table[0]);
+    });
+    from.Execute("commit");
 }
 
 }  // namespace serviora

@@ -1,28 +1,12 @@
-// Creation of the application's empty database: the five tables of
-// app/schema.sql and the administrator's row.
+// Creation of the application's database: empty (the five tables of
+// app/schema.sql and the administrator's row), or holding the rows of a
+// backup.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace serviora {
-
-// The schema text (UTF-8) compiled into this library.
-const std::string& ApplicationSchemaSql();
-
-// The structure of the database file at `path` (UTF-8), as the application
-// relies on it: one line per table (with or without rowid, strict or not),
-// one per table column, generated ones included (its name, declared type,
-// collation, not-null, default, key and whether it is generated), one per
-// index (its table, columns
-// with their order and collation, uniqueness), one per foreign key and per
-// CHECK clause of a table, one per view and trigger, sorted. How the CREATE
-// statements were spelled (blanks, case, quotes) does not count. Throws
-// std::runtime_error when the file cannot be read.
-std::vector<std::string> SchemaStructure(const std::string& path);
-// The structure the schema text creates: what a database of the
-// application holds, and nothing else.
-const std::vector<std::string>& ApplicationSchemaStructure();
 
 enum class CreateResult { Created, AlreadyExists };
 
@@ -33,5 +17,23 @@ enum class CreateResult { Created, AlreadyExists };
 // on failure. The file, and a folder made for it, are its owner's alone
 // (0600, 0700).
 CreateResult CreateApplicationDatabase(const std::string& path);
+
+// Writes at `target` (UTF-8; replaced when there, missing parent folders
+// made) a new database of the application, built from the schema text as
+// CreateApplicationDatabase builds one, holding the rows of the tables of
+// the database file `source`, value by value, with their rowids. So nothing
+// of the source but its rows is ever installed: no trigger, view, index or
+// conflict clause of its own, whatever its name. The source is only read,
+// in one read transaction, and must be a database of the application: its
+// structure exactly the one the schema text creates (one line per table,
+// rowid or not and strict or not; per column, generated ones included,
+// with its declared type, collation, not-null, default and key; per index
+// with its columns, order, collation and uniqueness; per foreign key and
+// CHECK clause; per view, trigger or other object, whatever its name;
+// however the CREATE statements were spelled), and passing SQLite's whole
+// integrity check. Throws std::runtime_error, leaving no file at `target`,
+// when it is not, or when the file cannot be read or written. The file is
+// its owner's alone (0600).
+void CopyApplicationDatabase(const std::string& source, const std::string& target);
 
 }  // namespace serviora

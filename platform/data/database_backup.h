@@ -4,17 +4,18 @@
 
 #include "platform/rtl/types.h"
 
-// Writes the committed state of the database file `databaseFile` to
-// `backupFile` (ANSI names). The pages are read through a connection of
-// its own in one read transaction, so a transaction that another
-// connection has open (even one whose pages already reached the file)
-// never shows in the copy; while a commit is being written the read waits
-// for it. The copy must pass the whole integrity check before it replaces
-// `backupFile` in one step, so a database damaged inside a page never takes
-// the place of a good backup. Raises EDatabaseError when the database
-// cannot be read, EDatabaseDamaged when its copy fails the check (in both
-// cases `backupFile` is left as it was), and EFCreateError when the backup
-// cannot be written.
+// Writes the committed state of the database file `databaseFile` (a
+// rollback-journal database) to `backupFile` (ANSI names). The pages are
+// read through a connection of its own in one read transaction, so a
+// transaction that another connection has open never shows in the copy;
+// while a commit is being written the read waits for it. The pages must
+// pass the whole integrity check in that same transaction before they are
+// copied, so a database damaged inside a page never takes the place of a
+// good backup; they stream into the backup, which replaces `backupFile` in
+// one step and is its owner's alone (0600) wherever it is written. Raises
+// EDatabaseError when the database cannot be read, EDatabaseDamaged when
+// it fails the check (in both cases `backupFile` is left as it was), and
+// EFCreateError when the backup cannot be written.
 void BackupDatabaseFile(const AnsiString& databaseFile, const AnsiString& backupFile);
 
 // For a database file about to be replaced while no connection has it

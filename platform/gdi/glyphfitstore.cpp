@@ -117,7 +117,7 @@ void GlyphFitStore::Add(const std::string& key, StoredGlyphFit fit) {
     // file are the user's alone, whatever the umask.
     const std::size_t slash = fileName_.rfind('/');
     if (slash != AnsiString::npos) {
-        ForceDirectories(fileName_.substr(0, slash));
+        ForcePrivateDirectories(fileName_.substr(0, slash));
         MakePrivate(fileName_.substr(0, slash));
     }
     if (WriteFileAtomically(fileName_, bytes)) MakePrivate(fileName_);

@@ -2,6 +2,7 @@
 // among the program's own handles, file dates and attributes by handle or
 // name, and the remaining path, disk and folder routines.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/fileutils_internal.h"
+#include "platform/rtl/kernel.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 
@@ -46,20 +48,32 @@ bool Conflicts(Cardinal held, Cardinal wanted) {
            (Reads(held) && DeniesRead(wanted)) || (Writes(held) && DeniesWrite(wanted));
 }
 
+Integer SharingViolation(int fd) {
+    ::close(fd);
+    errno = EACCES;
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return -1;
+}
+
 Integer Open(const AnsiString& name, int flags, Cardinal mode) {
-    const int fd = ::open(OsFileName(name).c_str(), flags | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
+    // A file another handle keeps to itself is not truncated by a refused open.
+    const int fd = ::open(OsFileName(name).c_str(), (flags & ~O_TRUNC) | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
+        return -1;
+    }
     struct stat st {};
     ::fstat(fd, &st);
     HandleTable& table = Handles();
     std::lock_guard lock(table.mutex);
-    for (const auto& [handle, file] : table.files) {
-        if (file.device == st.st_dev && file.inode == st.st_ino && Conflicts(file.mode, mode)) {
-            ::close(fd);
-            errno = EACCES;
-            return -1;
-        }
-    }
+    for (const auto& [handle, file] : table.files)
+        if (file.device == st.st_dev && file.inode == st.st_ino && Conflicts(file.mode, mode))
+            return SharingViolation(fd);
+    // Other processes' handles: an exclusive one holds the file's lock alone,
+    // any other shares it. Among our own handles the table above has
+    // already judged, so the lock never refuses what it allowed.
+    const bool exclusive = DeniesRead(mode) && DeniesWrite(mode);
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) return SharingViolation(fd);
     if ((flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) {
         ::close(fd);
         return -1;

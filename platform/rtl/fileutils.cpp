@@ -1,6 +1,7 @@
 // Files and folders over POSIX calls. Every name passes through OsFileName
 // on its way to the OS and through Utf8ToAnsi on its way back.
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/privatefiles.h"
 #include "platform/rtl/fileutils_internal.h"
 
 #include <dirent.h>
@@ -91,13 +92,15 @@ bool SyncFolderOf(const std::string& file) {
     return synced;
 }
 
-// A new temporary file beside `target`, its name in `temp`; -1 with errno
-// set when none can be made.
-int OpenTemporaryBeside(const std::string& target, std::string& temp) {
+// A new temporary file beside `target`, its name in `temp`, created with
+// `createMode` (less the umask); -1 with errno set when none can be made.
+int OpenTemporaryBeside(const std::string& target, std::string& temp, mode_t createMode) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Created with no more than the permissions it is to have, so no
+        // one else can open it while it is written.
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -137,7 +140,7 @@ void AbandonTemporary(int fd, const std::string& temp) {
 bool ReplaceFile(const std::string& target, bool keepExisting, std::optional<mode_t> mode,
                  const std::function<bool(int)>& fill) {
     std::string temp;
-    const int fd = OpenTemporaryBeside(target, temp);
+    const int fd = OpenTemporaryBeside(target, temp, mode ? *mode : 0666);
     if (fd < 0) return false;
     if (fill(fd)) return RenameTemporary(fd, temp, target, keepExisting, mode);
     AbandonTemporary(fd, temp);
@@ -397,6 +400,11 @@ bool WriteFileAtomically(const AnsiString& name, std::string_view bytes) {
     return WriteFileAtomically(name, std::span<const std::string_view>(&bytes, 1));
 }
 
+bool WritePrivateFileAtomically(const AnsiString& name, const std::function<bool(const ByteSink&)>& produce) {
+    return ReplaceFile(OsFileName(name), false, S_IRUSR | S_IWUSR,
+                       [&](int fd) { return produce([fd](std::string_view piece) { return WriteAll(fd, piece.data(), piece.size()); }); });
+}
+
 bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_view> pieces) {
     const std::string osName = OsFileName(name);
     return ReplaceFile(osName, false, ModeOf(osName), [&](int fd) {
@@ -406,7 +414,8 @@ bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_vie
 }
 
 int OpenReplacement(const AnsiString& name, std::string& temporary) {
-    return OpenTemporaryBeside(OsFileName(name), temporary);
+    const std::string osName = OsFileName(name);
+    return OpenTemporaryBeside(osName, temporary, ModeOf(osName).value_or(0666));
 }
 
 bool FinishReplacement(int fd, const std::string& temporary, const AnsiString& name) {

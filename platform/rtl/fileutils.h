@@ -86,10 +86,10 @@ int FindFirst(const AnsiString& path, Integer attr, TSearchRec& rec);
 int FindNext(TSearchRec& rec);
 void FindClose(TSearchRec& rec);
 
-// File handles with the platform's open modes (streams.h). Handles are the
-// program's own: a file opened again through one is refused while another
-// handle's sharing mode denies the new access, or the new sharing mode
-// denies an access already held. -1 when a file cannot be opened.
+// File handles with the platform's open modes (streams.h). A file opened again is refused (GetLastError()
+// ERROR_SHARING_VIOLATION, the file left as it was) while a handle of ours denies the new access or its mode
+// denies one held; against other processes' handles the same where either side is exclusive (a lock on the
+// file). -1 when a file cannot be opened.
 Integer FileOpen(const AnsiString& name, Cardinal mode);
 // Creates or truncates the file, for reading and writing, shared with none.
 Integer FileCreate(const AnsiString& name);

@@ -4,9 +4,26 @@
 // or folder at a time.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "platform/rtl/types.h"
 
 // Takes from `name` (a file or a folder) every permission of its group and
 // of others, keeping the owner's. False when it does not exist or cannot be
 // changed.
 bool MakePrivate(const AnsiString& name);
+
+// Makes the folder `dir` with every missing folder above it, each one the
+// owner's alone (0700) whatever the umask; folders already there are left
+// as they are. Whether `dir` is a folder afterwards.
+bool ForcePrivateDirectories(const AnsiString& dir);
+
+// Takes one piece of a file's contents; false when it could not be written.
+using ByteSink = std::function<bool(std::string_view)>;
+// Writes a file as WriteFileAtomically (fileutils.h) does, its owner's
+// alone (0600) from its creation on, whatever the umask or an earlier
+// file's permissions. The contents stream through: `produce` hands them to
+// the sink piece by piece and answers false, abandoning the file, when a
+// piece failed or it gives up.
+bool WritePrivateFileAtomically(const AnsiString& name, const std::function<bool(const ByteSink&)>& produce);

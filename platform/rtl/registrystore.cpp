@@ -23,6 +23,7 @@
 #include "platform/rtl/byteorder.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/privatefiles.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -211,7 +212,7 @@ public:
     bool Modify(const std::function<bool()>& change) {
         std::lock_guard lock(mutex_);
         const AnsiString fileName = FileName();
-        if (!ForceDirectories(ExtractFilePath(fileName)))
+        if (!ForcePrivateDirectories(ExtractFilePath(fileName)))
             throw ERegistryException("Cannot create the folder of the registry file " + fileName);
         WriterLock writer(fileName);
         Refresh(fileName);

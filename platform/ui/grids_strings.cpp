@@ -105,7 +105,9 @@ const AnsiString& TStringGrid::CellText(int col, int row) const {
 }
 
 void TStringGrid::SetCells(int col, int row, const AnsiString& value) {
-    CellForWrite(col, row).text = value;
+    // An empty text where no cell is stored yet reads as it is: storing it
+    // would make every blank cell written cost a cell.
+    if (!value.empty() || FindCell(col, row)) CellForWrite(col, row).text = value;
     InvalidateCell(col, row);
 }
 

@@ -1,14 +1,18 @@
 // The database file as a whole, below the menu: which files pass as a
 // backup of this application (the schema built into the program, not the
-// live database, is the reference), the restore over a live database that
-// lost a table, and the initialisation's statements in one transaction.
+// live database, is the reference), that a restore installs nothing of a
+// backup but its rows, the restore over a live database that lost a table,
+// and the initialisation's statements in one transaction.
 // What the operator sees of these commands is tested through the main
 // menu (databasemenu_test.cpp).
 #include <gtest/gtest.h>
 
 
+#include <stdexcept>
+
 #include "app/databasecommands.h"
 #include "app/databasefile.h"
+#include "app/schema/create_database.h"
 #include "order_fixture.h"
 #include "support/other_connection.h"
 #include "platform/rtl/fileutils.h"
@@ -82,6 +86,26 @@ protected:
         indexAs("CREATE INDEX 流水记录_串码 ON 流水记录 (串码)");
         return backup;
     }
+    // A backup changed through the sqlite3 library with its schema writable,
+    // as only a crafted file is: SQLite then takes names it keeps for itself.
+    AnsiString CraftedBackup(const char* name, const AnsiString& change) {
+        const AnsiString backup = Backup(name);
+        OtherConnection(backup).Execute("pragma writable_schema = on; " + change);
+        return backup;
+    }
+    // Whether a restore takes `file`: a database of the application is built from it.
+    bool Restorable(const AnsiString& file) {
+        try {
+            serviora::CopyApplicationDatabase(OsFileName(file), OsFileName(dir_.file("built.mdb")));
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }
+    // Each object of a database file with its statement, read through the sqlite3 library.
+    static std::vector<std::vector<AnsiString>> Schema(const AnsiString& file) {
+        return OtherConnection(file).Rows("select type, name, tbl_name, sql from sqlite_master order by name");
+    }
     AnsiString WriteFile(const char* name, const std::string& bytes) {
         const AnsiString file = dir_.file(name);
         EXPECT_TRUE(WriteFileAtomically(file, bytes));
@@ -107,6 +131,13 @@ TEST_F(DatabaseFile, OnlyAFileWithTheApplicationsStructurePassesAsABackupHowever
         {ChangedBackup("rows.bak", "delete from 流水记录; insert into 操作员(操作员) values('0003')"), true},
         {ChangedBackup("trigger.bak",
                        "create trigger wipe after insert on 流水记录 begin delete from 操作员; delete from 流水记录; end"),
+         false},
+        {CraftedBackup("sqlite-trigger.bak", "create trigger sqlite_keep after insert on 流水记录 begin "
+                                             "delete from 流水记录 where 编号 <> new.编号; end"),
+         false},
+        {CraftedBackup("sqlite-view.bak", "create view sqlite_all as select * from 流水记录"), false},
+        {CraftedBackup("sqlite-table.bak", "create table sqlite_notes (text TEXT)"), false},
+        {CraftedBackup("sqlite-index.bak", "create unique index sqlite_one on 流水记录 (串码) where 编号 > '0000000005'"),
          false},
         {ChangedBackup("view.bak", "create view 全部 as select * from 流水记录"), false},
         {ChangedBackup("table.bak", "create table 备忘 (内容 TEXT)"), false},
@@ -144,7 +175,46 @@ TEST_F(DatabaseFile, OnlyAFileWithTheApplicationsStructurePassesAsABackupHowever
         {WriteFile("truncated.bak", truncated), false},
         {dir_.file("missing.bak"), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsDatabaseLike(c.file), c.passes) << c.file;
+    for (const auto& c : cases) EXPECT_EQ(Restorable(c.file), c.passes) << c.file;
+}
+
+// Backups from outside that SQLite loads with more than the shop's tables:
+// objects under names SQLite keeps for itself, which a check by name does
+// not see, and a conflict clause, which no listing of the structure shows.
+// Whether refused or restored, the next save keeps every order, and the
+// file in use is the program's own: its schema is the one a new database
+// has, read through the sqlite3 library.
+TEST_F(DatabaseFile, AHostileBackupBringsNothingButItsRows) {
+    AddPhone("0000000002");
+    serviora::CreateApplicationDatabase(OsFileName(dir_.file("new.mdb")));
+    const auto programsSchema = Schema(dir_.file("new.mdb"));
+    const struct {
+        AnsiString file;
+        bool restores;
+    } cases[] = {
+        {CraftedBackup("sqlite-trigger.bak", "create trigger sqlite_keep after insert on 流水记录 begin "
+                                             "delete from 流水记录 where 编号 <> new.编号; end"),
+         false},
+        {CraftedBackup("sqlite-index.bak", "create unique index sqlite_one on 流水记录 (型号) where 编号 > '0000000005'"),
+         false},
+        {CraftedBackup("replace.bak", "update sqlite_master set sql = replace(sql, '编号        TEXT COLLATE NOCASE "
+                                      "PRIMARY KEY', '编号 TEXT COLLATE NOCASE PRIMARY KEY ON CONFLICT REPLACE') "
+                                      "where name = '流水记录'"),
+         true},
+    };
+    ASSERT_NE(Schema(cases[2].file), programsSchema) << "the conflict clause is in the backup";
+    for (const auto& c : cases) {
+        EXPECT_EQ(RestoreDatabaseFile(*dm_->ADOConnection1, c.file), c.restores) << c.file;
+        if (!dm_->ADOConnection1->Connected()) dm_->ADOConnection1->Open();
+        AddPhone("0000000003");
+        // A number taken already is refused, never put in the old order's place.
+        EXPECT_THROW(AddPhone("0000000001"), EDatabaseError) << c.file;
+        EXPECT_EQ(OtherConnection(database_).Rows("select group_concat(编号) from (select 编号 from 流水记录 order by 编号)"),
+                  (std::vector<std::vector<AnsiString>>{{"0000000001,0000000002,0000000003"}}))
+            << c.file;
+        EXPECT_EQ(Schema(database_), programsSchema) << c.file;
+        Run("delete from 流水记录 where 编号 = '0000000003'");
+    }
 }
 
 TEST_F(DatabaseFile, AGoodBackupRestoresALiveDatabaseThatLostATable) {

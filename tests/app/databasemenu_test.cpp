@@ -6,8 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "login_fixture.h"
+#include "support/damaged_database.h"
+#include "support/other_connection.h"
 #include "platform/data/field.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
@@ -87,40 +91,76 @@ TEST_F(DatabaseMenuTest, RestoringAnOlderBackupBringsItsRowsBackAndEndsTheRun) {
         "asked=1 terminated=1 closed=1 shown=1 noAutomaticBackup=1 orders=0000000001");
 }
 
-// A database too damaged to open keeps the menu out of reach, so the start
-// offers the same restore before the run ends; the damaged file is kept
-// beside it, and the restored file is one the next start opens.
-TEST_F(DatabaseMenuTest, AStartOnADamagedDatabaseOffersTheRestoreAndKeepsTheDamagedFile) {
+// A database that cannot serve the start keeps the menu out of reach, so
+// the start offers the same restore before the run ends: a file too damaged
+// to open, one whose operators' table is damaged or missing (found while
+// the login lists the operators), one gone. A damaged file is kept beside
+// it under a name no earlier copy holds, and the restored file is one the
+// next start opens.
+TEST_F(DatabaseMenuTest, AStartOnADatabaseThatCannotServeItOffersTheRestoreAndKeepsTheFile) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const AnsiString backup = dir_.file("2026-12-09.bak");
+    const AnsiString backup = dir_.file("2026-12-09.bak"), good = dir_.file("good.mdb");
     ASSERT_TRUE(CopyFile(DatabaseFileName(), backup, false));
     DM1->ADOConnection1->Close();
-    const std::string damaged = "这不是数据库\r\n" + std::string(4096, 'x');
-    ASSERT_TRUE(WriteFileAtomically(DatabaseFileName(), damaged));
-    EXPECT_EXIT(
-        {
-            PushModalAnswer({IDOK, ""});
-            AnswerRestore(backup);
-            CreateMainWindow();
-            const bool asked =
-                ModalQuestions().size() == 4 &&
-                AskedAt(0,
-                        "无法连接到指定的数据库！数据库文件已损坏，已另存一份为“database.mdb.damaged”。接下来可以用"
-                        "“数据恢复”从备份中恢复数据。",
-                        "错误", MB_ICONERROR) &&
-                ModalQuestions()[1].text == "数据库恢复将要覆盖原来数据库中所有的数据，继续吗？" &&
-                ModalQuestions()[2].kind == "OpenDialog" && ModalQuestions()[3].text == "恢复数据成功！请重新启动软件！";
-            std::string kept;
-            ReadFileBytes(DatabaseFileName() + ".damaged", kept);
-            const bool shown = main_->Visible() || (loginform && loginform->Visible());
-            DM1->ADOConnection1->Open();
-            std::fprintf(stderr, "asked=%d terminated=%d shown=%d kept=%d orders=%s\n", asked,
-                         Application->Terminated(), shown, kept == damaged,
-                         Scalar("select group_concat(编号) from 流水记录").c_str());
-            std::fflush(stderr);
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0), "asked=1 terminated=1 shown=0 kept=1 orders=0000000001");
+    ASSERT_TRUE(CopyFile(DatabaseFileName(), good, false));
+    const AnsiString database = DatabaseFileName(), earlier = database + ".damaged";
+    const std::string text = "这不是数据库\r\n" + std::string(4096, 'x');
+    const auto keptAs = [](const char* name) {
+        return AnsiString("已另存一份为“") + name + "”。接下来可以用“数据恢复”从备份中恢复数据。";
+    };
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        AnsiString told, kept;
+    } cases[] = {
+        {"overwritten", [&] { ASSERT_TRUE(WriteFileAtomically(database, text)); },
+         "无法连接到指定的数据库！数据库文件已损坏，" + keptAs("database.mdb.damaged"), earlier},
+        {"operators damaged", [&] { DamageRootPageInPlace(database, "操作员"); },
+         "无法连接到指定的数据库！数据库文件已损坏，" + keptAs("database.mdb.damaged"), earlier},
+        {"operators missing", [&] { OtherConnection(database).Execute("drop table 操作员"); },
+         "无法使用指定的数据库（no such table: 操作员）！" + keptAs("database.mdb.damaged"), earlier},
+        {"damaged again",
+         [&] {
+             ASSERT_TRUE(WriteFileAtomically(earlier, "the earlier incident"));
+             ASSERT_TRUE(WriteFileAtomically(database, text));
+         },
+         "无法连接到指定的数据库！数据库文件已损坏，" + keptAs("database.mdb.damaged-2"), earlier + "-2"},
+        {"missing", [&] { ASSERT_TRUE(DeleteFile(database)); },
+         "无法连接到指定的数据库！找不到数据库文件“database.mdb”。接下来可以用“数据恢复”从备份中恢复数据。", ""},
+    };
+    for (const auto& c : cases) {
+        // Each case starts from the good file, with no copy kept.
+        ASSERT_TRUE(CopyFile(good, database, false));
+        DeleteFile(earlier);
+        DeleteFile(earlier + "-2");
+        c.damage();
+        std::string before;
+        ReadFileBytes(database, before);
+        EXPECT_EXIT(
+            {
+                PushModalAnswer({IDOK, ""});
+                AnswerRestore(backup);
+                CreateMainWindow();
+                const bool asked = ModalQuestions().size() == 4 && AskedAt(0, c.told, "错误", MB_ICONERROR) &&
+                                   ModalQuestions()[1].text == "数据库恢复将要覆盖原来数据库中所有的数据，继续吗？" &&
+                                   ModalQuestions()[2].kind == "OpenDialog" &&
+                                   ModalQuestions()[3].text == "恢复数据成功！请重新启动软件！";
+                std::string kept;
+                std::string first;
+                ReadFileBytes(c.kept, kept);
+                ReadFileBytes(earlier, first);
+                const bool keptAll = c.kept.empty() || (kept == before && (c.kept == earlier || first == "the earlier incident"));
+                const bool shown = main_->Visible() || (loginform && loginform->Visible());
+                DM1->ADOConnection1->Open();
+                std::fprintf(stderr, "asked=%d terminated=%d shown=%d kept=%d orders=%s\n", asked,
+                             Application->Terminated(), shown, keptAll,
+                             Scalar("select group_concat(编号) from 流水记录").c_str());
+                std::fflush(stderr);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "asked=1 terminated=1 shown=0 kept=1 orders=0000000001")
+            << c.what;
+    }
 }
 
 TEST_F(DatabaseMenuTest, RestoringATextFileChangesNothingAndTheRunGoesOn) {

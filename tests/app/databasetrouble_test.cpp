@@ -139,6 +139,46 @@ TEST_F(DatabaseTroubleTest, ADatabaseHeldByAnotherProgramAtTheStartIsNamed) {
     other.Execute("rollback");
 }
 
+// Another program on the same database, whatever runtime folder it was
+// started with, holds the lock file beside it: this start says so and ends
+// before it opens the database.
+TEST_F(DatabaseTroubleTest, ADatabaseServedByAnotherProgramIsNamedAtTheStart) {
+    const Integer held = FileCreate(Database() + ".lock");
+    ASSERT_GE(held, 0);
+    EXPECT_EXIT(
+        {
+            PushModalAnswer({IDOK, ""});
+            StartMainWindow();
+            const bool told = ModalQuestions().size() == 1 &&
+                              ModalQuestions()[0].text ==
+                                  "数据库正被本软件的另一个副本或其他程序占用，无法连接！请关闭它后重试！" &&
+                              ModalQuestions()[0].caption == "错误";
+            std::_Exit(told && Application->Terminated() && !loginform && !DM1->ADOConnection1->Connected() ? 7 : 1);
+        },
+        ::testing::ExitedWithCode(7), "");
+    FileClose(held);
+}
+
+// A damaged database on a full disk: no copy can be kept, so no restore is
+// offered, and the clerk is told both what is wrong with the file and why
+// nothing was kept.
+TEST_F(DatabaseTroubleTest, ADamagedDatabaseOnAFullDiskIsNamedWithTheFullDisk) {
+    auto fs = DatabaseOnSmallFileSystem(512 << 10);
+    if (!fs->Mounted()) GTEST_SKIP() << fs->Reason();
+    ASSERT_TRUE(WriteFileAtomically(Database(), "这不是数据库\r\n" + std::string(4096, 'x')));
+    fs->Fill("filler");
+    EXPECT_EXIT(
+        {
+            PushModalAnswer({IDOK, ""});
+            StartMainWindow();
+            const bool told = ModalQuestions().size() == 1 &&
+                              ModalQuestions()[0].text ==
+                                  "无法连接到指定的数据库！数据库文件已损坏，磁盘已满，无法另存一份。请清理磁盘空间后重新启动软件。";
+            std::_Exit(told && Application->Terminated() && !loginform ? 7 : 1);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
 // A full disk: the save names it, and nothing of it is stored.
 TEST_F(DatabaseTroubleTest, AFullDiskIsNamedAtASave) {
     auto fs = DatabaseOnSmallFileSystem(512 << 10);
@@ -184,7 +224,7 @@ TEST_F(DatabaseTroubleTest, TheExitBackupOfADatabaseDamagedInsideAPageKeepsTheDa
     BackupDatabaseFile(Database(), today);
     std::string good;
     ASSERT_TRUE(ReadFileBytes(today, good));
-    DamageIndexPageInPlace(Database(), "流水记录_接待日期");
+    DamageRootPageInPlace(Database(), "流水记录_接待日期");
     StartMainWindow();
     PushModalAnswer({IDOK, ""});
     // The failure's box, whose one button closes it; a success message

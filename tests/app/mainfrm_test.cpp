@@ -127,9 +127,9 @@ TEST_F(AppTest, TheReminderSwitchActsAtTheNextStart) {
     EXPECT_NE(reminders(), nullptr) << "ticked again, the reminders open after the login";
 }
 
-// Without a database the error box appears; with a text file in its place
-// the box says the file is damaged and was kept, and the restore is offered
-// (here refused). Either way the run ends without a login. Each case runs
+// Without a database the box says the file is missing; with a text file in
+// its place the box says the file is damaged and was kept; either way the
+// restore is offered (here refused). Either way the run ends without a login. Each case runs
 // in a child process, since terminating the application is for good.
 struct UnreachableDatabase {
     const char* content;  // nullptr: no file at all
@@ -163,7 +163,10 @@ TEST_P(AppFailureTest, AnUnreachableDatabaseEndsTheRunWithTheErrorBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Database, AppFailureTest,
-    ::testing::Values(UnreachableDatabase{nullptr, "无法连接到指定的数据库！请重试！", 1},
+    ::testing::Values(UnreachableDatabase{nullptr,
+                                          "无法连接到指定的数据库！找不到数据库文件“database.mdb”。接下来可以用"
+                                          "“数据恢复”从备份中恢复数据。",
+                                          2},
                       UnreachableDatabase{"这不是数据库\r\n",
                                           "无法连接到指定的数据库！数据库文件已损坏，已另存一份为“database.mdb."
                                           "damaged”。接下来可以用“数据恢复”从备份中恢复数据。",

@@ -1,11 +1,13 @@
 #!/bin/sh
-# The way back from a database too damaged to open, as a clerk takes it on
-# the X server that DISPLAY names: the start says the file is damaged and
-# kept, the restore's question is answered 确定, the day's backup is typed
-# into the open dialog, and the success message ends the run. The damaged
-# file is kept beside the database, and the next start comes up to the
-# login and the main window, which closes as usual. Screenshots of each step
-# go to the build tree.
+# The way back from a database that cannot serve the start, as a clerk
+# takes it on the X server that DISPLAY names: a file too damaged to open,
+# one whose operators' table is damaged in place, one gone. Each start says
+# what is wrong (and which copy of the damaged file it kept, never over an
+# earlier one), the restore's question is answered 确定, the day's backup is
+# typed into the open dialog, and the success message ends the run with the
+# backup's rows in place. The next start comes up to the login and the main
+# window, which closes as usual. Screenshots of each step go to the build
+# tree.
 #   program_restore.sh <program folder> <screenshot folder>
 set -eu
 program_folder=$1
@@ -15,22 +17,62 @@ name=program_restore
 
 database="$work/program/database/database.mdb"
 cp "$database" "$work/program/backup/good.bak"
+
+# The rows of every table of a database file, read through Python's sqlite3.
+rows() {
+    python3 - "$1" <<'EOF'
+import sqlite3, sys
+con = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+for (table,) in con.execute("select name from sqlite_master where type = 'table' order by name"):
+    for row in con.execute('select rowid, * from "%s" order by rowid' % table):
+        print(table, row)
+EOF
+}
+
+# The way back from a start, as the clerk takes it: the box that says what
+# is wrong ($1 names the screenshots), 确定, the restore's question, the day's
+# backup typed into the open dialog, the success message, the end.
+restore_from_start() {
+    start_program
+    wait_for_window "^错误$" "$1"
+    xdotool key Return
+    wait_for_window "^数据恢复$" "$1-question"
+    xdotool key Return
+    wait_for_window "^打开$" "$1-dialog"
+    xdotool type --delay 50 "$work/program/backup/good.bak"
+    xdotool key Return
+    wait_for_window "^提示$" "$1-restored"
+    xdotool key Return
+    wait_for_end
+    [ "$(rows "$database")" = "$(rows "$work/program/backup/good.bak")" ] || fail "the backup was not restored ($1)"
+}
+
+# Too damaged to open.
 printf '这不是数据库\r\n' >"$database"
 cp "$database" "$work/damaged"
-
-start_program
-wait_for_window "^错误$" damaged
-xdotool key Return
-wait_for_window "^数据恢复$" question
-xdotool key Return
-wait_for_window "^打开$" dialog
-xdotool type --delay 50 "$work/program/backup/good.bak"
-xdotool key Return
-wait_for_window "^提示$" restored
-xdotool key Return
-wait_for_end
+restore_from_start damaged
 cmp -s "$work/damaged" "$database.damaged" || fail "the damaged file was not kept"
-cmp -s "$work/program/backup/good.bak" "$database" || fail "the backup was not restored"
+
+# The operators' table damaged in place: the file opens, and the login
+# cannot list the operators. The copy kept earlier stays as it was.
+python3 - "$database" <<'EOF'
+import sqlite3, sys
+con = sqlite3.connect(sys.argv[1])
+page = con.execute("select rootpage from sqlite_master where name = '操作员'").fetchone()[0]
+size = con.execute("pragma page_size").fetchone()[0]
+con.close()
+with open(sys.argv[1], "r+b") as f:
+    f.seek((page - 1) * size)
+    f.write(bytes((i * 151 + 7) % 256 for i in range(size)))
+EOF
+cp "$database" "$work/damaged-operators"
+restore_from_start operators
+cmp -s "$work/damaged" "$database.damaged" || fail "the earlier damaged copy was overwritten"
+cmp -s "$work/damaged-operators" "$database.damaged-2" || fail "the damaged file was not kept beside the earlier copy"
+
+# The database gone.
+rm "$database"
+restore_from_start missing
 
 start_program
 log_in

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -85,6 +86,27 @@ public:
         }
         return false;
     }
+    // Whether the program holds a flock on `file` within `milliseconds`.
+    bool HoldsFlockOnWithin(int milliseconds, const std::string& file) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (Ended()) return false;
+            if (HoldsFlock(pid_, file)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // Whether the program has `file` open at some moment of `milliseconds`.
+    bool OpensWithin(int milliseconds, const std::string& file) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            std::error_code error;
+            for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error))
+                if (std::filesystem::read_symlink(fd.path(), error) == file) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
     int Status() const { return status_; }
     void Kill() {
         if (pid_ <= 0) return;
@@ -128,6 +150,27 @@ TEST(Program, ASecondStartEndsSilentlyAndAStartAfterAKilledOneRuns) {
     Program third(runtime.path(), runtime.file("third.txt"));
     ASSERT_TRUE(third.Started());
     EXPECT_TRUE(third.HoldsTheLockWithin(60000, runtime.path())) << "the lock died with the killed program";
+}
+
+// One database is served by one program, whatever environment each start
+// had: a start with another runtime folder (a terminal without the
+// desktop's) gets past the per-user guard, meets the running program at the
+// database and stops there without opening it (its box waits, unseen here).
+TEST(Program, ASecondStartWithAnotherRuntimeFolderLeavesTheDatabaseAlone) {
+    TempDir runtime, otherRuntime;
+    const std::string database = std::filesystem::canonical(std::filesystem::path(SERVIORA_PROGRAM).parent_path() /
+                                                            "database/database.mdb")
+                                     .string();
+    Program first(runtime.path(), runtime.file("first.txt"));
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(first.HoldsFlockOnWithin(60000, database + ".lock")) << Contents(runtime.file("first.txt"));
+    ASSERT_TRUE(first.OpensWithin(60000, database)) << "the first start opens the database";
+
+    Program second(otherRuntime.path(), otherRuntime.file("second.txt"));
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(second.HoldsTheLockWithin(60000, otherRuntime.path())) << "past the per-user guard";
+    EXPECT_FALSE(second.OpensWithin(10000, database)) << "a second program opened the database";
+    EXPECT_TRUE(second.RunsAfter(0)) << "it waits on its message";
 }
 
 }  // namespace

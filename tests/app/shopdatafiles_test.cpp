@@ -78,18 +78,21 @@ TEST_F(ShopDataFilesTest, AStartTightensTheFilesAndBackupsAndRestoresStayPrivate
 }
 
 // The shop's data stays private without a process-wide umask: a settings
-// file made at the start is the owner's alone, while a backup the clerk
-// saves in another folder (a shared one, a USB stick) gets the user's
-// umask, as any file saved for someone else does.
-TEST_F(ShopDataFilesTest, WhatTheClerkSavesElsewhereGetsTheUsersUmask) {
+// file made at the start is the owner's alone, and so is a backup the clerk
+// saves in another folder (a shared one, a USB stick), since it holds the
+// whole database, even under umask 000; an export gets the user's umask,
+// as any file saved for someone else does.
+TEST_F(ShopDataFilesTest, ABackupSavedElsewhereIsTheOwnersAloneAndAnExportGetsTheUsersUmask) {
     DeleteFile(dir_.file("myini.ini"));
     StartMainWindow();
     EXPECT_EQ(Mode("myini.ini"), 0600u) << "made at the start";
     ASSERT_TRUE(ForceDirectories(dir_.file("shared")));
     PushModalAnswer({1, dir_.file("shared/weekend")});
     PushModalAnswer({IDOK, ""});
+    const mode_t umaskBefore = umask(0);
     main_->N3->Click();
-    EXPECT_EQ(Mode("shared/weekend.bak"), 0644u);
+    umask(umaskBefore);
+    EXPECT_EQ(Mode("shared/weekend.bak"), 0600u) << "the whole database, for anyone to read";
     EXPECT_EQ(Mode("shared"), 0755u);
     SaveBytesToFile(dir_.file("shared/list.xls"), "x");
     EXPECT_EQ(Mode("shared/list.xls"), 0644u) << "an export";

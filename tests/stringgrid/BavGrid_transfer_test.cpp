@@ -11,6 +11,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/streams.h"
 #include "stringgrid/BavUtil.h"
+#include "support/address_space.h"
 #include "support/command_output.h"
 #include "support/temp_dir.h"
 
@@ -294,6 +295,38 @@ TEST_F(CsvLoad, LargeFileRowsFootersAndProgress) {
     EXPECT_EQ(progress.back(), 100);
     EXPECT_EQ(progress.size(), 101u);
     std::filesystem::remove(path);
+}
+
+// A file of blank lines costs the grid what the lines hold: 3 million of
+// them (3 MB) load within a small part of the memory each row used to take
+// (some 440 bytes), and a file that cannot fit is an error the caller sees,
+// never an abort.
+TEST_F(CsvLoad, BlankLinesCostWhatTheyHoldAndAFileThatCannotFitIsAnError) {
+    if (kShadowAddressSpaceReserved) GTEST_SKIP() << "the address space says nothing under AddressSanitizer";
+    const TempDir dir;
+    const std::string path = dir.file("blank.csv");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << std::string(3000000, '\n');
+    }
+    grid->SetLoadFirstLine(true);
+    for (const long headroom : {192L << 20, 8L << 20}) {
+        EXPECT_EXIT(
+            {
+                CapAddressSpace(headroom);
+                try {
+                    grid->LoadCSVFile(path);
+                } catch (const EOutOfMemory&) {
+                    std::_Exit(headroom < (192L << 20) ? 0 : 2);
+                } catch (...) {
+                    std::_Exit(3);
+                }
+                // The fixed cells are loaded too: the first line is row 0.
+                std::_Exit(grid->RowCount() == 3000000 ? 0 : 4);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << headroom;
+    }
 }
 
 // Files of Python's csv module, in UTF-8 with and without a byte-order mark

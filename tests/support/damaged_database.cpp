@@ -1,4 +1,4 @@
-// Damaging one index page through plain file writes.
+// Damaging one page through plain file writes.
 #include "support/damaged_database.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +9,14 @@
 #include "platform/data/sqlite_database.h"
 #include "platform/rtl/filepaths.h"
 
-void DamageIndexPageInPlace(const AnsiString& databaseFile, const AnsiString& index) {
+void DamageRootPageInPlace(const AnsiString& databaseFile, const AnsiString& name) {
     long page = 0, pageSize = 0;
     {
         SqliteDatabase database;
         database.Open(databaseFile);
         QueryResult root =
-            database.Query("select rootpage from sqlite_master where type='index' and name='" + index + "'");
-        ASSERT_EQ(root.rows.RowCount(), 1u) << index;
+            database.Query("select rootpage from sqlite_master where name='" + name + "'");
+        ASSERT_EQ(root.rows.RowCount(), 1u) << name;
         page = long(root.rows.Row(0).at(0).integer);
         pageSize = long(database.Query("pragma page_size").rows.Row(0).at(0).integer);
     }

@@ -3,12 +3,17 @@
 #include "platform/data/database_backup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include "database_fixture.h"
 #include "platform/data/database_errors.h"
 #include "platform/data/sqlite_database.h"
 #include "platform/rtl/fileutils.h"
+#include "support/address_space.h"
 #include "support/damaged_database.h"
+#include "support/other_connection.h"
 
 namespace {
 
@@ -56,11 +61,59 @@ TEST_F(DatabaseTest, ABackupOfADatabaseDamagedInsideAPageKeepsTheGoodBackup) {
     std::string good;
     ASSERT_TRUE(ReadFileBytes(backup, good));
     connection_->Close();
-    DamageIndexPageInPlace(file_, "流水记录_接待日期");
+    DamageRootPageInPlace(file_, "流水记录_接待日期");
     ASSERT_EQ(Orders(file_), "0000000001 ") << "the table still reads";
 
     EXPECT_THROW(BackupDatabaseFile(file_, backup), EDatabaseDamaged);
     std::string kept;
     ASSERT_TRUE(ReadFileBytes(backup, kept));
     EXPECT_TRUE(kept == good) << "the good backup was replaced";
+}
+
+// A backup is the shop's data wherever the clerk writes it: its owner's
+// alone, whatever the umask, also over an older file others could read.
+TEST_F(DatabaseTest, ABackupIsItsOwnersAloneWhereverItIsWritten) {
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    ASSERT_TRUE(ForceDirectories(dir_.file("elsewhere")));
+    const AnsiString fresh = dir_.file("elsewhere/2024-05-04.bak"), older = dir_.file("elsewhere/older.bak");
+    ASSERT_TRUE(WriteFileAtomically(older, "an older backup"));
+    ASSERT_EQ(chmod(older.c_str(), 0666), 0);
+    const mode_t umaskBefore = umask(0);
+    BackupDatabaseFile(file_, fresh);
+    BackupDatabaseFile(file_, older);
+    umask(umaskBefore);
+    for (const AnsiString& backup : {fresh, older}) {
+        struct stat st {};
+        ASSERT_EQ(stat(backup.c_str(), &st), 0) << backup;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << backup;
+        EXPECT_EQ(Orders(backup), "0000000001 ") << backup;
+    }
+}
+
+// The pages stream from the database into the backup: a database larger
+// than the memory left backs up all the same.
+TEST_F(DatabaseTest, ABackupOfALargeDatabaseHoldsNoCopyOfItInMemory) {
+    if (kShadowAddressSpaceReserved) GTEST_SKIP() << "the address space says nothing under AddressSanitizer";
+    connection_->Close();
+    {
+        OtherConnection filling(file_);
+        filling.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 12000) "
+                        "insert into 流水记录(编号, 接待备注) select printf('%010d', i), randomblob(4000) from n");
+    }
+    const AnsiString backup = dir_.file("large.bak");
+    EXPECT_EXIT(
+        {
+            // About 50 MB of pages, and less than that to spare.
+            CapAddressSpace(32L << 20);
+            try {
+                BackupDatabaseFile(file_, backup);
+            } catch (const Exception&) {
+                std::_Exit(1);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    OtherConnection reading(backup);
+    EXPECT_EQ(reading.Rows("select count(*) from 流水记录").at(0).at(0), "12000");
+    EXPECT_EQ(reading.Rows("pragma integrity_check").at(0).at(0), "ok");
 }

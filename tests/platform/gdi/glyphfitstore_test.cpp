@@ -110,9 +110,13 @@ TEST_F(GlyphFitStoreTest, TheFileAndItsFolderAreTheUsersAlone) {
         store.Add("a", {12, 10, 0, "Face"});
     }
     umask(umaskBefore);
-    struct stat folder {}, placements {};
+    // The store made every missing level, the cache root too: a root others
+    // may write lets them swap the caches of every program of the user.
+    struct stat root {}, folder {}, placements {};
+    ASSERT_EQ(stat(dir.file("cache").c_str(), &root), 0);
     ASSERT_EQ(stat(dir.file("cache/serviora").c_str(), &folder), 0);
     ASSERT_EQ(stat(file.c_str(), &placements), 0);
+    EXPECT_EQ(root.st_mode & 0777, 0700u);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
     EXPECT_EQ(placements.st_mode & 0777, 0600u);
 }

@@ -2,10 +2,17 @@
 // and attributes, relative paths, searching, disks and folders.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/kernel.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "support/temp_dir.h"
@@ -38,6 +45,46 @@ TEST(FileHandles, ReadWriteSeekAndSharing) {
     EXPECT_GE(writer, 0);
     FileClose(writer);
     EXPECT_EQ(FileOpen(dir.file("missing"), fmOpenRead), -1);
+}
+
+// Another process's handles, as flock(1) takes them: an exclusive handle of
+// ours keeps every other process's handle out, and theirs keeps ours out,
+// without a refused FileCreate emptying the file.
+TEST(FileHandles, AnExclusiveHandleKeepsOtherProcessesOut) {
+    TempDir dir;
+    const AnsiString name = dir.file("held.lock");
+    const std::string shell = "flock --nonblock --shared '" + std::string(name.c_str()) + "' true";
+    const std::string shellExclusive = "flock --nonblock --exclusive '" + std::string(name.c_str()) + "' true";
+    const auto exitStatus = [](const std::string& command) {
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const Integer ours = FileCreate(name);
+    ASSERT_GE(ours, 0);
+    EXPECT_NE(exitStatus(shell), 0) << "another process read a file we keep to ourselves";
+    FileClose(ours);
+    EXPECT_EQ(exitStatus(shell), 0) << "the file is free once closed";
+
+    const Integer shared = FileOpen(name, fmOpenRead | fmShareDenyNone);
+    ASSERT_GE(shared, 0);
+    EXPECT_NE(exitStatus(shellExclusive), 0) << "another process took a file we read";
+    EXPECT_EQ(exitStatus(shell), 0) << "shared handles share";
+    FileClose(shared);
+
+    ASSERT_TRUE(WriteFileAtomically(name, "kept"));
+    // flock(1) holds the lock while its cat runs, which ends when its input
+    // closes.
+    FILE* holder = popen(("flock --exclusive '" + std::string(name.c_str()) + "' cat").c_str(), "w");
+    ASSERT_TRUE(holder);
+    for (int i = 0; i < 200 && exitStatus(shell) == 0; ++i) usleep(10000);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(FileCreate(name), -1) << "we took a file another process keeps to itself";
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(FileOpen(name, fmOpenRead | fmShareDenyNone), -1);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(name, bytes));
+    EXPECT_EQ(bytes, "kept") << "a refused FileCreate emptied the file";
+    pclose(holder);
 }
 
 TEST(FileHandles, DatesAndAttributesRoundTrip) {
