@@ -171,10 +171,9 @@ void TBavStringGrid::UnGroup() {
             }
             if (nodeCount_ > 0) --nodeCount_;
         }
+        // The row's cells and objects go with it.
         ClearGroupRowLook(b, 1, !node);
         RemoveCellGraphic(0, b);
-        FreeCellObject(0, b);
-        ClearRect(0, b, ColCount() - 1, b);
         groupRows.push_back(b);
     }
     DeleteRowList(groupRows);

@@ -166,8 +166,11 @@ void TBavStringGrid::SetRowModified(int row, bool state) {
     RepaintCell(0, row);
 }
 
+// A row out of view has nothing to repaint; finding its place would sum the
+// heights of every row between it and the view.
 void TBavStringGrid::RepaintRow(int row) {
     if (!HandleAllocated() || row < 0 || row >= RowCount()) return;
+    if (row >= TBaseGrid::FixedRows() && (row < TopRow() || row > TopRow() + VisibleRowCount())) return;
     TRect rect = CalcCellRect(0, row);
     rect.left = 0;
     rect.right = ClientWidth();
