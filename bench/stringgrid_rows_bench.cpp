@@ -1,10 +1,13 @@
 // Row work of the string grid that must stay linear, doubled from 25,000 to
-// 200,000 rows (bench/doubling.h): every tenth row marked and the marked
-// rows removed at once (goal besides: 200,000 rows under a second); a
-// twentieth of the rows hidden in one range and put back; and the text
-// stream of a grid that declares many cells but holds two.
+// 200,000 rows (bench/doubling.h): every row marked, and every tenth row
+// marked and the marked rows removed; grouping and ungrouping a column of
+// one value per two rows (goals besides: each under a second at 200,000
+// rows, 100,000 groups); a twentieth of the rows hidden in one range and
+// put back; and the text stream of a grid that declares many cells but
+// holds two.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,32 +36,77 @@ struct GridOnForm {
         for (int r = 1; r < int(rows); ++r)
             for (int c = 0; c < 4; ++c) grid->SetCells(c, r, std::to_string(r * 4 + c));
     }
+    // Column 1 holds one value for each two rows, in order.
+    void FillPairs(long rows) {
+        Fill(rows);
+        for (int r = 1; r < int(rows); ++r) grid->SetCells(1, r, std::to_string(1000000 + r / 2));
+    }
     TForm* form = nullptr;
     TBavStringGrid* grid = nullptr;
 };
 
-void RemoveEveryTenthMarkedRow(benchmark::State& state) {
+// `work` on a filled grid, doubled, with a goal of a second at the largest
+// size.
+void MeasureWithGoal(benchmark::State& state, const char* what, const char* goal,
+                     const std::function<void(GridOnForm&, long)>& prepare,
+                     const std::function<void(GridOnForm&, long)>& work) {
     std::unique_ptr<GridOnForm> on;
     double largest = 0;
-    MeasureDoubling(state, DoublingCase{.what = "removing every tenth row marked",
+    MeasureDoubling(state, DoublingCase{.what = what,
                                         .sizes = kRows,
                                         .prepare =
                                             [&](long rows) {
                                                 on = std::make_unique<GridOnForm>();
-                                                on->Fill(rows);
-                                                for (int r = 1; r < int(rows); r += 10) on->grid->SetRowSelect(r, true);
+                                                prepare(*on, rows);
                                             },
                                         .run =
                                             [&](long rows) {
                                                 const double start = ThreadMicroseconds();
-                                                on->grid->RemoveSelectedRows();
+                                                work(*on, rows);
                                                 if (rows == kRows.back()) largest = (ThreadMicroseconds() - start) / 1e6;
                                             },
                                         .steadyHeap = true});
     on.reset();
-    if (!ShortBenchmarkRun()) ReportGoal("removing every tenth of 200,000 marked rows, seconds", largest, Bound::AtMost, 1.0);
+    if (!ShortBenchmarkRun()) ReportGoal(goal, largest, Bound::AtMost, 1.0);
+}
+
+void MarkEveryRow(benchmark::State& state) {
+    MeasureWithGoal(
+        state, "marking every row", "marking 200,000 rows, seconds", [](GridOnForm& on, long rows) { on.Fill(rows); },
+        [](GridOnForm& on, long rows) {
+            for (int r = 1; r < int(rows); ++r) on.grid->SetRowSelect(r, true);
+        });
+}
+BENCHMARK(MarkEveryRow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void RemoveEveryTenthMarkedRow(benchmark::State& state) {
+    MeasureWithGoal(
+        state, "marking every tenth row and removing the marked rows",
+        "marking and removing every tenth of 200,000 rows, seconds", [](GridOnForm& on, long rows) { on.Fill(rows); },
+        [](GridOnForm& on, long rows) {
+            for (int r = 1; r < int(rows); r += 10) on.grid->SetRowSelect(r, true);
+            on.grid->RemoveSelectedRows();
+        });
 }
 BENCHMARK(RemoveEveryTenthMarkedRow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void GroupManyValues(benchmark::State& state) {
+    MeasureWithGoal(
+        state, "grouping a column of one value per two rows", "grouping 200,000 rows in 100,000 groups, seconds",
+        [](GridOnForm& on, long rows) { on.FillPairs(rows); }, [](GridOnForm& on, long) { on.grid->Group(1); });
+}
+BENCHMARK(GroupManyValues)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void UnGroupManyValues(benchmark::State& state) {
+    MeasureWithGoal(
+        state, "ungrouping a column of one value per two rows", "ungrouping 200,000 rows in 100,000 groups, seconds",
+        [](GridOnForm& on, long rows) {
+            on.FillPairs(rows);
+            on.grid->Group(1);
+        },
+        [](GridOnForm& on, long) { on.grid->UnGroup(); });
+}
+BENCHMARK(UnGroupManyValues)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void HideAndUnHideATwentieth(benchmark::State& state) {
     std::unique_ptr<GridOnForm> on;

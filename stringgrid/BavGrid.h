@@ -1689,9 +1689,12 @@ private:
     // The marks of the ascending display rows leave the mark list, as the
     // rows leave the view (`removed`: the grid).
     void DeleteRowMarks(const std::vector<int>& rows, bool removed);
-    // Rows put back in view at the ascending display rows come unmarked;
-    // the marks kept by display row of the others move past them.
+    // Rows put at the ascending indexes (display rows, or real rows for
+    // marks kept by real row) come unmarked; the other marks move past them.
     void InsertRowMarks(const std::vector<int>& rows);
+    // Empty rows before the display rows `at` (ascending, counted before the
+    // insertion; a row named twice gets two), in one pass.
+    void InsertRowsBefore(const std::vector<int>& at);
     // The marks of display rows fromRow..toRow follow a row move.
     void MoveRowMark(int fromRow, int toRow);
     // Splits the areas a move of line `from` to `to` would tear.
@@ -1790,7 +1793,6 @@ private:
     TGridRect savedSelection_{};
     bool selectionHidden_ = false;
     std::vector<char> rowSelected_, colSelected_;
-    std::unique_ptr<TIntList> selectedRows_ = std::make_unique<TIntList>(-1, -1);
     std::vector<char> rowModified_;
     // Set while a sort empties its scratch rows: their objects belong to
     // the real rows.
@@ -2044,19 +2046,19 @@ private:
     // Rows `first` .. receive at once the rows of `from` in order, with
     // their heights, row-order entries, marks and the tracked row.
     void MoveSortedRows(int first, const std::vector<int>& from);
-    void InsertSummaryRow(int row);
     // The header (summary) colours on the row, those set only.
     void ColorGroupRow(int row, bool summary);
     // Merged from `fromCol` on, the base cell taking the colours.
     void MergeGroupRow(int row, int fromCol, bool summary);
     void ClearGroupRowLook(int row, int fromCol, bool summary);
     void RecordGroupColumn(int col);
+    // Adds to the filter's failing rows (ascending, display rows first ..
+    // end) the group headers and summaries left without a row in view.
+    void HideEmptyGroups(std::vector<int>& failing, int first, int end);
     std::unique_ptr<TIntList> rowOrder_ = std::make_unique<TIntList>(0, 0);
     std::unique_ptr<TIntList> unsortOrder_ = std::make_unique<TIntList>(0, 0);
     int trackedRow_ = -1;
     int groupColumn_ = -1, groupColWidth_ = 0;
-    // The grouped column's texts of the rows the filter hid, in their order.
-    std::vector<AnsiString> groupHiddenValues_;
     // What Group added to column 0's width for the node indent.
     int groupIndentWidth_ = 0;
     AnsiString groupHeaderText_, groupFooterText_;

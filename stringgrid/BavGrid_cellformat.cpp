@@ -3,6 +3,7 @@
 // object), each a component in the streaming's resource form so that every
 // read is bounded by its record. A paste reads and checks every record
 // before the grid changes.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -92,7 +93,9 @@ void TBavStringGrid::WriteCellsToStream(const TGridRect& range, TStream* stream)
         for (int col = range.Left; col <= range.Right; ++col) {
             const AnsiString text = GetDisplayText(col, row);
             TCellProperties* properties = HasCellProperties(col, row) ? GetCellProperties(col, row) : nullptr;
-            if (text.empty() && !properties) continue;
+            // The top-left cell always goes first, empty or not: the reader
+            // takes the first cell as the block's origin.
+            if (text.empty() && !properties && (col != range.Left || row != range.Top)) continue;
             TGridCellIO cell(nullptr);
             cell.SetCol(col);
             cell.SetRow(row);
@@ -206,6 +209,14 @@ void TBavStringGrid::ReadCellsFromStream(TGridCoord target, TStream* stream) {
     }
     TGridCoord origin{0, 0};
     if (!header->FullGrid() && !records.empty()) origin = {records[0].cell->Col(), records[0].cell->Row()};
+    const int right = int(std::min<Int64>(ColCount() - 1, Int64(target.X) + header->ColCount() - 1));
+    const int bottom = int(std::min<Int64>(RowCount() - 1, Int64(target.Y) + header->RowCount() - 1));
+    // The block replaces what lies where it lands: the areas there are
+    // split and the cells emptied first.
+    if (!header->FullGrid() && !records.empty() && target.X >= 0 && target.Y >= 0 && target.X <= right &&
+        target.Y <= bottom)
+        ClearRect(target.X, target.Y, right, bottom);
+    std::vector<TGridRect> areas;
     for (TCellRecord& record : records) {
         const Int64 col = Int64(target.X) + record.cell->Col() - origin.X;
         const Int64 row = Int64(target.Y) + record.cell->Row() - origin.Y;
@@ -217,6 +228,15 @@ void TBavStringGrid::ReadCellsFromStream(TGridCoord target, TStream* stream) {
         properties->Assign(record.properties->CellProperties());
         properties->SetOwnerCol(c);
         properties->SetOwnerRow(r);
+        // The block's areas are merged again where they land, as far as the
+        // block and the grid reach; a cell of an area cut by the copy stands
+        // alone.
+        if (properties->IsBaseCell() && (properties->CellSpanX() > 0 || properties->CellSpanY() > 0))
+            areas.push_back({c, r, std::min(right, c + properties->CellSpanX()),
+                             std::min(bottom, r + properties->CellSpanY())});
+        properties->SetIsBaseCell(true);
+        properties->SetCellSpanX(-1);
+        properties->SetCellSpanY(-1);
         if (!record.graphic) continue;
         TCellGraphic* graphic = CreateCellGraphic(c, r);
         graphic->Assign(record.graphic->CellGraphic());
@@ -247,6 +267,7 @@ void TBavStringGrid::ReadCellsFromStream(TGridCoord target, TStream* stream) {
             break;
         }
     }
+    MergeAreas(areas);
     Invalidate();
 }
 

@@ -65,7 +65,9 @@ void TBavStringGrid::SelectionToText(const TGridRect& range, bool disjunct) {
     Clipboard()->Open();
     Clipboard()->SetAsText(text);
     if (navigation_->AllowRTFClipboard()) CopyRichText(range.Left, range.Top);
-    if (navigation_->AllowFmtClipboard()) CopyCellsFormat(range);
+    // The cell format carries one block as it stands; the rows or columns
+    // of a disjunct selection go as text only, packed as marked.
+    if (navigation_->AllowFmtClipboard() && !disjunct) CopyCellsFormat(range);
     Clipboard()->Close();
     ProgressHook(2, 0);
 }

@@ -12,7 +12,17 @@
 void TBavStringGrid::SetRowCount(int value) {
     // A grid of nothing but its fixed rows has its selection put aside.
     if (fixedRowAlways_ && RowCount() == FixedRows()) RestoreSelection();
+    // Rows cut off go with their texts and cell objects: a row added later
+    // starts empty, and nothing the grid owns is left past its count.
+    for (int row = std::max(1, value); row < RowCount(); ++row) {
+        FreeCellObjects(0, row, AllColCount() - 1, row);
+        ClearStoredRow(row);
+    }
     TBaseGrid::SetRowCount(value);
+    // The marks of rows cut off go with them: a row that later takes one of
+    // their indexes starts unmarked.
+    const int rows = mouseActions_->RowSelectPersistent() ? RowCount() + NumHiddenRows() : RowCount();
+    if (int(rowSelected_.size()) > rows) rowSelected_.resize(std::size_t(rows));
     if (fixedRowAlways_ && rememberedFixedRows_ < value && TBaseGrid::FixedRows() != rememberedFixedRows_)
         TBaseGrid::SetFixedRows(rememberedFixedRows_);
     allocatedRows_ = std::max(allocatedRows_, value);

@@ -55,6 +55,30 @@ bool TBavStringGrid::MatchFilterRow(int row) {
     return result;
 }
 
+// A header none of whose rows stays in view goes too, a top-level one with
+// its summary. A group ends at the next header of its level or above, or
+// at a summary: spans may lag behind rows put in by the application.
+void TBavStringGrid::HideEmptyGroups(std::vector<int>& failing, int first, int end) {
+    std::vector<char> fails(std::size_t(std::max(0, end)), 0);
+    for (int row : failing) fails[std::size_t(row)] = 1;
+    for (int row = first; row < end; ++row) {
+        if (!IsNodeRow(row)) continue;
+        const int level = GetNodeLevel(row);
+        bool shown = false;
+        int stop = row + 1;
+        for (; stop < end; ++stop) {
+            if (IsSummaryRow(stop) || (IsNodeRow(stop) && GetNodeLevel(stop) <= level)) break;
+            shown = shown || (!IsNodeRow(stop) && !fails[std::size_t(stop)]);
+        }
+        if (shown) continue;
+        fails[std::size_t(row)] = 1;
+        if (level == 1 && stop < end && IsSummaryRow(stop)) fails[std::size_t(stop)] = 1;
+    }
+    failing.clear();
+    for (int row = first; row < end; ++row)
+        if (fails[std::size_t(row)]) failing.push_back(row);
+}
+
 // Rows hidden under contracted nodes are tested too: the grid is
 // expanded for the pass and the contraction put back with the filter's rows.
 void TBavStringGrid::ApplyFilter() {
@@ -73,12 +97,16 @@ void TBavStringGrid::ApplyFilter() {
     std::vector<int> failing;
     short progress = 0;
     for (int row = first; row < end; ++row) {
-        if (!MatchFilterRow(row)) failing.push_back(row);
+        // A grouped view keeps its headers and summaries: the rows they
+        // stand for are what the filter tests.
+        const bool groupRow = groupColumn_ >= 0 && (IsNodeRow(row) || IsSummaryRow(row));
+        if (!groupRow && !MatchFilterRow(row)) failing.push_back(row);
         if (onFilterProgress_ && rows > 0) {
             progress = short(Round(double(row - first + 1) / rows * 100));
             onFilterProgress_(this, progress);
         }
     }
+    if (groupColumn_ >= 0) HideEmptyGroups(failing, first, end);
     HideRowList(contracted, failing);
     if (onFilterProgress_ && rows > 0) onFilterProgress_(this, progress);
 }

@@ -3,15 +3,10 @@
 // sub-groups fold runs inside the groups, and ungrouping writes the values
 // back into a column put in again.
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "stringgrid/BavGrid.h"
-
-namespace {
-
-// Differs from every cell text.
-const AnsiString kNoValue = "\xFF\xFE";
-
-}  // namespace
 
 void TBavStringGrid::RecordGroupColumn(int col) {
     groupColumn_ = col;
@@ -48,12 +43,6 @@ void TBavStringGrid::ClearGroupRowLook(int row, int fromCol, bool summary) {
     SetRowFontColor(row, clNone);
 }
 
-void TBavStringGrid::InsertSummaryRow(int row) {
-    InsertRows(row, 1);
-    MarkSummaryRow(RealRowIndex(row));
-    if (!grouping_->MergeSummary()) ColorGroupRow(row, true);
-}
-
 void TBavStringGrid::Group(int col) {
     if (col < TBaseGrid::FixedCols()) return;
     if (groupColumn_ >= 0) UnGroup();
@@ -62,55 +51,52 @@ void TBavStringGrid::Group(int col) {
     RecordGroupColumn(col);
     const int textCol = col == 1 ? 2 : 1;
     const bool summary = grouping_->Summary(), mergeHeader = grouping_->MergeHeader();
+    // The filter's rows are grouped with the others, each into the group of
+    // its value, and filtered again once the groups stand.
+    const bool refilter = filterActive_;
+    if (refilter) {
+        const std::vector<int> folded = HiddenRealRows(false);
+        UnHideAllRows();
+        HideRowList(folded);
+    }
     if (sortSettings_->AutoSortForGrouping()) {
         sortSettings_->SetColumn(col);
         QSort();
     }
-    const int fixedRows = TBaseGrid::FixedRows();
-    // Spans count real rows: the filter's rows among a group's are its own.
-    auto addNode = [this](int header, int end) {
-        AddNode(RealRowIndex(header), RealRowIndex(end) - RealRowIndex(header));
-    };
-    AnsiString previous = kNoValue;
-    int header = -1, b = fixedRows;
-    while (b <= RowCount() - fixedFooters_ - 1) {
+    const int fixedRows = TBaseGrid::FixedRows(), end = RowCount() - fixedFooters_;
+    // Each run of equal values gets a header before it and, with summaries,
+    // a summary row after it: all of them go in at once.
+    std::vector<AnsiString> values;
+    std::vector<int> at, headers, summaries;
+    for (int b = fixedRows; b < end; ++b) {
         const AnsiString value = GetDisplayText(col, b);
-        if (value != previous) {
-            if (header >= 0) {
-                if (header > fixedRows && summary) {
-                    InsertSummaryRow(header++);
-                    addNode(header, b + 1);
-                    ++b;
-                } else {
-                    addNode(header, b);
-                }
-            }
-            InsertRows(b, 1);
-            SetCells(textCol, b, value);
-            if (!mergeHeader) ColorGroupRow(b, false);
-            header = b++;
+        if (!values.empty() && value == values.back()) continue;
+        if (summary && !values.empty()) {
+            summaries.push_back(b + int(at.size()));
+            at.push_back(b);
         }
-        if (b < RowCount() - 1) previous = GetDisplayText(col, b);
-        ++b;
+        headers.push_back(b + int(at.size()));
+        at.push_back(b);
+        values.push_back(value);
     }
-    if (header < 0) {
-        addNode(fixedRows, b - 1 + fixedRows);
-    } else {
-        if (header > fixedRows && summary) {
-            InsertSummaryRow(header++);
-            ++b;
-        }
-        addNode(header, b);
+    if (summary && !values.empty()) {
+        summaries.push_back(end + int(at.size()));
+        at.push_back(end);
     }
-    if (summary) InsertSummaryRow(b);
-    // The filter's rows lose the column with the others; their values come
-    // back with the column.
-    groupHiddenValues_.clear();
-    for (int i = 0; i < hiddenRows_->Count(); ++i) {
-        TStrings* items = HiddenRowAt(i)->Items();
-        if (HiddenRowAt(i)->Filtered())
-            groupHiddenValues_.push_back(col < items->Count() ? items->Strings(col) : AnsiString());
+    InsertRowsBefore(at);
+    // Spans count real rows: the filter's rows among a group's are its own.
+    for (std::size_t g = 0; g < headers.size(); ++g) {
+        const int header = headers[g];
+        const int next = summary ? summaries[g] : g + 1 < headers.size() ? headers[g + 1] : RowCount() - fixedFooters_;
+        SetCells(textCol, header, values[g]);
+        if (!mergeHeader) ColorGroupRow(header, false);
+        AddNode(RealRowIndex(header), RealRowIndex(next) - RealRowIndex(header));
     }
+    for (int row : summaries) {
+        MarkSummaryRow(RealRowIndex(row));
+        if (!grouping_->MergeSummary()) ColorGroupRow(row, true);
+    }
+    if (refilter) ApplyFilter();
     RemoveCols(col, 1);
     // Only rows the grid made are merged: without summary rows, the row
     // before a header is data.
@@ -152,86 +138,103 @@ void TBavStringGrid::UnGroup() {
     SetColWidths(col, groupColWidth_);
     if (TBaseGrid::FixedRows() > 0) SetCells(col, 0, groupHeaderText_);
     if (fixedFooters_ > 0) SetCells(col, RowCount() - 1, groupFooterText_);
-    // Expanded, only the filter's rows are hidden: the same rows as when
-    // grouped, unless the filter changed meanwhile.
-    if (int(groupHiddenValues_.size()) == hiddenRows_->Count())
-        for (int i = 0; i < hiddenRows_->Count(); ++i) {
-            TStrings* items = HiddenRowAt(i)->Items();
-            if (col < items->Count()) items->SetStrings(col, groupHiddenValues_[std::size_t(i)]);
-        }
-    groupHiddenValues_.clear();
+    // Expanded, only the filter's rows are hidden, each inside its group:
+    // they come back for the walk and are hidden again after it.
+    const std::vector<int> filtered = HiddenRealRows(true);
+    UnHideAllRows();
     SetColWidths(0, std::max(0, ColWidths(0) - groupIndentWidth_));
     groupIndentWidth_ = 0;
+    // Header and summary rows are known by their graphic, not by a node's
+    // span: rows removed or inserted inside a group leave spans behind.
+    // They go together in one pass; the rows between take their header's
+    // value, and a sub-header's in the column it folds (its level key, as
+    // the grouped view counts columns).
     AnsiString value;
-    for (int b = TBaseGrid::FixedRows(); b <= RowCount() - fixedFooters_ - 1;) {
-        if (!IsNodeRow(b)) {
-            SetCells(col, b++, value);
+    std::map<int, AnsiString> subValues;
+    std::vector<int> groupRows;
+    for (int b = TBaseGrid::FixedRows(); b <= RowCount() - fixedFooters_ - 1; ++b) {
+        TCellGraphic* node = NodeGraphic(b);
+        if (!node && !IsSummaryRow(b)) {
+            if (HasCellProperties(0, b)) GetCellProperties(0, b)->SetNodeLevel(0);
+            SetCells(col, b, value);
+            for (const auto& [subCol, subValue] : subValues) SetCells(subCol, b, subValue);
             continue;
         }
-        if (grouping_->Summary()) {
-            const int summaryRow = NodeEnd(b);
-            ClearGroupRowLook(summaryRow, 1, true);
-            RemoveCellGraphic(0, summaryRow);
-            FreeCellObject(0, summaryRow);
-            DeleteRowsRaw(summaryRow, 1);
+        if (node) {
+            const int level = node->CellTag().AsInteger();
+            if (level < 0) {
+                value = Cells(textCol, b);
+                subValues.clear();
+            } else {
+                const int subCol = level >= col ? level + 1 : level;
+                subValues[subCol] = Cells(subCol + 1, b);
+            }
+            if (nodeCount_ > 0) --nodeCount_;
         }
-        value = Cells(textCol, b);
-        RemoveNode(RealRowIndex(b));
-        FreeCellObject(0, b);
-        ClearGroupRowLook(b, 1, false);
-        ClearRect(0, b, ColCount() - 1, b);
-        DeleteRowsRaw(b, 1);
+        // The row's cells and objects go with it.
+        ClearGroupRowLook(b, 1, !node);
+        RemoveCellGraphic(0, b);
+        groupRows.push_back(b);
     }
+    DeleteRowList(groupRows);
+    std::vector<int> stillFiltered;
+    for (int row : filtered) {
+        const auto gone = std::lower_bound(groupRows.begin(), groupRows.end(), row);
+        if (gone == groupRows.end() || *gone != row) stillFiltered.push_back(row - int(gone - groupRows.begin()));
+    }
+    HideRowList({}, stillFiltered);
     groupColumn_ = -1;
 }
 
 void TBavStringGrid::SubGroup(int col) {
     if (col < TBaseGrid::FixedCols()) return;
     TGridUpdateLock lock(this);
-    RecordGroupColumn(col);
-    const int textCol = col + 1;
+    // Inside a grouping the record stays the outer column's, which UnGroup
+    // puts back; the sub-headers carry their own column.
+    if (groupColumn_ < 0) RecordGroupColumn(col);
+    ExpandAll();
+    const int textCol = col + 1, end = RowCount() - fixedFooters_;
     auto isPlainRow = [this](int row) { return !IsNodeRow(row) && !IsSummaryRow(row); };
-    auto addSubNode = [this, col](int row, int span) {
-        AddNode(row, span);
-        NodeGraphic(row)->SetCellTag(col);
-    };
-    AnsiString previous = kNoValue;
-    int header = -1, b = TBaseGrid::FixedRows() + 1;
-    while (b < RowCount() - fixedFooters_ - 1) {
+    // Each run of equal values between headers and summaries, the last row
+    // compared too, gets a sub-header before it, a child of the node above;
+    // all go in at once.
+    std::vector<int> at, runEnds, levels;
+    std::vector<AnsiString> values;
+    int level = 0;
+    for (int b = TBaseGrid::FixedRows(); b < end; ++b) {
+        if (IsNodeRow(b)) level = GetNodeLevel(b);
+        if (!isPlainRow(b)) continue;
         const AnsiString value = GetDisplayText(col, b);
-        if (value != previous || !isPlainRow(b)) {
-            if (header >= 0 && isPlainRow(header)) addSubNode(header, b - header);
-            if (isPlainRow(b)) {
-                InsertNodeChildRow(RealRowIndex(b), 0);
-                SetCells(textCol, b, value);
-                if (grouping_->MergeHeader())
-                    MergeGroupRow(b, textCol, false);
-                else
-                    ColorGroupRow(b, false);
-            }
-            header = b++;
+        if (!runEnds.empty() && runEnds.back() == b && value == values.back()) {
+            ++runEnds.back();
+            continue;
         }
-        if (b < RowCount() - 1 && isPlainRow(b - 1)) {
-            previous = Cells(col, b);
-            SetCells(col, b++, "");
-        } else {
-            previous = kNoValue;
-        }
+        at.push_back(b);
+        runEnds.push_back(b + 1);
+        levels.push_back(level);
+        values.push_back(value);
     }
-    if (header < 0 || isPlainRow(header)) {
-        if (header < 0)
-            addSubNode(TBaseGrid::FixedRows(), b - 1);
+    if (at.empty()) return;
+    // The nodes around the runs widen by the sub-headers put inside them.
+    std::vector<std::pair<int, int>> widened;
+    auto countBefore = [&at](int row) { return int(std::lower_bound(at.begin(), at.end(), row) - at.begin()); };
+    for (int row = TBaseGrid::FixedRows(); row < end; ++row)
+        if (GetNodeSpan(row) > 0)
+            if (const int inside = countBefore(NodeEnd(row)) - countBefore(row + 1); inside > 0)
+                widened.push_back({row + countBefore(row + 1), inside});
+    InsertRowsBefore(at);
+    for (const auto& [row, inside] : widened) AdjustNodeSpan(row, inside);
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        const int header = at[k] + int(k), runEnd = runEnds[k] + int(k) + 1;
+        GetCellProperties(0, header)->SetNodeLevel(levels[k]);
+        SetCells(textCol, header, values[k]);
+        if (grouping_->MergeHeader())
+            MergeGroupRow(header, textCol, false);
         else
-            addSubNode(header, b - header + 1);
-        if (b <= RowCount() - 1 && isPlainRow(b - 1)) SetCells(col, b++, "");
-        if (grouping_->Summary()) {
-            InsertRows(b, 1);
-            MarkSummaryRow(b);
-            if (grouping_->MergeSummary())
-                MergeGroupRow(b, textCol, true);
-            else
-                ColorGroupRow(b, true);
-        }
+            ColorGroupRow(header, false);
+        for (int row = header + 1; row < runEnd; ++row) SetCells(col, row, "");
+        AddNode(RealRowIndex(header), RealRowIndex(runEnd) - RealRowIndex(header));
+        NodeGraphic(header)->SetCellTag(col);
     }
     SetRow(TBaseGrid::FixedRows());
 }

@@ -146,7 +146,8 @@ void TBavStringGrid::UnHideAllRows() {
     SplitMergesOverHiddenRows();
     std::vector<int> back;
     for (int i = 0; i < count; ++i) back.push_back(HiddenRowAt(i)->Idx());
-    InsertRowMarks(back);
+    // Marks kept by real row stayed with the hidden rows.
+    if (!mouseActions_->RowSelectPersistent()) InsertRowMarks(back);
     int source = RowCount() - 1;
     SetRowCount(RowCount() + count);
     int entry = count - 1;
@@ -180,7 +181,8 @@ void TBavStringGrid::UnHideRows(int first, int last) {
         std::vector<int> targets;
         for (std::size_t k = 0; k < positions.size(); ++k)
             targets.push_back(HiddenRowAt(positions[k])->Idx() - (positions[k] - int(k)));
-        InsertRowMarks(targets);
+        // Marks kept by real row stayed with the hidden rows.
+        if (!mouseActions_->RowSelectPersistent()) InsertRowMarks(targets);
         int source = RowCount() - 1;
         SetRowCount(RowCount() + int(positions.size()));
         int entry = int(positions.size()) - 1;

@@ -57,7 +57,7 @@ int TBavStringGrid::GetParentNodeRow(int row) {
     const bool node = IsNodeRow(row);
     const int level = node ? RowLevel(row) : 65535;
     for (int i = row; i >= TBaseGrid::FixedRows(); --i)
-        if (IsNodeRow(i) && RowLevel(i) < level && row < i + GetNodeSpan(i)) return i;
+        if (IsNodeRow(i) && RowLevel(i) < level && GetNodeSpan(i) > 0 && row < NodeEnd(i)) return i;
     return node ? row : -1;
 }
 

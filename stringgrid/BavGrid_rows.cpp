@@ -22,6 +22,23 @@ void EraseFlags(std::vector<char>& flags, const std::vector<int>& indexes) {
     flags.resize(std::min(to, flags.size()));
 }
 
+// Unset flags at the ascending `indexes` (as counted once they are in),
+// the others moving past them, in one pass.
+void InsertFlags(std::vector<char>& flags, const std::vector<int>& indexes) {
+    std::vector<char> merged;
+    merged.reserve(flags.size() + indexes.size());
+    std::size_t source = 0, next = 0;
+    for (int row = 0; source < flags.size(); ++row) {
+        if (next < indexes.size() && indexes[next] == row) {
+            merged.push_back(0);
+            ++next;
+        } else {
+            merged.push_back(flags[source++]);
+        }
+    }
+    flags.swap(merged);
+}
+
 // How many of the ascending `rows` lie before `row`.
 int CountBefore(const std::vector<int>& rows, int row) {
     return int(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin());
@@ -86,6 +103,10 @@ void TBavStringGrid::DeleteRowMarks(const std::vector<int>& rows, bool removed) 
     real.reserve(rows.size());
     for (int row : rows) real.push_back(RealRowIndex(row));
     EraseFlags(rowSelected_, real);
+}
+
+void TBavStringGrid::InsertRowMarks(const std::vector<int>& rows) {
+    if (mouseActions_->DisjunctRowSelect() && !rows.empty()) InsertFlags(rowSelected_, rows);
 }
 
 void TBavStringGrid::KeepCurrentRow(int oldRow, int oldTop) {
@@ -178,6 +199,51 @@ void TBavStringGrid::InsertRows(int row, int count) {
     ShiftHiddenRowsOverInsertion(row, count);
     MergeAreas(merges);
     if (!ComponentState().Contains(csDestroying)) CellsChanged(TRect(0, row, ColCount() - 1, row + count));
+}
+
+void TBavStringGrid::InsertRowsBefore(const std::vector<int>& at) {
+    if (at.empty() || at.front() < 0 || at.back() > RowCount()) return;
+    const int count = int(at.size());
+    std::vector<int> placed, real;
+    for (int k = 0; k < count; ++k) {
+        placed.push_back(at[std::size_t(k)] + k);
+        real.push_back(RealRowIndex(at[std::size_t(k)]) + k);
+    }
+    InsertRowMarks(mouseActions_->RowSelectPersistent() ? real : placed);
+    // An area that an insertion goes through grows by the rows inserted
+    // inside it.
+    std::vector<TGridRect> grown;
+    if (HasMergedAreas())
+        for (TGridRect area : MergedAreasIn({0, 0, AllColCount() - 1, RowCount() - 1})) {
+            const int inside = CountBefore(at, area.Bottom + 1) - CountBefore(at, area.Top + 1);
+            if (inside == 0) continue;
+            SplitCells(area.Left, area.Top);
+            area.Top += CountBefore(at, area.Top + 1);
+            area.Bottom = area.Top + (area.Bottom - area.Top) + inside;
+            grown.push_back(area);
+        }
+    int source = RowCount() - 1;
+    SetRowCount(RowCount() + count);
+    for (int row = RowCount() - 1, next = count - 1; row >= placed.front(); --row) {
+        if (next >= 0 && placed[std::size_t(next)] == row) {
+            --next;
+            SetRowHeights(row, DefaultRowHeight());
+            ClearStoredRow(row);
+        } else {
+            TakeRow(row, source--);
+        }
+    }
+    if (showModified_->Enabled()) InsertFlags(rowModified_, placed);
+    for (int i = 0; i < cellControls_->Count(); ++i) {
+        TControlItem* item = cellControls_->GetItem(i);
+        item->SetRow(item->Row() + CountBefore(at, item->Row() + 1));
+    }
+    for (int i = 0; i < hiddenRows_->Count(); ++i) {
+        TGridItem* item = HiddenRowAt(i);
+        item->SetIdx(item->Idx() + CountBefore(at, item->Idx() - i));
+    }
+    MergeAreas(grown);
+    if (!ComponentState().Contains(csDestroying)) CellsChanged(TRect(0, placed.front(), ColCount() - 1, RowCount() - 1));
 }
 
 void TBavStringGrid::RemoveRows(int row, int count) {

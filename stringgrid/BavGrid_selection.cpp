@@ -91,8 +91,6 @@ void TBavStringGrid::SetRowSelect(int row, bool state) {
     char& flag = rowSelected_[std::size_t(row)];
     if (bool(flag) != state) RepaintRow(DisplayRowIndex(row));
     flag = state;
-    if (state && !selectedRows_->HasValue(row)) selectedRows_->Add(row);
-    if (!state) selectedRows_->DeleteValue(row);
     if (onRowDisjunctSelected_) onRowDisjunctSelected_(this, row);
 }
 
@@ -102,7 +100,6 @@ void TBavStringGrid::ClearRowSelect() {
             rowSelected_[row] = 0;
             RepaintRow(DisplayRowIndex(int(row)));
         }
-    selectedRows_->Clear();
 }
 
 int TBavStringGrid::RowSelectCount() {
@@ -169,8 +166,11 @@ void TBavStringGrid::SetRowModified(int row, bool state) {
     RepaintCell(0, row);
 }
 
+// A row out of view has nothing to repaint; finding its place would sum the
+// heights of every row between it and the view.
 void TBavStringGrid::RepaintRow(int row) {
     if (!HandleAllocated() || row < 0 || row >= RowCount()) return;
+    if (row >= TBaseGrid::FixedRows() && (row < TopRow() || row > TopRow() + VisibleRowCount())) return;
     TRect rect = CalcCellRect(0, row);
     rect.left = 0;
     rect.right = ClientWidth();
@@ -202,24 +202,6 @@ void TBavStringGrid::RepaintRect(const TGridRect& rect) {
 void TBavStringGrid::InsertRowSelectMarks(int row, int count) {
     const int at = RowSelectIndex(row);
     if (at < int(rowSelected_.size())) rowSelected_.insert(rowSelected_.begin() + at, std::size_t(count), 0);
-    for (int i = 0; i < selectedRows_->Count(); ++i)
-        if (selectedRows_->GetItem(i) >= at) selectedRows_->SetItem(i, selectedRows_->GetItem(i) + count);
-}
-
-void TBavStringGrid::InsertRowMarks(const std::vector<int>& rows) {
-    if (!mouseActions_->DisjunctRowSelect() || mouseActions_->RowSelectPersistent() || rows.empty()) return;
-    std::vector<char> flags;
-    flags.reserve(rowSelected_.size() + rows.size());
-    std::size_t source = 0, next = 0;
-    for (int row = 0; source < rowSelected_.size(); ++row) {
-        if (next < rows.size() && rows[next] == row) {
-            flags.push_back(0);
-            ++next;
-        } else {
-            flags.push_back(rowSelected_[source++]);
-        }
-    }
-    rowSelected_.swap(flags);
 }
 
 // The mark goes with the moved row and the rows between shift with theirs,

@@ -613,12 +613,14 @@ void TBavStringGrid::SortNodeChildren(bool indexed) {
         [this, indexed] {
             for (int row = TBaseGrid::FixedRows(); row <= RowCount() - fixedFooters_ - 4; ++row) {
                 if (!IsNodeRow(row) || GetNodeState(row)) continue;
-                const int span = GetNodeSpan(row);
-                if (span - 1 <= 1) continue;
+                // The span counts real rows, the filter's among them; the
+                // children in view end where the node does.
+                const int last = NodeEnd(row) - 1;
+                if (last - row <= 1) continue;
                 if (indexed)
-                    SortRangeIndexed(row + 1, row + span - 1);
+                    SortRangeIndexed(row + 1, last);
                 else
-                    QuickSortRows(sortSettings_->Column(), row + 1, row + span - 1);
+                    QuickSortRows(sortSettings_->Column(), row + 1, last);
             }
         },
         false);

@@ -41,22 +41,24 @@ void TBavStringGrid::LoadCellText(int col, int row, AnsiString text) {
     SetCells(col, row, text);
 }
 
+// The keys give display rows; rows hidden above (a contracted node, the
+// filter's) put the real row further down.
 void TBavStringGrid::AutoInsertRow(int row) {
     if (!HasNodes())
         InsertRows(row, 1);
     else if (GetParentNodeRow(row) < 0)
-        InsertRealRow(row);
+        InsertRealRow(RealRowIndex(row));
     else
-        InsertNodeChildRow(row, 0);
+        InsertNodeChildRow(RealRowIndex(row), 0);
     if (onAutoInsertRow_) onAutoInsertRow_(this, row);
 }
 
 void TBavStringGrid::AutoDeleteRow(int row) {
     if (HasNodes()) {
         if (GetParentNodeRow(row) < 0)
-            DeleteRealRow(row);
+            DeleteRealRow(RealRowIndex(row));
         else
-            RemoveNodeChildRow(row);
+            RemoveNodeChildRow(RealRowIndex(row));
     } else if (RowCount() - TBaseGrid::FixedRows() - fixedFooters_ == 1 && !fixedRowAlways_) {
         ClearRows(row, 1);
     } else {

@@ -295,3 +295,52 @@ TEST_F(ClipboardTest, MalformedCellBlocksAreRefusedBeforeTheGridChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each cell (c, r) of the grid holding "c:r".
+void FillCoordinates(TBavStringGrid* grid) {
+    for (int r = 0; r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->ColCount(); ++c) grid->SetCells(c, r, std::to_string(c) + ":" + std::to_string(r));
+}
+
+TEST_F(ClipboardTest, CellBlocksLandWhereTheyArePastedAndChangeNothingElse) {
+    grid->Navigation()->SetAllowFmtClipboard(true);
+    const AnsiString screen = Ansi(u8"屏幕"), brand = Ansi(u8"华为");
+    // With marked rows the copy is theirs, and the paste writes them at
+    // the target only.
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    FillCoordinates(grid);
+    grid->SetRowSelect(2, true);
+    Select(1, 1, 2, 2);
+    grid->CopySelection();
+    const int cols = grid->ColCount();
+    grid->PasteClipboardAt(2, 5);
+    for (int r = 0; r < grid->RowCount(); ++r)
+        for (int c = 0; c < cols; ++c) {
+            const AnsiString own = std::to_string(c) + ":" + std::to_string(r);
+            if (r == 5 && c >= 2)
+                EXPECT_TRUE(grid->Cells(c, r).ends_with(":2")) << c << "," << r << " " << grid->Cells(c, r);
+            else
+                EXPECT_EQ(grid->Cells(c, r), own) << c << "," << r;
+        }
+
+    // A block whose top-left cell is empty keeps its shape.
+    grid->MouseActions()->SetDisjunctRowSelect(false);
+    FillCoordinates(grid);
+    grid->SetCells(1, 1, "");
+    grid->SetCells(2, 1, screen);
+    grid->SetCells(1, 2, brand);
+    grid->SetCells(2, 2, "x");
+    Select(1, 1, 2, 2);
+    grid->CopySelection();
+    grid->PasteClipboardAt(3, 5);
+    EXPECT_EQ(grid->Cells(3, 5), "");
+    EXPECT_EQ(grid->Cells(4, 5), screen);
+    EXPECT_EQ(grid->Cells(3, 6), brand);
+    EXPECT_EQ(grid->Cells(4, 6), "x");
+    EXPECT_EQ(grid->Cells(2, 5), "2:5") << "left of the target";
+    EXPECT_EQ(grid->Cells(2, 6), "2:6");
+}
+
+}  // namespace

@@ -27,12 +27,14 @@ namespace {
 enum TOpKind {
     opSetText, opInsRows, opRemRows, opInsCol, opRemCol, opSort, opFilterOn, opFilterOff, opHide, opUnHide,
     opSelect, opRemoveSelected, opAssign, opStream, opGroup, opMerge, opSplit, opGroupOn, opContract, opExpand,
-    opUnGroup, opMoveCol, opMoveRow, opSum, opKindCount
+    opUnGroup, opMoveCol, opMoveRow, opSum, opKeyInsert, opKeyDelete, opGroupInsert, opSubGroup, opReload,
+    opCopyPaste, opSortGroups, opKindCount
 };
 const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "remcol",   "sort",    "filteron",
                                 "filteroff", "hide",  "unhide",  "select",   "remsel",   "assign",  "stream",
                                 "group",   "merge",   "split",   "groupon",  "contract", "expand",  "ungroup",
-                                "movecol", "moverow", "sum"};
+                                "movecol", "moverow", "sum",      "keyins",   "keydel",  "groupins",
+                                "subgroup", "reload",   "copypaste", "sortgroups"};
 
 struct TOp {
     TOpKind kind;
@@ -183,9 +185,14 @@ private:
         grid_->SortSettings()->SetAutoFormat(true);
         grid_->MouseActions()->SetDisjunctRowSelect(true);
         grid_->MouseActions()->SetRowSelectPersistent(persistent_);
+        grid_->Navigation()->SetAllowInsertRow(true);
+        grid_->Navigation()->SetAllowDeleteRow(true);
+        grid_->SetBounds(0, 0, 500, 300);
+        grid_->SetFocus();
         rows_.clear();
         nextId_ = 0;
         filterOn_ = grouped_ = false;
+        subGrouped_ = -1;
         std::mt19937 fill(7);
         for (int r = 0; r < 8; ++r) {
             TModelRow row;
@@ -269,23 +276,31 @@ private:
             return FollowMovedRows("sort", true, descending);
         }
         case opFilterOn: {
-            if (filterOn_) return;
+            // A sub-grouped column shows blanks, which the filter would test.
+            if (filterOn_ || subGrouped_ >= 0) return;
             const AnsiString condition = kConditions[op.a % 4];
             grid_->Filter()->Clear();
             TFilterData* data = grid_->Filter()->Add();
             data->SetColumn(1);
             data->SetCondition(condition);
             data->SetData(fcNormal);
-            for (std::size_t i = 1; i < rows_.size(); ++i) {
-                rows_[i].filtered = !MatchFilterCondition(condition, rows_[i].cells[1], true);
-                if (rows_[i].filtered) LoseMarkWhenHidden(rows_[i]);
+            filterCondition_ = condition;
+            // Grouped, column 1 went with the grouping: the grid's column 1
+            // is the model's column 2. A grouped view the filter would empty
+            // gives up its fixed row (the platform's rule), which the model
+            // does not follow.
+            const std::vector<TModelRow> saved = rows_;
+            Refilter(grouped_ ? 2 : 1);
+            if (grouped_ && VisibleCount() <= 1) {
+                rows_ = saved;
+                return;
             }
             grid_->SetFilterActive(true);
             filterOn_ = true;
             break;
         }
         case opFilterOff:
-            if (!filterOn_) return;
+            if (!filterOn_ || subGrouped_ >= 0) return;
             grid_->SetFilterActive(false);
             for (TModelRow& row : rows_) row.filtered = false;
             filterOn_ = false;
@@ -384,7 +399,8 @@ private:
         case opUnGroup:
             grid_->UnGroup();
             grouped_ = false;
-            return FollowMovedRows("ungroup", true, false);
+            subGrouped_ = -1;
+            return FollowUngroupedRows();
         case opMoveCol: {
             // Column 1 stays the numbers the sorts and filters look at.
             if (cols < 4) return;
@@ -410,6 +426,29 @@ private:
             break;
         }
         case opSum: return CheckSums();
+        case opKeyInsert:
+        case opKeyDelete:
+        case opGroupInsert: return EditGroupedRow(op);
+        case opSubGroup: {
+            // A sub-group by a text column of the grouped view (column 1
+            // went with the grouping).
+            // The filter's rows keep their values, which a sub-group would
+            // fold under a header while out of view.
+            if (subGrouped_ >= 0 || filterOn_ || gridCols < 3) return;
+            subGrouped_ = 1 + int(op.a % unsigned(gridCols - 2));
+            grid_->SubGroup(subGrouped_);
+            return;
+        }
+        case opReload: return ReloadFewerRows(op);
+        case opCopyPaste: return CopyPasteBlock(op);
+        case opSortGroups:
+            // A header click in the grouped view: each group's rows in view
+            // sorted by the column, the groups staying as they are.
+            if (subGrouped_ >= 0) return;
+            grid_->SortSettings()->SetColumn(1 + int(op.a % unsigned(gridCols - 1)));
+            grid_->SortSettings()->SetDirection(op.b & 1 ? sdDescending : sdAscending);
+            grid_->SortNodes();
+            return;
         case opKindCount: break;
         }
     }
@@ -428,9 +467,244 @@ private:
         }
     }
 
-    static bool OnlyWhileGrouped(TOpKind kind) { return kind == opContract || kind == opExpand || kind == opUnGroup; }
+    static bool OnlyWhileGrouped(TOpKind kind) {
+        return kind == opContract || kind == opExpand || kind == opUnGroup || kind == opKeyInsert ||
+               kind == opKeyDelete || kind == opGroupInsert || kind == opSubGroup || kind == opSortGroups;
+    }
     static bool AllowedWhileGrouped(TOpKind kind) {
-        return OnlyWhileGrouped(kind) || kind == opMerge || kind == opSplit || kind == opAssign || kind == opStream;
+        return OnlyWhileGrouped(kind) || kind == opMerge || kind == opSplit || kind == opAssign || kind == opStream ||
+               kind == opFilterOn || kind == opFilterOff;
+    }
+
+    // The filter's condition on the model's column `col`.
+    void Refilter(std::size_t col) {
+        for (std::size_t i = 1; i < rows_.size(); ++i) {
+            rows_[i].filtered = !MatchFilterCondition(filterCondition_, rows_[i].cells[col], true);
+            if (rows_[i].filtered) LoseMarkWhenHidden(rows_[i]);
+        }
+    }
+
+    // Grouping runs the grid's filter again, on its column 1, which is the
+    // model's again. False, with nothing changed, when no data row would
+    // stay in view.
+    bool RefilterForGrouping() {
+        if (!filterOn_) return VisibleCount() > 1;
+        const std::vector<TModelRow> saved = rows_;
+        Refilter(1);
+        if (VisibleCount() > 1) return true;
+        rows_ = saved;
+        return false;
+    }
+
+    // Grouping sorts every row, the filter's among them, each into the
+    // group of its value: once it ends the model takes the grid's order of
+    // real rows, each row whole, the grouped column ascending.
+    void FollowUngroupedRows() {
+        const int total = grid_->RowCount() + grid_->NumHiddenRows();
+        if (total != int(rows_.size()))
+            throw std::runtime_error("ungroup: " + std::to_string(total) + " rows for " + std::to_string(rows_.size()));
+        std::map<AnsiString, TModelRow> byId;
+        for (std::size_t i = 1; i < rows_.size(); ++i) byId[rows_[i].cells[0]] = rows_[i];
+        const bool descending = groupDescending_;
+        double previous = descending ? 1e300 : -1e300;
+        for (int r = 1; r < total; ++r) {
+            TStrings* items = grid_->GetHiddenRowStrings(r);
+            const AnsiString id = items ? (items->Count() > 0 ? items->Strings(0) : AnsiString())
+                                        : grid_->Cells(0, grid_->DisplayRowIndex(r));
+            const auto found = byId.find(id);
+            if (found == byId.end()) throw std::runtime_error("ungroup: real row " + std::to_string(r) + " is '" + id + "'");
+            rows_[std::size_t(r)] = found->second;
+            byId.erase(found);
+            const AnsiString& text = rows_[std::size_t(r)].cells[1];
+            const double value = text.empty() ? 0 : std::stod(text);
+            if (descending ? value > previous : value < previous)
+                throw std::runtime_error("ungroup: " + text + " out of order at real row " + std::to_string(r));
+            previous = value;
+        }
+    }
+
+    // The model row that holds identity `id`, rows_.size() without one.
+    std::size_t ModelOfId(const AnsiString& id) const {
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            if (rows_[i].cells[0] == id) return i;
+        return rows_.size();
+    }
+
+    // The top-level group value each display row of the grouped view lies
+    // under (the text of the header above it).
+    AnsiString GroupValueAt(int display) {
+        for (int d = display; d >= 1; --d)
+            if (grid_->IsNodeRow(d) && grid_->GetNodeLevel(d) == 1) return grid_->Cells(1, d);
+        return "";
+    }
+
+    bool IsDataRow(int display) { return !grid_->IsNodeRow(display) && !grid_->IsSummaryRow(display); }
+
+    // The sub-group value a display row lies under (the text of the
+    // sub-header above it, in the column after the sub-grouped one).
+    AnsiString SubGroupValueAt(int display) {
+        for (int d = display; d >= 1; --d)
+            if (grid_->IsNodeRow(d)) return grid_->GetNodeLevel(d) == 2 ? grid_->Cells(subGrouped_ + 1, d) : "";
+        return "";
+    }
+
+    // A row inserted or deleted in the grouped view, by the Insert and
+    // Delete keys or by the application (InsertRows at a data row): the
+    // row joins or leaves the group it stands in, whatever lies hidden
+    // above it.
+    void EditGroupedRow(const TOp& op) {
+        // Rows the application puts into a sub-grouped view are left out:
+        // where one lands among folded sub-groups is not settled.
+        if (op.kind == opGroupInsert && subGrouped_ >= 0) return;
+        std::vector<int> data;
+        for (int d = 1; d < grid_->RowCount(); ++d)
+            if (IsDataRow(d)) data.push_back(d);
+        if (data.empty()) return;
+        const int row = data[op.a % data.size()];
+        const AnsiString id = grid_->Cells(0, row), value = GroupValueAt(row);
+        const AnsiString subValue = subGrouped_ >= 0 ? SubGroupValueAt(row) : AnsiString();
+        const std::size_t model = ModelOfId(id);
+        if (model == rows_.size()) throw std::runtime_error("grouped row " + std::to_string(row) + " unknown");
+        // A key acts on the current row; a cell covered by an area makes the
+        // area's base current instead, so the keys go to a cell of its own.
+        int focus = 1;
+        while (focus < grid_->ColCount() && grid_->GetBaseCell(focus, row) != TGridCoord{focus, row}) ++focus;
+        if (op.kind == opKeyDelete) {
+            // The last data row of its group would leave an empty header.
+            const bool alone = (row == 1 || !IsDataRow(row - 1)) && (row + 1 >= grid_->RowCount() || !IsDataRow(row + 1));
+            if (alone || rows_.size() <= 3) return;
+            for (int c = 0; c < grid_->ColCount(); ++c)
+                if (grid_->IsMergedCell(c, row)) return;
+            if (focus == grid_->ColCount()) return;
+            grid_->FocusCell(focus, row, true);
+            Key(VK_DELETE);
+            rows_.erase(rows_.begin() + std::ptrdiff_t(model));
+            return;
+        }
+        if (rows_.size() >= kMaxRows) return;
+        if (op.kind == opKeyInsert) {
+            if (focus == grid_->ColCount()) return;
+            grid_->FocusCell(focus, row, true);
+            Key(VK_INSERT);
+        } else {
+            grid_->InsertRows(row, 1);
+        }
+        if (grid_->Cells(0, row + 1) != id || !IsDataRow(row) || !grid_->Cells(0, row).empty())
+            throw std::runtime_error("insert before " + id + " at row " + std::to_string(row) + " went elsewhere");
+        TModelRow fresh;
+        fresh.cells.assign(std::size_t(Cols()), "");
+        fresh.cells[0] = NewId();
+        fresh.cells[1] = value;
+        // Inside a sub-group the row takes its value too.
+        if (subGrouped_ >= 0) fresh.cells[std::size_t(subGrouped_ + 1)] = subValue;
+        grid_->SetCells(0, row, fresh.cells[0]);
+        rows_.insert(rows_.begin() + std::ptrdiff_t(model), fresh);
+    }
+
+    // A block of the text columns copied through the cell format and pasted
+    // elsewhere: its cells' texts (a covered cell's as its area's) land with
+    // its top-left cell at the target, as far as the grid reaches, its
+    // areas with them; nothing else changes.
+    void CopyPasteBlock(const TOp& op) {
+        const int rows = grid_->RowCount(), cols = grid_->ColCount();
+        if (rows <= 2 || cols <= 3) return;
+        const int left = 2 + int(op.a % unsigned(cols - 2)), top = 1 + int(op.b % unsigned(rows - 1));
+        const int right = std::min(cols - 1, left + int(op.c % 2)), bottom = std::min(rows - 1, top + int(op.c / 2 % 3));
+        const int toCol = 2 + int(op.d % unsigned(cols - 2)), toRow = 1 + int(op.d / 8 % unsigned(rows - 1));
+        // A plain selection: marked rows would make the copy theirs.
+        grid_->MouseActions()->SetDisjunctRowSelect(false);
+        grid_->Navigation()->SetAllowFmtClipboard(true);
+        grid_->SetSelection(TGridRect{left, top, right, bottom});
+        grid_->CopySelection();
+        grid_->MouseActions()->SetDisjunctRowSelect(true);
+        const TGridRect block = grid_->Selection();
+        // The copy takes in whole areas: a block that grows past the text
+        // columns is left alone.
+        if (block.Left < 2) return;
+        std::vector<std::vector<AnsiString>> texts;
+        for (int r = block.Top; r <= block.Bottom; ++r) {
+            texts.emplace_back();
+            for (int c = block.Left; c <= block.Right; ++c) texts.back().push_back(grid_->GetDisplayText(c, r));
+        }
+        grid_->PasteClipboardAt(toCol, toRow);
+        for (int r = 0; r <= block.Bottom - block.Top && toRow + r < rows; ++r)
+            for (int c = 0; c <= block.Right - block.Left && toCol + c < cols; ++c)
+                rows_[ModelOfDisplay(toRow + r)].cells[std::size_t(toCol + c)] = texts[std::size_t(r)][std::size_t(c)];
+    }
+
+    // A smaller stream loaded over marked rows: the rows cut off take their
+    // marks with them, and rows added later come unmarked.
+    void ReloadFewerRows(const TOp& op) {
+        if (grid_->NumHiddenRows() > 0 || grid_->FixedRows() != 1 || rows_.size() <= 2) return;
+        const int keep = 2 + int(op.a % unsigned(rows_.size() - 2)), added = int(op.b % 4);
+        std::unique_ptr<TBavStringGrid> smaller(new TBavStringGrid(form_));
+        smaller->SetParent(form_);
+        smaller->SetColCount(Cols());
+        smaller->SetRowCount(keep);
+        for (int r = 0; r < keep; ++r)
+            for (int c = 0; c < Cols(); ++c) smaller->SetCells(c, r, grid_->Cells(c, r));
+        TMemoryStream stream;
+        smaller->SaveCellsToStream(&stream);
+        stream.SetPosition(0);
+        grid_->SetMultilinecells(true);
+        grid_->LoadCellsFromStream(&stream);
+        grid_->SetMultilinecells(false);
+        rows_.resize(std::size_t(keep));
+        for (int k = 0; k < added; ++k) {
+            grid_->SetRowCount(grid_->RowCount() + 1);
+            TModelRow fresh;
+            fresh.cells.assign(std::size_t(Cols()), "");
+            fresh.cells[0] = NewId();
+            grid_->SetCells(0, grid_->RowCount() - 1, fresh.cells[0]);
+            rows_.push_back(fresh);
+        }
+    }
+
+    // The grouped view holds every model row once, shown or folded, with
+    // its texts (column 1 went with the grouping; a sub-grouped column is
+    // blank on its data rows) under the header of its own value.
+    std::string CheckGrouped() {
+        const int total = grid_->RowCount() + grid_->NumHiddenRows();
+        std::vector<char> seen(rows_.size(), 0);
+        int dataRows = 0;
+        AnsiString group;
+        for (int r = 1; r < total; ++r) {
+            std::vector<AnsiString> cells;
+            if (TStrings* items = grid_->GetHiddenRowStrings(r)) {
+                for (int c = 0; c < items->Count(); ++c) cells.push_back(items->Strings(c));
+                if (cells.empty() || cells[0].empty() || cells[0][0] != '#') {
+                    // A header folded away or filtered with its rows.
+                    const auto* properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
+                    if (properties && properties->NodeLevel() == 1) group = cells.size() > 1 ? cells[1] : AnsiString();
+                    continue;
+                }
+            } else {
+                const int d = grid_->DisplayRowIndex(r);
+                if (grid_->IsNodeRow(d)) {
+                    if (grid_->GetNodeLevel(d) == 1) group = grid_->Cells(1, d);
+                    continue;
+                }
+                if (grid_->IsSummaryRow(d)) continue;
+                for (int c = 0; c < grid_->ColCount(); ++c) cells.push_back(grid_->Cells(c, d));
+            }
+            ++dataRows;
+            const std::size_t model = cells.empty() ? rows_.size() : ModelOfId(cells[0]);
+            if (model == rows_.size() || seen[model]++)
+                return "grouped real row " + std::to_string(r) + " is '" + (cells.empty() ? "" : cells[0]) + "'";
+            const TModelRow& row = rows_[model];
+            if (row.cells[1] != group)
+                return "row " + row.cells[0] + " of value '" + row.cells[1] + "' under '" + group + "'";
+            for (int c = 1; c + 1 < Cols(); ++c) {
+                const AnsiString want = c == subGrouped_ ? AnsiString() : row.cells[std::size_t(c + 1)];
+                const AnsiString have = std::size_t(c) < cells.size() ? cells[std::size_t(c)] : AnsiString();
+                if (have != want)
+                    return "grouped row " + row.cells[0] + " column " + std::to_string(c) + " is '" + have +
+                           "' for '" + want + "'";
+            }
+        }
+        if (dataRows != int(rows_.size()) - 1)
+            return "grouped view holds " + std::to_string(dataRows) + " rows for " + std::to_string(rows_.size() - 1);
+        return CheckMerges();
     }
 
     // Marks kept by display row cannot stay on a row that leaves the view.
@@ -463,7 +737,9 @@ private:
         grid_->Grouping()->SetSummary(op.b & 1);
         grid_->Grouping()->SetMergeHeader(op.b & 2);
         grid_->Grouping()->SetMergeSummary(op.b & 4);
-        if (VisibleCount() <= 1 || AnyFolded()) return;
+        if (AnyFolded() || !RefilterForGrouping()) return;
+        // Grouping sorts in the direction the sort settings hold.
+        groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
         grid_->Group(1);
         grouped_ = true;
     }
@@ -539,12 +815,14 @@ private:
         grid_->Grouping()->SetSummary(op.b & 1);
         grid_->Grouping()->SetMergeHeader(op.b & 2);
         grid_->Grouping()->SetMergeSummary(op.b & 4);
+        if (AnyFolded() || !RefilterForGrouping()) return;
         std::vector<AnsiString> values;
         for (std::size_t i = 1; i < rows_.size(); ++i)
             if (!rows_[i].Hidden()) values.push_back(rows_[i].cells[std::size_t(col)]);
         std::sort(values.begin(), values.end());
         const int groups = int(std::unique(values.begin(), values.end()) - values.begin());
         if (groups == 0 || AnyFolded()) return;
+        groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
         grid_->Group(col);
         int nodes = 0, summaries = 0, data = 0;
         for (int r = 1; r < grid_->RowCount(); ++r) {
@@ -559,7 +837,8 @@ private:
         }
         if (nodes != groups || data != int(values.size()) || summaries != (op.b & 1 ? groups : 0))
             throw std::runtime_error("group: " + std::to_string(nodes) + " headers, " + std::to_string(data) +
-                                     " data rows, " + std::to_string(summaries) + " summaries");
+                                     " data rows, " + std::to_string(summaries) + " summaries for " +
+                                     std::to_string(groups) + " groups of " + std::to_string(values.size()) + " rows");
         if (op.c & 1) {
             grid_->ContractAll();
             if (grid_->RowCount() != 1 + groups + summaries)
@@ -573,11 +852,11 @@ private:
                 if (!row.Hidden()) LoseMarkWhenHidden(row);
         }
         grid_->UnGroup();
-        FollowMovedRows("ungroup", col == 1, false);
+        FollowUngroupedRows();
     }
 
     std::string Check() {
-        if (grouped_) return CheckMerges();
+        if (grouped_) return CheckGrouped();
         if (grid_->ColCount() != Cols()) return "ColCount " + std::to_string(grid_->ColCount());
         const int total = grid_->RowCount() + grid_->NumHiddenRows();
         if (total != int(rows_.size()))
@@ -646,6 +925,9 @@ private:
     std::vector<TModelRow> rows_;
     int nextId_ = 0;
     bool filterOn_ = false, grouped_ = false;
+    int subGrouped_ = -1;
+    AnsiString filterCondition_;
+    bool groupDescending_ = false;
 };
 
 const std::vector<TMix> kMixes = {
@@ -655,10 +937,11 @@ const std::vector<TMix> kMixes = {
                 {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 3}, {opUnHide, 3}}},
     // Marks through everything that moves, hides or removes rows.
     {"select", {{opSetText, 3}, {opInsRows, 3}, {opRemRows, 2}, {opSelect, 5}, {opRemoveSelected, 2}, {opSort, 2},
-                {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 2}, {opUnHide, 2}, {opMoveRow, 2}, {opGroup, 1}}},
+                {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 2}, {opUnHide, 2}, {opMoveRow, 2}, {opGroup, 1},
+                {opReload, 1}}},
     {"persistent", {{opSetText, 3}, {opInsRows, 3}, {opRemRows, 2}, {opSelect, 5}, {opRemoveSelected, 2},
                     {opSort, 2}, {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 2}, {opUnHide, 2}, {opMoveRow, 2},
-                    {opGroup, 1}},
+                    {opGroup, 1}, {opReload, 1}},
      true},
     {"group", {{opSetText, 4}, {opInsRows, 2}, {opRemRows, 2}, {opFilterOn, 1}, {opFilterOff, 1}, {opGroup, 2}}},
     // Merges over headers and summaries, folded or not, then the grouping
@@ -666,6 +949,15 @@ const std::vector<TMix> kMixes = {
     {"grouped", {{opSetText, 3}, {opInsRows, 2}, {opRemRows, 2}, {opSelect, 2}, {opFilterOn, 1}, {opFilterOff, 1},
                  {opGroupOn, 2}, {opMerge, 5}, {opSplit, 1}, {opContract, 2}, {opExpand, 2}, {opUnGroup, 2},
                  {opStream, 1}}},
+    // Rows added and removed inside groups (keys and code), some groups
+    // folded above, sub-groups, then the grouping ends.
+    {"groupedits", {{opSetText, 2}, {opInsRows, 1}, {opRemRows, 1}, {opGroupOn, 3}, {opKeyInsert, 4},
+                    {opKeyDelete, 4}, {opGroupInsert, 3}, {opContract, 3}, {opExpand, 2}, {opSubGroup, 1},
+                    {opUnGroup, 2}, {opSortGroups, 2}, {opFilterOn, 1},
+                    {opFilterOff, 1}}},
+    // Blocks pasted over areas, hidden rows and one another.
+    {"paste", {{opSetText, 3}, {opInsRows, 1}, {opRemRows, 1}, {opInsCol, 1}, {opRemCol, 1}, {opMerge, 4},
+               {opSplit, 1}, {opCopyPaste, 5}, {opHide, 1}, {opUnHide, 1}, {opStream, 1}}},
     {"merge", {{opSetText, 3}, {opInsRows, 3}, {opRemRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
                {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 2}, {opUnHide, 2}, {opMerge, 4}, {opSplit, 1}, {opSum, 1}}},
     {"moves", {{opSetText, 3}, {opInsRows, 2}, {opRemRows, 2}, {opInsCol, 2}, {opRemCol, 1}, {opMerge, 5},
@@ -720,6 +1012,8 @@ class GridModelTest : public StringGridTest, public ::testing::WithParamInterfac
 
 TEST_P(GridModelTest, RandomOperationsKeepEveryRow) {
     const TMix& mix = GetParam();
+    // The Insert and Delete keys reach a focused grid on a shown form.
+    form->Show();
     if (const char* replay = std::getenv("SERVIORA_GRID_MODEL_REPLAY")) {
         const char* only = std::getenv("SERVIORA_GRID_MODEL_MIX");
         if (only && mix.name != std::string(only)) return;
