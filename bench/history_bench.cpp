@@ -147,7 +147,8 @@ void KeystrokeInTheImeiField(benchmark::State& state) {
 
 void OpeningDoubling(benchmark::State& state) {
     Program& program = TheProgram();
-    DoublingCase orders{"opening the history, 50,000 to 400,000 orders", {50000, 100000, 200000, 400000}};
+    DoublingCase orders{.what = "opening the history, 50,000 to 400,000 orders",
+                        .sizes = {50000, 100000, 200000, 400000}};
     orders.prepare = [&](long n) {
         program.CloseChildren();
         program.UseOrders(int(n));
