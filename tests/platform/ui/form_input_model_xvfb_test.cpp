@@ -173,6 +173,7 @@ TEST_F(FormInputModelTest, RealWindowRandomClicksAndKeysLeaveFocusAndFieldsAsThe
         std::mt19937 rng{unsigned(seed)};
         Model model;
         std::ostringstream done;
+        int lastClick = -1;  // the step of the last click
         for (int step = 0; step < steps; ++step) {
             const int kind = int(rng() % 9);
             if (kind <= 3) {
@@ -185,6 +186,10 @@ TEST_F(FormInputModelTest, RealWindowRandomClicksAndKeysLeaveFocusAndFieldsAsThe
                                                   : c->Width() - 6;
                 const POINT at{x, c->Height() / 2};
                 done << "click " << target << (onArrow ? " arrow" : "") << "; ";
+                // Two clicks in a row are two clicks, not a double click
+                // (which selects a word), for the model knows none.
+                if (lastClick == step - 1) PumpFor(int(GetDoubleClickTime()) + 50);
+                lastClick = step;
                 RealClick(c->Handle(), at);
                 if (model.dropped && target == kPicker) {
                     // A press on the picker whose calendar is down closes it.
