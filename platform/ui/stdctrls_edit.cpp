@@ -270,7 +270,8 @@ void TCustomMemo::CreateParams(TCreateParams& params) {
 
 void TCustomMemo::WMGetDlgCode(TMessage& Message) {
     Inherited::Dispatch(Message);
-    if (!wantTabs_) Message.Result &= ~DLGC_WANTTAB;
+    if (wantTabs_) Message.Result |= DLGC_WANTTAB;
+    else Message.Result &= ~DLGC_WANTTAB;
     if (!wantReturns_) Message.Result &= ~DLGC_WANTALLKEYS;
 }
 

@@ -508,8 +508,9 @@ void TWinControl::DoExit() { onExit_(this); }
 bool TWinControl::IsDialogKey(Word key) const {
     TWinControl* self = const_cast<TWinControl*>(this);
     const LRESULT code = self->Perform(WM_GETDLGCODE, key, 0);
-    if (code & DLGC_WANTALLKEYS) return false;
-    // A control that wants a special key for itself says so first.
+    // Each key is asked by its own bit: DLGC_WANTALLKEYS (a multi-line
+    // edit's Enter) does not claim Tab, which only DLGC_WANTTAB does, so a
+    // memo without WantTabs passes Tab on.
     const auto wanted = [&] { return self->Perform(CM_WANTSPECIALKEY, key, 0) != 0; };
     switch (key) {
     case VK_TAB:
@@ -517,7 +518,7 @@ bool TWinControl::IsDialogKey(Word key) const {
     case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
         return !(code & DLGC_WANTARROWS) && !wanted();
     case VK_RETURN: case VK_ESCAPE: case VK_CANCEL:
-        return !wanted();
+        return !(code & DLGC_WANTALLKEYS) && !wanted();
     default:
         return false;
     }

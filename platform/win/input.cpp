@@ -96,7 +96,7 @@ std::pair<HWND, LRESULT> MouseTarget(POINT screen) {
     return {target, SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y))};
 }
 
-void PostMouse(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPARAM extra = 0) {
+MSG MouseMessage(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPARAM extra = 0) {
     MSG msg{target, clientMessage, MouseKeyFlags(TheInput().asyncKeys) | extra, 0, GetTickCount(), screen, 0};
     if (hit == HTCLIENT || clientMessage == WM_MOUSEWHEEL) {
         POINT client = screen;
@@ -108,7 +108,11 @@ void PostMouse(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPARA
         msg.wParam = WPARAM(hit);
         msg.lParam = MAKELPARAM(screen.x, screen.y);
     }
-    EnqueueInput(msg);
+    return msg;
+}
+
+void PostMouse(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPARAM extra = 0) {
+    EnqueueInput(MouseMessage(target, hit, clientMessage, screen, extra));
 }
 
 void NoteMouseWindow(HWND now) {
@@ -219,6 +223,25 @@ void InputMouseButton(POINT screen, int button, bool pressed) {
     PostMouse(target, hit, downMessage, screen);
 }
 
+void ForwardPress(UINT message, POINT screen) {
+    const auto [target, hit] = MouseTarget(screen);
+    NoteMouseWindow(target);
+    if (!target) return;
+    const int button = message == WM_LBUTTONDOWN ? VK_LBUTTON : message == WM_RBUTTONDOWN ? VK_RBUTTON : VK_MBUTTON;
+    const WPARAM held = button == VK_LBUTTON ? MK_LBUTTON : button == VK_RBUTTON ? MK_RBUTTON : MK_MBUTTON;
+    MSG press = MouseMessage(target, hit, message, screen, held);
+    if (!InputRetrieved(press)) return;
+    DispatchMessage(&press);
+    // A release that came already was queued for the pop-up and went with
+    // it: it follows the press, to the window that took the capture or the
+    // one under the point.
+    if (IsDown(TheInput().asyncKeys, button)) return;
+    const auto [to, toHit] = MouseTarget(screen);
+    if (!to) return;
+    MSG release = MouseMessage(to, toHit, message + 1, screen);
+    if (InputRetrieved(release)) DispatchMessage(&release);
+}
+
 void InputMouseWheel(POINT screen, int delta) {
     auto& in = TheInput();
     in.cursor = screen;
@@ -281,15 +304,17 @@ bool InputRetrieved(MSG& msg) {
         SetKey(in.keys, VK_RBUTTON, msg.wParam & MK_RBUTTON, false);
         SetKey(in.keys, VK_MBUTTON, msg.wParam & MK_MBUTTON, false);
     }
-    if (m == WM_MOUSEWHEEL || !Find(msg.hwnd)) return Find(msg.hwnd) != nullptr;
+    if (m == WM_MOUSEWHEEL) return Find(msg.hwnd) != nullptr;
     // The window holding the capture when a message is handed out takes it:
-    // a press that set the capture gets the release queued behind it.
+    // a press that set the capture gets the release queued behind it, also
+    // one queued for a pop-up that the press closed and passed on.
     if (in.capture && msg.hwnd != in.capture && m >= WM_MOUSEMOVE && Find(in.capture)) {
         POINT client = msg.pt;
         ScreenToClient(in.capture, &client);
         msg.hwnd = in.capture;
         msg.lParam = MAKELPARAM(client.x, client.y);
     }
+    if (!Find(msg.hwnd)) return false;
     // A disabled window takes no clicks, nor does one inside a disabled
     // window: the release of the press that opened a modal dialog stays
     // away from the window the dialog disabled.

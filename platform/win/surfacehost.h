@@ -38,6 +38,11 @@ void FlushSurface(HWND window, const RECT& dirty);
 // about to wait, so every paint of the burst is done. Nothing painted waits
 // on the windowing system's own update timing, in whatever loop it was made.
 void FlushSurfacesNow();
+// A top-level window just shown and laid out at its place: where the
+// windowing system shows a window as soon as it is mapped, what it still
+// has to paint is painted and copied to the screen now, before the program
+// goes on, however long its loop takes to come round to the exposure.
+void ShowSurfaceNow(HWND window);
 // The current cursor or its display count changed.
 void CursorChanged();
 // The top-level window's shape (window coordinates; 0: its rectangle),

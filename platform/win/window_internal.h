@@ -152,6 +152,11 @@ void EnqueueInput(MSG msg, const AnsiString& keyText = AnsiString());
 // key state, sends WM_MOUSEACTIVATE and WM_SETCURSOR. Answers false when the
 // message is eaten.
 bool InputRetrieved(MSG& msg);
+// A press that a pop-up holding the capture took outside itself, and
+// closed on, goes on to where it was aimed: to the window now under the
+// screen point, with the activation and focus any press brings, as if the
+// pop-up had not been there. `message` is a client button-down message.
+void ForwardPress(UINT message, POINT screen);
 // The key of the last first key-down handed out, whoever handled it: Alt
 // released after another key opens no menu even when a control took that key.
 int LastKeyDown();

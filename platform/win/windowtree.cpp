@@ -194,6 +194,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     LayoutChanged();
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = w->rect;
     const bool showing = IsShowing(*w);
+    const bool shownNow = showing && !wasShowing && w->IsTopLevel();
     if (!(pos.flags & SWP_NOREDRAW) || wasShowing != showing) InvalidateAfterMove(*w, oldScreen, wasShowing);
     SurfaceFollows(*w);
     if (wasShowing && !showing) WindowLostVisibility(handle);
@@ -207,6 +208,11 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
         if ((w = Find(handle)) == nullptr) return TRUE;
     }
     SendMessage(handle, WM_WINDOWPOSCHANGED, 0, LPARAM(&pos));
+    // A top-level window just shown went to the screen painted; what its
+    // layout at the new place changed (WM_SIZE) goes there too before the
+    // caller goes on: a busy program may take long to come round to its
+    // WM_PAINT, and the screen would show the half-laid-out frame meanwhile.
+    if (shownNow && Find(handle)) ShowSurfaceNow(handle);
     return TRUE;
 }
 

@@ -10,6 +10,8 @@
 #include "platform/rtl/clock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testseams.h"
+#include "support/real_input.h"
+#include "support/real_x.h"
 #include "workflow_fixture.h"
 
 namespace {
@@ -212,6 +214,26 @@ TEST_F(ReceptionWindowTest, ReprintAsksForTheNumberAndOpensItsOrderForTheVoucher
     PushModalAnswer({mrCancel, ""});
     window_->SpeedButton1->Click();
     EXPECT_FALSE(DM1->ADOQuery11->Active()) << "Cancel builds nothing";
+}
+
+// With real keys: Tab and Shift+Tab leave the 备注 memo for the controls
+// after and before it, and put nothing into it.
+TEST_F(ReceptionWindowTest, RealWindowTabAndShiftTabLeaveTheRemarkMemo) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    Open();
+    TMemo* memo = window_->Memo1;
+    const POINT inMemo{memo->Width() - 10, memo->Height() / 2};
+    RealClick(memo->Handle(), inMemo);
+    ASSERT_TRUE(memo->Focused());
+    RealTyping("x");
+    RealKeys("Tab");
+    EXPECT_FALSE(memo->Focused()) << "Tab stayed in the memo";
+    EXPECT_TRUE(Focused(window_->BitBtn1));
+    RealKeys("shift+Tab");
+    ASSERT_TRUE(memo->Focused()) << "Shift+Tab did not come back to the memo";
+    RealKeys("shift+Tab");
+    EXPECT_TRUE(Focused(window_->ComboBox7)) << "Shift+Tab did not go back to 处理意见";
+    EXPECT_EQ(memo->Text(), "x");
 }
 
 }  // namespace

@@ -179,4 +179,37 @@ TEST_F(LendingTest, RealWindowACutImeiShowsWholeWhereTheMouseRests) {
     Application->CancelHint();
 }
 
+// With real clicks and keys: the loan day's calendar dropped, a day moved
+// to in it but not chosen, the calendar left by a click into 说明, the
+// remark typed there (digits and Chinese), 确定领用 clicked: the loan holds
+// the remark and the day the picker shows, the stock the same day.
+TEST_F(LendingTest, RealWindowALoanWhoseCalendarWasLeftByAClickStoresItsRemarkAndTheChosenDay) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    Tlingyong* window = Open();
+    ASSERT_NE(window, nullptr);
+    Type(window->Edit1, "111");
+    PressKey(VK_RETURN);
+    ASSERT_EQ(window->Edit2->Text(), "111");
+    Type(window->Edit7, "王明");
+    TDateTimePicker* picker = window->DateTimePicker1;
+    picker->SetDate(EncodeDate(2026, 12, 9));
+    RealClick(picker->Handle(), {picker->Width() - 8, picker->Height() / 2});
+    ASSERT_TRUE(picker->DroppedDown());
+    RealKeys("Left");
+    TEdit* remark = window->Edit9;
+    RealClick(remark->Handle(), {remark->Width() - 6, remark->Height() / 2});
+    EXPECT_FALSE(picker->DroppedDown());
+    EXPECT_TRUE(remark->Focused()) << "the click did not reach 说明";
+    RealTyping("2025年款，押金200");
+    PumpUntil([&] { return remark->Text() == "2025年款，押金200"; }, 1000);
+    EXPECT_EQ(remark->Text(), "2025年款，押金200");
+    EXPECT_EQ(DateToStr(picker->Date()), "2026-12-09");
+    PushModalAnswer({IDOK, ""});
+    RealClick(window->BitBtn1->Handle(), {window->BitBtn1->Width() / 2, window->BitBtn1->Height() / 2});
+    PumpUntil([] { return !ModalQuestions().empty(); }, 2000);
+    EXPECT_TRUE(AskedAt(0, "备用手机领用录入成功！", "系统提示", MB_ICONQUESTION));
+    EXPECT_EQ(Scalar("select 说明||'|'||领用日期 from 领用记录 where 备用机串码='111'"), "2025年款，押金200|2026-12-09");
+    EXPECT_EQ(Scalar("select 领用日期 from 备用机库 where 串码='111'"), "2026-12-09");
+}
+
 }  // namespace

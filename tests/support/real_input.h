@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -17,8 +18,10 @@
 #include <unistd.h>
 
 #include "platform/rtl/codepage.h"
+#include "platform/win/msgqueue.h"
 #include "platform/win/testseams.h"
 #include "platform/win/winuser.h"
+#include "tests/support/spare_key.h"
 
 // Runs xdotool with `arguments`; answers whether it did all of it. With
 // `pump`, the program's loop runs while xdotool works, as it does while a
@@ -73,11 +76,46 @@ inline bool RealKeys(const std::string& keys) {
     return sent;
 }
 
-// Types text (the system's ANSI text, Chinese too) key by key.
+// Types text (the system's ANSI text, Chinese too) key by key. What the
+// keyboard has is typed as it is; a character it lacks is put on a spare
+// key of its own until the program has read it (a character message came
+// out of its queue), so no character depends on how soon the program
+// comes round to its keys.
 inline bool RealTyping(const AnsiString& text) {
-    std::string quoted = "'";
-    for (char c : AnsiToUtf8(text)) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    const bool sent = Xdotool("type --delay 150 -- " + quoted + "'");
+    const std::string utf8 = AnsiToUtf8(text);
+    bool sent = true;
+    std::string keyboard;
+    const auto typeKeyboard = [&] {
+        if (keyboard.empty()) return;
+        std::string quoted = "'";
+        for (char c : keyboard) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        sent = Xdotool("type --delay 150 -- " + quoted + "'") && sent;
+        keyboard.clear();
+    };
+    int characters = 0;
+    const int observer = AddRetrievedMessageObserver([&](MSG& msg) { characters += msg.message == WM_CHAR; });
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            keyboard += utf8[i++];
+            continue;
+        }
+        typeKeyboard();
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t c = lead & (0xFF >> (length + 1));
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        SpareKey key(c);
+        if (!key.Held()) ADD_FAILURE() << "no spare key on the X server's keyboard";
+        char name[16];
+        std::snprintf(name, sizeof name, "U%04X", unsigned(c));
+        const int before = characters;
+        sent = Xdotool(std::string("key ") + name) && sent;
+        PumpUntil([&] { return characters > before; }, 5000);
+    }
+    typeKeyboard();
+    RemoveObserver(observer);
     PumpFor(150);
     return sent;
 }

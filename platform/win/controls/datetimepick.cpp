@@ -431,7 +431,8 @@ LRESULT DateTimePicker::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETDLGCODE:
         // The dropped calendar stands for the focus the platform gives it:
-        // every key is for it, none for the dialog around the picker.
+        // Enter and Escape are for it; Tab still moves on, and the focus
+        // leaving closes the calendar.
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (calendar_ ? DLGC_WANTALLKEYS : 0);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -488,6 +489,10 @@ LRESULT DateTimePicker::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_CHAR:
+        // Typing while the calendar is down means the field, not the
+        // calendar, which takes no text: it closes and the field takes
+        // the character as it takes any.
+        if (calendar_ && wParam >= ' ') CloseUp(false);
         if (calendar_) return 0;
         if (wParam >= '0' && wParam <= '9') TypeDigit(int(wParam - '0'));
         if (wParam == ' ' && ShowsNone()) SetChecked(!checked_, true);

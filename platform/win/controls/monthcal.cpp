@@ -234,8 +234,16 @@ LRESULT MonthCalendar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         TDateTime day = 0;
         const UINT hit = HitTest(p, &day);
         if (hit == MCHT_NOWHERE) {
-            // A press outside a dropped calendar (it holds the capture) ends the choice.
-            if (GetCapture() == window_) SendMessage(NotifyTarget(window_), LBX_CANCELLED, 0, 0);
+            // A press outside a dropped calendar (it holds the capture) ends
+            // the choice and goes where the user put it: a click into another
+            // field moves the focus there, so what is typed next lands in it.
+            // On the picker the calendar belongs to, it only closes it.
+            if (GetCapture() != window_) return 0;
+            const HWND picker = NotifyTarget(window_);
+            POINT screen = p;
+            ClientToScreen(window_, &screen);
+            SendMessage(picker, LBX_CANCELLED, 0, 0);  // destroys this calendar
+            if (WindowFromPoint(screen) != picker) ws::ForwardPress(message, screen);
             return 0;
         }
         if (GetCapture() != window_ && !(GetWindowLongPtr(window_, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) SetFocus(window_);

@@ -163,7 +163,32 @@ void SurfaceWindow::Flush(const QRect& area) {
 
 void SurfaceWindow::FlushNow() {
     // Not shown yet: the exposure copies it (and the store may not hold it).
-    if (!isExposed()) return;
+    if (isExposed()) CopyDue();
+}
+
+// An X server shows a window the moment it is mapped: what the window
+// still has to paint is painted first, and its first frame goes right
+// behind the map, not when the program's loop comes round to the exposure
+// (the screen would show black until then). Offscreen nothing is seen
+// before the exposure, which paints as the loop comes round.
+void SurfaceWindow::ShowPainted() {
+    if (ws::Offscreen()) {
+        setVisible(true);
+        return;
+    }
+    RedrawWindow(window_, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    setVisible(true);
+    dirty_ = QRect(QPoint(0, 0), size());
+    CopyDue();
+}
+
+void SurfaceWindow::PaintShownNow() {
+    if (ws::Offscreen() || !isVisible()) return;
+    RedrawWindow(window_, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    CopyDue();
+}
+
+void SurfaceWindow::CopyDue() {
     const QRegion dirty = dirty_;
     dirty_ = QRegion();
     QImage* bitmap = gdi::BitmapImage(BackingOf(window_));
@@ -327,7 +352,8 @@ void SyncSurface(HWND window, const RECT& rect, bool visible) {
     const QRect geometry(rect.left, rect.top, std::max<LONG>(1, rect.right - rect.left),
                          std::max<LONG>(1, rect.bottom - rect.top));
     if (surface->geometry() != geometry) surface->setGeometry(geometry);
-    if (surface->isVisible() != visible) surface->setVisible(visible);
+    if (visible && !surface->isVisible()) surface->ShowPainted();
+    else if (!visible && surface->isVisible()) surface->setVisible(false);
 }
 
 void DestroySurface(HWND window) {
@@ -374,6 +400,10 @@ void ActivateSurface(HWND window) {
 void FlushSurfacesNow() {
     for (auto& [handle, surface] : Surfaces())
         if (surface->Due()) surface->FlushNow();
+}
+
+void ShowSurfaceNow(HWND window) {
+    if (SurfaceWindow* surface = SurfaceOf(window)) surface->PaintShownNow();
 }
 
 void FlushSurface(HWND window, const RECT& dirty) {

@@ -24,6 +24,10 @@ public:
     // window is exposed.
     void Flush(const QRect& area);
     void FlushNow();
+    // Maps the surface with the window painted as its first frame.
+    void ShowPainted();
+    // Paints what is due and copies it to the screen, exposed or not yet.
+    void PaintShownNow();
     bool Due() const { return !dirty_.isEmpty(); }
     // Hidden, or shown by the windowing system with all it was given.
     bool Settled() const { return !isVisible() || (isExposed() && dirty_.isEmpty()); }
@@ -34,6 +38,8 @@ protected:
 
 private:
     bool HandleEvent(QEvent* e);
+    // Copies the due part of the backing bitmap to the screen.
+    void CopyDue();
 
     HWND window_;
     QBackingStore store_;

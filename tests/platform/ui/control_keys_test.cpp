@@ -1,7 +1,8 @@
 // Keys from the message loop: a key the form uses (default and cancel
 // buttons, Tab, an OnKeyDown that clears the key) produces no character
 // afterwards; other keys give each key event exactly once, the form's
-// preview first; key messages sent straight to a control still raise them.
+// preview first; key messages sent straight to a control still raise them;
+// Tab leaves a memo that does not want it.
 #include "platform/ui/stdctrls_combo.h"
 #include "platform/ui/stdctrls_edit.h"
 #include "tests/platform/ui/control_fixture.h"
@@ -102,6 +103,31 @@ TEST_F(KeysTest, AMemoThatWantsReturnsGetsItsLineBreakInsteadOfTheDefaultButton)
     EXPECT_EQ(memo->Text(), "a\r\nb");
     EXPECT_EQ(presses, 3);
     EXPECT_TRUE(log.empty());
+}
+
+// Tab and Shift+Tab leave a memo without WantTabs for the controls after
+// and before it and put nothing in; with WantTabs the memo keeps the Tab.
+TEST_F(KeysTest, TabLeavesAMemoUnlessItWantsTabs) {
+    TMemo* memo = Place<TMemo>(form, 10, 70, 120, 60);
+    ProcessMessages();
+    for (const bool wantTabs : {false, true}) {
+        memo->SetWantTabs(wantTabs);
+        memo->Clear();
+        memo->SetFocus();
+        Key('A', "a");
+        Key(VK_TAB, "\t");
+        EXPECT_EQ(memo->Focused(), wantTabs) << "WantTabs " << wantTabs;
+        EXPECT_EQ(edit->Focused(), !wantTabs) << "Tab goes round to the first control";
+        EXPECT_EQ(memo->Text(), wantTabs ? "a\t" : "a") << "WantTabs " << wantTabs;
+        memo->SetFocus();
+        SimulateKey(VK_SHIFT, true);
+        Key(VK_TAB, "\t");
+        SimulateKey(VK_SHIFT, false);
+        ProcessMessages();
+        EXPECT_EQ(memo->Focused(), wantTabs) << "WantTabs " << wantTabs;
+        EXPECT_EQ(cancel->Focused(), !wantTabs) << "Shift+Tab goes back to the control before";
+    }
+    EXPECT_EQ(memo->Text(), "a\t\t");
 }
 
 TEST_F(KeysTest, EnterInAModalFormEndsItWithoutACharacterLeftForTheEdit) {

@@ -1,7 +1,10 @@
 // Seeded random input on a real form under an X server, by real clicks and
 // keys (xdotool), checked after every step against a plain model: where
 // the focus is, what each field shows, whether the date picker's calendar
-// is down, how often a button was clicked and a refusal box shown. The form
+// is down, how often a button was clicked and a refusal box shown. The model
+// says what a clerk expects: a click lands where it is aimed and Tab moves
+// on also while the calendar is down, and typed text (digits and Chinese
+// too) goes into the focused field, never into the date. The form
 // holds what the shop's forms hold: an id field whose exit refuses a text
 // with a message box and keeps the focus (as a login refuses an unknown
 // operator), a date picker, a remark field and a button. A failure prints
@@ -45,19 +48,23 @@ struct Model {
     bool* Selected(Field f) { return f == kId ? &idSelected : f == kRemark ? &remarkSelected : nullptr; }
     // A move of the focus by a click or a key; leaving the id field with
     // text in it is refused with a box, and the focus comes back to it.
+    // The calendar closes as the picker loses the focus.
     void Focus(Field to, bool byClick) {
         if (focus == kId && to != kId && !id.empty()) {
             ++boxes;
             idSelected = true;
             return;
         }
+        if (to != focus) dropped = false;
         focus = to;
         if (bool* selected = Selected(to)) *selected = !byClick;
     }
-    // Typed text (or, empty, a Backspace) in the focused field.
+    // Typed text (or, empty, a Backspace) in the focused field. Typing
+    // while the calendar is down closes it; the picker takes no letters.
     void Edit(const std::vector<std::string>& typed) {
+        if (!typed.empty()) dropped = false;
         std::vector<std::string>* text = Text(focus);
-        if (!text || dropped) return;
+        if (!text) return;
         bool* selected = Selected(focus);
         if (*selected) text->clear();
         else if (typed.empty() && !text->empty()) text->pop_back();
@@ -154,14 +161,19 @@ bool SameState(const Model& a, const Model& b) {
 
 TEST_F(FormInputModelTest, RealWindowRandomClicksAndKeysLeaveFocusAndFieldsAsTheModelSays) {
     if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
-    const int seeds = Setting("SERVIORA_INPUT_SEEDS", 2), steps = Setting("SERVIORA_INPUT_STEPS", 30);
-    const char* const typed[] = {"a", "xy", "ok", "完好"};
+    const int seeds = Setting("SERVIORA_INPUT_SEEDS", 4), steps = Setting("SERVIORA_INPUT_STEPS", 40);
+    // Digits typed into the picker would change the date there, as they
+    // should; the model keeps them for the text fields, where they show if
+    // they went into the date instead.
+    const char* const typed[] = {"a", "xy", "完好", "2025年款", "86123", "7"};
+    const char* const letters[] = {"a", "xy", "完好"};
     for (int seed = 1; seed <= seeds; ++seed) {
         Build();
         BoxCloser closer("提示");
         std::mt19937 rng{unsigned(seed)};
         Model model;
         std::ostringstream done;
+        int lastClick = -1;  // the step of the last click
         for (int step = 0; step < steps; ++step) {
             const int kind = int(rng() % 9);
             if (kind <= 3) {
@@ -174,37 +186,43 @@ TEST_F(FormInputModelTest, RealWindowRandomClicksAndKeysLeaveFocusAndFieldsAsThe
                                                   : c->Width() - 6;
                 const POINT at{x, c->Height() / 2};
                 done << "click " << target << (onArrow ? " arrow" : "") << "; ";
+                // Two clicks in a row are two clicks, not a double click
+                // (which selects a word), for the model knows none.
+                if (lastClick == step - 1) PumpFor(int(GetDoubleClickTime()) + 50);
+                lastClick = step;
                 RealClick(c->Handle(), at);
-                if (model.dropped) {
-                    // A press outside a dropped calendar, or on its button, only closes it.
+                if (model.dropped && target == kPicker) {
+                    // A press on the picker whose calendar is down closes it.
                     model.dropped = false;
                 } else {
+                    // Elsewhere the press closes the calendar and lands.
                     model.Focus(target, true);
                     if (model.focus == target && target == kPicker && onArrow) model.dropped = true;
                     if (model.focus == target && target == kButton) ++model.clicks;
                 }
             } else if (kind <= 5) {
                 // Texts stay short enough that a click on a field's end is after them.
-                const char* text = typed[rng() % 4];
+                const char* text = model.focus == kPicker ? letters[rng() % 3] : typed[rng() % 6];
                 if (auto* t = model.Text(model.focus); t && t->size() > 6) text = "";
                 done << "type " << AnsiToUtf8(text) << "; ";
                 RealTyping(text);
                 if (*text) model.Edit(Characters(text));
             } else {
-                const char* const keys[] = {"BackSpace", "Tab", "Escape", "Return", "F4"};
-                const int key = int(rng() % 5);
+                const char* const keys[] = {"BackSpace", "Tab", "shift+Tab", "Escape", "Return", "F4"};
+                const int key = int(rng() % 6);
                 done << keys[key] << "; ";
                 RealKeys(keys[key]);
-                if (model.dropped) {
-                    // The calendar takes the keys: Escape, Enter and F4 close it.
-                    if (key >= 2) model.dropped = false;
+                if (key == 1 || key == 2) {
+                    // Tab and Shift+Tab move on, the calendar down or not.
+                    model.Focus(Field((model.focus + (key == 1 ? 1 : kFieldCount - 1)) % kFieldCount), false);
+                } else if (model.dropped) {
+                    // The calendar takes the other keys: Escape, Enter and F4 close it.
+                    if (key >= 3) model.dropped = false;
                 } else if (key == 0) {
                     model.Edit({});
-                } else if (key == 1) {
-                    model.Focus(Field((model.focus + 1) % kFieldCount), false);
-                } else if (key == 3 && model.focus == kButton) {
+                } else if (key == 4 && model.focus == kButton) {
                     ++model.clicks;
-                } else if (key == 4 && model.focus == kPicker) {
+                } else if (key == 5 && model.focus == kPicker) {
                     model.dropped = true;
                 }
             }

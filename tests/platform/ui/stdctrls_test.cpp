@@ -528,6 +528,49 @@ TEST_F(StdCtrlsTest, DateTimePickerTakesADatePickedFromItsDropDownCalendar) {
     EXPECT_EQ(log, (std::vector<AnsiString>{"dropdown", "change", "closeup"}));
 }
 
+// The calendar down, the user moves on: a click into another field closes
+// it and lands there, so what is typed next goes into that field and not
+// into the date; Tab closes it and moves on; typing closes it too.
+TEST_F(StdCtrlsTest, ADroppedCalendarLeftByAClickTabOrTypingLetsTheInputGoWhereTheUserPutIt) {
+    TDateTimePicker* picker = TDateTimePicker::Create(form);
+    picker->SetParent(form);
+    picker->SetBounds(10, 40, 150, 21);  // the calendar drops over nothing
+    picker->SetDate(EncodeDate(2026, 12, 10));
+    TEdit* remark = TEdit::Create(form);
+    remark->SetParent(form);
+    remark->SetBounds(10, 10, 150, 21);
+    ProcessMessages();
+    const auto drop = [&] {
+        SimulateClick(picker->Handle(), {picker->Width() - 8, 10});
+        ProcessMessages();
+        ASSERT_TRUE(picker->DroppedDown());
+        ASSERT_TRUE(picker->Focused());
+    };
+    drop();
+    SimulateClick(remark->Handle(), {remark->Width() - 6, 10});
+    ProcessMessages();
+    EXPECT_FALSE(picker->DroppedDown());
+    EXPECT_TRUE(remark->Focused()) << "the click did not land";
+    EXPECT_EQ(GetCapture(), 0u) << "the click's release was lost";
+    SimulateTyping("2025年款");
+    ProcessMessages();
+    EXPECT_EQ(remark->Text(), "2025年款");
+
+    drop();
+    Key(VK_TAB, "\t");
+    EXPECT_FALSE(picker->DroppedDown());
+    EXPECT_TRUE(remark->Focused()) << "Tab did not move on";
+    SimulateTyping("7");  // Tab entered it with its text selected
+    ProcessMessages();
+    EXPECT_EQ(remark->Text(), "7");
+
+    drop();
+    SimulateTyping("x");
+    ProcessMessages();
+    EXPECT_FALSE(picker->DroppedDown());
+    EXPECT_EQ(picker->Date(), EncodeDate(2026, 12, 10));
+}
+
 // The picker's sunken edge is its frame's, as with an edit, so that a
 // painter of the frame finds it; its button fills the client area's right.
 TEST_F(StdCtrlsTest, DateTimePickerHasItsSunkenEdgeOutsideItsClientArea) {
