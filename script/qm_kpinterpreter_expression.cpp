@@ -432,12 +432,15 @@ void TKpInterpreterExpression::EvaluateDesignator(const Variant& object, Variant
 
 void TKpInterpreterExpression::WriteBackVarArgs(TKpInterpreterArgs& args) {
     const int count = args.ArgCount;
+    // The values written back are taken out first: the stores run in the
+    // same frame, which ends the call.
+    std::array<Variant, MaxScriptArgs> written;
+    for (int i = 0; i < count; ++i) written[std::size_t(i)] = std::move(args.ArgValues[std::size_t(i)]);
     args.EndCall();
     for (int i = 0; i < count; ++i) {
         const AnsiString name = args.VarArgNames[std::size_t(i)];
         if (name.empty() || !(args.ArgTypes[std::size_t(i)] & varParamFlag)) continue;
-        const Variant written = args.ArgValues[std::size_t(i)];
-        SetValue(name, written, args);
+        SetValue(name, written[std::size_t(i)], args);
     }
     args.HasVarArgs = false;
 }
