@@ -79,6 +79,9 @@ void TKpInterpreterFunction::RunTry() {
             RunHandlerPart(error);
             return;
         }
+        // Reading on would pass over this word (a `finally` or `except`)
+        // and run the handler part as the block.
+        if (TokenKind != ttSemicolon) RaiseExpected("';'");
     }
 }
 

@@ -137,7 +137,7 @@ void TKpInterpreterExpression::Push(const Variant& value) {
 }
 
 Variant TKpInterpreterExpression::Pop() {
-    if (stackTop_ < 0) RaiseScriptError1(2, -1, "");
+    if (stackTop_ < 0) RaiseScriptError1(2, -1, "an operation without its operand");
     // Moving out leaves the slot empty.
     return std::move(valueStack_[std::size_t(stackTop_--)]);
 }
@@ -198,8 +198,16 @@ void TKpInterpreterExpression::EvaluateLevel(int context, Variant& result) {
     const int contextPriority = OperatorPriority(context);
     result = Variant();
     if (context != -1) NextToken();
+    // A binary operator needs an operand of this level before it: `a * * b`
+    // and `= 2` are errors, not operations on Empty.
+    bool operandRead = false;
     for (;;) {
         const int kind = TokenKind;
+        const bool binary = IsBinaryOperator(kind) || ((kind == ttPlus || kind == ttMinus) &&
+                                                       (IsOperandToken(PrevTokenKind) || PrevTokenKind == ttCloseParen ||
+                                                        PrevTokenKind == ttCloseBracket));
+        if (binary && !operandRead) RaiseExpected(ErrorText(301));
+        operandRead = true;
         if (IsOperandToken(kind)) {
             result = TokenValue;
             if (kind == ttIdentifier) {
@@ -227,7 +235,7 @@ void TKpInterpreterExpression::EvaluateLevel(int context, Variant& result) {
             }
             case ttPlus:
             case ttMinus:
-                if (IsOperandToken(PrevTokenKind) || PrevTokenKind == ttCloseParen || PrevTokenKind == ttCloseBracket) {
+                if (binary) {
                     if (contextPriority >= OperatorPriority(kind)) return;
                     EvaluateBinary(kind, result);
                 } else {

@@ -39,6 +39,9 @@ public:
     void SkipBlock();
     void SkipUntilToken(int tokenKind);
     void SkipRepeatBody();
+    // The body of the repeat whose first word follows loopStart, from its
+    // start: a jump leaves the reader anywhere inside nested statements.
+    void SkipRepeatBodyFrom(int loopStart);
     void SkipSimple();
 
     void SaveState();
@@ -258,6 +261,7 @@ private:
     void RunRepeat();
     void RunFor();
     void RunCase();
+    void SkipRestOfCase();
     void RunTry();
     void RunHandlerPart(const std::exception_ptr& error);
     void RunFinallyPart();
