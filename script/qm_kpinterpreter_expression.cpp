@@ -59,6 +59,13 @@ void TKpInterpreterExpression::SetSource(const AnsiString& source) {
     SourceChanged();
 }
 
+void TKpInterpreterExpression::SwapSource(AnsiString& source, TKpTokenCache& tokens) {
+    parser_.SwapSource(source);
+    TokenText.Keep();
+    TokenValue.Keep();
+    std::swap(tokenCache_, tokens);
+}
+
 void TKpInterpreterExpression::NextToken() {
     if (PushedBack) {
         PushedBack = false;
