@@ -3,9 +3,14 @@
 // program's main-block variable, Length and Copy of a routine's own text,
 // characters written into a text, and appends to an array's element, each
 // at n and 2n characters (doubling.h). The text is made by the script
-// itself, by doubling, which costs as much as one more scan. Timed with
-// the allocator as a host leaves it: a copy of a long text would pass its
-// threshold for fresh mappings and pay the kernel on every read.
+// itself, by doubling, which costs as much as one more scan. Appends whose
+// text a call reads between them (a Length test in a while or if
+// condition, a call statement, a script function in the condition) build
+// up to 1,048,576 characters in time linear in their length, and calls
+// into another unit cost what the called routine reads, not the unit's
+// whole text. Timed with the allocator as a host leaves it: a copy of a
+// long text would pass its threshold for fresh mappings and pay the kernel
+// on every read.
 
 #include <cstdio>
 #include <memory>
@@ -61,7 +66,34 @@ const TextCase cases[] = {
      "unit Texts;\r\n%s"
      "procedure Main; var a: array[1..2] of string; i: Integer; begin a[1] := '';"
      " for i := 1 to %d div 8 do a[1] := a[1] + 'abcde'; end;\r\nend."},
+    {"script appends under a Length test in a while condition (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\n%s"
+     "procedure Main; var s: string; begin s := ''; while Length(s) < %d do s := s + 'ab'; end;\r\nend."},
+    {"script appends under a Length test in an if (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\n%s"
+     "procedure Main; var s: string; i: Integer; begin s := '';"
+     " for i := 1 to %d div 5 do begin if Length(s) > 0 then s := s + ','; s := s + 'abcd'; end; end;\r\nend."},
+    {"script appends with a call statement between them (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\n%s"
+     "procedure Main; var s: string; i: Integer; begin s := '';"
+     " for i := 1 to %d div 5 do begin s := s + 'abcde'; VarIsEmpty(s); end; end;\r\nend."},
+    {"script appends under a script function in the condition (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\n%s"
+     "function EndsX(t: string): Boolean; begin Result := Copy(t, Length(t), 1) = 'x'; end;\r\n"
+     "procedure Main; var s: string; i: Integer; begin s := '';"
+     " for i := 1 to %d div 5 do if not EndsX(s) then s := s + 'abcde'; end;\r\nend."},
 };
+
+// n/16 calls of a one-line routine of a used unit of n bytes: the unit
+// grows with the calls, so a call that cost the unit's whole text would
+// make the case grow with the square of n.
+std::string CallingUnitOf(long n) {
+    return "unit Util;\r\n{" + std::string(std::size_t(n), ' ') +
+           "}\r\nfunction Twice(x: Integer): Integer; begin Result := x * 2; end;\r\nend.";
+}
+constexpr const char* callingProgram =
+    "program Calls;\r\nuses Util;\r\nvar i, t: Integer;\r\n"
+    "begin t := 0; for i := 1 to %d div 16 do t := Twice(i); end.";
 
 std::string ScriptOf(const TextCase& c, long n) {
     char buffer[1024];
@@ -79,6 +111,20 @@ void RunTextDoublingCases() {
                                 interpreter->SetSource(ScriptOf(c, n));
                             },
                             [&interpreter](long) { interpreter->Run(); }});
+    AnsiString unit;
+    doubling.push_back({"script calls into a unit of as many bytes (8,192 to 65,536 calls)", long_texts,
+                        [&interpreter, &unit](long n) {
+                            unit = CallingUnitOf(n);
+                            char program[512];
+                            std::snprintf(program, sizeof program, callingProgram, int(n));
+                            interpreter = std::make_unique<TKpInterpreterProgram>(nullptr);
+                            interpreter->OnGetUnitSource = [&unit](const AnsiString&, AnsiString& text, bool& done) {
+                                text = unit;
+                                done = true;
+                            };
+                            interpreter->SetSource(program);
+                        },
+                        [&interpreter](long) { interpreter->Run(); }});
     std::vector<const DoublingCase*> measured;
     for (const DoublingCase& c : doubling) measured.push_back(&c);
     RunDoublingCases(measured);

@@ -22,14 +22,13 @@ class TKpInterpreterArgs : public TObject {
 public:
     TKpInterpreterArgs() = default;
 
-    // Clears the call's object and flags; arguments are overwritten by the next use.
+    // Clears the call's object, flags and arguments (an assignment's
+    // target keeps its indexes here until the next statement).
     void Reset() {
-        ArgCount = 0;
-        VarClear(callObject_);
+        EndCall();
         HasVarArgs = false;
         Indexed = false;
         IndexedDone = false;
-        VarClear(DispatchTarget);
     }
     // Back to the state of a new frame: no values, names or types are kept.
     void Clear();
@@ -41,10 +40,13 @@ public:
     void SetCallObject(const Variant& value) { callObject_ = value; }
     void SetCallObject(Variant&& value) { callObject_ = std::move(value); }
     void ClearCallObject() { VarClear(callObject_); }
-    // After a call: no object, no dispatch target, no arguments.
+    // After a call: no object, no dispatch target, no arguments. The values
+    // go too: one kept would share a text the script goes on appending to,
+    // and each append would then copy it whole.
     void EndCall() {
         VarClear(callObject_);
         VarClear(DispatchTarget);
+        for (int i = 0; i < ArgCount; ++i) VarClear(ArgValues[std::size_t(i)]);
         ArgCount = 0;
     }
 

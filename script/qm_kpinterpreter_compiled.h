@@ -10,6 +10,7 @@
 // error) makes the run fall back to the evaluator before anything changed.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -333,9 +334,10 @@ public:
         assignments_.Clear();
         operands_.Clear();
         calls_.Clear();
-        ++generation_;
+        generation_ = NextGeneration();
     }
-    // Moves on each Clear: what was compiled before is gone.
+    // Moves on each Clear, and differs between any two sets: what was
+    // compiled before (or in another source) is not what is there now.
     std::uint64_t Generation() const { return generation_; }
     // The assignment whose target `name` ends at the position, compiled on
     // first use; nullptr when it cannot be compiled.
@@ -353,5 +355,9 @@ private:
     TKpCompiledTable<TKpCompiledAssignment> assignments_;
     TKpCompiledTable<TKpCompiledOperand> operands_;
     TKpCompiledTable<TKpCompiledCall> calls_;
-    std::uint64_t generation_ = 0;
+    static std::uint64_t NextGeneration() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
+    std::uint64_t generation_ = NextGeneration();
 };

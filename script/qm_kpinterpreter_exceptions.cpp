@@ -79,6 +79,9 @@ void TKpInterpreterFunction::RunTry() {
             RunHandlerPart(error);
             return;
         }
+        // Reading on would pass over this word (a `finally` or `except`)
+        // and run the handler part as the block.
+        if (TokenKind != ttSemicolon) RaiseExpected("';'");
     }
 }
 
@@ -105,6 +108,9 @@ void TKpInterpreterFunction::RunHandlerPart(const std::exception_ptr& error) {
     if (EndsTheScript(error)) std::rethrow_exception(error);
     RunExceptPart(error);
     ForgetHandledError();
+    // Handled, the exception ends with this try: a variable that kept E
+    // must not reach it afterwards.
+    NoteObjectFreed(ExceptionObjectOf(error));
 }
 
 // A break, continue or exit pending when the finally part begins waits

@@ -59,6 +59,13 @@ void TKpInterpreterExpression::SetSource(const AnsiString& source) {
     SourceChanged();
 }
 
+void TKpInterpreterExpression::SwapSource(AnsiString& source, TKpTokenCache& tokens) {
+    parser_.SwapSource(source);
+    TokenText.Keep();
+    TokenValue.Keep();
+    std::swap(tokenCache_, tokens);
+}
+
 void TKpInterpreterExpression::NextToken() {
     if (PushedBack) {
         PushedBack = false;
@@ -137,7 +144,7 @@ void TKpInterpreterExpression::Push(const Variant& value) {
 }
 
 Variant TKpInterpreterExpression::Pop() {
-    if (stackTop_ < 0) RaiseScriptError1(2, -1, "");
+    if (stackTop_ < 0) RaiseScriptError1(2, -1, "an operation without its operand");
     // Moving out leaves the slot empty.
     return std::move(valueStack_[std::size_t(stackTop_--)]);
 }
@@ -198,8 +205,16 @@ void TKpInterpreterExpression::EvaluateLevel(int context, Variant& result) {
     const int contextPriority = OperatorPriority(context);
     result = Variant();
     if (context != -1) NextToken();
+    // A binary operator needs an operand of this level before it: `a * * b`
+    // and `= 2` are errors, not operations on Empty.
+    bool operandRead = false;
     for (;;) {
         const int kind = TokenKind;
+        const bool binary = IsBinaryOperator(kind) || ((kind == ttPlus || kind == ttMinus) &&
+                                                       (IsOperandToken(PrevTokenKind) || PrevTokenKind == ttCloseParen ||
+                                                        PrevTokenKind == ttCloseBracket));
+        if (binary && !operandRead) RaiseExpected(ErrorText(301));
+        operandRead = true;
         if (IsOperandToken(kind)) {
             result = TokenValue;
             if (kind == ttIdentifier) {
@@ -227,7 +242,7 @@ void TKpInterpreterExpression::EvaluateLevel(int context, Variant& result) {
             }
             case ttPlus:
             case ttMinus:
-                if (IsOperandToken(PrevTokenKind) || PrevTokenKind == ttCloseParen || PrevTokenKind == ttCloseBracket) {
+                if (binary) {
                     if (contextPriority >= OperatorPriority(kind)) return;
                     EvaluateBinary(kind, result);
                 } else {
@@ -432,12 +447,15 @@ void TKpInterpreterExpression::EvaluateDesignator(const Variant& object, Variant
 
 void TKpInterpreterExpression::WriteBackVarArgs(TKpInterpreterArgs& args) {
     const int count = args.ArgCount;
+    // The values written back are taken out first: the stores run in the
+    // same frame, which ends the call.
+    std::array<Variant, MaxScriptArgs> written;
+    for (int i = 0; i < count; ++i) written[std::size_t(i)] = std::move(args.ArgValues[std::size_t(i)]);
     args.EndCall();
     for (int i = 0; i < count; ++i) {
         const AnsiString name = args.VarArgNames[std::size_t(i)];
         if (name.empty() || !(args.ArgTypes[std::size_t(i)] & varParamFlag)) continue;
-        const Variant written = args.ArgValues[std::size_t(i)];
-        SetValue(name, written, args);
+        SetValue(name, written[std::size_t(i)], args);
     }
     args.HasVarArgs = false;
 }

@@ -40,6 +40,9 @@ public:
 
     const AnsiString& Source() const { return parser_.Source(); }
     void SetSource(const AnsiString& source);
+    // Exchanges the source, with the tokens kept by position in it, with
+    // the given ones, which are kept whole meanwhile.
+    void SwapSource(AnsiString& source, TKpTokenCache& tokens);
     int Position() const { return parser_.Position(); }
     void SetPosition(int position) {
         parser_.SetPosition(position);

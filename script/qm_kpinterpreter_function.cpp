@@ -41,7 +41,7 @@ void TKpInterpreterFunction::SaveState() {
 }
 
 void TKpInterpreterFunction::RestoreState() {
-    if (stateTop_ < 0) RaiseScriptError1(2, -1, "");
+    if (stateTop_ < 0) RaiseScriptError1(2, -1, "a loop or routine left twice");
     const State& state = states_[std::size_t(stateTop_--)];
     SetPosition(state.Position);
     TokenValue = state.TokenValue;
@@ -247,8 +247,12 @@ void TKpInterpreterFunction::RunRepeat() {
             }
             // A continue passes over the rest of the body to the condition.
             if (ContinueFlag) {
-                SkipRepeatBody();
+                SkipRepeatBodyFrom(loopStart);
                 atCondition = true;
+            } else if (TokenKind != ttSemicolon) {
+                // Reading on would pass over this word (an `until`) and run
+                // what follows the loop as its body.
+                RaiseExpected("';'");
             }
         } else if (kind == ttSemicolon) {
             StatementHook();
@@ -272,7 +276,7 @@ void TKpInterpreterFunction::RunRepeat() {
         }
     }
     if (leftByJump) {
-        SkipRepeatBody();
+        SkipRepeatBodyFrom(loopStart);
         SkipSimple();
     }
     ClearLoopFlags();
@@ -356,9 +360,8 @@ void TKpInterpreterFunction::RunCase() {
     EvaluateTyped(varInteger, selector);
     if (TokenKind != ttOf) RaiseExpected("'of'");
     const Integer value = selector.AsInteger();
-    for (;;) {
-        NextToken();
-        if (TokenKind != ttIdentifier && TokenKind != ttInteger) break;
+    NextToken();
+    while (TokenKind == ttIdentifier || TokenKind == ttInteger) {
         bool matched = false;
         bool highEnd = false;
         Integer low = 0;
@@ -380,10 +383,13 @@ void TKpInterpreterFunction::RunCase() {
         NextToken();
         if (matched) {
             RunStatement();
-            SkipBlock();
+            SkipRestOfCase();
             return;
         }
         SkipStatement();
+        // A branch is followed by `;`, or directly by the `else` or `end`
+        // of the case, which stay for the loop's end.
+        if (TokenKind == ttSemicolon) NextToken();
     }
     if (TokenKind == ttEndKeyword) {
         NextToken();
@@ -392,6 +398,16 @@ void TKpInterpreterFunction::RunCase() {
     if (TokenKind != ttElse) RaiseExpected("'end'");
     NextToken();
     RunStatement();
+    SkipRestOfCase();
+}
+
+// From the end of the branch that ran to past the case's `end`, which may
+// be the word the branch stopped at.
+void TKpInterpreterFunction::SkipRestOfCase() {
+    if (!Jumping() && TokenKind == ttEndKeyword) {
+        NextToken();
+        return;
+    }
     SkipBlock();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/valuerestorer.h"
@@ -39,6 +40,9 @@ public:
     void SkipBlock();
     void SkipUntilToken(int tokenKind);
     void SkipRepeatBody();
+    // The body of the repeat whose first word follows loopStart, from its
+    // start: a jump leaves the reader anywhere inside nested statements.
+    void SkipRepeatBodyFrom(int loopStart);
     void SkipSimple();
 
     void SaveState();
@@ -107,6 +111,21 @@ protected:
     void SourceChanged() override {
         compiled_.Clear();
         appendsNever_.assign(Source().size() + 1, false);
+    }
+    // A source with all that is kept by position in it, while another
+    // source is read.
+    struct SourceReading {
+        AnsiString Source;
+        TKpTokenCache Tokens;
+        TKpCompiledStatements Compiled;
+        std::vector<bool> AppendsNever;
+    };
+    // Exchanges the source being read, and all kept by position in it,
+    // with `other`; the reading position stays.
+    void SwapSourceReading(SourceReading& other) {
+        SwapSource(other.Source, other.Tokens);
+        std::swap(compiled_, other.Compiled);
+        appendsNever_.swap(other.AppendsNever);
     }
     bool EvaluateCompiledExpression(Variant& value) override;
 
@@ -258,6 +277,7 @@ private:
     void RunRepeat();
     void RunFor();
     void RunCase();
+    void SkipRestOfCase();
     void RunTry();
     void RunHandlerPart(const std::exception_ptr& error);
     void RunFinallyPart();

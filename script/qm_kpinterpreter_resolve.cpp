@@ -217,6 +217,7 @@ bool TKpInterpreterAdapter::GetObjectMember(TKpInterpreterExpression* interprete
     }
     if (found.Free) {
         delete object;
+        NoteObjectFreed(object);
         frame.ClearCallObject();
         value = Null();
         return true;

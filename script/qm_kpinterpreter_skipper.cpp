@@ -10,8 +10,10 @@ void TKpInterpreterFunction::SkipStatement() {
         case ttEnd:
         case ttProcedure:
         case ttFunction: RaiseExpected("'end'");
+        // An empty statement: the word that ends it stays for the caller,
+        // as running it leaves it.
         case ttSemicolon:
-        case ttEndKeyword:
+        case ttEndKeyword: return;
         case ttBreak:
         case ttContinue:
         case ttExit: NextToken(); return;
@@ -71,6 +73,11 @@ void TKpInterpreterFunction::SkipUntilToken(int tokenKind) {
         if (TokenKind == ttEnd) RaiseExpected("'end'");
         NextToken();
     }
+}
+
+void TKpInterpreterFunction::SkipRepeatBodyFrom(int loopStart) {
+    SetPosition(loopStart);
+    SkipRepeatBody();
 }
 
 void TKpInterpreterFunction::SkipRepeatBody() {

@@ -13,6 +13,7 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/foreign_call.h"
 #include "platform/rtl/pchar.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
@@ -56,7 +57,7 @@ void RegisterException(TKpInterpreterAdapter& a) {
                      EIntOverflow::StaticClass(), EMathError::StaticClass(), EInvalidOp::StaticClass(),
                      EZeroDivide::StaticClass(), EOverflow::StaticClass(), EUnderflow::StaticClass(),
                      EInvalidPointer::StaticClass(), EInvalidCast::StaticClass(), EConvertError::StaticClass(),
-                     EAccessViolation::StaticClass(), EPrivilege::StaticClass(), EControlC::StaticClass(),
+                     EAccessViolation::StaticClass(), EStackOverflow::StaticClass(), EPrivilege::StaticClass(), EControlC::StaticClass(),
                      EVariantError::StaticClass(), EPropReadOnly::StaticClass(), EPropWriteOnly::StaticClass(),
                      EExternalException::StaticClass(), EAssertionFailed::StaticClass(),
                      EAbstractError::StaticClass(), EIntfCastError::StaticClass(), EInvalidContainer::StaticClass(),

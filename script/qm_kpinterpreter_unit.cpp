@@ -2,6 +2,8 @@
 // running main, and calling script routines by name.
 #include "script/qm_kpinterpreter_unit.h"
 
+#include <algorithm>
+
 #include "platform/rtl/identifier.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/valuerestorer.h"
@@ -361,19 +363,12 @@ void TKpInterpreterUnit::CallByDescriptor(const TKpInterpreterFunDesc& desc) {
     AssignTargetAllowed = true;
     const AnsiString unit = CurrentUnitName;
     const bool switched = !SameIdentifier(desc.DescUnit, unit);
-    const AnsiString source = switched ? Source() : AnsiString();
     auto restore = [&] {
-        if (switched) {
-            CurrentUnitName = unit;
-            SetSource(source);
-        }
+        if (switched) ReadInUnit(unit);
         RestoreState();
     };
     try {
-        if (switched) {
-            CurrentUnitName = desc.DescUnit;
-            SetSource(OwnAdapter().UnitSource(desc.DescUnit));
-        }
+        if (switched) ReadInUnit(desc.DescUnit);
         SetPosition(desc.BodyStart);
         NextToken();
         NotingErrors(*this, [&] { RunRoutine(&desc); });
@@ -382,6 +377,25 @@ void TKpInterpreterUnit::CallByDescriptor(const TKpInterpreterFunDesc& desc) {
         throw;
     }
     restore();
+}
+
+// A call into another unit costs what its body costs: the unit's reading
+// (its text, tokens and compiled statements) is taken up where it was set
+// aside, and the one of the unit left is set aside in its place.
+void TKpInterpreterUnit::ReadInUnit(const AnsiString& unit) {
+    SourceReading reading;
+    const auto aside = std::find_if(setAside_.begin(), setAside_.end(),
+                                    [&](const auto& entry) { return SameIdentifier(entry.first, unit); });
+    if (aside != setAside_.end()) {
+        reading = std::move(aside->second);
+        setAside_.erase(aside);
+    } else {
+        reading.Source = OwnAdapter().UnitSource(unit);
+        reading.AppendsNever.assign(reading.Source.size() + 1, false);
+    }
+    SwapSourceReading(reading);
+    setAside_.emplace_back(CurrentUnitName, std::move(reading));
+    CurrentUnitName = unit;
 }
 
 Variant TKpInterpreterUnit::CallFunction(const AnsiString& functionName, TKpInterpreterArgs* args,

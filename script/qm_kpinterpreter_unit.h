@@ -4,6 +4,7 @@
 // name, from the script or from the host.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "script/qm_kpinterpreter_function.h"
@@ -44,7 +45,13 @@ protected:
     // its arguments; LastValue holds its result.
     void CallByDescriptor(const TKpInterpreterFunDesc& desc);
 
+    void SourceChanged() override {
+        TKpInterpreterFunction::SourceChanged();
+        setAside_.clear();
+    }
+
 private:
+    void ReadInUnit(const AnsiString& unit);
     void ReadParameters(TKpInterpreterFunDesc& desc);
     void ReadExternal(const TKpInterpreterFunDesc& desc);
     void ReadUses();
@@ -52,4 +59,7 @@ private:
     void ReadTypeDeclaration();
     void DeclareScriptVariable(const AnsiString& unit, const AnsiString& name, const TKpDataTypePtr& dataType,
                                const Variant& value, TVarType typeCode, const AnsiString& typeName);
+
+    // The readings of the units other than the one being read.
+    std::vector<std::pair<AnsiString, SourceReading>> setAside_;
 };

@@ -3,7 +3,9 @@
 #include "script/qm_kpinterpreter_values.h"
 
 #include <array>
+#include <mutex>
 #include <string_view>
+#include <unordered_set>
 
 #include "platform/rtl/custom_variant.h"
 #include "platform/rtl/exceptions.h"
@@ -136,11 +138,42 @@ TObject* OtherValueToObject(const Variant& value) {
     return nullptr;
 }
 
+namespace {
+
+std::mutex freedObjectsLock;
+std::unordered_set<const TObject*> freedObjects;
+
+}  // namespace
+
+std::atomic<std::size_t> freedObjectCount{0};
+
+void NoteObjectFreed(const TObject* object) {
+    if (!object) return;
+    const std::lock_guard<std::mutex> hold(freedObjectsLock);
+    freedObjects.insert(object);
+    freedObjectCount.store(freedObjects.size(), std::memory_order_relaxed);
+}
+
+void NoteObjectReferred(const TObject* object) {
+    const std::lock_guard<std::mutex> hold(freedObjectsLock);
+    freedObjects.erase(object);
+    freedObjectCount.store(freedObjects.size(), std::memory_order_relaxed);
+}
+
+void CheckObjectNotFreed(const TObject* object) {
+    bool freed = false;
+    {
+        const std::lock_guard<std::mutex> hold(freedObjectsLock);
+        freed = freedObjects.count(object) != 0;
+    }
+    if (freed) throw EInvalidPointer("Invalid pointer operation");
+}
+
 TClass VariantToClass(const Variant& value) {
     const TVarType type = value.VarType();
     if (type == ClassVarType()) return InlinePayload<TClass>(value);
     if (type == ObjectVarType()) {
-        TObject* object = InlinePayload<TObject*>(value);
+        TObject* object = VariantToObject(value);
         return object ? object->ClassType() : nullptr;
     }
     // A pointer says nothing about a class; only a nil one passes.

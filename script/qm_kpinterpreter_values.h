@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 #include "platform/rtl/object.h"
@@ -36,9 +37,21 @@ inline TVarType PointerVarType() { return ScriptVarTypeCode(3); }
 inline TVarType SetVarType() { return ScriptVarTypeCode(4); }
 inline TVarType ArrayVarType() { return ScriptVarTypeCode(5); }
 
+// Objects a script freed (by Free, or an exception its handler ended), by
+// address, until a reference to an object made there is taken again: a
+// reference the script kept past the end raises EInvalidPointer when it is
+// used, in place of reaching freed memory.
+void NoteObjectFreed(const TObject* object);
+void NoteObjectReferred(const TObject* object);
+// Raises EInvalidPointer when the object is one of them.
+void CheckObjectNotFreed(const TObject* object);
+// How many there are: nearly always none, told without a look-up.
+extern std::atomic<std::size_t> freedObjectCount;
+
 // References are held inline in the Variant: the interpreter and its hosts
 // make them on nearly every step.
 inline Variant ObjectToVariant(TObject* object) {
+    if (freedObjectCount.load(std::memory_order_relaxed) != 0) NoteObjectReferred(object);
     return VariantAccess::MakeInline(ObjectVarType(), reinterpret_cast<std::uintptr_t>(object));
 }
 inline Variant ClassToVariant(TClass cls) {
@@ -53,8 +66,10 @@ inline Variant PointerToVariant(void* pointer) {
 // VariantToObject for anything but an object Variant.
 TObject* OtherValueToObject(const Variant& value);
 inline TObject* VariantToObject(const Variant& value) {
-    if (value.VarType() == ObjectVarType()) return reinterpret_cast<TObject*>(*value.CustomWord());
-    return OtherValueToObject(value);
+    if (value.VarType() != ObjectVarType()) return OtherValueToObject(value);
+    TObject* object = reinterpret_cast<TObject*>(*value.CustomWord());
+    if (freedObjectCount.load(std::memory_order_relaxed) != 0) CheckObjectNotFreed(object);
+    return object;
 }
 TClass VariantToClass(const Variant& value);
 void* VariantToPointer(const Variant& value);

@@ -13,15 +13,26 @@
 namespace {
 
 // Identifiers ignore the case of ASCII letters only.
-AnsiString NameKey(const AnsiString& name) {
-    AnsiString key = name;
-    for (char& c : key)
+std::size_t NameHash(const AnsiString& name) {
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name) {
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return key;
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    // The index takes the low bits, which the loop above mixes least:
+    // names that differ in their last digits would crowd together.
+    hash ^= hash >> 32;
+    hash *= 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
 }
 
 bool InUnit(const TKpInterpreterVar& var, const AnsiString& unit) {
     return unit.empty() || SameIdentifier(var.VarUnit, unit);
+}
+
+TKpInterpreterVar* NewestInUnit(TKpInterpreterVar* var, const AnsiString& unit) {
+    while (var && !InUnit(*var, unit)) var = var->OlderOfName;
+    return var;
 }
 
 }  // namespace
@@ -31,7 +42,13 @@ TKpInterpreterVar::~TKpInterpreterVar() { TKpPendingAppend::BeforeWrite(Value); 
 TKpInterpreterVar& TKpInterpreterVarList::Declare(const AnsiString& unit, const AnsiString& name,
                                                   const AnsiString& typeName, TVarType typeCode,
                                                   const Variant& value, bool shadow) {
-    if (!shadow && Lookup(unit, name)) RaiseScriptError1(111, -1, name);
+    // One probe of the index finds both whether the name is taken and
+    // where the new variable goes.
+    MakeRoom();
+    const std::size_t hash = slots_.empty() ? 0 : NameHash(name);
+    const std::size_t slot = slots_.empty() ? 0 : SlotOf(name, hash);
+    if (!shadow && (slots_.empty() ? Lookup(unit, name) : NewestInUnit(slots_[slot].Newest, unit)))
+        RaiseScriptError1(111, -1, name);
     auto var = std::make_unique<TKpInterpreterVar>();
     var->VarUnit = unit;
     var->VarName = name;
@@ -39,37 +56,81 @@ TKpInterpreterVar& TKpInterpreterVarList::Declare(const AnsiString& unit, const 
     var->TypeCode = typeCode;
     CopyScriptVariant(var->Value, value);
     vars_.push_back(std::move(var));
-    if (!byName_.empty()) {
-        Index(*vars_.back());
-    } else if (vars_.size() >= IndexedFrom) {
-        for (const auto& each : vars_) Index(*each);
-    }
+    if (!slots_.empty()) Index(*vars_.back(), slot, hash);
     Touch();
     return *vars_.back();
 }
 
-void TKpInterpreterVarList::Index(TKpInterpreterVar& var) { byName_[NameKey(var.VarName)].push_back(&var); }
+void TKpInterpreterVarList::MakeRoom() {
+    const bool indexed = !slots_.empty();
+    if (!indexed && vars_.size() + 1 < IndexedFrom) return;
+    if (indexed && 2 * (usedSlots_ + 1) <= slots_.size()) return;
+    std::size_t size = 64;
+    while (size < 4 * (usedSlots_ + 1)) size *= 2;
+    slots_.assign(size, Slot());
+    usedSlots_ = 0;
+    for (const auto& each : vars_) {
+        each->OlderOfName = nullptr;
+        const std::size_t hash = NameHash(each->VarName);
+        Index(*each, SlotOf(each->VarName, hash), hash);
+    }
+}
+
+std::size_t TKpInterpreterVarList::SlotOf(const AnsiString& name, std::size_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hash & mask;
+    while (slots_[slot].Newest &&
+           !(slots_[slot].Hash == hash && SameIdentifier(slots_[slot].Newest->VarName, name)))
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void TKpInterpreterVarList::Index(TKpInterpreterVar& var, std::size_t slot, std::size_t hash) {
+    Slot& entry = slots_[slot];
+    if (!entry.Newest) {
+        entry.Hash = hash;
+        ++usedSlots_;
+    }
+    var.OlderOfName = entry.Newest;
+    entry.Newest = &var;
+}
+
+// Linear probing's deletion: the names after the slot that would be found
+// from their own slot only through it move back into it.
+void TKpInterpreterVarList::FreeSlot(std::size_t slot) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t next = slot;
+    for (;;) {
+        next = (next + 1) & mask;
+        if (!slots_[next].Newest) break;
+        const std::size_t home = slots_[next].Hash & mask;
+        const bool staysAhead = slot <= next ? (slot < home && home <= next) : (slot < home || home <= next);
+        if (staysAhead) continue;
+        slots_[slot] = slots_[next];
+        slot = next;
+    }
+    slots_[slot] = Slot();
+    --usedSlots_;
+}
 
 TKpInterpreterVar* TKpInterpreterVarList::Lookup(const AnsiString& unit, const AnsiString& name) const {
-    if (byName_.empty()) {
+    if (slots_.empty()) {
         for (auto it = vars_.rbegin(); it != vars_.rend(); ++it)
             if (SameIdentifier((*it)->VarName, name) && InUnit(**it, unit)) return it->get();
         return nullptr;
     }
-    const auto found = byName_.find(NameKey(name));
-    if (found == byName_.end()) return nullptr;
-    for (auto it = found->second.rbegin(); it != found->second.rend(); ++it)
-        if (InUnit(**it, unit)) return *it;
-    return nullptr;
+    return NewestInUnit(slots_[SlotOf(name, NameHash(name))].Newest, unit);
 }
 
 void TKpInterpreterVarList::Remove(const AnsiString& unit, const AnsiString& name) {
     TKpInterpreterVar* var = Lookup(unit, name);
     if (!var) return;
-    if (!byName_.empty()) {
-        const auto found = byName_.find(NameKey(var->VarName));
-        std::erase(found->second, var);
-        if (found->second.empty()) byName_.erase(found);
+    if (!slots_.empty()) {
+        const std::size_t slot = SlotOf(var->VarName, NameHash(var->VarName));
+        TKpInterpreterVar** link = &slots_[slot].Newest;
+        while (*link != var) link = &(*link)->OlderOfName;
+        *link = var->OlderOfName;
+        if (!slots_[slot].Newest) FreeSlot(slot);
     }
     std::erase_if(vars_, [var](const std::unique_ptr<TKpInterpreterVar>& each) { return each.get() == var; });
     Touch();

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "script/qm_kpinterpreter_args.h"
@@ -20,6 +19,8 @@ public:
     // 0 for an untyped variable; varParamFlag marks one standing for a var parameter.
     TVarType TypeCode = 0;
     Variant Value;
+    // The next older variable of the same name in the list's index.
+    TKpInterpreterVar* OlderOfName = nullptr;
 };
 
 class TKpInterpreterVarList {
@@ -35,7 +36,7 @@ public:
     void Remove(const AnsiString& unit, const AnsiString& name);
     void Clear() {
         vars_.clear();
-        byName_.clear();
+        slots_.clear();
         Touch();
     }
     int Count() const { return int(vars_.size()); }
@@ -60,13 +61,28 @@ private:
     // this many (a unit's declarations) looks names up in an index, so
     // declaring n variables costs n look-ups, not n squared comparisons.
     static constexpr std::size_t IndexedFrom = 32;
+    // One slot of the index: the newest variable of a name (nullptr: free)
+    // and the name's hash, so a probe reads no variable but its own.
+    struct Slot {
+        std::size_t Hash = 0;
+        TKpInterpreterVar* Newest = nullptr;
+    };
     void Touch();
-    void Index(TKpInterpreterVar& var);
+    // The slot of the name: the one that holds it, else the free one where
+    // it would go. The index is not empty.
+    std::size_t SlotOf(const AnsiString& name, std::size_t hash) const;
+    // Room for one more name at most half full, the index made when the
+    // list grows long.
+    void MakeRoom();
+    void Index(TKpInterpreterVar& var, std::size_t slot, std::size_t hash);
+    void FreeSlot(std::size_t slot);
 
     // Oldest first.
     std::vector<std::unique_ptr<TKpInterpreterVar>> vars_;
-    // Names in upper case to their variables, oldest first; empty while the
-    // list is short.
-    std::unordered_map<AnsiString, std::vector<TKpInterpreterVar*>> byName_;
+    // Open addressing by name, its size a power of two; empty while the
+    // list is short. Every variable is reached from its name's slot
+    // through OlderOfName, newest first.
+    std::vector<Slot> slots_;
+    std::size_t usedSlots_ = 0;
     std::uint64_t stamp_ = 0;
 };

@@ -55,6 +55,8 @@ public:
     const AnsiString& Source() const { return source_; }
     // Starts reading the new text from its beginning.
     void SetSource(AnsiString source);
+    // Exchanges the text with `other`; the reading position stays.
+    void SwapSource(AnsiString& other) { source_.swap(other); }
     void Reset() { position_ = 0; }
 
     // Skips blanks and comments and reads the next token; "" at the end of

@@ -8,7 +8,9 @@
 #include <ucontext.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "platform/rtl/exceptions.h"
 
@@ -16,16 +18,50 @@ namespace {
 
 constexpr std::array<int, 3> guardedSignals{SIGSEGV, SIGBUS, SIGFPE};
 
+// A fault this close below the stack pointer is the call running out of stack.
+constexpr std::uintptr_t stackOverflowReach = 64 * 1024;
+
 struct FaultGuard {
     sigjmp_buf jump;
     int signal = 0;
     void* address = nullptr;
     void* instruction = nullptr;
     bool write = false;
+    bool stackOverflow = false;
     std::array<struct sigaction, guardedSignals.size()> previous{};
 };
 
 thread_local FaultGuard* activeGuard = nullptr;
+
+// The stack the handler runs on: a call that overflowed its own stack
+// leaves none for it there. A thread that has one already (set up by its
+// host or a sanitizer) keeps it.
+class AlternateSignalStack {
+public:
+    AlternateSignalStack() {
+        stack_t current{};
+        if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
+        memory_ = std::make_unique<char[]>(size);
+        stack_t own{};
+        own.ss_sp = memory_.get();
+        own.ss_size = size;
+        if (sigaltstack(&own, nullptr) != 0) memory_.reset();
+    }
+    ~AlternateSignalStack() {
+        if (!memory_) return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+    }
+    AlternateSignalStack(const AlternateSignalStack&) = delete;
+    AlternateSignalStack& operator=(const AlternateSignalStack&) = delete;
+
+private:
+    static constexpr std::size_t size = 64 * 1024;
+    std::unique_ptr<char[]> memory_;
+};
+
+void EnsureAlternateSignalStack() { static thread_local AlternateSignalStack stack; }
 
 // The handlers that were there before any guard: a fault that is no
 // guarded call's goes back to them.
@@ -51,6 +87,10 @@ void OnFault(int signal, siginfo_t* info, void* context) {
     const auto* machine = &static_cast<const ucontext_t*>(context)->uc_mcontext;
     guard->instruction = reinterpret_cast<void*>(machine->gregs[REG_RIP]);
     guard->write = (machine->gregs[REG_ERR] & 2) != 0;
+    const auto stackPointer = std::uintptr_t(machine->gregs[REG_RSP]);
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    guard->stackOverflow = signal == SIGSEGV && address < stackPointer + stackOverflowReach &&
+                           address + stackOverflowReach > stackPointer;
 #else
     (void)context;
     guard->instruction = info->si_addr;
@@ -67,11 +107,12 @@ AnsiString AddressText(const void* address) {
 }  // namespace
 
 std::intptr_t CallForeignCode(std::intptr_t (*call)(void* context), void* context) {
+    EnsureAlternateSignalStack();
     FaultGuard guard;
     FaultGuard* const outer = activeGuard;
     struct sigaction handler {};
     handler.sa_sigaction = OnFault;
-    handler.sa_flags = SA_SIGINFO | SA_NODEFER;
+    handler.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
     sigemptyset(&handler.sa_mask);
     for (std::size_t i = 0; i < guardedSignals.size(); ++i) {
         sigaction(guardedSignals[i], &handler, &guard.previous[i]);
@@ -87,6 +128,7 @@ std::intptr_t CallForeignCode(std::intptr_t (*call)(void* context), void* contex
     activeGuard = outer;
     RestoreHandlers(guard);
     if (guard.signal == SIGFPE) throw EDivByZero("Division by zero");
+    if (guard.stackOverflow) throw EStackOverflow("Stack overflow");
     throw EAccessViolation("Access violation at address " + AddressText(guard.instruction) + ". " +
                            (guard.write ? "Write" : "Read") + " of address " + AddressText(guard.address));
 }

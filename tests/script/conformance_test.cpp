@@ -1,11 +1,17 @@
 // The conformance table of the script language (conformance.txt): each
 // case runs as a nameless body, or as a program when its text begins with
-// "program", with Emit writing its output lines.
+// "program", with Emit writing its output lines. A program whose output is
+// marked "compiled" is also built by the Free Pascal compiler, with Emit
+// writing a line, and must print the same.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/sysutils.h"
@@ -22,6 +28,8 @@ struct ConformanceCase {
     std::string script;
     std::vector<std::string> output;
     bool fails = false;
+    // The output is what a compiled Pascal program prints too.
+    bool compiled = false;
     int code = 0;
     std::string position;
     std::string message;
@@ -40,7 +48,8 @@ std::vector<ConformanceCase> ReadCases() {
             part = Script;
         } else if (cases.empty()) {
             continue;
-        } else if (line == "--- output") {
+        } else if (line == "--- output" || line == "--- compiled output") {
+            cases.back().compiled = line != "--- output";
             part = Output;
         } else if (line.rfind("--- error ", 0) == 0) {
             ConformanceCase& c = cases.back();
@@ -90,6 +99,54 @@ TEST(Conformance, EveryCaseOfTheTable) {
             EXPECT_EQ(std::to_string(error.Position), c.position);
         }
     }
+}
+
+// The lines a program prints, as the compiler builds it in its Delphi mode,
+// with Emit printing each value as the interpreter's Emit does; the
+// compiler's messages go to `log`.
+std::vector<std::string> CompiledOutput(const std::filesystem::path& dir, const ConformanceCase& c, std::string& log) {
+    const std::string prelude =
+        "uses SysUtils;\n"
+        "procedure Emit(const v: string); overload; begin WriteLn(v); end;\n"
+        "procedure Emit(v: Int64); overload; begin WriteLn(v); end;\n"
+        "procedure Emit(v: Boolean); overload; begin if v then WriteLn('True') else WriteLn('False'); end;\n";
+    const std::size_t header = c.script.find('\n') + 1;
+    const std::filesystem::path source = dir / "oracle.pas", program = dir / "oracle", output = dir / "output.txt",
+                                messages = dir / "messages.txt";
+    std::ofstream(source) << c.script.substr(0, header) << prelude << c.script.substr(header);
+    const std::string build = "fpc -Mdelphi -v0 -FE" + dir.string() + " -o" + program.string() + " " +
+                              source.string() + " >" + messages.string() + " 2>&1";
+    std::vector<std::string> lines;
+    const bool built = std::system(build.c_str()) == 0;
+    std::ifstream compilerSaid(messages);
+    log.assign(std::istreambuf_iterator<char>(compilerSaid), std::istreambuf_iterator<char>());
+    if (!built || std::system((program.string() + " >" + output.string()).c_str()) != 0) {
+        lines.push_back("(did not build or run)");
+        return lines;
+    }
+    std::ifstream printed(output);
+    for (std::string line; std::getline(printed, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// The compiler is the independent reader of these cases: without it the
+// test fails (tools/install-deps installs it).
+TEST(Conformance, CompiledCasesPrintWhatTheCompilerPrints) {
+    ASSERT_EQ(std::system("fpc -iV >/dev/null 2>&1"), 0) << "the Free Pascal compiler (fpc) is missing";
+    std::string pattern = (std::filesystem::temp_directory_path() / "script-oracle-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    int compiledCases = 0;
+    for (const ConformanceCase& c : ReadCases()) {
+        if (!c.compiled) continue;
+        SCOPED_TRACE(c.name);
+        ++compiledCases;
+        std::string log;
+        EXPECT_EQ(CompiledOutput(dir, c, log), c.output) << log;
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_GT(compiledCases, 0);
 }
 
 }  // namespace

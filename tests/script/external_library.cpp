@@ -11,4 +11,15 @@ int ScriptExtRead(int address) {
     return *pointer;
 }
 
+// Never reached: it keeps the recursion below from being seen as endless.
+volatile int scriptExtStopDepth = -1;
+
+// Recurses until the stack runs out, as a library whose recursion never ends does.
+int ScriptExtRecurse(int depth) {
+    volatile char frame[256];
+    frame[0] = static_cast<char>(depth);
+    if (depth == scriptExtStopDepth) return 0;
+    return ScriptExtRecurse(depth + 1) + frame[0];
+}
+
 }

@@ -151,6 +151,21 @@ TEST_F(SharedObjectCalls, AFaultInALibraryIsAnExceptionOfTheScript) {
     EXPECT_NE(interpreter.LastError().Message().find("Access violation"), AnsiString::npos);
 }
 
+// A library that runs out of stack has none left for the fault's handler on
+// its own: the handler has a stack of its own, and the overflow is an
+// exception the script handles, twice in a row.
+TEST_F(SharedObjectCalls, ALibraryThatOverflowsItsStackIsAnExceptionOfTheScript) {
+    const AnsiString dir = SCRIPT_EXTERNAL_DIR;
+    const AnsiString unit =
+        "unit U;\r\n"
+        "function Recurse(depth: Integer): Integer; external '" + dir + "/scriptext' name 'ScriptExtRecurse';\r\n"
+        "function Scale(a, b: Integer): Integer; external '" + dir + "/scriptext' name 'ScriptExtScale';\r\n"
+        "procedure main; var i: Integer; begin for i := 1 to 2 do "
+        "try Emit(Recurse(0)); except on E: EStackOverflow do Emit(E.Message); end; "
+        "Emit(Scale(6, 7)); end;\r\nend.";
+    EXPECT_EQ(Run(unit), (std::vector<AnsiString>{"Stack overflow", "Stack overflow", "42"}));
+}
+
 // An automation object that records how each call reached it.
 class TRecordingObject : public IAutomationObject {
 public:

@@ -131,3 +131,27 @@ TEST_F(ClassesBinding, NotifyAndHelpEventsCallScriptProcedures) {
 }
 
 }  // namespace
+
+// An object used after its Free, or freed twice, and an exception object
+// kept past its handler, are errors the script handles; the program that
+// runs it goes on.
+TEST_F(ClassesBinding, AnObjectUsedAfterItWasFreedIsAnErrorOfTheScript) {
+    struct Case {
+        const char* script;
+        std::vector<AnsiString> output;
+    } cases[] = {
+        {"var s: TStringList; begin s := TStringList.Create; s.Free; "
+         "try s.Add('x'); except on E: EInvalidPointer do Emit(E.Message); end; "
+         "try Emit(s.Count); except on E: Exception do Emit(E.ClassName); end; end;",
+         {"Invalid pointer operation", "EInvalidPointer"}},
+        {"var s, t: TStringList; begin s := TStringList.Create; t := s; s.Free; "
+         "try t.Free; except on E: EInvalidPointer do Emit('freed twice'); end; "
+         "s := TStringList.Create; s.Add('again'); Emit(s[0]); s.Free; end;",
+         {"freed twice", "again"}},
+        {"var saved: Exception; begin "
+         "try raise Exception.Create('kept'); except on E: Exception do begin saved := E; Emit(E.Message); end; end; "
+         "try Emit(saved.Message); except on E: EInvalidPointer do Emit('handled exception gone'); end; end;",
+         {"kept", "handled exception gone"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.output) << c.script;
+}

@@ -3,6 +3,9 @@
 // allocation): a script that reads a text of 2n characters a character at
 // a time allocates at most twice what it does at n. The program's allocator
 // is replaced by a counting one, so these tests have a binary of their own.
+// Every form of new and delete is replaced together, each on malloc and
+// free: a sanitizer that checks which form freed a block then sees the
+// one pair, whichever form the library used.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,15 +23,49 @@ namespace {
 
 std::atomic<unsigned long long> allocatedBytes{0};
 
-}  // namespace
-
-void* operator new(std::size_t size) {
+void* CountedAllocation(std::size_t size, std::size_t alignment) {
     allocatedBytes.fetch_add(size, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    if (size == 0) size = 1;
+    if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
+    // aligned_alloc wants a size that is a multiple of the alignment.
+    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
+void* Allocated(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
+    if (void* memory = CountedAllocation(size, alignment)) return memory;
     throw std::bad_alloc();
 }
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocated(size); }
+void* operator new[](std::size_t size) { return Allocated(size); }
+void* operator new(std::size_t size, std::align_val_t alignment) { return Allocated(size, std::size_t(alignment)); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return Allocated(size, std::size_t(alignment)); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocation(size, alignof(std::max_align_t));
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocation(size, alignof(std::max_align_t));
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return CountedAllocation(size, std::size_t(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return CountedAllocation(size, std::size_t(alignment));
+}
 void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace {
 
@@ -41,11 +78,16 @@ protected:
     }
     static void TearDownTestSuite() { FinalizeInterpreter(); }
 
-    // The bytes allocated by running the script with its "%d" replaced by n.
-    static unsigned long long AllocatedBy(const char* script, int n) {
+    // The bytes allocated by running the script with its "%d" replaced by
+    // n; a unit it uses is given by `unit`.
+    static unsigned long long AllocatedBy(const char* script, int n, const AnsiString& unit = AnsiString()) {
         char source[1024];
         std::snprintf(source, sizeof source, script, n);
         TKpInterpreterProgram program(nullptr);
+        program.OnGetUnitSource = [&unit](const AnsiString&, AnsiString& text, bool& done) {
+            text = unit;
+            done = !unit.empty();
+        };
         program.SetSource(source);
         const unsigned long long before = allocatedBytes.load();
         program.Run();
@@ -93,6 +135,21 @@ TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
          "unit Texts;\r\n" + std::string(doubled) +
              "procedure Main; var a: array[1..2] of string; i: Integer; begin a[1] := '';"
              " for i := 1 to %d div 4 do a[1] := a[1] + 'abcd'; end;\r\nend."},
+        // Appends whose text a call reads in between: what the call was
+        // given must not stay shared with the text after it.
+        {"appends under a Length test in a while condition",
+         "unit Texts;\r\nprocedure Main; var s: string; begin s := '';"
+         " while Length(s) < %d do s := s + 'ab'; end;\r\nend."},
+        {"appends under a Length test in an if",
+         "unit Texts;\r\nprocedure Main; var s: string; i: Integer; begin s := '';"
+         " for i := 1 to %d div 5 do begin if Length(s) > 0 then s := s + ','; s := s + 'abcd'; end; end;\r\nend."},
+        {"appends with a call statement between them",
+         "unit Texts;\r\nprocedure Main; var s: string; i: Integer; begin s := '';"
+         " for i := 1 to %d div 5 do begin s := s + 'abcde'; VarIsEmpty(s); end; end;\r\nend."},
+        {"appends under a script function in the condition",
+         "unit Texts;\r\nfunction EndsX(t: string): Boolean; begin Result := Copy(t, Length(t), 1) = 'x'; end;\r\n"
+         "procedure Main; var s: string; i: Integer; begin s := '';"
+         " for i := 1 to %d div 5 do if not EndsX(s) then s := s + 'abcde'; end;\r\nend."},
     };
     constexpr int n = 16384;
     for (const auto& c : cases) {
@@ -101,6 +158,21 @@ TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
         const unsigned long long twice = AllocatedBy(c.script.c_str(), 2 * n);
         EXPECT_LE(twice, 2 * once + 65536) << once << " bytes at " << n << ", " << twice << " at " << 2 * n;
     }
+}
+
+// A call into another unit reads what that unit's routine reads, not the
+// whole unit: n calls into a unit of n bytes cost in proportion to n.
+TEST_F(TextReads, CallsIntoAnotherUnitAllocateInProportionToTheirCount) {
+    const auto unitOf = [](int n) {
+        return "unit Util;\r\n{" + AnsiString(std::size_t(n), ' ') +
+               "}\r\nfunction Twice(x: Integer): Integer; begin Result := x * 2; end;\r\nend.";
+    };
+    const char* const script =
+        "program Calls;\r\nuses Util;\r\nvar i, t: Integer;\r\nbegin t := 0; for i := 1 to %d div 16 do t := Twice(i); end.";
+    constexpr int n = 65536;
+    const unsigned long long once = AllocatedBy(script, n, unitOf(n));
+    const unsigned long long twice = AllocatedBy(script, 2 * n, unitOf(2 * n));
+    EXPECT_LE(twice, 2 * once + 65536) << once << " bytes at " << n << ", " << twice << " at " << 2 * n;
 }
 
 }  // namespace
