@@ -1,12 +1,14 @@
 // The spare-phone register window.
 #include "app/beiyongshoujifrm.h"
 
+#include "app/databasetrouble.h"
 #include "app/dm1frm.h"
 #include "app/enterchain.h"
 #include "app/serviceorders.h"
 #include "app/sparephones.h"
 #include "app/transaction.h"
 #include "datagrid/DBGridVyn.h"
+#include "platform/data/database_errors.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/ui/dialogs.h"
 
@@ -65,13 +67,23 @@ void Tbeiyongshouji::BitBtn1Click(TObject*) {
     DM1->ADOQuery8->Open();
 }
 
-// A lent phone is deleted too; its open loan stays.
+// A lent phone is deleted too; its open loan stays. A phone changed or
+// deleted since the list was read is not deleted, and the list is read
+// again.
 void Tbeiyongshouji::BitBtn3Click(TObject*) {
-    if (DM1->ADOQuery8->Eof()) return;
+    TADOQuery* spares = DM1->ADOQuery8;
+    if (spares->Eof()) return;
     if (MessageBox(Handle(), "确实删除备用手机？该操作不可恢复！请谨慎操作！", "提示", MB_OKCANCEL | MB_ICONQUESTION) !=
         IDOK)
         return;
-    DM1->ADOQuery8->Delete();
+    try {
+        spares->Delete();
+    } catch (const EDatabaseRowChanged&) {
+        ShowRowChanged();
+        spares->Close();
+        spares->Open();
+        return;
+    }
     MessageBox(Handle(), "删除成功！", "提示", MB_ICONINFORMATION);
 }
 

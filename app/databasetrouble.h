@@ -15,6 +15,13 @@
 AnsiString ClerkMessage(const Exception& e);
 // Shows ClerkMessage(e) with the caption "错误" and the error icon.
 void ShowDatabaseTrouble(const Exception& e);
+// Tells the clerk that a row picked from a list was changed or deleted
+// since the list was read (in another window or by another program), so
+// the write on it was not done.
+void ShowRowChanged();
+// A write on a row picked from a list that changed `rows` rows: none raises
+// EDatabaseRowChanged, which ClerkMessage tells as ShowRowChanged does.
+void RequireRowWritten(int rows);
 // When a start cannot write the database (a read-only file, folder or file
 // system), says so once, so the clerk knows before he types anything.
 void WarnWhenDatabaseReadOnly(TADOConnection& connection);

@@ -1,6 +1,7 @@
 // The delivery search and the delivery.
 #include "app/delivery.h"
 
+#include "app/databasetrouble.h"
 #include "platform/data/field.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/dialogs.h"
@@ -9,8 +10,10 @@ void SearchDeliverable(TDM1& dm, const TDeliveryFilters& filters) { OpenDelivera
 
 void DeliverCurrentOrder(TDM1& dm, const AnsiString& remark, const AnsiString& operatorId) {
     TADOQuery* list = dm.ADOQuery3;
-    MarkDelivered(dm.ADOall, list->FieldByName("编号")->AsString(), DateToStr(Date()), operatorId, remark);
-    Application->MessageBox("手机交付给顾客操作成功！", "提示", MB_ICONINFORMATION);
+    if (MarkDelivered(dm.ADOall, ShownOrder(list), DateToStr(Date()), operatorId, remark) == 0)
+        ShowRowChanged();
+    else
+        Application->MessageBox("手机交付给顾客操作成功！", "提示", MB_ICONINFORMATION);
     list->Close();
     list->Open();
 }

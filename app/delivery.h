@@ -10,6 +10,8 @@
 void SearchDeliverable(TDM1& dm, const TDeliveryFilters& filters);
 
 // Marks the list's current order delivered today by `operatorId` with
-// `remark`, says "手机交付给顾客操作成功！" and repeats the list's search. A
+// `remark` and says "手机交付给顾客操作成功！"; when the order is no longer as
+// the list showed it (ShownOrder) nothing is written and the clerk is told
+// so (ShowRowChanged). Either way the list's search is repeated. A
 // statement the database rejects propagates with nothing written.
 void DeliverCurrentOrder(TDM1& dm, const AnsiString& remark, const AnsiString& operatorId);

@@ -1,6 +1,7 @@
 // The back-from-factory list and save.
 #include "app/factoryreturn.h"
 
+#include "app/databasetrouble.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/dialogs.h"
 
@@ -12,8 +13,10 @@ bool SaveFactoryReturn(TDM1& dm, TFactoryReturn ret, HWND owner) {
         return false;
     }
     ret.Date = DateToStr(Date());
-    MarkBackFromFactory(dm.ADOall, ret);
-    Application->MessageBox("手机由厂家返回操作成功！", "提示", MB_ICONINFORMATION);
+    if (MarkBackFromFactory(dm.ADOall, ret) == 0)
+        ShowRowChanged();
+    else
+        Application->MessageBox("手机由厂家返回操作成功！", "提示", MB_ICONINFORMATION);
     ListOrdersAtFactory(dm);
     return true;
 }

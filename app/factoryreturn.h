@@ -12,7 +12,9 @@ void ListOrdersAtFactory(TDM1& dm);
 
 // Books the order with today's date: an exchange whose price is not a
 // number is refused with "价格必须是数字！"
-// (answers false, nothing written). Otherwise the statement runs, the
-// operator reads "手机由厂家返回操作成功！" and the list is read again;
-// answers true. A statement the database rejects propagates.
+// (answers false, nothing written). Otherwise the statement runs and the
+// operator reads "手机由厂家返回操作成功！", or, when the order is no longer
+// as the list showed it, nothing is written and ShowRowChanged tells so;
+// the list is read again and true is answered (the dialog is done). A
+// statement the database rejects propagates.
 bool SaveFactoryReturn(TDM1& dm, TFactoryReturn ret, HWND owner);

@@ -1,7 +1,7 @@
 // The send-to-factory batch.
 #include "app/factorysend.h"
 
-#include "app/serviceorders.h"
+#include "app/databasetrouble.h"
 #include "app/transaction.h"
 #include "platform/data/field.h"
 #include "platform/rtl/datetime.h"
@@ -13,18 +13,19 @@ std::vector<TFactoryQueueRow> ReadFactoryQueue(TDM1& dm) {
     std::vector<TFactoryQueueRow> rows;
     TADOQuery* query = dm.ADOall;
     for (OpenFactoryQueue(query); !query->Eof(); query->Next()) {
-        TFactoryQueueRow row{query->FieldByName("编号")->AsString(), {}};
+        TFactoryQueueRow row{query->FieldByName("编号")->AsString(), {}, ShownOrder(query)};
         for (const char* column : columns) row.SubItems.push_back(query->FieldByName(column)->AsString());
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-bool SendToFactory(TDM1& dm, const std::vector<AnsiString>& tickedNumbers, const AnsiString& remark,
+bool SendToFactory(TDM1& dm, const std::vector<TShownOrder>& ticked, const AnsiString& remark,
                    const AnsiString& operatorId) {
     const bool sent = RunInTransaction(dm.ADOConnection1, [&] {
         const AnsiString today = DateToStr(Date());
-        for (const AnsiString& number : tickedNumbers) MarkSentToFactory(dm.ADOall, number, today, operatorId, remark);
+        for (const TShownOrder& order : ticked)
+            RequireRowWritten(MarkSentToFactory(dm.ADOall, order, today, operatorId, remark));
     });
     if (sent) Application->MessageBox("返厂成功！", "提示", MB_ICONINFORMATION);
     return sent;

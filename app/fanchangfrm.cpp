@@ -20,10 +20,12 @@ void Tfanchang::FormCreate(TObject*) {
 void Tfanchang::FormShow(TObject*) {
     Edit1->Clear();
     ListView1->Items()->Clear();
+    listed_.clear();
     for (const TFactoryQueueRow& row : ReadFactoryQueue(*DM1)) {
         TListItem* item = ListView1->Items()->Add();
         item->SetCaption(row.Number);
         for (const AnsiString& text : row.SubItems) item->SubItems()->Add(text);
+        listed_.push_back(row.Order);
     }
 }
 
@@ -41,9 +43,9 @@ void Tfanchang::Button2Click(TObject*) { TickAll(false); }
 void Tfanchang::BitBtn1Click(TObject*) {
     TListItems* items = ListView1->Items();
     if (items->Count() == 0) return;
-    std::vector<AnsiString> ticked;
+    std::vector<TShownOrder> ticked;
     for (int i = 0; i < items->Count(); ++i)
-        if (items->Item(i)->Checked()) ticked.push_back(items->Item(i)->Caption());
+        if (items->Item(i)->Checked()) ticked.push_back(listed_[std::size_t(i)]);
     if (SendToFactory(*DM1, ticked, Edit1->Text(), loginform->CurrentOperatorId)) Close();
 }
 

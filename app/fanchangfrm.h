@@ -5,6 +5,9 @@
 // closes.
 #pragma once
 
+#include <vector>
+
+#include "app/serviceorders.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls_listview.h"
 #include "platform/ui/forms.h"
@@ -37,4 +40,7 @@ public:
 
 private:
     void TickAll(bool ticked);
+
+    // The listed orders, one per list row in the same order.
+    std::vector<TShownOrder> listed_;
 };

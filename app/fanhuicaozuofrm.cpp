@@ -6,7 +6,6 @@
 #include "app/enterchain.h"
 #include "app/factoryreturn.h"
 #include "app/login.h"
-#include "platform/data/field.h"
 #include "platform/rtl/classregistry.h"
 
 Tfanhuicaozuo* fanhuicaozuo = nullptr;
@@ -64,7 +63,7 @@ void Tfanhuicaozuo::Edit17KeyPress(TObject*, char& Key) { FilterPriceKey(Key); }
 void Tfanhuicaozuo::BitBtn1Click(TObject*) {
     if (Edit17->Text().empty()) Edit17->SetText("0");
     TFactoryReturn ret;
-    ret.Number = DM1->ADOQuery2->FieldByName("编号")->AsString();
+    ret.Order = ShownOrder(DM1->ADOQuery2);
     ret.Refunded = CheckBox1->Checked();
     ret.Exchanged = RadioGroup1->ItemIndex() == kExchanged;
     ret.NewImei = Edit16->Text();

@@ -1,6 +1,7 @@
 // The lending window.
 #include "app/lingyongfrm.h"
 
+#include "app/databasetrouble.h"
 #include "app/dm1frm.h"
 #include "app/enterchain.h"
 #include "app/serviceorders.h"
@@ -121,7 +122,7 @@ void Tlingyong::BitBtn1Click(TObject*) {
                      Edit5->Text(), Edit6->Text()};
     if (!RunInTransaction(DM1->ADOConnection1, [&] {
             InsertLoan(DM1->ADOall, loan);
-            MarkSpareLent(DM1->ADO123, loan.Imei, loan.Customer, loan.Date);
+            RequireRowWritten(MarkSpareLent(DM1->ADO123, loan.Imei, loan.Customer, loan.Date));
         }))
         return;
     MessageBox(Handle(), "备用手机领用录入成功！", "系统提示", MB_ICONQUESTION);

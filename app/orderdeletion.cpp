@@ -1,7 +1,7 @@
 // Look-up, confirmation and deletion of one service order.
 #include "app/orderdeletion.h"
 
-#include "app/serviceorders.h"
+#include "app/databasetrouble.h"
 #include "app/transaction.h"
 #include "platform/data/field.h"
 #include "platform/ui/dialogs.h"
@@ -19,6 +19,7 @@ std::optional<std::vector<AnsiString>> TOrderDeletion::Lookup(const AnsiString& 
     std::vector<AnsiString> texts;
     for (const char* column : kDeletionColumns) texts.push_back(dm_.ADOall->FieldByName(column)->AsString());
     lookedUp_ = number;
+    shown_ = ShownOrder(dm_.ADOall);
     return texts;
 }
 
@@ -30,8 +31,13 @@ bool TOrderDeletion::DeleteLookedUp(HWND owner) {
     if (MessageBox(owner, "确实要删除该编号的接待记录？该操作不可恢复！请谨慎操作！", "提示",
                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return false;
-    if (!RunInTransaction(dm_.ADOConnection1, [&] { DeleteOrder(dm_.ADOall, *lookedUp_); })) return false;
+    int deleted = 0;
+    if (!RunInTransaction(dm_.ADOConnection1, [&] { deleted = DeleteOrder(dm_.ADOall, shown_); })) return false;
     lookedUp_.reset();
+    if (deleted == 0) {
+        ShowRowChanged();
+        return false;
+    }
     MessageBox(owner, "删除成功！", "提示", MB_ICONINFORMATION);
     return true;
 }

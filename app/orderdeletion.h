@@ -1,12 +1,15 @@
 // The order-deletion dialog's look-up and deletion. The deletion removes
 // the order that was looked up and shown, never another: once the number
-// is edited after a look-up nothing can be deleted until the next look-up.
+// is edited after a look-up nothing can be deleted until the next look-up,
+// and an order deleted or replaced since the look-up (another window may
+// have given its number to a new reception) is not deleted.
 #pragma once
 
 #include <optional>
 #include <vector>
 
 #include "app/dm1frm.h"
+#include "app/serviceorders.h"
 #include "platform/gdi/windef.h"
 
 // The columns shown for the looked-up order, in the dialog's order
@@ -29,10 +32,13 @@ public:
     // Asks for confirmation and deletes the looked-up order in a
     // transaction, saying "删除成功！" once it is committed; answers whether
     // it was deleted. Without a looked-up order it says "编号不能为空！". A
-    // failure (the commit included) rolls back and shows its message.
+    // failure (the commit included) rolls back and shows its message. An
+    // order no longer as looked up is not deleted: ShowRowChanged tells so
+    // and nothing is looked up any more.
     bool DeleteLookedUp(HWND owner);
 
 private:
     TDM1& dm_;
     std::optional<AnsiString> lookedUp_;
+    TShownOrder shown_;
 };

@@ -9,6 +9,29 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/sysutils.h"
 
+namespace {
+
+// The states the working lists show; a write on a listed order requires
+// its order still to be in it.
+const AnsiString kWaitingForFactory = "退货=false and 已返厂=false";
+const AnsiString kAtFactory = "退货=false and 已返厂=true and 已返回=false";
+const AnsiString kDeliverable = "(已返回=true)and (已交付=false)";
+
+// "column='value'", or "column is null" for a null read.
+AnsiString ReadAs(TDataSet* row, const char* column) {
+    const TField* field = row->FieldByName(column);
+    return AnsiString(column) + (field->IsNull() ? AnsiString(" is null") : "=" + QuotedStr(field->AsString()));
+}
+
+// The update's condition: the order as shown, in the state it was listed in.
+AnsiString Where(const TShownOrder& order, const AnsiString& state) {
+    return " where " + order.Condition + " and " + state;
+}
+
+}  // namespace
+
+TShownOrder ShownOrder(TDataSet* row) { return {ReadAs(row, "编号") + " and " + ReadAs(row, "串码")}; }
+
 AnsiString NextOrderNumber(TADOQuery* query) {
     OpenStatement(query, "select max(编号) as 最大编号 from 流水记录");
     AnsiString largest = query->FieldByName("最大编号")->AsString();
@@ -55,54 +78,48 @@ void OpenOrder(TADOQuery* query, const AnsiString& number) {
     OpenStatement(query, "select * from 流水记录 where 编号 =" + QuotedStr(number));
 }
 
-int DeleteOrder(TADOQuery* query, const AnsiString& number) {
-    return RunStatement(query, "delete from 流水记录 where 编号=" + QuotedStr(number));
+int DeleteOrder(TADOQuery* query, const TShownOrder& order) {
+    return RunStatement(query, "delete from 流水记录 where " + order.Condition);
 }
 
 void OpenFactoryQueue(TADOQuery* query) {
-    OpenStatement(query, "select * from 流水记录 where 退货=false and 已返厂=false order by 接待日期");
+    OpenStatement(query, "select * from 流水记录 where " + kWaitingForFactory + " order by 接待日期");
 }
 
-void MarkSentToFactory(TADOQuery* query, const AnsiString& number, const AnsiString& date, const AnsiString& op,
-                       const AnsiString& remark) {
-    RunStatement(query, "update 流水记录 set 已返厂=true,返厂日期=" + QuotedStr(date) + ",返厂经手人=" + QuotedStr(op) +
-                            ",返厂备注=" + QuotedStr(remark) + " where 编号=" + QuotedStr(number));
+int MarkSentToFactory(TADOQuery* query, const TShownOrder& order, const AnsiString& date, const AnsiString& op,
+                      const AnsiString& remark) {
+    return RunStatement(query, "update 流水记录 set 已返厂=true,返厂日期=" + QuotedStr(date) + ",返厂经手人=" +
+                                   QuotedStr(op) + ",返厂备注=" + QuotedStr(remark) + Where(order, kWaitingForFactory));
 }
 
 void OpenAtFactory(TADOQuery* query) {
-    OpenStatement(query, "select * from 流水记录 where 退货=false and 已返厂=true and 已返回=false order by 接待日期");
+    OpenStatement(query, "select * from 流水记录 where " + kAtFactory + " order by 接待日期");
 }
 
-void MarkBackFromFactory(TADOQuery* query, const TFactoryReturn& r) {
-    const AnsiString where = " where 编号=" + QuotedStr(r.Number);
-    if (r.Refunded) {
-        RunStatement(query, "update 流水记录 set 退货=true" + where);
-        return;
-    }
+int MarkBackFromFactory(TADOQuery* query, const TFactoryReturn& r) {
+    const AnsiString where = Where(r.Order, kAtFactory);
+    if (r.Refunded) return RunStatement(query, "update 流水记录 set 退货=true" + where);
     const AnsiString back = "update 流水记录 set 返回日期=" + QuotedStr(r.Date) + ",返回经手人=" + QuotedStr(r.Operator) +
                             ",返回备注=" + QuotedStr(r.Remark) + ",已返回=true,";
-    if (!r.Exchanged) {
-        RunStatement(query, back + "已换机=false" + where);
-        return;
-    }
+    if (!r.Exchanged) return RunStatement(query, back + "已换机=false" + where);
     if (!IsValidPrice(r.NewPrice)) throw EConvertError("'" + r.NewPrice + "' is not a valid price");
-    RunStatement(query, back + "已换机=true,新串码=" + QuotedStr(r.NewImei) + ",新品牌=" + QuotedStr(r.NewBrand) +
-                            ",新型号=" + QuotedStr(r.NewModel) + ",\r\n新配件=" + QuotedStr(r.NewAccessories) +
-                            ",新颜色=" + QuotedStr(r.NewColor) + ",新价格=" + r.NewPrice + where);
+    return RunStatement(query, back + "已换机=true,新串码=" + QuotedStr(r.NewImei) + ",新品牌=" + QuotedStr(r.NewBrand) +
+                                   ",新型号=" + QuotedStr(r.NewModel) + ",\r\n新配件=" + QuotedStr(r.NewAccessories) +
+                                   ",新颜色=" + QuotedStr(r.NewColor) + ",新价格=" + r.NewPrice + where);
 }
 
 void OpenDeliverable(TADOQuery* query, const TDeliveryFilters& f) {
     const auto contains = [](const AnsiString& text) { return QuotedStr("%" + text + "%"); };
-    OpenStatement(query, "select * from 流水记录 where (已返回=true)and (已交付=false)and (串码 like " + contains(f[0]) +
+    OpenStatement(query, "select * from 流水记录 where " + kDeliverable + "and (串码 like " + contains(f[0]) +
                              ")\r\nand (品牌 like " + contains(f[1]) + ")and (型号 like " + contains(f[2]) +
                              ")and \r\n(颜色 like " + contains(f[3]) + ")and (顾客姓名 like " + contains(f[4]) +
                              ")and (电话 like " + contains(f[5]) + ")");
 }
 
-void MarkDelivered(TADOQuery* query, const AnsiString& number, const AnsiString& date, const AnsiString& op,
-                   const AnsiString& remark) {
-    RunStatement(query, "update 流水记录 set 交付日期=" + QuotedStr(date) + ",交付经手人=" + QuotedStr(op) +
-                            ",交付备注=" + QuotedStr(remark) + ",已交付=true where 编号=" + QuotedStr(number));
+int MarkDelivered(TADOQuery* query, const TShownOrder& order, const AnsiString& date, const AnsiString& op,
+                  const AnsiString& remark) {
+    return RunStatement(query, "update 流水记录 set 交付日期=" + QuotedStr(date) + ",交付经手人=" + QuotedStr(op) +
+                                   ",交付备注=" + QuotedStr(remark) + ",已交付=true" + Where(order, kDeliverable));
 }
 
 void OpenOverdueReceived(TADOQuery* query, TDateTime today) {

@@ -36,16 +36,27 @@ struct TReceptionRecord {
 // price is not valid (nothing runs then).
 void InsertReception(TADOQuery* query, const TReceptionRecord& record);
 
+// An order as a list or dialog showed it. A write on it finds it by its
+// number together with the IMEI read, never by the number alone: a deleted
+// order's number goes to the next reception (the largest plus one), so an
+// out-of-date list would otherwise write into another customer's order.
+struct TShownOrder {
+    AnsiString Condition;  // the statement's condition on 编号 and 串码
+};
+// The order under `row`'s cursor.
+TShownOrder ShownOrder(TDataSet* row);
+
 // Opens the order of that number (no row when there is none).
 void OpenOrder(TADOQuery* query, const AnsiString& number);
-// Deletes the order of that number; answers the rows deleted.
-int DeleteOrder(TADOQuery* query, const AnsiString& number);
+// Deletes the order while it is as shown; answers the rows deleted.
+int DeleteOrder(TADOQuery* query, const TShownOrder& order);
 
 // Opens the orders waiting to go to the factory, oldest reception first.
 void OpenFactoryQueue(TADOQuery* query);
-// Marks one order as sent to the factory on `date` by `op` with `remark`.
-void MarkSentToFactory(TADOQuery* query, const AnsiString& number, const AnsiString& date, const AnsiString& op,
-                       const AnsiString& remark);
+// Marks one order as sent to the factory on `date` by `op` with `remark`,
+// while it is as shown and still waiting; answers the rows changed.
+int MarkSentToFactory(TADOQuery* query, const TShownOrder& order, const AnsiString& date, const AnsiString& op,
+                      const AnsiString& remark);
 
 // Opens the orders at the factory (sent, neither back nor refunded),
 // oldest reception first.
@@ -53,7 +64,7 @@ void OpenAtFactory(TADOQuery* query);
 
 // How an order came back from the factory.
 struct TFactoryReturn {
-    AnsiString Number;
+    TShownOrder Order;
     // The factory refunded the phone: only 退货 is written.
     bool Refunded = false;
     // Exchanged for another phone, whose columns follow.
@@ -61,18 +72,20 @@ struct TFactoryReturn {
     AnsiString NewImei, NewBrand, NewModel, NewAccessories, NewColor, NewPrice;
     AnsiString Remark, Date, Operator;
 };
-// Books the order back from the factory with one statement. EConvertError
-// when an exchange's price is not valid (nothing runs then).
-void MarkBackFromFactory(TADOQuery* query, const TFactoryReturn& ret);
+// Books the order back from the factory with one statement, while it is
+// as shown and still at the factory; answers the rows changed.
+// EConvertError when an exchange's price is not valid (nothing runs then).
+int MarkBackFromFactory(TADOQuery* query, const TFactoryReturn& ret);
 
 // The six "contains" filters of the delivery search, in the order 串码,
 // 品牌, 型号, 颜色, 顾客姓名, 电话; "%" and "_" stay wildcards.
 using TDeliveryFilters = std::array<AnsiString, 6>;
 // Opens the orders back from the factory and not delivered that match.
 void OpenDeliverable(TADOQuery* query, const TDeliveryFilters& filters);
-// Marks the order delivered on `date` by `op` with `remark`.
-void MarkDelivered(TADOQuery* query, const AnsiString& number, const AnsiString& date, const AnsiString& op,
-                   const AnsiString& remark);
+// Marks the order delivered on `date` by `op` with `remark`, while it is
+// as shown and still back and not delivered; answers the rows changed.
+int MarkDelivered(TADOQuery* query, const TShownOrder& order, const AnsiString& date, const AnsiString& op,
+                  const AnsiString& remark);
 
 // The three reminder lists on their queries, each the orders that have
 // waited in one state past a number of days before `today`: received and

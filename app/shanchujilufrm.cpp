@@ -50,9 +50,10 @@ void Tshanchujilu::Edit1Change(TObject*) {
     BitBtn1->SetEnabled(false);
 }
 
+// An order gone since its look-up leaves nothing to delete either.
 void Tshanchujilu::BitBtn1Click(TObject*) {
     const bool lookedUp = deletion_->CanDelete();
-    if (deletion_->DeleteLookedUp(Handle()))
+    if (deletion_->DeleteLookedUp(Handle()) || (lookedUp && !deletion_->CanDelete()))
         Reset();
     else if (!lookedUp)
         Edit1->SetFocus();

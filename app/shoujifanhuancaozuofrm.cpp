@@ -5,6 +5,7 @@
 #include "app/enterchain.h"
 #include "app/sparephones.h"
 #include "app/transaction.h"
+#include "platform/data/database_errors.h"
 #include "platform/data/field.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/datetime.h"
@@ -31,20 +32,32 @@ void Tshoujifanhuancaozuo::InputKeyDown(TObject* Sender, Word& Key, TShiftState)
 void Tshoujifanhuancaozuo::BitBtn1Click(TObject*) {
     TADOQuery* loans = DM1->ADOQuery10;
     const int loan = loans->RecNo();
+    bool changed = false;
     const bool returned = RunInTransaction(DM1->ADOConnection1, [&] {
         loans->Edit();
         loans->FieldByName("已返还")->SetAsBoolean(true);
         loans->FieldByName("返还日期")->SetAsDateTime(DateTimePicker1->Date());
         loans->FieldByName("返还说明")->SetAsString(Edit11->Text());
-        loans->Post();
-        MarkSpareReturned(DM1->ADOall, Edit6->Text());
+        try {
+            loans->Post();
+        } catch (const EDatabaseRowChanged&) {
+            changed = true;
+            throw;
+        }
+        MarkSpareReturned(DM1->ADOall, Edit6->Text(), Edit1->Text());
     });
     // Read again either way: after a rollback the list shows the loan open,
-    // with the cursor back on it for another try. An edit whose post failed
-    // is dropped first: a close would post it again, outside the transaction.
+    // with the cursor back on it for another try; a loan changed since the
+    // list was read is not this dialog's any more, and the dialog closes. An
+    // edit whose post failed is dropped first: a close would post it again,
+    // outside the transaction.
     loans->Cancel();
     loans->Close();
     loans->Open();
+    if (changed) {
+        Close();
+        return;
+    }
     if (!returned) {
         loans->SetRecNo(loan);
         return;

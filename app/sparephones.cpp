@@ -50,9 +50,9 @@ void InsertLoan(TADOQuery* query, const TLoan& l) {
                             QuotedStr(l.Accessories) + ")");
 }
 
-void MarkSpareLent(TADOQuery* query, const AnsiString& imei, const AnsiString& customer, const AnsiString& date) {
-    RunStatement(query, "update 备用机库 set 领用=true,顾客姓名=" + QuotedStr(customer) + ",领用日期=" + QuotedStr(date) +
-                            " where 串码=" + QuotedStr(imei));
+int MarkSpareLent(TADOQuery* query, const AnsiString& imei, const AnsiString& customer, const AnsiString& date) {
+    return RunStatement(query, "update 备用机库 set 领用=true,顾客姓名=" + QuotedStr(customer) + ",领用日期=" +
+                                   QuotedStr(date) + " where 串码=" + QuotedStr(imei) + " and 领用=false");
 }
 
 void OpenLoans(TADOQuery* query, TLoanState state, bool allDates, TDateTime from, TDateTime to) {
@@ -73,6 +73,7 @@ void OpenLoansBySpareImei(TADOQuery* query, const AnsiString& text) {
     OpenStatement(query, "select * from 领用记录 where 备用机串码 like " + QuotedStr("%" + text + "%") + " order by 领用日期");
 }
 
-void MarkSpareReturned(TADOQuery* query, const AnsiString& imei) {
-    RunStatement(query, "update 备用机库 set 领用=false,顾客姓名=null,领用日期=null where 串码=" + QuotedStr(imei));
+void MarkSpareReturned(TADOQuery* query, const AnsiString& imei, const AnsiString& customer) {
+    RunStatement(query, "update 备用机库 set 领用=false,顾客姓名=null,领用日期=null where 串码=" + QuotedStr(imei) +
+                            " and 领用=true and 顾客姓名=" + QuotedStr(customer));
 }

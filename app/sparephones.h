@@ -36,8 +36,9 @@ struct TLoan {
 };
 // Records the loan, not returned.
 void InsertLoan(TADOQuery* query, const TLoan& loan);
-// Marks the phone lent to `customer` on `date`.
-void MarkSpareLent(TADOQuery* query, const AnsiString& imei, const AnsiString& customer, const AnsiString& date);
+// Marks the phone lent to `customer` on `date` while it is in stock;
+// answers the rows changed (none: lent or deleted since it was taken).
+int MarkSpareLent(TADOQuery* query, const AnsiString& imei, const AnsiString& customer, const AnsiString& date);
 
 // The loan list's state choices (RadioGroup1).
 enum TLoanState { lsOpen, lsReturned, lsAll };
@@ -46,6 +47,7 @@ enum TLoanState { lsOpen, lsReturned, lsAll };
 void OpenLoans(TADOQuery* query, TLoanState state, bool allDates, TDateTime from, TDateTime to);
 // Opens the loans of every state whose spare phone's IMEI contains `text`.
 void OpenLoansBySpareImei(TADOQuery* query, const AnsiString& text);
-// Puts the phone back into stock; a phone no longer registered changes no
-// row, which is no failure.
-void MarkSpareReturned(TADOQuery* query, const AnsiString& imei);
+// Puts the phone back into stock when it is lent to `customer`; a phone no
+// longer registered, or registered again and lent to another since, changes
+// no row, which is no failure.
+void MarkSpareReturned(TADOQuery* query, const AnsiString& imei, const AnsiString& customer);

@@ -18,6 +18,10 @@ SERVIORA_EXCEPTION(EDatabaseLocked, EDatabaseError);
 // The database file is damaged, or is not a database at all (overwritten
 // while the program ran).
 SERVIORA_EXCEPTION(EDatabaseDamaged, EDatabaseError);
+// A write of a row read earlier found it no longer as it was read: another
+// connection changed or deleted it since, or gave its id to another row.
+// Nothing was written.
+SERVIORA_EXCEPTION(EDatabaseRowChanged, EDatabaseError);
 
 // A stored value its field cannot read as its type (a date that is no date,
 // as a hand edit or an older copy can leave). The message is the

@@ -30,13 +30,22 @@ std::string QuoteIdentifier(const AnsiString& name) {
     return out;
 }
 
-// The condition that finds a row by its key, with one parameter for the
-// rowid and one per key column; "is" lets a null match a null.
+// The condition that finds a row only as it was read, with one parameter
+// for the rowid and one per column read. "is" lets a null match a null;
+// texts compare byte for byte, whatever the column's collation says (a
+// case-blind column would pass another program's change of case). The
+// values are the cells as SQLite handed them, so a real or a blob compares
+// with its own exact value.
 std::string KeyCondition(const RowKey& key) {
     std::string sql = " where _rowid_ = ?";
-    for (const AnsiString& column : key.columns) sql += " and " + QuoteIdentifier(column) + " is ?";
+    for (const AnsiString& column : key.columns) sql += " and " + QuoteIdentifier(column) + " is ? collate binary";
     return sql;
 }
+
+const char kNotLocatedForUpdating[] =
+    "Row cannot be located for updating. Some values may have been changed since it was last read";
+const char kNotLocatedForDeleting[] =
+    "Row cannot be located for deleting. Some values may have been changed since it was last read";
 
 // The collation kTextOrderCollation over the UTF-8 texts SQLite hands it.
 int CollateInTextOrder(void*, int lengthA, const void* a, int lengthB, const void* b) {
@@ -223,7 +232,7 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
     const int count = sqlite3_column_count(s) - (withRowid ? 1 : 0);
     // Nothing runs when the statement gives no rows to read.
     if (count <= 0) Fail(SNoSqlStatement);
-    QueryResult result{{}, RowStore(count), {}, {}, {}};
+    QueryResult result{{}, RowStore(count), {}, {}};
     bool editable = withRowid;
     for (int c = 0; c < count; ++c) {
         ResultColumn col;
@@ -240,48 +249,27 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
         if (withRowid) result.rowids.push_back(sqlite3_column_int64(s, count));
         stmt->ReadInto(result.rows, count);
     }
-    if (editable) {
+    if (editable)
         result.table = result.columns.empty() ? plain->table : result.columns.front().table;
-        result.keyColumns = KeyColumnsOf(result.table, result.columns);
-    } else {
+    else
         result.rowids.clear();
-    }
     return result;
 }
 
-std::vector<int> SqliteDatabase::KeyColumnsOf(const AnsiString& table, const std::vector<ResultColumn>& columns) {
-    auto indexOf = [&](const char* utf8Name) {
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            if (!sqlite3_stricmp(AnsiToUtf8(columns[c].origin).c_str(), utf8Name)) return static_cast<int>(c);
-        return -1;
-    };
-    std::vector<int> key;
-    bool wholeKeyRead = true;
-    Statement info(*this, "pragma table_info(" + QuoteIdentifier(table) + ")");
-    while (info.Step()) {
-        if (sqlite3_column_int(info.get(), 5) == 0) continue;  // not part of the primary key
-        const int at = indexOf(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
-        if (at < 0) wholeKeyRead = false;
-        key.push_back(at);
-    }
-    if (key.empty() || !wholeKeyRead) {
-        key.clear();
-        for (std::size_t c = 0; c < columns.size(); ++c) key.push_back(static_cast<int>(c));
-    }
-    return key;
-}
-
-void SqliteDatabase::UpdateRow(const AnsiString& table, const RowKey& key, const std::vector<AnsiString>& columns,
-                               const std::vector<CellValue>& values) {
+std::int64_t SqliteDatabase::UpdateRow(const AnsiString& table, const RowKey& key,
+                                       const std::vector<AnsiString>& columns, const std::vector<CellValue>& values) {
     RequireOpen();
-    if (columns.empty()) return;
+    if (columns.empty()) return key.rowid;
     std::string sql = "update " + QuoteIdentifier(table) + " set ";
     for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + QuoteIdentifier(columns[i]) + " = ?";
-    Statement stmt(*this, sql + KeyCondition(key));
+    Statement stmt(*this, sql + KeyCondition(key) + " returning _rowid_");
     for (std::size_t i = 0; i < values.size(); ++i) stmt.Bind(static_cast<int>(i + 1), values[i]);
     stmt.BindKey(static_cast<int>(values.size() + 1), key);
-    stmt.Step();
-    if (sqlite3_changes(db_) == 0) Fail("Row cannot be located for updating. Some values may have been changed since it was last read");
+    if (!stmt.Step()) throw EDatabaseRowChanged(kNotLocatedForUpdating);
+    const std::int64_t rowid = sqlite3_column_int64(stmt.get(), 0);
+    while (stmt.Step()) {
+    }
+    return rowid;
 }
 
 std::int64_t SqliteDatabase::InsertRow(const AnsiString& table, const std::vector<AnsiString>& columns,
@@ -309,7 +297,7 @@ void SqliteDatabase::DeleteRow(const AnsiString& table, const RowKey& key) {
     Statement stmt(*this, "delete from " + QuoteIdentifier(table) + KeyCondition(key));
     stmt.BindKey(1, key);
     stmt.Step();
-    if (sqlite3_changes(db_) == 0) Fail("Row cannot be located for deleting. Some values may have been changed since it was last read");
+    if (sqlite3_changes(db_) == 0) throw EDatabaseRowChanged(kNotLocatedForDeleting);
 }
 
 std::vector<CellValue> SqliteDatabase::ReadRow(const AnsiString& table, std::int64_t rowid,

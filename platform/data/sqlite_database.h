@@ -32,15 +32,12 @@ struct QueryResult {
     // row's rowid (parallel to `rows`). Empty table = read-only result.
     AnsiString table;
     std::vector<std::int64_t> rowids;
-    // For an editable result: the columns whose read values still name the
-    // row when it is written back (the table's primary key when the result
-    // holds all of it, otherwise every column).
-    std::vector<int> keyColumns;
 };
 
-// The stored row a write is meant for: its rowid, and what its key columns
-// held when it was read. A rowid alone may by then belong to another row
-// (SQLite hands a deleted last row's rowid to the next insert).
+// The stored row a write is meant for: its rowid, and every column as it
+// was read. Identifiers alone may by then name another row: SQLite hands a
+// deleted last row's rowid to the next insert, and with it the value of an
+// INTEGER PRIMARY KEY, which is the rowid.
 struct RowKey {
     std::int64_t rowid = 0;
     std::vector<AnsiString> columns;
@@ -81,10 +78,11 @@ public:
     QueryResult Query(const AnsiString& sql);
 
     // Writes of single rows (cells as the snapshot holds them). An update or
-    // delete that finds no row under `key` fails: the row was changed or
-    // deleted since it was read.
-    void UpdateRow(const AnsiString& table, const RowKey& key, const std::vector<AnsiString>& columns,
-                   const std::vector<CellValue>& values);
+    // delete that finds no row under `key` fails with EDatabaseRowChanged:
+    // the row was changed or deleted since it was read. An update answers
+    // the row's rowid after it (writing an INTEGER PRIMARY KEY moves it).
+    std::int64_t UpdateRow(const AnsiString& table, const RowKey& key, const std::vector<AnsiString>& columns,
+                           const std::vector<CellValue>& values);
     std::int64_t InsertRow(const AnsiString& table, const std::vector<AnsiString>& columns,
                            const std::vector<CellValue>& values);
     void DeleteRow(const AnsiString& table, const RowKey& key);
@@ -103,7 +101,6 @@ private:
     [[noreturn]] void Fail() const;
     [[noreturn]] static void Fail(const AnsiString& message);
     void RequireOpen() const;
-    std::vector<int> KeyColumnsOf(const AnsiString& table, const std::vector<ResultColumn>& columns);
 
     sqlite3* db_ = nullptr;
 };

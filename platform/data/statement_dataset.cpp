@@ -87,7 +87,6 @@ int TStatementDataSet::ExecuteCommand() {
 void TStatementDataSet::InternalOpen(std::vector<TColumnDescription>& columns, RecordList& records) {
     QueryResult result = StatementDatabase().Query(CommandText());
     table_ = result.table;
-    keyColumns_ = std::move(result.keyColumns);
     origins_.clear();
     for (std::size_t i = 0; i < result.columns.size(); ++i) {
         const ResultColumn& column = result.columns[i];
@@ -110,17 +109,13 @@ std::function<bool()> TStatementDataSet::FilterTextPredicate(const AnsiString& t
 void TStatementDataSet::InternalClose() {
     table_.clear();
     origins_.clear();
-    keyColumns_.clear();
 }
 
+// Every column read, not only the key: a key (an INTEGER PRIMARY KEY is the
+// rowid itself) may since have been given to another row.
 RowKey TStatementDataSet::KeyOf(const RecordList& records, RecordList::Row row,
                                 const std::vector<CellValue>& stored) const {
-    RowKey key{records.Rowid(row), {}, {}};
-    for (int column : keyColumns_) {
-        key.columns.push_back(origins_[column]);
-        key.values.push_back(stored[column]);
-    }
-    return key;
+    return RowKey{records.Rowid(row), origins_, stored};
 }
 
 void TStatementDataSet::InternalPost(RecordList& records, RecordList::Row row, bool inserting,
@@ -132,14 +127,14 @@ void TStatementDataSet::InternalPost(RecordList& records, RecordList::Row row, b
         names.push_back(origins_[column]);
         values.push_back(CellValue::From(records.Rows().Cell(row, column)));
     }
+    if (!inserting && changed.empty()) return;
     SqliteDatabase& db = StatementDatabase();
-    if (!inserting) {
-        db.UpdateRow(table_, KeyOf(records, row, stored), names, values);
-        return;
-    }
-    const std::int64_t rowid = db.InsertRow(table_, names, values);
+    const std::int64_t rowid = inserting ? db.InsertRow(table_, names, values)
+                                         : db.UpdateRow(table_, KeyOf(records, row, stored), names, values);
     records.SetRowid(row, rowid);
-    // The row as stored: the table's defaults fill what was not assigned.
+    // The row as stored, which the next write of it compares with: the
+    // table's defaults fill what an insert did not assign, and a column's
+    // type may have converted what was written.
     records.Rows().ReplaceRow(row, db.ReadRow(table_, rowid, origins_));
 }
 

@@ -57,9 +57,7 @@ private:
     std::unique_ptr<TStringList> lines_;
     TCustomConnection* connection_ = nullptr;
     int rowsAffected_ = -1;
-    // For an editable result: its table, each column's name there and the
-    // columns that find a row again.
+    // For an editable result: its table and each column's name there.
     AnsiString table_;
     std::vector<AnsiString> origins_;
-    std::vector<int> keyColumns_;
 };

@@ -5,10 +5,12 @@
 #include "app/beiyongshoujifrm.h"
 #include "app/sparephones.h"
 #include "grid_probe.h"
+#include "platform/data/field.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testseams.h"
 #include "platform/win/testseams.h"
 #include "support/temp_dir.h"
+#include "row_changed.h"
 #include "workflow_fixture.h"
 
 namespace {
@@ -100,6 +102,25 @@ TEST_F(SpareRegisterTest, DeletingAsksFirstAndAnEmptyListAsksNothing) {
     ASSERT_TRUE(Listed().empty());
     Click(window->BitBtn3);
     EXPECT_EQ(ModalQuestions().size(), 3u) << "nothing asked";
+}
+
+// The phone under the cursor was lent from another window after the list
+// was read: it is not deleted, the clerk is told, and the list is read
+// again.
+TEST_F(SpareRegisterTest, APhoneChangedSinceTheListWasReadIsNotDeleted) {
+    Tbeiyongshouji* window = Open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(DM1->ADOQuery8->FieldByName("串码")->AsString(), "111");
+    Run("update 备用机库 set 领用=true,顾客姓名='李四',领用日期='2026-12-09' where 串码='111'");
+    PushModalAnswer({IDOK, ""});  // the question
+    PushModalAnswer({IDOK, ""});  // the refusal
+    Click(window->BitBtn3);
+    ASSERT_EQ(ModalQuestions().size(), 2u) << "no 删除成功！";
+    EXPECT_TRUE(AskedAt(1, kRowChangedText,
+                        "错误", MB_ICONERROR));
+    EXPECT_EQ(Scalar("select 领用||'|'||顾客姓名 from 备用机库 where 串码='111'"), "1|李四");
+    DM1->ADOQuery8->First();
+    EXPECT_EQ(DM1->ADOQuery8->FieldByName("顾客姓名")->AsString(), "李四") << "the list was read again";
 }
 
 TEST_F(SpareRegisterTest, TheQuickSearchLooksInTheChosenColumnOnly) {

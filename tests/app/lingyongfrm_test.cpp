@@ -16,6 +16,7 @@
 #include "support/real_input.h"
 #include "support/real_x.h"
 #include "support/temp_dir.h"
+#include "row_changed.h"
 #include "workflow_fixture.h"
 
 namespace {
@@ -152,6 +153,26 @@ TEST_F(LendingTest, BothRequiredFieldsAndARefusedStockUpdateLeaveNoLoan) {
     ASSERT_EQ(ModalQuestions().size(), 3u);
     EXPECT_NE(ModalQuestions()[2].text.find("stock locked"), AnsiString::npos);
     EXPECT_EQ(Scalar("select count(*) from 领用记录"), "0") << "rolled back with the stock update";
+    EXPECT_EQ(window->Edit7->Text(), "李四") << "the fields keep their contents";
+}
+
+// The phone taken into the form is lent from another window before the
+// loan is saved: the loan is refused, not recorded twice over one phone.
+TEST_F(LendingTest, APhoneLentElsewhereSinceItWasTakenIsNotLentAgain) {
+    Tlingyong* window = Open();
+    ASSERT_NE(window, nullptr);
+    Type(window->Edit1, "333");
+    PressKey(VK_RETURN);
+    ASSERT_EQ(window->Edit2->Text(), "333");
+    Run("update 备用机库 set 领用=true,顾客姓名='王五',领用日期='2026-12-09' where 串码='333'");
+    SimulateTyping("李四");
+    PushModalAnswer({IDOK, ""});
+    Click(window->BitBtn1);
+    ASSERT_EQ(ModalQuestions().size(), 1u) << "no 备用手机领用录入成功！";
+    EXPECT_TRUE(AskedAt(0, kRowChangedText,
+                        "错误", MB_ICONERROR));
+    EXPECT_EQ(Scalar("select count(*) from 领用记录"), "0") << "the loan rolled back with the stock update";
+    EXPECT_EQ(Scalar("select 顾客姓名||'|'||领用日期 from 备用机库 where 串码='333'"), "王五|2026-12-09");
     EXPECT_EQ(window->Edit7->Text(), "李四") << "the fields keep their contents";
 }
 

@@ -61,6 +61,12 @@ protected:
 
     void Run(const AnsiString& sql) { dm_->ADOConnection1->Execute(sql); }
 
+    // The stored order of that number as a list would show it now.
+    TShownOrder Shown(const AnsiString& number) {
+        OpenOrder(dm_->ADO123, number);
+        return ShownOrder(dm_->ADO123);
+    }
+
     // Answers the next dialog (every dialog a test causes needs one).
     static void Answer(int result, const AnsiString& text = AnsiString()) { PushModalAnswer({result, text}); }
 

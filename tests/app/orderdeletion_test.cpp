@@ -7,6 +7,7 @@
 #include "app/factorysend.h"
 #include "app/orderdeletion.h"
 #include "order_fixture.h"
+#include "row_changed.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/dialogs.h"
@@ -84,6 +85,25 @@ TEST_F(Orders, ADeletionThatFailsOrIsNotCommittedShowsTheErrorAndNoSuccess) {
     }
 }
 
+// Another window deleted the looked-up order and the next reception took
+// its number: the dialog's order is gone, and the new one stays.
+TEST_F(Orders, AnOrderReplacedSinceItsLookUpIsNotDeleted) {
+    TOrderDeletion deletion(*dm_);
+    ASSERT_TRUE(deletion.Lookup("0000000003").has_value());
+    Run("delete from 流水记录 where 编号='0000000003'");
+    InsertReception(query_, Phone("0000000003", "乙机"));
+    Answer(IDOK);  // confirm
+    Answer(IDOK);  // the refusal
+    EXPECT_FALSE(deletion.DeleteLookedUp(0));
+    ASSERT_EQ(ModalQuestions().size(), 2u) << "no 删除成功！";
+    EXPECT_EQ(ModalQuestions()[1].text,
+              kRowChangedText);
+    EXPECT_EQ(Remaining(), "0000000001 0000000002 0000000003 ");
+    EXPECT_EQ(Scalar("select 串码 from 流水记录 where 编号='0000000003'"), "乙机");
+    EXPECT_FALSE(deletion.CanDelete()) << "nothing is looked up any more";
+    EXPECT_FALSE(dm_->ADOConnection1->InTransaction());
+}
+
 TEST_F(Orders, TheFactoryQueueShowsEachWaitingOrderWithItsElevenTexts) {
     Run("update 流水记录 set 接待日期='2026-12-01', 价格=12.5 where 编号='0000000003'");
     Run("update 流水记录 set 已返厂=true where 编号='0000000002'");
@@ -97,7 +117,7 @@ TEST_F(Orders, TheFactoryQueueShowsEachWaitingOrderWithItsElevenTexts) {
 
 TEST_F(Orders, TickedOrdersGoToTheFactoryInOneTransaction) {
     Answer(IDOK);
-    EXPECT_TRUE(SendToFactory(*dm_, {"0000000001", "0000000003"}, "批次'7", "0002"));
+    EXPECT_TRUE(SendToFactory(*dm_, {Shown("0000000001"), Shown("0000000003")}, "批次'7", "0002"));
     EXPECT_EQ(ModalQuestions().back().text, "返厂成功！");
     EXPECT_EQ(Scalar("select count(*) from 流水记录 where 已返厂=true and 返厂日期='2026-12-10' and "
                      "返厂经手人='0002' and 返厂备注='批次''7'"),
@@ -110,7 +130,7 @@ TEST_F(Orders, ABatchWhoseCommitFailsIsRolledBackWithoutSuccess) {
     Run("create trigger refuse after update on 流水记录 begin insert into guard values('none'); end");
     Run("pragma foreign_keys=on");
     Answer(IDOK);  // the error
-    EXPECT_FALSE(SendToFactory(*dm_, {"0000000001", "0000000002"}, "", "0002"));
+    EXPECT_FALSE(SendToFactory(*dm_, {Shown("0000000001"), Shown("0000000002")}, "", "0002"));
     ASSERT_EQ(ModalQuestions().size(), 1u) << "no 返厂成功！";
     EXPECT_NE(ModalQuestions()[0].text.find("FOREIGN KEY"), AnsiString::npos) << ModalQuestions()[0].text;
     EXPECT_EQ(Scalar("select count(*) from 流水记录 where 已返厂=true"), "0") << "the whole batch rolled back";

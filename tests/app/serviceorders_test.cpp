@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "order_fixture.h"
@@ -107,13 +108,64 @@ TEST_F(ServiceOrders, DistinctListsOfferEachStoredValueOnceAndAreRefilled) {
     EXPECT_EQ(items->Count(), 1) << "an empty value is one item";
 }
 
-TEST_F(ServiceOrders, DeletionRemovesOnlyTheNamedOrder) {
+TEST_F(ServiceOrders, DeletionRemovesOnlyTheShownOrderNotTheOneThatTookItsNumber) {
     InsertReception(query_, Phone("0000000001", "A"));
     InsertReception(query_, Phone("0000000002", "B"));
-    EXPECT_EQ(DeleteOrder(query_, "0000000002"), 1);
-    EXPECT_EQ(DeleteOrder(query_, "0000000002"), 0);
+    const TShownOrder second = Shown("0000000002");
+    EXPECT_EQ(DeleteOrder(query_, second), 1);
     EXPECT_EQ(Scalar("select count(*) from 流水记录"), "1");
     EXPECT_EQ(NextOrderNumber(query_), "0000000002") << "the highest number is offered again";
+    InsertReception(query_, Phone("0000000002", "C"));
+    EXPECT_EQ(DeleteOrder(query_, second), 0);
+    EXPECT_EQ(Scalar("select 串码 from 流水记录 where 编号='0000000002'"), "C");
+
+    // An order stored without an IMEI (by another program) is found as shown too.
+    Run("update 流水记录 set 串码=null where 编号='0000000001'");
+    EXPECT_EQ(DeleteOrder(query_, Shown("0000000001")), 1);
+}
+
+// A write on an order picked from a working list reaches it while it is as
+// listed: not the order that took its number (another IMEI, the same
+// state), nor the same order that another window moved on meanwhile.
+TEST_F(ServiceOrders, AWriteOnAListedOrderReachesItOnlyWhileItIsAsListed) {
+    const auto back = [this](const TShownOrder& order, bool refunded) {
+        TFactoryReturn r;
+        r.Order = order;
+        r.Refunded = refunded;
+        r.Date = "2026-12-10";
+        return MarkBackFromFactory(query_, r);
+    };
+    const struct {
+        const char* name;
+        const char* listed;   // the state its list shows
+        const char* movedOn;  // what another window did to it
+        std::function<int(const TShownOrder&)> write;
+    } writes[] = {
+        {"send", "已返厂=false", "已返厂=true",
+         [this](const TShownOrder& o) { return MarkSentToFactory(query_, o, "2026-12-10", "0001", ""); }},
+        {"refund", "已返厂=true", "已返厂=true,退货=true", [&](const TShownOrder& o) { return back(o, true); }},
+        {"back", "已返厂=true", "已返厂=true,已返回=true", [&](const TShownOrder& o) { return back(o, false); }},
+        {"deliver", "已返厂=true,已返回=true", "已返厂=true,已返回=true,已交付=true",
+         [this](const TShownOrder& o) { return MarkDelivered(query_, o, "2026-12-10", "0001", ""); }},
+    };
+    for (const auto& w : writes) {
+        for (const char* change : {"none", "replaced", "moved on"}) {
+            SCOPED_TRACE(std::string(w.name) + " / " + change);
+            const AnsiString changeName = change, listed = w.listed;
+            Run("delete from 流水记录");
+            InsertReception(query_, Phone("0000000001", "甲"));
+            Run("update 流水记录 set " + listed);
+            const TShownOrder shown = Shown("0000000001");
+            if (changeName == "replaced") {
+                Run("delete from 流水记录");
+                InsertReception(query_, Phone("0000000001", "乙"));
+                Run("update 流水记录 set " + listed);
+            } else if (changeName == "moved on") {
+                Run(AnsiString("update 流水记录 set ") + w.movedOn);
+            }
+            EXPECT_EQ(w.write(shown), changeName == "none" ? 1 : 0);
+        }
+    }
 }
 
 TEST_F(ServiceOrders, TheFactoryQueueListsWaitingOrdersOldestFirst) {
@@ -126,7 +178,7 @@ TEST_F(ServiceOrders, TheFactoryQueueListsWaitingOrdersOldestFirst) {
     InsertReception(query_, Phone("0000000003", "C"));
     InsertReception(query_, Phone("0000000004", "D"));
     Run("update 流水记录 set 退货=true where 编号='0000000003'");
-    MarkSentToFactory(query_, "0000000004", "2026-12-10", "0002", "批次'1");
+    EXPECT_EQ(MarkSentToFactory(query_, Shown("0000000004"), "2026-12-10", "0002", "批次'1"), 1);
 
     OpenFactoryQueue(query_);
     std::vector<AnsiString> numbers;

@@ -15,6 +15,7 @@
 #include "support/real_input.h"
 #include "support/real_x.h"
 #include "support/temp_dir.h"
+#include "row_changed.h"
 #include "workflow_fixture.h"
 
 namespace {
@@ -137,6 +138,45 @@ TEST_F(LoansTest, AReturnWhosePhoneWasDeletedStillClosesTheLoan) {
     ReturnCurrent(window, EncodeDate(2026, 12, 9), "");
     EXPECT_TRUE(AskedAt(0, "备用手机返还操作成功！", "提示", MB_ICONINFORMATION));
     EXPECT_EQ(Scalar("select 已返还||'' from 领用记录 where 顾客='C'"), "1");
+}
+
+// Another window returned A's loan and lent its phone to E after this list
+// was read: the out-of-date return is refused in words, the dialog closes,
+// and neither the loan nor E's phone changes.
+TEST_F(LoansTest, AReturnFromAnOutOfDateListIsRefusedAndChangesNothing) {
+    Tshoujifanhuan* window = Open();
+    ASSERT_NE(window, nullptr);
+    Run("update 领用记录 set 已返还=true,返还日期='2026-12-09',返还说明='别处' where 顾客='A'");
+    Run("update 备用机库 set 领用=false,顾客姓名=null,领用日期=null where 串码='111'");
+    InsertLoan(DM1->ADOall, {"E", "FE", "N70", "", "2026-12-09", "111", "诺基亚", "N95", "黑", "电池"});
+    MarkSpareLent(DM1->ADOall, "111", "E", "2026-12-09");
+    Choose("A");
+    WhenShown(shoujifanhuancaozuo, [] {
+        Type(shoujifanhuancaozuo->Edit11, "完好");
+        PushModalAnswer({IDOK, ""});  // the refusal
+        Click(shoujifanhuancaozuo->BitBtn1);
+    });
+    window->DBGridVyn1DblClick(nullptr);
+    ASSERT_EQ(ModalQuestions().size(), 1u) << "no 备用手机返还操作成功！";
+    EXPECT_TRUE(AskedAt(0, kRowChangedText,
+                        "错误", MB_ICONERROR));
+    EXPECT_FALSE(shoujifanhuancaozuo->Visible());
+    EXPECT_EQ(Scalar("select 返还日期||'|'||返还说明 from 领用记录 where 顾客='A'"), "2026-12-09|别处");
+    EXPECT_EQ(Scalar("select 领用||'|'||顾客姓名 from 备用机库 where 串码='111'"), "1|E");
+}
+
+// C's phone was deleted from the register, registered again and lent to E:
+// returning C's loan closes it and leaves E's phone lent.
+TEST_F(LoansTest, AReturnLeavesThePhoneLentWhenItWentToAnotherCustomerSince) {
+    Run("delete from 备用机库 where 串码='333'");
+    Lend("E", "333", "2026-12-09");
+    Tshoujifanhuan* window = Open();
+    ASSERT_NE(window, nullptr);
+    Choose("C");
+    ReturnCurrent(window, EncodeDate(2026, 12, 10), "");
+    EXPECT_TRUE(AskedAt(0, "备用手机返还操作成功！", "提示", MB_ICONINFORMATION));
+    EXPECT_EQ(Scalar("select 已返还||'' from 领用记录 where 顾客='C'"), "1");
+    EXPECT_EQ(Scalar("select 领用||'|'||顾客姓名 from 备用机库 where 串码='333'"), "1|E");
 }
 
 TEST_F(LoansTest, TheListFollowsStateAndDaysAndTheSearchIgnoresThem) {

@@ -73,3 +73,78 @@ TEST_F(DatabaseTest, AStaleRowsEditOrDeleteFailsInsteadOfReachingTheRowThatTookI
         }
     }
 }
+
+// A table keyed by INTEGER PRIMARY KEY: the key is the rowid, so a row that
+// another program adds after deleting the last one takes both. Only the
+// values read tell the rows apart, down to a real's last bit, a blob's byte,
+// a letter's case in a case-blind column and a null against an empty text.
+TEST_F(DatabaseTest, AStaleRowsWriteOnAnIntegerKeyedTableFailsWhenAnotherRowTookItsId) {
+    Exec("create table 机型(id integer primary key, 名称 text collate nocase, 价格 real, 图 blob)");
+    const AnsiString read = "(2, '蓝𠮷abc', 0.1 + 0.2, x'00ff')";
+    const struct {
+        const char* what;
+        const char* other;  // another program's statements after the read
+    } cases[] = {
+        {"another text", "delete from 机型 where id = 2; insert into 机型(名称, 价格, 图) values ('绿', 0.1 + 0.2, x'00ff')"},
+        {"the same text in another case",
+         "delete from 机型 where id = 2; insert into 机型(名称, 价格, 图) values ('蓝𠮷ABC', 0.1 + 0.2, x'00ff')"},
+        {"a real one bit away", "delete from 机型 where id = 2; insert into 机型(名称, 价格, 图) values ('蓝𠮷abc', 0.3, x'00ff')"},
+        {"another blob", "delete from 机型 where id = 2; insert into 机型(名称, 价格, 图) values ('蓝𠮷abc', 0.1 + 0.2, x'00fe')"},
+        {"a null for the blob", "delete from 机型 where id = 2; insert into 机型(名称, 价格) values ('蓝𠮷abc', 0.1 + 0.2)"},
+        {"the same row, another column changed", "update 机型 set 价格 = 5 where id = 2"},
+    };
+    OtherConnection other(file_);
+    for (const char* sql : {"select * from 机型", "select 名称, 价格, 图 from 机型"}) {
+        for (const auto& c : cases) {
+            for (const bool deleting : {false, true}) {
+                SCOPED_TRACE(AnsiString(sql) + " / " + c.what + (deleting ? " / delete" : " / edit"));
+                other.Execute("delete from 机型; insert into 机型 values (1, '红', null, null), " + read);
+                auto query = Open(sql);
+                other.Execute(c.other);
+                ASSERT_EQ(other.Rows("select count(*) from 机型 where id = 2"), Rows{{"1"}});
+                const Rows before = other.Rows("select id, 名称, quote(价格), quote(图) from 机型 order by 1");
+
+                query->Last();
+                const AnsiString failure = FailureOf([&] {
+                    if (deleting) return query->Delete();
+                    query->Edit();
+                    query->FieldByName("名称")->SetAsString("改");
+                    query->Post();
+                });
+                EXPECT_TRUE(StartsWith(failure, deleting ? "Row cannot be located for deleting"
+                                                         : "Row cannot be located for updating"))
+                    << failure;
+                query->Cancel();
+                EXPECT_EQ(other.Rows("select id, 名称, quote(价格), quote(图) from 机型 order by 1"), before);
+            }
+        }
+    }
+}
+
+// The row the user reads back holds a four-byte character, a null, an
+// inexact real and a blob: written again and again, it is still found, also
+// after its INTEGER PRIMARY KEY (its rowid) was changed.
+TEST_F(DatabaseTest, AnIntegerKeyedRowIsFoundAgainAfterEveryWriteAndAfterItsKeyChanged) {
+    Exec("create table 机型(id integer primary key, 名称 text collate nocase, 价格 real, 图 blob, 备注 text)");
+    OtherConnection other(file_);
+    other.Execute("insert into 机型 values (1, '王𠮷明', 0.1 + 0.2, x'00ff00', null), (2, '乙', 1, null, null)");
+    auto query = Open("select * from 机型");
+    const auto write = [&](const char* column, const AnsiString& value) {
+        query->Edit();
+        query->FieldByName(column)->SetAsString(value);
+        query->Post();
+    };
+    write("备注", "一");
+    write("id", "10");
+    write("名称", "王𠮷明改");
+    write("价格", "2.5");
+    write("备注", "二𠀀");
+    EXPECT_EQ(other.Rows("select id, 名称, quote(价格), quote(图), 备注 from 机型 order by 1"),
+              (Rows{{"2", "乙", "1.0", "NULL", "<null>"}, {"10", "王𠮷明改", "2.5", "X'00FF00'", "二𠀀"}}));
+
+    // Its old id, taken by a new row, does not lead a write there.
+    other.Execute("insert into 机型(id, 名称) values (1, '丙')");
+    write("备注", "三");
+    query->Delete();
+    EXPECT_EQ(other.Rows("select id, 名称 from 机型 order by 1"), (Rows{{"1", "丙"}, {"2", "乙"}}));
+}
