@@ -21,9 +21,11 @@ constexpr Int64 kPageMinBytes = 4 + 2 + 4 + 4 + 1 + 4 + 4 * 4 + 1;
 // What a whole file's pages may inflate to: a generous multiple of the
 // file's own size, at least what one page may hold, never more than a
 // total. Pages of many objects deflate well, but not a thousandfold, as a
-// file crafted to take all memory page by page does.
+// file crafted to take all memory page by page does. The total (thousands
+// of pages of a list) keeps what opening any file inflates, to measure it
+// and to hold it, within a second's work and a few hundred megabytes.
 constexpr Int64 kInflationPerFileByte = 32;
-constexpr Int64 kMaxFileInflation = Int64(1) << 30;
+constexpr Int64 kMaxFileInflation = Int64(128) << 20;
 
 Int64 FileInflationBound(Int64 fileSize) {
     return std::min(kMaxFileInflation, std::max(TQmEndPage::MaxStreamBytes, kInflationPerFileByte * fileSize));
@@ -188,12 +190,18 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
         // A page whose objects would inflate past what a page may hold, or
         // that takes the file's pages past what they may hold together, is
         // refused here, before anything is made of it.
+        // Measured no further than the bounds, so a refused file costs no
+        // more than one that passes.
+        Int64 inflated = 0;
         try {
-            if (fileCompressed) inflation += InflatedSize(page->Stream(), TQmEndPage::MaxStreamBytes);
+            if (fileCompressed)
+                inflated = InflatedSize(page->Stream(), std::min(TQmEndPage::MaxStreamBytes, inflationBound - inflation));
         } catch (const EZDecompressionError& e) {
             throw EReadError(name + ": " + e.Message());
         }
-        if (inflation > inflationBound)
+        if (inflated > TQmEndPage::MaxStreamBytes)
+            throw EReadError(name + ": data inflates past " + IntToStr(TQmEndPage::MaxStreamBytes) + " bytes");
+        if ((inflation += inflated) > inflationBound)
             throw EReadError(name + ": the pages inflate past " + IntToStr(inflationBound) + " bytes");
         stream->SetPosition(end);
         file->pages.push_back(std::move(page));
