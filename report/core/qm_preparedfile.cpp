@@ -1,6 +1,7 @@
 // The prepared-report file (".qmp"): version 62 written, versions 53 to 62
 // read, page streams converted to the report's compression on load.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "platform/ui/dialogs.h"
@@ -185,7 +186,13 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
         // read outside the page; the file is damaged.
         if (end < stream->Position() || end <= start || end > stream->Size())
             throw EReadError(name + " ends outside the file");
-        if (end > stream->Position()) page->Stream()->CopyFrom(stream, end - stream->Position());
+        // Read into a stream sized once: one grown piece by piece would hold
+        // (and touch) up to twice the page while it grows.
+        if (const Int64 length = end - stream->Position(); length > 0) {
+            if (length > INT32_MAX) throw EReadError(name + " is too long");
+            page->Stream()->SetSize(length);
+            stream->ReadBuffer(page->Stream()->Memory(), static_cast<Integer>(length));
+        }
         page->Compressed = fileCompressed;
         // A page whose objects would inflate past what a page may hold, or
         // that takes the file's pages past what they may hold together, is
