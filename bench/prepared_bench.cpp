@@ -3,8 +3,9 @@
 // CompressStream at qmzcFastest against compress2 at level 1, and inflated
 // with DecompressStream against uncompress, on the same bytes in the same
 // run. Goals: compressing within 1.1 times, inflating within 2.5 times.
-// And a crafted file whose page inflates to 200 MB refused within a second
-// in under 200 MB of memory; a page's objects made and freed in linear time.
+// And crafted files (a page inflating to 200 MB; 33 MB of random bytes and
+// pages of zeros) opened or refused within a second in under 200 MB of
+// memory; a page's objects made and freed in linear time.
 #include <zlib.h>
 
 #include <fstream>
@@ -154,14 +155,44 @@ double PeakResidentBytes() {
 }
 void ForgetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// A file of 2 MB that inflates a page to 200 MB. Goals: refused within a
-// second, the process never holding 200 MB.
-void InflatingFileIsRefused(benchmark::State& state) {
-    const std::string file = InflatingFile(Int64(200) << 20);
+// A prepared-report file of one page of random bytes, `noise` long, and
+// `zeroPages` pages each inflating to 60 MB of zeros: large on disk, so
+// that a bound of a multiple of its size lets much through.
+std::string PaddedZerosFile(std::size_t noise, int zeroPages) {
+    std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
+    report->SetCompressLevel(qmzcMax);
+    report->EndPages()->TakeCompression();
+    report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+    const auto add = [&](const std::string& raw) {
+        TQmEndPage* page = report->EndPages()->AddPage(report->Pages()->AddReportPage());
+        TStringStream in(raw);
+        CompressStream(&in, page->Stream(), zcMax);
+        page->Compressed = true;
+    };
+    std::string bytes(noise, '\0');
+    std::uint64_t state = 88172645463325252u;
+    for (char& c : bytes) {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        c = static_cast<char>(state);
+    }
+    add(bytes);
+    bytes.assign(std::size_t(60) << 20, '\0');
+    for (int i = 0; i < zeroPages; ++i) add(bytes);
+    TMemoryStream out;
+    report->EndPages()->SaveToStream(&out);
+    return std::string(static_cast<const char*>(out.Memory()), static_cast<std::size_t>(out.Size()));
+}
+
+// A crafted file opened (or refused) by a report of the compression: the
+// seconds and the peak memory it took; whether it was refused.
+bool OpenCraftedFile(benchmark::State& state, const std::string& file, TQmCompressionLevel level,
+                     const std::string& what) {
     double seconds = 0, peak = 0;
     bool refused = false;
     for (auto _ : state) {
         std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
+        report->SetCompressLevel(level);
+        report->EndPages()->TakeCompression();
         ForgetPeakResident();
         const double start = ThreadMicroseconds();
         try {
@@ -174,12 +205,32 @@ void InflatingFileIsRefused(benchmark::State& state) {
         peak = PeakResidentBytes();
         state.SetIterationTime(seconds);
     }
-    if (!refused) state.SkipWithError("the file was taken");
     state.counters["file_KB"] = double(file.size()) / 1e3;
     state.counters["peak_MB"] = peak / 1e6;
-    if (ShortBenchmarkRun()) return;
-    ReportGoal("refusing a file that inflates to 200 MB (seconds)", seconds, Bound::AtMost, 1);
-    ReportGoal("refusing a file that inflates to 200 MB (peak MB)", peak / 1e6, Bound::AtMost, 200);
+    if (!ShortBenchmarkRun()) {
+        ReportGoal(what + " (seconds)", seconds, Bound::AtMost, 1);
+        ReportGoal(what + " (peak MB)", peak / 1e6, Bound::AtMost, 200);
+    }
+    return refused;
+}
+
+// A file of 2 MB that inflates a page to 200 MB. Goals: refused within a
+// second, the process never holding 200 MB.
+void InflatingFileIsRefused(benchmark::State& state) {
+    const std::string file = InflatingFile(Int64(200) << 20);
+    if (!OpenCraftedFile(state, file, qmzcNone, "refusing a file that inflates to 200 MB"))
+        state.SkipWithError("the file was taken");
+}
+
+// A file of 33 MB (a 31 MB page of random bytes and 15 pages of 60 MB of
+// zeros), opened by a report that holds its pages inflated and by one that
+// keeps them compressed. Goals: within a second and 200 MB each.
+void PaddedCraftedFile(benchmark::State& state) {
+    static const std::string file = PaddedZerosFile(std::size_t(31) << 20, 15);
+    const bool compressed = state.range(0) != 0;
+    OpenCraftedFile(state, file, compressed ? qmzcFastest : qmzcNone,
+                    std::string("opening a 33 MB crafted file, ") + (compressed ? "compressed" : "uncompressed") +
+                        " report");
 }
 
 // A page of n text objects rebuilt from its stream and freed, n from 12,500
@@ -216,6 +267,7 @@ void PageObjectsMadeAndFreed(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(InflatingFileIsRefused)->Iterations(BenchIterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PaddedCraftedFile)->Arg(0)->Arg(1)->Iterations(BenchIterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PageObjectsMadeAndFreed)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Compress)->Iterations(BenchIterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Decompress)->Iterations(BenchIterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include "platform/gdi/metafileplayback.h"
 #include "platform/gdi/metafileplayer.h"
 #include "platform/gdi/metafilerecord.h"
+#include "platform/gdi/widenpath.h"
 #include "platform/rtl/codepage.h"
 
 namespace {
@@ -36,7 +37,8 @@ enum : std::uint32_t {
     EMR_POLYBEZIERTO16 = 88, EMR_POLYLINETO16 = 89, EMR_POLYPOLYLINE16 = 90, EMR_POLYPOLYGON16 = 91,
     EMR_CREATEDIBPATTERNBRUSHPT = 94, EMR_EXTCREATEPEN = 95, EMR_SETWORLDTRANSFORM = 35,
     EMR_MODIFYWORLDTRANSFORM = 36, EMR_BEGINPATH = 59, EMR_ENDPATH = 60, EMR_CLOSEFIGURE = 61, EMR_FILLPATH = 62,
-    EMR_STROKEANDFILLPATH = 63, EMR_STROKEPATH = 64, EMR_SELECTCLIPPATH = 67, EMR_ABORTPATH = 68, EMR_ARCTO = 55,
+    EMR_STROKEANDFILLPATH = 63, EMR_STROKEPATH = 64, EMR_WIDENPATH = 66, EMR_SELECTCLIPPATH = 67,
+    EMR_ABORTPATH = 68, EMR_ARCTO = 55,
 };
 
 enum : std::uint32_t { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3, MWT_SET = 4 };
@@ -79,12 +81,6 @@ struct Affine {
                       m21 * then.m11 + m22 * then.m21, m21 * then.m12 + m22 * then.m22,
                       dx * then.m11 + dy * then.m21 + then.dx, dx * then.m12 + dy * then.m22 + then.dy};
     }
-};
-
-// A figure of a path: its points in logical units, and whether it closes.
-struct Figure {
-    std::vector<POINT> points;
-    bool closed = false;
 };
 
 // A cubic curve from `from` through the three points, as lines.
@@ -201,20 +197,20 @@ public:
     void CloseFigure() {
         if (!figures_.empty() && !figures_.back().closed) {
             figures_.back().closed = true;
-            figures_.push_back(Figure{{figures_.back().points.front()}, false});
+            figures_.push_back(PathFigure{{figures_.back().points.front()}, false});
         }
     }
     void AddFigure(std::vector<POINT> points, bool closed) {
         if (points.empty()) return;
         const POINT last = points.back();
-        figures_.push_back(Figure{std::move(points), closed});
+        figures_.push_back(PathFigure{std::move(points), closed});
         position_ = last;
     }
 
     // The current position, in logical units after the transform.
     void MoveTo(POINT at) {
         position_ = at;
-        if (recording_) figures_.push_back(Figure{{at}, false});
+        if (recording_) figures_.push_back(PathFigure{{at}, false});
         else MoveToEx(Dc(), at.x, at.y, nullptr);
     }
     // Lines (or curves, three points each) on from the current position.
@@ -226,7 +222,7 @@ public:
             position_ = points.back();
             return;
         }
-        if (figures_.empty() || figures_.back().closed) figures_.push_back(Figure{{position_}, false});
+        if (figures_.empty() || figures_.back().closed) figures_.push_back(PathFigure{{position_}, false});
         std::vector<POINT>& figure = figures_.back().points;
         if (curves)
             for (std::size_t i = 0; i + 2 < points.size(); i += 3) FlattenCurve(figure.back(), &points[i], figure);
@@ -249,13 +245,19 @@ public:
             SelectObject(dc, pen);
         }
         if (stroke)
-            for (const Figure& figure : figures_) {
+            for (const PathFigure& figure : figures_) {
                 if (figure.points.size() < 2) continue;
                 std::vector<POINT> line = figure.points;
                 if (figure.closed) line.push_back(line.front());
                 Polyline(dc, line.data(), int(line.size()));
             }
         figures_.clear();
+    }
+
+    // The recorded figures become the outline of the area the pen would
+    // cover stroking them, for what follows to fill, stroke or clip to.
+    void WidenPath() {
+        if (!recording_) figures_ = WidenFigures(Dc(), figures_);
     }
 
     // The recorded figures become the clip, combined with the present one
@@ -278,7 +280,7 @@ private:
     // The recorded figures of at least `least` points, end to end, and the
     // points of each.
     void Polygons(std::size_t least, std::vector<POINT>& points, std::vector<int>& counts) const {
-        for (const Figure& figure : figures_) {
+        for (const PathFigure& figure : figures_) {
             if (figure.points.size() < least) continue;
             points.insert(points.end(), figure.points.begin(), figure.points.end());
             counts.push_back(int(figure.points.size()));
@@ -289,7 +291,7 @@ private:
     Affine world_;
     std::vector<Affine> saved_;
     bool recording_ = false;
-    std::vector<Figure> figures_;
+    std::vector<PathFigure> figures_;
     POINT position_{0, 0};
 };
 
@@ -600,6 +602,7 @@ bool Play(EmfState& emf, std::uint32_t type, const EmfRecord& r) {
         case EMR_FILLPATH: emf.PaintPath(true, false); break;
         case EMR_STROKEPATH: emf.PaintPath(false, true); break;
         case EMR_STROKEANDFILLPATH: emf.PaintPath(true, true); break;
+        case EMR_WIDENPATH: emf.WidenPath(); break;
         case EMR_SELECTCLIPPATH: if (needs(12)) emf.ClipToPath(r.I(8)); break;
         case EMR_SETMAPMODE: if (needs(12)) player.SetMapMode(r.I(8)); break;
         case EMR_SETWINDOWEXTEX: if (needs(16)) player.SetWindowExt(r.I(8), r.I(12)); break;

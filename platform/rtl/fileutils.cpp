@@ -407,10 +407,22 @@ bool WritePrivateFileAtomically(const AnsiString& name, const std::function<bool
 
 bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_view> pieces) {
     const std::string osName = OsFileName(name);
-    return ReplaceFile(osName, false, ModeOf(osName), [&](int fd) {
+    const auto fill = [&](int fd) {
         return std::all_of(pieces.begin(), pieces.end(),
                            [fd](std::string_view piece) { return WriteAll(fd, piece.data(), piece.size()); });
-    });
+    };
+    struct stat st {};
+    std::optional<mode_t> mode;
+    if (::stat(osName.c_str(), &st) == 0) {
+        // A device or a pipe is written, never renamed over: the name stays
+        // what it was, and the bytes go where it leads.
+        if (!S_ISREG(st.st_mode)) {
+            ScopedDescriptor fd(::open(osName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+            return fd.get() >= 0 && fill(fd.get());
+        }
+        mode = st.st_mode & 07777;
+    }
+    return ReplaceFile(osName, false, mode, fill);
 }
 
 int OpenReplacement(const AnsiString& name, std::string& temporary) {

@@ -1,6 +1,7 @@
 // The prepared-report file (".qmp"): version 62 written, versions 53 to 62
 // read, page streams converted to the report's compression on load.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "platform/ui/dialogs.h"
@@ -21,9 +22,11 @@ constexpr Int64 kPageMinBytes = 4 + 2 + 4 + 4 + 1 + 4 + 4 * 4 + 1;
 // What a whole file's pages may inflate to: a generous multiple of the
 // file's own size, at least what one page may hold, never more than a
 // total. Pages of many objects deflate well, but not a thousandfold, as a
-// file crafted to take all memory page by page does.
+// file crafted to take all memory page by page does. The total (thousands
+// of pages of a list) keeps what opening any file inflates, to measure it
+// and to hold it, within a second's work and a few hundred megabytes.
 constexpr Int64 kInflationPerFileByte = 32;
-constexpr Int64 kMaxFileInflation = Int64(1) << 30;
+constexpr Int64 kMaxFileInflation = Int64(128) << 20;
 
 Int64 FileInflationBound(Int64 fileSize) {
     return std::min(kMaxFileInflation, std::max(TQmEndPage::MaxStreamBytes, kInflationPerFileByte * fileSize));
@@ -183,17 +186,29 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
         // read outside the page; the file is damaged.
         if (end < stream->Position() || end <= start || end > stream->Size())
             throw EReadError(name + " ends outside the file");
-        if (end > stream->Position()) page->Stream()->CopyFrom(stream, end - stream->Position());
+        // Read into a stream sized once: one grown piece by piece would hold
+        // (and touch) up to twice the page while it grows.
+        if (const Int64 length = end - stream->Position(); length > 0) {
+            if (length > INT32_MAX) throw EReadError(name + " is too long");
+            page->Stream()->SetSize(length);
+            stream->ReadBuffer(page->Stream()->Memory(), static_cast<Integer>(length));
+        }
         page->Compressed = fileCompressed;
         // A page whose objects would inflate past what a page may hold, or
         // that takes the file's pages past what they may hold together, is
         // refused here, before anything is made of it.
+        // Measured no further than the bounds, so a refused file costs no
+        // more than one that passes.
+        Int64 inflated = 0;
         try {
-            if (fileCompressed) inflation += InflatedSize(page->Stream(), TQmEndPage::MaxStreamBytes);
+            if (fileCompressed)
+                inflated = InflatedSize(page->Stream(), std::min(TQmEndPage::MaxStreamBytes, inflationBound - inflation));
         } catch (const EZDecompressionError& e) {
             throw EReadError(name + ": " + e.Message());
         }
-        if (inflation > inflationBound)
+        if (inflated > TQmEndPage::MaxStreamBytes)
+            throw EReadError(name + ": data inflates past " + IntToStr(TQmEndPage::MaxStreamBytes) + " bytes");
+        if ((inflation += inflated) > inflationBound)
             throw EReadError(name + ": the pages inflate past " + IntToStr(inflationBound) + " bytes");
         stream->SetPosition(end);
         file->pages.push_back(std::move(page));

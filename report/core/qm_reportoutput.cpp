@@ -27,8 +27,8 @@ void ProcessMessages() {
 // Which of `count` pages a page list ("1,3,5-12"; blanks ignored, empty for
 // all, a trailing "-" running to the last page) and a parity (1 odd page
 // numbers, 2 even ones, anything else all) select. A piece that is not a
-// number raises EConvertError; a list naming none of the pages raises
-// EQmPageListError, in the words the export uses for such a list.
+// number raises EConvertError; a list and parity that leave none of the
+// pages raise EQmPageListError, in the words the export uses for such a list.
 std::vector<bool> SelectPages(const AnsiString& pages, int count, int parity) {
     AnsiString list = pages;
     std::erase(list, ' ');
@@ -45,11 +45,12 @@ std::vector<bool> SelectPages(const AnsiString& pages, int count, int parity) {
             selected[static_cast<std::size_t>(page - 1)] = true;
         start = comma + 1;
     }
-    if (std::find(selected.begin(), selected.end(), true) == selected.end())
-        throw EQmPageListError("Page Number Setting Error! \"" + pages + "\"");
     if (parity == 1 || parity == 2)
         for (int i = 0; i < count; ++i)
             if ((i % 2 == 0) != (parity == 1)) selected[static_cast<std::size_t>(i)] = false;
+    // Judged on what is left to print: "2" with odd pages only names none.
+    if (std::find(selected.begin(), selected.end(), true) == selected.end())
+        throw EQmPageListError("Page Number Setting Error! \"" + pages + "\"");
     return selected;
 }
 

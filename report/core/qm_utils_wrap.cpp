@@ -46,13 +46,14 @@ private:
     void WrapPiece(const AnsiString& piece) {
         emitted_ = false;
         for (std::size_t pos = 0; pos < piece.size();) {
-            const std::size_t end = ChunkEnd(piece, pos);
-            const AnsiString chunk = piece.substr(pos, end - pos);
-            if (wordBreak_ && !line_.empty() && end < piece.size() && AnsiCharSize(piece, end) == 2) {
-                const AnsiString next = piece.substr(end, 2);
-                if (IsNoLineStart(next) && Measure(line_ + chunk + next) > width_) Emit();
-            }
-            Add(chunk);
+            std::size_t end = ChunkEnd(piece, pos);
+            // With word break the punctuation after a chunk, however many
+            // marks in a row ("。”", "！）"), moves with it: none of them
+            // starts a line.
+            while (wordBreak_ && end < piece.size() && AnsiCharSize(piece, end) == 2 &&
+                   IsNoLineStart(piece.substr(end, 2)))
+                end += 2;
+            Add(piece.substr(pos, end - pos));
             pos = end;
         }
         if (!line_.empty() || !emitted_) Emit();

@@ -296,7 +296,7 @@ Int64 InflatedSize(TStream* source, Int64 limit) {
     const auto scratch = std::make_unique_for_overwrite<Byte[]>(kPiece);
     Int64 total = 0;
     for (Integer n; (n = inflater.Read(scratch.get(), kPiece)) > 0;)
-        if ((total += n) > limit) RaiseInflatesPast(limit);
+        if ((total += n) > limit) return total;
     if (!inflater.EndOfData()) throw EZDecompressionError(ZErrorText(Z_BUF_ERROR));
     return total;
 }

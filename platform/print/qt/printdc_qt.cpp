@@ -1,11 +1,14 @@
 // Printer device contexts and print jobs: each page is recorded by a vector
 // DC over the printable area at the printer's resolution, and played onto
 // Qt's painter (on a QPrinter, or a QPdfWriter for the PDF printer) when it
-// ends, placed at the printable area's offset on the paper. The DC is made
+// ends, placed at the printable area's offset on the paper. A job printed
+// to a file is written in memory and put in the file whole at its end, each
+// write checked, so a file that takes fewer bytes than written fails the job. The DC is made
 // again for a new paper, so paper and orientation may change between the
 // pages of one job; copies, colour and duplex go to the job as the device
 // settings of its start ask, and a job asked in monochrome (or on a printer
 // without colour) draws in grey whatever the device.
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -43,8 +46,9 @@ struct PaperMargins {
 };
 
 struct Job {
+    QBuffer pdf;      // the PDF of a job printed to a file, as it is written
+    QString pdfFile;  // where a job printed to a file puts it at its end
     std::unique_ptr<QPagedPaintDevice> device;
-    QString pdfFile;  // where a job printed to a file writes it
     QPainter painter;
     bool begun = false;
     bool failed = false;  // the device could not be begun
@@ -185,13 +189,16 @@ QPrinter::DuplexMode DuplexOf(const DEVMODEA& mode) {
     }
 }
 
+// The device a job draws on: the printer, or for a job printed to a file
+// (the PDF printer's, or another printer's sent to a file) a PDF writer
+// filling `pdf`, whose bytes go to `*pdfFile` when the job ends.
 std::unique_ptr<QPagedPaintDevice> OutputDevice(const PrinterDescription& printer, const DEVMODEA& settings,
-                                                const DOCINFOA* info, int dpi, QString* pdfFile) {
+                                                const DOCINFOA* info, int dpi, QBuffer* pdf, QString* pdfFile) {
     const QString title = info && info->lpszDocName ? QString::fromStdString(AnsiToUtf8(info->lpszDocName)) : QString();
-    if (printer.Name == "PDF") {
+    if (printer.Name == "PDF" || (info && info->lpszOutput && *info->lpszOutput)) {
         const QString file = PdfFileName(info);
-        if (file.isEmpty()) return nullptr;
-        auto writer = std::make_unique<QPdfWriter>(file);
+        if (file.isEmpty() || !pdf->open(QIODevice::WriteOnly)) return nullptr;
+        auto writer = std::make_unique<QPdfWriter>(pdf);
         *pdfFile = file;
         writer->setTitle(title);
         writer->setResolution(dpi);
@@ -204,8 +211,6 @@ std::unique_ptr<QPagedPaintDevice> OutputDevice(const PrinterDescription& printe
     if ((settings.dmFields & DM_COPIES) && settings.dmCopies > 1) qprinter->setCopyCount(settings.dmCopies);
     qprinter->setColorMode(Grey(printer, settings) ? QPrinter::GrayScale : QPrinter::Color);
     if (printer.Duplex) qprinter->setDuplex(DuplexOf(settings));
-    if (info && info->lpszOutput && *info->lpszOutput)
-        qprinter->setOutputFileName(*pdfFile = QString::fromStdString(OsFileName(info->lpszOutput)));
     return qprinter;
 }
 
@@ -232,24 +237,14 @@ void PrintPage(PrinterDC& context) {
     context.page->Clear();
 }
 
-// A written PDF file made whole: its text maps name the characters its
-// pages drew, not others sharing their glyphs, so that searches and copies
-// find them. The file is replaced in one step. False when the file is not
-// a whole PDF (a full disk cut it) or its maps cannot be written (the disk
-// holds the file but not its copy): then it is removed, since a job
-// reported failed leaves no document behind, errno kept for the message.
-bool FinishPdf(const QString& file, const DrawnCharacters& drawn) {
-    const AnsiString name = Utf8ToAnsi(file.toStdString());
-    std::string bytes;
-    if (!ReadFileBytes(name, bytes)) return false;
-    const std::size_t end = bytes.find_last_not_of(" \r\n");
-    const bool whole = end != std::string::npos && end >= 4 && bytes.compare(end - 4, 5, "%%EOF") == 0;
-    if (whole && (!MapGlyphsToDrawnCharacters(bytes, drawn.Characters()) || WriteFileAtomically(name, bytes)))
-        return true;
-    const int reason = errno;
-    DeleteFile(name);
-    errno = reason;
-    return false;
+// A job's PDF put in its file: its text maps name the characters its pages
+// drew, not others sharing their glyphs, so that searches and copies find
+// them. The file is replaced in one step, or left as it was; false when any
+// byte did not reach it.
+bool FinishPdf(const QString& file, const QByteArray& pdf, const DrawnCharacters& drawn) {
+    std::string bytes(pdf.constData(), std::size_t(pdf.size()));
+    MapGlyphsToDrawnCharacters(bytes, drawn.Characters());
+    return WriteFileAtomically(Utf8ToAnsi(file.toStdString()), bytes);
 }
 
 }  // namespace
@@ -286,7 +281,7 @@ int StartDoc(HDC dc, const DOCINFOA* info) {
     PrinterDC* context = Find(dc);
     if (!context || context->job) return SP_ERROR;
     auto job = std::make_shared<Job>();
-    job->device = OutputDevice(context->printer, context->settings, info, context->dpi, &job->pdfFile);
+    job->device = OutputDevice(context->printer, context->settings, info, context->dpi, &job->pdf, &job->pdfFile);
     if (!job->device) return SP_ERROR;
     context->job = std::move(job);
     return 1;
@@ -316,7 +311,7 @@ int EndDoc(HDC dc) {
     // A job is done when its device took every page and wrote them.
     errno = 0;
     bool done = !job.failed && (!job.begun || job.painter.end());
-    if (done && job.begun && !job.pdfFile.isEmpty()) done = FinishPdf(job.pdfFile, job.drawn);
+    if (done && job.begun && !job.pdfFile.isEmpty()) done = FinishPdf(job.pdfFile, job.pdf.data(), job.drawn);
     // What the failed call answered (a full disk, a file too large), for
     // the caller's message.
     if (!done) SetLastError(Cardinal(job.error ? job.error : errno ? errno : EIO));
@@ -324,8 +319,8 @@ int EndDoc(HDC dc) {
     return done ? 1 : SP_ERROR;
 }
 
-// Everything the job drew is erased: a job printed to a file leaves no file
-// of the pages that came before the abort.
+// Everything the job drew is dropped: a job printed to a file leaves its
+// file as it was, without the pages that came before the abort.
 int AbortDoc(HDC dc) {
     std::lock_guard lock(Contexts().mutex);
     PrinterDC* context = Find(dc);
@@ -334,7 +329,6 @@ int AbortDoc(HDC dc) {
     if (auto* printer = dynamic_cast<QPrinter*>(job.device.get())) printer->abort();
     if (job.begun) job.painter.end();
     job.device.reset();
-    if (job.begun && !job.pdfFile.isEmpty()) DeleteFile(Utf8ToAnsi(job.pdfFile.toStdString()));
     context->job.reset();
     return 1;
 }

@@ -3,7 +3,14 @@
 // damaged files drawing what came before the damage.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include <bit>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +18,8 @@
 #include "platform/gdi/metafileplayback.h"
 #include "platform/gdi/metafileplayer.h"
 #include "platform/gdi/metafiles.h"
+#include "platform/gdi/qt/gdi_qt.h"
+#include "platform/gdi/qt/gdi_vectorpage.h"
 #include "platform/gdi/wingdi_emf.h"
 #include "support/temp_dir.h"
 #include "tests/platform/gdi/gdi_fixture.h"
@@ -333,6 +342,104 @@ TEST(MetafilePlayback, TextFollowsTheWorldTransform) {
     const SIZE turned = ink(text(Xform(0, -1, 1, 0, 0, 190), 10, 10));
     EXPECT_NEAR(turned.cx, plain.cy, 2) << "the letters' height lies across";
     EXPECT_NEAR(turned.cy, plain.cx, 2) << "the line runs up the page";
+}
+
+// A path widened by a pen is the area a line of that pen paints: filled,
+// stroked and filled, or made the clip, it covers what the line drawn
+// directly covers, on pixels and on a vector page alike (a 100x100
+// picture where a unit is a pixel). As drawing programs write thick lines,
+// with round, flat or square ends, joins and dashes.
+TEST(MetafilePlayback, AWidenedPathCoversWhatItsPenDraws) {
+    const auto emf = [](EmfWriter e) { return e.File(RECT{0, 0, 100 * 27000 / 1024, 100 * 20300 / 768}, 8); };
+    const auto pen = [](int index, DWORD style, int width, COLORREF color) {
+        return EmfWriter().Add(95, {index, 0, 0, 0, 0, PS_GEOMETRIC | style, width, BS_SOLID, color, 0, 0});
+    };
+    constexpr COLORREF red = 0x0000FF, green = 0x00FF00;
+    // A line with a corner, drawn directly as one polyline, or as a path.
+    const auto line = [](EmfWriter e) {
+        return e.Add(4, {0, 0, 100, 100, 3, 15, 20, 80, 30, 40, 85});
+    };
+    const auto widened = [&](EmfWriter e) {
+        return e.Add(59, {}).Add(27, {15, 20}).Add(54, {80, 30}).Add(54, {40, 85}).Add(60, {}).Add(66, {});
+    };
+    const DWORD round = PS_ENDCAP_ROUND | PS_JOIN_ROUND, dashed = PS_DASH | PS_ENDCAP_FLAT | PS_JOIN_BEVEL;
+    struct Case {
+        const char* what;
+        std::string widened, direct;
+    } cases[] = {
+        {"filled",
+         emf(widened(pen(1, round, 16, red).Add(37, {1}).Add(39, {2, BS_SOLID, red, 0}).Add(37, {2})).Add(62, {0, 0, 100, 100})),
+         emf(line(pen(1, round, 16, red).Add(37, {1})))},
+        {"filled, dashed with flat ends and bevelled joins",
+         emf(widened(pen(1, dashed, 8, red).Add(37, {1}).Add(39, {2, BS_SOLID, red, 0}).Add(37, {2})).Add(62, {0, 0, 100, 100})),
+         emf(line(pen(1, dashed, 8, red).Add(37, {1})))},
+        {"filled, square ends and mitred joins",
+         emf(widened(pen(1, PS_ENDCAP_SQUARE | PS_JOIN_MITER, 12, red).Add(37, {1}).Add(39, {2, BS_SOLID, red, 0}).Add(37, {2}))
+                 .Add(62, {0, 0, 100, 100})),
+         emf(line(pen(1, PS_ENDCAP_SQUARE | PS_JOIN_MITER, 12, red).Add(37, {1})))},
+        {"stroked with a pen of 8 and filled: a line of 24",
+         emf(widened(pen(1, round, 16, red).Add(37, {1}))
+                 .Add(95, {2, 0, 0, 0, 0, PS_GEOMETRIC | round, 8, BS_SOLID, red, 0, 0})
+                 .Add(37, {2})
+                 .Add(39, {3, BS_SOLID, red, 0})
+                 .Add(37, {3})
+                 .Add(63, {0, 0, 100, 100})),
+         emf(line(pen(1, round, 24, red).Add(37, {1})))},
+        {"made the clip of a rectangle over the whole picture",
+         emf(widened(pen(1, round, 16, red).Add(37, {1}))
+                 .Add(67, {RGN_COPY})
+                 .Add(37, {0x80000000 | NULL_PEN})
+                 .Add(39, {2, BS_SOLID, green, 0})
+                 .Add(37, {2})
+                 .Add(43, {0, 0, 101, 101})),
+         emf(line(pen(1, round, 16, green).Add(37, {1})))},
+    };
+    constexpr int kSide = 100;
+    const auto onPixels = [&](const std::string& bytes) {
+        MemoryDC dc(kSide, kSide);
+        PlayEmf(dc, bytes, RECT{0, 0, kSide, kSide});
+        return gdi::BitmapImage(dc.bitmap())->copy().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto onVectors = [&](const std::string& bytes) {
+        auto page = std::make_shared<gdi::VectorPage>(false);
+        SurfaceDCOptions options{};
+        options.size = {kSide, kSide};
+        HDC dc = CreateVectorDC(options, page);
+        PlayEmf(dc, bytes, RECT{0, 0, kSide, kSide});
+        DeleteDC(dc);
+        QImage image(kSide, kSide, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        page->Play(painter);
+        painter.end();
+        return image;
+    };
+    // The pixels of one picture whose colour differs from the other's by
+    // more than a third of the scale, and those not white.
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                count += std::abs(qRed(p) - qRed(q)) > 85 || std::abs(qGreen(p) - qGreen(q)) > 85 ||
+                         std::abs(qBlue(p) - qBlue(q)) > 85;
+            }
+        return count;
+    };
+    const QImage blank = [] {
+        QImage image(kSide, kSide, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    }();
+    for (const Case& c : cases)
+        for (const auto& [backEnd, render] : {std::pair{"pixels", std::function<QImage(const std::string&)>(onPixels)},
+                                              std::pair{"vectors", std::function<QImage(const std::string&)>(onVectors)}}) {
+            SCOPED_TRACE(std::string(c.what) + " on " + backEnd);
+            const QImage direct = render(c.direct), played = render(c.widened);
+            const int ink = differing(direct, blank);
+            ASSERT_GT(ink, kSide * kSide / 20) << "the line drawn directly shows";
+            EXPECT_LT(differing(played, direct), ink / 12) << "the widened path covers the line, edges aside";
+        }
 }
 
 // The records beyond the sample, each drawn on a 100x100 picture of a

@@ -2,8 +2,10 @@
 // a file, read back with poppler's tools — the page sizes, a square where
 // it was drawn, Chinese text on the page.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -16,9 +18,12 @@
 #include "platform/print/printerbackend.h"
 #include "platform/print/winspool.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/kernel.h"
 #include "platform/ui/modalresponder.h"
 #include "platform/win/userdraw.h"
 #include "platform/gdi/wingdi.h"
+#include "support/address_space.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -292,8 +297,8 @@ TEST_F(PdfJobTest, EveryLineOfAPageOfManyRangesIsFoundInEveryRun) {
 }
 
 // A job whose file cannot be written, or is cut short (a full disk, here a
-// file size limit), is no success, and leaves no half file; nor does one
-// whose file was written but not its text maps, which make it larger.
+// file size limit), is no success, and leaves no half file; one over an
+// earlier file leaves that file as it was.
 TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
     DEVMODEA a4{};
     a4.dmFields = DM_PAPERSIZE;
@@ -331,12 +336,37 @@ TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
     const AnsiString name = WideToAnsi(u"顾客 马𠮷明");
     const std::string mapped = dir_.file("mapped.pdf");
     ASSERT_GT(print(mapped, name), 0);
+    std::string before, after;
+    ASSERT_TRUE(ReadFileBytes(mapped, before));
     {
         const FileSizeLimit roomForTheFirstFileOnly(std::filesystem::file_size(mapped) - 1);
         done = print(mapped, name);
     }
     EXPECT_EQ(done, SP_ERROR);
-    EXPECT_FALSE(std::ifstream(mapped).good()) << "no file with the writer's maps";
+    ASSERT_TRUE(ReadFileBytes(mapped, after));
+    EXPECT_EQ(after, before) << "the file the failed job was to replace is left as it was";
+}
+
+// A device that takes no byte (a disk that is always full) fails the job,
+// told as a full disk, and the job does not grow waiting for it: under an
+// address-space cap far below what a runaway would take.
+TEST_F(PdfJobTest, APrintToADeviceThatTakesNoByteIsAnError) {
+    const auto printToTheDevice = [] {
+        CapAddressSpace(256L << 20);
+        HDC dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
+        DOCINFOA info{sizeof(DOCINFOA), "x", "/dev/full", nullptr, 0};
+        if (StartDoc(dc, &info) <= 0) std::_Exit(2);
+        StartPage(dc);
+        const RECT square{10, 10, 100, 100};
+        FillRect(dc, &square, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EndPage(dc);
+        const int done = EndDoc(dc);
+        std::_Exit(done == SP_ERROR && GetLastError() == ENOSPC ? 0 : 1);
+    };
+    EXPECT_EXIT(printToTheDevice(), testing::ExitedWithCode(0), "");
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device is written, not replaced";
 }
 
 // An aborted job erases what it drew: the page it had finished leaves no

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -90,6 +91,25 @@ TEST(Files, AFileWrittenInPiecesHoldsThemInOrderAndKeepsItsPermissions) {
     stat(AnsiToUtf8(file).c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_FALSE(WriteFileAtomically(dir.file("no/such/folder"), pieces));
+}
+
+// A name that leads to a pipe (or a device) is written through, not renamed
+// over: the pipe stays and its reader gets the bytes.
+TEST(Files, AFileWrittenOverAPipeGoesThroughIt) {
+    TempDir dir;
+    const AnsiString pipe = dir.file("pipe");
+    ASSERT_EQ(mkfifo(AnsiToUtf8(pipe).c_str(), 0600), 0);
+    const int reader = open(AnsiToUtf8(pipe).c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(WriteFileAtomically(pipe, "单号"));
+    char got[16] = {};
+    EXPECT_EQ(read(reader, got, sizeof got), 4);
+    EXPECT_EQ(std::string(got), "单号");
+    close(reader);
+    struct stat st {};
+    ASSERT_EQ(stat(AnsiToUtf8(pipe).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
 }
 
 TEST(Files, ExpandFileNameResolvesAgainstTheCurrentFolder) {

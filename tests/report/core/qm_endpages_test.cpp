@@ -4,10 +4,14 @@
 // compress (also in worker threads) and draw their objects.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <random>
 #include <fstream>
 #include <memory>
 
@@ -20,6 +24,19 @@
 #include "report/core/qm_utils.h"
 #include "script/qm_kpinterpreter_fm.h"
 #include "view_fixtures.h"
+
+// Every byte zlib inflates in this program, counted where zlib hands it
+// out: the work a load does, measured by what does it.
+std::atomic<long long> bytesInflated{0};
+
+extern "C" int inflate(z_streamp stream, int flush) {
+    using Inflate = int (*)(z_streamp, int);
+    static const auto zlibInflate = reinterpret_cast<Inflate>(dlsym(RTLD_NEXT, "inflate"));
+    const uLong before = stream->total_out;
+    const int code = zlibInflate(stream, flush);
+    bytesInflated += static_cast<long long>(stream->total_out - before);
+    return code;
+}
 
 namespace {
 
@@ -378,6 +395,47 @@ TEST_F(PreparedPages, AFileOfManyPagesEachJustUnderAPagesBoundIsRefused) {
             std::_Exit(1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// A file crafted as large as its pages may inflate to, with what it may
+// hold at the limit: one page of random bytes that make the file large and
+// pages of zeros that inflate a thousandfold, each under a page's bound.
+// Opening or refusing it inflates no more than a quarter gigabyte whatever
+// the report's compression, and a file twice as large (and crafted to
+// twice as much) costs no more than the smaller: the work is bounded, not
+// proportional to what the file claims.
+TEST_F(PreparedPages, WhatOpeningACraftedFileInflatesIsBoundedNotProportional) {
+    FilePage zeros;
+    zeros.objects = Deflated(std::string(std::size_t(60) << 20, '\0'), zcMax);
+    const auto crafted = [&](std::size_t megabytes) {
+        std::mt19937 random(7);
+        std::string noise(megabytes << 20, '\0');
+        for (char& c : noise) c = static_cast<char>(random());
+        FilePage large;
+        large.objects = Deflated(noise, zcFastest);
+        std::vector<FilePage> filePages{large};
+        filePages.resize(1 + megabytes / 2, zeros);
+        return PreparedFile(62, true, filePages);
+    };
+    for (const TQmCompressionLevel level : {qmzcNone, qmzcFastest}) {
+        report->SetCompressLevel(level);
+        report->EndPages()->TakeCompression();
+        long long work[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const std::string file = crafted(std::size_t(4) << i);
+            const long long before = bytesInflated;
+            try {
+                Load(file);
+            } catch (const EReadError&) {
+            }
+            work[i] = bytesInflated - before;
+            pages()->Clear();
+        }
+        SCOPED_TRACE(level);
+        EXPECT_GT(work[0], 120LL << 20) << "the smaller file's pages are inflated, once at least";
+        EXPECT_LE(work[0], 256LL << 20);
+        EXPECT_LE(work[1], work[0] + (work[0] >> 3)) << "the larger file costs no more";
+    }
 }
 
 // However few bytes a page's objects take, a page holds at most so many:

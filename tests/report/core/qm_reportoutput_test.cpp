@@ -105,18 +105,25 @@ TEST_F(ReportOutput, PageListsParityCopiesAndCollation) {
     EXPECT_FALSE(report->Printing);
 }
 
-// A list naming none of the pages is told as the export tells it, and no
-// job starts.
+// A list naming none of the pages, or none left once the parity has
+// chosen, is told as the export tells it, and no job starts.
 TEST_F(ReportOutput, APageListNamingNoPageIsAnError) {
-    Build(1);
-    for (const char* list : {"99", "5-3", "2-", "0"}) {
-        SCOPED_TRACE(list);
+    struct Case {
+        const char* list;
+        int pages, parity;
+    };
+    const Case cases[] = {{"99", 1, 0}, {"5-3", 1, 0}, {"2-", 1, 0}, {"0", 1, 0},
+                          {"2", 3, 1}, {"1,3", 3, 2}, {"", 1, 2}, {"3-", 3, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.list << "\" parity " << c.parity);
+        report->EndPages()->Clear();
+        Build(c.pages);
         printed.clear();
         try {
-            report->PrintPreparedPages(list, 1, 0, true);
+            report->PrintPreparedPages(c.list, 1, c.parity, true);
             ADD_FAILURE() << "printed without a word";
         } catch (const EQmPageListError& e) {
-            EXPECT_EQ(e.Message(), AnsiString("Page Number Setting Error! \"") + list + "\"");
+            EXPECT_EQ(e.Message(), AnsiString("Page Number Setting Error! \"") + c.list + "\"");
         }
         EXPECT_TRUE(printed.empty());
         EXPECT_FALSE(report->Printing);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/stringlist.h"
 #include "report/core/qm_utils.h"
 
@@ -51,6 +52,24 @@ TEST_F(WrapTextLinesTest, FullStopNeverStartsALine) {
     EXPECT_EQ(Wrap("一二三四。五", hanzi_ * 4), (Lines{"一二三", "四。五"}));
     EXPECT_EQ(height_, 20);
     EXPECT_EQ(Wrap("一二三四。五", hanzi_ * 4, false), (Lines{"一二三四", "。五"}));
+}
+
+// At every width that holds a character with the marks after it, no
+// wrapped line starts with closing punctuation: a full-width comma after a
+// number, a full stop closed by a quotation mark, a bracket closed after a
+// full stop; the marks go with what they close.
+TEST_F(WrapTextLinesTest, NoWrappedLineStartsWithClosingPunctuation) {
+    const AnsiString closing[] = {"，", "。", "、", "；", "：", "？", "！", "）", "》", "」", "』", "】", "〉", "”", "’"};
+    for (const AnsiString text : {"单号尾49，单号尾50，单号尾51", "他说：“手机已修好。”取机吧", "（已付款。）（未取机！）好的",
+                                  "屏幕、电池、外壳》》全换"}) {
+        for (int width = hanzi_ * 5; width <= hanzi_ * 10; width += hanzi_ / 2) {
+            const Lines lines = Wrap(text, width);
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                SCOPED_TRACE(AnsiToUtf8(text) + " at " + std::to_string(width) + ": line " + AnsiToUtf8(lines[i]));
+                for (const AnsiString& mark : closing) EXPECT_FALSE(lines[i].starts_with(mark));
+            }
+        }
+    }
 }
 
 TEST_F(WrapTextLinesTest, WordsMoveWholeAndLongWordsBreakBetweenCharacters) {

@@ -894,6 +894,40 @@ TEST_F(PreviewPanel, FindDrawsOnlyPagesWhoseLinesMayMatch) {
     EXPECT_EQ(preview->PagesDrawnBySearch(), 1);
 }
 
+// Cancel pressed in Find's progress window (the press waiting in the queue
+// that the window processes as it counts the first page) ends the search
+// there: the hit on a later page is not reached, the window goes, and the
+// next Find searches anew and finds it.
+TEST_F(PreviewPanel, FindIsCancelledThroughItsProgressWindow) {
+    RegisterClass(TQmProgressForm::StaticClass());
+    Build(std::vector<std::string>{"第 1 页", "第 2 页", "外屏碎裂"});
+    preview->Connect(report.get());
+    constexpr UINT kPress = WM_USER + 132;
+    int shown = 0;
+    Application->SetOnMessage(TMessageEvent([&](MSG& msg, bool& handled) {
+        if (msg.message != kPress) return;
+        handled = true;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* progress = dynamic_cast<TQmProgressForm*>(Screen->Forms(i))) {
+                ++shown;
+                progress->btnCancel->Click();
+            }
+    }));
+    PostMessage(host->Handle(), kPress, 0, 0);
+    FindFromTheStart("外屏", false);
+    EXPECT_EQ(shown, 1) << "the progress window was up";
+    EXPECT_FALSE(preview->Found());
+    EXPECT_NE(preview->CurrentPage(), 3);
+    EXPECT_FALSE(report->Terminated()) << "the next search is not cancelled before it starts";
+    for (int i = 0; i < Screen->FormCount(); ++i) EXPECT_EQ(dynamic_cast<TQmProgressForm*>(Screen->Forms(i)), nullptr);
+
+    FindFromTheStart("外屏", false);
+    EXPECT_TRUE(preview->Found());
+    EXPECT_EQ(preview->CurrentPage(), 3);
+    Application->SetOnMessage({});
+    UnRegisterClass(TQmProgressForm::StaticClass());
+}
+
 TEST_F(PreviewPanel, FindNextGoesToTheHitAndThenPastIt) {
     Build(5);
     preview->Connect(report.get());
