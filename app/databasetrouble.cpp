@@ -14,7 +14,6 @@ const char kReadOnly[] =
     "数据库文件是只读的，无法保存！请检查软件目录下 database 文件夹及其中 database.mdb 文件的写入权限。";
 const char kFull[] = "磁盘已满，无法保存！请清理磁盘空间后重试。";
 const char kLocked[] = "数据库正被本软件的另一个副本或其他程序占用！请关闭它后重试。";
-const char kDamaged[] = "数据库文件已损坏，无法读写！本次操作没有完成。请退出软件，用“数据恢复”从备份中恢复数据。";
 
 }  // namespace
 
@@ -22,7 +21,6 @@ AnsiString ClerkMessage(const Exception& e) {
     if (dynamic_cast<const EDatabaseReadOnly*>(&e)) return AnsiString(kReadOnly) + kNotDone;
     if (dynamic_cast<const EDatabaseFull*>(&e)) return AnsiString(kFull) + kNotDone;
     if (dynamic_cast<const EDatabaseLocked*>(&e)) return AnsiString(kLocked) + kNotDone;
-    if (dynamic_cast<const EDatabaseDamaged*>(&e)) return kDamaged;
     if (const auto* unreadable = dynamic_cast<const EFieldUnreadable*>(&e)) {
         const AnsiString one = "记录（" + unreadable->Record() + "）的" + unreadable->Field() + "“" + unreadable->Text() + "”";
         if (unreadable->Records() == 1) return one + "无法读取，已显示为“" + UnreadableFieldText + "”。请检查这条记录。";
@@ -56,8 +54,6 @@ void HandleApplicationException(TObject*, const std::exception_ptr& e) {
     } catch (const EDatabaseFull& trouble) {
         ShowDatabaseTrouble(trouble);
     } catch (const EDatabaseLocked& trouble) {
-        ShowDatabaseTrouble(trouble);
-    } catch (const EDatabaseDamaged& trouble) {
         ShowDatabaseTrouble(trouble);
     } catch (const EFieldUnreadable& trouble) {
         ShowDatabaseTrouble(trouble);
