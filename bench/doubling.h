@@ -24,6 +24,12 @@
 inline constexpr double kDoublingBound = 2.3;
 // A cost growing with the square of the input shows 4 per doubling.
 inline constexpr double kShortRunDoublingBound = 3.5;
+// A short run's check measures its two sizes again, keeping each size's
+// best time over all attempts, until the doubling passes or this many
+// attempts were made: a loaded machine only adds time to a run, so the
+// best times come down to what the code costs, while a quadratic cost
+// keeps its ratio of 4 however often it is measured.
+inline constexpr int kShortRunAttempts = 6;
 inline constexpr int kDoublingRounds = 2;
 
 // Resident memory of the process in bytes (from /proc/self/statm).
@@ -56,8 +62,9 @@ struct DoublingCase {
     // after one untimed run at its largest size.
     bool steadyHeap = false;
     // Checked in a short run too: its first two sizes, each the best of
-    // `repeats` runs, and a doubling that costs more than
-    // kShortRunDoublingBound times the size before fails the run.
+    // `repeats` runs in each of up to kShortRunAttempts attempts, and a
+    // doubling that still costs more than kShortRunDoublingBound times the
+    // size before fails the run.
     bool checkedInShortRun = false;
 };
 
@@ -66,6 +73,18 @@ struct DoublingCase {
 inline void KeepMappedMemory() {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+// The worst ratio of one size's time to the time of the size before it,
+// per doubling of the size.
+inline double WorstDoubling(const std::vector<long>& sizes, const std::vector<double>& seconds) {
+    double worst = 0;
+    for (std::size_t i = 1; i < seconds.size(); ++i) {
+        const double doublings = std::log2(double(sizes[i]) / double(sizes[i - 1]));
+        const double ratio = std::pow(seconds[i] / std::max(seconds[i - 1], 1e-6), 1.0 / std::max(doublings, 1.0));
+        worst = std::max(worst, ratio);
+    }
+    return worst;
 }
 
 inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
@@ -85,25 +104,25 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     // size's runs in one round leaves them in the other.
     const int rounds = quick ? 1 : kDoublingRounds;
     const int runsPerRound = quick && !checked ? 1 : c.repeats;
+    const int attempts = checked ? kShortRunAttempts : 1;
+    double worst = 0;
     for (auto _ : state) {
         seconds.assign(count, std::numeric_limits<double>::infinity());
-        for (int round = 0; round < rounds; ++round) {
-            for (std::size_t i = 0; i < count; ++i) {
-                for (int r = 0; r < runsPerRound; ++r) {
-                    c.prepare(c.sizes[i]);
-                    const double start = ThreadMicroseconds();
-                    c.run(c.sizes[i]);
-                    seconds[i] = std::min(seconds[i], (ThreadMicroseconds() - start) / 1e6);
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            for (int round = 0; round < rounds; ++round) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    for (int r = 0; r < runsPerRound; ++r) {
+                        c.prepare(c.sizes[i]);
+                        const double start = ThreadMicroseconds();
+                        c.run(c.sizes[i]);
+                        seconds[i] = std::min(seconds[i], (ThreadMicroseconds() - start) / 1e6);
+                    }
                 }
             }
+            worst = WorstDoubling(c.sizes, seconds);
+            if (worst <= kShortRunDoublingBound) break;
         }
         for (std::size_t i = 0; i < count; ++i) state.counters["n" + std::to_string(c.sizes[i]) + "_s"] = seconds[i];
-    }
-    double worst = 0;
-    for (std::size_t i = 1; i < seconds.size(); ++i) {
-        const double doublings = std::log2(double(c.sizes[i]) / double(c.sizes[i - 1]));
-        const double ratio = std::pow(seconds[i] / std::max(seconds[i - 1], 1e-6), 1.0 / std::max(doublings, 1.0));
-        worst = std::max(worst, ratio);
     }
     state.counters["worst_doubling"] = worst;
     if (!quick) ReportGoal(c.what + " doubling", worst, Bound::AtMost, kDoublingBound);
