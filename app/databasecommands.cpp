@@ -12,29 +12,10 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 
-void RestoreDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup) {
-    if (Application->MessageBox("数据库恢复将要覆盖原来数据库中所有的数据，继续吗？", "数据恢复",
-                                MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return;
-    const AnsiString backup = chooseBackup();
-    if (backup.empty()) return;
-    bool restored = false;
-    try {
-        restored = RestoreDatabaseFile(connection, backup);
-    } catch (const Exception&) {
-        restored = false;  // reported below with the command's own failure message
-    }
-    if (!restored) {
-        Application->MessageBox("恢复数据失败，请重试！!", "错误", MB_ICONERROR);
-        return;
-    }
-    Application->MessageBox("恢复数据成功！请重新启动软件！", "提示", MB_ICONINFORMATION);
-    Application->Terminate();
-}
-
 namespace {
 
 const char kCannotConnect[] = "无法连接到指定的数据库！";
+const char kDamagedFile[] = "数据库文件已损坏，";
 const char kRestoreAdvice[] = "接下来可以用“数据恢复”从备份中恢复数据。";
 
 // Keeps a copy of the damaged `databaseFile` under the first free name of
@@ -55,12 +36,60 @@ AnsiString CopyFailure(int error) {
     return "无法另存一份（" + SysErrorMessage(error) + "）。";
 }
 
+// KeepDamagedCopy, telling the clerk `what` is wrong and why no copy could
+// be kept when none was.
+AnsiString KeptDamagedCopy(const AnsiString& databaseFile, const AnsiString& what) {
+    const AnsiString kept = KeepDamagedCopy(databaseFile);
+    if (kept.empty()) Application->MessageBox(what + CopyFailure(errno), "错误", MB_ICONERROR);
+    return kept;
+}
+
+AnsiString KeptAs(const AnsiString& kept) { return "已另存一份为“" + ExtractFileName(kept) + "”。"; }
+
+// The way back's copy and restore, once the connection is closed: the
+// clerk is told `what` is wrong and which copy was kept.
+void KeepAndOfferRestore(TADOConnection& connection, const AnsiString& what,
+                         const std::function<AnsiString()>& chooseBackup) {
+    const AnsiString kept = KeptDamagedCopy(connection.DataSource(), what);
+    if (kept.empty()) return;
+    Application->MessageBox(what + KeptAs(kept) + kRestoreAdvice, "错误", MB_ICONERROR);
+    RestoreDatabaseCommand(connection, chooseBackup);
+}
+
 bool IsLackOfAccess(const Exception& e) {
     return dynamic_cast<const EDatabaseLocked*>(&e) || dynamic_cast<const EDatabaseReadOnly*>(&e) ||
            dynamic_cast<const EDatabaseFull*>(&e);
 }
 
 }  // namespace
+
+void RestoreDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup) {
+    if (Application->MessageBox("数据库恢复将要覆盖原来数据库中所有的数据，继续吗？", "数据恢复",
+                                MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    const AnsiString backup = chooseBackup();
+    if (backup.empty()) return;
+    // The restore overwrites the file; whatever may still be read from a
+    // damaged one survives in the copy. The way back keeps its copy before
+    // it comes here, with the connection closed.
+    if (connection.Connected() && !connection.Database().PassesIntegrityCheck()) {
+        const AnsiString kept = KeptDamagedCopy(connection.DataSource(), kDamagedFile);
+        if (kept.empty()) return;
+        Application->MessageBox(AnsiString(kDamagedFile) + KeptAs(kept), "提示", MB_ICONINFORMATION);
+    }
+    bool restored = false;
+    try {
+        restored = RestoreDatabaseFile(connection, backup);
+    } catch (const Exception&) {
+        restored = false;  // reported below with the command's own failure message
+    }
+    if (!restored) {
+        Application->MessageBox("恢复数据失败，请重试！!", "错误", MB_ICONERROR);
+        return;
+    }
+    Application->MessageBox("恢复数据成功！请重新启动软件！", "提示", MB_ICONINFORMATION);
+    Application->Terminate();
+}
 
 void UnusableDatabaseCommand(TADOConnection& connection, const Exception& failure,
                              const std::function<AnsiString()>& chooseBackup) {
@@ -82,18 +111,34 @@ void UnusableDatabaseCommand(TADOConnection& connection, const Exception& failur
         return;
     }
     // A missing table or column shows the failing statement's own message.
-    const AnsiString what = damaged ? AnsiString(kCannotConnect) + "数据库文件已损坏，"
+    const AnsiString what = damaged ? AnsiString(kCannotConnect) + kDamagedFile
                                     : "无法使用指定的数据库（" + failure.Message() + "）！";
-    // The restore overwrites the file; whatever may still be read from it
-    // survives in the copy.
-    const AnsiString kept = KeepDamagedCopy(databaseFile);
-    if (kept.empty()) {
-        Application->MessageBox(what + CopyFailure(errno), "错误", MB_ICONERROR);
-        return;
+    KeepAndOfferRestore(connection, what, chooseBackup);
+}
+
+void DamagedDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup) {
+    connection.Close();
+    KeepAndOfferRestore(connection, AnsiString(kDamagedFile) + "无法读写！本次操作没有完成，软件将关闭。", chooseBackup);
+}
+
+void HandleRunException(TADOConnection& connection, bool shown, const std::exception_ptr& e,
+                        const std::function<AnsiString()>& chooseBackup) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const EDatabaseError& failure) {
+        const bool damaged = dynamic_cast<const EDatabaseDamaged*>(&failure) != nullptr;
+        if (damaged || (!shown && !IsLackOfAccess(failure))) {
+            if (Application->Terminated()) return;
+            if (shown)
+                DamagedDatabaseCommand(connection, chooseBackup);
+            else
+                UnusableDatabaseCommand(connection, failure, chooseBackup);
+            Application->Terminate();
+            return;
+        }
+    } catch (...) {
     }
-    Application->MessageBox(what + "已另存一份为“" + ExtractFileName(kept) + "”。" + kRestoreAdvice, "错误",
-                            MB_ICONERROR);
-    RestoreDatabaseCommand(connection, chooseBackup);
+    HandleApplicationException(nullptr, e);
 }
 
 void InitialiseDatabaseCommand(TADOQuery& query) {

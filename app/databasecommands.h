@@ -2,6 +2,7 @@
 // commands: their questions, the work of databasefile.h and the messages.
 #pragma once
 
+#include <exception>
 #include <functional>
 
 #include "platform/data/ado.h"
@@ -11,7 +12,10 @@
 // (no closing question, no automatic backup). A file that is no database of
 // this schema, or a failed copy, gives the failure message; the run goes on
 // with the old database. `chooseBackup` runs the open dialog and answers
-// the chosen name, empty when cancelled.
+// the chosen name, empty when cancelled. When the connection is open on a
+// database that fails the integrity check, the file is first kept aside as
+// the way back below keeps it, and the clerk told which copy was kept; when
+// no copy can be kept he is told why, and nothing is replaced.
 void RestoreDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup);
 
 // The way back for a start whose database cannot serve it (the menu's
@@ -28,6 +32,24 @@ void RestoreDatabaseCommand(TADOConnection& connection, const std::function<Ansi
 // the start's failure message. The caller ends the run either way.
 void UnusableDatabaseCommand(TADOConnection& connection, const Exception& failure,
                              const std::function<AnsiString()>& chooseBackup);
+
+// The way back for a database found damaged while the program runs (a list
+// opened, a save): the connection is closed (an open transaction goes
+// without its writes), the file is kept aside as UnusableDatabaseCommand
+// keeps it, the clerk is told that the run ends and which copy was kept,
+// and RestoreDatabaseCommand runs. When no copy can be kept, the clerk is
+// told why and nothing is offered. The caller ends the run either way.
+void DamagedDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup);
+
+// The application's handler of exceptions no window caught, for a run on
+// `connection`. A damaged database, met anywhere, takes the way back and
+// ends the run: DamagedDatabaseCommand once the main window is `shown`,
+// else (the login's own handlers) UnusableDatabaseCommand, which also takes
+// any other failure of the database there but want of access (held, read
+// only, full). Once the run is ending, what the same damage raises again
+// is not told twice. Anything else goes to HandleApplicationException.
+void HandleRunException(TADOConnection& connection, bool shown, const std::exception_ptr& e,
+                        const std::function<AnsiString()>& chooseBackup);
 
 // Asks, then empties the database and re-creates the administrator on
 // `query` (the scratch query ADOall) in one transaction, and says so once

@@ -14,7 +14,6 @@ const char kReadOnly[] =
     "数据库文件是只读的，无法保存！请检查软件目录下 database 文件夹及其中 database.mdb 文件的写入权限。";
 const char kFull[] = "磁盘已满，无法保存！请清理磁盘空间后重试。";
 const char kLocked[] = "数据库正被本软件的另一个副本或其他程序占用！请关闭它后重试。";
-const char kDamaged[] = "数据库文件已损坏，无法读写！本次操作没有完成。请退出软件，用“数据恢复”从备份中恢复数据。";
 const char kRowChanged[] = "该条记录已被修改或删除（可能是在另一个窗口中），本次操作没有执行！请重新查询后再操作。";
 
 }  // namespace
@@ -23,7 +22,6 @@ AnsiString ClerkMessage(const Exception& e) {
     if (dynamic_cast<const EDatabaseReadOnly*>(&e)) return AnsiString(kReadOnly) + kNotDone;
     if (dynamic_cast<const EDatabaseFull*>(&e)) return AnsiString(kFull) + kNotDone;
     if (dynamic_cast<const EDatabaseLocked*>(&e)) return AnsiString(kLocked) + kNotDone;
-    if (dynamic_cast<const EDatabaseDamaged*>(&e)) return kDamaged;
     if (dynamic_cast<const EDatabaseRowChanged*>(&e)) return kRowChanged;
     if (const auto* unreadable = dynamic_cast<const EFieldUnreadable*>(&e)) {
         const AnsiString one = "记录（" + unreadable->Record() + "）的" + unreadable->Field() + "“" + unreadable->Text() + "”";
@@ -64,8 +62,6 @@ void HandleApplicationException(TObject*, const std::exception_ptr& e) {
     } catch (const EDatabaseFull& trouble) {
         ShowDatabaseTrouble(trouble);
     } catch (const EDatabaseLocked& trouble) {
-        ShowDatabaseTrouble(trouble);
-    } catch (const EDatabaseDamaged& trouble) {
         ShowDatabaseTrouble(trouble);
     } catch (const EDatabaseRowChanged& trouble) {
         ShowDatabaseTrouble(trouble);

@@ -2,7 +2,8 @@
 // the cause in words he can act on (a read-only file, a full disk, another
 // copy of the program or another program holding the database), under the
 // caption "错误". The data already saved is never at stake; the window keeps
-// what was typed.
+// what was typed. A damaged database is no such trouble: it takes the way
+// back of databasecommands.h.
 #pragma once
 
 #include <exception>
@@ -25,9 +26,9 @@ void RequireRowWritten(int rows);
 // When a start cannot write the database (a read-only file, folder or file
 // system), says so once, so the clerk knows before he types anything.
 void WarnWhenDatabaseReadOnly(TADOConnection& connection);
-// The application's handler of exceptions no window caught: database
-// trouble is shown as ShowDatabaseTrouble shows it, anything else as the
-// application's default handler does.
+// Shows an exception no window caught: database trouble as
+// ShowDatabaseTrouble shows it, anything else as the application's default
+// handler does.
 void HandleApplicationException(TObject* sender, const std::exception_ptr& e);
 // The message for a start that finds its database held by another program.
 AnsiString DatabaseHeldMessage();

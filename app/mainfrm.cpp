@@ -65,6 +65,8 @@ TMAIN::TMAIN(TComponent* owner) : TForm(owner) {}
 TMAIN::TMAIN(TComponent* owner, int dummy) : TForm(owner, dummy) {}
 
 TMAIN::~TMAIN() {
+    // The application's handler reaches this window's backup dialog.
+    if (Application) Application->SetOnException({});
     if (databaseLock_ >= 0) FileClose(databaseLock_);
     if (MAIN == this) MAIN = nullptr;
 }
@@ -77,7 +79,9 @@ void TMAIN::CreateHandle() {
 
 void TMAIN::FormCreate(TObject*) {
     PrepareShopDataFiles();
-    Application->SetOnException(HandleApplicationException);
+    Application->SetOnException([this](TObject*, const std::exception_ptr& e) {
+        HandleRunException(*DM1->ADOConnection1, Visible(), e, [this] { return ChosenBackup(); });
+    });
     SaveDialog1->SetFileName(FormatDateTime("yyyy-mm-dd", Date()));
     AnsiString shopName, slogan;
     {

@@ -2,6 +2,7 @@
 #include "app/transaction.h"
 
 #include "app/databasetrouble.h"
+#include "platform/data/database_errors.h"
 
 void RunTransaction(TADOConnection* connection, const std::function<void()>& work) {
     connection->BeginTrans();
@@ -23,6 +24,10 @@ bool RunInTransaction(TADOConnection* connection, const std::function<void()>& w
     try {
         RunTransaction(connection, work);
         return true;
+    } catch (const EDatabaseDamaged&) {
+        // Rolled back: the way back the application's handler takes keeps
+        // the file as it was before the work.
+        throw;
     } catch (const Exception& e) {
         ShowDatabaseTrouble(e);
         return false;

@@ -14,6 +14,8 @@
 void RunTransaction(TADOConnection* connection, const std::function<void()>& work);
 
 // RunTransaction that shows an Exception to the operator (ClerkMessage,
-// caption "错误") instead of propagating it; answers whether the work was committed. An exception
-// that is not an Exception propagates after the rollback.
+// caption "错误") instead of propagating it; answers whether the work was
+// committed. EDatabaseDamaged, for the application's handler to take the
+// way back, and an exception that is not an Exception propagate after the
+// rollback.
 bool RunInTransaction(TADOConnection* connection, const std::function<void()>& work);

@@ -22,8 +22,16 @@
 #include "side_by_side.h"
 
 inline constexpr double kDoublingBound = 2.3;
-// A cost growing with the square of the input shows 4 per doubling.
-inline constexpr double kShortRunDoublingBound = 3.5;
+// A cost growing with the square of the input shows 4 per doubling, and
+// about 3.4 where a linear part still counts at the first size; a linear
+// one about 2 to 2.3 over the sizes a short run checks.
+inline constexpr double kShortRunDoublingBound = 3.0;
+// A short run's check measures its two sizes again, keeping each size's
+// best time over all attempts, until the doubling passes or this many
+// attempts were made: a loaded machine only adds time to a run, so the
+// best times come down to what the code costs, while a quadratic cost
+// keeps its ratio of 4 however often it is measured.
+inline constexpr int kShortRunAttempts = 6;
 inline constexpr int kDoublingRounds = 2;
 
 // Resident memory of the process in bytes (from /proc/self/statm).
@@ -41,7 +49,7 @@ inline double ResidentBytes() {
 // the size before it, per doubling of n. Sizes must each be twice the one
 // before, or a power of two times it (the ratio is then taken per doubling).
 // In a short run (make test) only the first size runs, once, and no goal is
-// reported; a case checked in a short run runs its first two sizes.
+// reported; a case checked in a short run runs its first and third sizes.
 struct DoublingCase {
     std::string what;
     std::vector<long> sizes;
@@ -55,9 +63,10 @@ struct DoublingCase {
     // A steady-heap case is timed with the allocator keeping what it maps,
     // after one untimed run at its largest size.
     bool steadyHeap = false;
-    // Checked in a short run too: its first two sizes, each the best of
-    // `repeats` runs, and a doubling that costs more than
-    // kShortRunDoublingBound times the size before fails the run.
+    // Checked in a short run too: its first and third sizes, each the best of
+    // `repeats` runs in each of up to kShortRunAttempts attempts, and a
+    // doubling that still costs more than kShortRunDoublingBound times the
+    // size before fails the run.
     bool checkedInShortRun = false;
 };
 
@@ -68,15 +77,34 @@ inline void KeepMappedMemory() {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
+// The worst ratio of one size's time to the time of the size before it,
+// per doubling of the size.
+inline double WorstDoubling(const std::vector<long>& sizes, const std::vector<double>& seconds) {
+    double worst = 0;
+    for (std::size_t i = 1; i < seconds.size(); ++i) {
+        const double doublings = std::log2(double(sizes[i]) / double(sizes[i - 1]));
+        const double ratio = std::pow(seconds[i] / std::max(seconds[i - 1], 1e-6), 1.0 / std::max(doublings, 1.0));
+        worst = std::max(worst, ratio);
+    }
+    return worst;
+}
+
 inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     const bool quick = ShortBenchmarkRun();
     const bool checked = quick && c.checkedInShortRun;
-    const std::size_t count = quick ? std::min<std::size_t>(checked ? 2 : 1, c.sizes.size()) : c.sizes.size();
+    // A short run's check takes the first size and the one two doublings
+    // on: a cost that grows with the square of n shows more of its square
+    // there than at the second size, and a slow run moves the ratio per
+    // doubling only by the square root of its own slowness.
+    std::vector<long> sizes = c.sizes;
+    if (checked) sizes = {c.sizes.front(), c.sizes[std::min<std::size_t>(2, c.sizes.size() - 1)]};
+    else if (quick) sizes.resize(1);
+    const std::size_t count = sizes.size();
     std::vector<double> seconds;
     if (c.steadyHeap && (!quick || checked)) {
         KeepMappedMemory();
-        c.prepare(c.sizes[count - 1]);
-        c.run(c.sizes[count - 1]);
+        c.prepare(sizes.back());
+        c.run(sizes.back());
     }
     // The sizes take turns: each round runs every size `repeats` times in a
     // row (from its second run on, a size finds its data in the caches and
@@ -85,25 +113,25 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     // size's runs in one round leaves them in the other.
     const int rounds = quick ? 1 : kDoublingRounds;
     const int runsPerRound = quick && !checked ? 1 : c.repeats;
+    const int attempts = checked ? kShortRunAttempts : 1;
+    double worst = 0;
     for (auto _ : state) {
         seconds.assign(count, std::numeric_limits<double>::infinity());
-        for (int round = 0; round < rounds; ++round) {
-            for (std::size_t i = 0; i < count; ++i) {
-                for (int r = 0; r < runsPerRound; ++r) {
-                    c.prepare(c.sizes[i]);
-                    const double start = ThreadMicroseconds();
-                    c.run(c.sizes[i]);
-                    seconds[i] = std::min(seconds[i], (ThreadMicroseconds() - start) / 1e6);
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            for (int round = 0; round < rounds; ++round) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    for (int r = 0; r < runsPerRound; ++r) {
+                        c.prepare(sizes[i]);
+                        const double start = ThreadMicroseconds();
+                        c.run(sizes[i]);
+                        seconds[i] = std::min(seconds[i], (ThreadMicroseconds() - start) / 1e6);
+                    }
                 }
             }
+            worst = WorstDoubling(sizes, seconds);
+            if (worst <= kShortRunDoublingBound) break;
         }
-        for (std::size_t i = 0; i < count; ++i) state.counters["n" + std::to_string(c.sizes[i]) + "_s"] = seconds[i];
-    }
-    double worst = 0;
-    for (std::size_t i = 1; i < seconds.size(); ++i) {
-        const double doublings = std::log2(double(c.sizes[i]) / double(c.sizes[i - 1]));
-        const double ratio = std::pow(seconds[i] / std::max(seconds[i - 1], 1e-6), 1.0 / std::max(doublings, 1.0));
-        worst = std::max(worst, ratio);
+        for (std::size_t i = 0; i < count; ++i) state.counters["n" + std::to_string(sizes[i]) + "_s"] = seconds[i];
     }
     state.counters["worst_doubling"] = worst;
     if (!quick) ReportGoal(c.what + " doubling", worst, Bound::AtMost, kDoublingBound);

@@ -4,15 +4,20 @@
 // initialisation leaves only the administrator, also for the next login.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "app/jiedaifrm.h"
 #include "login_fixture.h"
 #include "support/damaged_database.h"
 #include "support/other_connection.h"
 #include "platform/data/field.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/dialogs.h"
@@ -50,6 +55,30 @@ protected:
         std::string bytes;
         ReadFileBytes(DatabaseFileName(), bytes);
         return bytes;
+    }
+    // The backup the restore chooses and a good database file to start each
+    // case from, both copies of the database as it is now; the connection
+    // is closed.
+    static void KeepBackupAndGoodFile(const AnsiString& backup, const AnsiString& good) {
+        ASSERT_TRUE(CopyFile(DatabaseFileName(), backup, false));
+        DM1->ADOConnection1->Close();
+        ASSERT_TRUE(CopyFile(DatabaseFileName(), good, false));
+    }
+    // Whether the way back was taken: `told` under "错误", then the restore
+    // asked, the backup chosen and the restore done.
+    static bool AskedTheWayBack(const AnsiString& told) {
+        return ModalQuestions().size() == 4 && AskedAt(0, told, "错误", MB_ICONERROR) &&
+               ModalQuestions()[1].text == "数据库恢复将要覆盖原来数据库中所有的数据，继续吗？" &&
+               ModalQuestions()[2].kind == "OpenDialog" && ModalQuestions()[3].text == "恢复数据成功！请重新启动软件！";
+    }
+    // What is on disk after a restore, read without the program through the
+    // sqlite3 library: the integrity check's verdict and the orders'
+    // numbers, as "ok/0000000001".
+    static std::string RestoredOrders(const AnsiString& database) {
+        OtherConnection restored(database);
+        std::string seen = restored.Rows("pragma integrity_check").at(0).at(0);
+        for (const auto& row : restored.Rows("select 编号 from 流水记录 order by 编号")) seen += "/" + row.at(0);
+        return seen;
     }
     // Answers the question, chooses `file` in the open dialog and
     // acknowledges the outcome.
@@ -100,9 +129,7 @@ TEST_F(DatabaseMenuTest, RestoringAnOlderBackupBringsItsRowsBackAndEndsTheRun) {
 TEST_F(DatabaseMenuTest, AStartOnADatabaseThatCannotServeItOffersTheRestoreAndKeepsTheFile) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const AnsiString backup = dir_.file("2026-12-09.bak"), good = dir_.file("good.mdb");
-    ASSERT_TRUE(CopyFile(DatabaseFileName(), backup, false));
-    DM1->ADOConnection1->Close();
-    ASSERT_TRUE(CopyFile(DatabaseFileName(), good, false));
+    KeepBackupAndGoodFile(backup, good);
     const AnsiString database = DatabaseFileName(), earlier = database + ".damaged";
     const std::string text = "这不是数据库\r\n" + std::string(4096, 'x');
     const auto keptAs = [](const char* name) {
@@ -141,10 +168,7 @@ TEST_F(DatabaseMenuTest, AStartOnADatabaseThatCannotServeItOffersTheRestoreAndKe
                 PushModalAnswer({IDOK, ""});
                 AnswerRestore(backup);
                 CreateMainWindow();
-                const bool asked = ModalQuestions().size() == 4 && AskedAt(0, c.told, "错误", MB_ICONERROR) &&
-                                   ModalQuestions()[1].text == "数据库恢复将要覆盖原来数据库中所有的数据，继续吗？" &&
-                                   ModalQuestions()[2].kind == "OpenDialog" &&
-                                   ModalQuestions()[3].text == "恢复数据成功！请重新启动软件！";
+                const bool asked = AskedTheWayBack(c.told);
                 std::string kept;
                 std::string first;
                 ReadFileBytes(c.kept, kept);
@@ -161,6 +185,127 @@ TEST_F(DatabaseMenuTest, AStartOnADatabaseThatCannotServeItOffersTheRestoreAndKe
             ::testing::ExitedWithCode(0), "asked=1 terminated=1 shown=0 kept=1 orders=0000000001")
             << c.what;
     }
+}
+
+// Damage met while the program runs, wherever it is met (a save in 售后接待,
+// a list opened from the menu, the login's own 登陆 reading the grants),
+// leads to the start's way back: the file is kept aside as it was met, a
+// save that met the damage rolled back first, the restore is offered, and
+// the run ends. The restored file is read through the sqlite3 library.
+TEST_F(DatabaseMenuTest, DamageMetWhileTheProgramRunsKeepsTheFileOffersTheRestoreAndEndsTheRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const AnsiString backup = dir_.file("2026-12-09.bak"), good = dir_.file("good.mdb");
+    KeepBackupAndGoodFile(backup, good);
+    const AnsiString database = DatabaseFileName(), kept = database + ".damaged";
+    const AnsiString keptAs = "已另存一份为“database.mdb.damaged”。接下来可以用“数据恢复”从备份中恢复数据。";
+    const AnsiString whileRunning = "数据库文件已损坏，无法读写！本次操作没有完成，软件将关闭。" + keptAs;
+    // Each case answers the damaged file's bytes as the damage left them.
+    const struct {
+        const char* where;
+        std::function<std::string()> meetDamage;
+        AnsiString told;
+    } cases[] = {
+        {"a save in 售后接待",
+         [&] {
+             StartAs("0001", "");
+             Application->SetMainForm(main_.get());
+             main_->N10->Click();
+             auto* window = dynamic_cast<Tjiedai*>(main_->MDIChildren(0));
+             window->SetLeft(0);
+             Type(window->Edit1, "356938035643809");
+             Type(window->ComboBox1, "诺基亚");
+             Type(window->ComboBox2, "N95");
+             // The IMEI's index still reads; the order's own page does not.
+             DamageRootPageInPlace(database, "流水记录");
+             std::string damaged;
+             ReadFileBytes(database, damaged);
+             Click(window->BitBtn1);
+             return damaged;
+         },
+         whileRunning},
+        {"a list opened",
+         [&] {
+             StartAs("0001", "");
+             Application->SetMainForm(main_.get());
+             DamageRootPageInPlace(database, "流水记录");
+             std::string damaged;
+             ReadFileBytes(database, damaged);
+             // As the message loop hands on what a menu command raises.
+             try {
+                 main_->N29->Click();
+             } catch (...) {
+                 Application->HandleException(main_.get());
+             }
+             return damaged;
+         },
+         whileRunning},
+        {"the login's 登陆",
+         [&] {
+             DamageRootPageInPlace(database, "权限清单");
+             std::string damaged;
+             ReadFileBytes(database, damaged);
+             StartWithLogin([this] { LogIn("0002", "pw"); });
+             return damaged;
+         },
+         "无法连接到指定的数据库！数据库文件已损坏，" + keptAs},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(CopyFile(good, database, false));
+        DeleteFile(kept);
+        EXPECT_EXIT(
+            {
+                // Before the mend the damage was only told, and the run went
+                // on waiting for the clerk.
+                alarm(60);
+                PushModalAnswer({IDOK, ""});
+                AnswerRestore(backup);
+                std::string damaged = c.meetDamage();
+                const bool asked = AskedTheWayBack(c.told);
+                std::string copy;
+                ReadFileBytes(kept, copy);
+                std::fprintf(stderr, "asked=%d terminated=%d kept=%d journal=%d restored=%s\n", asked,
+                             Application->Terminated(), !damaged.empty() && copy == damaged,
+                             FileExists(database + "-journal"), RestoredOrders(database).c_str());
+                std::fflush(stderr);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "asked=1 terminated=1 kept=1 journal=0 restored=ok/0000000001")
+            << c.where;
+    }
+}
+
+// 数据恢复 on a database damaged inside a page (every list still reads) keeps
+// the damaged file before the backup replaces it, and says which copy.
+TEST_F(DatabaseMenuTest, RestoringOverADamagedDatabaseKeepsItFirst) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const AnsiString backup = dir_.file("2026-12-09.bak"), database = DatabaseFileName();
+    ASSERT_TRUE(CopyFile(database, backup, false));
+    ASSERT_TRUE(WriteFileAtomically(database + ".damaged", "the earlier incident"));
+    EXPECT_EXIT(
+        {
+            StartAs("0002", "pw");
+            DamageRootPageInPlace(database, "流水记录_接待日期");
+            std::string damaged;
+            ReadFileBytes(database, damaged);
+            PushModalAnswer({IDOK, ""});
+            PushModalAnswer({1, backup});
+            PushModalAnswer({IDOK, ""});
+            PushModalAnswer({IDOK, ""});
+            main_->N12->Click();
+            const bool asked =
+                ModalQuestions().size() == 4 &&
+                AskedAt(2, "数据库文件已损坏，已另存一份为“database.mdb.damaged-2”。", "提示", MB_ICONINFORMATION) &&
+                ModalQuestions()[3].text == "恢复数据成功！请重新启动软件！";
+            std::string copy;
+            std::string earlier;
+            ReadFileBytes(database + ".damaged-2", copy);
+            ReadFileBytes(database + ".damaged", earlier);
+            std::fprintf(stderr, "asked=%d terminated=%d kept=%d restored=%s\n", asked, Application->Terminated(),
+                         copy == damaged && earlier == "the earlier incident", RestoredOrders(database).c_str());
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "asked=1 terminated=1 kept=1 restored=ok/0000000001");
 }
 
 TEST_F(DatabaseMenuTest, RestoringATextFileChangesNothingAndTheRunGoesOn) {

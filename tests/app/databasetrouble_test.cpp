@@ -14,6 +14,7 @@
 #include "app/transaction.h"
 #include "app_fixture.h"
 #include "platform/data/database_backup.h"
+#include "platform/data/database_errors.h"
 #include "platform/data/sqlite_database.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/codepage.h"
@@ -193,9 +194,10 @@ TEST_F(DatabaseTroubleTest, AFullDiskIsNamedAtASave) {
     EXPECT_TRUE(SaveASpare()) << "once space is freed";
 }
 
-// Overwritten while the program runs: a save and the handler of uncaught
-// errors name the damage in Chinese, and the file is left as it was found.
-TEST_F(DatabaseTroubleTest, ADatabaseDamagedWhileRunningIsNamedAtASave) {
+// Overwritten while the program runs: a save meets the damage, rolls back
+// and hands it on, untold, for the application's handler to take the way
+// back; the file is left as it was found.
+TEST_F(DatabaseTroubleTest, ADatabaseDamagedWhileRunningIsHandedOnByASave) {
     StartMainWindow();
     std::string noise(64 << 10, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
@@ -206,12 +208,12 @@ TEST_F(DatabaseTroubleTest, ADatabaseDamagedWhileRunningIsNamedAtASave) {
         std::fwrite(noise.data(), 1, noise.size(), file);
         std::fclose(file);
     }
+    // An answer waits for the box a save that told the damage itself would show.
     PushModalAnswer({IDOK, ""});
-    EXPECT_FALSE(SaveASpare());
-    EXPECT_TRUE(ToldLast("数据库文件已损坏"));
-
-    WriteThroughTheApplicationsHandler();
-    EXPECT_TRUE(ToldLast("数据库文件已损坏"));
+    EXPECT_THROW(SaveASpare(), EDatabaseDamaged);
+    EXPECT_TRUE(ModalQuestions().empty());
+    ResetModalResponder();
+    EXPECT_FALSE(DM1->ADOConnection1->InTransaction());
     std::string after;
     ASSERT_TRUE(ReadFileBytes(Database(), after));
     EXPECT_EQ(after.substr(0, noise.size()), noise);

@@ -26,5 +26,13 @@ void DamageRootPageInPlace(const AnsiString& databaseFile, const AnsiString& nam
     ASSERT_TRUE(file);
     std::fseek(file, (page - 1) * pageSize, SEEK_SET);
     std::fwrite(noise.data(), 1, noise.size(), file);
+    // The file change counter, a big-endian number at byte 24.
+    unsigned char counter[4] = {};
+    std::fseek(file, 24, SEEK_SET);
+    ASSERT_EQ(std::fread(counter, 1, 4, file), 4u);
+    for (int i = 3; i >= 0 && ++counter[i] == 0; --i) {
+    }
+    std::fseek(file, 24, SEEK_SET);
+    std::fwrite(counter, 1, 4, file);
     std::fclose(file);
 }

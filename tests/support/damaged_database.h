@@ -6,6 +6,7 @@
 #include "platform/rtl/types.h"
 
 // Overwrites the root page of the table or index `name` in `databaseFile`
-// with noise. No
-// connection may hold the file's pages cached across the call.
+// with noise, and counts a change in the file's header as any writer does,
+// so a connection that has the file open reads its pages afresh at its
+// next statement.
 void DamageRootPageInPlace(const AnsiString& databaseFile, const AnsiString& name);
