@@ -198,11 +198,14 @@ void TBavStringGrid::ContractNode(int realRow) {
             TControlItem* item = cellControls_->GetItem(c);
             if (item->Col() == 1 && item->Row() == i + 1) item->Control()->SetVisible(false);
         }
-        HideRows(RealRowIndex(first), RealRowIndex(i));
+        HideRows(RealRowIndex(row) + 1, RealRowIndex(i));
         end -= i - first + 1;
         i = first;
     }
-    if (i > first) HideRows(RealRowIndex(first), RealRowIndex(i - 1));
+    // The fold takes the node's whole span, the filter's rows at either end
+    // of it too: they stay folded when the filter is switched off.
+    const int span = node->CellIndex();
+    if (i > first) HideRows(RealRowIndex(row) + 1, span > 0 ? RealRowIndex(row) + span - 1 : RealRowIndex(i) - 1);
     RecalcFooter(-1);
 }
 

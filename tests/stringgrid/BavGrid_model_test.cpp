@@ -28,13 +28,13 @@ enum TOpKind {
     opSetText, opInsRows, opRemRows, opInsCol, opRemCol, opSort, opFilterOn, opFilterOff, opHide, opUnHide,
     opSelect, opRemoveSelected, opAssign, opStream, opGroup, opMerge, opSplit, opGroupOn, opContract, opExpand,
     opUnGroup, opMoveCol, opMoveRow, opSum, opKeyInsert, opKeyDelete, opGroupInsert, opSubGroup, opReload,
-    opCopyPaste, opSortGroups, opKindCount
+    opCopyPaste, opSortGroups, opRemoveLevel, opKindCount
 };
 const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "remcol",   "sort",    "filteron",
                                 "filteroff", "hide",  "unhide",  "select",   "remsel",   "assign",  "stream",
                                 "group",   "merge",   "split",   "groupon",  "contract", "expand",  "ungroup",
                                 "movecol", "moverow", "sum",      "keyins",   "keydel",  "groupins",
-                                "subgroup", "reload",   "copypaste", "sortgroups"};
+                                "subgroup", "reload",   "copypaste", "sortgroups", "remlevel"};
 
 struct TOp {
     TOpKind kind;
@@ -434,6 +434,13 @@ private:
             grid_->SubGroup(subGrouped_);
             return;
         }
+        case opRemoveLevel:
+            // The sub-grouped values go back into their column, the groups
+            // staying.
+            if (subGrouped_ < 0) return;
+            grid_->RemoveGroupLevel(subGrouped_);
+            subGrouped_ = -1;
+            return;
         case opReload: return ReloadFewerRows(op);
         case opCopyPaste: return CopyPasteBlock(op);
         case opSortGroups:
@@ -464,7 +471,8 @@ private:
 
     static bool OnlyWhileGrouped(TOpKind kind) {
         return kind == opContract || kind == opExpand || kind == opUnGroup || kind == opKeyInsert ||
-               kind == opKeyDelete || kind == opGroupInsert || kind == opSubGroup || kind == opSortGroups;
+               kind == opKeyDelete || kind == opGroupInsert || kind == opSubGroup || kind == opSortGroups ||
+               kind == opRemoveLevel;
     }
     static bool AllowedWhileGrouped(TOpKind kind) {
         return OnlyWhileGrouped(kind) || kind == opMerge || kind == opSplit || kind == opAssign || kind == opStream ||
@@ -958,7 +966,7 @@ const std::vector<TMix> kMixes = {
     // Rows added and removed inside groups (keys and code), some groups
     // folded above, sub-groups, then the grouping ends.
     {"groupedits", {{opSetText, 2}, {opInsRows, 1}, {opRemRows, 1}, {opGroupOn, 3}, {opKeyInsert, 4},
-                    {opKeyDelete, 4}, {opGroupInsert, 3}, {opContract, 3}, {opExpand, 2}, {opSubGroup, 1},
+                    {opKeyDelete, 4}, {opGroupInsert, 3}, {opContract, 3}, {opExpand, 2}, {opSubGroup, 1}, {opRemoveLevel, 1},
                     {opUnGroup, 2}, {opSortGroups, 2}, {opFilterOn, 1},
                     {opFilterOff, 1}}},
     // Blocks pasted over areas, hidden rows and one another.
