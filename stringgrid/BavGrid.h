@@ -1721,6 +1721,8 @@ private:
     int NodeEnd(int row);
     // The node enclosing a node row, or -1.
     int EnclosingNodeRow(int nodeRow);
+    // Rows just put in at display row `row` join every node around them.
+    void TakeRowsIntoNodes(int row, int count);
     // EBavGridError "Cell does not contain a float value" for other texts.
     static double CellTextFloat(const AnsiString& text);
     using CellColorSetter = void (TCellProperties::*)(TColor);

@@ -136,7 +136,10 @@ void TBavStringGrid::UnGroup() {
     TGridUpdateLock lock(this);
     InsertCols(col, 1);
     SetColWidths(col, groupColWidth_);
-    if (TBaseGrid::FixedRows() > 0) SetCells(col, 0, groupHeaderText_);
+    // A filter that leaves no row in view takes the fixed rows away while it
+    // is on: they are still the grid's own, not data to ungroup.
+    const int fixedRows = std::max(TBaseGrid::FixedRows(), filterActive_ ? filterFixedRows_ : 0);
+    if (fixedRows > 0) SetCells(col, 0, groupHeaderText_);
     if (fixedFooters_ > 0) SetCells(col, RowCount() - 1, groupFooterText_);
     // Expanded, only the filter's rows are hidden, each inside its group:
     // they come back for the walk and are hidden again after it.
@@ -152,7 +155,7 @@ void TBavStringGrid::UnGroup() {
     AnsiString value;
     std::map<int, AnsiString> subValues;
     std::vector<int> groupRows;
-    for (int b = TBaseGrid::FixedRows(); b <= RowCount() - fixedFooters_ - 1; ++b) {
+    for (int b = fixedRows; b <= RowCount() - fixedFooters_ - 1; ++b) {
         TCellGraphic* node = NodeGraphic(b);
         if (!node && !IsSummaryRow(b)) {
             if (HasCellProperties(0, b)) GetCellProperties(0, b)->SetNodeLevel(0);

@@ -198,11 +198,14 @@ void TBavStringGrid::ContractNode(int realRow) {
             TControlItem* item = cellControls_->GetItem(c);
             if (item->Col() == 1 && item->Row() == i + 1) item->Control()->SetVisible(false);
         }
-        HideRows(RealRowIndex(first), RealRowIndex(i));
+        HideRows(RealRowIndex(row) + 1, RealRowIndex(i));
         end -= i - first + 1;
         i = first;
     }
-    if (i > first) HideRows(RealRowIndex(first), RealRowIndex(i - 1));
+    // The fold takes the node's whole span, the filter's rows at either end
+    // of it too: they stay folded when the filter is switched off.
+    const int span = node->CellIndex();
+    if (i > first) HideRows(RealRowIndex(row) + 1, span > 0 ? RealRowIndex(row) + span - 1 : RealRowIndex(i) - 1);
     RecalcFooter(-1);
 }
 
@@ -244,26 +247,30 @@ void TBavStringGrid::ContractAll() {
 
 // ---- Rows inside nodes -----------------------------------------------------------------------
 
+// A node takes in the rows put in strictly inside its span (real rows):
+// rows put in before a header or after a group's last row, behind any rows
+// hidden there, stay outside it. Only nodes in view can hold a row in view.
+void TBavStringGrid::TakeRowsIntoNodes(int row, int count) {
+    const int inserted = RealRowIndex(row);
+    int level = 0;
+    for (int d = row - 1; d >= TBaseGrid::FixedRows(); --d) {
+        TCellGraphic* node = NodeGraphic(d);
+        if (!node || node->CellIndex() <= 0) continue;
+        const int header = RealRowIndex(d);
+        if (inserted <= header || inserted >= header + node->CellIndex()) continue;
+        node->SetCellIndex(node->CellIndex() + count);
+        ++level;
+        if (RowLevel(d) <= 1) break;
+    }
+    if (level > 0)
+        for (int r = row; r < row + count; ++r) GetCellProperties(0, r)->SetNodeLevel(level);
+}
+
+// The row's nodes open; the insertion widens each node around it.
 void TBavStringGrid::InsertNodeChildRow(int realRow, int offset) {
-    const int row = DisplayRowIndex(realRow);
-    int parent = GetParentNodeRow(row);
-    int level = 1, parentLevel = 0;
-    if (parent >= 0) {
-        AdjustNodeSpan(parent, 1);
-        ExpandNode(RealRowIndex(parent));
-        level = parentLevel = RowLevel(parent);
-    }
-    for (int node = parent; level > 1;) {
-        const int outer = EnclosingNodeRow(node);
-        if (outer < 0) break;
-        AdjustNodeSpan(outer, 1);
-        ExpandNode(RealRowIndex(outer));
-        level = RowLevel(outer);
-        node = outer;
-    }
-    const int inserted = row + offset;
-    InsertRows(inserted, 1);
-    if (parent >= 0) GetCellProperties(0, inserted)->SetNodeLevel(parentLevel);
+    for (int node = GetParentNodeRow(DisplayRowIndex(realRow)); node >= 0; node = EnclosingNodeRow(node))
+        ExpandNode(RealRowIndex(node));
+    InsertRows(DisplayRowIndex(realRow) + offset, 1);
 }
 
 void TBavStringGrid::RemoveNodeChildRow(int realRow) {

@@ -197,6 +197,7 @@ void TBavStringGrid::InsertRows(int row, int count) {
         rowModified_.insert(rowModified_.begin() + row, std::size_t(count), 0);
     MoveCellControlRows(row, count);
     ShiftHiddenRowsOverInsertion(row, count);
+    if (HasNodes()) TakeRowsIntoNodes(row, count);
     MergeAreas(merges);
     if (!ComponentState().Contains(csDestroying)) CellsChanged(TRect(0, row, ColCount() - 1, row + count));
 }

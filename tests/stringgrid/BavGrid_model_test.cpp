@@ -28,13 +28,13 @@ enum TOpKind {
     opSetText, opInsRows, opRemRows, opInsCol, opRemCol, opSort, opFilterOn, opFilterOff, opHide, opUnHide,
     opSelect, opRemoveSelected, opAssign, opStream, opGroup, opMerge, opSplit, opGroupOn, opContract, opExpand,
     opUnGroup, opMoveCol, opMoveRow, opSum, opKeyInsert, opKeyDelete, opGroupInsert, opSubGroup, opReload,
-    opCopyPaste, opSortGroups, opKindCount
+    opCopyPaste, opSortGroups, opRemoveLevel, opKindCount
 };
 const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "remcol",   "sort",    "filteron",
                                 "filteroff", "hide",  "unhide",  "select",   "remsel",   "assign",  "stream",
                                 "group",   "merge",   "split",   "groupon",  "contract", "expand",  "ungroup",
                                 "movecol", "moverow", "sum",      "keyins",   "keydel",  "groupins",
-                                "subgroup", "reload",   "copypaste", "sortgroups"};
+                                "subgroup", "reload",   "copypaste", "sortgroups", "remlevel"};
 
 struct TOp {
     TOpKind kind;
@@ -286,15 +286,10 @@ private:
             data->SetData(fcNormal);
             filterCondition_ = condition;
             // Grouped, column 1 went with the grouping: the grid's column 1
-            // is the model's column 2. A grouped view the filter would empty
-            // gives up its fixed row (the platform's rule), which the model
-            // does not follow.
-            const std::vector<TModelRow> saved = rows_;
+            // is the model's column 2. A view the filter empties gives up
+            // its fixed row while the filter is on (the platform's rule);
+            // ungrouping then still writes the header back.
             Refilter(grouped_ ? 2 : 1);
-            if (grouped_ && VisibleCount() <= 1) {
-                rows_ = saved;
-                return;
-            }
             grid_->SetFilterActive(true);
             filterOn_ = true;
             break;
@@ -439,6 +434,13 @@ private:
             grid_->SubGroup(subGrouped_);
             return;
         }
+        case opRemoveLevel:
+            // The sub-grouped values go back into their column, the groups
+            // staying.
+            if (subGrouped_ < 0) return;
+            grid_->RemoveGroupLevel(subGrouped_);
+            subGrouped_ = -1;
+            return;
         case opReload: return ReloadFewerRows(op);
         case opCopyPaste: return CopyPasteBlock(op);
         case opSortGroups:
@@ -469,7 +471,8 @@ private:
 
     static bool OnlyWhileGrouped(TOpKind kind) {
         return kind == opContract || kind == opExpand || kind == opUnGroup || kind == opKeyInsert ||
-               kind == opKeyDelete || kind == opGroupInsert || kind == opSubGroup || kind == opSortGroups;
+               kind == opKeyDelete || kind == opGroupInsert || kind == opSubGroup || kind == opSortGroups ||
+               kind == opRemoveLevel;
     }
     static bool AllowedWhileGrouped(TOpKind kind) {
         return OnlyWhileGrouped(kind) || kind == opMerge || kind == opSplit || kind == opAssign || kind == opStream ||
@@ -553,9 +556,6 @@ private:
     // row joins or leaves the group it stands in, whatever lies hidden
     // above it.
     void EditGroupedRow(const TOp& op) {
-        // Rows the application puts into a sub-grouped view are left out:
-        // where one lands among folded sub-groups is not settled.
-        if (op.kind == opGroupInsert && subGrouped_ >= 0) return;
         std::vector<int> data;
         for (int d = 1; d < grid_->RowCount(); ++d)
             if (IsDataRow(d)) data.push_back(d);
@@ -688,6 +688,11 @@ private:
                 for (int c = 0; c < grid_->ColCount(); ++c) cells.push_back(grid_->Cells(c, d));
             }
             ++dataRows;
+            // A data row lies inside its group's node, and its sub-group's,
+            // so that folding the group folds it.
+            const int depth = subGrouped_ >= 0 ? 2 : 1;
+            if (NodeLevelOfRealRow(r) != depth)
+                return "grouped real row " + std::to_string(r) + " at level " + std::to_string(NodeLevelOfRealRow(r));
             const std::size_t model = cells.empty() ? rows_.size() : ModelOfId(cells[0]);
             if (model == rows_.size() || seen[model]++)
                 return "grouped real row " + std::to_string(r) + " is '" + (cells.empty() ? "" : cells[0]) + "'";
@@ -705,6 +710,15 @@ private:
         if (dataRows != int(rows_.size()) - 1)
             return "grouped view holds " + std::to_string(dataRows) + " rows for " + std::to_string(rows_.size() - 1);
         return CheckMerges();
+    }
+
+    int NodeLevelOfRealRow(int r) {
+        if (TStrings* items = grid_->GetHiddenRowStrings(r)) {
+            const auto* properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
+            return properties ? properties->NodeLevel() : 0;
+        }
+        const int d = grid_->DisplayRowIndex(r);
+        return grid_->HasCellProperties(0, d) ? grid_->GetCellProperties(0, d)->NodeLevel() : 0;
     }
 
     // Marks kept by display row cannot stay on a row that leaves the view.
@@ -952,7 +966,7 @@ const std::vector<TMix> kMixes = {
     // Rows added and removed inside groups (keys and code), some groups
     // folded above, sub-groups, then the grouping ends.
     {"groupedits", {{opSetText, 2}, {opInsRows, 1}, {opRemRows, 1}, {opGroupOn, 3}, {opKeyInsert, 4},
-                    {opKeyDelete, 4}, {opGroupInsert, 3}, {opContract, 3}, {opExpand, 2}, {opSubGroup, 1},
+                    {opKeyDelete, 4}, {opGroupInsert, 3}, {opContract, 3}, {opExpand, 2}, {opSubGroup, 1}, {opRemoveLevel, 1},
                     {opUnGroup, 2}, {opSortGroups, 2}, {opFilterOn, 1},
                     {opFilterOff, 1}}},
     // Blocks pasted over areas, hidden rows and one another.
@@ -1033,6 +1047,86 @@ TEST_P(GridModelTest, RandomOperationsKeepEveryRow) {
                       << SequenceText(shortest) << "'";
         return;
     }
+}
+
+// Sequences that once broke, replayed in every run. Rows put in by code
+// inside a group stayed outside its node: a later sub-group, fold and
+// Insert key put a row into the wrong sub-group.
+const char* const kGroupEditsRowByCode =
+    "groupon:2776910821:1782693159:880133912:3537169576;groupins:2050580387:2837050416:2007724958:2755027247;"
+    "keydel:19917299:3737061199:2572718727:3507931572;sortgroups:2262058827:2605088142:1517921105:2593935805;"
+    "keyins:1371373324:3546340379:2925749676:3849493239;keyins:2814068113:661336763:753047770:480609144;"
+    "ungroup:2281659487:190317093:3306425800:1003881427;remrows:1706080261:1212944443:2411236235:970203900;"
+    "remrows:4165192911:268950012:2362623020:1623964004;groupon:1861772076:3421995746:2267659254:3994289907;"
+    "groupins:2685776854:3688221434:570403789:3615408177;keydel:287970563:3874386933:1752300222:1699734428;"
+    "keyins:1255077121:518113911:3071583244:3360116391;groupins:2340257719:576802418:976148923:3261306357;"
+    "keyins:915889185:150640044:2129722421:1409223077;groupins:817490312:608783827:3790298048:405115674;"
+    "keyins:4008901521:3256360987:2955511210:1121200048;keydel:4073197913:2419060038:699860622:1587316978;"
+    "ungroup:391017551:2570526147:2498327806:3011721654;remrows:3986697169:1553900969:124512927:4231903442;"
+    "groupon:162254314:1020459979:1780533991:3545283313;keyins:26672889:4091317217:1853545756:223828988;"
+    "ungroup:1443647782:1177002452:93138086:3119238559;remrows:4198139705:316918464:4126592993:2072801303;"
+    "remrows:1152675962:3167918526:4294634084:11750178;groupon:3716710551:733849640:1303404876:2614146145;"
+    "keydel:3430084281:4248859475:1614372552:3352036998;keyins:204117808:3498274954:606797591:1778021600;"
+    "contract:3775886913:3216105484:3146068328:1835338900;subgroup:3082364814:240393317:1156306255:4255161584;"
+    "keyins:3096313691:2172518554:337349239:2533668504;keyins:2295350593:161514112:3297141748:2976817547;"
+    "keydel:2871403519:992598689:3728083579:3222424850;keyins:243208334:4096578896:2923996697:4078077288;"
+    "keydel:1998922924:298554170:3255024454:3982046431;contract:119559201:570908753:3843098807:3421807228;"
+    "expand:1456219717:2366560365:1562940082:2187238336;keyins:2259191369:1554877634:3178590495:1887932097;"
+    "keyins:174666816:1553506756:1711846133:3695744113;keyins:3136367067:2482834653:1878224406:3751279097;"
+    "contract:3744682415:204512536:2078953458:4278308631;ungroup:1974914024:3151420637:3421880992:2928313980;"
+    "settext:2912628958:1523872633:2125404588:2332173955;insrows:623401036:1316992642:2040236373:2610305990;"
+    "insrows:1795490861:2458395682:3273300259:1470121816;remrows:2330426835:3175665194:263703513:3495553602;"
+    "insrows:3723688313:1443096138:489361959:1393520734;groupon:987211904:3518680586:20129395:2326570873;"
+    "contract:2017791191:1235004314:3424730787:692239911;groupins:2217379919:974955873:4008510066:199290031;"
+    "ungroup:3721176739:4244839069:2245853109:76305442;remrows:406064514:1476754889:2368137506:3672632883;"
+    "groupon:1521682183:510331628:871602425:1140523847;keyins:3276666188:3905306124:2998836117:4284105449;"
+    "keydel:3314536002:1096189961:3862735012:2224229435;keyins:4067701726:559669388:72864298:3546354500;"
+    "keyins:2249036120:3966779102:1251655208:920129489;keydel:1630433110:1119429049:151533368:2510280401;"
+    "contract:890271026:1372519905:112244221:3827763342;sortgroups:3828067780:2157403729:128093542:339530645;"
+    "groupins:792255577:1667962184:3279658290:757523763;keyins:3945727796:1250523539:814319594:353191099;"
+    "groupins:3070125362:3482237856:893317154:3497552870;subgroup:848283565:455513480:3465723249:3767898036;"
+    "keydel:1476177369:3912807829:3887997179:475421887;keyins:2019978926:27097147:662101050:329572025;"
+    "ungroup:3074996374:2338184588:2712338162:863430799;groupon:1586190024:1849855291:3770457401:688863361;"
+    "keyins:3764713857:4211241814:542184273:2061921570;groupins:3919314472:1812074005:274293568:2857252848;"
+    "groupins:1405163743:2483017512:1555651486:3792779573;keyins:778943169:1283919026:1370936276:1501953155;"
+    "keyins:3125569235:1078530589:2318182604:339223605;subgroup:34745971:539888157:2052824652:4024741067;"
+    "ungroup:1559207497:4036105414:648058662:3901738531;settext:1895872436:2911391716:4032132905:3551205212;"
+    "insrows:1345700166:407323690:2285254680:2264178180;insrows:1786227936:3837965078:3704453529:1821396022;"
+    "insrows:2238604467:1331525673:1048909465:684921844;remrows:2780274607:1549264138:890189374:2090248892;"
+    "groupon:1995066493:2917350307:1996311588:4253634015;subgroup:4130897856:4132745495:4117838581:1009664732;"
+    "contract:2536931149:3087025112:1347035223:3150158187;keyins:1668082761:2120427208:4019816048:360461639;"
+    "contract:2685277025:1948499494:1772078084:3117331621;keydel:1739587848:2252937359:1705867165:559094324;"
+    "keyins:2054448771:1793064447:3190581343:4010018719;keyins:711672723:970990121:4207179690:1801512142;"
+    "expand:717236649:3058282448:3918704662:639488295;keyins:902260347:1185150616:974103380:2225854958;"
+    "keyins:3941823485:1862094729:248304606:3346998252;keydel:1041343921:567419236:1136398152:3291275554;"
+    "contract:1517075902:365888171:957838989:464911906;keyins:135999504:3998777406:928549343:1294572657;"
+    "ungroup:3786590048:2191603521:4073337025:356226242;filteron:1504753920:1885352317:2716610669:3597208926;"
+    "groupon:4162535454:3488716702:3473560207:3240904416;keydel:2343859708:1322192833:461325730:892113098;"
+    "groupins:2509857488:2895585845:2668025855:15519771;keyins:2794570184:2414546394:2141277913:30885749;"
+    "filteroff:1841899023:3658021980:2292407715:1941176130;keydel:3374501061:1438398561:914796769:896494007;"
+    "keyins:3586405073:1599372888:4168085322:2457204459;contract:1934719621:1405616176:1322678724:3582950084;"
+    "keydel:90016309:944279600:3958599946:4244560302;keydel:1724608086:2718147517:396140400:4103282684;"
+    "ungroup:934229233:2049010031:4075554989:261768677;settext:1782203094:1279557981:3767159306:948957473;"
+    "filteron:2363646075:4201565634:529518431:357812760;insrows:2973870998:2853106105:256848483:2500724555;"
+    "filteroff:1874407177:4042523660:3528855274:2728278953;filteron:2339740618:1497349256:1957306432:3491048517;"
+    "groupon:576551044:684763947:2325044810:1250411698;keyins:2225116135:2108824684:817492418:1966038904;"
+    "groupins:1230507114:1301474160:2781107012:150659570;sortgroups:2534250291:1714868326:3013437274:1111297887;"
+    "keyins:3710039908:3587538407:4217896366:245496218;keyins:1528448684:3322949326:2657379696:1710062547;"
+    "groupins:3684142766:850140445:1474696880:2677323071;keyins:110186406:3043902705:968953715:4028598876;"
+    "keyins:3128925044:3200203279:4033685681:3655255319;keydel:2321300987:1748544163:2625389642:3373685800;"
+    "keyins:2234755879:275348257:796215120:3178908031;keyins:3625765362:980908736:2234385763:1611186774;"
+    "ungroup:3270991333:423587334:3399555834:1345433482;insrows:18259178:2621405504:3016518400:1102755914;"
+    "remrows:4272660040:465975710:1685483134:2348922398;groupon:1611925969:3197135309:2622533604:480363893;"
+    "groupins:1097127066:2530156183:4185206973:3456032294;keyins:2524742640:1817388512:2776080164:3066061875;"
+    "groupins:2990558291:59206137:1495289539:451639810;filteroff:694946655:3042144800:4162441462:544391098;"
+    "subgroup:585576542:1928112169:2168076491:3134906971;contract:2809625745:442148736:613522477:1264764256;"
+    "keyins:4024673984:3814885902:3718940988:983120951;ungroup:2931920886:15550576:2996784633:3329272271;";
+
+TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
+    form->Show();
+    const auto mix = std::find_if(kMixes.begin(), kMixes.end(),
+                                  [](const TMix& m) { return m.name == std::string("groupedits"); });
+    EXPECT_EQ(TModelRun(form, *mix).Run(ParseSequence(kGroupEditsRowByCode)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixes, GridModelTest, ::testing::ValuesIn(kMixes),
