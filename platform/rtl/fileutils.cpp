@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -91,9 +92,23 @@ bool SyncFolderOf(const std::string& file) {
     return synced;
 }
 
-// A new temporary file beside `target`, its name in `temp`; -1 with errno
-// set when none can be made.
-int OpenTemporaryBeside(const std::string& target, std::string& temp) {
+// What a save to `target` replaces: the file a symbolic link names, so the
+// save reaches that file and the link stays; the name itself otherwise.
+std::string SaveTarget(const std::string& target) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(target.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : target;
+}
+
+// Where the bytes of a save to `target` (a name SaveTarget gave) go first:
+// a new temporary file beside it, its name in `temp`; or, when `target` is
+// a device or a pipe, which a rename would put a plain file in place of,
+// `target` itself, `temp` empty. -1 with errno set when neither opens.
+int OpenSaveFile(const std::string& target, std::string& temp) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        temp.clear();
+        return ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    }
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -106,9 +121,10 @@ int OpenTemporaryBeside(const std::string& target, std::string& temp) {
 // Gives the filled temporary file `mode`, syncs and closes it, then renames
 // it over `target` and syncs the folder; with `keepExisting` only where no
 // target exists. When any step fails the temporary file is removed, errno
-// kept.
+// kept. A save written into its target (no `temp`) is done when closed.
 bool RenameTemporary(int fd, const std::string& temp, const std::string& target, bool keepExisting,
                      std::optional<mode_t> mode) {
+    if (temp.empty()) return ::close(fd) == 0;
     bool ok = (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) {
@@ -127,19 +143,21 @@ bool RenameTemporary(int fd, const std::string& temp, const std::string& target,
 void AbandonTemporary(int fd, const std::string& temp) {
     const int saved = errno;
     ::close(fd);
-    ::unlink(temp.c_str());
+    if (!temp.empty()) ::unlink(temp.c_str());
     errno = saved;
 }
 
-// Fills a new temporary file beside `target` through `fill`, then renames it
-// over `target` (see RenameTemporary). `mode` sets the permissions; without
+// Fills a new temporary file beside `target` (or the file it links to)
+// through `fill`, then renames it over that file (see OpenSaveFile and
+// RenameTemporary). `mode` sets the permissions; without
 // it the user's umask applies.
 bool ReplaceFile(const std::string& target, bool keepExisting, std::optional<mode_t> mode,
                  const std::function<bool(int)>& fill) {
+    const std::string file = SaveTarget(target);
     std::string temp;
-    const int fd = OpenTemporaryBeside(target, temp);
+    const int fd = OpenSaveFile(file, temp);
     if (fd < 0) return false;
-    if (fill(fd)) return RenameTemporary(fd, temp, target, keepExisting, mode);
+    if (fill(fd)) return RenameTemporary(fd, temp, file, keepExisting, mode);
     AbandonTemporary(fd, temp);
     return false;
 }
@@ -406,12 +424,12 @@ bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_vie
 }
 
 int OpenReplacement(const AnsiString& name, std::string& temporary) {
-    return OpenTemporaryBeside(OsFileName(name), temporary);
+    return OpenSaveFile(SaveTarget(OsFileName(name)), temporary);
 }
 
 bool FinishReplacement(int fd, const std::string& temporary, const AnsiString& name) {
-    const std::string osName = OsFileName(name);
-    return RenameTemporary(fd, temporary, osName, false, ModeOf(osName));
+    const std::string file = SaveTarget(OsFileName(name));
+    return RenameTemporary(fd, temporary, file, false, ModeOf(file));
 }
 
 void AbandonReplacement(int fd, const std::string& temporary) { AbandonTemporary(fd, temporary); }

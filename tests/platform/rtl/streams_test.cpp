@@ -1,5 +1,9 @@
 #include "platform/rtl/streams.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +15,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/stringlist.h"
 #include "support/temp_dir.h"
 
@@ -285,6 +290,46 @@ TEST(SaveToFile, ReplacesTheFileWholeOrNotAtAll) {
     EXPECT_EQ(ReadWholeFile(AnsiToUtf8(name)), "old contents");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir.path())), {}), 2) << "no temporary left";
     EXPECT_THROW(lines.SaveToFile(dir.file("没有/x.txt")), EFCreateError);
+}
+
+// A save to a name that is a link to a file elsewhere (a shared folder's
+// list) replaces that file and the link stays; a save to a pipe (or a
+// device) writes into it rather than putting a plain file in its place.
+TEST(SaveToFile, ThroughALinkReachesTheFileItNamesAndIntoAPipe) {
+    TempDir dir;
+    const std::string shared = AnsiToUtf8(dir.file("共享")), real = shared + "/list.xls",
+                      link = AnsiToUtf8(dir.file("list.xls")), pipe = AnsiToUtf8(dir.file("pipe"));
+    std::filesystem::create_directory(shared);
+    std::filesystem::create_symlink(real, link);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* saver;
+        std::function<void(const AnsiString&)> save;
+    } savers[] = {
+        {"bytes", [](const AnsiString& name) { SaveBytesToFile(name, "new list"); }},
+        {"stream", [](const AnsiString& name) {
+             TReplacementFileStream file(name);
+             file.WriteBuffer("new list", 8);
+             file.Commit();
+         }},
+    };
+    for (const auto& s : savers) {
+        SCOPED_TRACE(s.saver);
+        std::ofstream(real, std::ios::binary | std::ios::trunc) << "old list";
+        s.save(Utf8ToAnsi(link));
+        EXPECT_EQ(ReadWholeFile(real), "new list");
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+
+        const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        s.save(Utf8ToAnsi(pipe));
+        char got[16] = {};
+        EXPECT_EQ(::read(reader, got, sizeof got), 8);
+        ::close(reader);
+        EXPECT_EQ(std::string(got), "new list");
+        EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1) << "no temporary left";
 }
 
 namespace {
