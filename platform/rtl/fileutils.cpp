@@ -102,13 +102,18 @@ std::string SaveTarget(const std::string& target) {
 // Where the bytes of a save to `target` (a name SaveTarget gave) go first:
 // a new temporary file beside it, its name in `temp`; or, when `target` is
 // a device or a pipe, which a rename would put a plain file in place of,
-// `target` itself, `temp` empty. -1 with errno set when neither opens.
+// `target` itself, `temp` empty. -1 with errno set when neither opens or
+// `target` may not be written.
 int OpenSaveFile(const std::string& target, std::string& temp) {
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode))) {
         temp.clear();
         return ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     }
+    // A file its user may not write (one marked read-only) is kept, as
+    // writing over it would fail; a rename would not ask.
+    if (exists && ::access(target.c_str(), W_OK) != 0) return -1;
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -330,6 +331,36 @@ TEST(SaveToFile, ThroughALinkReachesTheFileItNamesAndIntoAPipe) {
         EXPECT_TRUE(std::filesystem::is_fifo(pipe));
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1) << "no temporary left";
+}
+
+// A file marked read-only is not replaced by a save, which fails as
+// writing over it would; the file stays as it was. (Run as an ordinary
+// user: the superuser may write any file.)
+TEST(SaveToFile, AFileMarkedReadOnlyIsKept) {
+    char folder[] = "/tmp/serviora-readonly-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/list.xls";
+    std::ofstream(file, std::ios::binary) << "kept";
+    const uid_t user = geteuid() == 0 ? 65534 : geteuid();
+    ASSERT_EQ(chmod(folder, 0777), 0);
+    ASSERT_EQ(chown(file.c_str(), user, gid_t(-1)), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(user) != 0) _exit(2);
+        bool refused = false;
+        try {
+            SaveBytesToFile(file, "new");
+        } catch (const EFCreateError&) {
+            refused = true;
+        }
+        _exit(refused ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+    EXPECT_EQ(ReadWholeFile(file), "kept");
+    std::filesystem::remove_all(folder);
 }
 
 namespace {
