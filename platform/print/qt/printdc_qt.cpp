@@ -6,6 +6,7 @@
 // pages of one job; copies, colour and duplex go to the job as the device
 // settings of its start ask, and a job asked in monochrome (or on a printer
 // without colour) draws in grey whatever the device.
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -43,6 +44,9 @@ struct PaperMargins {
 };
 
 struct Job {
+    // A job printed to a file is written into memory first, so that a file
+    // it was to replace stays as it was until the new one is whole.
+    QBuffer pdfBytes;
     std::unique_ptr<QPagedPaintDevice> device;
     QString pdfFile;  // where a job printed to a file writes it
     QPainter painter;
@@ -185,14 +189,16 @@ QPrinter::DuplexMode DuplexOf(const DEVMODEA& mode) {
     }
 }
 
+// The device a job draws on: a PDF writer for the PDF printer and for a job
+// printed to a file, else the printer.
 std::unique_ptr<QPagedPaintDevice> OutputDevice(const PrinterDescription& printer, const DEVMODEA& settings,
-                                                const DOCINFOA* info, int dpi, QString* pdfFile) {
+                                                const DOCINFOA* info, int dpi, Job& job) {
     const QString title = info && info->lpszDocName ? QString::fromStdString(AnsiToUtf8(info->lpszDocName)) : QString();
-    if (printer.Name == "PDF") {
-        const QString file = PdfFileName(info);
-        if (file.isEmpty()) return nullptr;
-        auto writer = std::make_unique<QPdfWriter>(file);
-        *pdfFile = file;
+    if (printer.Name == "PDF" || (info && info->lpszOutput && *info->lpszOutput)) {
+        job.pdfFile = PdfFileName(info);
+        if (job.pdfFile.isEmpty()) return nullptr;
+        job.pdfBytes.open(QIODevice::WriteOnly);
+        auto writer = std::make_unique<QPdfWriter>(&job.pdfBytes);
         writer->setTitle(title);
         writer->setResolution(dpi);
         return writer;
@@ -204,8 +210,6 @@ std::unique_ptr<QPagedPaintDevice> OutputDevice(const PrinterDescription& printe
     if ((settings.dmFields & DM_COPIES) && settings.dmCopies > 1) qprinter->setCopyCount(settings.dmCopies);
     qprinter->setColorMode(Grey(printer, settings) ? QPrinter::GrayScale : QPrinter::Color);
     if (printer.Duplex) qprinter->setDuplex(DuplexOf(settings));
-    if (info && info->lpszOutput && *info->lpszOutput)
-        qprinter->setOutputFileName(*pdfFile = QString::fromStdString(OsFileName(info->lpszOutput)));
     return qprinter;
 }
 
@@ -232,24 +236,21 @@ void PrintPage(PrinterDC& context) {
     context.page->Clear();
 }
 
-// A written PDF file made whole: its text maps name the characters its
-// pages drew, not others sharing their glyphs, so that searches and copies
-// find them. The file is replaced in one step. False when the file is not
-// a whole PDF (a full disk cut it) or its maps cannot be written (the disk
-// holds the file but not its copy): then it is removed, since a job
-// reported failed leaves no document behind, errno kept for the message.
-bool FinishPdf(const QString& file, const DrawnCharacters& drawn) {
-    const AnsiString name = Utf8ToAnsi(file.toStdString());
-    std::string bytes;
-    if (!ReadFileBytes(name, bytes)) return false;
+// The PDF a job wrote into memory made whole, then saved in one step: its
+// text maps name the characters its pages drew, not others sharing their
+// glyphs, so that searches and copies find them. False, errno set for the
+// message, when the writer left no whole PDF or the disk cannot hold it; a
+// job reported failed leaves no document behind, and the file it was to
+// replace as it was.
+bool FinishPdf(const Job& job) {
+    std::string bytes = job.pdfBytes.data().toStdString();
     const std::size_t end = bytes.find_last_not_of(" \r\n");
-    const bool whole = end != std::string::npos && end >= 4 && bytes.compare(end - 4, 5, "%%EOF") == 0;
-    if (whole && (!MapGlyphsToDrawnCharacters(bytes, drawn.Characters()) || WriteFileAtomically(name, bytes)))
-        return true;
-    const int reason = errno;
-    DeleteFile(name);
-    errno = reason;
-    return false;
+    if (end == std::string::npos || end < 4 || bytes.compare(end - 4, 5, "%%EOF") != 0) {
+        errno = EIO;
+        return false;
+    }
+    MapGlyphsToDrawnCharacters(bytes, job.drawn.Characters());
+    return WriteFileAtomically(Utf8ToAnsi(job.pdfFile.toStdString()), bytes);
 }
 
 }  // namespace
@@ -286,7 +287,7 @@ int StartDoc(HDC dc, const DOCINFOA* info) {
     PrinterDC* context = Find(dc);
     if (!context || context->job) return SP_ERROR;
     auto job = std::make_shared<Job>();
-    job->device = OutputDevice(context->printer, context->settings, info, context->dpi, &job->pdfFile);
+    job->device = OutputDevice(context->printer, context->settings, info, context->dpi, *job);
     if (!job->device) return SP_ERROR;
     context->job = std::move(job);
     return 1;
@@ -316,7 +317,7 @@ int EndDoc(HDC dc) {
     // A job is done when its device took every page and wrote them.
     errno = 0;
     bool done = !job.failed && (!job.begun || job.painter.end());
-    if (done && job.begun && !job.pdfFile.isEmpty()) done = FinishPdf(job.pdfFile, job.drawn);
+    if (done && job.begun && !job.pdfFile.isEmpty()) done = FinishPdf(job);
     // What the failed call answered (a full disk, a file too large), for
     // the caller's message.
     if (!done) SetLastError(Cardinal(job.error ? job.error : errno ? errno : EIO));
@@ -324,8 +325,9 @@ int EndDoc(HDC dc) {
     return done ? 1 : SP_ERROR;
 }
 
-// Everything the job drew is erased: a job printed to a file leaves no file
-// of the pages that came before the abort.
+// Everything the job drew is dropped: a job printed to a file leaves no file
+// of the pages that came before the abort, and the file it was to replace
+// as it was.
 int AbortDoc(HDC dc) {
     std::lock_guard lock(Contexts().mutex);
     PrinterDC* context = Find(dc);
@@ -333,8 +335,6 @@ int AbortDoc(HDC dc) {
     Job& job = *context->job;
     if (auto* printer = dynamic_cast<QPrinter*>(job.device.get())) printer->abort();
     if (job.begun) job.painter.end();
-    job.device.reset();
-    if (job.begun && !job.pdfFile.isEmpty()) DeleteFile(Utf8ToAnsi(job.pdfFile.toStdString()));
     context->job.reset();
     return 1;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -25,6 +26,11 @@
 namespace {
 
 int Mm(double mm, int dpi) { return static_cast<int>(std::lround(mm / 25.4 * dpi)); }
+
+std::string FileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class PdfJobTest : public testing::Test {
 protected:
@@ -292,8 +298,8 @@ TEST_F(PdfJobTest, EveryLineOfAPageOfManyRangesIsFoundInEveryRun) {
 }
 
 // A job whose file cannot be written, or is cut short (a full disk, here a
-// file size limit), is no success, and leaves no half file; nor does one
-// whose file was written but not its text maps, which make it larger.
+// file size limit), is no success, and leaves no half file; one that was to
+// replace a file leaves that file as it was.
 TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
     DEVMODEA a4{};
     a4.dmFields = DM_PAPERSIZE;
@@ -331,18 +337,21 @@ TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
     const AnsiString name = WideToAnsi(u"顾客 马𠮷明");
     const std::string mapped = dir_.file("mapped.pdf");
     ASSERT_GT(print(mapped, name), 0);
+    const std::string before = FileBytes(mapped);
     {
         const FileSizeLimit roomForTheFirstFileOnly(std::filesystem::file_size(mapped) - 1);
         done = print(mapped, name);
     }
     EXPECT_EQ(done, SP_ERROR);
-    EXPECT_FALSE(std::ifstream(mapped).good()) << "no file with the writer's maps";
+    EXPECT_EQ(FileBytes(mapped), before) << "the file it was to replace, as it was";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2) << "whole.pdf, mapped.pdf";
 }
 
 // An aborted job erases what it drew: the page it had finished leaves no
-// file behind.
+// file behind, and the file it was to replace is as it was.
 TEST_F(PdfJobTest, AnAbortedJobLeavesNoFile) {
     const std::string file = dir_.file("aborted.pdf");
+    std::ofstream(file) << "last week's voucher";
     HDC dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
     ASSERT_NE(dc, HDC(0));
     DOCINFOA info{sizeof(DOCINFOA), "x", file.c_str(), nullptr, 0};
@@ -354,7 +363,7 @@ TEST_F(PdfJobTest, AnAbortedJobLeavesNoFile) {
     StartPage(dc);
     EXPECT_GT(AbortDoc(dc), 0);
     DeleteDC(dc);
-    EXPECT_FALSE(std::ifstream(file).good());
+    EXPECT_EQ(FileBytes(file), "last week's voucher");
 }
 
 // A file name written the platform's way, with "\" between folders and a
