@@ -416,6 +416,9 @@ int RemoveAbandonedTemporaryFiles(const AnsiString& folder) {
     return removed;
 }
 
+// Beyond what the declaration says: a symbolic link stays and the file it
+// names is replaced, a device or a pipe is written into, and a file its
+// user may not write is kept (false, errno set); see OpenSaveFile.
 bool WriteFileAtomically(const AnsiString& name, std::string_view bytes) {
     return WriteFileAtomically(name, std::span<const std::string_view>(&bytes, 1));
 }

@@ -132,8 +132,7 @@ bool ReadFileBytes(const AnsiString& name, std::string& bytes);
 // Writes `bytes` into a temporary file beside `name` and renames it over
 // `name`, so readers see the old or the new contents, never a part; file and
 // folder are synced, so the new contents survive a crash. An existing file
-// keeps its permissions; a symbolic link stays and the file it names is
-// replaced; a device or a pipe is written into.
+// keeps its permissions.
 bool WriteFileAtomically(const AnsiString& name, std::string_view bytes);
 // The same with the contents in pieces, written one after another, so a
 // caller holding its bytes in several buffers need not join them first.

@@ -18,6 +18,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/rtl/sysutils.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -331,6 +333,43 @@ TEST(SaveToFile, ThroughALinkReachesTheFileItNamesAndIntoAPipe) {
         EXPECT_TRUE(std::filesystem::is_fifo(pipe));
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1) << "no temporary left";
+}
+
+// A save the disk cannot hold (here a file-size limit) says why, as does
+// one into a folder that is not there; the file it was to replace stays.
+TEST(SaveToFile, AFailedSaveSaysWhyAndKeepsTheOldFile) {
+    TempDir dir;
+    const AnsiString name = dir.file("报表.xls");
+    std::ofstream(AnsiToUtf8(name), std::ios::binary) << "last week";
+    const std::string large(8192, 'x');
+    const struct {
+        const char* saver;
+        std::function<void()> save;
+        int reason;
+    } cases[] = {
+        {"bytes", [&] { SaveBytesToFile(name, large); }, EFBIG},
+        {"stream", [&] {
+             TReplacementFileStream file(name);
+             file.WriteBuffer(large.data(), Integer(large.size()));
+             file.Commit();
+         }, EFBIG},
+        {"bytes, no folder", [&] { SaveBytesToFile(dir.file("没有/x.xls"), "x"); }, ENOENT},
+        {"stream, no folder", [&] { TReplacementFileStream file(dir.file("没有/x.xls")); }, ENOENT},
+    };
+    for (const auto& c : cases) {
+        AnsiString message;
+        {
+            const FileSizeLimit fullDisk(4096);
+            try {
+                c.save();
+            } catch (const Exception& e) {
+                message = e.Message();
+            }
+        }
+        EXPECT_NE(message.find(SysErrorMessage(c.reason)), AnsiString::npos) << c.saver << ": " << message;
+        EXPECT_EQ(ReadWholeFile(AnsiToUtf8(name)), "last week") << c.saver;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir.path())), {}), 1) << "no temporary left";
 }
 
 // A file marked read-only is not replaced by a save, which fails as
