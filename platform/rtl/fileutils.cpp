@@ -17,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -92,9 +93,29 @@ bool SyncFolderOf(const std::string& file) {
     return synced;
 }
 
-// A new temporary file beside `target`, its name in `temp`, created with
-// `createMode` (less the umask); -1 with errno set when none can be made.
-int OpenTemporaryBeside(const std::string& target, std::string& temp, mode_t createMode) {
+// What a save to `target` replaces: the file a symbolic link names, so the
+// save reaches that file and the link stays; the name itself otherwise.
+std::string SaveTarget(const std::string& target) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(target.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : target;
+}
+
+// Where the bytes of a save to `target` (a name SaveTarget gave) go first:
+// a new temporary file beside it, its name in `temp`; or, when `target` is
+// a device or a pipe, which a rename would put a plain file in place of,
+// `target` itself, `temp` empty. A temporary file is created with
+// `createMode` (less the umask). -1 with errno set when neither opens or
+// `target` may not be written.
+int OpenSaveFile(const std::string& target, std::string& temp, mode_t createMode) {
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        temp.clear();
+        return ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    }
+    // A file its user may not write (one marked read-only) is kept, as
+    // writing over it would fail; a rename would not ask.
+    if (exists && ::access(target.c_str(), W_OK) != 0) return -1;
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -109,9 +130,10 @@ int OpenTemporaryBeside(const std::string& target, std::string& temp, mode_t cre
 // Gives the filled temporary file `mode`, syncs and closes it, then renames
 // it over `target` and syncs the folder; with `keepExisting` only where no
 // target exists. When any step fails the temporary file is removed, errno
-// kept.
+// kept. A save written into its target (no `temp`) is done when closed.
 bool RenameTemporary(int fd, const std::string& temp, const std::string& target, bool keepExisting,
                      std::optional<mode_t> mode) {
+    if (temp.empty()) return ::close(fd) == 0;
     bool ok = (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) {
@@ -130,19 +152,21 @@ bool RenameTemporary(int fd, const std::string& temp, const std::string& target,
 void AbandonTemporary(int fd, const std::string& temp) {
     const int saved = errno;
     ::close(fd);
-    ::unlink(temp.c_str());
+    if (!temp.empty()) ::unlink(temp.c_str());
     errno = saved;
 }
 
-// Fills a new temporary file beside `target` through `fill`, then renames it
-// over `target` (see RenameTemporary). `mode` sets the permissions; without
+// Fills a new temporary file beside `target` (or the file it links to)
+// through `fill`, then renames it over that file (see OpenSaveFile and
+// RenameTemporary). `mode` sets the permissions; without
 // it the user's umask applies.
 bool ReplaceFile(const std::string& target, bool keepExisting, std::optional<mode_t> mode,
                  const std::function<bool(int)>& fill) {
+    const std::string file = SaveTarget(target);
     std::string temp;
-    const int fd = OpenTemporaryBeside(target, temp, mode ? *mode : 0666);
+    const int fd = OpenSaveFile(file, temp, mode ? *mode : 0666);
     if (fd < 0) return false;
-    if (fill(fd)) return RenameTemporary(fd, temp, target, keepExisting, mode);
+    if (fill(fd)) return RenameTemporary(fd, temp, file, keepExisting, mode);
     AbandonTemporary(fd, temp);
     return false;
 }
@@ -396,6 +420,9 @@ int RemoveAbandonedTemporaryFiles(const AnsiString& folder) {
     return removed;
 }
 
+// Beyond what the declaration says: a symbolic link stays and the file it
+// names is replaced, a device or a pipe is written into, and a file its
+// user may not write is kept (false, errno set); see OpenSaveFile.
 bool WriteFileAtomically(const AnsiString& name, std::string_view bytes) {
     return WriteFileAtomically(name, std::span<const std::string_view>(&bytes, 1));
 }
@@ -426,13 +453,13 @@ bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_vie
 }
 
 int OpenReplacement(const AnsiString& name, std::string& temporary) {
-    const std::string osName = OsFileName(name);
-    return OpenTemporaryBeside(osName, temporary, ModeOf(osName).value_or(0666));
+    const std::string file = SaveTarget(OsFileName(name));
+    return OpenSaveFile(file, temporary, ModeOf(file).value_or(0666));
 }
 
 bool FinishReplacement(int fd, const std::string& temporary, const AnsiString& name) {
-    const std::string osName = OsFileName(name);
-    return RenameTemporary(fd, temporary, osName, false, ModeOf(osName));
+    const std::string file = SaveTarget(OsFileName(name));
+    return RenameTemporary(fd, temporary, file, false, ModeOf(file));
 }
 
 void AbandonReplacement(int fd, const std::string& temporary) { AbandonTemporary(fd, temporary); }

@@ -13,9 +13,10 @@ Integer DosDate(std::time_t time);
 // The platform's attributes of a file: `osName` as the OS spells it, `name` its last part.
 Integer AttributesOf(const std::string& osName, const AnsiString& name, const struct stat& st);
 
-// WriteFileAtomically in steps, for a writer that streams its bytes:
-// OpenReplacement makes a new temporary file beside `name` (its descriptor,
-// or -1 with errno set; its name in `temporary`); FinishReplacement syncs
+// WriteFileAtomically in steps (links and devices as it treats them), for
+// a writer that streams its bytes: OpenReplacement makes a new temporary
+// file beside `name` (its descriptor, or -1 with errno set; its name in
+// `temporary`); FinishReplacement syncs
 // and closes it and renames it over `name`, whose permissions it keeps,
 // and answers false with errno set (the temporary file removed) when any
 // step fails; AbandonReplacement closes and removes it, `name` untouched.

@@ -11,7 +11,7 @@ namespace {
 
 int OpenReplacementOf(const AnsiString& fileName, std::string& temporary) {
     const int fd = OpenReplacement(fileName, temporary);
-    if (fd < 0) throw EFCreateError("Cannot create file \"%s\"", {fileName});
+    if (fd < 0) throw EFCreateError("Cannot create file \"%s\". %s", {fileName, SysErrorMessage(errno)});
     return fd;
 }
 

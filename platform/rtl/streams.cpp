@@ -139,7 +139,10 @@ void THandleStream::SetSize(Int64 newSize) {
 }
 
 void SaveBytesToFile(const AnsiString& fileName, std::string_view bytes) {
-    if (!WriteFileAtomically(fileName, bytes)) throw EFCreateError("Cannot create file \"%s\"", {fileName});
+    // The reason (a full disk, a file marked read-only) is the clerk's to
+    // know.
+    if (!WriteFileAtomically(fileName, bytes))
+        throw EFCreateError("Cannot create file \"%s\". %s", {fileName, SysErrorMessage(errno)});
 }
 
 // ---- TFileStream

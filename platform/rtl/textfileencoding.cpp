@@ -39,8 +39,10 @@ TTextFileEncoding TextFileEncoding(std::string_view bytes) {
     // (系统 reads as ϵͳ), one of U+0080..U+00FF standing alone hardly one
     // time in a hundred, a longer one hardly one time in 250. A UTF-8 writer
     // leaves no broken place: each outweighs a dozen sequences of any kind.
+    // A list repeats its words row after row (元 after every price, 系统 in
+    // every row of a column), so the other two-byte ones count once each.
     const std::int64_t evidence = 8 * std::int64_t(s.longer) + 7 * std::int64_t(s.latinAlone) +
-                                  2 * std::int64_t(s.twoBytes - s.latinAlone) - 100 * std::int64_t(s.broken);
+                                  2 * std::int64_t(s.otherTwoByteKinds) - 100 * std::int64_t(s.broken);
     return evidence >= 20 ? TTextFileEncoding::Utf8 : TTextFileEncoding::Ansi;
 }
 

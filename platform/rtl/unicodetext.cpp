@@ -1,8 +1,11 @@
 // UTF-8 and UTF-16 texts as they stand.
 #include "platform/rtl/unicodetext.h"
 
+#include <bitset>
+
 Utf8Sequences CountUtf8Sequences(std::string_view bytes) {
     Utf8Sequences counted;
+    std::bitset<0x800> otherSeen;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
@@ -36,7 +39,11 @@ Utf8Sequences CountUtf8Sequences(std::string_view bytes) {
         if (length == 2) {
             ++counted.twoBytes;
             const bool alone = (i == 0 || p[i - 1] < 0x80) && (i + 2 == n || p[i + 2] < 0x80);
-            if (b <= 0xC3 && alone) ++counted.latinAlone;
+            const unsigned codePoint = (b & 0x1Fu) << 6 | (p[i + 1] & 0x3Fu);
+            if (b <= 0xC3 && alone)
+                ++counted.latinAlone;
+            else if (!otherSeen[codePoint])
+                otherSeen[codePoint] = true, ++counted.otherTwoByteKinds;
         } else {
             ++counted.longer;
         }

@@ -19,6 +19,8 @@ struct Utf8Sequences {
     // Of the two-byte ones, those of U+0080..U+00FF (an accented Latin
     // letter, ¥, ×) standing between ASCII characters or the text's ends.
     std::size_t latinAlone = 0;
+    // How many different characters the other two-byte ones are.
+    std::size_t otherTwoByteKinds = 0;
     std::size_t broken = 0;
 };
 Utf8Sequences CountUtf8Sequences(std::string_view bytes);

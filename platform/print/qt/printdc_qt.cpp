@@ -1,9 +1,7 @@
 // Printer device contexts and print jobs: each page is recorded by a vector
 // DC over the printable area at the printer's resolution, and played onto
 // Qt's painter (on a QPrinter, or a QPdfWriter for the PDF printer) when it
-// ends, placed at the printable area's offset on the paper. A job printed
-// to a file is written in memory and put in the file whole at its end, each
-// write checked, so a file that takes fewer bytes than written fails the job. The DC is made
+// ends, placed at the printable area's offset on the paper. The DC is made
 // again for a new paper, so paper and orientation may change between the
 // pages of one job; copies, colour and duplex go to the job as the device
 // settings of its start ask, and a job asked in monochrome (or on a printer
@@ -46,9 +44,11 @@ struct PaperMargins {
 };
 
 struct Job {
-    QBuffer pdf;      // the PDF of a job printed to a file, as it is written
-    QString pdfFile;  // where a job printed to a file puts it at its end
+    // A job printed to a file is written into memory first, so that a file
+    // it was to replace stays as it was until the new one is whole.
+    QBuffer pdfBytes;
     std::unique_ptr<QPagedPaintDevice> device;
+    QString pdfFile;  // where a job printed to a file writes it
     QPainter painter;
     bool begun = false;
     bool failed = false;  // the device could not be begun
@@ -189,17 +189,16 @@ QPrinter::DuplexMode DuplexOf(const DEVMODEA& mode) {
     }
 }
 
-// The device a job draws on: the printer, or for a job printed to a file
-// (the PDF printer's, or another printer's sent to a file) a PDF writer
-// filling `pdf`, whose bytes go to `*pdfFile` when the job ends.
+// The device a job draws on: a PDF writer for the PDF printer and for a job
+// printed to a file, else the printer.
 std::unique_ptr<QPagedPaintDevice> OutputDevice(const PrinterDescription& printer, const DEVMODEA& settings,
-                                                const DOCINFOA* info, int dpi, QBuffer* pdf, QString* pdfFile) {
+                                                const DOCINFOA* info, int dpi, Job& job) {
     const QString title = info && info->lpszDocName ? QString::fromStdString(AnsiToUtf8(info->lpszDocName)) : QString();
     if (printer.Name == "PDF" || (info && info->lpszOutput && *info->lpszOutput)) {
-        const QString file = PdfFileName(info);
-        if (file.isEmpty() || !pdf->open(QIODevice::WriteOnly)) return nullptr;
-        auto writer = std::make_unique<QPdfWriter>(pdf);
-        *pdfFile = file;
+        job.pdfFile = PdfFileName(info);
+        if (job.pdfFile.isEmpty()) return nullptr;
+        job.pdfBytes.open(QIODevice::WriteOnly);
+        auto writer = std::make_unique<QPdfWriter>(&job.pdfBytes);
         writer->setTitle(title);
         writer->setResolution(dpi);
         return writer;
@@ -237,14 +236,21 @@ void PrintPage(PrinterDC& context) {
     context.page->Clear();
 }
 
-// A job's PDF put in its file: its text maps name the characters its pages
-// drew, not others sharing their glyphs, so that searches and copies find
-// them. The file is replaced in one step, or left as it was; false when any
-// byte did not reach it.
-bool FinishPdf(const QString& file, const QByteArray& pdf, const DrawnCharacters& drawn) {
-    std::string bytes(pdf.constData(), std::size_t(pdf.size()));
-    MapGlyphsToDrawnCharacters(bytes, drawn.Characters());
-    return WriteFileAtomically(Utf8ToAnsi(file.toStdString()), bytes);
+// The PDF a job wrote into memory made whole, then saved in one step: its
+// text maps name the characters its pages drew, not others sharing their
+// glyphs, so that searches and copies find them. False, errno set for the
+// message, when the writer left no whole PDF or the disk cannot hold it; a
+// job reported failed leaves no document behind, and the file it was to
+// replace as it was.
+bool FinishPdf(const Job& job) {
+    std::string bytes = job.pdfBytes.data().toStdString();
+    const std::size_t end = bytes.find_last_not_of(" \r\n");
+    if (end == std::string::npos || end < 4 || bytes.compare(end - 4, 5, "%%EOF") != 0) {
+        errno = EIO;
+        return false;
+    }
+    MapGlyphsToDrawnCharacters(bytes, job.drawn.Characters());
+    return WriteFileAtomically(Utf8ToAnsi(job.pdfFile.toStdString()), bytes);
 }
 
 }  // namespace
@@ -281,7 +287,7 @@ int StartDoc(HDC dc, const DOCINFOA* info) {
     PrinterDC* context = Find(dc);
     if (!context || context->job) return SP_ERROR;
     auto job = std::make_shared<Job>();
-    job->device = OutputDevice(context->printer, context->settings, info, context->dpi, &job->pdf, &job->pdfFile);
+    job->device = OutputDevice(context->printer, context->settings, info, context->dpi, *job);
     if (!job->device) return SP_ERROR;
     context->job = std::move(job);
     return 1;
@@ -311,7 +317,7 @@ int EndDoc(HDC dc) {
     // A job is done when its device took every page and wrote them.
     errno = 0;
     bool done = !job.failed && (!job.begun || job.painter.end());
-    if (done && job.begun && !job.pdfFile.isEmpty()) done = FinishPdf(job.pdfFile, job.pdf.data(), job.drawn);
+    if (done && job.begun && !job.pdfFile.isEmpty()) done = FinishPdf(job);
     // What the failed call answered (a full disk, a file too large), for
     // the caller's message.
     if (!done) SetLastError(Cardinal(job.error ? job.error : errno ? errno : EIO));
@@ -319,8 +325,9 @@ int EndDoc(HDC dc) {
     return done ? 1 : SP_ERROR;
 }
 
-// Everything the job drew is dropped: a job printed to a file leaves its
-// file as it was, without the pages that came before the abort.
+// Everything the job drew is dropped: a job printed to a file leaves no file
+// of the pages that came before the abort, and the file it was to replace
+// as it was.
 int AbortDoc(HDC dc) {
     std::lock_guard lock(Contexts().mutex);
     PrinterDC* context = Find(dc);
@@ -328,7 +335,6 @@ int AbortDoc(HDC dc) {
     Job& job = *context->job;
     if (auto* printer = dynamic_cast<QPrinter*>(job.device.get())) printer->abort();
     if (job.begun) job.painter.end();
-    job.device.reset();
     context->job.reset();
     return 1;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -30,6 +31,11 @@
 namespace {
 
 int Mm(double mm, int dpi) { return static_cast<int>(std::lround(mm / 25.4 * dpi)); }
+
+std::string FileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class PdfJobTest : public testing::Test {
 protected:
@@ -297,8 +303,8 @@ TEST_F(PdfJobTest, EveryLineOfAPageOfManyRangesIsFoundInEveryRun) {
 }
 
 // A job whose file cannot be written, or is cut short (a full disk, here a
-// file size limit), is no success, and leaves no half file; one over an
-// earlier file leaves that file as it was.
+// file size limit), is no success, and leaves no half file; one that was to
+// replace a file leaves that file as it was.
 TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
     DEVMODEA a4{};
     a4.dmFields = DM_PAPERSIZE;
@@ -336,15 +342,14 @@ TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
     const AnsiString name = WideToAnsi(u"顾客 马𠮷明");
     const std::string mapped = dir_.file("mapped.pdf");
     ASSERT_GT(print(mapped, name), 0);
-    std::string before, after;
-    ASSERT_TRUE(ReadFileBytes(mapped, before));
+    const std::string before = FileBytes(mapped);
     {
         const FileSizeLimit roomForTheFirstFileOnly(std::filesystem::file_size(mapped) - 1);
         done = print(mapped, name);
     }
     EXPECT_EQ(done, SP_ERROR);
-    ASSERT_TRUE(ReadFileBytes(mapped, after));
-    EXPECT_EQ(after, before) << "the file the failed job was to replace is left as it was";
+    EXPECT_EQ(FileBytes(mapped), before) << "the file it was to replace, as it was";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2) << "whole.pdf, mapped.pdf";
 }
 
 // A device that takes no byte (a disk that is always full) fails the job,
@@ -370,9 +375,10 @@ TEST_F(PdfJobTest, APrintToADeviceThatTakesNoByteIsAnError) {
 }
 
 // An aborted job erases what it drew: the page it had finished leaves no
-// file behind.
+// file behind, and the file it was to replace is as it was.
 TEST_F(PdfJobTest, AnAbortedJobLeavesNoFile) {
     const std::string file = dir_.file("aborted.pdf");
+    std::ofstream(file) << "last week's voucher";
     HDC dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
     ASSERT_NE(dc, HDC(0));
     DOCINFOA info{sizeof(DOCINFOA), "x", file.c_str(), nullptr, 0};
@@ -384,7 +390,7 @@ TEST_F(PdfJobTest, AnAbortedJobLeavesNoFile) {
     StartPage(dc);
     EXPECT_GT(AbortDoc(dc), 0);
     DeleteDC(dc);
-    EXPECT_FALSE(std::ifstream(file).good());
+    EXPECT_EQ(FileBytes(file), "last week's voucher");
 }
 
 // A file name written the platform's way, with "\" between folders and a

@@ -1,5 +1,10 @@
 #include "platform/rtl/streams.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +16,10 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/rtl/sysutils.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -285,6 +293,113 @@ TEST(SaveToFile, ReplacesTheFileWholeOrNotAtAll) {
     EXPECT_EQ(ReadWholeFile(AnsiToUtf8(name)), "old contents");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir.path())), {}), 2) << "no temporary left";
     EXPECT_THROW(lines.SaveToFile(dir.file("没有/x.txt")), EFCreateError);
+}
+
+// A save to a name that is a link to a file elsewhere (a shared folder's
+// list) replaces that file and the link stays; a save to a pipe (or a
+// device) writes into it rather than putting a plain file in its place.
+TEST(SaveToFile, ThroughALinkReachesTheFileItNamesAndIntoAPipe) {
+    TempDir dir;
+    const std::string shared = AnsiToUtf8(dir.file("共享")), real = shared + "/list.xls",
+                      link = AnsiToUtf8(dir.file("list.xls")), pipe = AnsiToUtf8(dir.file("pipe"));
+    std::filesystem::create_directory(shared);
+    std::filesystem::create_symlink(real, link);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* saver;
+        std::function<void(const AnsiString&)> save;
+    } savers[] = {
+        {"bytes", [](const AnsiString& name) { SaveBytesToFile(name, "new list"); }},
+        {"stream", [](const AnsiString& name) {
+             TReplacementFileStream file(name);
+             file.WriteBuffer("new list", 8);
+             file.Commit();
+         }},
+    };
+    for (const auto& s : savers) {
+        SCOPED_TRACE(s.saver);
+        std::ofstream(real, std::ios::binary | std::ios::trunc) << "old list";
+        s.save(Utf8ToAnsi(link));
+        EXPECT_EQ(ReadWholeFile(real), "new list");
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+
+        const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        s.save(Utf8ToAnsi(pipe));
+        char got[16] = {};
+        EXPECT_EQ(::read(reader, got, sizeof got), 8);
+        ::close(reader);
+        EXPECT_EQ(std::string(got), "new list");
+        EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1) << "no temporary left";
+}
+
+// A save the disk cannot hold (here a file-size limit) says why, as does
+// one into a folder that is not there; the file it was to replace stays.
+TEST(SaveToFile, AFailedSaveSaysWhyAndKeepsTheOldFile) {
+    TempDir dir;
+    const AnsiString name = dir.file("报表.xls");
+    std::ofstream(AnsiToUtf8(name), std::ios::binary) << "last week";
+    const std::string large(8192, 'x');
+    const struct {
+        const char* saver;
+        std::function<void()> save;
+        int reason;
+    } cases[] = {
+        {"bytes", [&] { SaveBytesToFile(name, large); }, EFBIG},
+        {"stream", [&] {
+             TReplacementFileStream file(name);
+             file.WriteBuffer(large.data(), Integer(large.size()));
+             file.Commit();
+         }, EFBIG},
+        {"bytes, no folder", [&] { SaveBytesToFile(dir.file("没有/x.xls"), "x"); }, ENOENT},
+        {"stream, no folder", [&] { TReplacementFileStream file(dir.file("没有/x.xls")); }, ENOENT},
+    };
+    for (const auto& c : cases) {
+        AnsiString message;
+        {
+            const FileSizeLimit fullDisk(4096);
+            try {
+                c.save();
+            } catch (const Exception& e) {
+                message = e.Message();
+            }
+        }
+        EXPECT_NE(message.find(SysErrorMessage(c.reason)), AnsiString::npos) << c.saver << ": " << message;
+        EXPECT_EQ(ReadWholeFile(AnsiToUtf8(name)), "last week") << c.saver;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir.path())), {}), 1) << "no temporary left";
+}
+
+// A file marked read-only is not replaced by a save, which fails as
+// writing over it would; the file stays as it was. (Run as an ordinary
+// user: the superuser may write any file.)
+TEST(SaveToFile, AFileMarkedReadOnlyIsKept) {
+    char folder[] = "/tmp/serviora-readonly-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/list.xls";
+    std::ofstream(file, std::ios::binary) << "kept";
+    const uid_t user = geteuid() == 0 ? 65534 : geteuid();
+    ASSERT_EQ(chmod(folder, 0777), 0);
+    ASSERT_EQ(chown(file.c_str(), user, gid_t(-1)), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(user) != 0) _exit(2);
+        bool refused = false;
+        try {
+            SaveBytesToFile(file, "new");
+        } catch (const EFCreateError&) {
+            refused = true;
+        }
+        _exit(refused ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+    EXPECT_EQ(ReadWholeFile(file), "kept");
+    std::filesystem::remove_all(folder);
 }
 
 namespace {
