@@ -3,10 +3,11 @@
 // program's main-block variable, Length and Copy of a routine's own text,
 // characters written into a text, and appends to an array's element, each
 // at n and 2n characters (doubling.h). The text is made by the script
-// itself, by doubling, which costs as much as one more scan. Appends whose
-// text a call reads between them (a Length test in a while or if
-// condition, a call statement, a script function in the condition) build
-// up to 1,048,576 characters in time linear in their length, and calls
+// itself, by doubling, which costs as much as one more scan. Appends to an
+// element of a Variant array or to a record field of an array element, and
+// appends whose text a call reads between them (a Length test in a while
+// or if condition, a call statement, a script function in the condition),
+// build up to 1,048,576 characters in time linear in their length, and calls
 // into another unit cost what the called routine reads, not the unit's
 // whole text. Timed with the allocator as a host leaves it: a copy of a
 // long text would pass its threshold for fresh mappings and pay the kernel
@@ -66,6 +67,14 @@ const TextCase cases[] = {
      "unit Texts;\r\n%s"
      "procedure Main; var a: array[1..2] of string; i: Integer; begin a[1] := '';"
      " for i := 1 to %d div 8 do a[1] := a[1] + 'abcde'; end;\r\nend."},
+    {"script appends to a Variant array's element (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\n%s"
+     "procedure Main; var v: Variant; i: Integer; begin v := VarArrayCreate([0, 2], varVariant); v[1] := '';"
+     " for i := 1 to %d div 4 do v[1] := v[1] + 'abcd'; end;\r\nend."},
+    {"script appends to a record field of an array element (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\ntype TLine = record S: string; end;\r\n%s"
+     "procedure Main; var a: array[1..3] of TLine; i: Integer; begin a[2].S := '';"
+     " for i := 1 to %d div 4 do a[2].S := a[2].S + 'abcd'; end;\r\nend."},
     {"script appends under a Length test in a while condition (131,072 to 1,048,576 characters)", long_texts,
      "unit Texts;\r\n%s"
      "procedure Main; var s: string; begin s := ''; while Length(s) < %d do s := s + 'ab'; end;\r\nend."},

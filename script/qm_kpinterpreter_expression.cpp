@@ -317,8 +317,9 @@ bool TKpInterpreterExpression::ReadWhileAppendPending(const AnsiString& name, TK
 
 bool TKpInterpreterExpression::ReadPendingElement(const Variant& container, TKpInterpreterArgs& args,
                                                   Variant& value) {
-    const TKpInterpreterArrayRec* array = VariantToArray(container);
-    if (!array || array != VariantToArray(pendingAppend_->Owner()) ||
+    // Whichever array the name finds by now: the statement appends only to
+    // an element that still holds the text read here.
+    if (!(VariantToArray(container) || VarIsArray(container)) ||
         args.IntegerIndices() != pendingAppend_->ElementIndices() || !GetElement(container, value, args))
         return false;
     // Only `element +` is an append: anything else (a member, another
@@ -408,8 +409,14 @@ void TKpInterpreterExpression::EvaluateDesignator(const Variant& object, Variant
     NextToken();
     TKpInterpreterArgs& args = CurrentArgs();
     args.Indexed = TokenKind == ttOpenBracket;
-    if (TokenKind == ttOpenParen || TokenKind == ttOpenBracket) ReadArguments();
-    else args.ArgCount = 0;
+    if (TokenKind == ttOpenParen || TokenKind == ttOpenBracket) {
+        // A designator in the arguments (`a[...]` before its `.s`) is none
+        // of the target's.
+        ValueRestorer<const AnsiString*> arguments(pendingTargetName_, nullptr);
+        ReadArguments();
+    } else {
+        args.ArgCount = 0;
+    }
     args.SetCallObject(object);
     if (TokenKind == ttColon && AssignTargetAllowed) {
         if (object.VarType() == varDispatch || object.VarType() == varUnknown) args.DispatchTarget = object;

@@ -183,16 +183,18 @@ private:
     // Where the text is kept that the assignment to `name` (the reader at
     // its right side) appends to: `name := name + ...` for a string
     // variable a free name reads and writes (AppendTarget), or
-    // `r.name := r.name + ...` for a field of a record of the script's own
-    // (`owner` receives the record). nullptr for any other statement.
+    // `r.name := r.name + ...` or `a[...].name := a[...].name + ...` for a
+    // field of a record of the script's own (`owner` receives the record
+    // the target found). nullptr for any other statement.
     Variant* AppendedText(const AnsiString& name, const TKpInterpreterArgs& args, Variant& owner);
     // Whether the assignment to `name[indexes]` may append to the element
     // in place: `name[...] := name[...] + ...` on a script array of
-    // Variants or strings a free name reads and writes (`array` receives it).
-    bool AppendedElement(const AnsiString& name, const TKpInterpreterArgs& args, Variant& array);
+    // Variants or strings, or a Variant array of Variants, that a free name
+    // reads and writes.
+    bool AppendedElement(const AnsiString& name, const TKpInterpreterArgs& args);
     // EvaluateRightHand for such an assignment: in place when the right
     // side's first read is the same element and it still holds that text.
-    bool AppendToElement(const AnsiString& name, Variant array, const TKpInterpreterArgs& args);
+    bool AppendToElement(const AnsiString& name, const TKpInterpreterArgs& args);
     // `name[i] := c` on a string variable a free name reads and writes
     // (AppendTarget), LastValue the character: written where the text is
     // kept, so a write costs one character, not a copy of the text. False
@@ -201,6 +203,12 @@ private:
     // Whether the tokens after the current one are of the kinds, an
     // identifier among them `name`.
     bool TokensFollow(std::initializer_list<int> kinds, const AnsiString& name);
+    // The same for the tokens after `token`, which is left the last one read.
+    bool TokensAfter(TKpCachedToken& token, std::initializer_list<int> kinds, const AnsiString& name);
+    // Reads the token after `token` into it; false for one the reader cannot read.
+    bool ReadTokenAfter(TKpCachedToken& token);
+    // Whether `. name +` follows the current token, or an index list after it.
+    bool FieldAppendFollows(const AnsiString& name);
     bool RunCompiledLoopBody(TKpCompiledAssignment& assignment);
     // RunCompiledLoopBody for a value that is no Integer reached on plain numbers.
     bool StoreCompiledLoopValue(TKpCompiledAssignment& assignment);

@@ -3,10 +3,25 @@
 // pieces gathered while it is read, the text appended once it has its value.
 // A character written into a text goes where the text is kept too.
 #include "platform/rtl/identifier.h"
+#include "platform/rtl/variant_rules.h"
 #include "script/qm_kpinterpreter_arrays.h"
 #include "script/qm_kpinterpreter_function.h"
 #include "script/qm_kpinterpreter_pendingappend.h"
 #include "script/qm_kpinterpreter_records.h"
+
+namespace {
+
+// The element at `indices` of a script array or of a Variant array, to
+// change in place; nullptr when the array has no such element.
+Variant* ElementInPlace(Variant& array, const std::vector<int>& indices) {
+    if (TKpInterpreterArrayRec* elements = VariantToArray(array)) {
+        if (elements->DimCount != int(indices.size())) return nullptr;
+        return &elements->Elements[std::size_t(ArrayElementIndex(*elements, indices.data()))];
+    }
+    return VariantAccess::MutableElement(array, indices);
+}
+
+}  // namespace
 
 bool TKpInterpreterFunction::EvaluateRightHand(const AnsiString& name, const TKpInterpreterArgs& args) {
     Variant owner;
@@ -15,7 +30,7 @@ bool TKpInterpreterFunction::EvaluateRightHand(const AnsiString& name, const TKp
     rightHand->Assignment = true;
     ArgsScope scope(*this, *rightHand);
     if (!target) {
-        if (args.Indexed && AppendedElement(name, args, owner)) return AppendToElement(name, std::move(owner), args);
+        if (args.Indexed && AppendedElement(name, args)) return AppendToElement(name, args);
         EvaluateExpression(LastValue);
         return false;
     }
@@ -70,7 +85,7 @@ Variant* TKpInterpreterFunction::AppendedText(const AnsiString& name, const TKpI
         if (!VariantAccess::Text(var->Value)) return nullptr;
         return TokensFollow({ttPlus}, name) ? &var->Value : never();
     }
-    if (!TokensFollow({ttDot, ttIdentifier, ttPlus}, name)) return never();
+    if (!FieldAppendFollows(name)) return never();
     TKpInterpreterRecHolder* holder = VariantToHolder(args.CallObject());
     Variant* text = holder ? ScriptFieldValue(*holder, name) : nullptr;
     if (!text || !VariantAccess::Text(*text)) return nullptr;
@@ -78,8 +93,7 @@ Variant* TKpInterpreterFunction::AppendedText(const AnsiString& name, const TKpI
     return text;
 }
 
-bool TKpInterpreterFunction::AppendedElement(const AnsiString& name, const TKpInterpreterArgs& args,
-                                             Variant& array) {
+bool TKpInterpreterFunction::AppendedElement(const AnsiString& name, const TKpInterpreterArgs& args) {
     const auto site = std::size_t(Position());
     if (site < appendsNever_.size() && appendsNever_[site]) return false;
     if (PushedBack || TokenKind != ttIdentifier || args.CallObjectType() != varEmpty) return false;
@@ -92,21 +106,23 @@ bool TKpInterpreterFunction::AppendedElement(const AnsiString& name, const TKpIn
     if (!SameIdentifier(TokenText.Get(), name) || !TokensFollow({ttOpenBracket}, name)) return never();
     TKpLocalSlot slot(name);
     const TKpInterpreterVar* var = AppendTarget(slot);
-    const TKpInterpreterArrayRec* elements = var ? VariantToArray(var->Value) : nullptr;
-    if (!elements) return false;
-    // Elements that keep a text as it is: Variants and strings.
-    if (elements->ElemType != 0 && elements->ElemType != varString) return never();
-    array = var->Value;
-    return true;
+    if (!var) return false;
+    // Elements that keep a text as it is: a script array's of Variants or
+    // strings, a Variant array's of Variants.
+    if (const TKpInterpreterArrayRec* elements = VariantToArray(var->Value)) {
+        if (elements->ElemType != 0 && elements->ElemType != varString) return never();
+        return true;
+    }
+    return var->Value.VarType() == (varArray | varVariant);
 }
 
-bool TKpInterpreterFunction::AppendToElement(const AnsiString& name, Variant array, const TKpInterpreterArgs& args) {
+bool TKpInterpreterFunction::AppendToElement(const AnsiString& name, const TKpInterpreterArgs& args) {
     std::optional<std::vector<int>> indices = args.IntegerIndices();
     if (!indices) {
         EvaluateExpression(LastValue);
         return false;
     }
-    TKpPendingAppend append(std::move(array), *std::move(indices));
+    TKpPendingAppend append(*std::move(indices));
     {
         ValueRestorer<TKpPendingAppend*> pending(pendingAppend_, &append);
         ValueRestorer<bool> elementRead(pendingElementRead_, true);
@@ -118,14 +134,11 @@ bool TKpInterpreterFunction::AppendToElement(const AnsiString& name, Variant arr
     // the name find another variable: the text is then stored as the
     // evaluator would store it.
     TKpLocalSlot slot(name);
-    const TKpInterpreterVar* var = AppendTarget(slot);
-    TKpInterpreterArrayRec* elements = var ? VariantToArray(var->Value) : nullptr;
-    if (elements && elements == VariantToArray(append.Owner()) && elements->DimCount == int(append.ElementIndices().size())) {
-        Variant& element = elements->Elements[std::size_t(ArrayElementIndex(*elements, append.ElementIndices().data()))];
-        if (append.AppendInPlace(element)) {
-            LastValue = element;
-            return true;
-        }
+    TKpInterpreterVar* var = AppendTarget(slot);
+    Variant* element = var ? ElementInPlace(var->Value, append.ElementIndices()) : nullptr;
+    if (element && append.AppendInPlace(*element)) {
+        LastValue = *element;
+        return true;
     }
     LastValue = append.Joined();
     return false;
@@ -145,16 +158,44 @@ bool TKpInterpreterFunction::WriteCharacterInPlace(const AnsiString& name, TKpIn
 
 // A token the reader cannot read is left to the evaluator to report where
 // it reads it.
+bool TKpInterpreterFunction::ReadTokenAfter(TKpCachedToken& token) {
+    try {
+        TokenAt(token.End, token);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 bool TKpInterpreterFunction::TokensFollow(std::initializer_list<int> kinds, const AnsiString& name) {
     TKpCachedToken next;
     next.End = Position();
+    return TokensAfter(next, kinds, name);
+}
+
+bool TKpInterpreterFunction::TokensAfter(TKpCachedToken& token, std::initializer_list<int> kinds,
+                                         const AnsiString& name) {
     for (const int kind : kinds) {
-        try {
-            TokenAt(next.End, next);
-        } catch (const std::exception&) {
+        if (!ReadTokenAfter(token) || token.Kind != kind ||
+            (kind == ttIdentifier && !SameIdentifier(token.Text, name)))
             return false;
-        }
-        if (next.Kind != kind || (kind == ttIdentifier && !SameIdentifier(next.Text, name))) return false;
     }
     return true;
+}
+
+bool TKpInterpreterFunction::FieldAppendFollows(const AnsiString& name) {
+    TKpCachedToken next;
+    next.End = Position();
+    const int afterName = next.End;
+    if (!ReadTokenAfter(next)) return false;
+    if (next.Kind == ttOpenBracket) {
+        for (int depth = 1; depth > 0;) {
+            if (!ReadTokenAfter(next) || next.Kind == ttEnd) return false;
+            if (next.Kind == ttOpenBracket) ++depth;
+            else if (next.Kind == ttCloseBracket) --depth;
+        }
+    } else {
+        next.End = afterName;
+    }
+    return TokensAfter(next, {ttDot, ttIdentifier, ttPlus}, name);
 }

@@ -9,8 +9,8 @@ TKpPendingAppend::TKpPendingAppend(Variant& target, Variant owner)
     innermost_ = this;
 }
 
-TKpPendingAppend::TKpPendingAppend(Variant array, std::vector<int> indices)
-    : target_(nullptr), owner_(std::move(array)), indices_(std::move(indices)), outer_(innermost_) {
+TKpPendingAppend::TKpPendingAppend(std::vector<int> indices)
+    : target_(nullptr), indices_(std::move(indices)), outer_(innermost_) {
     innermost_ = this;
 }
 

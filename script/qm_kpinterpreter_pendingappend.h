@@ -1,5 +1,6 @@
 // A statement that appends to a text where it is kept (`s := s + pieces`,
-// `r.s := r.s + pieces`, `a[i] := a[i] + pieces`) would copy the whole text twice on every run if it
+// `r.s := r.s + pieces`, `a[i] := a[i] + pieces`, `a[i].s := a[i].s +
+// pieces`) would copy the whole text twice on every run if it
 // went the evaluator's way (read, join, store): building a text piece by
 // piece would cost the square of its length. So the expression is
 // evaluated with a mark in place of the target's value, the pieces joined
@@ -9,10 +10,13 @@
 // sees the text as it was) or writes it: every write into a variable or a
 // script record's field first lets the statements pending on that value
 // keep what it held, and such a statement then stores the text the
-// evaluator would have made. An element of a script array is not pointed
-// at while the pieces run (they may resize the array): the statement holds
-// the text the element had and appends only when the element still holds
-// that very text. An error before the end leaves the target as it was.
+// evaluator would have made. An element of an array (a script array or a
+// Variant array) is not pointed at while the pieces run (they may resize
+// the array, or a Variant array be copied on a write): the statement holds
+// the text the element had and appends only when the element the name
+// finds at the end still holds that very text, which then has the content
+// the evaluator would have read. An error before the end leaves the target
+// as it was.
 #pragma once
 
 #include <optional>
@@ -26,9 +30,9 @@ public:
     // `target` holds a text (varString) and stays while the statement
     // runs, or is written first; `owner` keeps the record it is a field of.
     TKpPendingAppend(Variant& target, Variant owner);
-    // The element at `indices` of the script array `array`; the right side
-    // reads it (ReadElement) before the mark stands for it.
-    TKpPendingAppend(Variant array, std::vector<int> indices);
+    // The element at `indices` of an array; the right side reads it
+    // (ReadElement) before the mark stands for it.
+    explicit TKpPendingAppend(std::vector<int> indices);
     ~TKpPendingAppend();
     TKpPendingAppend(const TKpPendingAppend&) = delete;
     TKpPendingAppend& operator=(const TKpPendingAppend&) = delete;

@@ -1,6 +1,7 @@
 // Variant arrays: N dimensions with their own bounds, elements of one type
 // (or of any type for varVariant), value semantics through copy on write.
 #include <memory>
+#include <optional>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/variant_rules.h"
@@ -60,16 +61,23 @@ std::size_t ElementCount(const std::vector<std::pair<int, int>>& bounds) {
     return count;
 }
 
-std::size_t Offset(const ArrayData& data, std::span<const int> indices) {
-    if (indices.size() != data.bounds.size()) RaiseBadIndex();
+// Nothing for another count of indices or an index outside the bounds.
+std::optional<std::size_t> FindOffset(const ArrayData& data, std::span<const int> indices) {
+    if (indices.size() != data.bounds.size()) return std::nullopt;
     std::size_t offset = 0, stride = 1;
     for (std::size_t i = 0; i < indices.size(); ++i) {
         auto [low, high] = data.bounds[i];
-        if (indices[i] < low || indices[i] > high) RaiseBadIndex();
+        if (indices[i] < low || indices[i] > high) return std::nullopt;
         offset += std::size_t(indices[i] - low) * stride;
         stride *= std::size_t(high - low + 1);
     }
     return offset;
+}
+
+std::size_t Offset(const ArrayData& data, std::span<const int> indices) {
+    const std::optional<std::size_t> offset = FindOffset(data, indices);
+    if (!offset) RaiseBadIndex();
+    return *offset;
 }
 
 const std::pair<int, int>& Dimension(const Variant& a, int dim) {
@@ -85,6 +93,12 @@ Variant::ArrayData& Variant::MutableArray() {
     auto& data = std::get<std::shared_ptr<ArrayData>>(value_);
     if (data.use_count() > 1) data = std::make_shared<ArrayData>(*data);
     return *data;
+}
+
+Variant* VariantAccess::MutableElement(Variant& a, std::span<const int> indices) {
+    if (!VarIsArray(a)) return nullptr;
+    const std::optional<std::size_t> offset = FindOffset(ArrayOf(a), indices);
+    return offset ? &MutableArray(a).elements[*offset] : nullptr;
 }
 
 Variant Variant::GetElement(std::span<const int> indices) const { return VarArrayGet(*this, indices); }

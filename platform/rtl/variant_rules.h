@@ -76,6 +76,11 @@ struct VariantAccess {
         if (text->use_count() > 1) *text = Variant::MakeText(**text);
         return text->get();
     }
+    // The element at `indices` of a variant array, to change in place: an
+    // array shared with other values is copied first, so they keep theirs.
+    // nullptr for any other value, another count of indices, or an index
+    // outside the bounds.
+    static Variant* MutableElement(Variant& a, std::span<const int> indices);
 };
 
 // N dimensions of (low, high) bounds; elements stored first index fastest,

@@ -210,12 +210,15 @@ TEST_F(Limits, EvaluatedAppendsReadTheirTargetFirst) {
     }
 }
 
-// An array's element appended to in place gives what the evaluator gives:
-// a copy taken before keeps its text, the element is read before the
-// pieces (which may write it, append to it, or grow the array under it),
-// an element found through another element's value is the one appended
-// to, another element is only read, the mark is never seen (nor taken
-// for an object), and a procedure yields the text its last statement made.
+// An array's element appended to in place, of a script array or a Variant
+// array, or a record field of an element, gives what the evaluator gives:
+// a copy taken before (or while the pieces run) keeps its text, the
+// element is read before the pieces (which may write it, append to it,
+// replace the record, or grow, shrink or replace the array under it), an
+// element found through another element's value is the one appended to,
+// another element is only read, as is one an index reads, the mark is
+// never seen (nor taken for an object), and a procedure yields the text
+// its last statement made.
 TEST_F(Limits, ElementsAppendedInPlaceGiveWhatTheEvaluatorGives) {
     const struct {
         const char* body;
@@ -232,17 +235,58 @@ TEST_F(Limits, ElementsAppendedInPlaceGiveWhatTheEvaluatorGives) {
         {"m[2, 1] := 'u'; m[2, 1] := m[2, 1] + 'v'; Emit(m[2, 1]); Emit(m[1, 2]);", {"uv", ""}},
         {"a[3] := 'w'; Emit(GrowThird); Emit(a[3]);", {"wz", "wz"}},
         {"a[1] := 'c'; try a[1] := a[1].ClassName; except Emit('refused'); end; Emit(a[1]);", {"refused", "c"}},
+        // A Variant array: copies of it are values of their own.
+        {"va[1] := 'x'; w := va; t := va[1]; for i := 1 to 3 do va[1] := va[1] + 'y'; Emit(va[1]); Emit(w[1]);"
+         " Emit(t);",
+         {"xyyy", "x", "x"}},
+        {"va[1] := 'p'; va[1] := va[1] + Copied; Emit(va[1]); Emit(w[1]);", {"pC", "p"}},
+        {"va[1] := 'o'; va[1] := va[1] + VOverwritten; Emit(va[1]);", {"oF"}},
+        {"va[1] := 'o'; va[1] := va[1] + VGrown; Emit(va[1]);", {"oG"}},
+        {"va[1] := 'k'; va[1] := va[1] + Replaced(5); Emit(va[1]); Emit(VarArrayHighBound(va, 1));", {"kN", "5"}},
+        {"va[1] := 'k'; try va[1] := va[1] + Replaced(0); except Emit('refused'); end;"
+         " Emit(VarArrayHighBound(va, 1));",
+         {"refused", "0"}},
+        {"va[0] := 1; va[1] := 'q'; va[va[0]] := va[va[0]] + 'r'; Emit(va[1]);", {"qr"}},
+        {"va[2] := 'm'; va[1] := va[2] + 'n'; Emit(va[1]); Emit(va[2]);", {"mn", "m"}},
+        {"va[3] := 'w'; Emit(GrowVThird); Emit(va[3]);", {"wz", "wz"}},
+        {"vm := VarArrayCreate([1, 2, 1, 2], varVariant); vm[2, 1] := 'u'; vm[2, 1] := vm[2, 1] + 'v';"
+         " Emit(vm[2, 1]);",
+         {"uv"}},
+        // A record field of an element.
+        {"l[2].S := 'x'; line := l[2]; for i := 1 to 3 do l[2].S := l[2].S + 'y'; Emit(l[2].S); Emit(line.S);",
+         {"xyyy", "x"}},
+        {"l[2].S := 'o'; l[2].S := l[2].S + LOverwritten; Emit(l[2].S);", {"oF"}},
+        {"l[2].S := 'o'; l[2].S := l[2].S + LReplaced; Emit(l[2].S); Emit(line.S);", {"oR", "rec"}},
+        {"l[2].S := 'o'; l[2].S := l[2].S + LGrown; Emit(l[2].S);", {"oG"}},
+        {"SetLength(dl, 2); dl[1].S := 'k'; dl[1].S := dl[1].S + LLengthened; Emit(dl[1].S); Emit(Length(dl));",
+         {"kL", "500"}},
+        {"l[1].S := 'm'; l[2].S := l[1].S + 'n'; Emit(l[2].S); Emit(l[1].S);", {"mn", "m"}},
+        {"l[2].S := 'ab'; l[Length(l[2].S)].S := l[Length(l[2].S)].S + 'c'; Emit(l[2].S);", {"abc"}},
+        {"l[3].S := 'w'; Emit(GrowLThird); Emit(l[3].S);", {"wz", "wz"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        EXPECT_EQ(Run(AnsiString("unit Texts;\r\n"
+        EXPECT_EQ(Run(AnsiString("unit Texts;\r\ntype TLine = record S: string; end;\r\n"
                                  "var a: array[1..3] of string; d: array of string; v: array of Variant;\r\n"
-                                 "m: array[1..2, 1..2] of string; t: string; i: Integer;\r\n"
+                                 "m: array[1..2, 1..2] of string; t: string; i: Integer; va, w, vm: Variant;\r\n"
+                                 "l: array[1..3] of TLine; dl: array of TLine; line: TLine;\r\n"
                                  "function Overwritten: string; begin a[1] := 'new'; Result := 'F'; end;\r\n"
                                  "function Grown: string; begin a[1] := a[1] + 'g'; Result := 'G'; end;\r\n"
                                  "function Lengthened: string; begin SetLength(d, 500); Result := 'L'; end;\r\n"
                                  "procedure GrowThird; begin a[3] := a[3] + 'z'; end;\r\n"
-                                 "procedure Main; begin ") +
+                                 "function Copied: string; begin w := va; Result := 'C'; end;\r\n"
+                                 "function VOverwritten: string; begin va[1] := 'new'; Result := 'F'; end;\r\n"
+                                 "function VGrown: string; begin va[1] := va[1] + 'g'; Result := 'G'; end;\r\n"
+                                 "function Replaced(n: Integer): string;\r\n"
+                                 "begin va := VarArrayCreate([0, n], varVariant); Result := 'N'; end;\r\n"
+                                 "procedure GrowVThird; begin va[3] := va[3] + 'z'; end;\r\n"
+                                 "function LOverwritten: string; begin l[2].S := 'new'; Result := 'F'; end;\r\n"
+                                 "function LReplaced: string; begin line.S := 'rec'; l[2] := line; Result := 'R'; "
+                                 "end;\r\n"
+                                 "function LGrown: string; begin l[2].S := l[2].S + 'g'; Result := 'G'; end;\r\n"
+                                 "function LLengthened: string; begin SetLength(dl, 500); Result := 'L'; end;\r\n"
+                                 "procedure GrowLThird; begin l[3].S := l[3].S + 'z'; end;\r\n"
+                                 "procedure Main; begin va := VarArrayCreate([0, 3], varVariant); ") +
                           c.body + " end;\r\nend."),
                   c.emitted);
     }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/variant.h"
+#include "platform/rtl/variant_rules.h"
 
 namespace {
 
@@ -88,6 +91,30 @@ TEST(VariantArray, CopiesAreDeep) {
     // Storing an array into itself keeps a snapshot, not a cycle.
     a.PutElement({1}, a);
     EXPECT_EQ(a.GetElement({1}).GetElement({1}).AsInteger(), 2);
+}
+
+// An element changed in place is changed in this array only: a copy taken
+// before keeps its own, and a text the element shares stays as it was.
+TEST(VariantArray, ElementsChangedInPlaceLeaveCopiesAlone) {
+    Variant a = VarArrayCreate({0, 1, 1, 2}, varVariant);
+    a.PutElement({1, 2}, "ab");
+    const Variant copy = a;
+    const Variant text = a.GetElement({1, 2});
+    Variant* element = VariantAccess::MutableElement(a, std::vector<int>{1, 2});
+    ASSERT_NE(element, nullptr);
+    VariantAccess::MutableString(*element)->append("c");
+    EXPECT_EQ(a.GetElement({1, 2}).AsString(), "abc");
+    EXPECT_EQ(copy.GetElement({1, 2}).AsString(), "ab");
+    EXPECT_EQ(text.AsString(), "ab");
+    // Once nothing else holds the array, it is the same array after.
+    Variant* again = VariantAccess::MutableElement(a, std::vector<int>{1, 2});
+    EXPECT_EQ(again, VariantAccess::MutableElement(a, std::vector<int>{1, 2}));
+    EXPECT_EQ(again->AsString(), "abc");
+
+    for (const std::vector<int>& outside : {std::vector<int>{2, 1}, {0, 0}, {0, 3}, {0}, {0, 1, 1}})
+        EXPECT_EQ(VariantAccess::MutableElement(a, outside), nullptr);
+    Variant scalar = "x";
+    EXPECT_EQ(VariantAccess::MutableElement(scalar, std::vector<int>{0}), nullptr);
 }
 
 TEST(VariantArray, RedimGrowsAndShrinksTheLastDimension) {

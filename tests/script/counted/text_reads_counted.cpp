@@ -97,7 +97,8 @@ protected:
 
 // Each script makes a text of n characters by doubling (linear in n) and
 // then reads or writes it once per character; or appends to an array's
-// element until it holds n characters.
+// element (of a script array or a Variant array), or to a record field of
+// one, until it holds n characters.
 TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
     const char* const doubled =
         "function Doubled(n: Integer): string; begin Result := 'ab,c'; "
@@ -135,6 +136,13 @@ TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
          "unit Texts;\r\n" + std::string(doubled) +
              "procedure Main; var a: array[1..2] of string; i: Integer; begin a[1] := '';"
              " for i := 1 to %d div 4 do a[1] := a[1] + 'abcd'; end;\r\nend."},
+        {"appends to a Variant array's element",
+         "unit Texts;\r\nprocedure Main; var v: Variant; i: Integer; begin v := VarArrayCreate([0, 2], varVariant);"
+         " v[1] := ''; for i := 1 to %d div 4 do v[1] := v[1] + 'abcd'; end;\r\nend."},
+        {"appends to a record field of an array's element",
+         "unit Texts;\r\ntype TLine = record S: string; end;\r\n"
+         "procedure Main; var a: array[1..3] of TLine; i: Integer; begin a[2].S := '';"
+         " for i := 1 to %d div 4 do a[2].S := a[2].S + 'abcd'; end;\r\nend."},
         // Appends whose text a call reads in between: what the call was
         // given must not stay shared with the text after it.
         {"appends under a Length test in a while condition",
