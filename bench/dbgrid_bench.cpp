@@ -247,8 +247,9 @@ void FilterRowDoubling(benchmark::State& state) {
     grid->STFilter()->SetLocal(true);
     grid->STFilter()->SetVisible(true);
     std::unique_ptr<TADOQuery> query;
-    DoublingCase rows{.what = "filter row in memory, 100,000 to 800,000 rows",
-                      .sizes = {100000, 200000, 400000, 800000}};
+    DoublingCase rows;
+    rows.what = "filter row in memory, 100,000 to 800,000 rows";
+    rows.sizes = {100000, 200000, 400000, 800000};
     rows.prepare = [&](long n) {
         grid->StopFilterEdit();
         grid->Columns()->Items(kCustomerColumn)->STFilter()->KeepExpressionText("");

@@ -147,8 +147,9 @@ void KeystrokeInTheImeiField(benchmark::State& state) {
 
 void OpeningDoubling(benchmark::State& state) {
     Program& program = TheProgram();
-    DoublingCase orders{.what = "opening the history, 50,000 to 400,000 orders",
-                        .sizes = {50000, 100000, 200000, 400000}};
+    DoublingCase orders;
+    orders.what = "opening the history, 50,000 to 400,000 orders";
+    orders.sizes = {50000, 100000, 200000, 400000};
     orders.prepare = [&](long n) {
         program.CloseChildren();
         program.UseOrders(int(n));
