@@ -19,6 +19,12 @@ Tshoujifanhuancaozuo::~Tshoujifanhuancaozuo() {
     if (shoujifanhuancaozuo == this) shoujifanhuancaozuo = nullptr;
 }
 
+std::vector<TEditColumn> Tshoujifanhuancaozuo::ShownLoan() const {
+    return {{Edit1, "顾客"},       {Edit2, "故障机串码"}, {Edit3, "故障机型号"}, {Edit4, "说明"},
+            {Edit5, "领用日期"},   {Edit6, "备用机串码"}, {Edit7, "备用机品牌"}, {Edit8, "备用机型号"},
+            {Edit9, "备用机颜色"}, {Edit10, "备用机配件"}};
+}
+
 void Tshoujifanhuancaozuo::FormShow(TObject*) {
     Edit11->Clear();
     DateTimePicker1->SetDate(Date());
@@ -31,7 +37,6 @@ void Tshoujifanhuancaozuo::InputKeyDown(TObject* Sender, Word& Key, TShiftState)
 
 void Tshoujifanhuancaozuo::BitBtn1Click(TObject*) {
     TADOQuery* loans = DM1->ADOQuery10;
-    const int loan = loans->RecNo();
     bool changed = false;
     const bool returned = RunInTransaction(DM1->ADOConnection1, [&] {
         loans->Edit();
@@ -47,22 +52,20 @@ void Tshoujifanhuancaozuo::BitBtn1Click(TObject*) {
         MarkSpareReturned(DM1->ADOall, Edit6->Text(), Edit1->Text());
     });
     // Read again either way: after a rollback the list shows the loan open,
-    // with the cursor back on it for another try; a loan changed since the
-    // list was read is not this dialog's any more, and the dialog closes. An
+    // with the cursor back on it for another try, found by what the dialog
+    // shows (another program may have lent or returned meanwhile, moving it
+    // in the list); a loan changed since the list was read, or no longer
+    // listed open, is not this dialog's any more, and the dialog closes. An
     // edit whose post failed is dropped first: a close would post it again,
     // outside the transaction.
     loans->Cancel();
     loans->Close();
     loans->Open();
-    if (changed) {
-        Close();
-        return;
+    if (!returned && !changed) {
+        if (LocateRowAsShown(loans, ShownLoan()) && !loans->FieldByName("已返还")->AsBoolean()) return;
+    } else if (returned) {
+        MessageBox(Handle(), "备用手机返还操作成功！", "提示", MB_ICONINFORMATION);
     }
-    if (!returned) {
-        loans->SetRecNo(loan);
-        return;
-    }
-    MessageBox(Handle(), "备用手机返还操作成功！", "提示", MB_ICONINFORMATION);
     Close();
 }
 

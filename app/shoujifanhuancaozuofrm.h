@@ -4,6 +4,9 @@
 // stock, both in one transaction.
 #pragma once
 
+#include <vector>
+
+#include "app/rowfields.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/forms.h"
@@ -32,11 +35,15 @@ public:
     TBitBtn* BitBtn1 = nullptr;
     TBitBtn* BitBtn4 = nullptr;
 
+    // The loan's columns, each with the edit that shows it.
+    std::vector<TEditColumn> ShownLoan() const;
+
     void FormShow(TObject* Sender);
     // DateTimePicker1KeyDown, Edit11KeyDown: Enter moves on to 确定返还.
     void InputKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     // A failure rolls both writes back, shows its message and leaves the
-    // dialog open on the same loan, which the list shows open again.
+    // dialog open on the same loan, which the list shows open again (or
+    // closes it when the list read again no longer holds it open).
     void BitBtn1Click(TObject* Sender);
     void BitBtn4Click(TObject* Sender);
 };

@@ -46,16 +46,7 @@ void Tshoujifanhuan::DBGridVyn1DblClick(TObject*) {
         return;
     }
     Tshoujifanhuancaozuo* d = shoujifanhuancaozuo;
-    CopyRowToEdits(loans, {{d->Edit1, "顾客"},
-                           {d->Edit2, "故障机串码"},
-                           {d->Edit3, "故障机型号"},
-                           {d->Edit4, "说明"},
-                           {d->Edit5, "领用日期"},
-                           {d->Edit6, "备用机串码"},
-                           {d->Edit7, "备用机品牌"},
-                           {d->Edit8, "备用机型号"},
-                           {d->Edit9, "备用机颜色"},
-                           {d->Edit10, "备用机配件"}});
+    CopyRowToEdits(loans, d->ShownLoan());
     d->ShowModal();
 }
 

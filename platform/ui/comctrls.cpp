@@ -446,6 +446,18 @@ void TDateTimePicker::SetDateFormat(TDTDateFormat v) {
     Recreate();
 }
 
+// The dropped calendar holds the keyboard: its Enter chooses the day and its
+// Escape closes it, unseen by the form's preview and the picker's OnKeyDown
+// (where an Enter that moves on would close the calendar unchosen). Tab
+// still leaves the picker.
+void TDateTimePicker::CNKeyDown(TMessage& Message) {
+    if (droppedDown_ && Message.WParam != VK_TAB) {
+        Message.Result = 0;
+        return;
+    }
+    TWinControl::CNKeyDown(Message);
+}
+
 void TDateTimePicker::CNNotify(TMessage& Message) {
     switch (reinterpret_cast<const NMHDR*>(Message.LParam)->code) {
     case DTN_DROPDOWN:

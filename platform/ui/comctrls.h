@@ -231,9 +231,11 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void CNNotify(TMessage& Message);
+    void CNKeyDown(TMessage& Message);
 
     SERVIORA_MESSAGES_BEGIN
         SERVIORA_MESSAGE(CN_NOTIFY, CNNotify)
+        SERVIORA_MESSAGE(CN_KEYDOWN, CNKeyDown)
     SERVIORA_MESSAGES_END(TWinControl)
 
 private:

@@ -3,6 +3,8 @@
 // transaction, including one refused and then repeated.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/shoujifanhuancaozuofrm.h"
 #include "app/shoujifanhuanfrm.h"
 #include "app/sparephones.h"
@@ -78,6 +80,27 @@ protected:
         });
         window->DBGridVyn1DblClick(nullptr);
     }
+
+    // The real return dialog for A's loan: its calendar dropped by a click
+    // on the button, then `input` (which leaves the calendar and fills the
+    // dialog), then a click on 确定返还.
+    void ReturnWithCalendarDropped(const std::function<void(Tshoujifanhuancaozuo*)>& input) {
+        Tshoujifanhuan* window = Open();
+        ASSERT_NE(window, nullptr);
+        Choose("A");
+        WhenShown(shoujifanhuancaozuo, [&] {
+            Tshoujifanhuancaozuo* d = shoujifanhuancaozuo;
+            TDateTimePicker* picker = d->DateTimePicker1;
+            RealClick(picker->Handle(), {picker->Width() - 8, picker->Height() / 2});
+            EXPECT_TRUE(picker->DroppedDown());
+            input(d);
+            PushModalAnswer({IDOK, ""});
+            RealClick(d->BitBtn1->Handle(), {d->BitBtn1->Width() / 2, d->BitBtn1->Height() / 2});
+            PumpUntil([&] { return !d->Visible(); }, 2000);
+            if (d->Visible()) d->SetModalResult(mrCancel);
+        });
+        window->DBGridVyn1DblClick(nullptr);
+    }
 };
 
 TEST_F(LoansTest, AReturnClosesTheLoanFreesThePhoneAndCannotBeRepeated) {
@@ -128,6 +151,19 @@ TEST_F(LoansTest, ARefusedStockUpdateLeavesTheLoanOpenAndASecondPressReturnsIt) 
     EXPECT_TRUE(AskedAt(1, "备用手机返还操作成功！", "提示", MB_ICONINFORMATION));
     EXPECT_EQ(Scalar("select group_concat(顾客) from 领用记录 where 已返还=true"), "B,D") << "that same loan";
     EXPECT_EQ(Scalar("select 领用||'' from 备用机库 where 串码='222'"), "0");
+}
+
+// A loan lent elsewhere after the list was read moves the others down the
+// list read again after the refusal: the second press is still for B.
+TEST_F(LoansTest, ASecondPressAfterARefusalReturnsTheShownLoanWhenTheListChangedMeanwhile) {
+    Tshoujifanhuan* window = Open();
+    ASSERT_NE(window, nullptr);
+    Choose("B");
+    Lend("E", "555", "2026-12-02");
+    Run("create trigger refuse before update on 备用机库 begin select raise(abort, 'stock locked'); end");
+    ReturnCurrent(window, EncodeDate(2026, 12, 10), "x", 2);
+    EXPECT_EQ(Scalar("select group_concat(顾客) from 领用记录 where 已返还=true"), "B,D");
+    EXPECT_EQ(Scalar("select group_concat(串码) from 备用机库 where 领用=false"), "222,444");
 }
 
 TEST_F(LoansTest, AReturnWhosePhoneWasDeletedStillClosesTheLoan) {
@@ -219,32 +255,35 @@ TEST_F(LoansTest, TheListIsExportedUnderTheOfferedName) {
     for (const char* imei : {"F111", "F222", "F333", "F444"}) EXPECT_NE(bytes.find(imei), std::string::npos) << imei;
 }
 
-// With real clicks and keys on the X server: the return day's calendar
-// opened and closed with Escape, then a click on 返还说明 and the remark
-// typed; the remark lands there and is stored with the return.
+// Escape closes the calendar; a click on 返还说明 and the remark typed land
+// there and are stored with the return.
 TEST_F(LoansTest, RealWindowAReturnWhoseCalendarWasClosedByEscapeStoresItsRemark) {
     if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
-    Tshoujifanhuan* window = Open();
-    ASSERT_NE(window, nullptr);
-    Choose("A");
-    WhenShown(shoujifanhuancaozuo, [&] {
-        Tshoujifanhuancaozuo* d = shoujifanhuancaozuo;
-        TDateTimePicker* picker = d->DateTimePicker1;
-        RealClick(picker->Handle(), {picker->Width() - 8, picker->Height() / 2});
-        EXPECT_TRUE(picker->DroppedDown());
+    ReturnWithCalendarDropped([](Tshoujifanhuancaozuo* d) {
         RealKeys("Escape");
         RealClick(d->Edit11->Handle(), {d->Edit11->Width() - 6, d->Edit11->Height() / 2});
         EXPECT_TRUE(d->Edit11->Focused());
         RealTyping("完好归还");
         PumpUntil([&] { return d->Edit11->Text() == "完好归还"; }, 1000);
         EXPECT_EQ(d->Edit11->Text(), "完好归还");
-        PushModalAnswer({IDOK, ""});
-        RealClick(d->BitBtn1->Handle(), {d->BitBtn1->Width() / 2, d->BitBtn1->Height() / 2});
-        PumpUntil([&] { return !d->Visible(); }, 2000);
-        if (d->Visible()) d->SetModalResult(mrCancel);
     });
-    window->DBGridVyn1DblClick(nullptr);
     EXPECT_EQ(Scalar("select 已返还||'|'||返还说明 from 领用记录 where 顾客='A'"), "1|完好归还");
+}
+
+// Enter in the calendar chooses the day there and moves nothing; the next
+// Enter moves on to the remark, as without a calendar.
+TEST_F(LoansTest, RealWindowTheDayChosenInTheCalendarByEnterIsTheReturnDay) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    ReturnWithCalendarDropped([](Tshoujifanhuancaozuo* d) {
+        RealKeys("Left Return");
+        PumpUntil([&] { return !d->DateTimePicker1->DroppedDown(); }, 1000);
+        EXPECT_TRUE(d->DateTimePicker1->Focused()) << "the Enter chose the day and moved nothing";
+        RealKeys("Return");
+        PumpUntil([&] { return d->Edit11->Focused(); }, 1000);
+        RealTyping("ok");
+        PumpUntil([&] { return d->Edit11->Text() == "ok"; }, 1000);
+    });
+    EXPECT_EQ(Scalar("select 返还日期||'|'||返还说明 from 领用记录 where 顾客='A'"), "2026-12-09|ok");
 }
 
 }  // namespace
