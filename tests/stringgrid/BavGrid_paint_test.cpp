@@ -179,41 +179,50 @@ std::pair<int, int> InkColumns(TBitmap& bitmap, const std::function<bool(int, in
     return span;
 }
 
-// A zoomed grid draws a check box's label, plain or HTML, however aligned,
-// beside its box and never over it; a progress bar's percentage grows with
-// the zoom as the cell's text does.
-TEST_F(PaintTest, ZoomedCheckBoxLabelsStayClearOfTheirBoxesAndPercentagesGrow) {
+// A check box's label, plain or HTML, however aligned and wherever the box
+// is placed (a new box's own placement first), is drawn beside its box and
+// never over it, zoomed or not; a progress bar's percentage grows with the
+// zoom as the cell's text does.
+TEST_F(PaintTest, CheckBoxLabelsStayClearOfTheirBoxesAndPercentagesGrow) {
     const COLORREF label = ColorToRGB(clFuchsia), background = ColorToRGB(clSilver);
     grid->SetWordWrap(false);
     TCellGraphic* check = grid->CreateCellGraphic(1, 1);
     check->SetCellType(ctCheckBox);
     check->SetCellBoolean(true);
-    check->SetCellHAlign(haBeforeText);
-    grid->Zoom(6);
-    for (const TGridControlStyle style : {csClassic, csFlat, csWinXP, csVelmorth, csQuarn})
-        for (const TAlignment alignment : {taLeftJustify, taCenter, taRightJustify})
-            for (const char* text : {"是否", "<b>是否</b>"}) {
-                grid->ControlLook()->SetControlStyle(style);
-                grid->GetCellProperties(1, 1)->SetAlignment(alignment);
-                grid->SetCells(1, 1, text);
-                // The box alone: the label drawn in the background's colour.
-                grid->GetCellProperties(1, 1)->SetFontColor(clSilver);
-                DrawCell(1, 1, 160, 50);
-                TBitmap boxOnly;
-                boxOnly.Assign(&bitmap);
-                const auto box = InkColumns(boxOnly, [&](int, int, COLORREF c) { return c != background; });
-                grid->GetCellProperties(1, 1)->SetFontColor(clFuchsia);
-                DrawCell(1, 1, 160, 50);
-                const auto ink = InkColumns(bitmap, [&](int x, int y, COLORREF c) {
-                    return c != ColorToRGB(boxOnly.Canvas()->Pixels(x, y));
-                });
-                SCOPED_TRACE(::testing::Message() << "style " << int(style) << ", alignment " << int(alignment)
-                                                  << ", " << text);
-                ASSERT_GE(box.first, 0);
-                ASSERT_GE(ink.first, 0);
-                EXPECT_TRUE(ink.first > box.second + 1 || ink.second < box.first - 1)
-                    << "box " << box.first << ".." << box.second << ", label " << ink.first << ".." << ink.second;
-            }
+    ASSERT_EQ(check->CellHAlign(), haLeft);
+    for (const int zoom : {0, 6}) {
+        grid->Zoom(zoom - grid->ZoomLevel());
+        for (const TCellHAlign placement : {haLeft, haBeforeText, haAfterText, haRight, haCenter})
+            for (const TGridControlStyle style : {csClassic, csFlat, csWinXP, csVelmorth, csQuarn})
+                for (const TAlignment alignment : {taLeftJustify, taCenter, taRightJustify})
+                    for (const char* text : {"已付款", "<b>已付款</b>"}) {
+                        // Every look at the new box's placement, one look at the others.
+                        if (placement != haLeft && style != csClassic) continue;
+                        check->SetCellHAlign(placement);
+                        grid->ControlLook()->SetControlStyle(style);
+                        grid->GetCellProperties(1, 1)->SetAlignment(alignment);
+                        grid->SetCells(1, 1, text);
+                        // The box alone: the label drawn in the background's colour.
+                        grid->GetCellProperties(1, 1)->SetFontColor(clSilver);
+                        DrawCell(1, 1, 160, 50);
+                        TBitmap boxOnly;
+                        boxOnly.Assign(&bitmap);
+                        const auto box = InkColumns(boxOnly, [&](int, int, COLORREF c) { return c != background; });
+                        grid->GetCellProperties(1, 1)->SetFontColor(clFuchsia);
+                        DrawCell(1, 1, 160, 50);
+                        const auto ink = InkColumns(bitmap, [&](int x, int y, COLORREF c) {
+                            return c != ColorToRGB(boxOnly.Canvas()->Pixels(x, y));
+                        });
+                        SCOPED_TRACE(::testing::Message()
+                                     << "zoom " << zoom << ", placement " << int(placement) << ", style "
+                                     << int(style) << ", alignment " << int(alignment) << ", " << text);
+                        ASSERT_GE(box.first, 0);
+                        ASSERT_GE(ink.first, 0);
+                        EXPECT_TRUE(ink.first > box.second + 1 || ink.second < box.first - 1)
+                            << "box " << box.first << ".." << box.second << ", label " << ink.first << ".."
+                            << ink.second;
+                    }
+    }
 
     grid->RemoveCellGraphic(1, 1);
     TCellGraphic* progress = grid->CreateCellGraphic(1, 1);
