@@ -246,6 +246,34 @@ TEST_F(PaintTest, CheckBoxLabelsStayClearOfTheirBoxesAndPercentagesGrow) {
     EXPECT_GT(zoomed, plain + (measure.Canvas()->TextWidth("50%") - plainWidth) / 2) << "the percentage grew";
 }
 
+// A wrapped text that needs two lines, in a row one line high, shows its
+// first line whole and nothing of the second, however aligned vertically.
+TEST_F(PaintTest, AWrappedTextShowsOnlyTheLinesItsRowHoldsWhole) {
+    grid->SetWordWrap(true);
+    grid->SetCells(1, 1, "屏幕碎裂 更换总成");
+    grid->GetCellProperties(1, 1)->SetFontColor(clFuchsia);
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(grid->Font());
+    const int lineHeight = measure.Canvas()->TextHeight("hg");
+    const int width = measure.Canvas()->TextWidth("屏幕碎裂") + 12, height = grid->DefaultRowHeight();
+    ASSERT_LT(width, measure.Canvas()->TextWidth("屏幕碎裂 更换总成")) << "the text wraps";
+    ASSERT_LT(height, 2 + 2 * lineHeight) << "the row holds one line";
+    ASSERT_GT(height, 4 + lineHeight) << "the second line would show in part";
+    for (const TVAlignment alignment : {vtaTop, vtaCenter, vtaBottom}) {
+        grid->SetVAlignment(alignment);
+        DrawCell(1, 1, width, height);
+        int first = -1, last = -1;
+        for (int y = 0; y < height; ++y)
+            if (RowsHold(y, y + 1, clFuchsia)) {
+                if (first < 0) first = y;
+                last = y;
+            }
+        SCOPED_TRACE(int(alignment));
+        ASSERT_GE(first, 0) << "the first line shows";
+        EXPECT_LT(last - first, lineHeight) << "ink from " << first << " to " << last;
+    }
+}
+
 TEST_F(PaintTest, AMailLinkShowsItsAddressUnderlinedInTheLinkColour) {
     grid->SetURLShow(true);
     grid->SetURLColor(clBlue);
