@@ -251,6 +251,9 @@ public:
     void GetCellColor(int col, int row, TGridDrawState state, TBrush* brush, TFont* font, TColor& colorTo,
                       TCellGradientDirection& direction, bool printing, bool rangeSelection,
                       bool mapColumn) override;
+    // The colour and font an editor over the cell takes: the cell's as it
+    // is drawn, the font zoomed with the cells.
+    void GetEditorLook(int col, int row, TBrush* brush, TFont* font);
     // GetCellColor with the alignment and word wrap the cell is drawn with.
     void GetCellLook(int col, int row, TGridDrawState& state, bool printing, bool rangeSelection, bool mapColumn,
                      TBrush* brush, TColor& colorTo, TFont* font, TAlignment& hAlign, TVAlignment& vAlign,
