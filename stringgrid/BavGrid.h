@@ -1726,6 +1726,11 @@ private:
     int EnclosingNodeRow(int nodeRow);
     // Rows just put in at display row `row` join every node around them.
     void TakeRowsIntoNodes(int row, int count);
+    // The display rows going (a run, ascending) leave every node around them.
+    void ReleaseRowsFromNodes(const std::vector<int>& gone);
+    // The node rows in view whose span holds display row `row` after their
+    // header, innermost first.
+    std::vector<int> NodesAround(int row);
     // EBavGridError "Cell does not contain a float value" for other texts.
     static double CellTextFloat(const AnsiString& text);
     using CellColorSetter = void (TCellProperties::*)(TColor);
