@@ -216,7 +216,8 @@ bool TKpInterpreterAdapter::GetObjectMember(TKpInterpreterExpression* interprete
         return true;
     }
     if (found.Free) {
-        delete object;
+        // An exception being handled goes with its handler.
+        if (!HandledExceptionOf(object)) delete object;
         NoteObjectFreed(object);
         frame.ClearCallObject();
         value = Null();
