@@ -216,9 +216,9 @@ bool TKpInterpreterAdapter::GetObjectMember(TKpInterpreterExpression* interprete
         return true;
     }
     if (found.Free) {
+        NoteObjectFreed(object);
         // An exception being handled goes with its handler.
         if (!HandledExceptionOf(object)) delete object;
-        NoteObjectFreed(object);
         frame.ClearCallObject();
         value = Null();
         return true;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/component.h"
 #include "platform/rtl/custom_variant.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/identifier.h"
@@ -152,8 +153,13 @@ std::atomic<std::size_t> freedObjectCount{0};
 
 void NoteObjectFreed(const TObject* object) {
     if (!object) return;
+    // A component's own components go with it, at any depth.
+    std::vector<const TObject*> ending{object};
+    for (std::size_t i = 0; i < ending.size(); ++i)
+        if (const auto* owner = dynamic_cast<const TComponent*>(ending[i]))
+            for (int k = 0; k < owner->ComponentCount(); ++k) ending.push_back(owner->Components(k));
     const std::lock_guard<std::mutex> hold(freedObjectsLock);
-    ++objectEnds[object];
+    for (const TObject* ended : ending) ++objectEnds[ended];
     freedObjectCount.store(objectEnds.size(), std::memory_order_relaxed);
 }
 

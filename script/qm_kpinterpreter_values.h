@@ -43,6 +43,8 @@ inline TVarType ArrayVarType() { return ScriptVarTypeCode(5); }
 // its address had when it was made, so a reference kept past the end raises
 // EInvalidPointer when it is used, in place of reaching freed memory or the
 // next object made at that address.
+// Noted before the object goes, so that the components it owns are noted
+// with it.
 void NoteObjectFreed(const TObject* object);
 // How many objects that the script freed ended at this address.
 std::uint32_t ObjectEndsAt(const TObject* object);

@@ -163,6 +163,10 @@ TEST_F(ClassesBinding, AnObjectUsedAfterItWasFreedIsAnErrorOfTheScript) {
          "except on E: Exception do Emit(E.Message); end; "
          "try Emit(saved.Message); except on E: EInvalidPointer do Emit('replaced exception gone'); end; end;",
          {"second", "replaced exception gone"}},
+        // A form's button goes with the form.
+        {"var f: TForm; b: TButton; begin f := TForm.Create(nil); b := TButton.Create(f); f.Free; "
+         "try b.Caption := 'after'; except on E: EInvalidPointer do Emit('the button went with its form'); end; end;",
+         {"the button went with its form"}},
         // The exception being handled belongs to its handler: freeing it
         // ends the script's references only, raising it hands it on.
         {"begin try raise Exception.Create('x'); except on E: Exception do begin E.Free; "
