@@ -106,10 +106,16 @@ void TKpInterpreterFunction::RunHandlerPart(const std::exception_ptr& error) {
         return;
     }
     if (EndsTheScript(error)) std::rethrow_exception(error);
-    RunExceptPart(error);
+    // Handled or replaced, the exception ends with this try: a variable
+    // that kept E must not reach it afterwards (one that goes on is taken
+    // again by the handler that gets it).
+    try {
+        RunExceptPart(error);
+    } catch (...) {
+        NoteObjectFreed(ExceptionObjectOf(error));
+        throw;
+    }
     ForgetHandledError();
-    // Handled, the exception ends with this try: a variable that kept E
-    // must not reach it afterwards.
     NoteObjectFreed(ExceptionObjectOf(error));
 }
 
@@ -135,6 +141,10 @@ void TKpInterpreterFunction::RunExceptPart(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (...) {
+        struct Handling {
+            Handling(const std::exception_ptr& error) { BeginHandlingException(error, ExceptionObjectOf(error)); }
+            ~Handling() { EndHandlingException(); }
+        } const handling(error);
         RunExceptHandlers(error);
     }
 }
@@ -238,6 +248,8 @@ void TKpInterpreterFunction::RunRaise() {
     NextToken();
     if (raised.VarType() != ObjectVarType() || !VariantToObject(raised)) RaiseScriptError(106, TokenStart());
     TObject* object = VariantToObject(raised);
+    // The exception being handled, raised by name, goes on as it is.
+    if (const std::exception_ptr handled = HandledExceptionOf(object)) std::rethrow_exception(handled);
     if (auto* exception = dynamic_cast<Exception*>(object)) RaiseHeapException(exception);
     throw TKpRaisedObject{std::shared_ptr<TObject>(object)};
 }

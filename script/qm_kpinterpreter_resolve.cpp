@@ -216,8 +216,9 @@ bool TKpInterpreterAdapter::GetObjectMember(TKpInterpreterExpression* interprete
         return true;
     }
     if (found.Free) {
-        delete object;
         NoteObjectFreed(object);
+        // An exception being handled goes with its handler.
+        if (!HandledExceptionOf(object)) delete object;
         frame.ClearCallObject();
         value = Null();
         return true;

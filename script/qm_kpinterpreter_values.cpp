@@ -5,8 +5,11 @@
 #include <array>
 #include <mutex>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "platform/rtl/component.h"
 #include "platform/rtl/custom_variant.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/identifier.h"
@@ -141,7 +144,8 @@ TObject* OtherValueToObject(const Variant& value) {
 namespace {
 
 std::mutex freedObjectsLock;
-std::unordered_set<const TObject*> freedObjects;
+std::unordered_map<const TObject*, std::uint32_t> objectEnds;
+thread_local std::vector<std::pair<const TObject*, std::exception_ptr>> handledExceptions;
 
 }  // namespace
 
@@ -149,24 +153,36 @@ std::atomic<std::size_t> freedObjectCount{0};
 
 void NoteObjectFreed(const TObject* object) {
     if (!object) return;
+    // A component's own components go with it, at any depth.
+    std::vector<const TObject*> ending{object};
+    for (std::size_t i = 0; i < ending.size(); ++i)
+        if (const auto* owner = dynamic_cast<const TComponent*>(ending[i]))
+            for (int k = 0; k < owner->ComponentCount(); ++k) ending.push_back(owner->Components(k));
     const std::lock_guard<std::mutex> hold(freedObjectsLock);
-    freedObjects.insert(object);
-    freedObjectCount.store(freedObjects.size(), std::memory_order_relaxed);
+    for (const TObject* ended : ending) ++objectEnds[ended];
+    freedObjectCount.store(objectEnds.size(), std::memory_order_relaxed);
 }
 
-void NoteObjectReferred(const TObject* object) {
+std::uint32_t ObjectEndsAt(const TObject* object) {
     const std::lock_guard<std::mutex> hold(freedObjectsLock);
-    freedObjects.erase(object);
-    freedObjectCount.store(freedObjects.size(), std::memory_order_relaxed);
+    const auto found = objectEnds.find(object);
+    return found == objectEnds.end() ? 0 : found->second;
 }
 
-void CheckObjectNotFreed(const TObject* object) {
-    bool freed = false;
-    {
-        const std::lock_guard<std::mutex> hold(freedObjectsLock);
-        freed = freedObjects.count(object) != 0;
-    }
-    if (freed) throw EInvalidPointer("Invalid pointer operation");
+void CheckObjectNotFreed(const TObject* object, std::uint32_t ends) {
+    if (ObjectEndsAt(object) != ends) throw EInvalidPointer("Invalid pointer operation");
+}
+
+void BeginHandlingException(const std::exception_ptr& error, const TObject* object) {
+    handledExceptions.emplace_back(object, error);
+}
+
+void EndHandlingException() { handledExceptions.pop_back(); }
+
+std::exception_ptr HandledExceptionOf(const TObject* object) {
+    for (auto it = handledExceptions.rbegin(); it != handledExceptions.rend(); ++it)
+        if (object && it->first == object) return it->second;
+    return nullptr;
 }
 
 TClass VariantToClass(const Variant& value) {

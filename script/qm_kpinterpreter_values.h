@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <exception>
 #include <memory>
 
 #include "platform/rtl/object.h"
@@ -38,21 +39,34 @@ inline TVarType SetVarType() { return ScriptVarTypeCode(4); }
 inline TVarType ArrayVarType() { return ScriptVarTypeCode(5); }
 
 // Objects a script freed (by Free, or an exception its handler ended), by
-// address, until a reference to an object made there is taken again: a
-// reference the script kept past the end raises EInvalidPointer when it is
-// used, in place of reaching freed memory.
+// address, with how many objects ended there: a reference keeps the count
+// its address had when it was made, so a reference kept past the end raises
+// EInvalidPointer when it is used, in place of reaching freed memory or the
+// next object made at that address.
+// Noted before the object goes, so that the components it owns are noted
+// with it.
 void NoteObjectFreed(const TObject* object);
-void NoteObjectReferred(const TObject* object);
-// Raises EInvalidPointer when the object is one of them.
-void CheckObjectNotFreed(const TObject* object);
-// How many there are: nearly always none, told without a look-up.
+// How many objects that the script freed ended at this address.
+std::uint32_t ObjectEndsAt(const TObject* object);
+// Raises EInvalidPointer when an object ended at that address since the
+// reference was made (`ends` is the count it kept).
+void CheckObjectNotFreed(const TObject* object, std::uint32_t ends);
+// The exceptions whose except part runs, innermost last. Each object is
+// owned by its exception: the script's Free of one only ends its
+// references, and raising it hands that exception on.
+void BeginHandlingException(const std::exception_ptr& error, const TObject* object);
+void EndHandlingException();
+// The exception that owns `object` while its except part runs; empty for
+// any other object.
+std::exception_ptr HandledExceptionOf(const TObject* object);
+// How many addresses there are: nearly always none, told without a look-up.
 extern std::atomic<std::size_t> freedObjectCount;
 
 // References are held inline in the Variant: the interpreter and its hosts
 // make them on nearly every step.
 inline Variant ObjectToVariant(TObject* object) {
-    if (freedObjectCount.load(std::memory_order_relaxed) != 0) NoteObjectReferred(object);
-    return VariantAccess::MakeInline(ObjectVarType(), reinterpret_cast<std::uintptr_t>(object));
+    const std::uint32_t ends = freedObjectCount.load(std::memory_order_relaxed) != 0 ? ObjectEndsAt(object) : 0;
+    return VariantAccess::MakeInline(ObjectVarType(), reinterpret_cast<std::uintptr_t>(object), ends);
 }
 inline Variant ClassToVariant(TClass cls) {
     return VariantAccess::MakeInline(ClassVarType(), reinterpret_cast<std::uintptr_t>(cls));
@@ -68,7 +82,8 @@ TObject* OtherValueToObject(const Variant& value);
 inline TObject* VariantToObject(const Variant& value) {
     if (value.VarType() != ObjectVarType()) return OtherValueToObject(value);
     TObject* object = reinterpret_cast<TObject*>(*value.CustomWord());
-    if (freedObjectCount.load(std::memory_order_relaxed) != 0) CheckObjectNotFreed(object);
+    if (freedObjectCount.load(std::memory_order_relaxed) != 0)
+        CheckObjectNotFreed(object, VariantAccess::InlineTag(value));
     return object;
 }
 TClass VariantToClass(const Variant& value);

@@ -179,6 +179,9 @@ private:
     struct ArrayData;
     struct InlineWord {
         std::uintptr_t value;
+        // What the custom type keeps beside the word (the rest of the
+        // value's record); copied with it.
+        std::uint32_t tag = 0;
     };
     // Never empty: a text value holds its own text or one it shares.
     using SharedText = std::shared_ptr<AnsiString>;

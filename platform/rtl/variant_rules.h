@@ -54,8 +54,16 @@ struct VariantAccess {
     using InlineWord = Variant::InlineWord;
 
     static Variant Make(TVarType type, Storage value) { return Variant(type, std::move(value)); }
-    // A custom-type value holding `word` inline (TCustomVariantType::MakeInlineValue).
-    static Variant MakeInline(TVarType type, std::uintptr_t word) { return Variant(type, InlineWord{word}); }
+    // A custom-type value holding `word` inline (TCustomVariantType::MakeInlineValue),
+    // with `tag` beside it.
+    static Variant MakeInline(TVarType type, std::uintptr_t word, std::uint32_t tag = 0) {
+        return Variant(type, InlineWord{word, tag});
+    }
+    // The tag beside an inline word; 0 for any other value.
+    static std::uint32_t InlineTag(const Variant& v) {
+        const InlineWord* word = std::get_if<InlineWord>(&v.value_);
+        return word ? word->tag : 0;
+    }
     static const Storage& Value(const Variant& v) { return v.value_; }
     static ArrayData& MutableArray(Variant& v) { return v.MutableArray(); }
     // The number of an integer-kind value, to change in place; nullptr for any other.

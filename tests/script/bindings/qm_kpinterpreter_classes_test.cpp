@@ -152,6 +152,30 @@ TEST_F(ClassesBinding, AnObjectUsedAfterItWasFreedIsAnErrorOfTheScript) {
          "try raise Exception.Create('kept'); except on E: Exception do begin saved := E; Emit(E.Message); end; end; "
          "try Emit(saved.Message); except on E: EInvalidPointer do Emit('handled exception gone'); end; end;",
          {"kept", "handled exception gone"}},
+        // The next list is made where the freed one was: the freed one's
+        // reference must not write into it.
+        {"var a, b: TStringList; begin a := TStringList.Create; a.Free; b := TStringList.Create; b.Add('b'); "
+         "try a.Add('through a'); except on E: EInvalidPointer do Emit('a is gone'); end; "
+         "Emit(b.Text); b.Free; end;",
+         {"a is gone", "b\r\n"}},
+        {"var saved: Exception; begin try try raise Exception.Create('first'); "
+         "except on E: Exception do begin saved := E; raise Exception.Create('second'); end; end; "
+         "except on E: Exception do Emit(E.Message); end; "
+         "try Emit(saved.Message); except on E: EInvalidPointer do Emit('replaced exception gone'); end; end;",
+         {"second", "replaced exception gone"}},
+        // A form's button goes with the form.
+        {"var f: TForm; b: TButton; begin f := TForm.Create(nil); b := TButton.Create(f); f.Free; "
+         "try b.Caption := 'after'; except on E: EInvalidPointer do Emit('the button went with its form'); end; end;",
+         {"the button went with its form"}},
+        // The exception being handled belongs to its handler: freeing it
+        // ends the script's references only, raising it hands it on.
+        {"begin try raise Exception.Create('x'); except on E: Exception do begin E.Free; "
+         "try Emit(E.Message); except on F: EInvalidPointer do Emit('freed in its handler'); end; end; end; "
+         "Emit('goes on'); end;",
+         {"freed in its handler", "goes on"}},
+        {"begin try try raise EConvertError.Create('inner'); except on E: Exception do raise E; end; "
+         "except on E: EConvertError do Emit('outer ' + E.Message); end; end;",
+         {"outer inner"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.output) << c.script;
 }
