@@ -143,9 +143,23 @@ TObject* OtherValueToObject(const Variant& value) {
 
 namespace {
 
+struct ObjectEnds {
+    std::uint32_t count = 0;
+    // No object was made at the address since the last end.
+    bool vacant = false;
+};
+
 std::mutex freedObjectsLock;
-std::unordered_map<const TObject*, std::uint32_t> objectEnds;
+std::unordered_map<const TObject*, ObjectEnds> objectEnds;
 thread_local std::vector<std::pair<const TObject*, std::exception_ptr>> handledExceptions;
+
+// The address holds an object again.
+void NoteObjectMade(const TObject* object) noexcept {
+    if (freedObjectCount.load(std::memory_order_relaxed) == 0) return;
+    const std::lock_guard<std::mutex> hold(freedObjectsLock);
+    const auto found = objectEnds.find(object);
+    if (found != objectEnds.end()) found->second.vacant = false;
+}
 
 }  // namespace
 
@@ -159,14 +173,27 @@ void NoteObjectFreed(const TObject* object) {
         if (const auto* owner = dynamic_cast<const TComponent*>(ending[i]))
             for (int k = 0; k < owner->ComponentCount(); ++k) ending.push_back(owner->Components(k));
     const std::lock_guard<std::mutex> hold(freedObjectsLock);
-    for (const TObject* ended : ending) ++objectEnds[ended];
+    // Objects made later at these addresses are told of from now on.
+    if (objectEnds.empty()) SetInitInstanceHook(NoteObjectMade);
+    for (const TObject* ended : ending) {
+        ObjectEnds& ends = objectEnds[ended];
+        ++ends.count;
+        ends.vacant = true;
+    }
     freedObjectCount.store(objectEnds.size(), std::memory_order_relaxed);
 }
 
 std::uint32_t ObjectEndsAt(const TObject* object) {
     const std::lock_guard<std::mutex> hold(freedObjectsLock);
     const auto found = objectEnds.find(object);
-    return found == objectEnds.end() ? 0 : found->second;
+    return found == objectEnds.end() ? 0 : found->second.count;
+}
+
+std::uint32_t ReferenceEndsAt(const TObject* object) {
+    const std::lock_guard<std::mutex> hold(freedObjectsLock);
+    const auto found = objectEnds.find(object);
+    if (found == objectEnds.end()) return 0;
+    return found->second.count - (found->second.vacant ? 1 : 0);
 }
 
 void CheckObjectNotFreed(const TObject* object, std::uint32_t ends) {
@@ -174,6 +201,7 @@ void CheckObjectNotFreed(const TObject* object, std::uint32_t ends) {
 }
 
 void BeginHandlingException(const std::exception_ptr& error, const TObject* object) {
+    NoteObjectMade(object);
     handledExceptions.emplace_back(object, error);
 }
 

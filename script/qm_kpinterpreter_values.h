@@ -48,12 +48,17 @@ inline TVarType ArrayVarType() { return ScriptVarTypeCode(5); }
 void NoteObjectFreed(const TObject* object);
 // How many objects that the script freed ended at this address.
 std::uint32_t ObjectEndsAt(const TObject* object);
+// The count a new reference to the address keeps: ObjectEndsAt, or one
+// that no use matches while no object was made there since the last end
+// (a raw pointer the script kept, cast back to an object).
+std::uint32_t ReferenceEndsAt(const TObject* object);
 // Raises EInvalidPointer when an object ended at that address since the
 // reference was made (`ends` is the count it kept).
 void CheckObjectNotFreed(const TObject* object, std::uint32_t ends);
 // The exceptions whose except part runs, innermost last. Each object is
 // owned by its exception: the script's Free of one only ends its
-// references, and raising it hands that exception on.
+// references, and raising it hands that exception on. A handler that gets
+// an exception gets a live object, whatever an inner handler did.
 void BeginHandlingException(const std::exception_ptr& error, const TObject* object);
 void EndHandlingException();
 // The exception that owns `object` while its except part runs; empty for
@@ -65,7 +70,7 @@ extern std::atomic<std::size_t> freedObjectCount;
 // References are held inline in the Variant: the interpreter and its hosts
 // make them on nearly every step.
 inline Variant ObjectToVariant(TObject* object) {
-    const std::uint32_t ends = freedObjectCount.load(std::memory_order_relaxed) != 0 ? ObjectEndsAt(object) : 0;
+    const std::uint32_t ends = freedObjectCount.load(std::memory_order_relaxed) != 0 ? ReferenceEndsAt(object) : 0;
     return VariantAccess::MakeInline(ObjectVarType(), reinterpret_cast<std::uintptr_t>(object), ends);
 }
 inline Variant ClassToVariant(TClass cls) {

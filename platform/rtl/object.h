@@ -17,7 +17,9 @@ public:
     // are created by class (TComponent, TCollectionItem, ...) replace it.
     using MetaClassType = TMetaClass;
 
-    TObject() = default;
+    // Tells the InitInstance hook, when one is set, that the address holds
+    // an object again.
+    TObject();
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
     virtual ~TObject() = default;
@@ -36,3 +38,11 @@ public:
     TClass ClassParent() const;
     bool InheritsFrom(TClass ancestor) const;
 };
+
+// Called with the address of every object as its construction begins, as
+// the class library initialises each new instance: lets a layer that keeps
+// the addresses of objects it ended (to refuse references to them) know
+// that one holds an object again. One hook at a time; nullptr removes it.
+// It may run on any thread and must not throw.
+using TInitInstanceHook = void (*)(const TObject* instance) noexcept;
+void SetInitInstanceHook(TInitInstanceHook hook);

@@ -176,6 +176,18 @@ TEST_F(ClassesBinding, AnObjectUsedAfterItWasFreedIsAnErrorOfTheScript) {
         {"begin try try raise EConvertError.Create('inner'); except on E: Exception do raise E; end; "
          "except on E: EConvertError do Emit('outer ' + E.Message); end; end;",
          {"outer inner"}},
+        // A list keeps a raw pointer: the cast makes a new reference to
+        // the freed object, which must be refused as well.
+        {"var l: TList; a: TStringList; begin l := TList.Create; a := TStringList.Create; l.Add(a); "
+         "TStringList(l[0]).Free; "
+         "try Emit(TStringList(l[0]).Text); except on E: EInvalidPointer do Emit(E.Message); end; "
+         "a := TStringList.Create; a.Add('made again'); Emit(a.Text); l.Free; a.Free; end;",
+         {"Invalid pointer operation", "made again\r\n"}},
+        {"var l: TStringList; a: TStringList; begin l := TStringList.Create; a := TStringList.Create; "
+         "l.AddObject('a', a); TStringList(l.Objects[0]).Free; "
+         "try TStringList(l.Objects[0]).Add('x'); except on E: EInvalidPointer do Emit(E.Message); end; "
+         "l.Free; end;",
+         {"Invalid pointer operation"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.output) << c.script;
 }
