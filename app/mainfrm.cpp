@@ -78,6 +78,16 @@ void TMAIN::CreateHandle() {
 }
 
 void TMAIN::FormCreate(TObject*) {
+    // One program per database, whatever environment each was started in.
+    // The files a running program is writing (a backup's or a restore's
+    // temporary, a settings save) look abandoned to any other: only the
+    // program that holds the database tidies them.
+    databaseLock_ = FileCreate(DatabaseFileName() + ".lock");
+    if (databaseLock_ < 0 && GetLastError() == ERROR_SHARING_VIOLATION) {
+        MessageBox(Handle(), DatabaseHeldMessage().c_str(), "错误", MB_ICONERROR);
+        Application->Terminate();
+        return;
+    }
     PrepareShopDataFiles();
     Application->SetOnException([this](TObject*, const std::exception_ptr& e) {
         HandleRunException(*DM1->ADOConnection1, Visible(), e, [this] { return ChosenBackup(); });
@@ -97,13 +107,6 @@ void TMAIN::FormCreate(TObject*) {
     Label1->SetCaption(shopName);
     VxMarqueeStatus1->SetCaption(slogan);
 
-    // One program per database, whatever environment each was started in.
-    databaseLock_ = FileCreate(DatabaseFileName() + ".lock");
-    if (databaseLock_ < 0 && GetLastError() == ERROR_SHARING_VIOLATION) {
-        MessageBox(Handle(), DatabaseHeldMessage().c_str(), "错误", MB_ICONERROR);
-        Application->Terminate();
-        return;
-    }
     TADOConnection* connection = DM1->ADOConnection1;
     try {
         connection->SetConnected(false);

@@ -3,10 +3,13 @@
 // marked and the marked rows removed; grouping and ungrouping a column of
 // one value per two rows (goals besides: each under a second at 200,000
 // rows, 100,000 groups); a twentieth of the rows hidden in one range and
-// put back; and the text stream of a grid that declares many cells but
-// holds two.
+// put back; the text stream of a grid that declares many cells but
+// holds two; and a CSV file whose every field stands on its first line,
+// which the delimiter guess reads whole (checked in make test too).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -148,6 +151,28 @@ void SaveASparseGrid(benchmark::State& state) {
     on.reset();
 }
 BENCHMARK(SaveASparseGrid)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One line of n fields, each a Chinese text quoted with a doubled quote
+// inside, as a program that writes a whole list as one record makes it.
+void LoadACsvFileOnOneLine(benchmark::State& state) {
+    const std::string file = (std::filesystem::temp_directory_path() / "stringgrid_one_line.csv").string();
+    std::unique_ptr<GridOnForm> on;
+    MeasureDoubling(state, DoublingCase{.what = "loading a CSV file on one line",
+                                        .sizes = {100000, 200000, 400000, 800000},
+                                        .prepare =
+                                            [&](long fields) {
+                                                on = std::make_unique<GridOnForm>();
+                                                std::ofstream out(file, std::ios::binary);
+                                                for (long i = 0; i < fields; ++i)
+                                                    out << "\"\xcb\xb5\"\"\xc3\xf7\",";
+                                                out << "x\r\n";
+                                            },
+                                        .run = [&](long) { on->grid->LoadCSVFile(file); },
+                                        .checkedInShortRun = true});
+    on.reset();
+    std::filesystem::remove(file);
+}
+BENCHMARK(LoadACsvFileOnOneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

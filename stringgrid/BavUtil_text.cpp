@@ -321,13 +321,23 @@ int FindClosingQuote(char quote, const AnsiString& s, int& position) {
     return position;
 }
 
+// What FindClosingQuote finds again and again, each time in the rest
+// after the character that closed a run, counted in one pass: a first
+// line of megabytes (a whole file on one line) is guessed at in
+// proportion to its length.
 int CountClosingQuotes(char quote, const AnsiString& s) {
-    AnsiString rest = s;
-    int count = 0, position = 0;
-    while (FindClosingQuote(quote, rest, position) > 0) {
-        ++count;
-        rest.erase(0, std::size_t(position));
+    int count = 0, run = 0;
+    std::size_t last = s.size();  // where the last character starts
+    for (std::size_t i = 0; i < s.size(); i += AnsiCharSize(s, i)) {
+        last = i;
+        if (AnsiCharSize(s, i) == 1 && s[i] == quote) {
+            ++run;
+            continue;
+        }
+        if (run % 2 == 1) ++count;
+        run = 0;
     }
+    if (!s.empty() && s.back() == quote && last == s.size() - 1) ++count;
     return count;
 }
 

@@ -142,10 +142,14 @@ TEST_F(DatabaseTroubleTest, ADatabaseHeldByAnotherProgramAtTheStartIsNamed) {
 
 // Another program on the same database, whatever runtime folder it was
 // started with, holds the lock file beside it: this start says so and ends
-// before it opens the database.
+// before it opens the database, and leaves alone the files the other is
+// writing (its restore's file, its backup's and its save's temporaries).
 TEST_F(DatabaseTroubleTest, ADatabaseServedByAnotherProgramIsNamedAtTheStart) {
     const Integer held = FileCreate(Database() + ".lock");
     ASSERT_GE(held, 0);
+    const AnsiString beingWritten[] = {Database() + ".restoring", Database() + ".tmp4242-0",
+                                       dir_.file("backup/2026-12-13.bak.tmp4242-1"), dir_.file("myini.ini.tmp4242-2")};
+    for (const AnsiString& file : beingWritten) ASSERT_TRUE(WriteFileAtomically(file, "in progress"));
     EXPECT_EXIT(
         {
             PushModalAnswer({IDOK, ""});
@@ -157,6 +161,7 @@ TEST_F(DatabaseTroubleTest, ADatabaseServedByAnotherProgramIsNamedAtTheStart) {
             std::_Exit(told && Application->Terminated() && !loginform && !DM1->ADOConnection1->Connected() ? 7 : 1);
         },
         ::testing::ExitedWithCode(7), "");
+    for (const AnsiString& file : beingWritten) EXPECT_TRUE(FileExists(file)) << file;
     FileClose(held);
 }
 

@@ -199,6 +199,11 @@ TEST(BavUtilText, Quotes) {
     }
     EXPECT_EQ(CountClosingQuotes('"', "a\",b\",c\""), 3);
     EXPECT_EQ(CountClosingQuotes('"', "abc"), 0);
+    // Runs of even length close nothing, but the text's own end closes
+    // after any run; a quote byte inside a double-byte character is none.
+    EXPECT_EQ(CountClosingQuotes(',', "a,,b,c,,,d,,"), 3);
+    EXPECT_EQ(CountClosingQuotes('|', "\x81|a|b"), 1);
+    EXPECT_EQ(CountClosingQuotes('|', "a|b\x81|"), 1);
 }
 
 TEST(BavUtilText, MixedCase) {
