@@ -453,6 +453,10 @@ void TDBSumListProducer::HandleMasterScroll(TDataSet* dataSet) {
 
 void TDBSumListProducer::RecountAll() {
     if (!MayWork() || !active_ || !dataSet_ || !dataSet_->Active() || !hooksInstalled_) return;
+    // Walking the records would post the one being edited, or fail where
+    // its post is refused and leave the sums at nothing; the sums followed
+    // so far stay right, and its post or cancel brings them up to date.
+    if (IsEditing(dataSet_->State())) return;
     ResetSums();
     lastVirtualIndex_ = -1;
     onRecalcAll_(this);

@@ -46,6 +46,7 @@ const char kNotLocatedForUpdating[] =
     "Row cannot be located for updating. Some values may have been changed since it was last read";
 const char kNotLocatedForDeleting[] =
     "Row cannot be located for deleting. Some values may have been changed since it was last read";
+const char kNotInserted[] = "Row cannot be inserted. The table ignored it (a conflict clause or a trigger)";
 
 // The collation kTextOrderCollation over the UTF-8 texts SQLite hands it.
 int CollateInTextOrder(void*, int lengthA, const void* a, int lengthB, const void* b) {
@@ -286,10 +287,16 @@ std::int64_t SqliteDatabase::InsertRow(const AnsiString& table, const std::vecto
         }
         sql += " (" + names + ") values (" + marks + ")";
     }
-    Statement stmt(*this, sql);
+    // The row's own id, never the last one inserted before: a table may
+    // ignore the row without an error (OR IGNORE, a trigger's RAISE(IGNORE)),
+    // and the dataset would then show and write another row as this one.
+    Statement stmt(*this, sql + " returning _rowid_");
     for (std::size_t i = 0; i < values.size(); ++i) stmt.Bind(static_cast<int>(i + 1), values[i]);
-    stmt.Step();
-    return sqlite3_last_insert_rowid(db_);
+    if (!stmt.Step()) throw EDatabaseError(kNotInserted);
+    const std::int64_t rowid = sqlite3_column_int64(stmt.get(), 0);
+    while (stmt.Step()) {
+    }
+    return rowid;
 }
 
 void SqliteDatabase::DeleteRow(const AnsiString& table, const RowKey& key) {

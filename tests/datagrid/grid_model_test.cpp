@@ -1,5 +1,5 @@
-// A list grid with an always-shown editor over a query of the service
-// orders, driven by seeded random sequences of keys, clicks, title-click
+// A list grid with an always-shown editor (or one shown by F2 and by
+// typing) over a query of the service orders, driven by seeded random sequences of keys, clicks, title-click
 // sorts, filter-row filters, re-queries, finds, typing, pasting and cutting
 // in the cell editor (by keys and by an Edit menu's messages), key values
 // changed, edits left by every way a user leaves them (a key, a click, Tab,
@@ -10,10 +10,11 @@
 // program between the steps. The seeds take turns over the grid's two ways
 // of sorting, tables keyed by text and by an INTEGER PRIMARY KEY (whose ids
 // SQLite gives again once the last row is deleted), and columns wider than
-// the grid, so that cells are reached by scrolling. After every
+// the grid, so that cells are reached by scrolling, the two kinds of
+// editor, and a footer counting and summing the rows. After every
 // step the grid is checked against a plain model of the rows: the current
 // record and column, the editor's cell and text, the markers and the order
-// of the rows under them, every row's values, and the table itself, read
+// of the rows under them, the footer, every row's values, and the table itself, read
 // through the sqlite3 library on the file: no record but the edited one
 // changes, typed text left any way but Escape is stored in the record it
 // was typed over, Escape stores nothing. A failing sequence is cut down to
@@ -63,13 +64,16 @@ struct Setting {
     bool sqlSort = false;
     bool integerKey = false;
     bool narrow = false;
+    bool f2 = false;  // the editor shown by F2 or typing, not always
+    bool footer = false;
 };
 
-Setting SettingOf(unsigned seed) { return {(seed & 1) != 0, (seed & 2) != 0, (seed & 4) != 0}; }
+Setting SettingOf(unsigned seed) { return {(seed & 1) != 0, (seed & 2) != 0, (seed & 4) != 0, (seed & 8) != 0, (seed & 16) != 0}; }
 
 std::string Describe(const Setting& setting) {
     return std::string(setting.sqlSort ? "sorting through SQL" : "sorting in memory") +
-           (setting.integerKey ? ", INTEGER PRIMARY KEY" : ", text key") + (setting.narrow ? ", narrow grid" : "");
+           (setting.integerKey ? ", INTEGER PRIMARY KEY" : ", text key") + (setting.narrow ? ", narrow grid" : "") +
+           (setting.f2 ? ", F2 editor" : "");
 }
 
 struct Step {
@@ -342,9 +346,16 @@ protected:
             column->SetWidth(90);
         }
         grid_->Columns()->Items(kModelColumn)->Title()->SetTitleButton(false);
-        grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor} - TDBGridOptions{dgConfirmDelete});
+        grid_->SetOptions(grid_->Options() - TDBGridOptions{dgConfirmDelete});
+        if (!setting_.f2) grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor});
         grid_->SetOptionsVyn(grid_->OptionsVyn() + TDBGridVynOptions{dghAutoSortMarking});
         grid_->SetSortLocal(!setting_.sqlSort);
+        if (setting_.footer) {
+            grid_->SetFooterRowCount(1);
+            grid_->SumList()->SetActive(true);
+            grid_->Columns()->Items(1)->Footer()->SetValueType(fvtCount);
+            grid_->Columns()->Items(kPriceColumn)->Footer()->SetValueType(fvtSum);
+        }
         grid_->STFilter()->SetVisible(true);
         grid_->STFilter()->SetLocal(false);
         grid_->SetDataSource(source_.get());
@@ -440,7 +451,10 @@ protected:
         };
         const int page = grid_->VisibleDataRowCount();
         const bool stale = model.PendingStale();
-        const bool typing = model.column == kModelColumn && EditorShown() && !model.current.empty();
+        const bool typing = model.column == kModelColumn && (EditorShown() || setting_.f2) && !model.current.empty();
+        const auto showEditor = [&] {
+            if (!EditorShown()) Key(VK_F2);
+        };
         switch (step.act) {
         case Act::Down: return moveTo(index + 1, VK_DOWN);
         case Act::Up: return moveTo(index - 1, VK_UP);
@@ -503,7 +517,9 @@ protected:
             // The filter row entered at 型号 (which posts), then a title
             // click gives the cell editor back the focus while the filter row
             // stays in editing; what is typed there must not be lost when
-            // the filter cell's Enter reads the query again.
+            // the filter cell's Enter reads the query again, and when it
+            // cannot be written (another program deleted the record) the
+            // query is not read again and the grid says so.
             if (stale || numbers.empty()) return false;
             model.Post();
             grid_->StartFilterEdit(kModelColumn);
@@ -515,6 +531,7 @@ protected:
                 TypeText(text);
                 model.pending = PendingEdit{model.current, text, {}};
             }
+            const bool typedOverStale = model.PendingStale(), mustRefuse = model.PostRefused();
             grid_->FilterEditor()->SetFocus();
             ProcessMessages();
             Key(VK_RETURN);
@@ -523,15 +540,22 @@ protected:
             dialog_->SetFocus();
             ProcessMessages();
             grid_->SetFocus();
+            if (typedOverStale && (mustRefuse || !errors_.empty())) {
+                if (errors_.empty()) return true;
+                Key(VK_ESCAPE);
+                model.pending.reset();
+                return true;
+            }
             model.Post();
             model.Reread();
             return false;
         }
         case Act::EditKey: {
             // Sorted by the key, the row would stand out of its order until read again.
-            if (model.column != 0 || !EditorShown() || model.current.empty() || stale || model.sortColumn == 0 ||
-                model.Row(model.current).gone)
+            if (model.column != 0 || !(EditorShown() || setting_.f2) || model.current.empty() || stale ||
+                model.sortColumn == 0 || model.Row(model.current).gone)
                 return false;
+            showEditor();
             const AnsiString key = NewNumber("K");
             SelectEditorText();
             TypeChars(key);
@@ -565,6 +589,7 @@ protected:
         case Act::Edit: {
             if (!typing || stale || model.Row(model.current).gone) return false;
             const AnsiString text = "m" + IntToStr(step.a);
+            showEditor();
             SelectEditorText();
             TypeChars(text);
             query_->Post();
@@ -595,6 +620,7 @@ protected:
         case Act::Cut: {
             if (!typing) return false;
             AnsiString text;
+            showEditor();
             SelectEditorText();
             if (step.act == Act::Type) {
                 text = "t" + IntToStr(step.a) + (step.b ? "改" : "");
@@ -617,6 +643,8 @@ protected:
             return false;
         }
         case Act::Enter:
+            // The F2 editor's Enter closes it and gives its text to the field.
+            if (setting_.f2 && EditorShown()) model.Apply();
             Key(VK_RETURN);
             return false;
         case Act::Escape:
@@ -629,7 +657,8 @@ protected:
             return false;
         case Act::CtrlHome:
         case Act::CtrlEnd:
-            if (numbers.empty()) return false;
+            // In the F2 editor they move the caret within the text.
+            if (numbers.empty() || (setting_.f2 && EditorShown())) return false;
             return post([&] {
                 Chord({VK_CONTROL}, step.act == Act::CtrlHome ? VK_HOME : VK_END);
                 if (errors_.empty()) model.current = step.act == Act::CtrlHome ? numbers.front() : numbers.back();
@@ -762,6 +791,16 @@ protected:
             for (const AnsiString& n : numbers) out << ' ' << n;
             out << "; ";
         }
+        if (setting_.footer) {
+            int sum = 0;
+            for (const Order& r : model.rows)
+                if (r.price > model.priceAbove && !r.unseen) sum += r.price;
+            const AnsiString count = grid_->FooterCellText(0, grid_->Columns()->Items(1));
+            const AnsiString total = grid_->FooterCellText(0, grid_->Columns()->Items(kPriceColumn));
+            if (count != IntToStr(int(numbers.size())) || total != IntToStr(sum))
+                out << "the footer says " << AnsiToUtf8(count) << " rows, " << AnsiToUtf8(total) << " in all, for "
+                    << numbers.size() << " and " << sum << "; ";
+        }
         const AnsiString current = query_->FieldByName("编号")->AsString();
         if (current != model.current) out << "the current record is " << current << ", not " << model.current << "; ";
         if (grid_->SelectedIndex() != model.column)
@@ -771,7 +810,7 @@ protected:
         if (grid_->Row() != row) out << "the grid's row is " << grid_->Row() << " where the record shows in " << row << "; ";
         TInplaceEdit* editor = grid_->InplaceEditor();
         if (!editor || !editor->Visible()) {
-            out << "the always-shown editor is hidden; ";
+            if (!setting_.f2) out << "the always-shown editor is hidden; ";
         } else {
             const TRect cell = grid_->CellRect(grid_->DataToRawColumn(model.column), row);
             const TRect bounds = editor->BoundsRect();
@@ -804,12 +843,18 @@ protected:
     std::size_t failedAt_ = 0;        // the step after which the last run failed
 };
 
-// SERVIORA_GRID_MODEL_SEED runs one seed of one's own choosing, and
-// SERVIORA_GRID_MODEL_STEPS sequences of that many steps (100000 for a long
-// run outside the suite).
+// SERVIORA_GRID_MODEL_SEED runs one seed of one's own choosing,
+// SERVIORA_GRID_MODEL_SEEDS sixteen seeds from the one given (every
+// setting once), and SERVIORA_GRID_MODEL_STEPS sequences of that many steps
+// (100000 for a long run outside the suite).
 TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheGridTrue) {
     std::vector<unsigned> seeds;
     for (unsigned seed = 1; seed <= 24; ++seed) seeds.push_back(seed);
+    if (const char* from = std::getenv("SERVIORA_GRID_MODEL_SEEDS")) {
+        seeds.clear();
+        const unsigned first = unsigned(std::strtoul(from, nullptr, 10));
+        for (unsigned seed = first; seed < first + 16; ++seed) seeds.push_back(seed);
+    }
     if (const char* chosen = std::getenv("SERVIORA_GRID_MODEL_SEED")) seeds = {unsigned(std::strtoul(chosen, nullptr, 10))};
     int count = 80;
     if (const char* chosen = std::getenv("SERVIORA_GRID_MODEL_STEPS")) count = std::atoi(chosen);
@@ -833,7 +878,8 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
 
 // Sequences that once lost what was typed, each on its own.
 TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
-    const Setting sql{true, false, false}, integer{false, true, false}, narrow{false, false, true};
+    const Setting sql{true, false, false}, integer{false, true, false}, narrow{false, false, true},
+        footer{false, false, false, false, true};
     const struct {
         const char* name;
         std::vector<Step> steps;
@@ -858,6 +904,8 @@ TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
         {"the last integer-keyed row deleted and its id given again, then typed over",
          {{Act::CtrlEnd}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 7}, {Act::Tab}, {Act::Tab}, {Act::Type, 2, 0},
           {Act::Up}}, integer},
+        {"typed over a record another program deleted, then the filter cell's Enter: refused, the footer kept",
+         {{Act::OtherDelete, 0}, {Act::FilterOverEdit, 4}, {Act::Down}}, footer},
         {"a refresh with the editor in a column reached by scrolling",
          {{Act::Tab}, {Act::Tab}, {Act::Tab}, {Act::Requery}, {Act::BackTab}, {Act::Type, 3, 0}, {Act::Down}}, narrow},
     };
