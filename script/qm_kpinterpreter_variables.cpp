@@ -62,18 +62,23 @@ TKpInterpreterVar& TKpInterpreterVarList::Declare(const AnsiString& unit, const 
 }
 
 void TKpInterpreterVarList::MakeRoom() {
-    const bool indexed = !slots_.empty();
-    if (!indexed && vars_.size() + 1 < IndexedFrom) return;
-    if (indexed && 2 * (usedSlots_ + 1) <= slots_.size()) return;
-    std::size_t size = 64;
-    while (size < 4 * (usedSlots_ + 1)) size *= 2;
-    slots_.assign(size, Slot());
-    usedSlots_ = 0;
-    for (const auto& each : vars_) {
-        each->OlderOfName = nullptr;
-        const std::size_t hash = NameHash(each->VarName);
-        Index(*each, SlotOf(each->VarName, hash), hash);
+    if (slots_.empty()) {
+        if (vars_.size() + 1 < IndexedFrom) return;
+        slots_.assign(4 * IndexedFrom, Slot());
+        usedSlots_ = 0;
+        for (const auto& each : vars_) {
+            const std::size_t hash = NameHash(each->VarName);
+            Index(*each, SlotOf(each->VarName, hash), hash);
+        }
+        return;
     }
+    if (2 * (usedSlots_ + 1) <= slots_.size()) return;
+    // Each name's slot moves whole, with its hash and its variables: the
+    // variables themselves are not read again.
+    std::vector<Slot> old(2 * slots_.size());
+    old.swap(slots_);
+    for (const Slot& each : old)
+        if (each.Newest) slots_[SlotOf(each.Newest->VarName, each.Hash)] = each;
 }
 
 std::size_t TKpInterpreterVarList::SlotOf(const AnsiString& name, std::size_t hash) const {

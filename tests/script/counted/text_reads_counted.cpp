@@ -1,8 +1,10 @@
 // What a script's reads of a long text cost, counted in the bytes the
 // program allocates while it runs (every copy of a text is one such
 // allocation): a script that reads a text of 2n characters a character at
-// a time allocates at most twice what it does at n. The program's allocator
-// is replaced by a counting one, so these tests have a binary of their own.
+// a time allocates at most twice what it does at n. So too for compiling
+// a unit of many declarations (counted in allocations as well). The program's
+// allocator is replaced by a counting one, so these tests have a binary of
+// their own.
 // Every form of new and delete is replaced together, each on malloc and
 // free: a sanitizer that checks which form freed a block then sees the
 // one pair, whichever form the library used.
@@ -22,9 +24,11 @@
 namespace {
 
 std::atomic<unsigned long long> allocatedBytes{0};
+std::atomic<unsigned long long> allocations{0};
 
 void* CountedAllocation(std::size_t size, std::size_t alignment) {
     allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+    allocations.fetch_add(1, std::memory_order_relaxed);
     if (size == 0) size = 1;
     if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
     // aligned_alloc wants a size that is a multiple of the alignment.
@@ -184,3 +188,45 @@ TEST_F(TextReads, CallsIntoAnotherUnitAllocateInProportionToTheirCount) {
 }
 
 }  // namespace
+
+// Compiling a unit of 2n variables or constants allocates at most twice
+// what n take, in bytes and in allocations: a declaration costs the same
+// however many came before it. The larger unit's names are a digit longer
+// in part, which its bytes may show.
+TEST_F(TextReads, CompilingAUnitOfDeclarationsAllocatesInProportionToThem) {
+    const struct {
+        const char* what;
+        const char* section;
+        const char* each;
+    } cases[] = {
+        {"variables", "var", "  V%d: Integer;\r\n"},
+        {"constants", "const", "  C%d = 1;\r\n"},
+    };
+    struct Cost {
+        unsigned long long bytes;
+        unsigned long long allocations;
+    };
+    const auto compiling = [](const char* section, const char* each, int n) {
+        AnsiString source = AnsiString("unit Declared;\r\n") + section + "\r\n";
+        char line[64];
+        for (int i = 0; i < n; ++i) {
+            std::snprintf(line, sizeof line, each, i);
+            source += line;
+        }
+        source += "procedure Main; begin end;\r\nend.";
+        TKpInterpreterProgram program(nullptr);
+        program.SetSource(source);
+        const Cost before{allocatedBytes.load(), allocations.load()};
+        program.Compile();
+        return Cost{allocatedBytes.load() - before.bytes, allocations.load() - before.allocations};
+    };
+    constexpr int n = 20000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Cost once = compiling(c.section, c.each, n);
+        const Cost twice = compiling(c.section, c.each, 2 * n);
+        EXPECT_LE(double(twice.bytes), 2.02 * double(once.bytes)) << once.bytes << " bytes at " << n << ", " << twice.bytes;
+        EXPECT_LE(twice.allocations, 2 * once.allocations + 64)
+            << once.allocations << " allocations at " << n << ", " << twice.allocations;
+    }
+}
