@@ -6,9 +6,10 @@
 // time / Lua time) per workload, with its goal. These costs must grow in
 // proportion to their size (doubling.h): a script appending 20,000 to
 // 160,000 pieces to a variable of its own, to one of a unit and to a
-// record's field, pieces made by calls or several in one statement, a
-// program of 20,000 to 160,000 lines loaded, and a unit of as many variable
-// or constant declarations compiled. With --profile the
+// record's field, pieces made by calls or several in one statement, as
+// many stores into the elements of a Variant array, a program of 20,000 to
+// 160,000 lines loaded, and a unit of as many variable or constant
+// declarations compiled. With --profile the
 // interpreter alone runs each workload once at a hundredth of its count,
 // for a profiler (valgrind --tool=callgrind).
 
@@ -133,9 +134,14 @@ const AppendShape appendShapes[] = {
      "procedure Main; var i: Integer; begin s := ''; for i := 1 to %d do s := s + Piece(i); end;\r\nend."},
 };
 
+// Fills a Variant array a variable holds, an element a statement.
+const char* const variantArrayStores =
+    "unit Arrays;\r\nprocedure Main; var v: Variant; i, n: Integer;"
+    " begin n := %d; v := VarArrayCreate([1, n], varVariant); for i := 1 to n do v[i] := i; end;\r\nend.";
+
 // Only the run is timed: the interpreter is made and given its text before.
 template <class Interpreter>
-DoublingCase AppendingCase(const char* what, const char* script, std::unique_ptr<TKpInterpreterFunction>& interpreter) {
+DoublingCase RunningCase(const char* what, const char* script, std::unique_ptr<TKpInterpreterFunction>& interpreter) {
     return {what,
             {20000, 40000, 80000, 160000},
             [&interpreter, script](long n) {
@@ -149,9 +155,9 @@ DoublingCase AppendingCase(const char* what, const char* script, std::unique_ptr
 
 void RunScriptDoublingCases() {
     std::unique_ptr<TKpInterpreterFunction> interpreter;
-    const DoublingCase appending = AppendingCase<TKpInterpreterFunction>(
+    const DoublingCase appending = RunningCase<TKpInterpreterFunction>(
         "script appends (20,000 to 160,000)", workloads[2].script, interpreter);
-    const DoublingCase unitAppending = AppendingCase<TKpInterpreterProgram>(
+    const DoublingCase unitAppending = RunningCase<TKpInterpreterProgram>(
         "script appends to a unit variable (20,000 to 160,000)", unitAppends, interpreter);
     // A program's lines handed over as the report engine hands them.
     TStringList lines;
@@ -191,10 +197,12 @@ void RunScriptDoublingCases() {
         declaring("script unit of 20,000 to 160,000 variables compiled", "var", "  V%d: Integer;\r\n");
     const DoublingCase constants =
         declaring("script unit of 20,000 to 160,000 constants compiled", "const", "  C%d = 1;\r\n");
-    std::vector<const DoublingCase*> cases{&appending, &unitAppending, &loading, &variables, &constants};
+    const DoublingCase storing = RunningCase<TKpInterpreterProgram>(
+        "script stores into a Variant array's elements (20,000 to 160,000)", variantArrayStores, interpreter);
+    std::vector<const DoublingCase*> cases{&appending, &unitAppending, &storing, &loading, &variables, &constants};
     std::vector<DoublingCase> shapes;
     for (const AppendShape& shape : appendShapes)
-        shapes.push_back(AppendingCase<TKpInterpreterProgram>(shape.what, shape.script, interpreter));
+        shapes.push_back(RunningCase<TKpInterpreterProgram>(shape.what, shape.script, interpreter));
     for (const DoublingCase& shape : shapes) cases.push_back(&shape);
     RunDoublingCases(cases);
 }

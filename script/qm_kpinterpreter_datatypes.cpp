@@ -1,6 +1,9 @@
 // The fresh values of declared types.
 #include "script/qm_kpinterpreter_datatypes.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "script/qm_kpinterpreter_arrays.h"
 #include "script/qm_kpinterpreter_records.h"
 #include "script/qm_kpinterpreter_values.h"
@@ -28,3 +31,12 @@ double TKpInterpreterArrayDataType::ValueCount() const {
 }
 
 void TKpInterpreterSimpleDataType::NewValue(Variant& value) const { value = ConvertToType(Variant(), type_); }
+
+const TKpDataTypePtr& SimpleDataType(TVarType type) {
+    static std::mutex lock;
+    static std::unordered_map<TVarType, TKpDataTypePtr> types;
+    const std::lock_guard<std::mutex> hold(lock);
+    TKpDataTypePtr& shared = types[type];
+    if (!shared) shared = std::make_shared<TKpInterpreterSimpleDataType>(type);
+    return shared;
+}

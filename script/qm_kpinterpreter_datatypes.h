@@ -56,3 +56,7 @@ public:
 private:
     TVarType type_;
 };
+
+// The simple type of a type code, one object per code for the program's
+// life: a declaration of a simple type makes no object of its own.
+const TKpDataTypePtr& SimpleDataType(TVarType type);

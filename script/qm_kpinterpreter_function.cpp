@@ -128,7 +128,7 @@ void TKpInterpreterFunction::RunIdentifierStatement() {
     if (AssignEventProperty(name, args)) return;
 
     if (EvaluateRightHand(name, args)) return;
-    if (args.Indexed && WriteCharacterInPlace(name, args)) return;
+    if (args.Indexed && WriteElementInPlace(name, args)) return;
     if (args.Indexed) {
         ScratchFrame fresh(*this);
         Variant target;

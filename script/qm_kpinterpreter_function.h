@@ -195,11 +195,12 @@ private:
     // EvaluateRightHand for such an assignment: in place when the right
     // side's first read is the same element and it still holds that text.
     bool AppendToElement(const AnsiString& name, const TKpInterpreterArgs& args);
-    // `name[i] := c` on a string variable a free name reads and writes
-    // (AppendTarget), LastValue the character: written where the text is
-    // kept, so a write costs one character, not a copy of the text. False
-    // (nothing done) for any other target.
-    bool WriteCharacterInPlace(const AnsiString& name, TKpInterpreterArgs& args);
+    // `name[i] := x` on a string or Variant array variable a free name reads
+    // and writes (AppendTarget), LastValue the character or element:
+    // written where the text or array is kept, so a write costs one
+    // character or element, not a copy of the whole. False (nothing done)
+    // for any other target.
+    bool WriteElementInPlace(const AnsiString& name, TKpInterpreterArgs& args);
     // Whether the tokens after the current one are of the kinds, an
     // identifier among them `name`.
     bool TokensFollow(std::initializer_list<int> kinds, const AnsiString& name);

@@ -1,7 +1,8 @@
 // Assignments the evaluator runs that append to a text where it is kept
 // (TKpPendingAppend): the target found before the right side is read, the
 // pieces gathered while it is read, the text appended once it has its value.
-// A character written into a text goes where the text is kept too.
+// A character written into a text, or an element into a Variant array,
+// goes where the text or the array is kept too.
 #include "platform/rtl/identifier.h"
 #include "platform/rtl/variant_rules.h"
 #include "script/qm_kpinterpreter_arrays.h"
@@ -144,11 +145,11 @@ bool TKpInterpreterFunction::AppendToElement(const AnsiString& name, const TKpIn
     return false;
 }
 
-bool TKpInterpreterFunction::WriteCharacterInPlace(const AnsiString& name, TKpInterpreterArgs& args) {
+bool TKpInterpreterFunction::WriteElementInPlace(const AnsiString& name, TKpInterpreterArgs& args) {
     if (args.CallObjectType() != varEmpty) return false;
     TKpLocalSlot slot(name);
     TKpInterpreterVar* var = AppendTarget(slot);
-    if (!var || !VariantAccess::Text(var->Value)) return false;
+    if (!var || !(VariantAccess::Text(var->Value) || VarIsArray(var->Value))) return false;
     const auto type = TVarType(var->TypeCode & ~varParamFlag);
     if (type != 0 && type != varVariant && type != varString) return false;
     TKpPendingAppend::BeforeWrite(var->Value);

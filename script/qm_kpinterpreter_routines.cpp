@@ -170,8 +170,7 @@ void TKpInterpreterFunction::ReadConstSection(const TKpDeclare& add) {
         NextToken();
         Variant value;
         EvaluateExpression(value);
-        add(CurrentUnitName, name, std::make_shared<TKpInterpreterSimpleDataType>(value.VarType()), value, 0,
-            AnsiString());
+        add(CurrentUnitName, name, SimpleDataType(value.VarType()), value, 0, AnsiString());
         if (TokenKind != ttSemicolon) RaiseExpected("';'");
         NextToken();
         PushBackToken();
@@ -185,7 +184,7 @@ void TKpInterpreterFunction::ReadTypeSpec(TKpDataTypePtr& dataType) {
         const TKpInterpreterRecord* record = OwnAdapter().FindRecord(TokenText);
         if (!record && GlobalAdapter()) record = GlobalAdapter()->FindRecord(TokenText);
         if (record) dataType = std::make_shared<TKpInterpreterRecordDataType>(*record);
-        else dataType = std::make_shared<TKpInterpreterSimpleDataType>(TypeCodeOfName(TokenText));
+        else dataType = SimpleDataType(TypeCodeOfName(TokenText));
         return;
     }
     if (TokenKind != ttArray) RaiseExpected("Identifier");

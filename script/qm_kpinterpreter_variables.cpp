@@ -13,7 +13,7 @@
 namespace {
 
 // Identifiers ignore the case of ASCII letters only.
-std::size_t NameHash(const AnsiString& name) {
+std::uint32_t NameHash(const AnsiString& name) {
     std::size_t hash = 14695981039346656037ull;
     for (char c : name) {
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
@@ -23,7 +23,7 @@ std::size_t NameHash(const AnsiString& name) {
     // names that differ in their last digits would crowd together.
     hash ^= hash >> 32;
     hash *= 0x9E3779B97F4A7C15ull;
-    return hash ^ (hash >> 29);
+    return std::uint32_t(hash ^ (hash >> 29));
 }
 
 bool InUnit(const TKpInterpreterVar& var, const AnsiString& unit) {
@@ -45,9 +45,9 @@ TKpInterpreterVar& TKpInterpreterVarList::Declare(const AnsiString& unit, const 
     // One probe of the index finds both whether the name is taken and
     // where the new variable goes.
     MakeRoom();
-    const std::size_t hash = slots_.empty() ? 0 : NameHash(name);
+    const std::uint32_t hash = slots_.empty() ? 0 : NameHash(name);
     const std::size_t slot = slots_.empty() ? 0 : SlotOf(name, hash);
-    if (!shadow && (slots_.empty() ? Lookup(unit, name) : NewestInUnit(slots_[slot].Newest, unit)))
+    if (!shadow && (slots_.empty() ? Lookup(unit, name) : NewestInUnit(NewestOf(slots_[slot]), unit)))
         RaiseScriptError1(111, -1, name);
     auto var = std::make_unique<TKpInterpreterVar>();
     var->VarUnit = unit;
@@ -56,43 +56,48 @@ TKpInterpreterVar& TKpInterpreterVarList::Declare(const AnsiString& unit, const 
     var->TypeCode = typeCode;
     CopyScriptVariant(var->Value, value);
     vars_.push_back(std::move(var));
-    if (!slots_.empty()) Index(*vars_.back(), slot, hash);
+    if (!slots_.empty()) Index(vars_.size() - 1, slot, hash);
     Touch();
     return *vars_.back();
 }
 
 void TKpInterpreterVarList::MakeRoom() {
-    const bool indexed = !slots_.empty();
-    if (!indexed && vars_.size() + 1 < IndexedFrom) return;
-    if (indexed && 2 * (usedSlots_ + 1) <= slots_.size()) return;
-    std::size_t size = 64;
-    while (size < 4 * (usedSlots_ + 1)) size *= 2;
-    slots_.assign(size, Slot());
-    usedSlots_ = 0;
-    for (const auto& each : vars_) {
-        each->OlderOfName = nullptr;
-        const std::size_t hash = NameHash(each->VarName);
-        Index(*each, SlotOf(each->VarName, hash), hash);
+    if (slots_.empty()) {
+        if (vars_.size() + 1 < IndexedFrom) return;
+        slots_.assign(4 * IndexedFrom, Slot());
+        usedSlots_ = 0;
+        for (std::size_t i = 0; i < vars_.size(); ++i) {
+            const std::uint32_t hash = NameHash(vars_[i]->VarName);
+            Index(i, SlotOf(vars_[i]->VarName, hash), hash);
+        }
+        return;
     }
+    if (2 * (usedSlots_ + 1) <= slots_.size()) return;
+    // Each name's slot moves whole, with its hash and its variables: the
+    // variables themselves are not read again.
+    std::vector<Slot> old(2 * slots_.size());
+    old.swap(slots_);
+    for (const Slot& each : old)
+        if (each.Newest) slots_[SlotOf(NewestOf(each)->VarName, each.Hash)] = each;
 }
 
-std::size_t TKpInterpreterVarList::SlotOf(const AnsiString& name, std::size_t hash) const {
+std::size_t TKpInterpreterVarList::SlotOf(const AnsiString& name, std::uint32_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t slot = hash & mask;
     while (slots_[slot].Newest &&
-           !(slots_[slot].Hash == hash && SameIdentifier(slots_[slot].Newest->VarName, name)))
+           !(slots_[slot].Hash == hash && SameIdentifier(NewestOf(slots_[slot])->VarName, name)))
         slot = (slot + 1) & mask;
     return slot;
 }
 
-void TKpInterpreterVarList::Index(TKpInterpreterVar& var, std::size_t slot, std::size_t hash) {
+void TKpInterpreterVarList::Index(std::size_t place, std::size_t slot, std::uint32_t hash) {
     Slot& entry = slots_[slot];
     if (!entry.Newest) {
         entry.Hash = hash;
         ++usedSlots_;
     }
-    var.OlderOfName = entry.Newest;
-    entry.Newest = &var;
+    vars_[place]->OlderOfName = NewestOf(entry);
+    entry.Newest = std::uint32_t(place + 1);
 }
 
 // Linear probing's deletion: the names after the slot that would be found
@@ -119,21 +124,40 @@ TKpInterpreterVar* TKpInterpreterVarList::Lookup(const AnsiString& unit, const A
             if (SameIdentifier((*it)->VarName, name) && InUnit(**it, unit)) return it->get();
         return nullptr;
     }
-    return NewestInUnit(slots_[SlotOf(name, NameHash(name))].Newest, unit);
+    return NewestInUnit(NewestOf(slots_[SlotOf(name, NameHash(name))]), unit);
 }
 
 void TKpInterpreterVarList::Remove(const AnsiString& unit, const AnsiString& name) {
     TKpInterpreterVar* var = Lookup(unit, name);
     if (!var) return;
+    const std::size_t place = PlaceOf(var);
     if (!slots_.empty()) {
         const std::size_t slot = SlotOf(var->VarName, NameHash(var->VarName));
-        TKpInterpreterVar** link = &slots_[slot].Newest;
-        while (*link != var) link = &(*link)->OlderOfName;
-        *link = var->OlderOfName;
-        if (!slots_[slot].Newest) FreeSlot(slot);
+        Slot& entry = slots_[slot];
+        if (NewestOf(entry) == var) {
+            entry.Newest = var->OlderOfName ? std::uint32_t(PlaceOf(var->OlderOfName) + 1) : 0;
+            if (!entry.Newest) FreeSlot(slot);
+        } else {
+            TKpInterpreterVar* newer = NewestOf(entry);
+            while (newer->OlderOfName != var) newer = newer->OlderOfName;
+            newer->OlderOfName = var->OlderOfName;
+        }
+        // The variables declared after it move down one place.
+        if (place + 1 < vars_.size())
+            for (Slot& each : slots_)
+                if (each.Newest > place + 1) --each.Newest;
     }
-    std::erase_if(vars_, [var](const std::unique_ptr<TKpInterpreterVar>& each) { return each.get() == var; });
+    vars_.erase(vars_.begin() + std::ptrdiff_t(place));
     Touch();
+}
+
+// Searched newest first: a handler's variable, the one removed, is mostly
+// the newest.
+std::size_t TKpInterpreterVarList::PlaceOf(const TKpInterpreterVar* var) const {
+    std::size_t place = vars_.size();
+    while (vars_[--place].get() != var) {
+    }
+    return place;
 }
 
 bool TKpInterpreterVarList::ReadVar(const AnsiString& name, Variant& value, const TKpInterpreterArgs& frame) const {

@@ -61,20 +61,28 @@ private:
     // this many (a unit's declarations) looks names up in an index, so
     // declaring n variables costs n look-ups, not n squared comparisons.
     static constexpr std::size_t IndexedFrom = 32;
-    // One slot of the index: the newest variable of a name (nullptr: free)
-    // and the name's hash, so a probe reads no variable but its own.
+    // One slot of the index: the newest variable of a name, by its place in
+    // the list plus one (0: free), and the name's hash, so a probe reads no
+    // variable but its own. Eight bytes: a large index is read at random,
+    // once per declaration, and costs what of it the caches cannot hold.
     struct Slot {
-        std::size_t Hash = 0;
-        TKpInterpreterVar* Newest = nullptr;
+        std::uint32_t Hash = 0;
+        std::uint32_t Newest = 0;
     };
+    TKpInterpreterVar* NewestOf(const Slot& slot) const {
+        return slot.Newest ? vars_[slot.Newest - 1].get() : nullptr;
+    }
+    // Where the variable, one of the list's, stands in it.
+    std::size_t PlaceOf(const TKpInterpreterVar* var) const;
     void Touch();
     // The slot of the name: the one that holds it, else the free one where
     // it would go. The index is not empty.
-    std::size_t SlotOf(const AnsiString& name, std::size_t hash) const;
+    std::size_t SlotOf(const AnsiString& name, std::uint32_t hash) const;
     // Room for one more name at most half full, the index made when the
     // list grows long.
     void MakeRoom();
-    void Index(TKpInterpreterVar& var, std::size_t slot, std::size_t hash);
+    // Indexes the variable at `place` in the list.
+    void Index(std::size_t place, std::size_t slot, std::uint32_t hash);
     void FreeSlot(std::size_t slot);
 
     // Oldest first.

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "script_test_helpers.h"
 
+#include "platform/rtl/sysutils.h"
 #include "script/qm_kpinterpreter_arrays.h"
 #include "script/qm_kpinterpreter_datatypes.h"
 #include "script/qm_kpinterpreter_values.h"
@@ -28,6 +32,61 @@ TEST(ScriptVariables, DeclarationRules) {
     onObject.SetCallObject(Variant(5));
     EXPECT_FALSE(vars.ReadVar("Total", value, onObject));
     EXPECT_FALSE(vars.WriteVar("Total", 9, onObject));
+}
+
+// A list long enough to index its names, with shadowed names, the same
+// name in several units, and removals anywhere in it, answers every
+// look-up as a plain list searched newest first does.
+TEST(ScriptVariables, ALongListAnswersAsAPlainListSearchedNewestFirst) {
+    struct Declared {
+        AnsiString unit, name;
+        Integer value;
+    };
+    std::vector<Declared> model;
+    const auto expected = [&model](const AnsiString& unit, const AnsiString& name) -> const Declared* {
+        for (auto it = model.rbegin(); it != model.rend(); ++it)
+            if (SameText(it->name, name) && (unit.empty() || SameText(it->unit, unit))) return &*it;
+        return nullptr;
+    };
+    TKpInterpreterVarList vars;
+    std::mt19937 random(133);
+    const auto pick = [&random](int count) { return int(random() % unsigned(count)); };
+    const AnsiString units[] = {"", "A", "b"};
+    for (int step = 0; step < 4000; ++step) {
+        const AnsiString unit = units[pick(3)];
+        const AnsiString name = (pick(2) ? "n" : "N") + IntToStr(pick(300));
+        SCOPED_TRACE(unit + "." + name + " at step " + IntToStr(step));
+        switch (pick(4)) {
+            case 0:
+            case 1: {
+                const bool shadow = pick(3) == 0;
+                const bool taken = expected(unit, name) != nullptr;
+                const int code = ErrorCode([&] { vars.Declare(unit, name, "Integer", varInteger, step, shadow); });
+                EXPECT_EQ(code, taken && !shadow ? 111 : 0);
+                if (code == 0) model.push_back({unit, name, step});
+                break;
+            }
+            case 2: {
+                const Declared* newest = expected(unit, name);
+                vars.Remove(unit, name);
+                if (newest) model.erase(model.begin() + (newest - model.data()));
+                break;
+            }
+            default: break;
+        }
+        const Declared* want = expected(unit, name);
+        const TKpInterpreterVar* found = vars.Lookup(unit, name);
+        ASSERT_EQ(found != nullptr, want != nullptr);
+        if (found) {
+            EXPECT_EQ(found->Value.AsInteger(), want->value);
+        }
+        ASSERT_EQ(vars.Count(), int(model.size()));
+    }
+    for (const Declared& each : model) {
+        const TKpInterpreterVar* found = vars.Lookup(each.unit, each.name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->Value.AsInteger(), expected(each.unit, each.name)->value);
+    }
 }
 
 TEST(ScriptVariables, WritesConvertToTheDeclaredType) {

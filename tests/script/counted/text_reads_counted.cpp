@@ -1,8 +1,11 @@
 // What a script's reads of a long text cost, counted in the bytes the
 // program allocates while it runs (every copy of a text is one such
 // allocation): a script that reads a text of 2n characters a character at
-// a time allocates at most twice what it does at n. The program's allocator
-// is replaced by a counting one, so these tests have a binary of their own.
+// a time allocates at most twice what it does at n. So too for a script
+// storing into each element of a Variant array, and for compiling a unit
+// of many declarations (counted in allocations as well). The program's
+// allocator is replaced by a counting one, so these tests have a binary of
+// their own.
 // Every form of new and delete is replaced together, each on malloc and
 // free: a sanitizer that checks which form freed a block then sees the
 // one pair, whichever form the library used.
@@ -22,9 +25,11 @@
 namespace {
 
 std::atomic<unsigned long long> allocatedBytes{0};
+std::atomic<unsigned long long> allocations{0};
 
 void* CountedAllocation(std::size_t size, std::size_t alignment) {
     allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+    allocations.fetch_add(1, std::memory_order_relaxed);
     if (size == 0) size = 1;
     if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
     // aligned_alloc wants a size that is a multiple of the alignment.
@@ -184,3 +189,81 @@ TEST_F(TextReads, CallsIntoAnotherUnitAllocateInProportionToTheirCount) {
 }
 
 }  // namespace
+
+// A store into an element of a Variant array goes where the variable keeps
+// the array, whichever way the variable is reached: filling 2n elements
+// allocates at most twice what filling n does, not a copy of the array a
+// store.
+TEST_F(TextReads, FillingAVariantArrayAllocatesInProportionToItsElements) {
+    const struct {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"a local",
+         "unit Arrays;\r\nprocedure Main; var v: Variant; i, n: Integer; begin n := %d;"
+         " v := VarArrayCreate([1, n], varVariant); for i := 1 to n do v[i] := i; end;\r\nend."},
+        {"a unit variable",
+         "unit Arrays;\r\nvar v: Variant;\r\nprocedure Main; var i, n: Integer; begin n := %d;"
+         " v := VarArrayCreate([1, n], varVariant); for i := 1 to n do v[i] := 'x'; end;\r\nend."},
+        {"a main-block variable",
+         "program Arrays;\r\nvar v: Variant; i, n: Integer;\r\nbegin n := %d;"
+         " v := VarArrayCreate([1, n], varVariant); for i := 1 to n do v[i] := i; end."},
+        {"a var parameter",
+         "unit Arrays;\r\nprocedure Fill(var v: Variant; n: Integer); var i: Integer;"
+         " begin for i := 1 to n do v[i] := i; end;\r\n"
+         "procedure Main; var v: Variant; n: Integer; begin n := %d; v := VarArrayCreate([1, n], varVariant);"
+         " Fill(v, n); end;\r\nend."},
+        {"an array of Integer elements, two dimensions",
+         "unit Arrays;\r\nprocedure Main; var v: Variant; i, n: Integer; begin n := %d;"
+         " v := VarArrayCreate([1, n, 0, 1], varInteger); for i := 1 to n do v[i, 1] := i; end;\r\nend."},
+    };
+    constexpr int n = 4096;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const unsigned long long once = AllocatedBy(c.script, n);
+        const unsigned long long twice = AllocatedBy(c.script, 2 * n);
+        EXPECT_LE(twice, 2 * once + 65536) << once << " bytes at " << n << ", " << twice << " at " << 2 * n;
+    }
+}
+
+// Compiling a unit of 2n variables or constants allocates at most twice
+// what n take, in bytes and in allocations: a declaration costs the same
+// however many came before it. The larger unit's names are a digit longer
+// in part, which its bytes may show.
+TEST_F(TextReads, CompilingAUnitOfDeclarationsAllocatesInProportionToThem) {
+    const struct {
+        const char* what;
+        const char* section;
+        const char* each;
+    } cases[] = {
+        {"variables", "var", "  V%d: Integer;\r\n"},
+        {"constants", "const", "  C%d = 1;\r\n"},
+    };
+    struct Cost {
+        unsigned long long bytes;
+        unsigned long long allocations;
+    };
+    const auto compiling = [](const char* section, const char* each, int n) {
+        AnsiString source = AnsiString("unit Declared;\r\n") + section + "\r\n";
+        char line[64];
+        for (int i = 0; i < n; ++i) {
+            std::snprintf(line, sizeof line, each, i);
+            source += line;
+        }
+        source += "procedure Main; begin end;\r\nend.";
+        TKpInterpreterProgram program(nullptr);
+        program.SetSource(source);
+        const Cost before{allocatedBytes.load(), allocations.load()};
+        program.Compile();
+        return Cost{allocatedBytes.load() - before.bytes, allocations.load() - before.allocations};
+    };
+    constexpr int n = 20000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Cost once = compiling(c.section, c.each, n);
+        const Cost twice = compiling(c.section, c.each, 2 * n);
+        EXPECT_LE(double(twice.bytes), 2.02 * double(once.bytes)) << once.bytes << " bytes at " << n << ", " << twice.bytes;
+        EXPECT_LE(twice.allocations, 2 * once.allocations + 64)
+            << once.allocations << " allocations at " << n << ", " << twice.allocations;
+    }
+}
