@@ -187,12 +187,12 @@ public:
     bool Recording() const { return recording_; }
     void BeginPath() {
         recording_ = true;
-        figures_.clear();
+        UsePath();
     }
     void EndPath() { recording_ = false; }
     void AbortPath() {
         recording_ = false;
-        figures_.clear();
+        UsePath();
     }
     void CloseFigure() {
         if (!figures_.empty() && !figures_.back().closed) {
@@ -241,7 +241,9 @@ public:
         const HDC dc = Dc();
         if (fill && !counts.empty()) {
             const HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));
+            const int mode = SetPolyFillMode(dc, FillMode());
             PolyPolygon(dc, points.data(), counts.data(), int(counts.size()));
+            SetPolyFillMode(dc, mode);
             SelectObject(dc, pen);
         }
         if (stroke)
@@ -251,13 +253,15 @@ public:
                 if (figure.closed) line.push_back(line.front());
                 Polyline(dc, line.data(), int(line.size()));
             }
-        figures_.clear();
+        UsePath();
     }
 
     // The recorded figures become the outline of the area the pen would
     // cover stroking them, for what follows to fill, stroke or clip to.
     void WidenPath() {
-        if (!recording_) figures_ = WidenFigures(Dc(), figures_);
+        if (recording_) return;
+        figures_ = WidenFigures(Dc(), figures_);
+        widened_ = true;
     }
 
     // The recorded figures become the clip, combined with the present one
@@ -267,16 +271,25 @@ public:
         std::vector<POINT> points;
         std::vector<int> counts;
         Polygons(3, points, counts);
-        figures_.clear();
+        const int fillMode = FillMode();
+        UsePath();
         const HDC dc = Dc();
         if (counts.empty() || !LPtoDP(dc, points.data(), int(points.size()))) return;
-        const HRGN region = CreatePolyPolygonRgn(points.data(), counts.data(), int(counts.size()), GetPolyFillMode(dc));
+        const HRGN region = CreatePolyPolygonRgn(points.data(), counts.data(), int(counts.size()), fillMode);
         if (!region) return;
         player_.SelectClip(region, mode);
         DeleteObject(region);
     }
 
 private:
+    // A widened path's figures overlap where its strokes do: they cover
+    // their area by the winding rule, whatever the DC's mode.
+    int FillMode() const { return widened_ ? WINDING : GetPolyFillMode(Dc()); }
+    void UsePath() {
+        figures_.clear();
+        widened_ = false;
+    }
+
     // The recorded figures of at least `least` points, end to end, and the
     // points of each.
     void Polygons(std::size_t least, std::vector<POINT>& points, std::vector<int>& counts) const {
@@ -292,6 +305,7 @@ private:
     std::vector<Affine> saved_;
     bool recording_ = false;
     std::vector<PathFigure> figures_;
+    bool widened_ = false;
     POINT position_{0, 0};
 };
 

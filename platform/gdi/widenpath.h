@@ -16,6 +16,7 @@ struct PathFigure {
 
 // The area the pen selected into `dc` would cover stroking the figures
 // (its width in logical units, its ends, joins and dashes, as it draws
-// them), as closed figures to fill with either fill mode. Nothing when the
-// figures cover no area.
+// them), as closed figures that overlap where the strokes do: filled by
+// the winding rule they cover that area. Nothing when the figures cover no
+// area.
 std::vector<PathFigure> WidenFigures(HDC dc, const std::vector<PathFigure>& figures);

@@ -22,8 +22,9 @@ constexpr Int64 kCopyBufferSize = 0xF000;
 
 // A memory stream's buffer is its room: the stream uses the first Size()
 // bytes of it, so writes into room it already has take no call. The room
-// grows to at least twice what is used, as a vector's capacity does.
-void GrowRoom(std::vector<Byte>& room, Int64 needed, Int64 used) {
+// grows to at least twice what is used, as a vector's capacity does, and
+// is not cleared: what is written there is written once.
+void GrowRoom(std::vector<Byte, UnclearedRoom<Byte>>& room, Int64 needed, Int64 used) {
     room.resize(static_cast<std::size_t>(std::max(needed, 2 * used)));
 }
 

@@ -2,6 +2,7 @@
 // string forms, with the platform's open modes and stream errors.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -161,6 +162,20 @@ private:
     Int64 size_ = 0;
 };
 
+// The room of a memory stream: made without clearing, as the stream clears
+// only the bytes it hands out unwritten, and writes fill the rest.
+template <class T>
+struct UnclearedRoom : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnclearedRoom<U>;
+    };
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+};
+
 // A growable stream in memory. Bytes added by SetSize or by writing past the
 // end are zero.
 class TMemoryStream : public TCustomMemoryStream {
@@ -177,7 +192,7 @@ public:
     void LoadFromFile(const AnsiString& fileName);
 
 private:
-    std::vector<Byte> buffer_;
+    std::vector<Byte, UnclearedRoom<Byte>> buffer_;
 };
 
 // Collects small writes in a block of memory and hands them to another

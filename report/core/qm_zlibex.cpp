@@ -262,41 +262,37 @@ namespace {
     throw EZDecompressionError("data inflates past " + IntToStr(limit) + " bytes");
 }
 
-}  // namespace
-
-void DecompressStream(TStream* source, TMemoryStream* destination, Int64 limit) {
-    source->SetPosition(0);
-    TZDecompressionStream inflater(source);
-    // Inflated straight into the destination's memory, which grows by
-    // doubling from a guess at what pages usually inflate to; one byte past
-    // the limit is room enough to see that the data goes on.
-    const Int64 start = destination->Position(), size = destination->Size();
-    const Int64 most = std::min<Int64>(limit, INT32_MAX - 1) + 1;
-    Int64 end = start, room = std::min(most, std::max<Int64>(4096, 4 * source->Size()));
-    for (;;) {
-        destination->SetSize(std::max(size, end + room));
-        const Integer n = inflater.Read(static_cast<Byte*>(destination->Memory()) + end, static_cast<Integer>(room));
-        end += n;
-        if (end - start > limit) {
-            destination->SetSize(size);
-            RaiseInflatesPast(limit);
-        }
-        if (n < room || room == 0) break;
-        room = std::min(end - start, most - (end - start));
-    }
-    destination->SetSize(std::max(size, end));
-    destination->SetPosition(end);
-    if (!inflater.EndOfData()) throw EZDecompressionError(ZErrorText(Z_BUF_ERROR));
-}
-
-Int64 InflatedSize(TStream* source, Int64 limit) {
+// Inflates the source from its start a piece at a time, handing each piece
+// to `take` until the total passes `limit`; returns the total, past the
+// limit when the data goes on.
+template <class Take>
+Int64 InflatePieces(TStream* source, Int64 limit, Take take) {
     source->SetPosition(0);
     TZDecompressionStream inflater(source);
     constexpr Integer kPiece = 65536;
-    const auto scratch = std::make_unique_for_overwrite<Byte[]>(kPiece);
+    const auto piece = std::make_unique_for_overwrite<Byte[]>(kPiece);
     Int64 total = 0;
-    for (Integer n; (n = inflater.Read(scratch.get(), kPiece)) > 0;)
+    for (Integer n; (n = inflater.Read(piece.get(), kPiece)) > 0;) {
         if ((total += n) > limit) return total;
+        take(piece.get(), n);
+    }
     if (!inflater.EndOfData()) throw EZDecompressionError(ZErrorText(Z_BUF_ERROR));
     return total;
+}
+
+}  // namespace
+
+void DecompressStream(TStream* source, TMemoryStream* destination, Int64 limit) {
+    // Written on piece by piece: the destination's room grows by doubling
+    // and is not cleared, so only what is inflated is ever written.
+    const Int64 size = destination->Size();
+    if (InflatePieces(source, limit, [&](const Byte* piece, Integer n) { destination->WriteBuffer(piece, n); }) >
+        limit) {
+        destination->SetSize(size);
+        RaiseInflatesPast(limit);
+    }
+}
+
+Int64 InflatedSize(TStream* source, Int64 limit) {
+    return InflatePieces(source, limit, [](const Byte*, Integer) {});
 }

@@ -2,6 +2,7 @@
 #include <QPainterPath>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/qt/gdi_internal.h"
 
@@ -79,12 +80,22 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
 
 HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polygons, int fillMode) {
     if (!points || !counts) return 0;
-    QPainterPath path;
-    path.setFillRule(fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    for (int i = 0; i < polygons; points += counts[i++]) path.addPolygon(QPolygonF(ToPolygon(points, counts[i])));
-    QRegion region;
-    for (const QPolygonF& p : path.toFillPolygons()) region += QRegion(p.toPolygon(), path.fillRule());
-    return AddRegion(region);
+    // One polygon through every figure, each closed, a bridge from each
+    // figure's start to the next one's and back along the bridges at the
+    // end: a bridge passed both ways adds nothing under either rule, and
+    // the scan of one polygon costs as its edges, where grouping figures
+    // that overlap costs as their pairs.
+    QPolygon all;
+    std::vector<QPoint> starts;
+    for (int i = 0; i < polygons; points += counts[i++]) {
+        const QPolygon figure = ToPolygon(points, counts[i]);
+        if (figure.isEmpty()) continue;
+        all += figure;
+        all << figure.first();
+        starts.push_back(figure.first());
+    }
+    for (std::size_t i = starts.size(); i-- > 1;) all << starts[i - 1];
+    return AddRegion(QRegion(all, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
 }
 
 HRGN ExtCreateRegion(const void*, DWORD size, const RGNDATA* data) {

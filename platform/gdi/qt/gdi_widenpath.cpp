@@ -22,9 +22,10 @@ std::vector<PathFigure> WidenFigures(HDC dc, const std::vector<PathFigure>& figu
     }
     const QPen qpen = QtPen(*pen, std::abs(double(pen->width)));
     QPainterPathStroker stroker(qpen);
-    // Simplified, the outline has no crossing edges: alternate filling
-    // covers what winding filling does.
-    const QPainterPath outline = stroker.createStroke(path).simplified();
+    // Not simplified into one outline: the union of lines that cross each
+    // other costs as their crossings, some million for a thousand lines,
+    // where filling by the winding rule covers the same area in a pass.
+    const QPainterPath outline = stroker.createStroke(path);
     std::vector<PathFigure> widened;
     for (const QPolygonF& polygon : outline.toSubpathPolygons()) {
         PathFigure figure{{}, true};

@@ -348,7 +348,9 @@ TEST(MetafilePlayback, TextFollowsTheWorldTransform) {
 // stroked and filled, or made the clip, it covers what the line drawn
 // directly covers, on pixels and on a vector page alike (a 100x100
 // picture where a unit is a pixel). As drawing programs write thick lines,
-// with round, flat or square ends, joins and dashes.
+// with round, flat or square ends, joins and dashes. Where strokes cross,
+// the widened figures overlap: they cover that area by the winding rule
+// whatever rule the picture fills with.
 TEST(MetafilePlayback, AWidenedPathCoversWhatItsPenDraws) {
     const auto emf = [](EmfWriter e) { return e.File(RECT{0, 0, 100 * 27000 / 1024, 100 * 20300 / 768}, 8); };
     const auto pen = [](int index, DWORD style, int width, COLORREF color) {
@@ -385,6 +387,21 @@ TEST(MetafilePlayback, AWidenedPathCoversWhatItsPenDraws) {
                  .Add(37, {3})
                  .Add(63, {0, 0, 100, 100})),
          emf(line(pen(1, round, 24, red).Add(37, {1})))},
+        {"two lines crossing, filled under the alternate rule: the crossing too",
+         emf(pen(1, round, 24, red)
+                 .Add(37, {1})
+                 .Add(39, {2, BS_SOLID, red, 0})
+                 .Add(37, {2})
+                 .Add(19, {ALTERNATE})
+                 .Add(59, {})
+                 .Add(27, {15, 15})
+                 .Add(54, {85, 85})
+                 .Add(27, {85, 15})
+                 .Add(54, {15, 85})
+                 .Add(60, {})
+                 .Add(66, {})
+                 .Add(62, {0, 0, 100, 100})),
+         emf(pen(1, round, 24, red).Add(37, {1}).Add(27, {15, 15}).Add(54, {85, 85}).Add(27, {85, 15}).Add(54, {15, 85}))},
         {"made the clip of a rectangle over the whole picture",
          emf(widened(pen(1, round, 16, red).Add(37, {1}))
                  .Add(67, {RGN_COPY})

@@ -3,6 +3,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/platform/gdi/gdi_fixture.h"
 #include "platform/gdi/surfacedc.h"
@@ -61,6 +63,35 @@ TEST(Regions, ShapesOffsetsAndEquality) {
     RECT probe{12, 13, 20, 20}, away{13, 14, 20, 20};
     EXPECT_TRUE(RectInRegion(a, &probe));
     EXPECT_FALSE(RectInRegion(a, &away));
+}
+
+// Figures of one region fill by the rule together: apart, each is in and
+// nothing between them; overlapping, the alternate rule leaves the overlap
+// out and the winding rule keeps it, unless the figures run opposite ways.
+TEST(Regions, PolyPolygonFiguresFillByTheRuleTogether) {
+    const POINT apart[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {20, 20}, {30, 20}, {30, 30}, {20, 30}};
+    const POINT overlapping[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 5}, {15, 5}, {15, 15}, {5, 15}};
+    const POINT opposite[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {5, 5}, {5, 15}, {15, 15}, {15, 5}};
+    const int counts[] = {4, 4};
+    struct Case {
+        const char* what;
+        const POINT* points;
+        int mode;
+        std::vector<POINT> in, out;
+    } cases[] = {
+        {"apart", apart, ALTERNATE, {{2, 2}, {25, 25}}, {{15, 15}, {12, 2}, {5, 20}}},
+        {"apart", apart, WINDING, {{2, 2}, {25, 25}}, {{15, 15}, {12, 2}, {5, 20}}},
+        {"overlapping", overlapping, ALTERNATE, {{2, 2}, {12, 12}}, {{7, 7}, {12, 2}}},
+        {"overlapping", overlapping, WINDING, {{2, 2}, {12, 12}, {7, 7}}, {{12, 2}, {2, 12}}},
+        {"opposite", opposite, ALTERNATE, {{2, 2}, {17, 17}}, {{10, 10}}},
+        {"opposite", opposite, WINDING, {{2, 2}, {17, 17}}, {{10, 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.mode == WINDING ? " winding" : " alternate"));
+        Rgn region(CreatePolyPolygonRgn(c.points, counts, 2, c.mode));
+        for (POINT p : c.in) EXPECT_TRUE(PtInRegion(region, p.x, p.y)) << p.x << "," << p.y;
+        for (POINT p : c.out) EXPECT_FALSE(PtInRegion(region, p.x, p.y)) << p.x << "," << p.y;
+    }
 }
 
 TEST(Regions, RegionDataRoundTrips) {

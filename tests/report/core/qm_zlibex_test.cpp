@@ -3,10 +3,13 @@
 // right after the compressed data.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "report/core/qm_zlibex.h"
+#include "support/address_space.h"
 
 namespace {
 
@@ -109,6 +112,33 @@ TEST(QmZLibEx, InflatingKeepsNoMemoryBehind) {
     const long long before = static_cast<long long>(mallinfo2().uordblks);
     for (int page = 0; page < 100; ++page) inflateOnce();
     EXPECT_LT(static_cast<long long>(mallinfo2().uordblks) - before, 1 << 20);
+}
+
+// The process's memory in use: its pages resident after the heap gave
+// back what it holds free.
+long long ResidentBytes() {
+    malloc_trim(0);
+    long long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Inflating writes each byte it inflates once and clears no room ahead of
+// it: 24 MB of bytes that do not deflate (pictures already packed) take
+// little more than those bytes, not the four times the packed size that
+// was made ready and cleared for them.
+TEST(QmZLibEx, InflatingTouchesOnlyTheMemoryItFills) {
+    if (kShadowAddressSpaceReserved) GTEST_SKIP() << "the sanitizer's allocator keeps its own pages";
+    std::string noise(std::size_t(24) << 20, '\0');
+    std::uint32_t seed = 132;
+    for (char& c : noise) c = char((seed = seed * 1664525 + 1013904223) >> 24);
+    TMemoryStream source, target;
+    Fill(source, Compressed(noise, zcFastest));
+    noise = {};
+    const long long before = ResidentBytes();
+    DecompressStream(&source, &target);
+    ASSERT_EQ(target.Size(), Int64(24) << 20);
+    EXPECT_LT(ResidentBytes() - before, (Int64(24) << 20) * 5 / 4);
 }
 
 TEST(QmZLibEx, ReadingToTheEndLeavesTheSourceRightAfterTheData) {
