@@ -2054,6 +2054,10 @@ private:
     void MergeGroupRow(int row, int fromCol, bool summary);
     void ClearGroupRowLook(int row, int fromCol, bool summary);
     void RecordGroupColumn(int col);
+    // The grouped view's columns moved, came or went (`map` gives each
+    // column's new index, -1 for one removed): the columns the grouping
+    // reads back when it ends follow them.
+    void RemapGroupColumns(const std::function<int(int)>& map);
     // Adds to the filter's failing rows (ascending, display rows first ..
     // end) the group headers and summaries left without a row in view.
     void HideEmptyGroups(std::vector<int>& failing, int first, int end);
@@ -2061,6 +2065,16 @@ private:
     std::unique_ptr<TIntList> unsortOrder_ = std::make_unique<TIntList>(0, 0);
     int trackedRow_ = -1;
     int groupColumn_ = -1, groupColWidth_ = 0;
+    // The column of the group headers' texts in the grouped view.
+    int groupTextCol_ = -1;
+    // Each sub-group level: the column it was made on (its nodes' tag),
+    // the column it empties and the column of its headers' texts, as the
+    // grouped view counts them now.
+    struct TSubGroupColumns {
+        int tag, valueCol, textCol;
+    };
+    std::vector<TSubGroupColumns> subGroupColumns_;
+    const TSubGroupColumns* SubGroupLevel(int tag) const;
     // What Group added to column 0's width for the node indent.
     int groupIndentWidth_ = 0;
     AnsiString groupHeaderText_, groupFooterText_;

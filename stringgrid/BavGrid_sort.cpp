@@ -614,8 +614,13 @@ void TBavStringGrid::SortNodeChildren(bool indexed) {
             for (int row = TBaseGrid::FixedRows(); row <= RowCount() - fixedFooters_ - 4; ++row) {
                 if (!IsNodeRow(row) || GetNodeState(row)) continue;
                 // The span counts real rows, the filter's among them; the
-                // children in view end where the node does.
-                const int last = NodeEnd(row) - 1;
+                // children in view end where the node does. Only the data
+                // rows right under the node move: a sub-header and the rows
+                // after it stay in their own sub-group, sorted as its node
+                // comes round.
+                const int end = NodeEnd(row);
+                int last = row;
+                while (last + 1 < end && !IsNodeRow(last + 1) && !IsSummaryRow(last + 1)) ++last;
                 if (last - row <= 1) continue;
                 if (indexed)
                     SortRangeIndexed(row + 1, last);
