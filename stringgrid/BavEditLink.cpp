@@ -71,11 +71,7 @@ void TEditLink::Open(TBavStringGrid* grid, int col, int row, char typed) {
     SetEditorVisible(true);
     TBrush brush;
     TFont font;
-    font.Assign(grid->Font());
-    brush.SetColor(grid->Color());
-    TColor colorTo = clNone;
-    TCellGradientDirection direction{};
-    grid->GetCellColor(col, row, TGridDrawState(), &brush, &font, colorTo, direction, false, false, true);
+    grid->GetEditorLook(col, row, &brush, &font);
     SetEditorLook(brush.Color(), &font);
     SetEditorProperties();
     if (grid->OnGetEditorProp()) grid->OnGetEditorProp()(grid, col, row, this);

@@ -251,6 +251,9 @@ public:
     void GetCellColor(int col, int row, TGridDrawState state, TBrush* brush, TFont* font, TColor& colorTo,
                       TCellGradientDirection& direction, bool printing, bool rangeSelection,
                       bool mapColumn) override;
+    // The colour and font an editor over the cell takes: the cell's as it
+    // is drawn, the font zoomed with the cells.
+    void GetEditorLook(int col, int row, TBrush* brush, TFont* font);
     // GetCellColor with the alignment and word wrap the cell is drawn with.
     void GetCellLook(int col, int row, TGridDrawState& state, bool printing, bool rangeSelection, bool mapColumn,
                      TBrush* brush, TColor& colorTo, TFont* font, TAlignment& hAlign, TVAlignment& vAlign,
@@ -1723,6 +1726,11 @@ private:
     int EnclosingNodeRow(int nodeRow);
     // Rows just put in at display row `row` join every node around them.
     void TakeRowsIntoNodes(int row, int count);
+    // The display rows going (a run, ascending) leave every node around them.
+    void ReleaseRowsFromNodes(const std::vector<int>& gone);
+    // The node rows in view whose span holds display row `row` after their
+    // header, innermost first.
+    std::vector<int> NodesAround(int row);
     // EBavGridError "Cell does not contain a float value" for other texts.
     static double CellTextFloat(const AnsiString& text);
     using CellColorSetter = void (TCellProperties::*)(TColor);

@@ -165,6 +165,16 @@ int TBavStringGrid::FirstNavigableCol() {
 
 // ---- Separate editor controls ----------------------------------------------------------------
 
+void TBavStringGrid::GetEditorLook(int col, int row, TBrush* brush, TFont* font) {
+    font->Assign(Font());
+    brush->SetColor(Color());
+    TColor colorTo = clNone;
+    TCellGradientDirection direction{};
+    GetCellColor(col, row, TGridDrawState(), brush, font, colorTo, direction, false, false, true);
+    // The editor shows the text as large as the cell did.
+    if (zoomLevel_ != 0) font->SetSize(font->Size() + zoomLevel_);
+}
+
 void TBavStringGrid::ShowInplaceEditor(int col, int row) {
     editPending_ = true;
     editingDonePending_ = true;
@@ -174,11 +184,7 @@ void TBavStringGrid::ShowInplaceEditor(int col, int row) {
     const int realCol = RealColIndex(col);
     TBrush brush;
     TFont font;
-    font.Assign(Font());
-    brush.SetColor(Color());
-    TColor colorTo = clNone;
-    TCellGradientDirection direction{};
-    GetCellColor(col, row, TGridDrawState(), &brush, &font, colorTo, direction, false, false, true);
+    GetEditorLook(col, row, &brush, &font);
     SetGridState(gsNormal);
     currentEditorControl_ = nullptr;
     editAccepted_ = currentEditorType_ != edCustom;

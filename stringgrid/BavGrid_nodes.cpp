@@ -247,23 +247,40 @@ void TBavStringGrid::ContractAll() {
 
 // ---- Rows inside nodes -----------------------------------------------------------------------
 
-// A node takes in the rows put in strictly inside its span (real rows):
-// rows put in before a header or after a group's last row, behind any rows
-// hidden there, stay outside it. Only nodes in view can hold a row in view.
-void TBavStringGrid::TakeRowsIntoNodes(int row, int count) {
-    const int inserted = RealRowIndex(row);
-    int level = 0;
+// Only nodes in view can hold a row in view. A row at a header or just
+// after a group's last row, behind any rows hidden there, lies outside.
+std::vector<int> TBavStringGrid::NodesAround(int row) {
+    const int real = RealRowIndex(row);
+    std::vector<int> nodes;
     for (int d = row - 1; d >= TBaseGrid::FixedRows(); --d) {
         TCellGraphic* node = NodeGraphic(d);
         if (!node || node->CellIndex() <= 0) continue;
         const int header = RealRowIndex(d);
-        if (inserted <= header || inserted >= header + node->CellIndex()) continue;
-        node->SetCellIndex(node->CellIndex() + count);
-        ++level;
+        if (real <= header || real >= header + node->CellIndex()) continue;
+        nodes.push_back(d);
         if (RowLevel(d) <= 1) break;
     }
-    if (level > 0)
-        for (int r = row; r < row + count; ++r) GetCellProperties(0, r)->SetNodeLevel(level);
+    return nodes;
+}
+
+// A node takes in the rows put in strictly inside its span (real rows).
+void TBavStringGrid::TakeRowsIntoNodes(int row, int count) {
+    const std::vector<int> nodes = NodesAround(row);
+    for (int d : nodes) AdjustNodeSpan(d, count);
+    if (!nodes.empty())
+        for (int r = row; r < row + count; ++r) GetCellProperties(0, r)->SetNodeLevel(int(nodes.size()));
+}
+
+// Each node around the first row going loses the rows going inside its
+// span; a run reaching past a node's end leaves the rest to the nodes
+// further out.
+void TBavStringGrid::ReleaseRowsFromNodes(const std::vector<int>& gone) {
+    if (gone.empty()) return;
+    for (int d : NodesAround(gone.front())) {
+        const int end = RealRowIndex(d) + GetNodeSpan(d);
+        const auto past = std::partition_point(gone.begin(), gone.end(), [&](int r) { return RealRowIndex(r) < end; });
+        AdjustNodeSpan(d, -int(past - gone.begin()));
+    }
 }
 
 // The row's nodes open; the insertion widens each node around it.
@@ -273,21 +290,12 @@ void TBavStringGrid::InsertNodeChildRow(int realRow, int offset) {
     InsertRows(DisplayRowIndex(realRow) + offset, 1);
 }
 
+// The row's nodes open; each loses the row.
 void TBavStringGrid::RemoveNodeChildRow(int realRow) {
+    for (int node = GetParentNodeRow(DisplayRowIndex(realRow)); node >= 0; node = EnclosingNodeRow(node))
+        ExpandNode(RealRowIndex(node));
     const int row = DisplayRowIndex(realRow);
-    int parent = GetParentNodeRow(row);
-    if (parent >= 0) {
-        const int level = RowLevel(parent);
-        if (GetNodeSpan(parent) > 1) AdjustNodeSpan(parent, -1);
-        for (;;) {
-            ExpandNode(RealRowIndex(parent));
-            if (RowLevel(parent) <= 1) break;
-            const int outer = EnclosingNodeRow(parent);
-            if (outer < 0 || RowLevel(outer) >= level) break;
-            if (GetNodeSpan(outer) > 1) AdjustNodeSpan(outer, -1);
-            parent = outer;
-        }
-    }
-    DeleteRowsRaw(DisplayRowIndex(realRow), 1);
+    ReleaseRowsFromNodes({row});
+    DeleteRowsRaw(row, 1);
     allocatedRows_ = std::max(0, allocatedRows_ - 1);
 }

@@ -488,8 +488,12 @@ void TBavStringGrid::DrawCellContent(TCanvas* canvas, CellPaint& cell) {
     r.right -= cellMarginX_;
     r.top += cellMarginY_;
     if (cell.graphic) {
-        if (cell.graphicHAlign == haBeforeText) r.left += cell.graphicWidth;
-        if (cell.graphicHAlign == haAfterText) r.right -= cell.graphicWidth;
+        // A check box is placed by its label's alignment, always before the
+        // label, whatever its own placement says: the label starts after it.
+        if (cell.graphic->CellType() == ctCheckBox || cell.graphicHAlign == haBeforeText)
+            r.left += cell.graphicWidth;
+        else if (cell.graphicHAlign == haAfterText)
+            r.right -= cell.graphicWidth;
         if (cell.graphicVAlign == vaAboveText) r.top += cell.graphicHeight;
         if (cell.graphicVAlign == vaUnderText) r.bottom -= cell.graphicHeight;
     }

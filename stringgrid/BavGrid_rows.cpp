@@ -256,6 +256,7 @@ void TBavStringGrid::RemoveRows(int row, int count) {
     }
     const std::vector<int> gone = RowRun(row, count);
     const std::vector<TGridRect> merges = CutMergesAcrossRows(gone);
+    if (HasNodes()) ReleaseRowsFromNodes(gone);
     FreeCellObjects(0, row, AllColCount() - 1, row + count - 1);
     SelectCell(Col(), Row());
     {

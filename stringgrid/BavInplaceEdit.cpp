@@ -55,16 +55,11 @@ void TBavInplaceEdit::UpdateContents() {
     if (!grid) return;
     SetPasswordChar(grid->CurrentEditorType() == edPassword ? '*' : 0);
     TInplaceEdit::UpdateContents();
-    auto brush = std::make_unique<TBrush>();
-    auto font = std::make_unique<TFont>();
-    font->Assign(grid->Font());
-    brush->SetColor(grid->Color());
-    TColor colorTo = clNone;
-    TCellGradientDirection direction{};
-    grid->GetCellColor(grid->Col(), grid->Row(), TGridDrawState(), brush.get(), font.get(), colorTo, direction,
-                       false, false, true);
-    SetColor(brush->Color());
-    Font()->Assign(font.get());
+    TBrush brush;
+    TFont font;
+    grid->GetEditorLook(grid->Col(), grid->Row(), &brush, &font);
+    SetColor(brush.Color());
+    Font()->Assign(&font);
 }
 
 // The editor covers the whole merged area of the cell.

@@ -313,7 +313,11 @@ int DrawTextImpl(HDC dc, std::string_view text, RECT* rect, UINT format, DRAWTEX
     if (single && (format & DT_BOTTOM)) y = box.bottom - lineHeight;
     UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
     RECT clip = *rect;
+    // An edit control shows whole lines: the line the bottom would cut is
+    // left out, though the first line is always drawn.
+    const bool wholeLines = (format & DT_EDITCONTROL) && !(format & DT_NOCLIP);
     for (const Line& l : lines) {
+        if (wholeLines && &l != &lines.front() && y + lineHeight > box.bottom) break;
         int w = layout.Width(l.text);
         int x = box.left;
         if (format & DT_CENTER) x = box.left + (width - w) / 2;

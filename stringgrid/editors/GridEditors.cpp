@@ -765,6 +765,7 @@ void TGridEditors::PostChar(TEditorType type, char ch) {
 }
 
 void TGridEditors::Place(TWinControl* control, const TGridEditorPlace& place, bool coloured) {
+    if (place.font) control->Font()->Assign(place.font);
     control->RecreateWnd();
     control->SetBounds(place.rect.left, place.rect.top, place.width, place.height);
     control->SetVisible(true);
@@ -797,7 +798,6 @@ TControl* TGridEditors::Show(TEditorType type, int realCol, int row, const TGrid
     case edComboEdit:
     case edComboList: {
         combo_->SetStyle(type == edComboEdit ? csDropDown : csDropDownList);
-        if (place.font) combo_->Font()->Assign(place.font);
         combo_->SetBounds(place.rect.left, place.rect.top, 0, 0);
         combo_->SetEnabled(true);
         combo_->SetDroppedDown(false);
@@ -907,7 +907,6 @@ TControl* TGridEditors::Show(TEditorType type, int realCol, int row, const TGrid
     case edUniComboList: {
         const WideString cell = grid_->EditWideText(realCol, row);
         uniCombo_->SetStyle(type == edUniComboEdit ? csDropDown : csDropDownList);
-        if (place.font) uniCombo_->Font()->Assign(place.font);
         SetComboFlat(uniCombo_);
         Place(uniCombo_, place, true);
         uniCombo_->SetText(cell);
@@ -922,7 +921,10 @@ TControl* TGridEditors::Show(TEditorType type, int realCol, int row, const TGrid
         rich->SetParent(grid_);
         rich->SetBorderStyle(bsNone);
         rich->SetHideSelection(false);
-        Place(rich, place, true);
+        // The rich text carries its own fonts, and keeps any it is given.
+        TGridEditorPlace unfonted = place;
+        unfonted.font = nullptr;
+        Place(rich, unfonted, true);
         // Loading must not grow the row: only typing does.
         rich->Lock();
         grid_->LoadCellRichText(realCol, row, rich);

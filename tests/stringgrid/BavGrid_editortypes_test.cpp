@@ -10,6 +10,7 @@
 #include "platform/rtl/sysutils.h"
 #include "stringgrid/BavRichEdit.h"
 #include "stringgrid/editors/GridEditors.h"
+#include "tests/platform/win/window_fixture.h"
 
 namespace {
 
@@ -127,6 +128,72 @@ TEST_F(EditorTypesTest, ScrollingClosesASeparateEditorAndKeepsItsValue) {
         if (type == edSpinEdit) {
             EXPECT_EQ(grid->Cells(1, 2), "9");
         }
+        grid->HideCellEditor();
+    }
+}
+
+// The height of the text shown in the cell's font colour inside `area` of
+// the grid's client area, its editor included; 0 without any.
+int TextInkHeight(TBavStringGrid* grid, const TRect& area) {
+    ProcessMessages();
+    const std::vector<COLORREF> pixels = ShownClientPixels(grid->Handle(), area);
+    const COLORREF ink = ColorToRGB(clFuchsia);
+    const int width = area.right - area.left;
+    int first = -1, last = -1;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        if (pixels[i] == ink) {
+            const int y = int(i) / width;
+            if (first < 0) first = y;
+            last = y;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The pixel height of the font a window draws its text with.
+int WindowFontHeight(HWND window) {
+    LOGFONT font{};
+    GetObject(HGDIOBJ(SendMessage(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return std::abs(int(font.lfHeight));
+}
+
+// An editor opened in a zoomed grid shows its text as large as the cell
+// showed it: editing does not shrink the text. Where the editor shows its
+// text in the cell's colour, unselected, the text's pixels are measured.
+TEST_F(EditorTypesTest, EditorsShowTheZoomedCellsTextAtItsSize) {
+    grid->Zoom(6);
+    grid->SetColWidths(1, 200);
+    TFont zoomed;
+    zoomed.Assign(grid->Font());
+    zoomed.SetSize(grid->Font()->Size() + 6);
+    // The cell below shows the text as a cell not being edited does.
+    for (int row : {1, 2}) grid->GetCellProperties(1, row)->SetFontColor(clFuchsia);
+    const AnsiString date = DateToStr(EncodeDate(2026, 8, 28));
+    const struct {
+        TEditorType type;
+        AnsiString text;
+        bool measured;
+    } cases[] = {{edNormal, "8868", false},   {edSpinEdit, "8868", true},  {edComboEdit, "8868", false},
+                 {edComboList, "8868", false}, {edEditBtn, "8868", false}, {edCheckBox, "8868", false},
+                 {edDateEdit, date, true},      {edDateSpinEdit, date, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        Editors()->Combo()->Items()->Clear();
+        Editors()->Combo()->Items()->Add(c.text);
+        for (int row : {1, 2}) grid->SetCells(1, row, c.text);
+        EditAs(c.type);
+        grid->FocusCell(1, 1, true);
+        grid->SetFocus();
+        const int shown = TextInkHeight(grid, grid->CellRect(1, 2));
+        ASSERT_GT(shown, 0);
+        Key(VK_F2);
+        ASSERT_TRUE(grid->EditorActive());
+        TWinControl* control = c.type == edNormal ? grid->InplaceEditor() : Editors()->ControlOf(c.type);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(WindowFontHeight(control->Handle()), std::abs(zoomed.Height()));
+        const TRect editor(control->Left(), control->Top(), control->Left() + control->Width(),
+                           control->Top() + control->Height());
+        if (c.measured)
+            EXPECT_GE(TextInkHeight(grid, editor), shown - 1) << "the cell's text was " << shown << " pixels high";
         grid->HideCellEditor();
     }
 }

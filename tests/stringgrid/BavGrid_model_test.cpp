@@ -28,13 +28,13 @@ enum TOpKind {
     opSetText, opInsRows, opRemRows, opInsCol, opRemCol, opSort, opFilterOn, opFilterOff, opHide, opUnHide,
     opSelect, opRemoveSelected, opAssign, opStream, opGroup, opMerge, opSplit, opGroupOn, opContract, opExpand,
     opUnGroup, opMoveCol, opMoveRow, opSum, opKeyInsert, opKeyDelete, opGroupInsert, opSubGroup, opReload,
-    opCopyPaste, opSortGroups, opRemoveLevel, opKindCount
+    opCopyPaste, opSortGroups, opRemoveLevel, opGroupRemove, opKindCount
 };
 const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "remcol",   "sort",    "filteron",
                                 "filteroff", "hide",  "unhide",  "select",   "remsel",   "assign",  "stream",
                                 "group",   "merge",   "split",   "groupon",  "contract", "expand",  "ungroup",
                                 "movecol", "moverow", "sum",      "keyins",   "keydel",  "groupins",
-                                "subgroup", "reload",   "copypaste", "sortgroups", "remlevel"};
+                                "subgroup", "reload",   "copypaste", "sortgroups", "remlevel", "groupdel"};
 
 struct TOp {
     TOpKind kind;
@@ -428,6 +428,7 @@ private:
         case opKeyInsert:
         case opKeyDelete:
         case opGroupInsert: return EditGroupedRow(op);
+        case opGroupRemove: return RemoveGroupedRows(op);
         case opSubGroup: {
             // A sub-group by a text column of the grouped view (column 1
             // went with the grouping).
@@ -488,7 +489,7 @@ private:
     static bool OnlyWhileGrouped(TOpKind kind) {
         return kind == opContract || kind == opExpand || kind == opUnGroup || kind == opKeyInsert ||
                kind == opKeyDelete || kind == opGroupInsert || kind == opSubGroup || kind == opSortGroups ||
-               kind == opRemoveLevel;
+               kind == opRemoveLevel || kind == opGroupRemove;
     }
     static bool AllowedWhileGrouped(TOpKind kind) {
         return OnlyWhileGrouped(kind) || kind == opMerge || kind == opSplit || kind == opAssign || kind == opStream ||
@@ -661,6 +662,30 @@ private:
         RemapGroupedColumns([col](int i) { return i < col ? i : i - 1; });
     }
 
+    // One or two neighbouring data rows of a group removed by the
+    // application (RemoveRows at display rows of the grouped view): they
+    // leave their group, which keeps at least one row.
+    void RemoveGroupedRows(const TOp& op) {
+        std::vector<int> data;
+        for (int d = 1; d < grid_->RowCount(); ++d)
+            if (IsDataRow(d)) data.push_back(d);
+        if (data.empty() || rows_.size() <= 3) return;
+        const int row = data[op.a % data.size()];
+        const int count = row + 1 < grid_->RowCount() && IsDataRow(row + 1) ? 1 + int(op.b % 2) : 1;
+        const bool keepsOne = (row > 1 && IsDataRow(row - 1)) || (row + count < grid_->RowCount() && IsDataRow(row + count));
+        if (!keepsOne) return;
+        std::vector<std::size_t> gone;
+        for (int d = row; d < row + count; ++d) {
+            for (int c = 0; c < grid_->ColCount(); ++c)
+                if (grid_->IsMergedCell(c, d)) return;
+            gone.push_back(ModelOfId(grid_->Cells(0, d)));
+            if (gone.back() == rows_.size()) throw std::runtime_error("grouped row " + std::to_string(d) + " unknown");
+        }
+        grid_->RemoveRows(row, count);
+        std::sort(gone.rbegin(), gone.rend());
+        for (std::size_t model : gone) rows_.erase(rows_.begin() + std::ptrdiff_t(model));
+    }
+
     // A block of the text columns copied through the cell format and pasted
     // elsewhere: its cells' texts (a covered cell's as its area's) land with
     // its top-left cell at the target, as far as the grid reaches, its
@@ -770,7 +795,41 @@ private:
         }
         if (dataRows != int(rows_.size()) - 1)
             return "grouped view holds " + std::to_string(dataRows) + " rows for " + std::to_string(rows_.size() - 1);
+        if (std::string error = CheckNodeSpans(); !error.empty()) return error;
         return CheckMerges();
+    }
+
+    // The graphic in column 0 of a real row, shown or hidden.
+    TCellGraphic* GraphicOfRealRow(int r) {
+        if (TStrings* items = grid_->GetHiddenRowStrings(r)) {
+            const auto* properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
+            return properties ? properties->GraphicObject() : nullptr;
+        }
+        return grid_->GetCellGraphic(0, grid_->DisplayRowIndex(r));
+    }
+
+    // Each header's node spans its group exactly, in real rows: up to the
+    // next header of its level or above, or the summary row that ends it.
+    // A node too wide folds the next group with it; one too narrow leaves
+    // its last rows out of the fold.
+    std::string CheckNodeSpans() {
+        const int total = grid_->RowCount() + grid_->NumHiddenRows();
+        for (int r = 1; r < total; ++r) {
+            const TCellGraphic* node = GraphicOfRealRow(r);
+            if (!node || node->CellType() != ctNode) continue;
+            const int level = NodeLevelOfRealRow(r);
+            int end = r + 1;
+            for (; end < total; ++end) {
+                const TCellGraphic* next = GraphicOfRealRow(end);
+                if (next && (next->CellType() == ctSummary ||
+                             (next->CellType() == ctNode && NodeLevelOfRealRow(end) <= level)))
+                    break;
+            }
+            if (node->CellIndex() != end - r)
+                return "node at real row " + std::to_string(r) + " spans " + std::to_string(node->CellIndex()) +
+                       " rows for " + std::to_string(end - r);
+        }
+        return "";
     }
 
     int NodeLevelOfRealRow(int r) {
@@ -1030,8 +1089,8 @@ const std::vector<TMix> kMixes = {
     // Rows added and removed inside groups (keys and code), some groups
     // folded above, sub-groups, then the grouping ends.
     {"groupedits", {{opSetText, 2}, {opInsRows, 1}, {opRemRows, 1}, {opGroupOn, 3}, {opKeyInsert, 4},
-                    {opKeyDelete, 4}, {opGroupInsert, 3}, {opContract, 3}, {opExpand, 2}, {opSubGroup, 1}, {opRemoveLevel, 1},
-                    {opUnGroup, 2}, {opSortGroups, 2}, {opFilterOn, 1},
+                    {opKeyDelete, 4}, {opGroupInsert, 3}, {opGroupRemove, 3}, {opContract, 3}, {opExpand, 2},
+                    {opSubGroup, 1}, {opRemoveLevel, 1}, {opUnGroup, 2}, {opSortGroups, 2}, {opFilterOn, 1},
                     {opFilterOff, 1}}},
     // The grouped view's columns dragged, put in and taken out, the groups
     // sub-grouped (the last column too), sorted and filtered, then the

@@ -179,41 +179,50 @@ std::pair<int, int> InkColumns(TBitmap& bitmap, const std::function<bool(int, in
     return span;
 }
 
-// A zoomed grid draws a check box's label, plain or HTML, however aligned,
-// beside its box and never over it; a progress bar's percentage grows with
-// the zoom as the cell's text does.
-TEST_F(PaintTest, ZoomedCheckBoxLabelsStayClearOfTheirBoxesAndPercentagesGrow) {
+// A check box's label, plain or HTML, however aligned and wherever the box
+// is placed (a new box's own placement first), is drawn beside its box and
+// never over it, zoomed or not; a progress bar's percentage grows with the
+// zoom as the cell's text does.
+TEST_F(PaintTest, CheckBoxLabelsStayClearOfTheirBoxesAndPercentagesGrow) {
     const COLORREF label = ColorToRGB(clFuchsia), background = ColorToRGB(clSilver);
     grid->SetWordWrap(false);
     TCellGraphic* check = grid->CreateCellGraphic(1, 1);
     check->SetCellType(ctCheckBox);
     check->SetCellBoolean(true);
-    check->SetCellHAlign(haBeforeText);
-    grid->Zoom(6);
-    for (const TGridControlStyle style : {csClassic, csFlat, csWinXP, csVelmorth, csQuarn})
-        for (const TAlignment alignment : {taLeftJustify, taCenter, taRightJustify})
-            for (const char* text : {"是否", "<b>是否</b>"}) {
-                grid->ControlLook()->SetControlStyle(style);
-                grid->GetCellProperties(1, 1)->SetAlignment(alignment);
-                grid->SetCells(1, 1, text);
-                // The box alone: the label drawn in the background's colour.
-                grid->GetCellProperties(1, 1)->SetFontColor(clSilver);
-                DrawCell(1, 1, 160, 50);
-                TBitmap boxOnly;
-                boxOnly.Assign(&bitmap);
-                const auto box = InkColumns(boxOnly, [&](int, int, COLORREF c) { return c != background; });
-                grid->GetCellProperties(1, 1)->SetFontColor(clFuchsia);
-                DrawCell(1, 1, 160, 50);
-                const auto ink = InkColumns(bitmap, [&](int x, int y, COLORREF c) {
-                    return c != ColorToRGB(boxOnly.Canvas()->Pixels(x, y));
-                });
-                SCOPED_TRACE(::testing::Message() << "style " << int(style) << ", alignment " << int(alignment)
-                                                  << ", " << text);
-                ASSERT_GE(box.first, 0);
-                ASSERT_GE(ink.first, 0);
-                EXPECT_TRUE(ink.first > box.second + 1 || ink.second < box.first - 1)
-                    << "box " << box.first << ".." << box.second << ", label " << ink.first << ".." << ink.second;
-            }
+    ASSERT_EQ(check->CellHAlign(), haLeft);
+    for (const int zoom : {0, 6}) {
+        grid->Zoom(zoom - grid->ZoomLevel());
+        for (const TCellHAlign placement : {haLeft, haBeforeText, haAfterText, haRight, haCenter})
+            for (const TGridControlStyle style : {csClassic, csFlat, csWinXP, csVelmorth, csQuarn})
+                for (const TAlignment alignment : {taLeftJustify, taCenter, taRightJustify})
+                    for (const char* text : {"已付款", "<b>已付款</b>"}) {
+                        // Every look at the new box's placement, one look at the others.
+                        if (placement != haLeft && style != csClassic) continue;
+                        check->SetCellHAlign(placement);
+                        grid->ControlLook()->SetControlStyle(style);
+                        grid->GetCellProperties(1, 1)->SetAlignment(alignment);
+                        grid->SetCells(1, 1, text);
+                        // The box alone: the label drawn in the background's colour.
+                        grid->GetCellProperties(1, 1)->SetFontColor(clSilver);
+                        DrawCell(1, 1, 160, 50);
+                        TBitmap boxOnly;
+                        boxOnly.Assign(&bitmap);
+                        const auto box = InkColumns(boxOnly, [&](int, int, COLORREF c) { return c != background; });
+                        grid->GetCellProperties(1, 1)->SetFontColor(clFuchsia);
+                        DrawCell(1, 1, 160, 50);
+                        const auto ink = InkColumns(bitmap, [&](int x, int y, COLORREF c) {
+                            return c != ColorToRGB(boxOnly.Canvas()->Pixels(x, y));
+                        });
+                        SCOPED_TRACE(::testing::Message()
+                                     << "zoom " << zoom << ", placement " << int(placement) << ", style "
+                                     << int(style) << ", alignment " << int(alignment) << ", " << text);
+                        ASSERT_GE(box.first, 0);
+                        ASSERT_GE(ink.first, 0);
+                        EXPECT_TRUE(ink.first > box.second + 1 || ink.second < box.first - 1)
+                            << "box " << box.first << ".." << box.second << ", label " << ink.first << ".."
+                            << ink.second;
+                    }
+    }
 
     grid->RemoveCellGraphic(1, 1);
     TCellGraphic* progress = grid->CreateCellGraphic(1, 1);
@@ -235,6 +244,34 @@ TEST_F(PaintTest, ZoomedCheckBoxLabelsStayClearOfTheirBoxesAndPercentagesGrow) {
     const int plainWidth = measure.Canvas()->TextWidth("50%");
     measure.Canvas()->Font()->SetSize(grid->Font()->Size() + 6);
     EXPECT_GT(zoomed, plain + (measure.Canvas()->TextWidth("50%") - plainWidth) / 2) << "the percentage grew";
+}
+
+// A wrapped text that needs two lines, in a row one line high, shows its
+// first line whole and nothing of the second, however aligned vertically.
+TEST_F(PaintTest, AWrappedTextShowsOnlyTheLinesItsRowHoldsWhole) {
+    grid->SetWordWrap(true);
+    grid->SetCells(1, 1, "屏幕碎裂 更换总成");
+    grid->GetCellProperties(1, 1)->SetFontColor(clFuchsia);
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(grid->Font());
+    const int lineHeight = measure.Canvas()->TextHeight("hg");
+    const int width = measure.Canvas()->TextWidth("屏幕碎裂") + 12, height = grid->DefaultRowHeight();
+    ASSERT_LT(width, measure.Canvas()->TextWidth("屏幕碎裂 更换总成")) << "the text wraps";
+    ASSERT_LT(height, 2 + 2 * lineHeight) << "the row holds one line";
+    ASSERT_GT(height, 4 + lineHeight) << "the second line would show in part";
+    for (const TVAlignment alignment : {vtaTop, vtaCenter, vtaBottom}) {
+        grid->SetVAlignment(alignment);
+        DrawCell(1, 1, width, height);
+        int first = -1, last = -1;
+        for (int y = 0; y < height; ++y)
+            if (RowsHold(y, y + 1, clFuchsia)) {
+                if (first < 0) first = y;
+                last = y;
+            }
+        SCOPED_TRACE(int(alignment));
+        ASSERT_GE(first, 0) << "the first line shows";
+        EXPECT_LT(last - first, lineHeight) << "ink from " << first << " to " << last;
+    }
 }
 
 TEST_F(PaintTest, AMailLinkShowsItsAddressUnderlinedInTheLinkColour) {

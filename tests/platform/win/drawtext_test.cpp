@@ -259,6 +259,35 @@ TEST_F(DrawTextTest, AlignmentPlacesTheTextCell) {
     }
 }
 
+// An edit control's layout draws only the lines the rectangle holds whole:
+// the line its bottom cuts is left out, though the first line is always
+// drawn; other layouts draw that line clipped. Measuring counts every line.
+TEST_F(DrawTextTest, AnEditControlLayoutDrawsOnlyWholeLines) {
+    struct Case {
+        UINT format;
+        int bottom;  // of the rectangle
+        int drawn;   // the text's height drawn, and where its cells end
+        int inkBottom;
+    } cases[] = {
+        {DT_WORDBREAK, 18, 24, 18},
+        {DT_WORDBREAK | DT_EDITCONTROL, 18, 12, 12},
+        {DT_WORDBREAK | DT_EDITCONTROL, 24, 24, 24},
+        {DT_WORDBREAK | DT_EDITCONTROL, 8, 12, 8},
+        {DT_WORDBREAK | DT_EDITCONTROL | DT_NOCLIP, 18, 24, 24},
+    };
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(0, 255, 0));
+    for (const Case& c : cases) {
+        RECT all{0, 0, 200, 100};
+        FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        // Two lines of three characters.
+        RECT r{0, 0, 40, c.bottom};
+        EXPECT_EQ(DrawText(dc, "确实要退出本", -1, &r, c.format), c.drawn) << c.format << " " << c.bottom;
+        EXPECT_EQ(InkBox(dc, RGB(0, 255, 0)), (RECT{0, 0, 36, c.inkBottom})) << c.format << " " << c.bottom;
+        EXPECT_EQ(Calc("确实要退出本", c.format, 40).bottom, 24);
+    }
+}
+
 TEST_F(DrawTextTest, PrefixUnderlinesItsCharacter) {
     SetBkMode(dc, TRANSPARENT);
     RECT r{0, 0, 100, 20};
