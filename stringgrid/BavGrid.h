@@ -952,6 +952,9 @@ public:
     virtual void PasteFromClipboard();
     // The clipboard's best format pasted at a cell; the cells pasted.
     int PasteClipboardAt(int col, int row);
+    // The column a paste at the selection starts in: the rows' first
+    // column for whole rows, the selection's left one otherwise.
+    int PasteStartCol(const TGridRect& selection);
     // Pastes TAB/CR LF text at a cell, growing the grid where allowed;
     // the number of fields.
     int PasteText(int col, int row, const AnsiString& text);
@@ -2173,6 +2176,9 @@ private:
     // Transfer state.
     TGridCoord copyOrigin_{-1, -1};
     bool copied_ = false;
+    // The text of the last copy of marked rows: while the clipboard holds
+    // it, a paste puts the rows back whole, each value in its own column.
+    AnsiString rowsCopyText_;
     TBeforeCellPasteWideEvent onClipboardBeforePasteWideCell_;
     // The plain text of a cell's rich text.
     AnsiString RichTextToPlain(const AnsiString& rtf);
