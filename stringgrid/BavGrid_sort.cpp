@@ -583,6 +583,10 @@ void TBavStringGrid::SortWithScratchRows(const std::function<void()>& sortRows, 
 
 void TBavStringGrid::QSort() {
     sortIndexes_->Clear();
+    // A sort over all rows would pull the rows of a node out of it: with
+    // nodes, as in a grouped view, each node's rows are sorted among
+    // themselves, as a header click sorts them.
+    if (HasNodes()) return SortNodes();
     SortWithScratchRows(
         [this] {
             QuickSortRows(sortSettings_->Column(), TBaseGrid::FixedRows(), RowCount() - fixedFooters_ - 4);
@@ -592,6 +596,7 @@ void TBavStringGrid::QSort() {
 
 void TBavStringGrid::QSortIndexed() {
     if (sortIndexes_->Count() == 0) throw EBavGridError("No indexes specified for indexed sort");
+    if (HasNodes()) return SortNodesIndexed();
     SortWithScratchRows([this] { QuickSortRowsIndexed(TBaseGrid::FixedRows(), RowCount() - fixedFooters_ - 4); },
                         false);
 }

@@ -193,8 +193,9 @@ public:
     using TBavStringGrid::MoveColumn;
 };
 
-// A grouped view whose columns are dragged, put in or taken out, or
-// sub-grouped by its last column and sorted by a header click, ends with
+// A grouped view whose columns are dragged, put in or taken out, sorted by
+// the application, or sub-grouped by its last
+// column and sorted by a header click, ends with
 // every repair in its own row: each value under its own title, wherever
 // the columns stand.
 TEST_F(StringGridTest, ColumnsChangedInAGroupedViewUngroupIntoTheirOwnRows) {
@@ -212,6 +213,11 @@ TEST_F(StringGridTest, ColumnsChangedInAGroupedViewUngroupIntoTheirOwnRows) {
         {"a column dragged onto the headers' place", 1, [](TDraggableGrid* g) { g->MoveColumn(2, 1); }},
         {"a column put in before the headers", 2, [](TDraggableGrid* g) { g->InsertCols(1, 1); }},
         {"a column before the grouped one taken out", 3, [](TDraggableGrid* g) { g->RemoveCols(2, 1); }},
+        {"sorted by the application", 1,
+         [](TDraggableGrid* g) {
+             g->SortSettings()->SetColumn(2);
+             g->QSort();
+         }},
         {"the last column sub-grouped", 1, [](TDraggableGrid* g) { g->SubGroup(2); }},
         {"sub-grouped, then a column dragged", 1,
          [](TDraggableGrid* g) {

@@ -454,19 +454,26 @@ private:
         case opReload: return ReloadFewerRows(op);
         case opCopyPaste: return CopyPasteBlock(op);
         case opSortGroups:
-            // A header click in the grouped view: each group's (and
-            // sub-group's) rows in view sorted by the column, or by several
-            // (a Shift+click), the groups staying as they are.
+            // A header click in the grouped view, or the application's
+            // own sort call: each group's (and sub-group's) rows in view
+            // sorted by the column, or by several (a Shift+click), the
+            // groups staying as they are.
             if (op.c & 1) {
                 grid_->SortIndexes()->Clear();
                 grid_->SortIndexes()->AddIndex(1 + int(op.a % unsigned(gridCols - 1)), op.b & 1);
                 grid_->SortIndexes()->AddIndex(1 + int(op.d % unsigned(gridCols - 1)), op.b & 2);
-                grid_->SortNodesIndexed();
+                if (op.c & 2)
+                    grid_->QSortIndexed();
+                else
+                    grid_->SortNodesIndexed();
                 return;
             }
             grid_->SortSettings()->SetColumn(1 + int(op.a % unsigned(gridCols - 1)));
             grid_->SortSettings()->SetDirection(op.b & 1 ? sdDescending : sdAscending);
-            grid_->SortNodes();
+            if (op.c & 2)
+                grid_->QSort();
+            else
+                grid_->SortNodes();
             return;
         case opKindCount: break;
         }
