@@ -2076,8 +2076,6 @@ private:
     std::unique_ptr<TIntList> unsortOrder_ = std::make_unique<TIntList>(0, 0);
     int trackedRow_ = -1;
     int groupColumn_ = -1, groupColWidth_ = 0;
-    // The column of the group headers' texts in the grouped view.
-    int groupTextCol_ = -1;
     // Each sub-group level: the column it was made on (its nodes' tag),
     // the column it empties and the column of its headers' texts, as the
     // grouped view counts them now.

@@ -71,7 +71,6 @@ void TBavStringGrid::Group(int col) {
     TGridUpdateLock lock(this);
     RecordGroupColumn(col);
     const int textCol = col == 1 ? 2 : 1;
-    groupTextCol_ = textCol;
     const bool summary = grouping_->Summary(), mergeHeader = grouping_->MergeHeader();
     // The filter's rows are grouped with the others, each into the group of
     // its value, and filtered again once the groups stand.
@@ -113,6 +112,9 @@ void TBavStringGrid::Group(int col) {
         SetCells(textCol, header, values[g]);
         if (!mergeHeader) ColorGroupRow(header, false);
         AddNode(RealRowIndex(header), RealRowIndex(next) - RealRowIndex(header));
+        // The node keeps the value: the text column may be taken out
+        // while grouped, and ungrouping writes the value back from here.
+        NodeGraphic(header)->SetCellText(values[g]);
     }
     for (int row : summaries) {
         MarkSummaryRow(RealRowIndex(row));
@@ -157,7 +159,6 @@ void TBavStringGrid::UnGroup() {
     const int col = groupColumn_;
     TGridUpdateLock lock(this);
     InsertCols(col, 1);
-    const int textCol = groupTextCol_;
     SetColWidths(col, groupColWidth_);
     const int fixedRows = GroupedFirstRow(TBaseGrid::FixedRows(), filterActive_, filterFixedRows_);
     if (fixedRows > 0) SetCells(col, 0, groupHeaderText_);
@@ -187,10 +188,10 @@ void TBavStringGrid::UnGroup() {
         if (node) {
             const int level = node->CellTag().AsInteger();
             if (level < 0) {
-                value = textCol >= 0 ? Cells(textCol, b) : AnsiString();
+                value = node->CellText();
                 subValues.clear();
             } else if (const TSubGroupColumns* sub = SubGroupLevel(level); sub && sub->valueCol >= 0) {
-                subValues[sub->valueCol] = sub->textCol >= 0 ? Cells(sub->textCol, b) : AnsiString();
+                subValues[sub->valueCol] = node->CellText();
             }
             if (nodeCount_ > 0) --nodeCount_;
         }
@@ -201,7 +202,7 @@ void TBavStringGrid::UnGroup() {
     }
     DeleteRowList(groupRows);
     HideRowList({}, RowsLeftAfterRemoval(filtered, groupRows));
-    groupColumn_ = groupTextCol_ = -1;
+    groupColumn_ = -1;
     subGroupColumns_.clear();
 }
 
@@ -218,7 +219,6 @@ void TBavStringGrid::RemapGroupColumns(const std::function<int(int)>& map) {
     int left = groupColumn_ - 1;
     while (left > 0 && map(left) < 0) --left;
     groupColumn_ = std::max(0, map(left)) + 1;
-    if (groupTextCol_ >= 0) groupTextCol_ = map(groupTextCol_);
     for (TSubGroupColumns& level : subGroupColumns_) {
         if (level.valueCol >= 0) level.valueCol = map(level.valueCol);
         if (level.textCol >= 0) level.textCol = map(level.textCol);
@@ -277,6 +277,7 @@ void TBavStringGrid::SubGroup(int col) {
         for (int row = header + 1; row < runEnd; ++row) SetCells(col, row, "");
         AddNode(RealRowIndex(header), RealRowIndex(runEnd) - RealRowIndex(header));
         NodeGraphic(header)->SetCellTag(col);
+        NodeGraphic(header)->SetCellText(values[k]);
     }
     SetRow(TBaseGrid::FixedRows());
 }
@@ -302,7 +303,7 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
          a <= RowCount() - fixedFooters_ - 1;) {
         TCellGraphic* node = NodeGraphic(a);
         if (node && node->CellTag() == Variant(level.tag)) {
-            value = level.textCol >= 0 && level.textCol < ColCount() ? Cells(level.textCol, a) : AnsiString();
+            value = node->CellText();
             RemoveNode(RealRowIndex(a));
             if (level.textCol >= 0) ClearGroupRowLook(a, level.textCol, false);
             removed.push_back(a + int(removed.size()));

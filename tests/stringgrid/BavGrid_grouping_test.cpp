@@ -193,8 +193,8 @@ public:
     using TBavStringGrid::MoveColumn;
 };
 
-// A grouped view whose columns are dragged, put in or taken out, sorted by
-// the application, or sub-grouped by its last
+// A grouped view whose columns are dragged, put in or taken out (the
+// headers' own too), sorted by the application, or sub-grouped by its last
 // column and sorted by a header click, ends with
 // every repair in its own row: each value under its own title, wherever
 // the columns stand.
@@ -213,6 +213,7 @@ TEST_F(StringGridTest, ColumnsChangedInAGroupedViewUngroupIntoTheirOwnRows) {
         {"a column dragged onto the headers' place", 1, [](TDraggableGrid* g) { g->MoveColumn(2, 1); }},
         {"a column put in before the headers", 2, [](TDraggableGrid* g) { g->InsertCols(1, 1); }},
         {"a column before the grouped one taken out", 3, [](TDraggableGrid* g) { g->RemoveCols(2, 1); }},
+        {"the headers' column taken out", 3, [](TDraggableGrid* g) { g->RemoveCols(1, 1); }},
         {"sorted by the application", 1,
          [](TDraggableGrid* g) {
              g->SortSettings()->SetColumn(2);
