@@ -952,6 +952,9 @@ public:
     virtual void PasteFromClipboard();
     // The clipboard's best format pasted at a cell; the cells pasted.
     int PasteClipboardAt(int col, int row);
+    // The column a paste at the selection starts in: the rows' first
+    // column for whole rows, the selection's left one otherwise.
+    int PasteStartCol(const TGridRect& selection);
     // Pastes TAB/CR LF text at a cell, growing the grid where allowed;
     // the number of fields.
     int PasteText(int col, int row, const AnsiString& text);
@@ -2062,6 +2065,10 @@ private:
     void MergeGroupRow(int row, int fromCol, bool summary);
     void ClearGroupRowLook(int row, int fromCol, bool summary);
     void RecordGroupColumn(int col);
+    // The grouped view's columns moved, came or went (`map` gives each
+    // column's new index, -1 for one removed): the columns the grouping
+    // reads back when it ends follow them.
+    void RemapGroupColumns(const std::function<int(int)>& map);
     // Adds to the filter's failing rows (ascending, display rows first ..
     // end) the group headers and summaries left without a row in view.
     void HideEmptyGroups(std::vector<int>& failing, int first, int end);
@@ -2069,6 +2076,14 @@ private:
     std::unique_ptr<TIntList> unsortOrder_ = std::make_unique<TIntList>(0, 0);
     int trackedRow_ = -1;
     int groupColumn_ = -1, groupColWidth_ = 0;
+    // Each sub-group level: the column it was made on (its nodes' tag),
+    // the column it empties and the column of its headers' texts, as the
+    // grouped view counts them now.
+    struct TSubGroupColumns {
+        int tag, valueCol, textCol;
+    };
+    std::vector<TSubGroupColumns> subGroupColumns_;
+    const TSubGroupColumns* SubGroupLevel(int tag) const;
     // What Group added to column 0's width for the node indent.
     int groupIndentWidth_ = 0;
     AnsiString groupHeaderText_, groupFooterText_;
@@ -2159,6 +2174,9 @@ private:
     // Transfer state.
     TGridCoord copyOrigin_{-1, -1};
     bool copied_ = false;
+    // The text of the last copy of marked rows: while the clipboard holds
+    // it, a paste puts the rows back whole, each value in its own column.
+    AnsiString rowsCopyText_;
     TBeforeCellPasteWideEvent onClipboardBeforePasteWideCell_;
     // The plain text of a cell's rich text.
     AnsiString RichTextToPlain(const AnsiString& rtf);

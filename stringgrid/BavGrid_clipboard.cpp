@@ -106,7 +106,19 @@ void TBavStringGrid::CopySelection() {
     const TGridRect range =
         disjunct ? TGridRect{FirstSaveCol(), FirstSaveRow(), LastSaveCol(), LastSaveRow()} : Selection();
     SelectionToText(range, disjunct);
+    const bool markedRows = mouseActions_->DisjunctRowSelect() && !mouseActions_->DisjunctColSelect();
+    rowsCopyText_ = markedRows ? Clipboard()->AsText() : AnsiString();
     copied_ = true;
+}
+
+int TBavStringGrid::PasteStartCol(const TGridRect& selection) {
+    if (Options().Contains(goRowSelect)) return TBaseGrid::FixedCols();
+    // Marked rows are copied from the first saved column on: pasted at the
+    // clicked cell, every value would land that many columns off its own.
+    TClipboard* clipboard = Clipboard();
+    if (!rowsCopyText_.empty() && clipboard->HasFormat(CF_TEXT) && clipboard->AsText() == rowsCopyText_)
+        return copyOrigin_.X;
+    return selection.Left;
 }
 
 void TBavStringGrid::CutSelection() {

@@ -8,6 +8,27 @@
 
 #include "stringgrid/BavGrid.h"
 
+namespace {
+
+// The rows (ascending) that stay when the rows `removed` (ascending) go,
+// at their indexes after it.
+std::vector<int> RowsLeftAfterRemoval(const std::vector<int>& rows, const std::vector<int>& removed) {
+    std::vector<int> left;
+    for (int row : rows) {
+        const auto gone = std::lower_bound(removed.begin(), removed.end(), row);
+        if (gone == removed.end() || *gone != row) left.push_back(row - int(gone - removed.begin()));
+    }
+    return left;
+}
+
+// A filter that leaves no row in view takes the fixed rows away while it
+// is on: they are still the grid's own, not grouped data.
+int GroupedFirstRow(int fixedRows, bool filterActive, int filterFixedRows) {
+    return std::max(fixedRows, filterActive ? filterFixedRows : 0);
+}
+
+}  // namespace
+
 void TBavStringGrid::RecordGroupColumn(int col) {
     groupColumn_ = col;
     groupColWidth_ = ColWidths(col);
@@ -91,6 +112,9 @@ void TBavStringGrid::Group(int col) {
         SetCells(textCol, header, values[g]);
         if (!mergeHeader) ColorGroupRow(header, false);
         AddNode(RealRowIndex(header), RealRowIndex(next) - RealRowIndex(header));
+        // The node keeps the value: the text column may be taken out
+        // while grouped, and ungrouping writes the value back from here.
+        NodeGraphic(header)->SetCellText(values[g]);
     }
     for (int row : summaries) {
         MarkSummaryRow(RealRowIndex(row));
@@ -132,13 +156,11 @@ void TBavStringGrid::UnGroup() {
     SplitMergesOverGroupRows();
     ExpandAll();
     SplitMergesOverGroupRows();
-    const int col = groupColumn_, textCol = col == 1 ? 2 : 1;
+    const int col = groupColumn_;
     TGridUpdateLock lock(this);
     InsertCols(col, 1);
     SetColWidths(col, groupColWidth_);
-    // A filter that leaves no row in view takes the fixed rows away while it
-    // is on: they are still the grid's own, not data to ungroup.
-    const int fixedRows = std::max(TBaseGrid::FixedRows(), filterActive_ ? filterFixedRows_ : 0);
+    const int fixedRows = GroupedFirstRow(TBaseGrid::FixedRows(), filterActive_, filterFixedRows_);
     if (fixedRows > 0) SetCells(col, 0, groupHeaderText_);
     if (fixedFooters_ > 0) SetCells(col, RowCount() - 1, groupFooterText_);
     // Expanded, only the filter's rows are hidden, each inside its group:
@@ -166,11 +188,10 @@ void TBavStringGrid::UnGroup() {
         if (node) {
             const int level = node->CellTag().AsInteger();
             if (level < 0) {
-                value = Cells(textCol, b);
+                value = node->CellText();
                 subValues.clear();
-            } else {
-                const int subCol = level >= col ? level + 1 : level;
-                subValues[subCol] = Cells(subCol + 1, b);
+            } else if (const TSubGroupColumns* sub = SubGroupLevel(level); sub && sub->valueCol >= 0) {
+                subValues[sub->valueCol] = node->CellText();
             }
             if (nodeCount_ > 0) --nodeCount_;
         }
@@ -180,13 +201,28 @@ void TBavStringGrid::UnGroup() {
         groupRows.push_back(b);
     }
     DeleteRowList(groupRows);
-    std::vector<int> stillFiltered;
-    for (int row : filtered) {
-        const auto gone = std::lower_bound(groupRows.begin(), groupRows.end(), row);
-        if (gone == groupRows.end() || *gone != row) stillFiltered.push_back(row - int(gone - groupRows.begin()));
-    }
-    HideRowList({}, stillFiltered);
+    HideRowList({}, RowsLeftAfterRemoval(filtered, groupRows));
     groupColumn_ = -1;
+    subGroupColumns_.clear();
+}
+
+const TBavStringGrid::TSubGroupColumns* TBavStringGrid::SubGroupLevel(int tag) const {
+    for (const TSubGroupColumns& level : subGroupColumns_)
+        if (level.tag == tag) return &level;
+    return nullptr;
+}
+
+void TBavStringGrid::RemapGroupColumns(const std::function<int(int)>& map) {
+    if (groupColumn_ < 0) return;
+    // The grouped column comes back after the column it stood after, or
+    // after the nearest one left of it that stays.
+    int left = groupColumn_ - 1;
+    while (left > 0 && map(left) < 0) --left;
+    groupColumn_ = std::max(0, map(left)) + 1;
+    for (TSubGroupColumns& level : subGroupColumns_) {
+        if (level.valueCol >= 0) level.valueCol = map(level.valueCol);
+        if (level.textCol >= 0) level.textCol = map(level.textCol);
+    }
 }
 
 void TBavStringGrid::SubGroup(int col) {
@@ -196,7 +232,9 @@ void TBavStringGrid::SubGroup(int col) {
     // puts back; the sub-headers carry their own column.
     if (groupColumn_ < 0) RecordGroupColumn(col);
     ExpandAll();
-    const int textCol = col + 1, end = RowCount() - fixedFooters_;
+    // The headers' texts stand after the column, or in it when it is the
+    // last: the header rows have it free.
+    const int textCol = col + 1 < ColCount() ? col + 1 : col, end = RowCount() - fixedFooters_;
     auto isPlainRow = [this](int row) { return !IsNodeRow(row) && !IsSummaryRow(row); };
     // Each run of equal values between headers and summaries, the last row
     // compared too, gets a sub-header before it, a child of the node above;
@@ -218,6 +256,7 @@ void TBavStringGrid::SubGroup(int col) {
         values.push_back(value);
     }
     if (at.empty()) return;
+    subGroupColumns_.push_back({col, col, textCol});
     // The nodes around the runs widen by the sub-headers put inside them.
     std::vector<std::pair<int, int>> widened;
     auto countBefore = [&at](int row) { return int(std::lower_bound(at.begin(), at.end(), row) - at.begin()); };
@@ -238,23 +277,41 @@ void TBavStringGrid::SubGroup(int col) {
         for (int row = header + 1; row < runEnd; ++row) SetCells(col, row, "");
         AddNode(RealRowIndex(header), RealRowIndex(runEnd) - RealRowIndex(header));
         NodeGraphic(header)->SetCellTag(col);
+        NodeGraphic(header)->SetCellText(values[k]);
     }
     SetRow(TBaseGrid::FixedRows());
 }
 
 void TBavStringGrid::RemoveGroupLevel(int col) {
+    // The level whose column is `col` now; one made before its columns
+    // were known keeps the sub-grouping's own rule.
+    TSubGroupColumns level{col, col, col + 1};
+    const auto found = std::find_if(subGroupColumns_.begin(), subGroupColumns_.end(),
+                                    [col](const TSubGroupColumns& l) { return l.valueCol == col; });
+    if (found != subGroupColumns_.end()) {
+        level = *found;
+        subGroupColumns_.erase(found);
+    }
     ExpandAll();
+    // The filter's rows have their values back too: they come back for the
+    // walk and are hidden again after it.
+    const std::vector<int> filtered = HiddenRealRows(true);
+    UnHideAllRows();
+    std::vector<int> removed;
     AnsiString value;
-    for (int a = TBaseGrid::FixedRows(); a <= RowCount() - fixedFooters_ - 1;) {
+    for (int a = GroupedFirstRow(TBaseGrid::FixedRows(), filterActive_, filterFixedRows_);
+         a <= RowCount() - fixedFooters_ - 1;) {
         TCellGraphic* node = NodeGraphic(a);
-        if (node && node->CellTag() == Variant(col)) {
-            value = Cells(col + 1, a);
+        if (node && node->CellTag() == Variant(level.tag)) {
+            value = node->CellText();
             RemoveNode(RealRowIndex(a));
-            ClearGroupRowLook(a, col + 1, false);
+            if (level.textCol >= 0) ClearGroupRowLook(a, level.textCol, false);
+            removed.push_back(a + int(removed.size()));
             RemoveNodeChildRow(RealRowIndex(a));
             continue;
         }
-        if (!node) SetCells(col, a, value);
+        if (!node && !IsSummaryRow(a)) SetCells(col, a, value);
         ++a;
     }
+    HideRowList({}, RowsLeftAfterRemoval(filtered, removed));
 }

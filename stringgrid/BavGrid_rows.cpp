@@ -430,6 +430,7 @@ void TBavStringGrid::InsertCols(int col, int count) {
         for (int k = 0; k < count; ++k) items->Insert(col, "");
     }
     MergeAreas(merges);
+    RemapGroupColumns([col, count](int i) { return i >= col ? i + count : i; });
 }
 
 void TBavStringGrid::RemoveCols(int col, int count) {
@@ -459,6 +460,7 @@ void TBavStringGrid::RemoveCols(int col, int count) {
     for (int i = AllColCount() - count; i < AllColCount(); ++i) ClearCol(i);
     columnVisibility_.Remove(col, count);
     SetColCount(ColCount() - shown);
+    RemapGroupColumns([col, count](int i) { return i < col ? i : i >= col + count ? i - count : -1; });
     CellsChanged(TRect(col, 0, col + count, RowCount() - 1));
 }
 

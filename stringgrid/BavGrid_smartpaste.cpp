@@ -18,7 +18,7 @@ void TBavStringGrid::PasteFromClipboard() {
     PasteProgressHook(0, 0);
     ExpandSelectionToMerged();
     const TGridRect sel = Selection();
-    const int n = PasteClipboardAt(Options().Contains(goRowSelect) ? TBaseGrid::FixedCols() : sel.Left, sel.Top);
+    const int n = PasteClipboardAt(PasteStartCol(sel), sel.Top);
     if (!navigation_->AllowSmartClipboard() && !rangeFill_) return;
     const int cells = (sel.Right - sel.Left + 1) * (sel.Bottom - sel.Top + 1);
     if (cells == n - 1) return;

@@ -583,6 +583,10 @@ void TBavStringGrid::SortWithScratchRows(const std::function<void()>& sortRows, 
 
 void TBavStringGrid::QSort() {
     sortIndexes_->Clear();
+    // A sort over all rows would pull the rows of a node out of it: with
+    // nodes, as in a grouped view, each node's rows are sorted among
+    // themselves, as a header click sorts them.
+    if (HasNodes()) return SortNodes();
     SortWithScratchRows(
         [this] {
             QuickSortRows(sortSettings_->Column(), TBaseGrid::FixedRows(), RowCount() - fixedFooters_ - 4);
@@ -592,6 +596,7 @@ void TBavStringGrid::QSort() {
 
 void TBavStringGrid::QSortIndexed() {
     if (sortIndexes_->Count() == 0) throw EBavGridError("No indexes specified for indexed sort");
+    if (HasNodes()) return SortNodesIndexed();
     SortWithScratchRows([this] { QuickSortRowsIndexed(TBaseGrid::FixedRows(), RowCount() - fixedFooters_ - 4); },
                         false);
 }
@@ -614,8 +619,13 @@ void TBavStringGrid::SortNodeChildren(bool indexed) {
             for (int row = TBaseGrid::FixedRows(); row <= RowCount() - fixedFooters_ - 4; ++row) {
                 if (!IsNodeRow(row) || GetNodeState(row)) continue;
                 // The span counts real rows, the filter's among them; the
-                // children in view end where the node does.
-                const int last = NodeEnd(row) - 1;
+                // children in view end where the node does. Only the data
+                // rows right under the node move: a sub-header and the rows
+                // after it stay in their own sub-group, sorted as its node
+                // comes round.
+                const int end = NodeEnd(row);
+                int last = row;
+                while (last + 1 < end && !IsNodeRow(last + 1) && !IsSummaryRow(last + 1)) ++last;
                 if (last - row <= 1) continue;
                 if (indexed)
                     SortRangeIndexed(row + 1, last);

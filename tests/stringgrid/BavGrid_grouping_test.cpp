@@ -1,5 +1,8 @@
 // Grouping: the layout of groups with summary rows, contracting a group,
 // ungrouping back to the original rows, merged headers and sub-groups.
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "grid_fixture.h"
@@ -148,9 +151,10 @@ TEST_F(GroupingTest, SubGroupsFoldRunsInsideGroupsAndGoAgain) {
         return rows;
     };
     const Texts grouped = layout();
+    // Column 2 is the last: the sub-headers show their values in it.
     grid->SubGroup(2);
-    EXPECT_EQ(layout(), (Texts{"N1:A||", "N2:||y", ":v2||", "N2:||x", ":v4||", "N1:B||", "N2:||x", ":v1||",
-                               ":v5||", "N1:C||", "N2:||y", ":v3||", ":v6||"}));
+    EXPECT_EQ(layout(), (Texts{"N1:A||", "N2:|y|", ":v2||", "N2:|x|", ":v4||", "N1:B||", "N2:|x|", ":v1||",
+                               ":v5||", "N1:C||", "N2:|y|", ":v3||", ":v6||"}));
     EXPECT_EQ(grid->GetNodeSpan(1), 5);
     grid->ContractAll();
     EXPECT_EQ(grid->RowCount(), 4);
@@ -179,6 +183,78 @@ TEST_F(GroupingTest, AContractedGroupFiltersAndUngroupsWhole) {
     for (int r = 1; r <= 6; ++r) {
         const int v = std::stoi(grid->Cells(2, r).substr(1));
         EXPECT_EQ(grid->Cells(1, r), AnsiString(1, "BACABC"[v - 1])) << r;
+    }
+}
+
+// The platform moves a column where a header drag ends.
+class TDraggableGrid : public TBavStringGrid {
+public:
+    using TBavStringGrid::TBavStringGrid;
+    using TBavStringGrid::MoveColumn;
+};
+
+// A grouped view whose columns are dragged, put in or taken out (the
+// headers' own too), sorted by the application, or sub-grouped by its last
+// column and sorted by a header click, ends with
+// every repair in its own row: each value under its own title, wherever
+// the columns stand.
+TEST_F(StringGridTest, ColumnsChangedInAGroupedViewUngroupIntoTheirOwnRows) {
+    const char* const table[][4] = {{"单号", "品牌", "故障", "价格"}, {"#1", "华为", "屏幕", "300"},
+                                    {"#2", "苹果", "电池", "200"},   {"#3", "华为", "主板", "500"},
+                                    {"#4", "小米", "屏幕", "250"},   {"#5", "苹果", "屏幕", "400"},
+                                    {"#6", "华为", "电池", "150"},   {"#7", "小米", "主板", "600"}};
+    struct TCase {
+        const char* what;
+        int group;
+        std::function<void(TDraggableGrid*)> change;
+    };
+    const std::vector<TCase> cases = {
+        {"the headers' column dragged right", 1, [](TDraggableGrid* g) { g->MoveColumn(1, 2); }},
+        {"a column dragged onto the headers' place", 1, [](TDraggableGrid* g) { g->MoveColumn(2, 1); }},
+        {"a column put in before the headers", 2, [](TDraggableGrid* g) { g->InsertCols(1, 1); }},
+        {"a column before the grouped one taken out", 3, [](TDraggableGrid* g) { g->RemoveCols(2, 1); }},
+        {"the headers' column taken out", 3, [](TDraggableGrid* g) { g->RemoveCols(1, 1); }},
+        {"sorted by the application", 1,
+         [](TDraggableGrid* g) {
+             g->SortSettings()->SetColumn(2);
+             g->QSort();
+         }},
+        {"the last column sub-grouped", 1, [](TDraggableGrid* g) { g->SubGroup(2); }},
+        {"sub-grouped, then a column dragged", 1,
+         [](TDraggableGrid* g) {
+             g->SubGroup(1);
+             g->MoveColumn(2, 1);
+         }},
+        {"sub-grouped, then a header click", 1,
+         [](TDraggableGrid* g) {
+             g->SubGroup(1);
+             g->SortSettings()->SetColumn(2);
+             g->SortSettings()->SetDirection(sdDescending);
+             g->SortNodes();
+         }},
+    };
+    for (const TCase& c : cases) {
+        auto* g = new TDraggableGrid(form);
+        g->SetParent(form);
+        g->SetColCount(4);
+        g->SetRowCount(8);
+        for (int r = 0; r < 8; ++r)
+            for (int col = 0; col < 4; ++col) g->SetCells(col, r, table[r][col]);
+        g->Group(c.group);
+        c.change(g);
+        g->UnGroup();
+        ASSERT_EQ(g->RowCount(), 8) << c.what;
+        for (int r = 1; r < 8; ++r) {
+            const AnsiString id = g->Cells(0, r);
+            const int source = std::stoi(id.substr(1));
+            for (int col = 1; col < g->ColCount(); ++col) {
+                const AnsiString title = g->Cells(col, 0);
+                const auto* at = std::find_if(table[0], table[0] + 4, [&](const char* t) { return title == t; });
+                const AnsiString want = at == table[0] + 4 ? AnsiString() : AnsiString(table[source][at - table[0]]);
+                EXPECT_EQ(g->Cells(col, r), want) << c.what << ": " << id << " under " << title;
+            }
+        }
+        delete g;
     }
 }
 

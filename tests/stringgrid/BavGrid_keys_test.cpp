@@ -13,6 +13,7 @@
 #include "platform/win/testseams.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGridGraphic.h"
+#include "stringgrid/BavOptions.h"
 #include "stringgrid/editors/GridEditors.h"
 
 namespace {
@@ -177,6 +178,40 @@ TEST_F(KeysTest, ClipboardKeysCopyCutAndPaste) {
     Chord(VK_CONTROL, 'V');
     EXPECT_EQ(grid->Cells(2, 3), "1:1");
     EXPECT_EQ(grid->Cells(3, 4), "2:2");
+}
+
+// Rows marked with a click and a Shift+click go to the clipboard whole,
+// the fixed column with them; pasted at a clicked cell they come back as
+// whole rows from the clicked row on, each value in its own column.
+TEST_F(KeysTest, MarkedRowsPasteAsWholeRowsAtTheClickedRow) {
+    Editing();
+    grid->Navigation()->SetAllowClipboardShortCuts(true);
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->SetRowCount(8);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 4; ++c) grid->SetCells(c, r, std::to_string(c) + ":" + std::to_string(r));
+    ProcessMessages();
+    auto click = [this](int col, int row) {
+        const TRect r = grid->CellRect(col, row);
+        SimulateClick(grid->Handle(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        ProcessMessages();
+    };
+    click(2, 1);
+    SimulateKey(VK_SHIFT, true);
+    click(2, 2);
+    SimulateKey(VK_SHIFT, false);
+    ASSERT_TRUE(grid->GetRowSelect(1) && grid->GetRowSelect(2));
+    Chord(VK_CONTROL, 'C');
+    EXPECT_EQ(Clipboard()->AsText(), "0:1\t1:1\t2:1\t3:1\r\n0:2\t1:2\t2:2\t3:2\r\n")
+        << "another program gets the rows as they stand";
+    click(2, 5);
+    Chord(VK_CONTROL, 'V');
+    EXPECT_EQ(grid->ColCount(), 4) << "no column is added";
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const int from = r >= 5 && r <= 6 && c > 0 ? r - 4 : r;
+            EXPECT_EQ(grid->Cells(c, r), std::to_string(c) + ":" + std::to_string(from)) << c << "," << r;
+        }
 }
 
 TEST_F(KeysTest, ArrowsJumpOverCellsMadeFixed) {

@@ -193,6 +193,7 @@ private:
         nextId_ = 0;
         filterOn_ = grouped_ = false;
         subGrouped_ = -1;
+        headerCol_ = 1;
         std::mt19937 fill(7);
         for (int r = 0; r < 8; ++r) {
             TModelRow row;
@@ -256,6 +257,7 @@ private:
         }
         case opInsCol: {
             if (cols >= 7) return;
+            if (grouped_) return InsertGroupedColumn(op);
             const int col = 2 + int(op.a % unsigned(cols - 1));
             grid_->InsertCols(col, 1);
             for (TModelRow& row : rows_) row.cells.insert(row.cells.begin() + col, "");
@@ -263,6 +265,7 @@ private:
         }
         case opRemCol: {
             if (cols <= 3) return;
+            if (grouped_) return RemoveGroupedColumn(op);
             const int col = 2 + int(op.a % unsigned(cols - 2));
             grid_->RemoveCols(col, 1);
             for (TModelRow& row : rows_) row.cells.erase(row.cells.begin() + col);
@@ -277,7 +280,7 @@ private:
         }
         case opFilterOn: {
             // A sub-grouped column shows blanks, which the filter would test.
-            if (filterOn_ || subGrouped_ >= 0) return;
+            if (filterOn_ || subGrouped_ == 1) return;
             const AnsiString condition = kConditions[op.a % 4];
             grid_->Filter()->Clear();
             TFilterData* data = grid_->Filter()->Add();
@@ -295,7 +298,7 @@ private:
             break;
         }
         case opFilterOff:
-            if (!filterOn_ || subGrouped_ >= 0) return;
+            if (!filterOn_) return;
             grid_->SetFilterActive(false);
             for (TModelRow& row : rows_) row.filtered = false;
             filterOn_ = false;
@@ -397,6 +400,7 @@ private:
             subGrouped_ = -1;
             return FollowUngroupedRows();
         case opMoveCol: {
+            if (grouped_) return MoveGroupedColumn(op);
             // Column 1 stays the numbers the sorts and filters look at.
             if (cols < 4) return;
             const int from = 2 + int(op.a % unsigned(cols - 2)), to = 2 + int(op.b % unsigned(cols - 2));
@@ -430,8 +434,13 @@ private:
             // went with the grouping).
             // The filter's rows keep their values, which a sub-group would
             // fold under a header while out of view.
+            // Any column, the last among them, whose headers then take
+            // their texts in the column itself.
             if (subGrouped_ >= 0 || filterOn_ || gridCols < 3) return;
-            subGrouped_ = 1 + int(op.a % unsigned(gridCols - 2));
+            subGrouped_ = 1 + int(op.a % unsigned(gridCols - 1));
+            subText_ = subGrouped_ + 1 < gridCols ? subGrouped_ + 1 : subGrouped_;
+            // The filter tests grid column 1, blank once sub-grouped.
+            if (subGrouped_ == 1 && filterOn_) return;
             grid_->SubGroup(subGrouped_);
             return;
         }
@@ -445,12 +454,26 @@ private:
         case opReload: return ReloadFewerRows(op);
         case opCopyPaste: return CopyPasteBlock(op);
         case opSortGroups:
-            // A header click in the grouped view: each group's rows in view
-            // sorted by the column, the groups staying as they are.
-            if (subGrouped_ >= 0) return;
+            // A header click in the grouped view, or the application's
+            // own sort call: each group's (and sub-group's) rows in view
+            // sorted by the column, or by several (a Shift+click), the
+            // groups staying as they are.
+            if (op.c & 1) {
+                grid_->SortIndexes()->Clear();
+                grid_->SortIndexes()->AddIndex(1 + int(op.a % unsigned(gridCols - 1)), op.b & 1);
+                grid_->SortIndexes()->AddIndex(1 + int(op.d % unsigned(gridCols - 1)), op.b & 2);
+                if (op.c & 2)
+                    grid_->QSortIndexed();
+                else
+                    grid_->SortNodesIndexed();
+                return;
+            }
             grid_->SortSettings()->SetColumn(1 + int(op.a % unsigned(gridCols - 1)));
             grid_->SortSettings()->SetDirection(op.b & 1 ? sdDescending : sdAscending);
-            grid_->SortNodes();
+            if (op.c & 2)
+                grid_->QSort();
+            else
+                grid_->SortNodes();
             return;
         case opKindCount: break;
         }
@@ -477,7 +500,7 @@ private:
     }
     static bool AllowedWhileGrouped(TOpKind kind) {
         return OnlyWhileGrouped(kind) || kind == opMerge || kind == opSplit || kind == opAssign || kind == opStream ||
-               kind == opFilterOn || kind == opFilterOff;
+               kind == opFilterOn || kind == opFilterOff || kind == opMoveCol || kind == opInsCol || kind == opRemCol;
     }
 
     // The filter's condition on the model's column `col`.
@@ -538,7 +561,7 @@ private:
     // under (the text of the header above it).
     AnsiString GroupValueAt(int display) {
         for (int d = display; d >= 1; --d)
-            if (grid_->IsNodeRow(d) && grid_->GetNodeLevel(d) == 1) return grid_->Cells(1, d);
+            if (grid_->IsNodeRow(d) && grid_->GetNodeLevel(d) == 1) return grid_->Cells(headerCol_, d);
         return "";
     }
 
@@ -548,7 +571,7 @@ private:
     // sub-header above it, in the column after the sub-grouped one).
     AnsiString SubGroupValueAt(int display) {
         for (int d = display; d >= 1; --d)
-            if (grid_->IsNodeRow(d)) return grid_->GetNodeLevel(d) == 2 ? grid_->Cells(subGrouped_ + 1, d) : "";
+            if (grid_->IsNodeRow(d)) return grid_->GetNodeLevel(d) == 2 ? grid_->Cells(subText_, d) : "";
         return "";
     }
 
@@ -600,6 +623,50 @@ private:
         if (subGrouped_ >= 0) fresh.cells[std::size_t(subGrouped_ + 1)] = subValue;
         grid_->SetCells(0, row, fresh.cells[0]);
         rows_.insert(rows_.begin() + std::ptrdiff_t(model), fresh);
+    }
+
+    // The grouped view's columns (the grouped one gone: the grid's column
+    // c is the model's c + 1) moved, put in or taken out, the headers'
+    // columns with them; when the grouping ends every row has its values
+    // in their columns, the grouped one back at its place.
+    void RemapGroupedColumns(const std::function<int(int)>& map) {
+        headerCol_ = map(headerCol_);
+        if (subGrouped_ >= 0) {
+            subGrouped_ = map(subGrouped_);
+            subText_ = map(subText_);
+        }
+    }
+    void MoveGroupedColumn(const TOp& op) {
+        const int gridCols = grid_->ColCount();
+        if (gridCols < 3) return;
+        const int from = 1 + int(op.a % unsigned(gridCols - 1)), to = 1 + int(op.b % unsigned(gridCols - 1));
+        if (from == to) return;
+        grid_->MoveColumn(from, to);
+        for (TModelRow& row : rows_) {
+            const AnsiString moved = row.cells[std::size_t(from + 1)];
+            row.cells.erase(row.cells.begin() + from + 1);
+            row.cells.insert(row.cells.begin() + to + 1, moved);
+        }
+        RemapGroupedColumns([from, to](int i) {
+            if (i == from) return to;
+            if (from < to && i > from && i <= to) return i - 1;
+            if (to < from && i >= to && i < from) return i + 1;
+            return i;
+        });
+    }
+    void InsertGroupedColumn(const TOp& op) {
+        const int col = 1 + int(op.a % unsigned(grid_->ColCount()));
+        grid_->InsertCols(col, 1);
+        for (TModelRow& row : rows_) row.cells.insert(row.cells.begin() + col + 1, "");
+        RemapGroupedColumns([col](int i) { return i >= col ? i + 1 : i; });
+    }
+    // Not a column the headers show their texts in, nor the sub-grouped one.
+    void RemoveGroupedColumn(const TOp& op) {
+        const int col = 1 + int(op.a % unsigned(grid_->ColCount() - 1));
+        if (col == headerCol_ || (subGrouped_ >= 0 && (col == subGrouped_ || col == subText_))) return;
+        grid_->RemoveCols(col, 1);
+        for (TModelRow& row : rows_) row.cells.erase(row.cells.begin() + col + 1);
+        RemapGroupedColumns([col](int i) { return i < col ? i : i - 1; });
     }
 
     // One or two neighbouring data rows of a group removed by the
@@ -700,13 +767,14 @@ private:
                 if (cells.empty() || cells[0].empty() || cells[0][0] != '#') {
                     // A header folded away or filtered with its rows.
                     const auto* properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
-                    if (properties && properties->NodeLevel() == 1) group = cells.size() > 1 ? cells[1] : AnsiString();
+                    if (properties && properties->NodeLevel() == 1)
+                        group = int(cells.size()) > headerCol_ ? cells[std::size_t(headerCol_)] : AnsiString();
                     continue;
                 }
             } else {
                 const int d = grid_->DisplayRowIndex(r);
                 if (grid_->IsNodeRow(d)) {
-                    if (grid_->GetNodeLevel(d) == 1) group = grid_->Cells(1, d);
+                    if (grid_->GetNodeLevel(d) == 1) group = grid_->Cells(headerCol_, d);
                     continue;
                 }
                 if (grid_->IsSummaryRow(d)) continue;
@@ -815,6 +883,7 @@ private:
         groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
         grid_->Group(1);
         grouped_ = true;
+        headerCol_ = 1;
     }
 
     // Each column's sum over the rows in view takes the numbers the cells
@@ -998,7 +1067,9 @@ private:
     std::vector<TModelRow> rows_;
     int nextId_ = 0;
     bool filterOn_ = false, grouped_ = false;
-    int subGrouped_ = -1;
+    // While grouped: the grid's columns of the sub-grouping, of its
+    // headers' texts and of the groups' headers' texts.
+    int subGrouped_ = -1, subText_ = -1, headerCol_ = 1;
     AnsiString filterCondition_;
     bool groupDescending_ = false;
 };
@@ -1021,13 +1092,19 @@ const std::vector<TMix> kMixes = {
     // ends.
     {"grouped", {{opSetText, 3}, {opInsRows, 2}, {opRemRows, 2}, {opSelect, 2}, {opFilterOn, 1}, {opFilterOff, 1},
                  {opGroupOn, 2}, {opMerge, 5}, {opSplit, 1}, {opContract, 2}, {opExpand, 2}, {opUnGroup, 2},
-                 {opStream, 1}}},
+                 {opStream, 1}, {opMoveCol, 1}, {opInsCol, 1}, {opRemCol, 1}}},
     // Rows added and removed inside groups (keys and code), some groups
     // folded above, sub-groups, then the grouping ends.
     {"groupedits", {{opSetText, 2}, {opInsRows, 1}, {opRemRows, 1}, {opGroupOn, 3}, {opKeyInsert, 4},
                     {opKeyDelete, 4}, {opGroupInsert, 3}, {opGroupRemove, 3}, {opContract, 3}, {opExpand, 2},
                     {opSubGroup, 1}, {opRemoveLevel, 1}, {opUnGroup, 2}, {opSortGroups, 2}, {opFilterOn, 1},
                     {opFilterOff, 1}}},
+    // The grouped view's columns dragged, put in and taken out, the groups
+    // sub-grouped (the last column too), sorted and filtered, then the
+    // grouping ends.
+    {"groupcols", {{opSetText, 1}, {opGroupOn, 3}, {opMoveCol, 4}, {opInsCol, 2}, {opRemCol, 2}, {opSubGroup, 2},
+                   {opRemoveLevel, 1}, {opSortGroups, 2}, {opFilterOn, 1}, {opFilterOff, 1}, {opContract, 1},
+                   {opExpand, 1}, {opKeyInsert, 1}, {opKeyDelete, 1}, {opUnGroup, 2}}},
     // Blocks pasted over areas, hidden rows and one another.
     {"paste", {{opSetText, 3}, {opInsRows, 1}, {opRemRows, 1}, {opInsCol, 1}, {opRemCol, 1}, {opMerge, 4},
                {opSplit, 1}, {opCopyPaste, 5}, {opHide, 1}, {opUnHide, 1}, {opStream, 1}}},
@@ -1181,11 +1258,19 @@ const char* const kGroupEditsRowByCode =
     "subgroup:585576542:1928112169:2168076491:3134906971;contract:2809625745:442148736:613522477:1264764256;"
     "keyins:4024673984:3814885902:3718940988:983120951;ungroup:2931920886:15550576:2996784633:3329272271;";
 
+// A sub-group level removed while a filter had emptied the view (its
+// fixed row given up) wrote the level's values into the header row.
+const char* const kGroupEditsLevelUnderEmptyFilter =
+    "groupon:2549993405:2157668922:2007989063:2721731774;subgroup:2531427079:3224614965:1372655154:983649036;"
+    "filteron:3808316123:2567295101:1024634689:2974535672;remlevel:3795525959:2828633664:2600608866:2490008087;"
+    "ungroup:3303987182:678391311:1845854816:1806572453;";
+
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
     form->Show();
     const auto mix = std::find_if(kMixes.begin(), kMixes.end(),
                                   [](const TMix& m) { return m.name == std::string("groupedits"); });
-    EXPECT_EQ(TModelRun(form, *mix).Run(ParseSequence(kGroupEditsRowByCode)), "");
+    for (const char* sequence : {kGroupEditsRowByCode, kGroupEditsLevelUnderEmptyFilter})
+        EXPECT_EQ(TModelRun(form, *mix).Run(ParseSequence(sequence)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixes, GridModelTest, ::testing::ValuesIn(kMixes),
