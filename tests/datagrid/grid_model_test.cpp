@@ -663,11 +663,11 @@ protected:
         case Act::CtrlEnd:
             if (numbers.empty()) return false;
             // An editor opened by F2 takes them for its caret, as a text box
-            // does, unless the caret is at that end already.
+            // does, unless the caret stands at that end already, nothing selected.
             if (setting_.f2 && EditorShown() &&
-                (step.act == Act::CtrlHome ? grid_->InplaceEditor()->SelStart() > 0
-                                           : grid_->InplaceEditor()->SelStart() + grid_->InplaceEditor()->SelLength() <
-                                                 int(grid_->InplaceEditor()->Text().size()))) {
+                (grid_->InplaceEditor()->SelLength() > 0 ||
+                 grid_->InplaceEditor()->SelStart() !=
+                     (step.act == Act::CtrlHome ? 0 : int(grid_->InplaceEditor()->Text().size())))) {
                 Chord({VK_CONTROL}, step.act == Act::CtrlHome ? VK_HOME : VK_END);
                 return false;
             }
