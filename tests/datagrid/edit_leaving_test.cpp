@@ -1,10 +1,11 @@
 // A cell edit of the list grid over the application's database left by a
 // way other than Tab: a title click (sorting in memory or through the
 // statement), Enter in an always-shown editor, the paste and cut keys and an
-// Edit menu's messages, the record keys with Ctrl, and code run from a tool
-// button that reads the query again or finds a record under
-// DisableControls. What the table holds is
-// read by another connection to the file, not through the dataset.
+// Edit menu's messages, the record keys with Ctrl, code run from a tool
+// button that reads the query again, finds a record under DisableControls
+// or replaces the editor's selection, and the window or the query freed.
+// What the table holds is read by another connection to the file, not
+// through the dataset.
 #include <functional>
 
 #include "platform/ui/clipbrd.h"
@@ -44,6 +45,18 @@ public:
         SendMessage(grid_->InplaceEditor()->Handle(), message, 0, 0);
         ProcessMessages();
     }
+    // As code run from a menu puts a text in place of the editor's selection.
+    void ReplaceSelection(const AnsiString& text) {
+        grid_->InplaceEditor()->SetSelText(text);
+        ProcessMessages();
+    }
+    // The window freed with the grid on it, and the query after it or before.
+    void FreeWindow() {
+        delete form_;
+        form_ = nullptr;
+        ProcessMessages();
+    }
+    void FreeQuery() { query_.reset(); }
 
 protected:
     void SetUp() override {
@@ -113,6 +126,15 @@ const LeavingCase kCases[] = {
      [](EditLeavingTest& t) { Clipboard()->SetAsText("粘贴"), t.SendToEditor(WM_PASTE), Down(); }, "0001=X3 0002=X2 0003=粘贴"},
     {"CutMessageAfterF2", false, [](EditLeavingTest& t) { t.SendToEditor(WM_CUT), Down(); }, "0001=X3 0002=X2 0003="},
     {"ClearMessageAlwaysShown", true, [](EditLeavingTest& t) { t.SendToEditor(WM_CLEAR), Down(); }, "0001=X3 0002=X2 0003="},
+    {"ReplacedSelectionAfterF2", false, [](EditLeavingTest& t) { t.ReplaceSelection("替换"), Down(); },
+     "0001=X3 0002=X2 0003=替换"},
+    {"ReplacedSelectionAlwaysShown", true, [](EditLeavingTest& t) { t.ReplaceSelection("替换"), Down(); },
+     "0001=X3 0002=X2 0003=替换"},
+    {"WindowFreedAfterF2", false, [](EditLeavingTest& t) { TypeText("改"), t.FreeWindow(), t.FreeQuery(); },
+     "0001=X3 0002=X2 0003=改"},
+    {"WindowFreedAlwaysShown", true, [](EditLeavingTest& t) { TypeText("改"), t.FreeWindow(), t.FreeQuery(); },
+     "0001=X3 0002=X2 0003=改"},
+    {"QueryFreedFirstAfterF2", false, [](EditLeavingTest& t) { TypeText("改"), t.FreeQuery(); }, "0001=X3 0002=X2 0003=改"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, EditLeavingTest, ::testing::ValuesIn(kCases),

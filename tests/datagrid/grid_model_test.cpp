@@ -1,23 +1,26 @@
-// A list grid with an always-shown editor over a query of the service
-// orders, driven by seeded random sequences of keys, clicks, title-click
-// sorts, filter-row filters, re-queries, finds, typing, pasting and cutting
-// in the cell editor (by keys and by an Edit menu's messages), key values
-// changed, edits left by every way a user leaves them (a key, a click, Tab,
-// Enter, Escape, a title click, Insert, Ctrl+Delete) and by every road that
-// reads the query again or moves it in code while an edit is pending (the
-// grid's sorting through the statement, the filter row's apply, a refresh,
-// a find under DisableControls), and rows deleted and inserted by another
-// program between the steps. The seeds take turns over the grid's two ways
-// of sorting, tables keyed by text and by an INTEGER PRIMARY KEY (whose ids
-// SQLite gives again once the last row is deleted), and columns wider than
-// the grid, so that cells are reached by scrolling. After every
-// step the grid is checked against a plain model of the rows: the current
-// record and column, the editor's cell and text, the markers and the order
-// of the rows under them, every row's values, and the table itself, read
-// through the sqlite3 library on the file: no record but the edited one
-// changes, typed text left any way but Escape is stored in the record it
-// was typed over, Escape stores nothing. A failing sequence is cut down to
-// the shortest one that still fails, and printed with its seed.
+// A list grid over a query of the service orders, driven by seeded random
+// sequences of keys, clicks, title-click sorts, filter-row filters,
+// re-queries, finds, typing (Chinese, beyond the two-byte range, quotes),
+// pasting, cutting and deleting in the cell editor (by keys and by an Edit
+// menu's messages), key values changed, edits left by every way a user leaves
+// them (a key, a click, Tab, Enter, Escape, a title click, Insert,
+// Ctrl+Delete) and by every road that reads the query again or moves it in
+// code while an edit is pending (the grid's sorting through the statement,
+// the filter row's apply, a refresh, a find under DisableControls), and rows
+// deleted, inserted and changed (in letter case only, too) by another program
+// between the steps. The seeds take turns over the grid's two ways of
+// sorting, tables keyed by text and by an INTEGER PRIMARY KEY (whose ids
+// SQLite gives again once the last row is deleted), columns wider than the
+// grid, so that cells are reached by scrolling, and the always-shown editor
+// and the one opened by F2. After every step the grid is checked against a
+// plain model of the rows: the current record and column, the editor's cell
+// and text, the markers and the order of the rows under them, every row's
+// values, and the table itself, read through the sqlite3 library on the file:
+// no record but the edited one changes, typed text left any way but Escape is
+// stored in the record it was typed over, Escape stores nothing, and a record
+// another program deleted or changed is not written over. A failing sequence
+// is cut down to the shortest one that still fails, and printed with its
+// seed.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -55,7 +58,7 @@ const char* const kBrands[] = {"华为", "苹果", "三星", "小米", "apple", 
 enum class Act {
     Down, Up, PageDown, PageUp, Tab, BackTab, Click, TitleClick, Filter, Requery, Edit, Find,
     Type, Paste, Cut, Enter, Escape, CtrlHome, CtrlEnd, Insert, InsertCancel, Delete, OtherDelete, OtherInsert,
-    EditKey, FindInPlace, FilterOverEdit
+    EditKey, FindInPlace, FilterOverEdit, OtherUpdate
 };
 
 // A run's grid and table (see the top).
@@ -63,13 +66,15 @@ struct Setting {
     bool sqlSort = false;
     bool integerKey = false;
     bool narrow = false;
+    bool f2 = false;  // the editor opened by F2, not always shown
 };
 
-Setting SettingOf(unsigned seed) { return {(seed & 1) != 0, (seed & 2) != 0, (seed & 4) != 0}; }
+Setting SettingOf(unsigned seed) { return {(seed & 1) != 0, (seed & 2) != 0, (seed & 4) != 0, (seed & 8) != 0}; }
 
 std::string Describe(const Setting& setting) {
     return std::string(setting.sqlSort ? "sorting through SQL" : "sorting in memory") +
-           (setting.integerKey ? ", INTEGER PRIMARY KEY" : ", text key") + (setting.narrow ? ", narrow grid" : "");
+           (setting.integerKey ? ", INTEGER PRIMARY KEY" : ", text key") + (setting.narrow ? ", narrow grid" : "") +
+           (setting.f2 ? ", F2 editor" : "");
 }
 
 struct Step {
@@ -77,6 +82,12 @@ struct Step {
     int a = 0;
     int b = 0;
 };
+
+// Typed text: plain, Chinese, or beyond the two-byte range, with a quote.
+AnsiString TypedText(const Step& step) {
+    const AnsiString number = IntToStr(step.a);
+    return step.b == 2 ? "王'" + Utf8ToAnsi(Utf8(u8"\U00020BB7")) + number : "t" + number + (step.b ? "改" : "");
+}
 
 std::string Describe(const Step& step) {
     switch (step.act) {
@@ -97,10 +108,12 @@ std::string Describe(const Step& step) {
     case Act::EditKey: return "a new key typed into 编号 and posted";
     case Act::FilterOverEdit: return "the filter row entered at 型号, t" + std::to_string(step.a) +
                                      " typed into the cell, the filter cell's Enter";
-    case Act::Type: return "type t" + std::to_string(step.a) + (step.b ? "改" : "");
+    case Act::Type: return "type " + AnsiToUtf8(TypedText(step));
     case Act::Paste:
         return std::string(step.b == 2 ? "WM_PASTE" : step.b ? "Shift+Insert" : "Ctrl+V") + " of p" + std::to_string(step.a);
-    case Act::Cut: return std::string(step.b == 2 ? "WM_CUT" : step.b ? "Shift+Delete" : "Ctrl+X") + " of the whole text";
+    case Act::Cut:
+        return std::string(step.b == 3 ? "WM_CLEAR" : step.b == 2 ? "WM_CUT" : step.b ? "Shift+Delete" : "Ctrl+X") +
+               " of the whole text";
     case Act::Enter: return "Enter";
     case Act::Escape: return "Escape";
     case Act::CtrlHome: return "Ctrl+Home";
@@ -110,6 +123,7 @@ std::string Describe(const Step& step) {
     case Act::Delete: return "Ctrl+Delete";
     case Act::OtherDelete: return "another program deletes row " + std::to_string(step.a);
     case Act::OtherInsert: return "another program inserts an order";
+    case Act::OtherUpdate: return "another program changes the brand of row " + std::to_string(step.a);
     }
     return {};
 }
@@ -119,6 +133,7 @@ struct Order {
     int price = 0;
     bool gone = false;    // deleted by the other program; listed until read again
     bool unseen = false;  // inserted by the other program; listed once read again
+    std::optional<AnsiString> otherBrand;  // written by the other program; shown once read again
 };
 
 // A record being edited: the text typed into the editor and not yet given
@@ -149,8 +164,9 @@ struct Model {
         if (pending && pending->applied) Row(pending->number).model = *pending->applied;
         pending.reset();
     }
-    // The edit's record was deleted by the other program.
-    bool PendingStale() const { return pending && Listed(pending->number) && Listed(pending->number)->gone; }
+    // The edit's record was deleted or changed by the other program.
+    bool PendingStale() const { return pending && Listed(pending->number) && Changed(*Listed(pending->number)); }
+    static bool Changed(const Order& row) { return row.gone || row.otherBrand; }
     // ... and the edit changes it: posting it must fail.
     bool PostRefused() const {
         if (!PendingStale()) return false;
@@ -161,7 +177,10 @@ struct Model {
     // table's order (an integer key's order).
     void Reread() {
         std::erase_if(rows, [](const Order& row) { return row.gone; });
-        for (Order& row : rows) row.unseen = false;
+        for (Order& row : rows) {
+            row.unseen = false;
+            if (row.otherBrand) row.brand = *std::exchange(row.otherBrand, std::nullopt);
+        }
         if (integerKey)
             std::stable_sort(rows.begin(), rows.end(),
                              [](const Order& x, const Order& y) { return StrToInt(x.number) < StrToInt(y.number); });
@@ -172,7 +191,9 @@ struct Model {
     std::vector<AnsiString> Table() const {
         std::vector<AnsiString> table;
         for (const Order& row : rows)
-            if (!row.gone) table.push_back(row.number + "|" + row.model + "|" + row.brand + "|" + IntToStr(row.price));
+            if (!row.gone)
+                table.push_back(row.number + "|" + row.model + "|" + row.otherBrand.value_or(row.brand) + "|" +
+                                IntToStr(row.price));
         std::sort(table.begin(), table.end());
         return table;
     }
@@ -223,7 +244,7 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
                             Act::Type,     Act::Type,     Act::Paste,       Act::Cut,        Act::Enter,
                             Act::Escape,   Act::CtrlHome, Act::CtrlEnd,     Act::Insert,     Act::InsertCancel,
                             Act::Delete,   Act::OtherDelete, Act::OtherInsert, Act::EditKey, Act::FindInPlace,
-                            Act::FilterOverEdit, Act::Requery, Act::Paste,  Act::Cut};
+                            Act::FilterOverEdit, Act::Requery, Act::Paste,  Act::Cut,    Act::OtherUpdate};
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {
         Step step{weighted[draw(0, int(std::size(weighted)) - 1)]};
@@ -236,9 +257,10 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
         case Act::Find: step.a = draw(0, kRows - 1), step.b = draw(0, kColumns - 1); break;
         case Act::FindInPlace: step.a = draw(0, kRows - 1); break;
         case Act::FilterOverEdit: step.a = draw(0, 99); break;
-        case Act::Type: step.a = draw(0, 99), step.b = draw(0, 1); break;
+        case Act::Type: step.a = draw(0, 99), step.b = draw(0, 2); break;
         case Act::Paste: step.a = draw(0, 99), step.b = draw(0, 2); break;
-        case Act::Cut: step.b = draw(0, 2); break;
+        case Act::Cut: step.b = draw(0, 3); break;
+        case Act::OtherUpdate: step.a = draw(0, 1000); break;
         case Act::Insert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
         case Act::OtherDelete: step.a = draw(0, 1000); break;
         case Act::OtherInsert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
@@ -294,6 +316,8 @@ protected:
             errors_.clear();
             const bool refused = Perform(steps[i], model);
             ProcessMessages();
+            // An editor that closed gave its text to the field.
+            if (setting_.f2 && !EditorShown()) model.Apply();
             failure = Check(model, refused);
             if (failure) {
                 *failure = "after step " + std::to_string(i + 1) + " (" + Describe(steps[i]) + "): " + *failure;
@@ -342,7 +366,8 @@ protected:
             column->SetWidth(90);
         }
         grid_->Columns()->Items(kModelColumn)->Title()->SetTitleButton(false);
-        grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor} - TDBGridOptions{dgConfirmDelete});
+        grid_->SetOptions(grid_->Options() - TDBGridOptions{dgConfirmDelete});
+        if (!setting_.f2) grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor});
         grid_->SetOptionsVyn(grid_->OptionsVyn() + TDBGridVynOptions{dghAutoSortMarking});
         grid_->SetSortLocal(!setting_.sqlSort);
         grid_->STFilter()->SetVisible(true);
@@ -376,6 +401,11 @@ protected:
         SendMessage(grid_->InplaceEditor()->Handle(), EM_SETSEL, 0, -1);
     }
     bool EditorShown() const { return grid_->InplaceEditor() && grid_->InplaceEditor()->Visible(); }
+    // The editor over the current cell, opened by F2 where it is not always shown.
+    bool OpenEditor() {
+        if (setting_.f2 && !EditorShown()) Key(VK_F2);
+        return EditorShown();
+    }
     // A number no row has had: integer keys count down from a million, far
     // above the ids SQLite gives the other program's rows and below those
     // it gives after one of these.
@@ -440,7 +470,7 @@ protected:
         };
         const int page = grid_->VisibleDataRowCount();
         const bool stale = model.PendingStale();
-        const bool typing = model.column == kModelColumn && EditorShown() && !model.current.empty();
+        const auto typing = [&] { return model.column == kModelColumn && !model.current.empty() && OpenEditor(); };
         switch (step.act) {
         case Act::Down: return moveTo(index + 1, VK_DOWN);
         case Act::Up: return moveTo(index - 1, VK_UP);
@@ -529,8 +559,8 @@ protected:
         }
         case Act::EditKey: {
             // Sorted by the key, the row would stand out of its order until read again.
-            if (model.column != 0 || !EditorShown() || model.current.empty() || stale || model.sortColumn == 0 ||
-                model.Row(model.current).gone)
+            if (model.column != 0 || model.current.empty() || stale || model.sortColumn == 0 ||
+                Model::Changed(model.Row(model.current)) || !OpenEditor())
                 return false;
             const AnsiString key = NewNumber("K");
             SelectEditorText();
@@ -563,7 +593,7 @@ protected:
             return false;
         }
         case Act::Edit: {
-            if (!typing || stale || model.Row(model.current).gone) return false;
+            if (stale || model.current.empty() || Model::Changed(model.Row(model.current)) || !typing()) return false;
             const AnsiString text = "m" + IntToStr(step.a);
             SelectEditorText();
             TypeChars(text);
@@ -593,11 +623,11 @@ protected:
         case Act::Type:
         case Act::Paste:
         case Act::Cut: {
-            if (!typing) return false;
+            if (!typing()) return false;
             AnsiString text;
             SelectEditorText();
             if (step.act == Act::Type) {
-                text = "t" + IntToStr(step.a) + (step.b ? "改" : "");
+                text = TypedText(step);
                 TypeText(text);
             } else if (step.act == Act::Paste) {
                 text = "p" + IntToStr(step.a) + "贴";
@@ -606,8 +636,8 @@ protected:
                     SendMessage(grid_->InplaceEditor()->Handle(), WM_PASTE, 0, 0);
                 else
                     step.b ? Chord({VK_SHIFT}, VK_INSERT) : Chord({VK_CONTROL}, 'V', "\x16");
-            } else if (step.b == 2) {
-                SendMessage(grid_->InplaceEditor()->Handle(), WM_CUT, 0, 0);
+            } else if (step.b >= 2) {
+                SendMessage(grid_->InplaceEditor()->Handle(), step.b == 2 ? WM_CUT : WM_CLEAR, 0, 0);
             } else {
                 step.b ? Chord({VK_SHIFT}, VK_DELETE) : Chord({VK_CONTROL}, 'X', "\x18");
             }
@@ -618,6 +648,8 @@ protected:
         }
         case Act::Enter:
             Key(VK_RETURN);
+            // Without the always-shown editor Enter gives the text to the field.
+            if (setting_.f2) model.Apply();
             return false;
         case Act::Escape:
             Key(VK_ESCAPE);
@@ -630,6 +662,15 @@ protected:
         case Act::CtrlHome:
         case Act::CtrlEnd:
             if (numbers.empty()) return false;
+            // An editor opened by F2 takes them for its caret, as a text box
+            // does, unless the caret stands at that end already, nothing selected.
+            if (setting_.f2 && EditorShown() &&
+                (grid_->InplaceEditor()->SelLength() > 0 ||
+                 grid_->InplaceEditor()->SelStart() !=
+                     (step.act == Act::CtrlHome ? 0 : int(grid_->InplaceEditor()->Text().size())))) {
+                Chord({VK_CONTROL}, step.act == Act::CtrlHome ? VK_HOME : VK_END);
+                return false;
+            }
             return post([&] {
                 Chord({VK_CONTROL}, step.act == Act::CtrlHome ? VK_HOME : VK_END);
                 if (errors_.empty()) model.current = step.act == Act::CtrlHome ? numbers.front() : numbers.back();
@@ -669,7 +710,7 @@ protected:
         case Act::Delete: {
             if (stale || numbers.empty()) return false;
             Chord({VK_CONTROL}, VK_DELETE);
-            if (model.Row(model.current).gone) return true;
+            if (Model::Changed(model.Row(model.current))) return true;
             model.pending.reset();
             std::erase_if(model.rows, [&](const Order& row) { return row.number == model.current && !row.unseen; });
             const std::vector<AnsiString> left = model.Numbers();
@@ -689,6 +730,22 @@ protected:
             other_->Execute("DELETE FROM " + table_ + " WHERE 编号 = '" + row.number + "'");
             row.gone = true;
             if (row.unseen) model.rows.erase(model.rows.begin() + (&row - model.rows.data()));
+            return false;
+        }
+        case Act::OtherUpdate: {
+            // Another brand, or the same in other letter case, for any row
+            // still there: the one being edited too.
+            std::vector<Order*> present;
+            for (Order& row : model.rows)
+                if (!row.gone) present.push_back(&row);
+            if (present.empty()) return false;
+            Order& row = *present[std::size_t(step.a) % present.size()];
+            const AnsiString now = row.otherBrand.value_or(row.brand);
+            AnsiString next = UpperCase(now) != now ? UpperCase(now) : LowerCase(now);
+            if (next == now) next = kBrands[std::size_t(step.a) % std::size(kBrands)];
+            if (next == now) next = now + "新";
+            other_->Execute("UPDATE " + table_ + " SET 品牌 = '" + next + "' WHERE 编号 = '" + row.number + "'");
+            row.otherBrand = next;
             return false;
         }
         case Act::OtherInsert: {
@@ -771,7 +828,7 @@ protected:
         if (grid_->Row() != row) out << "the grid's row is " << grid_->Row() << " where the record shows in " << row << "; ";
         TInplaceEdit* editor = grid_->InplaceEditor();
         if (!editor || !editor->Visible()) {
-            out << "the always-shown editor is hidden; ";
+            if (!setting_.f2) out << "the always-shown editor is hidden; ";
         } else {
             const TRect cell = grid_->CellRect(grid_->DataToRawColumn(model.column), row);
             const TRect bounds = editor->BoundsRect();
