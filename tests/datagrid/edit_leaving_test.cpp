@@ -134,6 +134,11 @@ const LeavingCase kCases[] = {
      "0001=X3 0002=X2 0003=改"},
     {"WindowFreedAlwaysShown", true, [](EditLeavingTest& t) { TypeText("改"), t.FreeWindow(), t.FreeQuery(); },
      "0001=X3 0002=X2 0003=改"},
+    // A new row's cells reached by Shift+Tab: moving within the grid is no
+    // leaving it, so the empty new row stays and takes what is typed.
+    {"InsertThenShiftTabAfterF2", false,
+     [](EditLeavingTest&) { Key(VK_INSERT), Chord({VK_SHIFT}, VK_TAB), Chord({VK_SHIFT}, VK_TAB), TypeText("0009"), Down(); },
+     "0001=X3 0002=X2 0003=X1 0009="},
     {"QueryFreedFirstAfterF2", false, [](EditLeavingTest& t) { TypeText("改"), t.FreeQuery(); }, "0001=X3 0002=X2 0003=改"},
 };
 

@@ -917,6 +917,8 @@ TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
           {Act::Up}}, integer},
         {"a refresh with the editor in a column reached by scrolling",
          {{Act::Tab}, {Act::Tab}, {Act::Tab}, {Act::Requery}, {Act::BackTab}, {Act::Type, 3, 0}, {Act::Down}}, narrow},
+        {"the filter row used, then a record typed over and a new order inserted, its cells reached by Shift+Tab",
+         {{Act::FilterOverEdit, 80}, {Act::Type, 67, 2}, {Act::Insert, 2, 23}}, {false, true, true, true}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Run(1, c.steps, c.setting).value_or("stored as typed"), "stored as typed") << c.name;
