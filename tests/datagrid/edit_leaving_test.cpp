@@ -2,8 +2,9 @@
 // way other than Tab: a title click (sorting in memory or through the
 // statement), Enter in an always-shown editor, the paste and cut keys and an
 // Edit menu's messages, the record keys with Ctrl, code run from a tool
-// button that reads the query again, finds a record under DisableControls
-// or replaces the editor's selection, and the window or the query freed.
+// button that reads the query again, finds a record under DisableControls,
+// replaces the editor's selection or shows the filter row, a new row's cells
+// reached by Shift+Tab, and the window or the query freed.
 // What the table holds is read by another connection to the file, not
 // through the dataset.
 #include <functional>
@@ -57,6 +58,10 @@ public:
         ProcessMessages();
     }
     void FreeQuery() { query_.reset(); }
+    void ShowFilterRow() {
+        grid_->STFilter()->SetVisible(true);
+        ProcessMessages();
+    }
 
 protected:
     void SetUp() override {
@@ -139,6 +144,12 @@ const LeavingCase kCases[] = {
     {"InsertThenShiftTabAfterF2", false,
      [](EditLeavingTest&) { Key(VK_INSERT), Chord({VK_SHIFT}, VK_TAB), Chord({VK_SHIFT}, VK_TAB), TypeText("0009"), Down(); },
      "0001=X3 0002=X2 0003=X1 0009="},
+    // The filter row shown from a menu while the cell is typed over: the
+    // text stays over its column.
+    {"FilterRowShownAlwaysShown", true, [](EditLeavingTest& t) { TypeText("改"), t.ShowFilterRow(), Down(); },
+     "0001=X3 0002=X2 0003=改"},
+    {"FilterRowShownAfterF2", false, [](EditLeavingTest& t) { TypeText("改"), t.ShowFilterRow(), Down(); },
+     "0001=X3 0002=X2 0003=改"},
     {"QueryFreedFirstAfterF2", false, [](EditLeavingTest& t) { TypeText("改"), t.FreeQuery(); }, "0001=X3 0002=X2 0003=改"},
 };
 
