@@ -157,3 +157,61 @@ INSTANTIATE_TEST_SUITE_P(Ways, EditLeavingTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Columns wider than the grid: the last is reached by scrolling right.
+class ScrolledEditorTest : public ListGridTest {
+protected:
+    void SetUp() override {
+        ListGridTest::SetUp();
+        for (int i = 0; i < grid_->Columns()->Count(); ++i) grid_->Columns()->Items(i)->SetWidth(200);
+        grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor});
+        edit_->SetFocus();
+        grid_->SetFocus();
+        ProcessMessages();
+        grid_->SelectColumnByIndex(3);
+        ProcessMessages();
+    }
+};
+
+// Reading the query again (a refresh, a title click sorting through the
+// statement) with the editor over a column scrolled to, or with the view
+// scrolled away from it: the dataset opens whole, without an error, and the
+// editor shows over the current cell with the focus where the cell shows.
+TEST_F(ScrolledEditorTest, AReopenOpensWholeAndShowsTheEditorWhereItsCellShows) {
+    ASSERT_GT(grid_->LeftCol(), grid_->FixedCols());
+    int opened = 0;
+    query_->SetAfterOpen(TDataSetNotifyEvent([&](TDataSet*) { ++opened; }));
+    const std::function<void()> reopens[] = {
+        [&] { query_->Close(), query_->Open(); },
+        [&] { grid_->SetSortLocal(false), SimulateClick(grid_->Handle(), TitlePoint(3)); },
+        // The view scrolled back to the first column by the scroll bar, the
+        // current cell left out of view.
+        [&] { SendMessage(grid_->Handle(), WM_HSCROLL, SB_LEFT, 0), ProcessMessages(), query_->Close(), query_->Open(); },
+    };
+    for (const auto& reopen : reopens) {
+        std::vector<AnsiString> reported;
+        ReportApplicationErrors([&](const AnsiString& message) { reported.push_back(message); });
+        EXPECT_NO_THROW(reopen());
+        ProcessMessages();
+        Application->SetOnException({});
+        EXPECT_EQ(reported, std::vector<AnsiString>{});
+        EXPECT_EQ(grid_->SelectedIndex(), 3);
+        // The editor over the current cell where it shows; else the grid
+        // keeps the focus.
+        TInplaceEdit* editor = grid_->InplaceEditor();
+        const TRect cell = grid_->CellRect(grid_->Col(), grid_->Row());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->Visible(), !IsRectEmpty(&cell));
+        if (editor->Visible()) {
+            EXPECT_TRUE(editor->Focused());
+            EXPECT_EQ(editor->Left(), cell.left);
+        } else {
+            EXPECT_TRUE(grid_->Focused());
+        }
+    }
+    EXPECT_EQ(opened, 3);
+}
+
+}  // namespace
