@@ -300,7 +300,7 @@ protected:
             const AnsiString number = setting.integerKey ? digits : AnsiString(4 - digits.size(), '0') + digits;
             const AnsiString brand = kBrands[random() % std::size(kBrands)];
             const int price = int(random() % 100) + 1;
-            model.rows.push_back({number, brand, "X" + IntToStr(i), price});
+            model.rows.push_back({number, brand, "X" + IntToStr(i), price, false, false, {}});
             db_->Exec("INSERT INTO " + table_ + " (编号, 品牌, 型号, 价格) VALUES ('" + number + "', '" + brand +
                       "', 'X" + IntToStr(i) + "', " + IntToStr(price) + ")");
         }
@@ -679,7 +679,7 @@ protected:
             if (stale || numbers.empty()) return false;
             Key(VK_INSERT);
             model.Post();
-            Order order{NewNumber("N"), kBrands[step.a], "", step.b};
+            Order order{NewNumber("N"), kBrands[step.a], "", step.b, false, false, {}};
             // The new record's cells, each reached by a click in its row.
             const std::pair<int, AnsiString> cells[] = {
                 {0, order.number}, {1, order.brand}, {kPriceColumn, IntToStr(order.price)}};
@@ -745,12 +745,15 @@ protected:
             if (next == now) next = kBrands[std::size_t(step.a) % std::size(kBrands)];
             if (next == now) next = now + "新";
             other_->Execute("UPDATE " + table_ + " SET 品牌 = '" + next + "' WHERE 编号 = '" + row.number + "'");
+            // Changed back to the very bytes the grid read, the row is as
+            // the user saw it again, and a write of it goes through.
             row.otherBrand = next;
+            if (next == row.brand) row.otherBrand.reset();
             return false;
         }
         case Act::OtherInsert: {
             Order order{setting_.integerKey ? AnsiString() : NewNumber("O"), kBrands[step.a], "o" + IntToStr(step.b),
-                        step.b, false, true};
+                        step.b, false, true, {}};
             if (setting_.integerKey) {
                 // SQLite gives the new row the largest id plus one.
                 other_->Execute("INSERT INTO " + table_ + " (品牌, 型号, 价格) VALUES ('" + order.brand + "', '" +
