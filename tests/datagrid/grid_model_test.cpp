@@ -324,9 +324,12 @@ protected:
                 failedAt_ = i + 1;
             }
         }
-        Application->SetOnException({});
+        // Freeing the window and the query posts an edit left pending; a
+        // refusal (its record changed by the other program) is reported as
+        // the steps' errors are, never in a box that nobody closes.
         other_.reset();
         Hide();
+        Application->SetOnException({});
         return failure;
     }
 
