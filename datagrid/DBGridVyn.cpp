@@ -11,6 +11,7 @@
 #include "datagrid/DBGridVynSelection.h"
 #include "datagrid/DBGridVynStyle.h"
 #include "platform/data/dataset.h"
+#include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/reader.h"
 #include "platform/rtl/valuerestorer.h"
 #include "platform/rtl/writer.h"
@@ -82,6 +83,9 @@ TCustomDBGridVyn::~TCustomDBGridVyn() {
 }
 
 void TCustomDBGridVyn::BeforeDestruction() {
+    // Text typed into the editor goes to its field before the editor goes,
+    // as leaving the grid gives it: the dataset keeps the edit to post.
+    if (dataLink_->Active() && dataLink_->Editing()) HandRaisedToApplication([this] { dataLink_->UpdateRecord(); });
     // The link's last notifications must find the grid whole.
     dataLink_->SetDataSource(nullptr);
     delete filterEditor_;

@@ -283,7 +283,16 @@ void TCustomDBGridVyn::RecalcRowCount() {
     if (!dataLink_) return;
     ValueRestorer<bool> counting(countingRows_, true);
     if (RowCount() <= topDataOffset_) SetRowCount(topDataOffset_ + 1);
-    if (FixedRows() != topDataOffset_) SetFixedRows(topDataOffset_);
+    if (FixedRows() != topDataOffset_) {
+        // New fixed rows send the base grid's current cell and view back to
+        // the first scrolling cell; the filter row shown or hidden leaves the
+        // column and the columns in view where the user had them, and an
+        // edit's text over the column it was typed into.
+        const int col = Col(), left = LeftCol();
+        SetFixedRows(topDataOffset_);
+        if (col != Col() && col >= FixedCols() && col < ColCount()) MoveColRow(col, Row(), true, false);
+        if (left != LeftCol() && left >= FixedCols() && left < ColCount()) SetLeftCol(left);
+    }
     const int line = LineWidth();
     const int pitch = DefaultRowHeight() + line;
     int used = 0;

@@ -54,6 +54,14 @@ TDataSet::~TDataSet() {
         HandRaisedToApplication([&] { source->SetDataSet(nullptr); });
 }
 
+// Freed with its window, or by code, while still whole: what was typed is
+// posted as a close posts it; a post that is refused is told, not dropped
+// in silence.
+void TDataSet::BeforeDestruction() {
+    if (Active() && IsEditing(state_)) HandRaisedToApplication([this] { CheckBrowseMode(); });
+    TComponent::BeforeDestruction();
+}
+
 void TDataSet::CheckActive() const {
     if (!Active()) DatabaseError(SDataSetClosed, const_cast<TDataSet*>(this));
 }

@@ -54,6 +54,7 @@ class TDataSet : public TComponent {
 public:
     explicit TDataSet(TComponent* owner);
     ~TDataSet() override;
+    void BeforeDestruction() override;
 
     // Life.
     bool Active() const { return state_ != dsInactive; }

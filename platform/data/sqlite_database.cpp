@@ -36,8 +36,8 @@ std::string QuoteIdentifier(const AnsiString& name) {
 // case-blind column would pass another program's change of case). The
 // values are the cells as SQLite handed them, so a real or a blob compares
 // with its own exact value.
-std::string KeyCondition(const RowKey& key) {
-    std::string sql = " where _rowid_ = ?";
+std::string KeyCondition(const std::string& rowidName, const RowKey& key) {
+    std::string sql = " where " + rowidName + " = ?";
     for (const AnsiString& column : key.columns) sql += " and " + QuoteIdentifier(column) + " is ? collate binary";
     return sql;
 }
@@ -216,9 +216,10 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
     // rowid (or anything else goes wrong) the statement is read as written.
     std::unique_ptr<Statement> stmt;
     bool withRowid = false;
-    if (plain) {
+    const std::optional<std::string> rowidName = plain ? RowidName(plain->table) : std::nullopt;
+    if (rowidName) {
         AnsiString rewritten = translated;
-        rewritten.insert(plain->beforeFrom, ", _rowid_ ");
+        rewritten.insert(plain->beforeFrom, ", " + *rowidName + " ");
         try {
             stmt = std::make_unique<Statement>(*this, AnsiToUtf8(rewritten));
             withRowid = true;
@@ -257,13 +258,33 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
     return result;
 }
 
+// A table of another program's making may give its own columns the rowid's
+// names; a write matched on such a column would reach every row sharing its
+// value.
+std::optional<std::string> SqliteDatabase::RowidName(const AnsiString& table) const {
+    for (const char* name : {"_rowid_", "rowid", "oid"}) {
+        Statement stmt(*this, "select 1 from pragma_table_xinfo(?) where name = ? collate nocase");
+        stmt.Bind(1, CellValue::Text(AnsiToUtf8(table)));
+        stmt.Bind(2, CellValue::Text(name));
+        if (!stmt.Step()) return name;
+    }
+    return std::nullopt;
+}
+
+std::string SqliteDatabase::WritableRowidName(const AnsiString& table) const {
+    const std::optional<std::string> name = RowidName(table);
+    if (!name) Fail(SDataSetReadOnly);
+    return *name;
+}
+
 std::int64_t SqliteDatabase::UpdateRow(const AnsiString& table, const RowKey& key,
                                        const std::vector<AnsiString>& columns, const std::vector<CellValue>& values) {
     RequireOpen();
     if (columns.empty()) return key.rowid;
     std::string sql = "update " + QuoteIdentifier(table) + " set ";
     for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + QuoteIdentifier(columns[i]) + " = ?";
-    Statement stmt(*this, sql + KeyCondition(key) + " returning _rowid_");
+    const std::string rowidName = WritableRowidName(table);
+    Statement stmt(*this, sql + KeyCondition(rowidName, key) + " returning " + rowidName);
     for (std::size_t i = 0; i < values.size(); ++i) stmt.Bind(static_cast<int>(i + 1), values[i]);
     stmt.BindKey(static_cast<int>(values.size() + 1), key);
     if (!stmt.Step()) throw EDatabaseRowChanged(kNotLocatedForUpdating);
@@ -301,7 +322,7 @@ std::int64_t SqliteDatabase::InsertRow(const AnsiString& table, const std::vecto
 
 void SqliteDatabase::DeleteRow(const AnsiString& table, const RowKey& key) {
     RequireOpen();
-    Statement stmt(*this, "delete from " + QuoteIdentifier(table) + KeyCondition(key));
+    Statement stmt(*this, "delete from " + QuoteIdentifier(table) + KeyCondition(WritableRowidName(table), key));
     stmt.BindKey(1, key);
     stmt.Step();
     if (sqlite3_changes(db_) == 0) throw EDatabaseRowChanged(kNotLocatedForDeleting);
@@ -312,7 +333,8 @@ std::vector<CellValue> SqliteDatabase::ReadRow(const AnsiString& table, std::int
     RequireOpen();
     std::string list;
     for (std::size_t i = 0; i < columns.size(); ++i) list += (i ? ", " : "") + QuoteIdentifier(columns[i]);
-    Statement stmt(*this, "select " + list + " from " + QuoteIdentifier(table) + " where _rowid_ = ?");
+    Statement stmt(*this, "select " + list + " from " + QuoteIdentifier(table) + " where " + WritableRowidName(table) +
+                              " = ?");
     stmt.Bind(1, CellValue::Integer(rowid));
     RowStore row(static_cast<int>(columns.size()));
     if (!stmt.Step()) Fail("Row cannot be located");

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/data/row_store.h"
@@ -98,6 +100,11 @@ public:
 
 private:
     class Statement;
+    // The name the table leaves to its rowid (its own columns may take
+    // _rowid_, rowid and oid); nothing when it takes all three.
+    std::optional<std::string> RowidName(const AnsiString& table) const;
+    // The same for a write, which is refused when the table takes all three.
+    std::string WritableRowidName(const AnsiString& table) const;
     [[noreturn]] void Fail() const;
     [[noreturn]] static void Fail(const AnsiString& message);
     void RequireOpen() const;

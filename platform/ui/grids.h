@@ -20,6 +20,7 @@
 #include "platform/rtl/typinfo.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/controls.h"
+#include "platform/win/commctrl.h"
 #include "platform/ui/mask.h"
 #include "platform/gdi/windef.h"
 #include "platform/win/winscroll.h"
@@ -553,6 +554,7 @@ protected:
         SERVIORA_MESSAGE(WM_PASTE, WMChangeText)
         SERVIORA_MESSAGE(WM_CUT, WMChangeText)
         SERVIORA_MESSAGE(WM_CLEAR, WMChangeText)
+        SERVIORA_MESSAGE(EM_REPLACESEL, WMChangeText)
     SERVIORA_MESSAGES_END(TCustomMaskEdit)
 
 private:

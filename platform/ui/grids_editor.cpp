@@ -182,7 +182,11 @@ void TInplaceEdit::Move(const TRect& rect) {
     SetVisible(!IsRectEmpty(&rect));
 }
 
+// The grid takes the focus before its editor hides: a focused control that
+// hides hands the focus on to the next control of the form, and the grid
+// would be left (its exit handling run) by a mere move between its cells.
 void TInplaceEdit::Hide() {
+    if (grid_ && Focused() && grid_->CanFocus()) grid_->SetFocus();
     SetVisible(false);
 }
 

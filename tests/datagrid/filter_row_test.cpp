@@ -118,6 +118,23 @@ TEST_F(FilterRowTest, HidingTheRowWhileEditingStoresTheText) {
     EXPECT_EQ(applied_, 0);
 }
 
+// The current cell and the columns in view stay where the user had them
+// when the row is hidden and shown again.
+TEST_F(FilterRowTest, ShowingAndHidingTheRowKeepsTheCurrentColumnAndTheView) {
+    for (int i = 0; i < grid_->Columns()->Count(); ++i) grid_->Columns()->Items(i)->SetWidth(180);
+    grid_->SelectColumnByIndex(2);
+    ProcessMessages();
+    const int left = grid_->LeftCol();
+    ASSERT_GT(left, grid_->FixedCols());
+    for (const bool visible : {false, true}) {
+        grid_->STFilter()->SetVisible(visible);
+        ProcessMessages();
+        EXPECT_EQ(grid_->SelectedIndex(), 2) << (visible ? "shown" : "hidden");
+        EXPECT_EQ(grid_->LeftCol(), left) << (visible ? "shown" : "hidden");
+        EXPECT_EQ(grid_->Row(), grid_->TopDataOffset() + grid_->DataLink()->ActiveRecord());
+    }
+}
+
 TEST_F(FilterRowTest, ATextThatDoesNotParseRaisesWhenStoredAndTheColumnKeepsItsText) {
     Filter(1)->KeepExpressionText(">1");
     grid_->StartFilterEdit(1);

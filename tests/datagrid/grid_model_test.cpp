@@ -1,24 +1,27 @@
-// A list grid with an always-shown editor (or one shown by F2 and by
-// typing) over a query of the service orders, driven by seeded random sequences of keys, clicks, title-click
-// sorts, filter-row filters, re-queries, finds, typing, pasting and cutting
-// in the cell editor (by keys and by an Edit menu's messages), key values
-// changed, edits left by every way a user leaves them (a key, a click, Tab,
-// Enter, Escape, a title click, Insert, Ctrl+Delete) and by every road that
-// reads the query again or moves it in code while an edit is pending (the
-// grid's sorting through the statement, the filter row's apply, a refresh,
-// a find under DisableControls), and rows deleted and inserted by another
-// program between the steps. The seeds take turns over the grid's two ways
-// of sorting, tables keyed by text and by an INTEGER PRIMARY KEY (whose ids
-// SQLite gives again once the last row is deleted), and columns wider than
-// the grid, so that cells are reached by scrolling, the two kinds of
-// editor, and a footer counting and summing the rows. After every
-// step the grid is checked against a plain model of the rows: the current
-// record and column, the editor's cell and text, the markers and the order
-// of the rows under them, the footer, every row's values, and the table itself, read
-// through the sqlite3 library on the file: no record but the edited one
-// changes, typed text left any way but Escape is stored in the record it
-// was typed over, Escape stores nothing. A failing sequence is cut down to
-// the shortest one that still fails, and printed with its seed.
+// A list grid over a query of the service orders, driven by seeded random
+// sequences of keys, clicks, title-click sorts, filter-row filters,
+// re-queries, finds, typing (Chinese, beyond the two-byte range, quotes),
+// pasting, cutting and deleting in the cell editor (by keys and by an Edit
+// menu's messages), key values changed, edits left by every way a user leaves
+// them (a key, a click, Tab, Enter, Escape, a title click, Insert,
+// Ctrl+Delete) and by every road that reads the query again or moves it in
+// code while an edit is pending (the grid's sorting through the statement,
+// the filter row's apply, a refresh, a find under DisableControls), and rows
+// deleted, inserted and changed (in letter case only, too) by another program
+// between the steps. The seeds take turns over the grid's two ways of
+// sorting, tables keyed by text and by an INTEGER PRIMARY KEY (whose ids
+// SQLite gives again once the last row is deleted), columns wider than the
+// grid, so that cells are reached by scrolling, and the always-shown editor
+// and the one opened by F2. After every step the grid is checked against a
+// plain model of the rows: the current record and column, the editor's cell
+// and text, the markers and the order of the rows under them, every row's
+// values, and the table itself, read through the sqlite3 library on the file:
+// no record but the edited one changes, typed text left any way but Escape is
+// stored in the record it was typed over, Escape stores nothing, and a record
+// another program deleted or changed is not written over; a footer counts
+// and sums the rows. A failing sequence
+// is cut down to the shortest one that still fails, and printed with its
+// seed.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -56,7 +59,7 @@ const char* const kBrands[] = {"华为", "苹果", "三星", "小米", "apple", 
 enum class Act {
     Down, Up, PageDown, PageUp, Tab, BackTab, Click, TitleClick, Filter, Requery, Edit, Find,
     Type, Paste, Cut, Enter, Escape, CtrlHome, CtrlEnd, Insert, InsertCancel, Delete, OtherDelete, OtherInsert,
-    EditKey, FindInPlace, FilterOverEdit
+    EditKey, FindInPlace, FilterOverEdit, OtherUpdate
 };
 
 // A run's grid and table (see the top).
@@ -64,7 +67,7 @@ struct Setting {
     bool sqlSort = false;
     bool integerKey = false;
     bool narrow = false;
-    bool f2 = false;  // the editor shown by F2 or typing, not always
+    bool f2 = false;  // the editor opened by F2, not always shown
     bool footer = false;
 };
 
@@ -73,7 +76,7 @@ Setting SettingOf(unsigned seed) { return {(seed & 1) != 0, (seed & 2) != 0, (se
 std::string Describe(const Setting& setting) {
     return std::string(setting.sqlSort ? "sorting through SQL" : "sorting in memory") +
            (setting.integerKey ? ", INTEGER PRIMARY KEY" : ", text key") + (setting.narrow ? ", narrow grid" : "") +
-           (setting.f2 ? ", F2 editor" : "");
+           (setting.f2 ? ", F2 editor" : "") + (setting.footer ? ", footer" : "");
 }
 
 struct Step {
@@ -81,6 +84,12 @@ struct Step {
     int a = 0;
     int b = 0;
 };
+
+// Typed text: plain, Chinese, or beyond the two-byte range, with a quote.
+AnsiString TypedText(const Step& step) {
+    const AnsiString number = IntToStr(step.a);
+    return step.b == 2 ? "王'" + Utf8ToAnsi(Utf8(u8"\U00020BB7")) + number : "t" + number + (step.b ? "改" : "");
+}
 
 std::string Describe(const Step& step) {
     switch (step.act) {
@@ -101,10 +110,12 @@ std::string Describe(const Step& step) {
     case Act::EditKey: return "a new key typed into 编号 and posted";
     case Act::FilterOverEdit: return "the filter row entered at 型号, t" + std::to_string(step.a) +
                                      " typed into the cell, the filter cell's Enter";
-    case Act::Type: return "type t" + std::to_string(step.a) + (step.b ? "改" : "");
+    case Act::Type: return "type " + AnsiToUtf8(TypedText(step));
     case Act::Paste:
         return std::string(step.b == 2 ? "WM_PASTE" : step.b ? "Shift+Insert" : "Ctrl+V") + " of p" + std::to_string(step.a);
-    case Act::Cut: return std::string(step.b == 2 ? "WM_CUT" : step.b ? "Shift+Delete" : "Ctrl+X") + " of the whole text";
+    case Act::Cut:
+        return std::string(step.b == 3 ? "WM_CLEAR" : step.b == 2 ? "WM_CUT" : step.b ? "Shift+Delete" : "Ctrl+X") +
+               " of the whole text";
     case Act::Enter: return "Enter";
     case Act::Escape: return "Escape";
     case Act::CtrlHome: return "Ctrl+Home";
@@ -114,6 +125,7 @@ std::string Describe(const Step& step) {
     case Act::Delete: return "Ctrl+Delete";
     case Act::OtherDelete: return "another program deletes row " + std::to_string(step.a);
     case Act::OtherInsert: return "another program inserts an order";
+    case Act::OtherUpdate: return "another program changes the brand of row " + std::to_string(step.a);
     }
     return {};
 }
@@ -123,6 +135,7 @@ struct Order {
     int price = 0;
     bool gone = false;    // deleted by the other program; listed until read again
     bool unseen = false;  // inserted by the other program; listed once read again
+    std::optional<AnsiString> otherBrand;  // written by the other program; shown once read again
 };
 
 // A record being edited: the text typed into the editor and not yet given
@@ -153,8 +166,9 @@ struct Model {
         if (pending && pending->applied) Row(pending->number).model = *pending->applied;
         pending.reset();
     }
-    // The edit's record was deleted by the other program.
-    bool PendingStale() const { return pending && Listed(pending->number) && Listed(pending->number)->gone; }
+    // The edit's record was deleted or changed by the other program.
+    bool PendingStale() const { return pending && Listed(pending->number) && Changed(*Listed(pending->number)); }
+    static bool Changed(const Order& row) { return row.gone || row.otherBrand; }
     // ... and the edit changes it: posting it must fail.
     bool PostRefused() const {
         if (!PendingStale()) return false;
@@ -165,7 +179,10 @@ struct Model {
     // table's order (an integer key's order).
     void Reread() {
         std::erase_if(rows, [](const Order& row) { return row.gone; });
-        for (Order& row : rows) row.unseen = false;
+        for (Order& row : rows) {
+            row.unseen = false;
+            if (row.otherBrand) row.brand = *std::exchange(row.otherBrand, std::nullopt);
+        }
         if (integerKey)
             std::stable_sort(rows.begin(), rows.end(),
                              [](const Order& x, const Order& y) { return StrToInt(x.number) < StrToInt(y.number); });
@@ -176,7 +193,9 @@ struct Model {
     std::vector<AnsiString> Table() const {
         std::vector<AnsiString> table;
         for (const Order& row : rows)
-            if (!row.gone) table.push_back(row.number + "|" + row.model + "|" + row.brand + "|" + IntToStr(row.price));
+            if (!row.gone)
+                table.push_back(row.number + "|" + row.model + "|" + row.otherBrand.value_or(row.brand) + "|" +
+                                IntToStr(row.price));
         std::sort(table.begin(), table.end());
         return table;
     }
@@ -227,7 +246,7 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
                             Act::Type,     Act::Type,     Act::Paste,       Act::Cut,        Act::Enter,
                             Act::Escape,   Act::CtrlHome, Act::CtrlEnd,     Act::Insert,     Act::InsertCancel,
                             Act::Delete,   Act::OtherDelete, Act::OtherInsert, Act::EditKey, Act::FindInPlace,
-                            Act::FilterOverEdit, Act::Requery, Act::Paste,  Act::Cut};
+                            Act::FilterOverEdit, Act::Requery, Act::Paste,  Act::Cut,    Act::OtherUpdate};
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {
         Step step{weighted[draw(0, int(std::size(weighted)) - 1)]};
@@ -240,9 +259,10 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
         case Act::Find: step.a = draw(0, kRows - 1), step.b = draw(0, kColumns - 1); break;
         case Act::FindInPlace: step.a = draw(0, kRows - 1); break;
         case Act::FilterOverEdit: step.a = draw(0, 99); break;
-        case Act::Type: step.a = draw(0, 99), step.b = draw(0, 1); break;
+        case Act::Type: step.a = draw(0, 99), step.b = draw(0, 2); break;
         case Act::Paste: step.a = draw(0, 99), step.b = draw(0, 2); break;
-        case Act::Cut: step.b = draw(0, 2); break;
+        case Act::Cut: step.b = draw(0, 3); break;
+        case Act::OtherUpdate: step.a = draw(0, 1000); break;
         case Act::Insert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
         case Act::OtherDelete: step.a = draw(0, 1000); break;
         case Act::OtherInsert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
@@ -282,7 +302,7 @@ protected:
             const AnsiString number = setting.integerKey ? digits : AnsiString(4 - digits.size(), '0') + digits;
             const AnsiString brand = kBrands[random() % std::size(kBrands)];
             const int price = int(random() % 100) + 1;
-            model.rows.push_back({number, brand, "X" + IntToStr(i), price});
+            model.rows.push_back({number, brand, "X" + IntToStr(i), price, false, false, {}});
             db_->Exec("INSERT INTO " + table_ + " (编号, 品牌, 型号, 价格) VALUES ('" + number + "', '" + brand +
                       "', 'X" + IntToStr(i) + "', " + IntToStr(price) + ")");
         }
@@ -298,15 +318,20 @@ protected:
             errors_.clear();
             const bool refused = Perform(steps[i], model);
             ProcessMessages();
+            // An editor that closed gave its text to the field.
+            if (setting_.f2 && !EditorShown()) model.Apply();
             failure = Check(model, refused);
             if (failure) {
                 *failure = "after step " + std::to_string(i + 1) + " (" + Describe(steps[i]) + "): " + *failure;
                 failedAt_ = i + 1;
             }
         }
-        Application->SetOnException({});
+        // Freeing the window and the query posts an edit left pending; a
+        // refusal (its record changed by the other program) is reported as
+        // the steps' errors are, never in a box that nobody closes.
         other_.reset();
         Hide();
+        Application->SetOnException({});
         return failure;
     }
 
@@ -387,6 +412,11 @@ protected:
         SendMessage(grid_->InplaceEditor()->Handle(), EM_SETSEL, 0, -1);
     }
     bool EditorShown() const { return grid_->InplaceEditor() && grid_->InplaceEditor()->Visible(); }
+    // The editor over the current cell, opened by F2 where it is not always shown.
+    bool OpenEditor() {
+        if (setting_.f2 && !EditorShown()) Key(VK_F2);
+        return EditorShown();
+    }
     // A number no row has had: integer keys count down from a million, far
     // above the ids SQLite gives the other program's rows and below those
     // it gives after one of these.
@@ -451,10 +481,7 @@ protected:
         };
         const int page = grid_->VisibleDataRowCount();
         const bool stale = model.PendingStale();
-        const bool typing = model.column == kModelColumn && (EditorShown() || setting_.f2) && !model.current.empty();
-        const auto showEditor = [&] {
-            if (!EditorShown()) Key(VK_F2);
-        };
+        const auto typing = [&] { return model.column == kModelColumn && !model.current.empty() && OpenEditor(); };
         switch (step.act) {
         case Act::Down: return moveTo(index + 1, VK_DOWN);
         case Act::Up: return moveTo(index - 1, VK_UP);
@@ -552,10 +579,9 @@ protected:
         }
         case Act::EditKey: {
             // Sorted by the key, the row would stand out of its order until read again.
-            if (model.column != 0 || !(EditorShown() || setting_.f2) || model.current.empty() || stale ||
-                model.sortColumn == 0 || model.Row(model.current).gone)
+            if (model.column != 0 || model.current.empty() || stale || model.sortColumn == 0 ||
+                Model::Changed(model.Row(model.current)) || !OpenEditor())
                 return false;
-            showEditor();
             const AnsiString key = NewNumber("K");
             SelectEditorText();
             TypeChars(key);
@@ -587,9 +613,8 @@ protected:
             return false;
         }
         case Act::Edit: {
-            if (!typing || stale || model.Row(model.current).gone) return false;
+            if (stale || model.current.empty() || Model::Changed(model.Row(model.current)) || !typing()) return false;
             const AnsiString text = "m" + IntToStr(step.a);
-            showEditor();
             SelectEditorText();
             TypeChars(text);
             query_->Post();
@@ -618,12 +643,11 @@ protected:
         case Act::Type:
         case Act::Paste:
         case Act::Cut: {
-            if (!typing) return false;
+            if (!typing()) return false;
             AnsiString text;
-            showEditor();
             SelectEditorText();
             if (step.act == Act::Type) {
-                text = "t" + IntToStr(step.a) + (step.b ? "改" : "");
+                text = TypedText(step);
                 TypeText(text);
             } else if (step.act == Act::Paste) {
                 text = "p" + IntToStr(step.a) + "贴";
@@ -632,8 +656,8 @@ protected:
                     SendMessage(grid_->InplaceEditor()->Handle(), WM_PASTE, 0, 0);
                 else
                     step.b ? Chord({VK_SHIFT}, VK_INSERT) : Chord({VK_CONTROL}, 'V', "\x16");
-            } else if (step.b == 2) {
-                SendMessage(grid_->InplaceEditor()->Handle(), WM_CUT, 0, 0);
+            } else if (step.b >= 2) {
+                SendMessage(grid_->InplaceEditor()->Handle(), step.b == 2 ? WM_CUT : WM_CLEAR, 0, 0);
             } else {
                 step.b ? Chord({VK_SHIFT}, VK_DELETE) : Chord({VK_CONTROL}, 'X', "\x18");
             }
@@ -643,9 +667,9 @@ protected:
             return false;
         }
         case Act::Enter:
-            // The F2 editor's Enter closes it and gives its text to the field.
-            if (setting_.f2 && EditorShown()) model.Apply();
             Key(VK_RETURN);
+            // Without the always-shown editor Enter gives the text to the field.
+            if (setting_.f2) model.Apply();
             return false;
         case Act::Escape:
             Key(VK_ESCAPE);
@@ -657,8 +681,16 @@ protected:
             return false;
         case Act::CtrlHome:
         case Act::CtrlEnd:
-            // In the F2 editor they move the caret within the text.
-            if (numbers.empty() || (setting_.f2 && EditorShown())) return false;
+            if (numbers.empty()) return false;
+            // An editor opened by F2 takes them for its caret, as a text box
+            // does, unless the caret stands at that end already, nothing selected.
+            if (setting_.f2 && EditorShown() &&
+                (grid_->InplaceEditor()->SelLength() > 0 ||
+                 grid_->InplaceEditor()->SelStart() !=
+                     (step.act == Act::CtrlHome ? 0 : int(grid_->InplaceEditor()->Text().size())))) {
+                Chord({VK_CONTROL}, step.act == Act::CtrlHome ? VK_HOME : VK_END);
+                return false;
+            }
             return post([&] {
                 Chord({VK_CONTROL}, step.act == Act::CtrlHome ? VK_HOME : VK_END);
                 if (errors_.empty()) model.current = step.act == Act::CtrlHome ? numbers.front() : numbers.back();
@@ -667,7 +699,7 @@ protected:
             if (stale || numbers.empty()) return false;
             Key(VK_INSERT);
             model.Post();
-            Order order{NewNumber("N"), kBrands[step.a], "", step.b};
+            Order order{NewNumber("N"), kBrands[step.a], "", step.b, false, false, {}};
             // The new record's cells, each reached by a click in its row.
             const std::pair<int, AnsiString> cells[] = {
                 {0, order.number}, {1, order.brand}, {kPriceColumn, IntToStr(order.price)}};
@@ -698,7 +730,7 @@ protected:
         case Act::Delete: {
             if (stale || numbers.empty()) return false;
             Chord({VK_CONTROL}, VK_DELETE);
-            if (model.Row(model.current).gone) return true;
+            if (Model::Changed(model.Row(model.current))) return true;
             model.pending.reset();
             std::erase_if(model.rows, [&](const Order& row) { return row.number == model.current && !row.unseen; });
             const std::vector<AnsiString> left = model.Numbers();
@@ -720,9 +752,28 @@ protected:
             if (row.unseen) model.rows.erase(model.rows.begin() + (&row - model.rows.data()));
             return false;
         }
+        case Act::OtherUpdate: {
+            // Another brand, or the same in other letter case, for any row
+            // still there: the one being edited too.
+            std::vector<Order*> present;
+            for (Order& row : model.rows)
+                if (!row.gone) present.push_back(&row);
+            if (present.empty()) return false;
+            Order& row = *present[std::size_t(step.a) % present.size()];
+            const AnsiString now = row.otherBrand.value_or(row.brand);
+            AnsiString next = UpperCase(now) != now ? UpperCase(now) : LowerCase(now);
+            if (next == now) next = kBrands[std::size_t(step.a) % std::size(kBrands)];
+            if (next == now) next = now + "新";
+            other_->Execute("UPDATE " + table_ + " SET 品牌 = '" + next + "' WHERE 编号 = '" + row.number + "'");
+            // Changed back to the very bytes the grid read, the row is as
+            // the user saw it again, and a write of it goes through.
+            row.otherBrand = next;
+            if (next == row.brand) row.otherBrand.reset();
+            return false;
+        }
         case Act::OtherInsert: {
             Order order{setting_.integerKey ? AnsiString() : NewNumber("O"), kBrands[step.a], "o" + IntToStr(step.b),
-                        step.b, false, true};
+                        step.b, false, true, {}};
             if (setting_.integerKey) {
                 // SQLite gives the new row the largest id plus one.
                 other_->Execute("INSERT INTO " + table_ + " (品牌, 型号, 价格) VALUES ('" + order.brand + "', '" +
@@ -908,6 +959,8 @@ TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
          {{Act::OtherDelete, 0}, {Act::FilterOverEdit, 4}, {Act::Down}}, footer},
         {"a refresh with the editor in a column reached by scrolling",
          {{Act::Tab}, {Act::Tab}, {Act::Tab}, {Act::Requery}, {Act::BackTab}, {Act::Type, 3, 0}, {Act::Down}}, narrow},
+        {"the filter row used, then a record typed over and a new order inserted, its cells reached by Shift+Tab",
+         {{Act::FilterOverEdit, 80}, {Act::Type, 67, 2}, {Act::Insert, 2, 23}}, {false, true, true, true}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Run(1, c.steps, c.setting).value_or("stored as typed"), "stored as typed") << c.name;

@@ -148,3 +148,40 @@ TEST_F(DatabaseTest, AnIntegerKeyedRowIsFoundAgainAfterEveryWriteAndAfterItsKeyC
     query->Delete();
     EXPECT_EQ(other.Rows("select id, 名称 from 机型 order by 1"), (Rows{{"1", "丙"}, {"2", "乙"}}));
 }
+
+// A table of another program's making with columns of its own named as the
+// rowid's names: two rows alike in every column read, told apart only by a
+// column the query does not read. An edit or a delete of one reaches that
+// row alone, through a name of the rowid the table leaves free; a table that
+// takes all three names is read only, and a write is refused with a message.
+TEST_F(DatabaseTest, AWriteReachesOneRowWhenTheTableNamesItsOwnColumnsAsTheRowid) {
+    const struct {
+        std::vector<const char*> columns;  // taken by the table, each holding 7 in both rows
+        bool writable;
+    } cases[] = {{{"_rowid_"}, true}, {{"rowid"}, true}, {{"_ROWID_", "RowId"}, true}, {{"_rowid_", "rowid", "oid"}, false}};
+    OtherConnection other(file_);
+    for (const auto& c : cases) {
+        for (const bool deleting : {false, true}) {
+            AnsiString declared, sevens;
+            for (const char* name : c.columns) declared += AnsiString(name) + " integer, ", sevens += "7, ";
+            SCOPED_TRACE(declared + (deleting ? "/ delete" : "/ edit"));
+            other.Execute("drop table if exists 旧表; create table 旧表(" + declared + "名称 text, 价格 integer); " +
+                          "insert into 旧表 values (" + sevens + "'甲', 1), (" + sevens + "'甲', 2)");
+            auto query = Open("select 名称 from 旧表");
+            const AnsiString failure = FailureOf([&] {
+                if (deleting) return query->Delete();
+                query->Edit();
+                query->FieldByName("名称")->SetAsString("改");
+                query->Post();
+            });
+            const Rows after = other.Rows("select 名称, 价格 from 旧表 order by 价格");
+            if (!c.writable) {
+                EXPECT_TRUE(StartsWith(failure, "Cannot modify a read-only dataset")) << failure;
+                EXPECT_EQ(after, (Rows{{"甲", "1"}, {"甲", "2"}}));
+            } else {
+                EXPECT_EQ(failure, "");
+                EXPECT_EQ(after, deleting ? (Rows{{"甲", "2"}}) : (Rows{{"改", "1"}, {"甲", "2"}}));
+            }
+        }
+    }
+}
