@@ -952,9 +952,10 @@ public:
     virtual void PasteFromClipboard();
     // The clipboard's best format pasted at a cell; the cells pasted.
     int PasteClipboardAt(int col, int row);
-    // The column a paste at the selection starts in: the rows' first
-    // column for whole rows, the selection's left one otherwise.
-    int PasteStartCol(const TGridRect& selection);
+    // The cell a paste at the selection starts in: the selection's
+    // top-left, moved to the copy's first column for whole marked rows and
+    // to its first row for whole marked columns.
+    TGridCoord PasteStart(const TGridRect& selection);
     // Pastes TAB/CR LF text at a cell, growing the grid where allowed;
     // the number of fields.
     int PasteText(int col, int row, const AnsiString& text);
@@ -2174,9 +2175,11 @@ private:
     // Transfer state.
     TGridCoord copyOrigin_{-1, -1};
     bool copied_ = false;
-    // The text of the last copy of marked rows: while the clipboard holds
-    // it, a paste puts the rows back whole, each value in its own column.
-    AnsiString rowsCopyText_;
+    // The text of the last copy of marked rows or columns, and which: while
+    // the clipboard holds it, a paste puts them back whole, each value in
+    // its own column or row.
+    AnsiString markedCopyText_;
+    bool markedCopyCols_ = false;
     TBeforeCellPasteWideEvent onClipboardBeforePasteWideCell_;
     // The plain text of a cell's rich text.
     AnsiString RichTextToPlain(const AnsiString& rtf);

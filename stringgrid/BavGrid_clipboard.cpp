@@ -106,19 +106,25 @@ void TBavStringGrid::CopySelection() {
     const TGridRect range =
         disjunct ? TGridRect{FirstSaveCol(), FirstSaveRow(), LastSaveCol(), LastSaveRow()} : Selection();
     SelectionToText(range, disjunct);
-    const bool markedRows = mouseActions_->DisjunctRowSelect() && !mouseActions_->DisjunctColSelect();
-    rowsCopyText_ = markedRows ? Clipboard()->AsText() : AnsiString();
+    markedCopyText_ = disjunct ? Clipboard()->AsText() : AnsiString();
+    markedCopyCols_ = mouseActions_->DisjunctColSelect();
     copied_ = true;
 }
 
-int TBavStringGrid::PasteStartCol(const TGridRect& selection) {
-    if (Options().Contains(goRowSelect)) return TBaseGrid::FixedCols();
-    // Marked rows are copied from the first saved column on: pasted at the
-    // clicked cell, every value would land that many columns off its own.
+TGridCoord TBavStringGrid::PasteStart(const TGridRect& selection) {
+    TGridCoord start = selection.TopLeft();
+    if (Options().Contains(goRowSelect)) start.X = TBaseGrid::FixedCols();
+    // Marked rows are copied from the first saved column on, marked columns
+    // from the first saved row: pasted at the clicked cell, every value
+    // would land that many cells off its own.
     TClipboard* clipboard = Clipboard();
-    if (!rowsCopyText_.empty() && clipboard->HasFormat(CF_TEXT) && clipboard->AsText() == rowsCopyText_)
-        return copyOrigin_.X;
-    return selection.Left;
+    if (markedCopyText_.empty() || !clipboard->HasFormat(CF_TEXT) || clipboard->AsText() != markedCopyText_)
+        return start;
+    if (markedCopyCols_)
+        start.Y = copyOrigin_.Y;
+    else if (!Options().Contains(goRowSelect))
+        start.X = copyOrigin_.X;
+    return start;
 }
 
 void TBavStringGrid::CutSelection() {

@@ -18,7 +18,8 @@ void TBavStringGrid::PasteFromClipboard() {
     PasteProgressHook(0, 0);
     ExpandSelectionToMerged();
     const TGridRect sel = Selection();
-    const int n = PasteClipboardAt(PasteStartCol(sel), sel.Top);
+    const TGridCoord start = PasteStart(sel);
+    const int n = PasteClipboardAt(start.X, start.Y);
     if (!navigation_->AllowSmartClipboard() && !rangeFill_) return;
     const int cells = (sel.Right - sel.Left + 1) * (sel.Bottom - sel.Top + 1);
     if (cells == n - 1) return;

@@ -39,6 +39,24 @@ protected:
         ProcessMessages();
     }
     bool EditorShown() const { return grid->InplaceEditor() && grid->InplaceEditor()->Visible(); }
+    void ClickCell(int col, int row) {
+        const TRect r = grid->CellRect(col, row);
+        SimulateClick(grid->Handle(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        ProcessMessages();
+    }
+    void ShiftClickCell(int col, int row) {
+        SimulateKey(VK_SHIFT, true);
+        ClickCell(col, row);
+        SimulateKey(VK_SHIFT, false);
+    }
+    // Cells "c:r" over a grid of the given size.
+    void Numbered(int cols, int rows) {
+        grid->SetColCount(cols);
+        grid->SetRowCount(rows);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) grid->SetCells(c, r, std::to_string(c) + ":" + std::to_string(r));
+        ProcessMessages();
+    }
 };
 
 TEST_F(KeysTest, F2AndEnterOpenNoEditorOnACellThatMayNotBeEdited) {
@@ -187,30 +205,45 @@ TEST_F(KeysTest, MarkedRowsPasteAsWholeRowsAtTheClickedRow) {
     Editing();
     grid->Navigation()->SetAllowClipboardShortCuts(true);
     grid->MouseActions()->SetDisjunctRowSelect(true);
-    grid->SetRowCount(8);
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 4; ++c) grid->SetCells(c, r, std::to_string(c) + ":" + std::to_string(r));
-    ProcessMessages();
-    auto click = [this](int col, int row) {
-        const TRect r = grid->CellRect(col, row);
-        SimulateClick(grid->Handle(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        ProcessMessages();
-    };
-    click(2, 1);
-    SimulateKey(VK_SHIFT, true);
-    click(2, 2);
-    SimulateKey(VK_SHIFT, false);
+    Numbered(4, 8);
+    ClickCell(2, 1);
+    ShiftClickCell(2, 2);
     ASSERT_TRUE(grid->GetRowSelect(1) && grid->GetRowSelect(2));
     Chord(VK_CONTROL, 'C');
     EXPECT_EQ(Clipboard()->AsText(), "0:1\t1:1\t2:1\t3:1\r\n0:2\t1:2\t2:2\t3:2\r\n")
         << "another program gets the rows as they stand";
-    click(2, 5);
+    ClickCell(2, 5);
     Chord(VK_CONTROL, 'V');
     EXPECT_EQ(grid->ColCount(), 4) << "no column is added";
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 4; ++c) {
             const int from = r >= 5 && r <= 6 && c > 0 ? r - 4 : r;
             EXPECT_EQ(grid->Cells(c, r), std::to_string(c) + ":" + std::to_string(from)) << c << "," << r;
+        }
+}
+
+// Columns marked the same way go to the clipboard whole, the fixed row with
+// them; pasted at a clicked cell they come back as whole columns from the
+// clicked column on, each value in its own row.
+TEST_F(KeysTest, MarkedColumnsPasteAsWholeColumnsAtTheClickedColumn) {
+    Editing();
+    grid->Navigation()->SetAllowClipboardShortCuts(true);
+    grid->MouseActions()->SetDisjunctColSelect(true);
+    Numbered(6, 5);
+    ClickCell(1, 2);
+    ShiftClickCell(2, 2);
+    ASSERT_TRUE(grid->GetColSelect(1) && grid->GetColSelect(2));
+    Chord(VK_CONTROL, 'C');
+    EXPECT_EQ(Clipboard()->AsText(), "1:0\t2:0\r\n1:1\t2:1\r\n1:2\t2:2\r\n1:3\t2:3\r\n1:4\t2:4\r\n")
+        << "another program gets the columns as they stand";
+    ClickCell(4, 3);
+    Chord(VK_CONTROL, 'V');
+    EXPECT_EQ(grid->RowCount(), 5) << "no row is added";
+    EXPECT_EQ(grid->ColCount(), 6) << "no column is added";
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 5; ++r) {
+            const int from = c >= 4 && r > 0 ? c - 3 : c;
+            EXPECT_EQ(grid->Cells(c, r), std::to_string(from) + ":" + std::to_string(r)) << c << "," << r;
         }
 }
 
