@@ -558,24 +558,21 @@ protected:
                 TypeText(text);
                 model.pending = PendingEdit{model.current, text, {}};
             }
-            const bool typedOverStale = model.PendingStale(), mustRefuse = model.PostRefused();
             grid_->FilterEditor()->SetFocus();
             ProcessMessages();
-            Key(VK_RETURN);
-            grid_->StopFilterEdit();
-            // The user comes back to the grid from elsewhere.
-            dialog_->SetFocus();
-            ProcessMessages();
-            grid_->SetFocus();
-            if (typedOverStale && (mustRefuse || !errors_.empty())) {
-                if (errors_.empty()) return true;
-                Key(VK_ESCAPE);
-                model.pending.reset();
-                return true;
-            }
-            model.Post();
-            model.Reread();
-            return false;
+            // The filter cell's Enter posts the record typed over, as a move
+            // does: one another program changed meanwhile is refused with a
+            // word, and the query is not read again.
+            const bool refused = post([&] {
+                Key(VK_RETURN);
+                grid_->StopFilterEdit();
+                // The user comes back to the grid from elsewhere.
+                dialog_->SetFocus();
+                ProcessMessages();
+                grid_->SetFocus();
+            });
+            if (!refused) model.Reread();
+            return refused;
         }
         case Act::EditKey: {
             // Sorted by the key, the row would stand out of its order until read again.
@@ -927,7 +924,8 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
     }
 }
 
-// Sequences that once lost what was typed, each on its own.
+// Sequences that once lost what was typed, or once read a refusal wrong, each
+// on its own.
 TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
     const Setting sql{true, false, false}, integer{false, true, false}, narrow{false, false, true},
         footer{false, false, false, false, true};
@@ -946,6 +944,8 @@ TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
         {"typed, then a title click sorting through the statement",
          {{Act::Tab}, {Act::Tab}, {Act::Type, 4, 1}, {Act::TitleClick, 1}}, sql},
         {"typed, then the filter cell's Enter", {{Act::Down}, {Act::FilterOverEdit, 5}}},
+        {"a record another program changed, typed over, then the filter cell's Enter",
+         {{Act::OtherUpdate, 0}, {Act::FilterOverEdit, 5}}},
         {"typed, then a refresh", {{Act::Tab}, {Act::Tab}, {Act::Type, 6, 0}, {Act::Requery}}},
         {"typed, then a find from a tool button", {{Act::Tab}, {Act::Tab}, {Act::Type, 7, 1}, {Act::FindInPlace, 9}}},
         {"pasted and cut by an Edit menu's messages",
