@@ -122,7 +122,7 @@ TGridCoord TBavStringGrid::PasteStart(const TGridRect& selection) {
         return start;
     if (markedCopyCols_)
         start.Y = copyOrigin_.Y;
-    else if (!Options().Contains(goRowSelect))
+    else
         start.X = copyOrigin_.X;
     return start;
 }

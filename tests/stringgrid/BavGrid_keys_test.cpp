@@ -200,26 +200,34 @@ TEST_F(KeysTest, ClipboardKeysCopyCutAndPaste) {
 
 // Rows marked with a click and a Shift+click go to the clipboard whole,
 // the fixed column with them; pasted at a clicked cell they come back as
-// whole rows from the clicked row on, each value in its own column.
+// whole rows from the clicked row on, each value in its own column, in a
+// grid that selects cells or whole rows alike.
 TEST_F(KeysTest, MarkedRowsPasteAsWholeRowsAtTheClickedRow) {
     Editing();
     grid->Navigation()->SetAllowClipboardShortCuts(true);
     grid->MouseActions()->SetDisjunctRowSelect(true);
-    Numbered(4, 8);
-    ClickCell(2, 1);
-    ShiftClickCell(2, 2);
-    ASSERT_TRUE(grid->GetRowSelect(1) && grid->GetRowSelect(2));
-    Chord(VK_CONTROL, 'C');
-    EXPECT_EQ(Clipboard()->AsText(), "0:1\t1:1\t2:1\t3:1\r\n0:2\t1:2\t2:2\t3:2\r\n")
-        << "another program gets the rows as they stand";
-    ClickCell(2, 5);
-    Chord(VK_CONTROL, 'V');
-    EXPECT_EQ(grid->ColCount(), 4) << "no column is added";
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 4; ++c) {
-            const int from = r >= 5 && r <= 6 && c > 0 ? r - 4 : r;
-            EXPECT_EQ(grid->Cells(c, r), std::to_string(c) + ":" + std::to_string(from)) << c << "," << r;
-        }
+    for (const bool rowSelect : {false, true}) {
+        SCOPED_TRACE(rowSelect ? "whole rows selected" : "cells selected");
+        TGridOptions options = grid->Options();
+        if (rowSelect) options.Include(goRowSelect);
+        grid->SetOptions(options);
+        grid->ClearRowSelect();
+        Numbered(4, 8);
+        ClickCell(2, 1);
+        ShiftClickCell(2, 2);
+        ASSERT_TRUE(grid->GetRowSelect(1) && grid->GetRowSelect(2));
+        Chord(VK_CONTROL, 'C');
+        EXPECT_EQ(Clipboard()->AsText(), "0:1\t1:1\t2:1\t3:1\r\n0:2\t1:2\t2:2\t3:2\r\n")
+            << "another program gets the rows as they stand";
+        ClickCell(2, 5);
+        Chord(VK_CONTROL, 'V');
+        EXPECT_EQ(grid->ColCount(), 4) << "no column is added";
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 4; ++c) {
+                const int from = r >= 5 && r <= 6 && c > 0 ? r - 4 : r;
+                EXPECT_EQ(grid->Cells(c, r), std::to_string(c) + ":" + std::to_string(from)) << c << "," << r;
+            }
+    }
 }
 
 // Columns marked the same way go to the clipboard whole, the fixed row with
