@@ -156,7 +156,10 @@ void TDataLink::SetBufferCount(int value) {
 int TDataLink::ActiveRecord() const {
     TDataSet* dataSet = DataSet();
     if (!active_ || !dataSet) return 0;
-    return dataSet->ActiveRecordPosition() - first_;
+    // An empty set still shows one (empty) row, and it is the active one:
+    // a control placing its current row by this index must not fall off
+    // its data rows (onto a footer, say) when a reopen leaves no record.
+    return std::max(dataSet->ActiveRecordPosition() - first_, 0);
 }
 
 void TDataLink::SetActiveRecord(int value) {
