@@ -477,40 +477,36 @@ void TDBSumListProducer::RecountAll() {
         onAfterRecalcAll_(this);
         return;
     }
-    dataSet_->DisableControls();
-    try {
-        virtualRecordList_->Clear();
-        recounting_ = true;
-        const bool listBookmarks = !dataSet_->IsSequenced() && virtualRecords_;
-        std::vector<std::pair<TDBSum*, TField*>> reads;
-        for (int i = 0; i < items_->Count(); ++i) {
-            TDBSum* sum = items_->Items(i);
-            if (sum->FieldName().empty() && !Counts(sum)) continue;
-            reads.emplace_back(sum, ItemField(dataSet_, sum));
-        }
-        for (dataSet_->First(); !dataSet_->Eof(); dataSet_->Next()) {
-            for (auto [sum, field] : reads) switch (sum->GroupOperation()) {
-                    case goSum:
-                        if (!field->IsNull()) sum->Amount += FieldAmount(field);
-                        break;
-                    case goAvg:
-                        sum->AvgSum += FieldAmount(field);
-                        if (!field->IsNull()) ++sum->NonNullCount;
-                        break;
-                    case goCount:
-                        if (!field || !field->IsNull()) sum->Amount += Currency::FromScaled(kOneRecord);
-                        break;
-                }
-            if (listBookmarks) virtualRecordList_->Add(dataSet_->Bookmark());
-        }
-        dataSet_->First();
-        for (auto [sum, field] : reads)
-            if (sum->GroupOperation() == goAvg) RecomputeAverage(sum);
-    } catch (...) {
-        dataSet_->EnableControls();
-        throw;
+    virtualRecordList_->Clear();
+    recounting_ = true;
+    const bool listBookmarks = !dataSet_->IsSequenced() && virtualRecords_;
+    std::vector<std::pair<TDBSum*, TField*>> reads;
+    for (int i = 0; i < items_->Count(); ++i) {
+        TDBSum* sum = items_->Items(i);
+        if (sum->FieldName().empty() && !Counts(sum)) continue;
+        reads.emplace_back(sum, ItemField(dataSet_, sum));
     }
-    dataSet_->EnableControls();
+    // The records are read where they stand: a recount (a footer changed
+    // from code, too) leaves the user's record current and the grid where
+    // it was scrolled to, whether or not its controls are disabled.
+    dataSet_->CountRecords([&] {
+        for (auto [sum, field] : reads) switch (sum->GroupOperation()) {
+                case goSum:
+                    if (!field->IsNull()) sum->Amount += FieldAmount(field);
+                    break;
+                case goAvg:
+                    sum->AvgSum += FieldAmount(field);
+                    if (!field->IsNull()) ++sum->NonNullCount;
+                    break;
+                case goCount:
+                    if (!field || !field->IsNull()) sum->Amount += Currency::FromScaled(kOneRecord);
+                    break;
+            }
+        if (listBookmarks) virtualRecordList_->Add(dataSet_->Bookmark());
+        return true;
+    });
+    for (auto [sum, field] : reads)
+        if (sum->GroupOperation() == goAvg) RecomputeAverage(sum);
     onAfterRecalcAll_(this);
 }
 

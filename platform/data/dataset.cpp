@@ -399,7 +399,9 @@ bool TDataSet::BookmarkAvailable() const { return Active() && position_ >= 0 && 
 
 TBookmarkStr TDataSet::Bookmark() const {
     // The record the fields read: a link reading another row of its window
-    // gets that row's bookmark.
+    // gets that row's bookmark, a reader of every record (CountRecords) the
+    // one it is reading.
+    if (probeRow_) return IntToStr(static_cast<Int64>(*probeRow_));
     return BookmarkAvailable() ? IntToStr(static_cast<Int64>(ActiveRow())) : TBookmarkStr();
 }
 

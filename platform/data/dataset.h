@@ -107,8 +107,9 @@ public:
     virtual bool IsSequenced() const { return true; }
 
     // Bookmarks: the identity as text of the record the fields read (the
-    // current one unless a data link switched its active record); compared
-    // in the current (possibly sorted) order.
+    // current one unless a data link switched its active record or
+    // CountRecords reads another); compared in the current (possibly
+    // sorted) order.
     TBookmarkStr Bookmark() const;
     void SetBookmark(const TBookmarkStr& bookmark) { GotoBookmark(bookmark); }
     TBookmarkStr GetBookmark() const { return Bookmark(); }

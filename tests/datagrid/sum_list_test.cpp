@@ -40,7 +40,7 @@ TEST_F(SumListTest, ACountFollowsAppendCancelAndDelete) {
     TDBSum* count = grid->SumList()->SumCollection()->FindSum(goCount, "");
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->Amount.Scaled(), 70000);
-    EXPECT_TRUE(phones_->Bof());  // a recount leaves the dataset on its first record
+    EXPECT_TRUE(phones_->Bof());  // the recount leaves the dataset where it opened
 
     phones_->Append();
     phones_->FieldByName("编号")->SetAsString("8");
@@ -182,6 +182,41 @@ TEST_F(SumListTest, TheDatasetsOwnHandlersAreChainedAndGivenBack) {
     phones_->Post();
     EXPECT_EQ(calls.back(), "post");
     EXPECT_EQ(Amount(grid, goCount, ""), 0);
+}
+
+// Footers changed from code (as a window changes them on a choice) count
+// the rows again; the user's record stays current and the grid stays
+// scrolled where he left it, also when the change comes between
+// DisableControls and EnableControls.
+TEST_F(SumListTest, ARecountLeavesTheUsersRecordAndTheGridsScrollAlone) {
+    FillPhones(40);
+    phones_->Open();
+    TProbeGrid* grid = NewShownGrid(300, 200, [&](TProbeGrid* g) {
+        g->SetDataSource(source_.get());
+        for (const char* field : {"编号", "价格"}) g->Columns()->Add()->SetFieldName(field);
+        g->SetFooterRowCount(1);
+        g->SumList()->SetActive(true);
+    });
+    phones_->MoveBy(25);
+    phones_->MoveBy(-4);
+    ProcessMessages();
+    const int recNo = phones_->RecNo(), windowRow = grid->DataLink()->ActiveRecord(), row = grid->Row();
+    ASSERT_EQ(recNo, 22);
+    ASSERT_GT(windowRow, 0);  // scrolled, the record inside the window
+    const auto unmoved = [&](const char* change) {
+        ProcessMessages();
+        EXPECT_EQ(phones_->RecNo(), recNo) << change;
+        EXPECT_EQ(grid->DataLink()->ActiveRecord(), windowRow) << change;
+        EXPECT_EQ(grid->Row(), row) << change;
+    };
+    grid->Columns()->Items(1)->Footer()->SetValueType(fvtSum);
+    EXPECT_EQ(Amount(grid, goSum, "价格"), 40 * 41 / 2 * 100);
+    unmoved("a sum footer set");
+    phones_->DisableControls();
+    grid->Columns()->Items(0)->Footer()->SetValueType(fvtCount);
+    phones_->EnableControls();
+    EXPECT_EQ(Amount(grid, goCount, ""), 40);
+    unmoved("a count footer set under DisableControls");
 }
 
 TEST_F(SumListTest, AFooterThatStopsCountingFreesItsItem) {
