@@ -24,6 +24,7 @@
 // seed.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <random>
@@ -186,8 +187,6 @@ struct Model {
         if (integerKey)
             std::stable_sort(rows.begin(), rows.end(),
                              [](const Order& x, const Order& y) { return StrToInt(x.number) < StrToInt(y.number); });
-        const std::vector<AnsiString> numbers = Numbers();
-        current = numbers.empty() ? AnsiString() : numbers.front();
     }
     // The table's rows as "number|model|brand|price", sorted.
     std::vector<AnsiString> Table() const {
@@ -200,24 +199,51 @@ struct Model {
         return table;
     }
 
+    // Negative, 0 or positive as row x comes before, with or after row y
+    // under the marker: text in the local text order.
+    int Compare(const Order& x, const Order& y) const {
+        if (sortColumn < 0) return 0;
+        const auto key = [this](const Order& row) { return sortColumn == 0 ? row.number : row.brand; };
+        const auto compare = [](auto a, auto b) { return (a > b) - (a < b); };
+        const int order = sortColumn == kPriceColumn        ? compare(x.price, y.price)
+                          : sortColumn == 0 && integerKey ? compare(StrToInt(x.number), StrToInt(y.number))
+                                                          : UpperCase(key(x)).compare(UpperCase(key(y)));
+        return descending ? -order : order;
+    }
     // The numbers of the rows the filter lets through, sorted as the marker
-    // says: text in the local text order, ties in reading order.
+    // says, equal values in reading order.
     std::vector<AnsiString> Numbers() const {
         std::vector<const Order*> shown;
         for (const Order& row : rows)
             if (row.price > priceAbove && !row.unseen) shown.push_back(&row);
-        const auto key = [this](const Order* row) { return sortColumn == 0 ? row->number : row->brand; };
-        const auto compare = [](auto x, auto y) { return (x > y) - (x < y); };
-        std::stable_sort(shown.begin(), shown.end(), [&](const Order* x, const Order* y) {
-            if (sortColumn < 0) return false;
-            const int order = sortColumn == kPriceColumn        ? compare(x->price, y->price)
-                              : sortColumn == 0 && integerKey ? compare(StrToInt(x->number), StrToInt(y->number))
-                                                              : UpperCase(key(x)).compare(UpperCase(key(y)));
-            return descending ? order > 0 : order < 0;
-        });
+        std::stable_sort(shown.begin(), shown.end(),
+                         [&](const Order* x, const Order* y) { return Compare(*x, *y) < 0; });
         std::vector<AnsiString> numbers;
         for (const Order* row : shown) numbers.push_back(row->number);
         return numbers;
+    }
+    // Sorting promises no order among rows of equal values (the statement
+    // orders by the column alone): where the grid lists the rows `shown`
+    // sorted as the marker says, their equal ones stand in the order shown
+    // from now on, as the user sees them. Rows out of order, missing or
+    // extra are left for the check to report.
+    void TakeTies(const std::vector<AnsiString>& shown) {
+        const std::vector<AnsiString> numbers = Numbers();
+        if (sortColumn < 0 || shown.size() != numbers.size()) return;
+        std::vector<AnsiString> sortedShown = shown, sortedNumbers = numbers;
+        std::sort(sortedShown.begin(), sortedShown.end());
+        std::sort(sortedNumbers.begin(), sortedNumbers.end());
+        if (sortedShown != sortedNumbers) return;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (Compare(*Listed(shown[i]), *Listed(numbers[i])) != 0) return;
+        std::map<AnsiString, std::size_t> place;
+        for (std::size_t i = 0; i < shown.size(); ++i) place[shown[i]] = i;
+        // Rows the filter hides keep their reading order, after the others.
+        const auto rank = [&](const Order& row) {
+            const auto found = place.find(row.number);
+            return row.unseen || found == place.end() ? shown.size() : found->second;
+        };
+        std::stable_sort(rows.begin(), rows.end(), [&](const Order& x, const Order& y) { return rank(x) < rank(y); });
     }
     int Index() const {
         const std::vector<AnsiString> numbers = Numbers();
@@ -311,6 +337,9 @@ protected:
         errors_.clear();
         ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
         newOrders_ = 0;
+        // Each run clicks the same points, so that a sequence run again to
+        // shorten it meets the grid as it did the first time.
+        clicks_ = 0;
         model.current = model.rows.front().number;
         std::optional<std::string> failure = Check(model, false);
         failedAt_ = 0;
@@ -449,7 +478,7 @@ protected:
         model.descending = model.sortColumn == column && !model.descending;
         model.sortColumn = column;
         model.Post();
-        if (setting_.sqlSort) model.Reread();
+        setting_.sqlSort ? Reread(model) : TakeTies(model);
         return true;
     }
 
@@ -528,7 +557,7 @@ protected:
             // Editing the price's filter cell took the grid to its column.
             model.column = kPriceColumn;
             model.priceAbove = step.a;
-            model.Reread();
+            Reread(model);
             return false;
         case Act::Requery:
             // A refresh from a tool button: the edit is posted first.
@@ -538,7 +567,7 @@ protected:
                 query_->Open();
             });
             model.Post();
-            model.Reread();
+            Reread(model);
             return false;
         case Act::FilterOverEdit: {
             // The filter row entered at 型号 (which posts), then a title
@@ -571,7 +600,7 @@ protected:
                 ProcessMessages();
                 grid_->SetFocus();
             });
-            if (!refused) model.Reread();
+            if (!refused) Reread(model);
             return refused;
         }
         case Act::EditKey: {
@@ -713,7 +742,7 @@ protected:
             query_->Open();
             model.rows.push_back(order);
             model.column = kPriceColumn;
-            model.Reread();
+            Reread(model);
             return false;
         }
         case Act::InsertCancel:
@@ -815,23 +844,16 @@ protected:
                 out << "the marker over column " << column << " is " << int(grid_->Columns()->Items(column)->Title()->SortMarker())
                     << ", the rows are sorted by column " << model.sortColumn << (model.descending ? " descending" : "")
                     << "; ";
-        // The rows in the dataset's order, read without moving it.
         const std::vector<AnsiString> numbers = model.Numbers();
-        std::vector<AnsiString> shown;
-        const int saved = query_->ActiveRecordPosition();
-        for (int position = 0; position < query_->RecordCount(); ++position) {
-            query_->SetActiveRecordPosition(position);
-            const AnsiString number = query_->FieldByName("编号")->AsString();
-            shown.push_back(number);
+        const std::vector<AnsiString> shown = VisitRecords([&](const AnsiString& number) {
             const Order* row = model.Listed(number);
-            if (!row) continue;
+            if (!row) return;
             const bool edited = model.pending && model.pending->number == number && model.pending->applied;
             const AnsiString held = edited ? *model.pending->applied : row->model;
             if (query_->FieldByName("型号")->AsString() != held)
                 out << "row " << number << " holds " << AnsiToUtf8(query_->FieldByName("型号")->AsString())
                     << " where " << AnsiToUtf8(held) << " was typed; ";
-        }
-        query_->SetActiveRecordPosition(saved);
+        });
         if (shown != numbers) {
             out << "the rows stand in the order";
             for (const AnsiString& n : shown) out << ' ' << n;
@@ -874,6 +896,30 @@ protected:
         const std::string failure = out.str();
         if (failure.empty()) return std::nullopt;
         return failure;
+    }
+
+    // Visits the records in the dataset's order, read without moving it;
+    // answers their numbers.
+    std::vector<AnsiString> VisitRecords(const std::function<void(const AnsiString& number)>& visit = {}) const {
+        std::vector<AnsiString> numbers;
+        const int saved = query_->ActiveRecordPosition();
+        for (int position = 0; position < query_->RecordCount(); ++position) {
+            query_->SetActiveRecordPosition(position);
+            numbers.push_back(query_->FieldByName("编号")->AsString());
+            if (visit) visit(numbers.back());
+        }
+        query_->SetActiveRecordPosition(saved);
+        return numbers;
+    }
+    // The rows sorted again, in memory or by the statement: the model takes
+    // the order the grid gave rows of equal values.
+    void TakeTies(Model& model) const { model.TakeTies(VisitRecords()); }
+    // The query read again: it stands on its first record.
+    void Reread(Model& model) const {
+        model.Reread();
+        TakeTies(model);
+        const std::vector<AnsiString> numbers = model.Numbers();
+        model.current = numbers.empty() ? AnsiString() : numbers.front();
     }
 
     Setting setting_;
