@@ -20,8 +20,10 @@ void ShowDatabaseTrouble(const Exception& e);
 // since the list was read (in another window or by another program), so
 // the write on it was not done.
 void ShowRowChanged();
-// A write on a row picked from a list that changed `rows` rows: none raises
-// EDatabaseRowChanged, which ClerkMessage tells as ShowRowChanged does.
+// A write on a row picked from a list, or an insert, that changed `rows`
+// rows: none raises EDatabaseRowChanged, which ClerkMessage tells as
+// ShowRowChanged does. (A table may drop an insert silently: a trigger's
+// RAISE(IGNORE), a conflict clause's IGNORE.)
 void RequireRowWritten(int rows);
 // When a start cannot write the database (a read-only file, folder or file
 // system), says so once, so the clerk knows before he types anything.

@@ -1,6 +1,7 @@
 // Statements on 操作员 and 权限清单.
 #include "app/operators.h"
 
+#include "app/databasetrouble.h"
 #include "app/statements.h"
 #include "platform/rtl/sysutils.h"
 
@@ -86,9 +87,9 @@ void ReplaceGrants(TADOQuery* query, const AnsiString& id, const std::vector<int
     const Integer base = StrToInt(largest);
     DeleteGrants(query, id);
     for (const int index : granted)
-        RunStatement(query, "insert into 权限清单([xuhao],[bianhao],[quanxianming]) values(" +
-                                QuotedStr(IntToStr(base + index + 1)) + "," + QuotedStr(id) + "," +
-                                QuotedStr(PermissionGates[std::size_t(index)].Permission) + ")");
+        RequireRowWritten(RunStatement(query, "insert into 权限清单([xuhao],[bianhao],[quanxianming]) values(" +
+                                                  QuotedStr(IntToStr(base + index + 1)) + "," + QuotedStr(id) + "," +
+                                                  QuotedStr(PermissionGates[std::size_t(index)].Permission) + ")"));
 }
 
 void DeleteGrants(TADOQuery* query, const AnsiString& id) {
@@ -101,6 +102,6 @@ bool OperatorExists(TADOQuery* query, const AnsiString& id) {
 }
 
 void InsertOperator(TADOQuery* query, const AnsiString& id, const AnsiString& name, const AnsiString& password) {
-    RunStatement(query, "insert into 操作员([操作员],[姓名],[密码]) values (" + QuotedStr(id) + "," + QuotedStr(name) +
-                            "," + QuotedStr(password) + ")");
+    RequireRowWritten(RunStatement(query, "insert into 操作员([操作员],[姓名],[密码]) values (" + QuotedStr(id) + "," +
+                                              QuotedStr(name) + "," + QuotedStr(password) + ")"));
 }

@@ -53,7 +53,8 @@ bool OperatorGranted(TADOQuery* query, const AnsiString& id, const AnsiString& p
 // Replaces the grants of operator `id` by one per permission in
 // `granted` (indexes into PermissionGates); each new xuhao is the largest
 // stored one plus the permission's number 1 to 14. EConvertError when the
-// largest xuhao is not an integer. Runs no transaction of its own.
+// largest xuhao is not an integer; EDatabaseRowChanged when a grant is not
+// stored (RequireRowWritten). Runs no transaction of its own.
 void ReplaceGrants(TADOQuery* query, const AnsiString& id, const std::vector<int>& granted);
 
 // Deletes every grant of operator `id`.
@@ -61,5 +62,6 @@ void DeleteGrants(TADOQuery* query, const AnsiString& id);
 
 // Whether an operator with this id exists.
 bool OperatorExists(TADOQuery* query, const AnsiString& id);
-// Adds an operator without grants.
+// Adds an operator without grants; EDatabaseRowChanged when the table
+// stores no row.
 void InsertOperator(TADOQuery* query, const AnsiString& id, const AnsiString& name, const AnsiString& password);

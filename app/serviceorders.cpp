@@ -2,6 +2,7 @@
 // layer translates.
 #include "app/serviceorders.h"
 
+#include "app/databasetrouble.h"
 #include "app/daterange.h"
 #include "app/statements.h"
 #include "platform/data/field.h"
@@ -71,7 +72,7 @@ void InsertReception(TADOQuery* query, const TReceptionRecord& r) {
     sql->Add(QuotedStr(r.Fault) + "," + QuotedStr(r.Handling) + "," + QuotedStr(r.Remark) + "," + QuotedStr(r.Date) +
              "," + QuotedStr(r.Operator) + ",");
     sql->Add("false,false)");
-    query->ExecSQL();
+    RequireRowWritten(query->ExecSQL());
 }
 
 void OpenOrder(TADOQuery* query, const AnsiString& number) {

@@ -33,7 +33,8 @@ struct TReceptionRecord {
         Handling, Remark, Date, Operator;
 };
 // Inserts the order, not yet sent and not refunded. EConvertError when the
-// price is not valid (nothing runs then).
+// price is not valid (nothing runs then); EDatabaseRowChanged when the
+// table stores no row (RequireRowWritten).
 void InsertReception(TADOQuery* query, const TReceptionRecord& record);
 
 // An order as a list or dialog showed it. A write on it finds it by its

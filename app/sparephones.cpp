@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/databasetrouble.h"
 #include "app/daterange.h"
 #include "app/statements.h"
 #include "platform/rtl/exceptions.h"
@@ -20,9 +21,9 @@ bool SpareExists(TADOQuery* query, const AnsiString& imei) {
 
 void InsertSpare(TADOQuery* query, const AnsiString& imei, const AnsiString& brand, const AnsiString& model,
                  const AnsiString& color, const AnsiString& accessories) {
-    RunStatement(query, "insert into 备用机库([串码],[品牌],[型号],[颜色],[配件]) values (" + QuotedStr(imei) + "," +
-                            QuotedStr(brand) + "," + QuotedStr(model) + "," + QuotedStr(color) + "," +
-                            QuotedStr(accessories) + ")");
+    RequireRowWritten(RunStatement(query, "insert into 备用机库([串码],[品牌],[型号],[颜色],[配件]) values (" +
+                                              QuotedStr(imei) + "," + QuotedStr(brand) + "," + QuotedStr(model) + "," +
+                                              QuotedStr(color) + "," + QuotedStr(accessories) + ")"));
 }
 
 // The column's name goes into the statement as it is: only a known one.
@@ -42,12 +43,13 @@ void SearchSparesInStock(TADOQuery* query, const AnsiString& column, const AnsiS
 }
 
 void InsertLoan(TADOQuery* query, const TLoan& l) {
-    RunStatement(query, "insert into 领用记录([顾客],[故障机串码],[故障机型号],[说明],[领用日期],[备用机串码],[备用机品牌],"
-                        "[备用机型号],[备用机颜色],[备用机配件])\r\nvalues (" +
-                            QuotedStr(l.Customer) + "," + QuotedStr(l.FaultyImei) + "," + QuotedStr(l.FaultyModel) +
-                            "," + QuotedStr(l.Remark) + "," + QuotedStr(l.Date) + ",\r\n" + QuotedStr(l.Imei) + "," +
-                            QuotedStr(l.Brand) + "," + QuotedStr(l.Model) + "," + QuotedStr(l.Color) + "," +
-                            QuotedStr(l.Accessories) + ")");
+    RequireRowWritten(RunStatement(
+        query, "insert into 领用记录([顾客],[故障机串码],[故障机型号],[说明],[领用日期],[备用机串码],[备用机品牌],"
+               "[备用机型号],[备用机颜色],[备用机配件])\r\nvalues (" +
+                   QuotedStr(l.Customer) + "," + QuotedStr(l.FaultyImei) + "," + QuotedStr(l.FaultyModel) + "," +
+                   QuotedStr(l.Remark) + "," + QuotedStr(l.Date) + ",\r\n" + QuotedStr(l.Imei) + "," +
+                   QuotedStr(l.Brand) + "," + QuotedStr(l.Model) + "," + QuotedStr(l.Color) + "," +
+                   QuotedStr(l.Accessories) + ")"));
 }
 
 int MarkSpareLent(TADOQuery* query, const AnsiString& imei, const AnsiString& customer, const AnsiString& date) {

@@ -16,7 +16,8 @@ extern const std::array<const char*, 6> SpareSearchColumns;
 void OpenSpares(TADOQuery* query);
 // Whether a spare phone with this IMEI is registered.
 bool SpareExists(TADOQuery* query, const AnsiString& imei);
-// Registers a spare phone, not lent.
+// Registers a spare phone, not lent. EDatabaseRowChanged when the table
+// stores no row (RequireRowWritten).
 void InsertSpare(TADOQuery* query, const AnsiString& imei, const AnsiString& brand, const AnsiString& model,
                  const AnsiString& color, const AnsiString& accessories);
 // Opens the phones whose `column` contains `text` ("%" and "_" stay
@@ -34,7 +35,8 @@ void SearchSparesInStock(TADOQuery* query, const AnsiString& column, const AnsiS
 struct TLoan {
     AnsiString Customer, FaultyImei, FaultyModel, Remark, Date, Imei, Brand, Model, Color, Accessories;
 };
-// Records the loan, not returned.
+// Records the loan, not returned; EDatabaseRowChanged when the table
+// stores no row.
 void InsertLoan(TADOQuery* query, const TLoan& loan);
 // Marks the phone lent to `customer` on `date` while it is in stock;
 // answers the rows changed (none: lent or deleted since it was taken).
