@@ -23,7 +23,8 @@ void Tfanhui::DBGridVyn1DblClick(TObject*) { OpenReturnDialog(); }
 
 void Tfanhui::OpenReturnDialog() {
     TDataSet* orders = DM1->ADOQuery2;
-    if (orders->Eof()) return;
+    // Not Eof: Down on the last row leaves the cursor there, on a shown row.
+    if (orders->IsEmpty()) return;
     Tfanhuicaozuo* d = fanhuicaozuo;
     CopyRowToEdits(orders, {{d->Edit2, "串码"},
                             {d->Edit3, "品牌"},

@@ -34,7 +34,8 @@ void Tjiaofu::DBGridVyn1DblClick(TObject*) { OpenDeliveryDialog(); }
 
 void Tjiaofu::OpenDeliveryDialog() {
     TDataSet* orders = DM1->ADOQuery3;
-    if (orders->Eof()) return;
+    // Not Eof: Down on the last row leaves the cursor there, on a shown row.
+    if (orders->IsEmpty()) return;
     Tjiafucaozuo* d = jiafucaozuo;
     CopyRowToEdits(orders, {{d->Edit2, "串码"},     {d->Edit3, "品牌"},     {d->Edit4, "型号"},
                             {d->Edit5, "配件"},     {d->Edit6, "颜色"},     {d->Edit7, "厂家"},

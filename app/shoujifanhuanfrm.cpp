@@ -40,7 +40,8 @@ void Tshoujifanhuan::Edit7Change(TObject*) { OpenLoansBySpareImei(DM1->ADOQuery1
 
 void Tshoujifanhuan::DBGridVyn1DblClick(TObject*) {
     TDataSet* loans = DM1->ADOQuery10;
-    if (loans->Eof()) return;
+    // Not Eof: Down on the last row leaves the cursor there, on a shown row.
+    if (loans->IsEmpty()) return;
     if (loans->FieldByName("已返还")->AsBoolean()) {
         MessageBox(GetActiveWindow(), "该条记录中使用的备用手机已经返还完毕！", "提示", MB_ICONERROR);
         return;

@@ -93,8 +93,14 @@ std::vector<Token> Tokenise(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const unsigned char c = s[i];
+        const std::string_view rest = s.substr(i);
         if (IsAsciiSpace(c)) {
             ++i;
+        } else if (rest.starts_with("--") || rest.starts_with("/*")) {
+            // A comment, as blanks: a word in it is none of the statement's.
+            const bool line = rest[0] == '-';
+            const std::size_t end = s.find(line ? "\n" : "*/", i + 2);
+            i = end == std::string_view::npos ? s.size() : end + (line ? 1 : 2);
         } else if (IsQuoteOpening(static_cast<char>(c))) {
             const std::size_t end = SkipQuoted(s, i);
             tokens.push_back({i, end, depth});

@@ -310,8 +310,9 @@ std::int64_t SqliteDatabase::InsertRow(const AnsiString& table, const std::vecto
     }
     // The row's own id, never the last one inserted before: a table may
     // ignore the row without an error (OR IGNORE, a trigger's RAISE(IGNORE)),
-    // and the dataset would then show and write another row as this one.
-    Statement stmt(*this, sql + " returning _rowid_");
+    // and the dataset would then show and write another row as this one. Nor
+    // a column of the table's own that bears a name of the rowid.
+    Statement stmt(*this, sql + " returning " + WritableRowidName(table));
     for (std::size_t i = 0; i < values.size(); ++i) stmt.Bind(static_cast<int>(i + 1), values[i]);
     if (!stmt.Step()) throw EDatabaseError(kNotInserted);
     const std::int64_t rowid = sqlite3_column_int64(stmt.get(), 0);

@@ -202,6 +202,26 @@ TEST_F(FactoryReturnTest, DoubleClickingAnEmptyListOpensNothing) {
     EXPECT_FALSE(fanhuicaozuo->Visible());
 }
 
+// A clerk arrowing down the list presses Down once more on its last row
+// (the cursor then reports the end of the data): a double click on that row
+// still opens its order.
+TEST_F(FactoryReturnTest, ADoubleClickOpensTheLastOrderAfterDownWasPressedOnIt) {
+    Tfanhui* list = Open();
+    ASSERT_NE(list, nullptr);
+    const std::vector<AnsiString> listed = Listed();
+    ASSERT_EQ(listed.size(), 3u);
+    list->DBGridVyn1->SetFocus();
+    for (std::size_t i = 0; i < listed.size(); ++i) PressKey(VK_DOWN);
+    bool shown = false;
+    WhenShown(fanhuicaozuo, [&] {
+        shown = true;
+        EXPECT_EQ(DM1->ADOQuery2->FieldByName("编号")->AsString(), listed.back());
+        Click(fanhuicaozuo->BitBtn4);
+    });
+    DoubleClickRow(list->DBGridVyn1, 2);
+    EXPECT_TRUE(shown) << "the dialog opened";
+}
+
 TEST_F(FactoryReturnTest, AfterATitleClickSortsTheListADoubleClickOpensTheOrderUnderIt) {
     Tfanhui* list = Open();
     ASSERT_NE(list, nullptr);

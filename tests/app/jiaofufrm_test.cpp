@@ -69,6 +69,25 @@ TEST_F(DeliveryTest, TheFiltersNarrowTheOrdersBackAndNotDelivered) {
     EXPECT_EQ(main_->MDIChildCount(), 0);
 }
 
+// Down pressed once more on the last row leaves the cursor at the end of
+// the data; a double click on that row still opens its order.
+TEST_F(DeliveryTest, ADoubleClickOpensTheLastOrderAfterDownWasPressedOnIt) {
+    Tjiaofu* list = Open();
+    ASSERT_NE(list, nullptr);
+    const std::vector<AnsiString> listed = Listed();
+    ASSERT_EQ(listed.size(), 3u);
+    SetFocus(GridHandle(list->DBGridVyn1));
+    for (std::size_t i = 0; i < listed.size(); ++i) PressKey(VK_DOWN);
+    bool shown = false;
+    WhenShown(jiafucaozuo, [&] {
+        shown = true;
+        EXPECT_EQ(DM1->ADOQuery3->FieldByName("编号")->AsString(), listed.back());
+        jiafucaozuo->SetModalResult(mrCancel);
+    });
+    DoubleClickRow(list->DBGridVyn1, 2);
+    EXPECT_TRUE(shown) << "the dialog opened";
+}
+
 TEST_F(DeliveryTest, DeliveringStoresTodayAndRepeatsTheSearchWithoutTheOrder) {
     Tjiaofu* window = Open();
     ASSERT_NE(window, nullptr);

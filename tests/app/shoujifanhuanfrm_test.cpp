@@ -103,6 +103,25 @@ protected:
     }
 };
 
+// Down pressed once more on the last row leaves the cursor at the end of
+// the data; a double click on that row still opens the return of its loan.
+TEST_F(LoansTest, ADoubleClickOpensTheLastLoanAfterDownWasPressedOnIt) {
+    Tshoujifanhuan* window = Open();
+    ASSERT_NE(window, nullptr);
+    const std::vector<AnsiString> listed = ListedValues(DM1->ADOQuery10, "顾客");
+    ASSERT_FALSE(listed.empty());
+    SetFocus(GridHandle(window->DBGridVyn1));
+    for (std::size_t i = 0; i < listed.size(); ++i) PressKey(VK_DOWN);
+    bool shown = false;
+    WhenShown(shoujifanhuancaozuo, [&] {
+        shown = true;
+        EXPECT_EQ(shoujifanhuancaozuo->Edit1->Text(), listed.back());
+        shoujifanhuancaozuo->SetModalResult(mrCancel);
+    });
+    DoubleClickRow(window->DBGridVyn1, int(listed.size()) - 1);
+    EXPECT_TRUE(shown) << "the dialog opened";
+}
+
 TEST_F(LoansTest, AReturnClosesTheLoanFreesThePhoneAndCannotBeRepeated) {
     Tshoujifanhuan* window = Open();
     ASSERT_NE(window, nullptr);

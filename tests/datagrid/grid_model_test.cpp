@@ -358,8 +358,22 @@ protected:
         // Freeing the window and the query posts an edit left pending; a
         // refusal (its record changed by the other program) is reported as
         // the steps' errors are, never in a box that nobody closes.
-        other_.reset();
+        const bool refusedAtEnd = model.PostRefused();
+        errors_.clear();
         Hide();
+        if (!failure) {
+            refusedAtEnd ? model.pending.reset() : model.Post();
+            std::ostringstream out;
+            if (refusedAtEnd && errors_.empty()) out << "no error said that the edit left pending could not be written; ";
+            for (const AnsiString& error : errors_)
+                if (!refusedAtEnd) out << "the error " << AnsiToUtf8(error) << "; ";
+            out << TableDifference(model);
+            if (!out.str().empty()) {
+                failure = "after the window and the query were freed: " + out.str();
+                failedAt_ = steps.size();
+            }
+        }
+        other_.reset();
         Application->SetOnException({});
         return failure;
     }
@@ -816,12 +830,10 @@ protected:
         return false;
     }
 
-    std::optional<std::string> Check(const Model& model, bool refused) {
+    // How the table, as the sqlite3 library reads the file, differs from
+    // the model's rows ("" when it does not).
+    std::string TableDifference(const Model& model) {
         std::ostringstream out;
-        const bool located = !errors_.empty() && errors_.front().rfind("Row cannot be located", 0) == 0;
-        if (refused && !located) out << "no error said that the deleted record could not be written; ";
-        for (const AnsiString& error : errors_)
-            if (!refused) out << "the error " << AnsiToUtf8(error) << "; ";
         // The table as the sqlite3 library reads the file.
         std::vector<AnsiString> table;
         for (const auto& row : other_->Rows("SELECT 编号, ifnull(型号, ''), ifnull(品牌, ''), CAST(价格 AS INTEGER) "
@@ -839,6 +851,16 @@ protected:
             for (const AnsiString& row : extra) out << ' ' << AnsiToUtf8(row);
             out << "; ";
         }
+        return out.str();
+    }
+
+    std::optional<std::string> Check(const Model& model, bool refused) {
+        std::ostringstream out;
+        const bool located = !errors_.empty() && errors_.front().rfind("Row cannot be located", 0) == 0;
+        if (refused && !located) out << "no error said that the deleted record could not be written; ";
+        for (const AnsiString& error : errors_)
+            if (!refused) out << "the error " << AnsiToUtf8(error) << "; ";
+        out << TableDifference(model);
         for (int column = 0; column < kColumns; ++column)
             if (grid_->Columns()->Items(column)->Title()->SortMarker() != model.Marker(column))
                 out << "the marker over column " << column << " is " << int(grid_->Columns()->Items(column)->Title()->SortMarker())

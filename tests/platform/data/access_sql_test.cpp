@@ -57,6 +57,10 @@ TEST(AnalysePlainSelect, FindsTheTableOfOneTableSelects) {
         {"select 串码,品牌 from [备用机库] where (型号 like '%a%')and (领用=false)", "备用机库"},
         {"select * from 流水记录 where 编号 in (select 编号 from 流水记录)", "流水记录"},
         {"select distinct 品牌 from 流水记录", nullptr},
+        // A comment is no word of the statement: what follows it counts.
+        {"select /* 品牌 */ distinct 品牌 from 流水记录", nullptr},
+        {"select -- the brands\r\ndistinct 品牌 from 流水记录", nullptr},
+        {"select * from 流水记录 /* from 操作员 */ where 退货=false", "流水记录"},
         {"select max(编号) as 最大编号 from 流水记录 group by 品牌", nullptr},
         {"select * from 流水记录 a join 操作员 b on a.接待经手人=b.操作员", nullptr},
         {"select * from 流水记录, 操作员", nullptr},

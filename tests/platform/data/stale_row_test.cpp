@@ -185,3 +185,27 @@ TEST_F(DatabaseTest, AWriteReachesOneRowWhenTheTableNamesItsOwnColumnsAsTheRowid
         }
     }
 }
+
+// The same tables, a new record posted with its own column holding another
+// row's rowid: the record is the row just inserted, shown as typed, and its
+// next edit reaches that row alone.
+TEST_F(DatabaseTest, ANewRowIsItsOwnWhenTheTableNamesItsOwnColumnsAsTheRowid) {
+    OtherConnection other(file_);
+    for (const char* column : {"_rowid_", "rowid", "oid", "_ROWID_"}) {
+        SCOPED_TRACE(column);
+        other.Execute(AnsiString("drop table if exists 旧表; create table 旧表(") + column +
+                      " integer, 名称 text); insert into 旧表 values (5, '甲'), (6, '乙')");
+        auto query = Open(AnsiString("select ") + column + ", 名称 from 旧表");
+        query->Append();
+        query->FieldByName(column)->SetAsInteger(1);
+        query->FieldByName("名称")->SetAsString("新");
+        query->Post();
+        EXPECT_EQ(query->FieldByName("名称")->AsString(), "新");
+        query->Edit();
+        query->FieldByName("名称")->SetAsString("新改");
+        query->Post();
+        EXPECT_EQ(other.Rows(AnsiString("select ") + column + ", 名称 from 旧表 order by " +
+                             (AnsiString(column) == "rowid" ? "_rowid_" : "rowid")),
+                  (Rows{{"5", "甲"}, {"6", "乙"}, {"1", "新改"}}));
+    }
+}
