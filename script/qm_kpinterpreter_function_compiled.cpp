@@ -100,10 +100,14 @@ bool TKpInterpreterFunction::AppendPiece(TKpCompiledAssignment& assignment) {
     const AnsiString* more = VariantAccess::Text(piece);
     if (!more) return false;
     RequireJoinedText(*VariantAccess::Text(target->Value), *more);
+    // The statement leaves LastValue referring to the target: what a call
+    // before it left there (a var parameter's text, say) goes first, so
+    // that it does not make the append copy the text.
+    LastValue = Null();
     TKpPendingAppend::BeforeWrite(target->Value);
     // Taken only now: the piece, or a statement pending on the text, may
     // have come to share it.
-    VariantAccess::MutableString(target->Value)->append(*more);
+    AppendableText(target->Value)->append(*more);
     LastValueRefersTo(target->Value);
     return true;
 }
