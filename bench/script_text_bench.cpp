@@ -7,7 +7,9 @@
 // element of a Variant array or to a record field of an array element, and
 // appends whose text a call reads between them (a Length test in a while
 // or if condition, a call statement, a script function in the condition),
-// build up to 1,048,576 characters in time linear in their length, and calls
+// build up to 1,048,576 characters in time linear in their length, as do
+// appends through a var parameter (once or thrice a call, given a routine's
+// local, a main-block variable, or a var parameter passed on), and calls
 // into another unit cost what the called routine reads, not the unit's
 // whole text. Timed with the allocator as a host leaves it: a copy of a
 // long text would pass its threshold for fresh mappings and pay the kernel
@@ -91,6 +93,22 @@ const TextCase cases[] = {
      "function EndsX(t: string): Boolean; begin Result := Copy(t, Length(t), 1) = 'x'; end;\r\n"
      "procedure Main; var s: string; i: Integer; begin s := '';"
      " for i := 1 to %d div 5 do if not EndsX(s) then s := s + 'abcde'; end;\r\nend."},
+    {"script appends through a var parameter of a local (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\n%s"
+     "procedure AddTo(var s: string; t: string); begin s := s + t; end;\r\n"
+     "procedure Main; var s: string; i: Integer; begin s := ''; for i := 1 to %d div 2 do AddTo(s, 'ab'); end;"
+     "\r\nend."},
+    {"script appends through a var parameter of a main-block variable (131,072 to 1,048,576 characters)",
+     long_texts,
+     "program Texts;\r\nvar s: string; i: Integer;\r\n%s"
+     "procedure AddTo(var s: string; t: string); begin s := s + t; s := s + ','; s := s + t; end;\r\n"
+     "begin s := ''; for i := 1 to %d div 5 do AddTo(s, 'ab'); end."},
+    {"script appends through a var parameter passed on (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\n%s"
+     "procedure AddTo(var s: string; t: string); begin s := s + t; end;\r\n"
+     "procedure Pass(var s: string); begin AddTo(s, 'ab'); end;\r\n"
+     "procedure Main; var s: string; i: Integer; begin s := ''; for i := 1 to %d div 2 do Pass(s); end;"
+     "\r\nend."},
 };
 
 // n/16 calls of a one-line routine of a used unit of n bytes: the unit

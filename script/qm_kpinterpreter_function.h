@@ -94,12 +94,19 @@ public:
     std::vector<std::unique_ptr<TKpInterpreterEvent>> Handlers;
 
 protected:
+    // A var parameter and the caller's variable it was given, both of which
+    // stand for one variable while the routine runs.
+    struct VarBinding {
+        TKpInterpreterVar* Caller;
+        TKpInterpreterVar* Param;
+    };
     struct Frame {
         TKpInterpreterVarList Vars;
         TKpNames ParamNames;
         const TKpInterpreterFunDesc* Desc = nullptr;
         TKpInterpreterArgs BodyArgs;
         TKpInterpreterArgs* CallerArgs = nullptr;
+        std::vector<VarBinding> Bound;
     };
     Frame* CurFrame() { return frames_.empty() ? nullptr : frames_.back().get(); }
     // True when a free name is looked up among the routine's variables
@@ -170,6 +177,23 @@ private:
     // program, whose main block runs without a frame), which the registry
     // answers after the routine's variables.
     TKpInterpreterVar* AppendTarget(TKpLocalSlot& slot);
+    // The caller's variable a var parameter is given, the caller's frame
+    // being current still: the one the argument's name finds, when it holds
+    // the argument itself (the very text, or a simple value of the same
+    // type); nullptr for an element, a field or any other expression.
+    TKpInterpreterVar* BoundVariable(const Variant& argument, const AnsiString& argumentName);
+    // The first value of a var parameter bound to `bound`, `argument` taken
+    // over: a text is then held by the variable, the parameter and the
+    // variables bound to them alone (copied once where something else held
+    // it too), so each can append to it in place (AppendableText).
+    Variant BoundParameterValue(TKpInterpreterVar& bound, Variant& argument);
+    // After a raise, each bound variable of the caller gets what its var
+    // parameter held: what the routine did before the raise is kept.
+    void WriteBackOnRaise(const Frame& frame);
+    // The text `target` holds, to append to in place: copied first when
+    // values other than the bound variables and var parameters holding it
+    // (which all stand for one variable) share it.
+    AnsiString* AppendableText(Variant& target);
     // LastValue made to stand for what a variable of the running routine
     // or of a unit holds (or a field of the record `owner`, which is kept
     // meanwhile), where copying it would cost more than the statement did;

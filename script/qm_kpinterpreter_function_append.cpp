@@ -53,7 +53,7 @@ bool TKpInterpreterFunction::EvaluateRightHand(const AnsiString& name, const TKp
         const TKpInterpreterVar* var = AppendTarget(slot);
         sameTarget = var && &var->Value == target;
     }
-    if (sameTarget && append.AppendInPlace()) {
+    if (sameTarget && append.AppendInPlace([this](Variant& text) { return AppendableText(text); })) {
         LastValueRefersTo(*target, append.Owner());
         return true;
     }

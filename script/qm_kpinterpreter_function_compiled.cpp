@@ -100,10 +100,14 @@ bool TKpInterpreterFunction::AppendPiece(TKpCompiledAssignment& assignment) {
     const AnsiString* more = VariantAccess::Text(piece);
     if (!more) return false;
     RequireJoinedText(*VariantAccess::Text(target->Value), *more);
+    // The statement leaves LastValue referring to the target: what a call
+    // before it left there (a var parameter's text, say) goes first, so
+    // that it does not make the append copy the text.
+    LastValue = Null();
     TKpPendingAppend::BeforeWrite(target->Value);
     // Taken only now: the piece, or a statement pending on the text, may
     // have come to share it.
-    VariantAccess::MutableString(target->Value)->append(*more);
+    AppendableText(target->Value)->append(*more);
     LastValueRefersTo(target->Value);
     return true;
 }
@@ -246,6 +250,7 @@ inline bool TKpInterpreterFunction::ReadCompiledArgument(TKpInterpreterArgs& fil
     // Most arguments name no variable, and the name left there is often "" too.
     if (AnsiString& name = fill.VarArgNames[index]; !name.empty() || !argument.VarName.empty())
         name = argument.VarName;
+    if (TKpVarArgPlace& place = fill.VarArgPlaces[index]; !place.Plain()) place = TKpVarArgPlace();
     TKpCompiledExpression& expression = argument.Value;
     return HasRoomFor(expression.StackUse, expression.NestingUse) && expression.Evaluate(vars, fill.ArgValues[index]);
 }
@@ -258,6 +263,7 @@ inline void TKpInterpreterFunction::ReadCompiledArguments(TKpCompiledCall& call)
         int count = 0;
         for (const Variant& literal : call.Literals) {
             fill.VarArgNames[std::size_t(count)].clear();
+            if (TKpVarArgPlace& place = fill.VarArgPlaces[std::size_t(count)]; !place.Plain()) place = TKpVarArgPlace();
             fill.ArgValues[std::size_t(count++)] = literal;
         }
         fill.ArgCount = count;

@@ -37,14 +37,6 @@ Variant TKpPendingAppend::Joined() const {
     return joined;
 }
 
-bool TKpPendingAppend::AppendInPlace() {
-    if (first_) return false;
-    // The statements this one ran in, on the same text, keep what it held.
-    KeepFirstValue(*target_, outer_);
-    VariantAccess::MutableString(*target_)->append(pieces_);
-    return true;
-}
-
 bool TKpPendingAppend::AppendInPlace(Variant& element) {
     const AnsiString* text = VariantAccess::Text(element);
     if (!first_ || !text || text != VariantAccess::Text(*first_)) return false;

@@ -47,9 +47,17 @@ public:
     // The value `mark + pieces` has: the text the target held at the
     // start, then the pieces.
     Variant Joined() const;
-    // Appends the pieces to the target; false (nothing done) when the
-    // target was written meanwhile, and Joined is to be stored instead.
-    bool AppendInPlace();
+    // Appends the pieces to the target, whose text `textOf` gives to
+    // change; false (nothing done) when the target was written meanwhile,
+    // and Joined is to be stored instead.
+    template <class TextOf>
+    bool AppendInPlace(TextOf&& textOf) {
+        if (first_) return false;
+        // The statements this one ran in, on the same text, keep what it held.
+        KeepFirstValue(*target_, outer_);
+        textOf(*target_)->append(pieces_);
+        return true;
+    }
     const Variant& Owner() const { return owner_; }
 
     // For an element: its indexes, what the right side read there, and the

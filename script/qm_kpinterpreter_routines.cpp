@@ -50,10 +50,14 @@ void TKpInterpreterFunction::EnterRoutine(const TKpInterpreterFunDesc* desc) {
         args.ArgTypes = desc->Signature.DeclaredTypes;
         for (int i = 0; i < args.ArgCount; ++i) {
             const Word type = args.ArgTypes[std::size_t(i)];
-            const Variant& argument = args.ArgValues[std::size_t(i)];
+            Variant& argument = args.ArgValues[std::size_t(i)];
             Variant value;
+            TKpInterpreterVar* bound = nullptr;
             if (type & varParamFlag) {
-                CopyScriptVariant(value, argument);
+                if (args.VarArgPlaces[std::size_t(i)].Plain())
+                    bound = BoundVariable(argument, args.VarArgNames[std::size_t(i)]);
+                if (bound) value = BoundParameterValue(*bound, argument);
+                else CopyScriptVariant(value, argument);
                 args.HasVarArgs = true;
             } else if (VariantToHolder(argument)) {
                 // A value parameter gets a record of its own.
@@ -61,7 +65,9 @@ void TKpInterpreterFunction::EnterRoutine(const TKpInterpreterFunDesc* desc) {
             } else {
                 AssignScriptValue(value, argument);
             }
-            frame->Vars.Declare(AnsiString(), desc->ParamNames[std::size_t(i)], AnsiString(), type, value);
+            TKpInterpreterVar& param =
+                frame->Vars.Declare(AnsiString(), desc->ParamNames[std::size_t(i)], AnsiString(), type, value);
+            if (bound) frame->Bound.push_back({bound, &param});
         }
         frame->ParamNames = desc->ParamNames;
         if (desc->Signature.ResultType != 0 || desc->ResultDataType) {
@@ -100,6 +106,8 @@ void TKpInterpreterFunction::LeaveRoutine(bool normal) {
                 FreeScriptValue(result->Value);
             }
         }
+    } else {
+        WriteBackOnRaise(frame);
     }
     frames_.pop_back();
 }

@@ -53,7 +53,8 @@ public:
     static void Store(TKpInterpreterVar& var, const Variant& value);
     // Whether Store keeps the value as it is, without a conversion (that could fail).
     static bool StoresAsIs(const TKpInterpreterVar& var, const Variant& value) {
-        return var.TypeCode == 0 || var.TypeCode == varVariant || var.TypeCode == value.VarType();
+        const auto type = TVarType(var.TypeCode & ~varParamFlag);
+        return type == 0 || type == varVariant || type == value.VarType();
     }
 
 private:

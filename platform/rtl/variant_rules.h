@@ -84,6 +84,18 @@ struct VariantAccess {
         if (text->use_count() > 1) *text = Variant::MakeText(**text);
         return text->get();
     }
+    // How many values share the text of a string value (varString); 0 for any other.
+    static long TextUses(const Variant& v) {
+        const auto* text = v.VarType() == varString ? std::get_if<Variant::SharedText>(&v.value_) : nullptr;
+        return text ? text->use_count() : 0;
+    }
+    // The text of a string value (varString), to change in place for every
+    // value that shares it: for a caller that knows each of them stands for
+    // the same variable. nullptr for any other value.
+    static AnsiString* SharedString(Variant& v) {
+        auto* text = v.VarType() == varString ? std::get_if<Variant::SharedText>(&v.value_) : nullptr;
+        return text ? text->get() : nullptr;
+    }
     // The element at `indices` of a variant array, to change in place: an
     // array shared with other values is copied first, so they keep theirs.
     // nullptr for any other value, another count of indices, or an index

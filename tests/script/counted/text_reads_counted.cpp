@@ -102,8 +102,9 @@ protected:
 
 // Each script makes a text of n characters by doubling (linear in n) and
 // then reads or writes it once per character; or appends to an array's
-// element (of a script array or a Variant array), or to a record field of
-// one, until it holds n characters.
+// element (of a script array or a Variant array), to a record field of
+// one, or to a variable through a var parameter, until it holds n
+// characters.
 TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
     const char* const doubled =
         "function Doubled(n: Integer): string; begin Result := 'ab,c'; "
@@ -163,6 +164,25 @@ TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
          "unit Texts;\r\nfunction EndsX(t: string): Boolean; begin Result := Copy(t, Length(t), 1) = 'x'; end;\r\n"
          "procedure Main; var s: string; i: Integer; begin s := '';"
          " for i := 1 to %d div 5 do if not EndsX(s) then s := s + 'abcde'; end;\r\nend."},
+        // Appends through a var parameter: the variable given and the
+        // parameter hold one text, which the call must not copy.
+        {"appends through a var parameter of a local",
+         "unit Texts;\r\nprocedure AddTo(var s: string; t: string); begin s := s + t; end;\r\n"
+         "procedure Main; var s: string; i: Integer; begin s := ''; for i := 1 to %d div 2 do AddTo(s, 'ab'); end;"
+         "\r\nend."},
+        {"appends through a var parameter of a main-block variable, thrice a call",
+         "program Texts;\r\nvar s: string; i: Integer;\r\n"
+         "procedure AddTo(var s: string; t: string); begin s := s + t; s := s + ','; s := s + t; end;\r\n"
+         "begin s := ''; for i := 1 to %d div 5 do AddTo(s, 'ab'); end."},
+        {"appends through a var parameter of a unit variable, pieces a call makes",
+         "unit Texts;\r\nvar s: string;\r\n"
+         "procedure AddTo(var s: string; t: string); begin s := s + Copy(t, 1, 2); end;\r\n"
+         "procedure Main; var i: Integer; begin s := ''; for i := 1 to %d div 2 do AddTo(s, 'ab'); end;\r\nend."},
+        {"appends through a var parameter passed on",
+         "unit Texts;\r\nprocedure AddTo(var s: string; t: string); begin s := s + t; end;\r\n"
+         "procedure Pass(var s: string); begin AddTo(s, 'a'); s := s + 'b'; end;\r\n"
+         "procedure Main; var s: string; i: Integer; begin s := ''; for i := 1 to %d div 2 do Pass(s); end;"
+         "\r\nend."},
     };
     constexpr int n = 16384;
     for (const auto& c : cases) {
