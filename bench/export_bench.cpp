@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "gui_bench_main.h"
+#include "bench/doubling.h"
 #include "bench/goals.h"
 #include "bench/service_orders_db.h"
 #include "datagrid/DBGridVyn.h"
@@ -80,16 +81,6 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The peak resident bytes since the last reset (VmHWM); resets it.
-double PeakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    double kilobytes = 0;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) kilobytes = std::atof(line.c_str() + 6);
-    return kilobytes * 1024;
-}
-void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The cells of a CSV file with `separator`, quotes removed.
 std::vector<std::vector<std::string>> ReadCsv(const std::string& file, char separator) {
