@@ -11,7 +11,9 @@
 // - a title click sorting through the statement (the grid's default): the
 //   ORDER BY line rewritten with the text-order collation and the query
 //   reopened and repainted, against SQLite stepping the rows of its own
-//   ORDER BY (goal: at most 2 times);
+//   ORDER BY (goal: at most 2 times), over these rows and over 1,000,000,
+//   with the peak resident memory (the sort's rows go to SQLite's
+//   temporary files, not to memory);
 // - the filter row: ">1000 & <60000" typed into 价格's cell and "~ab%" into
 //   顾客姓名's, each with Enter, filtering in memory until the grid has
 //   repainted with the recounted footer, against SQLite stepping the rows of
@@ -87,6 +89,7 @@ void RepaintAtTheLastRecord(benchmark::State& state) {
 }
 
 constexpr int kPriceColumn = 6, kCustomerColumn = 7;
+constexpr int kManyRows = 1000000;
 
 // The click of number `clicks` on the customer-name title: ten pixels from
 // the last, so that no click is a double click.
@@ -128,9 +131,9 @@ std::unique_ptr<TADOQuery> ShowNewQuery(ListWindow& window) {
 }
 
 // SQLite's own connection to the table's file, reading only.
-sqlite3* OpenPeer() {
+sqlite3* OpenPeer(int rows = kRows) {
     sqlite3* db = nullptr;
-    Check(sqlite3_open_v2(Database().File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    Check(sqlite3_open_v2(Database(rows).File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
     return db;
 }
 
@@ -149,12 +152,14 @@ int StepRows(sqlite3* db, const std::string& sql) {
 // of the same rows the same way.
 void TitleClickSortThroughSQL(benchmark::State& state) {
     ListWindow& window = Window();
+    const int rows = int(state.range(0));
+    window.connection = Connect(rows);
     TDBGridVyn* grid = window.grid;
     grid->ColumnDefValues()->Title()->SetTitleButton(true);
     grid->SetOptionsVyn(grid->OptionsVyn() + TDBGridVynOptions{dghAutoSortMarking});
     grid->SetSortLocal(false);
     std::unique_ptr<TADOQuery> query = ShowNewQuery(window);
-    sqlite3* db = OpenPeer();
+    sqlite3* db = OpenPeer(rows);
     const std::string ascending = U(u8"select * from 流水记录 order by 顾客姓名");
     int clicks = 0, stepped = 0;
     const double ratio = TimeSideBySide(
@@ -163,10 +168,14 @@ void TitleClickSortThroughSQL(benchmark::State& state) {
     const bool sorted = query->Active() && query->RecordCount() == stepped &&
                         query->SQL()->Text().find("ORDER BY") != AnsiString::npos;
     if (!sorted) state.SkipWithError("the click did not sort the query through its statement");
-    ReportGoal("title-click sort through SQL / SQLite's ORDER BY", sorted ? ratio : NAN, Bound::AtMost, 2);
+    ReportGoal("title-click sort through SQL / SQLite's ORDER BY, " + std::to_string(rows) + " rows",
+               sorted ? ratio : NAN, Bound::AtMost, 2);
     state.counters["rows"] = stepped;
+    state.counters["peak_resident_MB"] = PeakResidentBytes() / 1e6;
     sqlite3_close(db);
     window.source->SetDataSet(nullptr);
+    query.reset();
+    window.connection = Connect(kRows);
     grid->SetSortLocal(true);
 }
 
@@ -279,7 +288,8 @@ void FilterRowDoubling(benchmark::State& state) {
 BENCHMARK(OpenAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(RepaintAtTheLastRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
 BENCHMARK(TitleClickSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
-BENCHMARK(TitleClickSortThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(6));
+BENCHMARK(TitleClickSortThroughSQL)->Arg(kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(6));
+BENCHMARK(TitleClickSortThroughSQL)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(FilterRowDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -42,6 +44,25 @@ inline double ResidentBytes() {
         std::fclose(f);
     }
     return double(resident) * 4096.0;
+}
+
+// The peak resident bytes since the process started or the last
+// ResetPeakResident (VmHWM).
+inline double PeakResidentBytes() {
+    double kilobytes = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0) kilobytes = std::atof(line + 6);
+        std::fclose(f);
+    }
+    return kilobytes * 1024;
+}
+inline void ResetPeakResident() {
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
 }
 
 // Times `run(n)` for each size (after an untimed `prepare(n)`, which builds

@@ -1,11 +1,14 @@
 // Export of service orders x 20 columns (numbers and ASCII text) through
 // ExportDBGridVynToFile as CSV (100,000 rows) and as XLS (the 65,535 rows
 // the format can number under its title row), beside LibreOffice converting
-// the same CSV to XLS (goal: the exporter at least 10 times faster). The resident memory's growth during an export, measured after
-// the query is open, is reported for 10,000 and 100,000 rows: it should be
-// the same small constant. LibreOffice also converts the exported XLS back
-// to CSV, and its cells are compared with ours, as a check of the format
-// by an independent reader. `make bench` installs LibreOffice
+// the same CSV to XLS (goal: the exporter at least 10 times faster), each
+// side on its CPU time: ours on the thread's clock, LibreOffice's summed
+// over its processes, so a machine busy with other work moves neither; the
+// wall times stand beside. The resident memory's growth during an export,
+// measured after the query is open, is reported for 10,000 and 100,000
+// rows: it should be the same small constant. LibreOffice also converts the
+// exported XLS back to CSV, and its cells are compared with ours, as a
+// check of the format by an independent reader. `make bench` installs LibreOffice
 // (libreoffice-calc-nogui); without it those parts are skipped and said so.
 #include <benchmark/benchmark.h>
 
@@ -18,7 +21,10 @@
 #include <sstream>
 
 #include "gui_bench_main.h"
+#include "bench/doubling.h"
 #include "bench/goals.h"
+#include "bench/peer_seconds.h"
+#include "bench/side_by_side.h"
 #include "bench/service_orders_db.h"
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynImpExp.h"
@@ -80,16 +86,6 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The peak resident bytes since the last reset (VmHWM); resets it.
-double PeakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    double kilobytes = 0;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) kilobytes = std::atof(line.c_str() + 6);
-    return kilobytes * 1024;
-}
-void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The cells of a CSV file with `separator`, quotes removed.
 std::vector<std::vector<std::string>> ReadCsv(const std::string& file, char separator) {
@@ -131,11 +127,15 @@ void ExportBesideLibreOffice(benchmark::State& state) {
     double xlsSeconds = 0, csvSeconds = 0, sofficeSeconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = ThreadMicroseconds();
         ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), sheet->grid.get(), xls, true);
-        xlsSeconds = Seconds(start);
+        xlsSeconds = (ThreadMicroseconds() - cpuStart) / 1e6;
+        state.counters["xls_wall_s"] = Seconds(start);
         start = std::chrono::steady_clock::now();
+        cpuStart = ThreadMicroseconds();
         ExportDBGridVynToFile(TDBGridVynExportAsCSV::StaticClass(), list->grid.get(), csv, true);
-        csvSeconds = Seconds(start);
+        csvSeconds = (ThreadMicroseconds() - cpuStart) / 1e6;
+        state.counters["csv_wall_s"] = Seconds(start);
         state.SetIterationTime(xlsSeconds + csvSeconds);
     }
     state.counters["xls_s"] = xlsSeconds;
@@ -146,9 +146,10 @@ void ExportBesideLibreOffice(benchmark::State& state) {
         return;
     }
     const std::string out = Folder() + "/soffice";
-    auto start = std::chrono::steady_clock::now();
-    std::system(("soffice --headless --convert-to xls --outdir " + out + " " + csv + " > /dev/null 2>&1").c_str());
-    sofficeSeconds = Seconds(start);
+    const auto start = std::chrono::steady_clock::now();
+    sofficeSeconds =
+        PeerCpuSeconds("soffice --headless --convert-to xls --outdir " + out + " " + csv + " > /dev/null 2>&1");
+    state.counters["soffice_wall_s"] = Seconds(start);
     state.counters["soffice_s"] = sofficeSeconds;
     // Per row, since the XLS holds fewer rows than the CSV.
     state.counters["soffice_over_xls"] = sofficeSeconds / kRows / (xlsSeconds / kXlsRecords);

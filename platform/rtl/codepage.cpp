@@ -42,30 +42,36 @@ char32_t DecodeAnsi(std::string_view s, std::size_t& pos) {
     return kReplacement;
 }
 
-void EncodeAnsi(char32_t cp, AnsiString& out) {
-    if (cp < 0x80) { out.push_back(char(cp)); return; }
+// The ANSI bytes of `cp` from the integer's highest byte down, zero-filled,
+// and their number.
+std::uint32_t AnsiCode(char32_t cp, std::size_t& size) {
+    if (cp < 0x80) {
+        size = 1;
+        return std::uint32_t(cp) << 24;
+    }
     if (cp >= 0x10000 && cp <= 0x10FFFF) {
         std::uint32_t linear = kSupplementaryBase + (cp - 0x10000);
-        unsigned char b3 = 0x30 + linear % 10; linear /= 10;
-        unsigned char b2 = 0x81 + linear % 126; linear /= 126;
-        unsigned char b1 = 0x30 + linear % 10; linear /= 10;
-        unsigned char b0 = 0x81 + linear;
-        out += {char(b0), char(b1), char(b2), char(b3)};
-        return;
+        const std::uint32_t b3 = 0x30 + linear % 10; linear /= 10;
+        const std::uint32_t b2 = 0x81 + linear % 126; linear /= 126;
+        const std::uint32_t b1 = 0x30 + linear % 10; linear /= 10;
+        const std::uint32_t b0 = 0x81 + linear;
+        size = 4;
+        return b0 << 24 | b1 << 16 | b2 << 8 | b3;
     }
-    std::uint32_t packed = cp < 0x10000 ? kGb18030Encode[cp] : 0;
+    const std::uint32_t packed = cp < 0x10000 ? kGb18030Encode[cp] : 0;
     if (packed == 0) {
-        if (cp == kReplacement) { out.push_back('?'); return; }
-        EncodeAnsi(kReplacement, out);
-        return;
+        if (cp != kReplacement) return AnsiCode(kReplacement, size);
+        size = 1;
+        return std::uint32_t('?') << 24;
     }
-    if (packed > 0xFFFF) {
-        out += {char(packed >> 24), char(packed >> 16), char(packed >> 8), char(packed)};
-    } else if (packed > 0xFF) {
-        out += {char(packed >> 8), char(packed)};
-    } else {
-        out.push_back(char(packed));
-    }
+    size = packed > 0xFFFF ? 4 : packed > 0xFF ? 2 : 1;
+    return packed << (8 * (4 - size));
+}
+
+void EncodeAnsi(char32_t cp, AnsiString& out) {
+    std::size_t size = 0;
+    const std::uint32_t code = AnsiCode(cp, size);
+    for (std::size_t i = 0; i < size; ++i) out.push_back(char(code >> (24 - 8 * i)));
 }
 
 char32_t DecodeUtf8(std::string_view s, std::size_t& pos) {
@@ -204,17 +210,9 @@ std::string AnsiToUtf8(std::string_view ansi) {
     return Convert<std::string>(ansi, DecodeAnsi, EncodeUtf8);
 }
 
-std::size_t NextUtf8CharAsAnsi(std::string_view utf8, std::size_t& pos, char (&bytes)[4]) {
-    const auto b0 = static_cast<unsigned char>(utf8[pos]);
-    if (b0 < 0x80) {
-        ++pos;
-        bytes[0] = char(b0);
-        return 1;
-    }
-    AnsiString encoded;  // at most four bytes: no allocation
-    EncodeAnsi(DecodeUtf8(utf8, pos), encoded);
-    std::copy(encoded.begin(), encoded.end(), bytes);
-    return encoded.size();
+std::uint32_t NextUtf8CharAsAnsiCode(std::string_view utf8, std::size_t& pos) {
+    std::size_t size = 0;
+    return AnsiCode(DecodeUtf8(utf8, pos), size);
 }
 
 AnsiString Utf8ToAnsi(std::string_view utf8) {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // The ANSI bytes Utf8ToAnsi writes for the character of `utf8` at `pos`
-// (which it passes); answers their number, 1, 2 or 4.
-std::size_t NextUtf8CharAsAnsi(std::string_view utf8, std::size_t& pos, char (&bytes)[4]);
+// (which it passes), from the integer's highest byte down, zero-filled. No
+// character's bytes begin another's, so two characters' codes compare as
+// their bytes do.
+std::uint32_t NextUtf8CharAsAnsiCode(std::string_view utf8, std::size_t& pos);

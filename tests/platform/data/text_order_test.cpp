@@ -10,9 +10,11 @@ namespace {
 
 // Pieces whose keys differ in length and kind: letters of either case, the
 // code page's two- and four-byte characters (one whose trail byte is a
-// letter), the euro sign, an unmappable character and broken UTF-8.
+// letter), the euro sign, an unmappable character and broken UTF-8, some
+// cut inside another piece's bytes so that equal starts end mid-character.
 const char* const kPieces[] = {"a", "A", "b", "Z", "z", "0", "_", "~", "华", "亂", "乊", "苹果", "𠀀", "𠀁",
-                               "€", "\xE2\x82", "\xFF", "\x80", "\xEF\xBF\xBD", "\xC3\xA9", "☃", ""};
+                               "€", "\xE2\x82", "\xE5\x8D", "\xF0\xA0\x80", "\xFF", "\x80", "\xEF\xBF\xBD",
+                               "\xC3\xA9", "☃", ""};
 
 std::string RandomText(std::mt19937& random) {
     std::string text;
