@@ -14,6 +14,9 @@
 //   ORDER BY (goal: at most 2 times), over these rows and over 1,000,000,
 //   with the peak resident memory (the sort's rows go to SQLite's
 //   temporary files, not to memory);
+// - Ctrl+Shift+End from the first record with rows marked by the keyboard:
+//   every row marked and the grid painted, against reading every record's
+//   bookmark (goal: at most 20 times);
 // - the filter row: ">1000 & <60000" typed into 价格's cell and "~ab%" into
 //   顾客姓名's, each with Enter, filtering in memory until the grid has
 //   repainted with the recounted footer, against SQLite stepping the rows of
@@ -28,6 +31,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "bench/doubling.h"
 #include "bench/goals.h"
@@ -179,6 +183,46 @@ void TitleClickSortThroughSQL(benchmark::State& state) {
     grid->SetSortLocal(true);
 }
 
+// Ctrl+Shift+End from the first record in a grid that marks rows: every
+// record to the last is marked, a move at a time, and the grid painted once
+// the keys are up. The reference walks the same records reading each one's
+// bookmark, the least the marking reads; each move also finds its mark's
+// place among those made (some 17 comparisons of bookmarks at 100,000) and
+// keeps the grid's row in step, but paints nothing until the keys are up.
+void MarkToTheEnd(benchmark::State& state) {
+    ListWindow& window = Window();
+    TDBGridVyn* grid = window.grid;
+    const TDBGridOptions options = grid->Options();
+    grid->SetOptions(options + TDBGridOptions{dgMultiSelect});
+    std::unique_ptr<TADOQuery> query = ShowNewQuery(window), reference = window.NewQuery();
+    reference->Open();
+    grid->SetFocus();
+    ProcessMessages();
+    const auto press = [](std::initializer_list<int> modifiers, int key) {
+        for (int modifier : modifiers) SimulateKey(modifier, true);
+        SimulateKey(key, true);
+        SimulateKey(key, false);
+        for (int modifier : modifiers) SimulateKey(modifier, false);
+        ProcessMessages();
+    };
+    const double ratio = TimeSideBySide(
+        state, [&] { press({VK_CONTROL, VK_SHIFT}, VK_END); },
+        [&] {
+            std::vector<TBookmarkStr> marks;
+            for (reference->First(); !reference->Eof(); reference->Next()) marks.push_back(reference->Bookmark());
+            benchmark::DoNotOptimize(marks.data());
+        },
+        [&] { press({VK_CONTROL}, VK_HOME); });
+    const bool marked = grid->SelectedRows()->Count() == query->RecordCount();
+    if (!marked) state.SkipWithError("Ctrl+Shift+End did not mark every row");
+    state.counters["marked"] = grid->SelectedRows()->Count();
+    ReportGoal("marking every row by Ctrl+Shift+End / reading every bookmark", marked ? ratio : NAN, Bound::AtMost,
+               20);
+    grid->SelectedRows()->ClearAll();
+    grid->SetOptions(options);
+    window.source->SetDataSet(nullptr);
+}
+
 // Types `text` into the filter cell of column `index` and presses Enter.
 void FilterBy(TDBGridVyn* grid, int index, const AnsiString& text) {
     grid->StartFilterEdit(index);
@@ -290,6 +334,7 @@ BENCHMARK(RepaintAtTheLastRecord)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(TitleClickSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
 BENCHMARK(TitleClickSortThroughSQL)->Arg(kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(6));
 BENCHMARK(TitleClickSortThroughSQL)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
+BENCHMARK(MarkToTheEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(FilterRowDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -5,15 +5,19 @@
 // at n and 2n characters (doubling.h). The text is made by the script
 // itself, by doubling, which costs as much as one more scan. Appends to an
 // element of a Variant array or to a record field of an array element, and
-// appends whose text a call reads between them (a Length test in a while
-// or if condition, a call statement, a script function in the condition),
+// appends whose text a call or a comparison reads between them (a Length
+// test in a while or if condition, the text compared in an if, a call
+// statement, a script function in the condition),
 // build up to 1,048,576 characters in time linear in their length, as do
 // appends through a var parameter (once or thrice a call, given a routine's
 // local, a main-block variable, or a var parameter passed on), and calls
 // into another unit cost what the called routine reads, not the unit's
 // whole text. Timed with the allocator as a host leaves it: a copy of a
 // long text would pass its threshold for fresh mappings and pay the kernel
-// on every read.
+// on every read. The comparisons' case alone keeps what it maps: its
+// script does so little a character that the first touch of the growing
+// text's pages would be most of its time (a copy per comparison still
+// costs the square of the length there).
 
 #include <cstdio>
 #include <memory>
@@ -35,6 +39,9 @@ struct TextCase {
     const char* what;
     std::vector<long> sizes;
     const char* script;
+    // For a case that does little besides growing its text, so the kernel's
+    // pages for the text's fresh mappings would outweigh the script's work.
+    bool steadyHeap = false;
 };
 
 constexpr const char* doubled =
@@ -84,6 +91,11 @@ const TextCase cases[] = {
      "unit Texts;\r\n%s"
      "procedure Main; var s: string; i: Integer; begin s := '';"
      " for i := 1 to %d div 5 do begin if Length(s) > 0 then s := s + ','; s := s + 'abcd'; end; end;\r\nend."},
+    {"script appends under comparisons of the text in an if (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\n%s"
+     "procedure Main; var s: string; i: Integer; begin s := '';"
+     " for i := 1 to %d div 5 do begin if s <> '' then s := s + ','; if s <> 'a' then s := s + 'abcd'; end; end;\r\nend.",
+     true},
     {"script appends with a call statement between them (131,072 to 1,048,576 characters)", long_texts,
      "unit Texts;\r\n%s"
      "procedure Main; var s: string; i: Integer; begin s := '';"
@@ -137,7 +149,9 @@ void RunTextDoublingCases() {
                                 interpreter = std::make_unique<TKpInterpreterProgram>(nullptr);
                                 interpreter->SetSource(ScriptOf(c, n));
                             },
-                            [&interpreter](long) { interpreter->Run(); }});
+                            [&interpreter](long) { interpreter->Run(); },
+                            3,
+                            c.steadyHeap});
     AnsiString unit;
     doubling.push_back({"script calls into a unit of as many bytes (8,192 to 65,536 calls)", long_texts,
                         [&interpreter, &unit](long n) {

@@ -853,6 +853,9 @@ private:
     bool selectingRows_ = false;
     TBookmarkStr rowAnchor_;
     bool rowAnchorWasSelected_ = false;
+    // A selecting move over many records (to the end, a page, a click far
+    // off) goes a record at a time; the rows are painted once it ends.
+    bool selectingOverRecords_ = false;
     TInplaceFilterEditVyn* filterEditor_ = nullptr;
     int filterColumn_ = -1;
     bool filterRowEditing_ = false;

@@ -3,6 +3,8 @@
 // incremental search that typed characters run in columns that cannot be
 // edited.
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynClipboard.h"
@@ -45,6 +47,7 @@ void TCustomDBGridVyn::MoveWithSelection(bool select, int distance, bool toEnd, 
     if (rowMode || options_.Contains(dgRowSelect)) {
         select = select && SelectionKindAllowed(gstRecordBookmarks);
         BeginUpdate();
+        const bool wasOverRecords = std::exchange(selectingOverRecords_, toEnd || std::abs(distance) > 1);
         try {
             while (distance != 0) {
                 const int direction = distance > 0 ? 1 : -1;
@@ -72,9 +75,11 @@ void TCustomDBGridVyn::MoveWithSelection(bool select, int distance, bool toEnd, 
                 if (!toEnd) distance -= direction;
             }
         } catch (...) {
+            selectingOverRecords_ = wasOverRecords;
             EndUpdate();
             throw;
         }
+        selectingOverRecords_ = wasOverRecords;
         EndUpdate();
     } else if (select && SelectionKindAllowed(gstRectangle)) {
         BeginUpdate();

@@ -82,7 +82,9 @@ void TCustomDBGridVyn::DataScrolled(int distance) {
     if (distance != 0) {
         HideEditor();
         try {
-            if (std::abs(distance) > visibleDataRows) {
+            // Scrolling the window's pixels for each record of a selecting
+            // move over many would cost a whole blit a record.
+            if (std::abs(distance) > visibleDataRows || selectingOverRecords_) {
                 Invalidate();
             } else {
                 const int pitch = DefaultRowHeight() + LineWidth();

@@ -256,7 +256,10 @@ void RegisterFunctions(TKpInterpreterAdapter& a) {
     }, 3);
     fn("Round", Round, 1);
     fn("Trunc", [](Variant& v, Frame& f) { v = Integer(std::trunc(FloatArg(f, 0))); }, 1);
-    fn("Pos", [](Variant& v, Frame& f) { v = Pos(StrArg(f, 0), StrArg(f, 1)); }, 2);
+    fn("Pos", [](Variant& v, Frame& f) {
+        AnsiString sub, text;
+        v = Pos(TextArg(f, 0, sub), TextArg(f, 1, text));
+    }, 2);
     fn("Delete", Delete, 3, {varParamFlag, 0, 0});
     fn("Insert", Insert, 3, {0, varParamFlag, 0});
     fn("Sqr", [](Variant& v, Frame& f) { v = FloatArg(f, 0) * FloatArg(f, 0); }, 1);

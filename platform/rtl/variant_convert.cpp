@@ -193,6 +193,12 @@ AnsiString ToString(const Variant& v) {
     }
 }
 
+const AnsiString& ReadText(const Variant& v, AnsiString& converted) {
+    if (const AnsiString* text = VariantAccess::Text(v)) return *text;
+    converted = ToString(v);
+    return converted;
+}
+
 }  // namespace variant_rules
 
 using namespace variant_rules;

@@ -5,6 +5,7 @@
 // operator are written beside each table.
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/rtl/custom_variant.h"
 #include "platform/rtl/exceptions.h"
@@ -157,7 +158,15 @@ Variant WholeArithmetic(Int64 a, Int64 b, TVarOp op, Kind kind) {
 Variant ArithmeticOp(const Variant& left, const Variant& right, TVarOp op) {
     Kind kind = kArithmetic[TableIndex(left)][TableIndex(right)];
     if (kind == N) return Null();
-    if (kind == S && op == opAdd) return Variant(ToString(left) + ToString(right));
+    if (kind == S && op == opAdd) {
+        AnsiString convertedLeft, convertedRight;
+        const AnsiString& x = ReadText(left, convertedLeft);
+        const AnsiString& y = ReadText(right, convertedRight);
+        AnsiString joined;
+        joined.reserve(x.size() + y.size());
+        joined.append(x).append(y);
+        return Variant(std::move(joined));
+    }
     if (kind == S) kind = R;
     if (kind == D) {
         bool dateResult = (op == opAdd || op == opSubtract) &&
@@ -290,7 +299,8 @@ TVariantRelationship VarCompareValue(const Variant& a, const Variant& b) {
         case R: return Order(ToDouble(a, varDouble), ToDouble(b, varDouble));
         case D: return Order(ToDouble(a, varDate), ToDouble(b, varDate));
         case S: {
-            int order = CompareStr(ToString(a), ToString(b));
+            AnsiString convertedA, convertedB;
+            const int order = CompareStr(ReadText(a, convertedA), ReadText(b, convertedB));
             return order < 0 ? vrLessThan : order > 0 ? vrGreaterThan : vrEqual;
         }
         case B: return Order(ToBoolean(a), ToBoolean(b));

@@ -38,6 +38,10 @@ double ToDouble(const Variant& v, TVarType target);
 Currency ToCurrency(const Variant& v);
 bool ToBoolean(const Variant& v);
 AnsiString ToString(const Variant& v);
+// The same text, read where a string value keeps it rather than copied (a
+// long text is compared or joined at the cost of the bytes read); any
+// other value is converted into `converted`, which the answer then is.
+const AnsiString& ReadText(const Variant& v, AnsiString& converted);
 
 // The registered type of a custom code, or nullptr.
 TCustomVariantType* CustomType(TVarType type);

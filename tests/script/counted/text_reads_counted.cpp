@@ -101,10 +101,10 @@ protected:
 };
 
 // Each script makes a text of n characters by doubling (linear in n) and
-// then reads or writes it once per character; or appends to an array's
-// element (of a script array or a Variant array), to a record field of
-// one, or to a variable through a var parameter, until it holds n
-// characters.
+// then reads or writes it once per character, or looks in it for a mark
+// near its start as often; or appends to an array's element (of a script
+// array or a Variant array), to a record field of one, or to a variable
+// through a var parameter, until it holds n characters.
 TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
     const char* const doubled =
         "function Doubled(n: Integer): string; begin Result := 'ab,c'; "
@@ -130,6 +130,10 @@ TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
              "procedure Main; var s: string; i, c: Integer; begin s := Doubled(%d); c := 0; i := 1;"
              " while i <= Length(s) do begin if Copy(s, i, 1) = ',' then c := c + 1; i := i + 1; end; end;"
              "\r\nend."},
+        {"Pos of a mark near the start of a local",
+         "unit Texts;\r\n" + std::string(doubled) +
+             "procedure Main; var s: string; i, c: Integer; begin s := Doubled(%d); c := 0;"
+             " for i := 1 to Length(s) div 4 do c := c + Pos(',', s); end;\r\nend."},
         {"characters written into a local",
          "unit Texts;\r\n" + std::string(doubled) +
              "procedure Main; var s: string; i: Integer; begin s := Doubled(%d);"
@@ -149,14 +153,19 @@ TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
          "unit Texts;\r\ntype TLine = record S: string; end;\r\n"
          "procedure Main; var a: array[1..3] of TLine; i: Integer; begin a[2].S := '';"
          " for i := 1 to %d div 4 do a[2].S := a[2].S + 'abcd'; end;\r\nend."},
-        // Appends whose text a call reads in between: what the call was
-        // given must not stay shared with the text after it.
+        // Appends whose text a call or a comparison reads in between: what
+        // the call was given must not stay shared with the text after it,
+        // and a comparison reads the text where it is kept.
         {"appends under a Length test in a while condition",
          "unit Texts;\r\nprocedure Main; var s: string; begin s := '';"
          " while Length(s) < %d do s := s + 'ab'; end;\r\nend."},
         {"appends under a Length test in an if",
          "unit Texts;\r\nprocedure Main; var s: string; i: Integer; begin s := '';"
          " for i := 1 to %d div 5 do begin if Length(s) > 0 then s := s + ','; s := s + 'abcd'; end; end;\r\nend."},
+        {"appends under comparisons of the text in an if",
+         "unit Texts;\r\nprocedure Main; var s: string; i: Integer; begin s := '';"
+         " for i := 1 to %d div 5 do begin if s <> '' then s := s + ','; if s <> 'a' then s := s + 'abcd'; end;"
+         " end;\r\nend."},
         {"appends with a call statement between them",
          "unit Texts;\r\nprocedure Main; var s: string; i: Integer; begin s := '';"
          " for i := 1 to %d div 5 do begin s := s + 'abcde'; VarIsEmpty(s); end; end;\r\nend."},
