@@ -10,6 +10,8 @@ void TKpInterpreterArgs::Clear() {
     for (Variant& value : ArgValues) VarClear(value);
     for (AnsiString& name : VarArgNames)
         if (!name.empty()) name.clear();
+    for (TKpVarArgPlace& place : VarArgPlaces)
+        if (!place.Plain()) place = TKpVarArgPlace();
     ArgTypes.fill(0);
     CallName.clear();
     ResultWanted = false;

@@ -1,5 +1,5 @@
 // The argument frame of one call between the interpreter and a host
-// callback: up to 33 arguments with the names of plain-variable arguments,
+// callback: up to 33 arguments with the variables that arguments name,
 // the callee's declared types, the object the name is called on, and the
 // flags the evaluator and the registry pass each other.
 #pragma once
@@ -16,6 +16,16 @@
 constexpr int MaxScriptArgs = 33;
 // Marks a declared parameter type as a var parameter.
 constexpr Word varParamFlag = 0x4000;
+
+// Where a var argument that is an element or a field of a variable
+// (`a[i]`, `r.s`, `list[i].s`) is written back: the record or object the
+// field belongs to, and the element's indexes, read once at the call.
+struct TKpVarArgPlace {
+    Variant Object;
+    std::vector<Variant> Indexes;
+    bool Indexed = false;
+    bool Plain() const { return !Indexed && Object.VarType() == varEmpty; }
+};
 
 class TKpInterpreterArgs : public TObject {
     SERVIORA_CLASS(TKpInterpreterArgs, TObject)
@@ -70,7 +80,11 @@ public:
     // holds; nothing otherwise.
     std::optional<std::vector<int>> IntegerIndices() const;
 
+    // The variable a var argument is written back to: its name, and for
+    // an element or a field (the name being that of the array or field)
+    // its place; empty for any other expression.
     std::array<AnsiString, MaxScriptArgs> VarArgNames;
+    std::array<TKpVarArgPlace, MaxScriptArgs> VarArgPlaces;
     bool HasVarArgs = false;
     AnsiString CallName;
     int ArgCount = 0;

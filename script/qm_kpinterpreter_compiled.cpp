@@ -636,12 +636,17 @@ std::unique_ptr<TKpCompiledCall> CompileCall(int position, const AnsiString& nam
             for (;;) {
                 if (call->Arguments.size() == std::size_t(MaxScriptArgs)) return nullptr;
                 TKpCompiledArgument& argument = call->Arguments.emplace_back();
-                argument.VarName = token.Kind == ttIdentifier ? token.Text : AnsiString();
                 argument.Start = state();
                 TKpCachedToken first = token;
                 first.Value = value;
                 if (!argument.Value.Compile(read, first, prevKind, value)) return nullptr;
                 const TKpTokenState& end = argument.Value.End;
+                if (first.Kind == ttIdentifier) {
+                    // A variable alone is one a var parameter writes back to.
+                    TKpCachedToken after;
+                    read(first.End, after);
+                    if (after.End == end.Position) argument.VarName = first.Text;
+                }
                 token.End = end.Position;
                 token.Kind = end.Kind;
                 token.Text = end.Text;

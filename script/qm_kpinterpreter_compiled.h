@@ -254,7 +254,7 @@ struct TKpCompiledOperand {
 // An argument of a compiled call.
 struct TKpCompiledArgument {
     // The name the evaluator notes for a var parameter ("" unless the
-    // argument starts with one).
+    // argument is a variable's name alone).
     AnsiString VarName;
     // The reader at the argument's first token, for the evaluator.
     TKpTokenState Start;

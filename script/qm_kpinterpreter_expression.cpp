@@ -371,11 +371,18 @@ void TKpInterpreterExpression::ReadArguments() {
     int count = 0;
     for (;;) {
         if (count == MaxScriptArgs) RaiseScriptError(181, TokenStart());
-        fill.VarArgNames[std::size_t(count)] = TokenKind == ttIdentifier ? TokenText.Get() : AnsiString();
+        const bool named = TokenKind == ttIdentifier;
+        const int start = named ? TokenStart() : -1;
+        const AnsiString first = named ? TokenText.Get() : AnsiString();
         fresh->Reset();
         Variant& value = fill.ArgValues[std::size_t(count)];
-        if (TokenKind == ttOpenBracket) ReadValueList(value);
-        else EvaluateExpression(value);
+        argumentPlace_.Start = -1;
+        {
+            ValueRestorer<int> argument(argumentStart_, start);
+            if (TokenKind == ttOpenBracket) ReadValueList(value);
+            else EvaluateExpression(value);
+        }
+        NameArgument(fill, std::size_t(count), start, first);
         ++count;
         if (TokenKind != ttComma) break;
         NextToken();
@@ -383,6 +390,28 @@ void TKpInterpreterExpression::ReadArguments() {
     if (TokenKind != closing) RaiseExpected(closing == ttCloseParen ? "')'" : "']'");
     NextToken();
     fill.ArgCount = count;
+}
+
+void TKpInterpreterExpression::NameArgument(TKpInterpreterArgs& fill, std::size_t index, int start,
+                                            const AnsiString& first) {
+    AnsiString& name = fill.VarArgNames[index];
+    TKpVarArgPlace& place = fill.VarArgPlaces[index];
+    if (!place.Plain()) place = TKpVarArgPlace();
+    const int end = TokenStart();
+    if (start >= 0 && argumentPlace_.Start == start && argumentPlace_.End == end) {
+        name = argumentPlace_.Name;
+        place = std::move(argumentPlace_.Place);
+        argumentPlace_ = ArgumentPlace();
+        return;
+    }
+    // A compiled expression reads no designator: the identifier alone,
+    // blanks after it, names its variable.
+    bool alone = start >= 0;
+    const AnsiString& source = Source();
+    for (std::size_t at = std::size_t(start) + first.size(); alone && at < std::size_t(end); ++at)
+        alone = at < source.size() && static_cast<unsigned char>(source[at]) <= ' ';
+    if (alone) name = first;
+    else if (!name.empty()) name.clear();
 }
 
 void TKpInterpreterExpression::ReadValueList(Variant& result) {
@@ -405,10 +434,12 @@ void TKpInterpreterExpression::EvaluateDesignator(const Variant& object, Variant
     NestingScope nesting(*this);
     // Only the first designator read may be the pending element, not one in its indexes.
     const bool pendingElement = std::exchange(pendingElementRead_, false);
+    const int start = object.VarType() == varEmpty ? TokenStart() : chainStart_;
     const AnsiString name = VarToStr(TokenValue);
     NextToken();
     TKpInterpreterArgs& args = CurrentArgs();
     args.Indexed = TokenKind == ttOpenBracket;
+    const bool called = TokenKind == ttOpenParen;
     if (TokenKind == ttOpenParen || TokenKind == ttOpenBracket) {
         // A designator in the arguments (`a[...]` before its `.s`) is none
         // of the target's.
@@ -436,6 +467,18 @@ void TKpInterpreterExpression::EvaluateDesignator(const Variant& object, Variant
         if (!(pendingElement && ReadPendingElement(container, args, value)) && !GetElement(container, value, args))
             RaiseScriptError(176, TokenStart());
     }
+    if (argumentStart_ >= 0 && start == argumentStart_ && TokenKind != ttDot) {
+        // The last step of the designator an argument begins with: where a
+        // var parameter given it is written back.
+        argumentPlace_.Start = start;
+        argumentPlace_.End = TokenStart();
+        argumentPlace_.Name = called ? AnsiString() : name;
+        argumentPlace_.Place.Object = called ? Variant() : object;
+        argumentPlace_.Place.Indexed = args.Indexed;
+        argumentPlace_.Place.Indexes.clear();
+        if (args.Indexed)
+            argumentPlace_.Place.Indexes.assign(args.ArgValues.begin(), args.ArgValues.begin() + args.ArgCount);
+    }
     args.EndCall();
     if (TokenKind == ttDot) {
         NextToken();
@@ -445,7 +488,10 @@ void TKpInterpreterExpression::EvaluateDesignator(const Variant& object, Variant
             type != varUnknown)
             RaiseScriptError(109, TokenStart());
         Variant member = Null();
-        EvaluateDesignator(value, member);
+        {
+            ValueRestorer<int> chain(chainStart_, start);
+            EvaluateDesignator(value, member);
+        }
         value = member;
         NextToken();
     }
@@ -462,9 +508,33 @@ void TKpInterpreterExpression::WriteBackVarArgs(TKpInterpreterArgs& args) {
     for (int i = 0; i < count; ++i) {
         const AnsiString name = args.VarArgNames[std::size_t(i)];
         if (name.empty() || !(args.ArgTypes[std::size_t(i)] & varParamFlag)) continue;
-        SetValue(name, written[std::size_t(i)], args);
+        const TKpVarArgPlace& place = args.VarArgPlaces[std::size_t(i)];
+        if (place.Plain()) {
+            SetValue(name, written[std::size_t(i)], args);
+            continue;
+        }
+        ScratchFrame at(*this);
+        at->SetCallObject(place.Object);
+        at->Indexed = place.Indexed;
+        at->ArgCount = int(place.Indexes.size());
+        std::copy(place.Indexes.begin(), place.Indexes.end(), at->ArgValues.begin());
+        if (!StoreAt(name, written[std::size_t(i)], *at)) RaiseScriptError1(104, TokenStart(), name);
     }
     args.HasVarArgs = false;
+}
+
+bool TKpInterpreterExpression::StoreAt(const AnsiString& name, const Variant& value, TKpInterpreterArgs& args) {
+    if (args.Indexed) {
+        ScratchFrame fresh(*this);
+        Variant target;
+        if (GetValue(name, target, *fresh)) {
+            if (!SetElement(target, value, args)) RaiseScriptError(176, TokenStart());
+            if ((target.VarType() == varString || VarIsArray(target)) && !SetValue(name, target, *fresh))
+                RaiseScriptError1(104, TokenStart(), name);
+            return true;
+        }
+    }
+    return SetValue(name, value, args);
 }
 
 bool TKpInterpreterExpression::GetValue(const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args) {

@@ -176,6 +176,10 @@ protected:
     // Writes the values of var arguments back into the variables named by
     // the script, after a call that has them.
     void WriteBackVarArgs(TKpInterpreterArgs& args);
+    // Stores `value` as an assignment to `name` with `args` (the object it
+    // is a member of and, when Indexed, the element's indexes) does; false
+    // when nothing answers the name.
+    bool StoreAt(const AnsiString& name, const Variant& value, TKpInterpreterArgs& args);
     // The platform's conversion errors become 53 at the reading position;
     // other errors pass.
     template <class Action>
@@ -214,6 +218,26 @@ protected:
     bool pendingElementRead_ = false;
 
 private:
+    // The variable the argument `index` of `fill` names, read from `start`
+    // (its first identifier `first`) to the current token: the identifier
+    // alone, or an element or field of a variable (ArgumentPlace); nothing
+    // for any other expression, whose value is no variable's.
+    void NameArgument(TKpInterpreterArgs& fill, std::size_t index, int start, const AnsiString& first);
+    // The last step of the designator read for the argument begun at
+    // argumentStart_, from Start to the token after it (End): the name it
+    // reads, and its object and indexes.
+    struct ArgumentPlace {
+        int Start = -1;
+        int End = -1;
+        AnsiString Name;
+        TKpVarArgPlace Place;
+    };
+    ArgumentPlace argumentPlace_;
+    // The first position of the argument being read, and of the designator
+    // whose member is read.
+    int argumentStart_ = -1;
+    int chainStart_ = -1;
+
     TKpInterpreterAdapter& CreateOwnAdapterNow();
     AnsiString FoundText() const;
     // 52, once the count that went past MaxNesting is taken back.

@@ -129,17 +129,7 @@ void TKpInterpreterFunction::RunIdentifierStatement() {
 
     if (EvaluateRightHand(name, args)) return;
     if (args.Indexed && WriteElementInPlace(name, args)) return;
-    if (args.Indexed) {
-        ScratchFrame fresh(*this);
-        Variant target;
-        if (GetValue(name, target, *fresh)) {
-            if (!SetElement(target, LastValue, args)) RaiseScriptError(176, TokenStart());
-            if ((target.VarType() == varString || VarIsArray(target)) && !SetValue(name, target, *fresh))
-                RaiseScriptError1(104, TokenStart(), name);
-            return;
-        }
-    }
-    if (!SetValue(name, LastValue, args)) RaiseScriptError1(104, TokenStart(), name);
+    if (!StoreAt(name, LastValue, args)) RaiseScriptError1(104, TokenStart(), name);
 }
 
 // `Button1.OnClick := Clicked;` binds the script routine to the event

@@ -250,6 +250,7 @@ inline bool TKpInterpreterFunction::ReadCompiledArgument(TKpInterpreterArgs& fil
     // Most arguments name no variable, and the name left there is often "" too.
     if (AnsiString& name = fill.VarArgNames[index]; !name.empty() || !argument.VarName.empty())
         name = argument.VarName;
+    if (TKpVarArgPlace& place = fill.VarArgPlaces[index]; !place.Plain()) place = TKpVarArgPlace();
     TKpCompiledExpression& expression = argument.Value;
     return HasRoomFor(expression.StackUse, expression.NestingUse) && expression.Evaluate(vars, fill.ArgValues[index]);
 }
@@ -262,6 +263,7 @@ inline void TKpInterpreterFunction::ReadCompiledArguments(TKpCompiledCall& call)
         int count = 0;
         for (const Variant& literal : call.Literals) {
             fill.VarArgNames[std::size_t(count)].clear();
+            if (TKpVarArgPlace& place = fill.VarArgPlaces[std::size_t(count)]; !place.Plain()) place = TKpVarArgPlace();
             fill.ArgValues[std::size_t(count++)] = literal;
         }
         fill.ArgCount = count;

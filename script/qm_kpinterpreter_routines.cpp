@@ -54,7 +54,8 @@ void TKpInterpreterFunction::EnterRoutine(const TKpInterpreterFunDesc* desc) {
             Variant value;
             TKpInterpreterVar* bound = nullptr;
             if (type & varParamFlag) {
-                bound = BoundVariable(argument, args.VarArgNames[std::size_t(i)]);
+                if (args.VarArgPlaces[std::size_t(i)].Plain())
+                    bound = BoundVariable(argument, args.VarArgNames[std::size_t(i)]);
                 if (bound) value = BoundParameterValue(*bound, argument);
                 else CopyScriptVariant(value, argument);
                 args.HasVarArgs = true;
