@@ -158,16 +158,14 @@ void TKpInterpreterFunction::RunExceptHandlers(const std::exception_ptr& error) 
             return;
         }
         if (RunOnClause(error)) return;
+        // A clause passed over leaves the word after its statement current:
+        // a `;`, or the `else` or `end` that a `;` may be left out before.
         for (;;) {
-            NextToken();
+            if (TokenKind == ttSemicolon) NextToken();
             if (TokenKind == ttEndKeyword) std::rethrow_exception(error);
+            // The else part is a statement list, up to the `end`.
             if (TokenKind == ttElse) {
-                NextToken();
-                RunStatement();
-                NextToken();
-                if (TokenKind == ttSemicolon) NextToken();
-                if (TokenKind != ttEndKeyword) RaiseExpected("'end'");
-                NextToken();
+                RunBlock();
                 return;
             }
             if (TokenKind != ttOn) RaiseExpected("'end'");
@@ -225,7 +223,13 @@ bool TKpInterpreterFunction::RunOnClause(const std::exception_ptr& error) {
         throw;
     }
     leave();
-    SkipBlock();
+    // The rest of the except part, after a statement that may stand
+    // right before its `end`.
+    if (TokenKind == ttEndKeyword) {
+        NextToken();
+    } else {
+        SkipBlock();
+    }
     return true;
 }
 

@@ -141,6 +141,8 @@ bool TKpInterpreterFm::GetFormMember(TKpInterpreterForm* form, const AnsiString&
     return TKpInterpreterProgram::GetValue(identifier, value, args);
 }
 
+bool TKpInterpreterFm::LocalsAnswerFirst() const { return !dynamic_cast<TKpInterpreterForm*>(CurrentInstance); }
+
 bool TKpInterpreterFm::GetValue(const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args) {
     auto* instanceForm = dynamic_cast<TKpInterpreterForm*>(CurrentInstance);
     if (args.CallObjectType() == varEmpty && instanceForm) {

@@ -81,8 +81,8 @@ public:
     TKpInterpreterFreeDfmStream OnFreeDfmStream;
 
 protected:
-    // A form's components and the script's classes answer before the locals.
-    bool LocalsAnswerFirst() const override { return false; }
+    // A form's components answer before the locals of its own routines.
+    bool LocalsAnswerFirst() const override;
 
 private:
     void ReadForm(TKpInterpreterForm* form, TStream* stream);

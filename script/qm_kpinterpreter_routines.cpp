@@ -87,29 +87,39 @@ void TKpInterpreterFunction::LeaveRoutine(bool normal) {
     SettleLastValue();
     Frame& frame = *frames_.back();
     ReplaceCurrentArgs(frame.CallerArgs);
-    if (normal) {
-        TKpInterpreterArgs& args = CurrentArgs();
-        const int count = args.ArgCount;
-        if (args.HasVarArgs) {
-            args.ClearCallObject();
-            args.DispatchTarget = Variant();
-            for (int i = 0; i < count; ++i) {
-                const AnsiString& name = frame.ParamNames[std::size_t(i)];
-                if (name.empty() || !(args.ArgTypes[std::size_t(i)] & varParamFlag)) continue;
-                if (const TKpInterpreterVar* var = frame.Vars.Lookup(AnsiString(), name))
-                    args.ArgValues[std::size_t(i)] = var->Value;
-            }
+    TKpInterpreterArgs& args = CurrentArgs();
+    const int count = args.ArgCount;
+    if (args.HasVarArgs) {
+        args.ClearCallObject();
+        args.DispatchTarget = Variant();
+        for (int i = 0; i < count; ++i) {
+            const AnsiString& name = frame.ParamNames[std::size_t(i)];
+            if (name.empty() || !(args.ArgTypes[std::size_t(i)] & varParamFlag)) continue;
+            if (const TKpInterpreterVar* var = frame.Vars.Lookup(AnsiString(), name))
+                args.ArgValues[std::size_t(i)] = var->Value;
         }
+    }
+    if (normal) {
         if (!frame.Desc || frame.Desc->Signature.ResultType != 0 || frame.Desc->ResultDataType) {
             if (TKpInterpreterVar* result = frame.Vars.Lookup(AnsiString(), "Result")) {
                 LastValue = result->Value;
                 FreeScriptValue(result->Value);
             }
         }
-    } else {
-        WriteBackOnRaise(frame);
+        frames_.pop_back();
+        return;
     }
+    WriteBackOnRaise(frame);
     frames_.pop_back();
+    // The caller, left by the error, does not write its var arguments back:
+    // an element or a field given gets what its parameter held here.
+    if (!args.HasVarArgs) return;
+    try {
+        WriteBackVarArgs(args);
+    } catch (const std::exception&) {
+        // A place that cannot take the value keeps what it held; the
+        // routine's own error goes on.
+    }
 }
 
 void TKpInterpreterFunction::RunRoutine(const TKpInterpreterFunDesc* desc) {

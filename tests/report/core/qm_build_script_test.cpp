@@ -127,4 +127,32 @@ TEST_F(ScriptBuild, UnitsTheScriptUsesComeFromTheProgramFolder) {
     }
 }
 
+// A routine the report calls once a record changes its var parameters
+// before it raises: the record's handler catches the error, and the next
+// record sees what the routine wrote, as a routine of a program does.
+TEST_F(ScriptBuild, ARoutineThatRaisesLeavesItsVarParametersWithTheirValues) {
+    auto* rows = AddBand<TQmBandMasterData>(10, 5);
+    rows->SetDataSetName("Rows");
+    TQmMemoView* row = AddText(10, "[Rows.\"N\"]");
+    row->SetName("RowMemo");
+    row->GetEventBindings()->SetVariable("OnBeforePrint", "RowBefore");
+    AddSource("Rows", Numbered(7));
+    AddBand<TQmBandReportSummary>(60, 5);
+    TQmMemoView* sum = AddText(60, "sum");
+    sum->SetName("SumMemo");
+    sum->GetEventBindings()->SetVariable("OnBeforePrint", "SumBefore");
+    SetScript("var Counted, Failed: Integer; Joined: string;\r\n"
+              "procedure Tally(var n: Integer; var text: string);\r\nbegin\r\n  n := n + 1;\r\n"
+              "  text := text + IntToStr(n);\r\n  if n mod 3 = 0 then raise Exception.Create('every third');\r\nend;\r\n"
+              "procedure RowBefore(Sender: TObject);\r\nbegin\r\n  try\r\n    Tally(Counted, Joined);\r\n"
+              "  except\r\n    Failed := Failed + 1;\r\n  end;\r\nend;\r\n"
+              "procedure SumBefore(Sender: TObject);\r\nbegin\r\n"
+              "  SumMemo.Memo.Text := IntToStr(Counted) + ' ' + IntToStr(Failed) + ' ' + Joined;\r\nend;\r\n",
+              "Counted := 0; Failed := 0; Joined := '';");
+    ASSERT_TRUE(report->BuildPreparedPages()) << AnsiToUtf8(report->ErrorText);
+    const std::vector<AnsiString> lines = Lines(0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "7 2 1234567");
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include <new>
 #include <string>
 
+#include "script/qm_kpinterpreter_fm.h"
 #include "script/qm_kpinterpreter_program.h"
 #include "script/qm_kpinterpreter_startup.h"
 #include "script/qm_kpinterpreter_system.h"
@@ -84,11 +85,13 @@ protected:
     static void TearDownTestSuite() { FinalizeInterpreter(); }
 
     // The bytes allocated by running the script with its "%d" replaced by
-    // n; a unit it uses is given by `unit`.
+    // n; a unit it uses is given by `unit`. A report's script runs in the
+    // interpreter of script forms.
+    template <class Interpreter = TKpInterpreterProgram>
     static unsigned long long AllocatedBy(const char* script, int n, const AnsiString& unit = AnsiString()) {
         char source[1024];
         std::snprintf(source, sizeof source, script, n);
-        TKpInterpreterProgram program(nullptr);
+        Interpreter program(nullptr);
         program.OnGetUnitSource = [&unit](const AnsiString&, AnsiString& text, bool& done) {
             text = unit;
             done = !unit.empty();
@@ -198,6 +201,27 @@ TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
         SCOPED_TRACE(c.what);
         const unsigned long long once = AllocatedBy(c.script.c_str(), n);
         const unsigned long long twice = AllocatedBy(c.script.c_str(), 2 * n);
+        EXPECT_LE(twice, 2 * once + 65536) << once << " bytes at " << n << ", " << twice << " at " << 2 * n;
+    }
+}
+
+// A report's script builds its texts in routines the report calls once a
+// record: appends to a unit variable, to a local and through a var
+// parameter cost the bytes appended, not a copy of the text each.
+TEST_F(TextReads, AReportScriptAppendsInProportionToItsText) {
+    const char* const cases[] = {
+        "unit Report;\r\nvar s: string;\r\nprocedure Row(i: Integer); begin s := s + 'row ' + IntToStr(i); end;\r\n"
+        "procedure Main; var i: Integer; begin s := ''; for i := 1 to %d div 8 do Row(i); end;\r\nend.",
+        "unit Report;\r\nprocedure Main; var s: string; i: Integer; begin s := '';"
+        " for i := 1 to %d div 4 do s := s + 'abcd'; end;\r\nend.",
+        "unit Report;\r\nvar s: string;\r\nprocedure AddTo(var t: string; i: Integer); begin t := t + 'row ' + IntToStr(i); end;\r\n"
+        "procedure Main; var i: Integer; begin s := ''; for i := 1 to %d div 8 do AddTo(s, i); end;\r\nend.",
+    };
+    constexpr int n = 65536;
+    for (const char* script : cases) {
+        SCOPED_TRACE(script);
+        const unsigned long long once = AllocatedBy<TKpInterpreterFm>(script, n);
+        const unsigned long long twice = AllocatedBy<TKpInterpreterFm>(script, 2 * n);
         EXPECT_LE(twice, 2 * once + 65536) << once << " bytes at " << n << ", " << twice << " at " << 2 * n;
     }
 }
