@@ -193,6 +193,11 @@ TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
          "procedure Pass(var s: string); begin AddTo(s, 'a'); s := s + 'b'; end;\r\n"
          "procedure Main; var s: string; i: Integer; begin s := ''; for i := 1 to %d div 2 do Pass(s); end;"
          "\r\nend."},
+        {"CompareStr, AnsiCompareText and AnsiLastChar of a local",
+         "unit Texts;\r\n" + std::string(doubled) +
+             "procedure Main; var s: string; i, c: Integer; begin s := Doubled(%d); c := 0;"
+             " for i := 1 to Length(s) div 4 do begin c := c + CompareStr(s, 'ab') + AnsiCompareText('x', s);"
+             " if AnsiLastChar(s) = 'c' then c := c + 1; end; end;\r\nend."},
         // Delete and Insert edit their var argument where the variable keeps
         // it, at the cost of what they change.
         {"appends each followed by a Delete at the end, of a local",
