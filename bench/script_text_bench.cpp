@@ -10,7 +10,8 @@
 // statement, a script function in the condition),
 // build up to 1,048,576 characters in time linear in their length, as do
 // appends through a var parameter (once or thrice a call, given a routine's
-// local, a main-block variable, or a var parameter passed on), and calls
+// local, a main-block variable, or a var parameter passed on), appends each
+// followed by a Delete of the last character, and Inserts at the end, and calls
 // into another unit cost what the called routine reads, not the unit's
 // whole text. Timed with the allocator as a host leaves it: a copy of a
 // long text would pass its threshold for fresh mappings and pay the kernel
@@ -121,6 +122,14 @@ const TextCase cases[] = {
      "procedure Pass(var s: string); begin AddTo(s, 'ab'); end;\r\n"
      "procedure Main; var s: string; i: Integer; begin s := ''; for i := 1 to %d div 2 do Pass(s); end;"
      "\r\nend."},
+    {"script appends each with a Delete at the end (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\n%s"
+     "procedure Main; var s: string; i: Integer; begin s := '';"
+     " for i := 1 to %d div 2 do begin s := s + 'abc'; Delete(s, Length(s), 1); end; end;\r\nend."},
+    {"script Inserts at the end (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\n%s"
+     "procedure Main; var s: string; i: Integer; begin s := '';"
+     " for i := 1 to %d div 2 do Insert('ab', s, Length(s) + 1); end;\r\nend."},
 };
 
 // n/16 calls of a one-line routine of a used unit of n bytes: the unit

@@ -212,6 +212,7 @@ private:
     void CallEntry(TKpInterpreterExpression* interpreter, const AnsiString& name, TKpInterpreterArgs& frame,
                    const Entry& entry, Callback callback, Value& value) {
         frame.NameCall(name);
+        frame.Caller = interpreter;
         BeforeHostCall(interpreter, frame, entry.EntryTag);
         CheckArguments(frame, entry.Signature);
         callback(value, frame);

@@ -3,7 +3,15 @@
 
 #include <limits>
 
+#include "platform/rtl/variant_rules.h"
 #include "script/qm_kpinterpreter_arrays.h"
+#include "script/qm_kpinterpreter_expression.h"
+
+AnsiString* TKpInterpreterArgs::EditableText(int index) {
+    Variant& argument = ArgValues[std::size_t(index)];
+    if (!VariantAccess::Text(argument)) argument = VarToStr(argument);
+    return Caller ? Caller->EditableVarArgText(*this, index) : VariantAccess::MutableString(argument);
+}
 
 void TKpInterpreterArgs::Clear() {
     Reset();

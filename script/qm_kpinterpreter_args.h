@@ -13,6 +13,8 @@
 #include "platform/rtl/metaclass.h"
 #include "platform/rtl/variant.h"
 
+class TKpInterpreterExpression;
+
 constexpr int MaxScriptArgs = 33;
 // Marks a declared parameter type as a var parameter.
 constexpr Word varParamFlag = 0x4000;
@@ -79,6 +81,11 @@ public:
     // The arguments as indexes, when each is an integer that an Integer
     // holds; nothing otherwise.
     std::optional<std::vector<int>> IntegerIndices() const;
+    // The text of the var argument `index` (made a string first), for a
+    // host call to change in place: copied only when a value other than
+    // the variable it is written back to holds it too, so an edit costs
+    // what it changes. Valid until the argument changes otherwise.
+    AnsiString* EditableText(int index);
 
     // The variable a var argument is written back to: its name, and for
     // an element or a field (the name being that of the array or field)
@@ -95,6 +102,9 @@ public:
     Variant DispatchTarget;
     bool Indexed = false;
     bool IndexedDone = false;
+    // The evaluator whose host call the frame is passing; it knows the
+    // variables var arguments are written back to.
+    TKpInterpreterExpression* Caller = nullptr;
 
 private:
     Variant callObject_;

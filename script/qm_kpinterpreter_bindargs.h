@@ -24,6 +24,20 @@ inline AnsiString StrArg(Frame& f, int index) { return VarToStr(Arg(f, index)); 
 inline const AnsiString& TextArg(Frame& f, int index, AnsiString& converted) {
     return TextOf(Arg(f, index), converted);
 }
+// A text argument read in place until the end of the expression it is made
+// in, for a function that only reads it: `CompareStr(ReadArg(f, 0), ReadArg(f, 1))`.
+class ReadArg {
+public:
+    ReadArg(Frame& f, int index) : text_(TextArg(f, index, converted_)) {}
+    ReadArg(const ReadArg&) = delete;
+    ReadArg& operator=(const ReadArg&) = delete;
+    operator const AnsiString&() const { return text_; }
+    const char* c_str() const { return text_.c_str(); }
+
+private:
+    AnsiString converted_;
+    const AnsiString& text_;
+};
 // A character argument: the first character of the text; character 0 for
 // an empty text.
 inline char CharArg(Frame& f, int index) {

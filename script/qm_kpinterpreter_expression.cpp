@@ -8,6 +8,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/identifier.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/variant_rules.h"
 #include "script/qm_kpinterpreter_arrays.h"
 #include "script/qm_kpinterpreter_compiled.h"
 #include "script/qm_kpinterpreter_memory.h"
@@ -521,6 +522,10 @@ void TKpInterpreterExpression::WriteBackVarArgs(TKpInterpreterArgs& args) {
         if (!StoreAt(name, written[std::size_t(i)], *at)) RaiseScriptError1(104, TokenStart(), name);
     }
     args.HasVarArgs = false;
+}
+
+AnsiString* TKpInterpreterExpression::EditableVarArgText(TKpInterpreterArgs& frame, int index) {
+    return VariantAccess::MutableString(frame.ArgValues[std::size_t(index)]);
 }
 
 bool TKpInterpreterExpression::StoreAt(const AnsiString& name, const Variant& value, TKpInterpreterArgs& args) {

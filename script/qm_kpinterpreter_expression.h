@@ -68,6 +68,9 @@ public:
     virtual bool SetValue(const AnsiString& identifier, const Variant& value, TKpInterpreterArgs& args);
     virtual bool GetElement(const Variant& container, Variant& value, TKpInterpreterArgs& args);
     virtual bool SetElement(Variant& container, const Variant& value, TKpInterpreterArgs& args);
+    // The text of the var argument `index` of `frame` (a string), for a
+    // host call to change in place (TKpInterpreterArgs::EditableText).
+    virtual AnsiString* EditableVarArgText(TKpInterpreterArgs& frame, int index);
 
     // Calls a script routine by name for the host; the units implement it.
     virtual void CallFunctionIn(TObject* instance, const AnsiString& unitName, const AnsiString& functionName,

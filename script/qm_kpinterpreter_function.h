@@ -72,6 +72,10 @@ public:
     // resolved to, while compiled calls run.
     bool GetValueAt(TKpNameSite& site, const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args);
     bool SetValue(const AnsiString& identifier, const Variant& value, TKpInterpreterArgs& args) override;
+    // Changed in place when the argument names a variable (of the routine,
+    // a unit or the program) that holds its very text, and no other value
+    // than the variables and var parameters standing for it does.
+    AnsiString* EditableVarArgText(TKpInterpreterArgs& frame, int index) override;
     void Reset() override;
     // Runs the source as a nameless body: [var and const sections] begin ... end;
     void Run() override;
@@ -194,6 +198,11 @@ private:
     // values other than the bound variables and var parameters holding it
     // (which all stand for one variable) share it.
     AnsiString* AppendableText(Variant& target);
+    // Whether the text `target` holds is held by no more values than the
+    // bound variables and var parameters standing for its variable (or the
+    // variable alone) and `others` values besides, which its caller knows;
+    // false for a value that is no string.
+    bool HeldForOneVariable(Variant& target, long others);
     // LastValue made to stand for what a variable of the running routine
     // or of a unit holds (or a field of the record `owner`, which is kept
     // meanwhile), where copying it would cost more than the statement did;

@@ -40,8 +40,24 @@ void TKpInterpreterFunction::WriteBackOnRaise(const Frame& frame) {
 }
 
 AnsiString* TKpInterpreterFunction::AppendableText(Variant& target) {
+    return HeldForOneVariable(target, 0) ? VariantAccess::SharedString(target) : VariantAccess::MutableString(target);
+}
+
+AnsiString* TKpInterpreterFunction::EditableVarArgText(TKpInterpreterArgs& frame, int index) {
+    Variant& argument = frame.ArgValues[std::size_t(index)];
+    TKpInterpreterVar* var = frame.VarArgPlaces[std::size_t(index)].Plain()
+                                 ? BoundVariable(argument, frame.VarArgNames[std::size_t(index)])
+                                 : nullptr;
+    // The argument is the one value more than the variable's own holders.
+    if (var && HeldForOneVariable(var->Value, 1) && VariantAccess::Text(var->Value) == VariantAccess::Text(argument))
+        return VariantAccess::SharedString(argument);
+    return VariantAccess::MutableString(argument);
+}
+
+bool TKpInterpreterFunction::HeldForOneVariable(Variant& target, long others) {
     const AnsiString* text = VariantAccess::Text(target);
-    if (!text || VariantAccess::TextUses(target) < 2) return VariantAccess::MutableString(target);
+    if (!text) return false;
+    if (VariantAccess::TextUses(target) < 2 + others) return VariantAccess::TextUses(target) == 1 + others;
     // The holders of the text that stand for one variable, each once (a
     // parameter passed on is the caller's side of the next binding).
     std::vector<Variant*> holders;
@@ -57,11 +73,10 @@ AnsiString* TKpInterpreterFunction::AppendableText(Variant& target) {
             }
         }
     }
-    if (!targetBound) return VariantAccess::MutableString(target);
+    if (!targetBound) return false;
     // A statement pending on another of them keeps the text it read, which
     // then makes one holder more.
     for (Variant* holder : holders)
         if (holder != &target) TKpPendingAppend::BeforeWrite(*holder);
-    if (VariantAccess::TextUses(target) != long(holders.size())) return VariantAccess::MutableString(target);
-    return VariantAccess::SharedString(target);
+    return VariantAccess::TextUses(target) == long(holders.size()) + others;
 }

@@ -171,18 +171,25 @@ void Round(Variant& v, Frame& f) {
     v = Integer(rounded);
 }
 
+// The var argument's text is edited where it is kept (Frame::EditableText),
+// and the call answers it as well. What the result held before (the last
+// statement's value, where the call is a statement) is let go first: it may
+// be this very text, which would then be copied.
 void Delete(Variant& v, Frame& f) {
-    AnsiString text = StrArg(f, 0);
-    ::Delete(text, IntArg(f, 1), IntArg(f, 2));
-    f.ArgValues[0] = text;
-    v = text;
+    const Integer index = IntArg(f, 1);
+    const Integer count = IntArg(f, 2);
+    VarClear(v);
+    ::Delete(*f.EditableText(0), index, count);
+    v = Arg(f, 0);
 }
 
 void Insert(Variant& v, Frame& f) {
-    AnsiString text = StrArg(f, 1);
-    ::Insert(StrArg(f, 0), text, IntArg(f, 2));
-    f.ArgValues[1] = text;
-    v = text;
+    AnsiString converted;
+    const AnsiString& piece = TextArg(f, 0, converted);
+    const Integer index = IntArg(f, 2);
+    VarClear(v);
+    ::Insert(piece, *f.EditableText(1), index);
+    v = Arg(f, 1);
 }
 
 // An interpreter array changes in place; a string changes only the call's

@@ -79,7 +79,7 @@ void RegisterStrings(TKpInterpreterAdapter& a) {
     DefineSysUtilsFunction(a, "AllocMem", [](Variant& v, Frame& f) { v = PointerToVariant(AllocMem(std::size_t(std::max(IntArg(f, 0), 0)))); }, 1);
     DefineSysUtilsFunction(a, "UpperCase", [](Variant& v, Frame& f) { v = UpperCase(StrArg(f, 0)); }, 1);
     DefineSysUtilsFunction(a, "LowerCase", [](Variant& v, Frame& f) { v = LowerCase(StrArg(f, 0)); }, 1);
-    DefineSysUtilsFunction(a, "CompareStr", [](Variant& v, Frame& f) { v = CompareStr(StrArg(f, 0), StrArg(f, 1)); }, 2);
+    DefineSysUtilsFunction(a, "CompareStr", [](Variant& v, Frame& f) { v = CompareStr(ReadArg(f, 0), ReadArg(f, 1)); }, 2);
     // Only inside blocks AllocMem handed out.
     DefineSysUtilsFunction(a, "CompareMem", [](Variant& v, Frame& f) {
         void* p1 = VariantToPointer(Arg(f, 0));
@@ -88,23 +88,23 @@ void RegisterStrings(TKpInterpreterAdapter& a) {
         if (AllocMemAvailable(p1) < length || AllocMemAvailable(p2) < length || !p1 || !p2) RaiseScriptError(109, -1);
         v = CompareMem(p1, p2, length);
     }, 3);
-    DefineSysUtilsFunction(a, "CompareText", [](Variant& v, Frame& f) { v = CompareText(StrArg(f, 0), StrArg(f, 1)); }, 2);
+    DefineSysUtilsFunction(a, "CompareText", [](Variant& v, Frame& f) { v = CompareText(ReadArg(f, 0), ReadArg(f, 1)); }, 2);
     DefineSysUtilsFunction(a, "AnsiUpperCase", [](Variant& v, Frame& f) { v = AnsiUpperCase(StrArg(f, 0)); }, 1);
     DefineSysUtilsFunction(a, "AnsiLowerCase", [](Variant& v, Frame& f) { v = AnsiLowerCase(StrArg(f, 0)); }, 1);
-    DefineSysUtilsFunction(a, "AnsiCompareStr", [](Variant& v, Frame& f) { v = AnsiCompareStr(StrArg(f, 0), StrArg(f, 1)); }, 2);
-    DefineSysUtilsFunction(a, "AnsiCompareText", [](Variant& v, Frame& f) { v = AnsiCompareText(StrArg(f, 0), StrArg(f, 1)); }, 2);
-    DefineSysUtilsFunction(a, "AnsiStrComp", [](Variant& v, Frame& f) { v = AnsiStrComp(StrArg(f, 0).c_str(), StrArg(f, 1).c_str()); }, 2);
-    DefineSysUtilsFunction(a, "AnsiStrIComp", [](Variant& v, Frame& f) { v = AnsiStrIComp(StrArg(f, 0).c_str(), StrArg(f, 1).c_str()); }, 2);
+    DefineSysUtilsFunction(a, "AnsiCompareStr", [](Variant& v, Frame& f) { v = AnsiCompareStr(ReadArg(f, 0), ReadArg(f, 1)); }, 2);
+    DefineSysUtilsFunction(a, "AnsiCompareText", [](Variant& v, Frame& f) { v = AnsiCompareText(ReadArg(f, 0), ReadArg(f, 1)); }, 2);
+    DefineSysUtilsFunction(a, "AnsiStrComp", [](Variant& v, Frame& f) { v = AnsiStrComp(ReadArg(f, 0).c_str(), ReadArg(f, 1).c_str()); }, 2);
+    DefineSysUtilsFunction(a, "AnsiStrIComp", [](Variant& v, Frame& f) { v = AnsiStrIComp(ReadArg(f, 0).c_str(), ReadArg(f, 1).c_str()); }, 2);
     DefineSysUtilsFunction(a, "AnsiStrLComp", [](Variant& v, Frame& f) {
-        v = AnsiStrLComp(StrArg(f, 0).c_str(), StrArg(f, 1).c_str(), std::size_t(std::max(IntArg(f, 2), 0)));
+        v = AnsiStrLComp(ReadArg(f, 0).c_str(), ReadArg(f, 1).c_str(), std::size_t(std::max(IntArg(f, 2), 0)));
     }, 3);
     DefineSysUtilsFunction(a, "AnsiStrLIComp", [](Variant& v, Frame& f) {
-        v = AnsiStrLIComp(StrArg(f, 0).c_str(), StrArg(f, 1).c_str(), std::size_t(std::max(IntArg(f, 2), 0)));
+        v = AnsiStrLIComp(ReadArg(f, 0).c_str(), ReadArg(f, 1).c_str(), std::size_t(std::max(IntArg(f, 2), 0)));
     }, 3);
     DefineSysUtilsFunction(a, "AnsiStrLower", ChangedCopy<AnsiStrLower>, 1);
     DefineSysUtilsFunction(a, "AnsiStrUpper", ChangedCopy<AnsiStrUpper>, 1);
-    DefineSysUtilsFunction(a, "AnsiLastChar", [](Variant& v, Frame& f) { v = PCharResult(AnsiLastChar(StrArg(f, 0))); }, 1);
-    DefineSysUtilsFunction(a, "AnsiStrLastChar", [](Variant& v, Frame& f) { v = PCharResult(AnsiStrLastChar(StrArg(f, 0).c_str())); }, 1);
+    DefineSysUtilsFunction(a, "AnsiLastChar", [](Variant& v, Frame& f) { v = PCharResult(AnsiLastChar(ReadArg(f, 0))); }, 1);
+    DefineSysUtilsFunction(a, "AnsiStrLastChar", [](Variant& v, Frame& f) { v = PCharResult(AnsiStrLastChar(ReadArg(f, 0).c_str())); }, 1);
     DefineSysUtilsFunction(a, "Trim", [](Variant& v, Frame& f) { v = Trim(StrArg(f, 0)); }, 1);
     DefineSysUtilsFunction(a, "TrimLeft", [](Variant& v, Frame& f) { v = TrimLeft(StrArg(f, 0)); }, 1);
     DefineSysUtilsFunction(a, "TrimRight", [](Variant& v, Frame& f) { v = TrimRight(StrArg(f, 0)); }, 1);
@@ -117,7 +117,7 @@ void RegisterStrings(TKpInterpreterAdapter& a) {
     }, 2, {var, 0});
     DefineSysUtilsFunction(a, "ExtractQuotedString", [](Variant& v, Frame& f) { v = ExtractQuotedString(StrArg(f, 0), CharArg(f, 1)); }, 2);
     DefineSysUtilsFunction(a, "AdjustLineBreaks", [](Variant& v, Frame& f) { v = AdjustLineBreaks(StrArg(f, 0)); }, 1);
-    DefineSysUtilsFunction(a, "IsValidIdent", [](Variant& v, Frame& f) { v = IsValidIdent(StrArg(f, 0)); }, 1);
+    DefineSysUtilsFunction(a, "IsValidIdent", [](Variant& v, Frame& f) { v = IsValidIdent(ReadArg(f, 0)); }, 1);
     DefineSysUtilsFunction(a, "IntToStr", [](Variant& v, Frame& f) { v = IntToStr(Arg(f, 0).AsInt64()); }, 1);
     // The value is an Integer parameter: a negative one shows its 32 bits.
     DefineSysUtilsFunction(a, "IntToHex", [](Variant& v, Frame& f) {
@@ -237,26 +237,26 @@ void RegisterSystem(TKpInterpreterAdapter& a) {
 }
 
 void RegisterCharacterSets(TKpInterpreterAdapter& a) {
-    DefineSysUtilsFunction(a, "ByteType", [](Variant& v, Frame& f) { v = Byte(ByteType(StrArg(f, 0), IntArg(f, 1))); }, 2);
+    DefineSysUtilsFunction(a, "ByteType", [](Variant& v, Frame& f) { v = Byte(ByteType(ReadArg(f, 0), IntArg(f, 1))); }, 2);
     DefineSysUtilsFunction(a, "StrByteType", [](Variant& v, Frame& f) {
         const AnsiString text = StrArg(f, 0);
         const Integer index = IntArg(f, 1);
         v = Byte(index < 0 || std::size_t(index) >= text.size() ? mbSingleByte : StrByteType(text.c_str(), unsigned(index)));
     }, 2);
-    DefineSysUtilsFunction(a, "ByteToCharLen", [](Variant& v, Frame& f) { v = ByteToCharLen(StrArg(f, 0), IntArg(f, 1)); }, 2);
-    DefineSysUtilsFunction(a, "CharToByteLen", [](Variant& v, Frame& f) { v = CharToByteLen(StrArg(f, 0), IntArg(f, 1)); }, 2);
-    DefineSysUtilsFunction(a, "ByteToCharIndex", [](Variant& v, Frame& f) { v = ByteToCharIndex(StrArg(f, 0), IntArg(f, 1)); }, 2);
-    DefineSysUtilsFunction(a, "CharToByteIndex", [](Variant& v, Frame& f) { v = CharToByteIndex(StrArg(f, 0), IntArg(f, 1)); }, 2);
-    DefineSysUtilsFunction(a, "IsPathDelimiter", [](Variant& v, Frame& f) { v = IsPathDelimiter(StrArg(f, 0), IntArg(f, 1)); }, 2);
-    DefineSysUtilsFunction(a, "IsDelimiter", [](Variant& v, Frame& f) { v = IsDelimiter(StrArg(f, 0), StrArg(f, 1), IntArg(f, 2)); }, 3);
-    DefineSysUtilsFunction(a, "LastDelimiter", [](Variant& v, Frame& f) { v = LastDelimiter(StrArg(f, 0), StrArg(f, 1)); }, 2);
-    DefineSysUtilsFunction(a, "AnsiCompareFileName", [](Variant& v, Frame& f) { v = AnsiCompareFileName(StrArg(f, 0), StrArg(f, 1)); }, 2);
+    DefineSysUtilsFunction(a, "ByteToCharLen", [](Variant& v, Frame& f) { v = ByteToCharLen(ReadArg(f, 0), IntArg(f, 1)); }, 2);
+    DefineSysUtilsFunction(a, "CharToByteLen", [](Variant& v, Frame& f) { v = CharToByteLen(ReadArg(f, 0), IntArg(f, 1)); }, 2);
+    DefineSysUtilsFunction(a, "ByteToCharIndex", [](Variant& v, Frame& f) { v = ByteToCharIndex(ReadArg(f, 0), IntArg(f, 1)); }, 2);
+    DefineSysUtilsFunction(a, "CharToByteIndex", [](Variant& v, Frame& f) { v = CharToByteIndex(ReadArg(f, 0), IntArg(f, 1)); }, 2);
+    DefineSysUtilsFunction(a, "IsPathDelimiter", [](Variant& v, Frame& f) { v = IsPathDelimiter(ReadArg(f, 0), IntArg(f, 1)); }, 2);
+    DefineSysUtilsFunction(a, "IsDelimiter", [](Variant& v, Frame& f) { v = IsDelimiter(ReadArg(f, 0), ReadArg(f, 1), IntArg(f, 2)); }, 3);
+    DefineSysUtilsFunction(a, "LastDelimiter", [](Variant& v, Frame& f) { v = LastDelimiter(ReadArg(f, 0), ReadArg(f, 1)); }, 2);
+    DefineSysUtilsFunction(a, "AnsiCompareFileName", [](Variant& v, Frame& f) { v = AnsiCompareFileName(ReadArg(f, 0), ReadArg(f, 1)); }, 2);
     DefineSysUtilsFunction(a, "AnsiLowerCaseFileName", [](Variant& v, Frame& f) { v = AnsiLowerCaseFileName(StrArg(f, 0)); }, 1);
     DefineSysUtilsFunction(a, "AnsiUpperCaseFileName", [](Variant& v, Frame& f) { v = AnsiUpperCaseFileName(StrArg(f, 0)); }, 1);
-    DefineSysUtilsFunction(a, "AnsiPos", [](Variant& v, Frame& f) { v = AnsiPos(StrArg(f, 0), StrArg(f, 1)); }, 2);
-    DefineSysUtilsFunction(a, "AnsiStrPos", [](Variant& v, Frame& f) { v = PCharResult(AnsiStrPos(StrArg(f, 0).c_str(), StrArg(f, 1).c_str())); }, 2);
-    DefineSysUtilsFunction(a, "AnsiStrRScan", [](Variant& v, Frame& f) { v = PCharResult(AnsiStrRScan(StrArg(f, 0).c_str(), CharArg(f, 1))); }, 2);
-    DefineSysUtilsFunction(a, "AnsiStrScan", [](Variant& v, Frame& f) { v = PCharResult(AnsiStrScan(StrArg(f, 0).c_str(), CharArg(f, 1))); }, 2);
+    DefineSysUtilsFunction(a, "AnsiPos", [](Variant& v, Frame& f) { v = AnsiPos(ReadArg(f, 0), ReadArg(f, 1)); }, 2);
+    DefineSysUtilsFunction(a, "AnsiStrPos", [](Variant& v, Frame& f) { v = PCharResult(AnsiStrPos(ReadArg(f, 0).c_str(), ReadArg(f, 1).c_str())); }, 2);
+    DefineSysUtilsFunction(a, "AnsiStrRScan", [](Variant& v, Frame& f) { v = PCharResult(AnsiStrRScan(ReadArg(f, 0).c_str(), CharArg(f, 1))); }, 2);
+    DefineSysUtilsFunction(a, "AnsiStrScan", [](Variant& v, Frame& f) { v = PCharResult(AnsiStrScan(ReadArg(f, 0).c_str(), CharArg(f, 1))); }, 2);
     DefineSysUtilsFunction(a, "LoadPackage", [](Variant& v, Frame& f) { v = Integer(LoadPackage(StrArg(f, 0))); }, 1);
     DefineSysUtilsFunction(a, "UnloadPackage", [](Variant&, Frame& f) { UnloadPackage(Cardinal(IntArg(f, 0))); }, 1);
     DefineSysUtilsFunction(a, "RaiseLastWin32Error", [](Variant&, Frame&) { RaiseLastWin32Error(); }, 0);

@@ -107,7 +107,8 @@ protected:
 // then reads or writes it once per character, or looks in it for a mark
 // near its start as often; or appends to an array's element (of a script
 // array or a Variant array), to a record field of one, or to a variable
-// through a var parameter, until it holds n characters.
+// through a var parameter, until it holds n characters; or edits it at its
+// end with Delete or Insert as often.
 TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
     const char* const doubled =
         "function Doubled(n: Integer): string; begin Result := 'ab,c'; "
@@ -195,6 +196,26 @@ TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
          "procedure Pass(var s: string); begin AddTo(s, 'a'); s := s + 'b'; end;\r\n"
          "procedure Main; var s: string; i: Integer; begin s := ''; for i := 1 to %d div 2 do Pass(s); end;"
          "\r\nend."},
+        {"CompareStr, AnsiCompareText and AnsiLastChar of a local",
+         "unit Texts;\r\n" + std::string(doubled) +
+             "procedure Main; var s: string; i, c: Integer; begin s := Doubled(%d); c := 0;"
+             " for i := 1 to Length(s) div 4 do begin c := c + CompareStr(s, 'ab') + AnsiCompareText('x', s);"
+             " if AnsiLastChar(s) = 'c' then c := c + 1; end; end;\r\nend."},
+        // Delete and Insert edit their var argument where the variable keeps
+        // it, at the cost of what they change.
+        {"appends each followed by a Delete at the end, of a local",
+         "unit Texts;\r\nprocedure Main; var s: string; i: Integer; begin s := '';"
+         " for i := 1 to %d div 2 do begin s := s + 'abc'; Delete(s, Length(s), 1); end; end;\r\nend."},
+        {"appends each followed by a Delete at the end, of a main-block variable",
+         "program Texts;\r\nvar s: string; i: Integer;\r\n"
+         "begin s := ''; for i := 1 to %d div 2 do begin s := s + 'abc'; Delete(s, Length(s), 1); end; end."},
+        {"Inserts at the end of a local",
+         "unit Texts;\r\nprocedure Main; var s: string; i: Integer; begin s := '';"
+         " for i := 1 to %d div 2 do Insert('ab', s, Length(s) + 1); end;\r\nend."},
+        {"Inserts at the end of a unit variable through a var parameter",
+         "unit Texts;\r\nvar s: string;\r\n"
+         "procedure AddTo(var t: string); begin Insert('a', t, Length(t) + 1); Insert('b', t, Length(t) + 1); end;\r\n"
+         "procedure Main; var i: Integer; begin s := ''; for i := 1 to %d div 2 do AddTo(s); end;\r\nend."},
     };
     constexpr int n = 16384;
     for (const auto& c : cases) {
