@@ -183,13 +183,13 @@ void TitleClickSortThroughSQL(benchmark::State& state) {
     grid->SetSortLocal(true);
 }
 
-// Ctrl+Shift+End from the first record in a grid that marks rows: every
-// record to the last is marked, a move at a time, and the grid painted once
-// the keys are up. The reference walks the same records reading each one's
-// bookmark, the least the marking reads; each move also finds its mark's
-// place among those made (some 17 comparisons of bookmarks at 100,000) and
-// keeps the grid's row in step, but paints nothing until the keys are up.
-void MarkToTheEnd(benchmark::State& state) {
+// Ctrl+Shift+`to` from the record Ctrl+`from` goes to, in a grid that marks
+// rows: every record on the way is marked, a move at a time, and the grid
+// painted once the keys are up. The reference walks the same records reading
+// each one's bookmark, the least the marking reads; each move also finds its
+// mark's place among those made (some 17 comparisons of bookmarks at 100,000)
+// and keeps the grid's row in step, but paints nothing until the keys are up.
+void MarkAcross(benchmark::State& state, int from, int to, const char* goal) {
     ListWindow& window = Window();
     TDBGridVyn* grid = window.grid;
     const TDBGridOptions options = grid->Options();
@@ -206,21 +206,29 @@ void MarkToTheEnd(benchmark::State& state) {
         ProcessMessages();
     };
     const double ratio = TimeSideBySide(
-        state, [&] { press({VK_CONTROL, VK_SHIFT}, VK_END); },
+        state, [&] { press({VK_CONTROL, VK_SHIFT}, to); },
         [&] {
             std::vector<TBookmarkStr> marks;
             for (reference->First(); !reference->Eof(); reference->Next()) marks.push_back(reference->Bookmark());
             benchmark::DoNotOptimize(marks.data());
         },
-        [&] { press({VK_CONTROL}, VK_HOME); });
+        [&] { press({VK_CONTROL}, from); });
     const bool marked = grid->SelectedRows()->Count() == query->RecordCount();
-    if (!marked) state.SkipWithError("Ctrl+Shift+End did not mark every row");
+    if (!marked) state.SkipWithError("the selecting move did not mark every row");
     state.counters["marked"] = grid->SelectedRows()->Count();
-    ReportGoal("marking every row by Ctrl+Shift+End / reading every bookmark", marked ? ratio : NAN, Bound::AtMost,
-               20);
+    ReportGoal(goal, marked ? ratio : NAN, Bound::AtMost, 20);
     grid->SelectedRows()->ClearAll();
     grid->SetOptions(options);
     window.source->SetDataSet(nullptr);
+}
+
+void MarkToTheEnd(benchmark::State& state) {
+    MarkAcross(state, VK_HOME, VK_END, "marking every row by Ctrl+Shift+End / reading every bookmark");
+}
+
+// Upwards each mark goes before every mark made so far.
+void MarkToTheStart(benchmark::State& state) {
+    MarkAcross(state, VK_END, VK_HOME, "marking every row by Ctrl+Shift+Home / reading every bookmark");
 }
 
 // Types `text` into the filter cell of column `index` and presses Enter.
@@ -335,6 +343,7 @@ BENCHMARK(TitleClickSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(TitleClickSortThroughSQL)->Arg(kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(6));
 BENCHMARK(TitleClickSortThroughSQL)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 BENCHMARK(MarkToTheEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
+BENCHMARK(MarkToTheStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(FilterRowDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);

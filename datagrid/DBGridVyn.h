@@ -853,6 +853,9 @@ private:
     bool selectingRows_ = false;
     TBookmarkStr rowAnchor_;
     bool rowAnchorWasSelected_ = false;
+    // Where the grid's own moves left the selection; a row elsewhere was
+    // reached by code, and a selection from it starts there.
+    TBookmarkStr rowReached_;
     // A selecting move over many records (to the end, a page, a click far
     // off) goes a record at a time; the rows are painted once it ends.
     bool selectingOverRecords_ = false;

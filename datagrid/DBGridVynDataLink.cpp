@@ -111,16 +111,14 @@ void TGridDataLinkVyn::UpdateData() {
 
 // ---- TBookmarkListVyn ---------------------------------------------------------------
 
-TBookmarkListVyn::TBookmarkListVyn(TCustomDBGridVyn* grid) : grid_(grid), list_(std::make_unique<TStringList>()) {
-    list_->SetOnChange(TNotifyEvent(this, &TBookmarkListVyn::ListChanged));
-}
+TBookmarkListVyn::TBookmarkListVyn(TCustomDBGridVyn* grid) : grid_(grid) {}
 
 TBookmarkListVyn::~TBookmarkListVyn() {
     ClearAll();
     StateChanged();
 }
 
-void TBookmarkListVyn::ListChanged(TObject*) {
+void TBookmarkListVyn::ForgetFound() {
     cacheText_.clear();
     cacheIndex_ = -1;
 }
@@ -130,8 +128,9 @@ void TBookmarkListVyn::StateChanged() {
 }
 
 void TBookmarkListVyn::ClearAll() {
-    if (list_->Count() == 0) return;
-    list_->Clear();
+    if (list_.Count() == 0) return;
+    list_.Clear();
+    ForgetFound();
     StateChanged();
     grid_->Invalidate();
 }
@@ -152,10 +151,10 @@ bool TBookmarkListVyn::FindBookmark(const TBookmarkStr& bookmark, int& index) {
     }
     bool found = false;
     int lo = 0;
-    int hi = list_->Count() - 1;
+    int hi = list_.Count() - 1;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        const int c = CompareMarks(list_->Strings(mid), bookmark);
+        const int c = CompareMarks(list_.At(mid), bookmark);
         if (c < 0) {
             lo = mid + 1;
         } else {
@@ -188,12 +187,13 @@ void TBookmarkListVyn::SetCurrentRowMarked(bool value) {
     int index;
     if (FindBookmark(bookmark, index) == value) return;
     if (value)
-        list_->Insert(index, bookmark);
+        list_.Insert(index, bookmark);
     else
-        list_->Delete(index);
+        list_.Delete(index);
+    ForgetFound();
     grid_->InvalidateRow(grid_->Row());
     TDBGridVynSelection* selection = grid_->Selection();
-    if (selection->Kind() != gstRecordBookmarks && list_->Count() > 0) {
+    if (selection->Kind() != gstRecordBookmarks && list_.Count() > 0) {
         selection->Reset();
         selection->SetKind(gstRecordBookmarks);
     }
@@ -210,10 +210,11 @@ void TBookmarkListVyn::DeleteMarked() {
     TDataSet* dataSet = grid_->DataLink()->DataSet();
     dataSet->DisableControls();
     try {
-        for (int i = list_->Count() - 1; i >= 0; --i) {
-            dataSet->SetBookmark(list_->Strings(i));
+        for (int i = list_.Count() - 1; i >= 0; --i) {
+            dataSet->SetBookmark(list_.At(i));
             dataSet->Delete();
-            list_->Delete(i);
+            list_.Delete(i);
+            ForgetFound();
         }
     } catch (...) {
         dataSet->EnableControls();

@@ -4,11 +4,11 @@
 // dataset's bookmark order.
 #pragma once
 
-#include <memory>
+#include <cstddef>
 #include <vector>
 
+#include "datagrid/DBGridVynMarkList.h"
 #include "platform/data/datasource.h"
-#include "platform/rtl/stringlist.h"
 #include "platform/ui/grids.h"
 
 class TCustomDBGridVyn;
@@ -63,8 +63,8 @@ public:
     explicit TBookmarkListVyn(TCustomDBGridVyn* grid);
     ~TBookmarkListVyn() override;
 
-    int Count() const { return list_->Count(); }
-    TBookmarkStr Items(int index) const { return list_->Strings(index); }
+    int Count() const { return list_.Count(); }
+    TBookmarkStr Items(int index) const { return list_.At(index); }
     void ClearAll();
     int CompareMarks(const TBookmarkStr& a, const TBookmarkStr& b) const;
     // The dataset's current bookmark; raises on a closed dataset.
@@ -79,16 +79,18 @@ public:
     void DeleteMarked();
     // The grid rows on screen that show marked records, or all -1.
     TGridRect MarkedRowsRect();
+    // Marks moved so far to keep the order.
+    std::size_t MarksMoved() const { return list_.Moved(); }
 
 private:
-    void ListChanged(TObject* sender);
+    void ForgetFound();
     void StateChanged();
     // In-memory-table mode reads the rows in view from the memory table.
     TGridRect MemTableMarkedRowsRect();
     TGridRect MarkedRowsSpan(int first, int last) const;
 
     TCustomDBGridVyn* grid_;
-    std::unique_ptr<TStringList> list_;
+    TMarkListVyn list_;
     TBookmarkStr cacheText_;
     bool cacheFound_ = false;
     int cacheIndex_ = -1;

@@ -52,17 +52,19 @@ void TCustomDBGridVyn::MoveWithSelection(bool select, int distance, bool toEnd, 
             while (distance != 0) {
                 const int direction = distance > 0 ? 1 : -1;
                 bool markAfterMove = false;
-                if (options_.Contains(dgMultiSelect) && dataLink_->Active()) {
-                    if (!select) {
-                        ClearSelection();
-                    } else if (!selectingRows_) {
+                const bool marking = options_.Contains(dgMultiSelect) && dataLink_->Active();
+                if (marking && !select) {
+                    ClearSelection();
+                } else if (marking) {
+                    const TBookmarkStr current = dataSet->Bookmark();
+                    if (!selectingRows_ || current != rowReached_) {
                         selectingRows_ = true;
-                        rowAnchor_ = dataSet->Bookmark();
+                        rowAnchor_ = rowReached_ = current;
                         rowAnchorWasSelected_ = bookmarks_->CurrentRowMarked();
                         bookmarks_->SetCurrentRowMarked(!toggleSelection_ || !rowAnchorWasSelected_);
                         markAfterMove = true;
                     } else {
-                        const int side = dataSet->CompareBookmarks(dataSet->Bookmark(), rowAnchor_);
+                        const int side = dataSet->CompareBookmarks(current, rowAnchor_);
                         const bool backToAnchor = direction == -(side > 0 ? 1 : side < 0 ? -1 : 0);
                         if (backToAnchor)
                             bookmarks_->SetCurrentRowMarked(toggleSelection_ && rowAnchorWasSelected_);
@@ -72,6 +74,7 @@ void TCustomDBGridVyn::MoveWithSelection(bool select, int distance, bool toEnd, 
                 }
                 if (dataSet->MoveBy(direction) == 0) break;
                 if (markAfterMove) bookmarks_->SetCurrentRowMarked(!toggleSelection_ || !rowAnchorWasSelected_);
+                if (marking && select) rowReached_ = dataSet->Bookmark();
                 if (!toEnd) distance -= direction;
             }
         } catch (...) {

@@ -70,6 +70,7 @@ bool TCustomDBGridVyn::DataAreaPress(TMouseButton button, TShiftState shift, int
             }
             mouseSelectingRows_ = mouseTracking_ = selectingRows_ = true;
             rowAnchor_ = dataSet->Bookmark();
+            rowReached_ = rowAnchor_;
             rowAnchorWasSelected_ = !bookmarks_->CurrentRowMarked();
             toggleSelection_ = shift.Contains(ssCtrl) || !optionsVyn_.Contains(dghClearSelection);
             mouseGesture_ = 1;

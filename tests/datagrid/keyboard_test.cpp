@@ -166,6 +166,54 @@ TEST_F(KeyboardTest, ShiftMovesSelectRowsAndMovingBackUnselects) {
     EXPECT_EQ(grid_->SelectedRows()->Count(), 0);
 }
 
+// A run marked from one end to the other makes room for each mark next to the
+// last one: against the bookmark order (upwards, or downwards over a
+// descending sort) no mark is moved again for every mark that follows it.
+TEST_F(KeyboardTest, MarkingARunEitherWayMovesEachMarkAFewTimes) {
+    grid_->SetOptions(grid_->Options() + TDBGridOptions{dgMultiSelect, dgRowSelect});
+    struct Case {
+        const char* sort;
+        int from;
+        int to;
+    };
+    for (const Case& run : {Case{"", VK_END, VK_HOME}, Case{"数量 DESC", VK_HOME, VK_END}}) {
+        for (int rows : {2000, 4000}) {
+            SCOPED_TRACE(std::string(run.sort) + " " + std::to_string(rows));
+            TMemoryDataSet counts(nullptr);
+            counts.AddColumn("数量", ftInteger);
+            for (int i = 0; i < rows; ++i) counts.AddRow({i});
+            counts.Open();
+            if (*run.sort) counts.SetSortText(run.sort);
+            source_->SetDataSet(&counts);
+            Chord({VK_CONTROL}, run.from);
+            const std::size_t before = grid_->SelectedRows()->MarksMoved();
+            Chord({VK_CONTROL, VK_SHIFT}, run.to);
+            EXPECT_EQ(grid_->SelectedRows()->Count(), rows);
+            EXPECT_LE(grid_->SelectedRows()->MarksMoved() - before, static_cast<std::size_t>(3 * rows));
+            source_->SetDataSet(names_.get());
+        }
+    }
+}
+
+// The dataset moved by code leaves the grid's selection behind: the next
+// selecting move starts at the row it is on, and marks that row too.
+TEST_F(KeyboardTest, ASelectionStartsWhereCodeLeftTheDataset) {
+    grid_->SetOptions(grid_->Options() + TDBGridOptions{dgMultiSelect, dgRowSelect});
+    // From the first row to the last, and from the last one row up.
+    for (int from : {VK_HOME, VK_END}) {
+        SCOPED_TRACE(from);
+        Chord({VK_CONTROL}, from);
+        if (from == VK_HOME)
+            Chord({VK_CONTROL, VK_SHIFT}, VK_END);
+        else
+            Chord({VK_SHIFT}, VK_UP);
+        grid_->SelectedRows()->ClearAll();
+        names_->First();
+        Chord({VK_CONTROL, VK_SHIFT}, VK_END);
+        EXPECT_EQ(grid_->SelectedRows()->Count(), names_->RecordCount());
+    }
+}
+
 TEST_F(KeyboardTest, ShiftArrowsSpanARectangle) {
     grid_->SetOptions(grid_->Options() + TDBGridOptions{dgMultiSelect});
     Chord({VK_SHIFT}, VK_RIGHT);
