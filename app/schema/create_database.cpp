@@ -27,7 +27,13 @@ class Database {
 public:
     explicit Database(const std::string& path, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
         int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
-        if (rc != SQLITE_OK) Fail(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        if (rc != SQLITE_OK) {
+            // A failed open still hands back a handle, and a throwing
+            // constructor runs no destructor: close it here.
+            const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            sqlite3_close_v2(db_);
+            Fail(why);
+        }
     }
     ~Database() { sqlite3_close_v2(db_); }
     Database(const Database&) = delete;
