@@ -14,9 +14,10 @@
 //   ORDER BY (goal: at most 2 times), over these rows and over 1,000,000,
 //   with the peak resident memory (the sort's rows go to SQLite's
 //   temporary files, not to memory);
-// - Ctrl+Shift+End from the first record with rows marked by the keyboard:
-//   every row marked and the grid painted, against reading every record's
-//   bookmark (goal: at most 20 times);
+// - Ctrl+Shift+End from the first record, and Ctrl+Shift+Home from the
+//   last, with rows marked by the keyboard: every row marked and the grid
+//   painted, over 25,000 to 200,000 rows (goal: at most 2.3 times a
+//   doubling);
 // - the filter row: ">1000 & <60000" typed into 价格's cell and "~ab%" into
 //   顾客姓名's, each with Enter, filtering in memory until the grid has
 //   repainted with the recounted footer, against SQLite stepping the rows of
@@ -184,20 +185,16 @@ void TitleClickSortThroughSQL(benchmark::State& state) {
 }
 
 // Ctrl+Shift+`to` from the record Ctrl+`from` goes to, in a grid that marks
-// rows: every record on the way is marked, a move at a time, and the grid
-// painted once the keys are up. The reference walks the same records reading
-// each one's bookmark, the least the marking reads; each move also finds its
-// mark's place among those made (some 17 comparisons of bookmarks at 100,000)
-// and keeps the grid's row in step, but paints nothing until the keys are up.
-void MarkAcross(benchmark::State& state, int from, int to, const char* goal) {
+// rows, over 25,000 to 200,000 rows: every record on the way is marked, a
+// move at a time (each finds its mark's place among those made and keeps
+// the grid's row in step), and the grid painted once the keys are up.
+// Marking upwards puts each mark before every mark made so far.
+void MarkAcross(benchmark::State& state, int from, int to, const char* what) {
     ListWindow& window = Window();
     TDBGridVyn* grid = window.grid;
     const TDBGridOptions options = grid->Options();
     grid->SetOptions(options + TDBGridOptions{dgMultiSelect});
-    std::unique_ptr<TADOQuery> query = ShowNewQuery(window), reference = window.NewQuery();
-    reference->Open();
-    grid->SetFocus();
-    ProcessMessages();
+    std::unique_ptr<TADOQuery> query;
     const auto press = [](std::initializer_list<int> modifiers, int key) {
         for (int modifier : modifiers) SimulateKey(modifier, true);
         SimulateKey(key, true);
@@ -205,30 +202,37 @@ void MarkAcross(benchmark::State& state, int from, int to, const char* goal) {
         for (int modifier : modifiers) SimulateKey(modifier, false);
         ProcessMessages();
     };
-    const double ratio = TimeSideBySide(
-        state, [&] { press({VK_CONTROL, VK_SHIFT}, to); },
-        [&] {
-            std::vector<TBookmarkStr> marks;
-            for (reference->First(); !reference->Eof(); reference->Next()) marks.push_back(reference->Bookmark());
-            benchmark::DoNotOptimize(marks.data());
-        },
-        [&] { press({VK_CONTROL}, from); });
-    const bool marked = grid->SelectedRows()->Count() == query->RecordCount();
+    bool marked = true;
+    DoublingCase rows;
+    rows.what = what;
+    rows.sizes = {25000, 50000, 100000, 200000};
+    rows.prepare = [&](long n) {
+        window.source->SetDataSet(nullptr);
+        query.reset();
+        window.connection = Connect(int(n));
+        query = ShowNewQuery(window);
+        grid->SetFocus();
+        press({VK_CONTROL}, from);
+    };
+    rows.run = [&](long n) {
+        press({VK_CONTROL, VK_SHIFT}, to);
+        marked = marked && grid->SelectedRows()->Count() == n;
+    };
+    MeasureDoubling(state, rows);
     if (!marked) state.SkipWithError("the selecting move did not mark every row");
-    state.counters["marked"] = grid->SelectedRows()->Count();
-    ReportGoal(goal, marked ? ratio : NAN, Bound::AtMost, 20);
     grid->SelectedRows()->ClearAll();
     grid->SetOptions(options);
     window.source->SetDataSet(nullptr);
+    query.reset();
+    window.connection = Connect(kRows);
 }
 
 void MarkToTheEnd(benchmark::State& state) {
-    MarkAcross(state, VK_HOME, VK_END, "marking every row by Ctrl+Shift+End / reading every bookmark");
+    MarkAcross(state, VK_HOME, VK_END, "marking every row by Ctrl+Shift+End, 25,000 to 200,000 rows");
 }
 
-// Upwards each mark goes before every mark made so far.
 void MarkToTheStart(benchmark::State& state) {
-    MarkAcross(state, VK_END, VK_HOME, "marking every row by Ctrl+Shift+Home / reading every bookmark");
+    MarkAcross(state, VK_END, VK_HOME, "marking every row by Ctrl+Shift+Home, 25,000 to 200,000 rows");
 }
 
 // Types `text` into the filter cell of column `index` and presses Enter.
@@ -342,8 +346,8 @@ BENCHMARK(RepaintAtTheLastRecord)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(TitleClickSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
 BENCHMARK(TitleClickSortThroughSQL)->Arg(kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(6));
 BENCHMARK(TitleClickSortThroughSQL)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
-BENCHMARK(MarkToTheEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
-BENCHMARK(MarkToTheStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
+BENCHMARK(MarkToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(MarkToTheStart)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(FilterRowDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);

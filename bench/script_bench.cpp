@@ -1,8 +1,13 @@
 // The script interpreter against Lua 5.4 on four workloads: an integer sum
 // loop, naive string concatenation, building a string of five-character
 // pieces, and calls of a method of a host class. The Lua side runs in a
-// child process (the lua5.4 program) and times its own loop with os.clock;
-// runs alternate and medians are compared. Prints one ratio (interpreter
+// child process (the lua5.4 program) and times its own loop with os.clock,
+// and so does the interpreter (this program started again for one run):
+// runs alternate and each side's best run is compared. A run's speed is
+// settled when its process starts (where its code and data are placed, a
+// processor shared with another busy thread): the interpreter's dispatch
+// runs up to twice as long in some processes as in others, so only the
+// best of several processes shows what each side costs. Prints one ratio (interpreter
 // time / Lua time) per workload, with its goal. These costs must grow in
 // proportion to their size (doubling.h): a script appending 20,000 to
 // 160,000 pieces to a variable of its own, to one of a unit and to a
@@ -13,6 +18,12 @@
 // interpreter alone runs each workload once at a hundredth of its count,
 // for a profiler (valgrind --tool=callgrind).
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <ctime>
 #include <memory>
 #include <cstdio>
@@ -22,7 +33,7 @@
 #include "doubling.h"
 #include "goals.h"
 #include "peer_seconds.h"
-#include "side_by_side.h"
+#include "private_folders.h"
 #include "platform/rtl/finalization.h"
 #include "platform/rtl/stringlist.h"
 #include "script/qm_kpinterpreter_function.h"
@@ -95,6 +106,10 @@ double LuaSeconds(const Workload& workload) {
         "local t = os.clock() " + WithCount(workload.lua, workload.count) + " print(os.clock() - t)";
     return PeerSelfReportedSeconds("lua5.4 -e \"" + program + "\"");
 }
+
+// The argument that makes this program print the interpreter's time for one
+// workload (its index follows) and end.
+constexpr const char* oneRun = "--one-run";
 
 // The interpreter's time per workload as a multiple of Lua's.
 constexpr double luaBound = 2.0;
@@ -210,16 +225,28 @@ void RunScriptDoublingCases() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const PrivateFolders folders;
     const ProgramEnd end;
-    const bool profile = argc > 1 && std::string(argv[1]) == "--profile";
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const bool profile = mode == "--profile";
     InitializeInterpreter();
     RegisterSystemBindings(*GlobalInterpreterAdapter());
     RegisterSysUtilsBindings(*GlobalInterpreterAdapter());
     GlobalInterpreterAdapter()->DefineClass("Bench", TBenchCounter::StaticClass());
     GlobalInterpreterAdapter()->DefineGetter(TBenchCounter::StaticClass(), "Add", CounterAdd, 1, {varInteger},
                                              varInteger);
-    constexpr int runs = 3;
-    for (const Workload& workload : workloads) {
+    if (mode == oneRun && argc > 2) {
+        const std::size_t index = std::strtoul(argv[2], nullptr, 10);
+        if (index < std::size(workloads)) {
+            TBenchCounter counter;
+            std::printf("%.6f\n", ScriptSeconds(workloads[index], workloads[index].count, counter));
+        }
+        FinalizeInterpreter();
+        return 0;
+    }
+    constexpr int runs = 5;
+    for (std::size_t index = 0; index < std::size(workloads); ++index) {
+        const Workload& workload = workloads[index];
         if (profile) {
             TBenchCounter counter;
             std::printf("%-30s script %.3f s at a hundredth\n", workload.name,
@@ -227,20 +254,26 @@ int main(int argc, char** argv) {
             continue;
         }
         std::vector<double> script, lua;
-        TBenchCounter counter;
         for (int run = 0; run < runs; ++run) {
-            script.push_back(ScriptSeconds(workload, workload.count, counter));
+            script.push_back(PeerSelfReportedSeconds("/proc/" + std::to_string(getpid()) + "/exe " + oneRun + " " +
+                                                     std::to_string(index)));
             lua.push_back(LuaSeconds(workload));
         }
-        const double luaMedian = Median(lua);
-        if (luaMedian <= 0) {
-            std::printf("%-30s script %.3f s; lua5.4 not available\n", workload.name, Median(script));
+        const double scriptBest = *std::min_element(script.begin(), script.end());
+        const double luaBest = *std::min_element(lua.begin(), lua.end());
+        if (scriptBest <= 0) {
+            std::printf("%-30s the interpreter's run printed no time\n", workload.name);
+            ReportGoal(std::string("script ") + workload.name + " against Lua", NAN, Bound::AtMost, luaBound);
             continue;
         }
-        std::printf("%-30s script %.3f s, Lua %.3f s, ratio %.1f\n", workload.name, Median(script), luaMedian,
-                    Median(script) / luaMedian);
-        ReportGoal(std::string("script ") + workload.name + " against Lua", Median(script) / luaMedian,
-                   Bound::AtMost, luaBound);
+        if (luaBest <= 0) {
+            std::printf("%-30s script %.3f s; lua5.4 not available\n", workload.name, scriptBest);
+            continue;
+        }
+        std::printf("%-30s script %.3f s, Lua %.3f s, ratio %.1f\n", workload.name, scriptBest, luaBest,
+                    scriptBest / luaBest);
+        ReportGoal(std::string("script ") + workload.name + " against Lua", scriptBest / luaBest, Bound::AtMost,
+                   luaBound);
     }
     benchmark::Initialize(&argc, argv);
     RunScriptDoublingCases();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "doubling.h"
+#include "private_folders.h"
 #include "platform/rtl/finalization.h"
 #include "script/qm_kpinterpreter_program.h"
 #include "script/qm_kpinterpreter_startup.h"
@@ -183,6 +184,7 @@ void RunTextDoublingCases() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const PrivateFolders folders;
     const ProgramEnd end;
     InitializeInterpreter();
     RegisterSystemBindings(*GlobalInterpreterAdapter());

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "bench/goals.h"
+#include "bench/private_folders.h"
 #include "platform/rtl/finalization.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
@@ -159,6 +160,7 @@ void MeasureRepaint() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const PrivateFolders folders;
     const ProgramEnd end;
     const std::vector<Byte> payload = SkinPayload();
     const std::vector<Byte> lzh = TLZHEncoder().Pack(payload);

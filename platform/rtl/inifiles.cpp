@@ -149,6 +149,7 @@ AnsiString IniDocument::EntryName(const AnsiString& section, const AnsiString& k
 const IniDocument::Index& IniDocument::Indexed() const {
     if (index_) return *index_;
     Index index;
+    index.entries.reserve(lines_.size());
     std::vector<Range>* open = nullptr;
     AnsiString openName;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
