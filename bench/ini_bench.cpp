@@ -63,7 +63,7 @@ void ReadEveryKeyOfManyKeys(benchmark::State& state) {
     std::unique_ptr<TMemIniFile> ini;
     DoublingCase c;
     c.what = "ini ReadString of every key";
-    c.sizes = {10000, 20000, 40000};
+    c.sizes = {1250, 2500, 5000, 10000};
     c.prepare = [&](long n) {
         std::ofstream out(IniPath(), std::ios::binary | std::ios::trunc);
         out << "[Settings]\r\n";
@@ -76,7 +76,7 @@ void ReadEveryKeyOfManyKeys(benchmark::State& state) {
             if (ini->ReadString("Settings", "key" + std::to_string(i), "") != std::to_string(i))
                 state.SkipWithError("a key was lost");
     };
-    c.repeats = 5;
+    c.repeats = 20;
     c.steadyHeap = true;
     c.checkedInShortRun = true;
     MeasureDoubling(state, c);

@@ -184,7 +184,8 @@ void ImportDoubles(benchmark::State& state, const char* what, std::string (*make
                                                 WriteTestCompoundFile(file, {{"Workbook", make(n)}});
                                                 target = std::make_unique<ImportGrid>();
                                             },
-                                        .run = [&](long) { target->grid->ImportExcelSheet(file.c_str(), ""); }});
+                                        .run = [&](long) { target->grid->ImportExcelSheet(file.c_str(), ""); },
+                                        .steadyHeap = true});
     target.reset();
     std::system(("rm -rf " + folder).c_str());
 }
