@@ -111,5 +111,9 @@ private:
     std::vector<TVarRec> openConsts_;
 };
 
+// The values as indexes, when each is an integer that an Integer holds;
+// nothing otherwise.
+std::optional<std::vector<int>> IntegerIndicesOf(std::span<const Variant> values);
+
 using THostGetCallback = void (*)(Variant& value, TKpInterpreterArgs& frame);
 using THostSetCallback = void (*)(const Variant& value, TKpInterpreterArgs& frame);
