@@ -101,7 +101,8 @@ protected:
     // A var parameter and the caller's place it was given, both of which
     // stand for one variable while the routine runs: a variable, an
     // element of an array variable (by the indexes read at the call) or a
-    // field of a record of the script's own (the record kept meanwhile).
+    // field of a record of the script's own (the record kept meanwhile; for
+    // an array's element, the record at the indexes read at the call).
     struct VarBinding {
         // The variable, or the array variable of an element.
         TKpInterpreterVar* Caller = nullptr;
@@ -116,6 +117,8 @@ protected:
         // is gone, or is an element of a Variant array another value shares
         // (which a write would copy).
         Variant* Place() const;
+        // The element at Indexes of Caller's array.
+        Variant* Element() const;
     };
     struct Frame {
         TKpInterpreterVarList Vars;

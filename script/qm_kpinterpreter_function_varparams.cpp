@@ -15,7 +15,17 @@
 
 Variant* TKpInterpreterFunction::VarBinding::Place() const {
     if (Plain()) return &Caller->Value;
-    if (TKpInterpreterRecHolder* holder = VariantToHolder(Record)) return ScriptFieldValue(*holder, Field);
+    if (!Field.empty()) {
+        // A field of an array's element is the field of the record at its
+        // indexes now.
+        const Variant* record = Caller ? Element() : &Record;
+        TKpInterpreterRecHolder* holder = record ? VariantToHolder(*record) : nullptr;
+        return holder ? ScriptFieldValue(*holder, Field) : nullptr;
+    }
+    return Element();
+}
+
+Variant* TKpInterpreterFunction::VarBinding::Element() const {
     if (!Caller) return nullptr;
     if (TKpInterpreterArrayRec* array = VariantToArray(Caller->Value)) {
         if (array->DimCount != int(Indexes.size())) return nullptr;
@@ -52,6 +62,14 @@ Variant* TKpInterpreterFunction::BoundPlace(const Variant& argument, const AnsiS
         if (!VariantToHolder(place.Object)) return nullptr;
         binding.Record = place.Object;
         binding.Field = argumentName;
+        if (!place.Owner.empty()) {
+            std::optional<std::vector<int>> indexes = IntegerIndicesOf(place.OwnerIndexes);
+            if (!indexes || indexes->empty()) return nullptr;
+            TKpLocalSlot slot(place.Owner);
+            binding.Caller = AppendTarget(slot);
+            if (!binding.Caller) return nullptr;
+            binding.Indexes = *std::move(indexes);
+        }
     }
     Variant* held = binding.Place();
     return held && VariantAccess::Text(*held) == text ? held : nullptr;
