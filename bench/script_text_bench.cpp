@@ -10,7 +10,8 @@
 // statement, a script function in the condition),
 // build up to 1,048,576 characters in time linear in their length, as do
 // appends through a var parameter (once or thrice a call, given a routine's
-// local, a main-block variable, or a var parameter passed on), appends each
+// local, a main-block variable, a var parameter passed on, an array's or a
+// Variant array's element or a record field), appends each
 // followed by a Delete of the last character, and Inserts at the end, and calls
 // into another unit cost what the called routine reads, not the unit's
 // whole text. Timed with the allocator as a host leaves it: a copy of a
@@ -122,6 +123,23 @@ const TextCase cases[] = {
      "procedure AddTo(var s: string; t: string); begin s := s + t; end;\r\n"
      "procedure Pass(var s: string); begin AddTo(s, 'ab'); end;\r\n"
      "procedure Main; var s: string; i: Integer; begin s := ''; for i := 1 to %d div 2 do Pass(s); end;"
+     "\r\nend."},
+    {"script appends through a var parameter given an array element (131,072 to 1,048,576 characters)",
+     long_texts,
+     "unit Texts;\r\n%s"
+     "procedure AddTo(var s: string; t: string); begin s := s + t; end;\r\n"
+     "procedure Main; var a: array of string; i: Integer; begin SetLength(a, 3);"
+     " for i := 1 to %d div 5 do AddTo(a[2], 'abcde'); end;\r\nend."},
+    {"script appends through a var parameter given a Variant array's element (131,072 to 1,048,576 characters)",
+     long_texts,
+     "unit Texts;\r\n%s"
+     "procedure AddTo(var s: string; t: string); begin s := s + t; end;\r\n"
+     "procedure Main; var v: Variant; i: Integer; begin v := VarArrayCreate([0, 2], varVariant); v[1] := '';"
+     " for i := 1 to %d div 5 do AddTo(v[1], 'abcde'); end;\r\nend."},
+    {"script appends through a var parameter given a record field (131,072 to 1,048,576 characters)", long_texts,
+     "unit Texts;\r\ntype TLine = record S: string; end;\r\n%s"
+     "procedure AddTo(var s: string; t: string); begin s := s + t; end;\r\n"
+     "procedure Main; var r: TLine; i: Integer; begin r.S := ''; for i := 1 to %d div 5 do AddTo(r.S, 'abcde'); end;"
      "\r\nend."},
     {"script appends each with a Delete at the end (131,072 to 1,048,576 characters)", long_texts,
      "unit Texts;\r\n%s"

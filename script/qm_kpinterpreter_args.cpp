@@ -34,9 +34,12 @@ std::span<const TVarRec> TKpInterpreterArgs::ToOpenArray(int index) {
 }
 
 std::optional<std::vector<int>> TKpInterpreterArgs::IntegerIndices() const {
+    return IntegerIndicesOf(std::span(ArgValues.data(), std::size_t(ArgCount)));
+}
+
+std::optional<std::vector<int>> IntegerIndicesOf(std::span<const Variant> values) {
     std::vector<int> indices;
-    for (int i = 0; i < ArgCount; ++i) {
-        const Variant& value = ArgValues[std::size_t(i)];
+    for (const Variant& value : values) {
         if (!VarIsOrdinal(value) || value.VarType() == varBoolean) return std::nullopt;
         const Int64 index = value.AsInt64();
         if (index < std::numeric_limits<int>::min() || index > std::numeric_limits<int>::max()) return std::nullopt;

@@ -26,6 +26,12 @@ struct TKpVarArgPlace {
     Variant Object;
     std::vector<Variant> Indexes;
     bool Indexed = false;
+    // For a field of an array's element (`a[i].s`): the array's free name
+    // and the element's indexes as read at the call. The routine may resize
+    // the array or replace it, so the record the field is written back into
+    // is the one at those indexes then, as a text element's would be.
+    AnsiString Owner;
+    std::vector<Variant> OwnerIndexes;
     bool Plain() const { return !Indexed && Object.VarType() == varEmpty; }
 };
 
@@ -110,6 +116,10 @@ private:
     Variant callObject_;
     std::vector<TVarRec> openConsts_;
 };
+
+// The values as indexes, when each is an integer that an Integer holds;
+// nothing otherwise.
+std::optional<std::vector<int>> IntegerIndicesOf(std::span<const Variant> values);
 
 using THostGetCallback = void (*)(Variant& value, TKpInterpreterArgs& frame);
 using THostSetCallback = void (*)(const Variant& value, TKpInterpreterArgs& frame);

@@ -108,17 +108,23 @@ std::shared_ptr<TKpInterpreterArrayRec> NewScriptArray(int dimCount, const int* 
 
 // A one-dimensional index is checked here too: an element outside the
 // array has no storage to read or write.
-int ArrayElementIndex(const TKpInterpreterArrayRec& array, const int* indices) {
+std::optional<int> FindArrayElement(const TKpInterpreterArrayRec& array, const int* indices) {
     int number = 0;
     int stride = 1;
     for (int d = 0; d < array.DimCount; ++d) {
         const int low = array.LowBound[std::size_t(d)];
         const int high = array.HighBound[std::size_t(d)];
-        if (indices[d] < low || indices[d] > high) RaiseScriptError(171, -1);
+        if (indices[d] < low || indices[d] > high) return std::nullopt;
         number += (indices[d] - low) * stride;
         stride *= high - low + 1;
     }
     return number;
+}
+
+int ArrayElementIndex(const TKpInterpreterArrayRec& array, const int* indices) {
+    const std::optional<int> number = FindArrayElement(array, indices);
+    if (!number) RaiseScriptError(171, -1);
+    return *number;
 }
 
 Variant GetArrayElement(const TKpInterpreterArrayRec& array, const int* indices) {

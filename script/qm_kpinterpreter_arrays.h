@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/format.h"
@@ -35,6 +36,8 @@ std::shared_ptr<TKpInterpreterArrayRec> NewScriptArray(int dimCount, const int* 
 double ArrayElementCount(int dimCount, const int* lowBounds, const int* highBounds);
 // The 0-based element number; every index is checked (171).
 int ArrayElementIndex(const TKpInterpreterArrayRec& array, const int* indices);
+// The same, nothing for an index outside the bounds.
+std::optional<int> FindArrayElement(const TKpInterpreterArrayRec& array, const int* indices);
 Variant GetArrayElement(const TKpInterpreterArrayRec& array, const int* indices);
 void SetArrayElement(TKpInterpreterArrayRec& array, const int* indices, const Variant& value);
 

@@ -432,6 +432,9 @@ void TKpInterpreterExpression::ReadValueList(Variant& result) {
 }
 
 void TKpInterpreterExpression::EvaluateDesignator(const Variant& object, Variant& value) {
+    // Only the member read right after the element may be its field (taken
+    // first: no later designator finds it, whatever fails here).
+    ElementOwner owner = std::exchange(elementOwner_, ElementOwner());
     NestingScope nesting(*this);
     // Only the first designator read may be the pending element, not one in its indexes.
     const bool pendingElement = std::exchange(pendingElementRead_, false);
@@ -479,7 +482,13 @@ void TKpInterpreterExpression::EvaluateDesignator(const Variant& object, Variant
         argumentPlace_.Place.Indexes.clear();
         if (args.Indexed)
             argumentPlace_.Place.Indexes.assign(args.ArgValues.begin(), args.ArgValues.begin() + args.ArgCount);
+        argumentPlace_.Place.Owner = std::move(owner.Name);
+        argumentPlace_.Place.OwnerIndexes = std::move(owner.Indexes);
     }
+    const bool ownsField = argumentStart_ >= 0 && start == argumentStart_ && TokenKind == ttDot && !called &&
+                           args.Indexed && object.VarType() == varEmpty && VariantToHolder(value);
+    std::vector<Variant> elementIndexes;
+    if (ownsField) elementIndexes.assign(args.ArgValues.begin(), args.ArgValues.begin() + args.ArgCount);
     args.EndCall();
     if (TokenKind == ttDot) {
         NextToken();
@@ -491,6 +500,7 @@ void TKpInterpreterExpression::EvaluateDesignator(const Variant& object, Variant
         Variant member = Null();
         {
             ValueRestorer<int> chain(chainStart_, start);
+            if (ownsField) elementOwner_ = ElementOwner{name, std::move(elementIndexes)};
             EvaluateDesignator(value, member);
         }
         value = member;
@@ -515,13 +525,28 @@ void TKpInterpreterExpression::WriteBackVarArgs(TKpInterpreterArgs& args) {
             continue;
         }
         ScratchFrame at(*this);
-        at->SetCallObject(place.Object);
+        at->SetCallObject(place.Owner.empty() ? place.Object : OwnerElement(place));
         at->Indexed = place.Indexed;
         at->ArgCount = int(place.Indexes.size());
         std::copy(place.Indexes.begin(), place.Indexes.end(), at->ArgValues.begin());
         if (!StoreAt(name, written[std::size_t(i)], *at)) RaiseScriptError1(104, TokenStart(), name);
     }
     args.HasVarArgs = false;
+}
+
+Variant TKpInterpreterExpression::OwnerElement(const TKpVarArgPlace& place) {
+    Variant array;
+    {
+        ScratchFrame fresh(*this);
+        if (!GetValue(place.Owner, array, *fresh)) RaiseScriptError1(104, TokenStart(), place.Owner);
+    }
+    ScratchFrame at(*this);
+    at->Indexed = true;
+    at->ArgCount = int(place.OwnerIndexes.size());
+    std::copy(place.OwnerIndexes.begin(), place.OwnerIndexes.end(), at->ArgValues.begin());
+    Variant element;
+    if (!GetElement(array, element, *at)) RaiseScriptError(176, TokenStart());
+    return element;
 }
 
 AnsiString* TKpInterpreterExpression::EditableVarArgText(TKpInterpreterArgs& frame, int index) {

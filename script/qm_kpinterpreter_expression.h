@@ -236,6 +236,15 @@ private:
         TKpVarArgPlace Place;
     };
     ArgumentPlace argumentPlace_;
+    // The element of an array a free name finds whose field the argument's
+    // designator reads next (TKpVarArgPlace::Owner).
+    struct ElementOwner {
+        AnsiString Name;
+        std::vector<Variant> Indexes;
+    };
+    ElementOwner elementOwner_;
+    // The record at the owner's indexes now.
+    Variant OwnerElement(const TKpVarArgPlace& place);
     // The first position of the argument being read, and of the designator
     // whose member is read.
     int argumentStart_ = -1;

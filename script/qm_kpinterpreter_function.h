@@ -98,11 +98,27 @@ public:
     std::vector<std::unique_ptr<TKpInterpreterEvent>> Handlers;
 
 protected:
-    // A var parameter and the caller's variable it was given, both of which
-    // stand for one variable while the routine runs.
+    // A var parameter and the caller's place it was given, both of which
+    // stand for one variable while the routine runs: a variable, an
+    // element of an array variable (by the indexes read at the call) or a
+    // field of a record of the script's own (the record kept meanwhile; for
+    // an array's element, the record at the indexes read at the call).
     struct VarBinding {
-        TKpInterpreterVar* Caller;
-        TKpInterpreterVar* Param;
+        // The variable, or the array variable of an element.
+        TKpInterpreterVar* Caller = nullptr;
+        TKpInterpreterVar* Param = nullptr;
+        std::vector<int> Indexes;
+        Variant Record;
+        AnsiString Field;
+        bool Plain() const { return Indexes.empty() && VarIsEmpty(Record); }
+        // Where the place keeps its value now, looked up again each time:
+        // what the routine does to the array (resizing it, replacing it)
+        // leaves no pointer into storage it freed. nullptr when the place
+        // is gone, or is an element of a Variant array another value shares
+        // (which a write would copy).
+        Variant* Place() const;
+        // The element at Indexes of Caller's array.
+        Variant* Element() const;
     };
     struct Frame {
         TKpInterpreterVarList Vars;
@@ -186,13 +202,21 @@ private:
     // the argument itself (the very text, or a simple value of the same
     // type); nullptr for an element, a field or any other expression.
     TKpInterpreterVar* BoundVariable(const Variant& argument, const AnsiString& argumentName);
-    // The first value of a var parameter bound to `bound`, `argument` taken
-    // over: a text is then held by the variable, the parameter and the
-    // variables bound to them alone (copied once where something else held
-    // it too), so each can append to it in place (AppendableText).
-    Variant BoundParameterValue(TKpInterpreterVar& bound, Variant& argument);
+    // The same for an element or a field given (`place`), a text only:
+    // where the place keeps the very text of the argument, which `binding`
+    // then finds again; nullptr for anything else, whose parameter gets a
+    // copy of the argument.
+    Variant* BoundPlace(const Variant& argument, const AnsiString& argumentName, const TKpVarArgPlace& place,
+                        VarBinding& binding);
+    // The first value of a var parameter bound to `held` (what the caller's
+    // variable or place holds), `argument` taken over: a text is then held
+    // by the place, the parameter and the places bound to them alone
+    // (copied once where something else held it too), so each can append
+    // to it in place (AppendableText).
+    Variant BoundParameterValue(Variant& held, Variant& argument);
     // After a raise, each bound variable of the caller gets what its var
-    // parameter held: what the routine did before the raise is kept.
+    // parameter held: what the routine did before the raise is kept (an
+    // element or a field is written back with the caller's arguments).
     void WriteBackOnRaise(const Frame& frame);
     // The text `target` holds, to append to in place: copied first when
     // values other than the bound variables and var parameters holding it

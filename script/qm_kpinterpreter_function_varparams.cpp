@@ -1,14 +1,39 @@
-// Var parameters bound to the caller's variable they were given. The
-// parameter and the variable hold one text while the routine runs, and an
-// append to either goes into that text in place: a routine that appends to
-// a var parameter once a call costs the bytes appended, not a copy of the
-// whole text. A script reading the variable by name inside the routine so
-// sees the text as the routine's appends have made it; a value the routine
-// stores into the parameter reaches the variable when the routine returns,
-// or raises.
+// Var parameters bound to the caller's variable they were given, or to
+// the element or field. The parameter and the place hold one text while
+// the routine runs, and an append to either goes into that text in place:
+// a routine that appends to a var parameter once a call costs the bytes
+// appended, not a copy of the whole text. A script reading the variable
+// (the element, the field) by name inside the routine so sees the text as
+// the routine's appends have made it; a value the routine stores into the
+// parameter reaches the place when the routine returns, or raises.
 #include "platform/rtl/variant_rules.h"
+#include "script/qm_kpinterpreter_arrays.h"
 #include "script/qm_kpinterpreter_function.h"
 #include "script/qm_kpinterpreter_pendingappend.h"
+#include "script/qm_kpinterpreter_records.h"
+#include "script/qm_kpinterpreter_values.h"
+
+Variant* TKpInterpreterFunction::VarBinding::Place() const {
+    if (Plain()) return &Caller->Value;
+    if (!Field.empty()) {
+        // A field of an array's element is the field of the record at its
+        // indexes now.
+        const Variant* record = Caller ? Element() : &Record;
+        TKpInterpreterRecHolder* holder = record ? VariantToHolder(*record) : nullptr;
+        return holder ? ScriptFieldValue(*holder, Field) : nullptr;
+    }
+    return Element();
+}
+
+Variant* TKpInterpreterFunction::VarBinding::Element() const {
+    if (!Caller) return nullptr;
+    if (TKpInterpreterArrayRec* array = VariantToArray(Caller->Value)) {
+        if (array->DimCount != int(Indexes.size())) return nullptr;
+        const std::optional<int> number = FindArrayElement(*array, Indexes.data());
+        return number ? &array->Elements[std::size_t(*number)] : nullptr;
+    }
+    return VariantAccess::UnsharedElement(Caller->Value, Indexes);
+}
 
 TKpInterpreterVar* TKpInterpreterFunction::BoundVariable(const Variant& argument, const AnsiString& argumentName) {
     if (argumentName.empty()) return nullptr;
@@ -21,15 +46,45 @@ TKpInterpreterVar* TKpInterpreterFunction::BoundVariable(const Variant& argument
     return simple && held.VarType() == argument.VarType() ? var : nullptr;
 }
 
-Variant TKpInterpreterFunction::BoundParameterValue(TKpInterpreterVar& bound, Variant& argument) {
+Variant* TKpInterpreterFunction::BoundPlace(const Variant& argument, const AnsiString& argumentName,
+                                            const TKpVarArgPlace& place, VarBinding& binding) {
+    const AnsiString* text = VariantAccess::Text(argument);
+    if (!text || argumentName.empty()) return nullptr;
+    if (place.Indexed) {
+        // An element of an array a free name finds, at whole-number indexes.
+        if (!VarIsEmpty(place.Object)) return nullptr;
+        std::optional<std::vector<int>> indexes = IntegerIndicesOf(place.Indexes);
+        if (!indexes || indexes->empty()) return nullptr;
+        TKpLocalSlot slot(argumentName);
+        binding.Caller = AppendTarget(slot);
+        binding.Indexes = *std::move(indexes);
+    } else {
+        if (!VariantToHolder(place.Object)) return nullptr;
+        binding.Record = place.Object;
+        binding.Field = argumentName;
+        if (!place.Owner.empty()) {
+            std::optional<std::vector<int>> indexes = IntegerIndicesOf(place.OwnerIndexes);
+            if (!indexes || indexes->empty()) return nullptr;
+            TKpLocalSlot slot(place.Owner);
+            binding.Caller = AppendTarget(slot);
+            if (!binding.Caller) return nullptr;
+            binding.Indexes = *std::move(indexes);
+        }
+    }
+    Variant* held = binding.Place();
+    return held && VariantAccess::Text(*held) == text ? held : nullptr;
+}
+
+Variant TKpInterpreterFunction::BoundParameterValue(Variant& held, Variant& argument) {
     if (!VariantAccess::Text(argument)) return std::move(argument);
     VarClear(argument);
-    AppendableText(bound.Value);
-    return bound.Value;
+    AppendableText(held);
+    return held;
 }
 
 void TKpInterpreterFunction::WriteBackOnRaise(const Frame& frame) {
     for (const VarBinding& binding : frame.Bound) {
+        if (!binding.Plain()) continue;
         try {
             TKpInterpreterVarList::Store(*binding.Caller, binding.Param->Value);
         } catch (const std::exception&) {
@@ -58,22 +113,35 @@ bool TKpInterpreterFunction::HeldForOneVariable(Variant& target, long others) {
     const AnsiString* text = VariantAccess::Text(target);
     if (!text) return false;
     if (VariantAccess::TextUses(target) < 2 + others) return VariantAccess::TextUses(target) == 1 + others;
-    // The holders of the text that stand for one variable, each once (a
-    // parameter passed on is the caller's side of the next binding).
-    std::vector<Variant*> holders;
-    bool targetBound = false;
+    // The bindings whose two sides both hold the text.
+    std::vector<std::pair<Variant*, Variant*>> links;
     for (const std::unique_ptr<Frame>& frame : frames_) {
         for (const VarBinding& binding : frame->Bound) {
-            for (Variant* holder : {&binding.Caller->Value, &binding.Param->Value}) {
-                if (VariantAccess::Text(*holder) != text ||
-                    std::find(holders.begin(), holders.end(), holder) != holders.end())
-                    continue;
-                holders.push_back(holder);
-                targetBound = targetBound || holder == &target;
-            }
+            Variant* place = binding.Place();
+            Variant* param = &binding.Param->Value;
+            if (place && place != param && VariantAccess::Text(*place) == text && VariantAccess::Text(*param) == text)
+                links.emplace_back(place, param);
         }
     }
-    if (!targetBound) return false;
+    // The holders that stand for the target's variable, each once: the
+    // target and what a chain of bindings links it to (a parameter passed
+    // on is the caller's side of the next binding). Another variable bound
+    // elsewhere that was given a copy of the text is none of them. Passes
+    // go both ways, so a chain through the frames joins in a few.
+    std::vector<Variant*> holders{&target};
+    const auto held = [&holders](Variant* holder) {
+        return std::find(holders.begin(), holders.end(), holder) != holders.end();
+    };
+    for (bool grown = true, forward = true; grown; forward = !forward) {
+        grown = false;
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            const auto& [place, param] = links[forward ? i : links.size() - 1 - i];
+            if (held(place) == held(param)) continue;
+            holders.push_back(held(place) ? param : place);
+            grown = true;
+        }
+    }
+    if (holders.size() == 1) return false;
     // A statement pending on another of them keeps the text it read, which
     // then makes one holder more.
     for (Variant* holder : holders)

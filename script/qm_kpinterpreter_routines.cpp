@@ -52,11 +52,14 @@ void TKpInterpreterFunction::EnterRoutine(const TKpInterpreterFunDesc* desc) {
             const Word type = args.ArgTypes[std::size_t(i)];
             Variant& argument = args.ArgValues[std::size_t(i)];
             Variant value;
-            TKpInterpreterVar* bound = nullptr;
+            VarBinding binding;
+            Variant* held = nullptr;
             if (type & varParamFlag) {
-                if (args.VarArgPlaces[std::size_t(i)].Plain())
-                    bound = BoundVariable(argument, args.VarArgNames[std::size_t(i)]);
-                if (bound) value = BoundParameterValue(*bound, argument);
+                const TKpVarArgPlace& place = args.VarArgPlaces[std::size_t(i)];
+                const AnsiString& name = args.VarArgNames[std::size_t(i)];
+                if (!place.Plain()) held = BoundPlace(argument, name, place, binding);
+                else if ((binding.Caller = BoundVariable(argument, name))) held = &binding.Caller->Value;
+                if (held) value = BoundParameterValue(*held, argument);
                 else CopyScriptVariant(value, argument);
                 args.HasVarArgs = true;
             } else if (VariantToHolder(argument)) {
@@ -67,7 +70,10 @@ void TKpInterpreterFunction::EnterRoutine(const TKpInterpreterFunDesc* desc) {
             }
             TKpInterpreterVar& param =
                 frame->Vars.Declare(AnsiString(), desc->ParamNames[std::size_t(i)], AnsiString(), type, value);
-            if (bound) frame->Bound.push_back({bound, &param});
+            if (held) {
+                binding.Param = &param;
+                frame->Bound.push_back(std::move(binding));
+            }
         }
         frame->ParamNames = desc->ParamNames;
         if (desc->Signature.ResultType != 0 || desc->ResultDataType) {

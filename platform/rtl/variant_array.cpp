@@ -101,6 +101,11 @@ Variant* VariantAccess::MutableElement(Variant& a, std::span<const int> indices)
     return offset ? &MutableArray(a).elements[*offset] : nullptr;
 }
 
+Variant* VariantAccess::UnsharedElement(Variant& a, std::span<const int> indices) {
+    const auto* data = VarIsArray(a) ? std::get_if<std::shared_ptr<ArrayData>>(&a.value_) : nullptr;
+    return data && data->use_count() == 1 ? MutableElement(a, indices) : nullptr;
+}
+
 Variant Variant::GetElement(std::span<const int> indices) const { return VarArrayGet(*this, indices); }
 
 void Variant::PutElement(std::span<const int> indices, const Variant& value) { VarArrayPut(*this, value, indices); }

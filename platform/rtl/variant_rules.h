@@ -105,6 +105,9 @@ struct VariantAccess {
     // nullptr for any other value, another count of indices, or an index
     // outside the bounds.
     static Variant* MutableElement(Variant& a, std::span<const int> indices);
+    // The same for an array that no other value shares, which is then
+    // changed for this value alone; nullptr for a shared array too.
+    static Variant* UnsharedElement(Variant& a, std::span<const int> indices);
 };
 
 // N dimensions of (low, high) bounds; elements stored first index fastest,

@@ -107,8 +107,9 @@ protected:
 // then reads or writes it once per character, or looks in it for a mark
 // near its start as often; or appends to an array's element (of a script
 // array or a Variant array), to a record field of one, or to a variable
-// through a var parameter, until it holds n characters; or edits it at its
-// end with Delete or Insert as often.
+// through a var parameter (given the variable, an element or a field),
+// until it holds n characters; or edits it at its end with Delete or
+// Insert as often.
 TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
     const char* const doubled =
         "function Doubled(n: Integer): string; begin Result := 'ab,c'; "
@@ -196,6 +197,31 @@ TEST_F(TextReads, ReadingAndWritingCharactersAllocatesInProportionToTheText) {
          "procedure Pass(var s: string); begin AddTo(s, 'a'); s := s + 'b'; end;\r\n"
          "procedure Main; var s: string; i: Integer; begin s := ''; for i := 1 to %d div 2 do Pass(s); end;"
          "\r\nend."},
+        // Given an element or a field, the parameter and the place hold
+        // one text in the same way.
+        {"appends through a var parameter given a dynamic array's element",
+         "unit Texts;\r\nprocedure AddTo(var s: string; t: string); begin s := s + t; end;\r\n"
+         "procedure Main; var a: array of string; i: Integer; begin SetLength(a, 3);"
+         " for i := 1 to %d div 2 do AddTo(a[2], 'ab'); end;\r\nend."},
+        {"appends through a var parameter given a main-block array's element at an index expression, passed on",
+         "program Texts;\r\nvar a: array[1..3] of string; i, k: Integer;\r\n"
+         "procedure AddTo(var s: string; t: string); begin s := s + t; end;\r\n"
+         "procedure Pass(var s: string); begin AddTo(s, 'a'); s := s + 'b'; end;\r\n"
+         "begin k := 1; for i := 1 to %d div 2 do Pass(a[k + 1]); end."},
+        {"appends through a var parameter given a Variant array's element",
+         "unit Texts;\r\nprocedure AddTo(var s: string; t: string); begin s := s + t; end;\r\n"
+         "procedure Main; var v: Variant; i: Integer; begin v := VarArrayCreate([0, 2], varVariant); v[1] := '';"
+         " for i := 1 to %d div 2 do AddTo(v[1], 'ab'); end;\r\nend."},
+        {"appends through a var parameter given a record's field",
+         "unit Texts;\r\ntype TLine = record S: string; N: Integer; end;\r\n"
+         "procedure AddTo(var s: string; t: string); begin s := s + t; end;\r\n"
+         "procedure Main; var r: TLine; i: Integer; begin r.S := '';"
+         " for i := 1 to %d div 2 do AddTo(r.S, 'ab'); end;\r\nend."},
+        {"appends through a var parameter given a field of an array's element",
+         "unit Texts;\r\ntype TLine = record S: string; N: Integer; end;\r\n"
+         "procedure AddTo(var s: string; t: string); begin s := s + t; end;\r\n"
+         "procedure Main; var a: array[1..3] of TLine; i: Integer; begin a[2].S := '';"
+         " for i := 1 to %d div 2 do AddTo(a[2].S, 'ab'); end;\r\nend."},
         {"CompareStr, AnsiCompareText and AnsiLastChar of a local",
          "unit Texts;\r\n" + std::string(doubled) +
              "procedure Main; var s: string; i, c: Integer; begin s := Doubled(%d); c := 0;"
