@@ -24,8 +24,8 @@ inline int& FailedShortRunChecks() {
     return failed;
 }
 
-inline int RunBenchmarks(int argc, char** argv) {
-    const PrivateFolders folders;
+// The run, in folders of its own the caller made.
+inline int RunBenchmarksInPrivateFolders(int argc, char** argv) {
     const ProgramEnd end;
     std::vector<char*> arguments(argv, argv + argc);
     char shortTime[] = "--benchmark_min_time=0.000001";
@@ -36,4 +36,9 @@ inline int RunBenchmarks(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return FailedShortRunChecks() == 0 ? 0 : 1;
+}
+
+inline int RunBenchmarks(int argc, char** argv) {
+    const PrivateFolders folders;
+    return RunBenchmarksInPrivateFolders(argc, argv);
 }

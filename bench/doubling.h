@@ -28,12 +28,16 @@ inline constexpr double kDoublingBound = 2.3;
 // about 3.4 where a linear part still counts at the first size; a linear
 // one about 2 to 2.3 over the sizes a short run checks.
 inline constexpr double kShortRunDoublingBound = 3.0;
-// A short run's check measures its two sizes again, keeping each size's
-// best time over all attempts, until the doubling passes or this many
-// attempts were made: a loaded machine only adds time to a run, so the
-// best times come down to what the code costs, while a quadratic cost
-// keeps its ratio of 4 however often it is measured.
-inline constexpr int kShortRunAttempts = 6;
+// A doubling that costs more than its bound is measured again, every size
+// the same way, keeping each size's best time over all attempts, until it
+// passes or this many attempts were made: a loaded machine only adds time
+// to a run, so the best times come down to what the code costs, while a
+// quadratic cost keeps its ratio of 4 however often it is measured. (The
+// processors of this kind of machine are shared: a stretch at half speed
+// can fall on every run of one size in both rounds, since the small sizes'
+// rounds follow each other within milliseconds.) A short run's check uses
+// the short run's bound.
+inline constexpr int kDoublingAttempts = 6;
 inline constexpr int kDoublingRounds = 2;
 
 // Resident memory of the process in bytes (from /proc/self/statm).
@@ -85,7 +89,7 @@ struct DoublingCase {
     // after one untimed run at its largest size.
     bool steadyHeap = false;
     // Checked in a short run too: its first and third sizes, each the best of
-    // `repeats` runs in each of up to kShortRunAttempts attempts, and a
+    // `repeats` runs in each of up to kDoublingAttempts attempts, and a
     // doubling that still costs more than kShortRunDoublingBound times the
     // size before fails the run.
     bool checkedInShortRun = false;
@@ -134,7 +138,8 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     // size's runs in one round leaves them in the other.
     const int rounds = quick ? 1 : kDoublingRounds;
     const int runsPerRound = quick && !checked ? 1 : c.repeats;
-    const int attempts = checked ? kShortRunAttempts : 1;
+    const int attempts = quick && !checked ? 1 : kDoublingAttempts;
+    const double bound = checked ? kShortRunDoublingBound : kDoublingBound;
     double worst = 0;
     for (auto _ : state) {
         seconds.assign(count, std::numeric_limits<double>::infinity());
@@ -150,7 +155,7 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
                 }
             }
             worst = WorstDoubling(sizes, seconds);
-            if (worst <= kShortRunDoublingBound) break;
+            if (worst <= bound) break;
         }
         for (std::size_t i = 0; i < count; ++i) state.counters["n" + std::to_string(sizes[i]) + "_s"] = seconds[i];
     }

@@ -7,8 +7,10 @@
 #include "bench_main.h"
 #include "platform/ui/guiplatform.h"
 
+// The folders come first: the platform reads them as it starts.
 inline int RunGuiBenchmarks(int argc, char** argv) {
+    const PrivateFolders folders;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StartGuiPlatform(argc, argv);
-    return RunBenchmarks(argc, argv);
+    return RunBenchmarksInPrivateFolders(argc, argv);
 }

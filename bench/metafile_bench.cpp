@@ -48,8 +48,9 @@ BENCHMARK(WidenedCrossingLines)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    const PrivateFolders folders;
     const ProgramEnd end;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StartGraphicsPlatform(argc, argv);
-    return RunBenchmarks(argc, argv);
+    return RunBenchmarksInPrivateFolders(argc, argv);
 }
