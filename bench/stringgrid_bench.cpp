@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -136,10 +137,11 @@ void SortAgainstStdSort(benchmark::State& state) {
 BENCHMARK(SortAgainstStdSort)->UseManualTime()->Iterations(BenchIterations(9))->Unit(benchmark::kMillisecond);
 
 // A GB18030 file of kRows lines of kCols fields: numbers, Chinese text,
-// and every seventh field quoted with the delimiter inside.
+// and every seventh field quoted with the delimiter inside; in the run's
+// own runtime folder, which goes with the run.
 std::string CsvFile() {
     static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() / "stringgrid_bench.csv").string();
+        const std::string file = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/stringgrid_bench.csv";
         std::ofstream out(file, std::ios::binary);
         const std::string chinese = Utf8ToAnsi("维修客户");
         std::string line;
