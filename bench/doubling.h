@@ -1,6 +1,7 @@
 // Cost that must grow in proportion to the input, shown by doubling it: a
 // case runs at n, 2n, 4n ... in one run, each size timed on the thread's
-// CPU clock (the best of a few rounds, so a busy machine does not count), and
+// CPU clock (the mean of its faster runs over a few rounds, see
+// TypicalSeconds, so a busy machine does not count), and
 // the goal line "goal <what> doubling: <worst ratio> (at most 2.30)" says
 // whether every doubling cost at most 2.3 times the size before it.
 // A case that also watches memory reads ResidentBytes around its own run.
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,13 +29,9 @@ inline constexpr double kDoublingBound = 2.3;
 // one about 2 to 2.3 over the sizes a short run checks.
 inline constexpr double kShortRunDoublingBound = 3.0;
 // A doubling that costs more than its bound is measured again, every size
-// the same way, keeping each size's best time over all attempts, until it
-// passes or this many attempts were made: a loaded machine only adds time
-// to a run, so the best times come down to what the code costs, while a
-// quadratic cost keeps its ratio of 4 however often it is measured. (The
-// processors of this kind of machine are shared: a stretch at half speed
-// can fall on every run of one size in both rounds, since the small sizes'
-// rounds follow each other within milliseconds.) A short run's check uses
+// the same way, each size's figure taken over the runs of all attempts,
+// until it passes or this many attempts were made: a quadratic cost keeps
+// its ratio of 4 however often it is measured. A short run's check uses
 // the short run's bound.
 inline constexpr int kDoublingAttempts = 6;
 inline constexpr int kDoublingRounds = 2;
@@ -89,7 +85,8 @@ struct DoublingCase {
     // after one untimed run at its largest size.
     bool steadyHeap = false;
     // Checked in a short run too: its first and third sizes, each the best of
-    // `repeats` runs in each of up to kDoublingAttempts attempts, and a
+    // `repeats` runs in each of up to kDoublingAttempts attempts (beside the
+    // other tests of `make test`, which only add time to a run), and a
     // doubling that still costs more than kShortRunDoublingBound times the
     // size before fails the run.
     bool checkedInShortRun = false;
@@ -142,7 +139,7 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     const double bound = checked ? kShortRunDoublingBound : kDoublingBound;
     double worst = 0;
     for (auto _ : state) {
-        seconds.assign(count, std::numeric_limits<double>::infinity());
+        std::vector<std::vector<double>> runs(count);
         for (int attempt = 0; attempt < attempts; ++attempt) {
             for (int round = 0; round < rounds; ++round) {
                 for (std::size_t i = 0; i < count; ++i) {
@@ -150,10 +147,13 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
                         c.prepare(sizes[i]);
                         const double start = ThreadMicroseconds();
                         c.run(sizes[i]);
-                        seconds[i] = std::min(seconds[i], (ThreadMicroseconds() - start) / 1e6);
+                        runs[i].push_back((ThreadMicroseconds() - start) / 1e6);
                     }
                 }
             }
+            seconds.clear();
+            for (const auto& sizeRuns : runs)
+                seconds.push_back(checked ? *std::min_element(sizeRuns.begin(), sizeRuns.end()) : TypicalSeconds(sizeRuns));
             worst = WorstDoubling(sizes, seconds);
             if (worst <= bound) break;
         }

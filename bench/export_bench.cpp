@@ -124,20 +124,25 @@ void ExportBesideLibreOffice(benchmark::State& state) {
     static ProgramLong<ExportedList> list(kRows);
     static ProgramLong<ExportedList> sheet(kRows, kXlsRecords);
     const std::string xls = Folder() + "/list.xls", csv = Folder() + "/list.csv";
-    double xlsSeconds = 0, csvSeconds = 0, sofficeSeconds = 0;
+    // Our exports run a few times, LibreOffice's conversion once: its
+    // seconds span the machine's slower and faster stretches, and so does
+    // the typical time of ours over its runs, where one run of ours could
+    // fall in either.
+    std::vector<double> xlsRuns, csvRuns;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         double cpuStart = ThreadMicroseconds();
         ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), sheet->grid.get(), xls, true);
-        xlsSeconds = (ThreadMicroseconds() - cpuStart) / 1e6;
+        xlsRuns.push_back((ThreadMicroseconds() - cpuStart) / 1e6);
         state.counters["xls_wall_s"] = Seconds(start);
         start = std::chrono::steady_clock::now();
         cpuStart = ThreadMicroseconds();
         ExportDBGridVynToFile(TDBGridVynExportAsCSV::StaticClass(), list->grid.get(), csv, true);
-        csvSeconds = (ThreadMicroseconds() - cpuStart) / 1e6;
+        csvRuns.push_back((ThreadMicroseconds() - cpuStart) / 1e6);
         state.counters["csv_wall_s"] = Seconds(start);
-        state.SetIterationTime(xlsSeconds + csvSeconds);
+        state.SetIterationTime(xlsRuns.back() + csvRuns.back());
     }
+    const double xlsSeconds = TypicalSeconds(xlsRuns), csvSeconds = TypicalSeconds(csvRuns);
     state.counters["xls_s"] = xlsSeconds;
     state.counters["csv_s"] = csvSeconds;
     if (!HaveSoffice()) {
@@ -147,7 +152,7 @@ void ExportBesideLibreOffice(benchmark::State& state) {
     }
     const std::string out = Folder() + "/soffice";
     const auto start = std::chrono::steady_clock::now();
-    sofficeSeconds =
+    const double sofficeSeconds =
         PeerCpuSeconds("soffice --headless --convert-to xls --outdir " + out + " " + csv + " > /dev/null 2>&1");
     state.counters["soffice_wall_s"] = Seconds(start);
     state.counters["soffice_s"] = sofficeSeconds;
@@ -174,7 +179,7 @@ void ExportBesideLibreOffice(benchmark::State& state) {
             }
     state.counters["cells_differing"] = static_cast<double>(differing);
 }
-BENCHMARK(ExportBesideLibreOffice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(1));
+BENCHMARK(ExportBesideLibreOffice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 
 // The peak resident growth of one XLS export over `rows` rows.
 void ExportMemory(benchmark::State& state) {

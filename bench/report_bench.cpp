@@ -63,7 +63,7 @@ void BM_BuildAgainstPlainLoop(benchmark::State& state) {
     ReportGoal("building 1,000 pages / the plain field loop", ratio, Bound::AtMost, 10);
     ReportGoal("resident MB after the build", ResidentBytes() / 1e6, Bound::AtMost, 150);
 }
-BENCHMARK(BM_BuildAgainstPlainLoop)->UseManualTime()->Iterations(BenchIterations(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAgainstPlainLoop)->UseManualTime()->Iterations(BenchIterations(5))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

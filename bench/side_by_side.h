@@ -18,6 +18,24 @@ inline double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The typical time of a piece of work from the times of its runs: the mean
+// of the faster three quarters. The processors of this kind of machine are
+// shared, and a run goes at full speed only in the stretches (tens of milliseconds) when
+// no other guest holds the core: mostly a third slower. The best run is
+// then a matter of luck that favours short runs, which fit into one such
+// stretch, over long ones, which never do (8,000 import rows at full speed
+// and 64,000 never, a doubling of 2.8 for a linear cost). Where the pieces
+// compared take turns over the same seconds, each one's mean holds the same
+// share of slow stretches; leaving out the slowest quarter leaves out what
+// only one run met (a page fault, a timer, cold caches).
+inline double TypicalSeconds(std::vector<double> runs) {
+    std::sort(runs.begin(), runs.end());
+    const std::size_t kept = std::max<std::size_t>(1, runs.size() - runs.size() / 4);
+    double sum = 0;
+    for (std::size_t i = 0; i < kept; ++i) sum += runs[i];
+    return sum / double(kept);
+}
+
 inline double ThreadMicroseconds() {
     timespec now;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
