@@ -164,14 +164,15 @@ void TDBGridVynExport::PutDataRow(TColumnsVynList* columns) {
         // Formatting every cell's look and text is most of an export's time:
         // only what the format or an event reads is filled. The handlers get
         // a scratch copy of the column's font to change; without them the
-        // column's own font serves, unchanged.
+        // column's own font serves, unchanged, to a format that reads looks.
         const bool hooked = grid_->OnGetCellParams() || column->OnGetCellParams();
+        const bool readsLook = hooked || ReadsCellLook();
         TColCellParamsVyn* params = cellParams_.get();
         params->Row = -1;
         params->Col = -1;
         params->State = {};
-        params->Font = hooked ? &font : column->Font();
-        if (hooked || ReadsCellLook()) {
+        params->Font = hooked ? &font : readsLook ? column->Font() : nullptr;
+        if (readsLook) {
             if (hooked) font.Assign(column->Font());
             params->Background = column->Color();
             params->Alignment = column->Alignment();
@@ -583,6 +584,15 @@ void TDBGridVynExportAsXLS::EndExport() {
 }
 
 void TDBGridVynExportAsXLS::PutLabel(const AnsiString& text) {
+    // Most texts of a list are ASCII (numbers, codes, dates, names of
+    // machines): their bytes are the cell's narrow characters as they stand.
+    const bool ascii = text.size() <= kBiffCellUnits &&
+                       std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        labelData_.assign(1, '\0');
+        labelData_ += text;
+        return PutCellRecord(kLabel, 0, static_cast<std::uint16_t>(text.size()), labelData_);
+    }
     WideString wide = AnsiToWide(text);
     if (wide.size() > kBiffCellUnits) {
         CutUtf16(wide, kBiffCellUnits);
@@ -595,13 +605,12 @@ void TDBGridVynExportAsXLS::PutLabel(const AnsiString& text) {
         sharedStrings_.push_back(std::move(wide));
         return PutCellRecord(kLabelSst, 0, std::nullopt, std::string_view(reinterpret_cast<const char*>(&index), 4));
     }
-    std::string data(1, narrow ? '\0' : '\1');
-    data.reserve(1 + wide.size() * width);
+    labelData_.assign(1, narrow ? '\0' : '\1');
     for (char16_t c : wide) {
-        if (narrow) data += static_cast<char>(c);
-        else le::Put16(data, c);
+        if (narrow) labelData_ += static_cast<char>(c);
+        else le::Put16(labelData_, c);
     }
-    PutCellRecord(kLabel, 0, static_cast<std::uint16_t>(wide.size()), data);
+    PutCellRecord(kLabel, 0, static_cast<std::uint16_t>(wide.size()), labelData_);
 }
 
 void TDBGridVynExportAsXLS::PutNumber(double value) {

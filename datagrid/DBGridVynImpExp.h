@@ -223,6 +223,8 @@ private:
     mutable CellRecord decidedRecord_ = CellRecord::Blank;
 
     std::vector<std::uint8_t> records_;
+    // A label's flags and characters, kept between labels for its room.
+    std::string labelData_;
     // Texts too long for a label record, for the globals' string table.
     std::vector<WideString> sharedStrings_;
     // The sheet's rows (from 1) with a text cut to what a cell holds.
