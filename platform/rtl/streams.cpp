@@ -20,14 +20,6 @@ namespace {
 // The largest block CopyFrom moves at once.
 constexpr Int64 kCopyBufferSize = 0xF000;
 
-// A memory stream's buffer is its room: the stream uses the first Size()
-// bytes of it, so writes into room it already has take no call. The room
-// grows to at least twice what is used, as a vector's capacity does, and
-// is not cleared: what is written there is written once.
-void GrowRoom(std::vector<Byte, UnclearedRoom<Byte>>& room, Int64 needed, Int64 used) {
-    room.resize(static_cast<std::size_t>(std::max(needed, 2 * used)));
-}
-
 [[noreturn]] void RaiseLastOSError() {
     int code = errno;
     throw EOSError("System Error.  Code: %d.\n%s", {code, std::strerror(code)});
@@ -207,11 +199,11 @@ Integer TMemoryStream::Write(const void* buffer, Integer count) {
     if (position_ < 0 || count <= 0) return 0;
     const Int64 end = position_ + count;
     const Int64 size = TCustomMemoryStream::Size();
-    if (end > Int64(buffer_.size())) GrowRoom(buffer_, end, size);
+    if (end > roomSize_) MakeRoom(end);
     // Writing past the end leaves zeros between; the room there may hold
     // bytes of an earlier, longer size.
-    if (position_ > size) std::memset(buffer_.data() + size, 0, static_cast<std::size_t>(position_ - size));
-    Byte* target = buffer_.data() + position_;
+    if (position_ > size) std::memset(room_.get() + size, 0, static_cast<std::size_t>(position_ - size));
+    Byte* target = room_.get() + position_;
     // Record writers mostly write single numbers: those sizes copy in line.
     switch (count) {
     case 1: *target = *static_cast<const Byte*>(buffer); break;
@@ -219,21 +211,31 @@ Integer TMemoryStream::Write(const void* buffer, Integer count) {
     case 4: std::memcpy(target, buffer, 4); break;
     default: std::memcpy(target, buffer, static_cast<std::size_t>(count));
     }
-    if (end > size) SetPointer(buffer_.data(), end);
+    if (end > size) SetPointer(room_.get(), end);
     position_ = end;
     return count;
 }
 
 void TMemoryStream::SetSize(Int64 newSize) {
     const Int64 size = TCustomMemoryStream::Size();
-    if (newSize > Int64(buffer_.size())) GrowRoom(buffer_, newSize, size);
-    if (newSize > size) std::memset(buffer_.data() + size, 0, static_cast<std::size_t>(newSize - size));
-    SetPointer(buffer_.data(), newSize);
+    if (newSize > roomSize_) MakeRoom(newSize);
+    if (newSize > size) std::memset(room_.get() + size, 0, static_cast<std::size_t>(newSize - size));
+    SetPointer(room_.get(), newSize);
     if (position_ > newSize) position_ = newSize;
 }
 
+void TMemoryStream::MakeRoom(Int64 needed) {
+    const Int64 size = TCustomMemoryStream::Size();
+    const Int64 grown = std::max(needed, 2 * size);
+    auto room = std::make_unique_for_overwrite<Byte[]>(static_cast<std::size_t>(grown));
+    if (size > 0) std::memcpy(room.get(), room_.get(), static_cast<std::size_t>(size));
+    room_ = std::move(room);
+    roomSize_ = grown;
+}
+
 void TMemoryStream::Clear() {
-    buffer_ = {};
+    room_.reset();
+    roomSize_ = 0;
     SetPointer(nullptr, 0);
     position_ = 0;
 }
@@ -242,7 +244,7 @@ void TMemoryStream::LoadFromStream(TStream* stream) {
     stream->SetPosition(0);
     Int64 count = stream->Size();
     SetSize(count);
-    stream->ReadBuffer(buffer_.data(), static_cast<Integer>(count));
+    stream->ReadBuffer(room_.get(), static_cast<Integer>(count));
 }
 
 void TMemoryStream::LoadFromFile(const AnsiString& fileName) {

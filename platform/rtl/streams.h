@@ -162,20 +162,6 @@ private:
     Int64 size_ = 0;
 };
 
-// The room of a memory stream: made without clearing, as the stream clears
-// only the bytes it hands out unwritten, and writes fill the rest.
-template <class T>
-struct UnclearedRoom : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UnclearedRoom<U>;
-    };
-    template <class U>
-    void construct(U* at) noexcept {
-        ::new (static_cast<void*>(at)) U;
-    }
-};
-
 // A growable stream in memory. Bytes added by SetSize or by writing past the
 // end are zero.
 class TMemoryStream : public TCustomMemoryStream {
@@ -192,7 +178,13 @@ public:
     void LoadFromFile(const AnsiString& fileName);
 
 private:
-    std::vector<Byte, UnclearedRoom<Byte>> buffer_;
+    // The room the stream's bytes live in: its first Size() bytes are the
+    // stream's, the rest waits for writes. It grows to at least twice what
+    // is used and is not cleared, since what is written there is written
+    // once and bytes handed out unwritten are cleared as they are.
+    void MakeRoom(Int64 needed);
+    std::unique_ptr<Byte[]> room_;
+    Int64 roomSize_ = 0;
 };
 
 // Collects small writes in a block of memory and hands them to another
