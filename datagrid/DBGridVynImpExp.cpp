@@ -180,10 +180,12 @@ void TDBGridVynExport::PutDataRow(TColumnsVynList* columns) {
             params->CheckboxState = column->CheckState();
         }
         params->Text = hooked || ReadsCellText(column) ? column->CellDisplayText() : AnsiString();
+        // As the grid paints a cell: the column's handler sees the colour the
+        // grid's handler chose and has the last word on it.
         TColor background = params->Background;
         if (grid_->OnGetCellParams()) grid_->OnGetCellParams()(grid_, column, &font, background, params->State);
-        column->FireGetCellParams(false, params);
         params->Background = background;
+        column->FireGetCellParams(false, params);
         PutDataCell(column, params);
     }
 }

@@ -134,6 +134,28 @@ TEST_F(ExportTest, CellParameterEventsSeeEveryCellAndTheirTextIsWritten) {
     EXPECT_NE(csv.find(";\"否\";\"2024-12-31\";"), std::string::npos);
 }
 
+// The colours of a cell come out as the grid paints it: the grid's handler
+// chooses first, the column's handler sees that choice and may change it.
+TEST_F(ExportTest, ACellColourFromTheColumnsHandlerIsWrittenAsPainted) {
+    grid_->SetOnGetCellParams([](TObject*, TColumnVyn* column, TFont*, TColor& background, TGridDrawState) {
+        if (column->Index() == 5) background = clLime;
+    });
+    std::vector<TColor> seen;
+    grid_->Columns()->Items(5)->SetOnGetCellParams([&](TObject*, bool, TColCellParamsVyn* params) {
+        seen.push_back(params->Background);
+        params->Background = clRed;
+    });
+    const std::string html = Export(TDBGridVynExportAsHTML::StaticClass());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], clLime);
+    std::size_t red = 0;
+    for (std::size_t at = 0; (at = html.find("BGCOLOR=#FF0000", at)) != std::string::npos; ++at) ++red;
+    EXPECT_EQ(red, 3u);
+    EXPECT_EQ(html.find("BGCOLOR=#00FF00"), std::string::npos);
+    const std::string rtf = Export(TDBGridVynExportAsRTF::StaticClass());
+    EXPECT_NE(rtf.find("\\red255\\green0\\blue0;"), std::string::npos);
+}
+
 TEST_F(ExportTest, WithoutTitlesNoFormatWritesATitleRow) {
     grid_->SetOptions(grid_->Options() - TDBGridOptions{dgTitles});
     EXPECT_EQ(Export(TDBGridVynExportAsText::StaticClass()).substr(0, 3), "7\t\xA3");
