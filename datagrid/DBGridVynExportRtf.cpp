@@ -46,6 +46,15 @@ AnsiString RtfCellBorders(bool left, bool top, bool right, bool bottom) {
     return result;
 }
 
+// Two-byte codes that mean another character to a reader of code page 936
+// than they do here: the euro sign, and characters the national standard
+// gave to codes that code page leaves to private use.
+bool OutsideCodePage936(unsigned char lead, unsigned char trail) {
+    const unsigned code = lead << 8 | trail;
+    return code == 0xA2E3 || code == 0xA8BF || (code >= 0xA989 && code <= 0xA995) ||
+           (code >= 0xFE50 && code <= 0xFE9F);
+}
+
 }  // namespace
 
 AnsiString RtfEscape(const AnsiString& text) {
@@ -53,11 +62,18 @@ AnsiString RtfEscape(const AnsiString& text) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t size = AnsiCharSize(text, i);
         const auto first = static_cast<unsigned char>(text[i]);
-        if (size == 1 && first < 0x80) {
+        if (first == '\r' || first == '\n') {
+            // Readers take a bare line break for nothing, running a note's
+            // lines together; a paragraph stays inside the table cell.
+            if (first == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            result += "\\par ";
+        } else if (first == '\t') {
+            result += "\\tab ";
+        } else if (size == 1 && first < 0x80) {
             if (first == '\\' || first == '{' || first == '}') result += '\\';
             result += text[i];
-        } else if (size == 4) {
-            // Outside GBK: no byte form a reader of code page 936 knows.
+        } else if (size == 4 || (size == 2 && OutsideCodePage936(first, static_cast<unsigned char>(text[i + 1])))) {
+            // No byte form a reader of code page 936 knows.
             for (char16_t unit : AnsiToWide(std::string_view(text).substr(i, size)))
                 result += "\\u" + IntToStr(static_cast<std::int16_t>(unit)) + "?";
         } else {

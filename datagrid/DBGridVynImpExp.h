@@ -308,8 +308,9 @@ private:
     void PutGatheredRow(TColumnsVynList* columns, const std::vector<unsigned>* excluded = nullptr);
 };
 
-// RTF text: "\", "{", "}" escaped, a non-ASCII character as \'hh per byte
-// (GBK) or as \uN? per UTF-16 unit when outside GBK.
+// RTF text: "\", "{", "}" escaped, a line break as a paragraph, a tab as
+// \tab, a non-ASCII character as \'hh per byte (code page 936) or as \uN?
+// per UTF-16 unit where that code page has no bytes for it.
 AnsiString RtfEscape(const AnsiString& text);
 
 // The interchange format "VCLDBIF": a 12-byte head (magic, version,

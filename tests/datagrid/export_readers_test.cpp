@@ -193,6 +193,35 @@ TEST_F(ExportReadersTest, ATextLongerThanACellHoldsIsCutWholeAndTheClerkToldItsR
     grid->SetDataSource(nullptr);
 }
 
+// The RTF table as LibreOffice's spreadsheet reads it: a note's lines stay
+// apart, and a character a reader of code page 936 has no bytes for (the
+// euro sign, a character beyond the BMP) keeps what it is.
+TEST_F(ExportReadersTest, TheRtfTableKeepsANotesLinesAndEveryCharacter) {
+    ASSERT_TRUE(LibreOfficeInstalled());
+    TMemoryDataSet notes(nullptr);
+    notes.AddColumn("NO", ftString, 20);
+    notes.AddColumn(Ansi(u8"备注"), ftString, 100);
+    const Table written = {{"NO", Utf8(u8"备注")},
+                           {"A", Utf8(u8"第一行\r\n第二行\n第三行")},
+                           {"B", Utf8(u8"欧元价 €120，⿰ 偏旁")},
+                           {"C", Utf8(u8"马𠮷明😭 a\\b{c}")}};
+    for (std::size_t r = 1; r < written.size(); ++r) notes.AddRow({written[r][0], Utf8ToAnsi(written[r][1])});
+    notes.Open();
+    TDataSource source(nullptr);
+    source.SetDataSet(&notes);
+    TProbeGrid* grid = NewGrid();
+    for (const AnsiString& name : {AnsiString("NO"), Ansi(u8"备注")}) grid->Columns()->Add()->SetFieldName(name);
+    grid->SetDataSource(&source);
+
+    TempDir dir;
+    ExportDBGridVynToFile(TDBGridVynExportAsRTF::StaticClass(), grid, dir.file("notes.rtf"), true);
+    LibreOfficeConvert(dir.path(), {"notes.rtf"},
+                       "--infilter='Rich Text Format (StarCalc)' "
+                       "--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false'");
+    EXPECT_EQ(FirstDifference(TableText(written), CsvTable(dir.path(), dir.file("notes.csv"), "utf-8")), "");
+    grid->SetDataSource(nullptr);
+}
+
 // An export over a file the clerk agreed to replace that the disk cannot
 // hold (here a file-size limit) fails saying why, and the old file is
 // still there as it was.
