@@ -471,9 +471,9 @@ constexpr std::string_view kSheetName("\x06\x00Sheet1", 8);
 constexpr std::int64_t kRkMin = -(std::int64_t{1} << 29), kRkMax = (std::int64_t{1} << 29) - 1;
 // Rows are numbered in 16 bits.
 constexpr int kXlsRows = 65536;
-// A record holds at most 65,535 bytes: a label's place, XF, length and flags
-// take 9 of them. A longer text goes to the shared string table.
-constexpr std::size_t kLabelBytes = 0xFFFF - 9;
+// A label's place, XF, length and flags take 9 of a record's bytes, its
+// characters the rest. A longer text goes to the shared string table.
+constexpr std::size_t kLabelBytes = kBiffRecordData - 9;
 // The rows a message names one by one.
 constexpr std::size_t kNamedRows = 10;
 
@@ -588,7 +588,7 @@ void TDBGridVynExportAsXLS::EndExport() {
 void TDBGridVynExportAsXLS::PutLabel(const AnsiString& text) {
     // Most texts of a list are ASCII (numbers, codes, dates, names of
     // machines): their bytes are the cell's narrow characters as they stand.
-    const bool ascii = text.size() <= kBiffCellUnits &&
+    const bool ascii = text.size() <= kLabelBytes &&
                        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
         labelData_.assign(1, '\0');

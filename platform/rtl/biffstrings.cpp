@@ -10,8 +10,8 @@
 namespace {
 
 constexpr std::uint16_t kSst = 0x00FC, kContinue = 0x003C;
-// A record's type and length, and the most data it holds.
-constexpr std::size_t kRecordHead = 4, kRecordData = 8224;
+// A record's type and length.
+constexpr std::size_t kRecordHead = 4;
 // Strings are written in 16-bit characters: the option byte says so.
 constexpr char kWide = 1;
 
@@ -31,7 +31,7 @@ void WriteBiffStringTable(std::size_t count, const std::function<void(WideString
         put(record);
         record.clear();
     };
-    const auto room = [&record] { return kRecordHead + kRecordData - record.size(); };
+    const auto room = [&record] { return kRecordHead + kBiffRecordData - record.size(); };
     start(kSst);
     le::Put32(record, static_cast<std::uint32_t>(count));
     le::Put32(record, static_cast<std::uint32_t>(count));

@@ -10,6 +10,9 @@
 
 // A cell holds at most this many UTF-16 units.
 constexpr std::size_t kBiffCellUnits = 32767;
+// A record holds at most this many bytes after its type and length; a
+// reader may take a longer one for a damaged file.
+constexpr std::size_t kBiffRecordData = 8224;
 
 // Writes the SST record of `count` strings, which `next` hands out one at a
 // time (each then cut to what a cell holds, never inside a character), and

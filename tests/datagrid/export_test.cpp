@@ -156,6 +156,26 @@ TEST_F(ExportTest, ACellColourFromTheColumnsHandlerIsWrittenAsPainted) {
     EXPECT_NE(rtf.find("\\red255\\green0\\blue0;"), std::string::npos);
 }
 
+// A long note fits the record a strict reader allows: at most 8,224 bytes
+// after each record's head, so ASCII and Chinese notes longer than that go
+// where a workbook keeps long texts.
+TEST_F(ExportTest, NoWorkbookRecordIsLongerThanAReaderAllows) {
+    TMemoryDataSet notes(nullptr);
+    notes.AddColumn("NOTE", ftString, 40000);
+    std::string chinese;
+    for (int i = 0; i < 4200; ++i) chinese += "\xC6\xC1";  // 屏
+    for (const std::string& note : {std::string(8215, 'a'), std::string(8216, 'b'), std::string(32767, 'c'), chinese})
+        notes.AddRow({note});
+    notes.Open();
+    source_->SetDataSet(&notes);
+    grid_->Columns()->Clear();
+    grid_->SetFooterRowCount(0);
+    const std::vector<XlsRecord> records = XlsRecords(Export(TDBGridVynExportAsXLS::StaticClass()));
+    ASSERT_GT(records.size(), kXlsFirstCell + 4);
+    for (const XlsRecord& record : records) EXPECT_LE(record.data.size(), 8224u) << "record " << record.type;
+    grid_->SetDataSource(nullptr);
+}
+
 TEST_F(ExportTest, WithoutTitlesNoFormatWritesATitleRow) {
     grid_->SetOptions(grid_->Options() - TDBGridOptions{dgTitles});
     EXPECT_EQ(Export(TDBGridVynExportAsText::StaticClass()).substr(0, 3), "7\t\xA3");
