@@ -11,13 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/biffstrings.h"
 #include "platform/rtl/byteorder.h"
 #include "platform/rtl/streams.h"
 #include "report/ui/qm_buzexcel.h"
 
 namespace biff {
 
-constexpr std::size_t kMaxRecordData = 8224;
+constexpr std::size_t kMaxRecordData = kBiffRecordData;
 constexpr Word kContinue = 0x003C;
 
 // A growing buffer of little-endian values; appends stay inline, which the

@@ -74,8 +74,24 @@ protected:
     }
     void TearDown() override {
         grids_.clear();
+        notesSource_.reset();
+        notes_.reset();
         data_.reset();
         GridTest::TearDown();
+    }
+    // A grid of its own over numbers and notes (UTF-8), titled NO and 备注.
+    TProbeGrid* NotesGrid(const std::vector<std::pair<std::string, std::string>>& rows) {
+        notes_ = std::make_unique<TMemoryDataSet>(nullptr);
+        notes_->AddColumn("NO", ftString, 20);
+        notes_->AddColumn(Ansi(u8"备注"), ftString, 100000);
+        for (const auto& [number, note] : rows) notes_->AddRow({number, Utf8ToAnsi(note)});
+        notes_->Open();
+        notesSource_ = std::make_unique<TDataSource>(nullptr);
+        notesSource_->SetDataSet(notes_.get());
+        TProbeGrid* grid = NewGrid();
+        for (const AnsiString& name : {AnsiString("NO"), Ansi(u8"备注")}) grid->Columns()->Add()->SetFieldName(name);
+        grid->SetDataSource(notesSource_.get());
+        return grid;
     }
     static AnsiString Ansi(const char8_t* text) { return Utf8ToAnsi(Utf8(text)); }
 
@@ -110,6 +126,8 @@ protected:
 
     std::unique_ptr<TMemoryDataSet> data_;
     TProbeGrid* grid_ = nullptr;
+    std::unique_ptr<TMemoryDataSet> notes_;
+    std::unique_ptr<TDataSource> notesSource_;
 };
 
 // The first sheet as our own workbook import reads the file.
@@ -165,19 +183,9 @@ TEST_F(ExportReadersTest, EachFileIsReadCellByCellAsItWasWritten) {
 // half a character, and the clerk is told which rows lost the rest (the
 // title is the sheet's row 1).
 TEST_F(ExportReadersTest, ATextLongerThanACellHoldsIsCutWholeAndTheClerkToldItsRows) {
-    TMemoryDataSet notes(nullptr);
-    notes.AddColumn("NO", ftString, 20);
-    notes.AddColumn(Ansi(u8"备注"), ftString, 100000);
     const std::string tooLong = ChineseNote(40000, u""), endsInAPair = ChineseNote(32766, u"𠮷"),
                       fits = ChineseNote(32767, u"");
-    for (const auto& [number, note] : {std::pair{"A", tooLong}, {"B", fits}, {"C", endsInAPair}})
-        notes.AddRow({number, Utf8ToAnsi(note)});
-    notes.Open();
-    TDataSource source(nullptr);
-    source.SetDataSet(&notes);
-    TProbeGrid* grid = NewGrid();
-    for (const AnsiString& name : {AnsiString("NO"), Ansi(u8"备注")}) grid->Columns()->Add()->SetFieldName(name);
-    grid->SetDataSource(&source);
+    TProbeGrid* grid = NotesGrid({{"A", tooLong}, {"B", fits}, {"C", endsInAPair}});
 
     TempDir dir;
     ResetModalResponder();
@@ -190,7 +198,6 @@ TEST_F(ExportReadersTest, ATextLongerThanACellHoldsIsCutWholeAndTheClerkToldItsR
     const Table written = {{"NO", Utf8(u8"备注")}, {"A", ChineseNote(32767, u"")}, {"B", fits},
                            {"C", ChineseNote(32766, u"")}};
     EXPECT_EQ(FirstDifference(TableText(written), XlrdTable(dir.path(), dir.file("notes.xls"))), "") << "xlrd";
-    grid->SetDataSource(nullptr);
 }
 
 // The RTF table as LibreOffice's spreadsheet reads it: a note's lines stay
@@ -198,20 +205,13 @@ TEST_F(ExportReadersTest, ATextLongerThanACellHoldsIsCutWholeAndTheClerkToldItsR
 // euro sign, a character beyond the BMP) keeps what it is.
 TEST_F(ExportReadersTest, TheRtfTableKeepsANotesLinesAndEveryCharacter) {
     ASSERT_TRUE(LibreOfficeInstalled());
-    TMemoryDataSet notes(nullptr);
-    notes.AddColumn("NO", ftString, 20);
-    notes.AddColumn(Ansi(u8"备注"), ftString, 100);
     const Table written = {{"NO", Utf8(u8"备注")},
                            {"A", Utf8(u8"第一行\r\n第二行\n第三行")},
                            {"B", Utf8(u8"欧元价 €120，⿰ 偏旁")},
                            {"C", Utf8(u8"马𠮷明😭 a\\b{c}")}};
-    for (std::size_t r = 1; r < written.size(); ++r) notes.AddRow({written[r][0], Utf8ToAnsi(written[r][1])});
-    notes.Open();
-    TDataSource source(nullptr);
-    source.SetDataSet(&notes);
-    TProbeGrid* grid = NewGrid();
-    for (const AnsiString& name : {AnsiString("NO"), Ansi(u8"备注")}) grid->Columns()->Add()->SetFieldName(name);
-    grid->SetDataSource(&source);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (std::size_t r = 1; r < written.size(); ++r) rows.emplace_back(written[r][0], written[r][1]);
+    TProbeGrid* grid = NotesGrid(rows);
 
     TempDir dir;
     ExportDBGridVynToFile(TDBGridVynExportAsRTF::StaticClass(), grid, dir.file("notes.rtf"), true);
@@ -219,7 +219,6 @@ TEST_F(ExportReadersTest, TheRtfTableKeepsANotesLinesAndEveryCharacter) {
                        "--infilter='Rich Text Format (StarCalc)' "
                        "--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false'");
     EXPECT_EQ(FirstDifference(TableText(written), CsvTable(dir.path(), dir.file("notes.csv"), "utf-8")), "");
-    grid->SetDataSource(nullptr);
 }
 
 // An export over a file the clerk agreed to replace that the disk cannot
