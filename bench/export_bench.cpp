@@ -4,9 +4,11 @@
 // the same CSV to XLS (goal: the exporter at least 10 times faster), each
 // side on its CPU time: ours on the thread's clock, LibreOffice's summed
 // over its processes, so a machine busy with other work moves neither; the
-// wall times stand beside. The resident memory's growth during an export,
-// measured after the query is open, is reported for 10,000 and 100,000
-// rows: it should be the same small constant. LibreOffice also converts the
+// wall times stand beside. The peak resident memory's growth during an XLS
+// export, measured after the query is open, is reported for 6,000 and
+// 65,535 rows: the export holds the sheet until the string table that goes
+// before it is written, about 170 bytes a row of these columns (under the
+// peak the open left at 6,000 rows). LibreOffice also converts the
 // exported XLS back to CSV, and its cells are compared with ours, as a
 // check of the format by an independent reader. `make bench` installs LibreOffice
 // (libreoffice-calc-nogui); without it those parts are skipped and said so.
