@@ -137,7 +137,20 @@ protected:
     void WMSetFocus(TMessage& Message);
     void WMPaint(TMessage& Message);
     void WMPaste(TMessage& Message);
+    // Cut, clear and a selection replaced by code (an Edit menu's commands,
+    // SelText): in a lookup or key-list column they pass the list's rules
+    // as typed and pasted text does.
+    void WMChangeListText(TMessage& Message);
     void WMSetCursor(TMessage& Message);
+    // Whether the column's text must name an entry of its list.
+    bool ListBound() const;
+    // The list value cleared, as Delete over the whole text clears it.
+    void ClearListText();
+    // The selection deleted from a column that takes texts not in its list.
+    void DeleteSelectionInList();
+    // The selection replaced by `inserted` where the result completes to an
+    // entry of the list (or the column takes texts not in it).
+    void ReplaceSelectionInList(const AnsiString& inserted);
 
     SERVIORA_MESSAGES_BEGIN
         SERVIORA_MESSAGE(CM_CANCELMODE, CMCancelMode)
@@ -145,6 +158,9 @@ protected:
         SERVIORA_MESSAGE(WM_SETFOCUS, WMSetFocus)
         SERVIORA_MESSAGE(WM_PAINT, WMPaint)
         SERVIORA_MESSAGE(WM_PASTE, WMPaste)
+        SERVIORA_MESSAGE(WM_CUT, WMChangeListText)
+        SERVIORA_MESSAGE(WM_CLEAR, WMChangeListText)
+        SERVIORA_MESSAGE(EM_REPLACESEL, WMChangeListText)
         SERVIORA_MESSAGE(WM_SETCURSOR, WMSetCursor)
     SERVIORA_MESSAGES_END(TInplaceEdit)
 

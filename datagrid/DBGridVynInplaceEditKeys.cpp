@@ -112,31 +112,14 @@ void TDBGridInplaceEdit::KeyDown(Word& key, TShiftState shift) {
     if (key == VK_DELETE && modifiers.Empty() && listKind && column->CanEditValue(false)) {
         const bool wholeSelected = SelStart() == 0 && static_cast<std::size_t>(SelLength()) == EditText().size();
         if (wholeSelected) {
-            if (!column->CanEditValue(true)) return;
-            if (editStyle_ == iesDataList && LookupKeysCanModify()) {
-                grid->DataLink()->DataSet()->Edit();
-                grid->DataLink()->MarkModified();
-                grid->SetEditedValue(Null());
-                grid->SetEditedText(AnsiString());
-                SetEditText(AnsiString());
-                SetListKey(Null());
-            } else if (editStyle_ == iesPickList && column->ValueKind() == cvkKeyList) {
-                SetEditText(AnsiString());
-                grid->SetEditedText(AnsiString());
-            }
+            ClearListText();
             return;
         }
         if (!column->OnNotInList()) {
             key = 0;
             return;
         }
-        if (column->CanEditValue(true)) {
-            const int start = SelStart();
-            SetEditText(TextWithoutSelection());
-            SetSelStart(start);
-            SyncLookupKeyFromText();
-            FollowTextInList();
-        }
+        DeleteSelectionInList();
         return;
     }
     if (key == VK_BACK && listKind) {
@@ -321,16 +304,75 @@ void TDBGridInplaceEdit::ProcessTypedText(AnsiString& keyText) {
 
 // ---- Paste ---------------------------------------------------------------------------------------------
 
+bool TDBGridInplaceEdit::ListBound() const {
+    TColumnVyn* column = const_cast<TDBGridInplaceEdit*>(this)->Column();
+    return column && (editStyle_ == iesDataList || column->ValueKind() == cvkKeyList);
+}
+
+void TDBGridInplaceEdit::ClearListText() {
+    TCustomDBGridVyn* grid = DBGrid();
+    TColumnVyn* column = Column();
+    if (!grid || !column || !column->CanEditValue(true)) return;
+    if (editStyle_ == iesDataList && LookupKeysCanModify()) {
+        grid->DataLink()->DataSet()->Edit();
+        grid->DataLink()->MarkModified();
+        grid->SetEditedValue(Null());
+        grid->SetEditedText(AnsiString());
+        SetEditText(AnsiString());
+        SetListKey(Null());
+    } else if (editStyle_ == iesPickList && column->ValueKind() == cvkKeyList) {
+        SetEditText(AnsiString());
+        grid->SetEditedText(AnsiString());
+    }
+}
+
+void TDBGridInplaceEdit::DeleteSelectionInList() {
+    if (!Column()->CanEditValue(true)) return;
+    const int start = SelStart();
+    SetEditText(TextWithoutSelection());
+    SetSelStart(start);
+    SyncLookupKeyFromText();
+    FollowTextInList();
+}
+
 void TDBGridInplaceEdit::WMPaste(TMessage& Message) {
     TCustomDBGridVyn* grid = DBGrid();
     TColumnVyn* column = Column();
     if (!grid || !column || !grid->EditAllowed() || !column->CanEditValue(false)) return;
-    const bool keyList = column->ValueKind() == cvkKeyList;
-    if (editStyle_ != iesDataList && !keyList) return Inherited::Dispatch(Message);
-    if (!Clipboard()->HasFormat(CF_TEXT)) return;
+    if (!ListBound()) return Inherited::Dispatch(Message);
+    if (Clipboard()->HasFormat(CF_TEXT)) ReplaceSelectionInList(Clipboard()->AsText());
+}
+
+void TDBGridInplaceEdit::WMChangeListText(TMessage& Message) {
+    if (!ListBound()) return Inherited::Dispatch(Message);
+    TCustomDBGridVyn* grid = DBGrid();
+    TColumnVyn* column = Column();
+    if (!grid || !grid->EditAllowed() || !column->CanEditValue(false)) return;
+    const AnsiString inserted =
+        Message.Msg == EM_REPLACESEL && Message.LParam ? AnsiString(reinterpret_cast<const char*>(Message.LParam)) : "";
+    const AnsiString removed = SelText();
+    if (!inserted.empty()) {
+        ReplaceSelectionInList(inserted);
+        return;
+    }
+    // Cut and clear delete as the Delete key does: the whole text, or a part
+    // only where the column takes texts not in its list.
+    if (removed.empty()) return;
+    if (removed.size() == EditText().size())
+        ClearListText();
+    else if (column->OnNotInList())
+        DeleteSelectionInList();
+    else
+        return;
+    if (Message.Msg == WM_CUT) Clipboard()->SetAsText(removed);
+}
+
+void TDBGridInplaceEdit::ReplaceSelectionInList(const AnsiString& inserted) {
+    TCustomDBGridVyn* grid = DBGrid();
+    TColumnVyn* column = Column();
     const AnsiString text = EditText();
     const auto start = static_cast<std::size_t>(SelStart());
-    const AnsiString candidate = text.substr(0, start) + Clipboard()->AsText() +
+    const AnsiString candidate = text.substr(0, start) + inserted +
                                  text.substr(std::min(text.size(), start + static_cast<std::size_t>(SelLength())));
     TGridDataLinkVyn* link = grid->DataLink();
     AnsiString shown = candidate;

@@ -2,6 +2,8 @@
 // Enter and on leaving the cell, list columns show and complete their texts,
 // lookups complete from their dataset, buttons fire their events and step
 // values, and the grid decides which cells edit at all.
+#include <functional>
+
 #include "datagrid/DBGridVynLib.h"
 #include "platform/data/dataset.h"
 #include "platform/ui/clipbrd.h"
@@ -218,6 +220,37 @@ TEST_F(CellEditingTest, AKeyListWithoutNotInListRefusesWhatLeadsNowhere) {
     EXPECT_EQ(editor->EditText(), "蓝");
     Key(VK_RETURN);
     EXPECT_EQ(Field("颜色")->AsString(), "3");
+}
+
+// An Edit menu's Cut and Delete and a selection replaced by code change the
+// text as keys do: a key-list column without OnNotInList keeps a part of its
+// entry from going and text that leads to no entry from coming, and the
+// record keeps its key.
+TEST_F(CellEditingTest, AKeyListRefusesPartsCutClearedOrReplacedByMessages) {
+    Col(kColour)->PickList()->SetCommaText("红色,绿色,蓝色");
+    const struct {
+        const char* name;
+        std::function<void(TDBGridInplaceEdit*)> change;
+    } ways[] = {
+        {"WM_CUT", [](TDBGridInplaceEdit* e) { SendMessage(e->Handle(), WM_CUT, 0, 0); }},
+        {"WM_CLEAR", [](TDBGridInplaceEdit* e) { SendMessage(e->Handle(), WM_CLEAR, 0, 0); }},
+        {"EM_REPLACESEL", [](TDBGridInplaceEdit* e) { SendMessage(e->Handle(), EM_REPLACESEL, 1, LPARAM("x")); }},
+        {"SelText", [](TDBGridInplaceEdit* e) { e->SetSelText("x"); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        orders_.First();
+        TDBGridInplaceEdit* editor = OpenEditor(kColour);
+        ASSERT_EQ(editor->EditText(), "绿色");
+        editor->SetSelStart(0);
+        editor->SetSelLength(2);  // 绿
+        way.change(editor);
+        ProcessMessages();
+        EXPECT_EQ(editor->EditText(), "绿色");
+        Key(VK_DOWN);
+        orders_.First();
+        EXPECT_EQ(Field("颜色")->AsString(), "2");
+    }
 }
 
 TEST_F(CellEditingTest, EllipsisButtonsFireTheirEvents) {
