@@ -9,6 +9,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "datagrid/DBCtrlsVyn.h"
 #include "datagrid/DBGridVynColumns.h"
@@ -475,6 +477,11 @@ public:
     // (it lost an in-memory sort with its records), or the markers taken
     // away when it cannot be made.
     void SortAgainAfterReopen();
+    // The markers the rows stand sorted by, kept when a click starts to
+    // change them, and the request for the markers' order: one that fails
+    // leaves the rows as they stood, and the markers go back to them.
+    void KeepMarkersBeforeRequest();
+    void RequestSorting();
 
 protected:
     // The factories of the owned column objects; a descendant grid replaces them.
@@ -843,6 +850,7 @@ private:
     int pressedTitleCol_ = -1;
     TPoint titlePressPoint_{0, 0};
     bool pendingSortMarking_ = false;
+    std::vector<std::pair<int, TSortMarkerVyn>> markersBeforeRequest_;  // column index, marker
     // The dataset was asked for the markers' order; sorting again after a
     // reopen, and whether that is under way.
     bool markersSorted_ = false;

@@ -34,7 +34,7 @@ void TCustomDBGridVyn::WMKillFocusVyn(TMessage& Message) {
     const bool toOwnEditor = IsOwnEditorWindow(static_cast<HWND>(Message.WParam));
     if (pendingSortMarking_ && !toOwnEditor) {
         pendingSortMarking_ = false;
-        SortMarkingChanged();
+        RequestSorting();
     }
     if (options_.Contains(dgRowSelect)) InvalidateGridRect(TCustomGrid::Selection());
     // Leaving the grid gives the input method and the keyboard back to the screen's defaults.

@@ -19,6 +19,25 @@ void TCustomDBGridVyn::SortMarkingChanged() {
     MarkersSorted();
 }
 
+void TCustomDBGridVyn::KeepMarkersBeforeRequest() {
+    markersBeforeRequest_.clear();
+    for (int i = 0; i < sortMarkedColumns_->Count(); ++i) {
+        TColumnVyn* column = sortMarkedColumns_->Items(i);
+        markersBeforeRequest_.emplace_back(column->Index(), column->Title()->SortMarker());
+    }
+}
+
+void TCustomDBGridVyn::RequestSorting() {
+    try {
+        SortMarkingChanged();
+    } catch (...) {
+        for (int i = 0; i < columns_->Count(); ++i) columns_->Items(i)->Title()->SetSortMarker(smNoneVyn);
+        for (const auto& [index, marker] : markersBeforeRequest_)
+            if (index < columns_->Count()) columns_->Items(index)->Title()->SetSortMarker(marker);
+        throw;
+    }
+}
+
 void TCustomDBGridVyn::ApplySortingViaService() {
     if (TDBGridVynDataService* service = DBGridVynDataService()) service->ApplySorting(this);
 }
@@ -134,9 +153,10 @@ void TCustomDBGridVyn::MouseUp(TMouseButton button, TShiftState shift, int x, in
             if (dataLink_->Active()) dataLink_->UpdateRecord();
             TColumnVyn* column = columns_->Items(index);
             TitleBtnClick(index, column);
+            if (!pendingSortMarking_) KeepMarkersBeforeRequest();
             pendingSortMarking_ = shift.Contains(ssCtrl);
             if (optionsVyn_.Contains(dghAutoSortMarking)) column->Title()->ToggleSortMarker(pendingSortMarking_);
-            if (!pendingSortMarking_) SortMarkingChanged();
+            if (!pendingSortMarking_) RequestSorting();
         }
     }
     const bool endsSizing = GridState() == gsColSizing || GridState() == gsRowSizing;
@@ -167,7 +187,7 @@ void TCustomDBGridVyn::MouseUp(TMouseButton button, TShiftState shift, int x, in
 void TCustomDBGridVyn::KeyUp(Word& key, TShiftState shift) {
     if (key == VK_CONTROL && pendingSortMarking_) {
         pendingSortMarking_ = false;
-        SortMarkingChanged();
+        RequestSorting();
     }
     TCustomGrid::KeyUp(key, shift);
 }

@@ -42,13 +42,27 @@ TCustomDBGridVyn* AsGrid(TObject* sender) { return dynamic_cast<TCustomDBGridVyn
 }
 
 // Closes the dataset, writes the statement and opens it again when asked,
-// with the dataset's controls disabled however it ends.
-void WriteStatementBack(TDataSet* dataSet, const AnsiString& propName, const AnsiString& text, bool isReopen) {
+// with the dataset's controls disabled however it ends. A statement that
+// does not open (the storage cannot read the rewrite) gives way to the one
+// before it, opened again, and `refusal` tells the user.
+void WriteStatementBack(TDataSet* dataSet, const AnsiString& propName, const AnsiString& text, bool isReopen,
+                        const AnsiString& refusal) {
     dataSet->DisableControls();
     try {
-        if (dataSet->Active()) dataSet->Close();
+        AnsiString before;
+        ReadDatasetTextProperty(dataSet, propName, before);
+        const bool wasActive = dataSet->Active();
+        if (wasActive) dataSet->Close();
         WriteDatasetTextProperty(dataSet, propName, text);
-        if (isReopen) dataSet->Open();
+        if (isReopen) {
+            try {
+                dataSet->Open();
+            } catch (const Exception&) {
+                WriteDatasetTextProperty(dataSet, propName, before);
+                if (wasActive) dataSet->Open();
+                throw Exception(refusal);
+            }
+        }
     } catch (...) {
         dataSet->EnableControls();
         throw;
@@ -239,7 +253,7 @@ void RewriteOrderByClause(TCustomDBGridVyn* Grid, TDataSet* DataSet, bool ByFiel
     while (line < lines->Count() && !LineStartsWith(lines->Strings(line), "ORDER BY")) ++line;
     if (line == lines->Count()) lines->Add("");
     lines->SetStrings(line, clause);
-    WriteStatementBack(DataSet, PropName, lines->Text(), IsReopen);
+    WriteStatementBack(DataSet, PropName, lines->Text(), IsReopen, "不能按此列排序，列表已恢复原样！");
 }
 
 void RewriteFilterMarkerLine(TCustomDBGridVyn* Grid, TDateLiteralFunc DateLiteral, bool IsReopen,
@@ -253,7 +267,7 @@ void RewriteFilterMarkerLine(TCustomDBGridVyn* Grid, TDateLiteralFunc DateLitera
     if (condition.empty()) condition = "1=1";
     if (line == lines->Count()) return;
     lines->SetStrings(line, SQLFilterMarker + " (" + condition + ")");
-    WriteStatementBack(dataSet, PropName, lines->Text(), IsReopen);
+    WriteStatementBack(dataSet, PropName, lines->Text(), IsReopen, "不能按此条件筛选，列表已恢复原样！");
 }
 
 // ---- Condition writers --------------------------------------------------------------

@@ -182,8 +182,31 @@ TEST_F(SortMarkingTest, ASortOnAMissingFieldReachesTheApplicationsHandler) {
     ReportApplicationErrors([&](const AnsiString& m) { message = m; });
     ClickTitle(4);
     EXPECT_NE(message, "");
-    EXPECT_EQ(Title(4)->SortMarker(), smDownVyn);
+    // The rows are not sorted by it, and no marker says they are.
+    EXPECT_EQ(Title(4)->SortMarker(), smNoneVyn);
     EXPECT_FALSE(grid_->PendingSortMarking());
+}
+
+// A statement the sort cannot be written into (an ORDER BY after its LIMIT
+// is no statement) is put back and read again: every row stays, the user is
+// told in the program's language, and no marker claims an order; the next
+// click meets the same statement.
+TEST_F(SortMarkingTest, AStatementTheSortCannotBeWrittenIntoComesBackWithItsRows) {
+    const AnsiString statement = "SELECT 编号, 品牌, 型号, 价格 FROM 流水记录 LIMIT 100\r\n";
+    query_->SQL()->SetText(statement);
+    query_->Open();
+    grid_->SetSortLocal(false);
+    std::vector<AnsiString> messages;
+    ReportApplicationErrors([&](const AnsiString& m) { messages.push_back(m); });
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        ClickTitle(1);
+        EXPECT_EQ(messages, std::vector<AnsiString>(std::size_t(click), "不能按此列排序，列表已恢复原样！"));
+        EXPECT_TRUE(query_->Active());
+        EXPECT_EQ(query_->SQL()->Text(), statement);
+        EXPECT_EQ(Numbers(), (std::vector<AnsiString>{"0003", "0001", "0002"}));
+        EXPECT_EQ(Title(1)->SortMarker(), smNoneVyn);
+    }
 }
 
 TEST_F(SortMarkingTest, UnderMultiLevelTitlesOnlyTheLowestBandHoldsTheButton) {
