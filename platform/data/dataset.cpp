@@ -382,18 +382,29 @@ void TDataSet::SetActiveRecordPosition(int position) {
 
 namespace {
 
-std::optional<RecordList::Row> ParseBookmark(const TBookmarkStr& bookmark) {
-    if (bookmark.empty() || bookmark.size() > 10) return std::nullopt;
-    Int64 value = 0;
+// The identity a bookmark names, as Bookmark writes it.
+std::optional<RecordList::Identity> ParseBookmark(const TBookmarkStr& bookmark) {
+    if (bookmark.empty() || bookmark.size() > 19) return std::nullopt;
+    RecordList::Identity value = 0;
     for (char c : bookmark) {
         if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
+        value = value * 10 + static_cast<RecordList::Identity>(c - '0');
     }
-    if (value > UINT32_MAX) return std::nullopt;
-    return static_cast<RecordList::Row>(value);
+    return value;
 }
 
 }  // namespace
+
+std::optional<RecordList::Row> TDataSet::BookmarkedRow(const TBookmarkStr& bookmark) const {
+    const auto identity = ParseBookmark(bookmark);
+    if (!Active() || !identity) return std::nullopt;
+    const auto row = records_.RowOf(*identity);
+    return row && records_.IsLive(*row) ? row : std::nullopt;
+}
+
+TBookmarkStr TDataSet::RowBookmark(RecordList::Row row) const {
+    return IntToStr(static_cast<Int64>(records_.IdentityOf(row)));
+}
 
 bool TDataSet::BookmarkAvailable() const { return Active() && position_ >= 0 && state_ != dsInsert; }
 
@@ -401,28 +412,28 @@ TBookmarkStr TDataSet::Bookmark() const {
     // The record the fields read: a link reading another row of its window
     // gets that row's bookmark, a reader of every record (CountRecords) the
     // one it is reading.
-    if (probeRow_) return IntToStr(static_cast<Int64>(*probeRow_));
-    return BookmarkAvailable() ? IntToStr(static_cast<Int64>(ActiveRow())) : TBookmarkStr();
+    if (probeRow_) return RowBookmark(*probeRow_);
+    return BookmarkAvailable() ? RowBookmark(ActiveRow()) : TBookmarkStr();
 }
 
-bool TDataSet::BookmarkValid(const TBookmarkStr& bookmark) const {
-    const auto row = ParseBookmark(bookmark);
-    return Active() && row && records_.IsLive(*row);
-}
+bool TDataSet::BookmarkValid(const TBookmarkStr& bookmark) const { return BookmarkedRow(bookmark).has_value(); }
 
 void TDataSet::GotoBookmark(const TBookmarkStr& bookmark) {
     CheckBrowseMode();
-    if (!BookmarkValid(bookmark)) DatabaseError(SInvalidBookmark, this);
+    const auto row = BookmarkedRow(bookmark);
+    if (!row) DatabaseError(SInvalidBookmark, this);
     BeforeScroll_(this);
-    SetPosition(records_.PositionOf(*ParseBookmark(bookmark)));
+    SetPosition(records_.PositionOf(*row));
     bof_ = eof_ = false;
     DataEvent(deDataSetChange, 0);
     AfterScroll_(this);
 }
 
 int TDataSet::CompareBookmarks(const TBookmarkStr& a, const TBookmarkStr& b) const {
-    const auto rowA = ParseBookmark(a);
-    const auto rowB = ParseBookmark(b);
+    // A bookmark that names no record shown comes before every other, as an
+    // empty one does.
+    const auto rowA = BookmarkedRow(a);
+    const auto rowB = BookmarkedRow(b);
     if (!rowA || !rowB) return (rowA ? 1 : 0) - (rowB ? 1 : 0);
     const int positionA = records_.PositionOf(*rowA);
     const int positionB = records_.PositionOf(*rowB);
@@ -600,9 +611,7 @@ void TDataSet::SetFilter(const AnsiString& value) {
     First();
 }
 
-void TDataSet::SetSortText(const AnsiString& sort) {
-    CheckActive();
-    CheckBrowseMode();
+std::vector<RecordList::SortKey> TDataSet::SortKeys(const AnsiString& sort) const {
     std::vector<RecordList::SortKey> keys;
     for (AnsiString item : SplitFieldNames(StringReplace(sort, ",", ";", rfReplaceAll))) {
         RecordList::SortKey key;
@@ -617,11 +626,18 @@ void TDataSet::SetSortText(const AnsiString& sort) {
         }
         if (item.size() > 2 && item.front() == '[' && item.back() == ']') item = item.substr(1, item.size() - 2);
         TField* field = FieldByName(item);
-        if (field->Column() < 0) DatabaseErrorFmt(SFieldNotFound, {item}, this);
+        if (field->Column() < 0) DatabaseErrorFmt(SFieldNotFound, {item}, const_cast<TDataSet*>(this));
         key.column = field->Column();
         key.dateText = IsDateType(field->DataType());
         keys.push_back(key);
     }
+    return keys;
+}
+
+void TDataSet::SetSortText(const AnsiString& sort) {
+    CheckActive();
+    CheckBrowseMode();
+    const std::vector<RecordList::SortKey> keys = SortKeys(sort);
     const std::optional<RecordList::Row> current =
         position_ >= 0 ? std::optional<RecordList::Row>(CurrentRow()) : std::nullopt;
     records_.Sort(keys);

@@ -46,6 +46,7 @@ struct TColumnDescription {
     int size = 0;
     bool required = false;
     AnsiString origin;  // "table.column" where the column comes from a table
+    bool key = false;   // part of that table's primary key
 };
 
 class TDataSet : public TComponent {
@@ -109,7 +110,9 @@ public:
     // Bookmarks: the identity as text of the record the fields read (the
     // current one unless a data link switched its active record or
     // CountRecords reads another); compared in the current (possibly
-    // sorted) order.
+    // sorted) order. A bookmark names its record through every Refresh
+    // (found again by its rowid and key) or, once the record is gone or the
+    // dataset closed, no record at all: never another record.
     TBookmarkStr Bookmark() const;
     void SetBookmark(const TBookmarkStr& bookmark) { GotoBookmark(bookmark); }
     TBookmarkStr GetBookmark() const { return Bookmark(); }
@@ -328,6 +331,11 @@ private:
     // Moves the cursor (and the active record) to `position`, clamped to
     // the rows; callers set Bof and Eof.
     void SetPosition(int position);
+    // The sort keys of an order text ("A, B DESC"); raises for an unknown field.
+    std::vector<RecordList::SortKey> SortKeys(const AnsiString& sort) const;
+    // The live row a bookmark names, or nothing.
+    std::optional<RecordList::Row> BookmarkedRow(const TBookmarkStr& bookmark) const;
+    TBookmarkStr RowBookmark(RecordList::Row row) const;
     std::optional<int> FindRecord(const std::vector<TField*>& fields, const Variant& values,
                                   TLocateOptions options) const;
     bool AcceptRow(RecordList::Row row);

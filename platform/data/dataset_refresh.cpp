@@ -1,6 +1,7 @@
 // TDataSet::Refresh: the snapshot read again, the fields and the user's
 // place kept; Resync: the controls told to read the records again.
 #include <optional>
+#include <vector>
 
 #include "platform/data/dataset.h"
 
@@ -18,22 +19,22 @@ void TDataSet::Refresh() {
         AfterRefresh_(this);
         return;
     }
-    const int oldPosition = position_;
-    const std::optional<std::int64_t> rowid =
-        position_ >= 0 ? std::optional<std::int64_t>(records_.Rowid(CurrentRow())) : std::nullopt;
+    std::vector<int> keyColumns;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].key) keyColumns.push_back(static_cast<int>(i));
+    records.CarryIdentities(records_, keyColumns);
+    const std::optional<RecordList::Identity> current =
+        position_ >= 0 ? std::optional(records_.IdentityOf(CurrentRow())) : std::nullopt;
     records_ = std::move(records);
     calcValues_.clear();
     calcValid_.clear();
     if (filtered_) records_.SetFilter([this](RecordList::Row row) { return AcceptRow(row); });
-    int position = oldPosition;
-    for (int i = 0; rowid && i < records_.Count(); ++i)
-        if (records_.Rowid(records_.RowAt(i)) == *rowid) {
-            position = i;
-            break;
-        }
-    SetPosition(position);
+    if (!sort_.empty()) records_.Sort(SortKeys(sort_));
+    // The current record stays current; where it is gone, the place on
+    // the screen does.
+    const std::optional<RecordList::Row> row = current ? records_.RowOf(*current) : std::nullopt;
+    SetPosition(row && records_.IsLive(*row) ? records_.PositionOf(*row) : position_);
     bof_ = eof_ = records_.Count() == 0;
-    if (!sort_.empty()) SetSortText(AnsiString(sort_));
     DataEvent(deDataSetChange, 0);
     AfterRefresh_(this);
 }

@@ -2,6 +2,7 @@
 #include "platform/data/record_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <numeric>
@@ -93,11 +94,33 @@ struct SortEntry {
     bool exact;              // the prefix is the whole first key
 };
 
+// The first of `count` identities no row has had in the program's run.
+RecordList::Identity NewIdentities(std::size_t count) {
+    // Far above the numbers of rows and positions, so that such a number
+    // taken for a bookmark names nothing.
+    static std::atomic<RecordList::Identity> next{RecordList::Identity{1} << 32};
+    return next.fetch_add(count);
+}
+
+bool SameCell(const CellView& a, const CellView& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+    case CellType::Null: return true;
+    case CellType::Integer: return a.integer == b.integer;
+    case CellType::Real: return a.real == b.real;
+    case CellType::Text:
+    case CellType::Blob: return a.bytes == b.bytes;
+    }
+    return false;
+}
+
 }  // namespace
 
 RecordList::RecordList(RowStore rows, std::vector<std::int64_t> rowids)
     : rows_(std::move(rows)), rowids_(std::move(rowids)) {
     rowids_.resize(rows_.RowCount(), 0);
+    identities_.resize(rows_.RowCount());
+    std::iota(identities_.begin(), identities_.end(), NewIdentities(identities_.size()));
     original_.resize(rows_.RowCount());
     std::iota(original_.begin(), original_.end(), Row{0});
     order_ = original_;
@@ -115,6 +138,8 @@ int RecordList::PositionOf(Row row) const {
 RecordList::Row RecordList::Insert(int position, const std::vector<CellValue>& cells, std::int64_t rowid) {
     const Row row = static_cast<Row>(rows_.AppendRow(cells));
     rowids_.push_back(rowid);
+    identities_.push_back(NewIdentities(1));
+    rowsByIdentityValid_ = false;
     // In the original order the new row goes before the row it was inserted
     // in front of, so restoring the order keeps it where the user put it.
     auto originalAt = original_.end();
@@ -123,6 +148,35 @@ RecordList::Row RecordList::Insert(int position, const std::vector<CellValue>& c
     order_.insert(order_.begin() + position, row);
     Invalidate();
     return row;
+}
+
+std::optional<RecordList::Row> RecordList::RowOf(Identity identity) const {
+    if (identities_.empty()) return std::nullopt;
+    const Identity offset = identity - identities_.front();
+    if (offset < identities_.size() && identities_[offset] == identity) return static_cast<Row>(offset);
+    if (!rowsByIdentityValid_) {
+        rowsByIdentity_.clear();
+        for (Row row = 0; row < identities_.size(); ++row) rowsByIdentity_.emplace(identities_[row], row);
+        rowsByIdentityValid_ = true;
+    }
+    const auto found = rowsByIdentity_.find(identity);
+    return found == rowsByIdentity_.end() ? std::nullopt : std::optional<Row>(found->second);
+}
+
+void RecordList::CarryIdentities(const RecordList& before, std::span<const int> keyColumns) {
+    std::unordered_map<std::int64_t, Row> earlier;
+    for (Row row : before.original_)
+        if (before.rowids_[row] != 0) earlier.emplace(before.rowids_[row], row);
+    if (earlier.empty()) return;
+    for (Row row = 0; row < identities_.size(); ++row) {
+        const auto found = earlier.find(rowids_[row]);
+        if (rowids_[row] == 0 || found == earlier.end()) continue;
+        const bool sameKey = std::all_of(keyColumns.begin(), keyColumns.end(), [&](int column) {
+            return SameCell(rows_.Cell(row, column), before.rows_.Cell(found->second, column));
+        });
+        if (sameKey) identities_[row] = before.identities_[found->second];
+    }
+    rowsByIdentityValid_ = false;
 }
 
 void RecordList::Remove(int position) {

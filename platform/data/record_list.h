@@ -1,14 +1,18 @@
 // RecordList: the rows of a dataset's snapshot and the order in which the
 // dataset shows them.
 //
-// Rows keep their index in the store for life, which is what a bookmark
-// holds; positions (0-based) follow the current order, which is either the
-// order the rows were read and inserted in or a stable in-memory sort of it.
+// Rows keep their index in the store for life; positions (0-based) follow
+// the current order, which is either the order the rows were read and
+// inserted in or a stable in-memory sort of it. Each row has an identity,
+// which is what a bookmark holds: never given to another row of any list,
+// and carried to the rows of a new snapshot that are the same records.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/data/row_store.h"
@@ -16,6 +20,7 @@
 class RecordList {
 public:
     using Row = std::uint32_t;
+    using Identity = std::uint64_t;
 
     // How one sort key compares: text in code-page order with ASCII case
     // folded, or dates by value (ISO text read as a date); numbers always
@@ -43,6 +48,15 @@ public:
     std::int64_t Rowid(Row row) const { return rowids_[row]; }
     void SetRowid(Row row, std::int64_t rowid) { rowids_[row] = rowid; }
 
+    Identity IdentityOf(Row row) const { return identities_[row]; }
+    // The row with the identity, deleted or not, or nothing.
+    std::optional<Row> RowOf(Identity identity) const;
+    // The rows that are records of `before` keep their identities: a row is
+    // the same record when the storage gives it the same rowid and its
+    // `keyColumns` hold the same values (a rowid given again to another
+    // record names another key). Every other row keeps its new identity.
+    void CarryIdentities(const RecordList& before, std::span<const int> keyColumns);
+
     // Adds a row at `position` of the current order (and at the matching
     // place of the original order); answers the new row.
     Row Insert(int position, const std::vector<CellValue>& cells, std::int64_t rowid = 0);
@@ -60,6 +74,11 @@ private:
 
     RowStore rows_;
     std::vector<std::int64_t> rowids_;
+    std::vector<Identity> identities_;
+    // Rows by identity, made when an identity is not at its row's index
+    // from the first identity (after CarryIdentities).
+    mutable std::unordered_map<Identity, Row> rowsByIdentity_;
+    mutable bool rowsByIdentityValid_ = false;
     std::vector<Row> original_;
     std::vector<Row> order_;
     std::vector<SortKey> keys_;

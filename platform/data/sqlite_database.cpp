@@ -139,6 +139,9 @@ SqliteDatabase::~SqliteDatabase() { Close(); }
 // means its folder cannot be written.
 void SqliteDatabase::Fail() const {
     const AnsiString message = AnsiFromUtf8(sqlite3_errmsg(db_));
+    // SQLite refuses to write a file that lost its name as it refuses a
+    // read-only one; the cause is another.
+    if (sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED) throw EDatabaseMoved(message);
     switch (sqlite3_errcode(db_) & 0xFF) {
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN: throw EDatabaseReadOnly(message);
@@ -242,6 +245,12 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
         col.declaredType = AnsiFromUtf8(sqlite3_column_decltype(s, c));
         col.table = AnsiFromUtf8(sqlite3_column_table_name(s, c));
         col.origin = AnsiFromUtf8(sqlite3_column_origin_name(s, c));
+        int primaryKey = 0;
+        if (!col.origin.empty() &&
+            sqlite3_table_column_metadata(db_, sqlite3_column_database_name(s, c), sqlite3_column_table_name(s, c),
+                                          sqlite3_column_origin_name(s, c), nullptr, nullptr, nullptr, &primaryKey,
+                                          nullptr) == SQLITE_OK)
+            col.primaryKey = primaryKey != 0;
         // Only columns of the table itself can be written back.
         if (editable && (col.origin.empty() || sqlite3_stricmp(AnsiToUtf8(col.table).c_str(), AnsiToUtf8(plain->table).c_str())))
             editable = false;

@@ -24,6 +24,7 @@ struct ResultColumn {
     AnsiString declaredType;  // declared type of a table column; "" for an expression
     AnsiString table;         // table it comes from; "" for an expression
     AnsiString origin;        // its name in that table
+    bool primaryKey = false;  // part of that table's primary key
 };
 
 // Rows read by a select, with what is needed to write them back.

@@ -96,6 +96,7 @@ void TStatementDataSet::InternalOpen(std::vector<TColumnDescription>& columns, R
         description.size = description.dataType == ftString ? DeclaredSize(column.declaredType) : 0;
         if (description.dataType == ftString && description.size == 0) description.size = 50;
         if (!column.table.empty()) description.origin = column.table + "." + column.origin;
+        description.key = column.primaryKey;
         columns.push_back(description);
         origins_.push_back(column.origin);
     }

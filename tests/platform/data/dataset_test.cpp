@@ -193,6 +193,43 @@ TEST_F(QueryTest, AfterASortTheCurrentRowMovesEitherWay) {
     }
 }
 
+// A bookmark names a record, not a place: through a refresh after rows
+// before it went, after its record was given another place in the order, and
+// once its record is gone (even where a new record took its rowid) or the
+// dataset was opened again, it names no record at all.
+TEST_F(QueryTest, ABookmarkNamesItsRecordThroughARefreshOrNothing) {
+    TADOQuery* q = query_.get();
+    const auto bookmarkOf = [&](const char* number) {
+        EXPECT_TRUE(q->Locate("编号", Variant(AnsiString(number)), {}));
+        return q->Bookmark();
+    };
+    const auto named = [&](const TBookmarkStr& bookmark) -> AnsiString {
+        if (!q->BookmarkValid(bookmark)) return "nothing";
+        q->GotoBookmark(bookmark);
+        return q->FieldByName("编号")->AsString();
+    };
+    const TBookmarkStr second = bookmarkOf("0000000002"), fourth = bookmarkOf("0000000004");
+    Exec("delete from 流水记录 where 编号='0000000001'");
+    q->Refresh();
+    EXPECT_EQ(named(second), "0000000002");
+    EXPECT_EQ(named(fourth), "0000000004");
+    q->SetSort("价格");
+    EXPECT_GT(q->CompareBookmarks(second, fourth), 0);  // 7.5 before 25
+
+    // The last row goes and a new order is given its rowid.
+    Exec("delete from 流水记录 where 编号='0000000004'");
+    InsertOrder("0000000009", "I9", "华为", "赵六", "2024-05-09", "99");
+    ASSERT_EQ(Scalar("select rowid from 流水记录 where 编号='0000000009'"), "4");
+    q->Refresh();
+    EXPECT_EQ(named(fourth), "nothing");
+    EXPECT_THROW(q->GotoBookmark(fourth), EDatabaseError);
+    EXPECT_EQ(named(second), "0000000002");
+
+    q->Close();
+    q->Open();
+    EXPECT_EQ(named(second), "nothing");
+}
+
 TEST_F(QueryTest, BookmarksCompareInTheSortedOrder) {
     TADOQuery* q = query_.get();
     q->First();
