@@ -10,6 +10,10 @@
 // The database file, or the folder its journal is written to, cannot be
 // written: a read-only file, folder or file system.
 SERVIORA_EXCEPTION(EDatabaseReadOnly, EDatabaseError);
+// The database file was deleted or replaced (another file renamed over it)
+// while the connection had it open: nothing written can reach the file
+// that now has its name.
+SERVIORA_EXCEPTION(EDatabaseMoved, EDatabaseError);
 // The disk holding the database is full.
 SERVIORA_EXCEPTION(EDatabaseFull, EDatabaseError);
 // Another connection (another copy of the program, or another program)
