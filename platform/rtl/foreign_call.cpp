@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::array<int, 3> guardedSignals{SIGSEGV, SIGBUS, SIGFPE};
+constexpr std::array<int, 4> guardedSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 // A fault this close below the stack pointer is the call running out of stack.
 constexpr std::uintptr_t stackOverflowReach = 64 * 1024;
@@ -128,6 +128,7 @@ std::intptr_t CallForeignCode(std::intptr_t (*call)(void* context), void* contex
     activeGuard = outer;
     RestoreHandlers(guard);
     if (guard.signal == SIGFPE) throw EDivByZero("Division by zero");
+    if (guard.signal == SIGILL) throw EPrivilege("Privileged instruction");
     if (guard.stackOverflow) throw EStackOverflow("Stack overflow");
     throw EAccessViolation("Access violation at address " + AddressText(guard.instruction) + ". " +
                            (guard.write ? "Write" : "Read") + " of address " + AddressText(guard.address));

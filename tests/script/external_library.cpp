@@ -11,6 +11,10 @@ int ScriptExtRead(int address) {
     return *pointer;
 }
 
+// Executes an instruction the processor refuses, as a library built for
+// another processor does.
+int ScriptExtIllegal(int) { __builtin_trap(); }
+
 // Never reached: it keeps the recursion below from being seen as endless.
 volatile int scriptExtStopDepth = -1;
 

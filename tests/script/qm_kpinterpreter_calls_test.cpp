@@ -153,17 +153,27 @@ TEST_F(SharedObjectCalls, AFaultInALibraryIsAnExceptionOfTheScript) {
 
 // A library that runs out of stack has none left for the fault's handler on
 // its own: the handler has a stack of its own, and the overflow is an
-// exception the script handles, twice in a row.
-TEST_F(SharedObjectCalls, ALibraryThatOverflowsItsStackIsAnExceptionOfTheScript) {
+// exception the script handles, twice in a row. An instruction the
+// processor refuses ends the call with the privileged-instruction exception.
+TEST_F(SharedObjectCalls, ALibraryThatOverflowsItsStackOrRunsAnIllegalInstructionIsAnExceptionOfTheScript) {
     const AnsiString dir = SCRIPT_EXTERNAL_DIR;
-    const AnsiString unit =
-        "unit U;\r\n"
-        "function Recurse(depth: Integer): Integer; external '" + dir + "/scriptext' name 'ScriptExtRecurse';\r\n"
-        "function Scale(a, b: Integer): Integer; external '" + dir + "/scriptext' name 'ScriptExtScale';\r\n"
-        "procedure main; var i: Integer; begin for i := 1 to 2 do "
-        "try Emit(Recurse(0)); except on E: EStackOverflow do Emit(E.Message); end; "
-        "Emit(Scale(6, 7)); end;\r\nend.";
-    EXPECT_EQ(Run(unit), (std::vector<AnsiString>{"Stack overflow", "Stack overflow", "42"}));
+    const struct {
+        const char* entry;
+        const char* exception;
+        const char* message;
+    } faults[] = {{"ScriptExtRecurse", "EStackOverflow", "Stack overflow"},
+                  {"ScriptExtIllegal", "EPrivilege", "Privileged instruction"}};
+    for (const auto& fault : faults) {
+        const AnsiString unit =
+            "unit U;\r\n"
+            "function Faulting(depth: Integer): Integer; external '" + dir + "/scriptext' name '" + fault.entry +
+            "';\r\n"
+            "function Scale(a, b: Integer): Integer; external '" + dir + "/scriptext' name 'ScriptExtScale';\r\n"
+            "procedure main; var i: Integer; begin for i := 1 to 2 do "
+            "try Emit(Faulting(0)); except on E: " + fault.exception + " do Emit(E.Message); end; "
+            "Emit(Scale(6, 7)); end;\r\nend.";
+        EXPECT_EQ(Run(unit), (std::vector<AnsiString>{fault.message, fault.message, "42"})) << fault.entry;
+    }
 }
 
 // An automation object that records how each call reached it.
