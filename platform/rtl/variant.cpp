@@ -79,13 +79,16 @@ Variant& Variant::AssignPayload(const Variant& other) {
         // A plain value over text, an array or an interface; taken first, as
         // it may be an element of the array that goes.
         const Variant plain = other;
+        Release();
         value_.emplace<std::monostate>();
         SetPlainFrom(plain.value_);
         type_ = plain.type_;
         return *this;
     }
     if (!std::holds_alternative<std::any>(value_) && !std::holds_alternative<std::any>(other.value_)) {
-        value_ = other.value_;
+        Storage copy = other.value_;
+        Release();
+        value_ = std::move(copy);
         type_ = other.type_;
         return *this;
     }
@@ -94,11 +97,14 @@ Variant& Variant::AssignPayload(const Variant& other) {
 
 // The old payload goes once its custom type has cleared it.
 Variant& Variant::MoveAssignPayload(Variant& other) noexcept {
-    Release();
-    value_ = std::move(other.value_);
-    type_ = other.type_;
+    // Taken first, as it may be an element of the array that goes.
+    Storage taken = std::move(other.value_);
+    const TVarType type = other.type_;
     other.value_.emplace<std::monostate>();
     other.type_ = varEmpty;
+    Release();
+    value_ = std::move(taken);
+    type_ = type;
     return *this;
 }
 
@@ -108,10 +114,28 @@ void Variant::ReleasePayload() noexcept {
 }
 
 // What the value's custom type does when the value goes; the storage itself
-// is destroyed or overwritten by the caller.
+// is destroyed or overwritten by the caller. An array held nowhere else
+// goes here, and the arrays nested in it that nothing else holds go one
+// after another rather than one inside another: a nesting a hundred
+// thousand deep would otherwise take as many frames of the stack.
 void Variant::Release() noexcept {
-    if (auto* data = std::get_if<std::any>(&value_))
+    if (auto* data = std::get_if<std::any>(&value_)) {
         if (const TCustomVariantType* custom = variant_rules::CustomType(type_)) custom->Clear(*data);
+        return;
+    }
+    auto* array = std::get_if<std::shared_ptr<ArrayData>>(&value_);
+    if (!array || array->use_count() != 1) return;
+    std::shared_ptr<ArrayData> going = std::move(*array);
+    std::vector<std::shared_ptr<ArrayData>> later;
+    for (;;) {
+        for (Variant& element : going->elements) {
+            auto* inner = std::get_if<std::shared_ptr<ArrayData>>(&element.value_);
+            if (inner && inner->use_count() == 1) later.push_back(std::move(*inner));
+        }
+        if (later.empty()) return;
+        going = std::move(later.back());
+        later.pop_back();
+    }
 }
 
 Variant::Variant(std::shared_ptr<IInterface> value, TVarType type) : type_(type), value_(std::move(value)) {

@@ -123,6 +123,16 @@ TEST_F(Limits, NestingWithinTheLimitRuns) {
 
 // A call in an expression and a call as a statement reach the same depth:
 // the state stack's, one entry per call.
+// Variant arrays nested inside one another as deep as a loop makes them
+// go again without taking a frame of the stack a level.
+TEST_F(Limits, VariantArraysNestedDeeplyGoWhenTheirVariableIsCleared) {
+    EXPECT_EQ(Run("program P; var v, w: Variant; i: Integer; begin v := 0; "
+                  "for i := 1 to " + IntToStr(hostileDepth) + " do begin "
+                  "w := VarArrayCreate([0, 0], varVariant); w[0] := v; v := w; end; "
+                  "w := 0; Emit(VarArrayHighBound(v, 1)); v := 0; Emit(v); end."),
+              (std::vector<AnsiString>{"0", "0"}));
+}
+
 TEST_F(Limits, RecursionInAnExpressionReachesTheDepthOfAPlainCall) {
     const AnsiString source =
         "unit Calls;\r\nvar Depth: Integer;\r\n"
