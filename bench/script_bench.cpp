@@ -190,7 +190,7 @@ void RunScriptDoublingCases() {
                                },
                                5,
                                true};
-    // A unit declaring n variables or constants, each of its own name.
+    // A unit declaring n variables, constants or record types, each of its own name.
     AnsiString declarations;
     const auto declaring = [&declarations](const char* what, const char* section, const char* each) {
         return DoublingCase{what,
@@ -212,9 +212,12 @@ void RunScriptDoublingCases() {
         declaring("script unit of 20,000 to 160,000 variables compiled", "var", "  V%d: Integer;\r\n");
     const DoublingCase constants =
         declaring("script unit of 20,000 to 160,000 constants compiled", "const", "  C%d = 1;\r\n");
+    const DoublingCase recordTypes = declaring("script unit of 20,000 to 160,000 record types compiled", "",
+                                               "type T%d = record S: string; N: Integer; end;\r\n");
     const DoublingCase storing = RunningCase<TKpInterpreterProgram>(
         "script stores into a Variant array's elements (20,000 to 160,000)", variantArrayStores, interpreter);
-    std::vector<const DoublingCase*> cases{&appending, &unitAppending, &storing, &loading, &variables, &constants};
+    std::vector<const DoublingCase*> cases{&appending, &unitAppending, &storing,  &loading,
+                                           &variables, &constants,     &recordTypes};
     std::vector<DoublingCase> shapes;
     for (const AppendShape& shape : appendShapes)
         shapes.push_back(RunningCase<TKpInterpreterProgram>(shape.what, shape.script, interpreter));

@@ -155,6 +155,7 @@ void TKpInterpreterAdapter::DefineRecord(const AnsiString& unit, const AnsiStrin
     if (bool(createRoutine) != bool(freeRoutine))
         RaiseScriptError1(2, -1, "record '" + name + "' needs both a create and a free routine");
     TKpInterpreterRecord& entry = AddEntry(records_, unit, name, tag);
+    firstRecordOfName_.try_emplace(UpperCase(name), &entry);
     entry.RecordSize = recordSize;
     entry.Fields = fields;
     entry.CreateRoutine = createRoutine;
@@ -271,6 +272,7 @@ void TKpInterpreterAdapter::ClearHost() {
     recordGetters_.Clear();
     recordSetters_.Clear();
     records_.Clear();
+    firstRecordOfName_.clear();
     libraryFunctions_.Clear();
     eventTypes_.Clear();
     events_.Clear();
@@ -309,6 +311,7 @@ void TKpInterpreterAdapter::CopyFrom(const TKpInterpreterAdapter& other) {
     CopyEntries(functions_, other.functions_);
     CopyEntries(constants_, other.constants_);
     CopyEntries(records_, other.records_);
+    for (const auto& record : records_) firstRecordOfName_.try_emplace(UpperCase(record->EntryName), record.get());
     // Record members point at this registry's copy of their record.
     auto copyRecordMembers = [this](auto& to, const auto& from) {
         for (const auto& entry : from) {
@@ -331,9 +334,8 @@ void TKpInterpreterAdapter::CopyFrom(const TKpInterpreterAdapter& other) {
 }
 
 const TKpInterpreterRecord* TKpInterpreterAdapter::FindRecord(const AnsiString& name) const {
-    for (const auto& record : records_)
-        if (SameIdentifier(record->EntryName, name)) return record.get();
-    return nullptr;
+    const auto found = firstRecordOfName_.find(UpperCase(name));
+    return found == firstRecordOfName_.end() ? nullptr : found->second;
 }
 
 bool TKpInterpreterAdapter::NewRecordValue(const AnsiString& recordTypeName, Variant& value) {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/valuerestorer.h"
@@ -264,6 +265,9 @@ private:
     TKpInterpreterIdentifierList<TKpInterpreterConst> constants_;
     TKpInterpreterMethodList<TKpInterpreterMethod> functions_;
     TKpInterpreterIdentifierList<TKpInterpreterRecord> records_;
+    // The first record of each name, by its upper-case name: every type
+    // name a declaration reads is looked up here, most of them no record.
+    std::unordered_map<AnsiString, const TKpInterpreterRecord*> firstRecordOfName_;
     TKpInterpreterIdentifierList<TKpInterpreterRecMethod> recordGetters_;
     TKpInterpreterIdentifierList<TKpInterpreterRecMethod> recordSetters_;
     TKpInterpreterIdentifierList<TKpInterpreterExtFun> libraryFunctions_;
