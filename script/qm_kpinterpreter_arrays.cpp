@@ -101,6 +101,7 @@ std::shared_ptr<TKpInterpreterArrayRec> NewScriptArray(int dimCount, const int* 
     RequireScriptCount(count);
     RequireScriptMemory(count * ElementBytes(*array));
     array->ElemCount = int(count);
+    array->Fixed = !emptyDynamic;
     array->Elements.reserve(std::size_t(array->ElemCount));
     for (int i = 0; i < array->ElemCount; ++i) array->Elements.push_back(NewElement(*array));
     return array;

@@ -24,6 +24,9 @@ struct TKpInterpreterArrayRec {
     int ElemCount = 0;
     // Each element already of the element type.
     std::vector<Variant> Elements;
+    // Declared with bounds: a value of its own wherever it is assigned or
+    // passed by value, where a dynamic array is shared.
+    bool Fixed = false;
 };
 
 // 174 for a dimension count outside 1..10, 175 for a dimension whose upper

@@ -264,6 +264,9 @@ void TKpInterpreterExpression::EvaluateLevel(int context, Variant& result) {
                 break;
             case ttCloseBracket:
                 if (!VarIsEmpty(result)) return;
+                // An empty index list indexes with 0; an operator's missing
+                // right operand (`s[n - ]`) is no index.
+                if (context != -1) RaiseExpected(ErrorText(301));
                 result = Variant(static_cast<unsigned char>(0));
                 break;
             default:

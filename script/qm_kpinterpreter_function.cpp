@@ -386,9 +386,9 @@ void TKpInterpreterFunction::RunCase() {
         return;
     }
     if (TokenKind != ttElse) RaiseExpected("'end'");
-    NextToken();
-    RunStatement();
-    SkipRestOfCase();
+    // The else part is a statement list, up to the case's `end`.
+    RunBlock();
+    if (Jumping()) SkipBlock();
 }
 
 // From the end of the branch that ran to past the case's `end`, which may

@@ -216,9 +216,13 @@ bool TKpInterpreterAdapter::GetObjectMember(TKpInterpreterExpression* interprete
         return true;
     }
     if (found.Free) {
-        NoteObjectFreed(object);
-        // An exception being handled goes with its handler.
-        if (!HandledExceptionOf(object)) delete object;
+        // An exception being handled goes with its handler: only the
+        // script's references to it end. Any other object tells of its own
+        // end, and of the objects it owns.
+        if (HandledExceptionOf(object))
+            NoteObjectFreed(object);
+        else
+            delete object;
         frame.ClearCallObject();
         value = Null();
         return true;

@@ -62,15 +62,16 @@ void TKpInterpreterFunction::EnterRoutine(const TKpInterpreterFunDesc* desc) {
                 if (held) value = BoundParameterValue(*held, argument);
                 else CopyScriptVariant(value, argument);
                 args.HasVarArgs = true;
-            } else if (VariantToHolder(argument)) {
-                // A value parameter gets a record of its own.
-                value = CloneRecordValue(argument);
             } else {
-                AssignScriptValue(value, argument);
+                // A value parameter gets a record or static array of its own.
+                value = OwnCopyOfScriptValue(argument);
             }
             TKpInterpreterVar& param =
                 frame->Vars.Declare(AnsiString(), desc->ParamNames[std::size_t(i)], AnsiString(), type, value);
             if (held) {
+                // The parameter names the caller's variable's place while
+                // the routine runs.
+                if (binding.Plain()) param.NamePlaceOf(*binding.Caller);
                 binding.Param = &param;
                 frame->Bound.push_back(std::move(binding));
             }

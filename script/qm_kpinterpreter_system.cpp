@@ -192,18 +192,17 @@ void Insert(Variant& v, Frame& f) {
     v = Arg(f, 1);
 }
 
-// An interpreter array changes in place; a string changes only the call's
-// own copy of the argument.
+// An interpreter array changes in place; a text is cut or lengthened where
+// it is kept, as Delete edits it.
 void SetLength(Variant&, Frame& f) {
     if (VariantToArray(Arg(f, 0))) {
         ArraySetLength(Arg(f, 0), IntArg(f, 1));
         return;
     }
-    AnsiString text = StrArg(f, 0);
     const std::size_t length = std::size_t(std::max(IntArg(f, 1), 0));
+    AnsiString& text = *f.EditableText(0);
     if (length > text.size()) RequireScriptMemory(double(length));
     text.resize(length);
-    f.ArgValues[0] = text;
 }
 
 template <double (*Fn)(double)>
@@ -277,7 +276,7 @@ void RegisterFunctions(TKpInterpreterAdapter& a) {
     fn("Cos", Float<std::cos>, 1);
     fn("Tan", [](Variant& v, Frame& f) { v = std::sin(FloatArg(f, 0)) / std::cos(FloatArg(f, 0)); }, 1);
     fn("ArcTan", Float<std::atan>, 1);
-    fn("SetLength", SetLength, 2);
+    fn("SetLength", SetLength, 2, {varParamFlag, 0});
     fn("High", [](Variant& v, Frame& f) { Bound(v, f, true); }, 1);
     fn("Low", [](Variant& v, Frame& f) { Bound(v, f, false); }, 1);
     fn("DeleteFromArray", [](Variant&, Frame& f) { ArrayDelete(Arg(f, 0), IntArg(f, 1)); }, 2);

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rtl/component.h"
 #include "platform/rtl/custom_variant.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/identifier.h"
@@ -149,50 +148,56 @@ struct ObjectEnds {
     bool vacant = false;
 };
 
-std::mutex freedObjectsLock;
-std::unordered_map<const TObject*, ObjectEnds> objectEnds;
+// Told of by objects' destructors until the process's last one: never
+// destroyed itself.
+struct EndedObjects {
+    std::mutex lock;
+    std::unordered_map<const TObject*, ObjectEnds> ends;
+};
+EndedObjects& endedObjects = *new EndedObjects;
 thread_local std::vector<std::pair<const TObject*, std::exception_ptr>> handledExceptions;
 
 // The address holds an object again.
 void NoteObjectMade(const TObject* object) noexcept {
     if (freedObjectCount.load(std::memory_order_relaxed) == 0) return;
-    const std::lock_guard<std::mutex> hold(freedObjectsLock);
-    const auto found = objectEnds.find(object);
-    if (found != objectEnds.end()) found->second.vacant = false;
+    const std::lock_guard<std::mutex> hold(endedObjects.lock);
+    const auto found = endedObjects.ends.find(object);
+    if (found != endedObjects.ends.end()) found->second.vacant = false;
 }
 
 }  // namespace
 
 std::atomic<std::size_t> freedObjectCount{0};
 
-void NoteObjectFreed(const TObject* object) {
+void NoteObjectFreed(const TObject* object) noexcept {
     if (!object) return;
-    // A component's own components go with it, at any depth.
-    std::vector<const TObject*> ending{object};
-    for (std::size_t i = 0; i < ending.size(); ++i)
-        if (const auto* owner = dynamic_cast<const TComponent*>(ending[i]))
-            for (int k = 0; k < owner->ComponentCount(); ++k) ending.push_back(owner->Components(k));
-    const std::lock_guard<std::mutex> hold(freedObjectsLock);
+    const std::lock_guard<std::mutex> hold(endedObjects.lock);
     // Objects made later at these addresses are told of from now on.
-    if (objectEnds.empty()) SetInitInstanceHook(NoteObjectMade);
-    for (const TObject* ended : ending) {
-        ObjectEnds& ends = objectEnds[ended];
-        ++ends.count;
-        ends.vacant = true;
-    }
-    freedObjectCount.store(objectEnds.size(), std::memory_order_relaxed);
+    if (endedObjects.ends.empty()) SetInitInstanceHook(NoteObjectMade);
+    ObjectEnds& ends = endedObjects.ends[object];
+    ++ends.count;
+    ends.vacant = true;
+    freedObjectCount.store(endedObjects.ends.size(), std::memory_order_relaxed);
 }
 
+namespace {
+
+// Every object a script was given a reference to tells of its end, whoever
+// ends it.
+const bool freeNoticesHeard = (SetFreeInstanceHook(NoteObjectFreed), true);
+
+}  // namespace
+
 std::uint32_t ObjectEndsAt(const TObject* object) {
-    const std::lock_guard<std::mutex> hold(freedObjectsLock);
-    const auto found = objectEnds.find(object);
-    return found == objectEnds.end() ? 0 : found->second.count;
+    const std::lock_guard<std::mutex> hold(endedObjects.lock);
+    const auto found = endedObjects.ends.find(object);
+    return found == endedObjects.ends.end() ? 0 : found->second.count;
 }
 
 std::uint32_t ReferenceEndsAt(const TObject* object) {
-    const std::lock_guard<std::mutex> hold(freedObjectsLock);
-    const auto found = objectEnds.find(object);
-    if (found == objectEnds.end()) return 0;
+    const std::lock_guard<std::mutex> hold(endedObjects.lock);
+    const auto found = endedObjects.ends.find(object);
+    if (found == endedObjects.ends.end()) return 0;
     return found->second.count - (found->second.vacant ? 1 : 0);
 }
 
@@ -279,7 +284,19 @@ void AssignScriptValue(Variant& destination, const Variant& source) {
             return;
         }
     }
-    destination = source;
+    destination = OwnCopyOfScriptValue(source);
+}
+
+Variant OwnCopyOfScriptValue(const Variant& value) {
+    if (VariantToHolder(value)) return CloneRecordValue(value);
+    const TKpInterpreterArrayRec* array = VariantToArray(value);
+    if (!array || !array->Fixed) return value;
+    auto copy = std::make_shared<TKpInterpreterArrayRec>(*array);
+    // Elements of a record or static array type have their own copies
+    // made, one level of declared type at a time.
+    if (array->ElemType == 0 && array->ElemDataType)
+        for (Variant& element : copy->Elements) element = OwnCopyOfScriptValue(element);
+    return ArrayToVariant(std::move(copy));
 }
 
 void FreeScriptValue(Variant& value) { value = Null(); }

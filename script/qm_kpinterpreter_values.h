@@ -38,15 +38,15 @@ inline TVarType PointerVarType() { return ScriptVarTypeCode(3); }
 inline TVarType SetVarType() { return ScriptVarTypeCode(4); }
 inline TVarType ArrayVarType() { return ScriptVarTypeCode(5); }
 
-// Objects a script freed (by Free, or an exception its handler ended), by
-// address, with how many objects ended there: a reference keeps the count
-// its address had when it was made, so a reference kept past the end raises
-// EInvalidPointer when it is used, in place of reaching freed memory or the
-// next object made at that address.
-// Noted before the object goes, so that the components it owns are noted
-// with it.
-void NoteObjectFreed(const TObject* object);
-// How many objects that the script freed ended at this address.
+// Objects a script held a reference to that ended (freed by the script, its
+// owner or the host, or an exception its handler ended), by address, with
+// how many objects ended there: a reference keeps the count its address had
+// when it was made, so a reference kept past the end raises EInvalidPointer
+// when it is used, in place of reaching freed memory or the next object
+// made at that address. Every object a reference is made to asks for a free
+// notice, which notes it here.
+void NoteObjectFreed(const TObject* object) noexcept;
+// How many objects that the script referred to ended at this address.
 std::uint32_t ObjectEndsAt(const TObject* object);
 // The count a new reference to the address keeps: ObjectEndsAt, or one
 // that no use matches while no object was made there since the last end
@@ -70,6 +70,7 @@ extern std::atomic<std::size_t> freedObjectCount;
 // References are held inline in the Variant: the interpreter and its hosts
 // make them on nearly every step.
 inline Variant ObjectToVariant(TObject* object) {
+    if (object) object->RequestFreeNotice();
     const std::uint32_t ends = freedObjectCount.load(std::memory_order_relaxed) != 0 ? ReferenceEndsAt(object) : 0;
     return VariantAccess::MakeInline(ObjectVarType(), reinterpret_cast<std::uintptr_t>(object), ends);
 }
@@ -118,9 +119,12 @@ inline const AnsiString& TextOf(const Variant& value, AnsiString& converted) {
 // The copy shares a record or array with the source.
 void CopyScriptVariant(Variant& destination, const Variant& source);
 // Assignment into an existing value: a record is copied field by field into
-// the destination's own record, anything else replaces the destination (an
-// array is then shared).
+// the destination's own record, a static array is copied, anything else
+// replaces the destination (a dynamic array is then shared).
 void AssignScriptValue(Variant& destination, const Variant& source);
+// A value of its own: a record or a static array copied, with the records
+// and static arrays it holds; anything else as it is.
+Variant OwnCopyOfScriptValue(const Variant& value);
 // Drops the value's hold on a record or array; the Variant becomes Null.
 void FreeScriptValue(Variant& value);
 

@@ -37,7 +37,19 @@ TKpInterpreterVar* NewestInUnit(TKpInterpreterVar* var, const AnsiString& unit) 
 
 }  // namespace
 
-TKpInterpreterVar::~TKpInterpreterVar() { TKpPendingAppend::BeforeWrite(Value); }
+TKpInterpreterVar::~TKpInterpreterVar() {
+    TKpPendingAppend::BeforeWrite(Value);
+    if (!SamePlace) return;
+    TKpInterpreterVar* before = SamePlace;
+    while (before->SamePlace != this) before = before->SamePlace;
+    before->SamePlace = SamePlace == before ? nullptr : SamePlace;
+}
+
+void TKpInterpreterVar::NamePlaceOf(TKpInterpreterVar& other) {
+    if (&other == this || SamePlace) return;
+    SamePlace = other.SamePlace ? other.SamePlace : &other;
+    other.SamePlace = this;
+}
 
 TKpInterpreterVar& TKpInterpreterVarList::Declare(const AnsiString& unit, const AnsiString& name,
                                                   const AnsiString& typeName, TVarType typeCode,
@@ -187,6 +199,12 @@ bool TKpInterpreterVarList::WriteVar(const AnsiString& name, const Variant& valu
 }
 
 void TKpInterpreterVarList::Store(TKpInterpreterVar& var, const Variant& value) {
+    StoreOwn(var, value);
+    for (TKpInterpreterVar* other = var.SamePlace; other && other != &var; other = other->SamePlace)
+        StoreOwn(*other, var.Value);
+}
+
+void TKpInterpreterVarList::StoreOwn(TKpInterpreterVar& var, const Variant& value) {
     TKpPendingAppend::BeforeWrite(var.Value);
     if (StoresAsIs(var, value))
         AssignScriptValue(var.Value, value);

@@ -21,6 +21,13 @@ public:
     Variant Value;
     // The next older variable of the same name in the list's index.
     TKpInterpreterVar* OlderOfName = nullptr;
+    // While a var parameter stands for the variable it was given, the two
+    // are names of one place: the names of a place form a ring, and a store
+    // into one is a store into each. nullptr for a variable alone.
+    TKpInterpreterVar* SamePlace = nullptr;
+    // Joins the names of `other`'s place; a variable leaves its ring when
+    // it goes.
+    void NamePlaceOf(TKpInterpreterVar& other);
 };
 
 class TKpInterpreterVarList {
@@ -49,7 +56,8 @@ public:
     bool ReadVar(const AnsiString& name, Variant& value, const TKpInterpreterArgs& frame) const;
     // A free name only: the value converted to the variable's type.
     bool WriteVar(const AnsiString& name, const Variant& value, const TKpInterpreterArgs& frame);
-    // The value stored into the variable as WriteVar stores it.
+    // The value stored into the variable as WriteVar stores it, and into
+    // the other names of its place.
     static void Store(TKpInterpreterVar& var, const Variant& value);
     // Whether Store keeps the value as it is, without a conversion (that could fail).
     static bool StoresAsIs(const TKpInterpreterVar& var, const Variant& value) {
@@ -58,6 +66,7 @@ public:
     }
 
 private:
+    static void StoreOwn(TKpInterpreterVar& var, const Variant& value);
     // A routine's few locals are searched one by one; a list grown past
     // this many (a unit's declarations) looks names up in an index, so
     // declaring n variables costs n look-ups, not n squared comparisons.

@@ -1,4 +1,4 @@
-// The construction of every object, and the hook told of it.
+// The construction and destruction of every object, and the hooks told of them.
 #include "platform/rtl/object.h"
 
 #include <atomic>
@@ -7,6 +7,7 @@ namespace {
 
 // Constant-initialised: objects made while statics are built see no hook.
 std::atomic<TInitInstanceHook> initInstanceHook{nullptr};
+std::atomic<TFreeInstanceHook> freeInstanceHook{nullptr};
 
 }  // namespace
 
@@ -14,4 +15,11 @@ TObject::TObject() {
     if (const TInitInstanceHook hook = initInstanceHook.load(std::memory_order_acquire)) hook(this);
 }
 
+TObject::~TObject() {
+    if (!freeNotice_) return;
+    if (const TFreeInstanceHook hook = freeInstanceHook.load(std::memory_order_acquire)) hook(this);
+}
+
 void SetInitInstanceHook(TInitInstanceHook hook) { initInstanceHook.store(hook, std::memory_order_release); }
+
+void SetFreeInstanceHook(TFreeInstanceHook hook) { freeInstanceHook.store(hook, std::memory_order_release); }

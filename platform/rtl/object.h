@@ -22,7 +22,9 @@ public:
     TObject();
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
-    virtual ~TObject() = default;
+    // Tells the FreeInstance hook, when one is set and the object asked
+    // for a free notice, that the object ends.
+    virtual ~TObject();
 
     static const TMetaClass* StaticClass();
     virtual const TMetaClass* ClassType() const { return StaticClass(); }
@@ -37,6 +39,13 @@ public:
     bool ClassNameIs(const AnsiString& name) const;
     TClass ClassParent() const;
     bool InheritsFrom(TClass ancestor) const;
+
+    // Asks that the FreeInstance hook be told when this object ends,
+    // whoever ends it: its owner, a container clearing its items, the host.
+    void RequestFreeNotice() noexcept { freeNotice_ = true; }
+
+private:
+    bool freeNotice_ = false;
 };
 
 // Called with the address of every object as its construction begins, as
@@ -46,3 +55,11 @@ public:
 // It may run on any thread and must not throw.
 using TInitInstanceHook = void (*)(const TObject* instance) noexcept;
 void SetInitInstanceHook(TInitInstanceHook hook);
+
+// Called with the address of every object that asked for a free notice as
+// its destruction ends: lets a layer that keeps references to objects it
+// does not own (a script's variables) refuse them once the object is gone.
+// One hook at a time; nullptr removes it. It may run on any thread and must
+// not throw.
+using TFreeInstanceHook = void (*)(const TObject* instance) noexcept;
+void SetFreeInstanceHook(TFreeInstanceHook hook);

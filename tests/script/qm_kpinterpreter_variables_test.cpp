@@ -108,7 +108,8 @@ TEST(ScriptVariables, WritesConvertToTheDeclaredType) {
     EXPECT_EQ(ErrorCode([&] { vars.WriteVar("Count", Variant("many"), frame); }), 53);
     EXPECT_FALSE(vars.WriteVar("Missing", 1, frame));
 
-    const int low = 0, high = 1;
+    // A dynamic array is shared by the variable it is written into.
+    const int low = 0, high = -1;
     const Variant array = ArrayToVariant(NewScriptArray(1, &low, &high, nullptr, varInteger));
     EXPECT_EQ(ErrorCode([&] { vars.WriteVar("Count", array, frame); }), 53);
     vars.Declare("U", "List", "array", ArrayVarType(), Variant());

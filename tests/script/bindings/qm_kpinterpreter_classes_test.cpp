@@ -191,3 +191,32 @@ TEST_F(ClassesBinding, AnObjectUsedAfterItWasFreedIsAnErrorOfTheScript) {
     };
     for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.output) << c.script;
 }
+
+// Objects the script never freed itself go with what owns them: a
+// collection's items with its Free or Clear, a bitmap's canvas with the
+// bitmap, a memo's lines with its form. A reference kept past that is an
+// error the script handles, and the program that runs it goes on.
+TEST_F(ClassesBinding, AnObjectItsOwnerFreedIsAnErrorOfTheScript) {
+    struct Case {
+        const char* script;
+        std::vector<AnsiString> output;
+    } cases[] = {
+        {"var c: TCollection; it: TCollectionItem; begin c := TCollection.Create(TCollectionItem); it := c.Add; "
+         "Emit(it.Index); c.Free; "
+         "try Emit(it.Index); except on E: EInvalidPointer do Emit('item went with its collection'); end; end;",
+         {"0", "item went with its collection"}},
+        {"var c: TCollection; it, kept: TCollectionItem; begin c := TCollection.Create(TCollectionItem); "
+         "kept := c.Add; c.Add; c.Clear; it := c.Add; "
+         "try Emit(kept.Index); except on E: EInvalidPointer do Emit('cleared'); end; Emit(it.Index); c.Free; end;",
+         {"cleared", "0"}},
+        {"var b: TBitmap; c: TCanvas; begin b := TBitmap.Create; b.Width := 4; b.Height := 4; c := b.Canvas; "
+         "c.Pen.Color := 255; b.Free; "
+         "try c.Pen.Color := 255; except on E: EInvalidPointer do Emit('canvas went with its bitmap'); end; end;",
+         {"canvas went with its bitmap"}},
+        {"var f: TForm; m: TMemo; l: TStrings; begin f := TForm.Create(nil); m := TMemo.Create(f); "
+         "m.Parent := f; l := m.Lines; l.Add('行'); Emit(l.Count); f.Free; "
+         "try l.Add('行'); except on E: EInvalidPointer do Emit('lines went with the form'); end; end;",
+         {"1", "lines went with the form"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.output) << c.script;
+}

@@ -96,6 +96,30 @@ TEST_F(DbBinding, MissingFieldsAndClosedDatasetsAnswerAsThePlatformDoes) {
     EXPECT_THROW(Run("begin Phones.GotoBookmark(Phones.Fields[0]); end;"), EDatabaseError) << "a pointer not handed out";
 }
 
+// A field or a definition the script kept goes when its dataset frees it
+// (closing frees the default fields, reopening makes new ones, a Clear of
+// the definitions frees them): using it then is an error the script
+// handles, never a read of freed memory or of the object made in its place.
+TEST_F(DbBinding, FieldsAndDefinitionsTheDatasetFreedAreErrorsOfTheScript) {
+    struct Case {
+        const char* script;
+        std::vector<AnsiString> output;
+    } cases[] = {
+        {"var f: TField; begin f := Phones.FieldByName('品牌'); Emit(f.AsString); Phones.Close; "
+         "try Emit(f.AsString); except on E: EInvalidPointer do Emit('closed'); end; Phones.Open; end;",
+         {"Nokia", "closed"}},
+        {"var f: TField; begin f := Phones.FieldByName('品牌'); Phones.Active := False; Phones.Active := True; "
+         "try Emit(f.AsString); except on E: EInvalidPointer do Emit('reopened'); end; "
+         "Emit(Phones.FieldByName('品牌').AsString); end;",
+         {"reopened", "Nokia"}},
+        {"var d: TFieldDef; begin Phones.Close; Phones.FieldDefs.Update; d := Phones.FieldDefs.Items[1]; "
+         "Emit(d.Name); Phones.FieldDefs.Clear; "
+         "try Emit(d.Name); except on E: EInvalidPointer do Emit('cleared'); end; Phones.Open; end;",
+         {"品牌", "cleared"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.output) << c.script;
+}
+
 TEST_F(DbBinding, FieldValuesTakeTheKindOfTheirClass) {
     struct Case {
         AnsiString cls, column, kind;
