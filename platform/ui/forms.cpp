@@ -512,6 +512,13 @@ void TCustomForm::WMSetFocus(TMessage& Message) {
     // The form's own window got the focus (an MDI child brought forward, a
     // window activated by the system): a dialog passes it on to the control
     // that had it, or the first in tab order, so typing lands in a field.
+    // An icon keeps it, and the control it will pass it on to when restored.
+    if (IsIconic(Handle())) {
+        TWinControl* resume = activeControl_;
+        SetFocusedControl(this);
+        activeControl_ = resume;
+        return;
+    }
     if (TWinControl* target = FocusTarget(); target && IsWindowVisible(Handle())) {
         FocusControl(target);
         return;
@@ -590,6 +597,9 @@ void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
 }
 
 void TCustomForm::CMDialogKey(TMessage& Message) {
+    // An icon's fields are out of sight: no key moves among them or
+    // presses their buttons.
+    if (HandleAllocated() && IsIconic(Handle())) return;
     const Word key = Word(Message.WParam);
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     if (GetKeyState(VK_MENU) >= 0) {

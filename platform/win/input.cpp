@@ -286,14 +286,21 @@ void InputKey(int virtualKey, bool pressed, const AnsiString& text, bool repeat)
 
 int LastKeyDown() { return TheInput().lastKeyDown; }
 
+bool InputKeyMessageSeen(const MSG& msg) {
+    const UINT m = msg.message;
+    if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP) return false;
+    const bool pressed = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
+    const bool first = !(msg.lParam & (LPARAM(1) << 30));
+    SetKeyWithSides(TheInput().keys, int(msg.wParam), pressed, first);
+    return true;
+}
+
 bool InputRetrieved(MSG& msg) {
     auto& in = TheInput();
     const UINT m = msg.message;
-    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP) {
-        const bool pressed = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
-        const bool first = !(msg.lParam & (LPARAM(1) << 30));
-        SetKeyWithSides(in.keys, int(msg.wParam), pressed, first);
-        if (pressed && first) in.lastKeyDown = int(msg.wParam);
+    if (InputKeyMessageSeen(msg)) {
+        if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN)
+            if (!(msg.lParam & (LPARAM(1) << 30))) in.lastKeyDown = int(msg.wParam);
         return true;
     }
     if (!IsMouseMessage(m)) return true;

@@ -213,9 +213,15 @@ void Next(HWND client, HWND from, bool previous) {
     if (at == children.end()) return;
     // The z-order is topmost first. The next child is the one below, and the
     // one left goes to the bottom, so that every child comes round in turn;
-    // the previous is the one above, the bottom one for the top child.
+    // the previous is the one above, the bottom one for the top child. A
+    // disabled child takes no input and is passed over.
     const std::size_t n = children.size(), i = std::size_t(at - children.begin());
-    const HWND target = children[previous ? (i + n - 1) % n : (i + 1) % n];
+    HWND target = 0;
+    for (std::size_t step = 1; step < n && !target; ++step) {
+        const HWND candidate = children[previous ? (i + n - step) % n : (i + step) % n];
+        if (IsWindowEnabled(candidate)) target = candidate;
+    }
+    if (!target) return;
     if (!previous) SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Activate(client, target);
 }

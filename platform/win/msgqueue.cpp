@@ -182,7 +182,11 @@ void EnqueueInput(MSG msg, const AnsiString& keyText) {
 
 void ForgetWindowInQueue(HWND window) {
     auto& q = TheQueue();
-    std::erase_if(q.messages, [&](const MSG& m) { return m.hwnd == window; });
+    std::erase_if(q.messages, [&](const MSG& m) {
+        if (m.hwnd != window) return false;
+        InputKeyMessageSeen(m);
+        return true;
+    });
     std::erase_if(q.timers, [&](const Timer& t) { return t.window == window; });
 }
 

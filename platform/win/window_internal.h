@@ -152,6 +152,11 @@ void EnqueueInput(MSG msg, const AnsiString& keyText = AnsiString());
 // key state, sends WM_MOUSEACTIVATE and WM_SETCURSOR. Answers false when the
 // message is eaten.
 bool InputRetrieved(MSG& msg);
+// The key state follows a key message, whatever window it was meant for:
+// also one dropped with a window destroyed before it came round (a key
+// let go after the press that closed the window). Answers whether `msg`
+// is a key message.
+bool InputKeyMessageSeen(const MSG& msg);
 // A press that a pop-up holding the capture took outside itself, and
 // closed on, goes on to where it was aimed: to the window now under the
 // screen point, with the activation and focus any press brings, as if the

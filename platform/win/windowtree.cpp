@@ -223,6 +223,23 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) 
 
 BOOL BringWindowToTop(HWND handle) { return SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
+namespace {
+
+// A child shown as an icon keeps the activation but takes the keyboard
+// focus from its fields onto itself, so that typing goes into no field
+// nobody sees. Brought back, it gets the focus given again, and hands it
+// on to the field that had it.
+void FocusAcrossIcon(HWND handle, bool minimized, bool activationRefused) {
+    const HWND focus = GetFocus();
+    if (minimized) {
+        if (focus && IsChild(handle, focus)) SetFocus(handle);
+    } else if (focus == handle && !activationRefused) {
+        SendMessage(handle, WM_SETFOCUS, WPARAM(handle), 0);
+    }
+}
+
+}  // namespace
+
 BOOL ShowWindow(HWND handle, int command) {
     Window* w = Find(handle);
     if (!w) return FALSE;
@@ -274,8 +291,10 @@ BOOL ShowWindow(HWND handle, int command) {
     }
     w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state;
     if (state != oldState) flags |= SWP_FRAMECHANGED;
+    const bool child = w->IsChild();
     SetWindowPos(handle, 0, target.left, target.top, target.right - target.left, target.bottom - target.top,
                  flags | SWP_SHOWWINDOW);
+    if (child && state != oldState) FocusAcrossIcon(handle, state == WS_MINIMIZE, activationRefused);
     return wasVisible;
 }
 

@@ -20,8 +20,15 @@ std::vector<std::pair<HWND, UINT>>& ChildLog() {
     return log;
 }
 
+// The children given the keyboard focus, in turn.
+std::vector<HWND>& FocusLog() {
+    static std::vector<HWND> log;
+    return log;
+}
+
 LRESULT ChildProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MDIACTIVATE && HWND(lParam) == window) ChildLog().push_back({window, message});
+    if (message == WM_SETFOCUS) FocusLog().push_back(window);
     return DefMDIChildProc(window, message, wParam, lParam);
 }
 
@@ -66,6 +73,16 @@ protected:
     void TearDown() override {
         FrameTest::TearDown();
         theClient = 0;
+    }
+
+    // A key pressed with Ctrl (and Shift) held, through the frame's MDI keys.
+    static void CtrlKey(int key, bool shift) {
+        QueueCtrlKey(key, shift);
+        DispatchQueuedMessages([](MSG& msg) {
+            if (TranslateMDISysAccel(theClient, &msg)) return;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        });
     }
 
     HWND Active(BOOL* maximized = nullptr) const {
@@ -271,14 +288,6 @@ TEST_F(MdiTest, TheMdiKeysGoRoundThreeChildrenAndCloseTheActiveOne) {
     const HWND third = CreateMDIWindow("TMdiChildTest", "单据三", 0, 70, 70, 300, 200, client_, 0, 0);
     DispatchQueuedMessages();
     ASSERT_EQ(Active(), third);
-    const auto ctrlKey = [](int key, bool shift) {
-        QueueCtrlKey(key, shift);
-        DispatchQueuedMessages([](MSG& msg) {
-            if (TranslateMDISysAccel(theClient, &msg)) return;
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        });
-    };
     const struct {
         int key;
         bool shift;
@@ -286,11 +295,57 @@ TEST_F(MdiTest, TheMdiKeysGoRoundThreeChildrenAndCloseTheActiveOne) {
     } table[] = {{VK_F6, false, second_}, {VK_F6, false, first_}, {VK_TAB, false, third},
                  {VK_F6, true, first_},   {VK_TAB, true, second_}, {VK_TAB, true, third}};
     for (const auto& row : table) {
-        ctrlKey(row.key, row.shift);
+        CtrlKey(row.key, row.shift);
         EXPECT_EQ(Active(), row.active) << "key " << row.key << (row.shift ? " with Shift" : "");
         EXPECT_EQ(GetWindow(client_, GW_CHILD), row.active);
     }
-    ctrlKey(VK_F4, false);
+    CtrlKey(VK_F4, false);
     EXPECT_FALSE(IsWindow(third));
     EXPECT_EQ(Active(), second_) << "the child below the closed one comes up";
+    // The releases of F4 and Ctrl were queued for the window the press
+    // closed: the key state still sees them go up.
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000) << "Ctrl is still held";
+    EXPECT_FALSE(GetKeyState(VK_F4) & 0x8000) << "F4 is still held";
+}
+
+// A disabled child takes no input: Ctrl+F6 and Ctrl+Shift+F6 pass over it,
+// and with every other child disabled they stay where they are.
+TEST_F(MdiTest, TheMdiKeysPassOverADisabledChild) {
+    const HWND third = CreateMDIWindow("TMdiChildTest", "单据三", 0, 70, 70, 300, 200, client_, 0, 0);
+    DispatchQueuedMessages();
+    ASSERT_EQ(Active(), third);
+    EnableWindow(second_, FALSE);
+    const struct {
+        bool shift;
+        HWND active;
+    } table[] = {{false, first_}, {false, third}, {false, first_}, {true, third}, {true, first_}};
+    for (const auto& row : table) {
+        CtrlKey(VK_F6, row.shift);
+        EXPECT_EQ(Active(), row.active) << (row.shift ? "Ctrl+Shift+F6" : "Ctrl+F6");
+        EXPECT_NE(Active(), second_);
+    }
+    EnableWindow(third, FALSE);
+    CtrlKey(VK_F6, false);
+    CtrlKey(VK_F6, true);
+    EXPECT_EQ(Active(), first_) << "no other child can take the input";
+}
+
+// A minimized child keeps the activation but takes the keyboard focus from
+// its field onto itself: typed keys go into no field of the icon. Restored,
+// the child is given the focus again, to hand on to its field.
+TEST_F(MdiTest, AMinimizedChildTakesTheFocusFromItsFieldOntoItself) {
+    const HWND field = CreateWindowEx(0, "Edit", "86", WS_CHILD | WS_VISIBLE, 10, 10, 120, 20, second_, 0, 0, nullptr);
+    ASSERT_EQ(Active(), second_);
+    SetFocus(field);
+    ShowWindow(second_, SW_MINIMIZE);
+    DispatchQueuedMessages();
+    EXPECT_EQ(Active(), second_) << "the icon keeps the activation";
+    EXPECT_EQ(GetFocus(), second_);
+    SimulateTyping("12345");
+    DispatchQueuedMessages();
+    EXPECT_EQ(WindowTextOf(field), "86") << "typed into the icon's field";
+    FocusLog().clear();
+    ShowWindow(second_, SW_RESTORE);
+    DispatchQueuedMessages();
+    EXPECT_EQ(FocusLog(), std::vector<HWND>{second_}) << "the restored child is given the focus again";
 }
