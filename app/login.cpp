@@ -37,10 +37,12 @@ void Tloginform::FormShow(TObject*) {
 void Tloginform::ShowNameOfTypedOperator() { Edit1->SetText(OperatorName(DM1->ADOall, cbusername->Text())); }
 
 // Every change of the combo's text, typed or chosen, looks the name up and
-// moves on to the password.
+// moves on to the password. An operator only passed over in the open list
+// is not chosen yet: the list closing on it (Enter, a click) changes the
+// text once more, and the focus moves then.
 void Tloginform::cbusernameChange(TObject*) {
     ShowNameOfTypedOperator();
-    edtpassword->SetFocus();
+    if (!cbusername->DroppedDown()) edtpassword->SetFocus();
 }
 
 void Tloginform::cbusernameExit(TObject*) {

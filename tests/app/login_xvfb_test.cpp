@@ -1,17 +1,25 @@
 // The login as a clerk meets it on a real X server, with real clicks and
 // keys: an operator id that does not exist is refused once, and after the
-// box the login takes clicks again (the operator list opens, 退出 is heard).
+// box the login takes clicks again (the operator list opens, 退出 is heard);
+// an operator chosen with Down and Enter in the opened list is only chosen;
+// every edit that hides its text keeps each character typed, also beyond
+// the BMP, and the passwords typed so log in.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <vector>
 
+#include "app/guaqi1.h"
+#include "app/programfolder.h"
+#include "app/xiugaimimafrm.h"
 #include "login_fixture.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/testseams.h"
 #include "platform/win/testseams.h"
 #include "platform/win/winpaint.h"
 #include "support/box_closer.h"
+#include "support/other_connection.h"
 #include "support/real_input.h"
 #include "support/real_x.h"
 #include "support/shown_windows.h"
@@ -22,6 +30,23 @@ namespace {
 POINT Middle(TControl* control) { return {control->Width() / 2, control->Height() / 2}; }
 
 class LoginRealWindowTest : public LoginTest {};
+
+void RealClickOn(TWinControl* control) { RealClick(control->Handle(), Middle(control)); }
+
+// Types `text` into `edit` by real keys after a click into it; answers the
+// edit's text then.
+AnsiString RealTypedInto(TCustomEdit* edit, const AnsiString& text) {
+    RealClickOn(edit);
+    RealTyping(text);
+    return edit->Text();
+}
+
+// The texts of the questions asked so far.
+std::vector<AnsiString> AskedTexts() {
+    std::vector<AnsiString> texts;
+    for (const ModalQuestion& q : ModalQuestions()) texts.push_back(q.text);
+    return texts;
+}
 
 // The share of `window`'s pixels (sampled every 6 pixels) that the screen
 // shows as the program paints them.
@@ -100,4 +125,94 @@ TEST_F(LoginRealWindowTest, RealWindowTheMainWindowIsFirstSeenPaintedWhileThePro
         EXPECT_GT(ShareShownAsPainted(frames[i], main_->Handle()), i ? 0.97 : 0.85)
             << "frame " << i << " at " << 100 * i << " ms";
     RunFor(200);
+}
+
+// The list opened by its arrow, Down, Enter: 0002 is chosen and its name
+// shown, the list closes, and the Enter goes no further: no 密码错误 box,
+// no try spent. The password typed next logs 0002 in.
+TEST_F(LoginRealWindowTest, RealWindowDownAndEnterInTheOpenedListChooseTheOperatorAndGoNoFurther) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    AddOperator("0002", "王五", "x2");
+    StartWithLogin([&] {
+        RunFor(300);
+        TComboBox* combo = loginform->cbusername;
+        ASSERT_EQ(combo->Text(), "0001");
+        // A box the Enter brought is answered and recorded, not left open.
+        PushModalAnswer({IDOK, ""});
+        RealClick(combo->Handle(), {combo->Width() - 8, combo->Height() / 2});
+        ASSERT_TRUE(PumpUntil([&] { return combo->DroppedDown(); }, 1500)) << "the list did not open";
+        RealKeys("Down");
+        RealKeys("Return");
+        PumpFor(300);
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(combo->Text(), "0002");
+        EXPECT_EQ(loginform->Edit1->Text(), "王五");
+        EXPECT_EQ(AskedTexts(), std::vector<AnsiString>{}) << "the Enter pressed 登陆";
+        EXPECT_EQ(loginform->FailedLogins, 0);
+        ResetModalResponder();
+        EXPECT_EQ(RealTypedInto(loginform->edtpassword, "x2"), "x2");
+        RealKeys("Return");
+    });
+    ASSERT_TRUE(main_->Visible());
+    EXPECT_EQ(loginform->CurrentOperatorId, "0002");
+}
+
+// An operator whose password holds characters beyond the BMP logs in with
+// it typed; 修改密码 takes it as the old password and stores the new one
+// as typed (read through the sqlite3 library); the lock window locks and
+// wakes with it. Each of these edits hides its text.
+TEST_F(LoginRealWindowTest, RealWindowEveryEditThatHidesItsTextKeepsCharactersBeyondTheBmp) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    const AnsiString first = "p𠀀王x", second = "新𠮷𠀀y";
+    AddOperator("0003", "王𠮷明", first);
+    StartWithLogin([&] {
+        RunFor(300);
+        TComboBox* combo = loginform->cbusername;
+        combo->SetItemIndex(combo->Items()->IndexOf("0003"));
+        EXPECT_EQ(RealTypedInto(loginform->edtpassword, first), first) << "登陆's 密码";
+        PushModalAnswer({IDOK, ""});
+        RealKeys("Return");
+    });
+    EXPECT_EQ(AskedTexts(), std::vector<AnsiString>{}) << "the login refused the password";
+    ResetModalResponder();
+    ASSERT_TRUE(main_->Visible());
+    ASSERT_EQ(loginform->CurrentOperatorId, "0003");
+    // Child windows find their frame as the application's main form.
+    Application->SetMainForm(main_.get());
+
+    auto* change = Txiugaimima::Create(Application);
+    change->Show();
+    RunFor(300);
+    const struct {
+        TEdit* edit;
+        AnsiString text;
+    } fields[] = {{change->Edit2, first}, {change->Edit3, second}, {change->Edit4, second}};
+    for (const auto& field : fields) {
+        ASSERT_NE(field.edit->PasswordChar(), 0) << field.edit->Name();
+        EXPECT_EQ(RealTypedInto(field.edit, field.text), field.text) << "修改密码's " << field.edit->Name();
+    }
+    PushModalAnswer({IDOK, ""});
+    RealClickOn(change->BitBtn1);
+    PumpUntil([] { return !ModalQuestions().empty(); }, 2000);
+    EXPECT_EQ(AskedTexts(), std::vector<AnsiString>{"修改成功！"});
+    ResetModalResponder();
+    const auto stored = OtherConnection(DatabaseFileName()).Rows("select 密码 from 操作员 where 操作员='0003'");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0][0], second);
+    change->Close();
+
+    // The lock wakes with the password of the login.
+    const std::unique_ptr<Tguaqi> lock(Tguaqi::Create(nullptr));
+    lock->Show();
+    RunFor(300);
+    PushModalAnswer({IDOK, ""});
+    EXPECT_EQ(RealTypedInto(lock->Edit1, first), first) << "暂时离开's 密码";
+    RealClickOn(lock->BitBtn1);
+    EXPECT_TRUE(lock->BitBtn3->Visible()) << "not locked";
+    EXPECT_EQ(RealTypedInto(lock->Edit1, first), first) << "唤醒系统's 密码";
+    PushModalAnswer({IDOK, ""});
+    RealClickOn(lock->BitBtn3);
+    PumpUntil([] { return !ModalQuestions().empty(); }, 2000);
+    EXPECT_EQ(AskedTexts(), std::vector<AnsiString>{"系统已被成功唤醒！"});
+    ResetModalResponder();
 }

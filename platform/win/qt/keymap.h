@@ -6,6 +6,10 @@
 
 namespace ws {
 
+// The platform's key for a character typed without a virtual key of its
+// own: its text comes through the translation as characters.
+constexpr int VK_PACKET = 0xE7;
+
 // 0 for keys without a virtual key.
 int VirtualKeyOf(const QKeyEvent& event);
 // The Qt key and modifiers that give `virtualKey` (Qt::Key_unknown for none).

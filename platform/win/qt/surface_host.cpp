@@ -257,12 +257,17 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);
-        const int vk = VirtualKeyOf(*k);
         const bool pressed = e->type() == QEvent::KeyPress;
+        const AnsiString typed = ToAnsi(k->text());
+        // A key that types a character no virtual key names (one the
+        // keyboard maps for a moment, one beyond the BMP) is the platform's
+        // packet key: its character comes as any key's does, also into an
+        // edit that keeps the input method off, as a password edit does.
+        const int named = VirtualKeyOf(*k);
+        const int vk = named ? named : typed.empty() ? 0 : VK_PACKET;
         // Delete gives no character on the platform, though Qt gives one.
-        const AnsiString text = pressed && vk != VK_DELETE ? ToAnsi(k->text()) : AnsiString();
+        const AnsiString text = pressed && vk != VK_DELETE ? typed : AnsiString();
         if (vk) InputKey(vk, pressed, text, k->isAutoRepeat());
-        else if (pressed && !text.empty()) InputCommit(text);
         return true;
     }
     case QEvent::InputMethod: {

@@ -131,6 +131,15 @@ TEST_F(EditTest, PasswordEditsHideTextKeepItFromTheClipboardAndTurnTheInputMetho
     SimulateTyping("p'!\"@2");
     DispatchQueuedMessages();
     EXPECT_EQ(Text(password), AnsiString("p'!\"@2"));
+    // A key that types a character no virtual key names (one the keyboard
+    // maps for a moment: Chinese, beyond the BMP too) types it as any key.
+    SetWindowText(password, "");
+    for (const char8_t* typed : {u8"王", u8"\U00020000", u8"x"}) {
+        SimulateKey(0, true, Utf8ToAnsi(Utf8(typed)));
+        SimulateKey(0, false, Utf8ToAnsi(Utf8(typed)));
+    }
+    DispatchQueuedMessages();
+    EXPECT_EQ(Text(password), Utf8ToAnsi(Utf8(u8"王\U00020000x")));
     SendMessage(password, EM_SETPASSWORDCHAR, 0, 0);
     EXPECT_TRUE(InputMethodAllowed(password));
     EXPECT_FALSE(GetWindowLongPtr(password, GWL_STYLE) & ES_PASSWORD);
