@@ -1,10 +1,10 @@
 // The send-to-factory batch.
 #include "app/factorysend.h"
 
-#include "app/databasetrouble.h"
 #include "app/transaction.h"
 #include "platform/data/field.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/ui/dialogs.h"
 
 std::vector<TFactoryQueueRow> ReadFactoryQueue(TDM1& dm) {
@@ -24,8 +24,12 @@ bool SendToFactory(TDM1& dm, const std::vector<TShownOrder>& ticked, const AnsiS
                    const AnsiString& operatorId) {
     const bool sent = RunInTransaction(dm.ADOConnection1, [&] {
         const AnsiString today = DateToStr(Date());
+        // The refusal names the order, and the way to a fresh list: the
+        // window keeps its list and ticks, and lists anew when opened again.
         for (const TShownOrder& order : ticked)
-            RequireRowWritten(MarkSentToFactory(dm.ADOall, order, today, operatorId, remark));
+            if (MarkSentToFactory(dm.ADOall, order, today, operatorId, remark) == 0)
+                throw Exception("编号为“" + order.Number +
+                                "”的单据已被修改或删除（可能是在另一个窗口中），本批手机都没有返厂！请关闭本窗口后重新打开，核对后再操作。");
     });
     if (sent) Application->MessageBox("返厂成功！", "提示", MB_ICONINFORMATION);
     return sent;

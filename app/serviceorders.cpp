@@ -31,7 +31,9 @@ AnsiString Where(const TShownOrder& order, const AnsiString& state) {
 
 }  // namespace
 
-TShownOrder ShownOrder(TDataSet* row) { return {ReadAs(row, "编号") + " and " + ReadAs(row, "串码")}; }
+TShownOrder ShownOrder(TDataSet* row) {
+    return {ReadAs(row, "编号") + " and " + ReadAs(row, "串码"), row->FieldByName("编号")->AsString()};
+}
 
 AnsiString NextOrderNumber(TADOQuery* query) {
     OpenStatement(query, "select max(编号) as 最大编号 from 流水记录");

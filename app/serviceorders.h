@@ -43,6 +43,7 @@ void InsertReception(TADOQuery* query, const TReceptionRecord& record);
 // out-of-date list would otherwise write into another customer's order.
 struct TShownOrder {
     AnsiString Condition;  // the statement's condition on 编号 and 串码
+    AnsiString Number;     // 编号 as shown, to name the order to the clerk
 };
 // The order under `row`'s cursor.
 TShownOrder ShownOrder(TDataSet* row);

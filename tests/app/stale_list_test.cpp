@@ -129,9 +129,24 @@ TEST_F(StaleListTest, ASendToTheFactoryFromTheOutOfDateListLeavesTheNewOrderAlon
     window->Button1->Click();  // 全选
     PushModalAnswer({IDOK, ""});  // the refusal
     window->BitBtn1->Click();
-    ExpectRefusal();
+    // The window has no query of its own: the refusal names the order and
+    // sends the clerk to a fresh list by opening the window again.
+    ASSERT_EQ(ModalQuestions().size(), 1u) << "no success is reported";
+    EXPECT_TRUE(AskedAt(0,
+                        "编号为“0000000001”的单据已被修改或删除（可能是在另一个窗口中），本批手机都没有返厂！"
+                        "请关闭本窗口后重新打开，核对后再操作。",
+                        "错误", MB_ICONERROR));
     EXPECT_EQ(Table(), before);
     EXPECT_FALSE(DM1->ADOConnection1->InTransaction());
+    EXPECT_EQ(Child<Tfanchang>(), window) << "the window stays with its ticks";
+    window->Close();
+    ProcessMessages();
+    main_->VxToolButton11->Click();
+    ProcessMessages();
+    window = Child<Tfanchang>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->ListView1->Items()->Count(), 1);
+    EXPECT_EQ(window->ListView1->Items()->Item(0)->SubItems()->Strings(0), "乙机") << "opened again, it lists anew";
 }
 
 TEST_F(StaleListTest, ABookingBackFromTheOutOfDateListLeavesTheNewOrderAlone) {
