@@ -16,6 +16,9 @@
 #include "stringgrid/themes/BavXPVS.h"
 
 using plannercal::Decode;
+using plannercal::EncodeDateOfAnyYear;
+using plannercal::FirstCalendarDay;
+using plannercal::LastCalendarDay;
 using plannercal::Ymd;
 
 namespace {
@@ -195,33 +198,47 @@ void TPlannerCalendar::UpdateCaption() {
     }
 }
 
+// A step past the calendar's ends or the bounds stops at them.
 void TPlannerCalendar::ChangeMonth(int delta) {
     const Ymd d = Decode(focusDate_);
     int month = d.month, year = d.year;
     StepMonth(month, year, delta);
-    TDateTime result = EncodeDate(Word(year), Word(month), Word(std::min<int>(d.day, DaysInMonth(month, year))));
-    if (!DateInRange(result)) {
-        if (minDate_->InForce() && minDate_->Date() > result) result = minDate_->Date();
-        if (maxDate_->InForce() && maxDate_->Date() < result) result = maxDate_->Date();
-    }
-    focusDate_ = date_ = result;
+    focusDate_ = date_ =
+        ClampToRange(EncodeDateOfAnyYear(year, Word(month), Word(std::min<int>(d.day, DaysInMonth(month, year)))));
     UpdateCaption();
     Invalidate();
 }
 
 void TPlannerCalendar::ChangeYear(int delta) {
-    const Ymd d = Decode(focusDate_);
-    const int year = d.year + delta;
-    const TDateTime result = EncodeDate(Word(year), d.month, Word(std::min<int>(d.day, DaysInMonth(d.month, year))));
+    const TDateTime result = SameDayIn(focusDate_, Decode(focusDate_).year + delta);
     if (!DateInRange(result)) return;
     focusDate_ = date_ = result;
     UpdateCaption();
     RepaintAll();
 }
 
+TDateTime TPlannerCalendar::SameDayIn(TDateTime date, int year) {
+    const Ymd d = Decode(date);
+    return EncodeDateOfAnyYear(year, d.month, Word(std::min<int>(d.day, DaysInMonth(d.month, year))));
+}
+
+TDateTime TPlannerCalendar::LowestDate() const {
+    return minDate_->InForce() ? std::max(minDate_->Date(), FirstCalendarDay()) : FirstCalendarDay();
+}
+
+TDateTime TPlannerCalendar::HighestDate() const {
+    return maxDate_->InForce() ? std::min(maxDate_->Date(), LastCalendarDay()) : LastCalendarDay();
+}
+
+TDateTime TPlannerCalendar::ClampToRange(TDateTime date) const {
+    if (date < LowestDate()) date = LowestDate();
+    if (date > HighestDate()) date = HighestDate();
+    return date;
+}
+
 bool TPlannerCalendar::DateInRange(TDateTime date) const {
     const double day = std::trunc(date);
-    return !(minDate_->InForce() && day < minDate_->Date()) && !(maxDate_->InForce() && day > maxDate_->Date());
+    return day >= LowestDate() && day <= HighestDate();
 }
 
 bool TPlannerCalendar::MonthInRange(TDateTime date) const {
@@ -258,7 +275,7 @@ void TPlannerCalendar::DoYearChange(TDateTime origDate, TDateTime newDate) {
     if (onYearChange_) onYearChange_(this, origDate, newDate);
 }
 
-bool TPlannerCalendar::IsInactiveDay(TDateTime date) const { return inActiveDays_->Has(DayOfWeek(date)); }
+bool TPlannerCalendar::IsInactiveDay(TDateTime date) const { return inActiveDays_->Has(plannercal::Weekday(date)); }
 
 TDateTime TPlannerCalendar::StepMonthDate(int delta) const {
     const Ymd d = Decode(focusDate_);
@@ -268,10 +285,8 @@ TDateTime TPlannerCalendar::StepMonthDate(int delta) const {
 }
 
 TDateTime TPlannerCalendar::StepYearDate(int delta) {
-    const Ymd d = Decode(focusDate_);
-    const int year = d.year + delta;
     UpdateISOYearStarts();
-    return EncodeDate(Word(year), d.month, Word(std::min<int>(d.day, DaysInMonth(d.month, year))));
+    return SameDayIn(focusDate_, Decode(focusDate_).year + delta);
 }
 
 // ISO weeks start on the Monday of the week holding 4 January: counted
@@ -280,7 +295,7 @@ void TPlannerCalendar::UpdateISOYearStarts() {
     if (!yearStartAt_->ISOWeekNumber()) return;
     const auto startDay = [](int year) {
         static constexpr int byWeekday[] = {2, 1, 1, 1, 1, 4, 3};  // Sunday .. Saturday
-        return byWeekday[DayOfWeek(EncodeDate(Word(year), 1, 1)) - 1];
+        return byWeekday[plannercal::Weekday(EncodeDateOfAnyYear(year, 1, 1)) - 1];
     };
     const int year = Decode(date_).year;
     TYearStartAt& starts = *yearStartAt_;
@@ -297,7 +312,7 @@ void TPlannerCalendar::UpdateISOYearStarts() {
 
 TDateTime TPlannerCalendar::YearStart(int day, int month, int year) {
     if (month == 12) --year;
-    return EncodeDate(Word(year), Word(month), Word(std::min(day, DaysInMonth(month, year))));
+    return EncodeDateOfAnyYear(year, Word(month), Word(std::min(day, DaysInMonth(month, year))));
 }
 
 int TPlannerCalendar::WeekNumber(int row) const {

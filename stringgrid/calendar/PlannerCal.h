@@ -104,6 +104,8 @@ public:
     void ChangeMonth(int delta);
     void ChangeYear(int delta);
     bool DateInRange(TDateTime date) const;
+    // The nearest date in range: within the bounds and the calendar's ends.
+    TDateTime ClampToRange(TDateTime date) const;
     bool MonthInRange(TDateTime date) const;
     bool DateSelectable(TDateTime date) const;
     // The date under a point in the day area (xRel from the grid's left);
@@ -117,6 +119,9 @@ public:
     TDateTime StepYearDate(int delta);
     void UpdateISOYearStarts();
     static int DaysInMonth(int month, int year);
+    // The same day in `year` (29 February becomes 28 where the year has
+    // none), of any year: past the calendar's ends it is out of range.
+    static TDateTime SameDayIn(TDateTime date, int year);
     // The number of the week shown in row 1..6.
     int WeekNumber(int row) const;
 
@@ -350,6 +355,9 @@ private:
     // The first day of the year-start (day, month) of `year`; a month of 12
     // starts in the year before.
     static TDateTime YearStart(int day, int month, int year);
+    // The first and last dates in range.
+    TDateTime LowestDate() const;
+    TDateTime HighestDate() const;
 
     // Interaction.
     enum class Browser { none, prevYear, prevMonth, nextMonth, nextYear };

@@ -24,13 +24,6 @@ constexpr UINT kFirstYearId = 16;
 
 bool Held(int vk) { return GetKeyState(vk) < 0; }
 
-// The same day in `year`; 29 February becomes 28 where the year has none.
-TDateTime SameDayIn(TDateTime date, int year) {
-    const Ymd d = Decode(date);
-    return EncodeDate(Word(year), d.month,
-                      Word(std::min<int>(d.day, TPlannerCalendar::DaysInMonth(d.month, year))));
-}
-
 }  // namespace
 
 // ---- Browsers ----------------------------------------------------------------------
@@ -486,10 +479,8 @@ void TPlannerCalendar::MenuCommand(int id) {
     if (!month && !year) return;
     const TDateTime old = date_;
     const Ymd f = Decode(focusDate_);
-    TDateTime chosen = month ? EncodeDate(f.year, Word(id), 1) : SameDayIn(focusDate_, f.year + id - 20);
-    if (minDate_->InForce() && chosen < minDate_->Date()) chosen = minDate_->Date();
-    if (maxDate_->InForce() && chosen > maxDate_->Date()) chosen = maxDate_->Date();
-    focusDate_ = date_ = chosen;
+    const TDateTime chosen = month ? EncodeDate(f.year, Word(id), 1) : SameDayIn(focusDate_, f.year + id - 20);
+    focusDate_ = date_ = ClampToRange(chosen);
     UpdateCaption();
     RepaintAll();
     if (month)

@@ -158,4 +158,56 @@ TEST_F(CalendarPaintTest, APictureOfTheCalendar) {
     EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), ScreenshotDir() + "planner-calendar.png"));
 }
 
+// The dates end at 1 January of year 1 and 31 December 9999: a month step
+// past either end stops at it, a year step is refused, and the months at
+// the ends paint, week numbers (whose ISO years reach past the ends) and
+// the neighbouring months' days included, their outward browsers greyed.
+TEST_F(CalendarPaintTest, StepsStopAtTheEndsOfTheDateRange) {
+    calendar->SetShowWeeks(true);
+    calendar->SetStartDay(1);
+    calendar->YearStartAt()->SetISOWeekNumber(true);
+    form->Show();
+    struct TStep {
+        TDateTime from;
+        bool year;
+        int delta;
+        TDateTime to;
+    };
+    const TStep steps[] = {
+        {D(9999, 12, 31), false, +1, D(9999, 12, 31)}, {D(9999, 12, 15), false, +1, D(9999, 12, 31)},
+        {D(9999, 11, 30), false, +1, D(9999, 12, 30)},  {D(9999, 12, 31), true, +1, D(9999, 12, 31)},
+        {D(9999, 3, 1), true, +1, D(9999, 3, 1)},       {D(9998, 12, 31), true, +1, D(9999, 12, 31)},
+        {D(1, 1, 1), false, -1, D(1, 1, 1)},            {D(1, 1, 20), false, -1, D(1, 1, 1)},
+        {D(1, 2, 28), false, -1, D(1, 1, 28)},          {D(1, 1, 20), true, -1, D(1, 1, 20)},
+        {D(1, 12, 31), true, -1, D(1, 12, 31)},         {D(2, 1, 1), true, -1, D(1, 1, 1)},
+    };
+    // A paint that raises is reported by the application, here collected.
+    std::vector<AnsiString> raised;
+    Application->SetOnException(TExceptionEvent([&](TObject*, const std::exception_ptr& e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const Exception& error) {
+            raised.push_back(error.Message());
+        }
+    }));
+    for (const TStep& step : steps) {
+        const std::string name = DateToStr(step.from) + (step.year ? " year " : " month ") + std::to_string(step.delta);
+        calendar->GotoDate(step.from);
+        calendar->Repaint();
+        EXPECT_NO_THROW(step.year ? calendar->ChangeYear(step.delta) : calendar->ChangeMonth(step.delta)) << name;
+        EXPECT_EQ(calendar->Date(), step.to) << name;
+        calendar->Repaint();
+        EXPECT_EQ(raised, std::vector<AnsiString>{}) << name;
+        raised.clear();
+    }
+    Application->SetOnException({});
+    calendar->GotoDate(D(9999, 12, 31));
+    EXPECT_FALSE(calendar->DateInRange(calendar->StepMonthDate(+1)));
+    EXPECT_FALSE(calendar->DateInRange(calendar->StepYearDate(+1)));
+    calendar->GotoDate(D(1, 1, 1));
+    EXPECT_FALSE(calendar->DateInRange(calendar->StepMonthDate(-1)));
+    EXPECT_FALSE(calendar->DateInRange(calendar->StepYearDate(-1)));
+    EXPECT_TRUE(calendar->DateInRange(calendar->StepMonthDate(+1)));
+}
+
 }  // namespace
