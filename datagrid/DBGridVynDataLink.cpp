@@ -1,5 +1,8 @@
 #include "datagrid/DBGridVynDataLink.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynSelection.h"
 #include "platform/data/dataset.h"
@@ -66,6 +69,7 @@ void TGridDataLinkVyn::ActiveChanged() {
 }
 
 void TGridDataLinkVyn::DataSetChanged() {
+    grid_->SelectedRows()->FollowRecords();
     grid_->RebuildLayout();
     editModified_ = false;
 }
@@ -206,7 +210,27 @@ void TBookmarkListVyn::SetLinkActive(bool value) {
     linkActive_ = value;
 }
 
+void TBookmarkListVyn::FollowRecords() {
+    if (!linkActive_ || list_.Count() == 0) return;
+    TDataSet* dataSet = grid_->DataLink()->DataSet();
+    bool kept = true;
+    for (int i = 0; i < list_.Count() && kept; ++i)
+        kept = dataSet->BookmarkValid(list_.At(i)) && (i == 0 || CompareMarks(list_.At(i - 1), list_.At(i)) < 0);
+    if (kept) return;
+    std::vector<TBookmarkStr> marks;
+    for (int i = 0; i < list_.Count(); ++i)
+        if (dataSet->BookmarkValid(list_.At(i))) marks.push_back(list_.At(i));
+    std::sort(marks.begin(), marks.end(),
+              [this](const TBookmarkStr& a, const TBookmarkStr& b) { return CompareMarks(a, b) < 0; });
+    list_.Clear();
+    for (std::size_t i = 0; i < marks.size(); ++i) list_.Insert(static_cast<int>(i), marks[i]);
+    ForgetFound();
+    StateChanged();
+    grid_->Invalidate();
+}
+
 void TBookmarkListVyn::DeleteMarked() {
+    FollowRecords();
     TDataSet* dataSet = grid_->DataLink()->DataSet();
     dataSet->DisableControls();
     try {

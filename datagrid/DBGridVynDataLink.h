@@ -75,6 +75,9 @@ public:
     bool CurrentRowMarked();
     void SetCurrentRowMarked(bool value);
     void SetLinkActive(bool value);
+    // The dataset read its records again or ordered them anew: the marks of
+    // records that are gone go, the others stand in the new order.
+    void FollowRecords();
     // Deletes every marked record from the dataset, last first.
     void DeleteMarked();
     // The grid rows on screen that show marked records, or all -1.

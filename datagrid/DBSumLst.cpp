@@ -260,6 +260,7 @@ void TDBSumListProducer::HookDataSet() {
     saved_.afterEdit = dataSet_->AfterEdit();
     saved_.afterInsert = dataSet_->AfterInsert();
     saved_.afterOpen = dataSet_->AfterOpen();
+    saved_.afterRefresh = dataSet_->AfterRefresh();
     saved_.afterPost = dataSet_->AfterPost();
     saved_.afterScroll = dataSet_->AfterScroll();
     saved_.beforeDelete = dataSet_->BeforeDelete();
@@ -269,6 +270,7 @@ void TDBSumListProducer::HookDataSet() {
     dataSet_->SetAfterEdit(TDataSetNotifyEvent(this, &TDBSumListProducer::HandleAfterEdit));
     dataSet_->SetAfterInsert(TDataSetNotifyEvent(this, &TDBSumListProducer::HandleAfterInsert));
     dataSet_->SetAfterOpen(TDataSetNotifyEvent(this, &TDBSumListProducer::HandleAfterOpen));
+    dataSet_->SetAfterRefresh(TDataSetNotifyEvent(this, &TDBSumListProducer::HandleAfterRefresh));
     dataSet_->SetAfterPost(TDataSetNotifyEvent(this, &TDBSumListProducer::HandleAfterPost));
     dataSet_->SetAfterScroll(TDataSetNotifyEvent(this, &TDBSumListProducer::HandleAfterScroll));
     dataSet_->SetBeforeDelete(TDataSetNotifyEvent(this, &TDBSumListProducer::HandleBeforeDelete));
@@ -287,6 +289,7 @@ void TDBSumListProducer::UnhookDataSet() {
     dataSet_->SetAfterEdit(saved_.afterEdit);
     dataSet_->SetAfterInsert(saved_.afterInsert);
     dataSet_->SetAfterOpen(saved_.afterOpen);
+    dataSet_->SetAfterRefresh(saved_.afterRefresh);
     dataSet_->SetAfterPost(saved_.afterPost);
     dataSet_->SetAfterScroll(saved_.afterScroll);
     dataSet_->SetBeforeDelete(saved_.beforeDelete);
@@ -303,6 +306,11 @@ void TDBSumListProducer::UnhookDataSet() {
 void TDBSumListProducer::HandleAfterOpen(TDataSet* dataSet) {
     if (active_) RecountAll();
     saved_.afterOpen(dataSet);
+}
+
+void TDBSumListProducer::HandleAfterRefresh(TDataSet* dataSet) {
+    if (active_) RecountAll();
+    saved_.afterRefresh(dataSet);
 }
 
 void TDBSumListProducer::HandleAfterClose(TDataSet* dataSet) {

@@ -123,6 +123,8 @@ protected:
     virtual void HandleAfterEdit(TDataSet* dataSet);
     virtual void HandleAfterInsert(TDataSet* dataSet);
     virtual void HandleAfterOpen(TDataSet* dataSet);
+    // The records read again (TDataSet::Refresh): they are counted again.
+    virtual void HandleAfterRefresh(TDataSet* dataSet);
     virtual void HandleAfterPost(TDataSet* dataSet);
     virtual void HandleAfterScroll(TDataSet* dataSet);
     virtual void HandleBeforeDelete(TDataSet* dataSet);
@@ -137,8 +139,8 @@ protected:
 
 private:
     struct SavedHandlers {
-        TDataSetNotifyEvent afterCancel, afterClose, afterEdit, afterInsert, afterOpen, afterPost, afterScroll,
-            beforeDelete, masterAfterScroll;
+        TDataSetNotifyEvent afterCancel, afterClose, afterEdit, afterInsert, afterOpen, afterPost, afterRefresh,
+            afterScroll, beforeDelete, masterAfterScroll;
         TDataSetErrorEvent onDeleteError;
     };
     // Adds (sign 1) or takes away (sign -1) the current record's share of

@@ -555,6 +555,8 @@ protected:
         SERVIORA_MESSAGE(WM_CUT, WMChangeText)
         SERVIORA_MESSAGE(WM_CLEAR, WMChangeText)
         SERVIORA_MESSAGE(EM_REPLACESEL, WMChangeText)
+        SERVIORA_MESSAGE(WM_UNDO, WMChangeText)
+        SERVIORA_MESSAGE(EM_UNDO, WMChangeText)
     SERVIORA_MESSAGES_END(TCustomMaskEdit)
 
 private:

@@ -264,7 +264,8 @@ bool TInplaceEdit::PassesFirst(Word key, TShiftState shift) const {
 }
 
 // The grid answers for Return and for keys it does not accept before the
-// mask gets the key; Backspace, Ctrl+V and Ctrl+X change the text as typing does.
+// mask gets the key; Backspace, Ctrl+V, Ctrl+X and Ctrl+Z change the text as
+// typing does.
 void TInplaceEdit::KeyPress(char& key) {
     if (grid_ && key == '\r') {
         // An editor always shown keeps what was typed until the cell is left.
@@ -276,7 +277,7 @@ void TInplaceEdit::KeyPress(char& key) {
         return;
     }
     const auto code = static_cast<unsigned char>(key);
-    const bool changesText = code >= ' ' || code == '\b' || code == 0x16 || code == 0x18;
+    const bool changesText = code >= ' ' || code == '\b' || code == 0x16 || code == 0x18 || code == 0x1A;
     if (grid_ && changesText && ((code >= ' ' && !grid_->CanEditAcceptKey(key)) || !grid_->CanEditModify())) {
         key = 0;
         return;
@@ -284,8 +285,8 @@ void TInplaceEdit::KeyPress(char& key) {
     TCustomMaskEdit::KeyPress(key);
 }
 
-// Paste, cut and clear sent as messages (an Edit menu's commands) change
-// the text as typing does: the cell must agree first.
+// Paste, cut, clear and undo sent as messages (an Edit menu's commands)
+// change the text as typing does: the cell must agree first.
 void TInplaceEdit::WMChangeText(TMessage& Message) {
     if (grid_ && !grid_->CanEditModify())
         return;

@@ -6,9 +6,13 @@
 // them (a key, a click, Tab, Enter, Escape, a title click, Insert,
 // Ctrl+Delete) and by every road that reads the query again or moves it in
 // code while an edit is pending (the grid's sorting through the statement,
-// the filter row's apply, a refresh, a find under DisableControls), and rows
-// deleted, inserted and changed (in letter case only, too) by another program
-// between the steps. The seeds take turns over the grid's two ways of
+// the filter row's apply, a re-query, TDataSet::Refresh, a find under
+// DisableControls), undo in the cell editor (Ctrl+Z and an Edit menu's
+// messages), rows marked by clicks on the indicator and deleted
+// together by Ctrl+Delete, and rows deleted, inserted (given the ids of
+// deleted ones again) and changed (in letter case only, too) by another
+// program between the steps; title clicks and re-reads come whether or not
+// another program changed the record being edited. The seeds take turns over the grid's two ways of
 // sorting, tables keyed by text and by an INTEGER PRIMARY KEY (whose ids
 // SQLite gives again once the last row is deleted), columns wider than the
 // grid, so that cells are reached by scrolling, and the always-shown editor
@@ -19,7 +23,8 @@
 // no record but the edited one changes, typed text left any way but Escape is
 // stored in the record it was typed over, Escape stores nothing, and a record
 // another program deleted or changed is not written over; a footer counts
-// and sums the rows. A failing sequence
+// and sums the rows; the marks stand on the records the user marked, and a
+// re-read takes away only the marks of records that are gone. A failing sequence
 // is cut down to the shortest one that still fails, and printed with its
 // seed.
 #include <algorithm>
@@ -31,6 +36,7 @@
 #include <sstream>
 
 #include "datagrid/DBGridVynFilterEdit.h"
+#include "datagrid/DBGridVynSelection.h"
 #include "platform/rtl/codepage.h"
 #include "platform/ui/clipbrd.h"
 #include "support/other_connection.h"
@@ -60,7 +66,7 @@ const char* const kBrands[] = {"华为", "苹果", "三星", "小米", "apple", 
 enum class Act {
     Down, Up, PageDown, PageUp, Tab, BackTab, Click, TitleClick, Filter, Requery, Edit, Find,
     Type, Paste, Cut, Enter, Escape, CtrlHome, CtrlEnd, Insert, InsertCancel, Delete, OtherDelete, OtherInsert,
-    EditKey, FindInPlace, FilterOverEdit, OtherUpdate
+    EditKey, FindInPlace, FilterOverEdit, OtherUpdate, Mark, Refresh, Undo
 };
 
 // A run's grid and table (see the top).
@@ -103,7 +109,10 @@ std::string Describe(const Step& step) {
     case Act::Click: return "click row " + std::to_string(step.a) + " from the current, column " + std::to_string(step.b);
     case Act::TitleClick: return "title click on column " + std::to_string(step.a);
     case Act::Filter: return step.a < 0 ? "filter row cleared" : "filter row: price >" + std::to_string(step.a);
-    case Act::Requery: return "refresh (Close, Open)";
+    case Act::Requery: return "re-query (Close, Open)";
+    case Act::Refresh: return "TDataSet::Refresh from a tool button";
+    case Act::Mark: return "click on the indicator of row " + std::to_string(step.a) + " from the current";
+    case Act::Undo: return step.b == 2 ? "EM_UNDO" : step.b ? "WM_UNDO" : "Ctrl+Z";
     case Act::Edit: return "type m" + std::to_string(step.a) + " and post";
     case Act::Find: return "find row " + std::to_string(step.a) + ", column " + std::to_string(step.b);
     case Act::FindInPlace:
@@ -123,7 +132,7 @@ std::string Describe(const Step& step) {
     case Act::CtrlEnd: return "Ctrl+End";
     case Act::Insert: return "Insert, a new order typed in, Down, re-query";
     case Act::InsertCancel: return "Insert, 77 typed, Escape, Escape";
-    case Act::Delete: return "Ctrl+Delete";
+    case Act::Delete: return "Ctrl+Delete (the marked records, else the current)";
     case Act::OtherDelete: return "another program deletes row " + std::to_string(step.a);
     case Act::OtherInsert: return "another program inserts an order";
     case Act::OtherUpdate: return "another program changes the brand of row " + std::to_string(step.a);
@@ -156,6 +165,7 @@ struct Model {
     AnsiString current;
     int column = 0;
     std::optional<PendingEdit> pending;
+    std::set<AnsiString> marked;  // the numbers of the records the user marked
 
     // The record's text goes into its field, as leaving the cell does.
     void Apply() {
@@ -180,6 +190,12 @@ struct Model {
     // table's order (an integer key's order).
     void Reread() {
         std::erase_if(rows, [](const Order& row) { return row.gone; });
+        // A mark names its record by the record's key: it stays on a record
+        // another program changed (or deleted and made again under the
+        // same key) and goes with one that is gone.
+        std::erase_if(marked, [this](const AnsiString& number) {
+            return std::none_of(rows.begin(), rows.end(), [&](const Order& row) { return row.number == number; });
+        });
         for (Order& row : rows) {
             row.unseen = false;
             if (row.otherBrand) row.brand = *std::exchange(row.otherBrand, std::nullopt);
@@ -262,6 +278,13 @@ struct Model {
     }
 };
 
+// A sequence of steps that once went wrong, named for the report.
+struct Sequence {
+    const char* name;
+    std::vector<Step> steps;
+    Setting setting = {};
+};
+
 std::vector<Step> RandomSteps(unsigned seed, int count) {
     std::mt19937 random(seed);
     const auto draw = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
@@ -272,7 +295,9 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
                             Act::Type,     Act::Type,     Act::Paste,       Act::Cut,        Act::Enter,
                             Act::Escape,   Act::CtrlHome, Act::CtrlEnd,     Act::Insert,     Act::InsertCancel,
                             Act::Delete,   Act::OtherDelete, Act::OtherInsert, Act::EditKey, Act::FindInPlace,
-                            Act::FilterOverEdit, Act::Requery, Act::Paste,  Act::Cut,    Act::OtherUpdate};
+                            Act::FilterOverEdit, Act::Requery, Act::Paste,  Act::Cut,    Act::OtherUpdate,
+                            Act::Mark,     Act::Mark,     Act::Mark,        Act::Refresh,    Act::Refresh,
+                            Act::Undo,     Act::OtherDelete, Act::OtherInsert};
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {
         Step step{weighted[draw(0, int(std::size(weighted)) - 1)]};
@@ -288,6 +313,8 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
         case Act::Type: step.a = draw(0, 99), step.b = draw(0, 2); break;
         case Act::Paste: step.a = draw(0, 99), step.b = draw(0, 2); break;
         case Act::Cut: step.b = draw(0, 3); break;
+        case Act::Mark: step.a = draw(1, 3) * (draw(0, 1) ? 1 : -1); break;
+        case Act::Undo: step.b = draw(0, 2); break;
         case Act::OtherUpdate: step.a = draw(0, 1000); break;
         case Act::Insert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
         case Act::OtherDelete: step.a = draw(0, 1000); break;
@@ -308,6 +335,15 @@ protected:
     void TearDown() override {
         ControlTest::TearDown();
         db_.reset();
+    }
+
+    // The filter row takes no editing while a selection stands (the grid
+    // shows its editor only without one): the user takes the marks away
+    // first, as a clear-selection command does.
+    void ClearMarks(Model& model) {
+        grid_->Selection()->Reset();
+        ProcessMessages();
+        model.marked.clear();
     }
 
     // Runs the steps on a new grid over the rows of `seed`; answers the
@@ -416,7 +452,10 @@ protected:
         grid_->Columns()->Items(kModelColumn)->Title()->SetTitleButton(false);
         grid_->SetOptions(grid_->Options() - TDBGridOptions{dgConfirmDelete});
         if (!setting_.f2) grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor});
-        grid_->SetOptionsVyn(grid_->OptionsVyn() + TDBGridVynOptions{dghAutoSortMarking});
+        // Marks are made and taken away by clicks on the indicator, not by moves.
+        grid_->SetOptions(grid_->Options() + TDBGridOptions{dgMultiSelect});
+        grid_->SetOptionsVyn(grid_->OptionsVyn() + TDBGridVynOptions{dghAutoSortMarking} -
+                             TDBGridVynOptions{dghClearSelection});
         grid_->SetSortLocal(!setting_.sqlSort);
         if (setting_.footer) {
             grid_->SetFooterRowCount(1);
@@ -489,11 +528,16 @@ protected:
     bool TitleClick(int column, Model& model) {
         if (!InView(column, 0)) return false;
         Click(Centre(grid_->DataToRawColumn(column), 0));
+        model.Post();
+        Sorted(column, model);
+        return true;
+    }
+    // The rows sorted by a title click: the marker steps, and sorting
+    // through the statement reads the query again.
+    void Sorted(int column, Model& model) const {
         model.descending = model.sortColumn == column && !model.descending;
         model.sortColumn = column;
-        model.Post();
         setting_.sqlSort ? Reread(model) : TakeTies(model);
-        return true;
     }
 
     // Performs the step where it applies; answers whether the grid must
@@ -551,16 +595,67 @@ protected:
             Click(Centre(grid_->DataToRawColumn(step.b), row));
             model.current = numbers[std::size_t(index + step.a)];
             model.column = step.b;
+            // A click in a cell selects the cell: one selection at a time,
+            // so the marks go.
+            model.marked.clear();
             step.a == 0 ? model.Apply() : model.Post();
             return false;
         }
-        case Act::TitleClick:
-            if (stale) return false;
-            TitleClick(step.a, model);
+        case Act::TitleClick: {
+            // The click posts first; a post refused leaves the rows, and
+            // so their markers, as they stood.
+            if (!InView(step.a, 0)) return false;
+            const bool refused = post([&] { Click(Centre(grid_->DataToRawColumn(step.a), 0)); });
+            if (!refused) Sorted(step.a, model);
+            return refused;
+        }
+        case Act::Refresh: {
+            // TDataSet::Refresh from a tool button: the edit is posted
+            // first; the current record stays current, or where it is gone
+            // its place does; the marks stay on their records.
+            const bool refused = post([&] { Guard([&] { query_->Refresh(); }); });
+            if (refused) return true;
+            model.Reread();
+            TakeTies(model);
+            const std::vector<AnsiString> now = model.Numbers();
+            if (std::find(now.begin(), now.end(), model.current) == now.end())
+                model.current = now.empty() ? AnsiString() : now[std::size_t(std::clamp(index, 0, int(now.size()) - 1))];
             return false;
+        }
+        case Act::Mark: {
+            // A click on a row's indicator goes to the row (posting the
+            // record being edited) and marks it, or takes its mark away.
+            const int row = grid_->Row() + step.a;
+            const int top = grid_->TopDataOffset();
+            if (row < top || row >= top + page || index + step.a < 0 || index + step.a > last) return false;
+            const AnsiString target = numbers[std::size_t(index + step.a)];
+            const bool refused = post([&] {
+                Click(Centre(0, row));
+                if (errors_.empty()) model.current = target;
+            });
+            if (!refused && !model.marked.erase(target)) model.marked.insert(target);
+            return refused;
+        }
+        case Act::Undo: {
+            // Undo shows the text before the last change; what the cell
+            // shows is what the record keeps, as typing.
+            if (!typing()) return false;
+            const AnsiString before = grid_->InplaceEditor()->Text();
+            if (step.b == 0)
+                Chord({VK_CONTROL}, 'Z', "\x1a");
+            else
+                SendMessage(grid_->InplaceEditor()->Handle(), step.b == 1 ? WM_UNDO : EM_UNDO, 0, 0);
+            ProcessMessages();
+            const AnsiString after = grid_->InplaceEditor()->Text();
+            if (after == before) return false;
+            if (!model.pending) model.pending = PendingEdit{model.current, {}, {}};
+            model.pending->typed = after;
+            return false;
+        }
         case Act::Filter:
             // Going to the filter row posts the record being edited.
             if (stale) return false;
+            ClearMarks(model);
             model.Post();
             grid_->StartFilterEdit(kPriceColumn);
             ProcessMessages();
@@ -573,16 +668,17 @@ protected:
             model.priceAbove = step.a;
             Reread(model);
             return false;
-        case Act::Requery:
-            // A refresh from a tool button: the edit is posted first.
-            if (stale) return false;
-            Guard([&] {
-                query_->Close();
-                query_->Open();
+        case Act::Requery: {
+            // A re-query from a tool button: the edit is posted first.
+            const bool refused = post([&] {
+                Guard([&] {
+                    query_->Close();
+                    query_->Open();
+                });
             });
-            model.Post();
-            Reread(model);
-            return false;
+            if (!refused) Reread(model);
+            return refused;
+        }
         case Act::FilterOverEdit: {
             // The filter row entered at 型号 (which posts), then a title
             // click gives the cell editor back the focus while the filter row
@@ -591,6 +687,7 @@ protected:
             // cannot be written (another program deleted the record) the
             // query is not read again and the grid says so.
             if (stale || numbers.empty()) return false;
+            ClearMarks(model);
             model.Post();
             grid_->StartFilterEdit(kModelColumn);
             ProcessMessages();
@@ -628,6 +725,7 @@ protected:
             Guard([&] { query_->Post(); });
             model.Post();
             model.Row(model.current).number = key;
+            if (model.marked.erase(model.current)) model.marked.insert(key);
             model.current = key;
             return false;
         }
@@ -768,7 +866,9 @@ protected:
             Key(VK_ESCAPE);
             return false;
         case Act::Delete: {
-            if (stale || numbers.empty()) return false;
+            if (numbers.empty()) return false;
+            if (!model.marked.empty()) return DeleteMarked(model, numbers);
+            if (stale) return false;
             Chord({VK_CONTROL}, VK_DELETE);
             if (Model::Changed(model.Row(model.current))) return true;
             model.pending.reset();
@@ -830,6 +930,37 @@ protected:
         return false;
     }
 
+    // Ctrl+Delete with marks: the record being edited is posted first; then
+    // the marked records go, the last shown first, and the cursor stands
+    // where the first of them stood. One another program deleted or changed
+    // since it was read is refused with the ones shown before it.
+    bool DeleteMarked(Model& model, const std::vector<AnsiString>& numbers) {
+        const bool stale = model.PendingStale(), mustRefuse = model.PostRefused();
+        Chord({VK_CONTROL}, VK_DELETE);
+        if (stale && (mustRefuse || !errors_.empty())) {
+            if (errors_.empty()) return true;
+            Key(VK_ESCAPE);
+            model.pending.reset();
+            return true;
+        }
+        model.Post();
+        std::vector<AnsiString> marked;
+        for (const AnsiString& number : numbers)
+            if (model.marked.count(number)) marked.push_back(number);
+        const auto first = std::find(numbers.begin(), numbers.end(), marked.front()) - numbers.begin();
+        for (auto number = marked.rbegin(); number != marked.rend(); ++number) {
+            if (Model::Changed(*model.Listed(*number))) {
+                model.current = *number;
+                return true;
+            }
+            std::erase_if(model.rows, [&](const Order& row) { return row.number == *number && !row.unseen; });
+            model.marked.erase(*number);
+        }
+        const std::vector<AnsiString> left = model.Numbers();
+        model.current = left.empty() ? AnsiString() : left[std::size_t(std::min<long>(first, long(left.size()) - 1))];
+        return false;
+    }
+
     // How the table, as the sqlite3 library reads the file, differs from
     // the model's rows ("" when it does not).
     std::string TableDifference(const Model& model) {
@@ -867,7 +998,12 @@ protected:
                     << ", the rows are sorted by column " << model.sortColumn << (model.descending ? " descending" : "")
                     << "; ";
         const std::vector<AnsiString> numbers = model.Numbers();
+        TBookmarkListVyn* marks = grid_->SelectedRows();
+        if (marks->Count() != int(model.marked.size()))
+            out << "the grid holds " << marks->Count() << " marks for " << model.marked.size() << " marked records; ";
         const std::vector<AnsiString> shown = VisitRecords([&](const AnsiString& number) {
+            if ((marks->IndexOfBookmark(query_->Bookmark()) >= 0) != (model.marked.count(number) > 0))
+                out << "row " << number << (model.marked.count(number) ? " lost its mark; " : " is marked; ");
             const Order* row = model.Listed(number);
             if (!row) return;
             const bool edited = model.pending && model.pending->number == number && model.pending->applied;
@@ -936,8 +1072,10 @@ protected:
     // The rows sorted again, in memory or by the statement: the model takes
     // the order the grid gave rows of equal values.
     void TakeTies(Model& model) const { model.TakeTies(VisitRecords()); }
-    // The query read again: it stands on its first record.
+    // The query opened again: it stands on its first record, and the grid
+    // forgets its marks.
     void Reread(Model& model) const {
+        model.marked.clear();
         model.Reread();
         TakeTies(model);
         const std::vector<AnsiString> numbers = model.Numbers();
@@ -997,11 +1135,7 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
 TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
     const Setting sql{true, false, false}, integer{false, true, false}, narrow{false, false, true},
         footer{false, false, false, false, true};
-    const struct {
-        const char* name;
-        std::vector<Step> steps;
-        Setting setting = {};
-    } cases[] = {
+    const Sequence cases[] = {
         {"Enter in the always-shown editor, then Down",
          {{Act::Tab}, {Act::Tab}, {Act::Type, 1, 1}, {Act::Enter}, {Act::Down}}},
         {"a paste, Enter, a title click",
@@ -1035,6 +1169,43 @@ TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Run(1, c.steps, c.setting).value_or("stored as typed"), "stored as typed") << c.name;
+}
+
+// The faults the seeds came upon first, each on its own: marks that moved to
+// other records with a refresh (and were deleted there), undo shown but never
+// stored, a refused sort whose marker stayed.
+TEST_F(GridModelTest, MarksUndoAndRefusedSortsFollowTheRecordsTheUserSees) {
+    const Setting sql{true, false, false}, integer{false, true, false}, integerSql{true, true, false};
+    const Sequence cases[] = {
+        {"0002 and 0004 marked, 0001 deleted by another program, a refresh, Ctrl+Delete",
+         {{Act::Mark, 1}, {Act::Mark, 2}, {Act::OtherDelete, 0}, {Act::Refresh}, {Act::Delete}}},
+        {"0028 and 0030 marked, 0030 deleted by another program and its rowid given to a new order, a refresh, "
+         "Ctrl+Delete",
+         {{Act::CtrlEnd}, {Act::Mark, -2}, {Act::Mark, 2}, {Act::OtherDelete, kRows - 1}, {Act::OtherInsert, 1, 7},
+          {Act::Refresh}, {Act::Delete}}},
+        {"marked, a row read before the marks given a new key by the user so that it reads last, a refresh, Ctrl+Delete",
+         {{Act::Mark, 1}, {Act::Mark, 2}, {Act::CtrlHome}, {Act::EditKey}, {Act::Refresh}, {Act::Delete}}, integer},
+        {"marked, sorted in memory by a title click, a refresh, Ctrl+Delete",
+         {{Act::Mark, 1}, {Act::Mark, 3}, {Act::TitleClick, 1}, {Act::OtherDelete, 3}, {Act::Refresh}, {Act::Delete}}},
+        {"marked, a marked record changed by another program, Ctrl+Delete refused there",
+         {{Act::Mark, 1}, {Act::Mark, 2}, {Act::OtherUpdate, 1}, {Act::Delete}}},
+        {"a post from a tool button, then Ctrl+Z and Down",
+         {{Act::Tab}, {Act::Tab}, {Act::Edit, 5}, {Act::Undo, 0, 0}, {Act::Down}}},
+        {"a post from a tool button, then WM_UNDO and Up",
+         {{Act::Down}, {Act::Tab}, {Act::Tab}, {Act::Edit, 6}, {Act::Undo, 0, 1}, {Act::Up}}},
+        {"a post from a tool button, then EM_UNDO and a refresh",
+         {{Act::Tab}, {Act::Tab}, {Act::Edit, 7}, {Act::Undo, 0, 2}, {Act::Refresh}}},
+        {"typed over a record another program changed, a title click through the statement refused, another click",
+         {{Act::Tab}, {Act::Tab}, {Act::Type, 3, 1}, {Act::OtherUpdate, 0}, {Act::TitleClick, 1}, {Act::TitleClick, 1}},
+         sql},
+        {"typed over a record another program changed, a title click in memory refused, another click",
+         {{Act::Tab}, {Act::Tab}, {Act::Type, 3, 1}, {Act::OtherUpdate, 0}, {Act::TitleClick, 1}, {Act::TitleClick, 1}}},
+        {"typed over a record another program changed, a refresh and a re-query refused",
+         {{Act::Tab}, {Act::Tab}, {Act::Type, 4, 0}, {Act::OtherUpdate, 0}, {Act::Refresh}, {Act::Type, 5, 0},
+          {Act::Requery}}, integerSql},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(1, c.steps, c.setting).value_or("as the user sees it"), "as the user sees it") << c.name;
 }
 
 }  // namespace
