@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/print/printers.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 #include "report/core/qm_units.h"
@@ -210,9 +211,17 @@ void TQmCustomPrinter::BeginDoc() {
     pageStarted_ = false;
     FreeDC();
     GetDC();
+    if (!dc_) {
+        // Said as the clerk can act on it, before any page is drawn.
+        printing_ = false;
+        TQmPrinterList* list = List();
+        if (list->GetCount() <= 2) throw EPrinter("没有安装打印机，无法打印。请先在系统中添加打印机。");
+        throw EPrinter("打印机“" + (info_ ? info_->Device : AnsiString()) +
+                       "”没有安装或无法使用，无法打印。请检查打印机设置。");
+    }
     canvas_->SetHandle(dc_);
     const DOCINFOA info{sizeof(DOCINFOA), Title.c_str(), FileName.empty() ? nullptr : FileName.c_str(), nullptr, 0};
-    if (!dc_ || StartDoc(dc_, &info) <= 0) Aborted = true;
+    if (StartDoc(dc_, &info) <= 0) Aborted = true;
 }
 
 void TQmCustomPrinter::NewPage() {

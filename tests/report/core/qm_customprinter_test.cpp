@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/print/printerbackend.h"
+#include "platform/print/printers.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/modalresponder.h"
@@ -139,6 +140,34 @@ TEST_F(QmCustomPrinterTest, ThePropertiesDialogChangesTheSettings) {
     EXPECT_FALSE(printer_->ShowPropertiesDialog());
     EXPECT_EQ(printer_->GetDevMode()->dmOrientation, DMORIENT_LANDSCAPE);
     ResetModalResponder();
+}
+
+// A job with no printer set up, or with the chosen printer gone, is
+// refused in words the clerk can act on before a page is drawn.
+TEST_F(QmCustomPrinterTest, AJobWithoutAPrinterSaysSoInChinese) {
+    printer_->SetPrinterIndex(2);
+    ASSERT_EQ(printer_->GetPrinterInfo()->Device, "Exact");
+    SetPrinterBackend(std::make_unique<FakePrinterBackend>(std::vector<PrinterDescription>{}, ""));
+    printer_->FreeHandles();
+    try {
+        printer_->BeginDoc();
+        ADD_FAILURE() << "a job started on a printer that is gone";
+    } catch (const EPrinter& e) {
+        EXPECT_EQ(e.Message(), "打印机“Exact”没有安装或无法使用，无法打印。请检查打印机设置。");
+    }
+    EXPECT_FALSE(printer_->Printing());
+
+    const std::unique_ptr<TQmPrinterList> none(TQmPrinterList::Create());
+    ASSERT_EQ(none->GetCount(), 2) << "the default and the virtual entries alone";
+    const std::unique_ptr<TQmPrinter> printer(TQmPrinter::Create(none.get()));
+    printer->SetPrinterIndex(0);
+    try {
+        printer->BeginDoc();
+        ADD_FAILURE() << "a job started with no printer";
+    } catch (const EPrinter& e) {
+        EXPECT_EQ(e.Message(), "没有安装打印机，无法打印。请先在系统中添加打印机。");
+    }
+    EXPECT_FALSE(printer->Printing());
 }
 
 TEST(QmPageSetting, MarginsColumnsAndTurning) {
