@@ -14,7 +14,6 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/fileutils.h"
-#include "platform/rtl/unicodetext.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/sysutils.h"
@@ -474,20 +473,9 @@ constexpr int kXlsRows = 65536;
 // A label's place, XF, length and flags take 9 of a record's bytes, its
 // characters the rest. A longer text goes to the shared string table.
 constexpr std::size_t kLabelBytes = kBiffRecordData - 9;
-// The rows a message names one by one.
-constexpr std::size_t kNamedRows = 10;
 
 // Said to the clerk as the list exports' other messages are.
 void RaiseTooManyRows() { throw EWriteError("导出数据失败！XLS 工作表最多只能有 65536 行。"); }
-
-// The sheet's rows (numbered from 1, as a spreadsheet shows them) whose
-// texts were cut: the first ones by number, then how many in all.
-AnsiString CutRowsMessage(const std::vector<int>& rows) {
-    AnsiString named;
-    for (std::size_t i = 0; i < rows.size() && i < kNamedRows; ++i) named += (i ? "、" : "") + IntToStr(rows[i]);
-    if (rows.size() > kNamedRows) named += " 等共 " + IntToStr(int(rows.size())) + " 行";
-    return "XLS 单元格最多只能容纳 32767 个字符，工作表第 " + named + " 行的文字超出部分已截断。";
-}
 
 }  // namespace
 
@@ -496,13 +484,13 @@ void TDBGridVynExportAsXLS::SaveToStream(TStream* stream, bool allRows) {
     Col = 0;
     records_.clear();
     sharedStrings_.clear();
-    cutRows_.clear();
+    cutTexts_.Clear();
     // A rectangle's rows are known only once walked: an empty range of rows
     // leaves them to the cells.
     sheetRows_ = std::max(0, ExportedRowCount(allRows));
     TDBGridVynExport::SaveToStream(stream, allRows);
     // The file holds what a cell can; the clerk learns where it held less.
-    if (!cutRows_.empty()) MessageDlg(CutRowsMessage(cutRows_), mtWarning, TMsgDlgButtons{mbOK});
+    if (!cutTexts_.Empty()) MessageDlg(cutTexts_.Message(), mtWarning, TMsgDlgButtons{mbOK});
 }
 
 void TDBGridVynExportAsXLS::CheckFits(bool allRows) const {
@@ -596,10 +584,7 @@ void TDBGridVynExportAsXLS::PutLabel(const AnsiString& text) {
         return PutCellRecord(kLabel, 0, static_cast<std::uint16_t>(text.size()), labelData_);
     }
     WideString wide = AnsiToWide(text);
-    if (wide.size() > kBiffCellUnits) {
-        CutUtf16(wide, kBiffCellUnits);
-        if (cutRows_.empty() || cutRows_.back() != Row + 1) cutRows_.push_back(Row + 1);
-    }
+    cutTexts_.Cut(wide, "", Row + 1);
     const bool narrow = std::all_of(wide.begin(), wide.end(), [](char16_t c) { return c < 0x100; });
     const std::size_t width = narrow ? 1 : 2;
     if (wide.size() * width > kLabelBytes) {

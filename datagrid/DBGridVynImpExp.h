@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "datagrid/DBGridVyn.h"
+#include "platform/rtl/biffstrings.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 
@@ -227,8 +228,8 @@ private:
     std::string labelData_;
     // Texts too long for a label record, for the globals' string table.
     std::vector<WideString> sharedStrings_;
-    // The sheet's rows (from 1) with a text cut to what a cell holds.
-    std::vector<int> cutRows_;
+    // The sheet's texts cut to what a cell holds.
+    TBiffCutTexts cutTexts_;
 };
 
 // An HTML 3.2 page holding one table.

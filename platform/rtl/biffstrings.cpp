@@ -1,10 +1,12 @@
 // BIFF8's shared string table.
 #include "platform/rtl/biffstrings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "platform/rtl/byteorder.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/rtl/unicodetext.h"
 
 namespace {
@@ -62,4 +64,34 @@ void WriteBiffStringTable(std::size_t count, const std::function<void(WideString
         }
     }
     finish();
+}
+
+namespace {
+
+// A message names so many rows of a sheet one by one.
+constexpr std::size_t kNamedRows = 10;
+
+}  // namespace
+
+void TBiffCutTexts::Cut(WideString& text, const AnsiString& sheet, int row) {
+    if (text.size() <= kBiffCellUnits) return;
+    CutUtf16(text, kBiffCellUnits);
+    if (sheets_.empty() || sheets_.back().first != sheet) sheets_.emplace_back(sheet, std::vector<int>());
+    std::vector<int>& rows = sheets_.back().second;
+    if (rows.empty() || rows.back() != row) rows.push_back(row);
+}
+
+AnsiString TBiffCutTexts::Message() const {
+    AnsiString places;
+    for (auto [sheet, rows] : sheets_) {
+        // A sheet's cells may come to a row more than once and out of order.
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        AnsiString named;
+        for (std::size_t i = 0; i < rows.size() && i < kNamedRows; ++i) named += (i ? "、" : "") + IntToStr(rows[i]);
+        if (rows.size() > kNamedRows) named += " 等共 " + IntToStr(int(rows.size())) + " 行";
+        if (!places.empty()) places += "；";
+        places += "工作表" + (sheet.empty() ? AnsiString() : "“" + sheet + "”") + "第 " + named + " 行";
+    }
+    return "XLS 单元格最多只能容纳 32767 个字符，" + places + "的文字超出部分已截断。";
 }

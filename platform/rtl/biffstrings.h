@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/types.h"
 
@@ -26,3 +28,21 @@ constexpr std::size_t kBiffRecordData = 8224;
 void WriteBiffStringTable(std::size_t count, const std::function<void(WideString&)>& next,
                           const std::function<void(std::string_view)>& put,
                           const std::function<void(std::size_t)>& entryAt = {});
+
+// The texts a workbook writer cut to what a cell holds, for the clerk to be
+// told where: a sheet's name ("" in a workbook of one sheet) and the rows,
+// numbered from 1 as a spreadsheet shows them.
+class TBiffCutTexts {
+public:
+    // Cuts `text` to what a cell holds, never inside a character; a text
+    // cut is noted at its sheet and row.
+    void Cut(WideString& text, const AnsiString& sheet, int row);
+    bool Empty() const { return sheets_.empty(); }
+    void Clear() { sheets_.clear(); }
+    // "XLS 单元格最多只能容纳 32767 个字符，工作表第 5 行的文字超出部分已
+    // 截断。": each sheet's first rows by number, then how many in all.
+    AnsiString Message() const;
+
+private:
+    std::vector<std::pair<AnsiString, std::vector<int>>> sheets_;
+};

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/rtl/biffstrings.h"
 #include "platform/rtl/blockmemory.h"
 #include "platform/rtl/exceptions.h"
 #include "report/ui/qm_buzexcel.h"
@@ -31,7 +32,8 @@ public:
     // Raises EbuzWriteError, before anything is written, for a sheet that
     // uses a column or row past the format's limits; the platform's OLE
     // error when the file cannot be made, and the formula compiler's error
-    // for a malformed formula.
+    // for a malformed formula. A text longer than a cell holds is cut, and
+    // once the file is saved the clerk is told the sheets and rows.
     void Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName) override;
 
     // Per range while saving; the range's WriterData points at it. The
@@ -90,6 +92,7 @@ private:
     };
     std::vector<FormatEntry> formats_;
     std::size_t stringCount_ = 0;  // ranges with a shared string
+    TBiffCutTexts cutTexts_;
 };
 
 class TbuzHTMLWriter : public TbuzCustomWriter {

@@ -12,6 +12,7 @@
 #include "platform/rtl/byteorder.h"
 #include "platform/rtl/storage.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/metafile.h"
 #include "report/ui/qm_biffrecord.h"
 #include "report/ui/qm_buzwriters.h"
@@ -160,6 +161,7 @@ void TbuzExcelWriter::Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName
     std::shared_ptr<IStream> stream;
     OleCheck(storage->CreateStream("Workbook", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, stream));
     workbook_ = workbook;
+    cutTexts_.Clear();
     try {
         TOleStream out(stream);
         WriteWorkbook(out);
@@ -171,6 +173,8 @@ void TbuzExcelWriter::Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName
     }
     Cleanup();
     OleCheck(storage->Commit(STGC_DEFAULT));
+    // The file holds what a cell can; the clerk learns where it held less.
+    if (!cutTexts_.Empty()) MessageDlg(cutTexts_.Message(), mtWarning, TMsgDlgButtons{mbOK});
 }
 
 void TbuzExcelWriter::Cleanup() {
@@ -443,7 +447,12 @@ void TbuzExcelWriter::WriteStrings(TStream& stream) {
     buckets.U16(8);
     std::size_t entry = 0, handed = 0;
     WriteBiffStringTable(
-        ranges.size(), [&](WideString& text) { ToUtf16(VarToStr(ranges[handed++]->Value), text); },
+        ranges.size(),
+        [&](WideString& text) {
+            const TbuzXLSRange& range = *ranges[handed++];
+            ToUtf16(VarToStr(range.Value), text);
+            cutTexts_.Cut(text, workbook_->SheetCount() > 1 ? range.Worksheet->Name() : AnsiString(), range.Top + 1);
+        },
         [&](std::string_view record) { stream.WriteBuffer(record.data(), Integer(record.size())); },
         [&](std::size_t inRecord) {
             if (entry++ % 8 == 0) buckets.U32(std::uint32_t(stream.Position() + Int64(inRecord))).U16(unsigned(inRecord)).U16(0);

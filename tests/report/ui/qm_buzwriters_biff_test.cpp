@@ -20,6 +20,8 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/metafile.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/modalresponder.h"
 #include "support/command_output.h"
 #include "support/libreoffice.h"
 #include "support/temp_dir.h"
@@ -286,21 +288,36 @@ TEST_F(BiffWriterTest, ALongStringGoesOnInAContinueRecordWithItsOptionByte) {
 
 // A text past the 32,767 characters a cell holds is cut there, an Ext-B
 // character at the cut kept whole or not at all, and the cells after it
-// keep their own texts (python3-xlrd reads them).
-TEST_F(BiffWriterTest, ATextPastACellsLimitIsCutThereAndTheCellsAfterItKeepTheirs) {
+// keep their own texts (python3-xlrd reads them); the clerk is told the
+// sheets and rows whose texts were cut.
+TEST_F(BiffWriterTest, ATextPastACellsLimitIsCutThereAndTheClerkToldWhere) {
     TbuzXLSWorkbook book;
     TbuzXLSWorksheet* sheet = book.AddSheet();
+    sheet->SetName("Sheet1");
     sheet->GetRange(0, 0, 0, 0)->SetValue(AnsiString(70003, 'x'));
     sheet->GetRange(1, 0, 1, 0)->SetValue("後面〇");
     sheet->GetRange(0, 1, 0, 1)->SetValue(AnsiString(32766, 'y') + "𠀀" + AnsiString(100, 'z'));
     sheet->GetRange(0, 2, 0, 2)->SetValue("钱䶮");
+    TbuzXLSWorksheet* second = book.AddSheet();
+    second->SetName("第二页");
+    second->GetRange(2, 4, 2, 4)->SetValue(AnsiString(32767, 'w'));
+    second->GetRange(1, 6, 1, 6)->SetValue(AnsiString(16400, 'v') + AnsiString(16400, 'u'));
+    ResetModalResponder();
+    PushModalAnswer({mrOk});
+    const std::string file = Save(book);
+    ASSERT_EQ(ModalQuestions().size(), 1u);
+    EXPECT_EQ(ModalQuestions()[0].text,
+              "XLS 单元格最多只能容纳 32767 个字符，工作表“Sheet1”第 1、2 行；工作表“第二页”第 7 行的文字超出部分已截断。");
+    ResetModalResponder();
     const std::string report = RunPython(
         "import sys, xlrd\n"
-        "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+        "b = xlrd.open_workbook(sys.argv[1])\n"
+        "s, t = b.sheet_by_index(0), b.sheet_by_index(1)\n"
         "a, b = s.cell_value(0, 0), s.cell_value(1, 0)\n"
-        "print(len(a), a == 'x' * len(a), len(b), b == 'y' * len(b), s.cell_value(0, 1), s.cell_value(2, 0))\n",
-        Save(book));
-    EXPECT_EQ(Utf8ToAnsi(report), "32767 True 32766 True 後面〇 钱䶮\n");
+        "print(len(a), a == 'x' * len(a), len(b), b == 'y' * len(b), s.cell_value(0, 1), s.cell_value(2, 0),\n"
+        "      len(t.cell_value(4, 2)), len(t.cell_value(6, 1)))\n",
+        file);
+    EXPECT_EQ(Utf8ToAnsi(report), "32767 True 32766 True 後面〇 钱䶮 32767 32767\n");
 }
 
 TEST_F(BiffWriterTest, StringBucketsPointIntoTheContinueRecordsTheirStringsLieIn) {
