@@ -3,6 +3,7 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/privatefiles.h"
 #include "platform/rtl/fileutils_internal.h"
+#include "platform/rtl/filereplacement.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -100,6 +101,42 @@ std::string SaveTarget(const std::string& target) {
     return real ? std::string(real.get()) : target;
 }
 
+// The name of a temporary file beside `target`: its name and `suffix`, the
+// name cut (at a character's start) where both would pass the longest name
+// its folder holds, so a file whose name is near that limit (82 Chinese
+// characters and an extension) can still be replaced.
+std::string TemporaryNameBeside(const std::string& target, const std::string& suffix) {
+    const std::size_t slash = target.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string folder = nameStart == 0 ? "." : target.substr(0, nameStart);
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t limit = longest > 0 ? std::size_t(longest) : 255;
+    std::size_t keep = target.size() - nameStart;
+    if (keep + suffix.size() > limit) {
+        keep = limit > suffix.size() ? limit - suffix.size() : 0;
+        // UTF-8: a continuation byte is never a character's start.
+        while (keep > 0 && (static_cast<unsigned char>(target[nameStart + keep]) & 0xC0) == 0x80) --keep;
+    }
+    return target.substr(0, nameStart + keep) + suffix;
+}
+
+// Whether saves on this thread may write a file in place (TWriteInPlaceScope).
+thread_local bool writeInPlace = false;
+
+// Whether the OS refused to create a file for want of rights.
+bool RefusedForRights(int error) { return error == EACCES || error == EPERM; }
+
+// Whether `target` is a plain file this process may write.
+bool WritablePlainFile(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Opened, not asked through access(): the rights of the effective user count.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 // Where the bytes of a save to `target` (a name SaveTarget gave) go first:
 // a new temporary file beside it, its name in `temp`; or, when `target` is
 // a device or a pipe, which a rename would put a plain file in place of,
@@ -118,11 +155,17 @@ int OpenSaveFile(const std::string& target, std::string& temp, mode_t createMode
     if (exists && ::access(target.c_str(), W_OK) != 0) return -1;
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temp = TemporaryNameBeside(target, ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         // Created with no more than the permissions it is to have, so no
         // one else can open it while it is written.
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0 && writeInPlace && RefusedForRights(errno) && WritablePlainFile(target)) {
+                temp.clear();
+                return ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            }
+            return fd;
+        }
     }
     return -1;
 }
@@ -451,6 +494,69 @@ bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_vie
     }
     return ReplaceFile(osName, false, mode, fill);
 }
+
+bool ReplaceFolder(const AnsiString& folder, const std::function<void(const AnsiString& temporary)>& fill) {
+    std::string target = OsFileName(folder);
+    while (target.size() > 1 && target.back() == '/') target.pop_back();
+    static std::atomic<unsigned> counter{0};
+    const auto temporaryName = [&] {
+        return TemporaryNameBeside(target, ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    };
+    std::string temp;
+    for (int attempt = 0;; ++attempt) {
+        temp = temporaryName();
+        if (::mkdir(temp.c_str(), 0777) == 0) break;
+        if (errno != EEXIST || attempt == 100) return false;
+    }
+    // Whatever happens below, no temporary folder stays.
+    struct Remove {
+        std::string path;
+        ~Remove() {
+            if (path.empty()) return;
+            const int saved = errno;
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+            errno = saved;
+        }
+    } remove{temp};
+    fill(Utf8ToAnsi(temp));
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (::rename(temp.c_str(), target.c_str()) != 0) return false;
+        remove.path.clear();
+        return SyncFolderOf(target);
+    }
+    // The two swap places in one step where the file system can; else the
+    // old one steps aside first, and back should the new one not follow.
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+        const std::string aside = temporaryName();
+        if (::rename(target.c_str(), aside.c_str()) != 0) return false;
+        if (::rename(temp.c_str(), target.c_str()) != 0) {
+            const int saved = errno;
+            ::rename(aside.c_str(), target.c_str());
+            errno = saved;
+            return false;
+        }
+        remove.path = aside;
+    }
+    return SyncFolderOf(target);
+}
+
+bool OnlyWritableInPlace(const AnsiString& name) {
+    const std::string target = SaveTarget(OsFileName(name));
+    if (!WritablePlainFile(target)) return false;
+    const std::string probe = TemporaryNameBeside(target, ".tmp" + std::to_string(::getpid()) + "-probe");
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return false;
+    }
+    return RefusedForRights(errno);
+}
+
+TWriteInPlaceScope::TWriteInPlaceScope() : outer_(writeInPlace) { writeInPlace = true; }
+TWriteInPlaceScope::~TWriteInPlaceScope() { writeInPlace = outer_; }
 
 int OpenReplacement(const AnsiString& name, std::string& temporary) {
     const std::string file = SaveTarget(OsFileName(name));

@@ -2,9 +2,12 @@
 // the cells out as a table, merged areas and pictures as spans, fonts and
 // cell formats as numbered style classes shared within the page.
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/filepaths.h"
+#include "platform/rtl/filereplacement.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/streams.h"
@@ -315,41 +318,45 @@ void TbuzHTMLWriter::Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName)
     const AnsiString baseName = ChangeFileExt(fileName, "");
     const AnsiString filesDir = baseName + "_files";
     const AnsiString filesDirName = ExtractFileName(filesDir);
-    ForceDirectories(filesDir);
+    ForceDirectories(ExtractFileDir(filesDir));
+    // The pages go into a folder of their own and the frameset is written
+    // last, so a save that fails (a full disk) leaves an earlier set whole.
+    const bool replaced = ReplaceFolder(filesDir, [&](const AnsiString& pages) {
+        Page tabs;
+        tabs.Head(baseName);
+        tabs.Open("STYLE");
+        tabs.Line("<!--", 1);
+        tabs.Line("A { text-decoration:none; color:#000000; font-size:9pt; } A:Active { color : #0000E0}");
+        tabs.Line("-->");
+        tabs.Close("STYLE");
+        tabs.Close("HEAD");
+        tabs.Line("<BODY topmargin=0 leftmargin=0 bgcolor=\"#808080\">");
+        tabs.Line("<TABLE border=0 cellspacing=1 height=100%>");
+        tabs.Line("<TR height=10><TD>", 1);
+        tabs.Line("<TR>", 1);
+        for (int i = 0; i < workbook->SheetCount(); ++i)
+            tabs.Line(Format("<td bgcolor=\"#FFFFFF\" nowrap><b><small><small>&nbsp;<A href=\"Sheet%d.htm\" target=sheet>"
+                             "<font face=\"Arial\">%s</FONT></A>&nbsp;</small></small></b></td>",
+                             {Integer(i), HTMLEncode(workbook->Sheets(i)->Name())}));
+        tabs.Close("TR");
+        tabs.Close("TABLE");
+        tabs.Close("BODY");
+        tabs.Close("HTML");
+        tabs.Save(pages + "/header.htm");
 
-    Page frameset;
-    frameset.Head(baseName);
-    frameset.Close("HEAD");
-    frameset.Line("<FRAMESET rows=\"39,*\" border=0 width=0 frameborder=no framespacing=0>", 1);
-    const AnsiString filesLink = LinkTo(filesDirName);
-    frameset.Line(Format("<FRAME name=\"header\" src=\"%s/header.htm\" marginwidth=0 marginheight=0>", {filesLink}), 2);
-    frameset.Line(Format("<FRAME name=\"sheet\" src=\"%s/Sheet0.htm\">", {filesLink}), 2);
-    frameset.Close("FRAMESET", 1);
-    frameset.Close("HTML");
-    frameset.Save(fileName);
+        for (int i = 0; i < workbook->SheetCount(); ++i)
+            SheetPage(*workbook->Sheets(i), pages + "/Sheet" + IntToStr(i) + ".htm").Write();
 
-    Page tabs;
-    tabs.Head(baseName);
-    tabs.Open("STYLE");
-    tabs.Line("<!--", 1);
-    tabs.Line("A { text-decoration:none; color:#000000; font-size:9pt; } A:Active { color : #0000E0}");
-    tabs.Line("-->");
-    tabs.Close("STYLE");
-    tabs.Close("HEAD");
-    tabs.Line("<BODY topmargin=0 leftmargin=0 bgcolor=\"#808080\">");
-    tabs.Line("<TABLE border=0 cellspacing=1 height=100%>");
-    tabs.Line("<TR height=10><TD>", 1);
-    tabs.Line("<TR>", 1);
-    for (int i = 0; i < workbook->SheetCount(); ++i)
-        tabs.Line(Format("<td bgcolor=\"#FFFFFF\" nowrap><b><small><small>&nbsp;<A href=\"Sheet%d.htm\" target=sheet>"
-                         "<font face=\"Arial\">%s</FONT></A>&nbsp;</small></small></b></td>",
-                         {Integer(i), HTMLEncode(workbook->Sheets(i)->Name())}));
-    tabs.Close("TR");
-    tabs.Close("TABLE");
-    tabs.Close("BODY");
-    tabs.Close("HTML");
-    tabs.Save(filesDir + "/header.htm");
-
-    for (int i = 0; i < workbook->SheetCount(); ++i)
-        SheetPage(*workbook->Sheets(i), filesDir + "/Sheet" + IntToStr(i) + ".htm").Write();
+        Page frameset;
+        frameset.Head(baseName);
+        frameset.Close("HEAD");
+        frameset.Line("<FRAMESET rows=\"39,*\" border=0 width=0 frameborder=no framespacing=0>", 1);
+        const AnsiString filesLink = LinkTo(filesDirName);
+        frameset.Line(Format("<FRAME name=\"header\" src=\"%s/header.htm\" marginwidth=0 marginheight=0>", {filesLink}), 2);
+        frameset.Line(Format("<FRAME name=\"sheet\" src=\"%s/Sheet0.htm\">", {filesLink}), 2);
+        frameset.Close("FRAMESET", 1);
+        frameset.Close("HTML");
+        frameset.Save(fileName);
+    });
+    if (!replaced) throw EFCreateError("Cannot create file \"%s\". %s", {filesDir, SysErrorMessage(errno)});
 }

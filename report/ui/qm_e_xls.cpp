@@ -9,6 +9,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/writeinplace.h"
 #include "platform/win/shellapi.h"
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_memoview.h"
@@ -178,15 +179,17 @@ void TQmXLSExport::AfterExport(const AnsiString& fileName) {
             filter->SavedAfterExport = nullptr;
         }
     } restore{this};
+    bool saved = true;
     if (Workbook) {
-        if (SameText(ExtractFileExt(fileName), ".xls")) {
-            TbuzExcelWriter().Save(Workbook.get(), fileName);
-        } else {
-            TbuzHTMLWriter().Save(Workbook.get(), fileName);
-        }
+        saved = SaveOfferingToWriteInPlace(fileName, [&] {
+            if (SameText(ExtractFileExt(fileName), ".xls"))
+                TbuzExcelWriter().Save(Workbook.get(), fileName);
+            else
+                TbuzHTMLWriter().Save(Workbook.get(), fileName);
+        });
         Workbook.reset();
     }
-    if (showAfterExport_) ShellExecute(0, "open", fileName.c_str(), "", "", SW_SHOWNORMAL);
+    if (saved && showAfterExport_) ShellExecute(0, "open", fileName.c_str(), "", "", SW_SHOWNORMAL);
     if (SavedAfterExport) SavedAfterExport(fileName);
 }
 

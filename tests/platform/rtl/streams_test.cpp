@@ -10,16 +10,21 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/filereplacement.h"
+#include "platform/rtl/fileutils.h"
 #include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "support/file_size_limit.h"
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -370,6 +375,83 @@ TEST(SaveToFile, AFailedSaveSaysWhyAndKeepsTheOldFile) {
         EXPECT_EQ(ReadWholeFile(AnsiToUtf8(name)), "last week") << c.saver;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir.path())), {}), 1) << "no temporary left";
+}
+
+// A file whose name is near the longest a folder holds (81 to 83 Chinese
+// characters and ".xls": 247 to 253 bytes) is replaced like any other, and
+// no temporary file stays.
+TEST(SaveToFile, AFileWithANameNearTheLongestIsReplaced) {
+    TempDir dir;
+    const std::string character = Utf8(u8"单");  // three bytes on disk
+    for (int count : {79, 81, 82, 83}) {
+        std::string stem;
+        for (int i = 0; i < count; ++i) stem += character;
+        const AnsiString name = dir.file(Utf8ToAnsi(stem + ".xls"));
+        SCOPED_TRACE(count);
+        for (const auto& [saver, save] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+                 {"bytes", [&] { SaveBytesToFile(name, "new"); }},
+                 {"stream", [&] {
+                      TReplacementFileStream file(name);
+                      file.WriteBuffer("new", 3);
+                      file.Commit();
+                  }}}) {
+            SCOPED_TRACE(saver);
+            std::ofstream(AnsiToUtf8(name), std::ios::binary | std::ios::trunc) << "old";
+            ASSERT_EQ(ReadWholeFile(AnsiToUtf8(name)), "old");
+            EXPECT_NO_THROW(save());
+            EXPECT_EQ(ReadWholeFile(AnsiToUtf8(name)), "new");
+        }
+        std::filesystem::remove(AnsiToUtf8(name));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir.path())), {}), 0) << "no temporary left";
+}
+
+// A file the user may write in a folder where they may not create files (a
+// shared folder) cannot be replaced whole: a save fails and keeps it, and
+// the file is known as one only writable in place. Where the user agreed,
+// the save writes over it in place, keeping its permissions.
+TEST(SaveToFile, AFileInAFolderThatTakesNoNewFileIsWrittenInPlaceOnlyWhenAgreed) {
+    TempDir dir;
+    const AnsiString name = dir.file("日报.xls"), free = dir.file("可写/日报.xls");
+    std::filesystem::create_directory(AnsiToUtf8(dir.file("可写")));
+    for (const AnsiString& file : {name, free}) std::ofstream(AnsiToUtf8(file), std::ios::binary) << "old";
+    for (const AnsiString& file : {name, free}) ASSERT_EQ(chmod(AnsiToUtf8(file).c_str(), 0666), 0);
+    ASSERT_EQ(chmod(AnsiToUtf8(dir.file("可写")).c_str(), 0777), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    const struct {
+        const char* saver;
+        std::function<void()> save;
+    } savers[] = {
+        {"bytes", [&] { SaveBytesToFile(name, "new"); }},
+        {"stream", [&] {
+             TReplacementFileStream file(name);
+             file.WriteBuffer("new", 3);
+             file.Commit();
+         }},
+    };
+    {
+        const OrdinaryUser user;
+        ASSERT_TRUE(user.Ordinary());
+        EXPECT_TRUE(OnlyWritableInPlace(name));
+        EXPECT_FALSE(OnlyWritableInPlace(free)) << "its folder takes a temporary file";
+        EXPECT_FALSE(OnlyWritableInPlace(dir.file("没有.xls")));
+        for (const auto& s : savers) {
+            SCOPED_TRACE(s.saver);
+            std::ofstream(AnsiToUtf8(name), std::ios::binary | std::ios::trunc) << "old";
+            EXPECT_THROW(s.save(), EFCreateError);
+            EXPECT_EQ(ReadWholeFile(AnsiToUtf8(name)), "old");
+            {
+                const TWriteInPlaceScope agreed;
+                EXPECT_NO_THROW(s.save());
+            }
+            EXPECT_EQ(ReadWholeFile(AnsiToUtf8(name)), "new");
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(AnsiToUtf8(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir.path())), {}), 2) << "nothing else written";
 }
 
 // A file marked read-only is not replaced by a save, which fails as

@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <vector>
+
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
 #include "support/command_output.h"
+#include "support/small_filesystem.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -166,6 +172,59 @@ TEST_F(HTMLWriterTest, TheFramesLeadToTheirPagesUnderANameWithHashAndPercent) {
                                           "    print(os.path.basename(path), os.path.exists(path), repr(url.fragment))\n",
                                           "'" + file + "'");
     EXPECT_EQ(read, "header.htm True ''\nSheet0.htm True ''\n");
+}
+
+// Every file and folder under `folder` (a set of pages), named in UTF-8
+// as the OS names them, with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::string bytes;
+        if (entry.is_regular_file()) EXPECT_TRUE(ReadFileBytes(Utf8ToAnsi(entry.path().string()), bytes));
+        files[entry.path().string().substr(folder.size())] = bytes;
+    }
+    return files;
+}
+
+// A set of pages saved over an earlier one on a disk that fills up halfway
+// through (after the frameset and the tab strip would fit) leaves the
+// earlier set whole, every file as it was and nothing beside it; saved
+// with room, it replaces the earlier set whole, pages of sheets it no
+// longer has included.
+TEST_F(HTMLWriterTest, ASetThatDoesNotFitLeavesTheEarlierSetWhole) {
+    const std::string folder = dir_.file("disk/");
+    std::filesystem::create_directory(folder);
+    const SmallFileSystem disk(folder, 256 << 10);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+    TbuzXLSWorkbook earlier;
+    for (const char* name : {"上周", "上上周", "三周前"}) {
+        TbuzXLSWorksheet* sheet = earlier.AddSheet();
+        sheet->SetName(name);
+        sheet->GetRange(0, 0, 0, 0)->SetValue(AnsiString("旧的") + name);
+    }
+    const std::string file = folder + "周报.htm";
+    TbuzHTMLWriter().Save(&earlier, file);
+    const auto before = FilesUnder(folder);
+    ASSERT_EQ(before.size(), 6u) << "the frameset, its folder, the tab strip and three sheets";
+
+    TbuzXLSWorkbook later;
+    later.AddSheet()->SetName("本周");
+    TbuzXLSWorksheet* large = later.AddSheet();
+    large->SetName("明细");
+    for (Integer row = 0; row < 400; ++row) large->GetRange(0, row, 0, row)->SetValue(AnsiString(1000, 'x'));
+    EXPECT_THROW(TbuzHTMLWriter().Save(&later, file), Exception);
+    EXPECT_EQ(FilesUnder(folder), before);
+
+    TbuzXLSWorkbook fitting;
+    fitting.AddSheet()->SetName("本周");
+    fitting.AddSheet()->GetRange(0, 0, 0, 0)->SetValue("本周明细");
+    TbuzHTMLWriter().Save(&fitting, file);
+    const auto after = FilesUnder(folder);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : after) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{Utf8(u8"周报.htm"), Utf8(u8"周报_files"), Utf8(u8"周报_files/Sheet0.htm"),
+                                               Utf8(u8"周报_files/Sheet1.htm"), Utf8(u8"周报_files/header.htm")}));
+    EXPECT_NE(after.at(Utf8(u8"周报_files/header.htm")).find("本周"), std::string::npos);
 }
 
 TEST_F(HTMLWriterTest, AnEmptySheetIsATableWithoutRows) {

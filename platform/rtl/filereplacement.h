@@ -1,0 +1,36 @@
+// Replacing files and folders whole where the file system allows it, and
+// what a save does where it does not (fileutils.cpp).
+#pragma once
+
+#include <functional>
+
+#include "platform/rtl/types.h"
+
+// Replaces the folder `folder` (or makes it) with one `fill` writes whole:
+// `fill` is handed a new temporary folder beside it to write the files
+// into, and only once it returns is that folder put in the place of
+// `folder` and the old one removed, so a set of files is the old one or
+// the new one, never a mix. When `fill` raises (a full disk), the exception
+// passes on and the temporary folder goes; `folder` stays as it was. False
+// with errno set when the temporary folder cannot be made or put in place.
+bool ReplaceFolder(const AnsiString& folder, const std::function<void(const AnsiString& temporary)>& fill);
+
+// Whether a save over `name` can only write the file in place: the file
+// exists and may be written, but no temporary file can be made beside it
+// (a shared folder where the user may change files, not create them), so
+// it cannot be replaced whole.
+bool OnlyWritableInPlace(const AnsiString& name);
+
+// For its life, a save on this thread over a file OnlyWritableInPlace
+// writes the file in place, as the user agreed: a save that fails halfway
+// (a full disk) then leaves it cut.
+class TWriteInPlaceScope {
+public:
+    TWriteInPlaceScope();
+    ~TWriteInPlaceScope();
+    TWriteInPlaceScope(const TWriteInPlaceScope&) = delete;
+    TWriteInPlaceScope& operator=(const TWriteInPlaceScope&) = delete;
+
+private:
+    bool outer_;
+};
