@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/writeinplace.h"
 
 namespace {
 
@@ -40,17 +41,15 @@ void ExportListToFile(TDataSet* list, TDBGridVyn* grid, TSaveDialog* dialog) {
     // The rows shown, not the cursor: a sort may leave it past the last row.
     if (!list->Active() || list->RecordCount() == 0) return;
     dialog->SetFileName("file1");
-    ExportFormat format;
-    AnsiString name;
-    // The dialog asked about the name it was given; a name completed with
-    // the extension is asked about here, and a no goes back to the dialog.
-    do {
-        if (!dialog->Execute()) return;
-        format = FormatOfFilter(dialog->FilterIndex());
-        name = dialog->FileName();
-        if (UpperCase(LastCharacters(name, 3)) == UpperCase(format.extension)) break;
-        name += AnsiString(".") + format.extension;
-    } while (!dialog->ConfirmReplace(name));
-    ExportDBGridVynToFile(format.exporter, grid, name, true);
+    // A name is completed with the extension of the format chosen.
+    const auto written = [](const AnsiString& chosen, Integer filterIndex) {
+        const char* extension = FormatOfFilter(filterIndex).extension;
+        if (UpperCase(LastCharacters(chosen, 3)) == UpperCase(extension)) return chosen;
+        return chosen + "." + extension;
+    };
+    if (!dialog->ExecuteWriting(written)) return;
+    const ExportFormat format = FormatOfFilter(dialog->FilterIndex());
+    const AnsiString name = dialog->FileName();
+    if (!SaveOfferingToWriteInPlace(name, [&] { ExportDBGridVynToFile(format.exporter, grid, name, true); })) return;
     Application->MessageBox("导出数据成功！", "提示", MB_ICONINFORMATION);
 }

@@ -55,8 +55,13 @@ TOpenDialog::TOpenDialog(TComponent* owner)
     : TCommonDialog(owner), files_(TStringList::Create()), historyList_(TStringList::Create()) {}
 TOpenDialog::~TOpenDialog() = default;
 
-// A name as the dialog hands it out: in the folder, with DefaultExt when it has no extension.
+// A name as the dialog hands it out: without the dots and blanks a file
+// name cannot end in (the system drops them, so "上周凭证." and "上周凭证 "
+// name 上周凭证), in the folder, with DefaultExt when it has no extension.
 AnsiString TOpenDialog::Completed(AnsiString name, const AnsiString& folder) const {
+    // Neither character is ever a trail byte of a double-byte character.
+    const std::size_t end = name.find_last_not_of(". ");
+    if (end != AnsiString::npos && name[end] != '/') name.resize(end + 1);
     if (!defaultExt_.empty() && ExtractFileExt(name).empty()) name += "." + defaultExt_;
     if (!name.empty() && name[0] != '/' && !folder.empty()) name = IncludeTrailingPathDelimiter(folder) + name;
     return name;
@@ -116,6 +121,18 @@ bool TOpenDialog::ConfirmReplace(const AnsiString& name) {
     return !options_.Contains(ofOverwritePrompt) || !FileExists(name) ||
            MessageBox(0, (name + " 已存在。\n要替换它吗？").c_str(), (title_.empty() ? DefaultTitle() : title_).c_str(),
                       MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+bool TOpenDialog::ExecuteWriting(
+    const std::function<AnsiString(const AnsiString& chosen, Integer filterIndex)>& written) {
+    for (;;) {
+        if (!Execute()) return false;
+        const AnsiString name = written(fileName_, filterIndex_);
+        if (name == fileName_ || ConfirmReplace(name)) {
+            fileName_ = name;
+            return true;
+        }
+    }
 }
 
 bool TOpenDialog::Execute() {

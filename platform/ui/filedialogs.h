@@ -13,6 +13,7 @@
 // responder) again.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,12 @@ public:
     // there is nothing to ask or the answer is yes. For a name the caller
     // completes after the dialog.
     bool ConfirmReplace(const AnsiString& name);
+    // Execute for a caller that writes under another name than the one
+    // chosen (one it completes with the filter's extension): `written` gives
+    // that name for the name and filter index chosen, and FileName becomes
+    // it. The dialog asked about the name chosen; a name written that differs
+    // is asked about as ConfirmReplace does, and a no shows the dialog again.
+    bool ExecuteWriting(const std::function<AnsiString(const AnsiString& chosen, Integer filterIndex)>& written);
 
     const AnsiString& FileName() const { return fileName_; }
     void SetFileName(const AnsiString& v) { fileName_ = v; }

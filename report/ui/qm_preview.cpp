@@ -12,6 +12,7 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/stdctrls_buttons.h"
+#include "platform/ui/writeinplace.h"
 #include "platform/win/shellapi.h"
 #include "platform/win/winpaint.h"
 #include "report/core/qm_endpages.h"
@@ -448,19 +449,24 @@ void TQmPreview::LoadFromFiles(TStrings* files) {
         });
 }
 
+AnsiString TQmPreview::SavedFileName(const AnsiString& fileName, int filterIndex) {
+    if (filterIndex <= 1) return ChangeFileExt(fileName, ".qmp");
+    return ChangeFileExt(fileName, GetExportFilterInfo(filterIndex - 2)->FilterExt.substr(1));
+}
+
 void TQmPreview::SaveToFile(const AnsiString& fileName, int filterIndex) {
     if (!report_ || GetPageCount() == 0) return;
     TQmReport* report = report_;
+    const AnsiString name = SavedFileName(fileName, filterIndex);
     WhileNotReady(
         ready_,
         [&] {
             if (filterIndex <= 1) {
-                report->SavePreparedFile(ChangeFileExt(fileName, ".qmp"));
+                SaveOfferingToWriteInPlace(name, [&] { report->SavePreparedFile(name); });
                 return;
             }
-            TQmExportFilterInfo* info = GetExportFilterInfo(filterIndex - 2);
-            auto* filter = dynamic_cast<TQmExportFilter*>(info->Filter);
-            if (filter) report->ExportPreparedPages(filter, ChangeFileExt(fileName, info->FilterExt.substr(1)));
+            auto* filter = dynamic_cast<TQmExportFilter*>(GetExportFilterInfo(filterIndex - 2)->Filter);
+            if (filter) report->ExportPreparedPages(filter, name);
         },
         [&] {
             SetReport(report);

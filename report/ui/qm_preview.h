@@ -87,6 +87,9 @@ public:
     // Filter index 1 writes a prepared-report file (".qmp"), k > 1 exports
     // through export filter k - 2 of the registry with its extension.
     void SaveToFile(const AnsiString& fileName, int filterIndex);
+    // The name SaveToFile writes for `fileName` under filter `filterIndex`:
+    // its extension becomes the one of the report file or the filter.
+    static AnsiString SavedFileName(const AnsiString& fileName, int filterIndex);
     void ExportTo(TQmExportFilter* filter, const AnsiString& fileName);
     // Exports through the first spreadsheet filter, after its own dialog.
     void SaveToXLS();

@@ -347,7 +347,7 @@ void TQmPreviewForm::btnSaveClick() {
     }
     saveDialog_->SetFilter(filter);
     saveDialog_->SetFilterIndex(LastSaveFilterIndex);
-    if (!saveDialog_->Execute()) return;
+    if (!saveDialog_->ExecuteWriting(&TQmPreview::SavedFileName)) return;
     LastSaveFilterIndex = saveDialog_->FilterIndex();
     preview_->Update();
     preview_->SaveToFile(saveDialog_->FileName(), saveDialog_->FilterIndex());

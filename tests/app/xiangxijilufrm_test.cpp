@@ -1,14 +1,18 @@
 // The service history with the clock fixed: one order in each state, each
 // step on its own day, queried by every state and date choice, with the
 // pickers in either order, and the IMEI search at every keystroke.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/xiangxijilufrm.h"
 #include "grid_probe.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
@@ -18,6 +22,8 @@
 #include "platform/ui/testseams.h"
 #include "platform/win/testseams.h"
 #include "platform/win/winpaint.h"
+#include "support/ordinary_user.h"
+#include "support/sheet_readers.h"
 #include "support/temp_dir.h"
 #include "workflow_fixture.h"
 
@@ -190,36 +196,85 @@ TEST_F(HistoryTest, TheListIsExportedInEachFormat) {
     ResetModalResponder();
 }
 
-// A name typed without its extension names the file the export writes: it
-// is asked about as the dialog asks about a full name, a no goes back to the
-// dialog and leaves the file, a yes replaces it.
+// A name typed without its extension (or with the dots and blanks a name
+// cannot end in) names the file the export writes: it is asked about as the
+// dialog asks about a full name, a no goes back to the dialog and leaves the
+// file, a yes replaces it.
 TEST_F(HistoryTest, AnExportOverAFileNamedWithoutItsExtensionAsksFirst) {
     Txiangxijilu* window = OpenAll();
     ASSERT_NE(window, nullptr);
     TempDir dir;
     const AnsiString file = dir.file("本周历史.xls");
-    SaveBytesToFile(file, "last month");
-    ResetModalResponder();
-    PushModalAnswer({5, dir.file("本周历史")});
-    PushModalAnswer({IDNO, ""});
-    PushModalAnswer({0, ""});  // the dialog again: cancelled
-    Click(window->BitBtn6);
-    ASSERT_EQ(ModalQuestions().size(), 3u);
-    EXPECT_EQ(ModalQuestions()[1].text, file + " 已存在。\n要替换它吗？");
-    std::string kept;
-    ASSERT_TRUE(ReadFileBytes(file, kept));
-    EXPECT_EQ(kept, "last month");
+    for (const char* typed : {"本周历史", "本周历史.", "本周历史 ", "本周历史. "}) {
+        SCOPED_TRACE(typed);
+        SaveBytesToFile(file, "last month");
+        ResetModalResponder();
+        PushModalAnswer({5, dir.file(typed)});
+        PushModalAnswer({IDNO, ""});
+        PushModalAnswer({0, ""});  // the dialog again: cancelled
+        Click(window->BitBtn6);
+        ASSERT_EQ(ModalQuestions().size(), 3u);
+        EXPECT_EQ(ModalQuestions()[1].text, file + " 已存在。\n要替换它吗？");
+        std::string kept;
+        ASSERT_TRUE(ReadFileBytes(file, kept));
+        EXPECT_EQ(kept, "last month");
 
+        ResetModalResponder();
+        PushModalAnswer({5, dir.file(typed)});
+        PushModalAnswer({IDYES, ""});
+        PushModalAnswer({IDOK, ""});
+        Click(window->BitBtn6);
+        ASSERT_EQ(ModalQuestions().size(), 3u);
+        EXPECT_EQ(ModalQuestions()[2].text, "导出数据成功！");
+        ASSERT_TRUE(ReadFileBytes(file, kept));
+        EXPECT_NE(kept, "last month");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no other file written";
+    }
     ResetModalResponder();
-    PushModalAnswer({5, dir.file("本周历史")});
-    PushModalAnswer({IDYES, ""});
-    PushModalAnswer({IDOK, ""});
-    Click(window->BitBtn6);
-    ASSERT_EQ(ModalQuestions().size(), 3u);
-    EXPECT_EQ(ModalQuestions()[2].text, "导出数据成功！");
-    ASSERT_TRUE(ReadFileBytes(file, kept));
-    EXPECT_NE(kept, "last month");
-    ResetModalResponder();
+}
+
+// An export over a file the clerk may write, in a shared folder where they
+// may not create files: the file cannot be replaced whole, so the clerk is
+// told why and asked; a no keeps the file and tells no success, a yes
+// writes over it in place (xlrd reads the list from it).
+TEST_F(HistoryTest, AnExportIntoAFolderThatTakesNoNewFileAsksToWriteOverTheFile) {
+    Txiangxijilu* window = OpenAll();
+    ASSERT_NE(window, nullptr);
+    TempDir shared, readers;
+    const AnsiString file = shared.file("日报.xls");
+    SaveBytesToFile(file, "yesterday");
+    ASSERT_EQ(chmod(AnsiToUtf8(file).c_str(), 0666), 0);
+    ASSERT_EQ(chmod(shared.path().c_str(), 0555), 0);
+    const AnsiString question = "没有在文件夹 " + ExtractFileDir(file) +
+                                " 中新建文件的权限，无法先写好新文件再替换 日报.xls。\n要直接覆盖原文件吗？"
+                                "如果写入中途出错（如磁盘已满），原文件将无法恢复。";
+    {
+        const OrdinaryUser clerk;
+        ASSERT_TRUE(clerk.Ordinary());
+        ResetModalResponder();
+        PushModalAnswer({5, file});
+        PushModalAnswer({IDYES, ""});  // replace it
+        PushModalAnswer({IDNO, ""});   // but not in place
+        Click(window->BitBtn6);
+        ASSERT_EQ(ModalQuestions().size(), 3u);
+        EXPECT_EQ(ModalQuestions()[2].text, question);
+        std::string kept;
+        ASSERT_TRUE(ReadFileBytes(file, kept));
+        EXPECT_EQ(kept, "yesterday");
+
+        ResetModalResponder();
+        PushModalAnswer({5, file});
+        PushModalAnswer({IDYES, ""});
+        PushModalAnswer({IDYES, ""});
+        PushModalAnswer({IDOK, ""});
+        Click(window->BitBtn6);
+        ASSERT_EQ(ModalQuestions().size(), 4u);
+        EXPECT_EQ(ModalQuestions()[3].text, "导出数据成功！");
+        ResetModalResponder();
+    }
+    EXPECT_NE(XlrdTable(readers.path(), AnsiToUtf8(file)).find("86000006"), std::string::npos);
+    ASSERT_EQ(chmod(shared.path().c_str(), 0755), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared.path()), {}), 1) << "nothing else written";
 }
 
 // Clicks on the 串码 title sort the list by it, one way and then the other.

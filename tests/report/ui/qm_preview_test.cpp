@@ -3,6 +3,8 @@
 // clicked on page objects; the preview window found by the engine, its zoom
 // combo and keys, with a screenshot of a page in it; the progress window's
 // Cancel.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -43,6 +45,7 @@
 #include "report/ui/qm_previewglyphs.h"
 #include "report/ui/qm_previewform.h"
 #include "report/ui/qm_progr.h"
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 #include "tests/platform/gdi/metafile_fixture.h"
 #include "tests/report/ui/dialog_answer.h"
@@ -649,6 +652,96 @@ TEST_F(PreviewWindow, SavedFilesLoadBackAndAppendAndFiltersExport) {
     EXPECT_TRUE(form->Preview()->Ready());
     EXPECT_FALSE(form->SaveToXLSButton()->Visible()) << "no spreadsheet filter is registered";
     ResetModalResponder();
+    delete form;
+}
+
+// However the clerk types the name of a file that exists (without its
+// extension, in other letters, ending in a dot or a blank, with another
+// format's extension), the question is about the file that is written: a
+// no keeps it and shows the dialog again, a yes replaces it.
+TEST_F(PreviewWindow, ASaveOverAnExistingFileAsksAboutTheFileWritten) {
+    report->SetModalPreview(false);
+    report->PreviewPreparedPages();
+    TQmPreviewForm* form = Window();
+    ASSERT_TRUE(form);
+    PageNamingFilter filter(nullptr);
+    RegisterExportFilter(&filter, "Text (*.txt)", "*.txt");
+    struct Case {
+        int filterIndex;
+        const char* typed;
+        const char* written;
+    };
+    for (const Case& c : {Case{1, "上周凭证", "上周凭证.qmp"}, Case{1, "上周凭证.QMP", "上周凭证.qmp"},
+                          Case{1, "上周凭证.", "上周凭证.qmp"}, Case{1, "上周凭证 ", "上周凭证.qmp"},
+                          Case{1, "上周凭证.xls", "上周凭证.qmp"}, Case{2, "上周页面", "上周页面.txt"},
+                          Case{2, "上周页面.TXT", "上周页面.txt"}}) {
+        SCOPED_TRACE(c.typed);
+        const AnsiString file = dir.file(c.written);
+        SaveBytesToFile(file, "上周的");
+        ResetModalResponder();
+        PushModalAnswer({c.filterIndex, dir.file(c.typed)});
+        PushModalAnswer({IDNO, ""});
+        PushModalAnswer({0, ""});  // the dialog again: cancelled
+        form->btnSaveClick();
+        ASSERT_EQ(ModalQuestions().size(), 3u);
+        EXPECT_EQ(ModalQuestions()[1].text, file + " 已存在。\n要替换它吗？");
+        std::string kept;
+        ASSERT_TRUE(ReadFileBytes(file, kept));
+        EXPECT_EQ(kept, "上周的");
+
+        ResetModalResponder();
+        filter.FileName.clear();
+        PushModalAnswer({c.filterIndex, dir.file(c.typed)});
+        PushModalAnswer({IDYES, ""});
+        form->btnSaveClick();
+        EXPECT_EQ(ModalQuestions().size(), 2u);
+        if (c.filterIndex == 1) {
+            ASSERT_TRUE(ReadFileBytes(file, kept));
+            EXPECT_NE(kept, "上周的");
+        } else {
+            EXPECT_EQ(filter.FileName, file);
+        }
+        DeleteFile(file);
+    }
+    UnregisterExportFilter(&filter);
+    ResetModalResponder();
+    delete form;
+}
+
+// A report file saved over one in a shared folder where the clerk may not
+// create files: asked, a no keeps it, a yes writes over it in place and the
+// pages load back from it.
+TEST_F(PreviewWindow, ASaveIntoAFolderThatTakesNoNewFileAsksToWriteOverTheFile) {
+    report->SetModalPreview(false);
+    report->PreviewPreparedPages();
+    TQmPreviewForm* form = Window();
+    ASSERT_TRUE(form);
+    TempDir shared;
+    const AnsiString file = shared.file("上周凭证.qmp");
+    SaveBytesToFile(file, "上周的");
+    ASSERT_EQ(chmod(AnsiToUtf8(file).c_str(), 0666), 0);
+    ASSERT_EQ(chmod(shared.path().c_str(), 0555), 0);
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        const OrdinaryUser clerk;
+        ASSERT_TRUE(clerk.Ordinary());
+        ResetModalResponder();
+        PushModalAnswer({1, file});
+        PushModalAnswer({IDYES, ""});  // replace it
+        PushModalAnswer({answer, ""});
+        form->btnSaveClick();
+        ASSERT_EQ(ModalQuestions().size(), 3u);
+        EXPECT_NE(ModalQuestions()[2].text.find("中新建文件的权限"), AnsiString::npos);
+        std::string bytes;
+        ASSERT_TRUE(ReadFileBytes(file, bytes));
+        EXPECT_EQ(bytes == "上周的", answer == IDNO);
+    }
+    ResetModalResponder();
+    PushModalAnswer({1, file});
+    form->btnOpenClick();
+    EXPECT_EQ(form->Preview()->GetPageCount(), 2);
+    ResetModalResponder();
+    ASSERT_EQ(chmod(shared.path().c_str(), 0755), 0);
     delete form;
 }
 
