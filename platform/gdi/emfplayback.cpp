@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/bezier.h"
@@ -152,6 +153,27 @@ RECT MappedBox(const RECT& box, const Affine& world) {
     return out;
 }
 
+// A pen as a record made it.
+struct PenRecipe {
+    bool extended = false;
+    DWORD style = 0;
+    DWORD width = 0;
+    LOGBRUSH brush;
+    std::vector<DWORD> styles;
+
+    // A cosmetic pen is a pixel wide whatever the transform; a geometric
+    // one (any plain pen but one of width 0) is as wide as the transform
+    // makes its width in logical units.
+    bool Geometric() const { return extended ? (style & PS_TYPE_MASK) == PS_GEOMETRIC : width > 0; }
+    HGDIOBJ Make(double scale) const {
+        const auto scaled = [scale](DWORD length) { return DWORD(std::max(1L, std::lround(length * scale))); };
+        if (!extended) return ::CreatePen(int(style), int(scaled(width)), brush.lbColor);
+        std::vector<DWORD> dashes;
+        for (DWORD length : styles) dashes.push_back(scaled(length));
+        return ExtCreatePen(style, scaled(width), &brush, DWORD(dashes.size()), dashes.empty() ? nullptr : dashes.data());
+    }
+};
+
 // What the shared player does not keep for enhanced metafiles: the world
 // transform (saved and restored with the DC's state) and the path being
 // recorded, with the current position in logical units.
@@ -175,6 +197,16 @@ public:
         player_.Restore(level);
     }
     void SetWorld(const Affine& world) { world_ = world; }
+    // The pens the records made, by handle, to be made again as the world
+    // transform shows them. A handle freed and given out again is made
+    // again by a record, which replaces what was kept.
+    void KeepPen(HGDIOBJ pen, PenRecipe recipe) {
+        if (pen) pens_[pen] = std::move(recipe);
+    }
+    const PenRecipe* PenOf(HGDIOBJ pen) const {
+        const auto found = pens_.find(pen);
+        return found == pens_.end() ? nullptr : &found->second;
+    }
     void ModifyWorld(const Affine& by, std::uint32_t mode) {
         if (mode == MWT_IDENTITY) world_ = Affine{};
         else if (mode == MWT_LEFTMULTIPLY) world_ = by.Then(world_);
@@ -303,6 +335,7 @@ private:
     Player& player_;
     Affine world_;
     std::vector<Affine> saved_;
+    std::unordered_map<HGDIOBJ, PenRecipe> pens_;
     bool recording_ = false;
     std::vector<PathFigure> figures_;
     bool widened_ = false;
@@ -405,23 +438,33 @@ void CreateFont(Player& player, const EmfRecord& r) {
     player.Store(r.U32(8), CreateFontIndirect(&font), font.lfCharSet);
 }
 
-void CreatePen(Player& player, const EmfRecord& r, bool extended) {
+void CreatePen(EmfState& emf, const EmfRecord& r, bool extended) {
+    PenRecipe pen;
+    pen.extended = extended;
     if (!extended) {
-        if (r.Holds(12, 16)) player.Store(r.U32(8), ::CreatePen(r.I(12), r.I(16), r.U32(24) & 0xFFFFFF));
-        return;
+        if (!r.Holds(12, 16)) return;
+        pen.style = r.U32(12);
+        pen.width = DWORD(std::max(0, r.I(16)));
+        pen.brush.lbColor = r.U32(24) & 0xFFFFFF;
+    } else {
+        if (!r.Holds(28, 24)) return;
+        const std::size_t entries = r.U32(48);
+        if (entries > (r.Size() - 52) / 4) return;
+        for (std::size_t i = 0; i < entries; ++i) pen.styles.push_back(r.U32(52 + 4 * i));
+        pen.style = r.U32(28);
+        pen.width = r.U32(32);
+        pen.brush.lbStyle = r.U32(36);
+        // A pen of a pattern brush draws in its colour here.
+        if (pen.brush.lbStyle != BS_SOLID && pen.brush.lbStyle != BS_NULL && pen.brush.lbStyle != BS_HATCHED)
+            pen.brush.lbStyle = BS_SOLID;
+        pen.brush.lbColor = r.U32(40) & 0xFFFFFF;
+        pen.brush.lbHatch = r.U32(44);
     }
-    if (!r.Holds(28, 24)) return;
-    const std::size_t entries = r.U32(48);
-    if (entries > (r.Size() - 52) / 4) return;
-    std::vector<DWORD> styles(entries);
-    for (std::size_t i = 0; i < entries; ++i) styles[i] = r.U32(52 + 4 * i);
-    LOGBRUSH brush;
-    brush.lbStyle = r.U32(36);
-    // A pen of a pattern brush draws in its colour here.
-    if (brush.lbStyle != BS_SOLID && brush.lbStyle != BS_NULL && brush.lbStyle != BS_HATCHED) brush.lbStyle = BS_SOLID;
-    brush.lbColor = r.U32(40) & 0xFFFFFF;
-    brush.lbHatch = r.U32(44);
-    player.Store(r.U32(8), ExtCreatePen(r.U32(28), r.U32(32), &brush, DWORD(entries), entries ? styles.data() : nullptr));
+    const HGDIOBJ made = extended ? ExtCreatePen(pen.style, pen.width, &pen.brush, DWORD(pen.styles.size()),
+                                                 pen.styles.empty() ? nullptr : pen.styles.data())
+                                  : ::CreatePen(r.I(12), r.I(16), pen.brush.lbColor);
+    emf.KeepPen(made, std::move(pen));
+    emf.player().Store(r.U32(8), made);
 }
 
 void CreateBrush(Player& player, const EmfRecord& r) {
@@ -576,6 +619,47 @@ void SetDibitsToDevice(EmfState& emf, const EmfRecord& r) {
     emf.player().DrawDib(*dib, x, y, w, h, r.I(32), r.I(36), sourceWidth, sourceHeight, SRCCOPY);
 }
 
+// While a record strokes, the selected pen as the world transform shows
+// it, as GDI's advanced mode draws: a geometric pen's width and dashes
+// scaled as the transform scales areas' sides (a 6-unit pen under a
+// scale of 3 draws 18 units), a cosmetic pen left as it is.
+class WorldPen {
+public:
+    explicit WorldPen(const EmfState& emf) : dc_(emf.Dc()) {
+        const Affine& world = emf.World();
+        const double scale = std::sqrt(std::abs(world.m11 * world.m22 - world.m12 * world.m21));
+        const PenRecipe* pen = emf.PenOf(GetCurrentObject(dc_, OBJ_PEN));
+        if (scale == 1 || !pen || !pen->Geometric()) return;
+        scaled_ = pen->Make(scale);
+        if (scaled_) old_ = SelectObject(dc_, scaled_);
+    }
+    ~WorldPen() {
+        if (!scaled_) return;
+        SelectObject(dc_, old_);
+        DeleteObject(scaled_);
+    }
+    WorldPen(const WorldPen&) = delete;
+    WorldPen& operator=(const WorldPen&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ scaled_ = 0;
+    HGDIOBJ old_ = 0;
+};
+
+// The records that draw with the pen, or widen by it.
+bool Strokes(std::uint32_t type) {
+    switch (type) {
+        case EMR_POLYBEZIER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIERTO: case EMR_POLYLINETO:
+        case EMR_POLYPOLYLINE: case EMR_POLYPOLYGON: case EMR_POLYBEZIER16: case EMR_POLYGON16: case EMR_POLYLINE16:
+        case EMR_POLYBEZIERTO16: case EMR_POLYLINETO16: case EMR_POLYPOLYLINE16: case EMR_POLYPOLYGON16:
+        case EMR_ELLIPSE: case EMR_RECTANGLE: case EMR_ROUNDRECT: case EMR_ARC: case EMR_CHORD: case EMR_PIE:
+        case EMR_ARCTO: case EMR_LINETO: case EMR_STROKEPATH: case EMR_STROKEANDFILLPATH: case EMR_WIDENPATH:
+            return true;
+        default: return false;
+    }
+}
+
 // A closed shape in its box: an outline of the path, a polygon when the
 // transform turns it, else the GDI shape in the transformed box.
 void BoxShape(EmfState& emf, const RECT& box, bool ellipse) {
@@ -598,6 +682,8 @@ bool Play(EmfState& emf, std::uint32_t type, const EmfRecord& r) {
     const Affine& world = emf.World();
     const auto needs = [&](std::size_t bytes) { return r.Size() >= bytes; };
     const auto point = [&](std::size_t at) { return world.Map(r.I(at), r.I(at + 4)); };
+    std::optional<WorldPen> pen;
+    if (Strokes(type)) pen.emplace(emf);
     std::vector<POINT> points;
     switch (type) {
         case EMR_EOF: return false;
@@ -650,8 +736,8 @@ bool Play(EmfState& emf, std::uint32_t type, const EmfRecord& r) {
         case EMR_EXTSELECTCLIPRGN: if (needs(16)) SelectClipRegion(player, r); break;
         case EMR_SELECTOBJECT: if (needs(12)) Select(player, r.U32(8)); break;
         case EMR_DELETEOBJECT: if (needs(12)) player.Delete(r.U32(8)); break;
-        case EMR_CREATEPEN: CreatePen(player, r, false); break;
-        case EMR_EXTCREATEPEN: CreatePen(player, r, true); break;
+        case EMR_CREATEPEN: CreatePen(emf, r, false); break;
+        case EMR_EXTCREATEPEN: CreatePen(emf, r, true); break;
         case EMR_CREATEBRUSHINDIRECT: CreateBrush(player, r); break;
         case EMR_CREATEDIBPATTERNBRUSHPT: if (needs(32)) CreateDibPatternBrush(player, r); break;
         case EMR_EXTCREATEFONTINDIRECTW: CreateFont(player, r); break;

@@ -94,6 +94,33 @@ std::string Xform(float m11, float m12, float m21, float m22, float dx, float dy
     return out;
 }
 
+// An enhanced metafile played onto a square of `side` pixels, on the raster
+// back end and on the vector one (its page played onto an image), as the
+// screen and the printer draw it.
+QImage PlayedOnPixels(const std::string& bytes, int side) {
+    MemoryDC dc(side, side);
+    PlayEmf(dc, bytes, RECT{0, 0, side, side});
+    return gdi::BitmapImage(dc.bitmap())->copy().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage PlayedOnVectors(const std::string& bytes, int side) {
+    auto page = std::make_shared<gdi::VectorPage>(false);
+    SurfaceDCOptions options{};
+    options.size = {side, side};
+    HDC dc = CreateVectorDC(options, page);
+    PlayEmf(dc, bytes, RECT{0, 0, side, side});
+    DeleteDC(dc);
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    page->Play(painter);
+    painter.end();
+    return image;
+}
+
+const std::pair<const char*, QImage (*)(const std::string&, int)> kBackEnds[] = {{"pixels", PlayedOnPixels},
+                                                                                  {"vectors", PlayedOnVectors}};
+
 }  // namespace
 
 // What the records say, at the picture's own size: a red ellipse with a
@@ -412,25 +439,6 @@ TEST(MetafilePlayback, AWidenedPathCoversWhatItsPenDraws) {
          emf(line(pen(1, round, 16, green).Add(37, {1})))},
     };
     constexpr int kSide = 100;
-    const auto onPixels = [&](const std::string& bytes) {
-        MemoryDC dc(kSide, kSide);
-        PlayEmf(dc, bytes, RECT{0, 0, kSide, kSide});
-        return gdi::BitmapImage(dc.bitmap())->copy().convertToFormat(QImage::Format_RGB32);
-    };
-    const auto onVectors = [&](const std::string& bytes) {
-        auto page = std::make_shared<gdi::VectorPage>(false);
-        SurfaceDCOptions options{};
-        options.size = {kSide, kSide};
-        HDC dc = CreateVectorDC(options, page);
-        PlayEmf(dc, bytes, RECT{0, 0, kSide, kSide});
-        DeleteDC(dc);
-        QImage image(kSide, kSide, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        page->Play(painter);
-        painter.end();
-        return image;
-    };
     // The pixels of one picture whose colour differs from the other's by
     // more than a third of the scale, and those not white.
     const auto differing = [](const QImage& a, const QImage& b) {
@@ -449,13 +457,59 @@ TEST(MetafilePlayback, AWidenedPathCoversWhatItsPenDraws) {
         return image;
     }();
     for (const Case& c : cases)
-        for (const auto& [backEnd, render] : {std::pair{"pixels", std::function<QImage(const std::string&)>(onPixels)},
-                                              std::pair{"vectors", std::function<QImage(const std::string&)>(onVectors)}}) {
+        for (const auto& [backEnd, render] : kBackEnds) {
             SCOPED_TRACE(std::string(c.what) + " on " + backEnd);
-            const QImage direct = render(c.direct), played = render(c.widened);
+            const QImage direct = render(c.direct, kSide), played = render(c.widened, kSide);
             const int ink = differing(direct, blank);
             ASSERT_GT(ink, kSide * kSide / 20) << "the line drawn directly shows";
             EXPECT_LT(differing(played, direct), ink / 12) << "the widened path covers the line, edges aside";
+        }
+}
+
+// A pen's width is in the units the world transform scales, as a chart or
+// a logo placed by a transform is drawn: under a scale of 3 a 6-unit pen
+// paints 18 rows, whether made by either pen record, drawn as a line or
+// widened as a path and filled, and a rectangle's 4-unit border 12; a
+// cosmetic pen stays a pixel. Counted down the picture's middle column,
+// on the screen's back end and the printer's.
+TEST(MetafilePlayback, APenIsAsWideAsTheWorldTransformMakesIt) {
+    const auto emf = [](EmfWriter e) { return e.File(RECT{0, 0, 100 * 27000 / 1024, 100 * 20300 / 768}, 8); };
+    constexpr COLORREF red = 0x0000FF;
+    const auto scaled = [](EmfWriter e) { return e.AddBytes(35, Xform(3, 0, 0, 3, 0, 0)); };
+    const auto extPen = [](EmfWriter e, DWORD style, int width) {
+        return e.Add(95, {1, 0, 0, 0, 0, style, width, BS_SOLID, red, 0, 0}).Add(37, {1});
+    };
+    const auto line = [](EmfWriter e) { return e.Add(27, {5, 10}).Add(54, {28, 10}); };
+    const DWORD flat = PS_GEOMETRIC | PS_ENDCAP_FLAT;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int rows;
+    } cases[] = {
+        {"a plain pen's line", emf(line(scaled(EmfWriter().Add(38, {1, PS_SOLID, 6, 0, red}).Add(37, {1})))), 18},
+        {"an extended pen's line", emf(line(scaled(extPen(EmfWriter(), flat, 6)))), 18},
+        {"the pen made after the transform", emf(line(extPen(scaled(EmfWriter()), flat, 6))), 18},
+        {"a widened path filled",
+         emf(line(scaled(extPen(EmfWriter(), flat, 6)).Add(39, {2, BS_SOLID, red, 0}).Add(37, {2}).Add(59, {}))
+                 .Add(60, {})
+                 .Add(66, {})
+                 .Add(62, {0, 0, 100, 100})),
+         18},
+        {"a rectangle's border",
+         emf(scaled(EmfWriter().Add(38, {1, PS_INSIDEFRAME, 4, 0, red}).Add(37, {1}).Add(37, {0x80000000 | NULL_BRUSH}))
+                 .Add(43, {5, 5, 29, 29})),
+         2 * 12},
+        {"a cosmetic pen", emf(line(scaled(extPen(EmfWriter(), PS_COSMETIC, 1)))), 1},
+        {"an unscaled pen", emf(line(extPen(EmfWriter(), flat, 18).AddBytes(35, Xform(1, 0, 0, 1, 30, 0)))), 18},
+    };
+    constexpr int kSide = 100;
+    for (const Case& c : cases)
+        for (const auto& [backEnd, render] : kBackEnds) {
+            SCOPED_TRACE(std::string(c.what) + " on " + backEnd);
+            const QImage image = render(c.bytes, kSide);
+            int rows = 0;
+            for (int y = 0; y < kSide; ++y) rows += qGreen(image.pixel(50, y)) < 128;
+            EXPECT_NEAR(rows, c.rows, 1);
         }
 }
 
