@@ -481,6 +481,8 @@ void TSkinTabBtn::PaintSkin(HDC dc, const TRect& rect) {
 
 // ---- tab sheets ----
 
+bool TSkinTabSheet::SkinHasElement() const { return HasImage(SkinData->Tabs()); }
+
 bool TSkinTabSheet::HandleMessage(TMessage& message) {
     const bool passed = TSkinControl::HandleMessage(message);
     if (!passed || Mode != 0) return passed;

@@ -104,6 +104,7 @@ public:
     using TSkinControl::TSkinControl;
     bool HandleMessage(TMessage& message) override;
     void PaintSkin(HDC dc, const TRect& rect) override;
+    bool SkinHasElement() const override;
 };
 
 class TSkinHeader : public TSkinControl {

@@ -93,23 +93,31 @@ bool Remove(HMENU menu, UINT item, UINT flags, bool destroySubmenu) {
     return true;
 }
 
-AnsiString SystemText(WPARAM command) {
+// An MDI child closes with Ctrl+F4 and passes to the next child with
+// Ctrl+F6; its system menu says so.
+AnsiString SystemText(WPARAM command, bool mdiChild) {
     switch (command) {
     case SC_RESTORE: return "还原(&R)";
     case SC_MOVE: return "移动(&M)";
     case SC_SIZE: return "大小(&S)";
     case SC_MINIMIZE: return "最小化(&N)";
     case SC_MAXIMIZE: return "最大化(&X)";
-    default: return "关闭(&C)\tAlt+F4";
+    case SC_NEXTWINDOW: return "下一个(&T)\tCtrl+F6";
+    default: return mdiChild ? "关闭(&C)\tCtrl+F4" : "关闭(&C)\tAlt+F4";
     }
 }
 
 HMENU NewSystemMenu(HWND window) {
+    const bool mdiChild = (GetWindowLong(window, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0;
     const HMENU menu = CreatePopupMenu();
     for (WPARAM command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
-        AppendMenu(menu, MF_STRING, command, SystemText(command).c_str());
+        AppendMenu(menu, MF_STRING, command, SystemText(command, mdiChild).c_str());
     AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(menu, MF_STRING, SC_CLOSE, SystemText(SC_CLOSE).c_str());
+    AppendMenu(menu, MF_STRING, SC_CLOSE, SystemText(SC_CLOSE, mdiChild).c_str());
+    if (mdiChild) {
+        AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(menu, MF_STRING, SC_NEXTWINDOW, SystemText(SC_NEXTWINDOW, mdiChild).c_str());
+    }
     SetMenuDefaultItem(menu, UINT(SC_CLOSE), FALSE);
     FindMenu(menu)->systemOwner = window;
     return menu;

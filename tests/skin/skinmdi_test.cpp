@@ -248,6 +248,25 @@ TEST_P(MdiUserTest, AChildsTitleAndAltMinusOpenItsSystemMenu) {
     EXPECT_TRUE(IsIconic(second->Handle())) << "Alt+-";
 }
 
+// A child closes with Ctrl+F4 and passes to the next child with Ctrl+F6:
+// its system menu names those keys, and its next-window item goes on to
+// the other child.
+TEST_P(MdiUserTest, AChildsSystemMenuNamesCtrlF4AndHasTheNextWindowItem) {
+    TForm* first = OpenChild("店铺名称及小票打印设置", TPoint{10, 10});
+    TForm* second = OpenChild("售后接待", TPoint{60, 60});
+    const HMENU menu = GetSystemMenu(second->Handle(), FALSE);
+    char text[64] = {};
+    ASSERT_GT(GetMenuString(menu, SC_CLOSE, text, sizeof text, MF_BYCOMMAND), 0);
+    EXPECT_EQ(AnsiString(text), "关闭(&C)\tCtrl+F4");
+    ASSERT_GT(GetMenuString(menu, SC_NEXTWINDOW, text, sizeof text, MF_BYCOMMAND), 0) << "no next-window item";
+    EXPECT_EQ(AnsiString(text), "下一个(&T)\tCtrl+F6");
+    TypeIntoMenu([&] { RightClickTitle(second->Handle(), 300); }, "T");
+    ProcessMessages();
+    EXPECT_EQ(Active(), first->Handle()) << "the next-window item";
+    ASSERT_GT(GetMenuString(GetSystemMenu(frame_->Handle(), FALSE), SC_CLOSE, text, sizeof text, MF_BYCOMMAND), 0);
+    EXPECT_EQ(AnsiString(text), "关闭(&C)\tAlt+F4") << "the frame closes with Alt+F4";
+}
+
 INSTANTIATE_TEST_SUITE_P(SkinnedAndNot, MdiUserTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Skinned" : "Plain"; });
 

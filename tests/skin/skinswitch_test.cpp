@@ -122,4 +122,47 @@ TEST_F(SkinSwitchTest, SkinsSwitchedUnderLiveFormsOfEveryControlKeepThemWhole) {
     }
 }
 
+// A page control whose skin loses Tabs in a switch shows its page as one
+// made under that skin does: not in the face colour the old skin's page
+// painter filled it with.
+TEST_F(SkinSwitchTest, APageAfterASwitchToASkinWithoutTabsLooksAsOneMadeUnderThatSkin) {
+    FrozenClockScope clock{EncodeDate(2026, 12, 13)};
+    const std::vector<Byte> project = ProjectPackage();
+    ASSERT_FALSE(project.empty());
+    const auto load = [&](const std::vector<Byte>& package) {
+        skin_->SkinStream()->Clear();
+        skin_->SkinStream()->WriteBuffer(package.data(), Integer(package.size()));
+        skin_->LoadSkin();
+        AdvanceClock(300);
+        ProcessMessages();
+    };
+    const auto pageOn = [](TForm* form) {
+        form->SetBounds(0, 0, 400, 300);
+        TPageControl* pages = TPageControl::Create(form);
+        pages->SetParent(form);
+        pages->SetBounds(10, 10, 300, 200);
+        TTabSheet* sheet = TTabSheet::Create(form);
+        sheet->SetPageControl(pages);
+        sheet->SetCaption("基本资料");
+        form->Show();
+        ProcessMessages();
+        return sheet;
+    };
+    // The colours of the middle row of the page's client area.
+    const auto middleRow = [](TTabSheet* sheet) {
+        RedrawWindow(sheet->Handle(), nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        ProcessMessages();
+        const HeldBitmap shot(CaptureWindow(sheet->Handle()));
+        std::vector<COLORREF> row;
+        for (int x = 0; x < sheet->ClientWidth(); ++x) row.push_back(shot.Pixel(x, sheet->ClientHeight() / 2));
+        return row;
+    };
+    load(project);
+    TTabSheet* switched = pageOn(TForm::Create(Application, 0));
+    load(PartialPackage());
+    TTabSheet* fresh = pageOn(TForm::Create(Application, 0));
+    ProcessMessages();
+    EXPECT_EQ(middleRow(switched), middleRow(fresh));
+}
+
 }  // namespace
