@@ -1,7 +1,9 @@
 // The restore and initialisation commands of the main window.
 #include "app/databasecommands.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "app/databasefile.h"
 #include "app/databasetrouble.h"
@@ -9,6 +11,7 @@
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/privatefiles.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 
@@ -18,13 +21,39 @@ const char kCannotConnect[] = "无法连接到指定的数据库！";
 const char kDamagedFile[] = "数据库文件已损坏，";
 const char kRestoreAdvice[] = "接下来可以用“数据恢复”从备份中恢复数据。";
 
+AnsiString DamagedCopyName(const AnsiString& databaseFile, int n) {
+    return databaseFile + ".damaged" + (n == 1 ? AnsiString() : "-" + IntToStr(n));
+}
+
+// Whether the two files hold the same bytes, read a piece at a time.
+bool SameBytes(const AnsiString& a, const AnsiString& b) {
+    const Integer first = FileOpen(a, fmOpenRead | fmShareDenyNone);
+    const Integer second = first < 0 ? -1 : FileOpen(b, fmOpenRead | fmShareDenyNone);
+    bool same = second >= 0;
+    std::vector<char> one(1 << 16), other(1 << 16);
+    while (same) {
+        const Integer read = FileRead(first, one.data(), Integer(one.size()));
+        same = read >= 0 && FileRead(second, other.data(), Integer(other.size())) == read &&
+               std::equal(one.begin(), one.begin() + read, other.begin());
+        if (read <= 0) break;
+    }
+    if (first >= 0) FileClose(first);
+    if (second >= 0) FileClose(second);
+    return same;
+}
+
 // Keeps a copy of the damaged `databaseFile` under the first free name of
 // database.mdb.damaged, database.mdb.damaged-2, ..., so an earlier
 // incident's copy, which may hold work no backup has, is never replaced.
-// Answers the name kept, or empty with errno telling why nothing was.
+// One damage is kept once: when the newest copy holds these very bytes (a
+// start again on a file left as it was), it is the copy. Answers the name
+// kept, or empty with errno telling why nothing was.
 AnsiString KeepDamagedCopy(const AnsiString& databaseFile) {
-    for (int n = 1;; ++n) {
-        const AnsiString kept = databaseFile + ".damaged" + (n == 1 ? AnsiString() : "-" + IntToStr(n));
+    int n = 1;
+    while (FileExists(DamagedCopyName(databaseFile, n))) ++n;
+    if (n > 1 && SameBytes(databaseFile, DamagedCopyName(databaseFile, n - 1))) return DamagedCopyName(databaseFile, n - 1);
+    for (;; ++n) {
+        const AnsiString kept = DamagedCopyName(databaseFile, n);
         if (CopyFile(databaseFile, kept, true)) return MakePrivate(kept) ? kept : AnsiString();
         if (errno != EEXIST) return AnsiString();
     }
@@ -32,27 +61,25 @@ AnsiString KeepDamagedCopy(const AnsiString& databaseFile) {
 
 // Why a copy could not be kept, in the clerk's words.
 AnsiString CopyFailure(int error) {
-    if (error == ENOSPC || error == EDQUOT) return "磁盘已满，无法另存一份。请清理磁盘空间后重新启动软件。";
+    if (error == ENOSPC || error == EDQUOT) return "磁盘已满，无法另存一份。";
     return "无法另存一份（" + SysErrorMessage(error) + "）。";
 }
 
-// KeepDamagedCopy, telling the clerk `what` is wrong and why no copy could
-// be kept when none was.
-AnsiString KeptDamagedCopy(const AnsiString& databaseFile, const AnsiString& what) {
-    const AnsiString kept = KeepDamagedCopy(databaseFile);
-    if (kept.empty()) Application->MessageBox(what + CopyFailure(errno), "错误", MB_ICONERROR);
-    return kept;
+// What the clerk is told of the copy KeepDamagedCopy kept as `kept`, or,
+// when it is empty, of why none was.
+AnsiString CopyKept(const AnsiString& kept, int error) {
+    if (kept.empty()) return CopyFailure(error);
+    return "已另存一份为“" + ExtractFileName(kept) + "”。";
 }
 
-AnsiString KeptAs(const AnsiString& kept) { return "已另存一份为“" + ExtractFileName(kept) + "”。"; }
-
 // The way back's copy and restore, once the connection is closed: the
-// clerk is told `what` is wrong and which copy was kept.
+// clerk is told `what` is wrong and which copy was kept, or why none was;
+// the copy never stands between him and the restore.
 void KeepAndOfferRestore(TADOConnection& connection, const AnsiString& what,
                          const std::function<AnsiString()>& chooseBackup) {
-    const AnsiString kept = KeptDamagedCopy(connection.DataSource(), what);
-    if (kept.empty()) return;
-    Application->MessageBox(what + KeptAs(kept) + kRestoreAdvice, "错误", MB_ICONERROR);
+    const AnsiString kept = KeepDamagedCopy(connection.DataSource());
+    const int error = errno;
+    Application->MessageBox(what + CopyKept(kept, error) + kRestoreAdvice, "错误", MB_ICONERROR);
     RestoreDatabaseCommand(connection, chooseBackup);
 }
 
@@ -73,18 +100,18 @@ void RestoreDatabaseCommand(TADOConnection& connection, const std::function<Ansi
     // damaged one survives in the copy. The way back keeps its copy before
     // it comes here, with the connection closed.
     if (connection.Connected() && !connection.Database().PassesIntegrityCheck()) {
-        const AnsiString kept = KeptDamagedCopy(connection.DataSource(), kDamagedFile);
-        if (kept.empty()) return;
-        Application->MessageBox(AnsiString(kDamagedFile) + KeptAs(kept), "提示", MB_ICONINFORMATION);
+        const AnsiString kept = KeepDamagedCopy(connection.DataSource());
+        const int error = errno;
+        Application->MessageBox(AnsiString(kDamagedFile) + CopyKept(kept, error), "提示", MB_ICONINFORMATION);
     }
-    bool restored = false;
+    RestoreResult result;
     try {
-        restored = RestoreDatabaseFile(connection, backup);
-    } catch (const Exception&) {
-        restored = false;  // reported below with the command's own failure message
+        result = RestoreDatabaseFile(connection, backup);
+    } catch (const Exception& e) {
+        result.reason = e.Message();
     }
-    if (!restored) {
-        Application->MessageBox("恢复数据失败，请重试！!", "错误", MB_ICONERROR);
+    if (!result) {
+        Application->MessageBox("恢复数据失败，请重试！!" + result.reason, "错误", MB_ICONERROR);
         return;
     }
     Application->MessageBox("恢复数据成功！请重新启动软件！", "提示", MB_ICONINFORMATION);

@@ -10,12 +10,13 @@
 // Asks before overwriting, lets the operator choose the backup, restores it
 // over the connection's database and, on success, says so and ends the run
 // (no closing question, no automatic backup). A file that is no database of
-// this schema, or a failed copy, gives the failure message; the run goes on
-// with the old database. `chooseBackup` runs the open dialog and answers
-// the chosen name, empty when cancelled. When the connection is open on a
-// database that fails the integrity check, the file is first kept aside as
-// the way back below keeps it, and the clerk told which copy was kept; when
-// no copy can be kept he is told why, and nothing is replaced.
+// this schema, or a failed copy, gives the failure message followed by the
+// reason (RestoreDatabaseFile's); the run goes on with the old database.
+// `chooseBackup` runs the open dialog and answers the chosen name, empty
+// when cancelled. When the connection is open on a database that fails the
+// integrity check, the file is first kept aside as the way back below keeps
+// it, and the clerk told which copy was kept, or why none could be; the
+// restore goes on either way.
 void RestoreDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup);
 
 // The way back for a start whose database cannot serve it (the menu's
@@ -25,9 +26,9 @@ void RestoreDatabaseCommand(TADOConnection& connection, const std::function<Ansi
 // table's pages fail), or one that opened yet lacks what the login reads
 // (whose statement's message is shown), is first kept beside the database
 // under a name no earlier copy holds (database.mdb.damaged, then
-// database.mdb.damaged-2, ...), the clerk is told which, and
-// RestoreDatabaseCommand runs. When no copy can be kept, the clerk is told
-// why (a full disk by name) and nothing is offered. A file that could not
+// database.mdb.damaged-2, ...; the newest copy serves when it holds the
+// same bytes), the clerk is told which, or why none could be kept (a full
+// disk by name), and RestoreDatabaseCommand runs. A file that could not
 // be opened for want of access (held by another program, read-only) gives
 // the start's failure message. The caller ends the run either way.
 void UnusableDatabaseCommand(TADOConnection& connection, const Exception& failure,
@@ -36,9 +37,9 @@ void UnusableDatabaseCommand(TADOConnection& connection, const Exception& failur
 // The way back for a database found damaged while the program runs (a list
 // opened, a save): the connection is closed (an open transaction goes
 // without its writes), the file is kept aside as UnusableDatabaseCommand
-// keeps it, the clerk is told that the run ends and which copy was kept,
-// and RestoreDatabaseCommand runs. When no copy can be kept, the clerk is
-// told why and nothing is offered. The caller ends the run either way.
+// keeps it, the clerk is told that the run ends and which copy was kept (or
+// why none was), and RestoreDatabaseCommand runs. The caller ends the run
+// either way.
 void DamagedDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup);
 
 // The application's handler of exceptions no window caught, for a run on

@@ -1,12 +1,15 @@
 // Restoring the database from a backup, and the initialisation statements.
 #include "app/databasefile.h"
 
-#include <stdexcept>
+#include <cerrno>
+#include <system_error>
 
+#include "app/databaselock.h"
 #include "app/transaction.h"
 #include "platform/data/database_backup.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/sysutils.h"
 #include "app/schema/create_database.h"
 
 namespace {
@@ -28,27 +31,57 @@ private:
     AnsiString name_;
 };
 
+const char kDiskFull[] = "磁盘已满，请清理磁盘空间后重试。";
+
+bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// Why the backup could not be staged, in the clerk's words.
+AnsiString StagingFailure(const serviora::DatabaseSetupError& e) {
+    using Cause = serviora::DatabaseSetupError::Cause;
+    switch (e.cause()) {
+    case Cause::NotTheApplications: return "所选文件不是本软件的备份文件。";
+    case Cause::Damaged: return "所选的备份文件已损坏。";
+    case Cause::NobodyMayRestore:
+        return "所选的备份中没有能登陆并恢复数据的操作员（系统管理员或有“数据库恢复”权限的操作员），恢复后将无人能登陆。";
+    case Cause::DiskFull: return kDiskFull;
+    case Cause::Other: break;
+    }
+    return "无法读取所选的备份文件（" + AnsiString(e.what()) + "）。";
+}
+
+AnsiString SystemFailure(int error) {
+    if (IsDiskFull(error)) return kDiskFull;
+    return "无法写入数据库文件（" + SysErrorMessage(error) + "）。";
+}
+
 }  // namespace
 
-bool RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFile) {
+RestoreResult RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFile) {
     const AnsiString databaseFile = connection.DataSource();
     StagedFile staged(databaseFile);
     try {
         // A backup is a file from outside: what is installed is a file the
         // program built itself, holding only the backup's rows.
         serviora::CopyApplicationDatabase(OsFileName(backupFile), OsFileName(staged.Name()));
-    } catch (const std::runtime_error&) {
-        return false;
+    } catch (const serviora::DatabaseSetupError& e) {
+        return {false, StagingFailure(e)};
+    } catch (const std::system_error& e) {
+        return {false, SystemFailure(e.code().value())};
     }
+    // Whatever happened since the start, the file is replaced only by the
+    // program that holds the database now.
+    if (TakeDatabaseLock(databaseFile) != DatabaseLock::Held)
+        return {false, "数据库正被本软件的另一个副本或其他程序占用。请关闭它后重试。"};
     // A start that could not open the damaged database restores with the
     // connection closed, and must not try that file again.
     const bool wasOpen = connection.Connected();
     connection.Close();
     // A journal can be left only by a crash on a file no connection could
     // open since: it belongs to nothing worth keeping.
-    if (DiscardLeftoverJournal(databaseFile) && CopyFile(staged.Name(), databaseFile, false)) return true;
+    if (DiscardLeftoverJournal(databaseFile) && CopyFile(staged.Name(), databaseFile, false)) return {true, {}};
+    const int error = errno;
     if (wasOpen) connection.Open();
-    return false;
+    return {false, SystemFailure(error)};
 }
 
 void RemoveAbandonedRestoreFiles(const AnsiString& databaseFile) {

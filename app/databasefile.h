@@ -8,16 +8,24 @@
 // file. A new database is first built beside it from the program's own
 // schema with the backup's rows (serviora::CopyApplicationDatabase, which
 // refuses anything but a sound database of the application's exact
-// structure, however its CREATE statements were spelled); only then is the
-// connection closed and that file moved over the database, whose leftover
-// journal goes first (DiscardLeftoverJournal). The reference is the schema
-// built into the program, never the database in use, so a good backup
-// restores a live database that lost a table. Answers false when the backup
-// is no such database or a copy fails: the database file is then untouched
-// and the connection as it was (still closed when it could not be opened
-// before). After a restore the connection stays closed; the next start
-// opens the restored file. The backup is never changed.
-bool RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFile);
+// structure, however its CREATE statements were spelled, with somebody who
+// can log in and restore again); only then, with the database's lock taken
+// again (TakeDatabaseLock), is the connection closed and that file moved
+// over the database, whose leftover journal goes first
+// (DiscardLeftoverJournal). The reference is the schema built into the
+// program, never the database in use, so a good backup restores a live
+// database that lost a table. Answers not restored, with the reason in the
+// clerk's words, when the backup is no such database, the lock is another
+// program's or a copy fails: the database file is then untouched and the
+// connection as it was (still closed when it could not be opened before).
+// After a restore the connection stays closed; the next start opens the
+// restored file. The backup is never changed.
+struct RestoreResult {
+    bool restored = false;
+    AnsiString reason;  // why not, when not restored
+    explicit operator bool() const { return restored; }
+};
+RestoreResult RestoreDatabaseFile(TADOConnection& connection, const AnsiString& backupFile);
 
 // Deletes what a restore or a save cut short by a crash left beside the
 // database file: the staged copy and temporary files. For the start of a

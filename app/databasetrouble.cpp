@@ -12,6 +12,8 @@ namespace {
 const char kNotDone[] = "本次操作没有完成，已保存的数据不受影响。";
 const char kReadOnly[] =
     "数据库文件是只读的，无法保存！请检查软件目录下 database 文件夹及其中 database.mdb 文件的写入权限。";
+const char kMoved[] =
+    "数据库文件已被删除或被其他程序替换，本次操作没有保存！请关闭软件后重新启动，以免继续输入的数据丢失。";
 const char kFull[] = "磁盘已满，无法保存！请清理磁盘空间后重试。";
 const char kLocked[] = "数据库正被本软件的另一个副本或其他程序占用！请关闭它后重试。";
 const char kRowChanged[] = "该条记录已被修改或删除（可能是在另一个窗口中），本次操作没有执行！请重新查询后再操作。";
@@ -20,6 +22,7 @@ const char kRowChanged[] = "该条记录已被修改或删除（可能是在另�
 
 AnsiString ClerkMessage(const Exception& e) {
     if (dynamic_cast<const EDatabaseReadOnly*>(&e)) return AnsiString(kReadOnly) + kNotDone;
+    if (dynamic_cast<const EDatabaseMoved*>(&e)) return kMoved;
     if (dynamic_cast<const EDatabaseFull*>(&e)) return AnsiString(kFull) + kNotDone;
     if (dynamic_cast<const EDatabaseLocked*>(&e)) return AnsiString(kLocked) + kNotDone;
     if (dynamic_cast<const EDatabaseRowChanged*>(&e)) return kRowChanged;
@@ -58,6 +61,8 @@ void HandleApplicationException(TObject*, const std::exception_ptr& e) {
     try {
         std::rethrow_exception(e);
     } catch (const EDatabaseReadOnly& trouble) {
+        ShowDatabaseTrouble(trouble);
+    } catch (const EDatabaseMoved& trouble) {
         ShowDatabaseTrouble(trouble);
     } catch (const EDatabaseFull& trouble) {
         ShowDatabaseTrouble(trouble);

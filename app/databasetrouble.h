@@ -1,6 +1,7 @@
 // What the clerk is told when the database cannot be written or reached:
 // the cause in words he can act on (a read-only file, a full disk, another
-// copy of the program or another program holding the database), under the
+// copy of the program or another program holding the database, the file
+// deleted or replaced under the running program), under the
 // caption "错误". The data already saved is never at stake; the window keeps
 // what was typed. A damaged database is no such trouble: it takes the way
 // back of databasecommands.h.

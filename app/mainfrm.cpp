@@ -8,6 +8,7 @@
 #include "app/caozuorenyuanfrm.h"
 #include "app/clientbackground.h"
 #include "app/databasecommands.h"
+#include "app/databaselock.h"
 #include "app/databasetrouble.h"
 #include "app/dayinshezhifrm.h"
 #include "app/dm1frm.h"
@@ -23,6 +24,7 @@
 #include "app/programfolder.h"
 #include "app/shopdatafiles.h"
 #include "app/shoujifanhuanfrm.h"
+#include "app/statements.h"
 #include "app/tixingfrm.h"
 #include "app/xiangxijilufrm.h"
 #include "app/xiugaimimafrm.h"
@@ -46,15 +48,28 @@ namespace {
 const char kDefaultShopName[] = "Kavendi手机店";
 
 // A backup of the database's committed state that overwrites; an exception
-// counts as a failed copy.
+// counts as a failed copy, but for the database found damaged, which is no
+// failure of the copy and goes on to take the way back.
 bool CopiedOver(const AnsiString& from, const AnsiString& to) {
     try {
         BackupDatabaseFile(from, to);
         KeepShopDataPrivate(to);
         return true;
+    } catch (const EDatabaseDamaged&) {
+        throw;
     } catch (const Exception&) {
         return false;
     }
+}
+
+// A database whose 操作员 holds nobody opens and answers, yet its login
+// admits nobody and 数据恢复 sits behind it: such a start takes the way back
+// as one on a table that cannot be read does.
+void RequireSomebodyToLogIn(TADOQuery* query) {
+    OpenStatement(query, "select count(*) as 人数 from 操作员");
+    const bool nobody = query->FieldByName("人数")->AsInteger() == 0;
+    query->Close();
+    if (nobody) throw EDatabaseError("操作员表中没有任何操作员，无人能登陆");
 }
 
 }  // namespace
@@ -67,7 +82,7 @@ TMAIN::TMAIN(TComponent* owner, int dummy) : TForm(owner, dummy) {}
 TMAIN::~TMAIN() {
     // The application's handler reaches this window's backup dialog.
     if (Application) Application->SetOnException({});
-    if (databaseLock_ >= 0) FileClose(databaseLock_);
+    ReleaseDatabaseLock();
     if (MAIN == this) MAIN = nullptr;
 }
 
@@ -78,12 +93,9 @@ void TMAIN::CreateHandle() {
 }
 
 void TMAIN::FormCreate(TObject*) {
-    // One program per database, whatever environment each was started in.
-    // The files a running program is writing (a backup's or a restore's
-    // temporary, a settings save) look abandoned to any other: only the
-    // program that holds the database tidies them.
-    databaseLock_ = FileCreate(DatabaseFileName() + ".lock");
-    if (databaseLock_ < 0 && GetLastError() == ERROR_SHARING_VIOLATION) {
+    // Before anything else: only the program that holds the database tidies
+    // its folder, and only it may restore over the file.
+    if (TakeDatabaseLock(DatabaseFileName()) == DatabaseLock::HeldElsewhere) {
         MessageBox(Handle(), DatabaseHeldMessage().c_str(), "错误", MB_ICONERROR);
         Application->Terminate();
         return;
@@ -131,9 +143,10 @@ void TMAIN::FormCreate(TObject*) {
 }
 
 // The login lists the operators: a database that opened yet cannot serve
-// it (a table damaged or missing) takes the way back too.
+// it (a table damaged or missing, no operator in it) takes the way back too.
 int TMAIN::LogIn(TADOConnection& connection) {
     try {
+        RequireSomebodyToLogIn(DM1->ADOall);
         loginform = Tloginform::Create(Application);
         return loginform->ShowModal();
     } catch (const EDatabaseError& e) {
@@ -196,7 +209,16 @@ void TMAIN::FormCloseQuery(TObject*, bool& CanClose) {
 
 // The automatic backup: the database file copied to backup/<today>.bak.
 void TMAIN::FormClose(TObject*, TCloseAction&) {
-    if (!CopiedOver(DatabaseFileName(), AutomaticBackupFileName())) {
+    bool copied = false;
+    try {
+        copied = CopiedOver(DatabaseFileName(), AutomaticBackupFileName());
+    } catch (const EDatabaseDamaged&) {
+        // The run ends here anyway: no later start may go on unwarned on a
+        // damaged file whose every backup fails.
+        DamagedDatabaseCommand(*DM1->ADOConnection1, [this] { return ChosenBackup(); });
+        return;
+    }
+    if (!copied) {
         MessageBox(Handle(), "备份数据失败，请重试！", "错误", MB_ICONERROR);
         return;
     }
@@ -210,6 +232,8 @@ void TMAIN::FormClose(TObject*, TCloseAction&) {
 
 void TMAIN::N8Click(TObject*) { Close(); }
 
+// A database found damaged goes on to the application's handler, which
+// takes the way back as for damage met anywhere else.
 void TMAIN::N3Click(TObject*) {
     if (!SaveDialog1->Execute() || SaveDialog1->FileName().empty()) return;
     if (CopiedOver(DatabaseFileName(), SaveDialog1->FileName() + ".bak"))
@@ -285,10 +309,7 @@ void TMAIN::N7Click(TObject*) {
     Tdayinshezhi::Create(Application)->SetCaption("店铺名称及小票打印设置");
 }
 
-AnsiString TMAIN::ChosenBackup() {
-    OpenDialog1->SetInitialDir(ExtractFilePath(AutomaticBackupFileName()));  // where the backups are
-    return OpenDialog1->Execute() ? OpenDialog1->FileName() : AnsiString();
-}
+AnsiString TMAIN::ChosenBackup() { return OpenDialog1->Execute() ? OpenDialog1->FileName() : AnsiString(); }
 
 // A successful restore ends the run; the next start opens the restored file.
 void TMAIN::N12Click(TObject*) {

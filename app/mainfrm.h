@@ -134,8 +134,6 @@ private:
     int LogIn(TADOConnection& connection);
 
     std::unique_ptr<MDIClientBackground> clientBackground_;
-    // The lock file beside the database, held for the whole run.
-    Integer databaseLock_ = -1;
 };
 
 extern TMAIN* MAIN;

@@ -22,6 +22,21 @@ namespace {
 // The administrator's row, as the database initialisation re-creates it.
 constexpr char8_t kAdministratorRow[] =
     u8"insert into 操作员([操作员],[姓名],[密码]) values('0001','系统管理员','')";
+// The operators who could log in and restore: the administrator holds every
+// permission, any other one the grant of it.
+constexpr char8_t kRestorers[] =
+    u8"select count(*) from 操作员 where 操作员 = '0001' or 操作员 in "
+    u8"(select bianhao from 权限清单 where quanxianming = '数据库恢复')";
+
+// What SQLite's result code `rc` tells of a failure.
+DatabaseSetupError::Cause CauseOf(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_FULL: return DatabaseSetupError::Cause::DiskFull;
+    case SQLITE_CORRUPT: return DatabaseSetupError::Cause::Damaged;
+    case SQLITE_NOTADB: return DatabaseSetupError::Cause::NotTheApplications;
+    default: return DatabaseSetupError::Cause::Other;
+    }
+}
 
 class Database {
 public:
@@ -32,7 +47,7 @@ public:
             // constructor runs no destructor: close it here.
             const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             sqlite3_close_v2(db_);
-            Fail(why);
+            throw DatabaseSetupError(CauseOf(rc), "cannot create the database: " + why);
         }
     }
     ~Database() { sqlite3_close_v2(db_); }
@@ -60,7 +75,7 @@ public:
         const char* collation = nullptr;
         if (sqlite3_table_column_metadata(db_, "main", table.c_str(), column.c_str(), nullptr, &collation, nullptr,
                                           nullptr, nullptr) != SQLITE_OK)
-            Fail(sqlite3_errmsg(db_));
+            Fail();
         return collation ? collation : "";
     }
 
@@ -70,12 +85,13 @@ private:
         if (sqlite3_exec(db_, sql.c_str(), onRow, context, &error) != SQLITE_OK) {
             std::string message = error ? error : sqlite3_errmsg(db_);
             sqlite3_free(error);
-            Fail(message);
+            throw DatabaseSetupError(CauseOf(sqlite3_errcode(db_)), "cannot create the database: " + message);
         }
     }
 
-    [[noreturn]] static void Fail(const std::string& message) {
-        throw std::runtime_error("cannot create the database: " + message);
+    [[noreturn]] void Fail() const {
+        throw DatabaseSetupError(CauseOf(sqlite3_errcode(db_)),
+                                 std::string("cannot create the database: ") + sqlite3_errmsg(db_));
     }
     sqlite3* db_ = nullptr;
 };
@@ -98,7 +114,9 @@ public:
         return rc == SQLITE_ROW;
     }
     void Reset() { sqlite3_reset(stmt_); }
-    [[noreturn]] void Fail() const { throw std::runtime_error(std::string("cannot copy the rows: ") + sqlite3_errmsg(db_)); }
+    [[noreturn]] void Fail() const {
+        throw DatabaseSetupError(CauseOf(sqlite3_errcode(db_)), std::string("cannot copy the rows: ") + sqlite3_errmsg(db_));
+    }
 
 private:
     sqlite3* db_;
@@ -268,13 +286,13 @@ void CopyRows(Database& source, Database& target, const std::string& table) {
     }
     const std::string counting = "select count(*) from " + Quoted(table);
     if (source.Rows(counting) != target.Rows(counting))
-        throw std::runtime_error("cannot copy the rows of " + table + ": the counts differ");
+        throw DatabaseSetupError(DatabaseSetupError::Cause::Other, "cannot copy the rows of " + table + ": the counts differ");
 }
 
 // Makes the folders of `target` that are missing, each the owner's alone.
 void MakeFolderFor(const std::filesystem::path& target) {
     if (target.has_parent_path() && !ForcePrivateDirectories(Utf8ToAnsi(target.parent_path().string())))
-        throw std::runtime_error("cannot create the folder of " + target.string());
+        throw DatabaseSetupError(DatabaseSetupError::Cause::Other, "cannot create the folder of " + target.string());
 }
 
 // Builds the file `path` afresh: the schema text's tables and indexes, then
@@ -320,9 +338,13 @@ void CopyApplicationDatabase(const std::string& source, const std::string& targe
     Database from(source, SQLITE_OPEN_READONLY);
     // One read transaction: the rows copied are those of the file judged.
     from.Execute("begin");
+    using Cause = DatabaseSetupError::Cause;
     if (StructureOf(from) != ApplicationSchemaStructure())
-        throw std::runtime_error("not a database of the application: " + source);
-    if (!PassesIntegrityCheck(from.Handle())) throw std::runtime_error("the database is damaged: " + source);
+        throw DatabaseSetupError(Cause::NotTheApplications, "not a database of the application: " + source);
+    if (!PassesIntegrityCheck(from.Handle()))
+        throw DatabaseSetupError(Cause::Damaged, "the database is damaged: " + source);
+    if (from.Rows(FromUtf8Literal(kRestorers)) == std::vector<std::vector<std::string>>{{"0"}})
+        throw DatabaseSetupError(Cause::NobodyMayRestore, "no operator may log in and restore: " + source);
     MakeFolderFor(target);
     Build(target, [&](Database& to) {
         for (const auto& table : to.Rows("select name from sqlite_master where type = 'table'"))

@@ -3,18 +3,36 @@
 // backup.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace serviora {
+
+// A database that could not be created or copied, and what stood in the way.
+class DatabaseSetupError : public std::runtime_error {
+public:
+    enum class Cause {
+        Other,
+        NotTheApplications,     // no database, or not of the application's structure
+        Damaged,                // fails the integrity check, or a page cannot be read
+        NobodyMayRestore,       // no operator who could log in and restore it
+        DiskFull,
+    };
+    DatabaseSetupError(Cause cause, const std::string& message) : std::runtime_error(message), cause_(cause) {}
+    Cause cause() const { return cause_; }
+
+private:
+    Cause cause_;
+};
 
 enum class CreateResult { Created, AlreadyExists };
 
 // Creates the database file at `path` (UTF-8) unless a file of that name
 // exists, which is left untouched. The file appears complete or not at all:
 // it is built under a temporary name and renamed. Missing parent folders
-// are made. Throws std::runtime_error with SQLite's or the system's message
-// on failure. The file, and a folder made for it, are its owner's alone
+// are made. Throws DatabaseSetupError (or the file system's error) with
+// SQLite's or the system's message on failure. The file, and a folder made for it, are its owner's alone
 // (0600, 0700).
 CreateResult CreateApplicationDatabase(const std::string& path);
 
@@ -31,9 +49,12 @@ CreateResult CreateApplicationDatabase(const std::string& path);
 // with its columns, order, collation and uniqueness; per foreign key and
 // CHECK clause; per view, trigger or other object, whatever its name;
 // however the CREATE statements were spelled), and passing SQLite's whole
-// integrity check. Throws std::runtime_error, leaving no file at `target`,
-// when it is not, or when the file cannot be read or written. The file is
-// its owner's alone (0600).
+// integrity check. Its 操作员 must hold somebody who can log in to it and
+// restore again: the administrator "0001" or an operator granted
+// 数据库恢复 (a restore of a file without is a shop locked out). Throws
+// DatabaseSetupError, its cause telling which of these failed (or a full
+// disk), leaving no file at `target`, when it is not, or when the file
+// cannot be read or written. The file is its owner's alone (0600).
 void CopyApplicationDatabase(const std::string& source, const std::string& target);
 
 }  // namespace serviora

@@ -204,7 +204,7 @@ TEST_F(DatabaseFile, AHostileBackupBringsNothingButItsRows) {
     };
     ASSERT_NE(Schema(cases[2].file), programsSchema) << "the conflict clause is in the backup";
     for (const auto& c : cases) {
-        EXPECT_EQ(RestoreDatabaseFile(*dm_->ADOConnection1, c.file), c.restores) << c.file;
+        EXPECT_EQ(bool(RestoreDatabaseFile(*dm_->ADOConnection1, c.file)), c.restores) << c.file;
         if (!dm_->ADOConnection1->Connected()) dm_->ADOConnection1->Open();
         AddPhone("0000000003");
         // A number taken already is refused, never put in the old order's place.
@@ -257,20 +257,64 @@ TEST_F(DatabaseFile, ARestoreOverADamagedDatabaseLeavesNoJournalOfTheOldContents
     EXPECT_EQ(Scalar("pragma integrity_check"), "ok");
 }
 
-TEST_F(DatabaseFile, ARefusedBackupLeavesTheDatabaseFileAndTheConnectionAsTheyWere) {
-    const AnsiString candidates[] = {
-        ChangedBackup("trigger.bak", "create trigger wipe after insert on 流水记录 begin delete from 操作员; end"),
-        WriteFile("readme.txt", "恢复说明\r\n这不是数据库\r\n"),
+// A refused backup says why in the clerk's words: no backup of this
+// program, a damaged one, one after which nobody could log in and restore
+// again, or a database another program holds now.
+TEST_F(DatabaseFile, ARefusedBackupLeavesTheDatabaseFileAndTheConnectionAsTheyWereAndSaysWhy) {
+    const AnsiString notOurs = "所选文件不是本软件的备份文件。";
+    const AnsiString nobody =
+        "所选的备份中没有能登陆并恢复数据的操作员（系统管理员或有“数据库恢复”权限的操作员），恢复后将无人能登陆。";
+    const struct {
+        AnsiString file, reason;
+    } cases[] = {
+        {ChangedBackup("trigger.bak", "create trigger wipe after insert on 流水记录 begin delete from 操作员; end"),
+         notOurs},
+        {WriteFile("readme.txt", "恢复说明\r\n这不是数据库\r\n"), notOurs},
+        {BackupWithARowMissingFromAnIndex("damaged.bak"), "所选的备份文件已损坏。"},
+        {ChangedBackup("nobody.bak", "delete from 操作员"), nobody},
+        // 0002 may log in, but holds no grant of 数据库恢复.
+        {ChangedBackup("no-restorer.bak", "delete from 操作员 where 操作员 = '0001'"), nobody},
     };
     const std::string before = DatabaseBytes();
-    for (const AnsiString& candidate : candidates) {
-        EXPECT_FALSE(RestoreDatabaseFile(*dm_->ADOConnection1, candidate)) << candidate;
-        EXPECT_EQ(DatabaseBytes(), before) << candidate;
-        EXPECT_TRUE(dm_->ADOConnection1->Connected()) << candidate;
+    for (const auto& c : cases) {
+        const RestoreResult result = RestoreDatabaseFile(*dm_->ADOConnection1, c.file);
+        EXPECT_FALSE(result) << c.file;
+        EXPECT_EQ(result.reason, c.reason) << c.file;
+        EXPECT_EQ(DatabaseBytes(), before) << c.file;
+        EXPECT_TRUE(dm_->ADOConnection1->Connected()) << c.file;
         EXPECT_FALSE(FileExists(database_ + ".restoring")) << "no staged copy is left behind";
     }
+    // Another program took the database's lock since this one started.
+    const Integer otherProgram = FileCreate(database_ + ".lock");
+    ASSERT_GE(otherProgram, 0);
+    const RestoreResult held = RestoreDatabaseFile(*dm_->ADOConnection1, Backup());
+    FileClose(otherProgram);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(held.reason, "数据库正被本软件的另一个副本或其他程序占用。请关闭它后重试。");
+    EXPECT_EQ(DatabaseBytes(), before);
     AddPhone("0000000002");
     EXPECT_EQ(Count("操作员"), "2") << "no trigger came in with the refused file";
+}
+
+// Somebody who can log in and restore again: the administrator, or an
+// operator granted 数据库恢复; the grants alone let nobody in.
+TEST_F(DatabaseFile, ABackupRestoresWhenSomebodyCanLogInAndRestoreAgain) {
+    const struct {
+        const char* change;
+        bool restores;
+    } cases[] = {
+        {"delete from 权限清单", true},
+        {"delete from 操作员 where 操作员 = '0001'; "
+         "insert into 权限清单([xuhao],[bianhao],[quanxianming]) values(2, '0002', '数据库恢复')",
+         true},
+        {"delete from 操作员; insert into 权限清单([xuhao],[bianhao],[quanxianming]) values(2, '0002', '数据库恢复')",
+         false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bool(RestoreDatabaseFile(*dm_->ADOConnection1, ChangedBackup("operators.bak", c.change))), c.restores)
+            << c.change;
+        if (!dm_->ADOConnection1->Connected()) dm_->ADOConnection1->Open();
+    }
 }
 
 TEST_F(DatabaseFile, RestoreStopsWhenTheQuestionOrTheDialogIsCancelled) {

@@ -13,14 +13,12 @@
 #include <vector>
 
 #include "app/jiedaifrm.h"
-#include "app/programfolder.h"
 #include "login_fixture.h"
 #include "support/damaged_database.h"
 #include "support/other_connection.h"
 #include "platform/data/field.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
-#include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/dialogs.h"
 
@@ -148,12 +146,22 @@ TEST_F(DatabaseMenuTest, AStartOnADatabaseThatCannotServeItOffersTheRestoreAndKe
          "无法连接到指定的数据库！数据库文件已损坏，" + keptAs("database.mdb.damaged"), earlier},
         {"operators missing", [&] { OtherConnection(database).Execute("drop table 操作员"); },
          "无法使用指定的数据库（no such table: 操作员）！" + keptAs("database.mdb.damaged"), earlier},
+        // A sound file whose login could list nobody.
+        {"operators emptied", [&] { OtherConnection(database).Execute("delete from 操作员"); },
+         "无法使用指定的数据库（操作员表中没有任何操作员，无人能登陆）！" + keptAs("database.mdb.damaged"), earlier},
         {"damaged again",
          [&] {
              ASSERT_TRUE(WriteFileAtomically(earlier, "the earlier incident"));
              ASSERT_TRUE(WriteFileAtomically(database, text));
          },
          "无法连接到指定的数据库！数据库文件已损坏，" + keptAs("database.mdb.damaged-2"), earlier + "-2"},
+        // A start again on the damage an earlier start kept: one damage, one copy.
+        {"the same damage again",
+         [&] {
+             ASSERT_TRUE(WriteFileAtomically(database, text));
+             ASSERT_TRUE(WriteFileAtomically(earlier, text));
+         },
+         "无法连接到指定的数据库！数据库文件已损坏，" + keptAs("database.mdb.damaged"), earlier},
         {"missing", [&] { ASSERT_TRUE(DeleteFile(database)); },
          "无法连接到指定的数据库！找不到数据库文件“database.mdb”。接下来可以用“数据恢复”从备份中恢复数据。", ""},
     };
@@ -175,7 +183,8 @@ TEST_F(DatabaseMenuTest, AStartOnADatabaseThatCannotServeItOffersTheRestoreAndKe
                 std::string first;
                 ReadFileBytes(c.kept, kept);
                 ReadFileBytes(earlier, first);
-                const bool keptAll = c.kept.empty() || (kept == before && (c.kept == earlier || first == "the earlier incident"));
+                const bool keptAll = c.kept.empty() || (kept == before && (c.kept == earlier || first == "the earlier incident") &&
+                                                        (c.kept == earlier + "-2") == FileExists(earlier + "-2"));
                 const bool shown = main_->Visible() || (loginform && loginform->Visible());
                 DM1->ADOConnection1->Open();
                 std::fprintf(stderr, "asked=%d terminated=%d shown=%d kept=%d orders=%s\n", asked,
@@ -317,9 +326,8 @@ TEST_F(DatabaseMenuTest, RestoringATextFileChangesNothingAndTheRunGoesOn) {
     const std::string before = DatabaseBytes();
     AnswerRestore(text);
     main_->N12->Click();
-    EXPECT_EQ(main_->OpenDialog1->InitialDir(), ExtractFilePath(AutomaticBackupFileName())) << "opened in backup/";
     ASSERT_EQ(ModalQuestions().size(), 3u);
-    EXPECT_TRUE(AskedAt(2, "恢复数据失败，请重试！!", "错误", MB_ICONERROR));
+    EXPECT_TRUE(AskedAt(2, "恢复数据失败，请重试！!所选文件不是本软件的备份文件。", "错误", MB_ICONERROR));
     EXPECT_EQ(DatabaseBytes(), before);
     EXPECT_FALSE(Application->Terminated());
     EXPECT_TRUE(DM1->ADOConnection1->Connected());

@@ -165,10 +165,10 @@ TEST_F(DatabaseTroubleTest, ADatabaseServedByAnotherProgramIsNamedAtTheStart) {
     FileClose(held);
 }
 
-// A damaged database on a full disk: no copy can be kept, so no restore is
-// offered, and the clerk is told both what is wrong with the file and why
-// nothing was kept.
-TEST_F(DatabaseTroubleTest, ADamagedDatabaseOnAFullDiskIsNamedWithTheFullDisk) {
+// A damaged database on a full disk: no copy can be kept, and the clerk is
+// told both what is wrong with the file and why nothing was kept; the copy
+// never stands between him and the restore, which is offered all the same.
+TEST_F(DatabaseTroubleTest, ADamagedDatabaseOnAFullDiskIsNamedWithTheFullDiskAndTheRestoreOffered) {
     auto fs = DatabaseOnSmallFileSystem(512 << 10);
     if (!fs->Mounted()) GTEST_SKIP() << fs->Reason();
     ASSERT_TRUE(WriteFileAtomically(Database(), "这不是数据库\r\n" + std::string(4096, 'x')));
@@ -176,13 +176,29 @@ TEST_F(DatabaseTroubleTest, ADamagedDatabaseOnAFullDiskIsNamedWithTheFullDisk) {
     EXPECT_EXIT(
         {
             PushModalAnswer({IDOK, ""});
+            PushModalAnswer({IDCANCEL, ""});
             StartMainWindow();
-            const bool told = ModalQuestions().size() == 1 &&
+            const bool told = ModalQuestions().size() == 2 &&
                               ModalQuestions()[0].text ==
-                                  "无法连接到指定的数据库！数据库文件已损坏，磁盘已满，无法另存一份。请清理磁盘空间后重新启动软件。";
+                                  "无法连接到指定的数据库！数据库文件已损坏，磁盘已满，无法另存一份。"
+                                  "接下来可以用“数据恢复”从备份中恢复数据。" &&
+                              ModalQuestions()[1].caption == "数据恢复";
             std::_Exit(told && Application->Terminated() && !loginform ? 7 : 1);
         },
         ::testing::ExitedWithCode(7), "");
+}
+
+// The database file replaced under the running program (another program
+// put a file of its own under the name): a save says what happened, where
+// it said the file was read-only.
+TEST_F(DatabaseTroubleTest, ADatabaseReplacedUnderTheRunningProgramIsNamedAtASave) {
+    StartMainWindow();
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(Database(), bytes));
+    ASSERT_TRUE(WriteFileAtomically(Database(), bytes));
+    PushModalAnswer({IDOK, ""});
+    EXPECT_FALSE(SaveASpare());
+    EXPECT_TRUE(ToldLast("数据库文件已被删除或被其他程序替换，本次操作没有保存！"));
 }
 
 // A full disk: the save names it, and nothing of it is stored.
@@ -225,24 +241,63 @@ TEST_F(DatabaseTroubleTest, ADatabaseDamagedWhileRunningIsHandedOnByASave) {
 }
 
 // Damaged inside an index page, where every table still reads: the exit's
-// backup says it failed, and the day's good backup stays for the restore.
-TEST_F(DatabaseTroubleTest, TheExitBackupOfADatabaseDamagedInsideAPageKeepsTheDaysGoodBackup) {
+// backup finds the damage and takes the way back (the file kept aside, the
+// restore offered) as damage met anywhere does, and the day's good backup
+// stays for the restore.
+TEST_F(DatabaseTroubleTest, TheExitBackupOfADatabaseDamagedInsideAPageTakesTheWayBackAndKeepsTheDaysGoodBackup) {
     const AnsiString today = dir_.file("backup/" + FormatDateTime("yyyy-mm-dd", Date()) + ".bak");
     BackupDatabaseFile(Database(), today);
     std::string good;
     ASSERT_TRUE(ReadFileBytes(today, good));
     DamageRootPageInPlace(Database(), "流水记录_接待日期");
+    std::string damaged;
+    ASSERT_TRUE(ReadFileBytes(Database(), damaged));
     StartMainWindow();
-    PushModalAnswer({IDOK, ""});
-    // The failure's box, whose one button closes it; a success message
-    // offering the manual backup would be declined.
-    PushModalAnswer({IDCANCEL, ""});
+    PushModalAnswer({IDOK, ""});      // 确实要退出本系统吗？
+    PushModalAnswer({IDOK, ""});      // the damage, the copy kept
+    PushModalAnswer({IDCANCEL, ""});  // the restore's question
     main_->Close();
-    ASSERT_EQ(ModalQuestions().size(), 2u);
-    EXPECT_TRUE(ToldLast("备份数据失败，请重试！"));
+    ASSERT_EQ(ModalQuestions().size(), 3u);
+    EXPECT_EQ(ModalQuestions()[1].text,
+              "数据库文件已损坏，无法读写！本次操作没有完成，软件将关闭。已另存一份为“database.mdb.damaged”。"
+              "接下来可以用“数据恢复”从备份中恢复数据。");
+    EXPECT_EQ(ModalQuestions()[2].caption, "数据恢复");
     std::string kept;
+    ASSERT_TRUE(ReadFileBytes(Database() + ".damaged", kept));
+    EXPECT_TRUE(kept == damaged) << "the damaged file was not kept";
     ASSERT_TRUE(ReadFileBytes(today, kept));
     EXPECT_TRUE(kept == good) << "the good backup was replaced";
+}
+
+// 数据备份 that finds the database damaged takes the same way back and ends
+// the run, where it said only that the copy failed.
+TEST_F(DatabaseTroubleTest, AManualBackupOfADamagedDatabaseTakesTheWayBack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DamageRootPageInPlace(Database(), "流水记录_接待日期");
+    std::string damaged;
+    ASSERT_TRUE(ReadFileBytes(Database(), damaged));
+    EXPECT_EXIT(
+        {
+            StartMainWindow();
+            PushModalAnswer({1, dir_.file("backup/手动")});  // the save dialog
+            PushModalAnswer({IDOK, ""});                     // the damage, the copy kept
+            PushModalAnswer({IDCANCEL, ""});                 // the restore's question
+            try {
+                main_->N3->Click();
+            } catch (...) {
+                Application->HandleException(nullptr);
+            }
+            std::string kept;
+            ReadFileBytes(Database() + ".damaged", kept);
+            const bool tookTheWayBack = ModalQuestions().size() == 3 &&
+                                        ModalQuestions()[1].text.find("数据库文件已损坏") == 0 &&
+                                        ModalQuestions()[2].caption == "数据恢复";
+            std::fprintf(stderr, "way back=%d terminated=%d kept=%d written=%d\n", tookTheWayBack,
+                         Application->Terminated(), kept == damaged, FileExists(dir_.file("backup/手动.bak")));
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "way back=1 terminated=1 kept=1 written=0");
 }
 
 }  // namespace

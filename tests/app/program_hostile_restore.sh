@@ -80,19 +80,6 @@ for row in con.execute("select type, name, tbl_name, sql from sqlite_master orde
 EOF
 }
 
-# 系统设置 → 数据恢复 (the first menu's fifth item), 确定, the backup $1
-# typed into the open dialog.
-restore_by_menu() {
-    xdotool mousemove 35 32 click 1
-    sleep 0.7
-    xdotool mousemove 45 136 click 1
-    wait_for_window "^数据恢复$" "$2-question"
-    xdotool key Return
-    wait_for_window "^打开$" "$2-dialog"
-    xdotool type --delay 30 "$1"
-    xdotool key Return
-}
-
 # 售后接待 from the toolbar, the phone $1 typed in (串码, 品牌, 型号, 价格,
 # 顾客姓名), 保存, and the question of the voucher answered 取消.
 save_reception() {

@@ -18,29 +18,12 @@ name=program_restore
 database="$work/program/database/database.mdb"
 cp "$database" "$work/program/backup/good.bak"
 
-# The rows of every table of a database file, read through Python's sqlite3.
-rows() {
-    python3 - "$1" <<'EOF'
-import sqlite3, sys
-con = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
-for (table,) in con.execute("select name from sqlite_master where type = 'table' order by name"):
-    for row in con.execute('select rowid, * from "%s" order by rowid' % table):
-        print(table, row)
-EOF
-}
-
 # The way back from a start, as the clerk takes it: the box that says what
 # is wrong ($1 names the screenshots), 确定, the restore's question, the day's
 # backup typed into the open dialog, the success message, the end.
 restore_from_start() {
     start_program
-    wait_for_window "^错误$" "$1"
-    xdotool key Return
-    wait_for_window "^数据恢复$" "$1-question"
-    xdotool key Return
-    wait_for_window "^打开$" "$1-dialog"
-    xdotool type --delay 50 "$work/program/backup/good.bak"
-    xdotool key Return
+    take_way_back "$1" "$work/program/backup/good.bak"
     wait_for_window "^提示$" "$1-restored"
     xdotool key Return
     wait_for_end
@@ -55,16 +38,7 @@ cmp -s "$work/damaged" "$database.damaged" || fail "the damaged file was not kep
 
 # The operators' table damaged in place: the file opens, and the login
 # cannot list the operators. The copy kept earlier stays as it was.
-python3 - "$database" <<'EOF'
-import sqlite3, sys
-con = sqlite3.connect(sys.argv[1])
-page = con.execute("select rootpage from sqlite_master where name = '操作员'").fetchone()[0]
-size = con.execute("pragma page_size").fetchone()[0]
-con.close()
-with open(sys.argv[1], "r+b") as f:
-    f.seek((page - 1) * size)
-    f.write(bytes((i * 151 + 7) % 256 for i in range(size)))
-EOF
+damage_root_page "$database" 操作员
 cp "$database" "$work/damaged-operators"
 restore_from_start operators
 cmp -s "$work/damaged" "$database.damaged" || fail "the earlier damaged copy was overwritten"

@@ -1,7 +1,9 @@
 # What the scripts running the program as a clerk share, on the X server
 # that DISPLAY names: a copy of its runnable folder in a folder of their own
-# (a shop set up, no reminders at start, a backup folder), the program
-# started there, its windows awaited by title and photographed, and its end
+# (a shop set up, no reminders at start, a backup folder) with settings and
+# runtime folders of its own, so a run beside another (two test runs of one
+# build) never meets the other's program or database; the program started
+# there, its windows awaited by title and photographed, and its end
 # awaited. Sourced after setting program_folder, shots (the screenshot
 # folder) and name (the script's name, the screenshots' prefix).
 work=$(mktemp -d)
@@ -12,7 +14,11 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/program" "$shots"
+mkdir -p "$work/program" "$shots" "$work/config" "$work/runtime"
+chmod 700 "$work/runtime"
+XDG_CONFIG_HOME="$work/config"
+XDG_RUNTIME_DIR="$work/runtime"
+export XDG_CONFIG_HOME XDG_RUNTIME_DIR
 cp -R "$program_folder/serviora" "$program_folder/database" "$program_folder/image" "$work/program/"
 mkdir -p "$work/program/backup"
 # A shop that is set up and shows no reminders at start, as a clerk's is.
@@ -75,4 +81,56 @@ close_main_window() {
     wait_for_window "^提示$" backup
     xdotool key Escape
     wait_for_end
+}
+
+# The rows of every table of a database file, read through Python's sqlite3.
+rows() {
+    python3 - "$1" <<'EOF'
+import sqlite3, sys
+con = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+for (table,) in con.execute("select name from sqlite_master where type = 'table' order by name"):
+    for row in con.execute('select rowid, * from "%s" order by rowid' % table):
+        print(table, row)
+EOF
+}
+
+# The way back once the box that says what is wrong shows ($1 names the
+# screenshots): 确定, the restore's question 确定, the backup $2 typed into
+# the open dialog.
+take_way_back() {
+    wait_for_window "^错误$" "$1"
+    xdotool key Return
+    wait_for_window "^数据恢复$" "$1-question"
+    xdotool key Return
+    wait_for_window "^打开$" "$1-dialog"
+    xdotool type --delay 50 "$2"
+    xdotool key Return
+}
+
+# 系统设置 → 数据恢复 (the first menu's fifth item), 确定, the backup $1
+# typed into the open dialog ($2 names the screenshots).
+restore_by_menu() {
+    xdotool mousemove 35 32 click 1
+    sleep 0.7
+    xdotool mousemove 45 136 click 1
+    wait_for_window "^数据恢复$" "$2-question"
+    xdotool key Return
+    wait_for_window "^打开$" "$2-dialog"
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+}
+
+# Overwrites the root page of the table or index $2 of the database file $1
+# with noise, in place, as a failing disk would.
+damage_root_page() {
+    python3 - "$1" "$2" <<'EOF'
+import sqlite3, sys
+con = sqlite3.connect(sys.argv[1])
+page = con.execute("select rootpage from sqlite_master where name = ?", (sys.argv[2],)).fetchone()[0]
+size = con.execute("pragma page_size").fetchone()[0]
+con.close()
+with open(sys.argv[1], "r+b") as f:
+    f.seek((page - 1) * size)
+    f.write(bytes((i * 151 + 7) % 256 for i in range(size)))
+EOF
 }

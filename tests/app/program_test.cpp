@@ -42,11 +42,29 @@ bool HoldsFlock(pid_t pid, const std::string& file) {
     return false;
 }
 
+// A copy of the program's runnable folder (the program, its database and
+// pictures), so a test never meets the database of a program another test
+// run started from the build folder.
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        namespace fs = std::filesystem;
+        const fs::path from = fs::path(SERVIORA_PROGRAM).parent_path();
+        for (const char* part : {"serviora", "database", "image"})
+            fs::copy(from / part, fs::path(dir_.path()) / part, fs::copy_options::recursive);
+    }
+    std::string Program() const { return dir_.file("serviora"); }
+    std::string Database() const { return dir_.file("database/database.mdb"); }
+
+private:
+    TempDir dir_;
+};
+
 // A started program with its own runtime folder (where the single-instance
 // lock lives), so the test never meets a program the user runs.
 class Program {
 public:
-    Program(const std::string& runtimeDir, const std::string& output) {
+    Program(const ProgramFolder& folder, const std::string& runtimeDir, const std::string& output) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -58,8 +76,9 @@ public:
         std::vector<char*> env;
         for (std::string& variable : variables) env.push_back(variable.data());
         env.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(SERVIORA_PROGRAM), nullptr};
-        if (posix_spawn(&pid_, SERVIORA_PROGRAM, &actions, nullptr, argv, env.data()) != 0) pid_ = -1;
+        std::string program = folder.Program();
+        char* argv[] = {program.data(), nullptr};
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, env.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
     ~Program() { Kill(); }
@@ -134,20 +153,21 @@ std::string Contents(const std::string& file) {
 }
 
 TEST(Program, ASecondStartEndsSilentlyAndAStartAfterAKilledOneRuns) {
+    const ProgramFolder folder;
     TempDir runtime;
-    Program first(runtime.path(), runtime.file("first.txt"));
+    Program first(folder, runtime.path(), runtime.file("first.txt"));
     ASSERT_TRUE(first.Started());
     // Generous limits, for a slow machine: each wait ends as soon as it can.
     ASSERT_TRUE(first.HoldsTheLockWithin(60000, runtime.path())) << Contents(runtime.file("first.txt"));
 
-    Program second(runtime.path(), runtime.file("second.txt"));
+    Program second(folder, runtime.path(), runtime.file("second.txt"));
     ASSERT_TRUE(second.Started());
     EXPECT_FALSE(second.RunsAfter(60000)) << "a second start ends";
     EXPECT_TRUE(WIFEXITED(second.Status()) && WEXITSTATUS(second.Status()) == 0);
     EXPECT_EQ(Contents(runtime.file("second.txt")), "") << "and says nothing";
 
     first.Kill();
-    Program third(runtime.path(), runtime.file("third.txt"));
+    Program third(folder, runtime.path(), runtime.file("third.txt"));
     ASSERT_TRUE(third.Started());
     EXPECT_TRUE(third.HoldsTheLockWithin(60000, runtime.path())) << "the lock died with the killed program";
 }
@@ -157,16 +177,15 @@ TEST(Program, ASecondStartEndsSilentlyAndAStartAfterAKilledOneRuns) {
 // desktop's) gets past the per-user guard, meets the running program at the
 // database and stops there without opening it (its box waits, unseen here).
 TEST(Program, ASecondStartWithAnotherRuntimeFolderLeavesTheDatabaseAlone) {
+    const ProgramFolder folder;
     TempDir runtime, otherRuntime;
-    const std::string database = std::filesystem::canonical(std::filesystem::path(SERVIORA_PROGRAM).parent_path() /
-                                                            "database/database.mdb")
-                                     .string();
-    Program first(runtime.path(), runtime.file("first.txt"));
+    const std::string database = std::filesystem::canonical(folder.Database()).string();
+    Program first(folder, runtime.path(), runtime.file("first.txt"));
     ASSERT_TRUE(first.Started());
     ASSERT_TRUE(first.HoldsFlockOnWithin(60000, database + ".lock")) << Contents(runtime.file("first.txt"));
     ASSERT_TRUE(first.OpensWithin(60000, database)) << "the first start opens the database";
 
-    Program second(otherRuntime.path(), otherRuntime.file("second.txt"));
+    Program second(folder, otherRuntime.path(), otherRuntime.file("second.txt"));
     ASSERT_TRUE(second.Started());
     ASSERT_TRUE(second.HoldsTheLockWithin(60000, otherRuntime.path())) << "past the per-user guard";
     EXPECT_FALSE(second.OpensWithin(10000, database)) << "a second program opened the database";

@@ -1,0 +1,27 @@
+// One program per database, whatever environment each was started in: the
+// program that serves the database holds a lock file beside it for its
+// whole run. The files a running program is writing (a backup's or a
+// restore's temporary, a settings save) look abandoned to any other: only
+// the program that holds the database tidies them, and only it replaces
+// the database.
+#pragma once
+
+#include "platform/rtl/types.h"
+
+enum class DatabaseLock {
+    Held,           // this program holds it
+    HeldElsewhere,  // another program (or another copy of this one) holds it
+    Unavailable,    // the lock file cannot be made (a read-only folder)
+};
+
+// Takes the lock of `databaseFile` (its name + ".lock"), making the
+// database's folder first (its owner's alone) when it is missing, so a
+// start without a database folder holds the lock as any other does. A lock
+// this program already held is let go and taken again: the file at that
+// name may have been replaced since (the database folder deleted and made
+// anew by another program, which now holds the new file's lock). Held for
+// the rest of the run, or until ReleaseDatabaseLock or a take of another
+// database's lock.
+DatabaseLock TakeDatabaseLock(const AnsiString& databaseFile);
+
+void ReleaseDatabaseLock();
