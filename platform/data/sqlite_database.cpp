@@ -245,6 +245,12 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
         col.declaredType = AnsiFromUtf8(sqlite3_column_decltype(s, c));
         col.table = AnsiFromUtf8(sqlite3_column_table_name(s, c));
         col.origin = AnsiFromUtf8(sqlite3_column_origin_name(s, c));
+        int primaryKey = 0;
+        if (!col.origin.empty() &&
+            sqlite3_table_column_metadata(db_, sqlite3_column_database_name(s, c), sqlite3_column_table_name(s, c),
+                                          sqlite3_column_origin_name(s, c), nullptr, nullptr, nullptr, &primaryKey,
+                                          nullptr) == SQLITE_OK)
+            col.primaryKey = primaryKey != 0;
         // Only columns of the table itself can be written back.
         if (editable && (col.origin.empty() || sqlite3_stricmp(AnsiToUtf8(col.table).c_str(), AnsiToUtf8(plain->table).c_str())))
             editable = false;
