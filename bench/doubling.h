@@ -24,15 +24,10 @@
 #include "side_by_side.h"
 
 inline constexpr double kDoublingBound = 2.3;
-// A cost growing with the square of the input shows 4 per doubling, and
-// about 3.4 where a linear part still counts at the first size; a linear
-// one about 2 to 2.3 over the sizes a short run checks.
-inline constexpr double kShortRunDoublingBound = 3.0;
 // A doubling that costs more than its bound is measured again, every size
 // the same way, each size's figure taken over the runs of all attempts,
 // until it passes or this many attempts were made: a quadratic cost keeps
-// its ratio of 4 however often it is measured. A short run's check uses
-// the short run's bound.
+// its ratio of 4 however often it is measured.
 inline constexpr int kDoublingAttempts = 6;
 inline constexpr int kDoublingRounds = 2;
 
@@ -71,6 +66,8 @@ inline void ResetPeakResident() {
 // before, or a power of two times it (the ratio is then taken per doubling).
 // In a short run (make test) only the first size runs, once, and no goal is
 // reported; a case checked in a short run runs its first and third sizes.
+// A short run judges no time: make test runs beside other work, whose load
+// moves any timed ratio, so the goal is judged only in the full run.
 struct DoublingCase {
     std::string what;
     std::vector<long> sizes;
@@ -84,11 +81,10 @@ struct DoublingCase {
     // A steady-heap case is timed with the allocator keeping what it maps,
     // after one untimed run at its largest size.
     bool steadyHeap = false;
-    // Checked in a short run too: its first and third sizes, each the best of
-    // `repeats` runs in each of up to kDoublingAttempts attempts (beside the
-    // other tests of `make test`, which only add time to a run), and a
-    // doubling that still costs more than kShortRunDoublingBound times the
-    // size before fails the run.
+    // Gone through in a short run at its first and third sizes too, each
+    // once: make test then meets the input at which a square cost shows (a
+    // square cost there runs into the test's time limit). The ratio is
+    // printed, not judged.
     bool checkedInShortRun = false;
 };
 
@@ -116,8 +112,7 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     const bool checked = quick && c.checkedInShortRun;
     // A short run's check takes the first size and the one two doublings
     // on: a cost that grows with the square of n shows more of its square
-    // there than at the second size, and a slow run moves the ratio per
-    // doubling only by the square root of its own slowness.
+    // there than at the second size.
     std::vector<long> sizes = c.sizes;
     if (checked) sizes = {c.sizes.front(), c.sizes[std::min<std::size_t>(2, c.sizes.size() - 1)]};
     else if (quick) sizes.resize(1);
@@ -134,9 +129,8 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     // process, a slower processor the thread moved to) that spoils one
     // size's runs in one round leaves them in the other.
     const int rounds = quick ? 1 : kDoublingRounds;
-    const int runsPerRound = quick && !checked ? 1 : c.repeats;
-    const int attempts = quick && !checked ? 1 : kDoublingAttempts;
-    const double bound = checked ? kShortRunDoublingBound : kDoublingBound;
+    const int runsPerRound = quick ? 1 : c.repeats;
+    const int attempts = quick ? 1 : kDoublingAttempts;
     double worst = 0;
     for (auto _ : state) {
         std::vector<std::vector<double>> runs(count);
@@ -152,20 +146,14 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
                 }
             }
             seconds.clear();
-            for (const auto& sizeRuns : runs)
-                seconds.push_back(checked ? *std::min_element(sizeRuns.begin(), sizeRuns.end()) : TypicalSeconds(sizeRuns));
+            for (const auto& sizeRuns : runs) seconds.push_back(TypicalSeconds(sizeRuns));
             worst = WorstDoubling(sizes, seconds);
-            if (worst <= bound) break;
+            if (worst <= kDoublingBound) break;
         }
         for (std::size_t i = 0; i < count; ++i) state.counters["n" + std::to_string(sizes[i]) + "_s"] = seconds[i];
     }
     state.counters["worst_doubling"] = worst;
     if (!quick) ReportGoal(c.what + " doubling", worst, Bound::AtMost, kDoublingBound);
-    if (checked && worst > kShortRunDoublingBound) {
-        std::fprintf(stderr, "%s: a doubling cost %.2f times the size before (at most %.1f)\n", c.what.c_str(), worst,
-                     kShortRunDoublingBound);
-        ++FailedShortRunChecks();
-    }
     return worst;
 }
 

@@ -94,14 +94,16 @@ function(serviora_xvfb_tests library)
 endfunction()
 
 # serviora_test_environment(<test> [<NAME=value>...])
-# Sets the test's environment: the given variables, and settings, caches and
-# runtime files in folders of the build tree (cmake/UserFolders.cmake makes
-# them), never the user's own. Every test needs the fixture that checks the
-# user's own folders of the program are as they were after the run.
+# Sets the test's environment: the given variables, and settings, caches,
+# runtime files and the home folder in folders of the build tree
+# (cmake/UserFolders.cmake makes them), never the user's own. Every test
+# needs the fixture that checks after the run that no test wrote the
+# program's folders in that home.
 function(serviora_test_environment test)
   set(home ${PROJECT_BINARY_DIR}/test-home)
   set_tests_properties(${test} PROPERTIES
-    ENVIRONMENT "XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;${ARGN}"
+    ENVIRONMENT
+      "HOME=${home}/home;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;${ARGN}"
     FIXTURES_REQUIRED user_folders)
 endfunction()
 
