@@ -23,7 +23,8 @@
 //   repainted with the recounted footer, against SQLite stepping the rows of
 //   the same WHERE clauses (goal: at most 2 times); and through the SQL's
 //   "/*FILTER*/" line, rewritten and reopened, against opening the rewritten
-//   statement alone (goal: under 1.3 times).
+//   statement alone (goal: under 1.3 times), and over 100,000 to 800,000
+//   rows (goal: at most 2.3 times a doubling).
 // - the same two filters in memory over 100,000, 200,000, 400,000 and
 //   800,000 rows: each doubling of the rows at most doubles the time (goal:
 //   at most 2.3 times a doubling).
@@ -341,6 +342,43 @@ void FilterRowDoubling(benchmark::State& state) {
 
 }  // namespace
 
+// The filter row through the statement's "/*FILTER*/" line over 100,000 to
+// 800,000 rows: the line rewritten, the query reopened, the grid repainted
+// and its footer recounted.
+void FilterRowThroughSQLDoubling(benchmark::State& state) {
+    ListWindow& window = Window();
+    TDBGridVyn* grid = window.grid;
+    grid->STFilter()->SetLocal(false);
+    grid->STFilter()->SetVisible(true);
+    std::unique_ptr<TADOQuery> query;
+    DoublingCase rows;
+    rows.what = "filter row through SQL, 100,000 to 800,000 rows";
+    rows.sizes = {100000, 200000, 400000, 800000};
+    rows.prepare = [&](long n) {
+        grid->StopFilterEdit();
+        grid->Columns()->Items(kCustomerColumn)->STFilter()->KeepExpressionText("");
+        grid->Columns()->Items(kPriceColumn)->STFilter()->KeepExpressionText("");
+        window.source->SetDataSet(nullptr);
+        query.reset();
+        window.connection = Connect(int(n));
+        query = window.NewQuery();
+        query->SQL()->Add("where");
+        query->SQL()->Add("/*FILTER*/ (1=1)");
+        window.source->SetDataSet(query.get());
+        query->Open();
+        ProcessMessages();
+    };
+    rows.run = [&](long) {
+        FilterBy(grid, kPriceColumn, ">1000 & <60000");
+        FilterBy(grid, kCustomerColumn, "~ab%");
+    };
+    MeasureDoubling(state, rows);
+    grid->StopFilterEdit();
+    window.source->SetDataSet(nullptr);
+    query.reset();
+    window.connection = Connect(kRows);
+}
+
 BENCHMARK(OpenAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(RepaintAtTheLastRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
 BENCHMARK(TitleClickSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
@@ -351,5 +389,6 @@ BENCHMARK(MarkToTheStart)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(FilterRowDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FilterRowThroughSQLDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
