@@ -2,13 +2,16 @@
 // must not return; it jumps back to the call, which then raises EJPEG.
 #include "platform/ui/jpegimage.h"
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "platform/gdi/wingdi.h"
 #include "platform/rtl/format.h"
 
 namespace {
@@ -44,10 +47,21 @@ void SwapRedBlue(const unsigned char* from, unsigned char* to, size_t width) {
     }
 }
 
+std::atomic<std::uint64_t> decodedPixels{0};
+
 [[noreturn]] void Fail(const char* message) { throw EJPEG(Format("JPEG error #%s", {AnsiString(message)})); }
 
-// A 24-bit top-down bitmap from JPEG bytes.
-std::unique_ptr<TBitmap> Decode(const std::string& data) {
+struct Decoded {
+    std::unique_ptr<TBitmap> bitmap;
+    SIZE size;  // the picture's own
+};
+
+// A 24-bit top-down bitmap from JPEG bytes, at `eighths` eighths of the
+// picture's size on each side: the library then works only the detail it
+// keeps of each block, so a picture shown small costs little whatever its
+// size. The size the header claims is first checked against the bitmap
+// limit, before the library sizes its buffers from it.
+Decoded Decode(const std::string& data, int eighths) {
     jpeg_decompress_struct info{};
     ErrorManager error{};
     info.err = Errors(error);
@@ -59,11 +73,12 @@ std::unique_ptr<TBitmap> Decode(const std::string& data) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
-    // Refused before the library sizes its buffers from the header.
     if (!BitmapSizeAllowed(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         OutOfResources();
     }
+    info.scale_num = static_cast<unsigned>(eighths);
+    info.scale_denom = 8;
     // The library writes the bitmap's own blue-green-red rows in place.
     info.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&info);
@@ -75,7 +90,24 @@ std::unique_ptr<TBitmap> Decode(const std::string& data) {
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return bitmap;
+    decodedPixels.fetch_add(std::uint64_t(info.output_width) * info.output_height, std::memory_order_relaxed);
+    return {std::move(bitmap), SIZE{LONG(info.image_width), LONG(info.image_height)}};
+}
+
+// The fewest eighths of a picture of `size` that give at least `shown`
+// pixels on each side (all eight when none is enough).
+int EighthsToShow(const SIZE& size, const SIZE& shown) {
+    for (int eighths = 1; eighths < 8; ++eighths)
+        if ((std::int64_t(size.cx) * eighths + 7) / 8 >= shown.cx && (std::int64_t(size.cy) * eighths + 7) / 8 >= shown.cy)
+            return eighths;
+    return 8;
+}
+
+// The device pixels a rectangle of the canvas's logical units covers.
+SIZE DevicePixels(TCanvas* canvas, const TRect& rect) {
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    LPtoDP(canvas->Handle(), corners, 2);
+    return SIZE{std::abs(corners[1].x - corners[0].x), std::abs(corners[1].y - corners[0].y)};
 }
 
 std::string Encode(TBitmap& source, int quality, bool grayscale) {
@@ -118,60 +150,77 @@ std::string Encode(TBitmap& source, int quality, bool grayscale) {
 
 }  // namespace
 
+std::uint64_t JpegPixelsDecoded() { return decodedPixels.load(std::memory_order_relaxed); }
+
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
 
 bool TJPEGImage::Empty() const { return data_.empty() && (!bitmap_ || bitmap_->Empty()); }
 
 int TJPEGImage::Width() const {
-    if (Empty()) return 0;
-    DIBNeeded();
-    return bitmap_->Width();
+    if (!data_.empty()) return size_.cx;
+    return bitmap_ ? bitmap_->Width() : 0;
 }
 
 int TJPEGImage::Height() const {
-    if (Empty()) return 0;
-    DIBNeeded();
-    return bitmap_->Height();
+    if (!data_.empty()) return size_.cy;
+    return bitmap_ ? bitmap_->Height() : 0;
 }
 
 void TJPEGImage::DIBNeeded() const {
-    if (!bitmap_ && !data_.empty()) bitmap_ = Decode(data_);
+    if (!bitmap_ && !data_.empty()) bitmap_ = Decode(data_, 8).bitmap;
+}
+
+void TJPEGImage::SetData(std::string bytes, std::shared_ptr<TBitmap> shown, int eighths, SIZE size) {
+    data_ = std::move(bytes);
+    bitmap_.reset();
+    shown_ = std::move(shown);
+    shownEighths_ = eighths;
+    size_ = size;
 }
 
 void TJPEGImage::Compress() {
-    if (data_.empty() && bitmap_ && !bitmap_->Empty()) data_ = Encode(*bitmap_, quality_, grayscale_);
+    if (data_.empty() && bitmap_ && !bitmap_->Empty()) {
+        const SIZE size{bitmap_->Width(), bitmap_->Height()};
+        std::unique_ptr<TBitmap> bitmap = std::move(bitmap_);
+        SetData(Encode(*bitmap, quality_, grayscale_), nullptr, 0, size);
+        bitmap_ = std::move(bitmap);
+    }
+}
+
+void TJPEGImage::ForgetData() {
+    DIBNeeded();
+    data_.clear();
+    shown_.reset();
 }
 
 void TJPEGImage::SetCompressionQuality(TJPEGQualityRange value) {
     quality_ = std::clamp(value, 1, 100);
     // The next save encodes again at the new quality.
-    DIBNeeded();
-    if (bitmap_) data_.clear();
+    ForgetData();
 }
 
 void TJPEGImage::SetGrayscale(bool value) {
     if (value == grayscale_) return;
     grayscale_ = value;
-    DIBNeeded();
-    if (bitmap_) data_.clear();
+    ForgetData();
     Changed();
 }
 
 void TJPEGImage::Assign(TPersistent* source) {
     if (auto* jpeg = dynamic_cast<TJPEGImage*>(source)) {
         jpeg->Compress();
-        data_ = jpeg->data_;
-        bitmap_.reset();
+        SetData(jpeg->data_, jpeg->shown_, jpeg->shownEighths_, jpeg->size_);
         quality_ = jpeg->quality_;
         grayscale_ = jpeg->grayscale_;
         Changed();
         return;
     }
     if (auto* graphic = dynamic_cast<TGraphic*>(source)) {
-        bitmap_ = std::make_unique<TBitmap>();
-        bitmap_->Assign(graphic);
-        data_.clear();
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->Assign(graphic);
+        SetData({}, nullptr, 0, SIZE{});
+        bitmap_ = std::move(bitmap);
         Changed();
         return;
     }
@@ -189,10 +238,10 @@ void TJPEGImage::AssignTo(TPersistent* dest) {
 
 void TJPEGImage::LoadFromStream(TStream* stream) {
     std::string bytes = ReadRest(stream);
-    // Check the data now, so a broken file fails where it is loaded.
-    auto decoded = Decode(bytes);
-    data_ = std::move(bytes);
-    bitmap_ = std::move(decoded);
+    // The whole data is read now, at the least size, so a broken file fails
+    // where it is loaded; what that gives is kept for drawing small.
+    Decoded smallest = Decode(bytes, 1);
+    SetData(std::move(bytes), std::move(smallest.bitmap), 1, smallest.size);
     Changed();
 }
 
@@ -201,7 +250,16 @@ void TJPEGImage::SaveToStream(TStream* stream) {
     WriteAll(stream, data_);
 }
 
+TBitmap* TJPEGImage::Shown(const SIZE& pixels) const {
+    if (data_.empty()) return bitmap_.get();
+    const int eighths = EighthsToShow(size_, pixels);
+    if (!shown_ || shownEighths_ < eighths) {
+        shown_ = Decode(data_, eighths).bitmap;
+        shownEighths_ = eighths;
+    }
+    return shown_.get();
+}
+
 void TJPEGImage::Draw(TCanvas* canvas, const TRect& rect) {
-    DIBNeeded();
-    if (bitmap_) canvas->StretchDraw(rect, bitmap_.get());
+    if (TBitmap* shown = Shown(DevicePixels(canvas, rect))) canvas->StretchDraw(rect, shown);
 }

@@ -1,9 +1,11 @@
 // TJPEGImage: JPEG pictures decoded and encoded with libjpeg.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/gdi/windef.h"
 #include "platform/ui/graphic.h"
 
 SERVIORA_EXCEPTION(EJPEG, EInvalidGraphic);
@@ -35,7 +37,8 @@ public:
 
     // Encodes the bitmap now (otherwise done on save).
     void Compress();
-    // Decodes the data now (otherwise done on first drawing or measuring).
+    // Decodes the whole picture now (otherwise done when it is made a
+    // bitmap; drawing decodes only as much as it shows).
     void DIBNeeded() const;
 
     void LoadFromStream(TStream* stream) override;
@@ -43,11 +46,30 @@ public:
 
 protected:
     void AssignTo(TPersistent* dest) override;
+    // Draws the picture decoded at the size it covers on the device (to
+    // the eighth of its own size above), kept for the next drawing at that
+    // size or smaller.
     void Draw(TCanvas* canvas, const TRect& rect) override;
 
 private:
+    // The JPEG bytes now current, with what was decoded of them at the
+    // eighths shown and the picture's own size.
+    void SetData(std::string bytes, std::shared_ptr<TBitmap> shown, int eighths, SIZE size);
+    // Keeps the picture only as its bitmap, to be encoded again.
+    void ForgetData();
+    // What to draw over `pixels` of the device.
+    TBitmap* Shown(const SIZE& pixels) const;
+
     std::string data_;                      // the JPEG file bytes, when current
-    mutable std::unique_ptr<TBitmap> bitmap_;  // the decoded picture
+    SIZE size_{};                           // the picture's size, with data
+    mutable std::unique_ptr<TBitmap> bitmap_;  // the decoded picture, whole
+    // Decoded at shownEighths_, shared by copies of the same bytes.
+    mutable std::shared_ptr<TBitmap> shown_;
+    mutable int shownEighths_ = 0;
     TJPEGQualityRange quality_ = 90;
     bool grayscale_ = false;
 };
+
+// The pixels the process has decoded from JPEG data: a count that grows by
+// a picture's shown size, not its own, shows pictures decoded as drawn.
+std::uint64_t JpegPixelsDecoded();

@@ -2,7 +2,9 @@
 // graphic into a rectangle, and the device-compatible canvas on which
 // printed pictures are composed (printers get device-independent bits, and
 // transparent bitmaps a mask applied with AND and the image with XOR).
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/rtl/streams.h"
@@ -46,13 +48,17 @@ struct DeviceIndependentBits {
 
 bool IsMonochromeDevice(HDC dc) { return GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) == 1; }
 
-// The graphic drawn on a bitmap of its size, or of a quarter of it when
-// that fails; nullptr when neither can be made.
-std::unique_ptr<TBitmap> GraphicAsBitmap(TGraphic* graphic) {
+// The graphic drawn on a bitmap of its size, no larger on a side than the
+// `shown` rectangle of the printer's pixels it is printed onto (more
+// pixels would be thrown away by the printing stretch), or of a quarter of
+// that when it fails; nullptr when neither can be made.
+std::unique_ptr<TBitmap> GraphicAsBitmap(TGraphic* graphic, const TRect& shown) {
+    const int width = std::min(graphic->Width(), std::abs(Width(shown)));
+    const int height = std::min(graphic->Height(), std::abs(Height(shown)));
     for (int divisor : {1, 2}) {
         try {
             auto bitmap = std::unique_ptr<TBitmap>(TBitmap::Create());
-            bitmap->SetSize(graphic->Width() / divisor, graphic->Height() / divisor);
+            bitmap->SetSize(width / divisor, height / divisor);
             bitmap->Canvas()->StretchDraw(TRect{0, 0, bitmap->Width(), bitmap->Height()}, graphic);
             return bitmap;
         } catch (const Exception&) {
@@ -104,7 +110,7 @@ void DrawGraphic(TCanvas* canvas, const TRect& rect, TGraphic* graphic, bool tra
         canvas->StretchDraw(rect, graphic);
         return;
     }
-    if (std::unique_ptr<TBitmap> bitmap = GraphicAsBitmap(graphic)) {
+    if (std::unique_ptr<TBitmap> bitmap = GraphicAsBitmap(graphic, rect)) {
         DrawPrintedBitmap(canvas, rect, bitmap.get(), transparent);
         return;
     }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "platform/rtl/classregistry.h"
@@ -325,6 +326,48 @@ TEST(Jpeg, APictureClaimingAHugeSizeIsRefusedBeforeAnythingIsAllocated) {
     TJPEGImage jpeg;
     jpeg.LoadFromStream(&same);
     EXPECT_EQ(jpeg.Width(), 8);
+}
+
+// A phone photo (4000x3000) is decoded at the size it is drawn: loading
+// reads it at an eighth of each side, which drawing it 100 pixels wide
+// uses as it is; drawing it 600 wide decodes it at a quarter, once; drawing
+// it again at that size or smaller decodes nothing; and what is drawn is
+// the photo.
+TEST(Jpeg, APhotoIsDecodedAtTheSizeItIsDrawnAndKeptForTheNextDrawing) {
+    TBitmap photo;
+    photo.SetPixelFormat(pf24bit);
+    photo.SetSize(4000, 3000);
+    photo.Canvas()->Brush()->SetColor(TColor(0x3366CC));
+    photo.Canvas()->FillRect(Rect(0, 0, 2000, 3000));
+    photo.Canvas()->Brush()->SetColor(TColor(0x99CC33));
+    photo.Canvas()->FillRect(Rect(2000, 0, 4000, 3000));
+    TJPEGImage encoder;
+    encoder.Assign(&photo);
+    TMemoryStream bytes;
+    encoder.SaveToStream(&bytes);
+    bytes.SetPosition(0);
+    const auto decoded = [](const std::function<void()>& work) {
+        const std::uint64_t before = JpegPixelsDecoded();
+        work();
+        return JpegPixelsDecoded() - before;
+    };
+    TJPEGImage jpeg;
+    EXPECT_EQ(decoded([&] { jpeg.LoadFromStream(&bytes); }), 500u * 375);
+    EXPECT_EQ(jpeg.Width(), 4000);
+    EXPECT_EQ(jpeg.Height(), 3000);
+    TBitmap canvas;
+    canvas.SetSize(600, 450);
+    EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 100, 75), &jpeg); }), 0u);
+    EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 600, 450), &jpeg); }), 1000u * 750);
+    EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 600, 450), &jpeg); }), 0u);
+    EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 300, 225), &jpeg); }), 0u);
+    canvas.Canvas()->StretchDraw(Rect(0, 0, 600, 450), &jpeg);
+    for (const auto& [x, colour] : {std::pair{150, TColor(0x3366CC)}, {450, TColor(0x99CC33)}}) {
+        const COLORREF got = ColorToRGB(canvas.Canvas()->Pixels(x, 225)), want = ColorToRGB(colour);
+        EXPECT_NEAR(GetRValue(got), GetRValue(want), 12) << x;
+        EXPECT_NEAR(GetGValue(got), GetGValue(want), 12) << x;
+        EXPECT_NEAR(GetBValue(got), GetBValue(want), 12) << x;
+    }
 }
 
 TEST(Bitmap, SizesPastTheLimitFailAsOutOfResources) {
