@@ -2,6 +2,9 @@
 // drawing and exporting one page, and the list's page operations.
 #include "report/core/qm_endpages.h"
 
+#include <algorithm>
+
+#include "platform/rtl/memorystatus.h"
 #include "platform/rtl/valuerestorer.h"
 #include "platform/ui/forms.h"
 #include "report/core/qm_compressthread.h"
@@ -93,10 +96,18 @@ void TQmEndPage::SetupFromPage(const TQmEndPage& source) {
     BkPictureIndex = source.BkPictureIndex;
 }
 
+Int64 TQmEndPage::SpareMemory() {
+    MEMORYSTATUSEX status;
+    GlobalMemoryStatusEx(&status);
+    return static_cast<Int64>(std::min(status.ullAvailPhys, status.ullAvailVirtual) / 2);
+}
+
+Int64 TQmEndPage::MaxStreamBytes() { return std::min<Int64>(INT32_MAX, SpareMemory()); }
+
 TStream* TQmEndPage::ObjectSource(std::unique_ptr<TMemoryStream>& inflated) const {
     if (!(owner_->Compressed && Compressed)) return stream_.get();
     inflated.reset(TMemoryStream::Create());
-    DecompressStream(stream_.get(), inflated.get(), MaxStreamBytes);
+    DecompressStream(stream_.get(), inflated.get(), MaxStreamBytes());
     return inflated.get();
 }
 

@@ -41,10 +41,15 @@ private:
 class TQmEndPage : public TObject {
     SERVIORA_CLASS(TQmEndPage, TObject)
 public:
-    // The most a page's objects may take as bytes, and the most objects a
-    // page may hold: far above any page a build makes, and low enough that
-    // a file crafted to inflate cannot exhaust memory.
-    static constexpr Int64 MaxStreamBytes = Int64(64) << 20;
+    // Half the memory the machine and the process's address space have
+    // free now: what pages inflated together may take.
+    static Int64 SpareMemory();
+    // The most a page's objects may take as bytes: the spare memory, within
+    // the 32-bit offsets of the file. A build holds each page whole while
+    // it fills it, so no page the program makes takes more, whatever its
+    // pictures; a page crafted to inflate stops there.
+    static Int64 MaxStreamBytes();
+    // The most objects a page may hold: far above any page a build makes.
     static constexpr int MaxObjects = 50000;
 
     explicit TQmEndPage(TQmEndPages* owner);
@@ -184,7 +189,9 @@ private:
     // nullptr after telling the user that the signature is wrong.
     std::unique_ptr<TQmPreparedFile> ReadFile(TStream* stream);
     void TakeFile(TQmPreparedFile& file);
-    void ConvertCompression(TQmEndPage& page, bool fileCompressed);
+    // A page read from a file in the report's compression; one inflated
+    // takes at most `limit` bytes.
+    void ConvertCompression(TQmEndPage& page, bool fileCompressed, Int64 limit);
     // The index of a background record with no picture, made when missing.
     int EmptyBkPictureIndex();
     friend class TQmEndPage;

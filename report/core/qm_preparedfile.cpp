@@ -19,19 +19,6 @@ namespace {
 constexpr Int64 kBkPictureMinBytes = 4 * 4 + 5;
 constexpr Int64 kPageMinBytes = 4 + 2 + 4 + 4 + 1 + 4 + 4 * 4 + 1;
 
-// What a whole file's pages may inflate to: a generous multiple of the
-// file's own size, at least what one page may hold, never more than a
-// total. Pages of many objects deflate well, but not a thousandfold, as a
-// file crafted to take all memory page by page does. The total (thousands
-// of pages of a list) keeps what opening any file inflates, to measure it
-// and to hold it, within a second's work and a few hundred megabytes.
-constexpr Int64 kInflationPerFileByte = 32;
-constexpr Int64 kMaxFileInflation = Int64(128) << 20;
-
-Int64 FileInflationBound(Int64 fileSize) {
-    return std::min(kMaxFileInflation, std::max(TQmEndPage::MaxStreamBytes, kInflationPerFileByte * fileSize));
-}
-
 AnsiString FileSignature() { return AnsiString(TQmEndPages::Signature) + '\x1a'; }
 
 // Turns the report's CompressThread off for a write and back afterwards.
@@ -95,8 +82,7 @@ void TQmEndPages::SaveToStream(TStream* stream) {
 }
 
 // A prepared-report file read whole: its pages' streams already in the
-// report's compression, each checked to inflate within a page's bound and
-// all within the file's.
+// report's compression.
 struct TQmPreparedFile {
     struct BkPicture {
         std::array<Integer, 4> place{};
@@ -166,8 +152,14 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
 
     const Integer count = ReadInteger(stream);
     RequireBytesLeft(stream, Int64(count) * kPageMinBytes);
-    const Int64 inflationBound = FileInflationBound(stream->Size());
-    Int64 inflation = 0;
+    // Pages kept compressed cost their bytes here; each is inflated when it
+    // is drawn, within a page's bound, and a damaged one is refused then.
+    // Pages inflated here (a compressed file opened by a report that keeps
+    // its pages raw) are held together: each within a page's bound and all
+    // within the memory the machine can spare, counted as they are read.
+    const bool inflating = fileCompressed && !ReportCompressed();
+    const Int64 pageBound = inflating ? TQmEndPage::MaxStreamBytes() : 0;
+    Int64 spare = inflating ? TQmEndPage::SpareMemory() : 0;
     for (Integer i = 0; i < count; ++i) {
         const AnsiString name = "Prepared page " + IntToStr(i + 1);
         const Int64 start = stream->Position();
@@ -194,28 +186,15 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
             stream->ReadBuffer(page->Stream()->Memory(), static_cast<Integer>(length));
         }
         page->Compressed = fileCompressed;
-        // A page whose objects would inflate past what a page may hold, or
-        // that takes the file's pages past what they may hold together, is
-        // refused here, before anything is made of it.
-        // Measured no further than the bounds, so a refused file costs no
-        // more than one that passes.
-        Int64 inflated = 0;
         try {
-            if (fileCompressed)
-                inflated = InflatedSize(page->Stream(), std::min(TQmEndPage::MaxStreamBytes, inflationBound - inflation));
+            ConvertCompression(*page, fileCompressed, std::min(pageBound, spare));
         } catch (const EZDecompressionError& e) {
             throw EReadError(name + ": " + e.Message());
         }
-        if (inflated > TQmEndPage::MaxStreamBytes)
-            throw EReadError(name + ": data inflates past " + IntToStr(TQmEndPage::MaxStreamBytes) + " bytes");
-        if ((inflation += inflated) > inflationBound)
-            throw EReadError(name + ": the pages inflate past " + IntToStr(inflationBound) + " bytes");
+        if (inflating) spare -= page->Stream()->Size();
         stream->SetPosition(end);
         file->pages.push_back(std::move(page));
     }
-    // Converted once the whole file passed: a refused file is never held
-    // inflated.
-    for (const std::unique_ptr<TQmEndPage>& page : file->pages) ConvertCompression(*page, fileCompressed);
     return file;
 }
 
@@ -250,10 +229,10 @@ void TQmEndPages::TakeFile(TQmPreparedFile& file) {
     TakeCompression();
 }
 
-void TQmEndPages::ConvertCompression(TQmEndPage& page, bool fileCompressed) {
+void TQmEndPages::ConvertCompression(TQmEndPage& page, bool fileCompressed, Int64 limit) {
     if (fileCompressed == ReportCompressed()) return;
     const std::unique_ptr<TMemoryStream> converted(TMemoryStream::Create());
-    if (page.Compressed) DecompressStream(page.Stream(), converted.get(), TQmEndPage::MaxStreamBytes);
+    if (page.Compressed) DecompressStream(page.Stream(), converted.get(), limit);
     else CompressStream(page.Stream(), converted.get(), ZLevelOf(report_));
     page.Stream()->LoadFromStream(converted.get());
     page.Compressed = !page.Compressed;

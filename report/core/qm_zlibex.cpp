@@ -292,7 +292,3 @@ void DecompressStream(TStream* source, TMemoryStream* destination, Int64 limit) 
         RaiseInflatesPast(limit);
     }
 }
-
-Int64 InflatedSize(TStream* source, Int64 limit) {
-    return InflatePieces(source, limit, [](const Byte*, Integer) {});
-}

@@ -97,7 +97,3 @@ void CompressStream(TStream* source, TStream* destination, TZCompressionLevel le
 // EZDecompressionError "buffer error" when the data stops short, and
 // before more than `limit` bytes are written when it inflates past them.
 void DecompressStream(TStream* source, TMemoryStream* destination, Int64 limit = INT64_MAX);
-// The size the whole source (from position 0) inflates to, without
-// keeping the bytes: inflating stops past `limit`, answering more than it.
-// Raises as DecompressStream does for data that is damaged or stops short.
-Int64 InflatedSize(TStream* source, Int64 limit);

@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <random>
-#include <fstream>
 #include <memory>
 
 #include "byte_writer.h"
@@ -23,6 +20,7 @@
 #include "report/core/qm_pages.h"
 #include "report/core/qm_utils.h"
 #include "script/qm_kpinterpreter_fm.h"
+#include "support/address_space.h"
 #include "view_fixtures.h"
 
 // Every byte zlib inflates in this program, counted where zlib hands it
@@ -331,43 +329,85 @@ TEST_F(PreparedPages, ACountOrLengthPastTheFilesEndIsRefusedBeforeAnythingIsMade
     }
 }
 
-// A file read whole before it replaces anything: a compressed page that
-// would inflate past what a page may hold (a few hundred kilobytes that
-// inflate to tens of megabytes of objects), or a body cut short after a
-// good header, is refused, and the pages loaded before stay.
-TEST_F(PreparedPages, AFileThatInflatesPastAPageOrIsCutShortLeavesThePagesAsTheyWere) {
+// A file read whole before it replaces anything: a body cut short after a
+// good header is refused, and the pages loaded before stay.
+TEST_F(PreparedPages, AFileCutShortLeavesThePagesAsTheyWere) {
     FilePage shown;
     shown.objects = PreparedMemo("Memo1", "shown");
     Load(PreparedFile(62, false, {shown}));
-
-    const std::string record = PreparedMemo("Memo1", "bomb");
-    std::string raw;
-    raw.reserve(static_cast<std::size_t>(TQmEndPage::MaxStreamBytes) + 2 * record.size());
-    while (raw.size() <= static_cast<std::size_t>(TQmEndPage::MaxStreamBytes)) raw += record;
-    FilePage inflating;
-    inflating.objects = Deflated(raw, zcMax);
-    raw.clear();
-    ASSERT_LT(inflating.objects.size(), 1u << 20);
     std::string cut = PreparedFile(62, false, {shown, shown});
     cut.resize(cut.size() - 20);
-    for (const std::string& file : {PreparedFile(62, true, {shown, inflating}), cut}) {
-        TStringStream in(file);
-        EXPECT_THROW(pages()->LoadFromStream(&in), EReadError);
-        ASSERT_EQ(pages()->GetCount(), 1);
-        TQmEndPage* page = pages()->GetPage(0);
-        page->CreateObjects(report.get(), false);
-        EXPECT_EQ(page->Page()->GetObjects()[0]->Memo->Strings(0), "shown");
-        page->FreeObjects();
-    }
+    TStringStream in(cut);
+    EXPECT_THROW(pages()->LoadFromStream(&in), EReadError);
+    ASSERT_EQ(pages()->GetCount(), 1);
+    TQmEndPage* page = pages()->GetPage(0);
+    page->CreateObjects(report.get(), false);
+    EXPECT_EQ(page->Page()->GetObjects()[0]->Memo->Strings(0), "shown");
+    page->FreeObjects();
 }
 
-// A hundred pages of six megabytes, each just under what a page may hold
-// inflated: together they would take 6 GB. The file is refused whatever the
-// report's compression, inflating a few hundred megabytes at most and
-// keeping none of them, so it is refused under a ceiling on memory too.
-TEST_F(PreparedPages, AFileOfManyPagesEachJustUnderAPagesBoundIsRefused) {
+// A page holds what the machine can spare: a compressed page of a few
+// hundred kilobytes that inflates to more (here 200 MB of objects, in a
+// process of 256 MB to spare) is refused when it is inflated, on load by
+// a report that keeps its pages raw (the pages loaded before stay), when
+// it is drawn by one that keeps them compressed (the file opens, the
+// other pages draw). Nothing past the bound is ever held.
+TEST_F(PreparedPages, APageThatInflatesPastTheSpareMemoryIsRefusedWhereItIsInflated) {
+    FilePage shown;
+    shown.objects = PreparedMemo("Memo1", "shown");
+    const std::string record = PreparedMemo("Memo1", "bomb");
+    std::string raw;
+    raw.reserve((std::size_t(200) << 20) + 2 * record.size());
+    while (raw.size() <= (std::size_t(200) << 20)) raw += record;
+    FilePage inflating;
+    inflating.objects = Deflated(raw, zcMax);
+    std::string().swap(raw);
+    ASSERT_LT(inflating.objects.size(), 1u << 20);
+    FilePage packed;
+    packed.objects = Deflated(shown.objects, zcMax);
+    const std::string file = PreparedFile(62, true, {packed, inflating});
+    const std::string before = PreparedFile(62, false, {shown});
+    const auto shows = [&](TQmEndPage* page) {
+        page->CreateObjects(report.get(), false);
+        const bool shown = page->Page()->GetObjects()[0]->Memo->Strings(0) == "shown";
+        page->FreeObjects();
+        return shown;
+    };
+    EXPECT_EXIT(
+        {
+            CapAddressSpace(256 << 20);
+            Load(before);
+            TStringStream in(file);
+            try {
+                pages()->LoadFromStream(&in);
+                std::_Exit(2);
+            } catch (const EReadError&) {
+            }
+            if (pages()->GetCount() != 1 || !shows(pages()->GetPage(0))) std::_Exit(3);
+            report->SetCompressLevel(qmzcFastest);
+            pages()->TakeCompression();
+            Load(file);
+            if (pages()->GetCount() != 2 || !shows(pages()->GetPage(0))) std::_Exit(4);
+            try {
+                pages()->GetPage(1)->CreateObjects(report.get(), false);
+                std::_Exit(5);
+            } catch (const EZDecompressionError&) {
+            }
+            std::_Exit(shows(pages()->GetPage(0)) ? 0 : 6);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A hundred pages of 60 MB of objects each (a few pictures a page, or a
+// file crafted to inflate) in a file of 6 MB: a report that keeps its
+// pages compressed opens it at the cost of its bytes, inflating nothing
+// until a page is drawn, whatever the pages claim; one that keeps them
+// raw holds them inflated, so it refuses the file once they pass what the
+// machine can spare (a process with 256 MB to spare), not after taking
+// 6 GB.
+TEST_F(PreparedPages, AFileOfManyLargePagesOpensCompressedOrIsRefusedPastTheSpareMemory) {
     FilePage page;
-    page.objects = Deflated(std::string(static_cast<std::size_t>(TQmEndPage::MaxStreamBytes) - 1024, '\0'), zcMax);
+    page.objects = Deflated(std::string(std::size_t(60) << 20, '\0'), zcMax);
     const std::string file = PreparedFile(62, true, std::vector<FilePage>(100, page));
     ASSERT_LT(file.size(), 7u << 20);
     const auto load = [&](TQmCompressionLevel level) {
@@ -376,16 +416,14 @@ TEST_F(PreparedPages, AFileOfManyPagesEachJustUnderAPagesBoundIsRefused) {
         TStringStream in(file);
         pages()->LoadFromStream(&in);
     };
-    EXPECT_THROW(load(qmzcFastest), EReadError);
-    EXPECT_EQ(pages()->GetCount(), 0);
+    const long long before = bytesInflated;
+    load(qmzcFastest);
+    EXPECT_EQ(pages()->GetCount(), 100);
+    EXPECT_EQ(bytesInflated - before, 0) << "opening inflates no page";
+    pages()->Clear();
     EXPECT_EXIT(
         {
-            rlimit ceiling{};
-            getrlimit(RLIMIT_AS, &ceiling);
-            long pages = 0;
-            std::ifstream("/proc/self/statm") >> pages;
-            ceiling.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
-            setrlimit(RLIMIT_AS, &ceiling);
+            CapAddressSpace(256 << 20);
             try {
                 load(qmzcNone);
             } catch (const EReadError&) {
@@ -395,47 +433,6 @@ TEST_F(PreparedPages, AFileOfManyPagesEachJustUnderAPagesBoundIsRefused) {
             std::_Exit(1);
         },
         testing::ExitedWithCode(0), "");
-}
-
-// A file crafted as large as its pages may inflate to, with what it may
-// hold at the limit: one page of random bytes that make the file large and
-// pages of zeros that inflate a thousandfold, each under a page's bound.
-// Opening or refusing it inflates no more than a quarter gigabyte whatever
-// the report's compression, and a file twice as large (and crafted to
-// twice as much) costs no more than the smaller: the work is bounded, not
-// proportional to what the file claims.
-TEST_F(PreparedPages, WhatOpeningACraftedFileInflatesIsBoundedNotProportional) {
-    FilePage zeros;
-    zeros.objects = Deflated(std::string(std::size_t(60) << 20, '\0'), zcMax);
-    const auto crafted = [&](std::size_t megabytes) {
-        std::mt19937 random(7);
-        std::string noise(megabytes << 20, '\0');
-        for (char& c : noise) c = static_cast<char>(random());
-        FilePage large;
-        large.objects = Deflated(noise, zcFastest);
-        std::vector<FilePage> filePages{large};
-        filePages.resize(1 + megabytes / 2, zeros);
-        return PreparedFile(62, true, filePages);
-    };
-    for (const TQmCompressionLevel level : {qmzcNone, qmzcFastest}) {
-        report->SetCompressLevel(level);
-        report->EndPages()->TakeCompression();
-        long long work[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            const std::string file = crafted(std::size_t(4) << i);
-            const long long before = bytesInflated;
-            try {
-                Load(file);
-            } catch (const EReadError&) {
-            }
-            work[i] = bytesInflated - before;
-            pages()->Clear();
-        }
-        SCOPED_TRACE(level);
-        EXPECT_GT(work[0], 120LL << 20) << "the smaller file's pages are inflated, once at least";
-        EXPECT_LE(work[0], 256LL << 20);
-        EXPECT_LE(work[1], work[0] + (work[0] >> 3)) << "the larger file costs no more";
-    }
 }
 
 // However few bytes a page's objects take, a page holds at most so many:

@@ -1,0 +1,197 @@
+// The largest reports a shop makes, built, drawn, saved and opened again:
+// a list of thousands of pages under a logo, and a page of two phone
+// photos, come back page for page as they were built, with the pages
+// compressed and without; a page of pictures claiming a huge size costs
+// what it shows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "build_fixtures.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/jpegimage.h"
+#include "report/core/qm_band.h"
+#include "report/core/qm_pictureview.h"
+#include "report/core/qm_zlibex.h"
+#include "support/address_space.h"
+#include "support/jpeg_header.h"
+#include "support/temp_dir.h"
+#include "view_fixtures.h"
+
+namespace {
+
+// A 24-bit picture whose pixels vary as a photo's do: each a mix of its
+// place and a running noise, so that it deflates no better than a photo.
+std::unique_ptr<TBitmap> PhotoLikeBitmap(int width, int height) {
+    std::unique_ptr<TBitmap> bitmap(TBitmap::Create());
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetSize(width, height);
+    std::uint32_t noise = 2463534242u;
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<std::uint8_t*>(bitmap->ScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            row[3 * x] = static_cast<std::uint8_t>(x + (noise & 15));
+            row[3 * x + 1] = static_cast<std::uint8_t>(y + (noise >> 8 & 15));
+            row[3 * x + 2] = static_cast<std::uint8_t>(x + y + (noise >> 16 & 15));
+        }
+    }
+    return bitmap;
+}
+
+// One page's objects as its stream holds them, inflated: their size and a
+// digest of their bytes.
+struct PageDigest {
+    Int64 size;
+    std::size_t digest;
+    bool operator==(const PageDigest&) const = default;
+};
+
+class LargeReports : public testing::Test, public BuildFixture {
+protected:
+    TQmPictureView* AddPicture(double top, double left, double width, double height, TGraphic* graphic) {
+        auto* picture = TQmPictureView::Create();
+        picture->SetParentPage(page);
+        picture->Top = Mm(top);
+        picture->Left = Mm(left);
+        picture->Width = Mm(width);
+        picture->Height = Mm(height);
+        picture->Picture()->SetGraphic(graphic);
+        return picture;
+    }
+    std::vector<PageDigest> Digests() const {
+        std::vector<PageDigest> digests;
+        for (int i = 0; i < PageCount(); ++i) {
+            TQmEndPage* prepared = report->EndPages()->GetPage(i);
+            std::unique_ptr<TMemoryStream> objects(TMemoryStream::Create());
+            if (prepared->Compressed) DecompressStream(prepared->Stream(), objects.get());
+            else objects->LoadFromStream(prepared->Stream());
+            const std::string_view bytes(static_cast<const char*>(objects->Memory()),
+                                         static_cast<std::size_t>(objects->Size()));
+            digests.push_back({objects->Size(), std::hash<std::string_view>()(bytes)});
+        }
+        return digests;
+    }
+    static Int64 Total(const std::vector<PageDigest>& digests) {
+        Int64 total = 0;
+        for (const PageDigest& d : digests) total += d.size;
+        return total;
+    }
+    void SaveAndOpenAgain() {
+        report->SavePreparedFile(dir.file("saved.qmp"));
+        report->EndPages()->Clear();
+        report->LoadPreparedFile(dir.file("saved.qmp"));
+    }
+    // Draws the page as the preview does, on a bitmap of 400 by 566.
+    std::unique_ptr<TBitmap> Drawn(int index) {
+        std::unique_ptr<TBitmap> canvas = WhiteBitmap(400, 566);
+        report->EndPages()->GetPage(index)->Draw(report, canvas->Canvas(), TRect(0, 0, 400, 566));
+        return canvas;
+    }
+    TempDir dir;
+};
+
+// A list of orders under the shop's logo (240x60, in every page's header)
+// runs to more than 3,000 pages, whose objects inflate to about 150 MB:
+// saved, it opens again with every page's objects as they were built.
+TEST_F(LargeReports, AListOfThousandsOfPagesUnderALogoOpensAgainPageForPage) {
+    report->SetCompressLevel(qmzcFastest);
+    const std::unique_ptr<TBitmap> logo = PhotoLikeBitmap(240, 60);
+    AddBand<TQmBandPageHeader>(0, 20);
+    AddPicture(0, 0, 64, 16, logo.get());
+    AddBand<TQmBandMasterData>(30, 10)->SetDataSetName("Orders");
+    AddSource("Orders", Numbered(75000));
+    AddText(30, "Order [Orders.\"N\"]", 0, 10);
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    ASSERT_GT(PageCount(), 3000);
+    const std::vector<PageDigest> built = Digests();
+    ASSERT_GT(Total(built), Int64(140) << 20);
+
+    SaveAndOpenAgain();
+    ASSERT_EQ(PageCount(), static_cast<int>(built.size()));
+    const std::vector<PageDigest> opened = Digests();
+    int differing = 0;
+    for (std::size_t i = 0; i < built.size(); ++i) differing += !(opened[i] == built[i]);
+    EXPECT_EQ(differing, 0) << "pages whose objects came back otherwise";
+    const std::vector<AnsiString> last = Lines(PageCount() - 1);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back(), "Order 75000");
+}
+
+// Two 12-megapixel photos held as bitmaps (72 MB of objects) on one page:
+// the page draws right after the build, and its saved file opens again
+// and draws the same, whether the report compresses its pages or not.
+TEST_F(LargeReports, APageOfTwoTwelveMegapixelPhotosDrawsAndOpensAgain) {
+    const std::unique_ptr<TBitmap> photo = PhotoLikeBitmap(4000, 3000);
+    AddBand<TQmBandReportTitle>(0, 200);
+    AddPicture(0, 0, 90, 68, photo.get());
+    AddPicture(100, 0, 90, 68, photo.get());
+    for (const TQmCompressionLevel level : {qmzcFastest, qmzcNone}) {
+        SCOPED_TRACE(level);
+        report->SetCompressLevel(level);
+        ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+        ASSERT_EQ(PageCount(), 1);
+        const std::vector<PageDigest> built = Digests();
+        ASSERT_GT(Total(built), Int64(72000000));
+        const std::unique_ptr<TBitmap> drawn = Drawn(0);
+        int photoPixels = 0;
+        for (int y = 0; y < 566; y += 4)
+            for (int x = 0; x < 400; x += 4) photoPixels += drawn->Canvas()->Pixels(x, y) != clWhite;
+        EXPECT_GT(photoPixels, 2000) << "both photos are drawn";
+
+        SaveAndOpenAgain();
+        ASSERT_EQ(PageCount(), 1);
+        EXPECT_EQ(Digests(), built);
+        const std::unique_ptr<TBitmap> again = Drawn(0);
+        int differing = 0;
+        for (int y = 0; y < 566; y += 4)
+            for (int x = 0; x < 400; x += 4) differing += drawn->Canvas()->Pixels(x, y) != again->Canvas()->Pixels(x, y);
+        EXPECT_EQ(differing, 0) << "the opened page draws as the built one";
+    }
+}
+
+// Four JPEG pictures whose headers claim 8192x8192 (a prepared file of a
+// few kilobytes, as a crafted one is) on one page: the file opens and its
+// page draws in a process with 160 MB to spare (one picture decoded whole
+// takes 200 MB), each picture decoded at an eighth of each side, the size
+// that covers what it shows; drawn again, nothing is decoded again.
+TEST_F(LargeReports, APageOfPicturesClaimingAHugeSizeDrawsWhatItShows) {
+    const std::string claimed = [] {
+        const std::unique_ptr<TBitmap> grey = WhiteBitmap(8, 8);
+        TJPEGImage jpeg;
+        jpeg.Assign(grey.get());
+        TStringStream bytes("");
+        jpeg.SaveToStream(&bytes);
+        return WithClaimedJpegSize(bytes.DataString(), 8192, 8192);
+    }();
+    EXPECT_EXIT(
+        {
+            CapAddressSpace(160 << 20);
+            AddBand<TQmBandReportTitle>(0, 200);
+            std::vector<std::unique_ptr<TJPEGImage>> pictures;
+            for (int i = 0; i < 4; ++i) {
+                TStringStream bytes(claimed);
+                pictures.emplace_back(TJPEGImage::Create())->LoadFromStream(&bytes);
+                AddPicture(50 * i, 0, 90, 45, pictures.back().get());
+            }
+            if (!report->BuildPreparedPages()) std::_Exit(2);
+            SaveAndOpenAgain();
+            if (PageCount() != 1 || std::filesystem::file_size(dir.file("saved.qmp")) > 16384) std::_Exit(3);
+            const std::uint64_t before = JpegPixelsDecoded();
+            Drawn(0);
+            const std::uint64_t first = JpegPixelsDecoded() - before;
+            Drawn(0);
+            const std::uint64_t again = JpegPixelsDecoded() - before - first;
+            std::_Exit(first == 4u * 1024 * 1024 && again == 0 ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
