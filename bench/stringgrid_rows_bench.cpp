@@ -2,8 +2,11 @@
 // 200,000 rows (bench/doubling.h): every row marked, and every tenth row
 // marked and the marked rows removed; grouping and ungrouping a column of
 // one value per two rows (goals besides: each under a second at 200,000
-// rows, 100,000 groups); a twentieth of the rows hidden in one range and
-// put back; the text stream of a grid that declares many cells but
+// rows, 100,000 groups); the same and every road of rows through a grouped
+// view (folds, filter, marked rows removed, rows put in and taken out,
+// hidden rows, sorts in groups, a sub-group level) on a shown grid with
+// summary rows, each under a second at that size; a twentieth of the rows
+// hidden in one range and put back; the text stream of a grid that declares many cells but
 // holds two; and a CSV file whose every field stands on its first line,
 // which the delimiter guess reads whole (checked in make test too).
 #include <benchmark/benchmark.h>
@@ -18,6 +21,7 @@
 #include "gui_bench_main.h"
 #include "platform/rtl/streams.h"
 #include "platform/ui/forms.h"
+#include "stringgrid/BavFilter.h"
 #include "stringgrid/BavGrid.h"
 
 namespace {
@@ -43,6 +47,13 @@ struct GridOnForm {
     void FillPairs(long rows) {
         Fill(rows);
         for (int r = 1; r < int(rows); ++r) grid->SetCells(1, r, std::to_string(1000000 + r / 2));
+    }
+    // On the screen, a group's summary row after its rows.
+    void ShowWithSummaries() {
+        grid->SetBounds(0, 0, 800, 600);
+        grid->Grouping()->SetSummary(true);
+        form->Show();
+        Application->ProcessMessages();
     }
     TForm* form = nullptr;
     TBavStringGrid* grid = nullptr;
@@ -110,6 +121,107 @@ void UnGroupManyValues(benchmark::State& state) {
         [](GridOnForm& on, long) { on.grid->UnGroup(); });
 }
 BENCHMARK(UnGroupManyValues)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The roads of a grouped view on a shown grid with summary rows, column 1
+// of one value per two rows grouped: 100,000 groups at 200,000 rows.
+struct GroupedViewRoad {
+    const char* what;
+    const char* goal;
+    bool grouped;  // the grid is grouped before the timed work
+    std::function<void(TBavStringGrid*, long)> work;
+};
+
+void ShownGroupedView(benchmark::State& state, const GroupedViewRoad* road) {
+    MeasureWithGoal(
+        state, road->what, road->goal,
+        [road](GridOnForm& on, long rows) {
+            on.FillPairs(rows);
+            on.ShowWithSummaries();
+            if (road->grouped) on.grid->Group(1);
+        },
+        [road](GridOnForm& on, long rows) {
+            road->work(on.grid, rows);
+            Application->ProcessMessages();
+        });
+}
+
+// Every `step`-th data row of the grouped view, in display rows.
+std::vector<int> GroupedDataRows(TBavStringGrid* grid, int step) {
+    std::vector<int> rows;
+    int seen = 0;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+        if (!grid->IsNodeRow(r) && !grid->IsSummaryRow(r) && seen++ % step == 0) rows.push_back(r);
+    return rows;
+}
+
+const GroupedViewRoad kGroup{"grouping a shown grid with summary rows",
+                             "grouping 200,000 shown rows in 100,000 groups with summaries, seconds", false,
+                             [](TBavStringGrid* grid, long) { grid->Group(1); }};
+const GroupedViewRoad kUnGroup{"ungrouping a shown grid with summary rows",
+                               "ungrouping 200,000 shown rows of 100,000 groups with summaries, seconds", true,
+                               [](TBavStringGrid* grid, long) { grid->UnGroup(); }};
+const GroupedViewRoad kFold{"folding and unfolding every group of a shown grid",
+                            "folding and unfolding 100,000 shown groups, seconds", true, [](TBavStringGrid* grid, long) {
+                                grid->ContractAll();
+                                grid->ExpandAll();
+                            }};
+const GroupedViewRoad kFilter{"filtering a shown grouped view and ending the filter",
+                              "filtering 200,000 shown grouped rows and ending the filter, seconds", true,
+                              [](TBavStringGrid* grid, long rows) {
+                                  grid->Filter()->Clear();
+                                  TFilterData* data = grid->Filter()->Add();
+                                  data->SetColumn(1);
+                                  data->SetCondition("<" + std::to_string(rows * 2));
+                                  grid->SetFilterActive(true);
+                                  grid->SetFilterActive(false);
+                              }};
+const GroupedViewRoad kRemoveMarked{"removing every tenth row, marked, of a shown grouped view",
+                                    "removing every tenth of 200,000 shown grouped rows, marked, seconds", true,
+                                    [](TBavStringGrid* grid, long) {
+                                        for (int r : GroupedDataRows(grid, 10)) grid->SetRowSelect(r, true);
+                                        grid->RemoveSelectedRows();
+                                    }};
+// A hundred rows put in and taken out across the view: each costs at
+// most the rows after it.
+const GroupedViewRoad kInsertRemove{"putting in and taking out 100 rows across a shown grouped view",
+                                    "putting in and taking out 100 of 200,000 shown grouped rows, seconds", true,
+                                    [](TBavStringGrid* grid, long) {
+                                        const std::vector<int> rows = GroupedDataRows(grid, grid->RowCount() / 100);
+                                        for (int r : rows) {
+                                            grid->InsertRows(r, 1);
+                                            grid->RemoveRows(r, 1);
+                                        }
+                                    }};
+const GroupedViewRoad kHide{"hiding a twentieth of a shown grouped view and showing it",
+                            "hiding and showing a twentieth of 200,000 shown grouped rows, seconds", true,
+                            [](TBavStringGrid* grid, long) {
+                                const int first = grid->RowCount() / 3, last = first + grid->RowCount() / 20;
+                                grid->HideRows(first, last);
+                                grid->UnHideRows(first, last);
+                            }};
+const GroupedViewRoad kSortGroups{"sorting the rows of every group of a shown grid",
+                                  "sorting the rows of 100,000 shown groups, seconds", true,
+                                  [](TBavStringGrid* grid, long) {
+                                      grid->SortSettings()->SetColumn(1);
+                                      grid->SortSettings()->SetDirection(sdDescending);
+                                      grid->SortNodes();
+                                  }};
+const GroupedViewRoad kSubGroup{"sub-grouping a shown grouped view and removing the level",
+                                "sub-grouping 100,000 shown groups and removing the level, seconds", true,
+                                [](TBavStringGrid* grid, long) {
+                                    grid->SubGroup(2);
+                                    grid->RemoveGroupLevel(2);
+                                }};
+
+BENCHMARK_CAPTURE(ShownGroupedView, group, &kGroup)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShownGroupedView, ungroup, &kUnGroup)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShownGroupedView, fold, &kFold)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShownGroupedView, filter, &kFilter)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShownGroupedView, remove_marked, &kRemoveMarked)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShownGroupedView, insert_remove, &kInsertRemove)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShownGroupedView, hide, &kHide)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShownGroupedView, sort_groups, &kSortGroups)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShownGroupedView, subgroup, &kSubGroup)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void HideAndUnHideATwentieth(benchmark::State& state) {
     std::unique_ptr<GridOnForm> on;
