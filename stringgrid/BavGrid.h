@@ -14,6 +14,7 @@
 #include "stringgrid/BavColumnVisibility.h"
 #include "stringgrid/BavGridGraphic.h"
 #include "stringgrid/BavOptions.h"
+#include "stringgrid/BavRowIndex.h"
 #include "stringgrid/html/BqgHTMLE.h"
 #include "stringgrid/html/PictureContainer.h"
 
@@ -401,6 +402,8 @@ public:
     int DisplayRowIndex(int realRow) const;
     int RealRowIndexOf(int displayRow) const { return RealRowIndex(displayRow); }
     int DisplayRowIndexOf(int realRow) const { return DisplayRowIndex(realRow); }
+    TRealRow RealRowOf(TDisplayRow row) const { return TRealRow(RealRowIndex(row.value)); }
+    TDisplayRow DisplayRowOf(TRealRow row) const { return TDisplayRow(DisplayRowIndex(row.value)); }
     // The current column's real index and the current (display) row.
     int RealCol() const { return RealColIndex(Col()); }
     int CurrentRow() const { return Row(); }
@@ -512,6 +515,8 @@ public:
     int GetNodeIndent(int row) override;
     bool IsNodeRow(int row) const;
     bool IsSummaryRow(int row) const;
+    // A group's header or summary row (display row): the frame of a group, not data.
+    bool IsGroupFrameRow(int row) const;
     // The contracted flag; false without a node.
     bool GetNodeState(int row) const;
     int GetNodeLevel(int row);
@@ -1560,7 +1565,7 @@ protected:
     void InsertRowKey();
     void SelectAllKey();
     bool DeleteRowKey();
-    void DisjunctSelectionMove(bool ctrl, bool shift, int selectionRow);
+    void DisjunctSelectionMove(bool ctrl, bool shift, TDisplayRow selectionRow);
     // The union of the merged areas of the rectangle's corner cells.
     void RepaintMergedCorners(const TGridRect& rect);
     void IncrementalGoto(char key);
@@ -1696,6 +1701,10 @@ private:
     // The marks of the ascending display rows leave the mark list, as the
     // rows leave the view (`removed`: the grid).
     void DeleteRowMarks(const std::vector<int>& rows, bool removed);
+    // The mark of a row as shown, wherever the mark list keeps it (by real
+    // row with RowSelectPersistent).
+    bool IsRowMarked(TDisplayRow row);
+    void MarkRow(TDisplayRow row, bool state);
     // Rows put at the ascending indexes (display rows, or real rows for
     // marks kept by real row) come unmarked; the other marks move past them.
     void InsertRowMarks(const std::vector<int>& rows);
@@ -2077,6 +2086,27 @@ private:
     std::unique_ptr<TIntList> unsortOrder_ = std::make_unique<TIntList>(0, 0);
     int trackedRow_ = -1;
     int groupColumn_ = -1, groupColWidth_ = 0;
+    // The column of the group headers' texts, as the grouped view counts
+    // columns now (-1 once it was taken out).
+    int groupTextColumn_ = -1;
+    // The first data row: a filter that leaves no row in view takes the
+    // fixed rows away while it is on, yet they stay the grid's own.
+    int FirstDataRow() const;
+    // Hidden rows from real row `from` on leave the grid with their stored
+    // cells, the marks they keep and the nodes they hold.
+    void DropHiddenRowsFrom(int from);
+    // The platform grid's row count as the grid's own row operations set
+    // it: the hidden rows stay whatever the count.
+    void SetShownRowCount(int value);
+    void SetShownColCount(int value);
+    // The grouping ends where it stands: header and summary rows become
+    // plain rows, the hidden rows go, nothing is written back.
+    void DropGrouping();
+    // A load replaces every row: the grouping ends and the hidden rows go
+    // before it (PrepareLoad); the filter, when on, tests the rows loaded
+    // (FinishLoad).
+    void PrepareLoad();
+    void FinishLoad();
     // Each sub-group level: the column it was made on (its nodes' tag),
     // the column it empties and the column of its headers' texts, as the
     // grouped view counts them now.

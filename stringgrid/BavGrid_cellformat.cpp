@@ -200,7 +200,12 @@ void TBavStringGrid::ReadCellsFromStream(TGridCoord target, TStream* stream) {
         records.push_back(std::move(record));
     }
 
-    if (header->FullGrid()) {
+    // A whole grid replaces the grid only where it lands at the grid's
+    // origin; pasted anywhere else it is a block like any other, which
+    // changes the cells it lands on and nothing more.
+    const bool replacesGrid = header->FullGrid() && target.X == 0 && target.Y == 0;
+    if (replacesGrid) {
+        PrepareLoad();
         Clear();
         SetRowCount(header->RowCount());
         SetColCount(header->ColCount());
@@ -208,12 +213,12 @@ void TBavStringGrid::ReadCellsFromStream(TGridCoord target, TStream* stream) {
         for (int i = 0; i < header->RowCount(); ++i) SetRowHeights(i, heights[std::size_t(i)]);
     }
     TGridCoord origin{0, 0};
-    if (!header->FullGrid() && !records.empty()) origin = {records[0].cell->Col(), records[0].cell->Row()};
+    if (!replacesGrid && !records.empty()) origin = {records[0].cell->Col(), records[0].cell->Row()};
     const int right = int(std::min<Int64>(ColCount() - 1, Int64(target.X) + header->ColCount() - 1));
     const int bottom = int(std::min<Int64>(RowCount() - 1, Int64(target.Y) + header->RowCount() - 1));
     // The block replaces what lies where it lands: the areas there are
     // split and the cells emptied first.
-    if (!header->FullGrid() && !records.empty() && target.X >= 0 && target.Y >= 0 && target.X <= right &&
+    if (!replacesGrid && !records.empty() && target.X >= 0 && target.Y >= 0 && target.X <= right &&
         target.Y <= bottom)
         ClearRect(target.X, target.Y, right, bottom);
     std::vector<TGridRect> areas;

@@ -39,7 +39,7 @@ AnsiString TBavStringGrid::RangeText(const TGridRect& range, bool disjunct) {
     const int stage = range.Top <= FixedRows() && range.Bottom >= RowCount() - FixedFooters() - 1 ? 1 : 3;
     AnsiString text;
     for (int row = range.Top; row <= range.Bottom; ++row) {
-        if (skipRows && !GetRowSelect(RowSelectIndex(row))) continue;
+        if (skipRows && !IsRowMarked(TDisplayRow(row))) continue;
         ProgressHook(stage, row);
         bool first = true;
         for (int col = range.Left; col <= range.Right; ++col) {
@@ -132,7 +132,7 @@ void TBavStringGrid::CutSelection() {
     const TGridRect selection = Selection();
     if (mouseActions_->DisjunctRowSelect()) {
         for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
-            if (GetRowSelect(row)) ClearRows(RowSelectIndex(row), 1);
+            if (IsRowMarked(TDisplayRow(row))) ClearRows(row, 1);
     } else if (mouseActions_->DisjunctColSelect()) {
         for (int col = 0; col < ColCount(); ++col)
             if (GetColSelect(col)) ClearCol(col);
@@ -200,7 +200,7 @@ int TBavStringGrid::PasteText(int col, int row, const AnsiString& text) {
             // The empty last field after a final line break is counted, not stored.
             if (finalEmpty) continue;
             if (!line.quoted[i] && field.find('\n') != AnsiString::npos) RestoreLineBreaks(field);
-            if (c >= ColCount() && navigation_->AllowClipboardColGrow()) SetColCount(c + 1);
+            if (c >= ColCount() && navigation_->AllowClipboardColGrow()) SetShownColCount(c + 1);
             if (c < ColCount() && r < RowCount() &&
                 (navigation_->AllowClipboardAlways() || IsEditableCell(RealColIndex(c), r))) {
                 bool allow = true;
@@ -266,7 +266,7 @@ AnsiString TBavStringGrid::SelectionToDragText() {
     std::vector<int> rows;
     if (mouseActions_->DisjunctRowSelect()) {
         for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
-            if (GetRowSelect(row)) rows.push_back(RowSelectIndex(row));
+            if (IsRowMarked(TDisplayRow(row))) rows.push_back(row);
     } else {
         for (int row = range.Top; row <= range.Bottom; ++row) rows.push_back(row);
     }

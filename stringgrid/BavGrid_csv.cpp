@@ -137,6 +137,7 @@ void ForEachRecord(const AnsiString& text, char delimiter, Take&& take) {
 }  // namespace
 
 void TBavStringGrid::LoadCSVFile(const AnsiString& fileName) {
+    PrepareLoad();
     const int firstCol = saveFixedCells_ ? 0 : FixedCols();
     const int firstRow = saveFixedCells_ ? 0 : FixedRows();
     int row = firstRow;
@@ -192,6 +193,7 @@ void TBavStringGrid::LoadCSVFile(const AnsiString& fileName) {
     }
     SetRowCount(row + FixedFooters());
     if (floatingFooter_->Visible()) ClearRow(RowCount() - 1);
+    FinishLoad();
     CellsChanged(TRect(0, 0, ColCount(), RowCount()));
     AllCellsChanged();
 }

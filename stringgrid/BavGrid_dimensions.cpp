@@ -9,7 +9,14 @@
 #include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavGrid.h"
 
+// Rows cut off by a smaller count take the hidden rows among and below them
+// along; those above the first row cut stay.
 void TBavStringGrid::SetRowCount(int value) {
+    if (value < RowCount() && NumHiddenRows() > 0) DropHiddenRowsFrom(RealRowIndex(std::max(0, value)));
+    SetShownRowCount(value);
+}
+
+void TBavStringGrid::SetShownRowCount(int value) {
     // A grid of nothing but its fixed rows has its selection put aside.
     if (fixedRowAlways_ && RowCount() == FixedRows()) RestoreSelection();
     // Rows cut off go with their texts and cell objects: a row added later
@@ -33,7 +40,16 @@ void TBavStringGrid::SetRowCount(int value) {
     UpdateScrollBarsAlways(false);
 }
 
+// An application that sets the column count of a grouped grid is filling
+// it with a new list: the grouping ends where it stands, nothing written
+// back, so that the rows hold what the application writes and nothing of
+// the groups (their graphics, hidden rows) is left to act on them later.
 void TBavStringGrid::SetColCount(int value) {
+    if (groupColumn_ >= 0) DropGrouping();
+    SetShownColCount(value);
+}
+
+void TBavStringGrid::SetShownColCount(int value) {
     TBaseGrid::SetColCount(value);
     if (fixedColAlways_ && rememberedFixedCols_ < value && TBaseGrid::FixedCols() != rememberedFixedCols_)
         TBaseGrid::SetFixedCols(rememberedFixedCols_);

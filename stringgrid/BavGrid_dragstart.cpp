@@ -48,7 +48,7 @@ bool TBavStringGrid::ArmedDragRelease(int x, int y) {
     if (cell.X < TBaseGrid::FixedCols() || cell.Y < TBaseGrid::FixedRows()) return false;
     if (mouseActions_->DisjunctRowSelect() && dragDropSettings_->OleDropSource()) {
         if (GetKeyState(VK_CONTROL) < 0) {
-            SetRowSelect(cell.Y, !GetRowSelect(cell.Y));
+            MarkRow(TDisplayRow(cell.Y), !IsRowMarked(TDisplayRow(cell.Y)));
             return true;
         }
         ClearRowSelect();

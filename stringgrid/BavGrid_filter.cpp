@@ -79,12 +79,16 @@ void TBavStringGrid::HideEmptyGroups(std::vector<int>& failing, int first, int e
         if (fails[std::size_t(row)]) failing.push_back(row);
 }
 
+int TBavStringGrid::FirstDataRow() const {
+    return std::max(TBaseGrid::FixedRows(), filterActive_ ? filterFixedRows_ : 0);
+}
+
 // Rows hidden under contracted nodes are tested too: the grid is
 // expanded for the pass and the contraction put back with the filter's rows.
 void TBavStringGrid::ApplyFilter() {
     const std::vector<int> contracted = HiddenRealRows(false);
     UnHideAllRows();
-    const int first = TBaseGrid::FixedRows(), end = RowCount() - fixedFooters_;
+    const int first = FirstDataRow(), end = RowCount() - fixedFooters_;
     const int rows = end - first;
     // A covered cell shows its area's text: an area over several rows of a
     // tested column is split first, so that each row is tested on its own.

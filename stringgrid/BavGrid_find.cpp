@@ -135,7 +135,7 @@ void TBavStringGrid::FindCell(TGridCoord start, const AnsiString& text, TGridCoo
             if (options.Contains(gfGotoFound)) {
                 if (mouseActions_->DisjunctRowSelect()) {
                     ClearRowSelect();
-                    SetRowSelect(row, true);
+                    MarkRow(TDisplayRow(row), true);
                 } else {
                     SetRowEx(row);
                     SetCol(col);

@@ -22,7 +22,7 @@ TCellGraphic* TBavStringGrid::GetCellGraphic(int col, int row) {
     if (col == 0 && mouseActions_->HotmailRowSelect()) {
         sharedGraphic_->SetCellType(ctRowCheckBox);
         sharedGraphic_->SetCellTransparent(controlLook_->ControlStyle() == csFlat);
-        sharedGraphic_->SetCellBoolean(row >= 0 && row < RowCount() && GetRowSelect(RowSelectIndex(row)));
+        sharedGraphic_->SetCellBoolean(row >= 0 && row < RowCount() && IsRowMarked(TDisplayRow(row)));
         return sharedGraphic_.get();
     }
     if (col < 0 || row < 0) return nullptr;
@@ -188,7 +188,7 @@ bool TBavStringGrid::SetCheckBoxState(int col, int row, bool state) {
         state ? GetCheckTrueText(col, row, text) : GetCheckFalseText(col, row, text);
         SetCellText(col, row, text);
     } else if (type == ctRowCheckBox && col == 0) {
-        SetRowSelect(RowSelectIndex(row), state);
+        MarkRow(TDisplayRow(row), state);
     } else {
         return false;
     }

@@ -4,6 +4,7 @@
 // back into a column put in again.
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "stringgrid/BavGrid.h"
@@ -21,18 +22,12 @@ std::vector<int> RowsLeftAfterRemoval(const std::vector<int>& rows, const std::v
     return left;
 }
 
-// A filter that leaves no row in view takes the fixed rows away while it
-// is on: they are still the grid's own, not grouped data.
-int GroupedFirstRow(int fixedRows, bool filterActive, int filterFixedRows) {
-    return std::max(fixedRows, filterActive ? filterFixedRows : 0);
-}
-
 }  // namespace
 
 void TBavStringGrid::RecordGroupColumn(int col) {
     groupColumn_ = col;
     groupColWidth_ = ColWidths(col);
-    if (TBaseGrid::FixedRows() > 0) groupHeaderText_ = Cells(col, 0);
+    if (FirstDataRow() > 0) groupHeaderText_ = Cells(col, 0);
     if (fixedFooters_ > 0) groupFooterText_ = Cells(col, RowCount() - 1);
 }
 
@@ -67,7 +62,7 @@ void TBavStringGrid::ClearGroupRowLook(int row, int fromCol, bool summary) {
 void TBavStringGrid::Group(int col) {
     if (col < TBaseGrid::FixedCols()) return;
     if (groupColumn_ >= 0) UnGroup();
-    if (RowCount() <= FixedRows()) return;
+    if (RowCount() + NumHiddenRows() <= std::max(FixedRows(), FirstDataRow())) return;
     TGridUpdateLock lock(this);
     RecordGroupColumn(col);
     const int textCol = col == 1 ? 2 : 1;
@@ -84,10 +79,11 @@ void TBavStringGrid::Group(int col) {
         sortSettings_->SetColumn(col);
         QSort();
     }
-    const int fixedRows = TBaseGrid::FixedRows(), end = RowCount() - fixedFooters_;
+    const int fixedRows = FirstDataRow(), end = RowCount() - fixedFooters_;
     // Each run of equal values gets a header before it and, with summaries,
-    // a summary row after it: all of them go in at once.
-    std::vector<AnsiString> values;
+    // a summary row after it: all of them go in at once. The runs go by the
+    // texts shown; the node keeps the first row's stored text.
+    std::vector<AnsiString> values, stored;
     std::vector<int> at, headers, summaries;
     for (int b = fixedRows; b < end; ++b) {
         const AnsiString value = GetDisplayText(col, b);
@@ -99,6 +95,7 @@ void TBavStringGrid::Group(int col) {
         headers.push_back(b + int(at.size()));
         at.push_back(b);
         values.push_back(value);
+        stored.push_back(Cells(col, b));
     }
     if (summary && !values.empty()) {
         summaries.push_back(end + int(at.size()));
@@ -112,15 +109,16 @@ void TBavStringGrid::Group(int col) {
         SetCells(textCol, header, values[g]);
         if (!mergeHeader) ColorGroupRow(header, false);
         AddNode(RealRowIndex(header), RealRowIndex(next) - RealRowIndex(header));
-        // The node keeps the value: the text column may be taken out
-        // while grouped, and ungrouping writes the value back from here.
-        NodeGraphic(header)->SetCellText(values[g]);
+        // The node keeps the stored value: the text column may be taken
+        // out while grouped, and ungrouping writes the value back from here.
+        NodeGraphic(header)->SetCellText(stored[g]);
     }
     for (int row : summaries) {
         MarkSummaryRow(RealRowIndex(row));
         if (!grouping_->MergeSummary()) ColorGroupRow(row, true);
     }
     if (refilter) ApplyFilter();
+    groupTextColumn_ = textCol;
     RemoveCols(col, 1);
     // Only rows the grid made are merged: without summary rows, the row
     // before a header is data.
@@ -136,7 +134,7 @@ void TBavStringGrid::Group(int col) {
     // grows by it while grouped, so that a number there keeps its digits.
     groupIndentWidth_ = cellNode_->NodeIndent();
     SetColWidths(0, ColWidths(0) + groupIndentWidth_);
-    SetRow(fixedRows);
+    if (fixedRows < RowCount()) SetRow(fixedRows);
 }
 
 // An area over several rows that takes in a header or a summary would hand
@@ -160,7 +158,7 @@ void TBavStringGrid::UnGroup() {
     TGridUpdateLock lock(this);
     InsertCols(col, 1);
     SetColWidths(col, groupColWidth_);
-    const int fixedRows = GroupedFirstRow(TBaseGrid::FixedRows(), filterActive_, filterFixedRows_);
+    const int fixedRows = FirstDataRow();
     if (fixedRows > 0) SetCells(col, 0, groupHeaderText_);
     if (fixedFooters_ > 0) SetCells(col, RowCount() - 1, groupFooterText_);
     // Expanded, only the filter's rows are hidden, each inside its group:
@@ -174,7 +172,11 @@ void TBavStringGrid::UnGroup() {
     // They go together in one pass; the rows between take their header's
     // value, and a sub-header's in the column it folds (its level key, as
     // the grouped view counts columns).
-    AnsiString value;
+    // The node keeps its group's stored value; a header the user renamed
+    // (its text no longer the one the value shows) gives its text instead.
+    // A row after a summary belongs to no group and stays empty.
+    AnsiString value, headerText;
+    bool renameChecked = true;
     std::map<int, AnsiString> subValues;
     std::vector<int> groupRows;
     for (int b = fixedRows; b <= RowCount() - fixedFooters_ - 1; ++b) {
@@ -182,14 +184,24 @@ void TBavStringGrid::UnGroup() {
         if (!node && !IsSummaryRow(b)) {
             if (HasCellProperties(0, b)) GetCellProperties(0, b)->SetNodeLevel(0);
             SetCells(col, b, value);
+            if (!std::exchange(renameChecked, true) && GetDisplayText(col, b) != headerText) {
+                value = headerText;
+                SetCells(col, b, value);
+            }
             for (const auto& [subCol, subValue] : subValues) SetCells(subCol, b, subValue);
             continue;
         }
-        if (node) {
+        if (!node) {
+            value.clear();
+            subValues.clear();
+            renameChecked = true;
+        } else {
             const int level = node->CellTag().AsInteger();
             if (level < 0) {
                 value = node->CellText();
                 subValues.clear();
+                renameChecked = groupTextColumn_ < 0;
+                if (!renameChecked) headerText = Cells(groupTextColumn_, b);
             } else if (const TSubGroupColumns* sub = SubGroupLevel(level); sub && sub->valueCol >= 0) {
                 subValues[sub->valueCol] = node->CellText();
             }
@@ -202,7 +214,26 @@ void TBavStringGrid::UnGroup() {
     }
     DeleteRowList(groupRows);
     HideRowList({}, RowsLeftAfterRemoval(filtered, groupRows));
-    groupColumn_ = -1;
+    groupColumn_ = groupTextColumn_ = -1;
+    subGroupColumns_.clear();
+}
+
+void TBavStringGrid::DropGrouping() {
+    DropHiddenRowsFrom(0);
+    for (int row = 0; row < RowCount(); ++row) {
+        const bool node = IsNodeRow(row);
+        if (!node && !IsSummaryRow(row)) {
+            if (HasCellProperties(0, row)) GetCellProperties(0, row)->SetNodeLevel(0);
+            continue;
+        }
+        ClearGroupRowLook(row, 1, !node);
+        RemoveCellGraphic(0, row);
+        if (HasCellProperties(0, row)) GetCellProperties(0, row)->SetNodeLevel(0);
+    }
+    nodeCount_ = 0;
+    SetColWidths(0, std::max(0, ColWidths(0) - groupIndentWidth_));
+    groupIndentWidth_ = 0;
+    groupColumn_ = groupTextColumn_ = -1;
     subGroupColumns_.clear();
 }
 
@@ -219,6 +250,7 @@ void TBavStringGrid::RemapGroupColumns(const std::function<int(int)>& map) {
     int left = groupColumn_ - 1;
     while (left > 0 && map(left) < 0) --left;
     groupColumn_ = std::max(0, map(left)) + 1;
+    if (groupTextColumn_ >= 0) groupTextColumn_ = map(groupTextColumn_);
     for (TSubGroupColumns& level : subGroupColumns_) {
         if (level.valueCol >= 0) level.valueCol = map(level.valueCol);
         if (level.textCol >= 0) level.textCol = map(level.textCol);
@@ -299,7 +331,7 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
     UnHideAllRows();
     std::vector<int> removed;
     AnsiString value;
-    for (int a = GroupedFirstRow(TBaseGrid::FixedRows(), filterActive_, filterFixedRows_);
+    for (int a = FirstDataRow();
          a <= RowCount() - fixedFooters_ - 1;) {
         TCellGraphic* node = NodeGraphic(a);
         if (node && node->CellTag() == Variant(level.tag)) {

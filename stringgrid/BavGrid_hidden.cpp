@@ -136,7 +136,7 @@ void TBavStringGrid::HideRowList(const std::vector<int>& named, const std::vecto
     // The hidden rows' cells now lie past the new count; their objects
     // belong to the store.
     for (int row = free; row < RowCount(); ++row) ClearStoredRow(row);
-    SetRowCount(RowCount() - int(rows.size()));
+    SetShownRowCount(RowCount() - int(rows.size()));
     UpdateCellControls();
 }
 

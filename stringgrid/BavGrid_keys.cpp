@@ -118,16 +118,14 @@ void TBavStringGrid::WMKeyDown(TMessage& message) {
         keepLeft.reset();
     }
 
-    const int selectionRow = mouseActions_->DisjunctRowSelect() && mouseActions_->RowSelectPersistent()
-                                 ? RealRowIndex(Row())
-                                 : Row();
+    const TDisplayRow selectionRow(Row());
     if (navigation_->AllowClipboardShortCuts() && ClipboardKey(key, ctrl, shiftHeld)) return;
     if (key == VK_INSERT && !ctrl && !shiftHeld && !alt && navigation_->AllowInsertRow()) return InsertRowKey();
     if (ctrl && key == 'A' && (Options().Contains(goRowSelect) || Options().Contains(goRangeSelect)))
         return SelectAllKey();
     if (IsMoveKey(key)) DisjunctSelectionMove(ctrl, shiftHeld, selectionRow);
     if (key == VK_SPACE && mouseActions_->DisjunctRowSelect())
-        SetRowSelect(selectionRow, !GetRowSelect(selectionRow));
+        MarkRow(selectionRow, !IsRowMarked(selectionRow));
     if (key == VK_SPACE && mouseActions_->DisjunctColSelect()) SetColSelect(Col(), !GetColSelect(Col()));
     if (key == VK_DELETE && !alt && navigation_->AllowDeleteRow() &&
         RowCount() - TBaseGrid::FixedRows() - fixedFooters_ > 0 && !DeleteRowKey())
@@ -314,13 +312,16 @@ void TBavStringGrid::SelectAllKey() {
     const TGridRect all(FirstNavigableCol(), TBaseGrid::FixedRows(), ColCount() - fixedRightCols_ - 1,
                         RowCount() - fixedFooters_ - 1);
     if (mouseActions_->DisjunctRowSelect())
-        for (int r = all.Top; r <= all.Bottom; ++r) SetRowSelect(r, true);
+        for (int r = all.Top; r <= all.Bottom; ++r) MarkRow(TDisplayRow(r), true);
     else
         SelectionHook(all);
     SetSelectionRect(all);
 }
 
+// A group's header or summary row is not deleted alone: the group's rows
+// would lose their header, and UnGroup the value they share.
 bool TBavStringGrid::DeleteRowKey() {
+    if (HasNodes() && IsGroupFrameRow(Row())) return false;
     bool canDelete = true;
     if (onCanDeleteRow_) onCanDeleteRow_(this, Row(), canDelete);
     if (!canDelete) return false;
@@ -331,13 +332,13 @@ bool TBavStringGrid::DeleteRowKey() {
     return true;
 }
 
-void TBavStringGrid::DisjunctSelectionMove(bool ctrl, bool shift, int selectionRow) {
+void TBavStringGrid::DisjunctSelectionMove(bool ctrl, bool shift, TDisplayRow selectionRow) {
     if (mouseActions_->DisjunctRowSelect()) {
         if (!shift && !ctrl) ClearRowSelect();
         if (shift)
             SelectionToRowSelect(false);
         else
-            SetRowSelect(selectionRow, true);
+            MarkRow(selectionRow, true);
     }
     if (mouseActions_->DisjunctColSelect()) {
         if (!shift && !ctrl) ClearColSelect();

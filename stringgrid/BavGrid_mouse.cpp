@@ -244,12 +244,12 @@ void TBavStringGrid::RightButtonDown(int x, int y) {
         // With several rows selected and a popup menu, a click on one of
         // them leaves them selected for the menu to act on.
         if (mouseActions_->DisjunctRowSelect()) {
-            const int row = RowSelectIndex(cell.Y);
+            const TDisplayRow row(cell.Y);
             if (GetKeyState(VK_CONTROL) < 0) {
-                SetRowSelect(row, !GetRowSelect(row));
+                MarkRow(row, !IsRowMarked(row));
             } else if (RowSelectCount() < 2 || !PopupMenu() || !selected) {
                 ClearRowSelect();
-                SetRowSelect(row, true);
+                MarkRow(row, true);
             }
         }
     }

@@ -30,6 +30,8 @@ bool TBavStringGrid::IsSummaryRow(int row) const {
     return graphic && graphic->CellType() == ctSummary;
 }
 
+bool TBavStringGrid::IsGroupFrameRow(int row) const { return IsNodeRow(row) || IsSummaryRow(row); }
+
 bool TBavStringGrid::GetNodeState(int row) const {
     TCellGraphic* node = NodeGraphic(row);
     return node && node->CellBoolean();
@@ -271,15 +273,21 @@ void TBavStringGrid::TakeRowsIntoNodes(int row, int count) {
         for (int r = row; r < row + count; ++r) GetCellProperties(0, r)->SetNodeLevel(int(nodes.size()));
 }
 
-// Each node around the first row going loses the rows going inside its
-// span; a run reaching past a node's end leaves the rest to the nodes
-// further out.
+// Each node loses the ascending display rows going strictly inside its
+// span (real rows), wherever they lie: a run, or marks spread over groups.
+// Only nodes before the last row going can hold one.
 void TBavStringGrid::ReleaseRowsFromNodes(const std::vector<int>& gone) {
     if (gone.empty()) return;
-    for (int d : NodesAround(gone.front())) {
-        const int end = RealRowIndex(d) + GetNodeSpan(d);
-        const auto past = std::partition_point(gone.begin(), gone.end(), [&](int r) { return RealRowIndex(r) < end; });
-        AdjustNodeSpan(d, -int(past - gone.begin()));
+    std::vector<int> real;
+    real.reserve(gone.size());
+    for (int row : gone) real.push_back(RealRowIndex(row));
+    for (int d = TBaseGrid::FixedRows(); d < gone.back(); ++d) {
+        TCellGraphic* node = NodeGraphic(d);
+        if (!node || node->CellIndex() <= 0) continue;
+        const int header = RealRowIndex(d);
+        const auto first = std::upper_bound(real.begin(), real.end(), header);
+        const auto end = std::lower_bound(first, real.end(), header + node->CellIndex());
+        if (end != first) node->SetCellIndex(node->CellIndex() - int(end - first));
     }
 }
 
@@ -290,12 +298,10 @@ void TBavStringGrid::InsertNodeChildRow(int realRow, int offset) {
     InsertRows(DisplayRowIndex(realRow) + offset, 1);
 }
 
-// The row's nodes open; each loses the row.
+// The row's nodes open; each loses the row (DeleteRowList narrows them).
 void TBavStringGrid::RemoveNodeChildRow(int realRow) {
     for (int node = GetParentNodeRow(DisplayRowIndex(realRow)); node >= 0; node = EnclosingNodeRow(node))
         ExpandNode(RealRowIndex(node));
-    const int row = DisplayRowIndex(realRow);
-    ReleaseRowsFromNodes({row});
-    DeleteRowsRaw(row, 1);
+    DeleteRowsRaw(DisplayRowIndex(realRow), 1);
     allocatedRows_ = std::max(0, allocatedRows_ - 1);
 }

@@ -109,6 +109,37 @@ void TBavStringGrid::InsertRowMarks(const std::vector<int>& rows) {
     if (mouseActions_->DisjunctRowSelect() && !rows.empty()) InsertFlags(rowSelected_, rows);
 }
 
+void TBavStringGrid::DropHiddenRowsFrom(int from) {
+    int position = hiddenRows_->Count();
+    while (position > 0 && HiddenRowAt(position - 1)->Idx() >= from) --position;
+    std::vector<int> gone;
+    for (int i = position; i < hiddenRows_->Count(); ++i) {
+        TStrings* items = HiddenRowAt(i)->Items();
+        gone.push_back(HiddenRowAt(i)->Idx());
+        auto* properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
+        if (properties && properties->GraphicObject() && properties->GraphicObject()->CellType() == ctNode &&
+            nodeCount_ > 0)
+            --nodeCount_;
+        for (int col = 0; col < items->Count(); ++col) FreeStoredCellObject(items, col);
+    }
+    for (int i = hiddenRows_->Count() - 1; i >= position; --i) hiddenRows_->Delete(i);
+    if (mouseActions_->DisjunctRowSelect() && mouseActions_->RowSelectPersistent()) EraseFlags(rowSelected_, gone);
+}
+
+void TBavStringGrid::PrepareLoad() {
+    if (groupColumn_ >= 0)
+        UnGroup();
+    else if (HasNodes())
+        RemoveAllNodes();
+    DropHiddenRowsFrom(0);
+}
+
+void TBavStringGrid::FinishLoad() {
+    if (!filterActive_) return;
+    TGridUpdateLock lock(this);
+    ApplyFilter();
+}
+
 void TBavStringGrid::KeepCurrentRow(int oldRow, int oldTop) {
     if (oldRow < RowCount() - fixedFooters_) {
         SetRowEx(oldRow);
@@ -273,7 +304,7 @@ void TBavStringGrid::RemoveRows(int row, int count) {
             else
                 ClearStoredRow(i);
         }
-        SetRowCount(RowCount() - count);
+        SetShownRowCount(RowCount() - count);
         allocatedRows_ -= count;
         KeepCurrentRow(oldRow, oldTop);
         selectionHidden_ = false;
@@ -303,7 +334,7 @@ void TBavStringGrid::RemoveRowsText(int row, int count) {
         // The last rows' cells now live further up: the storage the
         // platform keeps past the new count must not hold them twice.
         for (int i = RowCount() - count; i < RowCount(); ++i) ClearStoredRow(i);
-        SetRowCount(RowCount() - count);
+        SetShownRowCount(RowCount() - count);
         allocatedRows_ -= count;
         if (oldRow < RowCount()) {
             SetRowEx(oldRow);
@@ -325,6 +356,8 @@ void TBavStringGrid::DeleteRowsRaw(int row, int count) {
 void TBavStringGrid::DeleteRowList(const std::vector<int>& rows) {
     if (rows.empty()) return;
     const std::vector<TGridRect> merges = CutMergesAcrossRows(rows);
+    if (HasNodes()) ReleaseRowsFromNodes(rows);
+    if (showModified_->Enabled()) EraseFlags(rowModified_, rows);
     for (int row : rows) FreeCellObjects(0, row, AllColCount() - 1, row);
     DeleteRowsCore(rows, true);
     MergeAreas(merges);
@@ -371,7 +404,7 @@ void TBavStringGrid::DeleteRowsCore(const std::vector<int>& rows, bool adjustHid
         for (std::size_t i = 0; i < heights.size(); ++i)
             if (RowHeights(first + int(i)) != heights[i]) SetRowHeights(first + int(i), heights[i]);
         for (int row = RowCount() - count; row < RowCount(); ++row) ClearStoredRow(row);
-        SetRowCount(RowCount() - count);
+        SetShownRowCount(RowCount() - count);
         KeepCurrentRow(oldRow, oldTop);
         if (Row() >= RowCount()) HideSelection();
     }
@@ -389,17 +422,19 @@ void TBavStringGrid::DeleteRowsCore(const std::vector<int>& rows, bool adjustHid
     }
 }
 
-// The marked rows (or the selection's) go in one pass.
+// The marked rows (or the selection's) go in one pass. A group's header
+// and summary rows are not data: they stay with their group.
 void TBavStringGrid::RemoveSelectedRows() {
     TGridUpdateLock lock(this);
     std::vector<int> rows;
+    const auto data = [this](int row) { return !HasNodes() || !IsGroupFrameRow(row); };
     if (mouseActions_->DisjunctRowSelect()) {
         for (int row = TBaseGrid::FixedRows(); row <= RowCount() - fixedFooters_ - 1; ++row)
-            if (GetRowSelect(RowSelectIndex(row))) rows.push_back(row);
+            if (IsRowMarked(TDisplayRow(row)) && data(row)) rows.push_back(row);
     } else {
         const TGridRect selection = Selection();
         for (int row = std::max(0, selection.Top); row <= std::min(selection.Bottom, RowCount() - 1); ++row)
-            rows.push_back(row);
+            if (data(row)) rows.push_back(row);
     }
     DeleteRowList(rows);
 }
@@ -410,7 +445,7 @@ void TBavStringGrid::InsertCols(int col, int count) {
     if (count <= 0 || col < 0 || col > AllColCount()) return;
     const int display = DisplayColIndex(col);
     const std::vector<TGridRect> merges = SplitMergesAcross(col, count, false);
-    SetColCount(ColCount() + count);
+    SetShownColCount(ColCount() + count);
     columnVisibility_.Insert(col, count);
     for (int i = AllColCount() - 1; i >= col + count; --i) {
         for (int row = 0; row < RowCount(); ++row) {
@@ -459,7 +494,7 @@ void TBavStringGrid::RemoveCols(int col, int count) {
     // without being freed.
     for (int i = AllColCount() - count; i < AllColCount(); ++i) ClearCol(i);
     columnVisibility_.Remove(col, count);
-    SetColCount(ColCount() - shown);
+    SetShownColCount(ColCount() - shown);
     RemapGroupColumns([col, count](int i) { return i < col ? i : i >= col + count ? i - count : -1; });
     CellsChanged(TRect(col, 0, col + count, RowCount() - 1));
 }
@@ -497,7 +532,7 @@ void TBavStringGrid::ClearCols(int col, int count) {
 void TBavStringGrid::ClearSelectedCells() {
     if (mouseActions_->DisjunctRowSelect()) {
         for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
-            if (GetRowSelect(RowSelectIndex(row))) ClearRows(row, 1);
+            if (IsRowMarked(TDisplayRow(row))) ClearRows(row, 1);
     } else if (mouseActions_->DisjunctColSelect()) {
         for (int col = TBaseGrid::FixedCols(); col < ColCount(); ++col)
             if (GetColSelect(col)) ClearCols(col, 1);

@@ -69,8 +69,12 @@ void TBavStringGrid::RestoreSelection() {
 }
 
 int TBavStringGrid::RowSelectIndex(int row) const {
-    return mouseActions_->RowSelectPersistent() ? RealRowIndex(row) : row;
+    return mouseActions_->RowSelectPersistent() ? RealRowOf(TDisplayRow(row)).value : row;
 }
+
+bool TBavStringGrid::IsRowMarked(TDisplayRow row) { return GetRowSelect(RowSelectIndex(row.value)); }
+
+void TBavStringGrid::MarkRow(TDisplayRow row, bool state) { SetRowSelect(RowSelectIndex(row.value), state); }
 
 bool TBavStringGrid::GetRowSelect(int row) {
     if (row < 0 || row >= RowCount() + NumHiddenRows()) throw EBavGridError("Invalid row accessed");
@@ -113,7 +117,7 @@ void TBavStringGrid::SelectionToRowSelect(bool allRows) {
     const int top = std::min(selection.Top, selection.Bottom), bottom = std::max(selection.Top, selection.Bottom);
     for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row) {
         const bool inside = row >= top && row <= bottom;
-        if (allRows || inside) SetRowSelect(RowSelectIndex(row), inside);
+        if (allRows || inside) MarkRow(TDisplayRow(row), inside);
     }
 }
 
@@ -150,7 +154,7 @@ void TBavStringGrid::SelectionToColSelect(bool allCols) {
 bool TBavStringGrid::IsCellSelected(int col, int row) {
     if (row < TBaseGrid::FixedRows() || col < TBaseGrid::FixedCols()) return false;
     if (mouseActions_->DisjunctRowSelect())
-        return GetRowSelect(RowSelectIndex(row));
+        return IsRowMarked(TDisplayRow(row));
     if (mouseActions_->DisjunctColSelect()) return GetColSelect(col);
     const TGridRect selection = Selection();
     return col >= selection.Left && col <= selection.Right && row >= selection.Top && row <= selection.Bottom;

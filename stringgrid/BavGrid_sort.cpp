@@ -546,7 +546,7 @@ void TBavStringGrid::RemoveScratchRows(int lastWidth) {
     sortCleanup_ = false;
     SetColWidths(ColCount() - 1, lastWidth);
     const int dataRows = DataRowCount();
-    SetRowCount(RowCount() - kScratchRows);
+    SetShownRowCount(RowCount() - kScratchRows);
     SetDataRowCount(std::min(dataRows, RowCount()));
 }
 

@@ -76,6 +76,7 @@ private:
 }  // namespace
 
 void TBavStringGrid::LoadCellsFromStream(TStream* stream) {
+    PrepareLoad();
     {
         TStreamLines lines(stream);
         if (!lines.AtEnd()) {
@@ -127,6 +128,7 @@ void TBavStringGrid::LoadCellsFromStream(TStream* stream) {
             LoadCellText(int(col), int(row), DecodeStreamLineBreaks(line.substr(second + 1), Multilinecells()));
         }
     }
+    FinishLoad();
     CellsChanged(TRect(0, 0, ColCount(), RowCount()));
     AllCellsChanged();
 }

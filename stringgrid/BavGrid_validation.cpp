@@ -279,7 +279,7 @@ bool TBavStringGrid::StepAdvanceCell(int& col, int& row, bool forward, bool& col
                 // would only add another.
                 if (columnAdded) return false;
                 columnAdded = true;
-                SetColCount(ColCount() + 1);
+                SetShownColCount(ColCount() + 1);
                 col += spanX + 1;
                 row = fixedRows;
                 if (onAutoInsertCol_) onAutoInsertCol_(this, ColCount() - fixedRightCols_ - 1);

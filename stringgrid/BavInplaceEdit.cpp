@@ -111,7 +111,7 @@ void TBavInplaceEdit::WndProc(TMessage& message) {
         TInplaceEdit::WndProc(message);
         if (verticalLeaveAccepted_ && grid->mouseActions_->DisjunctRowSelect()) {
             grid->ClearRowSelect();
-            grid->SetRowSelect(grid->Row(), true);
+            grid->MarkRow(TDisplayRow(grid->Row()), true);
         }
         return;
     case WM_KEYUP:

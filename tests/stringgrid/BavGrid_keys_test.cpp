@@ -255,6 +255,31 @@ TEST_F(KeysTest, MarkedColumnsPasteAsWholeColumnsAtTheClickedColumn) {
         }
 }
 
+// In a grid without fixed cells Ctrl+A takes the whole grid; pasted at
+// another cell it lands there as a block and leaves every other cell.
+TEST_F(KeysTest, AWholeGridCopiedInTheCellFormatPastesAsABlockElsewhere) {
+    Editing();
+    grid->Navigation()->SetAllowClipboardShortCuts(true);
+    grid->Navigation()->SetAllowFmtClipboard(true);
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    Numbered(4, 6);
+    ClickCell(0, 0);
+    Chord(VK_CONTROL, 'A');
+    Chord(VK_CONTROL, 'C');
+    ClickCell(2, 3);
+    Chord(VK_CONTROL, 'V');
+    ASSERT_EQ(grid->ColCount(), 4);
+    ASSERT_EQ(grid->RowCount(), 6);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const bool landed = c >= 2 && r >= 3;
+            const std::string from = landed ? std::to_string(c - 2) + ":" + std::to_string(r - 3)
+                                            : std::to_string(c) + ":" + std::to_string(r);
+            EXPECT_EQ(grid->Cells(c, r), from) << c << "," << r;
+        }
+}
+
 TEST_F(KeysTest, ArrowsJumpOverCellsMadeFixed) {
     grid->SetOnIsFixedCell([](TObject*, int, int col, bool& fixed) { fixed = col == 2; });
     Key(VK_RIGHT);

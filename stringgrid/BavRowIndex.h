@@ -1,0 +1,22 @@
+#pragma once
+// Two ways of counting rows live side by side in the grid: the display row
+// is a row of the platform grid as shown (hidden and filtered rows taken
+// out), the real row counts every row, hidden ones included. Inside the grid
+// they are distinct types, so that one cannot be handed where the other is
+// meant; the grid converts between them (RealRowOf, DisplayRowOf) through
+// its hidden-row store. Public calls keep their integers and convert once.
+
+struct TDisplayRow {
+    constexpr explicit TDisplayRow(int row) : value(row) {}
+    int value;
+    friend constexpr bool operator==(TDisplayRow, TDisplayRow) = default;
+    friend constexpr auto operator<=>(TDisplayRow, TDisplayRow) = default;
+};
+
+struct TRealRow {
+    constexpr explicit TRealRow(int row) : value(row) {}
+    int value;
+    friend constexpr bool operator==(TRealRow, TRealRow) = default;
+    friend constexpr auto operator<=>(TRealRow, TRealRow) = default;
+};
+

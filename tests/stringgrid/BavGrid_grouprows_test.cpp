@@ -1,0 +1,244 @@
+// Every record keeps its values through what a user or an application does
+// to a grouped or filtered grid: keys on header and summary rows, marked
+// rows removed, a filter that shows nothing, loads and smaller counts while
+// rows are hidden, texts shown through OnGetDisplText, renamed headers and
+// rows typed below the last group. Each case ends ungrouped and unfiltered
+// and compares every record with what the user gave.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "grid_fixture.h"
+#include "platform/win/testseams.h"
+#include "stringgrid/BavFilter.h"
+#include "stringgrid/BavOptions.h"
+
+namespace {
+
+using Records = std::vector<std::string>;
+
+const Records kAll = {"id1|华为|f1", "id2|小米|f2", "id3|华为|f3", "id4|小米|f4",
+                      "id5|苹果|f5", "id6|小米|f6", "id7|华为|f7", "id8|苹果|f8"};
+
+// id | 品牌 | 故障 over eight records, shown and focused, rows deleted by key.
+class GroupedRecordsTest : public StringGridTest {
+protected:
+    void SetUp() override {
+        StringGridTest::SetUp();
+        Build();
+    }
+    void Build() {
+        grid->SetBounds(0, 0, 500, 300);
+        grid->SetFixedCols(0);
+        grid->SetColCount(3);
+        grid->SetRowCount(9);
+        grid->SetCells(0, 0, "id");
+        grid->SetCells(1, 0, "品牌");
+        grid->SetCells(2, 0, "故障");
+        for (int r = 1; r <= 8; ++r) {
+            const std::string record = kAll[std::size_t(r - 1)];
+            const auto bar = record.find('|'), bar2 = record.rfind('|');
+            grid->SetCells(0, r, record.substr(0, bar));
+            grid->SetCells(1, r, record.substr(bar + 1, bar2 - bar - 1));
+            grid->SetCells(2, r, record.substr(bar2 + 1));
+        }
+        grid->Navigation()->SetAllowDeleteRow(true);
+        grid->MouseActions()->SetDisjunctRowSelect(true);
+        form->Show();
+        grid->SetFocus();
+        ProcessMessages();
+    }
+    void Filter(const char* condition) {
+        TFilterData* data = grid->Filter()->Add();
+        data->SetColumn(1);
+        data->SetCondition(condition);
+        grid->SetFilterActive(true);
+    }
+    // The display row of the header whose text column reads `text`.
+    int Header(const char* text) {
+        for (int r = 1; r < grid->RowCount(); ++r)
+            if (grid->IsNodeRow(r) && grid->Cells(1, r) == text) return r;
+        ADD_FAILURE() << "no header " << text;
+        return -1;
+    }
+    int RowOf(const char* id) {
+        for (int r = 1; r < grid->RowCount(); ++r)
+            if (grid->Cells(0, r) == id) return r;
+        ADD_FAILURE() << "no row " << id;
+        return -1;
+    }
+    void DeleteKeyOn(int row) {
+        grid->FocusCell(1, row, true);
+        ProcessMessages();
+        Key(VK_DELETE);
+    }
+    // Ungrouped, unfiltered: the title and every record, in id order.
+    Records Finish() {
+        grid->UnGroup();
+        grid->SetFilterActive(false);
+        grid->UnHideAllRows();
+        EXPECT_EQ(grid->ColCount(), 3);
+        EXPECT_EQ(grid->Cells(0, 0) + "|" + grid->Cells(1, 0) + "|" + grid->Cells(2, 0), "id|品牌|故障");
+        EXPECT_FALSE(grid->HasNodes());
+        Records records;
+        for (int r = 1; r < grid->RowCount(); ++r)
+            records.push_back(grid->Cells(0, r) + "|" + grid->Cells(1, r) + "|" + grid->Cells(2, r));
+        std::sort(records.begin(), records.end());
+        return records;
+    }
+    static std::string CsvFile(const std::string& name, const std::string& text) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        const auto path = std::filesystem::path(runtime ? runtime : std::filesystem::temp_directory_path().c_str()) / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    static Records Without(Records records, const std::string& gone) {
+        std::erase(records, gone);
+        return records;
+    }
+};
+
+TEST_F(GroupedRecordsTest, EveryRecordKeepsItsValues) {
+    const std::string twoRecords = CsvFile("two_records.csv", "id,品牌,故障\r\nn1,华为,g1\r\nn2,小米,g2\r\n");
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        Records expected;
+    };
+    const Case cases[] = {
+        {"the Delete key on a header",
+         [this] {
+             grid->Group(1);
+             DeleteKeyOn(Header("苹果"));
+         },
+         kAll},
+        {"the Delete key on a header and a summary row",
+         [this] {
+             grid->Grouping()->SetSummary(true);
+             grid->Group(1);
+             DeleteKeyOn(Header("苹果"));
+             DeleteKeyOn(Header("小米") - 1);
+         },
+         kAll},
+        {"a marked header removed",
+         [this] {
+             grid->Grouping()->SetSummary(true);
+             grid->Group(1);
+             grid->SetRowSelect(Header("苹果"), true);
+             grid->RemoveSelectedRows();
+         },
+         kAll},
+        {"a marked row removed, then every group folded and opened",
+         [this] {
+             grid->Group(1);
+             grid->SetRowSelect(RowOf("id3"), true);
+             grid->RemoveSelectedRows();
+             grid->ContractAll();
+             EXPECT_EQ(grid->RowCount(), 4) << "the title and three folded headers";
+             grid->ExpandAll();
+         },
+         Without(kAll, "id3|华为|f3")},
+        {"grouped after the Delete key took the filter's last row",
+         [this] {
+             Filter("苹果");
+             DeleteKeyOn(1);
+             DeleteKeyOn(1);
+             grid->Group(1);
+         },
+         // The filter's only row left is emptied, not removed, as with any
+         // grid's last data row.
+         [] {
+             Records rest = Without(Without(kAll, "id5|苹果|f5"), "id8|苹果|f8");
+             rest.push_back("||");
+             return rest;
+         }()},
+        {"a file loaded while the filter hides rows",
+         [this, &twoRecords] {
+             Filter("华为");
+             grid->SetLoadFirstLine(true);
+             grid->LoadCSVFile(twoRecords);
+         },
+         {"n1|华为|g1", "n2|小米|g2"}},
+        {"a file loaded while grouped",
+         [this, &twoRecords] {
+             grid->Group(1);
+             grid->SetLoadFirstLine(true);
+             grid->LoadCSVFile(twoRecords);
+         },
+         {"n1|华为|g1", "n2|小米|g2"}},
+        {"a list refilled while grouped with summaries, a group folded",
+         [this] {
+             grid->Grouping()->SetSummary(true);
+             grid->Group(1);
+             grid->ContractNode(grid->RealRowIndex(Header("小米")));
+             grid->SetRowCount(5);
+             grid->SetColCount(3);
+             const char* cells[5][3] = {{"id", "品牌", "故障"}, {"n1", "华为", "g1"}, {"n2", "小米", "g2"},
+                                        {"n3", "苹果", "g3"}, {"n4", "华为", "g4"}};
+             for (int r = 0; r < 5; ++r)
+                 for (int c = 0; c < 3; ++c) grid->SetCells(c, r, cells[r][c]);
+             EXPECT_FALSE(grid->HasNodes());
+             for (int r = 0; r < 5; ++r) EXPECT_FALSE(grid->IsNodeRow(r) || grid->IsSummaryRow(r)) << r;
+         },
+         {"n1|华为|g1", "n2|小米|g2", "n3|苹果|g3", "n4|华为|g4"}},
+        {"RowCount lowered below hidden rows",
+         [this] {
+             grid->HideRows(5, 6);
+             grid->HideRows(8, 8);
+             grid->SetRowCount(5);
+         },
+         {"id1|华为|f1", "id2|小米|f2", "id3|华为|f3", "id4|小米|f4", "id5|苹果|f5", "id6|小米|f6"}},
+        {"a header renamed",
+         [this] {
+             grid->Group(1);
+             grid->SetCells(1, Header("华为"), "HUAWEI");
+         },
+         {"id1|HUAWEI|f1", "id2|小米|f2", "id3|HUAWEI|f3", "id4|小米|f4", "id5|苹果|f5", "id6|小米|f6",
+          "id7|HUAWEI|f7", "id8|苹果|f8"}},
+        {"a row typed below the last summary",
+         [this] {
+             grid->Grouping()->SetSummary(true);
+             grid->Group(1);
+             grid->AddRow();
+             grid->SetCells(0, grid->RowCount() - 1, "id9");
+             grid->SetCells(1, grid->RowCount() - 1, "f9");
+         },
+         [] {
+             Records all = kAll;
+             all.push_back("id9||f9");
+             return all;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshGrid();
+        Build();
+        c.act();
+        Records expected = c.expected;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Finish(), expected);
+    }
+}
+
+// Grouping by a column shown through OnGetDisplText groups by the names
+// shown and gives every row its stored code back.
+TEST_F(GroupedRecordsTest, GroupingByShownTextsKeepsTheStoredCodes) {
+    const char* codes[] = {"1", "2", "1", "2", "3", "2", "1", "3"};
+    for (int r = 1; r <= 8; ++r) grid->SetCells(1, r, codes[r - 1]);
+    grid->SetOnGetDisplText([this](TObject*, int col, int row, AnsiString& text) {
+        if (col != 1 || row < 1 || !grid->Cells(0, row).starts_with("id")) return;
+        text = text == "1" ? "华为" : text == "2" ? "小米" : text == "3" ? "苹果" : text;
+    });
+    grid->Group(1);
+    EXPECT_NE(Header("华为"), -1);
+    EXPECT_EQ(Finish(), (Records{"id1|1|f1", "id2|2|f2", "id3|1|f3", "id4|2|f4", "id5|3|f5", "id6|2|f6",
+                                 "id7|1|f7", "id8|3|f8"}));
+}
+
+}  // namespace
