@@ -144,6 +144,12 @@ TEST_F(GroupedRecordsTest, EveryRecordKeepsItsValues) {
              grid->ExpandAll();
          },
          Without(kAll, "id3|华为|f3")},
+        {"grouped while the filter shows no row",
+         [this] {
+             Filter("三星");
+             grid->Group(1);
+         },
+         kAll},
         {"grouped after the Delete key took the filter's last row",
          [this] {
              Filter("苹果");
