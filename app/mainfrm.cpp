@@ -309,7 +309,10 @@ void TMAIN::N7Click(TObject*) {
     Tdayinshezhi::Create(Application)->SetCaption("店铺名称及小票打印设置");
 }
 
-AnsiString TMAIN::ChosenBackup() { return OpenDialog1->Execute() ? OpenDialog1->FileName() : AnsiString(); }
+AnsiString TMAIN::ChosenBackup() {
+    OpenDialog1->SetInitialDir(ExtractFilePath(AutomaticBackupFileName()));  // where the backups are
+    return OpenDialog1->Execute() ? OpenDialog1->FileName() : AnsiString();
+}
 
 // A successful restore ends the run; the next start opens the restored file.
 void TMAIN::N12Click(TObject*) {

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "app/jiedaifrm.h"
+#include "app/programfolder.h"
 #include "login_fixture.h"
 #include "support/damaged_database.h"
 #include "support/other_connection.h"
 #include "platform/data/field.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/dialogs.h"
 
@@ -326,6 +328,7 @@ TEST_F(DatabaseMenuTest, RestoringATextFileChangesNothingAndTheRunGoesOn) {
     const std::string before = DatabaseBytes();
     AnswerRestore(text);
     main_->N12->Click();
+    EXPECT_EQ(main_->OpenDialog1->InitialDir(), ExtractFilePath(AutomaticBackupFileName())) << "opened in backup/";
     ASSERT_EQ(ModalQuestions().size(), 3u);
     EXPECT_TRUE(AskedAt(2, "恢复数据失败，请重试！!所选文件不是本软件的备份文件。", "错误", MB_ICONERROR));
     EXPECT_EQ(DatabaseBytes(), before);
