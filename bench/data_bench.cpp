@@ -8,9 +8,10 @@
 //   resident bytes each row takes;
 // - sort them by customer name against std::sort of the same keys, the
 //   names as the sort compares them (goal at 1,000,000: at most twice).
-// Each side-by-side case reports both times and their ratio as counters:
-// the goals compare CPU times on the thread's clock, so a machine busy with
-// other work does not move them; the wall times stand beside.
+// Each side-by-side case runs both sides in turns and reports each one's
+// best run and the ratio of the bests as counters: the goals compare CPU
+// times on the thread's clock, which a stretch of other work on the machine
+// can only lengthen, and on both sides alike; the wall times stand beside.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -55,10 +57,14 @@ double ResidentBytes() {
 // clock, reported beside it.
 struct Timed {
     double cpu = 0, wall = 0;
-    Timed& operator+=(const Timed& other) {
-        cpu += other.cpu;
-        wall += other.wall;
-        return *this;
+};
+
+// The best of the runs of one side, each clock on its own.
+struct BestTimed {
+    double cpu = std::numeric_limits<double>::infinity(), wall = std::numeric_limits<double>::infinity();
+    void Keep(const Timed& run) {
+        cpu = std::min(cpu, run.cpu);
+        wall = std::min(wall, run.wall);
     }
 };
 
@@ -94,58 +100,47 @@ std::size_t ReadEveryCell(sqlite3* db, const std::string& sql) {
     return sum;
 }
 
-// Reports both sides' milliseconds an iteration, CPU and wall, and answers
-// the ratio of their CPU times.
-double ReportSideBySide(benchmark::State& state, const char* reference, const Timed& referenceTime, const char* ours,
-                        const Timed& oursTime) {
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters[reference] = referenceTime.cpu * 1000 / iterations;
-    state.counters[ours] = oursTime.cpu * 1000 / iterations;
-    state.counters[std::string(reference) + "_wall"] = referenceTime.wall * 1000 / iterations;
-    state.counters[std::string(ours) + "_wall"] = oursTime.wall * 1000 / iterations;
+// Reports both sides' best milliseconds, CPU and wall, and answers the
+// ratio of their best CPU times.
+double ReportSideBySide(benchmark::State& state, const char* reference, const BestTimed& referenceTime,
+                        const char* ours, const BestTimed& oursTime) {
+    state.counters[reference] = referenceTime.cpu * 1000;
+    state.counters[ours] = oursTime.cpu * 1000;
+    state.counters[std::string(reference) + "_wall"] = referenceTime.wall * 1000;
+    state.counters[std::string(ours) + "_wall"] = oursTime.wall * 1000;
     state.counters["ratio"] = oursTime.cpu / referenceTime.cpu;
     state.counters["wall_ratio"] = oursTime.wall / referenceTime.wall;
     return oursTime.cpu / referenceTime.cpu;
 }
 
-// CPU seconds an iteration of the ORDER BY took, for the open-and-sort's goal.
-double sqliteOrderBySeconds = 0;
-
+// SQLite reading the rows with ORDER BY, then the query opening its
+// snapshot and sorting it on the same column.
 void BM_QueryOpenAndSort(benchmark::State& state) {
     auto connection = Connect(kRows);
-    double growth = 0;
-    Timed time;
-    for (auto _ : state) {
-        const double before = ResidentBytes();
-        std::unique_ptr<TADOQuery> query;
-        time += Time([&] {
-            query = OpenAll(connection.get());
-            query->SetSort("顾客姓名");
-        });
-        growth = std::max(growth, ResidentBytes() - before);
-        benchmark::DoNotOptimize(query->RecordCount());
-        state.PauseTiming();
-        query.reset();
-        state.ResumeTiming();
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["snapshot_MB"] = growth / (1024.0 * 1024.0);
-    state.counters["cpu_ms"] = time.cpu * 1000 / iterations;
-    state.counters["wall_ms"] = time.wall * 1000 / iterations;
-    ReportGoal("open and sort / SQLite ORDER BY", time.cpu / iterations / sqliteOrderBySeconds, Bound::AtMost, 2);
-    ReportGoal("open and sort snapshot MB", growth / (1024.0 * 1024.0), Bound::AtMost, 200);
-}
-
-void BM_SqliteOrderBy(benchmark::State& state) {
     sqlite3* db = nullptr;
     Check(sqlite3_open_v2(Database().File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
     const std::string sql = U(u8"select * from 流水记录 order by 顾客姓名");
-    Timed time;
-    for (auto _ : state) time += Time([&] { benchmark::DoNotOptimize(ReadEveryCell(db, sql)); });
-    sqliteOrderBySeconds = time.cpu / double(state.iterations());
-    state.counters["cpu_ms"] = sqliteOrderBySeconds * 1000;
-    state.counters["wall_ms"] = time.wall * 1000 / double(state.iterations());
+    double growth = 0;
+    BestTimed sqliteTime, openTime;
+    for (auto _ : state) {
+        sqliteTime.Keep(Time([&] { benchmark::DoNotOptimize(ReadEveryCell(db, sql)); }));
+        const double before = ResidentBytes();
+        std::unique_ptr<TADOQuery> query;
+        const Timed open = Time([&] {
+            query = OpenAll(connection.get());
+            query->SetSort("顾客姓名");
+        });
+        openTime.Keep(open);
+        growth = std::max(growth, ResidentBytes() - before);
+        benchmark::DoNotOptimize(query->RecordCount());
+        state.SetIterationTime(open.cpu);
+        query.reset();
+    }
     sqlite3_close(db);
+    const double ratio = ReportSideBySide(state, "sqlite_order_by_ms", sqliteTime, "open_and_sort_ms", openTime);
+    state.counters["snapshot_MB"] = growth / (1024.0 * 1024.0);
+    ReportGoal("open and sort / SQLite ORDER BY", ratio, Bound::AtMost, 2);
+    ReportGoal("open and sort snapshot MB", growth / (1024.0 * 1024.0), Bound::AtMost, 200);
 }
 
 // SQLite reading every cell, then the query opening its snapshot of the
@@ -157,13 +152,13 @@ void BM_OpenBesideSqlite(benchmark::State& state) {
     Check(sqlite3_open_v2(Database(rows).File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
     const std::string sql = U(u8"select * from 流水记录");
     double growth = 0;
-    Timed sqliteTime, openTime;
+    BestTimed sqliteTime, openTime;
     for (auto _ : state) {
-        sqliteTime += Time([&] { benchmark::DoNotOptimize(ReadEveryCell(db, sql)); });
+        sqliteTime.Keep(Time([&] { benchmark::DoNotOptimize(ReadEveryCell(db, sql)); }));
         const double before = ResidentBytes();
         std::unique_ptr<TADOQuery> query;
         const Timed open = Time([&] { query = OpenAll(connection.get()); });
-        openTime += open;
+        openTime.Keep(open);
         growth = std::max(growth, ResidentBytes() - before);
         benchmark::DoNotOptimize(query->RecordCount());
         state.SetIterationTime(open.cpu);
@@ -183,12 +178,12 @@ void BM_SortBesideStdSort(benchmark::State& state) {
     auto query = OpenAll(connection.get());
     std::vector<std::string> keys;
     for (query->First(); !query->Eof(); query->Next()) keys.push_back(UpperCase(query->FieldByName("顾客姓名")->AsString()));
-    Timed stdSortTime, sortTime;
+    BestTimed stdSortTime, sortTime;
     for (auto _ : state) {
         std::vector<std::string> copy = keys;
-        stdSortTime += Time([&] { std::sort(copy.begin(), copy.end()); });
+        stdSortTime.Keep(Time([&] { std::sort(copy.begin(), copy.end()); }));
         const Timed sort = Time([&] { query->SetSort("顾客姓名"); });
-        sortTime += sort;
+        sortTime.Keep(sort);
         state.SetIterationTime(sort.cpu);
         query->SetSort("");
     }
@@ -198,9 +193,8 @@ void BM_SortBesideStdSort(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SqliteOrderBy)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
-BENCHMARK(BM_QueryOpenAndSort)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
-BENCHMARK(BM_OpenBesideSqlite)->Arg(kRows)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
-BENCHMARK(BM_SortBesideStdSort)->Arg(kRows)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
+BENCHMARK(BM_QueryOpenAndSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
+BENCHMARK(BM_OpenBesideSqlite)->Arg(kRows)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
+BENCHMARK(BM_SortBesideStdSort)->Arg(kRows)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 
 int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

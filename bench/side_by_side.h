@@ -1,8 +1,9 @@
-// Timing the platform against its reference side by side in one run: each
-// iteration times both on the thread's CPU clock, one right after the
-// other, so a machine busy with other work slows both alike. The counters
-// give each one's median in microseconds and the ratio of the medians,
-// which the run answers too (not a number when nothing ran).
+// Timing the platform against its reference side by side in one run: the
+// two take turns run by run on the thread's CPU clock, so a stretch in
+// which the machine is busy with other work falls on both alike, and each
+// side's figure is its best run, which such a stretch can only lengthen.
+// The counters give each one's best in microseconds and the ratio of the
+// bests, which the run answers too (not a number when nothing ran).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,13 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <vector>
-
-inline double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // The typical time of a piece of work from the times of its runs: the mean
 // of the faster three quarters. The processors of this kind of machine are
@@ -42,12 +38,39 @@ inline double ThreadMicroseconds() {
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
+// Each side's best run of work timed in turns, and their ratio.
+struct BestOfTurns {
+    double ours = std::numeric_limits<double>::infinity();
+    double theirs = std::numeric_limits<double>::infinity();
+    void Add(double oursRun, double theirsRun) {
+        ours = std::min(ours, oursRun);
+        theirs = std::min(theirs, theirsRun);
+    }
+    bool Empty() const { return std::isinf(ours) || std::isinf(theirs); }
+    double Ratio() const { return Empty() ? std::nan("") : ours / theirs; }
+};
+
+// Runs `ours` and `theirs` in turns, `runs` times each, and keeps each
+// one's best in microseconds on the thread's CPU clock.
+template <class Ours, class Theirs>
+BestOfTurns TakeTurns(int runs, Ours ours, Theirs theirs) {
+    BestOfTurns best;
+    for (int i = 0; i < runs; ++i) {
+        const double start = ThreadMicroseconds();
+        ours();
+        const double middle = ThreadMicroseconds();
+        theirs();
+        best.Add(middle - start, ThreadMicroseconds() - middle);
+    }
+    return best;
+}
+
 // Runs the benchmark's loop (register it with UseManualTime) over both;
 // `prepare` runs untimed before each pair (putting back what the last one
 // changed).
 template <class Platform, class Reference, class Prepare = void (*)()>
 double TimeSideBySide(benchmark::State& state, Platform platform, Reference reference, Prepare prepare = [] {}) {
-    std::vector<double> ours, theirs;
+    BestOfTurns best;
     for (auto _ : state) {
         prepare();
         const double start = ThreadMicroseconds();
@@ -55,13 +78,12 @@ double TimeSideBySide(benchmark::State& state, Platform platform, Reference refe
         const double middle = ThreadMicroseconds();
         reference();
         const double end = ThreadMicroseconds();
-        ours.push_back(middle - start);
-        theirs.push_back(end - middle);
+        best.Add(middle - start, end - middle);
         state.SetIterationTime((end - start) / 1e6);
     }
-    if (ours.empty()) return std::nan("");
-    state.counters["platform_us"] = Median(ours);
-    state.counters["reference_us"] = Median(theirs);
-    state.counters["ratio"] = Median(ours) / Median(theirs);
-    return Median(ours) / Median(theirs);
+    if (best.Empty()) return std::nan("");
+    state.counters["platform_us"] = best.ours;
+    state.counters["reference_us"] = best.theirs;
+    state.counters["ratio"] = best.Ratio();
+    return best.Ratio();
 }

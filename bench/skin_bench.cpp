@@ -8,12 +8,10 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -50,18 +48,6 @@ std::vector<Byte> SkinPayload() {
     while (payload.size() < kPayloadBytes) payload.insert(payload.end(), block.begin(), block.end());
     payload.resize(kPayloadBytes);
     return payload;
-}
-
-// The fastest of a few runs, in milliseconds.
-double BestMilliseconds(const std::function<void()>& run) {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
 }
 
 // Decodes into `out`, already of the unpacked size, as inflate does below.
@@ -136,23 +122,14 @@ void MeasureRepaint() {
     SkinManager()->Started = true;
     TForm* plain = FormOfControls(skin.DisableTag());
     TForm* skinned = FormOfControls(0);
-    std::vector<double> ours, theirs;
-    for (int i = 0; i < 30; ++i) {
-        const double start = ThreadMicroseconds();
-        RepaintWhole(skinned);
-        const double middle = ThreadMicroseconds();
-        RepaintWhole(plain);
-        const double end = ThreadMicroseconds();
-        ours.push_back(middle - start);
-        theirs.push_back(end - middle);
-    }
+    const BestOfTurns repaint = TakeTurns(30, [&] { RepaintWhole(skinned); }, [&] { RepaintWhole(plain); });
     const bool wasSkinned = SkinManager()->FindForm(skinned->Handle()) != nullptr;
     const bool wasPlain = SkinManager()->FindForm(plain->Handle()) == nullptr;
     delete skinned;
     delete plain;
     FreeSkinManager();
-    const double ratio = Median(ours) / Median(theirs);
-    std::printf("repaint of 300 controls: skinned %.0f us, unskinned %.0f us%s\n", Median(ours), Median(theirs),
+    const double ratio = repaint.Ratio();
+    std::printf("repaint of 300 controls: skinned %.0f us, unskinned %.0f us%s\n", repaint.ours, repaint.theirs,
                 wasSkinned && wasPlain ? "" : " (the forms were not skinned as meant)");
     ReportGoal("skinned repaint / unskinned", wasSkinned && wasPlain ? ratio : NAN, Bound::AtMost, 2);
 }
@@ -170,11 +147,13 @@ int main(int argc, char** argv) {
     zlib.resize(zlibSize);
 
     std::vector<Byte> lzhOut(payload.size()), zlibOut(payload.size());
-    const double lzhMs = BestMilliseconds([&] { LZHDecode(lzh, lzhOut); });
-    const double zlibMs = BestMilliseconds([&] {
-        uLongf size = zlibOut.size();
-        uncompress(zlibOut.data(), &size, zlib.data(), zlib.size());
-    });
+    const BestOfTurns decode = TakeTurns(
+        kRuns, [&] { LZHDecode(lzh, lzhOut); },
+        [&] {
+            uLongf size = zlibOut.size();
+            uncompress(zlibOut.data(), &size, zlib.data(), zlib.size());
+        });
+    const double lzhMs = decode.ours / 1000, zlibMs = decode.theirs / 1000;
     if (lzhOut != payload || zlibOut != payload) {
         std::printf("decoded bytes differ from the payload\n");
         return 1;

@@ -1,8 +1,11 @@
 // Start-up: from the start of the process until the login window's
 // contents are drawn on the screen, against the smallest Qt program that
-// shows one window with Chinese text. The two start alternately, side by
-// side in one run; the counters give each one's median in milliseconds and
-// their ratio.
+// shows one window with Chinese text. The two start in turns, side by side
+// in one run, and the goal compares each one's best wall time: other work
+// on a shared machine can only lengthen a start, and it falls on both
+// alike. The processor time each spent until then, all its threads
+// together, stands beside in the counters (the program does more of its
+// own work than the yardstick while both wait for the X server).
 //
 // Both programs run unchanged; a preloaded probe (startup_probe.cpp)
 // reports when the first window shown has its contents drawn, which for the
@@ -34,12 +37,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Starts `program` with the probe preloaded and answers the milliseconds
-// until its first window was drawn, or a negative value when it ended or
-// did not draw one within 30 seconds.
-double MillisecondsToWindow(const char* program) {
+// What a start cost until its first window was drawn: the program's
+// processor milliseconds, as its probe reports them, and the wall
+// milliseconds since it was started.
+struct StartCost {
+    double processor = -1, wall = -1;
+    bool Drawn() const { return processor >= 0 && wall >= 0; }
+};
+
+// Starts `program` with the probe preloaded and answers what its start
+// cost; not drawn when it ended or did not draw a window within 30 seconds.
+StartCost CostToWindow(const char* program) {
     int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -54,38 +64,42 @@ double MillisecondsToWindow(const char* program) {
         _exit(127);
     }
     close(pipeEnds[1]);
-    double milliseconds = -1;
+    StartCost cost;
     if (child > 0) {
         pollfd shown{pipeEnds[0], POLLIN, 0};
-        char byte = 0;
-        if (poll(&shown, 1, 30000) == 1 && read(pipeEnds[0], &byte, 1) == 1)
-            milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        double processor = -1;
+        if (poll(&shown, 1, 30000) == 1 && read(pipeEnds[0], &processor, sizeof processor) == sizeof processor) {
+            cost.wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            cost.processor = processor;
+        }
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
     close(pipeEnds[0]);
-    return milliseconds;
+    return cost;
 }
 
 void StartUpToLoginWindow(benchmark::State& state) {
-    std::vector<double> program, yardstick;
+    BestOfTurns processor, wall;
     for (auto _ : state) {
-        const double a = MillisecondsToWindow(SERVIORA_PROGRAM);
-        const double b = MillisecondsToWindow(MINIMAL_QT_PROGRAM);
-        if (a < 0 || b < 0) {
-            state.SkipWithError(a < 0 ? "the program drew no login window"
-                                      : "the minimal Qt program showed no window");
+        const StartCost a = CostToWindow(SERVIORA_PROGRAM);
+        const StartCost b = CostToWindow(MINIMAL_QT_PROGRAM);
+        if (!a.Drawn() || !b.Drawn()) {
+            state.SkipWithError(!a.Drawn() ? "the program drew no login window"
+                                           : "the minimal Qt program showed no window");
             return;
         }
-        state.SetIterationTime((a + b) / 1000);
-        program.push_back(a);
-        yardstick.push_back(b);
+        state.SetIterationTime((a.wall + b.wall) / 1000);
+        processor.Add(a.processor, b.processor);
+        wall.Add(a.wall, b.wall);
     }
-    const double programMs = Median(program), yardstickMs = Median(yardstick);
-    state.counters["serviora_ms"] = programMs;
-    state.counters["minimal_qt_ms"] = yardstickMs;
-    state.counters["ratio"] = programMs / yardstickMs;
-    ReportGoal("start-up to the drawn login / minimal Qt", programMs / yardstickMs, Bound::AtMost, 1.2);
+    state.counters["serviora_cpu_ms"] = processor.ours;
+    state.counters["minimal_qt_cpu_ms"] = processor.theirs;
+    state.counters["serviora_wall_ms"] = wall.ours;
+    state.counters["minimal_qt_wall_ms"] = wall.theirs;
+    state.counters["ratio"] = wall.Ratio();
+    state.counters["cpu_ratio"] = processor.Ratio();
+    ReportGoal("start-up to the drawn login / minimal Qt", wall.Ratio(), Bound::AtMost, 1.2);
 }
 
 BENCHMARK(StartUpToLoginWindow)->Iterations(BenchIterations(21))->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,15 +1,17 @@
 // A probe preloaded into a program whose start-up is measured: once one of
 // its windows has been exposed (shown on the screen), the first time the
 // program waits for input with no window update pending, its first window's
-// contents have been drawn and reached the screen, and the probe writes one
-// byte to the file descriptor named by STARTUP_PROBE_FD. The program itself
-// is not changed.
+// contents have been drawn and reached the screen, and the probe writes the
+// processor milliseconds the program has spent so far, all its threads
+// together, as a double to the file descriptor named by STARTUP_PROBE_FD.
+// The program itself is not changed.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
 #include <cstdlib>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -37,8 +39,10 @@ public:
         QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
         for (QWindow* window : QGuiApplication::topLevelWindows())
             if (!dispatcher->registeredTimers(window).isEmpty()) return;
-        const char drawn = 1;
-        if (write(fd_, &drawn, 1) != 1) std::_Exit(2);
+        timespec spent{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+        const double milliseconds = double(spent.tv_sec) * 1e3 + double(spent.tv_nsec) / 1e6;
+        if (write(fd_, &milliseconds, sizeof milliseconds) != sizeof milliseconds) std::_Exit(2);
         fd_ = -1;
     }
 
