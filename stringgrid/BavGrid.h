@@ -2092,6 +2092,8 @@ private:
     // The first data row: a filter that leaves no row in view takes the
     // fixed rows away while it is on, yet they stay the grid's own.
     int FirstDataRow() const;
+    // Rows back in view under such a filter take those fixed rows again.
+    void RegainFixedRows();
     // Hidden rows from real row `from` on leave the grid with their stored
     // cells, the marks they keep and the nodes they hold.
     void DropHiddenRowsFrom(int from);

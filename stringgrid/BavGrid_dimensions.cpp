@@ -32,6 +32,9 @@ void TBavStringGrid::SetShownRowCount(int value) {
     if (int(rowSelected_.size()) > rows) rowSelected_.resize(std::size_t(rows));
     if (fixedRowAlways_ && rememberedFixedRows_ < value && TBaseGrid::FixedRows() != rememberedFixedRows_)
         TBaseGrid::SetFixedRows(rememberedFixedRows_);
+    // Rows added to a view the filter had emptied: the title row is no data
+    // row to a sort or a grouping.
+    RegainFixedRows();
     allocatedRows_ = std::max(allocatedRows_, value);
     SetDataRowCount(value);
     InvalidateFooter();

@@ -83,6 +83,11 @@ int TBavStringGrid::FirstDataRow() const {
     return std::max(TBaseGrid::FixedRows(), filterActive_ ? filterFixedRows_ : 0);
 }
 
+void TBavStringGrid::RegainFixedRows() {
+    if (TBaseGrid::FixedRows() < FirstDataRow() && RowCount() > FirstDataRow())
+        TBaseGrid::SetFixedRows(FirstDataRow());
+}
+
 // Rows hidden under contracted nodes are tested too: the grid is
 // expanded for the pass and the contraction put back with the filter's rows.
 void TBavStringGrid::ApplyFilter() {

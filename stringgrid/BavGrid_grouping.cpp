@@ -74,10 +74,6 @@ void TBavStringGrid::Group(int col) {
         const std::vector<int> folded = HiddenRealRows(false);
         UnHideAllRows();
         HideRowList(folded);
-        // The rows back in view take the fixed rows the empty view gave up:
-        // the sort must not take the title row for data.
-        if (TBaseGrid::FixedRows() < FirstDataRow() && RowCount() > FirstDataRow())
-            TBaseGrid::SetFixedRows(FirstDataRow());
     }
     if (sortSettings_->AutoSortForGrouping()) {
         sortSettings_->SetColumn(col);

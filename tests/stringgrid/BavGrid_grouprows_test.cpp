@@ -150,6 +150,22 @@ TEST_F(GroupedRecordsTest, EveryRecordKeepsItsValues) {
              grid->Group(1);
          },
          kAll},
+        {"a row added and the rows sorted while the filter shows no row",
+         [this] {
+             Filter("三星");
+             grid->AddRow();
+             const int row = grid->RowCount() - 1;
+             grid->SetCells(0, row, "id9");
+             grid->SetCells(1, row, "三星");
+             grid->SetCells(2, row, "f9");
+             grid->SortSettings()->SetColumn(1);
+             grid->QSort();
+         },
+         [] {
+             Records all = kAll;
+             all.push_back("id9|三星|f9");
+             return all;
+         }()},
         {"grouped after the Delete key took the filter's last row",
          [this] {
              Filter("苹果");
