@@ -14,14 +14,16 @@ enum class DatabaseLock {
     Unavailable,    // the lock file cannot be made (a read-only folder)
 };
 
-// Takes the lock of `databaseFile` (its name + ".lock"), making the
-// database's folder first (its owner's alone) when it is missing, so a
-// start without a database folder holds the lock as any other does. A lock
-// this program already held is let go and taken again: the file at that
-// name may have been replaced since (the database folder deleted and made
-// anew by another program, which now holds the new file's lock). Held for
-// the rest of the run, or until ReleaseDatabaseLock or a take of another
-// database's lock.
+// Takes the lock of `databaseFile`: the file's name + ".lock", beside the
+// file its name reaches through symbolic links, so a program started on a
+// link to a database another program serves finds it held. The database's
+// folder is made first (its owner's alone) when it is missing, so a start
+// without a database folder holds the lock as any other does. A lock this
+// program holds stays held, never let go in between, while its file is
+// the one at that name; one whose file was replaced since (the database
+// folder deleted and made anew by another program, which now holds the new
+// file's lock) is let go and the new one taken. Held for the rest of the
+// run, or until ReleaseDatabaseLock or a take of another database's lock.
 DatabaseLock TakeDatabaseLock(const AnsiString& databaseFile);
 
 void ReleaseDatabaseLock();

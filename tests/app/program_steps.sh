@@ -94,6 +94,20 @@ for (table,) in con.execute("select name from sqlite_master where type = 'table'
 EOF
 }
 
+# Adds the orders 0000000001 to $2 (phones received on days of December)
+# to the database file $1 through Python's sqlite3.
+add_orders() {
+    python3 - "$1" "$2" <<'EOF'
+import sqlite3, sys
+con = sqlite3.connect(sys.argv[1])
+for i in range(1, int(sys.argv[2]) + 1):
+    con.execute("insert into 流水记录(编号, 串码, 品牌, 型号, 顾客姓名, 接待日期, 接待经手人, 退货, 已返厂) "
+                "values (?, '356938035643800', '华为', 'P30', '李四', ?, '0001', 0, 0)",
+                ("%010d" % i, "2026-12-%02d" % (i % 28 + 1)))
+con.commit()
+EOF
+}
+
 # The way back once the box that says what is wrong shows ($1 names the
 # screenshots): 确定, the restore's question 确定, the backup $2 typed into
 # the open dialog.

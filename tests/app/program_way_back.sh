@@ -17,15 +17,7 @@ name=program_way_back
 
 database="$work/program/database/database.mdb"
 good="$work/program/backup/good.bak"
-python3 - "$database" <<'EOF'
-import sqlite3, sys
-con = sqlite3.connect(sys.argv[1])
-for i in range(1, 41):
-    con.execute("insert into 流水记录(编号, 串码, 品牌, 型号, 顾客姓名, 接待日期, 接待经手人, 退货, 已返厂) "
-                "values (?, '356938035643800', '华为', 'P30', '李四', ?, '0001', 0, 0)",
-                ("%010d" % i, "2026-12-%02d" % (i % 28 + 1)))
-con.commit()
-EOF
+add_orders "$database" 40
 cp "$database" "$good"
 
 # Runs the statements $2 on the database file $1 through Python's sqlite3.
