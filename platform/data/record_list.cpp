@@ -168,10 +168,18 @@ void RecordList::CarryIdentities(const RecordList& before, std::span<const int> 
     for (Row row : before.original_)
         if (before.rowids_[row] != 0) earlier.emplace(before.rowids_[row], row);
     if (earlier.empty()) return;
+    // Without a key the storage gives a deleted row's rowid to the next
+    // insert, and nothing tells that new record from the old one changed:
+    // only a row read exactly as before is taken for the same record.
+    std::vector<int> compared(keyColumns.begin(), keyColumns.end());
+    if (compared.empty()) {
+        compared.resize(static_cast<std::size_t>(rows_.ColumnCount()));
+        std::iota(compared.begin(), compared.end(), 0);
+    }
     for (Row row = 0; row < identities_.size(); ++row) {
         const auto found = earlier.find(rowids_[row]);
         if (rowids_[row] == 0 || found == earlier.end()) continue;
-        const bool sameKey = std::all_of(keyColumns.begin(), keyColumns.end(), [&](int column) {
+        const bool sameKey = std::all_of(compared.begin(), compared.end(), [&](int column) {
             return SameCell(rows_.Cell(row, column), before.rows_.Cell(found->second, column));
         });
         if (sameKey) identities_[row] = before.identities_[found->second];

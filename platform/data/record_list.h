@@ -54,7 +54,8 @@ public:
     // The rows that are records of `before` keep their identities: a row is
     // the same record when the storage gives it the same rowid and its
     // `keyColumns` hold the same values (a rowid given again to another
-    // record names another key). Every other row keeps its new identity.
+    // record names another key); without key columns, when every column
+    // holds the same values. Every other row keeps its new identity.
     void CarryIdentities(const RecordList& before, std::span<const int> keyColumns);
 
     // Adds a row at `position` of the current order (and at the matching

@@ -14,7 +14,8 @@
 // program between the steps; title clicks and re-reads come whether or not
 // another program changed the record being edited. The seeds take turns over the grid's two ways of
 // sorting, tables keyed by text and by an INTEGER PRIMARY KEY (whose ids
-// SQLite gives again once the last row is deleted), columns wider than the
+// SQLite gives again once the last row is deleted) and tables with no key at
+// all (whose rowids SQLite gives again the same way), columns wider than the
 // grid, so that cells are reached by scrolling, and the always-shown editor
 // and the one opened by F2. After every step the grid is checked against a
 // plain model of the rows: the current record and column, the editor's cell
@@ -54,6 +55,9 @@ public:
 // The table of orders keyed by an INTEGER PRIMARY KEY.
 const char* const kIntegerTable =
     "CREATE TABLE 整数流水 (编号 INTEGER PRIMARY KEY, 品牌 TEXT COLLATE NOCASE, 型号 TEXT COLLATE NOCASE, 价格 REAL)";
+// The table of orders with no key, as the loans are kept: rows are told apart by their rowid alone.
+const char* const kKeylessTable =
+    "CREATE TABLE 无键流水 (编号 TEXT COLLATE NOCASE, 品牌 TEXT COLLATE NOCASE, 型号 TEXT COLLATE NOCASE, 价格 REAL)";
 const char* const kColumnNames[] = {"编号", "品牌", "型号", "价格"};
 constexpr int kColumns = 4;
 constexpr int kModelColumn = 2;  // 型号: edits go there; no title sorts by it
@@ -76,13 +80,17 @@ struct Setting {
     bool narrow = false;
     bool f2 = false;  // the editor opened by F2, not always shown
     bool footer = false;
+    bool keyless = false;  // a table with no key (the integer key's bit then means nothing)
 };
 
-Setting SettingOf(unsigned seed) { return {(seed & 1) != 0, (seed & 2) != 0, (seed & 4) != 0, (seed & 8) != 0, (seed & 16) != 0}; }
+Setting SettingOf(unsigned seed) {
+    const bool keyless = (seed & 32) != 0;
+    return {(seed & 1) != 0, (seed & 2) != 0 && !keyless, (seed & 4) != 0, (seed & 8) != 0, (seed & 16) != 0, keyless};
+}
 
 std::string Describe(const Setting& setting) {
     return std::string(setting.sqlSort ? "sorting through SQL" : "sorting in memory") +
-           (setting.integerKey ? ", INTEGER PRIMARY KEY" : ", text key") + (setting.narrow ? ", narrow grid" : "") +
+           (setting.integerKey ? ", INTEGER PRIMARY KEY" : setting.keyless ? ", no key" : ", text key") + (setting.narrow ? ", narrow grid" : "") +
            (setting.f2 ? ", F2 editor" : "") + (setting.footer ? ", footer" : "");
 }
 
@@ -350,13 +358,13 @@ protected:
     // first difference from the model, or nothing.
     std::optional<std::string> Run(unsigned seed, const std::vector<Step>& steps, const Setting& setting) {
         setting_ = setting;
-        table_ = setting.integerKey ? "整数流水" : "流水记录";
+        table_ = setting.integerKey ? "整数流水" : setting.keyless ? "无键流水" : "流水记录";
         Model model;
         model.integerKey = setting.integerKey;
         std::mt19937 random(seed);
-        if (setting.integerKey) {
-            db_->Exec("DROP TABLE IF EXISTS 整数流水");
-            db_->Exec(kIntegerTable);
+        if (setting.integerKey || setting.keyless) {
+            db_->Exec("DROP TABLE IF EXISTS " + table_);
+            db_->Exec(setting.integerKey ? kIntegerTable : kKeylessTable);
         }
         db_->Exec("DELETE FROM " + table_);
         for (int i = 0; i < kRows; ++i) {
@@ -612,13 +620,24 @@ protected:
         case Act::Refresh: {
             // TDataSet::Refresh from a tool button: the edit is posted
             // first; the current record stays current, or where it is gone
-            // its place does; the marks stay on their records.
+            // its place does; the marks stay on their records. A table with
+            // no key cannot tell a record another program changed from
+            // another record given its rowid: such a record is taken for
+            // gone, and its mark goes rather than stand on a record the user
+            // never marked.
             const bool refused = post([&] { Guard([&] { query_->Refresh(); }); });
             if (refused) return true;
+            bool currentChanged = false;
+            if (setting_.keyless)
+                for (const Order& row : model.rows)
+                    if (!row.unseen && Model::Changed(row)) {
+                        model.marked.erase(row.number);
+                        currentChanged = currentChanged || row.number == model.current;
+                    }
             model.Reread();
             TakeTies(model);
             const std::vector<AnsiString> now = model.Numbers();
-            if (std::find(now.begin(), now.end(), model.current) == now.end())
+            if (currentChanged || std::find(now.begin(), now.end(), model.current) == now.end())
                 model.current = now.empty() ? AnsiString() : now[std::size_t(std::clamp(index, 0, int(now.size()) - 1))];
             return false;
         }
@@ -882,11 +901,18 @@ protected:
             for (Order& row : model.rows)
                 if (!row.gone && !(model.pending && model.pending->number == row.number)) present.push_back(&row);
             if (present.empty()) return false;
-            // Every other delete of an integer-keyed row takes the last, whose
-            // id the next insert is given again.
+            // Every other delete of an integer-keyed or keyless row takes
+            // the last, whose id or rowid the next insert is given again.
             const auto largest = [](const Order* x, const Order* y) { return StrToInt(x->number) < StrToInt(y->number); };
-            Order& row = setting_.integerKey && step.a % 2 == 0 ? **std::max_element(present.begin(), present.end(), largest)
-                                                                 : *present[std::size_t(step.a) % present.size()];
+            Order* chosen = present[std::size_t(step.a) % present.size()];
+            if (setting_.integerKey && step.a % 2 == 0) chosen = *std::max_element(present.begin(), present.end(), largest);
+            if (setting_.keyless && step.a % 2 == 0)
+                for (const auto& last : other_->Rows("SELECT 编号 FROM " + table_ + " ORDER BY rowid DESC LIMIT 1")) {
+                    const auto found = std::find_if(present.begin(), present.end(),
+                                                    [&](const Order* row) { return row->number == last[0]; });
+                    if (found != present.end()) chosen = *found;
+                }
+            Order& row = *chosen;
             other_->Execute("DELETE FROM " + table_ + " WHERE 编号 = '" + row.number + "'");
             row.gone = true;
             if (row.unseen) model.rows.erase(model.rows.begin() + (&row - model.rows.data()));
@@ -1104,6 +1130,8 @@ protected:
 TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheGridTrue) {
     std::vector<unsigned> seeds;
     for (unsigned seed = 1; seed <= 24; ++seed) seeds.push_back(seed);
+    // Tables with no key, sorting either way, narrow or not, F2 or not.
+    for (unsigned seed = 33; seed <= 45; seed += 4) seeds.push_back(seed), seeds.push_back(seed + 1);
     if (const char* from = std::getenv("SERVIORA_GRID_MODEL_SEEDS")) {
         seeds.clear();
         const unsigned first = unsigned(std::strtoul(from, nullptr, 10));
@@ -1175,7 +1203,8 @@ TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
 // other records with a refresh (and were deleted there), undo shown but never
 // stored, a refused sort whose marker stayed.
 TEST_F(GridModelTest, MarksUndoAndRefusedSortsFollowTheRecordsTheUserSees) {
-    const Setting sql{true, false, false}, integer{false, true, false}, integerSql{true, true, false};
+    const Setting sql{true, false, false}, integer{false, true, false}, integerSql{true, true, false},
+        keyless = SettingOf(32);
     const Sequence cases[] = {
         {"0002 and 0004 marked, 0001 deleted by another program, a refresh, Ctrl+Delete",
          {{Act::Mark, 1}, {Act::Mark, 2}, {Act::OtherDelete, 0}, {Act::Refresh}, {Act::Delete}}},
@@ -1189,6 +1218,12 @@ TEST_F(GridModelTest, MarksUndoAndRefusedSortsFollowTheRecordsTheUserSees) {
          {{Act::Mark, 1}, {Act::Mark, 3}, {Act::TitleClick, 1}, {Act::OtherDelete, 3}, {Act::Refresh}, {Act::Delete}}},
         {"marked, a marked record changed by another program, Ctrl+Delete refused there",
          {{Act::Mark, 1}, {Act::Mark, 2}, {Act::OtherUpdate, 1}, {Act::Delete}}},
+        {"0028 and 0030 marked in a table with no key, 0030 deleted by another program and its rowid given to a new "
+         "order, a refresh, Ctrl+Delete",
+         {{Act::CtrlEnd}, {Act::Mark, -2}, {Act::Mark, 2}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 7},
+          {Act::Refresh}, {Act::Delete}}, keyless},
+        {"0002 and 0004 marked in a table with no key, 0002 changed by another program, a refresh, Ctrl+Delete",
+         {{Act::Mark, 1}, {Act::Mark, 2}, {Act::OtherUpdate, 1}, {Act::Refresh}, {Act::Delete}}, keyless},
         {"a post from a tool button, then Ctrl+Z and Down",
          {{Act::Tab}, {Act::Tab}, {Act::Edit, 5}, {Act::Undo, 0, 0}, {Act::Down}}},
         {"a post from a tool button, then WM_UNDO and Up",
