@@ -49,6 +49,19 @@ void SwapRedBlue(const unsigned char* from, unsigned char* to, size_t width) {
 
 std::atomic<std::uint64_t> decodedPixels{0};
 
+// One row of four-ink pixels as the bitmap's blue-green-red. Files with
+// Adobe's marker (what print shops and scanners write) hold the inks
+// inverted, 255 for none; others hold them plain.
+void InksToBlueGreenRed(const unsigned char* from, unsigned char* to, size_t width, bool inverted) {
+    const auto ink = [inverted](unsigned char v) { return inverted ? unsigned(v) : 255u - v; };
+    for (size_t x = 0; x < width; ++x, from += 4, to += 3) {
+        const unsigned black = ink(from[3]);
+        to[0] = static_cast<unsigned char>((ink(from[2]) * black + 127) / 255);
+        to[1] = static_cast<unsigned char>((ink(from[1]) * black + 127) / 255);
+        to[2] = static_cast<unsigned char>((ink(from[0]) * black + 127) / 255);
+    }
+}
+
 [[noreturn]] void Fail(const char* message) { throw EJPEG(Format("JPEG error #%s", {AnsiString(message)})); }
 
 struct Decoded {
@@ -79,14 +92,25 @@ Decoded Decode(const std::string& data, int eighths) {
     }
     info.scale_num = static_cast<unsigned>(eighths);
     info.scale_denom = 8;
-    // The library writes the bitmap's own blue-green-red rows in place.
-    info.out_color_space = JCS_EXT_BGR;
+    // The library writes the bitmap's own blue-green-red rows in place;
+    // four inks it gives as they are, each row then turned into colours.
+    const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = inks ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&info);
     bitmap->SetPixelFormat(pf24bit);
     bitmap->SetSize(int(info.output_width), int(info.output_height));
+    // In the library's own pool, which its end frees on every road.
+    JSAMPARRAY inkRow = inks ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                         info.output_width * 4, 1)
+                             : nullptr;
     while (info.output_scanline < info.output_height) {
-        unsigned char* rows[1] = {static_cast<unsigned char*>(bitmap->ScanLine(int(info.output_scanline)))};
-        jpeg_read_scanlines(&info, rows, 1);
+        auto* row = static_cast<unsigned char*>(bitmap->ScanLine(int(info.output_scanline)));
+        if (!inks) {
+            jpeg_read_scanlines(&info, &row, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&info, inkRow, 1);
+        InksToBlueGreenRed(inkRow[0], row, info.output_width, info.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <jpeglib.h>
 
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/kernel.h"
@@ -300,6 +305,58 @@ TEST(Jpeg, EncodedAndDecodedKeepsSizeAndNearColours) {
     junk.WriteBuffer("not a jpeg", 10);
     junk.SetPosition(0);
     EXPECT_THROW(loaded.LoadFromStream(&junk), EJPEG);
+}
+
+// A JPEG of four inks, as print shops, scanners and layout programs write
+// logos (the library's own writer, which marks it as Adobe's, inks stored
+// inverted): a red left half and a half-black right half. It loads, and is
+// drawn in its colours, small and whole.
+TEST(Jpeg, AFourInkPictureShowsItsColours) {
+    constexpr int kWidth = 64, kHeight = 32;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = kWidth;
+    info.image_height = kHeight;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(kWidth * 4);
+    for (int x = 0; x < kWidth; ++x) {
+        // Cyan, magenta, yellow, black, each 255 for no ink.
+        const unsigned char red[] = {255, 0, 0, 255}, halfBlack[] = {255, 255, 255, 128};
+        std::memcpy(&row[std::size_t(x) * 4], x < kWidth / 2 ? red : halfBlack, 4);
+    }
+    while (info.next_scanline < info.image_height) {
+        unsigned char* rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    TStringStream bytes(std::string(reinterpret_cast<const char*>(buffer), size));
+    std::free(buffer);
+
+    TJPEGImage jpeg;
+    jpeg.LoadFromStream(&bytes);
+    ASSERT_EQ(jpeg.Width(), kWidth);
+    for (const int scale : {1, 8}) {
+        SCOPED_TRACE(scale);
+        TBitmap drawn;
+        drawn.SetSize(kWidth / 8 * scale, kHeight / 8 * scale);
+        drawn.Canvas()->StretchDraw(Rect(0, 0, drawn.Width(), drawn.Height()), &jpeg);
+        const COLORREF left = ColorToRGB(drawn.Canvas()->Pixels(drawn.Width() / 4, drawn.Height() / 2));
+        const COLORREF right = ColorToRGB(drawn.Canvas()->Pixels(drawn.Width() * 3 / 4, drawn.Height() / 2));
+        EXPECT_NEAR(GetRValue(left), 255, 12);
+        EXPECT_NEAR(GetGValue(left), 0, 12);
+        EXPECT_NEAR(GetBValue(left), 0, 12);
+        for (const int channel : {GetRValue(right), GetGValue(right), GetBValue(right)}) EXPECT_NEAR(channel, 128, 12);
+    }
 }
 
 // A small grey JPEG, as the encoder writes it.
