@@ -21,6 +21,12 @@ constexpr Int64 kPageMinBytes = 4 + 2 + 4 + 4 + 1 + 4 + 4 * 4 + 1;
 
 AnsiString FileSignature() { return AnsiString(TQmEndPages::Signature) + '\x1a'; }
 
+// A page's end is held in 32 bits, so past 2 GB of file it wraps: it is
+// the first position at or after `from` whose low 32 bits were written.
+Int64 PageEndAfter(Int64 from, Integer written) {
+    return from + static_cast<std::uint32_t>(static_cast<std::uint32_t>(written) - static_cast<std::uint32_t>(from));
+}
+
 // Turns the report's CompressThread off for a write and back afterwards.
 class CompressThreadOff {
 public:
@@ -162,8 +168,7 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
     Int64 spare = inflating ? TQmEndPage::SpareMemory() : 0;
     for (Integer i = 0; i < count; ++i) {
         const AnsiString name = "Prepared page " + IntToStr(i + 1);
-        const Int64 start = stream->Position();
-        const Int64 end = ReadInteger(stream);
+        const Integer writtenEnd = ReadInteger(stream);
         auto page = std::make_unique<TQmEndPage>(this);
         page->PaperSize = ReadWord(stream);
         page->PaperWidth = ReadInteger(stream);
@@ -174,10 +179,10 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
         page->Duplex = ReadByte(stream);
         page->NewPrintJob = version >= 55 && ReadBoolean(stream);
         page->BkPictureIndex = static_cast<Byte>(version >= 62 ? ReadInteger(stream) : 0);
-        // An offset before the fields just read, or past the data, would
-        // read outside the page; the file is damaged.
-        if (end < stream->Position() || end <= start || end > stream->Size())
-            throw EReadError(name + " ends outside the file");
+        // An end past the data would read outside the page; the file is
+        // damaged.
+        const Int64 end = PageEndAfter(stream->Position(), writtenEnd);
+        if (end > stream->Size()) throw EReadError(name + " ends outside the file");
         // Read into a stream sized once: one grown piece by piece would hold
         // (and touch) up to twice the page while it grows.
         if (const Int64 length = end - stream->Position(); length > 0) {
@@ -234,6 +239,8 @@ void TQmEndPages::ConvertCompression(TQmEndPage& page, bool fileCompressed, Int6
     const std::unique_ptr<TMemoryStream> converted(TMemoryStream::Create());
     if (page.Compressed) DecompressStream(page.Stream(), converted.get(), limit);
     else CompressStream(page.Stream(), converted.get(), ZLevelOf(report_));
+    // Emptied first: the page would keep room as large as it was.
+    page.Stream()->Clear();
     page.Stream()->LoadFromStream(converted.get());
     page.Compressed = !page.Compressed;
 }

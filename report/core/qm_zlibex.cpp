@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "platform/rtl/sysutils.h"
 
@@ -212,9 +213,10 @@ Int64 TZDecompressionStream::Seek(Int64 offset, TSeekOrigin origin) {
 
 namespace {
 
-// Packs bytes in memory into a stream in memory in one deflate call that
-// writes straight into the destination, first made as large as deflate can
-// need: no buffer between and no second copy.
+// Packs bytes in memory into a stream in memory in one deflate call, into
+// room as large as deflate can need; only what it packed is then written
+// to the destination, whose room stays what the packed bytes take: a page
+// kept packed would otherwise hold room as large as its objects.
 void DeflateInto(TCustomMemoryStream* source, TMemoryStream* destination, TZCompressionLevel level) {
     z_stream s{};
     Check<EZCompressionError>(deflateInit2(&s, ZLevel(level), Z_DEFLATED, WindowBits, MemoryLevel, Z_DEFAULT_STRATEGY));
@@ -222,18 +224,19 @@ void DeflateInto(TCustomMemoryStream* source, TMemoryStream* destination, TZComp
         z_stream* s;
         ~EndDeflate() { deflateEnd(s); }
     } end{&s};
-    const Int64 start = destination->Position(), size = destination->Size();
     const uLong room = deflateBound(&s, static_cast<uLong>(source->Size()));
-    destination->SetSize(std::max(size, start + static_cast<Int64>(room)));
+    const auto packed = std::make_unique_for_overwrite<Bytef[]>(room);
     s.next_in = static_cast<Bytef*>(source->Memory());
     s.avail_in = static_cast<uInt>(source->Size());
-    s.next_out = static_cast<Bytef*>(destination->Memory()) + start;
+    s.next_out = packed.get();
     s.avail_out = static_cast<uInt>(room);
     if (Check<EZCompressionError>(deflate(&s, Z_FINISH)) != Z_STREAM_END)
         throw EZCompressionError(ZErrorText(Z_BUF_ERROR));
-    const Int64 written = start + static_cast<Int64>(s.total_out);
-    destination->SetSize(std::max(size, written));
-    destination->SetPosition(written);
+    for (uLong at = 0; at < s.total_out;) {
+        const auto piece = static_cast<Integer>(std::min<uLong>(s.total_out - at, INT32_MAX));
+        destination->WriteBuffer(packed.get() + at, piece);
+        at += static_cast<uLong>(piece);
+    }
 }
 
 }  // namespace

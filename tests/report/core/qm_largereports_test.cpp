@@ -18,6 +18,7 @@
 #include "report/core/qm_band.h"
 #include "report/core/qm_pictureview.h"
 #include "report/core/qm_zlibex.h"
+#include "platform/rtl/streams.h"
 #include "support/address_space.h"
 #include "support/jpeg_header.h"
 #include "support/temp_dir.h"
@@ -155,6 +156,61 @@ TEST_F(LargeReports, APageOfTwoTwelveMegapixelPhotosDrawsAndOpensAgain) {
             for (int x = 0; x < 400; x += 4) differing += drawn->Canvas()->Pixels(x, y) != again->Canvas()->Pixels(x, y);
         EXPECT_EQ(differing, 0) << "the opened page draws as the built one";
     }
+}
+
+// A list under a flat logo (a 400x300 bitmap: 360 KB of objects a page
+// that deflate to a few kilobytes) runs to 600 pages: kept packed, each
+// holds what it packs to, so the list builds in a process with 96 MB to
+// spare, where the pages' objects would take 216 MB.
+TEST_F(LargeReports, PagesKeptPackedHoldOnlyWhatTheyPackTo) {
+    EXPECT_EXIT(
+        {
+            CapAddressSpace(96 << 20);
+            report->SetCompressLevel(qmzcFastest);
+            const std::unique_ptr<TBitmap> logo = WhiteBitmap(400, 300);
+            logo->SetPixelFormat(pf24bit);
+            logo->Canvas()->Brush()->SetColor(clRed);
+            logo->Canvas()->FillRect(TRect(40, 40, 360, 120));
+            AddBand<TQmBandPageHeader>(0, 80);
+            AddPicture(0, 0, 100, 75, logo.get());
+            AddBand<TQmBandMasterData>(90, 10)->SetDataSetName("Orders");
+            AddSource("Orders", Numbered(12000));
+            AddText(90, "Order [Orders.\"N\"]", 0, 10);
+            std::_Exit(!report->BuildPreparedPages() ? 2 : PageCount() < 600 ? 3 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A report of a photo a page, a thousand and more pages, makes a file past
+// 2 GB, where the 32-bit end each page's record holds wraps: the pages
+// lying past 2 GB open again as they were saved. The file is written from
+// a megabyte short of 2 GB (a hole before it), so that the test holds a
+// dozen pages, not 2 GB of them.
+TEST_F(LargeReports, PagesSavedPastTwoGigabytesOpenAgain) {
+    report->SetCompressLevel(qmzcNone);
+    const std::unique_ptr<TBitmap> photo = PhotoLikeBitmap(300, 200);
+    AddBand<TQmBandMasterData>(0, 250)->SetDataSetName("Orders");
+    AddSource("Orders", Numbered(12));
+    AddText(0, "Order [Orders.\"N\"]", 0, 10);
+    AddPicture(20, 0, 90, 60, photo.get());
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    ASSERT_EQ(PageCount(), 12);
+    const std::vector<PageDigest> built = Digests();
+
+    const Int64 twoGigabytes = Int64(1) << 31, from = twoGigabytes - (Int64(1) << 20);
+    {
+        TFileStream file(dir.file("photos.qmp"), fmCreate);
+        file.SetPosition(from);
+        report->EndPages()->SaveToStream(&file);
+        ASSERT_GT(file.Size(), twoGigabytes + (Int64(1) << 20)) << "pages lie past 2 GB";
+    }
+    report->EndPages()->Clear();
+    TFileStream file(dir.file("photos.qmp"), fmOpenRead);
+    file.SetPosition(from);
+    report->EndPages()->LoadFromStream(&file);
+    ASSERT_EQ(PageCount(), 12);
+    EXPECT_EQ(Digests(), built);
+    EXPECT_EQ(Lines(11).front(), "Order 12");
 }
 
 // Four JPEG pictures whose headers claim 8192x8192 (a prepared file of a
