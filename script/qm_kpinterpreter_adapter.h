@@ -18,6 +18,7 @@
 
 #include "platform/rtl/valuerestorer.h"
 #include "script/qm_kpinterpreter_entries.h"
+#include "script/qm_kpinterpreter_inuse.h"
 #include "script/qm_kpinterpreter_resolvecache.h"
 #include "script/qm_kpinterpreter_variables.h"
 #include "script/qm_kpinterpreterconst.h"
@@ -216,6 +217,7 @@ private:
         frame.Caller = interpreter;
         BeforeHostCall(interpreter, frame, entry.EntryTag);
         CheckArguments(frame, entry.Signature);
+        const TKpObjectsInUse inUse(frame.CallObject());
         callback(value, frame);
     }
 

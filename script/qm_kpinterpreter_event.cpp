@@ -2,6 +2,7 @@
 #include "script/qm_kpinterpreter_event.h"
 
 #include "script/qm_kpinterpreter_expression.h"
+#include "script/qm_kpinterpreter_inuse.h"
 
 TKpInterpreterArgs& TKpInterpreterEvent::GetFrame() {
     if (!frame_) frame_ = std::make_unique<TKpInterpreterArgs>();
@@ -18,5 +19,6 @@ void TKpInterpreterEvent::InvokeHandler(TKpInterpreterArgs* frame, std::initiali
         Interpreter->ResolveRecordType(value);
         args.ArgValues[std::size_t(args.ArgCount++)] = value;
     }
+    const TKpObjectsInUse inUse(values);
     Interpreter->CallFunctionIn(Target, ScriptUnit, ScriptProc, &args, {Null()}, result);
 }

@@ -5,6 +5,7 @@
 #include "platform/rtl/typinfo.h"
 #include "script/qm_kpinterpreter_adapter.h"
 #include "script/qm_kpinterpreter_dispatch.h"
+#include "script/qm_kpinterpreter_inuse.h"
 #include "script/qm_kpinterpreter_library.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script/qm_kpinterpreterconst.h"
@@ -219,10 +220,12 @@ bool TKpInterpreterAdapter::GetObjectMember(TKpInterpreterExpression* interprete
         // An exception being handled goes with its handler: only the
         // script's references to it end. Any other object tells of its own
         // end, and of the objects it owns.
-        if (HandledExceptionOf(object))
+        if (HandledExceptionOf(object)) {
             NoteObjectFreed(object);
-        else
+        } else {
+            RefuseFreeOfObjectInUse(object);
             delete object;
+        }
         frame.ClearCallObject();
         value = Null();
         return true;
@@ -404,8 +407,10 @@ bool TKpInterpreterAdapter::SetMember(TKpInterpreterExpression* interpreter, con
         return true;
     }
     if (!IsObjectOrClass(frame)) return false;
-    if (PPropInfo prop = PublishedProperty(frame, name))
+    if (PPropInfo prop = PublishedProperty(frame, name)) {
+        const TKpObjectsInUse inUse(frame.CallObject());
         if (WritePublished(VariantToObject(frame.CallObject()), prop, value)) return true;
+    }
     TKpInterpreterMethod* entry = FirstOfName(setters_, name, [&](const TKpInterpreterMethod& m) {
         return m.SetCallback && CallObjectInherits(frame, m.ClassRef);
     });

@@ -25,9 +25,45 @@ public:
     using TCustomVariantType::TCustomVariantType;
 };
 
-class TKpRecordVariantType : public TKpSimpleVariantType {
+// Whether the payload is a record or array that nothing else holds.
+bool LastHold(const std::any& data) noexcept {
+    const auto* array = std::any_cast<std::shared_ptr<TKpInterpreterArrayRec>>(&data);
+    const auto* holder = std::any_cast<std::shared_ptr<TKpInterpreterRecHolder>>(&data);
+    return (array && array->use_count() == 1) || (holder && holder->use_count() == 1);
+}
+
+// The records and arrays going on this thread, when one is going.
+thread_local std::vector<std::any>* goingValues = nullptr;
+
+// A record or array that nothing else holds goes here, and the records and
+// arrays nested in it that nothing else holds go one after another rather
+// than one inside another: each that goes while another goes is left to the
+// first one's loop. A nesting a hundred thousand deep would otherwise take
+// as many frames of the stack.
+class TKpNestingVariantType : public TKpSimpleVariantType {
 public:
-    TKpRecordVariantType() : TKpSimpleVariantType("Record") {}
+    using TKpSimpleVariantType::TKpSimpleVariantType;
+    void Clear(std::any& data) const override {
+        if (!LastHold(data)) return;
+        if (goingValues) {
+            goingValues->emplace_back().swap(data);
+            return;
+        }
+        std::vector<std::any> going;
+        going.emplace_back().swap(data);
+        goingValues = &going;
+        while (!going.empty()) {
+            std::any next = std::move(going.back());
+            going.pop_back();
+            next.reset();
+        }
+        goingValues = nullptr;
+    }
+};
+
+class TKpRecordVariantType : public TKpNestingVariantType {
+public:
+    TKpRecordVariantType() : TKpNestingVariantType("Record") {}
 };
 
 // Object, class and pointer values: a cast takes another reference kind or
@@ -64,9 +100,9 @@ public:
     Variant Cast(const Variant& source) const override { return SetToVariant(VariantToSet(source)); }
 };
 
-class TKpArrayVariantType : public TKpSimpleVariantType {
+class TKpArrayVariantType : public TKpNestingVariantType {
 public:
-    TKpArrayVariantType() : TKpSimpleVariantType("ScriptArray") {}
+    TKpArrayVariantType() : TKpNestingVariantType("ScriptArray") {}
 };
 
 enum ScriptType { recordType, objectType, classType, pointerType, setType, arrayType, scriptTypeCount };
@@ -194,11 +230,13 @@ std::uint32_t ObjectEndsAt(const TObject* object) {
     return found == endedObjects.ends.end() ? 0 : found->second.count;
 }
 
-std::uint32_t ReferenceEndsAt(const TObject* object) {
+std::uint32_t ReferenceTo(TObject* object) {
+    if (!object) return 0;
     const std::lock_guard<std::mutex> hold(endedObjects.lock);
     const auto found = endedObjects.ends.find(object);
-    if (found == endedObjects.ends.end()) return 0;
-    return found->second.count - (found->second.vacant ? 1 : 0);
+    if (found != endedObjects.ends.end() && found->second.vacant) return found->second.count - 1;
+    object->RequestFreeNotice();
+    return found == endedObjects.ends.end() ? 0 : found->second.count;
 }
 
 void CheckObjectNotFreed(const TObject* object, std::uint32_t ends) {

@@ -50,8 +50,10 @@ void NoteObjectFreed(const TObject* object) noexcept;
 std::uint32_t ObjectEndsAt(const TObject* object);
 // The count a new reference to the address keeps: ObjectEndsAt, or one
 // that no use matches while no object was made there since the last end
-// (a raw pointer the script kept, cast back to an object).
-std::uint32_t ReferenceEndsAt(const TObject* object);
+// (a raw pointer the script kept, cast back to an object). The object at
+// the address is asked for its free notice; memory where none is now is
+// not written.
+std::uint32_t ReferenceTo(TObject* object);
 // Raises EInvalidPointer when an object ended at that address since the
 // reference was made (`ends` is the count it kept).
 void CheckObjectNotFreed(const TObject* object, std::uint32_t ends);
@@ -70,8 +72,9 @@ extern std::atomic<std::size_t> freedObjectCount;
 // References are held inline in the Variant: the interpreter and its hosts
 // make them on nearly every step.
 inline Variant ObjectToVariant(TObject* object) {
-    if (object) object->RequestFreeNotice();
-    const std::uint32_t ends = freedObjectCount.load(std::memory_order_relaxed) != 0 ? ReferenceEndsAt(object) : 0;
+    std::uint32_t ends = 0;
+    if (freedObjectCount.load(std::memory_order_relaxed) != 0) ends = ReferenceTo(object);
+    else if (object) object->RequestFreeNotice();
     return VariantAccess::MakeInline(ObjectVarType(), reinterpret_cast<std::uintptr_t>(object), ends);
 }
 inline Variant ClassToVariant(TClass cls) {

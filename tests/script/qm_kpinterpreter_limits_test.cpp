@@ -133,6 +133,17 @@ TEST_F(Limits, VariantArraysNestedDeeplyGoWhenTheirVariableIsCleared) {
               (std::vector<AnsiString>{"0", "0"}));
 }
 
+// The script's own arrays and records the same: a chain of records each
+// holding a dynamic array that holds the next record, built by a function.
+TEST_F(Limits, ScriptArraysAndRecordsNestedDeeplyGoWhenTheirVariableIsCleared) {
+    EXPECT_EQ(Run("program P; type TLink = record Next: Variant; end; var v: Variant; i: Integer;\r\n"
+                  "function Wrap(x: Variant): Variant; var r: TLink; a: array of Variant;\r\n"
+                  "begin SetLength(a, 1); a[0] := x; r.Next := a; Result := r; end;\r\n"
+                  "begin v := 0; for i := 1 to " + IntToStr(hostileDepth) + " do v := Wrap(v);\r\n"
+                  "Emit(Length(v.Next)); v := 0; Emit(v); end."),
+              (std::vector<AnsiString>{"1", "0"}));
+}
+
 TEST_F(Limits, RecursionInAnExpressionReachesTheDepthOfAPlainCall) {
     const AnsiString source =
         "unit Calls;\r\nvar Depth: Integer;\r\n"

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <new>
+
 #include "script_test_helpers.h"
 
 #include "platform/rtl/component.h"
@@ -31,6 +35,21 @@ TEST(ScriptValues, ObjectCopiesShareTheObjectAndFreeNothing) {
     EXPECT_EQ(VariantToObject(b), &component);
     EXPECT_EQ(VariantToClass(b), TComponent::StaticClass());
     EXPECT_EQ(VariantToPointer(b), static_cast<void*>(static_cast<TObject*>(&component)));
+}
+
+// A raw pointer the script kept to an object that ended, made into a
+// reference again, writes nothing into the memory: the heap may have given
+// it to anything since. The reference fails at its first use.
+TEST(ScriptValues, AReferenceToAnEndedObjectWritesNothingWhereItWas) {
+    alignas(TComponent) std::array<unsigned char, sizeof(TComponent)> place{};
+    auto* component = ::new (place.data()) TComponent(nullptr);
+    const Variant kept = ObjectToVariant(component);
+    component->~TComponent();
+    place.fill(0xA5);
+    const Variant again = ObjectToVariant(reinterpret_cast<TObject*>(place.data()));
+    EXPECT_EQ(std::count(place.begin(), place.end(), 0xA5), std::ptrdiff_t(place.size()));
+    EXPECT_THROW(VariantToObject(again), EInvalidPointer);
+    EXPECT_THROW(VariantToObject(kept), EInvalidPointer);
 }
 
 TEST(ScriptValues, ReferenceConvertersAcceptOnlyReferencesAndNil) {

@@ -6,6 +6,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "script/qm_kpinterpreter_adapter.h"
+#include "script/qm_kpinterpreter_program.h"
 #include "script/qm_kpinterpreter_unit.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script_host.h"
@@ -219,4 +220,29 @@ TEST_F(ClassesBinding, AnObjectItsOwnerFreedIsAnErrorOfTheScript) {
          {"1", "lines went with the form"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.output) << c.script;
+}
+
+// A handler the host calls while it works on an object (an edit's OnChange
+// while its text is stored) cannot free that object or its form under the
+// host's feet: the Free is an error the handler handles, and the host goes
+// on with the object it was working on.
+TEST(ObjectsInUse, AnEventCannotFreeTheObjectItCameFromNorItsForm) {
+    ScriptTestHost::Get();
+    TKpInterpreterProgram program(nullptr);
+    program.SetSource(
+        "program Events;\r\nvar f: TForm; e: TEdit;\r\n"
+        "procedure FreesItsSender(Sender: TObject);\r\n"
+        "begin try TEdit(Sender).Free; except on E: Exception do Emit(E.ClassName + ': ' + E.Message); end; end;\r\n"
+        "procedure FreesItsForm(Sender: TObject);\r\n"
+        "begin try f.Free; except on E: Exception do Emit('form kept'); end; end;\r\n"
+        "begin f := TForm.Create(nil); e := TEdit.Create(f); e.Parent := f;\r\n"
+        "e.OnChange := FreesItsSender; e.Text := '一';\r\n"
+        "e.OnChange := FreesItsForm; e.Text := '二'; Emit(e.Text);\r\n"
+        "f.Free; try Emit(e.Text); except on E: EInvalidPointer do Emit('edit went with its form'); end;\r\n"
+        "end.");
+    ScriptTestHost::Get().Emitted.clear();
+    program.Run();
+    EXPECT_EQ(ScriptTestHost::Get().Emitted,
+              (std::vector<AnsiString>{"EInvalidOperation: Cannot free an object while one of its events or methods runs",
+                                       "form kept", "二", "edit went with its form"}));
 }
