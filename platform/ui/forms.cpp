@@ -503,7 +503,11 @@ TWinControl* TCustomForm::FocusTarget() const {
 
 void TCustomForm::SetFocus() {
     if (!HandleAllocated() || !IsWindowVisible(Handle())) return;
-    if (TWinControl* target = FocusTarget()) FocusControl(target);
+    // An icon's fields are out of sight (an MDI child activated by Ctrl+F6
+    // while minimized): the icon takes the focus itself, and keeps the
+    // control to pass it on to when restored.
+    if (IsIconic(Handle())) ::SetFocus(Handle());
+    else if (TWinControl* target = FocusTarget()) FocusControl(target);
     else ::SetFocus(Handle());
 }
 

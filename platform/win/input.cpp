@@ -172,6 +172,19 @@ AnsiString ControlCharacterOf(int virtualKey) {
     }
 }
 
+// A key let go while another program had the keyboard is let go there, and
+// this program never hears of it (Alt of Alt+Tab, a Shift held while
+// clicking away): as the platform brings a thread's key state up to date
+// when it gets the keyboard back, no key counts as held across a change of
+// the foreground. Mouse buttons and toggles stay.
+void LetGoOfHeldKeys() {
+    auto& in = TheInput();
+    for (auto* keys : {&in.asyncKeys, &in.keys})
+        for (int vk = 0; vk < 256; ++vk)
+            if (vk != VK_LBUTTON && vk != VK_RBUTTON && vk != VK_MBUTTON) (*keys)[std::size_t(vk)] &= toggled;
+    in.lastKeyDown = 0;
+}
+
 // Every top-level window learns that the program gained or lost the foreground.
 void TellTopLevelsActivateApp(bool active) {
     const auto tops = Desktop().children;
@@ -498,6 +511,7 @@ void ApplicationActivated(bool active) {
     in.inBackground = !active;
     if (in.applicationActive == active) return;
     in.applicationActive = active;
+    LetGoOfHeldKeys();
     if (!active) in.activeWhenLeft = in.active;
     // A window activated while away comes forward now, as it would have.
     if (active && in.active && in.active != in.activeWhenLeft && IsWindow(in.active)) {
