@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/streams.h"
 #include "report/core/qm_dataset.h"
 
@@ -470,13 +471,18 @@ public:
     virtual void OnText(const TRect& /*drawRect*/, int /*x*/, int /*y*/, const AnsiString& /*text*/, TQmView* /*view*/) {}
     // The options dialog; any answer but 1 (OK) cancels the export.
     virtual Word ShowModal() { return 1; }
+    // In place of OnAfterExport when the document failed halfway (after
+    // OnEndDoc, the exception on its way to the caller): nothing built is
+    // to be put in place of the file. It raises nothing.
+    virtual void OnExportFailed() {}
 
     // Set by the export routine while it runs.
     TQmReport* Report = nullptr;
     Integer PageCount = 0;
     AnsiString FileName;
-    // The target file, open while exporting when CreateFile is set.
-    std::unique_ptr<TFileStream> Stream;
+    // The target file while exporting when CreateFile is set: a new file
+    // that replaces the old one only once the document ended whole.
+    std::unique_ptr<TReplacementFileStream> Stream;
     bool CreateFile = false;
     TQmBeforeExportEvent OnBeforeExport;
     TQmAfterExportEvent OnAfterExport;

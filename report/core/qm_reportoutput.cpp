@@ -10,6 +10,7 @@
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/sysutils.h"
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_pages.h"
@@ -292,31 +293,51 @@ void TQmReport::ExportPreparedPages(TQmExportFilter* filter, const AnsiString& f
     const AnsiString target = filter->FileName;
     TotalPages = count;
     std::unique_ptr<TQmProgressWindow> progress;
-    // The end of the document, the window, the file and OnAfterExport come
-    // whatever happened between.
-    auto finish = [&] {
+    bool ended = false;
+    auto endDoc = [&] {
+        ended = true;
         filter->OnEndDoc();
         progress.reset();
-        filter->Stream.reset();
-        // A copy runs: the handler may put another in its place.
-        const TQmAfterExportEvent afterExport = filter->OnAfterExport;
-        if (afterExport) afterExport(target);
     };
+    // A document that fails halfway ends too, but nothing of it is put in
+    // place: the file that was there stays whole and the filter drops what
+    // it built, whatever its end raises.
+    auto abandon = [&] {
+        filter->Stream.reset();
+        struct Failed {
+            TQmExportFilter* filter;
+            ~Failed() { filter->OnExportFailed(); }
+        } failed{filter};
+        if (!ended) endDoc();
+    };
+    int page = 0;  // the page being exported, from 1
     try {
         progress = std::make_unique<TQmProgressWindow>(this, qmsProcessingPage);
-        if (filter->CreateFile) filter->Stream.reset(TFileStream::Create(target, fmCreate));
+        if (filter->CreateFile) filter->Stream = std::make_unique<TReplacementFileStream>(target);
         filter->OnBeginDoc();
         for (int i = 0; i < count && !Terminated(); ++i) {
+            page = i + 1;
             filter->OnBeginPage();
             EndPages()->GetPage(i)->ExportObjects(this);
             progress->Step(i + 1, true);
             filter->OnEndPage();
         }
+        page = 0;
+        endDoc();
+        if (filter->Stream) filter->Stream->Commit();
+        filter->Stream.reset();
+    } catch (Exception& e) {
+        abandon();
+        e.SetMessage(page > 0 ? Format("导出第 %d 页时失败，文件“%s”未改动。原因：%s", {page, target, e.Message()})
+                              : Format("导出失败，文件“%s”未改动。原因：%s", {target, e.Message()}));
+        throw;
     } catch (...) {
-        finish();
+        abandon();
         throw;
     }
-    finish();
+    // A copy runs: the handler may put another in its place.
+    const TQmAfterExportEvent afterExport = filter->OnAfterExport;
+    if (afterExport) afterExport(target);
 }
 
 void TQmReport::LoadPreparedFile(const AnsiString& fileName) { LoadPreparedFiles({fileName}); }

@@ -152,6 +152,7 @@ void TQmXLSExport::OnBeginDoc() {
     if (Report) Report->SetTerminated(false);
     SavedAfterExport = std::move(OnAfterExport);
     OnAfterExport = [this](const AnsiString& fileName) { AfterExport(fileName); };
+    ownAfterExport_ = true;
     TQmMainExportFilter::OnBeginDoc();
     RowOffset = 0;
     PageInSheet = 0;
@@ -170,14 +171,20 @@ void TQmXLSExport::OnEndDoc() {
     TQmMainExportFilter::OnEndDoc();
 }
 
+void TQmXLSExport::OnExportFailed() { DropWorkbook(); }
+
+void TQmXLSExport::DropWorkbook() {
+    Workbook.reset();
+    if (!ownAfterExport_) return;
+    ownAfterExport_ = false;
+    OnAfterExport = std::move(SavedAfterExport);
+    SavedAfterExport = nullptr;
+}
+
 void TQmXLSExport::AfterExport(const AnsiString& fileName) {
     struct Restore {
         TQmXLSExport* filter;
-        ~Restore() {
-            filter->Workbook.reset();
-            filter->OnAfterExport = std::move(filter->SavedAfterExport);
-            filter->SavedAfterExport = nullptr;
-        }
+        ~Restore() { filter->DropWorkbook(); }
     } restore{this};
     bool saved = true;
     if (Workbook) {

@@ -55,6 +55,9 @@ public:
     // ExportPages is no page list.
     void OnBeginDoc() override;
     void OnEndDoc() override;
+    // A document that failed halfway saves nothing: the workbook goes and
+    // OnAfterExport is the user's again.
+    void OnExportFailed() override;
     void WritePage(TQmEndPage* page) override;
 
     // The user's OnAfterExport while an export runs.
@@ -73,11 +76,16 @@ private:
     // the user's handler; OnAfterExport is the user's again whatever
     // happens.
     void AfterExport(const AnsiString& fileName);
+    // Frees the workbook and gives OnAfterExport back to the user when the
+    // filter holds it.
+    void DropWorkbook();
     // A new sheet set up from the page, or the last one.
     TbuzXLSWorksheet* ChooseSheet(TQmEndPage* page);
     void WriteText(TbuzXLSWorksheet* sheet, const TQmEFDataRec& rec, const int cell[4]);
     void WritePicture(TbuzXLSWorksheet* sheet, TQmEFDataRec& rec, const int cell[4]);
 
+    // Whether OnAfterExport is the filter's own, the user's in SavedAfterExport.
+    bool ownAfterExport_ = false;
     Integer exportPrecision_ = 1;
     AnsiString exportPages_;
     bool showAfterExport_ = true;

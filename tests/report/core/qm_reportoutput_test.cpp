@@ -4,6 +4,7 @@
 // the preview window reached by class name.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -380,9 +381,12 @@ public:
         if (stopAfterFirst) Report->SetTerminated(true);
     }
     void OnExportPage(TQmEndPage* page) override {
-        log.push_back("Page " + page->Page()->GetObjects()[0]->Memo->Strings(0));
-        if (failOnPage) throw EReadError("broken page");
+        const AnsiString text = page->Page()->GetObjects()[0]->Memo->Strings(0);
+        log.push_back("Page " + text);
+        if (text == failOnPage) throw EReadError("broken page");
+        if (Stream) Stream->WriteBuffer(text.data(), Integer(text.size()));
     }
+    void OnExportFailed() override { log.push_back("Failed"); }
     Word ShowModal() override {
         log.push_back("ShowModal");
         if (!chosenName.empty()) FileName = chosenName;
@@ -391,7 +395,8 @@ public:
     std::vector<std::string> log;
     AnsiString chosenName;
     Word modalResult = 1;
-    bool stopAfterFirst = false, failOnPage = false;
+    bool stopAfterFirst = false;
+    AnsiString failOnPage;  // the text of the page that raises
 };
 
 class ReportExport : public ReportOutput {
@@ -445,13 +450,41 @@ TEST_F(ReportExport, AStopOrAnExceptionStillEndsTheDocument) {
     EXPECT_EQ(filter.log, (std::vector<std::string>{"Before a.xls", "ShowModal", "BeginDoc", "BeginPage",
                                                     "Page Page 1", "EndPage", "EndDoc", "After " + dir.file("out.xls")}));
     filter.stopAfterFirst = false;
-    filter.failOnPage = true;
+    filter.failOnPage = "Page 1";
     filter.log.clear();
-    EXPECT_THROW(report->ExportPreparedPages(&filter, "a.xls"), EReadError);
+    try {
+        report->ExportPreparedPages(&filter, "a.xls");
+        ADD_FAILURE() << "a failed export told as none";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "导出第 1 页时失败，文件“" + dir.file("out.xls") + "”未改动。原因：broken page");
+    }
     EXPECT_EQ(filter.log, (std::vector<std::string>{"Before a.xls", "ShowModal", "BeginDoc", "BeginPage",
-                                                    "Page Page 1", "EndDoc", "After " + dir.file("out.xls")}));
+                                                    "Page Page 1", "EndDoc", "Failed"}))
+        << "no after-export step: nothing is to be put in place";
     EXPECT_EQ(report->EndPages()->GetPage(0)->Page(), nullptr);
     EXPECT_EQ(report->CurrentFilter, nullptr);
+}
+
+// The file a filter writes replaces the old one only once the document
+// ended whole: a page that raises halfway leaves the old bytes and no
+// file beside them.
+TEST_F(ReportExport, AFileWrittenHalfwayLeavesTheOldOne) {
+    Build(3);
+    filter.CreateFile = true;
+    const std::string out = dir.file("out.xls");
+    ASSERT_TRUE(WriteFileAtomically(out, "the clerk's old export"));
+    filter.failOnPage = "Page 2";
+    EXPECT_THROW(report->ExportPreparedPages(&filter, "a.xls"), EReadError);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(out, bytes));
+    EXPECT_EQ(bytes, "the clerk's old export");
+    EXPECT_EQ(filter.Stream, nullptr);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file stays";
+
+    filter.failOnPage.clear();
+    report->ExportPreparedPages(&filter, "a.xls");
+    ASSERT_TRUE(ReadFileBytes(out, bytes));
+    EXPECT_EQ(bytes, "Page 1Page 2Page 3");
 }
 
 TEST_F(ReportOutput, ThePreviewWindowIsFoundByItsClassName) {

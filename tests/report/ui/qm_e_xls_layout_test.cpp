@@ -4,7 +4,9 @@
 // cells, objects covered by later ones; then the file saved at the end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "export_fixture.h"
 #include "platform/rtl/fileutils.h"
@@ -12,6 +14,7 @@
 #include "platform/win/shellapi.h"
 #include "report/ui/qm_buzexcel.h"
 #include "report/ui/qm_e_xls.h"
+#include "support/sheet_readers.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -237,6 +240,71 @@ TEST_F(XLSSave, AWriterErrorLeavesTheUsersHandlerInPlaceAndNoWorkbook) {
     EXPECT_TRUE(RecordedShellRequests().empty());
     report->ExportPreparedPages(filter.get(), dir.file("again.xls"));
     EXPECT_EQ(afterExport, (std::vector<AnsiString>{dir.file("again.xls")})) << "and is called on the next export";
+}
+
+// A prepared file whose second page's compressed objects are damaged opens
+// (pages stay compressed until drawn), and its export stops at that page:
+// the workbook exported before stays byte for byte, as a reader opens it,
+// the clerk is told why, and nothing is opened or reported as exported.
+// The user's handler is back for the next export, of the sound file.
+TEST_F(XLSSave, ADamagedPageEndsTheExportAndLeavesTheOldWorkbook) {
+    report->EndPages()->Clear();
+    report->SetCompressLevel(qmzcDefault);
+    report->EndPages()->TakeCompression();
+    for (const char* text : {"第一页", "第二页", "第三页"}) {
+        std::vector<std::unique_ptr<TQmView>> views;
+        views.push_back(Memo("Memo1", text, 10, 20, 100, 30));
+        AddPage(std::move(views));
+    }
+    const AnsiString xls = dir.file("report.xls");
+    report->ExportPreparedPages(filter.get(), xls);
+    std::string old;
+    ASSERT_TRUE(ReadFileBytes(xls, old));
+    const std::string oldTable = XlrdTable(dir.path(), xls);
+    for (const char* text : {"第一页", "第二页", "第三页"})
+        ASSERT_NE(oldTable.find(AnsiToUtf8(text)), std::string::npos) << oldTable;
+
+    report->SavePreparedFile(dir.file("report.qmp"));
+    std::string prepared;
+    ASSERT_TRUE(ReadFileBytes(dir.file("report.qmp"), prepared));
+    TMemoryStream* second = report->EndPages()->GetPage(1)->Stream();
+    ASSERT_TRUE(report->EndPages()->GetPage(1)->Compressed);
+    const std::string deflated(static_cast<const char*>(second->Memory()), std::size_t(second->Size()));
+    const std::size_t at = prepared.find(deflated);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(prepared.find(deflated, at + 1), std::string::npos);
+    for (std::size_t i = deflated.size() / 3; i < deflated.size() * 2 / 3; ++i) prepared[at + i] ^= 0x5A;
+    ASSERT_TRUE(WriteFileAtomically(dir.file("damaged.qmp"), prepared));
+    report->EndPages()->Clear();
+    report->LoadPreparedFile(dir.file("damaged.qmp"));
+    ASSERT_EQ(report->EndPages()->GetCount(), 3);
+    ClearRecordedShellRequests();
+    afterExport.clear();
+
+    try {
+        report->ExportPreparedPages(filter.get(), xls);
+        ADD_FAILURE() << "a half-built workbook told as exported";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().starts_with("导出第 2 页时失败，文件“" + xls + "”未改动。原因：")) << e.Message();
+    }
+    std::string after;
+    ASSERT_TRUE(ReadFileBytes(xls, after));
+    EXPECT_TRUE(after == old) << "the old workbook was written over";
+    EXPECT_EQ(XlrdTable(dir.path(), xls), oldTable);
+    EXPECT_TRUE(afterExport.empty());
+    EXPECT_TRUE(RecordedShellRequests().empty());
+    EXPECT_FALSE(filter->Workbook);
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files.insert(entry.path().filename());
+    EXPECT_EQ(files, (std::set<std::string>{"damaged.qmp", "read-with-xlrd.py", "report.qmp", "report.xls"}))
+        << "no temporary file stays";
+
+    const AnsiString other = dir.file("other.xls");
+    report->EndPages()->Clear();
+    report->LoadPreparedFile(dir.file("report.qmp"));
+    report->ExportPreparedPages(filter.get(), other);
+    EXPECT_EQ(XlrdTable(dir.path(), other), oldTable);
+    EXPECT_EQ(afterExport, (std::vector<AnsiString>{other}));
 }
 
 }  // namespace
