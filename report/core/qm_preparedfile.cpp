@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/rtl/format.h"
 #include "platform/ui/dialogs.h"
 #include "report/core/qm_endpages.h"
+#include "report/core/qm_failurewords.h"
 #include "report/core/qm_pages.h"
 #include "report/core/qm_pictures.h"
 #include "report/core/qm_resourcestrings.h"
@@ -25,6 +27,20 @@ AnsiString FileSignature() { return AnsiString(TQmEndPages::Signature) + '\x1a';
 // the first position at or after `from` whose low 32 bits were written.
 Int64 PageEndAfter(Int64 from, Integer written) {
     return from + static_cast<std::uint32_t>(static_cast<std::uint32_t>(written) - static_cast<std::uint32_t>(from));
+}
+
+// The level a page's zlib stream says it was deflated at, in the four
+// classes deflate writes into the header's second byte: 0 the fastest, 1
+// fast, 2 the default, 3 the smallest.
+int HeaderLevel(TMemoryStream* stream) {
+    return stream->Size() >= 2 ? static_cast<const Byte*>(stream->Memory())[1] >> 6 : -1;
+}
+int HeaderLevelOf(TZCompressionLevel level) {
+    switch (level) {
+    case zcDefault: return 2;
+    case zcMax: return 3;
+    default: return 0;
+    }
 }
 
 // Turns the report's CompressThread off for a write and back afterwards.
@@ -63,7 +79,13 @@ void TQmEndPages::SaveToStream(TStream* stream) {
     CompressThreadOff threadOff(report_);
     WriteInteger(stream, GetCount());
     for (const auto& page : pages_) {
-        if (ReadFromFile) {
+        // A page read from a file is written as stored when its bytes are
+        // what the report's settings make (raw, or deflated at its level):
+        // rebuilding it would give them again at the cost of every object.
+        const bool atSettings =
+            page->Compressed == Compressed &&
+            (!Compressed || HeaderLevel(page->Stream()) == HeaderLevelOf(ZLevelOf(report_)));
+        if (ReadFromFile && !atSettings) {
             page->CreateObjects(report_, false);
             page->StoreObjects(report_);
             page->FreeObjects();
@@ -167,7 +189,10 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
     const Int64 pageBound = inflating ? TQmEndPage::MaxStreamBytes() : 0;
     Int64 spare = inflating ? TQmEndPage::SpareMemory() : 0;
     for (Integer i = 0; i < count; ++i) {
-        const AnsiString name = "Prepared page " + IntToStr(i + 1);
+        // The clerk is told which page of the file is damaged.
+        const auto damaged = [&](const char* what) {
+            return EReadError(Format("报表文件已损坏：第 %d 页%s", {i + 1, AnsiString(what)}));
+        };
         const Integer writtenEnd = ReadInteger(stream);
         auto page = std::make_unique<TQmEndPage>(this);
         page->PaperSize = ReadWord(stream);
@@ -182,11 +207,11 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
         // An end past the data would read outside the page; the file is
         // damaged.
         const Int64 end = PageEndAfter(stream->Position(), writtenEnd);
-        if (end > stream->Size()) throw EReadError(name + " ends outside the file");
+        if (end > stream->Size()) throw damaged("超出文件末尾。");
         // Read into a stream sized once: one grown piece by piece would hold
         // (and touch) up to twice the page while it grows.
         if (const Int64 length = end - stream->Position(); length > 0) {
-            if (length > INT32_MAX) throw EReadError(name + " is too long");
+            if (length > INT32_MAX) throw damaged("过长。");
             page->Stream()->SetSize(length);
             stream->ReadBuffer(page->Stream()->Memory(), static_cast<Integer>(length));
         }
@@ -194,7 +219,7 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
         try {
             ConvertCompression(*page, fileCompressed, std::min(pageBound, spare));
         } catch (const EZDecompressionError& e) {
-            throw EReadError(name + ": " + e.Message());
+            throw EReadError(Format("报表文件的第 %d 页无法打开：%s", {i + 1, ClerkReason(e)}));
         }
         if (inflating) spare -= page->Stream()->Size();
         stream->SetPosition(end);

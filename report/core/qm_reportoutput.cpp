@@ -13,6 +13,7 @@
 #include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/sysutils.h"
 #include "report/core/qm_endpages.h"
+#include "report/core/qm_failurewords.h"
 #include "report/core/qm_pages.h"
 #include "report/core/qm_reportwindows.h"
 #include "report/core/qm_resourcestrings.h"
@@ -311,6 +312,7 @@ void TQmReport::ExportPreparedPages(TQmExportFilter* filter, const AnsiString& f
         if (!ended) endDoc();
     };
     int page = 0;  // the page being exported, from 1
+    int done = 0;  // the pages handed to the filter whole
     try {
         progress = std::make_unique<TQmProgressWindow>(this, qmsProcessingPage);
         if (filter->CreateFile) filter->Stream = std::make_unique<TReplacementFileStream>(target);
@@ -321,19 +323,30 @@ void TQmReport::ExportPreparedPages(TQmExportFilter* filter, const AnsiString& f
             EndPages()->GetPage(i)->ExportObjects(this);
             progress->Step(i + 1, true);
             filter->OnEndPage();
+            done = page;
         }
         page = 0;
-        endDoc();
-        if (filter->Stream) filter->Stream->Commit();
-        filter->Stream.reset();
+        if (done == count) {
+            endDoc();
+            if (filter->Stream) filter->Stream->Commit();
+            filter->Stream.reset();
+        }
     } catch (Exception& e) {
         abandon();
-        e.SetMessage(page > 0 ? Format("导出第 %d 页时失败，文件“%s”未改动。原因：%s", {page, target, e.Message()})
-                              : Format("导出失败，文件“%s”未改动。原因：%s", {target, e.Message()}));
+        const AnsiString reason = ClerkReason(e);
+        e.SetMessage(page > 0 ? Format("导出第 %d 页时失败，文件“%s”未改动。原因：%s", {page, target, reason})
+                              : Format("导出失败，文件“%s”未改动。原因：%s", {target, reason}));
         throw;
     } catch (...) {
         abandon();
         throw;
+    }
+    // A stop before the last page leaves a document of some pages only: it
+    // is dropped like a failed one, and the clerk is told the file is as it
+    // was.
+    if (done < count) {
+        abandon();
+        throw Exception(Format("导出已停止，文件“%s”未改动。", {target}));
     }
     // A copy runs: the handler may put another in its place.
     const TQmAfterExportEvent afterExport = filter->OnAfterExport;

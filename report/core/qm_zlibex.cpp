@@ -262,7 +262,7 @@ void CompressStream(TStream* source, TStream* destination, TZCompressionLevel le
 namespace {
 
 [[noreturn]] void RaiseInflatesPast(Int64 limit) {
-    throw EZDecompressionError("data inflates past " + IntToStr(limit) + " bytes");
+    throw EZInflatesPastError("data inflates past " + IntToStr(limit) + " bytes");
 }
 
 // Inflates the source from its start a piece at a time, handing each piece

@@ -14,6 +14,8 @@
 SERVIORA_EXCEPTION(EZLibError, Exception);
 SERVIORA_EXCEPTION(EZCompressionError, EZLibError);
 SERVIORA_EXCEPTION(EZDecompressionError, EZLibError);
+// Sound data that inflates past what the reader may hold.
+SERVIORA_EXCEPTION(EZInflatesPastError, EZDecompressionError);
 
 // In the order of the report's compression levels: zlib levels 0, 1, -1
 // (the library's default) and 9.

@@ -6,12 +6,14 @@
 
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/filepaths.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/writeinplace.h"
 #include "platform/win/shellapi.h"
 #include "report/core/qm_endpages.h"
+#include "report/core/qm_failurewords.h"
 #include "report/core/qm_memoview.h"
 #include "report/core/qm_utils.h"
 #include "report/ui/qm_buzexcel.h"
@@ -188,12 +190,16 @@ void TQmXLSExport::AfterExport(const AnsiString& fileName) {
     } restore{this};
     bool saved = true;
     if (Workbook) {
-        saved = SaveOfferingToWriteInPlace(fileName, [&] {
-            if (SameText(ExtractFileExt(fileName), ".xls"))
-                TbuzExcelWriter().Save(Workbook.get(), fileName);
-            else
-                TbuzHTMLWriter().Save(Workbook.get(), fileName);
-        });
+        TellingTheClerk(
+            [&] {
+                saved = SaveOfferingToWriteInPlace(fileName, [&] {
+                    if (SameText(ExtractFileExt(fileName), ".xls"))
+                        TbuzExcelWriter().Save(Workbook.get(), fileName);
+                    else
+                        TbuzHTMLWriter().Save(Workbook.get(), fileName);
+                });
+            },
+            [&](const AnsiString& reason) { return Format("导出文件“%s”失败：%s", {fileName, reason}); });
         Workbook.reset();
     }
     if (saved && showAfterExport_) ShellExecute(0, "open", fileName.c_str(), "", "", SW_SHOWNORMAL);

@@ -10,12 +10,14 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/format.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/stdctrls_buttons.h"
 #include "platform/ui/writeinplace.h"
 #include "platform/win/shellapi.h"
 #include "platform/win/winpaint.h"
 #include "report/core/qm_endpages.h"
+#include "report/core/qm_failurewords.h"
 #include "report/core/qm_pages.h"
 #include "report/core/qm_printer.h"
 #include "report/core/qm_units.h"
@@ -130,7 +132,8 @@ void TQmDrawPanel::PaintPages() {
             continue;
         }
         try {
-            page->Draw(Preview->Report(), canvas, Offset(page->PreviewRect, dx, dy));
+            TellingTheClerk([&] { page->Draw(Preview->Report(), canvas, Offset(page->PreviewRect, dx, dy)); },
+                            [&](const AnsiString& reason) { return Format("第 %d 页无法显示：%s", {i + 1, reason}); });
         } catch (...) {
             page->Undrawable = true;
             page->FreeObjects();
@@ -462,7 +465,8 @@ void TQmPreview::SaveToFile(const AnsiString& fileName, int filterIndex) {
         ready_,
         [&] {
             if (filterIndex <= 1) {
-                SaveOfferingToWriteInPlace(name, [&] { report->SavePreparedFile(name); });
+                TellingTheClerk([&] { SaveOfferingToWriteInPlace(name, [&] { report->SavePreparedFile(name); }); },
+                                [&](const AnsiString& reason) { return Format("保存文件“%s”失败：%s", {name, reason}); });
                 return;
             }
             auto* filter = dynamic_cast<TQmExportFilter*>(GetExportFilterInfo(filterIndex - 2)->Filter);

@@ -488,6 +488,33 @@ TEST_F(PreparedPages, SavingLoadedPagesReencodesThemAndBuiltPagesAreCopied) {
     EXPECT_NE(Saved().find(packed), std::string::npos);
 }
 
+// A file reopened by a report of the same compression saves back as it
+// was read, and no page is inflated to do it: a page's bytes are already
+// what the report's settings make of its objects. Pages deflated at
+// another level are made again at the report's (the test above).
+TEST_F(PreparedPages, SavingAReopenedFileAtItsOwnSettingsInflatesNothing) {
+    const struct {
+        TQmCompressionLevel report;
+        TZCompressionLevel pages;
+    } cases[] = {{qmzcFastest, zcFastest}, {qmzcDefault, zcDefault}, {qmzcMax, zcMax}, {qmzcNone, zcNone}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.report));
+        report->SetCompressLevel(c.report);
+        pages()->TakeCompression();
+        std::vector<FilePage> filePages(3);
+        for (std::size_t i = 0; i < filePages.size(); ++i) {
+            const std::string raw = PreparedMemo("Memo1", "第 " + std::to_string(i + 1) + " 页 " + std::string(300, 'x'));
+            filePages[i].objects = c.report == qmzcNone ? raw : Deflated(raw, c.pages);
+        }
+        const std::string file = PreparedFile(62, c.report != qmzcNone, filePages);
+        Load(file);
+        pages()->ReadFromFile = true;
+        const long long inflatedBefore = bytesInflated;
+        EXPECT_EQ(Saved(), file);
+        EXPECT_EQ(bytesInflated - inflatedBefore, 0);
+    }
+}
+
 TEST_F(PreparedPages, InsertPageCopiesTheTemplatePageAndAppendsPastTheEnd) {
     TQmReportPage* page = TemplatePage();
     page->NewPrintJob = true;

@@ -443,12 +443,19 @@ TEST_F(ReportExport, CancellingBeforeOrInTheDialogCallsNothingMore) {
     EXPECT_EQ(filter.log, (std::vector<std::string>{"Before a.xls", "ShowModal"}));
 }
 
+// A stop before the last page ends the document as a failure does: nothing
+// of it is put in place, and the clerk is told the file was not changed.
 TEST_F(ReportExport, AStopOrAnExceptionStillEndsTheDocument) {
     Build(3);
     filter.stopAfterFirst = true;
-    report->ExportPreparedPages(&filter, "a.xls");
+    try {
+        report->ExportPreparedPages(&filter, "a.xls");
+        ADD_FAILURE() << "a stopped export told as done";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "导出已停止，文件“" + dir.file("out.xls") + "”未改动。");
+    }
     EXPECT_EQ(filter.log, (std::vector<std::string>{"Before a.xls", "ShowModal", "BeginDoc", "BeginPage",
-                                                    "Page Page 1", "EndPage", "EndDoc", "After " + dir.file("out.xls")}));
+                                                    "Page Page 1", "EndPage", "EndDoc", "Failed"}));
     filter.stopAfterFirst = false;
     filter.failOnPage = "Page 1";
     filter.log.clear();
@@ -466,23 +473,28 @@ TEST_F(ReportExport, AStopOrAnExceptionStillEndsTheDocument) {
 }
 
 // The file a filter writes replaces the old one only once the document
-// ended whole: a page that raises halfway leaves the old bytes and no
-// file beside them.
+// ended whole: a page that raises halfway, or a stop after the first page,
+// leaves the old bytes and no file beside them.
 TEST_F(ReportExport, AFileWrittenHalfwayLeavesTheOldOne) {
     Build(3);
     filter.CreateFile = true;
     const std::string out = dir.file("out.xls");
     ASSERT_TRUE(WriteFileAtomically(out, "the clerk's old export"));
-    filter.failOnPage = "Page 2";
-    EXPECT_THROW(report->ExportPreparedPages(&filter, "a.xls"), EReadError);
-    std::string bytes;
-    ASSERT_TRUE(ReadFileBytes(out, bytes));
-    EXPECT_EQ(bytes, "the clerk's old export");
-    EXPECT_EQ(filter.Stream, nullptr);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file stays";
-
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "failed");
+        filter.failOnPage = stop ? "" : "Page 2";
+        filter.stopAfterFirst = stop;
+        EXPECT_THROW(report->ExportPreparedPages(&filter, "a.xls"), Exception);
+        std::string bytes;
+        ASSERT_TRUE(ReadFileBytes(out, bytes));
+        EXPECT_EQ(bytes, "the clerk's old export");
+        EXPECT_EQ(filter.Stream, nullptr);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file stays";
+    }
+    filter.stopAfterFirst = false;
     filter.failOnPage.clear();
     report->ExportPreparedPages(&filter, "a.xls");
+    std::string bytes;
     ASSERT_TRUE(ReadFileBytes(out, bytes));
     EXPECT_EQ(bytes, "Page 1Page 2Page 3");
 }

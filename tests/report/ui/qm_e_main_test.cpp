@@ -144,12 +144,19 @@ TEST_F(MainExportFilter, CancelBeforeOrInTheDialogAndAStopEndTheExport) {
     Export();
     EXPECT_EQ(filter->log, (std::vector<std::string>{"ShowModal"}));
 
+    // A stop after the first of two pages ends the document, but nothing of
+    // it is exported: the clerk is told the file was not changed.
     filter->answer = 1;
     filter->stopAfterFirst = true;
     filter->log.clear();
-    Export();
-    EXPECT_EQ(filter->log, (std::vector<std::string>{"ShowModal", "BeginDoc", "BeginPage", "WritePage 0", "EndPage",
-                                                     "EndDoc", "AfterExport"}));
+    try {
+        Export();
+        ADD_FAILURE() << "a stopped export told as done";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "导出已停止，文件“out.dat”未改动。");
+    }
+    EXPECT_EQ(filter->log,
+              (std::vector<std::string>{"ShowModal", "BeginDoc", "BeginPage", "WritePage 0", "EndPage", "EndDoc"}));
 }
 
 TEST_F(MainExportFilter, ScaleTwoDoublesTheBoundsAndRendersTwiceTheSizePlusOne) {

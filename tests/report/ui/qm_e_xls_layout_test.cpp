@@ -15,6 +15,7 @@
 #include "report/ui/qm_buzexcel.h"
 #include "report/ui/qm_e_xls.h"
 #include "support/sheet_readers.h"
+#include "support/small_filesystem.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -285,7 +286,7 @@ TEST_F(XLSSave, ADamagedPageEndsTheExportAndLeavesTheOldWorkbook) {
         report->ExportPreparedPages(filter.get(), xls);
         ADD_FAILURE() << "a half-built workbook told as exported";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().starts_with("导出第 2 页时失败，文件“" + xls + "”未改动。原因：")) << e.Message();
+        EXPECT_EQ(e.Message(), "导出第 2 页时失败，文件“" + xls + "”未改动。原因：报表文件已损坏，页面内容无法读出。");
     }
     std::string after;
     ASSERT_TRUE(ReadFileBytes(xls, after));
@@ -305,6 +306,84 @@ TEST_F(XLSSave, ADamagedPageEndsTheExportAndLeavesTheOldWorkbook) {
     report->ExportPreparedPages(filter.get(), other);
     EXPECT_EQ(XlrdTable(dir.path(), other), oldTable);
     EXPECT_EQ(afterExport, (std::vector<AnsiString>{other}));
+}
+
+// The clerk stops an export after its first page (the progress window's
+// Cancel): the workbook exported before stays as a reader opens it, the
+// clerk is told so, nothing is opened or reported as exported, and the
+// next export is whole.
+class StoppingXLSExport : public TQmXLSExport {
+    SERVIORA_CLASS(StoppingXLSExport, TQmXLSExport)
+public:
+    using TQmXLSExport::TQmXLSExport;
+    void OnEndPage() override {
+        TQmXLSExport::OnEndPage();
+        if (stop) Report->SetTerminated(true);
+    }
+    bool stop = false;
+};
+
+TEST_F(XLSSave, AStoppedExportLeavesTheOldWorkbook) {
+    std::unique_ptr<StoppingXLSExport> stopping(StoppingXLSExport::Create(nullptr));
+    stopping->SetShowDialog(false);
+    stopping->OnAfterExport = [this](const AnsiString& name) { afterExport.push_back(name); };
+    report->EndPages()->Clear();
+    const auto addPages = [&](const char* week) {
+        report->EndPages()->Clear();
+        for (const char* text : {"第一页", "第二页", "第三页"}) {
+            std::vector<std::unique_ptr<TQmView>> views;
+            views.push_back(Memo("Memo1", AnsiString(week) + text, 10, 20, 100, 30));
+            AddPage(std::move(views));
+        }
+    };
+    addPages("上周");
+    const AnsiString xls = dir.file("weekly.xls");
+    report->ExportPreparedPages(stopping.get(), xls);
+    const std::string oldTable = XlrdTable(dir.path(), xls);
+    ASSERT_NE(oldTable.find(AnsiToUtf8("上周第三页")), std::string::npos) << oldTable;
+    ClearRecordedShellRequests();
+    afterExport.clear();
+
+    addPages("本周");
+    stopping->stop = true;
+    try {
+        report->ExportPreparedPages(stopping.get(), xls);
+        ADD_FAILURE() << "a stopped export told as done";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "导出已停止，文件“" + xls + "”未改动。");
+    }
+    EXPECT_EQ(XlrdTable(dir.path(), xls), oldTable);
+    EXPECT_TRUE(afterExport.empty());
+    EXPECT_TRUE(RecordedShellRequests().empty());
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files.insert(entry.path().filename());
+    EXPECT_EQ(files, (std::set<std::string>{"read-with-xlrd.py", "weekly.xls"})) << "no temporary file stays";
+
+    stopping->stop = false;
+    report->ExportPreparedPages(stopping.get(), xls);
+    const std::string newTable = XlrdTable(dir.path(), xls);
+    EXPECT_NE(newTable.find(AnsiToUtf8("本周第三页")), std::string::npos) << newTable;
+    EXPECT_EQ(afterExport, (std::vector<AnsiString>{xls}));
+}
+
+// A workbook or a set of pages that does not fit on the disk is told in
+// the clerk's words, naming the file.
+TEST_F(XLSSave, AFullDiskIsToldInTheClerksWords) {
+    const std::string folder = dir.file("disk");
+    ASSERT_TRUE(ForceDirectories(folder));
+    SmallFileSystem disk(folder, 64 << 10);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+    disk.Fill("filler");
+    for (const char* name : {"/weekly.xls", "/weekly.htm"}) {
+        SCOPED_TRACE(name);
+        const AnsiString file = folder + name;
+        try {
+            report->ExportPreparedPages(filter.get(), file);
+            ADD_FAILURE() << "an export onto a full disk told as done";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "导出文件“" + file + "”失败：磁盘空间不足，请清理磁盘空间后重试。");
+        }
+    }
 }
 
 }  // namespace

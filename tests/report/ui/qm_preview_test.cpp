@@ -46,6 +46,7 @@
 #include "report/ui/qm_previewform.h"
 #include "report/ui/qm_progr.h"
 #include "support/ordinary_user.h"
+#include "support/small_filesystem.h"
 #include "support/temp_dir.h"
 #include "tests/platform/gdi/metafile_fixture.h"
 #include "tests/report/ui/dialog_answer.h"
@@ -267,6 +268,40 @@ TEST_F(PreviewPanel, APageThatCannotBeDrawnIsToldOnce) {
     EXPECT_TRUE(report->EndPages()->GetPage(0)->Undrawable);
     EXPECT_FALSE(report->EndPages()->GetPage(1)->Undrawable);
     ResetModalResponder();
+}
+
+// A page whose packed objects are damaged is told in the clerk's words,
+// naming the page, and so is a save onto a full disk.
+TEST_F(PreviewPanel, AFailureIsToldInTheClerksWords) {
+    report->SetCompressLevel(qmzcFastest);
+    report->EndPages()->TakeCompression();
+    Build(2);
+    TQmEndPage* first = report->EndPages()->GetPage(0);
+    first->Compress();
+    ASSERT_TRUE(first->Compressed);
+    auto* bytes = static_cast<Byte*>(first->Stream()->Memory());
+    for (Int64 i = first->Stream()->Size() / 3; i < first->Stream()->Size() * 2 / 3; ++i) bytes[i] ^= 0x5A;
+    preview->Connect(report.get());
+    ResetModalResponder();
+    PushModalAnswer({IDOK});
+    const SurfaceShot shot = Shown("preview-damaged-packed-page.png");
+    ASSERT_EQ(ModalQuestions().size(), 1u);
+    EXPECT_EQ(ModalQuestions()[0].text, "第 1 页无法显示：报表文件已损坏，页面内容无法读出。");
+    ResetModalResponder();
+
+    TempDir dir;
+    const std::string folder = dir.file("disk");
+    ASSERT_TRUE(ForceDirectories(folder));
+    SmallFileSystem disk(folder, 64 << 10);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+    disk.Fill("filler");
+    report->EndPages()->GetPage(1)->Compress();
+    try {
+        preview->SaveToFile(folder + "/凭证", 1);
+        ADD_FAILURE() << "a save onto a full disk told as done";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "保存文件“" + folder + "/凭证.qmp”失败：磁盘空间不足，请清理磁盘空间后重试。");
+    }
 }
 
 // A wide border is four lines with square ends: the frame is a full
