@@ -13,7 +13,12 @@
 // the new one, never a mix. When `fill` raises (a full disk), the exception
 // passes on and the temporary folder goes; `folder` stays as it was. False
 // with errno set when the temporary folder cannot be made or put in place.
-bool ReplaceFolder(const AnsiString& folder, const std::function<void(const AnsiString& temporary)>& fill);
+// `settle`, when given, runs once the new folder stands in place while the
+// old one is still kept (a file that goes with the folder is put in place
+// there): when it raises, the old folder is put back, the new one goes and
+// the exception passes on.
+bool ReplaceFolder(const AnsiString& folder, const std::function<void(const AnsiString& temporary)>& fill,
+                   const std::function<void()>& settle = {});
 
 // Whether a save over `name` can only write the file in place: the file
 // exists and may be written, but no temporary file can be made beside it

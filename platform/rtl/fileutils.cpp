@@ -495,7 +495,8 @@ bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_vie
     return ReplaceFile(osName, false, mode, fill);
 }
 
-bool ReplaceFolder(const AnsiString& folder, const std::function<void(const AnsiString& temporary)>& fill) {
+bool ReplaceFolder(const AnsiString& folder, const std::function<void(const AnsiString& temporary)>& fill,
+                   const std::function<void()>& settle) {
     std::string target = OsFileName(folder);
     while (target.size() > 1 && target.back() == '/') target.pop_back();
     static std::atomic<unsigned> counter{0};
@@ -520,24 +521,44 @@ bool ReplaceFolder(const AnsiString& folder, const std::function<void(const Ansi
         }
     } remove{temp};
     fill(Utf8ToAnsi(temp));
+    // Where the old folder waits until `settle` is done; empty when there
+    // was none.
+    std::string old;
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0) {
         if (::rename(temp.c_str(), target.c_str()) != 0) return false;
         remove.path.clear();
-        return SyncFolderOf(target);
-    }
-    // The two swap places in one step where the file system can; else the
-    // old one steps aside first, and back should the new one not follow.
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
-        const std::string aside = temporaryName();
-        if (::rename(target.c_str(), aside.c_str()) != 0) return false;
+    } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        // The two swapped places in one step.
+        old = temp;
+    } else {
+        // The old one steps aside first, and back should the new one not
+        // follow.
+        old = temporaryName();
+        if (::rename(target.c_str(), old.c_str()) != 0) return false;
         if (::rename(temp.c_str(), target.c_str()) != 0) {
             const int saved = errno;
-            ::rename(aside.c_str(), target.c_str());
+            ::rename(old.c_str(), target.c_str());
             errno = saved;
             return false;
         }
-        remove.path = aside;
+        remove.path = old;
+    }
+    if (settle) {
+        try {
+            settle();
+        } catch (...) {
+            // The new folder goes where the temporary one was (and so is
+            // removed), the old one comes back.
+            if (old == temp) {
+                ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+            } else {
+                ::rename(target.c_str(), temp.c_str());
+                if (!old.empty()) ::rename(old.c_str(), target.c_str());
+                remove.path = temp;
+            }
+            throw;
+        }
     }
     return SyncFolderOf(target);
 }

@@ -10,6 +10,7 @@
 #include "platform/rtl/filereplacement.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "report/ui/qm_buzwriters.h"
@@ -70,6 +71,7 @@ public:
         Close("TITLE", 1);
     }
     void Save(const AnsiString& fileName) const { SaveBytesToFile(fileName, text_); }
+    void WriteTo(TStream* stream) const { stream->WriteBuffer(text_.data(), static_cast<Integer>(text_.size())); }
 
 private:
     AnsiString text_;
@@ -319,9 +321,13 @@ void TbuzHTMLWriter::Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName)
     const AnsiString filesDir = baseName + "_files";
     const AnsiString filesDirName = ExtractFileName(filesDir);
     ForceDirectories(ExtractFileDir(filesDir));
-    // The pages go into a folder of their own and the frameset is written
-    // last, so a save that fails (a full disk) leaves an earlier set whole.
-    const bool replaced = ReplaceFolder(filesDir, [&](const AnsiString& pages) {
+    // The pages go into a folder of their own and the frameset into a file
+    // beside the old one; the frameset takes its place only once the
+    // folder has taken its own, and the old folder comes back should it
+    // fail, so a save that fails anywhere (a full disk) leaves an earlier
+    // set whole.
+    std::unique_ptr<TReplacementFileStream> framesetFile;
+    const auto fill = [&](const AnsiString& pages) {
         Page tabs;
         tabs.Head(baseName);
         tabs.Open("STYLE");
@@ -356,7 +362,9 @@ void TbuzHTMLWriter::Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName)
         frameset.Line(Format("<FRAME name=\"sheet\" src=\"%s/Sheet0.htm\">", {filesLink}), 2);
         frameset.Close("FRAMESET", 1);
         frameset.Close("HTML");
-        frameset.Save(fileName);
-    });
+        framesetFile = std::make_unique<TReplacementFileStream>(fileName);
+        frameset.WriteTo(framesetFile.get());
+    };
+    const bool replaced = ReplaceFolder(filesDir, fill, [&] { framesetFile->Commit(); });
     if (!replaced) throw EFCreateError("Cannot create file \"%s\". %s", {filesDir, SysErrorMessage(errno)});
 }

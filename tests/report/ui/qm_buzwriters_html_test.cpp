@@ -227,6 +227,26 @@ TEST_F(HTMLWriterTest, ASetThatDoesNotFitLeavesTheEarlierSetWhole) {
     EXPECT_NE(after.at(Utf8(u8"周报_files/header.htm")).find("本周"), std::string::npos);
 }
 
+// A set whose pages' folder cannot be put in place (here it is a mount
+// point, which no rename moves) leaves the frameset the clerk had as it
+// was too, and nothing beside it: the frameset takes its place only with
+// its pages.
+TEST_F(HTMLWriterTest, AFramesetTakesItsPlaceOnlyWithItsPages) {
+    const std::string file = dir_.file("weekly.htm");
+    ASSERT_TRUE(WriteFileAtomically(file, "the clerk's own frameset"));
+    const std::string pages = dir_.file("weekly_files");
+    std::filesystem::create_directory(pages);
+    const SmallFileSystem fixed(pages, 64 << 10);
+    if (!fixed.Mounted()) GTEST_SKIP() << fixed.Reason();
+    ASSERT_TRUE(WriteFileAtomically(pages + "/header.htm", "the clerk's own tab strip"));
+    const auto before = FilesUnder(dir_.path());
+
+    TbuzXLSWorkbook book;
+    book.AddSheet()->GetRange(0, 0, 0, 0)->SetValue("本周");
+    EXPECT_THROW(TbuzHTMLWriter().Save(&book, file), Exception);
+    EXPECT_EQ(FilesUnder(dir_.path()), before);
+}
+
 TEST_F(HTMLWriterTest, AnEmptySheetIsATableWithoutRows) {
     TbuzXLSWorkbook book;
     book.AddSheet();
