@@ -2,10 +2,12 @@
 #include "platform/print/printers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "platform/print/printerbackend.h"
+#include "platform/rtl/kernel.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/forms.h"
 
@@ -159,8 +161,9 @@ void TPrinter::EndDoc() {
     dc_ = 0;
     pageNumber_ = 0;
     // A job the printer or its file did not take whole (a full disk) is no
-    // success: the user hears of it.
-    if (!written) RaiseLastWin32Error();
+    // success: the user hears of it, unless it was the user who chose not
+    // to have the file written over in place.
+    if (!written && GetLastError() != ECANCELED) RaiseLastWin32Error();
 }
 
 void TPrinter::Abort() {

@@ -1,11 +1,13 @@
 // The engine's printer: device settings, device context, jobs and papers.
 #include "report/core/qm_customprinter.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/print/printers.h"
+#include "platform/rtl/kernel.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 #include "report/core/qm_units.h"
@@ -260,8 +262,9 @@ void TQmCustomPrinter::EndDoc() {
     printing_ = pageStarted_ = Aborted = false;
     pageNumber_ = 0;
     // A job the printer or its file did not take whole (a full disk) is no
-    // success: the user hears of it.
-    if (!written) RaiseLastWin32Error();
+    // success: the user hears of it, unless it was the user who chose not
+    // to have the file written over in place.
+    if (!written && GetLastError() != ECANCELED) RaiseLastWin32Error();
 }
 
 void TQmCustomPrinter::Abort() {

@@ -25,10 +25,14 @@
 #include "platform/print/qt/drawncharacters.h"
 #include "platform/print/winspool.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/kernel.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/writeinplace.h"
 #include "platform/gdi/qt/gdi_vectorpage.h"
 #include "platform/gdi/wingdi.h"
 
@@ -241,7 +245,9 @@ void PrintPage(PrinterDC& context) {
 // glyphs, so that searches and copies find them. False, errno set for the
 // message, when the writer left no whole PDF or the disk cannot hold it; a
 // job reported failed leaves no document behind, and the file it was to
-// replace as it was.
+// replace as it was. Where no new file can be made beside a file the user
+// may write, the user is asked whether to write over it in place; a no is
+// ECANCELED.
 bool FinishPdf(const Job& job) {
     std::string bytes = job.pdfBytes.data().toStdString();
     const std::size_t end = bytes.find_last_not_of(" \r\n");
@@ -250,7 +256,21 @@ bool FinishPdf(const Job& job) {
         return false;
     }
     MapGlyphsToDrawnCharacters(bytes, job.drawn.Characters());
-    return WriteFileAtomically(Utf8ToAnsi(job.pdfFile.toStdString()), bytes);
+    const AnsiString name = Utf8ToAnsi(job.pdfFile.toStdString());
+    int error = 0;
+    try {
+        const bool saved = SaveOfferingToWriteInPlace(name, [&] {
+            if (!WriteFileAtomically(name, bytes)) {
+                error = errno;
+                throw EFCreateError("Cannot create file \"%s\". %s", {name, SysErrorMessage(error)});
+            }
+            error = 0;
+        });
+        if (!saved) error = ECANCELED;
+    } catch (const Exception&) {
+    }
+    errno = error;
+    return error == 0;
 }
 
 }  // namespace
@@ -310,10 +330,16 @@ int EndPage(HDC dc) {
 }
 
 int EndDoc(HDC dc) {
-    std::lock_guard lock(Contexts().mutex);
-    PrinterDC* context = Find(dc);
-    if (!context || !context->job) return SP_ERROR;
-    Job& job = *context->job;
+    // The job leaves its context first: writing its file may ask the user
+    // (a modal loop, which may paint through other printer contexts).
+    std::shared_ptr<Job> ended;
+    {
+        std::lock_guard lock(Contexts().mutex);
+        PrinterDC* context = Find(dc);
+        if (!context || !context->job) return SP_ERROR;
+        ended = std::move(context->job);
+    }
+    Job& job = *ended;
     // A job is done when its device took every page and wrote them.
     errno = 0;
     bool done = !job.failed && (!job.begun || job.painter.end());
@@ -321,7 +347,6 @@ int EndDoc(HDC dc) {
     // What the failed call answered (a full disk, a file too large), for
     // the caller's message.
     if (!done) SetLastError(Cardinal(job.error ? job.error : errno ? errno : EIO));
-    context->job.reset();
     return done ? 1 : SP_ERROR;
 }
 

@@ -21,11 +21,13 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/kernel.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/modalresponder.h"
 #include "platform/win/userdraw.h"
 #include "platform/gdi/wingdi.h"
 #include "support/address_space.h"
 #include "support/file_size_limit.h"
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -350,6 +352,51 @@ TEST_F(PdfJobTest, AJobThatIsNotWrittenWholeIsAnError) {
     EXPECT_EQ(done, SP_ERROR);
     EXPECT_EQ(FileBytes(mapped), before) << "the file it was to replace, as it was";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2) << "whole.pdf, mapped.pdf";
+}
+
+// A job printed over a file in a shared folder where the user may change
+// files but not create them: asked, a no keeps the old file and is no
+// failure to tell, a yes writes the PDF over it in place, as a reader
+// opens it.
+TEST_F(PdfJobTest, AFileInAFolderThatTakesNoNewFileIsWrittenInPlaceWhenTheUserAgrees) {
+    TempDir shared;
+    const std::string file = shared.file("凭证.pdf");
+    std::ofstream(AnsiToUtf8(file)) << "last week's voucher";
+    ASSERT_EQ(chmod(AnsiToUtf8(file).c_str(), 0666), 0);
+    ASSERT_EQ(chmod(shared.path().c_str(), 0555), 0);
+    const auto print = [&] {
+        HDC dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
+        DOCINFOA info{sizeof(DOCINFOA), "x", file.c_str(), nullptr, 0};
+        EXPECT_GT(StartDoc(dc, &info), 0);
+        StartPage(dc);
+        const RECT square{10, 10, 100, 100};
+        FillRect(dc, &square, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EndPage(dc);
+        const int done = EndDoc(dc);
+        const Cardinal error = GetLastError();
+        DeleteDC(dc);
+        return std::pair{done, error};
+    };
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        const OrdinaryUser clerk;
+        ASSERT_TRUE(clerk.Ordinary());
+        ResetModalResponder();
+        PushModalAnswer({answer, ""});
+        const auto [done, error] = print();
+        ASSERT_EQ(ModalQuestions().size(), 1u);
+        EXPECT_NE(ModalQuestions()[0].text.find("中新建文件的权限"), AnsiString::npos) << ModalQuestions()[0].text;
+        if (answer == IDNO) {
+            EXPECT_EQ(done, SP_ERROR);
+            EXPECT_EQ(error, Cardinal(ECANCELED));
+            EXPECT_EQ(FileBytes(AnsiToUtf8(file)), "last week's voucher");
+        } else {
+            EXPECT_GT(done, 0);
+        }
+    }
+    ResetModalResponder();
+    ASSERT_EQ(chmod(shared.path().c_str(), 0755), 0);
+    EXPECT_EQ(PageCount(CommandOutput("pdfinfo '" + AnsiToUtf8(file) + "'")), 1);
 }
 
 // A device that takes no byte (a disk that is always full) fails the job,
