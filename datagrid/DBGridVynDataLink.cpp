@@ -70,6 +70,7 @@ void TGridDataLinkVyn::ActiveChanged() {
 
 void TGridDataLinkVyn::DataSetChanged() {
     grid_->SelectedRows()->FollowRecords();
+    grid_->Selection()->FollowRecords();
     grid_->RebuildLayout();
     editModified_ = false;
 }

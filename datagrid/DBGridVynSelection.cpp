@@ -142,6 +142,12 @@ void TDBGridVynSelectionRect::ClearRect() {
     grid_->Invalidate();
 }
 
+bool TDBGridVynSelectionRect::CornersStand() const {
+    TDataSet* dataSet = grid_->DataLink()->DataSet();
+    const auto stands = [dataSet](const TDBCell& cell) { return !cell.IsSet() || dataSet->BookmarkValid(cell.Row); };
+    return stands(anchor_) && stands(end_);
+}
+
 bool TDBGridVynSelectionRect::Usable() const {
     TDataSource* source = grid_->DataSource();
     return source && source->DataSet() && grid_->DataLink()->Active();
@@ -377,4 +383,10 @@ void TDBGridVynSelection::DropIfEmpty() {
 void TDBGridVynSelection::DataLinkActiveChanged(bool active) {
     grid_->SelectedRows()->SetLinkActive(active);
     Reset();
+}
+
+void TDBGridVynSelection::FollowRecords() {
+    if (!grid_->DataLink()->Active() || rect_->CornersStand()) return;
+    if (kind_ == gstRectangle) Reset();
+    else rect_->ClearRect();
 }

@@ -59,6 +59,8 @@ public:
     const TDBCell& EndCell() const { return end_; }
     // Both cells unset, the grid repainted.
     void ClearRect();
+    // Whether each corner set names a record the dataset still holds.
+    bool CornersStand() const;
     bool Usable() const;
     TBookmarkStr TopBookmark() const;
     TBookmarkStr BottomBookmark() const;
@@ -103,6 +105,10 @@ public:
     void DropIfEmpty();
     // The data link opened or closed: the marked records go.
     void DataLinkActiveChanged(bool active);
+    // The dataset changed (a refresh, a delete): a rectangle whose corner
+    // record is gone goes with it, since where that record stood among the
+    // others can no longer be told.
+    void FollowRecords();
 
 private:
     TCustomDBGridVyn* grid_;

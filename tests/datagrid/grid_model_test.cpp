@@ -40,6 +40,7 @@
 #include "datagrid/DBGridVynSelection.h"
 #include "platform/rtl/codepage.h"
 #include "platform/ui/clipbrd.h"
+#include "platform/ui/stdactns.h"
 #include "support/other_connection.h"
 #include "tests/datagrid/list_grid_fixture.h"
 
@@ -1202,6 +1203,61 @@ TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
 // The faults the seeds came upon first, each on its own: marks that moved to
 // other records with a refresh (and were deleted there), undo shown but never
 // stored, a refused sort whose marker stayed.
+// A rectangle of 品牌 cells over 0002..0004 whose corner record another
+// program deletes: after TDataSet::Refresh no rectangle stands, and what
+// reads one (a copy, the Edit menu's cut and delete, a paint) says nothing
+// and changes no record; the table is read through the sqlite3 library.
+TEST_F(GridModelTest, ARectangleWhoseCornerRecordIsGoneAfterARefreshGoesWithoutAWord) {
+    // The editor opened by F2 only: the grid itself has the keys, and the
+    // Edit menu's commands, as over a rectangle.
+    setting_ = {};
+    setting_.f2 = true;
+    table_ = "流水记录";
+    TEditCut cut(nullptr);
+    TEditDelete erase(nullptr);
+    const struct {
+        const char* road;
+        std::function<void()> run;
+    } roads[] = {
+        {"Ctrl+C", [] { Chord({VK_CONTROL}, 'C'); }},
+        {"the Edit menu's Cut", [&] { Guard([&] { grid_->ExecuteAction(&cut); }); }},
+        {"the Edit menu's Delete", [&] { Guard([&] { grid_->ExecuteAction(&erase); }); }},
+        {"a paint", [&] { Guard([&] { grid_->Repaint(); }); }},
+    };
+    const auto table = [this] {
+        return other_->Rows("SELECT 编号||'|'||品牌||'|'||型号||'|'||价格 FROM 流水记录 ORDER BY 编号");
+    };
+    for (const char* gone : {"0002", "0004"})
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(gone) + " deleted, then " + road.road);
+            db_->Exec("DELETE FROM 流水记录");
+            for (int i = 1; i <= 6; ++i)
+                db_->Exec("INSERT INTO 流水记录 (编号, 品牌, 型号, 价格) VALUES ('000" + IntToStr(i) + "', '华为', 'X" +
+                          IntToStr(i) + "', " + IntToStr(i * 10) + ")");
+            Show();
+            other_ = std::make_unique<OtherConnection>(db_->File());
+            errors_.clear();
+            ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
+            Key(VK_TAB);
+            Key(VK_DOWN);
+            Chord({VK_SHIFT}, VK_DOWN);
+            Chord({VK_SHIFT}, VK_DOWN);
+            ASSERT_EQ(grid_->Selection()->Kind(), gstRectangle);
+            ASSERT_TRUE(grid_->Focused());
+            other_->Execute(AnsiString("DELETE FROM 流水记录 WHERE 编号='") + gone + "'");
+            auto expected = table();
+            Guard([&] { query_->Refresh(); });
+            road.run();
+            ProcessMessages();
+            for (const AnsiString& error : errors_) ADD_FAILURE() << "the clerk is told " << AnsiToUtf8(error);
+            EXPECT_EQ(grid_->Selection()->Kind(), gstNon) << "a rectangle stands with a corner that is gone";
+            EXPECT_EQ(table(), expected);
+            Hide();
+            other_.reset();
+            Application->SetOnException({});
+        }
+}
+
 TEST_F(GridModelTest, MarksUndoAndRefusedSortsFollowTheRecordsTheUserSees) {
     const Setting sql{true, false, false}, integer{false, true, false}, integerSql{true, true, false},
         keyless = SettingOf(32);
