@@ -54,10 +54,14 @@ private:
     std::intptr_t selectionBeforeDrop_ = -1;
 };
 
+// Alt+Down and Alt+Up come as system keys (Alt is held); they open and
+// close the list as F4 does, while Alt+F4 and the menu keys go on.
+bool IsDropToggle(UINT message, WPARAM key) { return message == WM_SYSKEYDOWN && (key == VK_DOWN || key == VK_UP); }
+
 LRESULT ComboEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* combo = reinterpret_cast<ComboBox*>(GetWindowLongPtr(GetParent(edit), 0));
     if (!combo) return DefWindowProc(edit, message, wParam, lParam);
-    if (message == WM_KEYDOWN && combo->EditKey(wParam)) return 0;
+    if ((message == WM_KEYDOWN || IsDropToggle(message, wParam)) && combo->EditKey(wParam)) return 0;
     if (message == WM_CHAR && (wParam == VK_RETURN || wParam == VK_ESCAPE)) return 0;
     return CallWindowProc(combo->editProc(), edit, message, wParam, lParam);
 }
@@ -348,6 +352,10 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_KEYDOWN:
+        EditKey(wParam);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (!IsDropToggle(message, wParam)) break;
         EditKey(wParam);
         return 0;
     case WM_CHAR:

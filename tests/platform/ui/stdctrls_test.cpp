@@ -10,6 +10,7 @@
 #include "platform/rtl/writer.h"
 #include "platform/win/commctrl.h"
 #include "platform/ui/comctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/comctrls_listview.h"
 #include "platform/ui/stdctrls_buttons.h"
 #include "platform/ui/stdctrls_combo.h"
@@ -202,6 +203,48 @@ TEST_F(StdCtrlsTest, KeysTypedIntoAComboReachItsKeyEventsAndEmptyingTheListKeeps
     EXPECT_EQ(combo->Items()->Count(), 0);
     EXPECT_EQ(combo->Text(), AnsiString("")) << "Clear empties the list and the text";
     EXPECT_EQ(GetWindowTextLength(combo->Handle()), 0);
+}
+
+// Alt+Down, Alt+Up and F4 each open a combo box's list and, pressed
+// again, close it, in a box with a field and in a pick-only one; the form
+// has a menu bar, so Alt could as well have gone to the menus.
+TEST_F(StdCtrlsTest, AltDownAltUpAndF4OpenAndCloseAComboBoxsList) {
+    TMainMenu* menu = TMainMenu::Create(form);
+    TMenuItem* file = TMenuItem::Create(menu);
+    file->SetCaption("系统(&S)");
+    menu->Items()->Add(file);
+    form->SetMenu(menu);
+    const struct {
+        const char* name;
+        int key;
+        bool alt;
+    } keys[] = {{"Alt+Down", VK_DOWN, true}, {"Alt+Up", VK_UP, true}, {"F4", VK_F4, false}};
+    for (const TComboBoxStyle style : {csDropDown, csDropDownList})
+        for (const auto& key : keys) {
+            SCOPED_TRACE(std::string(key.name) + (style == csDropDown ? " with a field" : " pick-only"));
+            TComboBox* combo = TComboBox::Create(form);
+            combo->SetParent(form);
+            combo->SetStyle(style);
+            combo->SetBounds(10, 10, 150, 21);
+            for (const char* item : {"维修", "换屏", "电池"}) combo->Items()->Add(item);
+            combo->SetItemIndex(1);
+            combo->SetFocus();
+            ProcessMessages();
+            const auto press = [&] {
+                if (key.alt) SimulateKey(VK_MENU, true);
+                Key(key.key);
+                if (key.alt) SimulateKey(VK_MENU, false);
+                ProcessMessages();
+            };
+            press();
+            EXPECT_TRUE(combo->DroppedDown()) << "the list did not open";
+            press();
+            EXPECT_FALSE(combo->DroppedDown()) << "the list did not close";
+            EXPECT_EQ(combo->ItemIndex(), 1) << "the item changed";
+            EXPECT_TRUE(combo->Focused());
+            delete combo;
+            ProcessMessages();
+        }
 }
 
 TEST_F(StdCtrlsTest, CheckBoxCyclesItsStatesOnClicks) {
