@@ -28,7 +28,6 @@
 #include "app/tixingfrm.h"
 #include "app/xiangxijilufrm.h"
 #include "app/xiugaimimafrm.h"
-#include "platform/data/database_backup.h"
 #include "platform/data/database_errors.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/datetime.h"
@@ -47,12 +46,14 @@ namespace {
 
 const char kDefaultShopName[] = "Kavendi手机店";
 
-// A backup of the database's committed state that overwrites; an exception
-// counts as a failed copy, but for the database found damaged, which is no
-// failure of the copy and goes on to take the way back.
-bool CopiedOver(const AnsiString& from, const AnsiString& to) {
+// A backup of the committed state of the file the connection serves, which
+// overwrites: made from that open file, so the orders it holds are saved
+// even when its name was deleted or given to another file since the start.
+// An exception counts as a failed copy, but for the database found damaged,
+// which is no failure of the copy and goes on to take the way back.
+bool CopiedOver(TADOConnection& connection, const AnsiString& to) {
     try {
-        BackupDatabaseFile(from, to);
+        connection.Database().BackUp(to);
         KeepShopDataPrivate(to);
         return true;
     } catch (const EDatabaseDamaged&) {
@@ -207,11 +208,11 @@ void TMAIN::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = MessageBox(Handle(), "确实要退出本系统吗？", "系统提示", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
-// The automatic backup: the database file copied to backup/<today>.bak.
+// The automatic backup: the database served written to backup/<today>.bak.
 void TMAIN::FormClose(TObject*, TCloseAction&) {
     bool copied = false;
     try {
-        copied = CopiedOver(DatabaseFileName(), AutomaticBackupFileName());
+        copied = CopiedOver(*DM1->ADOConnection1, AutomaticBackupFileName());
     } catch (const EDatabaseDamaged&) {
         // The run ends here anyway: no later start may go on unwarned on a
         // damaged file whose every backup fails.
@@ -236,7 +237,7 @@ void TMAIN::N8Click(TObject*) { Close(); }
 // takes the way back as for damage met anywhere else.
 void TMAIN::N3Click(TObject*) {
     if (!SaveDialog1->Execute() || SaveDialog1->FileName().empty()) return;
-    if (CopiedOver(DatabaseFileName(), SaveDialog1->FileName() + ".bak"))
+    if (CopiedOver(*DM1->ADOConnection1, SaveDialog1->FileName() + ".bak"))
         MessageBox(Handle(), "备份数据成功！", "提示", MB_ICONINFORMATION);
     else
         MessageBox(Handle(), "备份数据失败，请重试！!", "错误", MB_ICONERROR);

@@ -1,4 +1,4 @@
-// Database backups: the file's pages streamed out under a read lock of its own.
+// Database backups: the served file's pages streamed out under a read lock.
 #include "platform/data/database_backup.h"
 
 #include <sqlite3.h>
@@ -11,19 +11,10 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/privatefiles.h"
 
 namespace {
-
-// How long a backup waits for a writer to finish its commit.
-constexpr int kBusyWaitMs = 5000;
-
-struct Connection {
-    sqlite3* db = nullptr;
-    ~Connection() { sqlite3_close_v2(db); }
-};
 
 [[noreturn]] void Fail(sqlite3* db) { throw EDatabaseError(Utf8ToAnsi(db ? sqlite3_errmsg(db) : "out of memory")); }
 
@@ -32,8 +23,9 @@ void Execute(sqlite3* db, const char* sql) {
 }
 
 // Hands the first `size` bytes of the main database file of `db` to `sink`,
-// read through the connection's own file: a descriptor of ours closed on
-// that file would drop every lock this process holds on it.
+// read through the connection's own open file: the one it serves, whatever
+// became of its name, and no descriptor of ours, whose closing would drop
+// every lock this process holds on the file.
 bool ReadPages(sqlite3* db, sqlite3_int64 size, const ByteSink& sink) {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
@@ -48,6 +40,12 @@ bool ReadPages(sqlite3* db, sqlite3_int64 size, const ByteSink& sink) {
     return true;
 }
 
+// Ends the read transaction a backup began, however the backup ends.
+struct ReadTransaction {
+    sqlite3* db;
+    ~ReadTransaction() { sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr); }
+};
+
 sqlite3_int64 Number(sqlite3* db, const char* sql) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK || sqlite3_step(statement) != SQLITE_ROW) {
@@ -61,20 +59,22 @@ sqlite3_int64 Number(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-void BackupDatabaseFile(const AnsiString& databaseFile, const AnsiString& backupFile) {
-    Connection source;
-    if (sqlite3_open_v2(OsFileName(databaseFile).c_str(), &source.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        Fail(source.db);
-    sqlite3_busy_timeout(source.db, kBusyWaitMs);
-    // One read transaction, begun by the first read: while it lasts no commit
-    // can reach the file, so the pages copied are the committed state the
-    // check judged, and they stream through without a copy in memory.
-    Execute(source.db, "begin; select count(*) from sqlite_master");
-    if (!PassesIntegrityCheck(source.db)) throw EDatabaseDamaged(Utf8ToAnsi(sqlite3_errstr(SQLITE_CORRUPT)));
-    const sqlite3_int64 size = Number(source.db, "pragma page_count") * Number(source.db, "pragma page_size");
+void BackupDatabase(sqlite3* db, const AnsiString& backupFile) {
+    // The file's pages hold this connection's uncommitted writes once its
+    // cache spills: nothing here tells them from committed ones.
+    if (!sqlite3_get_autocommit(db)) throw EDatabaseError("A backup cannot be made inside a transaction");
+    // One read transaction of the connection itself, on the file it has
+    // open: while it lasts no commit can reach that file, so the pages
+    // copied are the committed state the check judged, and they stream
+    // through without a copy in memory.
+    Execute(db, "begin");
+    const ReadTransaction reading{db};
+    Execute(db, "select count(*) from sqlite_master");
+    if (!PassesIntegrityCheck(db)) throw EDatabaseDamaged(Utf8ToAnsi(sqlite3_errstr(SQLITE_CORRUPT)));
+    const sqlite3_int64 size = Number(db, "pragma page_count") * Number(db, "pragma page_size");
     // The database keeps its owner's data to itself, and so does its backup
     // wherever it goes.
-    if (!WritePrivateFileAtomically(backupFile, [&](const ByteSink& sink) { return ReadPages(source.db, size, sink); }))
+    if (!WritePrivateFileAtomically(backupFile, [&](const ByteSink& sink) { return ReadPages(db, size, sink); }))
         throw EFCreateError("Cannot create file \"%s\"", {backupFile});
 }
 

@@ -4,19 +4,25 @@
 
 #include "platform/rtl/types.h"
 
-// Writes the committed state of the database file `databaseFile` (a
-// rollback-journal database) to `backupFile` (ANSI names). The pages are
-// read through a connection of its own in one read transaction, so a
-// transaction that another connection has open never shows in the copy;
-// while a commit is being written the read waits for it. The pages must
+struct sqlite3;
+
+// Writes the committed state of the database open on `db` (a
+// rollback-journal database) to `backupFile` (ANSI name). The pages are read
+// from the file the connection has open, whatever became of the name it
+// was opened by (deleted, moved, given to another file), in one read
+// transaction of that connection, so a transaction that another connection
+// has open never shows in the copy; while a commit is being written the
+// read waits for it. Inside a transaction of the connection's own, whose
+// pages no commit has vouched for yet, nothing is copied. The pages must
 // pass the whole integrity check in that same transaction before they are
 // copied, so a database damaged inside a page never takes the place of a
 // good backup; they stream into the backup, which replaces `backupFile` in
 // one step and is its owner's alone (0600) wherever it is written. Raises
-// EDatabaseError when the database cannot be read, EDatabaseDamaged when
-// it fails the check (in both cases `backupFile` is left as it was), and
-// EFCreateError when the backup cannot be written.
-void BackupDatabaseFile(const AnsiString& databaseFile, const AnsiString& backupFile);
+// EDatabaseError when the database cannot be read or a transaction of its
+// own is open, EDatabaseDamaged when it fails the check (in both cases
+// `backupFile` is left as it was), and EFCreateError when the backup cannot
+// be written.
+void BackupDatabase(sqlite3* db, const AnsiString& backupFile);
 
 // For a database file about to be replaced while no connection has it
 // open: a rollback journal that a crash left beside it holds pages of the

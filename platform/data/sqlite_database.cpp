@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "platform/data/access_sql.h"
+#include "platform/data/database_backup.h"
 #include "platform/data/database_integrity.h"
 #include "platform/data/database_errors.h"
 #include "platform/data/db_types.h"
@@ -364,6 +365,11 @@ bool SqliteDatabase::ReadOnly() const {
 bool SqliteDatabase::PassesIntegrityCheck() const {
     RequireOpen();
     return ::PassesIntegrityCheck(db_);
+}
+
+void SqliteDatabase::BackUp(const AnsiString& backupFile) const {
+    RequireOpen();
+    BackupDatabase(db_, backupFile);
 }
 
 void SqliteDatabase::Commit() { Execute("commit"); }

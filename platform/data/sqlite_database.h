@@ -72,6 +72,9 @@ public:
     // Whether the open file passes SQLite's whole integrity check (see
     // database_integrity.h).
     bool PassesIntegrityCheck() const;
+    // Writes the committed state of the open file to `backupFile` as
+    // BackupDatabase (database_backup.h) does.
+    void BackUp(const AnsiString& backupFile) const;
 
     // Runs the statements of `sql` (ANSI, Access dialect); answers the rows
     // changed by the last one.

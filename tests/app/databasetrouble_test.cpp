@@ -13,7 +13,6 @@
 #include "app/sparephones.h"
 #include "app/transaction.h"
 #include "app_fixture.h"
-#include "platform/data/database_backup.h"
 #include "platform/data/database_errors.h"
 #include "platform/data/sqlite_database.h"
 #include "platform/rtl/datetime.h"
@@ -246,7 +245,7 @@ TEST_F(DatabaseTroubleTest, ADatabaseDamagedWhileRunningIsHandedOnByASave) {
 // stays for the restore.
 TEST_F(DatabaseTroubleTest, TheExitBackupOfADatabaseDamagedInsideAPageTakesTheWayBackAndKeepsTheDaysGoodBackup) {
     const AnsiString today = dir_.file("backup/" + FormatDateTime("yyyy-mm-dd", Date()) + ".bak");
-    BackupDatabaseFile(Database(), today);
+    ASSERT_TRUE(CopyFile(Database(), today, false));
     std::string good;
     ASSERT_TRUE(ReadFileBytes(today, good));
     DamageRootPageInPlace(Database(), "流水记录_接待日期");

@@ -80,28 +80,6 @@ for row in con.execute("select type, name, tbl_name, sql from sqlite_master orde
 EOF
 }
 
-# 售后接待 from the toolbar, the phone $1 typed in (串码, 品牌, 型号, 价格,
-# 顾客姓名), 保存, and the question of the voucher answered 取消.
-save_reception() {
-    xdotool mousemove 40 75 click 1
-    sleep 1.5
-    xdotool mousemove 560 175 click 1
-    sleep 0.2
-    xdotool type --delay 40 "$1"
-    xdotool key Tab
-    xdotool type --delay 60 "小米"
-    xdotool key Tab
-    xdotool type --delay 60 "红米Note"
-    xdotool key Tab Tab Tab Tab
-    xdotool type --delay 60 "99.5"
-    xdotool key Tab
-    xdotool type --delay 60 "王𠮷明"
-    xdotool mousemove 338 407 click 1
-    wait_for_window "^询问$" "$2-saved"
-    xdotool key Escape
-    sleep 0.5
-}
-
 expected=0000000001,0000000002
 number=2
 start_program

@@ -108,6 +108,30 @@ con.commit()
 EOF
 }
 
+# 售后接待 from the toolbar, the phone $1 typed in (串码, 品牌, 型号, 价格,
+# 顾客姓名) and 保存; the box that answers (the voucher's question 询问, or
+# the one whose title matches $3 when given) is photographed as $2 and
+# closed with Escape.
+save_reception() {
+    xdotool mousemove 40 75 click 1
+    sleep 1.5
+    xdotool mousemove 560 175 click 1
+    sleep 0.2
+    xdotool type --delay 40 "$1"
+    xdotool key Tab
+    xdotool type --delay 60 "小米"
+    xdotool key Tab
+    xdotool type --delay 60 "红米Note"
+    xdotool key Tab Tab Tab Tab
+    xdotool type --delay 60 "99.5"
+    xdotool key Tab
+    xdotool type --delay 60 "王𠮷明"
+    xdotool mousemove 338 407 click 1
+    wait_for_window "${3:-^询问$}" "$2-saved"
+    xdotool key Escape
+    sleep 0.5
+}
+
 # The way back once the box that says what is wrong shows ($1 names the
 # screenshots): 确定, the restore's question 确定, the backup $2 typed into
 # the open dialog.

@@ -1,16 +1,20 @@
-// Backups through a connection of their own: only committed rows, the
-// target replaced whole, failures raised.
+// Backups of the file a connection serves: only committed rows, whatever
+// became of the file's name, the target replaced whole, failures raised.
 #include "platform/data/database_backup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "database_fixture.h"
 #include "platform/data/database_errors.h"
 #include "platform/data/sqlite_database.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
+#include "app/schema/create_database.h"
 #include "support/address_space.h"
 #include "support/damaged_database.h"
 #include "support/other_connection.h"
@@ -32,23 +36,81 @@ TEST_F(DatabaseTest, ABackupHoldsTheCommittedRowsAndNoneOfAnOpenTransaction) {
     InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
     const AnsiString backup = dir_.file("2024-05-04.bak");
     ASSERT_TRUE(WriteFileAtomically(backup, "an older backup"));
-    connection_->BeginTrans();
-    InsertOrder("0000000002", "A", "B", "C", "2024-05-02");
-    BackupDatabaseFile(file_, backup);
-    connection_->CommitTrans();
+    OtherConnection other(file_);
+    other.Execute("begin; insert into 流水记录(编号) values ('0000000002')");
+    connection_->Database().BackUp(backup);
+    other.Execute("commit");
     EXPECT_EQ(Orders(backup), "0000000001 ");
     EXPECT_EQ(Orders(file_), "0000000001 0000000002 ");
 }
 
-TEST_F(DatabaseTest, ABackupOfWhatIsNoDatabaseFailsAndLeavesTheTargetAlone) {
-    const AnsiString backup = dir_.file("kept.bak"), text = dir_.file("notes.txt");
+// The connection's own transaction has written pages its commit has not
+// vouched for: no copy is made of them.
+TEST_F(DatabaseTest, ABackupInsideTheConnectionsOwnTransactionFailsAndLeavesTheTargetAlone) {
+    const AnsiString backup = dir_.file("kept.bak");
     ASSERT_TRUE(WriteFileAtomically(backup, "an older backup"));
-    ASSERT_TRUE(WriteFileAtomically(text, std::string(4096, 'x')));
-    for (const AnsiString& source : {text, dir_.file("missing.mdb")}) {
-        EXPECT_THROW(BackupDatabaseFile(source, backup), EDatabaseError) << source;
-        std::string bytes;
-        ASSERT_TRUE(ReadFileBytes(backup, bytes));
-        EXPECT_EQ(bytes, "an older backup");
+    connection_->BeginTrans();
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    EXPECT_THROW(connection_->Database().BackUp(backup), EDatabaseError);
+    connection_->CommitTrans();
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(backup, bytes));
+    EXPECT_TRUE(bytes == "an older backup") << "the target was replaced";
+}
+
+TEST_F(DatabaseTest, ABackupOfAFileThatIsNoLongerADatabaseFailsAndLeavesTheTargetAlone) {
+    const AnsiString backup = dir_.file("kept.bak");
+    ASSERT_TRUE(WriteFileAtomically(backup, "an older backup"));
+    // Overwritten in place by something else, the file the connection has open.
+    std::FILE* file = std::fopen(file_.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    const std::string text(8192, 'x');
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    EXPECT_THROW(connection_->Database().BackUp(backup), EDatabaseError);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(backup, bytes));
+    EXPECT_TRUE(bytes == "an older backup") << "the target was replaced";
+}
+
+// The orders a program serves live in the file it has open, whatever became
+// of the name it was opened by: deleted, moved away, or given to another
+// database. Its backup holds those orders, read back through the sqlite3
+// library.
+TEST_F(DatabaseTest, ABackupHoldsTheServedFileWhateverBecameOfItsName) {
+    const AnsiString other = dir_.file("other.mdb");
+    {
+        SqliteDatabase database;  // another shop's database, one order of its own
+        ASSERT_TRUE(CopyFile(file_, other, false));
+        database.Open(other);
+        database.Execute("insert into 流水记录(编号) values ('0000000099')");
+    }
+    struct Case {
+        const char* what;
+        std::function<bool(const AnsiString& name)> change;
+    };
+    const Case cases[] = {
+        {"deleted", [](const AnsiString& name) { return DeleteFile(name); }},
+        {"moved away", [&](const AnsiString& name) { return RenameFile(name, dir_.file("moved.mdb")); }},
+        {"replaced", [&](const AnsiString& name) { return CopyFile(other, name, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connection_->Close();
+        DeleteFile(file_);
+        serviora::CreateApplicationDatabase(AnsiToUtf8(file_));
+        connection_->Open();
+        InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+        InsertOrder("0000000002", "A", "B", "C", "2024-05-02");
+        ASSERT_TRUE(c.change(file_));
+        const AnsiString backup = dir_.file(AnsiString(c.what) + ".bak");
+        connection_->Database().BackUp(backup);
+        OtherConnection reading(backup);
+        EXPECT_EQ(reading.Rows("select group_concat(编号, ' ') from (select 编号 from 流水记录 order by 编号)")
+                      .at(0)
+                      .at(0),
+                  "0000000001 0000000002");
+        EXPECT_EQ(reading.Rows("pragma integrity_check").at(0).at(0), "ok");
     }
 }
 
@@ -57,14 +119,13 @@ TEST_F(DatabaseTest, ABackupOfWhatIsNoDatabaseFailsAndLeavesTheTargetAlone) {
 TEST_F(DatabaseTest, ABackupOfADatabaseDamagedInsideAPageKeepsTheGoodBackup) {
     InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
     const AnsiString backup = dir_.file("today.bak");
-    BackupDatabaseFile(file_, backup);
+    connection_->Database().BackUp(backup);
     std::string good;
     ASSERT_TRUE(ReadFileBytes(backup, good));
-    connection_->Close();
     DamageRootPageInPlace(file_, "流水记录_接待日期");
     ASSERT_EQ(Orders(file_), "0000000001 ") << "the table still reads";
 
-    EXPECT_THROW(BackupDatabaseFile(file_, backup), EDatabaseDamaged);
+    EXPECT_THROW(connection_->Database().BackUp(backup), EDatabaseDamaged);
     std::string kept;
     ASSERT_TRUE(ReadFileBytes(backup, kept));
     EXPECT_TRUE(kept == good) << "the good backup was replaced";
@@ -79,8 +140,8 @@ TEST_F(DatabaseTest, ABackupIsItsOwnersAloneWhereverItIsWritten) {
     ASSERT_TRUE(WriteFileAtomically(older, "an older backup"));
     ASSERT_EQ(chmod(older.c_str(), 0666), 0);
     const mode_t umaskBefore = umask(0);
-    BackupDatabaseFile(file_, fresh);
-    BackupDatabaseFile(file_, older);
+    connection_->Database().BackUp(fresh);
+    connection_->Database().BackUp(older);
     umask(umaskBefore);
     for (const AnsiString& backup : {fresh, older}) {
         struct stat st {};
@@ -103,10 +164,12 @@ TEST_F(DatabaseTest, ABackupOfALargeDatabaseHoldsNoCopyOfItInMemory) {
     const AnsiString backup = dir_.file("large.bak");
     EXPECT_EXIT(
         {
+            SqliteDatabase database;
+            database.Open(file_);
             // About 50 MB of pages, and less than that to spare.
             CapAddressSpace(32L << 20);
             try {
-                BackupDatabaseFile(file_, backup);
+                database.BackUp(backup);
             } catch (const Exception&) {
                 std::_Exit(1);
             }
