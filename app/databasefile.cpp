@@ -35,8 +35,19 @@ const char kDiskFull[] = "磁盘已满，请清理磁盘空间后重试。";
 
 bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
+// The backup is staged in the database's folder: a folder missing that
+// could not be made (a link to a folder gone, a file in its place) or one
+// that cannot be written is the reason, whatever the backup holds. Empty
+// when the folder is there to be written.
+AnsiString FolderFailure(const AnsiString& databaseFile) {
+    const AnsiString folder = ExtractFileDir(databaseFile);
+    if (!DirectoryExists(folder)) return "数据库文件夹“" + folder + "”不存在，也无法创建。请检查软件目录下的 database 文件夹。";
+    if (FileGetAttr(folder) & faReadOnly) return "数据库文件夹“" + folder + "”无法写入。请检查它的写入权限。";
+    return {};
+}
+
 // Why the backup could not be staged, in the clerk's words.
-AnsiString StagingFailure(const serviora::DatabaseSetupError& e) {
+AnsiString StagingFailure(const serviora::DatabaseSetupError& e, const AnsiString& databaseFile) {
     using Cause = serviora::DatabaseSetupError::Cause;
     switch (e.cause()) {
     case Cause::NotTheApplications: return "所选文件不是本软件的备份文件。";
@@ -46,11 +57,15 @@ AnsiString StagingFailure(const serviora::DatabaseSetupError& e) {
     case Cause::DiskFull: return kDiskFull;
     case Cause::Other: break;
     }
+    const AnsiString folderFailure = FolderFailure(databaseFile);
+    if (!folderFailure.empty()) return folderFailure;
     return "无法读取所选的备份文件（" + AnsiString(e.what()) + "）。";
 }
 
-AnsiString SystemFailure(int error) {
+AnsiString SystemFailure(int error, const AnsiString& databaseFile) {
     if (IsDiskFull(error)) return kDiskFull;
+    const AnsiString folderFailure = FolderFailure(databaseFile);
+    if (!folderFailure.empty()) return folderFailure;
     return "无法写入数据库文件（" + SysErrorMessage(error) + "）。";
 }
 
@@ -64,9 +79,9 @@ RestoreResult RestoreDatabaseFile(TADOConnection& connection, const AnsiString& 
         // program built itself, holding only the backup's rows.
         serviora::CopyApplicationDatabase(OsFileName(backupFile), OsFileName(staged.Name()));
     } catch (const serviora::DatabaseSetupError& e) {
-        return {false, StagingFailure(e)};
+        return {false, StagingFailure(e, databaseFile)};
     } catch (const std::system_error& e) {
-        return {false, SystemFailure(e.code().value())};
+        return {false, SystemFailure(e.code().value(), databaseFile)};
     }
     // Whatever happened since the start, the file is replaced only by the
     // program that holds the database now.
@@ -81,7 +96,7 @@ RestoreResult RestoreDatabaseFile(TADOConnection& connection, const AnsiString& 
     if (DiscardLeftoverJournal(databaseFile) && CopyFile(staged.Name(), databaseFile, false)) return {true, {}};
     const int error = errno;
     if (wasOpen) connection.Open();
-    return {false, SystemFailure(error)};
+    return {false, SystemFailure(error, databaseFile)};
 }
 
 void RemoveAbandonedRestoreFiles(const AnsiString& databaseFile) {

@@ -6,8 +6,9 @@
 // What the operator sees of these commands is tested through the main
 // menu (databasemenu_test.cpp).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-
+#include <functional>
 #include <stdexcept>
 
 #include "app/databasecommands.h"
@@ -294,6 +295,34 @@ TEST_F(DatabaseFile, ARefusedBackupLeavesTheDatabaseFileAndTheConnectionAsTheyWe
     EXPECT_EQ(DatabaseBytes(), before);
     AddPhone("0000000002");
     EXPECT_EQ(Count("操作员"), "2") << "no trigger came in with the refused file";
+}
+
+// The restore builds its file in the database's folder. When that folder
+// is gone and cannot be made again (its link leads to a folder deleted, a
+// file took its name), the clerk is told so, not that the good backup he
+// chose cannot be read.
+TEST_F(DatabaseFile, ARestoreIntoADatabaseFolderThatCannotBeMadeSaysSo) {
+    const AnsiString backup = Backup();
+    const AnsiString folder = dir_.file("program/database");
+    ASSERT_TRUE(ForceDirectories(dir_.file("program")));
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a link to a folder deleted", [&] { return ::symlink(dir_.file("deleted").c_str(), folder.c_str()) == 0; }},
+        {"a file in its place", [&] { return WriteFileAtomically(folder, "不是文件夹"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFile(folder);
+        ASSERT_TRUE(c.make());
+        TADOConnection connection(nullptr);
+        connection.SetConnectionString("Data Source=" + folder + "/database.mdb");
+        const RestoreResult result = RestoreDatabaseFile(connection, backup);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.reason, "数据库文件夹“" + folder + "”不存在，也无法创建。请检查软件目录下的 database 文件夹。");
+        EXPECT_FALSE(DirectoryExists(dir_.file("deleted"))) << "the link's folder was made";
+    }
 }
 
 // Somebody who can log in and restore again: the administrator, or an
