@@ -365,16 +365,34 @@ void TCustomGrid::InvalidateGrid() {
 }
 
 void TCustomGrid::InvalidateGridRect(const TGridRect& rect) {
-    if (redrawOff_)
+    if (redrawOff_ || !HandleAllocated())
         return;
+    // Rows out of view are told apart before the whole layout is worked
+    // out: a row put in shifts every row after it, each invalidated, and
+    // on a large grid nearly all of them lie past the view. The walk goes
+    // over the rows in view at most, up to the window's height, which no
+    // client area exceeds.
+    const int top = std::min(rect.Top, rect.Bottom), bottom = std::max(rect.Top, rect.Bottom);
+    if (top >= fixedRows_) {
+        if (bottom < topLeft_.Y)
+            return;
+        const int* heights = rowHeights_.data();
+        const int height = Height(), end = std::min(top, rowCount_);
+        int pos = 0;
+        for (int row = 0; row < fixedRows_; ++row)
+            pos += std::max(0, heights[row] + gridLineWidth_);
+        for (int row = topLeft_.Y; row < end && pos < height; ++row)
+            pos += std::max(0, heights[row] + gridLineWidth_);
+        if (pos >= height)
+            return;
+    }
     TRect r = BoxRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (IsRectEmpty(&r))
         return;
     // The lines after the cells belong to them.
     r.right += gridLineWidth_;
     r.bottom += gridLineWidth_;
-    if (HandleAllocated())
-        ::InvalidateRect(Handle(), &r, FALSE);
+    ::InvalidateRect(Handle(), &r, FALSE);
 }
 
 bool TCustomDrawGrid::SelectCell(int col, int row) {

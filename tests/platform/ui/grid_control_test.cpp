@@ -548,4 +548,36 @@ TEST_F(GridControlTest, NothingIsInvalidatedWhileRedrawIsOff) {
     EXPECT_EQ(grid->CellText(2, 500), "") << "a cell never written reads empty";
 }
 
+// A row invalidated asks for the paint of what shows of it, and nothing
+// when it is scrolled away above or lies past the view.
+TEST_F(GridControlTest, AnInvalidatedRowRepaintsWhatShowsOfIt) {
+    grid->SetTopRow(20);
+    ProcessMessages();
+    const TRect client = grid->ClientRect();
+    struct Case {
+        int row;
+        const char* where;
+    };
+    for (const Case& c : {Case{0, "the fixed row"}, Case{5, "above the view"}, Case{19, "just above the view"},
+                          Case{20, "the first row in view"}, Case{25, "inside the view"},
+                          Case{grid->TopRow() + grid->VisibleRowCount(), "the row cut by the bottom"},
+                          Case{grid->TopRow() + grid->VisibleRowCount() + 1, "just past the view"},
+                          Case{99, "the last row, far past the view"}}) {
+        SCOPED_TRACE(c.where);
+        RECT update{};
+        ASSERT_FALSE(GetUpdateRect(grid->Handle(), &update, FALSE));
+        TRect shown = grid->BoxRect(0, c.row, grid->ColCount() - 1, c.row);
+        const bool inView = shown.top < client.bottom && shown.bottom > shown.top;
+        EXPECT_EQ(inView, c.row == 0 || (c.row >= 20 && c.row <= grid->TopRow() + grid->VisibleRowCount()));
+        grid->InvalidateRow(c.row);
+        ASSERT_EQ(GetUpdateRect(grid->Handle(), &update, FALSE) != FALSE, inView);
+        if (inView) {
+            EXPECT_LE(update.top, shown.top);
+            EXPECT_GE(update.bottom, std::min(shown.bottom, client.bottom));
+            EXPECT_LE(update.left, shown.left);
+        }
+        ProcessMessages();
+    }
+}
+
 }  // namespace
