@@ -806,8 +806,9 @@ TControl* TGridEditors::Show(TEditorType type, int realCol, int row, const TGrid
         const bool caretPending = grid_->CaretPositionPending();
         Place(combo_, place, true);
         // The platform's combo box is as high as its selection field and
-        // sizes its list by DropDownCount itself.
-        if (type == edComboEdit) SendMessage(combo_->Handle(), CB_SETITEMHEIGHT, WPARAM(-1), place.height - 6);
+        // sizes its list by DropDownCount itself. The field fills the cell,
+        // with the edit or the chosen item, for a zoomed font too.
+        SendMessage(combo_->Handle(), CB_SETITEMHEIGHT, WPARAM(-1), place.height - 6);
         combo_->SetBounds(place.rect.left, place.rect.top, place.width, place.height);
         if (type == edComboEdit) {
             combo_->SetText(text);
