@@ -6,7 +6,7 @@
 // And crafted files (a page inflating to 200 MB; 33 MB of random bytes and
 // pages of zeros) opened by a report that keeps its pages compressed within
 // a second in under 200 MB of memory; a page's objects made and freed in
-// linear time.
+// linear time, and a reopened report saved in linear time.
 #include <zlib.h>
 
 #include <fstream>
@@ -254,8 +254,46 @@ void PageObjectsMadeAndFreed(benchmark::State& state) {
                            });
 }
 
+// A report of n pages (80 text objects each, compressed as a build does)
+// saved, opened again and saved again, n from 500 to 2,000: the second
+// save writes each page's stored bytes, so every doubling costs at most
+// 2.3 times the one before.
+void ReopenedReportSaved(benchmark::State& state) {
+    std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
+    report->SetCompressLevel(qmzcFastest);
+    report->EndPages()->TakeCompression();
+    TQmReportPage* templatePage = report->Pages()->AddReportPage();
+    MeasureDoubling(state, DoublingCase{
+                               .what = "saving a reopened report",
+                               .sizes = {500, 1000, 2000},
+                               .prepare =
+                                   [&](long pages) {
+                                       report->EndPages()->Clear();
+                                       report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+                                       for (long p = 0; p < pages; ++p) {
+                                           const std::string& raw = RawPages()[std::size_t(p) % RawPages().size()];
+                                           report->EndPages()->AddPage(templatePage)->Stream()->WriteBuffer(
+                                               raw.data(), static_cast<Integer>(raw.size()));
+                                       }
+                                       report->EndPages()->GetPage(int(pages) - 1)->Compress();
+                                       TMemoryStream built;
+                                       report->EndPages()->SaveToStream(&built);
+                                       built.SetPosition(0);
+                                       report->EndPages()->LoadFromStream(&built);
+                                       report->EndPages()->ReadFromFile = true;
+                                   },
+                               .run =
+                                   [&](long) {
+                                       TMemoryStream out;
+                                       report->EndPages()->SaveToStream(&out);
+                                   },
+                               .steadyHeap = true,
+                           });
+}
+
 }  // namespace
 
+BENCHMARK(ReopenedReportSaved)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(InflatingFileOpens)->Iterations(BenchIterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PaddedCraftedFile)->Iterations(BenchIterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PageObjectsMadeAndFreed)->Iterations(1)->Unit(benchmark::kMillisecond);
