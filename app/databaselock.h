@@ -1,9 +1,10 @@
-// One program per database, whatever environment each was started in: the
-// program that serves the database holds a lock file beside it for its
-// whole run. The files a running program is writing (a backup's or a
-// restore's temporary, a settings save) look abandoned to any other: only
-// the program that holds the database tidies them, and only it replaces
-// the database.
+// One program per database, whatever environment each was started in and
+// whatever name it reached the database by: the program that serves the
+// database holds a lock file beside it, and a lock on the database file
+// itself, for its whole run. The files a running program is writing (a
+// backup's or a restore's temporary, a settings save) look abandoned to
+// any other: only the program that holds the database tidies them, and
+// only it replaces the database.
 #pragma once
 
 #include "platform/rtl/types.h"
@@ -15,8 +16,9 @@ enum class DatabaseLock {
 };
 
 // Takes the lock of `databaseFile`: the file's name + ".lock", beside the
-// file its name reaches through symbolic links, so a program started on a
-// link to a database another program serves finds it held. The database's
+// file its name reaches through symbolic links, and a lock on the file
+// itself, so a program started on a symbolic or a hard link to a database
+// another program serves finds it held. The database's
 // folder is made first (its owner's alone) when it is missing, so a start
 // without a database folder holds the lock as any other does. A lock this
 // program holds stays held, never let go in between, while its file is

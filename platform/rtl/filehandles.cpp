@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -153,6 +154,39 @@ void FileClose(Integer handle) {
     HandleTable& table = Handles();
     std::lock_guard lock(table.mutex);
     if (table.files.erase(handle)) ::close(handle);
+}
+
+bool LockFile(Integer handle, Cardinal offsetLow, Cardinal offsetHigh, Cardinal countLow, Cardinal countHigh) {
+    if (!Known(handle)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    // A lock of the open file description, as a handle's lock is: closing
+    // another descriptor of the file, as any open and close of it does,
+    // leaves it in place (a process's record lock would go).
+    struct flock range {};
+    range.l_whence = SEEK_SET;
+    range.l_start = off_t(std::uint64_t(offsetHigh) << 32 | offsetLow);
+    range.l_len = off_t(std::uint64_t(countHigh) << 32 | countLow);
+    range.l_type = F_WRLCK;
+    if (::fcntl(handle, F_OFD_SETLK, &range) == 0) return true;
+    if (errno == EBADF) {
+        // Read only, the handle can take only a shared lock: it keeps it
+        // when no other handle holds one there.
+        range.l_type = F_RDLCK;
+        if (::fcntl(handle, F_OFD_SETLK, &range) == 0) {
+            struct flock other = range;
+            other.l_type = F_WRLCK;
+            const bool asked = ::fcntl(handle, F_OFD_GETLK, &other) == 0;
+            if (asked && other.l_type == F_UNLCK) return true;
+            const int error = asked ? EAGAIN : errno;
+            range.l_type = F_UNLCK;
+            ::fcntl(handle, F_OFD_SETLK, &range);
+            errno = error;
+        }
+    }
+    SetLastError(errno == EAGAIN || errno == EACCES ? ERROR_LOCK_VIOLATION : ERROR_ACCESS_DENIED);
+    return false;
 }
 
 Integer FileGetDate(Integer handle) {

@@ -99,6 +99,14 @@ Integer FileWrite(Integer handle, const void* buffer, Integer count);
 // The new position, or -1; origin 0 the start, 1 the position, 2 the end.
 Integer FileSeek(Integer handle, Integer offset, Integer origin);
 void FileClose(Integer handle);
+// Locks the bytes [offset, offset + count) of the file open as `handle`
+// (64-bit offset and count, each given as its low and high half) for this
+// handle alone: another handle's lock on any of those bytes, in this
+// process or another, is refused (GetLastError() ERROR_LOCK_VIOLATION) until
+// the handle holding it closes. Reading and writing the bytes stay open to
+// everyone. A handle open for reading only takes the lock as well (two of
+// them asking at the same moment may both be refused, never both let in).
+bool LockFile(Integer handle, Cardinal offsetLow, Cardinal offsetHigh, Cardinal countLow, Cardinal countHigh);
 // Packed dates (as FileAge) of an open file or a named one; the setters
 // answer 0 or the OS error.
 Integer FileGetDate(Integer handle);

@@ -19,6 +19,7 @@ constexpr Cardinal ERROR_INVALID_HANDLE = 6;
 constexpr Cardinal ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr Cardinal ERROR_NO_MORE_FILES = 18;
 constexpr Cardinal ERROR_SHARING_VIOLATION = 32;
+constexpr Cardinal ERROR_LOCK_VIOLATION = 33;
 constexpr Cardinal ERROR_INVALID_PARAMETER = 87;
 constexpr Cardinal ERROR_ALREADY_EXISTS = 183;
 

@@ -1,9 +1,9 @@
 #!/bin/sh
 # One database, one program, whatever name it is reached by, as a clerk
-# meets it on the X server that DISPLAY names. A second program folder whose
-# database file is a link to this one's is refused at its start while this
-# program serves the database, and so cannot restore over the orders saved
-# here. A restore through the menu never lets go of the database's lock on
+# meets it on the X server that DISPLAY names. Another program folder whose
+# database file is a symbolic or a hard link to this one's is refused at its
+# start while this program serves the database, and so cannot restore over
+# the orders saved here. A restore through the menu never lets go of the database's lock on
 # its way to replacing the file (strace counts the opens of the lock file:
 # a lock let go and taken again is free for another program in between).
 # The database files are read back through Python's sqlite3.
@@ -22,22 +22,27 @@ good="$work/program/backup/good.bak"
 add_orders "$database" 3
 cp "$database" "$good"
 
-# The second program folder: the program and its own runtime folder, its
-# database file a link to the first one's.
-second="$work/second"
-mkdir -p "$second/database" "$second/backup" "$second/runtime"
-chmod 700 "$second/runtime"
-cp "$work/program/serviora" "$work/program/myini.ini" "$second/"
-ln -s "$database" "$second/database/database.mdb"
+# The other program folders: the program and its own runtime folder, the
+# database file a symbolic link to the first one's in one, a hard link in
+# the other.
+for link in symbolic hard; do
+    mkdir -p "$work/$link/database" "$work/$link/backup" "$work/$link/runtime"
+    chmod 700 "$work/$link/runtime"
+    cp "$work/program/serviora" "$work/program/myini.ini" "$work/$link/"
+done
+ln -s "$database" "$work/symbolic/database/database.mdb"
+ln "$database" "$work/hard/database/database.mdb"
 
 start_program
 log_in
 first=$pid
-(cd "$second" && XDG_RUNTIME_DIR="$second/runtime" exec ./serviora) >>"$log" 2>&1 &
-pid=$!
-wait_for_window "^错误$" linked-refused
-xdotool key Return
-wait_for_end
+for link in symbolic hard; do
+    (cd "$work/$link" && XDG_RUNTIME_DIR="$work/$link/runtime" exec ./serviora) >>"$log" 2>&1 &
+    pid=$!
+    wait_for_window "^错误$" "$link-link-refused"
+    xdotool key Return
+    wait_for_end
+done
 pid=$first
 first=
 close_main_window

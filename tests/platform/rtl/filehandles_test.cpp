@@ -87,6 +87,53 @@ TEST(FileHandles, AnExclusiveHandleKeepsOtherProcessesOut) {
     pclose(holder);
 }
 
+// A locked range belongs to the handle that took it: every other handle,
+// of this process or another, read-only or not, is refused it until that
+// handle closes, and closing some other handle of the file (as any open
+// and close of it does) leaves it held.
+TEST(FileHandles, ALockedRangeIsItsHandlesAlone) {
+    TempDir dir;
+    const AnsiString name = dir.file("database.mdb");
+    ASSERT_TRUE(WriteFileAtomically(name, "data"));
+    const auto lockByte = [](Integer handle) { return LockFile(handle, 0, 0x40000000, 1, 0); };
+    // Whether a process of its own could take the range through a handle
+    // opened with `mode`.
+    const auto anotherProcessTakes = [&](Cardinal mode) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const Integer handle = FileOpen(name, mode);
+            std::_Exit(handle >= 0 && lockByte(handle) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    for (const Cardinal holderMode : {fmOpenReadWrite | fmShareDenyNone, fmOpenRead | fmShareDenyNone}) {
+        SCOPED_TRACE(holderMode);
+        const Integer holder = FileOpen(name, holderMode);
+        ASSERT_GE(holder, 0);
+        ASSERT_TRUE(lockByte(holder));
+        const Integer passing = FileOpen(name, fmOpenRead | fmShareDenyNone);
+        ASSERT_GE(passing, 0);
+        FileClose(passing);
+        for (const Cardinal mode : {fmOpenReadWrite | fmShareDenyNone, fmOpenRead | fmShareDenyNone}) {
+            const Integer other = FileOpen(name, mode);
+            ASSERT_GE(other, 0);
+            SetLastError(ERROR_SUCCESS);
+            EXPECT_FALSE(lockByte(other)) << "another handle of this process took the range";
+            EXPECT_EQ(GetLastError(), ERROR_LOCK_VIOLATION);
+            EXPECT_TRUE(LockFile(other, 0, 0, 1, 0)) << "a range nobody holds";
+            FileClose(other);
+            EXPECT_FALSE(anotherProcessTakes(mode)) << "another process took the range";
+        }
+        std::string bytes;
+        ASSERT_TRUE(ReadFileBytes(name, bytes));
+        EXPECT_EQ(bytes, "data") << "the locked file reads as before";
+        FileClose(holder);
+        EXPECT_TRUE(anotherProcessTakes(fmOpenRead | fmShareDenyNone)) << "the range is free once its handle closed";
+    }
+}
+
 TEST(FileHandles, DatesAndAttributesRoundTrip) {
     TempDir dir;
     const AnsiString name = dir.file("a.txt");
