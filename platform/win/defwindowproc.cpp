@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/rtl/codepage.h"
+#include "platform/win/frame_internal.h"
 #include "platform/win/surfacehost.h"
 #include "platform/win/userinput.h"
 #include "platform/win/window_internal.h"
@@ -200,14 +201,13 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_CONTEXTMENU:
-        // A window's own caption (an MDI child's too) drops its system menu
-        // down at the point, when it has one (a caption drawn by others may
-        // have taken WS_SYSMENU away and kept the menu).
+        // A window's own caption (an MDI child's too) asks for its system
+        // menu, when it has one (a caption drawn by others may have taken
+        // WS_SYSMENU away and kept the menu), by the road the keys take.
         if (HWND(wParam) == handle && (GET_X_LPARAM(lParam) != -1 || GET_Y_LPARAM(lParam) != -1)) {
             const LRESULT hit = SendMessage(handle, WM_NCHITTEST, 0, lParam);
-            if (const HMENU menu = hit == HTCAPTION || hit == HTSYSMENU ? GetSystemMenu(handle, FALSE) : 0) {
-                TrackPopupMenu(menu, TPM_LEFTBUTTON | TPM_RIGHTBUTTON, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0,
-                               handle, nullptr);
+            if ((hit == HTCAPTION || hit == HTSYSMENU) && GetSystemMenu(handle, FALSE)) {
+                AskForSystemMenu(handle);
                 return 0;
             }
         }

@@ -90,6 +90,11 @@ void PaintMenuBar(HDC dc, HWND window, HMENU menu, const RECT& bar);
 // or from the keyboard (key 0: F10/Alt, ' ': the system menu, else a mnemonic).
 void TrackMenuBarByMouse(HWND window, POINT screen);
 void TrackMenuBarByKey(HWND window, int key);
+// The user asks for a window's system menu (Alt+Space, Alt+- in a document
+// frame, a right-click on its title): every road reaches the window as
+// WM_SYSCOMMAND SC_KEYMENU with a space, so that a frame drawn by others
+// shows its own menu alike whichever road the user took.
+void AskForSystemMenu(HWND window);
 // Draws a menu item's check, radio mark or arrow glyph in `color`.
 void DrawMenuGlyph(HDC dc, const RECT& rect, UINT glyph, COLORREF color);
 // The fonts of the frame and the menus (never to be deleted).
@@ -118,7 +123,8 @@ void PaintFrame(HWND window, HRGN region);
 void PaintCaptionButtons(HWND window);
 
 // ---- MDI (mdi.cpp) ---------------------------------------------------------------------
-// Arranges the minimised children of an MDI client along its bottom.
-void ArrangeIconicChildren(HWND client);
+// Arranges the minimised children of an MDI client along its bottom, or
+// the minimised top-level windows along the bottom of the work area.
+void ArrangeIconicChildren(HWND parent);
 
 }  // namespace ws

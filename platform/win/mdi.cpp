@@ -8,6 +8,7 @@
 
 #include "platform/rtl/programlong.h"
 #include "platform/win/menu_internal.h"
+#include "platform/win/surfacehost.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winmdi.h"
 #include "platform/win/winpaint.h"
@@ -342,22 +343,24 @@ const ATOM clientClass = [] {
 
 }  // namespace
 
-void ArrangeIconicChildren(HWND client) {
-    if (!DataOf(client)) return;
+void ArrangeIconicChildren(HWND parent) {
+    Window* w = Find(parent);
+    const bool desktop = w && w->handle == Desktop().handle;
+    if (!w || (!desktop && !DataOf(parent))) return;
     RECT area;
-    GetClientRect(client, &area);
+    if (desktop) WorkArea(&area);
+    else GetClientRect(parent, &area);
     const int width = GetSystemMetrics(SM_CXMINIMIZED), height = GetSystemMetrics(SM_CYMINIMIZED);
-    int x = 0, y = area.bottom - height;
-    Window* w = Find(client);
-    if (!w) return;
+    int x = area.left, y = area.bottom - height;
     const auto children = w->children;
     // Bottom of the z-order first, so the order stays stable as children come up.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         Window* c = Find(*it);
-        if (!c || !(c->exStyle & WS_EX_MDICHILD) || !(c->style & WS_MINIMIZE)) continue;
+        if (!c || !(c->style & WS_MINIMIZE) || !(desktop ? (c->style & WS_VISIBLE) != 0 : (c->exStyle & WS_EX_MDICHILD) != 0))
+            continue;
         SetWindowPos(*it, 0, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
         x += width;
-        if (x + width > area.right && x > 0) x = 0, y -= height;
+        if (x + width > area.right && x > area.left) x = area.left, y -= height;
     }
 }
 
@@ -462,7 +465,7 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARA
     case WM_SYSCOMMAND:
         // Alt+- drops the active child's system menu down.
         if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == '-' && data && data->active) {
-            SendMessage(data->active, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+            AskForSystemMenu(data->active);
             return 0;
         }
         break;
@@ -474,7 +477,9 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARA
         }
         return 0;
     case WM_SETFOCUS:
-        if (client) SetFocus(data && data->active ? data->active : client);
+        // A frame shown as an icon keeps the keys itself: its children,
+        // with their fields, are out of sight.
+        if (client && !IsIconic(frame)) SetFocus(data && data->active ? data->active : client);
         return 0;
     case WM_NCACTIVATE:
         if (data && data->active) SendMessage(data->active, WM_NCACTIVATE, wParam, lParam);

@@ -603,6 +603,8 @@ void TrackMenuBarByMouse(HWND window, POINT screen) {
     RunMenuLoop(start);
 }
 
+void AskForSystemMenu(HWND window) { SendMessage(window, WM_SYSCOMMAND, SC_KEYMENU, ' '); }
+
 void TrackMenuBarByKey(HWND window, int key) {
     Window* w = Find(window);
     if (!w) return;

@@ -357,7 +357,7 @@ FrameState* FrameOf(HWND handle) {
     return w ? &FrameOf(*w) : nullptr;
 }
 
-bool ShowsMinimized(const Window& w) { return w.IsChild() && (w.style & WS_MINIMIZE) && HasCaption(w.style); }
+bool ShowsMinimized(const Window& w) { return (w.style & WS_MINIMIZE) && HasCaption(w.style); }
 
 FrameLayout LayoutFrame(DWORD style, DWORD exStyle, int width, int height, int menuHeight, int vScrollWidth,
                         int hScrollHeight) {

@@ -175,10 +175,11 @@ void ChangeWindowState(HWND handle, WPARAM command) {
     if (!w) return;
     switch (command) {
     case SC_MINIMIZE:
-        // Without a window manager a minimised top-level window is hidden;
-        // a child keeps a small caption bar.
+        // A minimised window keeps a small caption bar, in a row along the
+        // bottom of its parent's client area (a top-level one's: the work
+        // area); a window manager shows a top-level one as its icon.
         ShowWindow(handle, SW_MINIMIZE);
-        if ((w = Find(handle)) != nullptr && w->IsChild()) {
+        if ((w = Find(handle)) != nullptr) {
             SetWindowPos(handle, 0, 0, 0, GetSystemMetrics(SM_CXMINIMIZED), GetSystemMetrics(SM_CYMINIMIZED),
                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_FRAMECHANGED);
             ArrangeIconicChildren(w->parent);
@@ -192,8 +193,13 @@ void ChangeWindowState(HWND handle, WPARAM command) {
         return;
     }
     case SC_RESTORE:
-        ShowWindow(handle, SW_RESTORE);
-        if ((w = Find(handle)) != nullptr && w->IsChild()) ArrangeIconicChildren(w->parent);
+        // An icon made from a maximized window comes back maximized.
+        if ((w->style & WS_MINIMIZE) && w->restoreMaximized) {
+            ChangeWindowState(handle, SC_MAXIMIZE);
+        } else {
+            ShowWindow(handle, SW_RESTORE);
+        }
+        if ((w = Find(handle)) != nullptr) ArrangeIconicChildren(w->parent);
         return;
     default:
         return;

@@ -23,6 +23,11 @@ void DestroySurface(HWND window);
 // The window system's title and icon of a top-level window (its window text
 // and WM_SETICON icon); a surface made later takes them from the window.
 void SetSurfaceTitle(HWND window, const AnsiString& title);
+// A minimized top-level window: a window manager shows its surface as an
+// icon (without one the surface stays, as the window's small caption).
+// The manager bringing it back, or making it an icon of its own accord,
+// reaches the window as WM_SYSCOMMAND SC_RESTORE or SC_MINIMIZE.
+void SetSurfaceIconic(HWND window, bool iconic);
 void SetSurfaceIcon(HWND window, HICON icon);
 // Gives the surface the keyboard of the windowing system (it was put in
 // its place in the stack as the window came to the top).

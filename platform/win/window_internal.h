@@ -47,6 +47,7 @@ struct Window {
     RECT rect;        // in the parent's client coordinates (screen for top-level windows)
     RECT client;      // the client area in window coordinates
     RECT normalRect;  // the restored position, for the placement
+    bool restoreMaximized = false;  // minimized from maximized: restored, it is maximized again
     HRGN region = 0;  // window coordinates, owned
     std::vector<Property> properties;
     AnsiString text;

@@ -23,10 +23,8 @@ Window* TopLevelOf(Window* w) {
 }
 
 bool IsShowing(const Window& w) {
-    for (const Window* p = &w; p; p = p->parent ? Find(p->parent) : nullptr) {
+    for (const Window* p = &w; p; p = p->parent ? Find(p->parent) : nullptr)
         if (!(p->style & WS_VISIBLE)) return false;
-        if (p->IsTopLevel() && (p->style & WS_MINIMIZE)) return false;
-    }
     return true;
 }
 
@@ -116,7 +114,7 @@ HWND DeepestAt(Window& parent, POINT screen, bool skipDisabled) {
     const auto children = parent.children;
     for (HWND h : children) {
         Window* c = Find(h);
-        if (!c || !(c->style & WS_VISIBLE) || (c->IsTopLevel() && (c->style & WS_MINIMIZE))) continue;
+        if (!c || !(c->style & WS_VISIBLE)) continue;
         if (!HoldsPoint(*c, screen)) continue;
         if (skipDisabled && (c->style & WS_DISABLED)) {
             if (c->IsChild()) return parent.handle == Desktop().handle ? 0 : parent.handle;
@@ -138,6 +136,7 @@ void SurfaceFollows(Window& w) {
     if (!w.IsTopLevel()) return;
     SyncSurface(w.handle, w.rect, IsShowing(w));
     if (!IsShowing(w)) return;
+    SetSurfaceIconic(w.handle, (w.style & WS_MINIMIZE) != 0);
     std::vector<HWND> showing;
     for (HWND h : Desktop().children)
         if (Window* t = Find(h); t && IsShowing(*t)) showing.push_back(h);
@@ -225,7 +224,7 @@ BOOL BringWindowToTop(HWND handle) { return SetWindowPos(handle, HWND_TOP, 0, 0,
 
 namespace {
 
-// A child shown as an icon keeps the activation but takes the keyboard
+// A window shown as an icon keeps the activation but takes the keyboard
 // focus from its fields onto itself, so that typing goes into no field
 // nobody sees. Brought back, it gets the focus given again, and hands it
 // on to the field that had it.
@@ -247,6 +246,8 @@ BOOL ShowWindow(HWND handle, int command) {
     UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
     if (w->IsChild()) flags |= SWP_NOACTIVATE;
     bool activationRefused = false;
+    // An icon made from a maximized window is restored maximized.
+    if (command == SW_RESTORE && (w->style & WS_MINIMIZE) && w->restoreMaximized) command = SW_SHOWMAXIMIZED;
     RECT target = w->rect;
     DWORD state = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
     switch (command) {
@@ -281,20 +282,19 @@ BOOL ShowWindow(HWND handle, int command) {
         state = 0;
     }
     const DWORD oldState = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
-    // A child brought back from its icon comes up in front and active, as
-    // a restored top-level window does.
-    if (w->IsChild() && (oldState & WS_MINIMIZE) && state != WS_MINIMIZE && !activationRefused)
+    // A window brought back from its icon comes up in front and active.
+    if ((oldState & WS_MINIMIZE) && state != WS_MINIMIZE && !activationRefused)
         flags &= ~(SWP_NOACTIVATE | SWP_NOZORDER);
+    if (state == WS_MINIMIZE && !(oldState & WS_MINIMIZE)) w->restoreMaximized = (oldState & WS_MAXIMIZE) != 0;
     if (!wasVisible) {
         SendMessage(handle, WM_SHOWWINDOW, TRUE, 0);
         if ((w = Find(handle)) == nullptr) return FALSE;
     }
     w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state;
     if (state != oldState) flags |= SWP_FRAMECHANGED;
-    const bool child = w->IsChild();
     SetWindowPos(handle, 0, target.left, target.top, target.right - target.left, target.bottom - target.top,
                  flags | SWP_SHOWWINDOW);
-    if (child && state != oldState) FocusAcrossIcon(handle, state == WS_MINIMIZE, activationRefused);
+    if (state != oldState) FocusAcrossIcon(handle, state == WS_MINIMIZE, activationRefused);
     return wasVisible;
 }
 

@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "app/jiedaifrm.h"
 #include "app/xiugaimimafrm.h"
@@ -21,6 +23,8 @@
 #include "support/other_connection.h"
 #include "support/real_input.h"
 #include "support/real_x.h"
+#include "support/held_bitmap.h"
+#include "support/xvfb_framebuffer.h"
 #include "workflow_fixture.h"
 
 namespace {
@@ -33,6 +37,26 @@ protected:
         for (int i = 0; i < main_->MDIChildCount(); ++i)
             if (auto* reception = dynamic_cast<Tjiedai*>(main_->MDIChildren(i))) return reception;
         return nullptr;
+    }
+
+    // 售后接待 opened with 86 typed into 串码 (nullptr when it did not open).
+    Tjiedai* ReceptionWith86() {
+        Tjiedai* reception = OpenReception();
+        if (!reception) return nullptr;
+        PumpFor(300);
+        RealClickOn(reception->Edit1);
+        RealTyping("86");
+        return reception;
+    }
+
+    // 售后接待 opened with 86 typed into 串码, then 修改密码 opened over it
+    // (nullptr for a window that did not open).
+    std::pair<Tjiedai*, Txiugaimima*> ReceptionWith86AndPasswordOver() {
+        Tjiedai* reception = ReceptionWith86();
+        if (!reception) return {nullptr, nullptr};
+        main_->N11->Click();
+        PumpFor(300);
+        return {reception, Child<Txiugaimima>()};
     }
 
     template <class T>
@@ -63,6 +87,17 @@ protected:
         PumpFor(1500);  // the one-second wait after the question
         const auto rows = OtherConnection(DatabaseFileName()).Rows("select 串码||'|'||品牌||'|'||型号 from 流水记录");
         return rows.size() == 1 ? rows[0][0] : AnsiString(std::to_string(rows.size()) + " rows");
+    }
+
+    // 12345 typed on after 86 in 串码, 华为 and P60 in the next two fields:
+    // the order saved holds them.
+    void TypeOnFrom86AndSave(Tjiedai* reception) {
+        RealTyping("12345");
+        RealKeys("Tab");
+        RealTyping("华为");
+        RealKeys("Tab");
+        RealTyping("P60");
+        EXPECT_EQ(SaveAndReadBack(reception), "8612345|华为|P60");
     }
 
     // 12345, Tab and 678 typed while the window is an icon; restored, 串码
@@ -116,19 +151,93 @@ private:
     std::string window_;
 };
 
+// The share of `window`'s shape the X server shows as the window painted
+// itself: its own capture and the screen, read from the server's
+// framebuffer, compared every fourth pixel each way. The program's loop
+// runs while the server catches up, until nearly all agree (a few hundred
+// rounds at most).
+double ShareTheScreenShows(HWND window) {
+    const HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(window, shape) != ERROR;
+    double share = 0;
+    for (int round = 0; round < 200 && share < 0.98; ++round) {
+        if (round > 0) PumpFor(20);
+        RECT r;
+        GetWindowRect(window, &r);
+        const HeldBitmap own(CaptureWindow(window));
+        const std::optional<XvfbFramebuffer> screen = XvfbFramebuffer::Read();
+        if (!screen) ADD_FAILURE() << "the X server's framebuffer cannot be read";
+        if (!screen || !own.Held()) break;
+        int looked = 0, alike = 0;
+        for (int y = r.top; y < r.bottom; y += 4)
+            for (int x = r.left; x < r.right; x += 4) {
+                if (shaped && !PtInRegion(shape, x - r.left, y - r.top)) continue;
+                ++looked;
+                alike += screen->Pixel(x, y) == own.Pixel(x - r.left, y - r.top);
+            }
+        share = looked > 0 ? double(alike) / looked : 0;
+    }
+    DeleteObject(shape);
+    return share;
+}
+
+// Whether the X server has a window mapped and in view exactly over `r`
+// (screen coordinates), as xdotool finds among the shown windows; the
+// program's loop runs while the server catches up.
+bool XShowsAWindowOver(const RECT& r) {
+    const std::string over = "  Position: " + std::to_string(r.left) + "," + std::to_string(r.top) +
+                             " (screen: 0)\n  Geometry: " + std::to_string(r.right - r.left) + "x" +
+                             std::to_string(r.bottom - r.top) + "\n";
+    for (int round = 0; round < 50; ++round) {
+        if ((XdotoolAnswer("search --onlyvisible --name . getwindowgeometry %@") + "\n").find(over) !=
+            std::string::npos)
+            return true;
+        PumpFor(20);
+    }
+    return false;
+}
+
 }  // namespace
+
+// The main window minimized by its minimize command stays on the screen
+// as its small caption (the X server has no window manager to make it an
+// icon), a double click there brings it back maximized, and what is typed
+// then goes on in the field that had the keys: 8612345 is saved in 串码.
+TEST_F(WindowKeysTest, RealWindowTheMinimizedMainWindowComesBackAndTypingGoesOnWhereItWas) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    Tjiedai* reception = ReceptionWith86();
+    ASSERT_NE(reception, nullptr);
+    ASSERT_EQ(reception->Edit1->Text(), "86");
+    ASSERT_TRUE(IsZoomed(main_->Handle()));
+
+    SendMessage(main_->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    PumpFor(300);
+    ASSERT_TRUE(IsIconic(main_->Handle()));
+    RECT icon;
+    GetWindowRect(main_->Handle(), &icon);
+    EXPECT_LT(icon.right - icon.left, 400) << "the minimized window keeps its size";
+    EXPECT_TRUE(XShowsAWindowOver(icon)) << "the minimized main window is not on the screen";
+    RealTyping("0");
+    EXPECT_EQ(reception->Edit1->Text(), "86") << "typing went into a field of the minimized window";
+
+    const POINT middle{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+    Xdotool("mousemove " + std::to_string(middle.x) + " " + std::to_string(middle.y) + " click --repeat 2 1");
+    PumpFor(500);
+    ASSERT_FALSE(IsIconic(main_->Handle())) << "a double click on the small caption did not bring it back";
+    EXPECT_TRUE(IsZoomed(main_->Handle())) << "it comes back maximized, as it was";
+    EXPECT_GE(ShareTheScreenShows(main_->Handle()), 0.98) << "the restored main window is not on the screen";
+    EXPECT_TRUE(reception->Edit1->Focused()) << "串码 did not get the keys back";
+    TypeOnFrom86AndSave(reception);
+}
 
 // 86 typed into 售后接待's 串码, the window minimized, 12345 typed: nothing
 // lands in a field of the icon. Restored, the window gives 串码 its focus
 // back, and Tab goes on from there.
 TEST_F(WindowKeysTest, RealWindowTypingAfterTheActiveWindowIsMinimizedGoesIntoNoHiddenField) {
     if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
-    Tjiedai* reception = OpenReception();
+    Tjiedai* reception = ReceptionWith86();
     ASSERT_NE(reception, nullptr);
-    PumpFor(300);
-    RealClickOn(reception->Edit1);
-    ASSERT_TRUE(reception->Edit1->Focused());
-    RealTyping("86");
+    ASSERT_EQ(reception->Edit1->Text(), "86");
 
     SendMessage(reception->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     PumpFor(300);
@@ -143,14 +252,8 @@ TEST_F(WindowKeysTest, RealWindowTypingAfterTheActiveWindowIsMinimizedGoesIntoNo
 // of 86, selected when it got the focus back).
 TEST_F(WindowKeysTest, RealWindowTypingAfterCtrlF6ReachesAMinimizedWindowGoesIntoNoHiddenField) {
     if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
-    Tjiedai* reception = OpenReception();
+    const auto [reception, password] = ReceptionWith86AndPasswordOver();
     ASSERT_NE(reception, nullptr);
-    PumpFor(300);
-    RealClickOn(reception->Edit1);
-    RealTyping("86");
-    main_->N11->Click();
-    PumpFor(300);
-    auto* password = Child<Txiugaimima>();
     ASSERT_NE(password, nullptr);
     reception->BringToFront();
     PumpFor(300);
@@ -165,6 +268,51 @@ TEST_F(WindowKeysTest, RealWindowTypingAfterCtrlF6ReachesAMinimizedWindowGoesInt
     ASSERT_TRUE(IsIconic(reception->Handle()));
     TypeIntoTheIconRestoreAndSave(reception);
     EXPECT_EQ(password->Edit2->Text(), "") << "旧密码 took what was typed for the icon";
+}
+
+// 86 typed into 售后接待's 串码, 修改密码 opened over it and typed into,
+// then closed by real Ctrl+F4 keys read by the program's own loop, let go
+// while it closes: the releases of Ctrl and F4 are queued for a window
+// that goes before they are handed out. In 售后接待 nothing is held: Tab
+// goes on to 品牌 (not to another window, as Ctrl+Tab would), F4 drops
+// 品牌's list and F4 again closes it (not 售后接待, as Ctrl+F4 would), and
+// the order saved holds what was typed.
+TEST_F(WindowKeysTest, RealWindowKeysAfterCtrlF4ClosedAWindowAreNotTakenWithCtrl) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    const auto [reception, password] = ReceptionWith86AndPasswordOver();
+    ASSERT_NE(reception, nullptr);
+    ASSERT_NE(password, nullptr);
+    RealClickOn(password->Edit2);
+    RealTyping("x");
+
+    // Ctrl and F4 go down; they are let go as the program takes F4 out of
+    // its queue, so the releases come queued for the window that is closing.
+    bool letGo = false;
+    const int observer = AddRetrievedMessageObserver([&](MSG& msg) {
+        if (letGo || msg.message != WM_KEYDOWN || msg.wParam != VK_F4) return;
+        letGo = true;
+        Xdotool("keyup F4 keyup ctrl", false);
+    });
+    Xdotool("keydown ctrl keydown F4", false);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < end) ProcessMessages();
+    RemoveObserver(observer);
+    ASSERT_TRUE(letGo) << "F4 never came";
+    ASSERT_EQ(main_->MDIChildCount(), 1) << "Ctrl+F4 did not close 修改密码";
+    ASSERT_EQ(main_->ActiveMDIChild(), reception);
+    EXPECT_TRUE(reception->Edit1->Focused());
+    RealTyping("12345");
+    RealKeysThroughTheLoop("Tab");
+    EXPECT_TRUE(reception->ComboBox1->Focused()) << "Tab did not go on to 品牌";
+    RealKeysThroughTheLoop("F4");
+    ASSERT_EQ(main_->MDIChildCount(), 1) << "F4 closed 售后接待";
+    EXPECT_TRUE(reception->ComboBox1->DroppedDown()) << "F4 did not drop 品牌's list";
+    RealKeysThroughTheLoop("F4");
+    EXPECT_FALSE(reception->ComboBox1->DroppedDown());
+    RealTyping("华为");
+    RealKeysThroughTheLoop("Tab");
+    RealTyping("P60");
+    EXPECT_EQ(SaveAndReadBack(reception), "8612345|华为|P60");
 }
 
 // 86 typed into 售后接待's 串码; with a key held the keyboard goes to another
@@ -194,12 +342,7 @@ TEST_F(WindowKeysTest, RealWindowAKeyLetGoInAnotherProgramIsNotHeldOnReturn) {
         Xdotool("windowfocus --sync " + own);
         PumpFor(300);
 
-        RealTyping("12345");
-        RealKeys("Tab");
-        RealTyping("华为");
-        RealKeys("Tab");
-        RealTyping("P60");
-        EXPECT_EQ(SaveAndReadBack(reception), "8612345|华为|P60");
+        TypeOnFrom86AndSave(reception);
         Run("delete from 流水记录");
         reception->Close();
         PumpFor(300);

@@ -2,11 +2,17 @@
 // skin paints, taken through what a clerk does with them: opened, minimized,
 // restored, maximized and closed, with the active child and the one on top
 // checked after every step.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/extctrls.h"
 #include "skin/WinSubClass.h"
 #include "tests/skin/every_control.h"
 #include "tests/platform/win/key_press.h"
 #include "tests/support/menu_typing.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/xvfb_framebuffer.h"
 #include "tests/skin/skinwindow_fixture.h"
 
 namespace {
@@ -265,6 +271,84 @@ TEST_P(MdiUserTest, AChildsSystemMenuNamesCtrlF4AndHasTheNextWindowItem) {
     EXPECT_EQ(Active(), first->Handle()) << "the next-window item";
     ASSERT_GT(GetMenuString(GetSystemMenu(frame_->Handle(), FALSE), SC_CLOSE, text, sizeof text, MF_BYCOMMAND), 0);
     EXPECT_EQ(AnsiString(text), "关闭(&C)\tAlt+F4") << "the frame closes with Alt+F4";
+}
+
+// The pixels the X server shows of the menu that `open` drops down, read
+// from its framebuffer (the menu is a window of its own, on top of the
+// frame, so only the screen holds it): taken once they are the menu's own
+// painting, then the menu is closed. Empty when it never showed.
+struct MenuOnScreen {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+};
+
+MenuOnScreen ShownMenu(const std::function<void()>& open) {
+    HWND menu = 0;
+    const int creation = AddCreationObserver([&](const WindowCreation& created) {
+        if (!menu && ClassNameOf(created.window) == "#32768") menu = created.window;
+    });
+    // The loop waits between ticks, and the program puts on the screen what
+    // it painted before it waits.
+    TTimer tick(nullptr);
+    tick.SetInterval(20);
+    tick.SetEnabled(true);
+    MenuOnScreen shot;
+    int looks = 0;
+    bool closed = false;
+    const int filter = AddMessageFilter([&](int code, MSG&) {
+        if (code != MSGF_MENU || closed || !menu || !IsWindowVisible(menu)) return false;
+        RECT r;
+        GetWindowRect(menu, &r);
+        const HeldBitmap own(CaptureWindow(menu));
+        const std::optional<XvfbFramebuffer> screen = XvfbFramebuffer::Read();
+        int differing = 0;
+        for (int y = r.top; screen && y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) differing += screen->Pixel(x, y) != own.Pixel(x - r.left, y - r.top);
+        const int area = (r.right - r.left) * (r.bottom - r.top);
+        // A shaped menu lets the screen through at its corners.
+        if (screen && area > 0 && differing * 50 < area) {
+            shot.width = r.right - r.left;
+            shot.height = r.bottom - r.top;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) shot.pixels.push_back(screen->Pixel(x, y));
+        }
+        if (shot.pixels.empty() && ++looks < 300) return false;
+        closed = true;
+        PressKey(VK_ESCAPE);
+        PressKey(VK_ESCAPE);
+        return false;
+    });
+    open();
+    for (int i = 0; i < 5; ++i) DispatchQueuedMessages();
+    RemoveObserver(filter);
+    RemoveObserver(creation);
+    return shot;
+}
+
+// A right-click on a child's title and Alt+- show its system menu alike on
+// the screen: the skinned menu by either road in the skinned program.
+TEST_P(MdiUserTest, RealWindowATitleRightClickAndAltMinusShowTheSameSystemMenu) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    ASSERT_TRUE(XvfbFramebuffer::Read()) << "the X server's framebuffer cannot be read";
+    TForm* first = OpenChild("店铺名称及小票打印设置", TPoint{10, 10});
+    TForm* second = OpenChild("售后接待", TPoint{60, 60});
+    const MenuOnScreen byMouse = ShownMenu([&] { RightClickTitle(second->Handle(), 300); });
+    SendMessage(frame_->ClientHandle(), WM_MDIACTIVATE, WPARAM(first->Handle()), 0);
+    ProcessMessages();
+    const int minus = VkKeyScan('-') & 0xFF;
+    const MenuOnScreen byKeys = ShownMenu([&] {
+        SimulateKey(VK_MENU, true);
+        SimulateKey(minus, true, "-");
+        SimulateKey(minus, false);
+        SimulateKey(VK_MENU, false);
+    });
+    ASSERT_FALSE(byMouse.pixels.empty()) << "the right-click's menu never showed on the screen";
+    ASSERT_FALSE(byKeys.pixels.empty()) << "Alt+-'s menu never showed on the screen";
+    ASSERT_EQ(byMouse.width, byKeys.width);
+    ASSERT_EQ(byMouse.height, byKeys.height);
+    int differing = 0;
+    for (std::size_t i = 0; i < byMouse.pixels.size(); ++i) differing += byMouse.pixels[i] != byKeys.pixels[i];
+    EXPECT_LT(differing * 50, int(byMouse.pixels.size())) << differing << " pixels differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinnedAndNot, MdiUserTest, testing::Bool(),

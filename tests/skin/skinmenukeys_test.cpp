@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuKeyCase{"MenuBarSkinned", kMenuBar, true}, MenuKeyCase{"MenuBar", kMenuBar, false}),
     [](const testing::TestParamInfo<MenuKeyCase>& info) { return std::string(info.param.name); });
 
-// A right-click on a form's title drops its system menu down there: its
+// A right-click on a form's title drops its system menu down: its
 // Minimize letter minimizes the form. Skinned and not.
 class TitleMenuTest : public SkinWindowTest, public testing::WithParamInterface<bool> {};
 

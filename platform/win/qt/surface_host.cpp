@@ -37,6 +37,7 @@
 #include "platform/win/userdraw.h"
 #include "platform/win/userinput.h"
 #include "platform/win/window_internal.h"
+#include "platform/win/winframe.h"
 #include "platform/win/winpaint.h"
 
 namespace ws {
@@ -230,6 +231,12 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
     case QEvent::UpdateRequest:
         FlushNow();
         return true;
+    case QEvent::WindowStateChange:
+        // The window manager made the surface an icon or brought it back
+        // (its task bar, its keys): the window hears it as the user's command.
+        if (const bool iconic = windowStates() & Qt::WindowMinimized; iconic != bool(IsIconic(window_)))
+            PostMessage(window_, WM_SYSCOMMAND, iconic ? SC_MINIMIZE : SC_RESTORE, 0);
+        return true;
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
@@ -381,6 +388,12 @@ void StackSurfaces(const std::vector<HWND>& topFirst) {
 
 void SetSurfaceTitle(HWND window, const AnsiString& title) {
     if (SurfaceWindow* surface = SurfaceOf(window)) surface->setTitle(QtText(title));
+}
+
+void SetSurfaceIconic(HWND window, bool iconic) {
+    SurfaceWindow* surface = SurfaceOf(window);
+    if (!surface || Offscreen() || bool(surface->windowStates() & Qt::WindowMinimized) == iconic) return;
+    surface->setWindowStates(iconic ? Qt::WindowMinimized : Qt::WindowNoState);
 }
 
 void SetSurfaceIcon(HWND window, HICON icon) {

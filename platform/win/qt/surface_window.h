@@ -29,8 +29,10 @@ public:
     // Paints what is due and copies it to the screen, exposed or not yet.
     void PaintShownNow();
     bool Due() const { return !dirty_.isEmpty(); }
-    // Hidden, or shown by the windowing system with all it was given.
-    bool Settled() const { return !isVisible() || (isExposed() && dirty_.isEmpty()); }
+    // Hidden or an icon, or shown by the windowing system with all it was given.
+    bool Settled() const {
+        return !isVisible() || (windowStates() & Qt::WindowMinimized) || (isExposed() && dirty_.isEmpty());
+    }
     QObject* focusObject() const override;
 
 protected:
