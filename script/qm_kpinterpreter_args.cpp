@@ -13,6 +13,8 @@ AnsiString* TKpInterpreterArgs::EditableText(int index) {
     return Caller ? Caller->EditableVarArgText(*this, index) : VariantAccess::MutableString(argument);
 }
 
+long TKpInterpreterArgs::VarArgHolders(int index) { return Caller ? Caller->VarArgHolders(*this, index) : 2; }
+
 void TKpInterpreterArgs::Clear() {
     Reset();
     for (Variant& value : ArgValues) VarClear(value);

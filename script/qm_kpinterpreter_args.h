@@ -92,6 +92,10 @@ public:
     // the variable it is written back to holds it too, so an edit costs
     // what it changes. Valid until the argument changes otherwise.
     AnsiString* EditableText(int index);
+    // How many values stand for the place the var argument `index` is
+    // written back to, the argument itself among them: a value held by
+    // more is shared with another place.
+    long VarArgHolders(int index);
 
     // The variable a var argument is written back to: its name, and for
     // an element or a field (the name being that of the array or field)

@@ -136,9 +136,19 @@ void SetArrayElement(TKpInterpreterArrayRec& array, const int* indices, const Va
     StoreElement(array, array.Elements[std::size_t(ArrayElementIndex(array, indices))], value);
 }
 
-void ArraySetLength(const Variant& value, int newLength) {
-    TKpInterpreterArrayRec& array = OneDimensional(value, dynamicArraysText);
+void ArraySetLength(Variant& value, int newLength, long ownHolders) {
+    OneDimensional(value, dynamicArraysText);
     const std::size_t length = std::size_t(std::max(newLength, 0));
+    if (ScriptArrayHolders(value) > ownHolders) {
+        // Another value shares the array (`u := t`): the one resized gets
+        // elements of its own, as many as both keep, and the other keeps
+        // its length and elements.
+        auto own = std::make_shared<TKpInterpreterArrayRec>(*VariantToArray(value));
+        own->Elements.resize(std::min(length, own->Elements.size()));
+        for (Variant& element : own->Elements) element = OwnCopyOfScriptValue(element);
+        value = ArrayToVariant(std::move(own));
+    }
+    TKpInterpreterArrayRec& array = *VariantToArray(value);
     RequireScriptCount(double(array.LowBound[0]) + double(length) - 1);
     if (length > array.Elements.size()) RequireScriptMemory(double(length - array.Elements.size()) * ElementBytes(array));
     array.Elements.resize(std::min(length, array.Elements.size()));

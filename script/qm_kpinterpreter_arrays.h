@@ -47,7 +47,10 @@ void SetArrayElement(TKpInterpreterArrayRec& array, const int* indices, const Va
 // One-dimensional operations on a script-array Variant; a larger array
 // raises a plain Exception with the operation's text. SetLength refuses
 // what cannot be had as NewScriptArray does.
-void ArraySetLength(const Variant& array, int newLength);
+// A dynamic array is shared by the values it was assigned to until one of
+// them is resized: an array held by more than `ownHolders` values is first
+// copied into `array`, which then holds one of its own.
+void ArraySetLength(Variant& array, int newLength, long ownHolders);
 int ArrayLength(const Variant& array);
 int ArrayLow(const Variant& array);
 int ArrayHigh(const Variant& array);

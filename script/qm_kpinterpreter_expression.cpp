@@ -559,6 +559,9 @@ AnsiString* TKpInterpreterExpression::EditableVarArgText(TKpInterpreterArgs& fra
 bool TKpInterpreterExpression::StoreAt(const AnsiString& name, const Variant& value, TKpInterpreterArgs& args) {
     if (args.Indexed) {
         ScratchFrame fresh(*this);
+        // An element of a record's field (`r.a[2] := ...`) is the field's
+        // element; an object's indexed property takes its indexes itself.
+        if (VariantToHolder(args.CallObject())) fresh->SetCallObject(args.CallObject());
         Variant target;
         if (GetValue(name, target, *fresh)) {
             if (!SetElement(target, value, args)) RaiseScriptError(176, TokenStart());

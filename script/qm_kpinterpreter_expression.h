@@ -71,6 +71,8 @@ public:
     // The text of the var argument `index` of `frame` (a string), for a
     // host call to change in place (TKpInterpreterArgs::EditableText).
     virtual AnsiString* EditableVarArgText(TKpInterpreterArgs& frame, int index);
+    // TKpInterpreterArgs::VarArgHolders: here the place and the argument.
+    virtual long VarArgHolders(TKpInterpreterArgs&, int) { return 2; }
 
     // Calls a script routine by name for the host; the units implement it.
     virtual void CallFunctionIn(TObject* instance, const AnsiString& unitName, const AnsiString& functionName,

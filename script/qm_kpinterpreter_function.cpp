@@ -61,6 +61,7 @@ void TKpInterpreterFunction::RunStatement() {
     NestingScope nesting(*this);
     StatementHook();
     RunStatementAfterHook();
+    JoinBoundPlaces();
 }
 
 void TKpInterpreterFunction::RunStatementAfterHook() {
@@ -405,6 +406,7 @@ void TKpInterpreterFunction::Reset() {
     TKpInterpreterExpression::Reset();
     ClearLoopFlags();
     frames_.clear();
+    placeBindings_ = 0;
     lastValueOf_ = nullptr;
     lastValueOwner_ = Variant();
     stateTop_ = -1;

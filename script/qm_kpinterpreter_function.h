@@ -76,6 +76,9 @@ public:
     // a unit or the program) that holds its very text, and no other value
     // than the variables and var parameters standing for it does.
     AnsiString* EditableVarArgText(TKpInterpreterArgs& frame, int index) override;
+    // A variable given with the var parameters bound to it, when they hold
+    // the argument's very array, and the argument.
+    long VarArgHolders(TKpInterpreterArgs& frame, int index) override;
     void Reset() override;
     // Runs the source as a nameless body: [var and const sections] begin ... end;
     void Run() override;
@@ -119,6 +122,13 @@ protected:
         Variant* Place() const;
         // The element at Indexes of Caller's array.
         Variant* Element() const;
+        // What the place held when it and the parameter last held one
+        // value (a text by its storage, which one of the two still holds,
+        // so no other text takes its address meanwhile).
+        const AnsiString* SeenText = nullptr;
+        Variant SeenValue;
+        void See(const Variant& held);
+        bool Seen(const Variant& held) const;
     };
     struct Frame {
         TKpInterpreterVarList Vars;
@@ -199,13 +209,14 @@ private:
     TKpInterpreterVar* AppendTarget(TKpLocalSlot& slot);
     // The caller's variable a var parameter is given, the caller's frame
     // being current still: the one the argument's name finds, when it holds
-    // the argument itself (the very text, or a simple value of the same
-    // type); nullptr for an element, a field or any other expression.
+    // the argument itself (the very text or array, or a simple value of the
+    // same type); nullptr for an element, a field or any other expression.
     TKpInterpreterVar* BoundVariable(const Variant& argument, const AnsiString& argumentName);
-    // The same for an element or a field given (`place`), a text only:
-    // where the place keeps the very text of the argument, which `binding`
-    // then finds again; nullptr for anything else, whose parameter gets a
-    // copy of the argument.
+    // The same for an element or a field given (`place`), a text or a
+    // simple value: where the place keeps the very text of the argument
+    // (a simple value of its type), which `binding` then finds again;
+    // nullptr for anything else, whose parameter gets a copy of the
+    // argument.
     Variant* BoundPlace(const Variant& argument, const AnsiString& argumentName, const TKpVarArgPlace& place,
                         VarBinding& binding);
     // The first value of a var parameter bound to `held` (what the caller's
@@ -218,6 +229,14 @@ private:
     // parameter held: what the routine did before the raise is kept (an
     // element or a field is written back with the caller's arguments).
     void WriteBackOnRaise(const Frame& frame);
+    // After each statement, every var parameter bound to an element or a
+    // field and its place hold one value again: the place's, when a
+    // statement stored into it by its own name (`a[2] := ...`), else the
+    // parameter's when one stored into the parameter. So each name reads
+    // what was stored last through either, as through one place.
+    void JoinBoundPlaces();
+    // Leaves the innermost frame.
+    void PopFrame();
     // The text `target` holds, to append to in place: copied first when
     // values other than the bound variables and var parameters holding it
     // (which all stand for one variable) share it.
@@ -356,6 +375,8 @@ private:
     bool Jumping() const { return BreakFlag || ContinueFlag || ExitFlag; }
 
     std::vector<std::unique_ptr<Frame>> frames_;
+    // The bindings of var parameters to elements and fields in frames_.
+    int placeBindings_ = 0;
     const Variant* lastValueOf_ = nullptr;
     Variant lastValueOwner_;
     TKpCompiledStatements compiled_;

@@ -309,6 +309,7 @@ bool TKpInterpreterFunction::CallMemberGetter(TKpNameSite& site, const AnsiStrin
     if (!kept.Holds(typeid(*object)) && !FindMemberGetter(site, *object)) return false;
     try {
         kept.Registry->CallGetter(this, name, args, *kept.Getter, value);
+        if (kept.Getter->Signature.DeclaredCount == 0) NoteObjectPart(value);
     } catch (std::exception& e) {
         NoteError(e, AnsiString());
         throw;

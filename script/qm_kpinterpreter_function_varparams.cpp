@@ -42,6 +42,8 @@ TKpInterpreterVar* TKpInterpreterFunction::BoundVariable(const Variant& argument
     if (!var) return nullptr;
     const Variant& held = var->Value;
     if (const AnsiString* text = VariantAccess::Text(argument)) return text == VariantAccess::Text(held) ? var : nullptr;
+    if (const TKpInterpreterArrayRec* array = VariantToArray(argument))
+        return array == VariantToArray(held) ? var : nullptr;
     const bool simple = VarIsOrdinal(argument) || VarIsFloat(argument);
     return simple && held.VarType() == argument.VarType() ? var : nullptr;
 }
@@ -49,7 +51,7 @@ TKpInterpreterVar* TKpInterpreterFunction::BoundVariable(const Variant& argument
 Variant* TKpInterpreterFunction::BoundPlace(const Variant& argument, const AnsiString& argumentName,
                                             const TKpVarArgPlace& place, VarBinding& binding) {
     const AnsiString* text = VariantAccess::Text(argument);
-    if (!text || argumentName.empty()) return nullptr;
+    if (argumentName.empty() || !(text || VarIsOrdinal(argument) || VarIsFloat(argument))) return nullptr;
     if (place.Indexed) {
         // An element of an array a free name finds, at whole-number indexes.
         if (!VarIsEmpty(place.Object)) return nullptr;
@@ -72,7 +74,70 @@ Variant* TKpInterpreterFunction::BoundPlace(const Variant& argument, const AnsiS
         }
     }
     Variant* held = binding.Place();
-    return held && VariantAccess::Text(*held) == text ? held : nullptr;
+    if (!held) return nullptr;
+    if (text) return VariantAccess::Text(*held) == text ? held : nullptr;
+    return held->VarType() == argument.VarType() ? held : nullptr;
+}
+
+namespace {
+
+// Whether the two hold one value: the very text, or equal simple values of
+// one type.
+bool HoldOneValue(const Variant& a, const Variant& b) {
+    const AnsiString* text = VariantAccess::Text(a);
+    if (text || VariantAccess::Text(b)) return text == VariantAccess::Text(b);
+    if (a.VarType() != b.VarType()) return false;
+    if (VarIsFloat(a)) return a.AsDouble() == b.AsDouble();
+    return !VarIsOrdinal(a) || a.AsInt64() == b.AsInt64();
+}
+
+}  // namespace
+
+void TKpInterpreterFunction::VarBinding::See(const Variant& held) {
+    SeenText = VariantAccess::Text(held);
+    SeenValue = SeenText ? Variant() : held;
+}
+
+bool TKpInterpreterFunction::VarBinding::Seen(const Variant& held) const {
+    if (SeenText || VariantAccess::Text(held)) return SeenText == VariantAccess::Text(held);
+    return HoldOneValue(held, SeenValue);
+}
+
+void TKpInterpreterFunction::JoinBoundPlaces() {
+    if (placeBindings_ == 0) return;
+    // A place that took a parameter's value is passed on to the other
+    // parameters bound to it in the next round.
+    for (int round = 0; round < 3; ++round) {
+        bool stored = false;
+        for (const std::unique_ptr<Frame>& frame : frames_) {
+            for (VarBinding& binding : frame->Bound) {
+                if (binding.Plain()) continue;
+                // A place the routine resized away gets the parameter's
+                // value when it returns, or refuses it.
+                Variant* place = binding.Place();
+                if (!place) continue;
+                Variant& param = binding.Param->Value;
+                if (!binding.Seen(*place)) {
+                    TKpInterpreterVarList::Store(*binding.Param, *place);
+                } else if (!HoldOneValue(param, *place) &&
+                           (param.VarType() == place->VarType() || VariantAccess::Text(param))) {
+                    // A value of another type reaches the place converted,
+                    // when the routine returns.
+                    TKpPendingAppend::BeforeWrite(*place);
+                    CopyScriptVariant(*place, param);
+                    stored = true;
+                }
+                binding.See(*place);
+            }
+        }
+        if (!stored) return;
+    }
+}
+
+void TKpInterpreterFunction::PopFrame() {
+    for (const VarBinding& binding : frames_.back()->Bound)
+        if (!binding.Plain()) --placeBindings_;
+    frames_.pop_back();
 }
 
 Variant TKpInterpreterFunction::BoundParameterValue(Variant& held, Variant& argument) {
@@ -107,6 +172,21 @@ AnsiString* TKpInterpreterFunction::EditableVarArgText(TKpInterpreterArgs& frame
     if (var && HeldForOneVariable(var->Value, 1) && VariantAccess::Text(var->Value) == VariantAccess::Text(argument))
         return VariantAccess::SharedString(argument);
     return VariantAccess::MutableString(argument);
+}
+
+long TKpInterpreterFunction::VarArgHolders(TKpInterpreterArgs& frame, int index) {
+    const Variant& argument = frame.ArgValues[std::size_t(index)];
+    const TKpInterpreterVar* var = frame.VarArgPlaces[std::size_t(index)].Plain()
+                                       ? BoundVariable(argument, frame.VarArgNames[std::size_t(index)])
+                                       : nullptr;
+    if (!var || !VariantToArray(argument)) return TKpInterpreterExpression::VarArgHolders(frame, index);
+    long holders = 1;
+    const TKpInterpreterVar* name = var;
+    do {
+        if (VariantToArray(name->Value) == VariantToArray(argument)) ++holders;
+        name = name->SamePlace;
+    } while (name && name != var);
+    return holders;
 }
 
 bool TKpInterpreterFunction::HeldForOneVariable(Variant& target, long others) {

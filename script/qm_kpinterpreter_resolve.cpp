@@ -211,9 +211,13 @@ bool TKpInterpreterAdapter::GetObjectMember(TKpInterpreterExpression* interprete
     const TKpMemberFinding found = finding ? *finding : FindObjectMember(object, name);
     if (cls && !finding) finding = &cache_.AddMember(cls, name, found);
     if (site && finding) site->KeepMember(cls, *finding);
-    if (found.Prop && ReadPublished(object, found.Prop, value)) return true;
+    if (found.Prop && ReadPublished(object, found.Prop, value)) {
+        if (found.Prop->Kind() == tkClass) NoteObjectPart(value);
+        return true;
+    }
     if (found.Getter) {
         CallEntry(interpreter, name, frame, *found.Getter, found.Getter->GetCallback, value);
+        if (found.Getter->Signature.DeclaredCount == 0) NoteObjectPart(value);
         return true;
     }
     if (found.Free) {
@@ -223,6 +227,7 @@ bool TKpInterpreterAdapter::GetObjectMember(TKpInterpreterExpression* interprete
         if (HandledExceptionOf(object)) {
             NoteObjectFreed(object);
         } else {
+            if (IsObjectPart(object)) throw EInvalidOperation("Cannot free an object that its owner frees");
             RefuseFreeOfObjectInUse(object);
             delete object;
         }

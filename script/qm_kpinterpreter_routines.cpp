@@ -1,5 +1,7 @@
 // Routine frames and declarations: parameters, Result, var and const
 // sections and type declarations.
+#include <algorithm>
+
 #include "script/qm_kpinterpreter_arrays.h"
 #include "script/qm_kpinterpreter_function.h"
 #include "script/qm_kpinterpreter_records.h"
@@ -48,18 +50,32 @@ void TKpInterpreterFunction::EnterRoutine(const TKpInterpreterFunDesc* desc) {
         TKpInterpreterArgs& args = CurrentArgs();
         args.HasVarArgs = false;
         args.ArgTypes = desc->Signature.DeclaredTypes;
+        // Every var argument finds its place before a parameter takes a
+        // value from one: a place given twice (`P(s, s)`) is found both
+        // times, and its second argument, the same value, goes at once.
+        std::array<VarBinding, MaxScriptArgs> bindings;
+        std::array<Variant*, MaxScriptArgs> helds{};
+        std::array<bool, MaxScriptArgs> again{};
+        for (std::size_t i = 0; i < std::size_t(args.ArgCount); ++i) {
+            if (!(args.ArgTypes[i] & varParamFlag)) continue;
+            const TKpVarArgPlace& place = args.VarArgPlaces[i];
+            const AnsiString& name = args.VarArgNames[i];
+            VarBinding& binding = bindings[i];
+            if (!place.Plain()) helds[i] = BoundPlace(args.ArgValues[i], name, place, binding);
+            else if ((binding.Caller = BoundVariable(args.ArgValues[i], name))) helds[i] = &binding.Caller->Value;
+            again[i] = helds[i] && std::find(helds.begin(), helds.begin() + std::ptrdiff_t(i), helds[i]) !=
+                                       helds.begin() + std::ptrdiff_t(i);
+            if (again[i]) VarClear(args.ArgValues[i]);
+        }
         for (int i = 0; i < args.ArgCount; ++i) {
             const Word type = args.ArgTypes[std::size_t(i)];
             Variant& argument = args.ArgValues[std::size_t(i)];
             Variant value;
-            VarBinding binding;
-            Variant* held = nullptr;
+            VarBinding& binding = bindings[std::size_t(i)];
+            Variant* held = helds[std::size_t(i)];
             if (type & varParamFlag) {
-                const TKpVarArgPlace& place = args.VarArgPlaces[std::size_t(i)];
-                const AnsiString& name = args.VarArgNames[std::size_t(i)];
-                if (!place.Plain()) held = BoundPlace(argument, name, place, binding);
-                else if ((binding.Caller = BoundVariable(argument, name))) held = &binding.Caller->Value;
-                if (held) value = BoundParameterValue(*held, argument);
+                if (again[std::size_t(i)]) CopyScriptVariant(value, *held);
+                else if (held) value = BoundParameterValue(*held, argument);
                 else CopyScriptVariant(value, argument);
                 args.HasVarArgs = true;
             } else {
@@ -73,6 +89,7 @@ void TKpInterpreterFunction::EnterRoutine(const TKpInterpreterFunDesc* desc) {
                 // the routine runs.
                 if (binding.Plain()) param.NamePlaceOf(*binding.Caller);
                 binding.Param = &param;
+                binding.See(*held);
                 frame->Bound.push_back(std::move(binding));
             }
         }
@@ -87,10 +104,13 @@ void TKpInterpreterFunction::EnterRoutine(const TKpInterpreterFunDesc* desc) {
         frame->Vars.Declare(AnsiString(), "Result", AnsiString(), varVariant, Null());
     }
     frame->CallerArgs = ReplaceCurrentArgs(&frame->BodyArgs);
+    for (const VarBinding& binding : frame->Bound)
+        if (!binding.Plain()) ++placeBindings_;
     frames_.push_back(std::move(frame));
 }
 
 void TKpInterpreterFunction::LeaveRoutine(bool normal) {
+    JoinBoundPlaces();
     SettleLastValue();
     Frame& frame = *frames_.back();
     ReplaceCurrentArgs(frame.CallerArgs);
@@ -113,11 +133,11 @@ void TKpInterpreterFunction::LeaveRoutine(bool normal) {
                 FreeScriptValue(result->Value);
             }
         }
-        frames_.pop_back();
+        PopFrame();
         return;
     }
     WriteBackOnRaise(frame);
-    frames_.pop_back();
+    PopFrame();
     // The caller, left by the error, does not write its var arguments back:
     // an element or a field given gets what its parameter held here.
     if (!args.HasVarArgs) return;

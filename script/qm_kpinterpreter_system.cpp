@@ -192,11 +192,11 @@ void Insert(Variant& v, Frame& f) {
     v = Arg(f, 1);
 }
 
-// An interpreter array changes in place; a text is cut or lengthened where
-// it is kept, as Delete edits it.
+// An interpreter array changes in place unless another value shares it; a
+// text is cut or lengthened where it is kept, as Delete edits it.
 void SetLength(Variant&, Frame& f) {
     if (VariantToArray(Arg(f, 0))) {
-        ArraySetLength(Arg(f, 0), IntArg(f, 1));
+        ArraySetLength(f.ArgValues[0], IntArg(f, 1), f.VarArgHolders(0));
         return;
     }
     const std::size_t length = std::size_t(std::max(IntArg(f, 1), 0));

@@ -223,7 +223,7 @@ void RegisterSystem(TKpInterpreterAdapter& a) {
     DefineSysUtilsFunction(a, "GetFormatSettings", [](Variant&, Frame&) { GetFormatSettings(); }, 0);
     // The exception the script's innermost except part handles.
     DefineSysUtilsFunction(a, "ExceptObject", [](Variant& v, Frame&) { v = ObjectToVariant(ExceptionObjectOf(std::current_exception())); }, 0);
-    DefineSysUtilsFunction(a, "ExceptAddr", [](Variant& v, Frame&) { v = PointerToVariant(ExceptionObjectOf(std::current_exception())); }, 0);
+    DefineSysUtilsFunction(a, "ExceptAddr", [](Variant& v, Frame&) { v = ObjectPointerToVariant(ExceptionObjectOf(std::current_exception())); }, 0);
     DefineSysUtilsFunction(a, "ExceptionErrorMessage", [](Variant& v, Frame& f) {
         v = Integer(ErrorMessageOf(VariantToObject(Arg(f, 0)), VariantToPointer(Arg(f, 1)), IntArg(f, 3)).size());
     }, 4);

@@ -6,9 +6,12 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/collection.h"
+#include "platform/rtl/component.h"
 #include "platform/rtl/custom_variant.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/identifier.h"
@@ -169,13 +172,6 @@ std::array<TVarType, 6> scriptVarTypeCodes{};
 
 void RaiseScriptTypesNotCreated() { throw EVariantInvalidOpError("Script variant types are not created"); }
 
-TObject* OtherValueToObject(const Variant& value) {
-    const TVarType type = value.VarType();
-    if (type == PointerVarType()) return static_cast<TObject*>(InlinePayload<void*>(value));
-    if (!IsNilValue(value)) RaiseScriptError(109, -1);
-    return nullptr;
-}
-
 namespace {
 
 struct ObjectEnds {
@@ -189,6 +185,12 @@ struct ObjectEnds {
 struct EndedObjects {
     std::mutex lock;
     std::unordered_map<const TObject*, ObjectEnds> ends;
+    // Objects the script made a pointer of, until they end: the only
+    // addresses where a pointer it casts back finds an object.
+    std::unordered_set<const TObject*> pointed;
+    // Objects the script reached as a property of another object, until
+    // they end (ObjectPartToVariant).
+    std::unordered_set<const TObject*> parts;
 };
 EndedObjects& endedObjects = *new EndedObjects;
 thread_local std::vector<std::pair<const TObject*, std::exception_ptr>> handledExceptions;
@@ -210,6 +212,8 @@ void NoteObjectFreed(const TObject* object) noexcept {
     const std::lock_guard<std::mutex> hold(endedObjects.lock);
     // Objects made later at these addresses are told of from now on.
     if (endedObjects.ends.empty()) SetInitInstanceHook(NoteObjectMade);
+    endedObjects.pointed.erase(object);
+    endedObjects.parts.erase(object);
     ObjectEnds& ends = endedObjects.ends[object];
     ++ends.count;
     ends.vacant = true;
@@ -237,6 +241,55 @@ std::uint32_t ReferenceTo(TObject* object) {
     if (found != endedObjects.ends.end() && found->second.vacant) return found->second.count - 1;
     object->RequestFreeNotice();
     return found == endedObjects.ends.end() ? 0 : found->second.count;
+}
+
+Variant ObjectPointerToVariant(TObject* object) {
+    if (object) {
+        const std::lock_guard<std::mutex> hold(endedObjects.lock);
+        endedObjects.pointed.insert(object);
+        object->RequestFreeNotice();
+    }
+    return PointerToVariant(object);
+}
+
+void NoteObjectPart(const Variant& value) {
+    if (value.VarType() != ObjectVarType()) return;
+    const TObject* object = InlinePayload<TObject*>(value);
+    if (!object || object->InheritsFrom(TComponent::StaticClass()) ||
+        object->InheritsFrom(TCollectionItem::StaticClass()))
+        return;
+    const std::lock_guard<std::mutex> hold(endedObjects.lock);
+    endedObjects.parts.insert(object);
+}
+
+bool IsObjectPart(const TObject* object) {
+    const std::lock_guard<std::mutex> hold(endedObjects.lock);
+    return endedObjects.parts.count(object) != 0;
+}
+
+// A pointer to memory that holds no object would be read as one (its
+// virtual table, its fields) and end the host: only the address of a live
+// object the script made a pointer of is an object again. Where such an
+// object ended, whatever the memory holds now, the pointer is a reference
+// kept past its object's end.
+TObject* OtherValueToObject(const Variant& value) {
+    const TVarType type = value.VarType();
+    if (type == PointerVarType()) {
+        auto* object = static_cast<TObject*>(InlinePayload<void*>(value));
+        if (!object) return nullptr;
+        bool pointed = false, ended = false;
+        {
+            // An exception made is an object, which notes itself here.
+            const std::lock_guard<std::mutex> hold(endedObjects.lock);
+            pointed = endedObjects.pointed.count(object) != 0;
+            ended = endedObjects.ends.count(object) != 0;
+        }
+        if (pointed) return object;
+        if (ended) throw EInvalidPointer("Invalid pointer operation");
+        throw EInvalidCast("Invalid class typecast");
+    }
+    if (!IsNilValue(value)) RaiseScriptError(109, -1);
+    return nullptr;
 }
 
 void CheckObjectNotFreed(const TObject* object, std::uint32_t ends) {
@@ -272,7 +325,7 @@ TClass VariantToClass(const Variant& value) {
 void* VariantToPointer(const Variant& value) {
     const TVarType type = value.VarType();
     if (type == PointerVarType()) return InlinePayload<void*>(value);
-    if (type == ObjectVarType()) return InlinePayload<TObject*>(value);
+    if (type == ObjectVarType()) return VariantToPointer(ObjectPointerToVariant(InlinePayload<TObject*>(value)));
     if (type == ClassVarType()) return const_cast<TMetaClass*>(InlinePayload<TClass>(value));
     if (!IsNilValue(value)) RaiseScriptError(109, -1);
     return nullptr;
@@ -299,6 +352,12 @@ Variant ArrayToVariant(std::shared_ptr<TKpInterpreterArrayRec> array) {
 TKpInterpreterArrayRec* VariantToArray(const Variant& value) {
     if (value.VarType() != ArrayVarType()) return nullptr;
     return PayloadOf<std::shared_ptr<TKpInterpreterArrayRec>>(value).get();
+}
+
+long ScriptArrayHolders(const Variant& value) {
+    if (value.VarType() != ArrayVarType()) return 0;
+    const auto* array = std::any_cast<std::shared_ptr<TKpInterpreterArrayRec>>(&value.CustomData());
+    return array ? array->use_count() : 0;
 }
 
 Variant HolderToVariant(std::shared_ptr<TKpInterpreterRecHolder> holder) {

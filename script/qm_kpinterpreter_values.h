@@ -57,6 +57,14 @@ std::uint32_t ReferenceTo(TObject* object);
 // Raises EInvalidPointer when an object ended at that address since the
 // reference was made (`ends` is the count it kept).
 void CheckObjectNotFreed(const TObject* object, std::uint32_t ends);
+// An object reached as a property of another object (a query's SQL, a
+// control's Font, a bitmap's Canvas) is a part its owner keeps and frees
+// with itself: the script's Free of it would leave the owner a freed part
+// to free again. Components and collection items leave their owner as they
+// end, and are no such parts. NoteObjectPart notes the object of a value
+// read from such a property, until the object ends.
+void NoteObjectPart(const Variant& value);
+bool IsObjectPart(const TObject* object);
 // The exceptions whose except part runs, innermost last. Each object is
 // owned by its exception: the script's Free of one only ends its
 // references, and raising it hands that exception on. A handler that gets
@@ -83,9 +91,14 @@ inline Variant ClassToVariant(TClass cls) {
 inline Variant PointerToVariant(void* pointer) {
     return VariantAccess::MakeInline(PointerVarType(), reinterpret_cast<std::uintptr_t>(pointer));
 }
+// A pointer to an object, which a cast makes an object reference again.
+Variant ObjectPointerToVariant(TObject* object);
 // Object, class and pointer Variants give their reference (a class
 // Variant gives no object; an object Variant gives its class); Empty, Null
-// and the integer 0 give nil; anything else raises 109.
+// and the integer 0 give nil; anything else raises 109. A pointer gives an
+// object only where a live object the script made a pointer of is; where
+// such an object ended it raises EInvalidPointer, anywhere else
+// EInvalidCast.
 // VariantToObject for anything but an object Variant.
 TObject* OtherValueToObject(const Variant& value);
 inline TObject* VariantToObject(const Variant& value) {
@@ -106,6 +119,10 @@ Cardinal VariantToSet(const Variant& value);
 Variant ArrayToVariant(std::shared_ptr<TKpInterpreterArrayRec> array);
 // The array of a script-array Variant, or nullptr.
 TKpInterpreterArrayRec* VariantToArray(const Variant& value);
+
+// How many values hold the array of a script-array Variant (0 for any
+// other value).
+long ScriptArrayHolders(const Variant& value);
 
 Variant HolderToVariant(std::shared_ptr<TKpInterpreterRecHolder> holder);
 // The holder of a record Variant, or nullptr.

@@ -46,7 +46,7 @@ TEST(ScriptArrays, BoundsAreChecked) {
 TEST(ScriptArrays, DynamicArraysGrowShrinkDeleteAndInsert) {
     Variant array = OneDimension(0, -1, varString);
     EXPECT_EQ(ArrayLength(array), 0);
-    ArraySetLength(array, 3);
+    ArraySetLength(array, 3, 1);
     EXPECT_EQ(ArrayLow(array), 0);
     EXPECT_EQ(ArrayHigh(array), 2);
     for (int i = 0; i < 3; ++i) SetArrayElement(*VariantToArray(array), &i, Variant(AnsiString(1, char('a' + i))));
@@ -58,7 +58,7 @@ TEST(ScriptArrays, DynamicArraysGrowShrinkDeleteAndInsert) {
     EXPECT_EQ(Texts(array), (std::vector<AnsiString>{"b", "5", "c"}));
     EXPECT_EQ(ErrorCode([&] { ArrayInsert(array, 3, Variant("x")); }), 171);
     EXPECT_EQ(ErrorCode([&] { ArrayDelete(array, -1); }), 171);
-    ArraySetLength(array, 1);
+    ArraySetLength(array, 1, 1);
     EXPECT_EQ(Texts(array), (std::vector<AnsiString>{"b"}));
 }
 
@@ -88,7 +88,7 @@ TEST(ScriptArrays, OneDimensionalOperationsRefuseLargerArrays) {
         std::function<void()> action;
         const char* text;
     } cases[] = {
-        {[&] { ArraySetLength(grid, 3); }, "Sorry. Dynamic arrays support is made for one-dimensional arrays only."},
+        {[&] { ArraySetLength(grid, 3, 1); }, "Sorry. Dynamic arrays support is made for one-dimensional arrays only."},
         {[&] { ArrayLength(grid); }, "Sorry. For one-dimensional arrays only."},
         {[&] { ArrayDelete(grid, 0); }, "Sorry. For one-dimensional arrays only."},
         {[&] { ArrayInsert(grid, 0, 1); }, "Sorry.For one-dimensional arrays only."},

@@ -222,6 +222,28 @@ TEST_F(ClassesBinding, AnObjectItsOwnerFreedIsAnErrorOfTheScript) {
     for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.output) << c.script;
 }
 
+// A part of an object (a bitmap's Canvas, a memo's Lines) goes with its
+// owner: the script's Free of it is an error the script handles, and the
+// owner and its part go on (the owner's own Free then freed the part a
+// second time). A list the script made and copied into a part it frees.
+TEST_F(ClassesBinding, APartItsOwnerFreesIsNotTheScriptsToFree) {
+    struct Case {
+        const char* script;
+        std::vector<AnsiString> output;
+    } cases[] = {
+        {"var b: TBitmap; begin b := TBitmap.Create; "
+         "try b.Canvas.Free; except on E: Exception do Emit(E.Message); end; "
+         "b.Width := 4; b.Canvas.Pen.Color := 255; Emit(b.Width); b.Free; Emit('freed'); end;",
+         {"Cannot free an object that its owner frees", "4", "freed"}},
+        {"var f: TForm; m: TMemo; l: TStrings; s: TStringList; begin f := TForm.Create(nil); m := TMemo.Create(f); "
+         "m.Parent := f; l := m.Lines; try l.Free; except on E: Exception do Emit('refused'); end; "
+         "s := TStringList.Create; s.Add('行'); m.Lines := s; s.Free; Emit(m.Lines.Count); f.Free; Emit('freed'); "
+         "end;",
+         {"refused", "1", "freed"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.output) << c.script;
+}
+
 // A handler the host calls while it works on an object (an edit's OnChange
 // while its text is stored) cannot free that object or its form under the
 // host's feet: the Free is an error the handler handles, and the host goes

@@ -120,6 +120,25 @@ TEST_F(DbBinding, FieldsAndDefinitionsTheDatasetFreedAreErrorsOfTheScript) {
     for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.output) << c.script;
 }
 
+// A query's SQL is a part the query frees with itself: the script's Free
+// of it is an error the script handles, and the query and its SQL go on
+// (the query's own Free then freed it a second time). A list the script
+// made and copied into the SQL it frees.
+TEST_F(DbBinding, TheSqlOfAQueryIsNotTheScriptsToFree) {
+    struct Case {
+        const char* script;
+        std::vector<AnsiString> output;
+    } cases[] = {
+        {"var l: TStrings; begin l := Phones.SQL; try l.Free; except on E: Exception do Emit(E.Message); "
+         "end; Emit(l.Count); try Phones.SQL.Free; except on E: Exception do Emit('refused'); end; end;",
+         {"Cannot free an object that its owner frees", "1", "refused"}},
+        {"var s: TStringList; begin Phones.Close; s := TStringList.Create; s.Add('select 编号 from 手机'); "
+         "Phones.SQL := s; s.Free; Phones.Open; Emit(Phones.SQL.Count); Emit(Phones.Fields[0].AsString); end;",
+         {"1", "1"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.output) << c.script;
+}
+
 TEST_F(DbBinding, FieldValuesTakeTheKindOfTheirClass) {
     struct Case {
         AnsiString cls, column, kind;
