@@ -149,6 +149,14 @@ const AppendShape appendShapes[] = {
      "procedure Main; var i: Integer; begin s := ''; for i := 1 to %d do s := s + Piece(i); end;\r\nend."},
 };
 
+// Grows a dynamic array an element at a time, in a routine and through a
+// var parameter: SetLength copies an array only while another value
+// shares it.
+const char* const arrayGrowth =
+    "unit Arrays;\r\nprocedure Grow(var a: Variant); begin SetLength(a, Length(a) + 1); end;\r\n"
+    "procedure Main; var a, b: array of Integer; i: Integer;"
+    " begin for i := 1 to %d do begin SetLength(a, i); a[i - 1] := i; Grow(b); end; end;\r\nend.";
+
 // Fills a Variant array a variable holds, an element a statement.
 const char* const variantArrayStores =
     "unit Arrays;\r\nprocedure Main; var v: Variant; i, n: Integer;"
@@ -216,8 +224,11 @@ void RunScriptDoublingCases() {
                                                "type T%d = record S: string; N: Integer; end;\r\n");
     const DoublingCase storing = RunningCase<TKpInterpreterProgram>(
         "script stores into a Variant array's elements (20,000 to 160,000)", variantArrayStores, interpreter);
-    std::vector<const DoublingCase*> cases{&appending, &unitAppending, &storing,  &loading,
-                                           &variables, &constants,     &recordTypes};
+    const DoublingCase growing = RunningCase<TKpInterpreterProgram>(
+        "script grows dynamic arrays by SetLength an element at a time (20,000 to 160,000)", arrayGrowth,
+        interpreter);
+    std::vector<const DoublingCase*> cases{&appending, &unitAppending, &storing,     &growing,
+                                           &loading,   &variables,     &constants,   &recordTypes};
     std::vector<DoublingCase> shapes;
     for (const AppendShape& shape : appendShapes)
         shapes.push_back(RunningCase<TKpInterpreterProgram>(shape.what, shape.script, interpreter));
