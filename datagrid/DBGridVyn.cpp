@@ -330,6 +330,7 @@ void TCustomDBGridVyn::Notification(TComponent* component, TOperation operation)
     TCustomGrid::Notification(component, operation);
     if (operation != opRemove) return;
     MemTableDataSetRemoved(component);
+    if (sumList_) sumList_->ComponentFreed(component);
     if (dataLink_ && component == DataSource()) SetDataSource(nullptr);
     if (titleImageLink_ && component == TitleImages()) SetTitleImages(nullptr);
     for (TDBGridVynScrollBar* bar : {horzScrollBar_.get(), static_cast<TDBGridVynScrollBar*>(vertScrollBar_.get())})

@@ -135,13 +135,11 @@ void TDBSumListProducer::TurnOff(bool reset) {
 }
 
 void TDBSumListProducer::SetWatchedDataSet(TDataSet* dataSet) {
-    if (dataSet == dataSet_) {
-        if (dataSet_ && dataSet_->ComponentState().Contains(csDestroying)) {
-            UnhookDataSet();
-            dataSet_ = nullptr;
-        }
-        return;
-    }
+    // A dataset being freed is watched no more, whichever road tells of it
+    // first (its owner's notice, or its source letting go of it).
+    if (dataSet && dataSet->ComponentState().Contains(csDestroying)) dataSet = nullptr;
+    if (dataSet == dataSet_) return;
+    if (dataSet && owner_) dataSet->FreeNotification(owner_);
     if (!MayWork()) {
         dataSet_ = dataSet;
         return;
@@ -150,6 +148,12 @@ void TDBSumListProducer::SetWatchedDataSet(TDataSet* dataSet) {
     TurnOff(true);
     dataSet_ = dataSet;
     if (wasActive) TurnOn(true);
+}
+
+void TDBSumListProducer::ComponentFreed(TComponent* component) {
+    if (!component || component != dataSet_) return;
+    UnhookDataSet();
+    dataSet_ = nullptr;
 }
 
 void TDBSumListProducer::AfterLoad() {

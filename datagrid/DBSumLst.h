@@ -82,8 +82,13 @@ public:
     void SetWorksAtDesignTime(bool v) { worksAtDesignTime_ = v; }
     TDataSet* DataSet() const { return dataSet_; }
     // Watches `dataSet` instead: unhooks the old one and, when active,
-    // hooks the new one and counts.
+    // hooks the new one and counts. The owner is told when the dataset is
+    // freed and hands that on to ComponentFreed.
     void SetWatchedDataSet(TDataSet* dataSet);
+    // A component is being freed: when it is the watched dataset, its
+    // handlers go back while it is still whole and it is watched no more
+    // (a dataset closed before it is freed never tells its grid's link).
+    void ComponentFreed(TComponent* component);
     TDBSumCollection* SumCollection() const { return items_.get(); }
     TDataSet* MasterDataSet() const { return masterDataSet_; }
     bool HooksInstalled() const { return hooksInstalled_; }

@@ -276,4 +276,38 @@ TEST_F(SumListTest, AssignCopiesTheSwitchesAndTheItems) {
     EXPECT_EQ(copy.SumCollection()->FindSum(goSum, "价格")->Amount.ToDouble(), 0);
 }
 
+// A dataset closed first and freed afterwards leaves the grid's source
+// without ever making the link active again: the footers must still let go
+// of it, or the next dataset shown (and the grid's own end) gives back the
+// handlers of a freed dataset into its memory.
+TEST_F(SumListTest, ADataSetClosedThenFreedIsLetGoBeforeTheNextIsCounted) {
+    for (const bool detachFirst : {false, true}) {
+        SCOPED_TRACE(detachFirst ? "source emptied, then the dataset freed" : "the dataset freed under the source");
+        phones_ = std::make_unique<TMemoryDataSet>(nullptr);
+        phones_->AddColumn("编号", ftString, 10);
+        phones_->AddColumn("价格", ftFloat);
+        phones_->AddColumn("已返厂", ftBoolean);
+        source_->SetDataSet(phones_.get());
+        FillPhones(3);
+        phones_->Open();
+        TProbeGrid* grid = GridWithFooters({{fvtCount, "价格"}, {fvtSum, "价格"}});
+        phones_->Close();
+        if (detachFirst) source_->SetDataSet(nullptr);
+        phones_.reset();
+        EXPECT_EQ(grid->SumList()->DataSet(), nullptr);
+
+        TMemoryDataSet next(nullptr);
+        next.AddColumn("编号", ftString, 10);
+        next.AddColumn("价格", ftFloat);
+        next.AddRow({AnsiString("x"), 5.0, false});
+        next.Open();
+        source_->SetDataSet(&next);
+        EXPECT_EQ(grid->SumList()->DataSet(), &next);
+        EXPECT_EQ(Amount(grid, goCount, ""), 1);
+        EXPECT_EQ(Amount(grid, goSum, "价格"), 5);
+        source_->SetDataSet(nullptr);
+        grids_.clear();
+    }
+}
+
 }  // namespace
