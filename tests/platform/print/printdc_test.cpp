@@ -136,6 +136,14 @@ void DrawPicture(HDC dc, int x, int y, int width, int height) {
     StretchDIBits(dc, x, y, width, height, 0, 0, 4, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
+// A page of the job holding a black square.
+void PrintASquarePage(HDC dc) {
+    StartPage(dc);
+    const RECT square{10, 10, 100, 100};
+    FillRect(dc, &square, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    EndPage(dc);
+}
+
 // One A4 page on the PDF printer with what `draw` puts on it.
 template <class Draw>
 void PrintOnePage(const std::string& file, const DEVMODEA* mode, Draw draw) {
@@ -368,10 +376,7 @@ TEST_F(PdfJobTest, AFileInAFolderThatTakesNoNewFileIsWrittenInPlaceWhenTheUserAg
         HDC dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
         DOCINFOA info{sizeof(DOCINFOA), "x", file.c_str(), nullptr, 0};
         EXPECT_GT(StartDoc(dc, &info), 0);
-        StartPage(dc);
-        const RECT square{10, 10, 100, 100};
-        FillRect(dc, &square, HBRUSH(GetStockObject(BLACK_BRUSH)));
-        EndPage(dc);
+        PrintASquarePage(dc);
         const int done = EndDoc(dc);
         const Cardinal error = GetLastError();
         DeleteDC(dc);
@@ -408,10 +413,7 @@ TEST_F(PdfJobTest, APrintToADeviceThatTakesNoByteIsAnError) {
         HDC dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
         DOCINFOA info{sizeof(DOCINFOA), "x", "/dev/full", nullptr, 0};
         if (StartDoc(dc, &info) <= 0) std::_Exit(2);
-        StartPage(dc);
-        const RECT square{10, 10, 100, 100};
-        FillRect(dc, &square, HBRUSH(GetStockObject(BLACK_BRUSH)));
-        EndPage(dc);
+        PrintASquarePage(dc);
         const int done = EndDoc(dc);
         std::_Exit(done == SP_ERROR && GetLastError() == ENOSPC ? 0 : 1);
     };
@@ -430,10 +432,7 @@ TEST_F(PdfJobTest, AnAbortedJobLeavesNoFile) {
     ASSERT_NE(dc, HDC(0));
     DOCINFOA info{sizeof(DOCINFOA), "x", file.c_str(), nullptr, 0};
     ASSERT_GT(StartDoc(dc, &info), 0);
-    StartPage(dc);
-    const RECT square{10, 10, 100, 100};
-    FillRect(dc, &square, HBRUSH(GetStockObject(BLACK_BRUSH)));
-    EndPage(dc);
+    PrintASquarePage(dc);
     StartPage(dc);
     EXPECT_GT(AbortDoc(dc), 0);
     DeleteDC(dc);
