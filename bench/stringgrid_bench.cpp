@@ -6,7 +6,9 @@
 // std::sort of the same strings (goal: within 1.5 times).
 // And loading a 1,000,000-row, 10-column CSV file beside Python's csv
 // module reading the same file into its lists (goal: ratio at most 1),
-// with the memory a loaded cell takes.
+// with the memory a loaded cell takes. And merging the runs of equal texts
+// of a column on a shown grid of 25,000 to 200,000 rows (goal: at most 2.3
+// times a doubling).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "doubling.h"
 #include "goals.h"
 #include "gui_bench_main.h"
 #include "peer_seconds.h"
@@ -236,6 +239,37 @@ void MapRowsWithHiddenRows(benchmark::State& state) {
     delete form;
 }
 BENCHMARK(MapRowsWithHiddenRows)->Unit(benchmark::kMillisecond);
+
+// Runs of ten equal texts in column 1 of a shown grid merged, the rows
+// far below the screen as well: a merge invalidates only what shows.
+void MergeColumnRunsDoubling(benchmark::State& state) {
+    if (!Application) Application = TApplication::Create(nullptr);
+    TForm* form = nullptr;
+    TBavStringGrid* grid = nullptr;
+    DoublingCase runs;
+    runs.what = "merging the runs of equal texts of a shown column, 25,000 to 200,000 rows";
+    runs.sizes = {25000, 50000, 100000, 200000};
+    runs.prepare = [&](long rows) {
+        delete form;
+        form = TForm::Create(Application, 0);
+        form->SetBounds(0, 0, kWidth, kHeight);
+        grid = new TBavStringGrid(form);
+        grid->SetParent(form);
+        grid->SetBounds(0, 0, kWidth, kHeight);
+        grid->SetColCount(3);
+        grid->SetRowCount(int(rows) + 1);
+        for (int r = 1; r <= int(rows); ++r) grid->SetCells(1, r, std::to_string(r / 10));
+        form->Show();
+        ProcessMessages();
+    };
+    runs.run = [&](long) { grid->MergeColumnCells(1, true); };
+    // Every merged cell takes a properties object of its own.
+    runs.steadyHeap = true;
+    MeasureDoubling(state, runs);
+    if (grid && !grid->IsMergedVertically(1, 10)) state.SkipWithError("the column was not merged");
+    delete form;
+}
+BENCHMARK(MergeColumnRunsDoubling)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

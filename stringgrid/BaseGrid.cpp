@@ -130,8 +130,22 @@ void TBaseGrid::RepaintCell(int col, int row) {
     // Cell properties repaint at the place they were made, which rows
     // moved since may have left.
     if (!HandleAllocated() || col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return;
+    if (!AreaInView(col, row)) return;
     const TRect rect = MergedCellRect(col, row);
     InvalidateRect(Handle(), &rect, TRUE);
+}
+
+bool TBaseGrid::AreaInView(int col, int row) const {
+    const TGridCoord base = GetBaseCell(col, row);
+    const TCellProperties* properties = BasePropertiesOf(col, row);
+    const int spanX = properties ? std::max(0, properties->CellSpanX()) : 0;
+    const int spanY = properties ? std::max(0, properties->CellSpanY()) : 0;
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    const auto shows = [](const TGridAxisDrawInfo& axis, int first, int last) {
+        return first < axis.FixedCellCount || (last >= axis.FirstGridCell && first <= axis.LastVisibleCell());
+    };
+    return shows(info.Horz, base.X, base.X + spanX) && shows(info.Vert, base.Y, base.Y + spanY);
 }
 
 // ---- Painting ------------------------------------------------------------------------------

@@ -237,7 +237,13 @@ public:
     TSize MergedCellSize(int col, int row) const;
     int FixedColsWidth() const;
     int FixedRowsHeight() const;
+    // Only a cell whose area shows is invalidated: finding the place of one
+    // out of view costs every row between it and the top row, so a loop
+    // over a long column would cost the square of its rows.
     void RepaintCell(int col, int row);
+    // Whether any cell of the area holding `col`, `row` is a fixed cell or
+    // lies between the top-left cell and the last one at least partly in view.
+    bool AreaInView(int col, int row) const;
 
     // ---- Text ----
     AnsiString GetDisplayText(int col, int row);

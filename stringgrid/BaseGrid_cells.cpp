@@ -202,8 +202,9 @@ void TBaseGrid::MergeCells(int col, int row, int cols, int rows) {
             properties->SetCellSpanX(base ? cols - 1 : c - col);
             properties->SetCellSpanY(base ? rows - 1 : r - row);
         }
-    for (int r = row; r < row + rows; ++r)
-        for (int c = col; c < col + cols; ++c) RepaintCell(c, r);
+    // Each cell of the area would invalidate the whole area's rectangle,
+    // whose far corner is found by summing the rows down to it.
+    RepaintCell(col, row);
 }
 
 // Only the cells that are the area's own are freed of it: a cell without
