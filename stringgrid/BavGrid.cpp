@@ -616,11 +616,9 @@ void TBavStringGrid::Assign(TPersistent* source) {
     SetDefaultColWidth(other->DefaultColWidth());
     SetDefaultRowHeight(other->DefaultRowHeight());
     SetOptions(other->Options());
-    // The stream leaves out empty cells: this grid's own texts must not
-    // show through them.
-    for (int row = 0; row < RowCount(); ++row)
-        for (int col = 0; col < AllColCount(); ++col)
-            if (!Cells(col, row).empty()) SetCells(col, row, "");
+    // The stream leaves out empty cells and this grid's fixed ones may lie
+    // outside what it saves: none of this grid's own texts may show.
+    EmptyTextsFrom(0, 0);
     TMemoryStream cells;
     other->SaveCellsToStream(&cells);
     cells.SetPosition(0);

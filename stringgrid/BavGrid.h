@@ -1697,7 +1697,15 @@ private:
     void RepaintUnlocked();
     // Restores the current row after rows went away (RemoveRows step 10).
     void KeepCurrentRow(int oldRow, int oldTop);
-    void MoveCellControlRows(int fromRow, int delta);
+    std::vector<int> RealRowsOf(const std::vector<int>& displayRows) const;
+    // Cell controls (real rows) over rows put in before the ascending real
+    // rows `realAt` (as counted before), over the ascending real rows
+    // `realGone` taken out, and with the display rows `from` that a
+    // reordering puts at first, first + 1, ...
+    void MoveCellControlsOverInsertion(const std::vector<int>& realAt);
+    void MoveCellControlsOverRemoval(const std::vector<int>& realGone);
+    void MoveCellControlsWithRows(int first, const std::vector<int>& from);
+    void SwapCellControlRows(int row1, int row2);
     // The marks of the ascending display rows leave the mark list, as the
     // rows leave the view (`removed`: the grid).
     void DeleteRowMarks(const std::vector<int>& rows, bool removed);
@@ -1722,6 +1730,9 @@ private:
     void TakeRow(int to, int from);
     // Empties every cell of a row, those of hidden columns included.
     void ClearStoredRow(int row);
+    // A row's cell objects go, with the graphics the cells own (a node's,
+    // a summary's, a check box's).
+    void FreeRowObjects(int row);
     // Splits the merged areas that the ascending rows cut and returns what
     // is left of them in the rows' coordinates after the removal.
     std::vector<TGridRect> CutMergesAcrossRows(const std::vector<int>& rows);
@@ -1741,9 +1752,9 @@ private:
     void TakeRowsIntoNodes(int row, int count);
     // The display rows going (a run, ascending) leave every node around them.
     void ReleaseRowsFromNodes(const std::vector<int>& gone);
-    // The node rows in view whose span holds display row `row` after their
-    // header, innermost first.
-    std::vector<int> NodesAround(int row);
+    // The nodes, their headers in view or hidden, whose span holds display
+    // row `row` after their header, innermost first.
+    std::vector<TCellGraphic*> NodesAround(int row);
     // EBavGridError "Cell does not contain a float value" for other texts.
     static double CellTextFloat(const AnsiString& text);
     using CellColorSetter = void (TCellProperties::*)(TColor);
@@ -2085,14 +2096,19 @@ private:
     std::unique_ptr<TIntList> rowOrder_ = std::make_unique<TIntList>(0, 0);
     std::unique_ptr<TIntList> unsortOrder_ = std::make_unique<TIntList>(0, 0);
     int trackedRow_ = -1;
+    // Rows a caller follows through one sort (display rows, flagged): the
+    // flags travel with their rows, as the marks do.
+    std::vector<char> followedThroughSort_;
     int groupColumn_ = -1, groupColWidth_ = 0;
     // The column of the group headers' texts, as the grouped view counts
     // columns now (-1 once it was taken out).
     int groupTextColumn_ = -1;
-    // The first data row: a filter that leaves no row in view takes the
-    // fixed rows away while it is on, yet they stay the grid's own.
+    // The first data row: a filter that leaves no row in view, or rows
+    // hidden until none is left in view, take the fixed rows away from the
+    // platform grid, yet they stay the grid's own.
     int FirstDataRow() const;
-    // Rows back in view under such a filter take those fixed rows again.
+    void KeepFixedRowsWhileHidden();
+    // Rows back in view take those fixed rows again.
     void RegainFixedRows();
     // Hidden rows from real row `from` on leave the grid with their stored
     // cells, the marks they keep and the nodes they hold.
@@ -2109,6 +2125,9 @@ private:
     // (FinishLoad).
     void PrepareLoad();
     void FinishLoad();
+    // Every text from column `firstCol` and row `firstRow` on is emptied;
+    // cell objects stay.
+    void EmptyTextsFrom(int firstCol, int firstRow);
     // Each sub-group level: the column it was made on (its nodes' tag),
     // the column it empties and the column of its headers' texts, as the
     // grouped view counts them now.
@@ -2121,7 +2140,9 @@ private:
     int groupIndentWidth_ = 0;
     AnsiString groupHeaderText_, groupFooterText_;
     bool filterActive_ = false;
-    int filterFixedRows_ = 0;
+    // The first data row when the filter came on, and when the first row
+    // went into the hidden-row store.
+    int filterFixedRows_ = 0, hiddenFixedRows_ = 0;
     TGridFormatEvent onGetFormat_;
     TCustomCompareEvent onCustomCompare_;
     TRawCompareEvent onRawCompare_;

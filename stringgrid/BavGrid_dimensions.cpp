@@ -22,7 +22,7 @@ void TBavStringGrid::SetShownRowCount(int value) {
     // Rows cut off go with their texts and cell objects: a row added later
     // starts empty, and nothing the grid owns is left past its count.
     for (int row = std::max(1, value); row < RowCount(); ++row) {
-        FreeCellObjects(0, row, AllColCount() - 1, row);
+        FreeRowObjects(row);
         ClearStoredRow(row);
     }
     TBaseGrid::SetRowCount(value);
@@ -69,9 +69,12 @@ int TBavStringGrid::FixedRows() const {
     return fixed == 0 && fixedRowAlways_ ? 1 : fixed;
 }
 
+// Fixed rows the application sets are the title rows from then on, also
+// for a view that gave its fixed rows up.
 void TBavStringGrid::SetFixedRows(int value) {
     TBaseGrid::SetFixedRows(value);
     if (!ComponentState().Contains(csLoading)) rememberedFixedRows_ = value;
+    filterFixedRows_ = hiddenFixedRows_ = value;
 }
 
 int TBavStringGrid::FixedCols() const {

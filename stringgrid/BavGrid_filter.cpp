@@ -80,7 +80,10 @@ void TBavStringGrid::HideEmptyGroups(std::vector<int>& failing, int first, int e
 }
 
 int TBavStringGrid::FirstDataRow() const {
-    return std::max(TBaseGrid::FixedRows(), filterActive_ ? filterFixedRows_ : 0);
+    int first = TBaseGrid::FixedRows();
+    if (filterActive_) first = std::max(first, filterFixedRows_);
+    if (hiddenRows_->Count() > 0) first = std::max(first, hiddenFixedRows_);
+    return first;
 }
 
 void TBavStringGrid::RegainFixedRows() {
@@ -122,9 +125,9 @@ void TBavStringGrid::ApplyFilter() {
 
 void TBavStringGrid::SetFilterActive(bool v) {
     if (v != filterActive_) {
+        if (v) filterFixedRows_ = std::max(FixedRows(), FirstDataRow());
         filterActive_ = v;
         if (v) {
-            filterFixedRows_ = FixedRows();
             {
                 TGridUpdateLock lock(this);
                 ApplyFilter();
@@ -136,7 +139,7 @@ void TBavStringGrid::SetFilterActive(bool v) {
             HideRowList(contracted);
             // Rows hidden by hand stay so: the fixed rows come back as far
             // as rows are left below them.
-            SetFixedRows(std::min(filterFixedRows_, std::max(0, RowCount() - 1)));
+            TBaseGrid::SetFixedRows(std::min(filterFixedRows_, std::max(0, RowCount() - 1)));
             if (selectionHidden_) RestoreSelection();
         }
     }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavGrid.h"
 
 namespace {
@@ -21,6 +22,35 @@ std::vector<int> RowsLeftAfterRemoval(const std::vector<int>& rows, const std::v
     }
     return left;
 }
+
+// A group's value as its rows take it back when its level ends: the
+// value the node kept, unless the user renamed the header (its text is no
+// longer what that value shows, which the first row tells), when the
+// header's text is the value.
+class TGroupValue {
+public:
+    // The header's text stands in column `textCol` of row `header`; a
+    // level whose text column was taken out has no text to be renamed by.
+    void Start(const AnsiString& kept, const TBavStringGrid* grid, int textCol, int header) {
+        value_ = kept;
+        renameChecked_ = textCol < 0;
+        if (!renameChecked_) headerText_ = grid->Cells(textCol, header);
+    }
+    void Clear() {
+        value_.clear();
+        renameChecked_ = true;
+    }
+    void WriteInto(TBavStringGrid* grid, int col, int row) {
+        grid->SetCells(col, row, value_);
+        if (std::exchange(renameChecked_, true) || grid->GetDisplayText(col, row) == headerText_) return;
+        value_ = headerText_;
+        grid->SetCells(col, row, value_);
+    }
+
+private:
+    AnsiString value_, headerText_;
+    bool renameChecked_ = true;
+};
 
 }  // namespace
 
@@ -67,17 +97,24 @@ void TBavStringGrid::Group(int col) {
     RecordGroupColumn(col);
     const int textCol = col == 1 ? 2 : 1;
     const bool summary = grouping_->Summary(), mergeHeader = grouping_->MergeHeader();
-    // The filter's rows are grouped with the others, each into the group of
-    // its value, and filtered again once the groups stand.
+    // Every row goes into the group of its value: the filter's rows are
+    // filtered again once the groups stand, and the rows hidden by hand are
+    // followed through the sort and hidden again inside their groups.
     const bool refilter = filterActive_;
-    if (refilter) {
-        const std::vector<int> folded = HiddenRealRows(false);
-        UnHideAllRows();
-        HideRowList(folded);
-    }
+    std::vector<int> byHand = HiddenRealRows(false);
+    UnHideAllRows();
     if (sortSettings_->AutoSortForGrouping()) {
         sortSettings_->SetColumn(col);
-        QSort();
+        std::vector<char> followed(byHand.empty() ? 0 : std::size_t(RowCount()), 0);
+        for (int row : byHand) followed[std::size_t(row)] = 1;
+        {
+            const ValueRestorer follow(followedThroughSort_, std::move(followed));
+            QSort();
+            followed = followedThroughSort_;
+        }
+        byHand.clear();
+        for (std::size_t row = 0; row < followed.size(); ++row)
+            if (followed[row]) byHand.push_back(int(row));
     }
     const int fixedRows = FirstDataRow(), end = RowCount() - fixedFooters_;
     // Each run of equal values gets a header before it and, with summaries,
@@ -117,6 +154,8 @@ void TBavStringGrid::Group(int col) {
         MarkSummaryRow(RealRowIndex(row));
         if (!grouping_->MergeSummary()) ColorGroupRow(row, true);
     }
+    for (int& row : byHand) row += int(std::upper_bound(at.begin(), at.end(), row) - at.begin());
+    HideRowList(byHand);
     if (refilter) ApplyFilter();
     groupTextColumn_ = textCol;
     RemoveCols(col, 1);
@@ -171,39 +210,29 @@ void TBavStringGrid::UnGroup() {
     // span: rows removed or inserted inside a group leave spans behind.
     // They go together in one pass; the rows between take their header's
     // value, and a sub-header's in the column it folds (its level key, as
-    // the grouped view counts columns).
-    // The node keeps its group's stored value; a header the user renamed
-    // (its text no longer the one the value shows) gives its text instead.
+    // the grouped view counts columns), each as TGroupValue gives it.
     // A row after a summary belongs to no group and stays empty.
-    AnsiString value, headerText;
-    bool renameChecked = true;
-    std::map<int, AnsiString> subValues;
+    TGroupValue value;
+    std::map<int, TGroupValue> subValues;
     std::vector<int> groupRows;
     for (int b = fixedRows; b <= RowCount() - fixedFooters_ - 1; ++b) {
         TCellGraphic* node = NodeGraphic(b);
         if (!node && !IsSummaryRow(b)) {
             if (HasCellProperties(0, b)) GetCellProperties(0, b)->SetNodeLevel(0);
-            SetCells(col, b, value);
-            if (!std::exchange(renameChecked, true) && GetDisplayText(col, b) != headerText) {
-                value = headerText;
-                SetCells(col, b, value);
-            }
-            for (const auto& [subCol, subValue] : subValues) SetCells(subCol, b, subValue);
+            value.WriteInto(this, col, b);
+            for (auto& [subCol, subValue] : subValues) subValue.WriteInto(this, subCol, b);
             continue;
         }
         if (!node) {
-            value.clear();
+            value.Clear();
             subValues.clear();
-            renameChecked = true;
         } else {
             const int level = node->CellTag().AsInteger();
             if (level < 0) {
-                value = node->CellText();
+                value.Start(node->CellText(), this, groupTextColumn_, b);
                 subValues.clear();
-                renameChecked = groupTextColumn_ < 0;
-                if (!renameChecked) headerText = Cells(groupTextColumn_, b);
             } else if (const TSubGroupColumns* sub = SubGroupLevel(level); sub && sub->valueCol >= 0) {
-                subValues[sub->valueCol] = node->CellText();
+                subValues[sub->valueCol].Start(node->CellText(), this, sub->textCol, b);
             }
             if (nodeCount_ > 0) --nodeCount_;
         }
@@ -330,19 +359,19 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
     const std::vector<int> filtered = HiddenRealRows(true);
     UnHideAllRows();
     std::vector<int> removed;
-    AnsiString value;
+    TGroupValue value;
     for (int a = FirstDataRow();
          a <= RowCount() - fixedFooters_ - 1;) {
         TCellGraphic* node = NodeGraphic(a);
         if (node && node->CellTag() == Variant(level.tag)) {
-            value = node->CellText();
+            value.Start(node->CellText(), this, level.textCol, a);
             RemoveNode(RealRowIndex(a));
             if (level.textCol >= 0) ClearGroupRowLook(a, level.textCol, false);
             removed.push_back(a + int(removed.size()));
             RemoveNodeChildRow(RealRowIndex(a));
             continue;
         }
-        if (!node && !IsSummaryRow(a)) SetCells(col, a, value);
+        if (!node && !IsSummaryRow(a)) value.WriteInto(this, col, a);
         ++a;
     }
     HideRowList({}, RowsLeftAfterRemoval(filtered, removed));

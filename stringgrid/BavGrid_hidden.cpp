@@ -68,7 +68,14 @@ AnsiString TBavStringGrid::GetRealRowCellText(int col, int realRow) {
 
 // ---- Hiding and restoring --------------------------------------------------------------------
 
+// Hiding every data row leaves the platform grid nothing but its fixed
+// rows, which it then gives up; the title row stays the title all the same.
+void TBavStringGrid::KeepFixedRowsWhileHidden() {
+    if (hiddenRows_->Count() == 0) hiddenFixedRows_ = FirstDataRow();
+}
+
 void TBavStringGrid::HideRows(int first, int last) {
+    KeepFixedRowsWhileHidden();
     int hidden = 0, before = 0;
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
         const int idx = HiddenRowAt(i)->Idx();
@@ -113,6 +120,7 @@ void TBavStringGrid::HideRowList(const std::vector<int>& named, const std::vecto
     std::vector<int> rows;
     std::set_union(named.begin(), named.end(), filtered.begin(), filtered.end(), std::back_inserter(rows));
     if (rows.empty()) return;
+    KeepFixedRowsWhileHidden();
     for (int row : rows) SplitVerticalMergesIn(row, row);
     DeleteRowMarks(rows, false);
     std::vector<int> heights;
@@ -193,7 +201,6 @@ void TBavStringGrid::UnHideRows(int first, int last) {
                 TakeRow(row, source--);
         }
         for (auto it = positions.rbegin(); it != positions.rend(); ++it) hiddenRows_->Delete(*it);
-        MoveCellControlRows(display, int(positions.size()));
         CellsChanged(TRect(0, display, ColCount() - 1, display + int(positions.size())));
     }
     for (int i = 0; i < cellControls_->Count(); ++i) {

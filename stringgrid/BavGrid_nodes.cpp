@@ -249,45 +249,53 @@ void TBavStringGrid::ContractAll() {
 
 // ---- Rows inside nodes -----------------------------------------------------------------------
 
-// Only nodes in view can hold a row in view. A row at a header or just
-// after a group's last row, behind any rows hidden there, lies outside.
-std::vector<int> TBavStringGrid::NodesAround(int row) {
+// The headers are walked by real row: a header hidden by hand keeps its
+// rows in view. A row at a header or just after a group's last row,
+// behind any rows hidden there, lies outside.
+std::vector<TCellGraphic*> TBavStringGrid::NodesAround(int row) {
     const int real = RealRowIndex(row);
-    std::vector<int> nodes;
-    for (int d = row - 1; d >= TBaseGrid::FixedRows(); --d) {
-        TCellGraphic* node = NodeGraphic(d);
-        if (!node || node->CellIndex() <= 0) continue;
-        const int header = RealRowIndex(d);
-        if (real <= header || real >= header + node->CellIndex()) continue;
-        nodes.push_back(d);
-        if (RowLevel(d) <= 1) break;
+    std::vector<TCellGraphic*> nodes;
+    for (int header = real - 1; header >= TBaseGrid::FixedRows(); --header) {
+        const TCellProperties* properties = nullptr;
+        if (TStrings* items = GetHiddenRowStrings(header))
+            properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
+        else if (const int d = DisplayRowIndex(header); HasCellProperties(0, d))
+            properties = GetCellProperties(0, d);
+        TCellGraphic* node = properties ? properties->GraphicObject() : nullptr;
+        if (!node || node->CellType() != ctNode || node->CellIndex() <= 0) continue;
+        if (real >= header + node->CellIndex()) continue;
+        nodes.push_back(node);
+        if (properties->NodeLevel() <= 1) break;
     }
     return nodes;
 }
 
 // A node takes in the rows put in strictly inside its span (real rows).
 void TBavStringGrid::TakeRowsIntoNodes(int row, int count) {
-    const std::vector<int> nodes = NodesAround(row);
-    for (int d : nodes) AdjustNodeSpan(d, count);
+    const std::vector<TCellGraphic*> nodes = NodesAround(row);
+    for (TCellGraphic* node : nodes) node->SetCellIndex(node->CellIndex() + count);
     if (!nodes.empty())
         for (int r = row; r < row + count; ++r) GetCellProperties(0, r)->SetNodeLevel(int(nodes.size()));
 }
 
 // Each node loses the ascending display rows going strictly inside its
 // span (real rows), wherever they lie: a run, or marks spread over groups.
-// Only nodes before the last row going can hold one.
+// Only nodes before the last row going can hold one, a header hidden by
+// hand or folded into its parent among them.
 void TBavStringGrid::ReleaseRowsFromNodes(const std::vector<int>& gone) {
     if (gone.empty()) return;
-    std::vector<int> real;
-    real.reserve(gone.size());
-    for (int row : gone) real.push_back(RealRowIndex(row));
-    for (int d = TBaseGrid::FixedRows(); d < gone.back(); ++d) {
-        TCellGraphic* node = NodeGraphic(d);
-        if (!node || node->CellIndex() <= 0) continue;
-        const int header = RealRowIndex(d);
+    const std::vector<int> real = RealRowsOf(gone);
+    auto narrow = [&real](TCellGraphic* node, int header) {
+        if (!node || node->CellType() != ctNode || node->CellIndex() <= 0) return;
         const auto first = std::upper_bound(real.begin(), real.end(), header);
         const auto end = std::lower_bound(first, real.end(), header + node->CellIndex());
         if (end != first) node->SetCellIndex(node->CellIndex() - int(end - first));
+    };
+    for (int d = TBaseGrid::FixedRows(); d < gone.back(); ++d) narrow(NodeGraphic(d), RealRowIndex(d));
+    for (int i = 0; i < hiddenRows_->Count() && HiddenRowAt(i)->Idx() < real.back(); ++i) {
+        TStrings* items = HiddenRowAt(i)->Items();
+        const auto* properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
+        if (properties) narrow(properties->GraphicObject(), HiddenRowAt(i)->Idx());
     }
 }
 

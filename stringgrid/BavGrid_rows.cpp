@@ -76,6 +76,13 @@ void TBavStringGrid::TakeRow(int to, int from) {
     SetRowHeights(to, RowHeights(from));
 }
 
+void TBavStringGrid::FreeRowObjects(int row) {
+    if (NodeGraphic(row) && nodeCount_ > 0) --nodeCount_;
+    for (int col = 0; col < AllColCount(); ++col)
+        if (HasCellProperties(col, row)) RemoveCellGraphic(col, row);
+    FreeCellObjects(0, row, AllColCount() - 1, row);
+}
+
 void TBavStringGrid::ClearStoredRow(int row) {
     for (int col = 0; col < AllColCount(); ++col) {
         // A cell that never held anything is left without storage.
@@ -85,10 +92,53 @@ void TBavStringGrid::ClearStoredRow(int row) {
     }
 }
 
-void TBavStringGrid::MoveCellControlRows(int fromRow, int delta) {
+// Cell controls keep real rows: hiding and showing rows leaves them where
+// they are, every road that puts rows in, takes them out or reorders them
+// moves them with their rows.
+std::vector<int> TBavStringGrid::RealRowsOf(const std::vector<int>& displayRows) const {
+    std::vector<int> real;
+    real.reserve(displayRows.size());
+    for (int row : displayRows) real.push_back(RealRowIndex(row));
+    return real;
+}
+
+void TBavStringGrid::MoveCellControlsOverInsertion(const std::vector<int>& realAt) {
     for (int i = 0; i < cellControls_->Count(); ++i) {
         TControlItem* item = cellControls_->GetItem(i);
-        if (item->Row() >= fromRow) item->SetRow(item->Row() + delta);
+        item->SetRow(item->Row() + CountBefore(realAt, item->Row() + 1));
+    }
+}
+
+// A control on a row that goes keeps its cell.
+void TBavStringGrid::MoveCellControlsOverRemoval(const std::vector<int>& realGone) {
+    for (int i = 0; i < cellControls_->Count(); ++i) {
+        TControlItem* item = cellControls_->GetItem(i);
+        if (!std::binary_search(realGone.begin(), realGone.end(), item->Row()))
+            item->SetRow(item->Row() - CountBefore(realGone, item->Row()));
+    }
+}
+
+void TBavStringGrid::SwapCellControlRows(int row1, int row2) {
+    const int real1 = RealRowIndex(row1), real2 = RealRowIndex(row2);
+    for (int i = 0; i < cellControls_->Count(); ++i) {
+        TControlItem* item = cellControls_->GetItem(i);
+        if (item->Row() == real1)
+            item->SetRow(real2);
+        else if (item->Row() == real2)
+            item->SetRow(real1);
+    }
+}
+
+void TBavStringGrid::MoveCellControlsWithRows(int first, const std::vector<int>& from) {
+    if (cellControls_->Count() == 0) return;
+    std::vector<int> placeOf(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) placeOf[std::size_t(from[i] - first)] = int(i);
+    for (int i = 0; i < cellControls_->Count(); ++i) {
+        TControlItem* item = cellControls_->GetItem(i);
+        if (IsHiddenRow(item->Row())) continue;
+        const int display = DisplayRowIndex(item->Row());
+        if (display >= first && display < first + int(from.size()))
+            item->SetRow(RealRowIndex(first + placeOf[std::size_t(display - first)]));
     }
 }
 
@@ -126,12 +176,27 @@ void TBavStringGrid::DropHiddenRowsFrom(int from) {
     if (mouseActions_->DisjunctRowSelect() && mouseActions_->RowSelectPersistent()) EraseFlags(rowSelected_, gone);
 }
 
+// A loaded row takes the mark of the row that stood at its place when
+// that row was in view: marks kept by real row stay at their indexes while
+// the hidden rows go with theirs.
 void TBavStringGrid::PrepareLoad() {
     if (groupColumn_ >= 0)
         UnGroup();
     else if (HasNodes())
         RemoveAllNodes();
+    const bool realMarks = mouseActions_->DisjunctRowSelect() && mouseActions_->RowSelectPersistent();
+    std::vector<char> marks = realMarks ? rowSelected_ : std::vector<char>();
+    for (int i = 0; i < hiddenRows_->Count(); ++i)
+        if (std::size_t(HiddenRowAt(i)->Idx()) < marks.size()) marks[std::size_t(HiddenRowAt(i)->Idx())] = 0;
+    // Rows hidden until none was in view took the fixed rows from the
+    // platform: the title rows are fixed again before the load.
+    const int fixedRows = FirstDataRow();
     DropHiddenRowsFrom(0);
+    if (realMarks) rowSelected_ = std::move(marks);
+    if (TBaseGrid::FixedRows() < fixedRows) {
+        if (RowCount() <= fixedRows) SetShownRowCount(fixedRows + 1);
+        TBaseGrid::SetFixedRows(fixedRows);
+    }
 }
 
 void TBavStringGrid::FinishLoad() {
@@ -216,6 +281,7 @@ void TBavStringGrid::MergeAreas(const std::vector<TGridRect>& areas) {
 
 void TBavStringGrid::InsertRows(int row, int count) {
     if (count <= 0 || row < 0 || row > RowCount()) return;
+    MoveCellControlsOverInsertion(std::vector<int>(std::size_t(count), RealRowIndex(row)));
     InsertRowSelectMarks(row, count);
     const std::vector<TGridRect> merges = SplitMergesAcross(row, count, true);
     SetRowCount(RowCount() + count);
@@ -226,7 +292,6 @@ void TBavStringGrid::InsertRows(int row, int count) {
     }
     if (showModified_->Enabled() && row < int(rowModified_.size()))
         rowModified_.insert(rowModified_.begin() + row, std::size_t(count), 0);
-    MoveCellControlRows(row, count);
     ShiftHiddenRowsOverInsertion(row, count);
     if (HasNodes()) TakeRowsIntoNodes(row, count);
     MergeAreas(merges);
@@ -242,6 +307,7 @@ void TBavStringGrid::InsertRowsBefore(const std::vector<int>& at) {
         real.push_back(RealRowIndex(at[std::size_t(k)]) + k);
     }
     InsertRowMarks(mouseActions_->RowSelectPersistent() ? real : placed);
+    MoveCellControlsOverInsertion(RealRowsOf(at));
     // An area that an insertion goes through grows by the rows inserted
     // inside it.
     std::vector<TGridRect> grown;
@@ -266,10 +332,6 @@ void TBavStringGrid::InsertRowsBefore(const std::vector<int>& at) {
         }
     }
     if (showModified_->Enabled()) InsertFlags(rowModified_, placed);
-    for (int i = 0; i < cellControls_->Count(); ++i) {
-        TControlItem* item = cellControls_->GetItem(i);
-        item->SetRow(item->Row() + CountBefore(at, item->Row() + 1));
-    }
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
         TGridItem* item = HiddenRowAt(i);
         item->SetIdx(item->Idx() + CountBefore(at, item->Idx() - i));
@@ -281,14 +343,11 @@ void TBavStringGrid::InsertRowsBefore(const std::vector<int>& at) {
 void TBavStringGrid::RemoveRows(int row, int count) {
     if (row < 0 || row >= RowCount() || count <= 0) return;
     count = std::min(count, RowCount() - row);
-    for (int i = 0; i < cellControls_->Count(); ++i) {
-        TControlItem* item = cellControls_->GetItem(i);
-        if (item->Row() >= row + count) item->SetRow(item->Row() - count);
-    }
     const std::vector<int> gone = RowRun(row, count);
+    MoveCellControlsOverRemoval(RealRowsOf(gone));
     const std::vector<TGridRect> merges = CutMergesAcrossRows(gone);
     if (HasNodes()) ReleaseRowsFromNodes(gone);
-    FreeCellObjects(0, row, AllColCount() - 1, row + count - 1);
+    for (int gone = row; gone < row + count; ++gone) FreeRowObjects(gone);
     SelectCell(Col(), Row());
     {
         TGridUpdateLock lock(this);
@@ -355,10 +414,11 @@ void TBavStringGrid::DeleteRowsRaw(int row, int count) {
 
 void TBavStringGrid::DeleteRowList(const std::vector<int>& rows) {
     if (rows.empty()) return;
+    MoveCellControlsOverRemoval(RealRowsOf(rows));
     const std::vector<TGridRect> merges = CutMergesAcrossRows(rows);
     if (HasNodes()) ReleaseRowsFromNodes(rows);
     if (showModified_->Enabled()) EraseFlags(rowModified_, rows);
-    for (int row : rows) FreeCellObjects(0, row, AllColCount() - 1, row);
+    for (int row : rows) FreeRowObjects(row);
     DeleteRowsCore(rows, true);
     MergeAreas(merges);
 }

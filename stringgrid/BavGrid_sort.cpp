@@ -329,6 +329,7 @@ void TBavStringGrid::SwapRows(int row1, int row2) {
         SetCellObject(col, row2, object1);
         return;
     }
+    SwapCellControlRows(row1, row2);
     const int height1 = RowHeights(row1), height2 = RowHeights(row2);
     if (height1 != height2) {
         SetRowHeights(row1, height2);
@@ -344,6 +345,7 @@ void TBavStringGrid::SwapRows(int row1, int row2) {
     // would mark rows the user never chose for RemoveSelectedRows.
     if (mouseActions_->DisjunctRowSelect()) swapFlags(rowSelected_, RowSelectIndex(row1), RowSelectIndex(row2));
     if (showModified_->Enabled()) swapFlags(rowModified_, row1, row2);
+    if (!followedThroughSort_.empty()) swapFlags(followedThroughSort_, row1, row2);
     if (trackedRow_ == row1)
         trackedRow_ = row2;
     else if (trackedRow_ == row2)
@@ -397,10 +399,12 @@ void TBavStringGrid::MoveSortedRows(int first, const std::vector<int>& from) {
         if (!oneHeight) SetRowHeights(to, heights[std::size_t(i)]);
     }
     PermuteRows(first, from);
+    MoveCellControlsWithRows(first, from);
     const bool moveSelection = mouseActions_->DisjunctRowSelect();
-    if (moveSelection || showModified_->Enabled()) {
+    if (moveSelection || showModified_->Enabled() || !followedThroughSort_.empty()) {
         std::vector<int> to(from.size());
         for (int i = 0; i < count; ++i) to[std::size_t(i)] = first + i;
+        if (!followedThroughSort_.empty()) MoveFlags(followedThroughSort_, to, from);
         if (moveSelection) {
             std::vector<int> marksTo, marksFrom;
             for (std::size_t i = 0; i < to.size(); ++i) {

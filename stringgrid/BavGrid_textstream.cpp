@@ -36,6 +36,12 @@ void TBavStringGrid::SaveCellsToStream(TStream* stream) {
     stream->WriteBuffer(out.data(), Integer(out.size()));
 }
 
+void TBavStringGrid::EmptyTextsFrom(int firstCol, int firstRow) {
+    for (int row = firstRow; row < RowCount(); ++row)
+        for (int col = firstCol; col < std::min(AllColCount(), StoredColCount(row)); ++col)
+            if (!Cells(col, row).empty()) SetCells(col, row, "");
+}
+
 namespace {
 
 // The rows of the largest sheet the grid imports.
@@ -103,6 +109,9 @@ void TBavStringGrid::LoadCellsFromStream(TStream* stream) {
                     throw EReadError("Invalid stream format");
                 SetColCount(int(allCols));
                 SetRowCount(int(allRows));
+                // The stream leaves its blank cells out: what the grid held
+                // there must not show through as the loaded rows' texts.
+                EmptyTextsFrom(FirstSaveCol(), FirstSaveRow());
             }
         }
         while (!lines.AtEnd()) {

@@ -1,9 +1,10 @@
 // Every record keeps its values through what a user or an application does
 // to a grouped or filtered grid: keys on header and summary rows, marked
 // rows removed, a filter that shows nothing, loads and smaller counts while
-// rows are hidden, texts shown through OnGetDisplText, renamed headers and
-// rows typed below the last group. Each case ends ungrouped and unfiltered
-// and compares every record with what the user gave.
+// rows are hidden, texts shown through OnGetDisplText, renamed headers,
+// rows typed below the last group and rows hidden by hand. Each case ends
+// ungrouped and unfiltered and compares every record with what the user
+// gave.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "grid_fixture.h"
+#include "platform/rtl/streams.h"
 #include "platform/win/testseams.h"
 #include "stringgrid/BavFilter.h"
 #include "stringgrid/BavOptions.h"
@@ -216,6 +219,43 @@ TEST_F(GroupedRecordsTest, EveryRecordKeepsItsValues) {
              grid->SetRowCount(5);
          },
          {"id1|华为|f1", "id2|小米|f2", "id3|华为|f3", "id4|小米|f4", "id5|苹果|f5", "id6|小米|f6"}},
+        {"a text stream loaded over hidden rows",
+         [this] {
+             grid->HideRows(1, 2);
+             std::unique_ptr<TBavStringGrid> source(new TBavStringGrid(form));
+             source->SetParent(form);
+             source->SetColCount(3);
+             source->SetRowCount(3);
+             const char* cells[3][3] = {{"id", "品牌", "故障"}, {"n1", "华为", ""}, {"n2", "", "g2"}};
+             for (int r = 0; r < 3; ++r)
+                 for (int c = 0; c < 3; ++c) source->SetCells(c, r, cells[r][c]);
+             TMemoryStream stream;
+             source->SaveCellsToStream(&stream);
+             stream.SetPosition(0);
+             grid->LoadCellsFromStream(&stream);
+         },
+         {"n1|华为|", "n2||g2"}},
+        {"a row hidden by hand, then grouped",
+         [this] {
+             grid->HideRows(2, 2);
+             grid->Group(1);
+             EXPECT_EQ(grid->NumHiddenRows(), 1) << "the row stays hidden inside its group";
+         },
+         kAll},
+        {"a row hidden by hand, then grouped under a filter",
+         [this] {
+             Filter("华为|小米");
+             grid->HideRows(2, 2);
+             grid->Group(1);
+         },
+         kAll},
+        {"every row hidden by hand, then the filter on and off",
+         [this] {
+             grid->HideRows(1, 8);
+             Filter("华为");
+             grid->SetFilterActive(false);
+         },
+         kAll},
         {"a header renamed",
          [this] {
              grid->Group(1);

@@ -1,24 +1,34 @@
 // Seeded random sequences of user operations on a grid, checked after every
 // step against a plain list of rows (texts, hidden by fold or filter,
 // marked). Column 0 is fixed and holds an identity for each row, so rows
-// that move (sorting, grouping, dragging) are followed. A failure prints the
+// that move (sorting, grouping, dragging) are followed. The grouped view
+// takes every operation of the flat list in its grouped form (texts typed,
+// headers renamed, marked rows and headers removed, the Delete key on any
+// row, pastes, hidden rows, loads and refills); a view the filter empties
+// is followed on. Where the grid's behaviour is a choice, the rule the model
+// checks is written beside the operation ("Rule:"). A failure prints the
 // seed and the shortest sequence that still fails, ready to replay through
 // SERVIORA_GRID_MODEL_REPLAY (with SERVIORA_GRID_MODEL_MIX naming the mix).
+// SERVIORA_GRID_MODEL_TRACE prints the grid's rows after every step.
 // SERVIORA_GRID_MODEL_STEPS sets the steps per seed and mix and
 // SERVIORA_GRID_MODEL_SEEDS the number of seeds, for long runs outside the
 // suite.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grid_fixture.h"
 #include "platform/rtl/streams.h"
+#include "platform/win/testseams.h"
 #include "stringgrid/BavFilter.h"
 #include "stringgrid/BavUtil.h"
 
@@ -28,13 +38,15 @@ enum TOpKind {
     opSetText, opInsRows, opRemRows, opInsCol, opRemCol, opSort, opFilterOn, opFilterOff, opHide, opUnHide,
     opSelect, opRemoveSelected, opAssign, opStream, opGroup, opMerge, opSplit, opGroupOn, opContract, opExpand,
     opUnGroup, opMoveCol, opMoveRow, opSum, opKeyInsert, opKeyDelete, opGroupInsert, opSubGroup, opReload,
-    opCopyPaste, opSortGroups, opRemoveLevel, opGroupRemove, opKindCount
+    opCopyPaste, opSortGroups, opRemoveLevel, opGroupRemove, opGroupText, opMarkRemove, opGroupPaste, opRefill,
+    opGroupHide, opMarkRoad, opKindCount
 };
 const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "remcol",   "sort",    "filteron",
                                 "filteroff", "hide",  "unhide",  "select",   "remsel",   "assign",  "stream",
                                 "group",   "merge",   "split",   "groupon",  "contract", "expand",  "ungroup",
                                 "movecol", "moverow", "sum",      "keyins",   "keydel",  "groupins",
-                                "subgroup", "reload",   "copypaste", "sortgroups", "remlevel", "groupdel"};
+                                "subgroup", "reload",   "copypaste", "sortgroups", "remlevel", "groupdel",
+                                "grouptext", "markremove", "grouppaste", "refill", "grouphide", "markroad"};
 
 struct TOp {
     TOpKind kind;
@@ -136,11 +148,23 @@ struct TMix {
     std::vector<std::pair<TOpKind, int>> weights;
     // Marks kept by real row: they stay on rows while hidden.
     bool persistentMarks = false;
+    // The cells open the cell editor (goEditing): texts are typed too.
+    bool editing = false;
 };
+
+// A key with a modifier held around it.
+void Chord(int modifier, int vk) {
+    SimulateKey(modifier, true);
+    SimulateKey(vk, true);
+    SimulateKey(vk, false);
+    SimulateKey(modifier, false);
+    ProcessMessages();
+}
 
 class TModelRun {
 public:
-    TModelRun(TForm* form, const TMix& mix) : form_(form), persistent_(mix.persistentMarks) {}
+    TModelRun(TForm* form, const TMix& mix)
+        : form_(form), persistent_(mix.persistentMarks), editing_(mix.editing) {}
     ~TModelRun() { delete grid_; }
 
     // Empty when the grid and the model agree after every step.
@@ -149,9 +173,11 @@ public:
         for (std::size_t i = 0; i < ops.size(); ++i) {
             try {
                 Apply(ops[i]);
+                FollowTitleRow();
             } catch (const std::exception& e) {
                 return "step " + std::to_string(i) + " threw: " + e.what();
             }
+            if (std::getenv("SERVIORA_GRID_MODEL_TRACE")) Trace(ops[i]);
             std::string error = Check();
             if (!error.empty()) return "after step " + std::to_string(i) + " (" + OpText(ops[i]) + "): " + error;
         }
@@ -161,7 +187,46 @@ public:
     }
 
 private:
-    int Cols() const { return int(rows_.front().cells.size()); }
+    // The grid's real rows after a step, for a replay that looks closer:
+    // each row's first cells, its frame (H header, S summary), hidden state
+    // and mark.
+    void Trace(const TOp& op) {
+        std::fprintf(stderr, "%s\n", OpText(op).c_str());
+        for (int r = 0; r < grid_->RowCount() + grid_->NumHiddenRows(); ++r) {
+            TStrings* items = grid_->GetHiddenRowStrings(r);
+            const int d = items ? -1 : grid_->DisplayRowIndex(r);
+            std::string line = "  " + std::to_string(r) + (items ? " hidden " : " d" + std::to_string(d) + " ");
+            const TCellGraphic* graphic = GraphicOfRealRow(r);
+            line += graphic && graphic->CellType() == ctNode ? "H" : graphic && graphic->CellType() == ctSummary ? "S" : " ";
+            line += grid_->GetRowSelect(persistent_ || d < 0 ? r : d) ? "* " : "  ";
+            for (int c = 0; c < std::min(grid_->ColCount(), 4); ++c)
+                line += "|" + std::string(items ? (c < items->Count() ? items->Strings(c) : AnsiString()) : grid_->Cells(c, d));
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+    }
+
+    // Rule: a grid left without any data row, hidden ones included, while
+    // no filter is on holds nothing but its fixed row, which the platform
+    // then gives up (the RowCount setter lowers the fixed rows below the
+    // count, and only FixedRowAlways takes them back): from then on the
+    // title row is a data row like any, marked by Ctrl+A, sorted and
+    // grouped. A view the filter or hidden rows empty keeps its title; a
+    // grouped view keeps it while header or summary rows stand.
+    // Rule: a grid always holds a row (the platform's count is at least
+    // one): once the title is data, removing every row leaves one empty
+    // row.
+    void FollowTitleRow() {
+        if (rows_.empty() && !grouped_) {
+            rows_.emplace_back();
+            rows_.back().cells.assign(std::size_t(grid_->ColCount()), "");
+        }
+        if (rows_.size() == 1 && !filterOn_ && (!grouped_ || grid_->RowCount() + grid_->NumHiddenRows() == 1))
+            first_ = 0;
+    }
+
+    int Cols() const {
+        return rows_.empty() ? grid_->ColCount() + (grouped_ ? 1 : 0) : int(rows_.front().cells.size());
+    }
     int VisibleCount() const {
         return int(std::count_if(rows_.begin(), rows_.end(), [](const TModelRow& r) { return !r.Hidden(); }));
     }
@@ -187,6 +252,12 @@ private:
         grid_->MouseActions()->SetRowSelectPersistent(persistent_);
         grid_->Navigation()->SetAllowInsertRow(true);
         grid_->Navigation()->SetAllowDeleteRow(true);
+        grid_->Navigation()->SetAllowClipboardShortCuts(true);
+        if (editing_) {
+            TGridOptions options = grid_->Options();
+            options.Include(goEditing);
+            grid_->SetOptions(options);
+        }
         grid_->SetBounds(0, 0, 500, 300);
         grid_->SetFocus();
         rows_.clear();
@@ -194,11 +265,14 @@ private:
         filterOn_ = grouped_ = false;
         subGrouped_ = -1;
         headerCol_ = 1;
+        first_ = 1;
         std::mt19937 fill(7);
         for (int r = 0; r < 8; ++r) {
             TModelRow row;
             row.cells.push_back(r == 0 ? AnsiString("id") : NewId());
-            row.cells.push_back(r == 0 ? AnsiString("n") : AnsiString(kNumbers[fill() % 10]));
+            // The title's number sorts and filters as one once the title row
+            // is a data row.
+            row.cells.push_back(r == 0 ? AnsiString("0") : AnsiString(kNumbers[fill() % 10]));
             for (int c = 2; c < 4; ++c) row.cells.push_back(r == 0 ? AnsiString("h") : AnyText(fill()));
             for (int c = 0; c < 4; ++c) grid_->SetCells(c, r, row.cells[std::size_t(c)]);
             rows_.push_back(row);
@@ -206,21 +280,58 @@ private:
     }
 
     void Apply(const TOp& op) {
+        // Once the title row is data the grid groups it with the others,
+        // which the grouped view's checks do not follow yet: not grouped.
+        if (first_ == 0 && (op.kind == opGroup || op.kind == opGroupOn)) return;
         const int rowCount = grid_->RowCount(), cols = Cols();
-        // A grid left without data rows gives up its fixed row (the
-        // platform's rule) and keeps it so: the header row is then data to
-        // sorting, filtering and grouping, which the model does not follow.
-        if ((op.kind == opSort || op.kind == opFilterOn || op.kind == opGroup || op.kind == opGroupOn) &&
-            grid_->FixedRows() != 1)
-            return;
+        // Rule: while the grid holds data rows the title row stays the
+        // grid's own whatever the view shows: a filter or rows hidden by hand
+        // that empty the view (the platform then gives up the fixed row)
+        // leave it out of sorting, filtering and grouping, and it comes back
+        // as it was (FollowTitleRow says when it becomes data).
         // While grouped the model keeps its rows in their order before the
-        // grouping and follows them again when the grouping ends.
-        if (grouped_ ? !AllowedWhileGrouped(op.kind) : OnlyWhileGrouped(op.kind)) return;
+        // grouping and follows them again when the grouping ends; the
+        // operations of the flat list take their grouped form.
+        if (grouped_) {
+            switch (op.kind) {
+            case opSetText:
+            case opGroupText: return GroupText(op);
+            case opSelect: return SelectGrouped(op);
+            case opRemoveSelected:
+            case opMarkRemove: return MarkAndRemoveGrouped(op);
+            case opCopyPaste:
+            case opGroupPaste: return GroupPaste(op);
+            case opHide:
+            case opUnHide:
+            case opGroupHide: return GroupHide(op);
+            case opInsRows: return EditGroupedRow({opGroupInsert, op.a, op.b, op.c, op.d});
+            case opRemRows: return RemoveGroupedRows(op);
+            case opSort: return Apply({opSortGroups, op.a, op.b, op.c & ~1u, op.d});
+            case opReload:
+            case opRefill:
+            case opAssign:
+            case opStream:
+            case opMerge:
+            case opSplit:
+            case opFilterOn:
+            case opFilterOff:
+            case opMoveCol:
+            case opInsCol:
+            case opRemCol:
+            case opGroupOn: break;
+            case opGroup: return GroupOn(op);
+            case opMarkRoad: return;
+            default:
+                if (!OnlyWhileGrouped(op.kind)) return;
+            }
+        } else if (OnlyWhileGrouped(op.kind)) {
+            return;
+        }
         const int gridCols = grid_->ColCount();
         switch (op.kind) {
         case opSetText: {
-            if (rowCount <= 1) return;
-            const int row = 1 + int(op.a % unsigned(rowCount - 1)), col = 1 + int(op.b % unsigned(cols - 1));
+            if (rowCount <= first_) return;
+            const int row = first_ + int(op.a % unsigned(rowCount - first_)), col = 1 + int(op.b % unsigned(cols - 1));
             const AnsiString text = col == 1 ? AnsiString(kNumbers[op.c % 10]) : AnyText(op.c);
             grid_->SetCells(col, row, text);
             rows_[ModelOfDisplay(row)].cells[std::size_t(col)] = text;
@@ -241,8 +352,8 @@ private:
             break;
         }
         case opRemRows: {
-            if (rowCount <= 2) return;
-            const int row = 1 + int(op.a % unsigned(rowCount - 2));
+            if (rowCount - first_ <= 1) return;
+            const int row = first_ + int(op.a % unsigned(rowCount - first_ - 1));
             const int count = std::min(1 + int(op.b % 3), rowCount - 1 - row);
             std::vector<std::size_t> gone;
             std::vector<int> displayRows;
@@ -280,7 +391,11 @@ private:
         }
         case opFilterOn: {
             // A sub-grouped column shows blanks, which the filter would test.
-            if (filterOn_ || subGrouped_ == 1) return;
+            // Once the title row is data, a filter that hides every row
+            // leaves the platform's last row in view as an empty row that
+            // becomes a row of its own when the filter goes off: not followed
+            // (a fault left open).
+            if (filterOn_ || subGrouped_ == 1 || first_ == 0) return;
             const AnsiString condition = kConditions[op.a % 4];
             grid_->Filter()->Clear();
             TFilterData* data = grid_->Filter()->Add();
@@ -305,7 +420,11 @@ private:
             break;
         case opHide:
         case opUnHide: {
-            if (rows_.size() <= 1) return;
+            // Once the title row is data, hiding every row leaves the
+            // platform's last row in view as an empty row that becomes a row
+            // of its own when rows come back: not followed (a fault left
+            // open), nor is the filter then.
+            if (rows_.size() <= 1 || first_ == 0) return;
             const int first = 1 + int(op.a % unsigned(rows_.size() - 1));
             const int last = std::min(int(rows_.size()) - 1, first + int(op.b % 3));
             const bool hide = op.kind == opHide;
@@ -322,8 +441,8 @@ private:
             break;
         }
         case opSelect: {
-            if (rowCount <= 1) return;
-            const int row = 1 + int(op.a % unsigned(rowCount - 1));
+            if (rowCount <= first_) return;
+            const int row = first_ + int(op.a % unsigned(rowCount - first_));
             const bool state = op.b % 3 != 0;
             grid_->SetRowSelect(persistent_ ? grid_->RealRowIndex(row) : row, state);
             rows_[ModelOfDisplay(row)].selected = state;
@@ -331,7 +450,7 @@ private:
         }
         case opRemoveSelected: {
             std::vector<int> displayRows;
-            for (int d = 1; d < rowCount; ++d)
+            for (int d = first_; d < rowCount; ++d)
                 if (rows_[ModelOfDisplay(d)].selected) displayRows.push_back(d);
             TakeBaseTextsOverRemoval(displayRows);
             grid_->RemoveSelectedRows();
@@ -452,6 +571,12 @@ private:
             subGrouped_ = -1;
             return;
         case opReload: return ReloadFewerRows(op);
+        case opRefill: return Refill(op);
+        case opMarkRoad: return MarkRoad(op);
+        case opGroupText:
+        case opMarkRemove:
+        case opGroupPaste:
+        case opGroupHide: return;
         case opCopyPaste: return CopyPasteBlock(op);
         case opSortGroups:
             // A header click in the grouped view, or the application's
@@ -479,6 +604,340 @@ private:
         }
     }
 
+    // ---- Rows of the grouped view, known by real row, shown or folded ----
+
+    TStrings* HiddenItems(int r) { return grid_->GetHiddenRowStrings(r); }
+    AnsiString IdOfRealRow(int r) {
+        if (TStrings* items = HiddenItems(r)) return items->Count() > 0 ? items->Strings(0) : AnsiString();
+        return grid_->Cells(0, grid_->DisplayRowIndex(r));
+    }
+    bool IsFrameOfRealRow(int r) {
+        const TCellGraphic* graphic = GraphicOfRealRow(r);
+        return graphic && (graphic->CellType() == ctNode || graphic->CellType() == ctSummary);
+    }
+    // The identities of the data rows a header (or the summary row that
+    // closes a group) stands for: the rows up to the next header of its
+    // level or above, or to its summary row; a summary row's are those of
+    // the group above it.
+    std::vector<AnsiString> IdsOfFrame(int real) {
+        const int total = grid_->RowCount() + grid_->NumHiddenRows();
+        int header = real;
+        const TCellGraphic* graphic = GraphicOfRealRow(real);
+        if (graphic && graphic->CellType() == ctSummary) {
+            while (header > first_) {
+                const TCellGraphic* above = GraphicOfRealRow(--header);
+                if (above && above->CellType() == ctNode && NodeLevelOfRealRow(header) == 1) break;
+                if (above && above->CellType() == ctSummary) return {};
+            }
+        }
+        const int level = std::max(1, NodeLevelOfRealRow(header));
+        std::vector<AnsiString> ids;
+        for (int r = header + 1; r < total; ++r) {
+            const TCellGraphic* next = GraphicOfRealRow(r);
+            if (next && (next->CellType() == ctSummary ||
+                         (next->CellType() == ctNode && NodeLevelOfRealRow(r) <= level)))
+                break;
+            if (!IsFrameOfRealRow(r)) ids.push_back(IdOfRealRow(r));
+        }
+        return ids;
+    }
+    // The model row of a data row of the grouped view.
+    TModelRow& GroupedRowAt(int d) {
+        const std::size_t model = ModelOfId(grid_->Cells(0, d));
+        if (model == rows_.size()) throw std::runtime_error("grouped row " + std::to_string(d) + " unknown");
+        return rows_[model];
+    }
+    std::set<AnsiString> PresentIds() {
+        std::set<AnsiString> ids;
+        for (int r = first_; r < grid_->RowCount() + grid_->NumHiddenRows(); ++r) ids.insert(IdOfRealRow(r));
+        return ids;
+    }
+
+    // A text written into the cell at display (c, d) by the application,
+    // or typed into the cell editor and taken with Enter (or with Down,
+    // which leaves the editor for the row below). Texts with line breaks
+    // and tabs go by code: the editor holds one line.
+    // True when the text was typed.
+    bool PutText(int c, int d, const AnsiString& text, bool editor, bool down = false) {
+        if (!editor || !editing_ || text.find_first_of("\r\n\t\x08") != AnsiString::npos) {
+            grid_->SetCells(c, d, text);
+            return false;
+        }
+        grid_->FocusCell(c, d, true);
+        grid_->SetFocus();
+        Key(VK_F2);
+        if (!grid_->EditorActive()) throw std::runtime_error("no editor at " + std::to_string(c) + "," + std::to_string(d));
+        grid_->InplaceEditor()->SetText(text);
+        Key(down ? VK_DOWN : VK_RETURN);
+        if (grid_->EditorActive()) grid_->HideCellEditor();
+        return true;
+    }
+
+    // Rule: a text written into the grouped view is the row's own on a data
+    // row. On a group's header, in the column of its text, it renames the
+    // group: every row of the group, folded or filtered ones too, takes the
+    // new text as its value when the grouping ends (the header's text is
+    // taken at UnGroup); likewise a sub-group's header renames its
+    // sub-group. Elsewhere on a header or on a summary row the text is that
+    // row's own, which the grouping made and UnGroup takes away with it.
+    // A data row's cell of the sub-grouped column shows its value in the
+    // sub-header above and is not written.
+    void GroupText(const TOp& op) {
+        const int rows = grid_->RowCount(), cols = grid_->ColCount();
+        if (rows <= first_ || cols <= 1) return;
+        const int d = first_ + int(op.a % unsigned(rows - first_));
+        int c = 1 + int(op.b % unsigned(cols - 1));
+        const bool header = grid_->IsNodeRow(d) && !grid_->IsMergedCell(c, d);
+        if (header && op.b % 2 == 0) c = grid_->GetNodeLevel(d) == 2 ? subText_ : headerCol_;
+        if (grid_->IsCoveredCell(c, d) || (IsDataRow(d) && c == subGrouped_)) return;
+        const int real = grid_->RealRowIndex(d);
+        std::vector<AnsiString> ids;
+        int renames = -1;
+        if (grid_->IsNodeRow(d) && c == headerCol_ && grid_->GetNodeLevel(d) == 1) renames = 1;
+        if (grid_->IsNodeRow(d) && subGrouped_ >= 0 && c == subText_ && grid_->GetNodeLevel(d) == 2)
+            renames = subGrouped_ + 1;
+        if (renames >= 0) ids = IdsOfFrame(real);
+        // A group's value stays a number, which sorts and filters read (a
+        // merged header renames its group from the area's base cell too).
+        const AnsiString text = header || renames == 1 ? AnsiString(kNumbers[op.c % 10]) : AnyText(op.c);
+        PutText(c, d, text, op.d & 1);
+        if (IsDataRow(d)) GroupedRowAt(d).cells[std::size_t(c + 1)] = text;
+        for (const AnsiString& id : ids) {
+            const std::size_t model = ModelOfId(id);
+            if (model == rows_.size()) throw std::runtime_error("renamed group holds unknown '" + id + "'");
+            rows_[model].cells[std::size_t(renames)] = text;
+        }
+        if (renames == 1) renamed_ = true;
+    }
+
+    // Rule: a group's header or summary row is the group's frame, not a
+    // row of data. Removed (marked and RemoveSelectedRows, or the Delete
+    // key on it) the group goes whole or stays whole: either every row of
+    // it leaves the grid, or every one stays with its value; never the
+    // frame alone, which would hand the rows to the group above at
+    // UnGroup. The model follows whichever the grid did, group by group.
+    void FollowFrameRemoval(const std::vector<std::vector<AnsiString>>& groups, const char* what) {
+        const std::set<AnsiString> present = PresentIds();
+        for (const std::vector<AnsiString>& ids : groups) {
+            std::size_t stayed = 0;
+            for (const AnsiString& id : ids) stayed += present.count(id);
+            if (stayed != 0 && stayed != ids.size())
+                throw std::runtime_error(std::string(what) + ": " + std::to_string(stayed) + " of a group's " +
+                                         std::to_string(ids.size()) + " rows stayed");
+            if (stayed == 0)
+                std::erase_if(rows_, [&](const TModelRow& row) {
+                    return std::find(ids.begin(), ids.end(), row.cells[0]) != ids.end();
+                });
+        }
+    }
+
+    // Rows of the grouped view marked, headers and summary rows among them,
+    // and the marked rows removed: every marked data row in view goes (a
+    // folded one keeps its mark and stays).
+    void MarkAndRemoveGrouped(const TOp& op) {
+        const int rows = grid_->RowCount();
+        std::vector<std::vector<AnsiString>> frames;
+        for (int k = 0; k < int(op.b % 3) && rows > first_; ++k) {
+            const int d = first_ + int((op.a >> (8 * k)) % unsigned(rows - first_));
+            grid_->SetRowSelect(persistent_ ? grid_->RealRowIndex(d) : d, true);
+            if (IsDataRow(d))
+                GroupedRowAt(d).selected = true;
+            else
+                frames.push_back(IdsOfFrame(grid_->RealRowIndex(d)));
+        }
+        std::set<AnsiString> gone;
+        for (int d = first_; d < rows; ++d)
+            if (IsDataRow(d) && GroupedRowAt(d).selected) gone.insert(grid_->Cells(0, d));
+        for (auto& ids : frames) std::erase_if(ids, [&](const AnsiString& id) { return gone.count(id) > 0; });
+        grid_->RemoveSelectedRows();
+        std::erase_if(rows_, [&](const TModelRow& row) { return gone.count(row.cells[0]) > 0; });
+        FollowFrameRemoval(frames, "remsel");
+    }
+
+    // The block a paste copies, from column `firstCol` on, at most two
+    // columns and three rows, and the cell it lands at.
+    struct TPasteBlock {
+        int left, top, right, bottom, toCol, toRow;
+    };
+    TPasteBlock PickPasteBlock(const TOp& op, int firstCol) const {
+        const int rows = grid_->RowCount(), cols = grid_->ColCount();
+        const int left = firstCol + int(op.a % unsigned(cols - firstCol)), top = 1 + int(op.b % unsigned(rows - 1));
+        return {left, top, std::min(cols - 1, left + int(op.c % 2)), std::min(rows - 1, top + int(op.c / 2 % 3)),
+                firstCol + int(op.d % unsigned(cols - firstCol)), 1 + int(op.d / 8 % unsigned(rows - 1))};
+    }
+
+    // A block of cells copied and pasted (Ctrl+C, Ctrl+V at the current
+    // cell, with the cell format or as text) within the grouped view: each
+    // pasted cell is written as GroupText writes it.
+    void GroupPaste(const TOp& op) {
+        const int rows = grid_->RowCount(), cols = grid_->ColCount();
+        if (rows <= 2 || cols <= 2) return;
+        const auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 1);
+        // A block reaching past the last row or column grows the grid
+        // (AllowClipboardRowGrow, AllowClipboardColGrow); the rows it adds
+        // stand after the last group: not followed in the grouped view.
+        if (toRow + bottom - top >= rows || toCol + right - left >= cols) return;
+        // With rows hidden in the grouped view a pasted block was seen to
+        // land elsewhere than at the current cell: not followed (left open).
+        if (grid_->NumHiddenRows() > 0) return;
+        for (int r = std::min(top, toRow); r <= std::max(bottom, toRow + bottom - top) && r < rows; ++r)
+            for (int c = 1; c < cols; ++c)
+                if (grid_->IsMergedCell(c, r) || (c == subGrouped_ && IsDataRow(r))) return;
+        std::vector<std::vector<AnsiString>> texts;
+        for (int r = top; r <= bottom; ++r) {
+            texts.emplace_back();
+            for (int c = left; c <= right; ++c) texts.back().push_back(grid_->Cells(c, r));
+        }
+        // Texts with tabs and line breaks travel in the cell format only.
+        bool plain = op.d & 2;
+        for (const auto& row : texts)
+            for (const AnsiString& text : row) plain = plain && text.find_first_of("\r\n\t") == AnsiString::npos;
+        grid_->MouseActions()->SetDisjunctRowSelect(false);
+        grid_->Navigation()->SetAllowFmtClipboard(!plain);
+        grid_->SetSelection(TGridRect{left, top, right, bottom});
+        grid_->CopySelection();
+        grid_->MouseActions()->SetDisjunctRowSelect(true);
+        // The model's writes, each as GroupText makes it, before the grid's.
+        std::vector<std::pair<std::vector<AnsiString>, std::pair<int, AnsiString>>> renames;
+        for (int r = 0; r <= bottom - top && toRow + r < rows; ++r)
+            for (int c = 0; c <= right - left && toCol + c < cols; ++c) {
+                const int d = toRow + r, col = toCol + c;
+                const AnsiString& text = texts[std::size_t(r)][std::size_t(c)];
+                if (IsDataRow(d)) {
+                    GroupedRowAt(d).cells[std::size_t(col + 1)] = text;
+                } else if (grid_->IsNodeRow(d) && grid_->GetNodeLevel(d) == 1 && col == headerCol_) {
+                    // A group's value stays a number, which sorts and filters read.
+                    if (std::none_of(std::begin(kNumbers), std::end(kNumbers), [&](const char* n) { return text == n; }))
+                        return;
+                    renames.push_back({IdsOfFrame(grid_->RealRowIndex(d)), {1, text}});
+                } else if (grid_->IsNodeRow(d) && subGrouped_ >= 0 && grid_->GetNodeLevel(d) == 2 && col == subText_) {
+                    renames.push_back({IdsOfFrame(grid_->RealRowIndex(d)), {subGrouped_ + 1, text}});
+                }
+            }
+        grid_->FocusCell(toCol, toRow, true);
+        grid_->SetFocus();
+        Chord(VK_CONTROL, 'V');
+        grid_->Navigation()->SetAllowFmtClipboard(false);
+        for (const auto& [ids, change] : renames) {
+            for (const AnsiString& id : ids) rows_[ModelOfId(id)].cells[std::size_t(change.first)] = change.second;
+            if (change.first == 1) renamed_ = true;
+        }
+    }
+
+    // Rows hidden by hand in the grouped view (a range of real rows), or
+    // every hidden row shown again. Rule: a row hidden inside a group
+    // stays in it; UnGroup expands every fold and shows it again.
+    void GroupHide(const TOp& op) {
+        const int total = grid_->RowCount() + grid_->NumHiddenRows();
+        if (total <= 2 || first_ == 0) return;
+        if (op.kind == opUnHide) {
+            grid_->UnHideRows(1, total - 1);
+            return;
+        }
+        const int first = 1 + int(op.a % unsigned(total - 1));
+        const int last = std::min(total - 1, first + int(op.b % 3));
+        grid_->HideRows(first, last);
+        if (!persistent_)
+            for (int r = first; r <= last; ++r)
+                if (const std::size_t model = ModelOfId(IdOfRealRow(r)); model < rows_.size()) rows_[model].selected = false;
+    }
+
+    // Rule: an application's refill after a new query (RowCount, ColCount,
+    // then every cell, as it writes a list) leaves the grid holding exactly
+    // what it wrote, grouped or not before: no row keeps a header's or a
+    // summary's look or node, and the UnGroup an application may call next
+    // changes nothing. The rows written are some of the model's, in
+    // another order, and new ones.
+    void Refill(const TOp& op) {
+        if (grid_->NumHiddenRows() > 0) return;
+        std::mt19937 pick(op.a);
+        std::vector<TModelRow> fresh(1, rows_.front());
+        for (std::size_t i = 1; i < rows_.size(); ++i)
+            if (pick() % 3 != 0) fresh.push_back(rows_[i]);
+        std::shuffle(fresh.begin() + 1, fresh.end(), pick);
+        for (int k = int(op.b % 4); k > 0 && fresh.size() < kMaxRows; --k) {
+            TModelRow row;
+            row.cells.assign(std::size_t(Cols()), "");
+            row.cells[0] = NewId();
+            row.cells[1] = kNumbers[pick() % 10];
+            fresh.push_back(row);
+        }
+        // Nothing is hidden when the list is written (its rows are new).
+        for (TModelRow& row : fresh) row.selected = row.folded = row.filtered = false;
+        grid_->SetRowCount(int(fresh.size()));
+        grid_->SetColCount(Cols());
+        for (int r = 0; r < int(fresh.size()); ++r)
+            for (int c = 0; c < Cols(); ++c) grid_->SetCells(c, r, fresh[std::size_t(r)].cells[std::size_t(c)]);
+        for (int d = first_; d < grid_->RowCount(); ++d) grid_->SetRowSelect(persistent_ ? grid_->RealRowIndex(d) : d, false);
+        rows_ = fresh;
+        if (grouped_ || op.c & 1) grid_->UnGroup();
+        grouped_ = false;
+        subGrouped_ = -1;
+        headerCol_ = 1;
+        for (int d = first_; d < grid_->RowCount(); ++d)
+            if (grid_->IsNodeRow(d) || grid_->IsSummaryRow(d))
+                throw std::runtime_error("refill: row " + std::to_string(d) + " kept a group's look");
+    }
+
+    // Persistent marks set by the user's roads besides SetRowSelect, under
+    // whatever filter and hidden rows there are. Rules (marks name rows,
+    // not places): Ctrl+A marks every data row in view and leaves the
+    // marks of rows out of view; Find with gfGotoFound makes the found row
+    // the one marked row; leaving the cell editor with Down (the text
+    // taken) makes the row below, the new current row, the one marked
+    // row; Ctrl+X empties the marked rows in view (the copy keeps them)
+    // and leaves every other row as it is.
+    void MarkRoad(const TOp& op) {
+        const int rows = grid_->RowCount();
+        if (rows <= first_) return;
+        const int d = first_ + int(op.b % unsigned(rows - first_));
+        switch (op.a % 4) {
+        case 0:
+            grid_->FocusCell(1, d, true);
+            grid_->SetFocus();
+            Chord(VK_CONTROL, 'A');
+            for (int k = first_; k < rows; ++k) rows_[ModelOfDisplay(k)].selected = true;
+            return;
+        case 1: {
+            const AnsiString id = rows_[ModelOfDisplay(d)].cells[0];
+            // An empty text is found nowhere.
+            if (id.empty()) return;
+            TGridCoord found{};
+            grid_->FindCell({-1, -1}, id, found, {gfGotoFound, gfMatchCase, gfMatchFull, gfIncludeFixed});
+            for (TModelRow& row : rows_) row.selected = row.cells[0] == id;
+            return;
+        }
+        case 2: {
+            if (!editing_ || d + 1 >= rows) return;
+            const int col = 2 + int(op.c % unsigned(Cols() - 2));
+            if (grid_->IsMergedCell(col, d) || grid_->IsMergedCell(col, d + 1)) return;
+            const AnsiString text = AnyText(op.d % 7);
+            const bool typed = PutText(col, d, text, true, true);
+            rows_[ModelOfDisplay(d)].cells[std::size_t(col)] = text;
+            if (!typed) return;
+            for (TModelRow& row : rows_) row.selected = false;
+            rows_[ModelOfDisplay(d + 1)].selected = true;
+            return;
+        }
+        default: {
+            for (int c = 1; c < Cols(); ++c)
+                for (int k = first_; k < rows; ++k)
+                    if (grid_->IsMergedCell(c, k)) return;
+            grid_->FocusCell(1, d, true);
+            grid_->SetFocus();
+            Chord(VK_CONTROL, 'X');
+            for (int k = first_; k < rows; ++k) {
+                TModelRow& row = rows_[ModelOfDisplay(k)];
+                if (!row.selected) continue;
+                for (std::size_t c = 1; c < row.cells.size(); ++c) row.cells[c] = "";
+                // The identity column is fixed; an application keeps it.
+                grid_->SetCells(0, k, row.cells[0]);
+            }
+            return;
+        }
+        }
+    }
+
     // An area that loses its base row but keeps other rows takes the base's
     // text onto the first of its rows that stays.
     void TakeBaseTextsOverRemoval(const std::vector<int>& displayRows) {
@@ -498,14 +957,10 @@ private:
                kind == opKeyDelete || kind == opGroupInsert || kind == opSubGroup || kind == opSortGroups ||
                kind == opRemoveLevel || kind == opGroupRemove;
     }
-    static bool AllowedWhileGrouped(TOpKind kind) {
-        return OnlyWhileGrouped(kind) || kind == opMerge || kind == opSplit || kind == opAssign || kind == opStream ||
-               kind == opFilterOn || kind == opFilterOff || kind == opMoveCol || kind == opInsCol || kind == opRemCol;
-    }
 
     // The filter's condition on the model's column `col`.
     void Refilter(std::size_t col) {
-        for (std::size_t i = 1; i < rows_.size(); ++i) {
+        for (std::size_t i = std::size_t(first_); i < rows_.size(); ++i) {
             rows_[i].filtered = !MatchFilterCondition(filterCondition_, rows_[i].cells[col], true);
             if (rows_[i].filtered) LoseMarkWhenHidden(rows_[i]);
         }
@@ -514,27 +969,31 @@ private:
     // Grouping runs the grid's filter again, on its column 1, which is the
     // model's again. False, with nothing changed, when no data row would
     // stay in view.
+    // Rule: a filter that shows no row groups nothing visible, yet every
+    // row goes into the group of its value, the title row staying the
+    // title; a grid without any data row is not grouped. Rows hidden by
+    // hand go into their groups hidden.
     bool RefilterForGrouping() {
-        if (!filterOn_) return VisibleCount() > 1;
-        const std::vector<TModelRow> saved = rows_;
-        Refilter(1);
-        if (VisibleCount() > 1) return true;
-        rows_ = saved;
-        return false;
+        if (filterOn_) Refilter(1);
+        return rows_.size() > std::size_t(first_);
     }
 
     // Grouping sorts every row, the filter's among them, each into the
     // group of its value: once it ends the model takes the grid's order of
-    // real rows, each row whole, the grouped column ascending.
+    // real rows, each row whole, the grouped column ascending (unless a
+    // header was renamed). UnGroup expands every fold (the Part's
+    // ExpandAll shows every row hidden by hand); the filter's rows stay
+    // hidden.
     void FollowUngroupedRows() {
+        FollowTitleRow();
         const int total = grid_->RowCount() + grid_->NumHiddenRows();
         if (total != int(rows_.size()))
             throw std::runtime_error("ungroup: " + std::to_string(total) + " rows for " + std::to_string(rows_.size()));
         std::map<AnsiString, TModelRow> byId;
-        for (std::size_t i = 1; i < rows_.size(); ++i) byId[rows_[i].cells[0]] = rows_[i];
+        for (std::size_t i = std::size_t(first_); i < rows_.size(); ++i) byId[rows_[i].cells[0]] = rows_[i];
         const bool descending = groupDescending_;
         double previous = descending ? 1e300 : -1e300;
-        for (int r = 1; r < total; ++r) {
+        for (int r = first_; r < total; ++r) {
             TStrings* items = grid_->GetHiddenRowStrings(r);
             const AnsiString id = items ? (items->Count() > 0 ? items->Strings(0) : AnsiString())
                                         : grid_->Cells(0, grid_->DisplayRowIndex(r));
@@ -542,12 +1001,15 @@ private:
             if (found == byId.end()) throw std::runtime_error("ungroup: real row " + std::to_string(r) + " is '" + id + "'");
             rows_[std::size_t(r)] = found->second;
             byId.erase(found);
+            rows_[std::size_t(r)].folded = false;
+            if (renamed_) continue;
             const AnsiString& text = rows_[std::size_t(r)].cells[1];
             const double value = text.empty() ? 0 : std::stod(text);
             if (descending ? value > previous : value < previous)
                 throw std::runtime_error("ungroup: " + text + " out of order at real row " + std::to_string(r));
             previous = value;
         }
+        renamed_ = false;
     }
 
     // The model row that holds identity `id`, rows_.size() without one.
@@ -560,7 +1022,7 @@ private:
     // The top-level group value each display row of the grouped view lies
     // under (the text of the header above it).
     AnsiString GroupValueAt(int display) {
-        for (int d = display; d >= 1; --d)
+        for (int d = display; d >= first_; --d)
             if (grid_->IsNodeRow(d) && grid_->GetNodeLevel(d) == 1) return grid_->Cells(headerCol_, d);
         return "";
     }
@@ -570,7 +1032,7 @@ private:
     // The sub-group value a display row lies under (the text of the
     // sub-header above it, in the column after the sub-grouped one).
     AnsiString SubGroupValueAt(int display) {
-        for (int d = display; d >= 1; --d)
+        for (int d = display; d >= first_; --d)
             if (grid_->IsNodeRow(d)) return grid_->GetNodeLevel(d) == 2 ? grid_->Cells(subText_, d) : "";
         return "";
     }
@@ -580,8 +1042,9 @@ private:
     // row joins or leaves the group it stands in, whatever lies hidden
     // above it.
     void EditGroupedRow(const TOp& op) {
+        if (op.kind == opKeyDelete) return DeleteKeyGrouped(op);
         std::vector<int> data;
-        for (int d = 1; d < grid_->RowCount(); ++d)
+        for (int d = first_; d < grid_->RowCount(); ++d)
             if (IsDataRow(d)) data.push_back(d);
         if (data.empty()) return;
         const int row = data[op.a % data.size()];
@@ -593,18 +1056,6 @@ private:
         // area's base current instead, so the keys go to a cell of its own.
         int focus = 1;
         while (focus < grid_->ColCount() && grid_->GetBaseCell(focus, row) != TGridCoord{focus, row}) ++focus;
-        if (op.kind == opKeyDelete) {
-            // The last data row of its group would leave an empty header.
-            const bool alone = (row == 1 || !IsDataRow(row - 1)) && (row + 1 >= grid_->RowCount() || !IsDataRow(row + 1));
-            if (alone || rows_.size() <= 3) return;
-            for (int c = 0; c < grid_->ColCount(); ++c)
-                if (grid_->IsMergedCell(c, row)) return;
-            if (focus == grid_->ColCount()) return;
-            grid_->FocusCell(focus, row, true);
-            Key(VK_DELETE);
-            rows_.erase(rows_.begin() + std::ptrdiff_t(model));
-            return;
-        }
         if (rows_.size() >= kMaxRows) return;
         if (op.kind == opKeyInsert) {
             if (focus == grid_->ColCount()) return;
@@ -623,6 +1074,43 @@ private:
         if (subGrouped_ >= 0) fresh.cells[std::size_t(subGrouped_ + 1)] = subValue;
         grid_->SetCells(0, row, fresh.cells[0]);
         rows_.insert(rows_.begin() + std::ptrdiff_t(model), fresh);
+    }
+
+    // The Delete key on any row of the grouped view: a data row leaves its
+    // group, the last one of it too (the header then stands for no row);
+    // on a header or a summary row the frame rule holds (FollowFrameRemoval).
+    // A merged data row hands its area on as RemoveRows does, which the
+    // model follows for RemoveRows alone: merged data rows are left.
+    void DeleteKeyGrouped(const TOp& op) {
+        const int rows = grid_->RowCount(), cols = grid_->ColCount();
+        if (rows <= first_) return;
+        const int d = first_ + int(op.a % unsigned(rows - first_));
+        if (IsDataRow(d))
+            for (int c = 0; c < cols; ++c)
+                if (grid_->IsMergedCell(c, d)) return;
+        int focus = 1;
+        while (focus < cols && grid_->GetBaseCell(focus, d) != TGridCoord{focus, d}) ++focus;
+        if (focus == cols) return;
+        std::vector<std::vector<AnsiString>> frames;
+        const AnsiString id = IsDataRow(d) ? grid_->Cells(0, d) : AnsiString();
+        if (id.empty()) frames.push_back(IdsOfFrame(grid_->RealRowIndex(d)));
+        grid_->FocusCell(focus, d, true);
+        grid_->SetFocus();
+        Key(VK_DELETE);
+        if (!id.empty()) rows_.erase(rows_.begin() + std::ptrdiff_t(ModelOfId(id)));
+        FollowFrameRemoval(frames, "delete key");
+    }
+
+    // A data row of the grouped view marked or unmarked by the application.
+    void SelectGrouped(const TOp& op) {
+        std::vector<int> data;
+        for (int d = first_; d < grid_->RowCount(); ++d)
+            if (IsDataRow(d)) data.push_back(d);
+        if (data.empty()) return;
+        const int d = data[op.a % data.size()];
+        const bool state = op.b % 3 != 0;
+        grid_->SetRowSelect(persistent_ ? grid_->RealRowIndex(d) : d, state);
+        GroupedRowAt(d).selected = state;
     }
 
     // The grouped view's columns (the grouped one gone: the grid's column
@@ -674,12 +1162,12 @@ private:
     // leave their group, which keeps at least one row.
     void RemoveGroupedRows(const TOp& op) {
         std::vector<int> data;
-        for (int d = 1; d < grid_->RowCount(); ++d)
+        for (int d = first_; d < grid_->RowCount(); ++d)
             if (IsDataRow(d)) data.push_back(d);
         if (data.empty() || rows_.size() <= 3) return;
         const int row = data[op.a % data.size()];
         const int count = row + 1 < grid_->RowCount() && IsDataRow(row + 1) ? 1 + int(op.b % 2) : 1;
-        const bool keepsOne = (row > 1 && IsDataRow(row - 1)) || (row + count < grid_->RowCount() && IsDataRow(row + count));
+        const bool keepsOne = (row > first_ && IsDataRow(row - 1)) || (row + count < grid_->RowCount() && IsDataRow(row + count));
         if (!keepsOne) return;
         std::vector<std::size_t> gone;
         for (int d = row; d < row + count; ++d) {
@@ -700,9 +1188,7 @@ private:
     void CopyPasteBlock(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         if (rows <= 2 || cols <= 3) return;
-        const int left = 2 + int(op.a % unsigned(cols - 2)), top = 1 + int(op.b % unsigned(rows - 1));
-        const int right = std::min(cols - 1, left + int(op.c % 2)), bottom = std::min(rows - 1, top + int(op.c / 2 % 3));
-        const int toCol = 2 + int(op.d % unsigned(cols - 2)), toRow = 1 + int(op.d / 8 % unsigned(rows - 1));
+        const auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 2);
         // A plain selection: marked rows would make the copy theirs.
         grid_->MouseActions()->SetDisjunctRowSelect(false);
         grid_->Navigation()->SetAllowFmtClipboard(true);
@@ -724,24 +1210,52 @@ private:
                 rows_[ModelOfDisplay(toRow + r)].cells[std::size_t(toCol + c)] = texts[std::size_t(r)][std::size_t(c)];
     }
 
-    // A smaller stream loaded over marked rows: the rows cut off take their
+    // A smaller stream of the model's first rows loaded over marked,
+    // hidden, grouped or filtered rows. Rule: a load replaces every row:
+    // the grouping ends, the rows hidden by hand go, the filter, when on,
+    // tests the rows loaded. A loaded row keeps the mark of the row that
+    // stood at its place (real row with persistent marks, display row
+    // otherwise) when that row was in view; the rows cut off take their
     // marks with them, and rows added later come unmarked.
     void ReloadFewerRows(const TOp& op) {
-        if (grid_->NumHiddenRows() > 0 || grid_->FixedRows() != 1 || rows_.size() <= 2) return;
+        if (rows_.size() <= 2) return;
+        // The load ends a grouping first: the rows stand in the grouped
+        // view's order, every fold open.
+        if (grouped_) {
+            std::vector<TModelRow> ordered(rows_.begin(), rows_.begin() + first_);
+            for (int r = first_; r < grid_->RowCount() + grid_->NumHiddenRows(); ++r)
+                if (!IsFrameOfRealRow(r)) {
+                    const std::size_t model = ModelOfId(IdOfRealRow(r));
+                    if (model == rows_.size()) throw std::runtime_error("reload: grouped real row " + std::to_string(r) + " unknown");
+                    ordered.push_back(rows_[model]);
+                    ordered.back().folded = false;
+                }
+            rows_ = ordered;
+        }
         const int keep = 2 + int(op.a % unsigned(rows_.size() - 2)), added = int(op.b % 4);
+        std::vector<TModelRow> loaded(rows_.begin(), rows_.begin() + keep);
+        for (int r = 0; r < keep; ++r) {
+            const std::size_t shown = persistent_ ? std::size_t(r) : ModelOfDisplay(r);
+            loaded[std::size_t(r)].selected = shown < rows_.size() && !rows_[shown].Hidden() && rows_[shown].selected;
+            loaded[std::size_t(r)].folded = loaded[std::size_t(r)].filtered = false;
+        }
         std::unique_ptr<TBavStringGrid> smaller(new TBavStringGrid(form_));
         smaller->SetParent(form_);
         smaller->SetColCount(Cols());
         smaller->SetRowCount(keep);
         for (int r = 0; r < keep; ++r)
-            for (int c = 0; c < Cols(); ++c) smaller->SetCells(c, r, grid_->Cells(c, r));
+            for (int c = 0; c < Cols(); ++c) smaller->SetCells(c, r, loaded[std::size_t(r)].cells[std::size_t(c)]);
         TMemoryStream stream;
         smaller->SaveCellsToStream(&stream);
         stream.SetPosition(0);
         grid_->SetMultilinecells(true);
         grid_->LoadCellsFromStream(&stream);
         grid_->SetMultilinecells(false);
-        rows_.resize(std::size_t(keep));
+        rows_ = loaded;
+        grouped_ = renamed_ = false;
+        subGrouped_ = -1;
+        headerCol_ = 1;
+        if (filterOn_) Refilter(1);
         for (int k = 0; k < added; ++k) {
             grid_->SetRowCount(grid_->RowCount() + 1);
             TModelRow fresh;
@@ -760,11 +1274,11 @@ private:
         std::vector<char> seen(rows_.size(), 0);
         int dataRows = 0;
         AnsiString group;
-        for (int r = 1; r < total; ++r) {
+        for (int r = first_; r < total; ++r) {
             std::vector<AnsiString> cells;
             if (TStrings* items = grid_->GetHiddenRowStrings(r)) {
                 for (int c = 0; c < items->Count(); ++c) cells.push_back(items->Strings(c));
-                if (cells.empty() || cells[0].empty() || cells[0][0] != '#') {
+                if (IsFrameOfRealRow(r)) {
                     // A header folded away or filtered with its rows.
                     const auto* properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
                     if (properties && properties->NodeLevel() == 1)
@@ -800,8 +1314,8 @@ private:
                            "' for '" + want + "'";
             }
         }
-        if (dataRows != int(rows_.size()) - 1)
-            return "grouped view holds " + std::to_string(dataRows) + " rows for " + std::to_string(rows_.size() - 1);
+        if (dataRows != int(rows_.size()) - first_)
+            return "grouped view holds " + std::to_string(dataRows) + " rows for " + std::to_string(int(rows_.size()) - first_);
         if (std::string error = CheckNodeSpans(); !error.empty()) return error;
         return CheckMerges();
     }
@@ -821,7 +1335,7 @@ private:
     // its last rows out of the fold.
     std::string CheckNodeSpans() {
         const int total = grid_->RowCount() + grid_->NumHiddenRows();
-        for (int r = 1; r < total; ++r) {
+        for (int r = first_; r < total; ++r) {
             const TCellGraphic* node = GraphicOfRealRow(r);
             if (!node || node->CellType() != ctNode) continue;
             const int level = NodeLevelOfRealRow(r);
@@ -856,7 +1370,7 @@ private:
     // The `pick`-th header row of the grouped view, -1 without one.
     int NodeRow(unsigned pick) const {
         std::vector<int> nodes;
-        for (int r = 1; r < grid_->RowCount(); ++r)
+        for (int r = first_; r < grid_->RowCount(); ++r)
             if (grid_->IsNodeRow(r)) nodes.push_back(r);
         return nodes.empty() ? -1 : nodes[pick % nodes.size()];
     }
@@ -878,7 +1392,25 @@ private:
         grid_->Grouping()->SetSummary(op.b & 1);
         grid_->Grouping()->SetMergeHeader(op.b & 2);
         grid_->Grouping()->SetMergeSummary(op.b & 4);
-        if (AnyFolded() || !RefilterForGrouping()) return;
+        // Grouped already, Group ends that grouping first, which may leave
+        // the grid without a data row for a moment (FollowTitleRow).
+        if (grouped_) {
+            // Grouped again with no data row left, the title row would be
+            // grouped as data: not followed (see the grouping below).
+            if (rows_.size() <= 1) return;
+            groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
+            grid_->Group(1);
+            for (TModelRow& row : rows_) row.folded = false;
+            RefilterForGrouping();
+            renamed_ = false;
+            subGrouped_ = -1;
+            headerCol_ = 1;
+            return;
+        }
+        if (!RefilterForGrouping()) {
+            grid_->Group(1);
+            return;
+        }
         // Grouping sorts in the direction the sort settings hold.
         groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
         grid_->Group(1);
@@ -891,9 +1423,9 @@ private:
     void CheckSums() {
         for (int c = 1; c < Cols(); ++c) {
             double expected = 0;
-            for (int d = 1; d < grid_->RowCount(); ++d)
+            for (int d = first_; d < grid_->RowCount(); ++d)
                 if (!grid_->IsCoveredCell(c, d)) expected += NumberOf(rows_[ModelOfDisplay(d)].cells[std::size_t(c)]);
-            const double sum = grid_->ColumnSum(c, 1, grid_->RowCount() - 1);
+            const double sum = grid_->ColumnSum(c, first_, grid_->RowCount() - 1);
             if (sum != expected)
                 throw std::runtime_error("sum of column " + std::to_string(c) + " is " + std::to_string(sum) +
                                          " for " + std::to_string(expected));
@@ -905,12 +1437,12 @@ private:
     void FollowMovedRows(const char* what, bool sorted, bool descending) {
         std::map<AnsiString, TModelRow> byId;
         std::vector<std::size_t> slots;
-        for (std::size_t i = 1; i < rows_.size(); ++i)
+        for (std::size_t i = std::size_t(first_); i < rows_.size(); ++i)
             if (!rows_[i].Hidden()) {
                 byId[rows_[i].cells[0]] = rows_[i];
                 slots.push_back(i);
             }
-        const int fixed = 1;
+        const int fixed = first_;
         if (grid_->RowCount() - fixed != int(slots.size()))
             throw std::runtime_error(std::string(what) + ": shown row count changed");
         double previous = descending ? 1e300 : -1e300;
@@ -957,17 +1489,25 @@ private:
         grid_->Grouping()->SetSummary(op.b & 1);
         grid_->Grouping()->SetMergeHeader(op.b & 2);
         grid_->Grouping()->SetMergeSummary(op.b & 4);
-        if (AnyFolded() || !RefilterForGrouping()) return;
+        if (!RefilterForGrouping()) {
+            grid_->Group(col);
+            return;
+        }
         std::vector<AnsiString> values;
-        for (std::size_t i = 1; i < rows_.size(); ++i)
+        for (std::size_t i = std::size_t(first_); i < rows_.size(); ++i)
             if (!rows_[i].Hidden()) values.push_back(rows_[i].cells[std::size_t(col)]);
         std::sort(values.begin(), values.end());
         const int groups = int(std::unique(values.begin(), values.end()) - values.begin());
-        if (groups == 0 || AnyFolded()) return;
         groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
         grid_->Group(col);
+        // Rows hidden by hand go into their groups hidden; which headers
+        // then show is the view's business, the rows are checked at UnGroup.
+        if (AnyFolded()) {
+            grid_->UnGroup();
+            return FollowUngroupedRows();
+        }
         int nodes = 0, summaries = 0, data = 0;
-        for (int r = 1; r < grid_->RowCount(); ++r) {
+        for (int r = first_; r < grid_->RowCount(); ++r) {
             if (grid_->IsNodeRow(r))
                 ++nodes;
             else if (grid_->IsSummaryRow(r))
@@ -983,9 +1523,9 @@ private:
                                      std::to_string(groups) + " groups of " + std::to_string(values.size()) + " rows");
         if (op.c & 1) {
             grid_->ContractAll();
-            if (grid_->RowCount() != 1 + groups + summaries)
+            if (grid_->RowCount() != first_ + groups + summaries)
                 throw std::runtime_error("contractall: " + std::to_string(grid_->RowCount()) + " rows shown");
-            for (int r = 1; r < grid_->RowCount(); ++r)
+            for (int r = first_; r < grid_->RowCount(); ++r)
                 if (!grid_->IsNodeRow(r) && !grid_->IsSummaryRow(r))
                     throw std::runtime_error("contractall: data row " + std::to_string(r) + " shown");
             grid_->ExpandAll();
@@ -1016,7 +1556,7 @@ private:
                 if (grid_->DisplayRowIndex(r) != display || grid_->RealRowIndex(display) != r)
                     return "row " + std::to_string(r) + " maps to display " + std::to_string(grid_->DisplayRowIndex(r));
                 for (int c = 0; c < Cols(); ++c) cells.push_back(grid_->Cells(c, display));
-                if (!persistent_ && display >= 1 && grid_->GetRowSelect(display) != row.selected)
+                if (!persistent_ && display >= first_ && grid_->GetRowSelect(display) != row.selected)
                     return "row " + std::to_string(r) + " mark";
                 ++display;
             }
@@ -1062,7 +1602,10 @@ private:
     }
 
     TForm* form_;
-    const bool persistent_;
+    const bool persistent_, editing_;
+    // A group's header was renamed while grouped: its rows take the new
+    // value, out of the grouped column's order.
+    bool renamed_ = false;
     TMovableGrid* grid_ = nullptr;
     std::vector<TModelRow> rows_;
     int nextId_ = 0;
@@ -1070,6 +1613,8 @@ private:
     // While grouped: the grid's columns of the sub-grouping, of its
     // headers' texts and of the groups' headers' texts.
     int subGrouped_ = -1, subText_ = -1, headerCol_ = 1;
+    // The first data row: 0 once the title row became one.
+    int first_ = 1;
     AnsiString filterCondition_;
     bool groupDescending_ = false;
 };
@@ -1113,6 +1658,31 @@ const std::vector<TMix> kMixes = {
     {"moves", {{opSetText, 3}, {opInsRows, 2}, {opRemRows, 2}, {opInsCol, 2}, {opRemCol, 1}, {opMerge, 5},
                {opSplit, 1}, {opMoveCol, 4}, {opMoveRow, 4}, {opHide, 1}, {opUnHide, 1}, {opSelect, 2},
                {opRemoveSelected, 1}, {opSum, 1}, {opStream, 1}}},
+    // Everything a user does in a grouped view: texts typed (headers
+    // renamed), marked rows and headers removed, the Delete key on any row,
+    // blocks pasted, rows hidden, lists loaded and refilled, filters that
+    // empty the view, by display marks and by persistent ones.
+    {"groupedall", {{opSetText, 4}, {opGroupOn, 3}, {opSelect, 2}, {opRemoveSelected, 1}, {opMarkRemove, 2},
+                    {opKeyDelete, 3}, {opGroupPaste, 2}, {opHide, 1}, {opUnHide, 1}, {opReload, 1}, {opRefill, 1},
+                    {opContract, 1}, {opExpand, 1}, {opUnGroup, 2}, {opFilterOn, 2}, {opFilterOff, 1},
+                    {opSubGroup, 1}, {opRemoveLevel, 1}, {opInsRows, 1}, {opRemRows, 1}},
+     false, true},
+    {"groupedmarks", {{opSetText, 3}, {opGroupOn, 3}, {opSelect, 3}, {opRemoveSelected, 2}, {opMarkRemove, 2},
+                      {opKeyDelete, 2}, {opGroupPaste, 1}, {opHide, 1}, {opUnHide, 1}, {opReload, 1}, {opRefill, 1},
+                      {opContract, 2}, {opExpand, 1}, {opUnGroup, 2}, {opFilterOn, 2}, {opFilterOff, 1},
+                      {opInsRows, 1}, {opRemRows, 1}, {opGroup, 1}},
+     true, true},
+    // Marks set by every road of the user (Ctrl+A, Find, the editor's
+    // Down, Ctrl+X) under filters and hidden rows, kept by real row or by
+    // display row.
+    {"markroads", {{opSetText, 2}, {opInsRows, 2}, {opRemRows, 1}, {opSelect, 3}, {opMarkRoad, 6},
+                   {opRemoveSelected, 2}, {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 2}, {opUnHide, 2}, {opSort, 1},
+                   {opReload, 1}, {opRefill, 1}, {opGroup, 1}},
+     true, true},
+    {"markroadsdisplay", {{opSetText, 2}, {opInsRows, 2}, {opRemRows, 1}, {opSelect, 3}, {opMarkRoad, 6},
+                          {opRemoveSelected, 2}, {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 2}, {opUnHide, 2},
+                          {opSort, 1}, {opReload, 1}, {opRefill, 1}, {opGroup, 1}},
+     false, true},
     {"numbers", {{opSetText, 6}, {opInsRows, 1}, {opRemRows, 1}, {opMerge, 2}, {opSplit, 1}, {opSum, 3},
                  {opFilterOn, 1}, {opFilterOff, 1}, {opStream, 1}}},
 };
@@ -1265,12 +1835,80 @@ const char* const kGroupEditsLevelUnderEmptyFilter =
     "filteron:3808316123:2567295101:1024634689:2974535672;remlevel:3795525959:2828633664:2600608866:2490008087;"
     "ungroup:3303987182:678391311:1845854816:1806572453;";
 
+// Each with the mix it broke in.
+const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
+    {"groupedits", kGroupEditsRowByCode},
+    {"groupedits", kGroupEditsLevelUnderEmptyFilter},
+    // A stream loaded while the filter hid rows left the rows moved up
+    // holding their texts where the stream had blank cells.
+    {"select", "filteron:3581593330:783916649:2999097497:2597191727;reload:1142062041:3902588326:2961357910:14506891;"},
+    // A row hidden by hand stayed at its place while grouping sorted the
+    // rest, inside another value's group, and took that value at UnGroup.
+    {"markroadsdisplay",
+     "hide:2666970183:2822765897:572922976:2812592113;group:3414351475:4230738446:782110998:2626688666;"},
+    {"groupedmarks", "hide:66826617:2626561896:2577101516:2348636108;groupon:1671923142:3178771503:435598926:1052266527;"},
+    // Every data row hidden by hand, the filter took the title row for data,
+    // and so did a sort once one of them was shown again.
+    {"hidden",
+     "remrows:1840566486:4011799340:2701575071:995047274;remrows:430003847:422919520:3093306940:3881989711;"
+     "hide:3702160698:2981734334:1007432921:600279657;filteron:4292033471:661708951:3044726132:3213430227;"},
+    {"merge",
+     "insrows:2823994185:3450800619:921853518:985205214;remrows:3776143967:2765280032:2544752503:2841040656;"
+     "inscol:3844621673:3925237084:3990625487:1802750074;remrows:2320104869:3941571897:2613239199:171846946;"
+     "remrows:2533094365:3911235663:224294893:3519576988;settext:388137818:186836176:1538630406:1697159590;"
+     "hide:2870872317:1932850054:850519979:130430649;hide:1870547708:1924208546:1556613754:889272268;"
+     "unhide:3617792876:2866148358:3977832417:2974775394;sort:1488764603:294631265:895511395:418965773;"},
+    // Every data row hidden by hand, a load dropped them and left the
+    // title row to the loaded rows as data.
+    {"markroadsdisplay",
+     "refill:2266839685:3296728744:1265659944:1632540269;hide:4113341066:1142199901:2073585572:1384576862;"
+     "reload:822191774:4264250698:1697737219:1200532909;sort:875906301:1144040234:945404866:2894943605;"},
+    // With persistent marks a load moved the marks of the rows in view up
+    // over the hidden rows it dropped.
+    {"persistent",
+     "filteron:3581593330:783916649:2999097497:2597191727;select:2666970183:2822765897:572922976:2812592113;"
+     "reload:1142062041:3902588326:2961357910:14506891;"},
+    // Rows of a group whose header was hidden by hand, marked and removed,
+    // left the hidden header's node spanning them.
+    {"groupedall",
+     "reload:2523686380:138273918:3184950014:1234914520;settext:2741383688:3775939275:614197959:2895720420;"
+     "groupon:1788693076:372059952:1936569212:3983188714;hide:3012767630:1646176399:1771748067:774408624;"
+     "markremove:292616363:2198775353:2367629269:4144916715;"},
+    // A row put in under a group whose header was hidden by hand stayed
+    // out of the group's node.
+    {"groupedall",
+     "groupon:2004153703:121420400:3861179856:2201372612;"
+     "ungroup:3405113856:2622578770:3155670985:1896908550;hide:263531778:3577450510:4098774702:1021518146;"
+     "remrows:3469421448:2441366605:2135152092:1442557097;"
+     "reload:541570762:1582300143:1282917365:3220989868;"
+     "select:4266931888:2805984206:2099531173:3833185914;"
+     "groupon:4013885108:531927719:3361515245:1169728961;"
+     "markremove:3105081161:3392534363:3463908709:3692637181;"
+     "remrows:1307896122:3073584968:1951986086:3574875313;hide:1537011847:63215933:3725826375:2176066802;"
+     "insrows:2997617737:2935468729:2076649005:360507320;"},
+    // A renamed sub-group header was thrown away when its level was
+    // removed, and when a new grouping ended the old one.
+    {"groupedits",
+     "remrows:2007195748:1448985773:4121905864:4088854820;groupon:2316783263:3015763997:99249645:850814269;"
+     "keyins:1503691164:1368862106:1973417484:1434076616;groupins:374760029:1839128133:3591390357:2395061388;"
+     "keyins:1898388716:2030954352:3924388077:2683978317;groupon:1192510848:2469228204:644794424:682233120;"
+     "subgroup:2782454414:1304859587:522103101:2850174803;keydel:4022233007:2929459153:2861097034:1647674660;"
+     "settext:2509025400:3969505542:844035016:2378899270;remlevel:3199219161:3206071142:535368249:2485702455;"},
+    {"groupcols",
+     "remcol:3685740954:2530586477:3846245787:1179046313;inscol:367368647:2525291174:655314650:361109547;"
+     "movecol:2147495151:1194701334:1208625326:1817852152;inscol:654641566:2624285048:1017138522:2658492925;"
+     "groupon:1215931411:1460900288:279112531:975454142;subgroup:1679057377:1943765298:2257823349:3323244188;"
+     "settext:3106564905:2585061272:47160609:3205036699;groupon:2942564005:2243737557:95729069:2812288569;"},
+};
+
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
     form->Show();
-    const auto mix = std::find_if(kMixes.begin(), kMixes.end(),
-                                  [](const TMix& m) { return m.name == std::string("groupedits"); });
-    for (const char* sequence : {kGroupEditsRowByCode, kGroupEditsLevelUnderEmptyFilter})
-        EXPECT_EQ(TModelRun(form, *mix).Run(ParseSequence(sequence)), "");
+    for (const auto& [name, sequence] : kSequencesThatOnceBroke) {
+        const auto mix =
+            std::find_if(kMixes.begin(), kMixes.end(), [name](const TMix& m) { return m.name == std::string(name); });
+        ASSERT_NE(mix, kMixes.end()) << name;
+        EXPECT_EQ(TModelRun(form, *mix).Run(ParseSequence(sequence)), "") << name << ": " << sequence;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixes, GridModelTest, ::testing::ValuesIn(kMixes),

@@ -1,0 +1,159 @@
+// Every store the grid keeps per row follows its row through every row
+// operation: a probe is put into each store on one record's row, the
+// operation runs, and the probe must be found on that record's row and on
+// no other. Node spans live only in a grouped view and hidden rows keep
+// their real index while the rows around them sort or group: the grouped
+// records' tests and the model test follow those.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "grid_fixture.h"
+#include "platform/win/testseams.h"
+#include "stringgrid/BavFilter.h"
+#include "stringgrid/BavObj.h"
+#include "stringgrid/BavOptions.h"
+
+namespace {
+
+class RowStoresTest : public StringGridTest {
+public:
+    void Build() {
+        grid->SetBounds(0, 0, 500, 300);
+        grid->SetFixedCols(0);
+        grid->SetColCount(4);
+        grid->SetRowCount(9);
+        grid->SetCells(1, 0, "品牌");
+        const char* brands[] = {"华为", "小米", "华为", "小米", "苹果", "小米", "华为", "苹果"};
+        for (int r = 1; r <= 8; ++r) {
+            grid->SetCells(0, r, "id" + std::to_string(r));
+            grid->SetCells(1, r, brands[r - 1]);
+            grid->SetCells(2, r, "f" + std::to_string(r));
+            grid->SetCells(3, r, "x" + std::to_string(r));
+        }
+        grid->MouseActions()->SetDisjunctRowSelect(true);
+        grid->ShowModified()->SetEnabled(true);
+        grid->Navigation()->SetAllowDeleteRow(true);
+        form->Show();
+        grid->SetFocus();
+        ProcessMessages();
+    }
+    // The display row of a record, -1 when it is not in view.
+    int RowOf(const std::string& id) {
+        for (int r = 0; r < grid->RowCount(); ++r)
+            if (grid->Cells(0, r) == id) return r;
+        return -1;
+    }
+    // The display rows for which `has` holds.
+    std::vector<int> RowsWith(const std::function<bool(int)>& has) {
+        std::vector<int> rows;
+        for (int r = 0; r < grid->RowCount(); ++r)
+            if (has(r)) rows.push_back(r);
+        return rows;
+    }
+    TControl control{nullptr};
+};
+
+struct Probe {
+    const char* store;
+    // Puts the probe on display row `row`.
+    std::function<void(RowStoresTest&, TBavStringGrid*, int row)> put;
+    // The display rows that carry it.
+    std::function<std::vector<int>(RowStoresTest&, TBavStringGrid*)> rows;
+};
+
+const Probe kProbes[] = {
+    {"texts", [](RowStoresTest&, TBavStringGrid* g, int row) { g->SetCells(3, row, "probe"); },
+     [](RowStoresTest& t, TBavStringGrid* g) { return t.RowsWith([g](int r) { return g->Cells(3, r) == "probe"; }); }},
+    {"heights", [](RowStoresTest&, TBavStringGrid* g, int row) { g->SetRowHeights(row, 37); },
+     [](RowStoresTest& t, TBavStringGrid* g) { return t.RowsWith([g](int r) { return g->RowHeights(r) == 37; }); }},
+    {"cell objects", [](RowStoresTest&, TBavStringGrid* g, int row) { g->SetCellBrushColor(0, row, clYellow); },
+     [](RowStoresTest& t, TBavStringGrid* g) {
+         return t.RowsWith([g](int r) { return g->GetCellBrushColor(0, r) == clYellow; });
+     }},
+    {"merged areas", [](RowStoresTest&, TBavStringGrid* g, int row) { g->MergeCells(2, row, 2, 1); },
+     [](RowStoresTest& t, TBavStringGrid* g) {
+         return t.RowsWith([g](int r) { return g->ColCount() > 3 && g->IsMergedCell(3, r); });
+     }},
+    {"marks", [](RowStoresTest&, TBavStringGrid* g, int row) { g->SetRowSelect(g->RowSelectIndex(row), true); },
+     [](RowStoresTest& t, TBavStringGrid* g) {
+         return t.RowsWith([g](int r) { return r > 0 && g->GetRowSelect(g->RowSelectIndex(r)); });
+     }},
+    {"modified flags", [](RowStoresTest&, TBavStringGrid* g, int row) { g->SetRowModified(row, true); },
+     [](RowStoresTest& t, TBavStringGrid* g) { return t.RowsWith([g](int r) { return g->IsRowModified(r); }); }},
+    {"cell controls", [](RowStoresTest& t, TBavStringGrid* g, int row) { g->CellControls()->Add(2, row, &t.control); },
+     [](RowStoresTest&, TBavStringGrid* g) {
+         std::vector<int> rows;
+         for (int i = 0; i < g->CellControls()->Count(); ++i) rows.push_back(g->CellControls()->GetItem(i)->Row());
+         return rows;
+     }},
+};
+
+struct Operation {
+    const char* name;
+    std::function<void(RowStoresTest&, TBavStringGrid*)> run;
+};
+
+const Operation kOperations[] = {
+    {"rows put in above", [](RowStoresTest&, TBavStringGrid* g) { g->InsertRows(1, 2); }},
+    {"a row taken out above", [](RowStoresTest&, TBavStringGrid* g) { g->RemoveRows(1, 1); }},
+    {"the Delete key above",
+     [](RowStoresTest&, TBavStringGrid* g) {
+         g->FocusCell(1, 2, true);
+         ProcessMessages();
+         Key(VK_DELETE);
+     }},
+    {"two rows swapped", [](RowStoresTest& t, TBavStringGrid* g) { g->SwapRows(t.RowOf("id5"), 1); }},
+    {"a sort", [](RowStoresTest&, TBavStringGrid* g) {
+         g->SortSettings()->SetColumn(1);
+         g->QSort();
+     }},
+    {"rows above hidden and shown", [](RowStoresTest&, TBavStringGrid* g) {
+         g->HideRows(1, 2);
+         g->UnHideRows(1, 2);
+     }},
+    {"a filter on and off", [](RowStoresTest&, TBavStringGrid* g) {
+         TFilterData* data = g->Filter()->Add();
+         data->SetColumn(1);
+         data->SetCondition("华为|苹果");
+         g->SetFilterActive(true);
+         g->SetFilterActive(false);
+     }},
+    {"grouped and ungrouped", [](RowStoresTest&, TBavStringGrid* g) {
+         g->Group(1);
+         g->UnGroup();
+     }},
+    {"grouped with summaries and ungrouped", [](RowStoresTest&, TBavStringGrid* g) {
+         g->Grouping()->SetSummary(true);
+         g->Group(1);
+         g->UnGroup();
+     }},
+    {"RowCount raised and lowered back", [](RowStoresTest&, TBavStringGrid* g) {
+         g->SetRowCount(g->RowCount() + 3);
+         g->SetRowCount(g->RowCount() - 3);
+     }},
+};
+
+TEST_F(RowStoresTest, EveryStoreFollowsItsRowThroughEveryOperation) {
+    for (const Probe& probe : kProbes) {
+        for (const Operation& operation : kOperations) {
+            SCOPED_TRACE(std::string(probe.store) + " through " + operation.name);
+            FreshGrid();
+            Build();
+            probe.put(*this, grid, RowOf("id5"));
+            ASSERT_EQ(probe.rows(*this, grid), std::vector<int>{RowOf("id5")}) << "the probe is put";
+            FreshGrid();
+            Build();
+            probe.put(*this, grid, RowOf("id5"));
+            operation.run(*this, grid);
+            const std::vector<int> rows = probe.rows(*this, grid);
+            EXPECT_EQ(rows, std::vector<int>{RowOf("id5")});
+        }
+    }
+    grid->CellControls()->Clear();
+}
+
+}  // namespace
