@@ -89,7 +89,11 @@ void TKpInterpreterFunction::EnterRoutine(const TKpInterpreterFunDesc* desc) {
                 // the routine runs.
                 if (binding.Plain()) param.NamePlaceOf(*binding.Caller);
                 binding.Param = &param;
-                binding.See(*held);
+                // Only a place found anew after each statement (an element,
+                // a field) keeps what it held: a copy kept of a variable's
+                // array would share it, and SetLength through the parameter
+                // would then copy the array every call.
+                if (!binding.Plain()) binding.See(*held);
                 frame->Bound.push_back(std::move(binding));
             }
         }

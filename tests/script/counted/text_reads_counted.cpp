@@ -101,6 +101,13 @@ protected:
         program.Run();
         return allocatedBytes.load() - before;
     }
+
+    // Running the script at 2n allocates at most twice what it does at n.
+    static void ExpectBytesInProportion(const char* script, int n) {
+        const unsigned long long once = AllocatedBy(script, n);
+        const unsigned long long twice = AllocatedBy(script, 2 * n);
+        EXPECT_LE(twice, 2 * once + 65536) << once << " bytes at " << n << ", " << twice << " at " << 2 * n;
+    }
 };
 
 // Each script makes a text of n characters by doubling (linear in n) and
@@ -317,12 +324,9 @@ TEST_F(TextReads, FillingAVariantArrayAllocatesInProportionToItsElements) {
          "unit Arrays;\r\nprocedure Main; var v: Variant; i, n: Integer; begin n := %d;"
          " v := VarArrayCreate([1, n, 0, 1], varInteger); for i := 1 to n do v[i, 1] := i; end;\r\nend."},
     };
-    constexpr int n = 4096;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const unsigned long long once = AllocatedBy(c.script, n);
-        const unsigned long long twice = AllocatedBy(c.script, 2 * n);
-        EXPECT_LE(twice, 2 * once + 65536) << once << " bytes at " << n << ", " << twice << " at " << 2 * n;
+        ExpectBytesInProportion(c.script, 4096);
     }
 }
 
@@ -365,5 +369,40 @@ TEST_F(TextReads, CompilingAUnitOfDeclarationsAllocatesInProportionToThem) {
         EXPECT_LE(double(twice.bytes), 2.02 * double(once.bytes)) << once.bytes << " bytes at " << n << ", " << twice.bytes;
         EXPECT_LE(twice.allocations, 2 * once.allocations + 64)
             << once.allocations << " allocations at " << n << ", " << twice.allocations;
+    }
+}
+
+// A dynamic array grown an element at a time by SetLength keeps its
+// elements where they are, however the array is reached: growing to 2n
+// elements allocates at most about twice what growing to n does, not a
+// copy of the array each step. A var parameter is the variable it is
+// given, so the call shares the array with no other value.
+TEST_F(TextReads, GrowingADynamicArrayAllocatesInProportionToItsElements) {
+    const struct {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"a local",
+         "unit Arrays;\r\nprocedure Main; var a: array of Integer; i: Integer;"
+         " begin for i := 1 to %d do begin SetLength(a, Length(a) + 1); a[i - 1] := i; end; end;\r\nend."},
+        {"a main-block variable",
+         "program Arrays;\r\nvar a: array of Integer; i: Integer;\r\n"
+         "begin for i := 1 to %d do begin SetLength(a, Length(a) + 1); a[i - 1] := i; end; end."},
+        {"a Variant var parameter given a local",
+         "unit Arrays;\r\nprocedure Grow(var x: Variant); begin SetLength(x, Length(x) + 1); end;\r\n"
+         "procedure Main; var a: array of Integer; i: Integer; begin for i := 1 to %d do Grow(a); end;\r\nend."},
+        {"a var parameter given a local, stored into after the growth",
+         "unit Arrays;\r\n"
+         "procedure Grow(var x: Variant); begin SetLength(x, Length(x) + 1); x[High(x)] := 1; end;\r\n"
+         "procedure Main; var a: array of Integer; i: Integer; begin for i := 1 to %d do Grow(a); end;\r\nend."},
+        {"a var parameter given a main-block variable, passed on",
+         "program Arrays;\r\nvar a: array of string; i: Integer;\r\n"
+         "procedure Grow(var x: Variant); begin SetLength(x, Length(x) + 1); end;\r\n"
+         "procedure Pass(var y: Variant); begin Grow(y); y[High(y)] := 'e'; end;\r\n"
+         "begin for i := 1 to %d do Pass(a); end."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectBytesInProportion(c.script, 2048);
     }
 }
