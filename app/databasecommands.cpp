@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "app/databasefile.h"
@@ -25,44 +27,63 @@ AnsiString DamagedCopyName(const AnsiString& databaseFile, int n) {
     return databaseFile + ".damaged" + (n == 1 ? AnsiString() : "-" + IntToStr(n));
 }
 
-// Whether the two files hold the same bytes, read a piece at a time.
-bool SameBytes(const AnsiString& a, const AnsiString& b) {
-    const Integer first = FileOpen(a, fmOpenRead | fmShareDenyNone);
-    const Integer second = first < 0 ? -1 : FileOpen(b, fmOpenRead | fmShareDenyNone);
-    bool same = second >= 0;
-    std::vector<char> one(1 << 16), other(1 << 16);
-    while (same) {
-        const Integer read = FileRead(first, one.data(), Integer(one.size()));
-        same = read >= 0 && FileRead(second, other.data(), Integer(other.size())) == read &&
-               std::equal(one.begin(), one.begin() + read, other.begin());
-        if (read <= 0) break;
-    }
-    if (first >= 0) FileClose(first);
-    if (second >= 0) FileClose(second);
+// The bytes of the database the connection serves, a piece at a time:
+// through the open connection, whatever became of the file's name since
+// (deleted, given to another file), else from the file at that name.
+using DatabaseBytes = std::function<bool(const ByteSink&)>;
+
+DatabaseBytes ServedBytes(TADOConnection& connection) {
+    if (connection.Connected())
+        return [&connection](const ByteSink& sink) { return connection.Database().ReadFile(sink); };
+    return [name = connection.DataSource()](const ByteSink& sink) {
+        const Integer file = FileOpen(name, fmOpenRead | fmShareDenyNone);
+        if (file < 0) return false;
+        std::vector<char> piece(1 << 16);
+        Integer read = 0;
+        while ((read = FileRead(file, piece.data(), Integer(piece.size()))) > 0 &&
+               sink(std::string_view(piece.data(), std::size_t(read)))) {
+        }
+        FileClose(file);
+        return read == 0;
+    };
+}
+
+// Whether the file `name` holds exactly the bytes `bytes` hands out.
+bool SameBytes(const DatabaseBytes& bytes, const AnsiString& name) {
+    const Integer file = FileOpen(name, fmOpenRead | fmShareDenyNone);
+    if (file < 0) return false;
+    std::vector<char> other;
+    const bool same = bytes([&](std::string_view piece) {
+        other.resize(piece.size());
+        return FileRead(file, other.data(), Integer(piece.size())) == Integer(piece.size()) &&
+               std::equal(piece.begin(), piece.end(), other.begin());
+    }) && FileRead(file, other.data(), 1) == 0;
+    FileClose(file);
     return same;
 }
 
-// Keeps a copy of the damaged `databaseFile` under the first free name of
+// Keeps a copy of the damaged database the connection serves (through the
+// connection while it is open) under the first free name of
 // database.mdb.damaged, database.mdb.damaged-2, ..., so an earlier
 // incident's copy, which may hold work no backup has, is never replaced.
 // One damage is kept once: when the newest copy holds these very bytes (a
 // start again on a file left as it was), it is the copy. Answers the name
 // kept, or empty with errno telling why nothing was.
-AnsiString KeepDamagedCopy(const AnsiString& databaseFile) {
+AnsiString KeepDamagedCopy(TADOConnection& connection) {
+    const AnsiString databaseFile = connection.DataSource();
+    const DatabaseBytes bytes = ServedBytes(connection);
     int n = 1;
     while (FileExists(DamagedCopyName(databaseFile, n))) ++n;
-    if (n > 1 && SameBytes(databaseFile, DamagedCopyName(databaseFile, n - 1))) return DamagedCopyName(databaseFile, n - 1);
-    for (;; ++n) {
-        const AnsiString kept = DamagedCopyName(databaseFile, n);
-        if (CopyFile(databaseFile, kept, true)) return MakePrivate(kept) ? kept : AnsiString();
-        if (errno != EEXIST) return AnsiString();
-    }
+    if (n > 1 && SameBytes(bytes, DamagedCopyName(databaseFile, n - 1))) return DamagedCopyName(databaseFile, n - 1);
+    const AnsiString kept = DamagedCopyName(databaseFile, n);
+    return WritePrivateFileAtomically(kept, bytes) ? kept : AnsiString();
 }
 
 // Why a copy could not be kept, in the clerk's words.
 AnsiString CopyFailure(int error) {
     if (error == ENOSPC || error == EDQUOT) return "磁盘已满，无法另存一份。";
-    return "无法另存一份（" + SysErrorMessage(error) + "）。";
+    if (error == EACCES || error == EPERM || error == EROFS) return "数据库文件夹无法写入，无法另存一份。";
+    return "无法另存一份。";
 }
 
 // What the clerk is told of the copy KeepDamagedCopy kept as `kept`, or,
@@ -72,13 +93,14 @@ AnsiString CopyKept(const AnsiString& kept, int error) {
     return "已另存一份为“" + ExtractFileName(kept) + "”。";
 }
 
-// The way back's copy and restore, once the connection is closed: the
-// clerk is told `what` is wrong and which copy was kept, or why none was;
+// The way back's copy and restore: the copy kept, the connection closed, the
+// clerk told `what` is wrong and which copy was kept, or why none was;
 // the copy never stands between him and the restore.
 void KeepAndOfferRestore(TADOConnection& connection, const AnsiString& what,
                          const std::function<AnsiString()>& chooseBackup) {
-    const AnsiString kept = KeepDamagedCopy(connection.DataSource());
+    const AnsiString kept = KeepDamagedCopy(connection);
     const int error = errno;
+    connection.Close();
     Application->MessageBox(what + CopyKept(kept, error) + kRestoreAdvice, "错误", MB_ICONERROR);
     RestoreDatabaseCommand(connection, chooseBackup);
 }
@@ -100,7 +122,7 @@ void RestoreDatabaseCommand(TADOConnection& connection, const std::function<Ansi
     // damaged one survives in the copy. The way back keeps its copy before
     // it comes here, with the connection closed.
     if (connection.Connected() && !connection.Database().PassesIntegrityCheck()) {
-        const AnsiString kept = KeepDamagedCopy(connection.DataSource());
+        const AnsiString kept = KeepDamagedCopy(connection);
         const int error = errno;
         Application->MessageBox(AnsiString(kDamagedFile) + CopyKept(kept, error), "提示", MB_ICONINFORMATION);
     }
@@ -144,7 +166,14 @@ void UnusableDatabaseCommand(TADOConnection& connection, const Exception& failur
 }
 
 void DamagedDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup) {
-    connection.Close();
+    // The copy is read from the file with its committed pages alone.
+    if (connection.Connected() && connection.Database().InTransaction()) {
+        try {
+            connection.Database().Rollback();
+        } catch (const Exception&) {
+            connection.Close();  // which rolls back as far as the file lets it
+        }
+    }
     KeepAndOfferRestore(connection, AnsiString(kDamagedFile) + "无法读写！本次操作没有完成，软件将关闭。", chooseBackup);
 }
 

@@ -14,9 +14,9 @@
 // reason (RestoreDatabaseFile's); the run goes on with the old database.
 // `chooseBackup` runs the open dialog and answers the chosen name, empty
 // when cancelled. When the connection is open on a database that fails the
-// integrity check, the file is first kept aside as the way back below keeps
-// it, and the clerk told which copy was kept, or why none could be; the
-// restore goes on either way.
+// integrity check, the file it serves is first kept aside as the way back
+// below keeps it, and the clerk told which copy was kept, or why none could
+// be; the restore goes on either way.
 void RestoreDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup);
 
 // The way back for a start whose database cannot serve it (the menu's
@@ -35,11 +35,12 @@ void UnusableDatabaseCommand(TADOConnection& connection, const Exception& failur
                              const std::function<AnsiString()>& chooseBackup);
 
 // The way back for a database found damaged while the program runs (a list
-// opened, a save): the connection is closed (an open transaction goes
-// without its writes), the file is kept aside as UnusableDatabaseCommand
-// keeps it, the clerk is told that the run ends and which copy was kept (or
-// why none was), and RestoreDatabaseCommand runs. The caller ends the run
-// either way.
+// opened, a save, a backup): an open transaction goes without its writes,
+// the file the connection serves is kept aside as UnusableDatabaseCommand
+// keeps it, read through the connection whatever became of its name (the
+// file deleted or replaced since), the connection is closed, the clerk is
+// told that the run ends and which copy was kept (or why none was), and
+// RestoreDatabaseCommand runs. The caller ends the run either way.
 void DamagedDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup);
 
 // The application's handler of exceptions no window caught, for a run on

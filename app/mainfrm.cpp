@@ -2,6 +2,7 @@
 // caption, the two start-up timers, closing and the automatic backup.
 #include "app/mainfrm.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "app/beiyongshoujifrm.h"
@@ -31,9 +32,11 @@
 #include "platform/data/database_errors.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/kernel.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/shellapi.h"
 #include "platform/win/winframe.h"
@@ -61,6 +64,32 @@ bool CopiedOver(TADOConnection& connection, const AnsiString& to) {
     } catch (const Exception&) {
         return false;
     }
+}
+
+// Keeps the day's backup `backup` also under the first free name of
+// <day>-2.bak, <day>-3.bak, ... beside it, which no exit overwrites.
+// Answers the name kept, or empty when the copy failed.
+AnsiString KeepBackupCopy(const AnsiString& backup) {
+    const AnsiString stem = ChangeFileExt(backup, "");
+    for (int n = 2;; ++n) {
+        const AnsiString kept = stem + "-" + IntToStr(n) + ".bak";
+        if (CopyFile(backup, kept, true)) return kept;
+        if (errno != EEXIST) return {};
+    }
+}
+
+// What the clerk is told at the exit of a run whose database file was
+// deleted or replaced under it: where the data it served is kept, now that
+// the next start opens another file (or none) and a later exit today
+// writes the day's backup `backup` again.
+AnsiString MovedDatabaseKept(const AnsiString& backup) {
+    const AnsiString what = "数据库文件在软件运行中被删除或被其他程序替换！";
+    const AnsiString kept = KeepBackupCopy(backup);
+    if (kept.empty())
+        return what + "本次运行中的数据只在今天的自动备份“" + ExtractFileName(backup) +
+               "”中，今天再次退出时它将被覆盖。请先把它复制到别处，或用“数据恢复”恢复它。";
+    return what + "本次运行中的数据已另外备份为“" + ExtractFileName(kept) +
+           "”（在软件安装目录下的“backup”文件夹中），以后退出时不会被覆盖，可以用“数据恢复”恢复。";
 }
 
 // A database whose 操作员 holds nobody opens and answers, yet its login
@@ -208,21 +237,28 @@ void TMAIN::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = MessageBox(Handle(), "确实要退出本系统吗？", "系统提示", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
-// The automatic backup: the database served written to backup/<today>.bak.
+// The automatic backup: the database served written to backup/<today>.bak,
+// and kept beside it too when its file was deleted or replaced meanwhile.
 void TMAIN::FormClose(TObject*, TCloseAction&) {
+    TADOConnection& connection = *DM1->ADOConnection1;
+    const AnsiString backup = AutomaticBackupFileName();
+    // Asked first: a backup written over the very file served (a database
+    // name linked to the day's backup) moves that name itself.
+    const bool moved = connection.Connected() && connection.Database().HasMoved();
     bool copied = false;
     try {
-        copied = CopiedOver(*DM1->ADOConnection1, AutomaticBackupFileName());
+        copied = CopiedOver(connection, backup);
     } catch (const EDatabaseDamaged&) {
         // The run ends here anyway: no later start may go on unwarned on a
         // damaged file whose every backup fails.
-        DamagedDatabaseCommand(*DM1->ADOConnection1, [this] { return ChosenBackup(); });
+        DamagedDatabaseCommand(connection, [this] { return ChosenBackup(); });
         return;
     }
     if (!copied) {
         MessageBox(Handle(), "备份数据失败，请重试！", "错误", MB_ICONERROR);
         return;
     }
+    if (moved) MessageBox(Handle(), MovedDatabaseKept(backup).c_str(), "错误", MB_ICONWARNING);
     if (MessageBox(Handle(),
                    "退出系统前软件已经自动进行数据备份！备份文件名称为当前日期，备份文件存放地址为软件安装目录下的"
                    "“backup”文件夹下。您还需要再次手动备份，以便保留备份文件副本吗？点击“确定”再次进行备份，点击“取"

@@ -22,14 +22,20 @@ void Execute(sqlite3* db, const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(db);
 }
 
-// Hands the first `size` bytes of the main database file of `db` to `sink`,
-// read through the connection's own open file: the one it serves, whatever
+// The connection's own open main database file: the one it serves, whatever
 // became of its name, and no descriptor of ours, whose closing would drop
-// every lock this process holds on the file.
-bool ReadPages(sqlite3* db, sqlite3_int64 size, const ByteSink& sink) {
+// every lock this process holds on the file. Null when it has none.
+sqlite3_file* MainFile(sqlite3* db) {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-        return false;
+        return nullptr;
+    return file;
+}
+
+// Hands the first `size` bytes of the main database file of `db` to `sink`.
+bool ReadPages(sqlite3* db, sqlite3_int64 size, const ByteSink& sink) {
+    sqlite3_file* file = MainFile(db);
+    if (!file) return false;
     std::string buffer(1 << 16, '\0');
     for (sqlite3_int64 offset = 0; offset < size; offset += sqlite3_int64(buffer.size())) {
         const int count = int(std::min<sqlite3_int64>(sqlite3_int64(buffer.size()), size - offset));
@@ -76,6 +82,17 @@ void BackupDatabase(sqlite3* db, const AnsiString& backupFile) {
     // wherever it goes.
     if (!WritePrivateFileAtomically(backupFile, [&](const ByteSink& sink) { return ReadPages(db, size, sink); }))
         throw EFCreateError("Cannot create file \"%s\"", {backupFile});
+}
+
+bool ReadDatabaseFile(sqlite3* db, const ByteSink& sink) {
+    sqlite3_file* file = MainFile(db);
+    sqlite3_int64 size = 0;
+    return file && file->pMethods->xFileSize(file, &size) == SQLITE_OK && ReadPages(db, size, sink);
+}
+
+bool DatabaseFileHasMoved(sqlite3* db) {
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
 bool DiscardLeftoverJournal(const AnsiString& databaseFile) {

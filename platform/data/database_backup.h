@@ -2,6 +2,7 @@
 // file put back in its place must not inherit.
 #pragma once
 
+#include "platform/rtl/privatefiles.h"
 #include "platform/rtl/types.h"
 
 struct sqlite3;
@@ -23,6 +24,18 @@ struct sqlite3;
 // `backupFile` is left as it was), and EFCreateError when the backup cannot
 // be written.
 void BackupDatabase(sqlite3* db, const AnsiString& backupFile);
+
+// Hands every byte of the file the connection `db` has open to `sink`, as
+// it lies on the disk and unjudged (a damaged database kept aside as it
+// is), read through the connection's own open file whatever became of the
+// name it was opened by. False when the file cannot be read or `sink`
+// refused a piece. Outside a transaction of the connection's own only: its
+// uncommitted pages may lie in the file.
+bool ReadDatabaseFile(sqlite3* db, const ByteSink& sink);
+
+// Whether the name the connection `db` opened its file by leads now to no
+// file or to another one (deleted, renamed or replaced since).
+bool DatabaseFileHasMoved(sqlite3* db);
 
 // For a database file about to be replaced while no connection has it
 // open: a rollback journal that a crash left beside it holds pages of the

@@ -372,6 +372,16 @@ void SqliteDatabase::BackUp(const AnsiString& backupFile) const {
     BackupDatabase(db_, backupFile);
 }
 
+bool SqliteDatabase::ReadFile(const ByteSink& sink) const {
+    RequireOpen();
+    return ReadDatabaseFile(db_, sink);
+}
+
+bool SqliteDatabase::HasMoved() const {
+    RequireOpen();
+    return DatabaseFileHasMoved(db_);
+}
+
 void SqliteDatabase::Commit() { Execute("commit"); }
 void SqliteDatabase::Rollback() { Execute("rollback"); }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/data/row_store.h"
+#include "platform/rtl/privatefiles.h"
 #include "platform/rtl/types.h"
 
 struct sqlite3;
@@ -75,6 +76,12 @@ public:
     // Writes the committed state of the open file to `backupFile` as
     // BackupDatabase (database_backup.h) does.
     void BackUp(const AnsiString& backupFile) const;
+    // Hands the open file's bytes to `sink` as ReadDatabaseFile
+    // (database_backup.h) does.
+    bool ReadFile(const ByteSink& sink) const;
+    // Whether the name the file was opened by was deleted or given to
+    // another file since.
+    bool HasMoved() const;
 
     // Runs the statements of `sql` (ANSI, Access dialect); answers the rows
     // changed by the last one.

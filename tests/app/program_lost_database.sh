@@ -1,9 +1,10 @@
 #!/bin/sh
 # The database file deleted while the program serves it, as a clerk meets
 # it on the X server that DISPLAY names: orders saved through 售后接待, the
-# file deleted, the next save told it was not kept, then 退出. The exit's
-# backup holds every order the program served, read back through Python's
-# sqlite3, and the next start, finding no database, restores that backup.
+# file deleted, the next save told it was not kept, then 退出, told again.
+# The exit's backup holds every order the program served, read back through
+# Python's sqlite3, and the next start, finding no database, restores that
+# backup.
 # Screenshots of each step go to the build tree.
 #   program_lost_database.sh <program folder> <screenshot folder>
 set -eu
@@ -15,14 +16,6 @@ name=program_lost_database
 database="$work/program/database/database.mdb"
 add_orders "$database" 3
 
-# The orders of a database file by number, each with its phone's 串码.
-orders() {
-    python3 - "$1" <<'EOF'
-import sqlite3, sys
-con = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
-print(" ".join("%s:%s" % row for row in con.execute("select 编号, 串码 from 流水记录 order by 编号")))
-EOF
-}
 served="0000000001:356938035643800 0000000002:356938035643800 0000000003:356938035643800"
 
 start_program
@@ -34,12 +27,15 @@ served="$served 0000000004:356938035640004 0000000005:356938035640005"
 rm "$database"
 save_reception 356938035640006 after-deletion "^错误$"
 
-# 退出: the day's backup is written from the file the program serves.
-close_main_window
+# 退出: the day's backup is written from the file the program serves and,
+# the file being gone, the clerk is told so and the backup kept beside it
+# under a name no later exit takes.
+close_main_window "^错误$"
 set -- "$work/program/backup"/*.bak
-[ $# -eq 1 ] && [ -f "$1" ] || fail "the exit wrote no backup: $(ls "$work/program/backup")"
-backup=$1
-[ "$(orders "$backup")" = "$served" ] || fail "the exit's backup holds $(orders "$backup"), not $served"
+[ $# -eq 2 ] || fail "the exit did not write the day's backup and keep it: $(ls "$work/program/backup")"
+for backup; do
+    [ "$(orders "$backup")" = "$served" ] || fail "the exit's backup ${backup##*/} holds $(orders "$backup"), not $served"
+done
 
 # The next start finds no database and restores the day's backup.
 start_program

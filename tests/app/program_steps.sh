@@ -73,11 +73,16 @@ log_in() {
 }
 
 # Closes the main window with Alt+F4, answers the question whether to quit
-# with 确定 and the offer of a second backup with 取消.
+# with 确定, a box whose title matches $1 (when given) with 确定, and the
+# offer of a second backup with 取消.
 close_main_window() {
     xdotool key alt+F4
     wait_for_window "^系统提示$" quit
     xdotool key Return
+    if [ $# -gt 0 ]; then
+        wait_for_window "$1" told
+        xdotool key Return
+    fi
     wait_for_window "^提示$" backup
     xdotool key Escape
     wait_for_end
@@ -91,6 +96,16 @@ con = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
 for (table,) in con.execute("select name from sqlite_master where type = 'table' order by name"):
     for row in con.execute('select rowid, * from "%s" order by rowid' % table):
         print(table, row)
+EOF
+}
+
+# The orders of a database file by number, each with its phone's 串码, read
+# through Python's sqlite3.
+orders() {
+    python3 - "$1" <<'EOF'
+import sqlite3, sys
+con = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+print(" ".join("%s:%s" % row for row in con.execute("select 编号, 串码 from 流水记录 order by 编号")))
 EOF
 }
 

@@ -1,0 +1,74 @@
+#!/bin/sh
+# The database file deleted or replaced under the running program, as a
+# clerk meets it on the X server that DISPLAY names: two orders saved
+# through 售后接待, the file's name changed from outside, then 退出. Every
+# order saved is found afterwards, read back through Python's sqlite3, in a
+# file no later exit overwrites:
+# - replaced by another database: the exit says so and keeps its backup of
+#   the file served beside the day's one, which the next run, serving the
+#   other file, writes anew at its own exit;
+# - damaged as well (deleted or replaced): the way back keeps a copy of the
+#   file served, never of what the name holds now.
+# Screenshots of each step go to the build tree.
+#   program_served_database.sh <program folder> <screenshot folder>
+set -eu
+program_folder=$1
+shots=$2
+name=program_served_database
+. "$(dirname "$0")/program_steps.sh"
+
+database="$work/program/database/database.mdb"
+cp "$database" "$work/other.mdb"
+served="0000000001:356938035640001 0000000002:356938035640002"
+
+# A run on a fresh database with two orders saved, the database file's name
+# then changed as $1 says (deleted or replaced, its pages damaged first or
+# not).
+run_and_change() {
+    rm -rf "$work/program/database" "$work/program/backup"
+    mkdir -p "$work/program/database" "$work/program/backup"
+    cp "$work/other.mdb" "$database"
+    start_program
+    log_in
+    save_reception 356938035640001 "$1-first"
+    save_reception 356938035640002 "$1-second"
+    case $1 in damaged-*) damage_root_page "$database" 领用记录_领用日期 ;; esac
+    case $1 in
+    *deleted) rm "$database" ;;
+    *replaced) cp "$work/other.mdb" "$database.new" && mv "$database.new" "$database" ;;
+    esac
+}
+
+# The backups that hold exactly the orders served.
+holding_served() {
+    for file in "$work/program/backup"/*.bak; do
+        if [ -f "$file" ] && [ "$(orders "$file")" = "$served" ]; then echo "${file##*/}"; fi
+    done
+}
+
+# Replaced: told at the exit, then the usual question.
+run_and_change replaced
+close_main_window "^错误$"
+[ -n "$(holding_served)" ] || fail "no backup holds the orders served: $(ls "$work/program/backup")"
+# The next run serves the other file; its exit writes the day's backup again.
+start_program
+log_in
+close_main_window
+kept=$(holding_served)
+[ -n "$kept" ] || fail "after the next exit no backup holds the orders served: $(ls "$work/program/backup")"
+
+for change in damaged-deleted damaged-replaced; do
+    run_and_change $change
+    xdotool key alt+F4
+    wait_for_window "^系统提示$" "$change-quit"
+    xdotool key Return
+    wait_for_window "^错误$" "$change-told"
+    xdotool key Return
+    wait_for_window "^数据恢复$" "$change-question"
+    xdotool key Escape
+    wait_for_end
+    copy="$database.damaged"
+    [ -f "$copy" ] || fail "$change: no copy was kept: $(ls "$work/program/database")"
+    [ "$(orders "$copy")" = "$served" ] || fail "$change: the kept copy holds $(orders "$copy"), not $served"
+done
+echo "$name: every order served was kept ($kept, and the damaged file served)"
