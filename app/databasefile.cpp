@@ -47,7 +47,8 @@ AnsiString FolderFailure(const AnsiString& databaseFile) {
 }
 
 // Why the backup could not be staged, in the clerk's words.
-AnsiString StagingFailure(const serviora::DatabaseSetupError& e, const AnsiString& databaseFile) {
+AnsiString StagingFailure(const serviora::DatabaseSetupError& e, const AnsiString& backupFile,
+                          const AnsiString& databaseFile) {
     using Cause = serviora::DatabaseSetupError::Cause;
     switch (e.cause()) {
     case Cause::NotTheApplications: return "所选文件不是本软件的备份文件。";
@@ -59,7 +60,21 @@ AnsiString StagingFailure(const serviora::DatabaseSetupError& e, const AnsiStrin
     }
     const AnsiString folderFailure = FolderFailure(databaseFile);
     if (!folderFailure.empty()) return folderFailure;
-    return "无法读取所选的备份文件（" + AnsiString(e.what()) + "）。";
+    // A journal beside it: the file was copied while a save was being
+    // written into it, and is whole only with the journal played back, which
+    // the backup, never changed, cannot have.
+    if (FileExists(backupFile + "-journal"))
+        return "所选的备份文件是在保存数据的过程中复制的（它旁边还有未完成的“" + ExtractFileName(backupFile) +
+               "-journal”文件），不是一份完整的备份。请选择另一个备份文件。";
+    return "无法读取所选的备份文件，请检查它能否打开。";
+}
+
+// Why the database's lock file could not be made, when nothing holds it.
+AnsiString LockFailure(const AnsiString& databaseFile) {
+    const AnsiString folderFailure = FolderFailure(databaseFile);
+    if (!folderFailure.empty()) return folderFailure;
+    return "无法建立数据库的锁文件“" + ExtractFileName(databaseFile) +
+           ".lock”，无法确认没有其他程序在使用数据库。请检查软件目录下 database 文件夹中这个文件的写入权限。";
 }
 
 AnsiString SystemFailure(int error, const AnsiString& databaseFile) {
@@ -79,14 +94,17 @@ RestoreResult RestoreDatabaseFile(TADOConnection& connection, const AnsiString& 
         // program built itself, holding only the backup's rows.
         serviora::CopyApplicationDatabase(OsFileName(backupFile), OsFileName(staged.Name()));
     } catch (const serviora::DatabaseSetupError& e) {
-        return {false, StagingFailure(e, databaseFile)};
+        return {false, StagingFailure(e, backupFile, databaseFile)};
     } catch (const std::system_error& e) {
         return {false, SystemFailure(e.code().value(), databaseFile)};
     }
     // Whatever happened since the start, the file is replaced only by the
     // program that holds the database now.
-    if (TakeDatabaseLock(databaseFile) != DatabaseLock::Held)
-        return {false, "数据库正被本软件的另一个副本或其他程序占用。请关闭它后重试。"};
+    switch (TakeDatabaseLock(databaseFile)) {
+    case DatabaseLock::Held: break;
+    case DatabaseLock::HeldElsewhere: return {false, "数据库正被本软件的另一个副本或其他程序占用。请关闭它后重试。"};
+    case DatabaseLock::Unavailable: return {false, LockFailure(databaseFile)};
+    }
     // A start that could not open the damaged database restores with the
     // connection closed, and must not try that file again.
     const bool wasOpen = connection.Connected();

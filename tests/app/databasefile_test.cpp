@@ -16,6 +16,7 @@
 #include "app/schema/create_database.h"
 #include "order_fixture.h"
 #include "support/other_connection.h"
+#include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/modalresponder.h"
@@ -92,6 +93,20 @@ protected:
     AnsiString CraftedBackup(const char* name, const AnsiString& change) {
         const AnsiString backup = Backup(name);
         OtherConnection(backup).Execute("pragma writable_schema = on; " + change);
+        return backup;
+    }
+    // A backup copied while a save was being written into the file: the file
+    // and, beside it, the journal of that save.
+    AnsiString BackupCopiedWhileSaving(const char* name) {
+        const AnsiString saving = Backup("saving.mdb"), backup = dir_.file(name);
+        OtherConnection other(saving);
+        // More pages than the cache holds: the journal is made whole and the
+        // file written before the commit.
+        other.Execute("pragma cache_size = 1; begin; insert into 备用机库(串码) select hex(randomblob(16)) from "
+                      "(with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) select i from n)");
+        EXPECT_TRUE(CopyFile(saving, backup, false));
+        EXPECT_TRUE(CopyFile(saving + "-journal", backup + "-journal", false));
+        other.Execute("rollback");
         return backup;
     }
     // Whether a restore takes `file`: a database of the application is built from it.
@@ -259,8 +274,9 @@ TEST_F(DatabaseFile, ARestoreOverADamagedDatabaseLeavesNoJournalOfTheOldContents
 }
 
 // A refused backup says why in the clerk's words: no backup of this
-// program, a damaged one, one after which nobody could log in and restore
-// again, or a database another program holds now.
+// program, a damaged one, one copied while a save was written into it, one
+// after which nobody could log in and restore again, a database another
+// program holds now, or one whose lock cannot be made.
 TEST_F(DatabaseFile, ARefusedBackupLeavesTheDatabaseFileAndTheConnectionAsTheyWereAndSaysWhy) {
     const AnsiString notOurs = "所选文件不是本软件的备份文件。";
     const AnsiString nobody =
@@ -275,6 +291,9 @@ TEST_F(DatabaseFile, ARefusedBackupLeavesTheDatabaseFileAndTheConnectionAsTheyWe
         {ChangedBackup("nobody.bak", "delete from 操作员"), nobody},
         // 0002 may log in, but holds no grant of 数据库恢复.
         {ChangedBackup("no-restorer.bak", "delete from 操作员 where 操作员 = '0001'"), nobody},
+        {BackupCopiedWhileSaving("saved-meanwhile.bak"),
+         "所选的备份文件是在保存数据的过程中复制的（它旁边还有未完成的“saved-meanwhile.bak-journal”文件），不是一份"
+         "完整的备份。请选择另一个备份文件。"},
     };
     const std::string before = DatabaseBytes();
     for (const auto& c : cases) {
@@ -292,6 +311,17 @@ TEST_F(DatabaseFile, ARefusedBackupLeavesTheDatabaseFileAndTheConnectionAsTheyWe
     FileClose(otherProgram);
     EXPECT_FALSE(held);
     EXPECT_EQ(held.reason, "数据库正被本软件的另一个副本或其他程序占用。请关闭它后重试。");
+    EXPECT_EQ(DatabaseBytes(), before);
+    // No lock file can be made at all (a folder took its name): nobody holds
+    // the database, and the clerk is told what to look at.
+    ASSERT_TRUE(DeleteFile(database_ + ".lock"));
+    ASSERT_TRUE(CreateDir(database_ + ".lock"));
+    const RestoreResult unlockable = RestoreDatabaseFile(*dm_->ADOConnection1, Backup());
+    RemoveDir(database_ + ".lock");
+    EXPECT_FALSE(unlockable);
+    EXPECT_EQ(unlockable.reason, "无法建立数据库的锁文件“" + ExtractFileName(database_) +
+                                     ".lock”，无法确认没有其他程序在使用数据库。请检查软件目录下 database "
+                                     "文件夹中这个文件的写入权限。");
     EXPECT_EQ(DatabaseBytes(), before);
     AddPhone("0000000002");
     EXPECT_EQ(Count("操作员"), "2") << "no trigger came in with the refused file";
