@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,8 +76,10 @@ TEST_F(DatabaseTest, ABackupOfAFileThatIsNoLongerADatabaseFailsAndLeavesTheTarge
 
 // The orders a program serves live in the file it has open, whatever became
 // of the name it was opened by: deleted, moved away, or given to another
-// database. Its backup holds those orders, read back through the sqlite3
-// library.
+// database. Its backup, and the file's bytes as they lie (the copy of a
+// damaged one), hold those orders, read back through the sqlite3 library;
+// and the connection tells that its name leads elsewhere now, but for a
+// symbolic link to the file itself.
 TEST_F(DatabaseTest, ABackupHoldsTheServedFileWhateverBecameOfItsName) {
     const AnsiString other = dir_.file("other.mdb");
     {
@@ -88,11 +91,18 @@ TEST_F(DatabaseTest, ABackupHoldsTheServedFileWhateverBecameOfItsName) {
     struct Case {
         const char* what;
         std::function<bool(const AnsiString& name)> change;
+        bool moved;
     };
     const Case cases[] = {
-        {"deleted", [](const AnsiString& name) { return DeleteFile(name); }},
-        {"moved away", [&](const AnsiString& name) { return RenameFile(name, dir_.file("moved.mdb")); }},
-        {"replaced", [&](const AnsiString& name) { return CopyFile(other, name, false); }},
+        {"deleted", [](const AnsiString& name) { return DeleteFile(name); }, true},
+        {"moved away", [&](const AnsiString& name) { return RenameFile(name, dir_.file("moved.mdb")); }, true},
+        {"replaced", [&](const AnsiString& name) { return CopyFile(other, name, false); }, true},
+        {"moved, a link to it in its place",
+         [&](const AnsiString& name) {
+             const AnsiString moved = dir_.file("linked.mdb");
+             return RenameFile(name, moved) && ::symlink(moved.c_str(), name.c_str()) == 0;
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,15 +112,23 @@ TEST_F(DatabaseTest, ABackupHoldsTheServedFileWhateverBecameOfItsName) {
         connection_->Open();
         InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
         InsertOrder("0000000002", "A", "B", "C", "2024-05-02");
+        EXPECT_FALSE(connection_->Database().HasMoved());
         ASSERT_TRUE(c.change(file_));
+        EXPECT_EQ(connection_->Database().HasMoved(), c.moved);
         const AnsiString backup = dir_.file(AnsiString(c.what) + ".bak");
         connection_->Database().BackUp(backup);
-        OtherConnection reading(backup);
-        EXPECT_EQ(reading.Rows("select group_concat(编号, ' ') from (select 编号 from 流水记录 order by 编号)")
-                      .at(0)
-                      .at(0),
-                  "0000000001 0000000002");
-        EXPECT_EQ(reading.Rows("pragma integrity_check").at(0).at(0), "ok");
+        const AnsiString copy = dir_.file(AnsiString(c.what) + ".copy");
+        ASSERT_TRUE(WritePrivateFileAtomically(
+            copy, [&](const ByteSink& sink) { return connection_->Database().ReadFile(sink); }));
+        for (const AnsiString& written : {backup, copy}) {
+            OtherConnection reading(written);
+            EXPECT_EQ(reading.Rows("select group_concat(编号, ' ') from (select 编号 from 流水记录 order by 编号)")
+                          .at(0)
+                          .at(0),
+                      "0000000001 0000000002")
+                << written;
+            EXPECT_EQ(reading.Rows("pragma integrity_check").at(0).at(0), "ok") << written;
+        }
     }
 }
 
