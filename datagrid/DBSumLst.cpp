@@ -151,7 +151,15 @@ void TDBSumListProducer::SetWatchedDataSet(TDataSet* dataSet) {
 }
 
 void TDBSumListProducer::ComponentFreed(TComponent* component) {
-    if (!component || component != dataSet_) return;
+    if (!component) return;
+    // The master dataset is no dataset of the grid's: its own notice is the
+    // only word of its going, and its handler goes back while it is whole.
+    if (component == masterDataSet_) {
+        masterDataSet_->SetAfterScroll(saved_.masterAfterScroll);
+        saved_.masterAfterScroll = TDataSetNotifyEvent();
+        masterDataSet_ = nullptr;
+    }
+    if (component != dataSet_) return;
     UnhookDataSet();
     dataSet_ = nullptr;
 }
@@ -282,6 +290,7 @@ void TDBSumListProducer::HookDataSet() {
     dataSet_->SetAfterCancel(TDataSetNotifyEvent(this, &TDBSumListProducer::HandleAfterCancel));
     dataSet_->SetOnDeleteError(TDataSetErrorEvent(this, &TDBSumListProducer::HandleDeleteError));
     if (masterDataSet_) {
+        if (owner_) masterDataSet_->FreeNotification(owner_);
         saved_.masterAfterScroll = masterDataSet_->AfterScroll();
         masterDataSet_->SetAfterScroll(TDataSetNotifyEvent(this, &TDBSumListProducer::HandleMasterScroll));
     }

@@ -310,4 +310,46 @@ TEST_F(SumListTest, ADataSetClosedThenFreedIsLetGoBeforeTheNextIsCounted) {
     }
 }
 
+TEST_F(SumListTest, AMasterDataSetFreedUnderTheFootersIsLetGo) {
+    struct Road {
+        const char* name;
+        bool closeFirst;
+        bool emptySourceFirst;
+    };
+    for (const Road road : {Road{"the master freed under its source", false, false},
+                            Road{"the master closed, then freed", true, false},
+                            Road{"the master taken from its source, then freed", false, true}}) {
+        SCOPED_TRACE(road.name);
+        FillPhones(2);
+        auto master = std::make_unique<TMemoryDataSet>(nullptr);
+        master->AddColumn("id", ftInteger);
+        master->AddRow({1});
+        master->AddRow({2});
+        master->Open();
+        TDataSource masterSource(nullptr);
+        masterSource.SetDataSet(master.get());
+        phones_->SetMasterSource(&masterSource);
+        phones_->Open();
+        TProbeGrid* grid = GridWithFooters({{fvtCount, "编号"}});
+        ASSERT_EQ(grid->SumList()->MasterDataSet(), master.get());
+        if (road.closeFirst) master->Close();
+        if (road.emptySourceFirst) masterSource.SetDataSet(nullptr);
+        master.reset();
+        EXPECT_EQ(grid->SumList()->MasterDataSet(), nullptr);
+
+        // Showing the next dataset and freeing the grid give the handlers
+        // back: the freed master must not be written to.
+        TMemoryDataSet next(nullptr);
+        next.AddColumn("编号", ftString, 10);
+        next.AddRow({AnsiString("x")});
+        next.Open();
+        source_->SetDataSet(&next);
+        source_->SetDataSet(nullptr);
+        grids_.clear();
+        phones_->Close();
+        phones_->SetMasterSource(nullptr);
+        source_->SetDataSet(phones_.get());
+    }
+}
+
 }  // namespace
