@@ -358,21 +358,22 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
     // walk and are hidden again after it.
     const std::vector<int> filtered = HiddenRealRows(true);
     UnHideAllRows();
-    std::vector<int> removed;
+    // The level's headers go together once the walk is over: each taken
+    // out alone would close up every row after it.
+    std::vector<int> headers;
     TGroupValue value;
-    for (int a = FirstDataRow();
-         a <= RowCount() - fixedFooters_ - 1;) {
+    for (int a = FirstDataRow(); a <= RowCount() - fixedFooters_ - 1; ++a) {
         TCellGraphic* node = NodeGraphic(a);
         if (node && node->CellTag() == Variant(level.tag)) {
             value.Start(node->CellText(), this, level.textCol, a);
             RemoveNode(RealRowIndex(a));
             if (level.textCol >= 0) ClearGroupRowLook(a, level.textCol, false);
-            removed.push_back(a + int(removed.size()));
-            RemoveNodeChildRow(RealRowIndex(a));
+            headers.push_back(a);
             continue;
         }
         if (!node && !IsSummaryRow(a)) value.WriteInto(this, col, a);
-        ++a;
     }
-    HideRowList({}, RowsLeftAfterRemoval(filtered, removed));
+    DeleteRowList(headers);
+    allocatedRows_ = std::max(0, allocatedRows_ - int(headers.size()));
+    HideRowList({}, RowsLeftAfterRemoval(filtered, headers));
 }

@@ -116,8 +116,10 @@ void TBavStringGrid::AddNode(int realRow, int span) {
     if (Col() == 0 && ColCount() > 1) SetCol(1);
 }
 
+// Only a folded node is opened: opening one that is open would, with
+// ExpandOne, fold every other node and take their rows out of view.
 bool TBavStringGrid::RemoveNode(int realRow) {
-    ExpandNode(realRow);
+    if (GetNodeState(DisplayRowIndex(realRow))) ExpandNode(realRow);
     const int row = DisplayRowIndex(realRow);
     const int span = GetNodeSpan(row);
     if (span < 0) return false;

@@ -2,6 +2,7 @@
 // ungrouping back to the original rows, merged headers and sub-groups.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,55 @@ TEST_F(GroupingTest, SubGroupsFoldRunsInsideGroupsAndGoAgain) {
     grid->ExpandAll();
     grid->RemoveGroupLevel(2);
     EXPECT_EQ(layout(), grouped);
+}
+
+// A grid that counts the row-height updates its layout goes through.
+class HeightCountingGrid : public TBavStringGrid {
+public:
+    using TBavStringGrid::TBavStringGrid;
+    int heightChanges = 0;
+
+protected:
+    void RowHeightsChanged() override {
+        ++heightChanges;
+        TBavStringGrid::RowHeightsChanged();
+    }
+};
+
+// Groups of four rows in two sub-runs, the rows of two heights in turn, so
+// that a row moving up by one changes its height: the level's removal moves
+// each row once, and its height updates grow with the rows, not with their
+// square. Each row is back with its sub-value and its height.
+TEST_F(StringGridTest, RemovingASubGroupLevelMovesEachRowOnce) {
+    auto heightChanges = [&](int groups) {
+        const std::unique_ptr<HeightCountingGrid> counting(new HeightCountingGrid(form));
+        counting->SetParent(form);
+        counting->SetColCount(4);
+        counting->SetRowCount(1 + 4 * groups);
+        for (int r = 1; r <= 4 * groups; ++r) {
+            counting->SetCells(1, r, std::to_string(100000 + (r - 1) / 4));
+            counting->SetCells(2, r, (r - 1) % 4 < 2 ? "x" : "y");
+            counting->SetCells(3, r, std::to_string(r));
+            counting->SetRowHeights(r, 20 + r % 2);
+        }
+        counting->Group(1);  // the sub-values now in column 1
+        auto rows = [&counting] {
+            std::vector<std::string> texts;
+            for (int r = 0; r < counting->RowCount(); ++r)
+                texts.push_back(std::string(counting->IsNodeRow(r) ? "N" : "") + ":" + counting->Cells(1, r) + "|" +
+                                counting->Cells(2, r) + "|" + std::to_string(counting->RowHeights(r)));
+            return texts;
+        };
+        const std::vector<std::string> grouped = rows();
+        counting->SubGroup(1);
+        EXPECT_EQ(counting->RowCount(), int(grouped.size()) + 2 * groups);
+        counting->heightChanges = 0;
+        counting->RemoveGroupLevel(1);
+        EXPECT_EQ(rows(), grouped);
+        return counting->heightChanges;
+    };
+    const int small = heightChanges(100), large = heightChanges(200);
+    EXPECT_LE(10 * large, 23 * small) << small << " height updates, then " << large;
 }
 
 TEST_F(GroupingTest, AContractedGroupFiltersAndUngroupsWhole) {
