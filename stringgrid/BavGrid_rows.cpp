@@ -50,6 +50,18 @@ std::vector<int> RowRun(int row, int count) {
     return rows;
 }
 
+// Rows `first` onwards take the texts, objects and heights of the rows
+// `order` names, in one pass: a row moved one at a time is invalidated on
+// its own, at each of its places.
+void PermuteRowsWithHeights(TStringGrid* grid, int first, const std::vector<int>& order) {
+    std::vector<int> heights;
+    heights.reserve(order.size());
+    for (int from : order) heights.push_back(grid->RowHeights(from));
+    grid->PermuteRows(first, order);
+    for (std::size_t i = 0; i < heights.size(); ++i)
+        if (grid->RowHeights(first + int(i)) != heights[i]) grid->SetRowHeights(first + int(i), heights[i]);
+}
+
 }  // namespace
 
 // A hidden row keeps its areas in its stored cells (within the row: the
@@ -285,7 +297,11 @@ void TBavStringGrid::InsertRows(int row, int count) {
     InsertRowSelectMarks(row, count);
     const std::vector<TGridRect> merges = SplitMergesAcross(row, count, true);
     SetRowCount(RowCount() + count);
-    for (int i = RowCount() - 1; i >= row + count; --i) TakeRow(i, i - count);
+    // The new rows come from past the old count; the rows after them move
+    // down as one block.
+    std::vector<int> order = RowRun(RowCount() - count, count), following = RowRun(row, RowCount() - count - row);
+    order.insert(order.end(), following.begin(), following.end());
+    PermuteRowsWithHeights(this, row, order);
     for (int i = row; i < row + count; ++i) {
         SetRowHeights(i, DefaultRowHeight());
         ClearStoredRow(i);
@@ -449,7 +465,7 @@ void TBavStringGrid::DeleteRowsCore(const std::vector<int>& rows, bool adjustHid
         if (adjustHiddenRows) ShiftHiddenRowsOverRemoval(rows);
         // The rows that stay close up in one pass, with their heights; the
         // gone rows' cells end past the new count, where they are emptied.
-        std::vector<int> order, heights;
+        std::vector<int> order;
         std::size_t next = 0;
         for (int row = first; row < RowCount(); ++row) {
             if (next < rows.size() && rows[next] == row) {
@@ -457,12 +473,9 @@ void TBavStringGrid::DeleteRowsCore(const std::vector<int>& rows, bool adjustHid
                 continue;
             }
             order.push_back(row);
-            heights.push_back(RowHeights(row));
         }
         order.insert(order.end(), rows.begin(), rows.end());
-        PermuteRows(first, order);
-        for (std::size_t i = 0; i < heights.size(); ++i)
-            if (RowHeights(first + int(i)) != heights[i]) SetRowHeights(first + int(i), heights[i]);
+        PermuteRowsWithHeights(this, first, order);
         for (int row = RowCount() - count; row < RowCount(); ++row) ClearStoredRow(row);
         SetShownRowCount(RowCount() - count);
         KeepCurrentRow(oldRow, oldTop);
