@@ -188,6 +188,8 @@ public:
 private:
     // nullptr after telling the user that the signature is wrong.
     std::unique_ptr<TQmPreparedFile> ReadFile(TStream* stream);
+    // What follows the signature; `reading` is the page being read (from 1).
+    void ReadFileAfterSignature(TStream* stream, TQmPreparedFile& file, Integer& reading);
     void TakeFile(TQmPreparedFile& file);
     // A page read from a file in the report's compression; one inflated
     // takes at most `limit` bytes.

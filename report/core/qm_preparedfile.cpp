@@ -43,6 +43,13 @@ int HeaderLevelOf(TZCompressionLevel level) {
     }
 }
 
+// A damaged file refused in the clerk's words, which stay as they are.
+class EDamagedFileError : public EReadError {
+public:
+    using EReadError::EReadError;
+    [[noreturn]] void ThrowCopy() const override { throw *this; }
+};
+
 // Turns the report's CompressThread off for a write and back afterwards.
 class CompressThreadOff {
 public:
@@ -154,6 +161,24 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
         return nullptr;
     }
     auto file = std::make_unique<TQmPreparedFile>();
+    // The page being read, from 1; 0 while the file's head is read.
+    Integer reading = 0;
+    try {
+        ReadFileAfterSignature(stream, *file, reading);
+    } catch (const EDamagedFileError&) {
+        throw;
+    } catch (const EOutOfMemory&) {
+        throw;
+    } catch (const Exception&) {
+        // A field or a picture cut short or damaged fails in the words of
+        // whatever read it; the clerk is told the file is damaged, and where.
+        throw EDamagedFileError(reading > 0 ? Format("报表文件已损坏：第 %d 页无法读出。", {reading})
+                                            : AnsiString("报表文件已损坏：文件头无法读出。"));
+    }
+    return file;
+}
+
+void TQmEndPages::ReadFileAfterSignature(TStream* stream, TQmPreparedFile& file, Integer& reading) {
     const Byte version = ReadByte(stream);
     bool fileCompressed = false;
     if (version >= 54) {
@@ -163,19 +188,19 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
     const Integer pictures = ReadInteger(stream);
     RequireBytesLeft(stream, Int64(pictures) * kBkPictureMinBytes);
     for (Integer i = 0; i < pictures; ++i) {
-        TQmPreparedFile::BkPicture& picture = file->bkPictures.emplace_back();
+        TQmPreparedFile::BkPicture& picture = file.bkPictures.emplace_back();
         for (Integer& value : picture.place) value = ReadInteger(stream);
         picture.picture.reset(TPicture::Create());
         LoadPicture(stream, picture.picture.get());
     }
-    ReadString(stream, file->printerName);
+    ReadString(stream, file.printerName);
     if (version > 55)
-        for (AnsiString& info : file->reportInfo.emplace()) ReadString(stream, info);
+        for (AnsiString& info : file.reportInfo.emplace()) ReadString(stream, info);
     if (version > 56) {
         ReadInteger(stream);
-        file->script.reset(TStringList::Create());
-        ReadStringList(stream, file->script.get());
-        ReadStringList(stream, file->outline.get());
+        file.script.reset(TStringList::Create());
+        ReadStringList(stream, file.script.get());
+        ReadStringList(stream, file.outline.get());
     }
 
     const Integer count = ReadInteger(stream);
@@ -189,9 +214,10 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
     const Int64 pageBound = inflating ? TQmEndPage::MaxStreamBytes() : 0;
     Int64 spare = inflating ? TQmEndPage::SpareMemory() : 0;
     for (Integer i = 0; i < count; ++i) {
+        reading = i + 1;
         // The clerk is told which page of the file is damaged.
         const auto damaged = [&](const char* what) {
-            return EReadError(Format("报表文件已损坏：第 %d 页%s", {i + 1, AnsiString(what)}));
+            return EDamagedFileError(Format("报表文件已损坏：第 %d 页%s", {i + 1, AnsiString(what)}));
         };
         const Integer writtenEnd = ReadInteger(stream);
         auto page = std::make_unique<TQmEndPage>(this);
@@ -219,13 +245,12 @@ std::unique_ptr<TQmPreparedFile> TQmEndPages::ReadFile(TStream* stream) {
         try {
             ConvertCompression(*page, fileCompressed, std::min(pageBound, spare));
         } catch (const EZDecompressionError& e) {
-            throw EReadError(Format("报表文件的第 %d 页无法打开：%s", {i + 1, ClerkReason(e)}));
+            throw EDamagedFileError(Format("报表文件的第 %d 页无法打开：%s", {i + 1, ClerkReason(e)}));
         }
         if (inflating) spare -= page->Stream()->Size();
         stream->SetPosition(end);
-        file->pages.push_back(std::move(page));
+        file.pages.push_back(std::move(page));
     }
-    return file;
 }
 
 void TQmEndPages::TakeFile(TQmPreparedFile& file) {

@@ -346,6 +346,38 @@ TEST_F(PreparedPages, AFileCutShortLeavesThePagesAsTheyWere) {
     page->FreeObjects();
 }
 
+// A file cut at any byte after its signature, or whose background
+// picture's bytes are damaged, is refused in the clerk's words (the
+// preview shows the message as it is), and the pages shown stay.
+TEST_F(PreparedPages, AFileCutAnywhereOrWithADamagedPictureIsRefusedInTheClerksWords) {
+    const std::unique_ptr<TBitmap> logo = WhiteBitmap(6, 4);
+    const std::unique_ptr<TPicture> picture(TPicture::Create());
+    picture->SetGraphic(logo.get());
+    pages()->AddBkPicture(0, 0, 6, 4, picture.get());
+    for (const char* text : {"第一页", "第二页"}) BuiltPage(PreparedMemo("Memo1", text));
+    const std::string good = Saved();
+    std::vector<std::string> damaged;
+    for (std::size_t size = 2 + Signature.size() + 1; size < good.size(); ++size) damaged.push_back(good.substr(0, size));
+    std::string picked = good;
+    picked[good.find("BM")] = 'X';
+    damaged.push_back(picked);
+
+    pages()->Clear();
+    FilePage shown;
+    shown.objects = PreparedMemo("Memo1", "shown");
+    Load(PreparedFile(62, false, {shown}));
+    for (const std::string& file : damaged) {
+        SCOPED_TRACE(file.size());
+        try {
+            Load(file);
+            ADD_FAILURE() << "opened";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().starts_with("报表文件已损坏")) << e.Message();
+        }
+        ASSERT_EQ(pages()->GetCount(), 1);
+    }
+}
+
 // A page holds what the machine can spare: a compressed page of a few
 // hundred kilobytes that inflates to more (here 200 MB of objects, in a
 // process of 256 MB to spare) is refused when it is inflated, on load by
