@@ -49,6 +49,13 @@ void WhileNotReady(bool& ready, Work work, After after) {
     after();
 }
 
+// A print that fails (a full disk under a PDF file, a damaged page) is told
+// in the clerk's words.
+template <class Work>
+void PrintTellingTheClerk(Work work) {
+    TellingTheClerk(work, [](const AnsiString& reason) { return "打印失败：" + reason; });
+}
+
 }  // namespace
 
 TQmDrawPanel::TQmDrawPanel(TComponent* owner) : TPanel(owner) {}
@@ -537,7 +544,11 @@ void TQmPreview::Print() {
     TQmReport* report = report_;
     WhileNotReady(
         ready_,
-        [&] { report->PrintPreparedPages(pages, dialog->GetCopies(), dialog->Parity(), dialog->chkCollate->Checked()); },
+        [&] {
+            PrintTellingTheClerk([&] {
+                report->PrintPreparedPages(pages, dialog->GetCopies(), dialog->Parity(), dialog->chkCollate->Checked());
+            });
+        },
         [&] {
             SetReport(report);
             RefreshPages(false);
@@ -550,7 +561,11 @@ void TQmPreview::PrintCurrentPage() {
     report_->PrintScale = 100;
     report_->TargetPaper = -1;
     WhileNotReady(
-        ready_, [&] { report_->PrintPreparedPages(IntToStr(currentPage_), 1, 0, report_->DefaultCollate()); },
+        ready_,
+        [&] {
+            PrintTellingTheClerk(
+                [&] { report_->PrintPreparedPages(IntToStr(currentPage_), 1, 0, report_->DefaultCollate()); });
+        },
         [&] { RefreshPages(false); });
 }
 

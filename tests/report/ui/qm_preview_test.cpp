@@ -271,7 +271,7 @@ TEST_F(PreviewPanel, APageThatCannotBeDrawnIsToldOnce) {
 }
 
 // A page whose packed objects are damaged is told in the clerk's words,
-// naming the page, and so is a save onto a full disk.
+// naming the page, and so are a save and a print onto a full disk.
 TEST_F(PreviewPanel, AFailureIsToldInTheClerksWords) {
     report->SetCompressLevel(qmzcFastest);
     report->EndPages()->TakeCompression();
@@ -301,6 +301,21 @@ TEST_F(PreviewPanel, AFailureIsToldInTheClerksWords) {
         ADD_FAILURE() << "a save onto a full disk told as done";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "保存文件“" + folder + "/凭证.qmp”失败：磁盘空间不足，请清理磁盘空间后重试。");
+    }
+    // The undamaged page printed to a PDF file there, by the print button
+    // and by the current page's key.
+    report->EndPages()->Delete(0);
+    preview->Connect(report.get());
+    report->GetPrinter()->FileName = folder + "/凭证.pdf";
+    report->SetShowPrintDialog(false);
+    for (void (TQmPreview::*print)() : {&TQmPreview::Print, &TQmPreview::PrintCurrentPage}) {
+        try {
+            (preview->*print)();
+            ADD_FAILURE() << "a print onto a full disk told as done";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "打印失败：磁盘空间不足，请清理磁盘空间后重试。");
+        }
+        EXPECT_FALSE(FileExists(folder + "/凭证.pdf"));
     }
 }
 
