@@ -82,8 +82,10 @@ AnsiString KeepBackupCopy(const AnsiString& backup) {
 // deleted or replaced under it: where the data it served is kept, now that
 // the next start opens another file (or none) and a later exit today
 // writes the day's backup `backup` again.
+const char kDatabaseMoved[] = "数据库文件在软件运行中被删除或被其他程序替换！";
+
 AnsiString MovedDatabaseKept(const AnsiString& backup) {
-    const AnsiString what = "数据库文件在软件运行中被删除或被其他程序替换！";
+    const AnsiString what = kDatabaseMoved;
     const AnsiString kept = KeepBackupCopy(backup);
     if (kept.empty())
         return what + "本次运行中的数据只在今天的自动备份“" + ExtractFileName(backup) +
@@ -239,20 +241,33 @@ void TMAIN::FormCloseQuery(TObject*, bool& CanClose) {
 
 // The automatic backup: the database served written to backup/<today>.bak,
 // and kept beside it too when its file was deleted or replaced meanwhile.
-void TMAIN::FormClose(TObject*, TCloseAction&) {
+void TMAIN::FormClose(TObject*, TCloseAction& Action) {
     TADOConnection& connection = *DM1->ADOConnection1;
     const AnsiString backup = AutomaticBackupFileName();
     // Asked first: a backup written over the very file served (a database
     // name linked to the day's backup) moves that name itself.
     const bool moved = connection.Connected() && connection.Database().HasMoved();
     bool copied = false;
-    try {
-        copied = CopiedOver(connection, backup);
-    } catch (const EDatabaseDamaged&) {
-        // The run ends here anyway: no later start may go on unwarned on a
-        // damaged file whose every backup fails.
-        DamagedDatabaseCommand(connection, [this] { return ChosenBackup(); });
-        return;
+    for (;;) {
+        try {
+            copied = CopiedOver(connection, backup);
+        } catch (const EDatabaseDamaged&) {
+            // The run ends here anyway: no later start may go on unwarned on a
+            // damaged file whose every backup fails.
+            DamagedDatabaseCommand(connection, [this] { return ChosenBackup(); });
+            return;
+        }
+        if (copied || !moved) break;
+        // The open connection is all that still holds this run's orders:
+        // closing it now would lose them for good, so the window stays.
+        const AnsiString lost = AnsiString(kDatabaseMoved) +
+                                "退出时的自动备份也无法写入（磁盘已满，或软件安装目录下的“backup”文件夹不存在或不可写），"
+                                "现在退出将永久丢失本次运行中的全部数据。请腾出磁盘空间或修复“backup”文件夹后点击“重试”；"
+                                "或点击“取消”留在软件中，用“数据备份”把数据保存到别处。";
+        if (MessageBox(Handle(), lost.c_str(), "错误", MB_RETRYCANCEL | MB_ICONERROR) != IDRETRY) {
+            Action = caNone;
+            return;
+        }
     }
     if (!copied) {
         MessageBox(Handle(), "备份数据失败，请重试！", "错误", MB_ICONERROR);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The database file deleted while the program serves it, as a clerk meets
 # it on the X server that DISPLAY names: orders saved through 售后接待, the
-# file deleted, the next save told it was not kept, then 退出, told again.
+# file deleted, the next save told it was not kept, then 退出, told again:
+# kept open while its backup cannot be written, ended once 重试 writes it.
 # The exit's backup holds every order the program served, read back through
 # Python's sqlite3, and the next start, finding no database, restores that
 # backup.
@@ -27,10 +28,47 @@ served="$served 0000000004:356938035640004 0000000005:356938035640005"
 rm "$database"
 save_reception 356938035640006 after-deletion "^错误$"
 
-# 退出: the day's backup is written from the file the program serves and,
+# 退出 while the backup folder is unusable (a file in its place): the open
+# file is all that holds the orders, so the clerk is told and, on 取消, the
+# program stays open; on the next 退出 重试 after the folder is mended
+# writes the backup.
+mv "$work/program/backup" "$work/backup-folder"
+touch "$work/program/backup"
+xdotool key alt+F4
+wait_for_window "^系统提示$" quit-unusable-backup
+xdotool key Return
+wait_for_window "^错误$" unusable-backup
+xdotool key Escape
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "the program ended with the orders only in the deleted file"
+xdotool search --onlyvisible --name "Serviora$" >/dev/null || fail "the main window closed with the orders only in the deleted file"
+if xdotool search --onlyvisible --name "^(错误|提示)$" >/dev/null; then fail "a box is left after 取消"; fi
+xdotool key alt+F4
+wait_for_window "^系统提示$" quit-retry
+xdotool key Return
+wait_for_window "^错误$" retry
+first_box=$(xdotool search --onlyvisible --name "^错误$")
+rm "$work/program/backup"
+mv "$work/backup-folder" "$work/program/backup"
+xdotool key Return
+# The box that follows 重试 is another window of the same title.
+tries=0
+while [ "$(xdotool search --onlyvisible --name "^错误$" 2>/dev/null || true)" = "$first_box" ] ||
+      ! xdotool search --onlyvisible --name "^错误$" >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 300 ] && fail "重试 showed no box"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended after 重试"
+    sleep 0.1
+done
+
+# 重试: the day's backup is written from the file the program serves and,
 # the file being gone, the clerk is told so and the backup kept beside it
 # under a name no later exit takes.
-close_main_window "^错误$"
+wait_for_window "^错误$" told
+xdotool key Return
+wait_for_window "^提示$" backup
+xdotool key Escape
+wait_for_end
 set -- "$work/program/backup"/*.bak
 [ $# -eq 2 ] || fail "the exit did not write the day's backup and keep it: $(ls "$work/program/backup")"
 for backup; do
