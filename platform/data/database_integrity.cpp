@@ -7,6 +7,7 @@
 #include <cstring>
 
 bool PassesIntegrityCheck(sqlite3* db) {
+    if (HoldsNoPages(db)) return false;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, "pragma integrity_check", -1, &statement, nullptr) != SQLITE_OK) {
         sqlite3_finalize(statement);
@@ -20,4 +21,12 @@ bool PassesIntegrityCheck(sqlite3* db) {
     }
     sqlite3_finalize(statement);
     return ok;
+}
+
+bool HoldsNoPages(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    const bool none = sqlite3_prepare_v2(db, "pragma page_count", -1, &statement, nullptr) == SQLITE_OK &&
+                      sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int64(statement, 0) == 0;
+    sqlite3_finalize(statement);
+    return none;
 }

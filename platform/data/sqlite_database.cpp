@@ -151,7 +151,11 @@ void SqliteDatabase::Fail() const {
     case SQLITE_LOCKED: throw EDatabaseLocked(message);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: throw EDatabaseDamaged(message);
-    default: Fail(message);
+    default:
+        // A file cut to nothing under the connection answers as an empty
+        // database: every table is gone ("no such table"), which is damage.
+        if (HoldsNoPages(db_)) throw EDatabaseDamaged(message);
+        Fail(message);
     }
 }
 
@@ -178,8 +182,7 @@ void SqliteDatabase::Open(const AnsiString& fileName) {
         // Reading the schema is what finds out that a file is no database;
         // an empty file would pass as an empty database, yet it is none.
         Query("select count(*) from sqlite_master");
-        if (Query("pragma page_count").rows.Cell(0, 0).integer == 0)
-            throw EDatabaseDamaged(AnsiFromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
+        if (HoldsNoPages(db_)) throw EDatabaseDamaged(AnsiFromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
         Execute("pragma journal_mode=delete");
     } catch (...) {
         Close();

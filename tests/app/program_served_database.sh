@@ -8,7 +8,11 @@
 #   the file served beside the day's one, which the next run, serving the
 #   other file, writes anew at its own exit;
 # - damaged as well (deleted or replaced): the way back keeps a copy of the
-#   file served, never of what the name holds now.
+#   file served, never of what the name holds now;
+# - cut to nothing in place (a failed copy over it, a failing disk): the
+#   exit and the next save take the way back, and the day's backup of the
+#   orders served stays whole for it, where the exit wrote the empty file
+#   over it and called that a backup.
 # Screenshots of each step go to the build tree.
 #   program_served_database.sh <program folder> <screenshot folder>
 set -eu
@@ -71,4 +75,29 @@ for change in damaged-deleted damaged-replaced; do
     [ -f "$copy" ] || fail "$change: no copy was kept: $(ls "$work/program/database")"
     [ "$(orders "$copy")" = "$served" ] || fail "$change: the kept copy holds $(orders "$copy"), not $served"
 done
+# Cut to nothing after a day's exit wrote its backup.
+run_and_change emptied
+close_main_window
+day=$(holding_served)
+[ -n "$day" ] || fail "the exit wrote no backup of the orders served: $(ls "$work/program/backup")"
+start_program
+log_in
+: >"$database"
+xdotool key alt+F4
+wait_for_window "^系统提示$" emptied-quit
+xdotool key Return
+take_way_back emptied-exit "$work/program/backup/$day"
+wait_for_window "^提示$" emptied-restored
+xdotool key Return
+wait_for_end
+[ "$(orders "$database")" = "$served" ] || fail "the restore after the exit brought back $(orders "$database"), not $served"
+start_program
+log_in
+: >"$database"
+save_reception 356938035640003 emptied-save "^错误$"
+wait_for_window "^数据恢复$" emptied-save-question
+xdotool key Escape
+wait_for_end
+[ "$(orders "$work/program/backup/$day")" = "$served" ] ||
+    fail "the day's backup holds $(orders "$work/program/backup/$day"), not $served"
 echo "$name: every order served was kept ($kept, and the damaged file served)"

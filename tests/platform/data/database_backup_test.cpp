@@ -132,21 +132,39 @@ TEST_F(DatabaseTest, ABackupHoldsTheServedFileWhateverBecameOfItsName) {
     }
 }
 
-// Damage inside an index page leaves the header and the tables readable, so
-// only the integrity check tells this database from a sound one.
-TEST_F(DatabaseTest, ABackupOfADatabaseDamagedInsideAPageKeepsTheGoodBackup) {
+// Damage that leaves the connection reading on: inside an index page (the
+// header and the tables still read), then the whole file cut to nothing in
+// place (a failed copy over it, a failing disk), which reads as an empty
+// database. Only the check tells either from a sound one: the backup fails
+// as damaged and the good one stays; a statement that meets the emptied
+// file calls it damage, never a missing table.
+TEST_F(DatabaseTest, ABackupOfADatabaseDamagedUnderTheConnectionKeepsTheGoodBackup) {
     InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
     const AnsiString backup = dir_.file("today.bak");
     connection_->Database().BackUp(backup);
     std::string good;
     ASSERT_TRUE(ReadFileBytes(backup, good));
-    DamageRootPageInPlace(file_, "流水记录_接待日期");
-    ASSERT_EQ(Orders(file_), "0000000001 ") << "the table still reads";
-
-    EXPECT_THROW(connection_->Database().BackUp(backup), EDatabaseDamaged);
-    std::string kept;
-    ASSERT_TRUE(ReadFileBytes(backup, kept));
-    EXPECT_TRUE(kept == good) << "the good backup was replaced";
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+    } damages[] = {
+        {"inside an index page",
+         [&] {
+             DamageRootPageInPlace(file_, "流水记录_接待日期");
+             ASSERT_EQ(Orders(file_), "0000000001 ") << "the table still reads";
+         }},
+        {"cut to nothing", [&] { ASSERT_EQ(truncate(file_.c_str(), 0), 0); }},
+    };
+    for (const auto& damaged : damages) {
+        SCOPED_TRACE(damaged.what);
+        damaged.damage();
+        EXPECT_THROW(connection_->Database().BackUp(backup), EDatabaseDamaged);
+        std::string kept;
+        ASSERT_TRUE(ReadFileBytes(backup, kept));
+        EXPECT_TRUE(kept == good) << "the good backup was replaced";
+    }
+    EXPECT_THROW(connection_->Database().Query("select 编号 from 流水记录"), EDatabaseDamaged);
+    EXPECT_THROW(InsertOrder("0000000002", "A", "B", "C", "2024-05-01"), EDatabaseDamaged);
 }
 
 // A backup is the shop's data wherever the clerk writes it: its owner's
