@@ -288,7 +288,9 @@ void TMAIN::N8Click(TObject*) { Close(); }
 // takes the way back as for damage met anywhere else.
 void TMAIN::N3Click(TObject*) {
     if (!SaveDialog1->Execute() || SaveDialog1->FileName().empty()) return;
-    if (CopiedOver(*DM1->ADOConnection1, SaveDialog1->FileName() + ".bak"))
+    const AnsiString backup = SaveDialog1->FileName() + ".bak";
+    const BackupUnderWay underWay(backup);
+    if (CopiedOver(*DM1->ADOConnection1, backup))
         MessageBox(Handle(), "备份数据成功！", "提示", MB_ICONINFORMATION);
     else
         MessageBox(Handle(), "备份数据失败，请重试！!", "错误", MB_ICONERROR);

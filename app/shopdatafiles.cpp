@@ -4,6 +4,7 @@
 #include "app/databasefile.h"
 #include "app/programfolder.h"
 #include "platform/rtl/filepaths.h"
+#include "platform/rtl/filereplacement.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/privatefiles.h"
 
@@ -19,13 +20,34 @@ void MakeFolderPrivate(const AnsiString& folder) {
     FindClose(rec);
 }
 
+// Where the backup under way is noted: the name of the file it writes.
+AnsiString BackupNoteName() { return DatabaseFileName() + ".backing-up"; }
+
+// What a backup cut short by a killed run left where the note says.
+void RemoveWhatAKilledBackupLeft() {
+    AnsiString backupFile;
+    if (!ReadFileBytes(BackupNoteName(), backupFile)) return;
+    RemoveAbandonedReplacements(backupFile);
+    DeleteFile(BackupNoteName());
+}
+
 }  // namespace
+
+BackupUnderWay::BackupUnderWay(const AnsiString& backupFile) {
+    RemoveAbandonedReplacements(backupFile);
+    // Without the note (a database folder that cannot be written) the
+    // backup is made all the same.
+    WritePrivateFileAtomically(BackupNoteName(), [&](const ByteSink& sink) { return sink(backupFile); });
+}
+
+BackupUnderWay::~BackupUnderWay() { DeleteFile(BackupNoteName()); }
 
 void PrepareShopDataFiles() {
     // An ini that does not exist yet is made now, empty and private, so that
     // the first setting saved keeps that mode (a save keeps the file's own).
     if (!FileExists(SettingsFileName())) WriteFileAtomically(SettingsFileName(), "");
     RemoveAbandonedRestoreFiles(DatabaseFileName());
+    RemoveWhatAKilledBackupLeft();
     RemoveAbandonedTemporaryFiles(AppFolder());
     RemoveAbandonedTemporaryFiles(AppFolder() + "backup");
     MakeFolderPrivate(AppFolder() + "database");

@@ -12,6 +12,19 @@
 #include "platform/rtl/types.h"
 
 void PrepareShopDataFiles();
+
+// A backup the clerk writes where he chooses (数据备份), noted beside the
+// database while it is written: a run killed meanwhile leaves a whole copy
+// of the database as the backup's temporary file in that folder, which the
+// next start removes, as does the next backup to that name; nothing else
+// there is touched.
+class BackupUnderWay {
+public:
+    explicit BackupUnderWay(const AnsiString& backupFile);
+    ~BackupUnderWay();
+    BackupUnderWay(const BackupUnderWay&) = delete;
+    BackupUnderWay& operator=(const BackupUnderWay&) = delete;
+};
 // A file the program wrote: made the owner's alone when it lies in the
 // database/ or backup/ folder.
 void KeepShopDataPrivate(const AnsiString& file);

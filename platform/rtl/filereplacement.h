@@ -20,6 +20,13 @@
 bool ReplaceFolder(const AnsiString& folder, const std::function<void(const AnsiString& temporary)>& fill,
                    const std::function<void()>& settle = {});
 
+// Removes the temporary files that replacing `name` (WriteFileAtomically,
+// WritePrivateFileAtomically, CopyFile) left beside it, or beside the file
+// it links to, in processes that have ended: what a run killed before its
+// rename left there. A temporary file of a process still running, one made
+// for another name, and every other file stay. Answers how many went.
+int RemoveAbandonedReplacements(const AnsiString& name);
+
 // Whether a save over `name` can only write the file in place: the file
 // exists and may be written, but no temporary file can be made beside it
 // (a shared folder where the user may change files, not create them), so

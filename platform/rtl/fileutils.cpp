@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -437,17 +439,22 @@ bool ReadFileBytes(const AnsiString& name, std::string& bytes) {
 
 namespace {
 
-// Whether `name` ends as ReplaceFile names its temporary files: ".tmp",
-// the process id, "-", a counter.
-bool IsReplacementTemporary(const std::string& name) {
+// The process that named `name` as ReplaceFile names its temporary files
+// (".tmp", the process id, "-", a counter); nothing for any other name.
+std::optional<pid_t> ReplacementProcess(const std::string& name) {
     const std::size_t at = name.rfind(".tmp");
-    if (at == std::string::npos) return false;
+    if (at == std::string::npos) return std::nullopt;
     const std::string tail = name.substr(at + 4);
     const std::size_t dash = tail.find('-');
     const auto digits = [](const std::string& text) {
         return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    return dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
+    // A process id has at most ten digits (pid_t is 32 bits).
+    if (dash == std::string::npos || dash > 10 || !digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1)))
+        return std::nullopt;
+    const long long process = std::stoll(tail.substr(0, dash));
+    if (process > std::numeric_limits<pid_t>::max()) return std::nullopt;
+    return pid_t(process);
 }
 
 }  // namespace
@@ -456,8 +463,29 @@ int RemoveAbandonedTemporaryFiles(const AnsiString& folder) {
     std::error_code error;
     int removed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(OsFileName(folder), error)) {
-        if (entry.is_regular_file(error) && IsReplacementTemporary(entry.path().filename().string()) &&
+        if (entry.is_regular_file(error) && ReplacementProcess(entry.path().filename().string()) &&
             std::filesystem::remove(entry.path(), error))
+            ++removed;
+    }
+    return removed;
+}
+
+int RemoveAbandonedReplacements(const AnsiString& name) {
+    const std::string file = SaveTarget(OsFileName(name));
+    const std::size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+    std::error_code error;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string leaf = entry.path().filename().string();
+        const std::optional<pid_t> process = ReplacementProcess(leaf);
+        // Only a process id that no process has any more answers ESRCH: a
+        // replacement still being written stays.
+        if (!process || !entry.is_regular_file(error) || ::kill(*process, 0) == 0 || errno != ESRCH) continue;
+        // The name that process gave its temporary file for `file` (cut as
+        // it cut it), and no other file's.
+        const std::string temporary = TemporaryNameBeside(file, leaf.substr(leaf.rfind(".tmp")));
+        if (temporary.substr(temporary.rfind('/') + 1) == leaf && std::filesystem::remove(entry.path(), error))
             ++removed;
     }
     return removed;

@@ -50,8 +50,9 @@ wait_for_window() {
     xwd -root -silent | convert xwd:- "$shots/${name}_$2.png"
 }
 
-# Waits up to 30 s for the program to end by itself, with status 0.
-wait_for_end() {
+# Waits up to 30 s for the program to end, however it ended; its status
+# is left in $status.
+wait_until_ended() {
     tries=0
     while kill -0 "$pid" 2>/dev/null; do
         tries=$((tries + 1))
@@ -61,6 +62,11 @@ wait_for_end() {
     status=0
     wait "$pid" || status=$?
     pid=
+}
+
+# Waits up to 30 s for the program to end by itself, with status 0.
+wait_for_end() {
+    wait_until_ended
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -20,6 +22,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filereplacement.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/privatefiles.h"
 #include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
@@ -404,6 +407,56 @@ TEST(SaveToFile, AFileWithANameNearTheLongestIsReplaced) {
         std::filesystem::remove(AnsiToUtf8(name));
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir.path())), {}), 0) << "no temporary left";
+}
+
+// A save whose process died before its rename (killed, the power gone)
+// leaves its temporary file: one named for that name (cut where the name is
+// near the longest, beside the file a link names) goes once its process has
+// ended; one of a process still running, one made for another name, and the
+// files themselves stay.
+TEST(SaveToFile, WhatADeadSaveLeftOfANameGoesAndNothingElse) {
+    TempDir dir;
+    const auto leaveAbandoned = [](const AnsiString& name) {
+        const pid_t child = fork();
+        if (child == 0) {
+            WritePrivateFileAtomically(name, [](const ByteSink& sink) {
+                sink("part of a backup");
+                _exit(0);
+                return false;
+            });
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+    };
+    const auto names = [](const AnsiString& folder) {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(AnsiToUtf8(folder)))
+            found.insert(entry.path().filename().string());
+        return found;
+    };
+    std::string stem;
+    for (int i = 0; i < 83; ++i) stem += Utf8(u8"单");
+    const AnsiString plain = dir.file("备份.bak"), longest = dir.file(Utf8ToAnsi(stem + ".bak")),
+                     linked = dir.file("linked.bak"), other = dir.file("其他.bak");
+    ASSERT_TRUE(ForceDirectories(dir.file("elsewhere")));
+    SaveBytesToFile(dir.file("elsewhere/real.bak"), "older backup");
+    std::filesystem::create_symlink(AnsiToUtf8(dir.file("elsewhere/real.bak")), AnsiToUtf8(linked));
+    SaveBytesToFile(plain, "older backup");
+    for (const AnsiString& name : {plain, longest, linked, other}) leaveAbandoned(name);
+    const std::string running = Utf8(u8"备份.bak.tmp") + std::to_string(getpid()) + "-99";
+    SaveBytesToFile(dir.file(Utf8ToAnsi(running)), "being written");
+    ASSERT_EQ(names(dir.path()).size(), 7u);
+    ASSERT_EQ(names(dir.file("elsewhere")).size(), 2u);
+
+    for (const AnsiString& name : {plain, longest, linked}) EXPECT_EQ(RemoveAbandonedReplacements(name), 1) << name;
+    const std::set<std::string> left = names(dir.path());
+    EXPECT_EQ(left.size(), 5u);
+    for (const std::string& kept : {Utf8(u8"备份.bak"), running, std::string("linked.bak"), std::string("elsewhere")})
+        EXPECT_EQ(left.count(kept), 1u) << kept;
+    EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.starts_with(Utf8(u8"其他.bak.tmp")); }), 1);
+    EXPECT_EQ(names(dir.file("elsewhere")), std::set<std::string>{"real.bak"});
+    EXPECT_EQ(ReadWholeFile(AnsiToUtf8(plain)), "older backup");
 }
 
 // A file the user may write in a folder where they may not create files (a
