@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -304,6 +305,10 @@ void Build(const std::filesystem::path& path, const std::function<void(Database&
     // would be played back into the new file.
     fs::remove(path);
     fs::remove(path.string() + "-journal");
+    // Made the owner's alone before a byte of it is written, so a build cut
+    // short (a killed run) leaves no copy others may read.
+    if (!WritePrivateFileAtomically(Utf8ToAnsi(path.string()), [](const ByteSink&) { return true; }))
+        throw std::system_error(errno, std::generic_category(), "cannot create " + path.string());
     try {
         Database db(path.string());
         // A file that fails is removed whole: it needs no journal.
@@ -317,7 +322,6 @@ void Build(const std::filesystem::path& path, const std::function<void(Database&
         fs::remove(path, ignored);
         throw;
     }
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 // a restore; and a start removes what a killed run left behind.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "app/databasefile.h"
 #include "app_fixture.h"
@@ -96,6 +101,27 @@ TEST_F(ShopDataFilesTest, ABackupSavedElsewhereIsTheOwnersAloneAndAnExportGetsTh
     EXPECT_EQ(Mode("shared"), 0755u);
     SaveBytesToFile(dir_.file("shared/list.xls"), "x");
     EXPECT_EQ(Mode("shared/list.xls"), 0644u) << "an export";
+}
+
+// A restore builds its copy of the backup beside the database: a run killed
+// while it writes that copy (here by the file size limit) leaves the whole
+// backup's rows so far in it, which no other user may read, even under
+// umask 000.
+TEST_F(ShopDataFilesTest, ARestoresCopyCutShortByAKilledRunIsTheOwnersAlone) {
+    const std::string backup = AnsiToUtf8(dir_.file("database/database.mdb"));
+    const std::string staged = AnsiToUtf8(dir_.file("database/database.mdb.restoring"));
+    const pid_t child = fork();
+    if (child == 0) {
+        umask(0);
+        const rlimit limit{16384, 16384};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        serviora::CopyApplicationDatabase(backup, staged);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the copy was not cut short";
+    EXPECT_EQ(Mode("database/database.mdb.restoring"), 0600u);
 }
 
 }  // namespace
