@@ -25,7 +25,17 @@ bool TKpInterpreterFunction::IsStatementStart(int kind) {
 
 TKpInterpreterFunction::TKpInterpreterFunction(TComponent* owner) : TKpInterpreterExpression(owner) {}
 
-TKpInterpreterFunction::~TKpInterpreterFunction() = default;
+TKpInterpreterFunction::~TKpInterpreterFunction() {
+    for (const InstalledHandler& each : installedHandlers_) {
+        if (ObjectEndsAt(each.Object) != each.Ends) continue;
+        try {
+            if (each.Prop->Access().GetMethod(each.Object).Data == each.Data)
+                each.Prop->Access().SetMethod(each.Object, TMethod());
+        } catch (const std::exception&) {
+            // An object that refuses an empty handler keeps the one it has.
+        }
+    }
+}
 
 void TKpInterpreterFunction::SaveState() {
     if (stateTop_ + 1 >= StateStackSize)
@@ -152,6 +162,7 @@ bool TKpInterpreterFunction::AssignEventProperty(const AnsiString& name, TKpInte
             TKpEventHandler handler =
                 CreateEventHandler(CurrentUnitName, routine, prop->PropType()->Name, CurrentInstance);
             prop->Access().SetMethod(object, handler.Method);
+            installedHandlers_.push_back({object, ReferenceTo(object), prop, handler.Method.Data});
             Handlers.push_back(std::move(handler.Handler));
             DiscardState();
             return true;

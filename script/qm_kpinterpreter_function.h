@@ -17,6 +17,8 @@
 #include "script/qm_kpinterpreter_expression.h"
 #include "script/qm_kpinterpreter_variables.h"
 
+class TPropInfo;
+
 // An object a script raised that is no exception: it travels to the
 // handlers of the script's try statements, which own and free it.
 struct TKpRaisedObject {
@@ -101,6 +103,17 @@ public:
     std::vector<std::unique_ptr<TKpInterpreterEvent>> Handlers;
 
 protected:
+    // Where a handler of Handlers was put: an object that outlives the
+    // interpreter (a form the application owns) is left without it, so
+    // that firing the event later calls no handler that is gone.
+    struct InstalledHandler {
+        TObject* Object;
+        std::uint32_t Ends;
+        const TPropInfo* Prop;
+        const void* Data;
+    };
+    std::vector<InstalledHandler> installedHandlers_;
+
     // A var parameter and the caller's place it was given, both of which
     // stand for one variable while the routine runs: a variable, an
     // element of an array variable (by the indexes read at the call) or a
@@ -246,6 +259,13 @@ private:
     // variable alone) and `others` values besides, which its caller knows;
     // false for a value that is no string.
     bool HeldForOneVariable(Variant& target, long others);
+    // `target` first, then the other values standing for its variable and
+    // holding its very text: the variable and the var parameters a chain
+    // of bindings links it to.
+    std::vector<Variant*> NamesOfPlace(Variant& target);
+    // The names after the first take its value, where the first came to
+    // hold a text of its own (a change copied it from an outside holder).
+    static void ShareWithPlace(const std::vector<Variant*>& names);
     // LastValue made to stand for what a variable of the running routine
     // or of a unit holds (or a field of the record `owner`, which is kept
     // meanwhile), where copying it would cost more than the statement did;

@@ -153,7 +153,12 @@ bool TKpInterpreterFunction::WriteElementInPlace(const AnsiString& name, TKpInte
     const auto type = TVarType(var->TypeCode & ~varParamFlag);
     if (type != 0 && type != varVariant && type != varString) return false;
     TKpPendingAppend::BeforeWrite(var->Value);
+    // A text the other names of the variable's place hold goes to each of
+    // them as changed, should the change copy it from an outside holder.
+    std::vector<Variant*> names;
+    if (VariantAccess::TextUses(var->Value) > 1) names = NamesOfPlace(var->Value);
     if (!SetElement(var->Value, LastValue, args)) RaiseScriptError(176, TokenStart());
+    ShareWithPlace(names);
     return true;
 }
 

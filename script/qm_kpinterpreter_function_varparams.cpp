@@ -160,7 +160,13 @@ void TKpInterpreterFunction::WriteBackOnRaise(const Frame& frame) {
 }
 
 AnsiString* TKpInterpreterFunction::AppendableText(Variant& target) {
-    return HeldForOneVariable(target, 0) ? VariantAccess::SharedString(target) : VariantAccess::MutableString(target);
+    if (HeldForOneVariable(target, 0)) return VariantAccess::SharedString(target);
+    // Copied from what holds it besides: every name of the place holds
+    // the copy, as they held the text, so each sees the change.
+    const std::vector<Variant*> names = NamesOfPlace(target);
+    AnsiString* text = VariantAccess::MutableString(target);
+    ShareWithPlace(names);
+    return text;
 }
 
 AnsiString* TKpInterpreterFunction::EditableVarArgText(TKpInterpreterArgs& frame, int index) {
@@ -190,9 +196,20 @@ long TKpInterpreterFunction::VarArgHolders(TKpInterpreterArgs& frame, int index)
 }
 
 bool TKpInterpreterFunction::HeldForOneVariable(Variant& target, long others) {
-    const AnsiString* text = VariantAccess::Text(target);
-    if (!text) return false;
+    if (!VariantAccess::Text(target)) return false;
     if (VariantAccess::TextUses(target) < 2 + others) return VariantAccess::TextUses(target) == 1 + others;
+    const std::vector<Variant*> names = NamesOfPlace(target);
+    if (names.size() == 1) return false;
+    // A statement pending on another of them keeps the text it read, which
+    // then makes one holder more.
+    for (Variant* name : names)
+        if (name != &target) TKpPendingAppend::BeforeWrite(*name);
+    return VariantAccess::TextUses(target) == long(names.size()) + others;
+}
+
+std::vector<Variant*> TKpInterpreterFunction::NamesOfPlace(Variant& target) {
+    const AnsiString* text = VariantAccess::Text(target);
+    if (!text || VariantAccess::TextUses(target) < 2) return {&target};
     // The bindings whose two sides both hold the text.
     std::vector<std::pair<Variant*, Variant*>> links;
     for (const std::unique_ptr<Frame>& frame : frames_) {
@@ -221,10 +238,13 @@ bool TKpInterpreterFunction::HeldForOneVariable(Variant& target, long others) {
             grown = true;
         }
     }
-    if (holders.size() == 1) return false;
-    // A statement pending on another of them keeps the text it read, which
-    // then makes one holder more.
-    for (Variant* holder : holders)
-        if (holder != &target) TKpPendingAppend::BeforeWrite(*holder);
-    return VariantAccess::TextUses(target) == long(holders.size()) + others;
+    return holders;
+}
+
+void TKpInterpreterFunction::ShareWithPlace(const std::vector<Variant*>& names) {
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        if (VariantAccess::Text(*names[i]) == VariantAccess::Text(*names[0])) continue;
+        TKpPendingAppend::BeforeWrite(*names[i]);
+        CopyScriptVariant(*names[i], *names[0]);
+    }
 }

@@ -8,6 +8,7 @@
 #include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/forms.h"
 #include "script/qm_kpinterpreter_values.h"
 
 namespace {
@@ -45,6 +46,10 @@ TKpObjectsInUse::TKpObjectsInUse(std::initializer_list<Variant> values) {
 TKpObjectsInUse::~TKpObjectsInUse() { objectsInUse.resize(objectsInUse.size() - noted_); }
 
 void RefuseFreeOfObjectInUse(const TObject* object) {
+    // Host code reaches the program's application object and screen at
+    // any time, as long as the program runs.
+    if (object && (object == Application || object == Screen))
+        throw EInvalidOperation("Cannot free an object the program keeps while it runs");
     for (const auto& [inUse, ends] : objectsInUse)
         if (ObjectEndsAt(inUse) == ends && Contains(object, inUse))
             throw EInvalidOperation("Cannot free an object while one of its events or methods runs");

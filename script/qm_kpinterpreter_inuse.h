@@ -26,5 +26,5 @@ private:
 };
 
 // EInvalidOperation when `object` is in use, or owns or parents an object
-// that is.
+// that is, or is the program's Application or Screen.
 void RefuseFreeOfObjectInUse(const TObject* object);

@@ -293,6 +293,7 @@ bool TKpInterpreterAdapter::GetFreeName(TKpInterpreterExpression* interpreter, c
     if (GetClassOrCast(interpreter, name, frame, value) || GetConstant(interpreter, name, frame, value)) return true;
     if (TKpInterpreterMethod* entry = FirstOfName(functions_, name, [](const TKpInterpreterMethod&) { return true; })) {
         CallEntry(interpreter, name, frame, *entry, entry->GetCallback, value);
+        if (entry->Signature.DeclaredCount == 0) NoteHostObject(value);
         return true;
     }
     if (TKpInterpreterExtFun* entry = libraryFunctions_.FindIdentifier(AnsiString(), name)) {

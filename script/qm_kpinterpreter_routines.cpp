@@ -63,8 +63,14 @@ void TKpInterpreterFunction::EnterRoutine(const TKpInterpreterFunDesc* desc) {
             VarBinding& binding = bindings[i];
             if (!place.Plain()) helds[i] = BoundPlace(args.ArgValues[i], name, place, binding);
             else if ((binding.Caller = BoundVariable(args.ArgValues[i], name))) helds[i] = &binding.Caller->Value;
-            again[i] = helds[i] && std::find(helds.begin(), helds.begin() + std::ptrdiff_t(i), helds[i]) !=
-                                       helds.begin() + std::ptrdiff_t(i);
+            // Two variables named as one place (the var parameters of a
+            // routine given one variable twice, passed on) are one place.
+            const auto samePlace = [&](std::size_t j) {
+                return helds[j] == helds[i] || (place.Plain() && args.VarArgPlaces[j].Plain() && bindings[j].Caller &&
+                                                binding.Caller->NamesPlaceOf(*bindings[j].Caller));
+            };
+            again[i] = false;
+            for (std::size_t j = 0; helds[i] && j < i && !again[i]; ++j) again[i] = helds[j] && samePlace(j);
             if (again[i]) VarClear(args.ArgValues[i]);
         }
         for (int i = 0; i < args.ArgCount; ++i) {

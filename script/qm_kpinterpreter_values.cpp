@@ -252,14 +252,33 @@ Variant ObjectPointerToVariant(TObject* object) {
     return PointerToVariant(object);
 }
 
-void NoteObjectPart(const Variant& value) {
+namespace {
+
+// Notes the object of `value` as one the script may not free, unless
+// `leaves` tells that it leaves whatever keeps it as it ends.
+template <class Leaves>
+void NoteKeptObject(const Variant& value, Leaves leaves) {
     if (value.VarType() != ObjectVarType()) return;
     const TObject* object = InlinePayload<TObject*>(value);
-    if (!object || object->InheritsFrom(TComponent::StaticClass()) ||
-        object->InheritsFrom(TCollectionItem::StaticClass()))
-        return;
+    if (!object || leaves(*object)) return;
     const std::lock_guard<std::mutex> hold(endedObjects.lock);
     endedObjects.parts.insert(object);
+}
+
+}  // namespace
+
+void NoteObjectPart(const Variant& value) {
+    NoteKeptObject(value, [](const TObject& object) {
+        return object.InheritsFrom(TComponent::StaticClass()) || object.InheritsFrom(TCollectionItem::StaticClass());
+    });
+}
+
+void NoteHostObject(const Variant& value) {
+    NoteKeptObject(value, [](const TObject& object) {
+        if (const auto* component = dynamic_cast<const TComponent*>(&object)) return component->Owner() != nullptr;
+        if (const auto* item = dynamic_cast<const TCollectionItem*>(&object)) return item->Collection() != nullptr;
+        return false;
+    });
 }
 
 bool IsObjectPart(const TObject* object) {

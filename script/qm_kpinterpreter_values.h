@@ -64,6 +64,10 @@ void CheckObjectNotFreed(const TObject* object, std::uint32_t ends);
 // end, and are no such parts. NoteObjectPart notes the object of a value
 // read from such a property, until the object ends.
 void NoteObjectPart(const Variant& value);
+// An object the host answers a name without arguments with (its
+// application object, a query it keeps) is the host's to free, like a
+// part, unless it leaves an owner or a collection as it ends.
+void NoteHostObject(const Variant& value);
 bool IsObjectPart(const TObject* object);
 // The exceptions whose except part runs, innermost last. Each object is
 // owned by its exception: the script's Free of one only ends its

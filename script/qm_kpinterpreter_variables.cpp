@@ -51,6 +51,15 @@ void TKpInterpreterVar::NamePlaceOf(TKpInterpreterVar& other) {
     other.SamePlace = this;
 }
 
+bool TKpInterpreterVar::NamesPlaceOf(const TKpInterpreterVar& other) const {
+    const TKpInterpreterVar* name = this;
+    do {
+        if (name == &other) return true;
+        name = name->SamePlace;
+    } while (name && name != this);
+    return false;
+}
+
 TKpInterpreterVar& TKpInterpreterVarList::Declare(const AnsiString& unit, const AnsiString& name,
                                                   const AnsiString& typeName, TVarType typeCode,
                                                   const Variant& value, bool shadow) {

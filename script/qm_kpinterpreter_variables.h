@@ -28,6 +28,8 @@ public:
     // Joins the names of `other`'s place; a variable leaves its ring when
     // it goes.
     void NamePlaceOf(TKpInterpreterVar& other);
+    // Whether `other` is this variable or another name of its place.
+    bool NamesPlaceOf(const TKpInterpreterVar& other) const;
 };
 
 class TKpInterpreterVarList {

@@ -139,6 +139,17 @@ TEST_F(DbBinding, TheSqlOfAQueryIsNotTheScriptsToFree) {
     for (const Case& c : cases) EXPECT_EQ(Run(c.script), c.output) << c.script;
 }
 
+// The query the host answers "Phones" with is the host's, which frees it
+// with itself: the script's Free of it is an error the script handles and
+// the query goes on (it was freed and the host freed it again).
+TEST_F(DbBinding, TheHostsQueryIsNotTheScriptsToFree) {
+    EXPECT_EQ(Run("var q: TDataSet; begin q := Phones; try q.Free; except on E: Exception do "
+                  "Emit(E.ClassName + ': ' + E.Message); end; Emit(Phones.Active); Emit(q.Fields[2].AsString); end;"),
+              (std::vector<AnsiString>{"EInvalidOperation: Cannot free an object that its owner frees", "True",
+                                       "N95"}));
+    EXPECT_TRUE(query_.Active());
+}
+
 TEST_F(DbBinding, FieldValuesTakeTheKindOfTheirClass) {
     struct Case {
         AnsiString cls, column, kind;

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/sysutils.h"
 #include "platform/win/shellapi.h"
+#include "script/qm_kpinterpreter_program.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script_host.h"
 #include "script_test_helpers.h"
@@ -32,6 +33,45 @@ TEST_F(FormsBinding, CreateFormLeavesTheNewFormInTheVariable) {
                   "Emit(F.Owner = Application); F.Caption := 'new'; Emit(GetParentForm(F) = F); F.Free; end;"),
               (std::vector<AnsiString>{"TForm", "True", "True"}));
     EXPECT_EQ(Application->ComponentCount(), before);
+}
+
+// By their names or as the owner of a form.
+TEST_F(FormsBinding, TheProgramsApplicationAndScreenAreNotTheScriptsToFree) {
+    EXPECT_EQ(Run("var f: TForm; begin try Application.Free; except on E: Exception do Emit(E.ClassName); end; "
+                  "try Screen.Free; except on E: Exception do Emit(E.ClassName); end; "
+                  "f := TForm.CreateNew(Application); "
+                  "try f.Owner.Free; except on E: Exception do Emit(E.ClassName); end; f.Free; "
+                  "Emit(Application.Title = Application.Title); Emit(Screen.FormCount >= 0); end;"),
+              (std::vector<AnsiString>{"EInvalidOperation", "EInvalidOperation", "EInvalidOperation", "True", "True"}));
+}
+
+// A form the application owns outlives the report whose script bound its
+// events: the interpreter going takes its handlers out of the form, so
+// showing or freeing the form later runs no script that is gone. A form
+// the script freed itself is not touched again.
+TEST(ScriptEventHandlers, AnObjectThatOutlivesTheInterpreterIsLeftWithoutItsHandlers) {
+    ScriptTestHost::Get();
+    std::unique_ptr<TComponent> form;
+    {
+        TKpInterpreterProgram interpreter(nullptr);
+        interpreter.SetSource(
+            "program Outliving;\r\n"
+            "procedure Gone(Sender: TObject); begin Emit('gone'); end;\r\n"
+            "var f, g: TForm;\r\n"
+            "begin f := TForm.CreateNew(Application); f.Name := 'Outliving'; f.OnDestroy := Gone; f.OnShow := Gone;\r\n"
+            "g := TForm.CreateNew(nil); g.OnDestroy := Gone; g.Free; end.");
+        ScriptTestHost::Get().Emitted.clear();
+        interpreter.Run();
+        EXPECT_EQ(ScriptTestHost::Get().Emitted, std::vector<AnsiString>{"gone"});
+        form.reset(Application->FindComponent("Outliving"));
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(static_cast<TForm*>(form.get())->OnDestroy());
+    }
+    EXPECT_FALSE(static_cast<TForm*>(form.get())->OnDestroy());
+    EXPECT_FALSE(static_cast<TForm*>(form.get())->OnShow());
+    ScriptTestHost::Get().Emitted.clear();
+    form.reset();
+    EXPECT_TRUE(ScriptTestHost::Get().Emitted.empty());
 }
 
 TEST_F(FormsBinding, ConstructorsCastTheirOwner) {
