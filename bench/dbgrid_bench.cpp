@@ -18,6 +18,11 @@
 //   last, with rows marked by the keyboard: every row marked and the grid
 //   painted, over 25,000 to 200,000 rows (goal: at most 2.3 times a
 //   doubling);
+// - deleting the marked records of a grid that marks rows, every other
+//   record marked, over a copy of 12,500 to 100,000 rows held in memory (a
+//   client dataset, so the disk's writes are not what is measured): each
+//   record is found by its bookmark and deleted, the last first (goal: at
+//   most 2.3 times a doubling);
 // - the filter row: ">1000 & <60000" typed into 价格's cell and "~ab%" into
 //   顾客姓名's, each with Enter, filtering in memory until the grid has
 //   repainted with the recounted footer, against SQLite stepping the rows of
@@ -39,6 +44,7 @@
 #include "bench/goals.h"
 #include "bench/list_window.h"
 #include "datagrid/DBGridVynFilterEdit.h"
+#include "platform/data/client_dataset.h"
 #include "gui_bench_main.h"
 #include "side_by_side.h"
 #include "platform/ui/forms.h"
@@ -236,6 +242,52 @@ void MarkToTheStart(benchmark::State& state) {
     MarkAcross(state, VK_END, VK_HOME, "marking every row by Ctrl+Shift+Home, 25,000 to 200,000 rows");
 }
 
+void DeleteEveryOtherMarked(benchmark::State& state) {
+    ListWindow& window = Window();
+    TDBGridVyn* grid = window.grid;
+    const TDBGridOptions options = grid->Options();
+    grid->SetOptions(options + TDBGridOptions{dgMultiSelect});
+    std::unique_ptr<TADOQuery> query;
+    std::unique_ptr<TComponent> holder;
+    TClientDataSet* copy = nullptr;
+    bool deleted = true;
+    DoublingCase rows;
+    rows.what = "deleting every other record marked, 12,500 to 100,000 rows";
+    rows.sizes = {12500, 25000, 50000, 100000};
+    rows.repeats = 1;
+    rows.prepare = [&](long n) {
+        window.source->SetDataSet(nullptr);
+        holder.reset();
+        query.reset();
+        window.connection = Connect(int(n));
+        query = window.NewQuery();
+        holder = std::make_unique<TComponent>(nullptr);
+        auto* provider = new TDataSetProvider(holder.get());
+        provider->SetName("Orders");
+        provider->SetDataSet(query.get());
+        copy = new TClientDataSet(holder.get());
+        copy->SetProviderName("Orders");
+        copy->Open();
+        window.source->SetDataSet(copy);
+        copy->DisableControls();
+        for (long i = 0; i < n; ++i, copy->Next())
+            if (i % 2 == 0) grid->SelectedRows()->SetCurrentRowMarked(true);
+        copy->EnableControls();
+        ProcessMessages();
+    };
+    rows.run = [&](long n) {
+        grid->SelectedRows()->DeleteMarked();
+        deleted = deleted && grid->SelectedRows()->Count() == 0 && copy->RecordCount() == n / 2;
+    };
+    MeasureDoubling(state, rows);
+    if (!deleted) state.SkipWithError("the marked records were not all deleted");
+    grid->SetOptions(options);
+    window.source->SetDataSet(nullptr);
+    holder.reset();
+    query.reset();
+    window.connection = Connect(kRows);
+}
+
 // Types `text` into the filter cell of column `index` and presses Enter.
 void FilterBy(TDBGridVyn* grid, int index, const AnsiString& text) {
     grid->StartFilterEdit(index);
@@ -386,6 +438,7 @@ BENCHMARK(TitleClickSortThroughSQL)->Arg(kRows)->UseManualTime()->Unit(benchmark
 BENCHMARK(TitleClickSortThroughSQL)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 BENCHMARK(MarkToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(MarkToTheStart)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DeleteEveryOtherMarked)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(FilterRowDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -123,30 +123,23 @@ RecordList::RecordList(RowStore rows, std::vector<std::int64_t> rowids)
     std::iota(identities_.begin(), identities_.end(), NewIdentities(identities_.size()));
     original_.resize(rows_.RowCount());
     std::iota(original_.begin(), original_.end(), Row{0});
-    order_ = original_;
-}
-
-int RecordList::PositionOf(Row row) const {
-    if (!positionsValid_) {
-        positions_.assign(rows_.RowCount(), -1);
-        for (std::size_t p = 0; p < order_.size(); ++p) positions_[order_[p]] = static_cast<std::int32_t>(p);
-        positionsValid_ = true;
-    }
-    return row < positions_.size() ? positions_[row] : -1;
+    removed_.assign(rows_.RowCount(), false);
+    order_.Assign(original_);
 }
 
 RecordList::Row RecordList::Insert(int position, const std::vector<CellValue>& cells, std::int64_t rowid) {
     const Row row = static_cast<Row>(rows_.AppendRow(cells));
     rowids_.push_back(rowid);
     identities_.push_back(NewIdentities(1));
+    removed_.push_back(false);
     rowsByIdentityValid_ = false;
     // In the original order the new row goes before the row it was inserted
     // in front of, so restoring the order keeps it where the user put it.
+    DropRemoved();
     auto originalAt = original_.end();
-    if (position < Count()) originalAt = std::find(original_.begin(), original_.end(), order_[position]);
+    if (position < Count()) originalAt = std::find(original_.begin(), original_.end(), order_.At(position));
     original_.insert(originalAt, row);
-    order_.insert(order_.begin() + position, row);
-    Invalidate();
+    order_.Insert(position, row);
     return row;
 }
 
@@ -166,7 +159,7 @@ std::optional<RecordList::Row> RecordList::RowOf(Identity identity) const {
 void RecordList::CarryIdentities(const RecordList& before, std::span<const int> keyColumns) {
     std::unordered_map<std::int64_t, Row> earlier;
     for (Row row : before.original_)
-        if (before.rowids_[row] != 0) earlier.emplace(before.rowids_[row], row);
+        if (!before.removed_[row] && before.rowids_[row] != 0) earlier.emplace(before.rowids_[row], row);
     if (earlier.empty()) return;
     // Without a key the storage gives a deleted row's rowid to the next
     // insert, and nothing tells that new record from the old one changed:
@@ -188,10 +181,15 @@ void RecordList::CarryIdentities(const RecordList& before, std::span<const int> 
 }
 
 void RecordList::Remove(int position) {
-    const Row row = order_[position];
-    order_.erase(order_.begin() + position);
-    original_.erase(std::find(original_.begin(), original_.end(), row));
-    Invalidate();
+    removed_[order_.At(position)] = true;
+    originalHoldsRemoved_ = true;
+    order_.Remove(position);
+}
+
+void RecordList::DropRemoved() {
+    if (!originalHoldsRemoved_) return;
+    std::erase_if(original_, [this](Row row) { return removed_[row]; });
+    originalHoldsRemoved_ = false;
 }
 
 void RecordList::Sort(const std::vector<SortKey>& keys) {
@@ -205,24 +203,27 @@ void RecordList::SetFilter(std::function<bool(Row)> accept) {
 }
 
 void RecordList::Rebuild() {
-    Invalidate();
+    DropRemoved();
+    std::vector<Row> order;
     if (accept_) {
-        order_.clear();
         for (Row row : original_)
-            if (accept_(row)) order_.push_back(row);
+            if (accept_(row)) order.push_back(row);
     } else {
-        order_ = original_;
+        order = original_;
     }
-    if (keys_.empty() || order_.size() < 2) return;
+    if (keys_.empty() || order.size() < 2) {
+        order_.Assign(std::move(order));
+        return;
+    }
 
     // The rows are sorted as compact entries holding the first key's prefix,
     // which decides most comparisons. The first key in full is kept only for
     // the rows whose prefix does not hold all of it, and the further keys
     // (computed once per row) are read only when the first keys tie.
     std::vector<KeyValue> longFirstKeys;
-    std::vector<SortEntry> entries(order_.size());
-    for (std::size_t p = 0; p < order_.size(); ++p) {
-        const Row row = order_[p];
+    std::vector<SortEntry> entries(order.size());
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        const Row row = order[p];
         KeyValue first = MakeKey(rows_.Cell(row, keys_[0].column), keys_[0].dateText);
         const KeyPrefix prefix = PrefixOf(first);
         entries[p] = {prefix.bits, row, static_cast<std::uint32_t>(p), 0, static_cast<std::uint8_t>(first.rank),
@@ -235,7 +236,7 @@ void RecordList::Rebuild() {
     std::vector<std::vector<KeyValue>> further(keys_.size());
     for (std::size_t k = 1; k < keys_.size(); ++k) {
         further[k].resize(rows_.RowCount());
-        for (Row row : order_) further[k][row] = MakeKey(rows_.Cell(row, keys_[k].column), keys_[k].dateText);
+        for (Row row : order) further[k][row] = MakeKey(rows_.Cell(row, keys_[k].column), keys_[k].dateText);
     }
     const bool firstDescending = keys_[0].descending;
     std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
@@ -252,5 +253,6 @@ void RecordList::Rebuild() {
         }
         return a.position < b.position;
     });
-    for (std::size_t p = 0; p < entries.size(); ++p) order_[p] = entries[p].row;
+    for (std::size_t p = 0; p < entries.size(); ++p) order[p] = entries[p].row;
+    order_.Assign(std::move(order));
 }

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/data/row_order.h"
 #include "platform/data/row_store.h"
 
 class RecordList {
@@ -39,10 +40,10 @@ public:
     RowStore& Rows() { return rows_; }
     const RowStore& Rows() const { return rows_; }
 
-    int Count() const { return static_cast<int>(order_.size()); }
-    Row RowAt(int position) const { return order_[position]; }
+    int Count() const { return order_.Count(); }
+    Row RowAt(int position) const { return order_.At(position); }
     // The row's position in the current order, or -1 when deleted.
-    int PositionOf(Row row) const;
+    int PositionOf(Row row) const { return order_.PositionOf(row); }
     bool IsLive(Row row) const { return row < rows_.RowCount() && PositionOf(row) >= 0; }
 
     std::int64_t Rowid(Row row) const { return rowids_[row]; }
@@ -70,8 +71,9 @@ public:
     void SetFilter(std::function<bool(Row)> accept);
 
 private:
-    void Invalidate() { positionsValid_ = false; }
     void Rebuild();
+    // The original order without the rows removed since it was last read.
+    void DropRemoved();
 
     RowStore rows_;
     std::vector<std::int64_t> rowids_;
@@ -80,10 +82,12 @@ private:
     // from the first identity (after CarryIdentities).
     mutable std::unordered_map<Identity, Row> rowsByIdentity_;
     mutable bool rowsByIdentityValid_ = false;
+    // Rows removed stay in the original order, marked, until it is next
+    // read, so that removing a row costs no search of it.
     std::vector<Row> original_;
-    std::vector<Row> order_;
+    std::vector<bool> removed_;
+    bool originalHoldsRemoved_ = false;
+    RowOrder order_;
     std::vector<SortKey> keys_;
     std::function<bool(Row)> accept_;
-    mutable std::vector<std::int32_t> positions_;
-    mutable bool positionsValid_ = false;
 };

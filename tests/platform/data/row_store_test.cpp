@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/data/record_list.h"
 
@@ -99,5 +103,88 @@ TEST(RecordList, SortsTextsSharingTheirFirstBytesNumbersAndNullsStably) {
     for (const auto& c : cases) {
         list.Sort(c.keys);
         EXPECT_EQ(order(), c.order) << "first key column " << c.keys[0].column << (c.keys[0].descending ? " desc" : "");
+    }
+}
+
+// Rows put in and taken out one at a time, runs of removals going up and
+// going down the order as a grid's marked records are deleted, between
+// sorts and filters: every position and every row's place is what a plain
+// list of the rows shown says, read after every step.
+TEST(RecordList, FollowsAPlainListThroughInsertsRemovalsSortsAndFilters) {
+    std::mt19937 random(20261214);
+    RowStore store(1);
+    std::vector<int> values;
+    for (int i = 0; i < 60; ++i) {
+        values.push_back(static_cast<int>(random() % 20));
+        store.AppendRow({CellValue::Integer(values.back())});
+    }
+    RecordList list(std::move(store));
+    // The plain model: the rows in the order read and inserted, and the
+    // rows shown now.
+    std::vector<RecordList::Row> original(values.size());
+    for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<RecordList::Row>(i);
+    std::vector<RecordList::Row> shown = original;
+    bool descending = false;
+    bool sorted = false;
+    bool filtered = false;
+    const auto accept = [&values](RecordList::Row row) { return values[row] % 3 != 0; };
+    const auto reorder = [&] {
+        shown.clear();
+        for (RecordList::Row row : original)
+            if (!filtered || accept(row)) shown.push_back(row);
+        if (sorted)
+            std::stable_sort(shown.begin(), shown.end(), [&](RecordList::Row a, RecordList::Row b) {
+                return descending ? values[a] > values[b] : values[a] < values[b];
+            });
+    };
+    for (int step = 0; step < 3000; ++step) {
+        std::string what;
+        const unsigned choice = random() % 100;
+        if (choice < 10) {
+            const int position = shown.empty() ? 0 : static_cast<int>(random() % (shown.size() + 1));
+            values.push_back(static_cast<int>(random() % 20));
+            const RecordList::Row row = list.Insert(position, {CellValue::Integer(values.back())});
+            ASSERT_EQ(row, values.size() - 1);
+            const auto before = position < static_cast<int>(shown.size())
+                                    ? std::find(original.begin(), original.end(), shown[position])
+                                    : original.end();
+            original.insert(before, row);
+            shown.insert(shown.begin() + position, row);
+            what = "insert at " + std::to_string(position);
+        } else if (choice < 80 && !shown.empty()) {
+            // A run of removals down or up the order, a row or two apart.
+            const bool downwards = random() % 2 == 0;
+            int position = static_cast<int>(random() % shown.size());
+            for (int run = static_cast<int>(random() % 8); run >= 0 && !shown.empty(); --run) {
+                position = std::clamp(position, 0, static_cast<int>(shown.size()) - 1);
+                const RecordList::Row row = shown[position];
+                list.Remove(position);
+                shown.erase(shown.begin() + position);
+                original.erase(std::find(original.begin(), original.end(), row));
+                ASSERT_EQ(list.PositionOf(row), -1);
+                position += downwards ? -static_cast<int>(1 + random() % 2) : static_cast<int>(random() % 2);
+            }
+            what = downwards ? "removals going up" : "removals going down";
+        } else if (choice < 92) {
+            sorted = random() % 3 != 0;
+            descending = random() % 2 == 0;
+            list.Sort(sorted ? std::vector<RecordList::SortKey>{{0, descending, false}} : std::vector<RecordList::SortKey>{});
+            reorder();
+            what = sorted ? (descending ? "sort descending" : "sort") : "sort undone";
+        } else {
+            filtered = !filtered;
+            list.SetFilter(filtered ? std::function<bool(RecordList::Row)>(accept) : nullptr);
+            reorder();
+            what = filtered ? "filter" : "filter undone";
+        }
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+        ASSERT_EQ(list.Count(), static_cast<int>(shown.size()));
+        for (int p = 0; p < list.Count(); ++p) ASSERT_EQ(list.RowAt(p), shown[p]) << "at " << p;
+        for (RecordList::Row row = 0; row < values.size(); ++row) {
+            const auto at = std::find(shown.begin(), shown.end(), row);
+            const int expected = at == shown.end() ? -1 : static_cast<int>(at - shown.begin());
+            ASSERT_EQ(list.PositionOf(row), expected) << "row " << row;
+            ASSERT_EQ(list.IsLive(row), expected >= 0);
+        }
     }
 }
