@@ -2,6 +2,7 @@
 #include "platform/data/database_backup.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/data/database_integrity.h"
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/filepaths.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/privatefiles.h"
@@ -90,9 +92,17 @@ bool ReadDatabaseFile(sqlite3* db, const ByteSink& sink) {
     return file && file->pMethods->xFileSize(file, &size) == SQLITE_OK && ReadPages(db, size, sink);
 }
 
-bool DatabaseFileHasMoved(sqlite3* db) {
+bool DatabaseFileHasMoved(sqlite3* db, const AnsiString& openedAs) {
     int moved = 0;
-    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0) return true;
+    // SQLite follows a symbolic link once, at the open, and asks only after
+    // the file it led to, which is still the one served: a link pointed at
+    // another file since is told by the name alone.
+    const char* served = sqlite3_db_filename(db, "main");
+    struct stat byName {}, byServed {};
+    return served && *served &&
+           (::stat(OsFileName(openedAs).c_str(), &byName) != 0 || ::stat(served, &byServed) != 0 ||
+            byName.st_dev != byServed.st_dev || byName.st_ino != byServed.st_ino);
 }
 
 bool DiscardLeftoverJournal(const AnsiString& databaseFile) {

@@ -33,9 +33,10 @@ void BackupDatabase(sqlite3* db, const AnsiString& backupFile);
 // uncommitted pages may lie in the file.
 bool ReadDatabaseFile(sqlite3* db, const ByteSink& sink);
 
-// Whether the name the connection `db` opened its file by leads now to no
-// file or to another one (deleted, renamed or replaced since).
-bool DatabaseFileHasMoved(sqlite3* db);
+// Whether the name `openedAs` the connection `db` opened its file by
+// leads now to no file or to another one (deleted, renamed or replaced
+// since, or a symbolic link pointed at another file).
+bool DatabaseFileHasMoved(sqlite3* db, const AnsiString& openedAs);
 
 // For a database file about to be replaced while no connection has it
 // open: a rollback journal that a crash left beside it holds pages of the

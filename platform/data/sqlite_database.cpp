@@ -173,6 +173,7 @@ void SqliteDatabase::Open(const AnsiString& fileName) {
     const int rc =
         sqlite3_open_v2(OsFileName(fileName).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     db_ = db;
+    fileName_ = fileName;
     try {
         if (rc != SQLITE_OK) Fail(AnsiFromUtf8(sqlite3_errmsg(db_)));
         sqlite3_busy_timeout(db_, busyTimeoutMs);
@@ -382,7 +383,7 @@ bool SqliteDatabase::ReadFile(const ByteSink& sink) const {
 
 bool SqliteDatabase::HasMoved() const {
     RequireOpen();
-    return DatabaseFileHasMoved(db_);
+    return DatabaseFileHasMoved(db_, fileName_);
 }
 
 void SqliteDatabase::Commit() { Execute("commit"); }

@@ -80,7 +80,7 @@ public:
     // (database_backup.h) does.
     bool ReadFile(const ByteSink& sink) const;
     // Whether the name the file was opened by was deleted or given to
-    // another file since.
+    // another file since (a symbolic link pointed at another file too).
     bool HasMoved() const;
 
     // Runs the statements of `sql` (ANSI, Access dialect); answers the rows
@@ -121,4 +121,5 @@ private:
     void RequireOpen() const;
 
     sqlite3* db_ = nullptr;
+    AnsiString fileName_;  // as Open was given it, a link not followed
 };

@@ -4,7 +4,8 @@
 # through 售后接待, the file's name changed from outside, then 退出. Every
 # order saved is found afterwards, read back through Python's sqlite3, in a
 # file no later exit overwrites:
-# - replaced by another database: the exit says so and keeps its backup of
+# - replaced by another database, or, the name a symbolic link, the link
+#   pointed at another database: the exit says so and keeps its backup of
 #   the file served beside the day's one, which the next run, serving the
 #   other file, writes anew at its own exit;
 # - damaged as well (deleted or replaced): the way back keeps a copy of the
@@ -32,6 +33,10 @@ run_and_change() {
     rm -rf "$work/program/database" "$work/program/backup"
     mkdir -p "$work/program/database" "$work/program/backup"
     cp "$work/other.mdb" "$database"
+    if [ "$1" = relinked ]; then
+        mv "$database" "$work/served.mdb"
+        ln -s "$work/served.mdb" "$database"
+    fi
     start_program
     log_in
     save_reception 356938035640001 "$1-first"
@@ -40,6 +45,7 @@ run_and_change() {
     case $1 in
     *deleted) rm "$database" ;;
     *replaced) cp "$work/other.mdb" "$database.new" && mv "$database.new" "$database" ;;
+    relinked) cp "$work/other.mdb" "$work/another.mdb" && ln -sfn "$work/another.mdb" "$database" ;;
     esac
 }
 
@@ -50,16 +56,18 @@ holding_served() {
     done
 }
 
-# Replaced: told at the exit, then the usual question.
-run_and_change replaced
-close_main_window "^错误$"
-[ -n "$(holding_served)" ] || fail "no backup holds the orders served: $(ls "$work/program/backup")"
-# The next run serves the other file; its exit writes the day's backup again.
-start_program
-log_in
-close_main_window
-kept=$(holding_served)
-[ -n "$kept" ] || fail "after the next exit no backup holds the orders served: $(ls "$work/program/backup")"
+# Replaced or relinked: told at the exit, then the usual question.
+for change in replaced relinked; do
+    run_and_change $change
+    close_main_window "^错误$"
+    [ -n "$(holding_served)" ] || fail "$change: no backup holds the orders served: $(ls "$work/program/backup")"
+    # The next run serves the other file; its exit writes the day's backup again.
+    start_program
+    log_in
+    close_main_window
+    kept=$(holding_served)
+    [ -n "$kept" ] || fail "$change: after the next exit no backup holds the orders served: $(ls "$work/program/backup")"
+done
 
 for change in damaged-deleted damaged-replaced; do
     run_and_change $change

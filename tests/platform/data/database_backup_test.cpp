@@ -76,7 +76,8 @@ TEST_F(DatabaseTest, ABackupOfAFileThatIsNoLongerADatabaseFailsAndLeavesTheTarge
 
 // The orders a program serves live in the file it has open, whatever became
 // of the name it was opened by: deleted, moved away, or given to another
-// database. Its backup, and the file's bytes as they lie (the copy of a
+// database, or opened through a symbolic link pointed at another database
+// since. Its backup, and the file's bytes as they lie (the copy of a
 // damaged one), hold those orders, read back through the sqlite3 library;
 // and the connection tells that its name leads elsewhere now, but for a
 // symbolic link to the file itself.
@@ -92,6 +93,7 @@ TEST_F(DatabaseTest, ABackupHoldsTheServedFileWhateverBecameOfItsName) {
         const char* what;
         std::function<bool(const AnsiString& name)> change;
         bool moved;
+        bool throughLink = false;  // the name a link to the file served
     };
     const Case cases[] = {
         {"deleted", [](const AnsiString& name) { return DeleteFile(name); }, true},
@@ -103,12 +105,23 @@ TEST_F(DatabaseTest, ABackupHoldsTheServedFileWhateverBecameOfItsName) {
              return RenameFile(name, moved) && ::symlink(moved.c_str(), name.c_str()) == 0;
          },
          false},
+        {"a link, pointed at another database",
+         [&](const AnsiString& name) {
+             const AnsiString another = dir_.file("another.mdb");
+             return CopyFile(other, another, false) && DeleteFile(name) && ::symlink(another.c_str(), name.c_str()) == 0;
+         },
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         connection_->Close();
         DeleteFile(file_);
         serviora::CreateApplicationDatabase(AnsiToUtf8(file_));
+        if (c.throughLink) {
+            const AnsiString served = dir_.file("served.mdb");
+            ASSERT_TRUE(RenameFile(file_, served));
+            ASSERT_EQ(::symlink(served.c_str(), file_.c_str()), 0);
+        }
         connection_->Open();
         InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
         InsertOrder("0000000002", "A", "B", "C", "2024-05-02");
