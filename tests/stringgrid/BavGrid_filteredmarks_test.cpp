@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "brand_records.h"
 #include "grid_fixture.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/win/testseams.h"
@@ -31,17 +32,7 @@ protected:
     }
     void Build() {
         grid->SetBounds(0, 0, 500, 300);
-        grid->SetColCount(3);
-        grid->SetRowCount(9);
-        grid->SetCells(0, 0, "id");
-        grid->SetCells(1, 0, "品牌");
-        grid->SetCells(2, 0, "故障");
-        const char* brands[] = {"华为", "小米", "华为", "小米", "苹果", "小米", "华为", "苹果"};
-        for (int r = 1; r <= 8; ++r) {
-            grid->SetCells(0, r, "id" + std::to_string(r));
-            grid->SetCells(1, r, brands[r - 1]);
-            grid->SetCells(2, r, "f" + std::to_string(r));
-        }
+        FillBrandRecords(grid, 3);
         grid->MouseActions()->SetDisjunctRowSelect(true);
         grid->MouseActions()->SetRowSelectPersistent(true);
         TGridOptions options = grid->Options();

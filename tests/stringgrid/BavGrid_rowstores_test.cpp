@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "brand_records.h"
 #include "grid_fixture.h"
 #include "platform/win/testseams.h"
 #include "stringgrid/BavFilter.h"
@@ -24,16 +25,7 @@ public:
     void Build() {
         grid->SetBounds(0, 0, 500, 300);
         grid->SetFixedCols(0);
-        grid->SetColCount(4);
-        grid->SetRowCount(9);
-        grid->SetCells(1, 0, "品牌");
-        const char* brands[] = {"华为", "小米", "华为", "小米", "苹果", "小米", "华为", "苹果"};
-        for (int r = 1; r <= 8; ++r) {
-            grid->SetCells(0, r, "id" + std::to_string(r));
-            grid->SetCells(1, r, brands[r - 1]);
-            grid->SetCells(2, r, "f" + std::to_string(r));
-            grid->SetCells(3, r, "x" + std::to_string(r));
-        }
+        FillBrandRecords(grid, 4);
         grid->MouseActions()->SetDisjunctRowSelect(true);
         grid->ShowModified()->SetEnabled(true);
         grid->Navigation()->SetAllowDeleteRow(true);
