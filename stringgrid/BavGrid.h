@@ -2116,6 +2116,14 @@ private:
     // The platform grid's row count as the grid's own row operations set
     // it: the hidden rows stay whatever the count.
     void SetShownRowCount(int value);
+    // Every row hidden and no title row left: the platform, which always
+    // holds a row, shows an empty one in their place. It is nobody's row:
+    // the rows that come back or are put in take its place, and only an
+    // application that raises the count makes it a row of its own.
+    bool standInRow_ = false;
+    // The rows in view that are rows: the stand-in row, when there is one,
+    // is emptied and given up to be written over.
+    int ReleaseStandInRow();
     void SetShownColCount(int value);
     // The grouping ends where it stands: header and summary rows become
     // plain rows, the hidden rows go, nothing is written back.

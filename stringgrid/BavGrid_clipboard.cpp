@@ -184,7 +184,8 @@ int TBavStringGrid::PasteText(int col, int row, const AnsiString& text) {
     int fields = 0, lastCol = col, lastRow = row;
     int r = row;
     for (const ClipboardLine& line : SplitClipboardText(text)) {
-        const bool finalEmpty = !line.ended && IsEmptyLine(line);
+        // Only after a line break: one empty cell copied alone is a field.
+        const bool finalEmpty = !line.ended && IsEmptyLine(line) && r > row;
         PasteProgressHook(3, r);
         const int lastRowHere = floatingFooter_->Visible() ? RowCount() - 2 : RowCount() - 1;
         if (r > lastRowHere && navigation_->AllowClipboardRowGrow() && !finalEmpty) {

@@ -13,6 +13,9 @@
 // along; those above the first row cut stay.
 void TBavStringGrid::SetRowCount(int value) {
     if (value < RowCount() && NumHiddenRows() > 0) DropHiddenRowsFrom(RealRowIndex(std::max(0, value)));
+    // The application counts the rows it sees: a stand-in row it counts
+    // becomes a row of its own.
+    standInRow_ = false;
     SetShownRowCount(value);
 }
 
@@ -26,6 +29,7 @@ void TBavStringGrid::SetShownRowCount(int value) {
         ClearStoredRow(row);
     }
     TBaseGrid::SetRowCount(value);
+    if (value < 1 && NumHiddenRows() > 0) standInRow_ = true;
     // The marks of rows cut off go with them: a row that later takes one of
     // their indexes starts unmarked.
     const int rows = mouseActions_->RowSelectPersistent() ? RowCount() + NumHiddenRows() : RowCount();

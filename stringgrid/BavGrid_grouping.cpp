@@ -211,14 +211,16 @@ void TBavStringGrid::UnGroup() {
     // They go together in one pass; the rows between take their header's
     // value, and a sub-header's in the column it folds (its level key, as
     // the grouped view counts columns), each as TGroupValue gives it.
-    // A row after a summary belongs to no group and stays empty.
+    // A row after a summary, or put in after the last group outside every
+    // node, belongs to no group and stays empty.
     TGroupValue value;
     std::map<int, TGroupValue> subValues;
     std::vector<int> groupRows;
     for (int b = fixedRows; b <= RowCount() - fixedFooters_ - 1; ++b) {
         TCellGraphic* node = NodeGraphic(b);
         if (!node && !IsSummaryRow(b)) {
-            if (HasCellProperties(0, b)) GetCellProperties(0, b)->SetNodeLevel(0);
+            if (!HasCellProperties(0, b) || GetCellProperties(0, b)->NodeLevel() == 0) continue;
+            GetCellProperties(0, b)->SetNodeLevel(0);
             value.WriteInto(this, col, b);
             for (auto& [subCol, subValue] : subValues) subValue.WriteInto(this, subCol, b);
             continue;
@@ -290,8 +292,10 @@ void TBavStringGrid::SubGroup(int col) {
     if (col < TBaseGrid::FixedCols()) return;
     TGridUpdateLock lock(this);
     // Inside a grouping the record stays the outer column's, which UnGroup
-    // puts back; the sub-headers carry their own column.
-    if (groupColumn_ < 0) RecordGroupColumn(col);
+    // puts back; the sub-headers carry their own column. Rows put in after
+    // its last group, outside every node, stay out of the sub-groups.
+    const bool grouped = groupColumn_ >= 0;
+    if (!grouped) RecordGroupColumn(col);
     ExpandAll();
     // The headers' texts stand after the column, or in it when it is the
     // last: the header rows have it free.
@@ -306,6 +310,7 @@ void TBavStringGrid::SubGroup(int col) {
     for (int b = TBaseGrid::FixedRows(); b < end; ++b) {
         if (IsNodeRow(b)) level = GetNodeLevel(b);
         if (!isPlainRow(b)) continue;
+        if (grouped && (!HasCellProperties(0, b) || GetCellProperties(0, b)->NodeLevel() == 0)) continue;
         const AnsiString value = GetDisplayText(col, b);
         if (!runEnds.empty() && runEnds.back() == b && value == values.back()) {
             ++runEnds.back();

@@ -3,6 +3,7 @@
 // row additions the keyboard asks for.
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "stringgrid/BavGrid.h"
 
@@ -75,6 +76,8 @@ void TBavStringGrid::KeepFixedRowsWhileHidden() {
 }
 
 void TBavStringGrid::HideRows(int first, int last) {
+    // The stand-in row, the last real index, is no row to hide.
+    if (standInRow_) last = std::min(last, RealRowIndex(0) - 1);
     KeepFixedRowsWhileHidden();
     int hidden = 0, before = 0;
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
@@ -152,12 +155,13 @@ void TBavStringGrid::UnHideAllRows() {
     const int count = hiddenRows_->Count();
     if (count == 0) return;
     SplitMergesOverHiddenRows();
+    const int shown = ReleaseStandInRow();
     std::vector<int> back;
     for (int i = 0; i < count; ++i) back.push_back(HiddenRowAt(i)->Idx());
     // Marks kept by real row stayed with the hidden rows.
     if (!mouseActions_->RowSelectPersistent()) InsertRowMarks(back);
-    int source = RowCount() - 1;
-    SetRowCount(RowCount() + count);
+    int source = shown - 1;
+    SetRowCount(shown + count);
     int entry = count - 1;
     for (int row = RowCount() - 1; row >= 0; --row) {
         if (entry >= 0 && HiddenRowAt(entry)->Idx() == row)
@@ -189,10 +193,11 @@ void TBavStringGrid::UnHideRows(int first, int last) {
         std::vector<int> targets;
         for (std::size_t k = 0; k < positions.size(); ++k)
             targets.push_back(HiddenRowAt(positions[k])->Idx() - (positions[k] - int(k)));
+        const int shown = ReleaseStandInRow();
         // Marks kept by real row stayed with the hidden rows.
         if (!mouseActions_->RowSelectPersistent()) InsertRowMarks(targets);
-        int source = RowCount() - 1;
-        SetRowCount(RowCount() + int(positions.size()));
+        int source = shown - 1;
+        SetRowCount(shown + int(positions.size()));
         int entry = int(positions.size()) - 1;
         for (int row = RowCount() - 1; row >= targets.front(); --row) {
             if (entry >= 0 && targets[std::size_t(entry)] == row)
@@ -210,6 +215,16 @@ void TBavStringGrid::UnHideRows(int first, int last) {
         item->Control()->SetVisible(true);
     }
     UpdateCellControls();
+}
+
+int TBavStringGrid::ReleaseStandInRow() {
+    if (!std::exchange(standInRow_, false)) return RowCount();
+    // Its mark is nobody's either: no handler hears of it.
+    if (const auto mark = std::size_t(RowSelectIndex(0)); mark < rowSelected_.size()) rowSelected_[mark] = 0;
+    FreeRowObjects(0);
+    ClearStoredRow(0);
+    SetRowHeights(0, DefaultRowHeight());
+    return 0;
 }
 
 // ---- Rows by real index and row additions ----------------------------------------------------

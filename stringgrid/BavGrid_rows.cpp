@@ -186,6 +186,8 @@ void TBavStringGrid::DropHiddenRowsFrom(int from) {
     }
     for (int i = hiddenRows_->Count() - 1; i >= position; --i) hiddenRows_->Delete(i);
     if (mouseActions_->DisjunctRowSelect() && mouseActions_->RowSelectPersistent()) EraseFlags(rowSelected_, gone);
+    // With no hidden row left the row in view is the one a grid always holds.
+    if (hiddenRows_->Count() == 0) standInRow_ = false;
 }
 
 // A loaded row takes the mark of the row that stood at its place when
@@ -293,6 +295,12 @@ void TBavStringGrid::MergeAreas(const std::vector<TGridRect>& areas) {
 
 void TBavStringGrid::InsertRows(int row, int count) {
     if (count <= 0 || row < 0 || row > RowCount()) return;
+    // The first row put in where every row is hidden is the stand-in row.
+    if (standInRow_) {
+        ReleaseStandInRow();
+        row = 0;
+        if (--count == 0) return;
+    }
     MoveCellControlsOverInsertion(std::vector<int>(std::size_t(count), RealRowIndex(row)));
     InsertRowSelectMarks(row, count);
     const std::vector<TGridRect> merges = SplitMergesAcross(row, count, true);

@@ -539,7 +539,7 @@ void TBavStringGrid::PutBackColumn0(const TColumnCopy& copy) {
 // While the scratch rows exist the display hooks see only the data rows.
 void TBavStringGrid::AddScratchRows() {
     const int dataRows = std::min(DataRowCount(), RowCount());
-    SetRowCount(RowCount() + kScratchRows);
+    SetShownRowCount(RowCount() + kScratchRows);
     SetDataRowCount(dataRows);
 }
 

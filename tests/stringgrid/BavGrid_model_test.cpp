@@ -139,6 +139,9 @@ const char* const kConditions[] = {">0", "<3", "!5", "=-12"};
 struct TModelRow {
     std::vector<AnsiString> cells;
     bool folded = false, filtered = false, selected = false;
+    // A row of the grouped view put in after its last group, outside every
+    // one: it takes no group's value when the grouping ends.
+    bool outside = false;
     bool Hidden() const { return folded || filtered; }
 };
 
@@ -224,6 +227,26 @@ private:
             first_ = 0;
     }
 
+    // Rule: once the title row is data, a view whose every row is hidden
+    // (by the filter or by hand) still shows a row, since the platform
+    // always holds one: an empty stand-in, after the hidden rows, that is
+    // nobody's row. It is no data (not sorted, summed, marked, filtered
+    // or hidden), the rows that come back or are put in take its place,
+    // and only an application that raises the count past it makes it a
+    // row. In the grouped view data rows stand under their header, so a
+    // row shown alone without one, and not one outside every group, is the
+    // stand-in.
+    bool StandIn() {
+        if (first_ != 0) return false;
+        if (!grouped_) return !rows_.empty() && VisibleCount() == 0;
+        return grid_->RowCount() == 1 && grid_->NumHiddenRows() > 0 && IsDataRow(0) &&
+               !IsOutsideRealRow(grid_->RealRowIndex(0));
+    }
+    // The first display row of data.
+    int FirstShown() { return first_ + (StandIn() ? 1 : 0); }
+    // The grid's real rows less the stand-in, which stands after them.
+    int RealRows() { return grid_->RowCount() + grid_->NumHiddenRows() - (StandIn() ? 1 : 0); }
+
     int Cols() const {
         return rows_.empty() ? grid_->ColCount() + (grouped_ ? 1 : 0) : int(rows_.front().cells.size());
     }
@@ -280,9 +303,6 @@ private:
     }
 
     void Apply(const TOp& op) {
-        // Once the title row is data the grid groups it with the others,
-        // which the grouped view's checks do not follow yet: not grouped.
-        if (first_ == 0 && (op.kind == opGroup || op.kind == opGroupOn)) return;
         const int rowCount = grid_->RowCount(), cols = Cols();
         // Rule: while the grid holds data rows the title row stays the
         // grid's own whatever the view shows: a filter or rows hidden by hand
@@ -330,8 +350,9 @@ private:
         const int gridCols = grid_->ColCount();
         switch (op.kind) {
         case opSetText: {
-            if (rowCount <= first_) return;
-            const int row = first_ + int(op.a % unsigned(rowCount - first_)), col = 1 + int(op.b % unsigned(cols - 1));
+            const int first = FirstShown();
+            if (rowCount <= first) return;
+            const int row = first + int(op.a % unsigned(rowCount - first)), col = 1 + int(op.b % unsigned(cols - 1));
             const AnsiString text = col == 1 ? AnsiString(kNumbers[op.c % 10]) : AnyText(op.c);
             grid_->SetCells(col, row, text);
             rows_[ModelOfDisplay(row)].cells[std::size_t(col)] = text;
@@ -341,19 +362,22 @@ private:
             if (rows_.size() >= kMaxRows) return;
             const int row = 1 + int(op.a % unsigned(rowCount)), count = 1 + int(op.b % 3);
             const std::size_t at = ModelOfDisplay(row);
+            // Rows put in after the stand-in take its place.
+            const int shownAt = row - (StandIn() ? 1 : 0);
             grid_->InsertRows(row, count);
             for (int k = 0; k < count; ++k) {
                 TModelRow fresh;
                 fresh.cells.assign(std::size_t(cols), "");
                 fresh.cells[0] = NewId();
-                grid_->SetCells(0, row + k, fresh.cells[0]);
+                grid_->SetCells(0, shownAt + k, fresh.cells[0]);
                 rows_.insert(rows_.begin() + std::ptrdiff_t(at) + k, fresh);
             }
             break;
         }
         case opRemRows: {
-            if (rowCount - first_ <= 1) return;
-            const int row = first_ + int(op.a % unsigned(rowCount - first_ - 1));
+            const int first = FirstShown();
+            if (rowCount - first <= 1) return;
+            const int row = first + int(op.a % unsigned(rowCount - first - 1));
             const int count = std::min(1 + int(op.b % 3), rowCount - 1 - row);
             std::vector<std::size_t> gone;
             std::vector<int> displayRows;
@@ -391,11 +415,7 @@ private:
         }
         case opFilterOn: {
             // A sub-grouped column shows blanks, which the filter would test.
-            // Once the title row is data, a filter that hides every row
-            // leaves the platform's last row in view as an empty row that
-            // becomes a row of its own when the filter goes off: not followed
-            // (a fault left open).
-            if (filterOn_ || subGrouped_ == 1 || first_ == 0) return;
+            if (filterOn_ || subGrouped_ == 1) return;
             const AnsiString condition = kConditions[op.a % 4];
             grid_->Filter()->Clear();
             TFilterData* data = grid_->Filter()->Add();
@@ -420,12 +440,9 @@ private:
             break;
         case opHide:
         case opUnHide: {
-            // Once the title row is data, hiding every row leaves the
-            // platform's last row in view as an empty row that becomes a row
-            // of its own when rows come back: not followed (a fault left
-            // open), nor is the filter then.
-            if (rows_.size() <= 1 || first_ == 0) return;
-            const int first = 1 + int(op.a % unsigned(rows_.size() - 1));
+            // Once the title row is data it is hidden like any.
+            if (rows_.size() <= std::size_t(first_)) return;
+            const int first = first_ + int(op.a % unsigned(int(rows_.size()) - first_));
             const int last = std::min(int(rows_.size()) - 1, first + int(op.b % 3));
             const bool hide = op.kind == opHide;
             // Unhiding starts only at a hidden row.
@@ -441,8 +458,9 @@ private:
             break;
         }
         case opSelect: {
-            if (rowCount <= first_) return;
-            const int row = first_ + int(op.a % unsigned(rowCount - first_));
+            const int first = FirstShown();
+            if (rowCount <= first) return;
+            const int row = first + int(op.a % unsigned(rowCount - first));
             const bool state = op.b % 3 != 0;
             grid_->SetRowSelect(persistent_ ? grid_->RealRowIndex(row) : row, state);
             rows_[ModelOfDisplay(row)].selected = state;
@@ -450,7 +468,7 @@ private:
         }
         case opRemoveSelected: {
             std::vector<int> displayRows;
-            for (int d = first_; d < rowCount; ++d)
+            for (int d = FirstShown(); d < rowCount; ++d)
                 if (rows_[ModelOfDisplay(d)].selected) displayRows.push_back(d);
             TakeBaseTextsOverRemoval(displayRows);
             grid_->RemoveSelectedRows();
@@ -615,12 +633,17 @@ private:
         const TCellGraphic* graphic = GraphicOfRealRow(r);
         return graphic && (graphic->CellType() == ctNode || graphic->CellType() == ctSummary);
     }
+    bool IsOutsideRealRow(int r) {
+        if (IsFrameOfRealRow(r)) return false;
+        const std::size_t model = ModelOfId(IdOfRealRow(r));
+        return model < rows_.size() && rows_[model].outside;
+    }
     // The identities of the data rows a header (or the summary row that
     // closes a group) stands for: the rows up to the next header of its
     // level or above, or to its summary row; a summary row's are those of
     // the group above it.
     std::vector<AnsiString> IdsOfFrame(int real) {
-        const int total = grid_->RowCount() + grid_->NumHiddenRows();
+        const int total = RealRows();
         int header = real;
         const TCellGraphic* graphic = GraphicOfRealRow(real);
         if (graphic && graphic->CellType() == ctSummary) {
@@ -632,7 +655,7 @@ private:
         }
         const int level = std::max(1, NodeLevelOfRealRow(header));
         std::vector<AnsiString> ids;
-        for (int r = header + 1; r < total; ++r) {
+        for (int r = header + 1; r < total && !IsOutsideRealRow(r); ++r) {
             const TCellGraphic* next = GraphicOfRealRow(r);
             if (next && (next->CellType() == ctSummary ||
                          (next->CellType() == ctNode && NodeLevelOfRealRow(r) <= level)))
@@ -649,7 +672,7 @@ private:
     }
     std::set<AnsiString> PresentIds() {
         std::set<AnsiString> ids;
-        for (int r = first_; r < grid_->RowCount() + grid_->NumHiddenRows(); ++r) ids.insert(IdOfRealRow(r));
+        for (int r = first_; r < RealRows(); ++r) ids.insert(IdOfRealRow(r));
         return ids;
     }
 
@@ -684,8 +707,9 @@ private:
     // sub-header above and is not written.
     void GroupText(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
-        if (rows <= first_ || cols <= 1) return;
-        const int d = first_ + int(op.a % unsigned(rows - first_));
+        const int first = FirstShown();
+        if (rows <= first || cols <= 1) return;
+        const int d = first + int(op.a % unsigned(rows - first));
         int c = 1 + int(op.b % unsigned(cols - 1));
         const bool header = grid_->IsNodeRow(d) && !grid_->IsMergedCell(c, d);
         if (header && op.b % 2 == 0) c = grid_->GetNodeLevel(d) == 2 ? subText_ : headerCol_;
@@ -737,8 +761,9 @@ private:
     void MarkAndRemoveGrouped(const TOp& op) {
         const int rows = grid_->RowCount();
         std::vector<std::vector<AnsiString>> frames;
-        for (int k = 0; k < int(op.b % 3) && rows > first_; ++k) {
-            const int d = first_ + int((op.a >> (8 * k)) % unsigned(rows - first_));
+        const int first = FirstShown();
+        for (int k = 0; k < int(op.b % 3) && rows > first; ++k) {
+            const int d = first + int((op.a >> (8 * k)) % unsigned(rows - first));
             grid_->SetRowSelect(persistent_ ? grid_->RealRowIndex(d) : d, true);
             if (IsDataRow(d))
                 GroupedRowAt(d).selected = true;
@@ -746,7 +771,7 @@ private:
                 frames.push_back(IdsOfFrame(grid_->RealRowIndex(d)));
         }
         std::set<AnsiString> gone;
-        for (int d = first_; d < rows; ++d)
+        for (int d = first; d < rows; ++d)
             if (IsDataRow(d) && GroupedRowAt(d).selected) gone.insert(grid_->Cells(0, d));
         for (auto& ids : frames) std::erase_if(ids, [&](const AnsiString& id) { return gone.count(id) > 0; });
         grid_->RemoveSelectedRows();
@@ -773,13 +798,6 @@ private:
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         if (rows <= 2 || cols <= 2) return;
         const auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 1);
-        // A block reaching past the last row or column grows the grid
-        // (AllowClipboardRowGrow, AllowClipboardColGrow); the rows it adds
-        // stand after the last group: not followed in the grouped view.
-        if (toRow + bottom - top >= rows || toCol + right - left >= cols) return;
-        // With rows hidden in the grouped view a pasted block was seen to
-        // land elsewhere than at the current cell: not followed (left open).
-        if (grid_->NumHiddenRows() > 0) return;
         for (int r = std::min(top, toRow); r <= std::max(bottom, toRow + bottom - top) && r < rows; ++r)
             for (int c = 1; c < cols; ++c)
                 if (grid_->IsMergedCell(c, r) || (c == subGrouped_ && IsDataRow(r))) return;
@@ -792,6 +810,13 @@ private:
         bool plain = op.d & 2;
         for (const auto& row : texts)
             for (const AnsiString& text : row) plain = plain && text.find_first_of("\r\n\t") == AnsiString::npos;
+        // Rule: a block pasted as text past the last row or column grows the
+        // grid (AllowClipboardRowGrow, AllowClipboardColGrow): the columns
+        // it adds are empty on every other row, the rows it adds stand after
+        // the last row of the view, outside every group, and the
+        // application names them. The cell format lands within the grid.
+        const int grownRows = plain ? std::max(0, toRow + bottom - top + 1 - rows) : 0;
+        const int grownCols = plain ? std::max(0, toCol + right - left + 1 - cols) : 0;
         grid_->MouseActions()->SetDisjunctRowSelect(false);
         grid_->Navigation()->SetAllowFmtClipboard(!plain);
         grid_->SetSelection(TGridRect{left, top, right, bottom});
@@ -799,12 +824,13 @@ private:
         grid_->MouseActions()->SetDisjunctRowSelect(true);
         // The model's writes, each as GroupText makes it, before the grid's.
         std::vector<std::pair<std::vector<AnsiString>, std::pair<int, AnsiString>>> renames;
+        std::vector<std::pair<AnsiString*, AnsiString>> writes;
         for (int r = 0; r <= bottom - top && toRow + r < rows; ++r)
             for (int c = 0; c <= right - left && toCol + c < cols; ++c) {
                 const int d = toRow + r, col = toCol + c;
                 const AnsiString& text = texts[std::size_t(r)][std::size_t(c)];
                 if (IsDataRow(d)) {
-                    GroupedRowAt(d).cells[std::size_t(col + 1)] = text;
+                    writes.push_back({&GroupedRowAt(d).cells[std::size_t(col + 1)], text});
                 } else if (grid_->IsNodeRow(d) && grid_->GetNodeLevel(d) == 1 && col == headerCol_) {
                     // A group's value stays a number, which sorts and filters read.
                     if (std::none_of(std::begin(kNumbers), std::end(kNumbers), [&](const char* n) { return text == n; }))
@@ -814,10 +840,26 @@ private:
                     renames.push_back({IdsOfFrame(grid_->RealRowIndex(d)), {subGrouped_ + 1, text}});
                 }
             }
+        for (const auto& [cell, text] : writes) *cell = text;
+        for (TModelRow& row : rows_) row.cells.resize(row.cells.size() + std::size_t(grownCols));
+        for (int r = 0; r <= bottom - top && toRow + r < rows; ++r)
+            for (int c = cols - toCol; c <= right - left && toCol + c < cols + grownCols; ++c)
+                if (IsDataRow(toRow + r))
+                    GroupedRowAt(toRow + r).cells[std::size_t(toCol + c + 1)] = texts[std::size_t(r)][std::size_t(c)];
+        for (int r = bottom - top + 1 - grownRows; r <= bottom - top; ++r) {
+            TModelRow row;
+            row.cells.assign(std::size_t(Cols()), "");
+            row.cells[0] = NewId();
+            row.outside = true;
+            for (int c = 0; c <= right - left; ++c)
+                row.cells[std::size_t(toCol + c + 1)] = texts[std::size_t(r)][std::size_t(c)];
+            rows_.push_back(row);
+        }
         grid_->FocusCell(toCol, toRow, true);
         grid_->SetFocus();
         Chord(VK_CONTROL, 'V');
         grid_->Navigation()->SetAllowFmtClipboard(false);
+        for (int k = 0; k < grownRows; ++k) grid_->SetCells(0, rows + k, rows_[rows_.size() - std::size_t(grownRows - k)].cells[0]);
         for (const auto& [ids, change] : renames) {
             for (const AnsiString& id : ids) rows_[ModelOfId(id)].cells[std::size_t(change.first)] = change.second;
             if (change.first == 1) renamed_ = true;
@@ -847,28 +889,14 @@ private:
     // what it wrote, grouped or not before: no row keeps a header's or a
     // summary's look or node, and the UnGroup an application may call next
     // changes nothing. The rows written are some of the model's, in
-    // another order, and new ones.
+    // another order, and new ones. A grouped grid takes its hidden rows
+    // with the grouping (a new column count ends it in place).
     void Refill(const TOp& op) {
-        if (grid_->NumHiddenRows() > 0) return;
-        std::mt19937 pick(op.a);
-        std::vector<TModelRow> fresh(1, rows_.front());
-        for (std::size_t i = 1; i < rows_.size(); ++i)
-            if (pick() % 3 != 0) fresh.push_back(rows_[i]);
-        std::shuffle(fresh.begin() + 1, fresh.end(), pick);
-        for (int k = int(op.b % 4); k > 0 && fresh.size() < kMaxRows; --k) {
-            TModelRow row;
-            row.cells.assign(std::size_t(Cols()), "");
-            row.cells[0] = NewId();
-            row.cells[1] = kNumbers[pick() % 10];
-            fresh.push_back(row);
-        }
-        // Nothing is hidden when the list is written (its rows are new).
-        for (TModelRow& row : fresh) row.selected = row.folded = row.filtered = false;
-        grid_->SetRowCount(int(fresh.size()));
-        grid_->SetColCount(Cols());
-        for (int r = 0; r < int(fresh.size()); ++r)
-            for (int c = 0; c < Cols(); ++c) grid_->SetCells(c, r, fresh[std::size_t(r)].cells[std::size_t(c)]);
-        for (int d = first_; d < grid_->RowCount(); ++d) grid_->SetRowSelect(persistent_ ? grid_->RealRowIndex(d) : d, false);
+        if (grid_->NumHiddenRows() > 0 && !grouped_) return RefillOverHiddenRows(op);
+        // A grouped view without a data row holds no list to write again.
+        if (rows_.empty()) return;
+        std::vector<TModelRow> fresh = NewList(op, rows_, 1, 0);
+        WriteList(fresh);
         rows_ = fresh;
         if (grouped_ || op.c & 1) grid_->UnGroup();
         grouped_ = false;
@@ -877,6 +905,64 @@ private:
         for (int d = first_; d < grid_->RowCount(); ++d)
             if (grid_->IsNodeRow(d) || grid_->IsSummaryRow(d))
                 throw std::runtime_error("refill: row " + std::to_string(d) + " kept a group's look");
+    }
+
+    // The list an application writes again: the first `kept` of `rows` in
+    // place, some of the others in another order, and new ones (while the
+    // grid, `besides` rows counted, stays within its bound); nothing of it
+    // hidden or marked, its rows being new.
+    std::vector<TModelRow> NewList(const TOp& op, const std::vector<TModelRow>& rows, std::size_t kept,
+                                   std::size_t besides) {
+        std::mt19937 pick(op.a);
+        std::vector<TModelRow> list;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (i < kept || pick() % 3 != 0) list.push_back(rows[i]);
+        std::shuffle(list.begin() + std::ptrdiff_t(std::min(kept, list.size())), list.end(), pick);
+        for (int k = int(op.b % 4); k > 0 && besides + list.size() < kMaxRows; --k) {
+            TModelRow row;
+            row.cells.assign(std::size_t(Cols()), "");
+            row.cells[0] = NewId();
+            row.cells[1] = kNumbers[pick() % 10];
+            list.push_back(row);
+        }
+        for (TModelRow& row : list) row.selected = row.folded = row.filtered = row.outside = false;
+        return list;
+    }
+    // As an application writes a list: the count, the columns, every cell,
+    // and no row marked.
+    void WriteList(const std::vector<TModelRow>& list) {
+        grid_->SetRowCount(int(list.size()));
+        grid_->SetColCount(Cols());
+        for (int r = 0; r < int(list.size()); ++r)
+            for (int c = 0; c < Cols(); ++c) grid_->SetCells(c, r, list[std::size_t(r)].cells[std::size_t(c)]);
+        for (int d = first_; d < int(list.size()); ++d) grid_->SetRowSelect(persistent_ ? grid_->RealRowIndex(d) : d, false);
+    }
+
+    // Rule: a refill while rows are hidden (by the filter or by hand) writes
+    // the rows in view; the hidden rows are none of the list's and stay
+    // hidden at their places with their own texts, save those after the
+    // first row a smaller count cuts off, which go with it. Rows past the
+    // old view come after every hidden row, a stand-in the count takes in
+    // being the first of them. The rows written are some of those in view,
+    // the title first, in another order, and new ones.
+    void RefillOverHiddenRows(const TOp& op) {
+        std::vector<std::size_t> slots;
+        std::vector<TModelRow> shown;
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            if (!rows_[i].Hidden()) {
+                slots.push_back(i);
+                shown.push_back(rows_[i]);
+            }
+        const std::vector<TModelRow> fresh = NewList(op, shown, std::size_t(first_), rows_.size());
+        if (fresh.empty()) return;
+        const std::size_t cut = fresh.size() < slots.size() ? slots[fresh.size()] : rows_.size();
+        std::vector<TModelRow> next;
+        std::size_t written = 0;
+        for (std::size_t i = 0; i < cut; ++i) next.push_back(rows_[i].Hidden() ? rows_[i] : fresh[written++]);
+        while (written < fresh.size()) next.push_back(fresh[written++]);
+        WriteList(fresh);
+        rows_ = next;
+        if (op.c & 1) grid_->UnGroup();
     }
 
     // Persistent marks set by the user's roads besides SetRowSelect, under
@@ -889,14 +975,15 @@ private:
     // and leaves every other row as it is.
     void MarkRoad(const TOp& op) {
         const int rows = grid_->RowCount();
-        if (rows <= first_) return;
-        const int d = first_ + int(op.b % unsigned(rows - first_));
+        const int first = FirstShown();
+        if (rows <= first) return;
+        const int d = first + int(op.b % unsigned(rows - first));
         switch (op.a % 4) {
         case 0:
             grid_->FocusCell(1, d, true);
             grid_->SetFocus();
             Chord(VK_CONTROL, 'A');
-            for (int k = first_; k < rows; ++k) rows_[ModelOfDisplay(k)].selected = true;
+            for (int k = first; k < rows; ++k) rows_[ModelOfDisplay(k)].selected = true;
             return;
         case 1: {
             const AnsiString id = rows_[ModelOfDisplay(d)].cells[0];
@@ -921,12 +1008,12 @@ private:
         }
         default: {
             for (int c = 1; c < Cols(); ++c)
-                for (int k = first_; k < rows; ++k)
+                for (int k = first; k < rows; ++k)
                     if (grid_->IsMergedCell(c, k)) return;
             grid_->FocusCell(1, d, true);
             grid_->SetFocus();
             Chord(VK_CONTROL, 'X');
-            for (int k = first_; k < rows; ++k) {
+            for (int k = first; k < rows; ++k) {
                 TModelRow& row = rows_[ModelOfDisplay(k)];
                 if (!row.selected) continue;
                 for (std::size_t c = 1; c < row.cells.size(); ++c) row.cells[c] = "";
@@ -986,9 +1073,12 @@ private:
     // hidden.
     void FollowUngroupedRows() {
         FollowTitleRow();
-        const int total = grid_->RowCount() + grid_->NumHiddenRows();
+        for (TModelRow& row : rows_) row.folded = false;
+        const int total = RealRows();
         if (total != int(rows_.size()))
             throw std::runtime_error("ungroup: " + std::to_string(total) + " rows for " + std::to_string(rows_.size()));
+        // The rows outside every group stand after the groups, as they came.
+        const int sortedEnd = total - int(std::count_if(rows_.begin(), rows_.end(), [](const TModelRow& row) { return row.outside; }));
         std::map<AnsiString, TModelRow> byId;
         for (std::size_t i = std::size_t(first_); i < rows_.size(); ++i) byId[rows_[i].cells[0]] = rows_[i];
         const bool descending = groupDescending_;
@@ -1001,14 +1091,16 @@ private:
             if (found == byId.end()) throw std::runtime_error("ungroup: real row " + std::to_string(r) + " is '" + id + "'");
             rows_[std::size_t(r)] = found->second;
             byId.erase(found);
-            rows_[std::size_t(r)].folded = false;
-            if (renamed_) continue;
+            if (rows_[std::size_t(r)].outside != (r >= sortedEnd))
+                throw std::runtime_error("ungroup: real row " + std::to_string(r) + " out of its place after the groups");
+            if (renamed_ || r >= sortedEnd) continue;
             const AnsiString& text = rows_[std::size_t(r)].cells[1];
             const double value = text.empty() ? 0 : std::stod(text);
             if (descending ? value > previous : value < previous)
                 throw std::runtime_error("ungroup: " + text + " out of order at real row " + std::to_string(r));
             previous = value;
         }
+        for (TModelRow& row : rows_) row.outside = false;
         renamed_ = false;
     }
 
@@ -1044,7 +1136,7 @@ private:
     void EditGroupedRow(const TOp& op) {
         if (op.kind == opKeyDelete) return DeleteKeyGrouped(op);
         std::vector<int> data;
-        for (int d = first_; d < grid_->RowCount(); ++d)
+        for (int d = FirstShown(); d < grid_->RowCount(); ++d)
             if (IsDataRow(d)) data.push_back(d);
         if (data.empty()) return;
         const int row = data[op.a % data.size()];
@@ -1069,9 +1161,11 @@ private:
         TModelRow fresh;
         fresh.cells.assign(std::size_t(Cols()), "");
         fresh.cells[0] = NewId();
-        fresh.cells[1] = value;
-        // Inside a sub-group the row takes its value too.
-        if (subGrouped_ >= 0) fresh.cells[std::size_t(subGrouped_ + 1)] = subValue;
+        // Among the rows outside every group it is one of them; inside a
+        // sub-group it takes the sub-group's value too.
+        fresh.outside = rows_[model].outside;
+        if (!fresh.outside) fresh.cells[1] = value;
+        if (subGrouped_ >= 0 && !fresh.outside) fresh.cells[std::size_t(subGrouped_ + 1)] = subValue;
         grid_->SetCells(0, row, fresh.cells[0]);
         rows_.insert(rows_.begin() + std::ptrdiff_t(model), fresh);
     }
@@ -1083,8 +1177,9 @@ private:
     // model follows for RemoveRows alone: merged data rows are left.
     void DeleteKeyGrouped(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
-        if (rows <= first_) return;
-        const int d = first_ + int(op.a % unsigned(rows - first_));
+        const int first = FirstShown();
+        if (rows <= first) return;
+        const int d = first + int(op.a % unsigned(rows - first));
         if (IsDataRow(d))
             for (int c = 0; c < cols; ++c)
                 if (grid_->IsMergedCell(c, d)) return;
@@ -1092,19 +1187,23 @@ private:
         while (focus < cols && grid_->GetBaseCell(focus, d) != TGridCoord{focus, d}) ++focus;
         if (focus == cols) return;
         std::vector<std::vector<AnsiString>> frames;
-        const AnsiString id = IsDataRow(d) ? grid_->Cells(0, d) : AnsiString();
-        if (id.empty()) frames.push_back(IdsOfFrame(grid_->RealRowIndex(d)));
+        // The row a grid always holds, once the title row is data, has no
+        // identity: it is known by its empty one.
+        const bool data = IsDataRow(d);
+        const std::size_t model = data ? ModelOfId(grid_->Cells(0, d)) : rows_.size();
+        if (data && model == rows_.size()) throw std::runtime_error("grouped row " + std::to_string(d) + " unknown");
+        if (!data) frames.push_back(IdsOfFrame(grid_->RealRowIndex(d)));
         grid_->FocusCell(focus, d, true);
         grid_->SetFocus();
         Key(VK_DELETE);
-        if (!id.empty()) rows_.erase(rows_.begin() + std::ptrdiff_t(ModelOfId(id)));
+        if (data) rows_.erase(rows_.begin() + std::ptrdiff_t(model));
         FollowFrameRemoval(frames, "delete key");
     }
 
     // A data row of the grouped view marked or unmarked by the application.
     void SelectGrouped(const TOp& op) {
         std::vector<int> data;
-        for (int d = first_; d < grid_->RowCount(); ++d)
+        for (int d = FirstShown(); d < grid_->RowCount(); ++d)
             if (IsDataRow(d)) data.push_back(d);
         if (data.empty()) return;
         const int d = data[op.a % data.size()];
@@ -1162,12 +1261,12 @@ private:
     // leave their group, which keeps at least one row.
     void RemoveGroupedRows(const TOp& op) {
         std::vector<int> data;
-        for (int d = first_; d < grid_->RowCount(); ++d)
+        for (int d = FirstShown(); d < grid_->RowCount(); ++d)
             if (IsDataRow(d)) data.push_back(d);
         if (data.empty() || rows_.size() <= 3) return;
         const int row = data[op.a % data.size()];
         const int count = row + 1 < grid_->RowCount() && IsDataRow(row + 1) ? 1 + int(op.b % 2) : 1;
-        const bool keepsOne = (row > first_ && IsDataRow(row - 1)) || (row + count < grid_->RowCount() && IsDataRow(row + count));
+        const bool keepsOne = (row > FirstShown() && IsDataRow(row - 1)) || (row + count < grid_->RowCount() && IsDataRow(row + count));
         if (!keepsOne) return;
         std::vector<std::size_t> gone;
         for (int d = row; d < row + count; ++d) {
@@ -1223,7 +1322,7 @@ private:
         // view's order, every fold open.
         if (grouped_) {
             std::vector<TModelRow> ordered(rows_.begin(), rows_.begin() + first_);
-            for (int r = first_; r < grid_->RowCount() + grid_->NumHiddenRows(); ++r)
+            for (int r = first_; r < RealRows(); ++r)
                 if (!IsFrameOfRealRow(r)) {
                     const std::size_t model = ModelOfId(IdOfRealRow(r));
                     if (model == rows_.size()) throw std::runtime_error("reload: grouped real row " + std::to_string(r) + " unknown");
@@ -1237,7 +1336,7 @@ private:
         for (int r = 0; r < keep; ++r) {
             const std::size_t shown = persistent_ ? std::size_t(r) : ModelOfDisplay(r);
             loaded[std::size_t(r)].selected = shown < rows_.size() && !rows_[shown].Hidden() && rows_[shown].selected;
-            loaded[std::size_t(r)].folded = loaded[std::size_t(r)].filtered = false;
+            loaded[std::size_t(r)].folded = loaded[std::size_t(r)].filtered = loaded[std::size_t(r)].outside = false;
         }
         std::unique_ptr<TBavStringGrid> smaller(new TBavStringGrid(form_));
         smaller->SetParent(form_);
@@ -1257,7 +1356,17 @@ private:
         headerCol_ = 1;
         if (filterOn_) Refilter(1);
         for (int k = 0; k < added; ++k) {
+            // The application counts the rows it sees: the stand-in it
+            // counts past becomes an empty row, which it names.
+            const bool standIn = StandIn();
             grid_->SetRowCount(grid_->RowCount() + 1);
+            if (standIn) {
+                TModelRow empty;
+                empty.cells.assign(std::size_t(Cols()), "");
+                empty.cells[0] = NewId();
+                grid_->SetCells(0, grid_->RowCount() - 2, empty.cells[0]);
+                rows_.push_back(empty);
+            }
             TModelRow fresh;
             fresh.cells.assign(std::size_t(Cols()), "");
             fresh.cells[0] = NewId();
@@ -1270,11 +1379,14 @@ private:
     // its texts (column 1 went with the grouping; a sub-grouped column is
     // blank on its data rows) under the header of its own value.
     std::string CheckGrouped() {
-        const int total = grid_->RowCount() + grid_->NumHiddenRows();
+        const int total = RealRows();
         std::vector<char> seen(rows_.size(), 0);
         int dataRows = 0;
         AnsiString group;
+        // Rows outside every group stand after all of them.
+        bool tail = false;
         for (int r = first_; r < total; ++r) {
+            if (tail && IsFrameOfRealRow(r)) return "a group's row at real row " + std::to_string(r) + " after rows outside every group";
             std::vector<AnsiString> cells;
             if (TStrings* items = grid_->GetHiddenRowStrings(r)) {
                 for (int c = 0; c < items->Count(); ++c) cells.push_back(items->Strings(c));
@@ -1295,19 +1407,22 @@ private:
                 for (int c = 0; c < grid_->ColCount(); ++c) cells.push_back(grid_->Cells(c, d));
             }
             ++dataRows;
-            // A data row lies inside its group's node, and its sub-group's,
-            // so that folding the group folds it.
-            const int depth = subGrouped_ >= 0 ? 2 : 1;
-            if (NodeLevelOfRealRow(r) != depth)
-                return "grouped real row " + std::to_string(r) + " at level " + std::to_string(NodeLevelOfRealRow(r));
             const std::size_t model = cells.empty() ? rows_.size() : ModelOfId(cells[0]);
             if (model == rows_.size() || seen[model]++)
                 return "grouped real row " + std::to_string(r) + " is '" + (cells.empty() ? "" : cells[0]) + "'";
             const TModelRow& row = rows_[model];
-            if (row.cells[1] != group)
+            if (tail && !row.outside) return "grouped row " + row.cells[0] + " after rows outside every group";
+            tail = row.outside;
+            // A data row lies inside its group's node, and its sub-group's,
+            // so that folding the group folds it; a row outside every group
+            // lies in no node and keeps its texts.
+            const int depth = row.outside ? 0 : subGrouped_ >= 0 ? 2 : 1;
+            if (NodeLevelOfRealRow(r) != depth)
+                return "grouped real row " + std::to_string(r) + " at level " + std::to_string(NodeLevelOfRealRow(r));
+            if (!row.outside && row.cells[1] != group)
                 return "row " + row.cells[0] + " of value '" + row.cells[1] + "' under '" + group + "'";
             for (int c = 1; c + 1 < Cols(); ++c) {
-                const AnsiString want = c == subGrouped_ ? AnsiString() : row.cells[std::size_t(c + 1)];
+                const AnsiString want = c == subGrouped_ && !row.outside ? AnsiString() : row.cells[std::size_t(c + 1)];
                 const AnsiString have = std::size_t(c) < cells.size() ? cells[std::size_t(c)] : AnsiString();
                 if (have != want)
                     return "grouped row " + row.cells[0] + " column " + std::to_string(c) + " is '" + have +
@@ -1316,6 +1431,7 @@ private:
         }
         if (dataRows != int(rows_.size()) - first_)
             return "grouped view holds " + std::to_string(dataRows) + " rows for " + std::to_string(int(rows_.size()) - first_);
+        if (std::string error = CheckStandIn(); !error.empty()) return error;
         if (std::string error = CheckNodeSpans(); !error.empty()) return error;
         return CheckMerges();
     }
@@ -1334,13 +1450,13 @@ private:
     // A node too wide folds the next group with it; one too narrow leaves
     // its last rows out of the fold.
     std::string CheckNodeSpans() {
-        const int total = grid_->RowCount() + grid_->NumHiddenRows();
+        const int total = RealRows();
         for (int r = first_; r < total; ++r) {
             const TCellGraphic* node = GraphicOfRealRow(r);
             if (!node || node->CellType() != ctNode) continue;
             const int level = NodeLevelOfRealRow(r);
             int end = r + 1;
-            for (; end < total; ++end) {
+            for (; end < total && !IsOutsideRealRow(end); ++end) {
                 const TCellGraphic* next = GraphicOfRealRow(end);
                 if (next && (next->CellType() == ctSummary ||
                              (next->CellType() == ctNode && NodeLevelOfRealRow(end) <= level)))
@@ -1400,7 +1516,7 @@ private:
             if (rows_.size() <= 1) return;
             groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
             grid_->Group(1);
-            for (TModelRow& row : rows_) row.folded = false;
+            for (TModelRow& row : rows_) row.folded = row.outside = false;
             RefilterForGrouping();
             renamed_ = false;
             subGrouped_ = -1;
@@ -1421,11 +1537,12 @@ private:
     // Each column's sum over the rows in view takes the numbers the cells
     // start with, a covered cell counting with its area's base.
     void CheckSums() {
+        const int first = FirstShown();
         for (int c = 1; c < Cols(); ++c) {
             double expected = 0;
-            for (int d = first_; d < grid_->RowCount(); ++d)
+            for (int d = first; d < grid_->RowCount(); ++d)
                 if (!grid_->IsCoveredCell(c, d)) expected += NumberOf(rows_[ModelOfDisplay(d)].cells[std::size_t(c)]);
-            const double sum = grid_->ColumnSum(c, first_, grid_->RowCount() - 1);
+            const double sum = grid_->ColumnSum(c, first, grid_->RowCount() - 1);
             if (sum != expected)
                 throw std::runtime_error("sum of column " + std::to_string(c) + " is " + std::to_string(sum) +
                                          " for " + std::to_string(expected));
@@ -1442,7 +1559,7 @@ private:
                 byId[rows_[i].cells[0]] = rows_[i];
                 slots.push_back(i);
             }
-        const int fixed = first_;
+        const int fixed = FirstShown();
         if (grid_->RowCount() - fixed != int(slots.size()))
             throw std::runtime_error(std::string(what) + ": shown row count changed");
         double previous = descending ? 1e300 : -1e300;
@@ -1507,7 +1624,7 @@ private:
             return FollowUngroupedRows();
         }
         int nodes = 0, summaries = 0, data = 0;
-        for (int r = first_; r < grid_->RowCount(); ++r) {
+        for (int r = FirstShown(); r < grid_->RowCount(); ++r) {
             if (grid_->IsNodeRow(r))
                 ++nodes;
             else if (grid_->IsSummaryRow(r))
@@ -1523,9 +1640,9 @@ private:
                                      std::to_string(groups) + " groups of " + std::to_string(values.size()) + " rows");
         if (op.c & 1) {
             grid_->ContractAll();
-            if (grid_->RowCount() != first_ + groups + summaries)
+            if (grid_->RowCount() != FirstShown() + groups + summaries)
                 throw std::runtime_error("contractall: " + std::to_string(grid_->RowCount()) + " rows shown");
-            for (int r = first_; r < grid_->RowCount(); ++r)
+            for (int r = FirstShown(); r < grid_->RowCount(); ++r)
                 if (!grid_->IsNodeRow(r) && !grid_->IsSummaryRow(r))
                     throw std::runtime_error("contractall: data row " + std::to_string(r) + " shown");
             grid_->ExpandAll();
@@ -1541,10 +1658,11 @@ private:
         if (grouped_) return CheckGrouped();
         if (grid_->ColCount() != Cols()) return "ColCount " + std::to_string(grid_->ColCount());
         const int total = grid_->RowCount() + grid_->NumHiddenRows();
-        if (total != int(rows_.size()))
-            return "real rows " + std::to_string(total) + " for " + std::to_string(rows_.size());
+        if (total != int(rows_.size()) + (StandIn() ? 1 : 0))
+            return "real rows " + std::to_string(total) + " for " + std::to_string(rows_.size()) +
+                   (StandIn() ? " and the stand-in" : "");
         int display = 0;
-        for (int r = 0; r < total; ++r) {
+        for (int r = 0; r < int(rows_.size()); ++r) {
             const TModelRow& row = rows_[std::size_t(r)];
             if (grid_->IsHiddenRow(r) != row.Hidden()) return "row " + std::to_string(r) + " hidden state";
             if (persistent_ && grid_->GetRowSelect(r) != row.selected) return "row " + std::to_string(r) + " mark";
@@ -1565,7 +1683,21 @@ private:
                     return "cell " + std::to_string(c) + "," + std::to_string(r) + " is '" + cells[std::size_t(c)] +
                            "' for '" + row.cells[std::size_t(c)] + "'";
         }
+        if (std::string error = CheckStandIn(); !error.empty()) return error;
         return CheckMerges();
+    }
+
+    // The stand-in, when the view has one: the one row in view, after the
+    // hidden rows, empty and unmarked.
+    std::string CheckStandIn() {
+        if (!StandIn()) return "";
+        const int real = grid_->RealRowIndex(0);
+        if (grid_->RowCount() != 1 || real != RealRows())
+            return "stand-in at real row " + std::to_string(real) + " of " + std::to_string(grid_->RowCount()) + " shown";
+        for (int c = 0; c < grid_->ColCount(); ++c)
+            if (!grid_->Cells(c, 0).empty()) return "stand-in cell " + std::to_string(c) + " is '" + grid_->Cells(c, 0) + "'";
+        if (grid_->GetRowSelect(persistent_ ? real : 0)) return "stand-in marked";
+        return "";
     }
 
     // Every area lies inside the grid, is counted, and its cells and its
@@ -1899,6 +2031,43 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "movecol:2147495151:1194701334:1208625326:1817852152;inscol:654641566:2624285048:1017138522:2658492925;"
      "groupon:1215931411:1460900288:279112531:975454142;subgroup:1679057377:1943765298:2257823349:3323244188;"
      "settext:3106564905:2585061272:47160609:3205036699;groupon:2942564005:2243737557:95729069:2812288569;"},
+    // Every row hidden once the title row was data: the one row the
+    // platform keeps in view became a row of its own when rows were put in,
+    // shown again or grouped.
+    {"select",
+     "reload:1778886403:2321861504:214548472:3287733501;remrows:1057468493:438667483:3693791921:1240033649;"
+     "select:995395021:2374352296:4156102094:3616495149;remsel:533320336:1003401116:1199084778:393231917;"
+     "hide:320936676:3686429864:156636178:3243053281;insrows:3319367325:1623171979:3030881725:341991419;"},
+    {"moves",
+     "remrows:1752596117:4249220625:2896438891:649963222;remrows:3692470019:185145226:1400297979:2297403818;"
+     "select:1410873043:2186087609:3292520041:3979815491;remrows:319727804:975830179:3072172621:4103157702;"
+     "insrows:506218525:793315842:1344033465:908283065;remrows:1409904018:3753106113:1624968751:1645587328;"
+     "moverow:685539392:830676966:1576342602:3632458619;remrows:1424659968:1929256114:3777070551:4189343592;"
+     "remsel:55316594:1977455143:765701086:3201325422;hide:1609895135:2321036195:2287733833:1842246740;"
+     "unhide:2367879821:1571936871:944351158:1924003120;"},
+    {"groupedall",
+     "reload:1576423590:3481625492:2213283002:3693665835;groupon:1588610746:2429036935:2291502360:2114945176;"
+     "markremove:1113333367:3784984787:1403727098:4137981353;ungroup:2169501402:2267594468:3202602248:283620699;"
+     "hide:2342780805:4003399969:2605049855:1870167626;groupon:20925288:889230297:2874010877:1261926287;"},
+    // One empty cell copied as text and pasted left the cell it landed on
+    // as it was.
+    {"groupedall",
+     "reload:1576423590:3481625492:2213283002:3693665835;groupon:1588610746:2429036935:2291502360:2114945176;"
+     "markremove:1113333367:3784984787:1403727098:4137981353;ungroup:4074634701:2495307600:1024899519:1086541303;"
+     "insrows:4213705480:15394248:669908523:1732412395;hide:2459860312:633803328:514054797:3656902255;"
+     "refill:449407838:1467233255:960548155:3818797858;settext:3975195072:2904929616:3985707612:995157433;"
+     "filteron:1776362880:2933333641:598293978:3104442596;settext:1234794967:258902254:4111251527:2738098413;"
+     "groupon:1189886434:1077871591:1750889856:1831773259;insrows:497472073:3369591871:1162011961:3922877248;"
+     "grouppaste:1625017359:2699581521:113938423:58543742;"},
+    // Rows a paste added after the last group took its value when the
+    // grouping ended, and a sub-grouping took them into its last sub-group.
+    {"groupedall", "groupon:2:0:1:1;grouppaste:0:0:4:98;ungroup:0:0:0:0;"},
+    {"groupedall",
+     "groupon:1702152612:112575333:461130488:121575445;reload:3708884016:3229269814:3208863008:1837441277;"
+     "insrows:521166154:4025201800:191348845:3935950435;reload:694146299:839363226:4031736043:2496917590;"
+     "groupon:2796541534:300742822:170439343:2088836327;keydel:615309929:830793910:3998670080:2746463574;"
+     "groupon:3316479383:3164581134:3899039423:710413845;keydel:2950892924:59921539:1833138616:1006577496;"
+     "grouppaste:2649042862:3248435766:4075994063:1707727431;subgroup:3973704206:2390807245:874070159:3932499353;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
