@@ -13,9 +13,9 @@
 
 namespace {
 
-// Each with the count of ends its reference kept: host code may end one
-// while the script runs, and it is then no longer walked.
-thread_local std::vector<std::pair<const TObject*, std::uint32_t>> objectsInUse;
+// The thread's innermost scope: a plain pointer, which a thread reaches
+// without a guard of its initialisation.
+thread_local const TKpObjectsInUse* innermost = nullptr;
 
 // Whether freeing `container` frees `object`: it is the object, or its
 // owner or parent, or theirs.
@@ -35,22 +35,32 @@ bool Contains(const TObject* container, const TObject* object) {
 
 }  // namespace
 
-TKpObjectsInUse::TKpObjectsInUse(std::initializer_list<Variant> values) {
-    for (const Variant& value : values) {
-        if (value.VarType() != ObjectVarType()) continue;
-        objectsInUse.emplace_back(reinterpret_cast<const TObject*>(*value.CustomWord()), VariantAccess::InlineTag(value));
-        ++noted_;
-    }
+TKpObjectsInUse::TKpObjectsInUse(std::initializer_list<Variant> values) : outer_(innermost) {
+    for (const Variant& value : values)
+        if (const Noted noted = NotedObject(value); noted.first) values_.push_back(noted);
+    innermost = this;
 }
 
-TKpObjectsInUse::~TKpObjectsInUse() { objectsInUse.resize(objectsInUse.size() - noted_); }
+TKpObjectsInUse::TKpObjectsInUse(const Variant& value) : outer_(innermost), callObject_(NotedObject(value)) {
+    innermost = this;
+}
+
+TKpObjectsInUse::~TKpObjectsInUse() { innermost = outer_; }
+
+const TKpObjectsInUse* TKpObjectsInUse::Innermost() { return innermost; }
+
+TKpObjectsInUse::Noted TKpObjectsInUse::NotedObject(const Variant& value) {
+    if (value.VarType() != ObjectVarType()) return {};
+    return {reinterpret_cast<const TObject*>(*value.CustomWord()), VariantAccess::InlineTag(value)};
+}
 
 void RefuseFreeOfObjectInUse(const TObject* object) {
     // Host code reaches the program's application object and screen at
     // any time, as long as the program runs.
     if (object && (object == Application || object == Screen))
         throw EInvalidOperation("Cannot free an object the program keeps while it runs");
-    for (const auto& [inUse, ends] : objectsInUse)
-        if (ObjectEndsAt(inUse) == ends && Contains(object, inUse))
-            throw EInvalidOperation("Cannot free an object while one of its events or methods runs");
+    if (TKpObjectsInUse::AnyNoted([object](const TKpObjectsInUse::Noted& noted) {
+            return ObjectEndsAt(noted.first) == noted.second && Contains(object, noted.first);
+        }))
+        throw EInvalidOperation("Cannot free an object while one of its events or methods runs");
 }

@@ -7,22 +7,47 @@
 // form closes itself from its own event with Release.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/object.h"
 #include "platform/rtl/variant.h"
 
 class TKpObjectsInUse {
 public:
-    // Notes the object Variants among `values` while the scope lives.
+    // Notes the object Variants among `values` while the scope lives. A
+    // host call notes its one call object without copying it or taking
+    // memory: every call a script makes comes here.
     explicit TKpObjectsInUse(std::initializer_list<Variant> values);
-    explicit TKpObjectsInUse(const Variant& value) : TKpObjectsInUse({value}) {}
+    explicit TKpObjectsInUse(const Variant& value);
     ~TKpObjectsInUse();
     TKpObjectsInUse(const TKpObjectsInUse&) = delete;
     TKpObjectsInUse& operator=(const TKpObjectsInUse&) = delete;
 
+    // Each object noted with the count of ends its reference kept: host
+    // code may end one while the script runs, and it is then passed over.
+    using Noted = std::pair<const TObject*, std::uint32_t>;
+    // Whether `visit` answers true for an object noted by this scope or an
+    // outer one of the thread.
+    template <class Visit>
+    static bool AnyNoted(Visit visit) {
+        for (const TKpObjectsInUse* scope = Innermost(); scope; scope = scope->outer_) {
+            if (scope->callObject_.first && visit(scope->callObject_)) return true;
+            for (const Noted& noted : scope->values_)
+                if (visit(noted)) return true;
+        }
+        return false;
+    }
+
 private:
-    std::size_t noted_ = 0;
+    static const TKpObjectsInUse* Innermost();
+    static Noted NotedObject(const Variant& value);
+
+    const TKpObjectsInUse* outer_;
+    Noted callObject_{};
+    std::vector<Noted> values_;
 };
 
 // EInvalidOperation when `object` is in use, or owns or parents an object
