@@ -24,7 +24,14 @@ TDataSource::~TDataSource() {
 void TDataSource::SetDataSet(TDataSet* dataSet) {
     if (dataSet == dataSet_) return;
     if (dataSet && dataSet->IsLinkedTo(this)) DatabaseError(SCircularDataLink, this);
-    if (dataSet_) dataSet_->RemoveSource(this);
+    if (dataSet_) {
+        // The links let go of the dataset before they take the next: one
+        // open dataset in place of another is no change of state, yet a
+        // link must not keep the fields, marks and sums of the one gone.
+        dataSet_->RemoveSource(this);
+        dataSet_ = nullptr;
+        UpdateState();
+    }
     dataSet_ = dataSet;
     if (dataSet_) dataSet_->AddSource(this);
     UpdateState();
@@ -92,7 +99,13 @@ bool TDataLink::UpdateAction(TBasicAction* action) { return dataSource_ && dataS
 
 void TDataLink::SetDataSource(TDataSource* source) {
     if (source == dataSource_) return;
-    if (dataSource_) dataSource_->RemoveLink(this);
+    if (dataSource_) {
+        // Closed to the source left before opened to the next, as when a
+        // source changes its dataset.
+        dataSource_->RemoveLink(this);
+        dataSource_ = nullptr;
+        UpdateState();
+    }
     dataSource_ = source;
     if (dataSource_) dataSource_->AddLink(this);
     UpdateState();

@@ -335,6 +335,39 @@ TEST_F(DBEditTest, WriteValueFillsSeveralFieldsOrNullsThemAll) {
     EXPECT_TRUE(data->FieldByName("Maker")->IsNull());
 }
 
+// Text typed after another open dataset took the place of the one shown,
+// through the edit's source or another source, goes into the dataset shown.
+TEST_F(DBEditTest, TypedTextGoesIntoTheOpenDataSetShownInPlaceOfAnother) {
+    for (const bool sourceTakesAnother : {true, false}) {
+        SCOPED_TRACE(sourceTakesAnother ? "the source takes another dataset" : "the edit takes another source");
+        Bind("Maker");
+        TMemoryDataSet second(nullptr);
+        second.AddColumn("Model", ftString, 10);
+        second.AddColumn("Maker", ftString, 20);
+        second.AddRow({Variant("Q7"), Variant("Delta")});
+        second.Open();
+        TDataSource secondSource(nullptr);
+        secondSource.SetDataSet(&second);
+
+        if (sourceTakesAnother)
+            source->SetDataSet(&second);
+        else
+            edit->SetDataSource(&secondSource);
+        ASSERT_EQ(edit->Text(), "Delta");
+        Focus(edit);
+        edit->SelectAll();
+        TypeText("Kappa");
+        Focus(other);
+        EXPECT_EQ(second.FieldByName("Maker")->AsString(), "Kappa");
+        EXPECT_EQ(data->State(), dsBrowse);
+        EXPECT_EQ(data->FieldByName("Maker")->AsString(), "Acme");
+
+        second.Cancel();
+        edit->SetDataSource(nullptr);
+        source->SetDataSet(data);
+    }
+}
+
 TEST_F(DBEditTest, AFailingPostOnExitKeepsTheFocusAndPassesTheException) {
     Bind("Maker");
     edit->SetOnUpdateData([](TObject*, bool&) { throw EDatabaseError("refused"); });

@@ -19,11 +19,16 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new DataGrid
 
 }  // namespace
 
+std::unique_ptr<TMemoryDataSet> GridTest::NewPhones() {
+    auto phones = std::make_unique<TMemoryDataSet>(nullptr);
+    phones->AddColumn("编号", ftString, 10);
+    phones->AddColumn("价格", ftFloat);
+    phones->AddColumn("已返厂", ftBoolean);
+    return phones;
+}
+
 void GridTest::SetUp() {
-    phones_ = std::make_unique<TMemoryDataSet>(nullptr);
-    phones_->AddColumn("编号", ftString, 10);
-    phones_->AddColumn("价格", ftFloat);
-    phones_->AddColumn("已返厂", ftBoolean);
+    phones_ = NewPhones();
     source_ = std::make_unique<TDataSource>(nullptr);
     source_->SetDataSet(phones_.get());
 }

@@ -92,7 +92,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Phones numbered 1..count: 编号 (text), 价格 (float), 已返厂 (yes/no).
+    // A closed dataset of phones without rows: 编号 (text), 价格 (float),
+    // 已返厂 (yes/no).
+    static std::unique_ptr<TMemoryDataSet> NewPhones();
+    // Phones numbered 1..count.
     void FillPhones(int count);
     TProbeGrid* NewGrid();
     // A grid of `width` by `height` on a shown form that lives as long as

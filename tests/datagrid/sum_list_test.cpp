@@ -283,10 +283,7 @@ TEST_F(SumListTest, AssignCopiesTheSwitchesAndTheItems) {
 TEST_F(SumListTest, ADataSetClosedThenFreedIsLetGoBeforeTheNextIsCounted) {
     for (const bool detachFirst : {false, true}) {
         SCOPED_TRACE(detachFirst ? "source emptied, then the dataset freed" : "the dataset freed under the source");
-        phones_ = std::make_unique<TMemoryDataSet>(nullptr);
-        phones_->AddColumn("编号", ftString, 10);
-        phones_->AddColumn("价格", ftFloat);
-        phones_->AddColumn("已返厂", ftBoolean);
+        phones_ = NewPhones();
         source_->SetDataSet(phones_.get());
         FillPhones(3);
         phones_->Open();
@@ -307,6 +304,54 @@ TEST_F(SumListTest, ADataSetClosedThenFreedIsLetGoBeforeTheNextIsCounted) {
         EXPECT_EQ(Amount(grid, goSum, "价格"), 5);
         source_->SetDataSet(nullptr);
         grids_.clear();
+    }
+}
+
+// One open dataset shown in place of another, by the grid's data source
+// taking it or by the grid taking another source: the footers count the one
+// shown and follow its changes, not the one left, which may then be freed.
+TEST_F(SumListTest, FootersCountTheOpenDataSetShownInPlaceOfAnother) {
+    for (const bool sourceTakesAnother : {true, false}) {
+        SCOPED_TRACE(sourceTakesAnother ? "the source takes another dataset" : "the grid takes another source");
+        SetPrices({1.0, 2.0, 4.0});
+        phones_->Open();
+        TProbeGrid* grid = GridWithFooters({{fvtCount, "价格"}, {fvtSum, "价格"}});
+        const std::unique_ptr<TMemoryDataSet> other = NewPhones();
+        other->AddRow({AnsiString("x"), 10.0, false});
+        other->AddRow({AnsiString("y"), 20.0, false});
+        other->Open();
+        TDataSource otherSource(nullptr);
+        otherSource.SetDataSet(other.get());
+
+        if (sourceTakesAnother)
+            source_->SetDataSet(other.get());
+        else
+            grid->SetDataSource(&otherSource);
+        EXPECT_EQ(grid->SumList()->DataSet(), other.get());
+        EXPECT_EQ(Amount(grid, goCount, ""), 2);
+        EXPECT_EQ(Amount(grid, goSum, "价格"), 30);
+
+        other->Append();
+        other->FieldByName("价格")->SetAsFloat(5);
+        other->Post();
+        phones_->Last();
+        phones_->Delete();
+        phones_->Edit();
+        phones_->FieldByName("价格")->SetAsFloat(100);
+        phones_->Post();
+        EXPECT_EQ(Amount(grid, goCount, ""), 3);
+        EXPECT_EQ(Amount(grid, goSum, "价格"), 35);
+
+        // The dataset left goes; the one shown is still followed.
+        phones_.reset();
+        other->First();
+        other->Delete();
+        EXPECT_EQ(Amount(grid, goCount, ""), 2);
+        EXPECT_EQ(Amount(grid, goSum, "价格"), 25);
+
+        grids_.clear();
+        phones_ = NewPhones();
+        source_->SetDataSet(phones_.get());
     }
 }
 
