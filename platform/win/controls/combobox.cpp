@@ -39,6 +39,7 @@ private:
     void CloseUp(bool chosen);
     void SelectByKey(std::intptr_t index);
     void Redraw() { InvalidateRect(window_, nullptr, TRUE); }
+    void SetFieldHeight(int height);
 
     HWND window_;
     HWND edit_ = 0;
@@ -46,6 +47,7 @@ private:
     WNDPROC editProc_;
     ControlFont font_;
     int fieldHeight_ = 0;
+    bool fieldHeightGiven_ = false;  // by CB_SETITEMHEIGHT, not by the font
     int droppedHeight_ = 0;
     int droppedWidth_ = 0;
     bool dropped_ = false;
@@ -64,6 +66,17 @@ LRESULT ComboEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
     if ((message == WM_KEYDOWN || IsDropToggle(message, wParam)) && combo->EditKey(wParam)) return 0;
     if (message == WM_CHAR && (wParam == VK_RETURN || wParam == VK_ESCAPE)) return 0;
     return CallWindowProc(combo->editProc(), edit, message, wParam, lParam);
+}
+
+// The window of a drop-down kind is as high as its selection field; the
+// simple kind keeps its list below the field.
+void ComboBox::SetFieldHeight(int height) {
+    fieldHeight_ = height;
+    if (!Simple()) {
+        const RECT client = ClientRect(window_);
+        SetWindowPos(window_, 0, 0, 0, client.right, fieldHeight_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Layout();
 }
 
 RECT ComboBox::ButtonRect() const {
@@ -283,6 +296,9 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
         if (edit_) SendMessage(edit_, WM_SETFONT, wParam, lParam);
         List(WM_SETFONT, wParam, lParam);
+        // The selection field fits the new font, as the list does, unless its
+        // height was given.
+        if (!fieldHeightGiven_) SetFieldHeight(font_.TextHeight() + 8);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -443,12 +459,8 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_SETITEMHEIGHT:
         if (std::intptr_t(wParam) == -1) {
             if (lParam <= 0 || lParam > 255) return CB_ERR;
-            fieldHeight_ = int(lParam) + 6;
-            if (!Simple()) {
-                const RECT client = ClientRect(window_);
-                SetWindowPos(window_, 0, 0, 0, client.right, fieldHeight_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-            Layout();
+            fieldHeightGiven_ = true;
+            SetFieldHeight(int(lParam) + 6);
             return CB_OKAY;
         }
         return List(LB_SETITEMHEIGHT, wParam, lParam);

@@ -1,7 +1,9 @@
 // The "ListBox" class and the "ComboBox" over its "ComboLBox" list: items,
 // sorting, LB_SELECTSTRING, selection by mouse and keyboard, the drop-down
-// that refills on CBN_DROPDOWN and chooses by mouse and by keyboard.
+// that refills on CBN_DROPDOWN and chooses by mouse and by keyboard, the
+// selection field that fits a font given later.
 #include <algorithm>
+#include <cstring>
 
 #include "tests/platform/win/ctl_fixture.h"
 
@@ -249,4 +251,70 @@ TEST_F(StdControlTest, DropDownListShowsTheSelectionAndAnswersWindowText) {
     Key(VK_UP);
     EXPECT_EQ(Text(combo), AnsiString("a"));
     EXPECT_EQ(CodesFrom(combo).back(), CBN_SELCHANGE);
+}
+
+namespace {
+
+// The rows of `area` of a bitmap that hold a dark pixel: where text is drawn.
+int InkRows(HBITMAP bitmap, const RECT& area) {
+    const HDC dc = CreateCompatibleDC(0);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    int rows = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (const COLORREF c = GetPixel(dc, x, y);
+                c != CLR_INVALID && GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128) {
+                ++rows;
+                break;
+            }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return rows;
+}
+
+}  // namespace
+
+// A combo box given a larger font after it was made fits its selection
+// field to the font, as its list does: the chosen item shows whole, as many
+// rows of ink as the same text drawn with that font anywhere else.
+TEST_F(StdControlTest, AComboBoxGivenALargerFontShowsItsSelectionWhole) {
+    const HFONT large = CreateFont(-28, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+    const char* text = "王Ag";
+    const HDC screen = GetDC(0);
+    const HBITMAP drawn = CreateCompatibleBitmap(screen, 160, 80);
+    ReleaseDC(0, screen);
+    {
+        const HDC dc = CreateCompatibleDC(0);
+        const HGDIOBJ oldBitmap = SelectObject(dc, drawn);
+        const HGDIOBJ oldFont = SelectObject(dc, large);
+        RECT all{0, 0, 160, 80};
+        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkMode(dc, TRANSPARENT);
+        TextOut(dc, 10, 10, text, int(std::strlen(text)));
+        SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+        DeleteDC(dc);
+    }
+    const int whole = InkRows(drawn, RECT{0, 0, 160, 80});
+    DeleteObject(drawn);
+    ASSERT_GT(whole, 20);
+
+    for (const DWORD kind : {DWORD(CBS_DROPDOWN), DWORD(CBS_DROPDOWNLIST)}) {
+        SCOPED_TRACE(kind);
+        const HWND combo = Control("ComboBox", "", kind, 10, 10, 200, 200);
+        SendMessage(combo, CB_ADDSTRING, 0, LPARAM(text));
+        SendMessage(combo, WM_SETFONT, WPARAM(large), TRUE);
+        SendMessage(combo, CB_SETCURSEL, 0, 0);
+        DispatchQueuedMessages();
+        RECT box;
+        GetWindowRect(combo, &box);
+        // Inside the field's frame, left of the button.
+        const RECT field{4, 2, box.right - box.left - 24, box.bottom - box.top - 2};
+        const HBITMAP shown = CaptureWindow(combo);
+        EXPECT_EQ(InkRows(shown, field), whole) << "the selection is cut";
+        DeleteObject(shown);
+        DestroyWindow(combo);
+    }
+    DeleteObject(large);
 }
