@@ -365,18 +365,24 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
     UnHideAllRows();
     // The level's headers go together once the walk is over: each taken
     // out alone would close up every row after it.
+    // A header of its level or an outer one, or a summary row, ends a
+    // sub-group; a row outside every node belongs to none.
     std::vector<int> headers;
     TGroupValue value;
+    int depth = 0;
     for (int a = FirstDataRow(); a <= RowCount() - fixedFooters_ - 1; ++a) {
         TCellGraphic* node = NodeGraphic(a);
         if (node && node->CellTag() == Variant(level.tag)) {
+            depth = GetNodeLevel(a);
             value.Start(node->CellText(), this, level.textCol, a);
             RemoveNode(RealRowIndex(a));
             if (level.textCol >= 0) ClearGroupRowLook(a, level.textCol, false);
             headers.push_back(a);
             continue;
         }
-        if (!node && !IsSummaryRow(a)) value.WriteInto(this, col, a);
+        if ((node && GetNodeLevel(a) <= depth) || IsSummaryRow(a)) value.Clear();
+        if (node || IsSummaryRow(a) || !HasCellProperties(0, a) || GetCellProperties(0, a)->NodeLevel() == 0) continue;
+        value.WriteInto(this, col, a);
     }
     DeleteRowList(headers);
     allocatedRows_ = std::max(0, allocatedRows_ - int(headers.size()));

@@ -293,9 +293,11 @@ private:
         for (int r = 0; r < 8; ++r) {
             TModelRow row;
             row.cells.push_back(r == 0 ? AnsiString("id") : NewId());
-            // The title's number sorts and filters as one once the title row
-            // is a data row.
-            row.cells.push_back(r == 0 ? AnsiString("0") : AnsiString(kNumbers[fill() % 10]));
+            // The title's number sorts, filters and groups as one once the
+            // title row is a data row: one of the numbers, since a blank
+            // sorts as 0 and a "0" beside blanks could part them into two
+            // groups of blanks.
+            row.cells.push_back(r == 0 ? AnsiString("7") : AnsiString(kNumbers[fill() % 10]));
             for (int c = 2; c < 4; ++c) row.cells.push_back(r == 0 ? AnsiString("h") : AnyText(fill()));
             for (int c = 0; c < 4; ++c) grid_->SetCells(c, r, row.cells[std::size_t(c)]);
             rows_.push_back(row);
@@ -1496,7 +1498,8 @@ private:
         if (persistent_) return;
         for (int r = 0; r < grid_->RowCount() + grid_->NumHiddenRows(); ++r) {
             TStrings* items = grid_->GetHiddenRowStrings(r);
-            if (!items || items->Count() == 0) continue;
+            // A header's empty identity names no data row.
+            if (!items || items->Count() == 0 || IsFrameOfRealRow(r)) continue;
             for (TModelRow& row : rows_)
                 if (row.cells[0] == items->Strings(0)) row.selected = false;
         }
@@ -2062,6 +2065,13 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
     // Rows a paste added after the last group took its value when the
     // grouping ended, and a sub-grouping took them into its last sub-group.
     {"groupedall", "groupon:2:0:1:1;grouppaste:0:0:4:98;ungroup:0:0:0:0;"},
+    // A sub-group level removed wrote its last value into a row a paste
+    // had added after the summary row.
+    {"groupedall",
+     "reload:1516995660:2159584692:2533275325:3800039369;refill:3234150971:4050634276:2462986444:1622419039;"
+     "groupon:3983154616:1740463779:3462501774:1419490384;subgroup:3547917176:177144074:3908904677:1095537523;"
+     "markremove:1068441086:4224034106:2400531009:2333800592;grouppaste:3048112356:3013392772:185217350:3884137211;"
+     "remlevel:3846517854:375176379:100859258:409901409;"},
     {"groupedall",
      "groupon:1702152612:112575333:461130488:121575445;reload:3708884016:3229269814:3208863008:1837441277;"
      "insrows:521166154:4025201800:191348845:3935950435;reload:694146299:839363226:4031736043:2496917590;"
