@@ -1,11 +1,15 @@
-// Drawing pages that each hold a phone photo (a 12-megapixel JPEG in a
-// 90x68 mm picture), as the preview draws them: the page's objects made,
-// the page drawn twice (a repaint), its objects freed. A doubling case over
-// 4 to 32 pages: each doubling at most 2.3 times the time before; and the
-// memory drawing the most pages takes above what the process held before
-// at most 64 MB (one photo decoded whole takes 48 MB).
+// Drawing pages that each hold a phone photo (12 megapixels in a 90x68 mm
+// picture, from a JPEG, a PNG or a BMP file; the last two are a bitmap
+// record of 36 or 48 MB on each page), as the preview draws them: the page's
+// objects made, the page drawn twice (a repaint), its objects freed. A
+// doubling case over 4 to 32 pages for each kind of file: each doubling at
+// most 2.3 times the time before; and the memory drawing the most pages
+// takes above what the process held before at most 64 MB for the JPEG (one
+// photo decoded whole takes 48 MB) and, for a bitmap record, 64 MB above
+// the two copies of the record a page's objects are read through.
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "doubling.h"
 #include "goals.h"
@@ -22,10 +26,11 @@ namespace {
 
 constexpr long kMostPages = 32;
 
-// A 4000x3000 photo as a phone saves it: colour running across it with a
-// grain of noise, encoded at the quality phones use.
-std::string PhotoJpeg() {
-    TBitmap bitmap;
+// A 4000x3000 photo as a phone takes it: colour running across it with a
+// grain of noise.
+std::unique_ptr<TBitmap> Photo() {
+    auto photo = std::make_unique<TBitmap>();
+    TBitmap& bitmap = *photo;
     bitmap.SetPixelFormat(pf24bit);
     bitmap.SetSize(4000, 3000);
     std::uint32_t noise = 2463534242u;
@@ -40,21 +45,30 @@ std::string PhotoJpeg() {
             row[3 * x + 2] = static_cast<std::uint8_t>((x + y) / 28 + (noise >> 16 & 7));
         }
     }
-    TJPEGImage jpeg;
-    jpeg.SetCompressionQuality(90);
-    jpeg.Assign(&bitmap);
+    return photo;
+}
+
+// The photo read from a file of the kind `Graphic` writes (a JPEG at the
+// quality phones use).
+template <class Graphic>
+std::unique_ptr<TGraphic> PhotoFile() {
+    const std::unique_ptr<TBitmap> photo = Photo();
     TStringStream bytes("");
-    jpeg.SaveToStream(&bytes);
-    return bytes.DataString();
+    {
+        Graphic encoder;
+        if constexpr (std::is_same_v<Graphic, TJPEGImage>) encoder.SetCompressionQuality(90);
+        encoder.Assign(photo.get());
+        encoder.SaveToStream(&bytes);
+    }
+    bytes.SetPosition(0);
+    std::unique_ptr<TGraphic> file(Graphic::Create());
+    file->LoadFromStream(&bytes);
+    return file;
 }
 
 // The prepared objects of a page holding the photo in a 90x68 mm picture,
 // as a build writes them.
-std::string PhotoPageObjects() {
-    const std::string photo = PhotoJpeg();
-    TStringStream in(photo);
-    std::unique_ptr<TJPEGImage> jpeg(TJPEGImage::Create());
-    jpeg->LoadFromStream(&in);
+std::string PhotoPageObjects(TGraphic* photo) {
     std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
     report->SetCompressLevel(qmzcNone);
     report->ShowErrorBox = false;
@@ -69,19 +83,21 @@ std::string PhotoPageObjects() {
     picture->Top = ToInternalUnits(qmutMillimeters, 10);
     picture->Width = ToInternalUnits(qmutMillimeters, 90);
     picture->Height = ToInternalUnits(qmutMillimeters, 68);
-    picture->Picture()->SetGraphic(jpeg.get());
+    picture->Picture()->SetGraphic(photo);
     if (!report->BuildPreparedPages()) return {};
     TMemoryStream* objects = report->EndPages()->GetPage(0)->Stream();
     return std::string(static_cast<const char*>(objects->Memory()), static_cast<std::size_t>(objects->Size()));
 }
 
+template <class Graphic>
 void PagesWithPhotosDrawn(benchmark::State& state) {
     std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
     report->SetCompressLevel(qmzcNone);
     report->EndPages()->TakeCompression();
     report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
     TQmReportPage* templatePage = report->Pages()->AddReportPage();
-    const std::string record = PhotoPageObjects();
+    const std::string kind = Graphic::StaticClass()->ClassName();
+    const std::string record = PhotoPageObjects(PhotoFile<Graphic>().get());
     for (long i = 0; i < kMostPages; ++i) {
         TQmEndPage* page = report->EndPages()->AddPage(templatePage);
         page->Stream()->WriteBuffer(record.data(), static_cast<Integer>(record.size()));
@@ -90,7 +106,7 @@ void PagesWithPhotosDrawn(benchmark::State& state) {
     sheet->SetSize(400, 566);
     double growth = 0;
     MeasureDoubling(state, DoublingCase{
-                               .what = "drawing pages with a photo each",
+                               .what = "drawing pages with a photo each (" + kind + ")",
                                .sizes = {4, 8, 16, 32},
                                .run =
                                    [&](long pages) {
@@ -106,10 +122,17 @@ void PagesWithPhotosDrawn(benchmark::State& state) {
                                    },
                            });
     state.counters["peak_growth_MB"] = growth / 1e6;
-    if (!ShortBenchmarkRun()) ReportGoal("drawing pages with photos (peak growth MB)", growth / 1e6, Bound::AtMost, 64);
+    // What reading a page's objects holds of a bitmap record: the record,
+    // and the picture's bytes taken from it.
+    const double records = std::is_same_v<Graphic, TJPEGImage> ? 0 : 2.0 * double(record.size());
+    if (!ShortBenchmarkRun())
+        ReportGoal("drawing pages with photos, " + kind + " (peak growth MB above the records read)",
+                   (growth - records) / 1e6, Bound::AtMost, 64);
 }
 
 }  // namespace
 
-BENCHMARK(PagesWithPhotosDrawn)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(PagesWithPhotosDrawn, TJPEGImage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(PagesWithPhotosDrawn, TPngImage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(PagesWithPhotosDrawn, TBitmap)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

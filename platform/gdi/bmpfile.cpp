@@ -1,19 +1,31 @@
 // BMP and icon-file reading and writing over the GDI's DIB functions.
 #include "platform/gdi/bmpfile.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/gdi/imagecodecs.h"
 #include "platform/rtl/byteorder.h"
 
-HBITMAP ReadBmp(const void* data, std::size_t size) {
+namespace {
+
+// A BMP file's header, colour table and rows, checked against its bytes.
+struct BmpLayout {
+    BITMAPINFO info{};
+    const unsigned char* rows = nullptr;  // as stored, bottom-up unless the height is negative
+    std::size_t rowBytes = 0;
+};
+
+bool ReadLayout(const void* data, std::size_t size, BmpLayout* layout) {
     auto* p = static_cast<const unsigned char*>(data);
-    if (!p || size < 26 || p[0] != 'B' || p[1] != 'M') return 0;
+    if (!p || size < 26 || p[0] != 'B' || p[1] != 'M') return false;
     std::uint32_t offBits = le::Load<std::uint32_t>(p + 10);
     std::uint32_t headerSize = le::Load<std::uint32_t>(p + 14);
     const unsigned char* h = p + 14;
-    BITMAPINFO info{};
+    BITMAPINFO& info = layout->info;
     BITMAPINFOHEADER& bi = info.bmiHeader;
     std::size_t tableEntry = 4;
     if (headerSize == 12) {
@@ -30,44 +42,91 @@ HBITMAP ReadBmp(const void* data, std::size_t size) {
         bi.biYPelsPerMeter = std::int32_t(le::Load<std::uint32_t>(h + 28));
         bi.biClrUsed = le::Load<std::uint32_t>(h + 32);
     } else {
-        return 0;
+        return false;
     }
-    if (bi.biWidth <= 0 || bi.biHeight == 0 || !BitmapSizeAllowed(bi.biWidth, bi.biHeight)) return 0;
-    if (bi.biCompression != BI_RGB && bi.biCompression != BI_BITFIELDS) return 0;
+    if (bi.biWidth <= 0 || bi.biHeight == 0 || !BitmapSizeAllowed(bi.biWidth, bi.biHeight)) return false;
+    if (bi.biBitCount != 1 && bi.biBitCount != 4 && bi.biBitCount != 8 && bi.biBitCount != 16 &&
+        bi.biBitCount != 24 && bi.biBitCount != 32)
+        return false;
+    if (bi.biCompression != BI_RGB && bi.biCompression != BI_BITFIELDS) return false;
     std::size_t tableAt = 14 + headerSize;
     if (bi.biCompression == BI_BITFIELDS) {
         // Masks follow a plain info header; later headers hold them inside.
         const std::size_t masks = headerSize == 40 ? tableAt : 14 + 40;
-        if (masks + 12 > size) return 0;
+        if (masks + 12 > size) return false;
         std::memcpy(info.bmiColors, p + masks, 12);
         if (headerSize == 40) tableAt += 12;
     } else if (bi.biBitCount <= 8) {
         std::size_t count = bi.biClrUsed ? std::min<std::size_t>(bi.biClrUsed, 256) : std::size_t(1) << bi.biBitCount;
-        if (tableAt + count * tableEntry > size) return 0;
+        if (tableAt + count * tableEntry > size) return false;
         for (std::size_t i = 0; i < count; ++i) {
             const unsigned char* e = p + tableAt + i * tableEntry;
             info.bmiColors[i] = {e[0], e[1], e[2], 0};
         }
         bi.biClrUsed = DWORD(count);
     }
-    std::size_t rowBytes = std::size_t(DibRowBytes(bi.biWidth, bi.biBitCount));
-    std::size_t imageBytes = rowBytes * std::size_t(std::abs(bi.biHeight));
-    if (offBits > size || size - offBits < imageBytes) return 0;
+    layout->rowBytes = std::size_t(DibRowBytes(bi.biWidth, bi.biBitCount));
+    std::size_t imageBytes = layout->rowBytes * std::size_t(std::abs(bi.biHeight));
+    if (offBits > size || size - offBits < imageBytes) return false;
+    layout->rows = p + offBits;
+    return true;
+}
+
+// Copies pixel `from` of a row into pixel `to` of another, `bits` a pixel.
+void CopyPixel(const unsigned char* source, int from, unsigned char* dest, int to, int bits) {
+    if (bits >= 8) {
+        std::memcpy(dest + std::size_t(to) * std::size_t(bits / 8), source + std::size_t(from) * std::size_t(bits / 8),
+                    std::size_t(bits / 8));
+        return;
+    }
+    const int perByte = 8 / bits, mask = (1 << bits) - 1;
+    const int value = source[from / perByte] >> ((perByte - 1 - from % perByte) * bits) & mask;
+    const int shift = (perByte - 1 - to % perByte) * bits;
+    dest[to / perByte] = static_cast<unsigned char>((dest[to / perByte] & ~(mask << shift)) | value << shift);
+}
+
+}  // namespace
+
+bool ReadBmpHeader(const void* data, std::size_t size, BITMAPINFOHEADER* header) {
+    BmpLayout layout;
+    if (!ReadLayout(data, size, &layout)) return false;
+    *header = layout.info.bmiHeader;
+    return true;
+}
+
+HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels) {
+    BmpLayout layout;
+    if (!ReadLayout(data, size, &layout)) return 0;
+    BITMAPINFO info = layout.info;
+    BITMAPINFOHEADER& bi = info.bmiHeader;
+    const int width = bi.biWidth, height = std::abs(bi.biHeight), bits = bi.biBitCount;
+    const bool sourceTopDown = bi.biHeight < 0;
+    const int shownWidth = pixels.cx > 0 ? std::min<int>(pixels.cx, width) : width;
+    const int shownHeight = pixels.cy > 0 ? std::min<int>(pixels.cy, height) : height;
     // 32-bit pictures become top-down sections, which the GDI draws on
     // without copying.
-    bool flip = bi.biBitCount == 32 && bi.biCompression == BI_RGB && bi.biHeight > 0;
-    if (flip) bi.biHeight = -bi.biHeight;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits, 0, 0);
+    const bool topDown = sourceTopDown || (bits == 32 && bi.biCompression == BI_RGB);
+    bi.biWidth = shownWidth;
+    bi.biHeight = topDown ? -shownHeight : shownHeight;
+    void* made = nullptr;
+    HBITMAP bitmap = CreateDIBSection(0, &info, DIB_RGB_COLORS, &made, 0, 0);
     if (!bitmap) return 0;
-    if (!flip) {
-        std::memcpy(bits, p + offBits, imageBytes);
-        return bitmap;
+    // Each pixel shown is the one a stretch of the whole picture to the
+    // shown size takes, so the picture drawn at that size is as before.
+    const std::size_t shownRowBytes = std::size_t(DibRowBytes(shownWidth, bits));
+    std::vector<int> columns(static_cast<std::size_t>(shownWidth));
+    for (int j = 0; j < shownWidth; ++j) columns[std::size_t(j)] = int(std::int64_t(j) * width / shownWidth);
+    for (int i = 0; i < shownHeight; ++i) {
+        const int y = int(std::int64_t(i) * height / shownHeight);
+        const unsigned char* from = layout.rows + std::size_t(sourceTopDown ? y : height - 1 - y) * layout.rowBytes;
+        unsigned char* to = static_cast<unsigned char*>(made) + std::size_t(topDown ? i : shownHeight - 1 - i) * shownRowBytes;
+        if (shownWidth == width) {
+            std::memcpy(to, from, layout.rowBytes);
+            continue;
+        }
+        for (int j = 0; j < shownWidth; ++j) CopyPixel(from, columns[std::size_t(j)], to, j, bits);
     }
-    int rows = -bi.biHeight;
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(static_cast<unsigned char*>(bits) + size_t(y) * rowBytes, p + offBits + size_t(rows - 1 - y) * rowBytes,
-                    rowBytes);
+    CountPicturePixelsDecoded(std::uint64_t(shownWidth) * std::uint64_t(shownHeight));
     return bitmap;
 }
 

@@ -10,8 +10,13 @@
 
 // A DIB section holding the picture (its depth and colour table as stored),
 // or 0 when the bytes are not a BMP this reader knows (uncompressed or
-// bit-field pixels, with a core, info, V4 or V5 header).
-HBITMAP ReadBmp(const void* data, std::size_t size);
+// bit-field pixels, with a core, info, V4 or V5 header). Given `pixels`, a
+// side longer than that is read at that many pixels, each the one a stretch
+// of the picture to that size takes: a picture shown small is read small.
+HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels = {});
+// The picture's header (a core header as an info header), where ReadBmp
+// would read the bytes.
+bool ReadBmpHeader(const void* data, std::size_t size, BITMAPINFOHEADER* header);
 // The whole file: file header, info header, colour table, bottom-up rows.
 // A depth of 0 keeps the bitmap's own depth.
 std::string WriteBmp(HBITMAP bitmap, int bitCount = 0);

@@ -4,12 +4,25 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/gdi/wingdi.h"
 
 // A 32-bit top-down DIB section holding the first image of the data (PNG,
 // ICO, GIF, ...), alpha kept in the fourth byte; 0 when it cannot be read.
-HBITMAP DecodeImage(const void* data, std::size_t size);
+// Given `pixels`, the image is read at that size, row by row where its
+// format allows (a PNG shown small never takes its whole size in memory).
+HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels = {});
+// The size of the first image of the data as its header gives it; false
+// when the data is no image the platform reads.
+bool DecodedImageSize(const void* data, std::size_t size, SIZE* pixels);
 // The bitmap as PNG file bytes (empty on failure).
 std::string EncodePng(HBITMAP bitmap);
+
+// The pixels the process has decoded from picture files, counted by every
+// reader of them (this one, BMP's and JPEG's) as it makes them: a count
+// that grows by a picture's shown size, not its own, shows pictures decoded
+// as drawn.
+std::uint64_t PicturePixelsDecoded();
+void CountPicturePixelsDecoded(std::uint64_t pixels);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/classregistry.h"
@@ -77,6 +78,28 @@ void CopyPixels(HBITMAP from, HBITMAP to, int width, int height, COLORREF backgr
     SelectObject(dest, oldDest);
     DeleteDC(source);
     DeleteDC(dest);
+}
+
+// A bitmap of a decoded picture file; EInvalidGraphic with `error` where
+// the file could not be decoded.
+std::unique_ptr<TBitmap> DecodedBitmap(HBITMAP handle, const char* error) {
+    if (!handle) throw EInvalidGraphic(error);
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetHandle(handle);
+    return bitmap;
+}
+
+// Whether the picture is kept as a file of that signature.
+bool FileStartsWith(const TShownPicture& file, std::string_view signature) {
+    return std::string_view(file.Bytes()).starts_with(signature);
+}
+
+std::unique_ptr<TBitmap> DecodeBmp(const std::string& bytes, SIZE pixels) {
+    return DecodedBitmap(ReadBmp(bytes.data(), bytes.size(), pixels), "Bitmap image is not valid");
+}
+
+std::unique_ptr<TBitmap> DecodePng(const std::string& bytes, SIZE pixels) {
+    return DecodedBitmap(DecodeImage(bytes.data(), bytes.size(), pixels), "PNG image is not valid");
 }
 
 }  // namespace
@@ -179,6 +202,7 @@ TBitmap::~TBitmap() {
 
 void TBitmap::Replace(HBITMAP handle) {
     if (canvas_) canvas_->Free();
+    file_ = {};
     if (mask_) DeleteObject(std::exchange(mask_, 0));
     if (handle_) DeleteObject(handle_);
     handle_ = handle;
@@ -205,14 +229,20 @@ void TBitmap::Assign(TPersistent* source) {
     }
     if (auto* bitmap = dynamic_cast<TBitmap*>(source)) {
         if (bitmap == this) return;
-        HBITMAP copy = 0;
-        if (bitmap->handle_) {
-            copy = NewDib(bitmap->width_, bitmap->height_, bitmap->pixelFormat_);
-            CopyPixels(bitmap->handle_, copy, bitmap->width_, bitmap->height_);
+        // A picture kept as its file's bytes is shared with what was
+        // decoded of it.
+        if (!bitmap->file_.Empty()) {
+            TakeFile(bitmap->file_, bitmap->pixelFormat_);
+        } else {
+            HBITMAP copy = 0;
+            if (bitmap->handle_) {
+                copy = NewDib(bitmap->width_, bitmap->height_, bitmap->pixelFormat_);
+                CopyPixels(bitmap->handle_, copy, bitmap->width_, bitmap->height_);
+            }
+            TPixelFormat format = bitmap->pixelFormat_;
+            Replace(copy);
+            pixelFormat_ = format;
         }
-        TPixelFormat format = bitmap->pixelFormat_;
-        Replace(copy);
-        pixelFormat_ = format;
         transparentColor_ = bitmap->transparentColor_;
         transparentMode_ = bitmap->transparentMode_;
         SetTransparent(bitmap->Transparent());
@@ -227,7 +257,27 @@ void TBitmap::Assign(TPersistent* source) {
     TGraphic::Assign(source);
 }
 
+void TBitmap::HandleNeeded() const {
+    if (file_.Empty()) return;
+    handle_ = file_.Whole()->ReleaseHandle();
+    file_ = {};
+}
+
+HBITMAP TBitmap::Handle() const {
+    HandleNeeded();
+    return handle_;
+}
+
+void TBitmap::TakeFile(TShownPicture file, TPixelFormat format) {
+    Replace(0);
+    width_ = file.Size().cx;
+    height_ = file.Size().cy;
+    pixelFormat_ = format;
+    file_ = std::move(file);
+}
+
 void TBitmap::SetSize(int width, int height) {
+    HandleNeeded();
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == width_ && height == height_) return;
@@ -242,6 +292,7 @@ void TBitmap::SetSize(int width, int height) {
 }
 
 TCanvas* TBitmap::Canvas() {
+    HandleNeeded();
     if (!canvas_) canvas_ = std::make_unique<BitmapCanvas>(this);
     return canvas_.get();
 }
@@ -269,6 +320,7 @@ void TBitmap::SaveToClipboardFormat(Word& format, THandle& data, HPALETTE& palet
 }
 
 HBITMAP TBitmap::ReleaseHandle() {
+    HandleNeeded();
     if (canvas_) canvas_->Free();
     HBITMAP h = std::exchange(handle_, 0);
     Replace(0);
@@ -277,6 +329,7 @@ HBITMAP TBitmap::ReleaseHandle() {
 
 void TBitmap::SetPixelFormat(TPixelFormat value) {
     if (value == pixelFormat_) return;
+    HandleNeeded();
     HBITMAP converted = handle_ ? NewDib(width_, height_, value) : 0;
     if (converted) CopyPixels(handle_, converted, width_, height_);
     Replace(converted);
@@ -285,6 +338,7 @@ void TBitmap::SetPixelFormat(TPixelFormat value) {
 }
 
 void* TBitmap::ScanLine(int row) {
+    HandleNeeded();
     if (!handle_ || row < 0 || row >= height_) throw EInvalidGraphicOperation("Scan line index out of range");
     DIBSECTION ds{};
     GetObject(handle_, sizeof ds, &ds);
@@ -295,6 +349,7 @@ void* TBitmap::ScanLine(int row) {
 
 TColor TBitmap::TransparentColor() const {
     if (transparentMode_ == tmFixed && transparentColor_ != clDefault) return transparentColor_;
+    HandleNeeded();
     if (!handle_) return clDefault;
     // Automatic: the bottom-left pixel, flagged as an RGB value.
     HDC dc = CreateCompatibleDC(0);
@@ -319,6 +374,7 @@ void TBitmap::SetTransparentMode(TTransparentMode value) {
 }
 
 HBITMAP TBitmap::MaskHandle() {
+    HandleNeeded();
     if (mask_ || !handle_) return mask_;
     mask_ = CreateBitmap(width_, height_, 1, 1, nullptr);
     CopyPixels(handle_, mask_, width_, height_, ColorToRGB(TransparentColor()) & 0xFFFFFF);
@@ -342,6 +398,11 @@ void TBitmap::Mask(TColor transparentColor) {
 }
 
 void TBitmap::Draw(TCanvas* canvas, const TRect& r) {
+    if (!file_.Empty() && !Transparent()) {
+        file_.Draw(canvas, r);
+        return;
+    }
+    HandleNeeded();
     if (!handle_) return;
     // A bitmap drawn on (an off-screen buffer redrawn many times a second)
     // is copied from its canvas's DC rather than from a DC made each time.
@@ -360,16 +421,26 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& r) {
     DeleteDC(source);
 }
 
-void TBitmap::LoadDecoded(TStream* stream, HBITMAP (*decode)(const void*, std::size_t), const char* error) {
+void TBitmap::LoadFromStream(TStream* stream) {
     std::string bytes = ReadRest(stream);
-    HBITMAP h = decode(bytes.data(), bytes.size());
-    if (!h) throw EInvalidGraphic(error);
-    SetHandle(h);
+    // Only the header and the bytes the rows take are checked: rows are
+    // read as they are shown.
+    BITMAPINFOHEADER header{};
+    if (!ReadBmpHeader(bytes.data(), bytes.size(), &header)) throw EInvalidGraphic("Bitmap image is not valid");
+    const SIZE size{header.biWidth, std::abs(header.biHeight)};
+    TakeFile(TShownPicture(std::move(bytes), size, DecodeBmp),
+             FormatOf(header.biBitCount, header.biCompression == BI_BITFIELDS));
+    Changed();
 }
 
-void TBitmap::LoadFromStream(TStream* stream) { LoadDecoded(stream, ReadBmp, "Bitmap image is not valid"); }
-
 void TBitmap::SaveToStream(TStream* stream) {
+    // A BMP file of an info header or a later one is written back as it
+    // came; its resolution is where readers look for it.
+    if (FileStartsWith(file_, "BM") && file_.Bytes().size() > 18 && file_.Bytes()[14] != 12) {
+        WriteAll(stream, file_.Bytes());
+        return;
+    }
+    HandleNeeded();
     if (!handle_) return;
     WriteAll(stream, WriteBmp(handle_, BitsOf(pixelFormat_)));
 }
@@ -385,10 +456,24 @@ void TBitmap::LoadFromResourceID(HINSTANCE instance, int id) { LoadFromResourceN
 
 // ---- TPngImage --------------------------------------------------------------
 
-void TPngImage::LoadFromStream(TStream* stream) { LoadDecoded(stream, DecodeImage, "PNG image is not valid"); }
+void TPngImage::LoadFromStream(TStream* stream) {
+    std::string bytes = ReadRest(stream);
+    SIZE size{};
+    if (!DecodedImageSize(bytes.data(), bytes.size(), &size) || !BitmapSizeAllowed(size.cx, size.cy))
+        throw EInvalidGraphic("PNG image is not valid");
+    // The whole file is read now, at an eighth of each side, so a broken
+    // file fails where it is loaded; what that gives is kept for drawing
+    // small.
+    std::unique_ptr<TBitmap> smallest = DecodePng(bytes, SIZE{(size.cx + 7) / 8, (size.cy + 7) / 8});
+    TakeFile(TShownPicture(std::move(bytes), size, DecodePng, std::move(smallest)), pf32bit);
+    Changed();
+}
 
 void TPngImage::SaveToStream(TStream* stream) {
-    if (!Empty()) WriteAll(stream, EncodePng(Handle()));
+    if (FileStartsWith(File(), "\x89PNG"))
+        WriteAll(stream, File().Bytes());
+    else if (!Empty())
+        WriteAll(stream, EncodePng(Handle()));
 }
 
 // ---- TIcon --------------------------------------------------------------------

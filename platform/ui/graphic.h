@@ -9,6 +9,7 @@
 
 #include "platform/rtl/streams.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/shownpicture.h"
 
 class TStream;
 class TBitmap;
@@ -90,7 +91,7 @@ public:
     ~TBitmap() override;
     void Assign(TPersistent* source) override;
 
-    bool Empty() const override { return handle_ == 0; }
+    bool Empty() const override { return handle_ == 0 && file_.Empty(); }
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     void SetWidth(int value) override { SetSize(value, height_); }
@@ -98,9 +99,12 @@ public:
     // Keeps the picture's top-left part; new pixels are black.
     void SetSize(int width, int height);
 
+    // A bitmap read from a file is kept as the file's bytes, drawn at the
+    // size shown, until its pixels are asked for: its canvas, handle, scan
+    // lines, mask or another depth decode it whole.
     TCanvas* Canvas();
     // The bitmap (a DIB section); 0 when empty.
-    HBITMAP Handle() const { return handle_; }
+    HBITMAP Handle() const;
     // Takes over a bitmap handle (freed with this object).
     void SetHandle(HBITMAP handle);
     // Gives the handle away; the bitmap becomes empty.
@@ -148,13 +152,18 @@ protected:
     void Changed() override;
     // Replaces the picture (0 = empty), keeping the canvas's DC usable.
     void Replace(HBITMAP handle);
-    // Loads the rest of the stream through a decoder; EInvalidGraphic with
-    // `error` when it fails.
-    void LoadDecoded(TStream* stream, HBITMAP (*decode)(const void*, std::size_t), const char* error);
+    // Takes a picture file's bytes for the picture, of that depth.
+    void TakeFile(TShownPicture file, TPixelFormat format);
+    // The file's bytes while the picture is kept as them, else empty.
+    const TShownPicture& File() const { return file_; }
 
 private:
     class BitmapCanvas;
-    HBITMAP handle_ = 0;
+    // The file's pixels as the bitmap's own: the picture's bytes are then
+    // no longer its current state.
+    void HandleNeeded() const;
+    mutable HBITMAP handle_ = 0;
+    mutable TShownPicture file_;
     int width_ = 0, height_ = 0;
     TPixelFormat pixelFormat_ = pfDevice;
     TColor transparentColor_ = clDefault;

@@ -2,7 +2,6 @@
 // must not return; it jumps back to the call, which then raises EJPEG.
 #include "platform/ui/jpegimage.h"
 
-#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include <jpeglib.h>
 
+#include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/rtl/format.h"
 
@@ -47,8 +47,6 @@ void SwapRedBlue(const unsigned char* from, unsigned char* to, size_t width) {
     }
 }
 
-std::atomic<std::uint64_t> decodedPixels{0};
-
 // One row of four-ink pixels as the bitmap's blue-green-red. Files with
 // Adobe's marker (what print shops and scanners write) hold the inks
 // inverted, 255 for none; others hold them plain.
@@ -69,12 +67,22 @@ struct Decoded {
     SIZE size;  // the picture's own
 };
 
-// A 24-bit top-down bitmap from JPEG bytes, at `eighths` eighths of the
-// picture's size on each side: the library then works only the detail it
-// keeps of each block, so a picture shown small costs little whatever its
-// size. The size the header claims is first checked against the bitmap
-// limit, before the library sizes its buffers from it.
-Decoded Decode(const std::string& data, int eighths) {
+// The fewest eighths of a picture of `size` that give at least `shown`
+// pixels on each side (all eight when none is enough).
+int EighthsToShow(const SIZE& size, const SIZE& shown) {
+    for (int eighths = 1; eighths < 8; ++eighths)
+        if ((std::int64_t(size.cx) * eighths + 7) / 8 >= shown.cx && (std::int64_t(size.cy) * eighths + 7) / 8 >= shown.cy)
+            return eighths;
+    return 8;
+}
+
+// A 24-bit top-down bitmap from JPEG bytes, at the fewest eighths of the
+// picture's size on each side that give at least `pixels`: the library then
+// works only the detail it keeps of each block, so a picture shown small
+// costs little whatever its size. The size the header claims is first
+// checked against the bitmap limit, before the library sizes its buffers
+// from it.
+Decoded Decode(const std::string& data, SIZE pixels) {
     jpeg_decompress_struct info{};
     ErrorManager error{};
     info.err = Errors(error);
@@ -90,7 +98,8 @@ Decoded Decode(const std::string& data, int eighths) {
         jpeg_destroy_decompress(&info);
         OutOfResources();
     }
-    info.scale_num = static_cast<unsigned>(eighths);
+    info.scale_num = static_cast<unsigned>(
+        EighthsToShow(SIZE{LONG(info.image_width), LONG(info.image_height)}, pixels));
     info.scale_denom = 8;
     // The library writes the bitmap's own blue-green-red rows in place;
     // four inks it gives as they are, each row then turned into colours.
@@ -114,24 +123,12 @@ Decoded Decode(const std::string& data, int eighths) {
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    decodedPixels.fetch_add(std::uint64_t(info.output_width) * info.output_height, std::memory_order_relaxed);
+    CountPicturePixelsDecoded(std::uint64_t(info.output_width) * info.output_height);
     return {std::move(bitmap), SIZE{LONG(info.image_width), LONG(info.image_height)}};
 }
 
-// The fewest eighths of a picture of `size` that give at least `shown`
-// pixels on each side (all eight when none is enough).
-int EighthsToShow(const SIZE& size, const SIZE& shown) {
-    for (int eighths = 1; eighths < 8; ++eighths)
-        if ((std::int64_t(size.cx) * eighths + 7) / 8 >= shown.cx && (std::int64_t(size.cy) * eighths + 7) / 8 >= shown.cy)
-            return eighths;
-    return 8;
-}
-
-// The device pixels a rectangle of the canvas's logical units covers.
-SIZE DevicePixels(TCanvas* canvas, const TRect& rect) {
-    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    LPtoDP(canvas->Handle(), corners, 2);
-    return SIZE{std::abs(corners[1].x - corners[0].x), std::abs(corners[1].y - corners[0].y)};
+std::unique_ptr<TBitmap> DecodeShown(const std::string& data, SIZE pixels) {
+    return Decode(data, pixels).bitmap;
 }
 
 std::string Encode(TBitmap& source, int quality, bool grayscale) {
@@ -174,48 +171,34 @@ std::string Encode(TBitmap& source, int quality, bool grayscale) {
 
 }  // namespace
 
-std::uint64_t JpegPixelsDecoded() { return decodedPixels.load(std::memory_order_relaxed); }
-
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
 
-bool TJPEGImage::Empty() const { return data_.empty() && (!bitmap_ || bitmap_->Empty()); }
+bool TJPEGImage::Empty() const { return file_.Empty() && (!bitmap_ || bitmap_->Empty()); }
 
 int TJPEGImage::Width() const {
-    if (!data_.empty()) return size_.cx;
+    if (!file_.Empty()) return file_.Size().cx;
     return bitmap_ ? bitmap_->Width() : 0;
 }
 
 int TJPEGImage::Height() const {
-    if (!data_.empty()) return size_.cy;
+    if (!file_.Empty()) return file_.Size().cy;
     return bitmap_ ? bitmap_->Height() : 0;
 }
 
 void TJPEGImage::DIBNeeded() const {
-    if (!bitmap_ && !data_.empty()) bitmap_ = Decode(data_, 8).bitmap;
-}
-
-void TJPEGImage::SetData(std::string bytes, std::shared_ptr<TBitmap> shown, int eighths, SIZE size) {
-    data_ = std::move(bytes);
-    bitmap_.reset();
-    shown_ = std::move(shown);
-    shownEighths_ = eighths;
-    size_ = size;
+    if (!bitmap_ && !file_.Empty()) bitmap_ = file_.Whole();
 }
 
 void TJPEGImage::Compress() {
-    if (data_.empty() && bitmap_ && !bitmap_->Empty()) {
-        const SIZE size{bitmap_->Width(), bitmap_->Height()};
-        std::unique_ptr<TBitmap> bitmap = std::move(bitmap_);
-        SetData(Encode(*bitmap, quality_, grayscale_), nullptr, 0, size);
-        bitmap_ = std::move(bitmap);
-    }
+    if (file_.Empty() && bitmap_ && !bitmap_->Empty())
+        file_ = TShownPicture(Encode(*bitmap_, quality_, grayscale_), SIZE{bitmap_->Width(), bitmap_->Height()},
+                              DecodeShown);
 }
 
 void TJPEGImage::ForgetData() {
     DIBNeeded();
-    data_.clear();
-    shown_.reset();
+    file_ = {};
 }
 
 void TJPEGImage::SetCompressionQuality(TJPEGQualityRange value) {
@@ -234,7 +217,8 @@ void TJPEGImage::SetGrayscale(bool value) {
 void TJPEGImage::Assign(TPersistent* source) {
     if (auto* jpeg = dynamic_cast<TJPEGImage*>(source)) {
         jpeg->Compress();
-        SetData(jpeg->data_, jpeg->shown_, jpeg->shownEighths_, jpeg->size_);
+        file_ = jpeg->file_;
+        bitmap_.reset();
         quality_ = jpeg->quality_;
         grayscale_ = jpeg->grayscale_;
         Changed();
@@ -243,7 +227,7 @@ void TJPEGImage::Assign(TPersistent* source) {
     if (auto* graphic = dynamic_cast<TGraphic*>(source)) {
         auto bitmap = std::make_unique<TBitmap>();
         bitmap->Assign(graphic);
-        SetData({}, nullptr, 0, SIZE{});
+        file_ = {};
         bitmap_ = std::move(bitmap);
         Changed();
         return;
@@ -264,26 +248,19 @@ void TJPEGImage::LoadFromStream(TStream* stream) {
     std::string bytes = ReadRest(stream);
     // The whole data is read now, at the least size, so a broken file fails
     // where it is loaded; what that gives is kept for drawing small.
-    Decoded smallest = Decode(bytes, 1);
-    SetData(std::move(bytes), std::move(smallest.bitmap), 1, smallest.size);
+    Decoded smallest = Decode(bytes, SIZE{1, 1});
+    file_ = TShownPicture(std::move(bytes), smallest.size, DecodeShown, std::move(smallest.bitmap));
     Changed();
 }
 
 void TJPEGImage::SaveToStream(TStream* stream) {
     Compress();
-    WriteAll(stream, data_);
-}
-
-TBitmap* TJPEGImage::Shown(const SIZE& pixels) const {
-    if (data_.empty()) return bitmap_.get();
-    const int eighths = EighthsToShow(size_, pixels);
-    if (!shown_ || shownEighths_ < eighths) {
-        shown_ = Decode(data_, eighths).bitmap;
-        shownEighths_ = eighths;
-    }
-    return shown_.get();
+    WriteAll(stream, file_.Bytes());
 }
 
 void TJPEGImage::Draw(TCanvas* canvas, const TRect& rect) {
-    if (TBitmap* shown = Shown(DevicePixels(canvas, rect))) canvas->StretchDraw(rect, shown);
+    if (!file_.Empty())
+        file_.Draw(canvas, rect);
+    else if (bitmap_)
+        canvas->StretchDraw(rect, bitmap_.get());
 }

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/windef.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/shownpicture.h"
 
 SERVIORA_EXCEPTION(EJPEG, EInvalidGraphic);
 
@@ -48,28 +49,15 @@ protected:
     void AssignTo(TPersistent* dest) override;
     // Draws the picture decoded at the size it covers on the device (to
     // the eighth of its own size above), kept for the next drawing at that
-    // size or smaller.
+    // size or smaller and shared with copies.
     void Draw(TCanvas* canvas, const TRect& rect) override;
 
 private:
-    // The JPEG bytes now current, with what was decoded of them at the
-    // eighths shown and the picture's own size.
-    void SetData(std::string bytes, std::shared_ptr<TBitmap> shown, int eighths, SIZE size);
     // Keeps the picture only as its bitmap, to be encoded again.
     void ForgetData();
-    // What to draw over `pixels` of the device.
-    TBitmap* Shown(const SIZE& pixels) const;
 
-    std::string data_;                      // the JPEG file bytes, when current
-    SIZE size_{};                           // the picture's size, with data
+    TShownPicture file_;                       // the JPEG file bytes, when current
     mutable std::unique_ptr<TBitmap> bitmap_;  // the decoded picture, whole
-    // Decoded at shownEighths_, shared by copies of the same bytes.
-    mutable std::shared_ptr<TBitmap> shown_;
-    mutable int shownEighths_ = 0;
     TJPEGQualityRange quality_ = 90;
     bool grayscale_ = false;
 };
-
-// The pixels the process has decoded from JPEG data: a count that grows by
-// a picture's shown size, not its own, shows pictures decoded as drawn.
-std::uint64_t JpegPixelsDecoded();

@@ -9,6 +9,7 @@
 #include "platform/ui/forms.h"
 #include "report/core/qm_compressthread.h"
 #include "report/core/qm_factory.h"
+#include "report/core/qm_failurewords.h"
 #include "report/core/qm_memoview.h"
 #include "report/core/qm_pages.h"
 #include "report/core/qm_units.h"
@@ -119,27 +120,37 @@ void TQmEndPage::CreateObjects(TQmReport* report, bool bindEvents) {
     std::unique_ptr<TMemoryStream> inflated;
     TStream* source = ObjectSource(inflated);
     source->SetPosition(0);
-    for (int made = 0; source->Position() < source->Size(); ++made) {
-        if (made == MaxObjects)
-            throw EReadError("A prepared page holds more than " + IntToStr(MaxObjects) + " objects");
-        const Byte code = ReadByte(source);
-        AnsiString className;
-        if (code == QmAddInTypeCode) ReadString(source, className);
-        if (code > QmAddInTypeCode) break;
-        std::unique_ptr<TQmPersistent> object = CreateReportObject(code, className);
-        auto* view = dynamic_cast<TQmView*>(object.get());
-        // A code without a class has no record length to skip by.
-        if (!view) break;
-        view->AutoNameOnPlace = false;
-        view->InPreparedPage = true;
-        view->SetParentPage(page.get());
-        object.release();
-        view->LoadFromStream(source);
-        view->InPreparedPage = false;
-        if (auto* memo = dynamic_cast<TQmCustomMemoView*>(view); memo && memo->Flag(QmFlag::AutoWidth)) {
-            memo->Canvas = report->MeasuringCanvas();
-            memo->AutoSizeWidth();
+    // Whatever fails in reading the objects, but for want of memory, fails
+    // because the page's bytes are not what a build writes.
+    try {
+        for (int made = 0; source->Position() < source->Size(); ++made) {
+            if (made == MaxObjects)
+                throw EReadError("A prepared page holds more than " + IntToStr(MaxObjects) + " objects");
+            const Byte code = ReadByte(source);
+            AnsiString className;
+            if (code == QmAddInTypeCode) ReadString(source, className);
+            if (code > QmAddInTypeCode) break;
+            std::unique_ptr<TQmPersistent> object = CreateReportObject(code, className);
+            auto* view = dynamic_cast<TQmView*>(object.get());
+            // A code without a class has no record length to skip by.
+            if (!view) break;
+            view->AutoNameOnPlace = false;
+            view->InPreparedPage = true;
+            view->SetParentPage(page.get());
+            object.release();
+            view->LoadFromStream(source);
+            view->InPreparedPage = false;
+            if (auto* memo = dynamic_cast<TQmCustomMemoView*>(view); memo && memo->Flag(QmFlag::AutoWidth)) {
+                memo->Canvas = report->MeasuringCanvas();
+                memo->AutoSizeWidth();
+            }
         }
+    } catch (const EOutOfMemory&) {
+        throw;
+    } catch (const EOutOfResources&) {
+        throw;
+    } catch (const Exception& e) {
+        throw EDamagedPageError(e.Message());
     }
     page_ = std::move(page);
     if (bindEvents)

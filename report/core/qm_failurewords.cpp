@@ -2,9 +2,11 @@
 // them in a log; the clerk is told what happened instead.
 #include "report/core/qm_failurewords.h"
 
+#include <cctype>
 #include <cerrno>
 
 #include "platform/rtl/automation.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/ole2.h"
 #include "platform/rtl/sysutils.h"
 #include "report/core/qm_zlibex.h"
@@ -15,13 +17,52 @@ bool Mentions(const AnsiString& text, int error) {
     return text.find(SysErrorMessage(error)) != AnsiString::npos;
 }
 
+// The system's failures a clerk can act on, by the text the system gives
+// them.
+struct SystemFailure {
+    int errors[3];
+    const char* words;
+};
+constexpr SystemFailure kSystemFailures[] = {
+    {{ENOSPC, EDQUOT, 0}, "磁盘空间不足，请清理磁盘空间后重试。"},
+    {{ENOENT, ENOTDIR, 0}, "找不到文件所在的文件夹，请换一个文件夹后重试。"},
+    {{EACCES, EPERM, EROFS}, "没有写入该位置的权限，请换一个文件夹后重试。"},
+};
+
+// The number a system error's text ("System Error.  Code: n. ...") gives,
+// or -1 where the text is no such error's.
+int SystemErrorCode(const AnsiString& text) {
+    static const AnsiString lead = "System Error.  Code: ";
+    if (!text.starts_with(lead)) return -1;
+    int code = 0;
+    std::size_t at = lead.size();
+    if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return -1;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && code < 100000; ++at)
+        code = code * 10 + (text[at] - '0');
+    return code;
+}
+
 }  // namespace
 
 AnsiString ClerkReason(const Exception& e) {
     if (dynamic_cast<const EZInflatesPastError*>(&e)) return "内容过大，超出本机可用的内存。";
-    if (dynamic_cast<const EZLibError*>(&e)) return "报表文件已损坏，页面内容无法读出。";
+    if (dynamic_cast<const EZLibError*>(&e) || dynamic_cast<const EDamagedPageError*>(&e))
+        return "报表文件已损坏，页面内容无法读出。";
     const auto* ole = dynamic_cast<const EOleSysError*>(&e);
-    if ((ole && ole->ErrorCode() == STG_E_MEDIUMFULL) || Mentions(e.Message(), ENOSPC) || Mentions(e.Message(), EDQUOT))
-        return "磁盘空间不足，请清理磁盘空间后重试。";
+    if (ole && ole->ErrorCode() == STG_E_MEDIUMFULL) return kSystemFailures[0].words;
+    for (const SystemFailure& failure : kSystemFailures)
+        for (int error : failure.errors)
+            if (error != 0 && Mentions(e.Message(), error)) return failure.words;
+    if (const int code = SystemErrorCode(e.Message()); code >= 0) return Format("系统错误（代码 %d），请重试。", {code});
     return e.Message();
+}
+
+AnsiString PrintFailedWords(const AnsiString& reason) { return "打印失败：" + reason; }
+
+AnsiString PageNotShownWords(int page, const AnsiString& reason) {
+    return Format("第 %d 页无法显示：%s", {page, reason});
+}
+
+AnsiString PageNotSearchedWords(int page, const AnsiString& reason) {
+    return Format("第 %d 页无法查找，已跳过：%s", {page, reason});
 }

@@ -4,8 +4,22 @@
 
 #include "platform/rtl/exceptions.h"
 
-// A damaged report file, a full disk, else the failure's own text.
+// A page whose objects cannot be read from its bytes (cut short, or
+// damaged in a way no check of its own caught); the message is the
+// reader's, for whoever reads a log.
+SERVIORA_EXCEPTION(EDamagedPageError, EReadError);
+
+// A damaged report file or page, a full disk, a missing folder, a place
+// the clerk may not write, another system error, else the failure's own
+// text.
 AnsiString ClerkReason(const Exception& e);
+
+// What the clerk is told of a print that failed, of a page the preview
+// cannot show, and of a page a search could not read and passed over, for
+// the failure's reason in the clerk's words.
+AnsiString PrintFailedWords(const AnsiString& reason);
+AnsiString PageNotShownWords(int page, const AnsiString& reason);
+AnsiString PageNotSearchedWords(int page, const AnsiString& reason);
 
 // Runs `work`; a failure goes on to the caller told in the clerk's words:
 // `told` makes its message of the reason.

@@ -36,9 +36,11 @@ void LoadPicture(TStream* stream, TPicture* picture) {
     SeekOnExit atEnd(stream, end);
     std::unique_ptr<TGraphic> graphic = CreatePictureGraphic(kind);
     if (graphic) {
+        // Read into room of the record's size: copied in blocks, a photo's
+        // bytes would take up to three times theirs while the room grows.
         TMemoryStream data;
-        if (end > dataStart) data.CopyFrom(stream, end - dataStart);
-        data.SetPosition(0);
+        data.SetSize(end - dataStart);
+        if (end > dataStart) stream->ReadBuffer(data.Memory(), static_cast<Integer>(end - dataStart));
         graphic->LoadFromStream(&data);
     }
     picture->SetGraphic(graphic.get());

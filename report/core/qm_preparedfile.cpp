@@ -85,6 +85,17 @@ void TQmEndPages::SaveToStream(TStream* stream) {
     for (const auto& page : pages_) page->WaitReady();
     CompressThreadOff threadOff(report_);
     WriteInteger(stream, GetCount());
+    // Each page goes out in two pieces, its fields with its end, known
+    // beforehand, and its objects: a file of any size is written straight
+    // through with no more than a page held.
+    const auto put = [&](TMemoryStream& piece) {
+        const auto* bytes = static_cast<const Byte*>(piece.Memory());
+        for (Int64 done = 0; done < piece.Size();) {
+            const auto count = static_cast<Integer>(std::min<Int64>(piece.Size() - done, 1 << 30));
+            stream->WriteBuffer(bytes + done, count);
+            done += count;
+        }
+    };
     for (const auto& page : pages_) {
         // A page read from a file is written as stored when its bytes are
         // what the report's settings make (raw, or deflated at its level):
@@ -97,22 +108,22 @@ void TQmEndPages::SaveToStream(TStream* stream) {
             page->StoreObjects(report_);
             page->FreeObjects();
         }
-        const Int64 start = stream->Position();
-        WriteInteger(stream, 0);
-        WriteWord(stream, page->PaperSize);
-        WriteInteger(stream, page->PaperWidth);
-        WriteInteger(stream, page->PaperHeight);
-        WriteByte(stream, page->Orientation);
-        WriteInteger(stream, page->Bin);
-        for (Integer margin : page->Margins) WriteInteger(stream, margin);
-        WriteByte(stream, page->Duplex);
-        WriteBoolean(stream, page->NewPrintJob);
-        WriteInteger(stream, page->BkPictureIndex);
-        if (page->Stream()->Size() > 0) stream->CopyFrom(page->Stream(), 0);
-        const Int64 end = stream->Position();
-        stream->SetPosition(start);
-        WriteInteger(stream, static_cast<Integer>(end));
-        stream->SetPosition(end);
+        TMemoryStream fields;
+        WriteInteger(&fields, 0);
+        WriteWord(&fields, page->PaperSize);
+        WriteInteger(&fields, page->PaperWidth);
+        WriteInteger(&fields, page->PaperHeight);
+        WriteByte(&fields, page->Orientation);
+        WriteInteger(&fields, page->Bin);
+        for (Integer margin : page->Margins) WriteInteger(&fields, margin);
+        WriteByte(&fields, page->Duplex);
+        WriteBoolean(&fields, page->NewPrintJob);
+        WriteInteger(&fields, page->BkPictureIndex);
+        const Int64 end = stream->Position() + fields.Size() + page->Stream()->Size();
+        fields.SetPosition(0);
+        WriteInteger(&fields, static_cast<Integer>(end));
+        put(fields);
+        put(*page->Stream());
     }
 }
 

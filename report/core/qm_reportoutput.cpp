@@ -136,6 +136,59 @@ private:
     int lastTemplatePage_ = -1;
 };
 
+// Prints the selected pages in one run of jobs.
+void PrintJob(TQmReport* report, const std::vector<bool>& selected, int copies, bool collate) {
+    const int count = report->EndPages()->GetCount();
+    report->SetTerminated(false);
+    report->Printing = true;
+    TQmPrinter* printer = report->GetPrinter();
+    struct Finally {
+        TQmReport* report;
+        TQmPrinter* printer;
+        ~Finally() {
+            // A job still open here was cut short by an error: ended, it
+            // would read as printed with a page blank and the rest missing.
+            // Abandoning it never raises.
+            printer->Abort();
+            report->PrintEverything = true;
+            report->TargetPaper = -1;
+            report->PrintScale = 100;
+            report->Printing = false;
+            report->DrawMode = 3;
+        }
+    } finally{report, printer};
+    TQmProgressWindow progress(report, qmsPrintingPage);
+    printer->Title = ReportDisplayTitle(report);
+    if (report->OnPrintReportEvent) report->OnPrintReportEvent(report);
+
+    PrintRun run(report, printer);
+    run.SetUpPrinter(*report->EndPages()->GetPage(0));
+    printer->BeginDoc();
+    auto endPrintPage = [&](int& index) {
+        if (!report->OnEndPrintPage) return;
+        printer->EndDoc();
+        printer->BeginDoc();
+        report->OnEndPrintPage(index);
+    };
+    if (collate) {
+        for (int copy = 0; copy < copies && !report->Terminated(); ++copy)
+            for (int i = 0; i < count && !report->Terminated(); ++i) {
+                if (!selected[static_cast<std::size_t>(i)]) continue;
+                run.PrintPage(i, progress);
+                endPrintPage(i);
+            }
+    } else {
+        for (int i = 0; i < count && !report->Terminated(); ++i) {
+            if (!selected[static_cast<std::size_t>(i)]) continue;
+            for (int copy = 0; copy < copies && !report->Terminated(); ++copy) run.PrintPage(i, progress);
+            endPrintPage(i);
+        }
+    }
+    if (report->Terminated()) printer->Abort();
+    // A job the printer or its file did not take whole raises here, to the caller.
+    printer->EndDoc();
+}
+
 }  // namespace
 
 AnsiString ReportDisplayTitle(const TQmReport* report) {
@@ -198,54 +251,10 @@ void TQmReport::PrintPreparedPages(const AnsiString& pages, int copies, int pari
         return;
     }
     const std::vector<bool> selected = SelectPages(pages, count, parity);
-    SetTerminated(false);
-    Printing = true;
-    TQmPrinter* printer = GetPrinter();
-    struct Finally {
-        TQmReport* report;
-        TQmPrinter* printer;
-        ~Finally() {
-            // A job still open here was cut short by an error: ended, it
-            // would read as printed with a page blank and the rest missing.
-            // Abandoning it never raises.
-            printer->Abort();
-            report->PrintEverything = true;
-            report->TargetPaper = -1;
-            report->PrintScale = 100;
-            report->Printing = false;
-            report->DrawMode = 3;
-        }
-    } finally{this, printer};
-    TQmProgressWindow progress(this, qmsPrintingPage);
-    printer->Title = ReportDisplayTitle(this);
-    if (OnPrintReportEvent) OnPrintReportEvent(this);
-
-    PrintRun run(this, printer);
-    run.SetUpPrinter(*EndPages()->GetPage(0));
-    printer->BeginDoc();
-    auto endPrintPage = [&](int& index) {
-        if (!OnEndPrintPage) return;
-        printer->EndDoc();
-        printer->BeginDoc();
-        OnEndPrintPage(index);
-    };
-    if (collate) {
-        for (int copy = 0; copy < copies && !Terminated(); ++copy)
-            for (int i = 0; i < count && !Terminated(); ++i) {
-                if (!selected[static_cast<std::size_t>(i)]) continue;
-                run.PrintPage(i, progress);
-                endPrintPage(i);
-            }
-    } else {
-        for (int i = 0; i < count && !Terminated(); ++i) {
-            if (!selected[static_cast<std::size_t>(i)]) continue;
-            for (int copy = 0; copy < copies && !Terminated(); ++copy) run.PrintPage(i, progress);
-            endPrintPage(i);
-        }
-    }
-    if (Terminated()) printer->Abort();
-    // A job the printer or its file did not take whole raises here, to the caller.
-    printer->EndDoc();
+    // A job that fails (a page that cannot be drawn, a printer or its file
+    // that does not take the job) is told in the clerk's words, whoever
+    // asked for it.
+    TellingTheClerk([&] { PrintJob(this, selected, copies, collate); }, PrintFailedWords);
 }
 
 void TQmReport::PreviewPreparedPages() {
@@ -369,10 +378,10 @@ void TQmReport::LoadPreparedFiles(const std::vector<AnsiString>& fileNames) {
 }
 
 void TQmReport::SavePreparedFile(const AnsiString& fileName) {
-    // Written whole before it replaces the file: a save that fails keeps
-    // the old file.
-    TMemoryStream bytes;
-    EndPages()->SaveToStream(&bytes);
-    SaveBytesToFile(fileName, std::string_view(static_cast<const char*>(bytes.Memory()),
-                                               static_cast<std::size_t>(bytes.Size())));
+    // Written page by page beside the file, which it replaces only once
+    // whole: a save that fails keeps the old file, and a report of any size
+    // is saved without room for all of it.
+    TReplacementFileStream file(fileName);
+    EndPages()->SaveToStream(&file);
+    file.Commit();
 }

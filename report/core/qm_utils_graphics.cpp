@@ -100,10 +100,15 @@ void DrawGraphic(TCanvas* canvas, const TRect& rect, TGraphic* graphic, bool tra
         return;
     }
     if (auto* bitmap = dynamic_cast<TBitmap*>(graphic)) {
-        if (direct && bitmap->Monochrome())
+        if (direct && bitmap->Monochrome()) {
             canvas->StretchDraw(rect, bitmap);
-        else
-            DrawPrintedBitmap(canvas, rect, bitmap, transparent);
+            return;
+        }
+        // A bitmap larger than the printer pixels it covers is printed as
+        // a bitmap of those pixels, as the other pictures are.
+        const bool larger = bitmap->Width() > std::abs(Width(rect)) || bitmap->Height() > std::abs(Height(rect));
+        const std::unique_ptr<TBitmap> shown = larger ? GraphicAsBitmap(graphic, rect) : nullptr;
+        DrawPrintedBitmap(canvas, rect, shown ? shown.get() : bitmap, transparent);
         return;
     }
     if (direct) {

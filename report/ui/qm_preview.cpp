@@ -49,13 +49,6 @@ void WhileNotReady(bool& ready, Work work, After after) {
     after();
 }
 
-// A print that fails (a full disk under a PDF file, a damaged page) is told
-// in the clerk's words.
-template <class Work>
-void PrintTellingTheClerk(Work work) {
-    TellingTheClerk(work, [](const AnsiString& reason) { return "打印失败：" + reason; });
-}
-
 }  // namespace
 
 TQmDrawPanel::TQmDrawPanel(TComponent* owner) : TPanel(owner) {}
@@ -140,7 +133,7 @@ void TQmDrawPanel::PaintPages() {
         }
         try {
             TellingTheClerk([&] { page->Draw(Preview->Report(), canvas, Offset(page->PreviewRect, dx, dy)); },
-                            [&](const AnsiString& reason) { return Format("第 %d 页无法显示：%s", {i + 1, reason}); });
+                            [&](const AnsiString& reason) { return PageNotShownWords(i + 1, reason); });
         } catch (...) {
             page->Undrawable = true;
             page->FreeObjects();
@@ -544,11 +537,7 @@ void TQmPreview::Print() {
     TQmReport* report = report_;
     WhileNotReady(
         ready_,
-        [&] {
-            PrintTellingTheClerk([&] {
-                report->PrintPreparedPages(pages, dialog->GetCopies(), dialog->Parity(), dialog->chkCollate->Checked());
-            });
-        },
+        [&] { report->PrintPreparedPages(pages, dialog->GetCopies(), dialog->Parity(), dialog->chkCollate->Checked()); },
         [&] {
             SetReport(report);
             RefreshPages(false);
@@ -562,10 +551,7 @@ void TQmPreview::PrintCurrentPage() {
     report_->TargetPaper = -1;
     WhileNotReady(
         ready_,
-        [&] {
-            PrintTellingTheClerk(
-                [&] { report_->PrintPreparedPages(IntToStr(currentPage_), 1, 0, report_->DefaultCollate()); });
-        },
+        [&] { report_->PrintPreparedPages(IntToStr(currentPage_), 1, 0, report_->DefaultCollate()); },
         [&] { RefreshPages(false); });
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/stdctrls_buttons.h"
 #include "report/core/qm_endpages.h"
+#include "report/core/qm_failurewords.h"
 #include "report/core/qm_memoview.h"
 #include "report/core/qm_pages.h"
 #include "report/core/qm_reportwindows.h"
@@ -141,11 +142,16 @@ bool TQmPreview::SearchInPage(TQmEndPage* page, int& counter) {
 
 bool TQmPreview::SearchesPage(TQmEndPage* page, int& counter, std::exception_ptr& failure) {
     try {
-        if (!page->Page()) page->CreateObjects(report_, true);
-        if (MayHold(page->Page(), searchText_, caseSensitive_, wholeWords_)) {
-            ++pagesDrawnBySearch_;
-            if (SearchInPage(page, counter)) return true;
-        }
+        bool hit = false;
+        TellingTheClerk(
+            [&] {
+                if (!page->Page()) page->CreateObjects(report_, true);
+                if (!MayHold(page->Page(), searchText_, caseSensitive_, wholeWords_)) return;
+                ++pagesDrawnBySearch_;
+                hit = SearchInPage(page, counter);
+            },
+            [&](const AnsiString& reason) { return PageNotSearchedWords(searchPage_ + 1, reason); });
+        if (hit) return true;
     } catch (...) {
         page->Undrawable = true;
         if (!failure) failure = std::current_exception();

@@ -1,14 +1,50 @@
 // PNG and icon decoding and PNG encoding through QImage.
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <atomic>
 #include <cstring>
 
 #include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/qt/gdi_internal.h"
 
-HBITMAP DecodeImage(const void* data, std::size_t size) {
+namespace {
+
+std::atomic<std::uint64_t> decodedPixels{0};
+
+// A reader of the bytes, which it does not copy.
+struct ImageReading {
+    ImageReading(const void* data, std::size_t size)
+        : bytes(QByteArray::fromRawData(static_cast<const char*>(data), qsizetype(size))), buffer(&bytes) {
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+    }
+    QByteArray bytes;
+    QBuffer buffer;
+    QImageReader reader;
+};
+
+}  // namespace
+
+std::uint64_t PicturePixelsDecoded() { return decodedPixels.load(std::memory_order_relaxed); }
+
+void CountPicturePixelsDecoded(std::uint64_t pixels) { decodedPixels.fetch_add(pixels, std::memory_order_relaxed); }
+
+bool DecodedImageSize(const void* data, std::size_t size, SIZE* pixels) {
+    if (!data) return false;
+    ImageReading reading(data, size);
+    const QSize own = reading.reader.size();
+    if (!reading.reader.canRead() || own.isEmpty()) return false;
+    *pixels = SIZE{own.width(), own.height()};
+    return true;
+}
+
+HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels) {
+    if (!data) return 0;
+    ImageReading reading(data, size);
+    if (pixels.cx > 0 && pixels.cy > 0) reading.reader.setScaledSize(QSize(pixels.cx, pixels.cy));
     QImage image;
-    if (!data || !image.loadFromData(static_cast<const uchar*>(data), int(size))) return 0;
+    if (!reading.reader.read(&image)) return 0;
     image = image.convertToFormat(QImage::Format_ARGB32);
     BITMAPINFO info{};
     info.bmiHeader.biWidth = image.width();
@@ -19,6 +55,7 @@ HBITMAP DecodeImage(const void* data, std::size_t size) {
     if (!bitmap) return 0;
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(static_cast<uchar*>(bits) + size_t(y) * image.width() * 4, image.constScanLine(y), size_t(image.width()) * 4);
+    CountPicturePixelsDecoded(std::uint64_t(image.width()) * std::uint64_t(image.height()));
     return bitmap;
 }
 

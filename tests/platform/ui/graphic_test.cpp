@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include "platform/gdi/bmpfile.h"
 #include "platform/ui/themes.h"
 #include "support/jpeg_header.h"
+#include "support/photo_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -385,45 +388,64 @@ TEST(Jpeg, APictureClaimingAHugeSizeIsRefusedBeforeAnythingIsAllocated) {
     EXPECT_EQ(jpeg.Width(), 8);
 }
 
-// A phone photo (4000x3000) is decoded at the size it is drawn: loading
-// reads it at an eighth of each side, which drawing it 100 pixels wide
-// uses as it is; drawing it 600 wide decodes it at a quarter, once; drawing
-// it again at that size or smaller decodes nothing; and what is drawn is
+// A phone photo (4000x3000, blue on the left, green on the right) saved as
+// a JPEG, a PNG and a BMP file.
+struct PhotoFile {
+    const char* kind;
+    std::function<std::unique_ptr<TGraphic>()> make;
+    std::uint64_t decodedOnLoading;  // pixels read to check the whole file
+    std::uint64_t decodedAt600;      // the least it offers of 600x450 or more
+};
+
+// A photo file is decoded at the size it is drawn and kept for the next
+// drawing: drawn 100 pixels wide it costs no more than what loading read
+// (JPEG and PNG read the whole file at an eighth of each side, a BMP only
+// its header) or those pixels; drawn 600 wide it is decoded at that size
+// (a JPEG at the quarter that covers it), once; drawn again at that size
+// or smaller, or its copy drawn, nothing is decoded; and what is drawn is
 // the photo.
-TEST(Jpeg, APhotoIsDecodedAtTheSizeItIsDrawnAndKeptForTheNextDrawing) {
-    TBitmap photo;
-    photo.SetPixelFormat(pf24bit);
-    photo.SetSize(4000, 3000);
-    photo.Canvas()->Brush()->SetColor(TColor(0x3366CC));
-    photo.Canvas()->FillRect(Rect(0, 0, 2000, 3000));
-    photo.Canvas()->Brush()->SetColor(TColor(0x99CC33));
-    photo.Canvas()->FillRect(Rect(2000, 0, 4000, 3000));
-    TJPEGImage encoder;
-    encoder.Assign(&photo);
-    TMemoryStream bytes;
-    encoder.SaveToStream(&bytes);
-    bytes.SetPosition(0);
-    const auto decoded = [](const std::function<void()>& work) {
-        const std::uint64_t before = JpegPixelsDecoded();
-        work();
-        return JpegPixelsDecoded() - before;
+TEST(PictureFile, APhotoIsDecodedAtTheSizeItIsDrawnAndKeptForTheNextDrawing) {
+    const std::unique_ptr<TBitmap> photo = TwoHalvesPhoto(4000, 3000, TColor(0x3366CC), TColor(0x99CC33));
+    const std::vector<PhotoFile> files = {
+        {"JPEG", [] { return std::unique_ptr<TGraphic>(TJPEGImage::Create()); }, 500u * 375, 1000u * 750},
+        {"PNG", [] { return std::unique_ptr<TGraphic>(TPngImage::Create()); }, 500u * 375, 600u * 450},
+        {"BMP", [] { return std::unique_ptr<TGraphic>(TBitmap::Create()); }, 0, 600u * 450},
     };
-    TJPEGImage jpeg;
-    EXPECT_EQ(decoded([&] { jpeg.LoadFromStream(&bytes); }), 500u * 375);
-    EXPECT_EQ(jpeg.Width(), 4000);
-    EXPECT_EQ(jpeg.Height(), 3000);
-    TBitmap canvas;
-    canvas.SetSize(600, 450);
-    EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 100, 75), &jpeg); }), 0u);
-    EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 600, 450), &jpeg); }), 1000u * 750);
-    EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 600, 450), &jpeg); }), 0u);
-    EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 300, 225), &jpeg); }), 0u);
-    canvas.Canvas()->StretchDraw(Rect(0, 0, 600, 450), &jpeg);
-    for (const auto& [x, colour] : {std::pair{150, TColor(0x3366CC)}, {450, TColor(0x99CC33)}}) {
-        const COLORREF got = ColorToRGB(canvas.Canvas()->Pixels(x, 225)), want = ColorToRGB(colour);
-        EXPECT_NEAR(GetRValue(got), GetRValue(want), 12) << x;
-        EXPECT_NEAR(GetGValue(got), GetGValue(want), 12) << x;
-        EXPECT_NEAR(GetBValue(got), GetBValue(want), 12) << x;
+    const auto decoded = [](const std::function<void()>& work) {
+        const std::uint64_t before = PicturePixelsDecoded();
+        work();
+        return PicturePixelsDecoded() - before;
+    };
+    for (const PhotoFile& file : files) {
+        SCOPED_TRACE(file.kind);
+        TMemoryStream bytes;
+        {
+            std::unique_ptr<TGraphic> encoder = file.make();
+            encoder->Assign(photo.get());
+            encoder->SaveToStream(&bytes);
+        }
+        bytes.SetPosition(0);
+        std::unique_ptr<TGraphic> picture = file.make();
+        EXPECT_EQ(decoded([&] { picture->LoadFromStream(&bytes); }), file.decodedOnLoading);
+        EXPECT_EQ(picture->Width(), 4000);
+        EXPECT_EQ(picture->Height(), 3000);
+        TBitmap canvas;
+        canvas.SetSize(600, 450);
+        EXPECT_LE(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 100, 75), picture.get()); }),
+                  std::max<std::uint64_t>(file.decodedOnLoading, 100u * 75));
+        EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 600, 450), picture.get()); }),
+                  file.decodedAt600);
+        EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 600, 450), picture.get()); }), 0u);
+        EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 300, 225), picture.get()); }), 0u);
+        TPicture copy;
+        copy.SetGraphic(picture.get());
+        EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 600, 450), copy.Graphic()); }), 0u);
+        for (const auto& [x, colour] : {std::pair{150, TColor(0x3366CC)}, {450, TColor(0x99CC33)}}) {
+            const COLORREF got = ColorToRGB(canvas.Canvas()->Pixels(x, 225)), want = ColorToRGB(colour);
+            EXPECT_NEAR(GetRValue(got), GetRValue(want), 12) << x;
+            EXPECT_NEAR(GetGValue(got), GetGValue(want), 12) << x;
+            EXPECT_NEAR(GetBValue(got), GetBValue(want), 12) << x;
+        }
     }
 }
 

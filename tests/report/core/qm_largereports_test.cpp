@@ -1,8 +1,8 @@
 // The largest reports a shop makes, built, drawn, saved and opened again:
 // a list of thousands of pages under a logo, and a page of two phone
 // photos, come back page for page as they were built, with the pages
-// compressed and without; a page of pictures claiming a huge size costs
-// what it shows.
+// compressed and without, and are saved without room for the whole file;
+// a page of pictures claiming a huge size costs what it shows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include "platform/rtl/streams.h"
 #include "support/address_space.h"
 #include "support/jpeg_header.h"
+#include "support/photo_files.h"
 #include "support/temp_dir.h"
 #include "view_fixtures.h"
 
@@ -213,6 +214,64 @@ TEST_F(LargeReports, PagesSavedPastTwoGigabytesOpenAgain) {
     EXPECT_EQ(Lines(11).front(), "Order 12");
 }
 
+// A report of 96 MB of pages (kept raw, as stored) is saved in a process
+// with 32 MB to spare: the file is written page by page, never held whole,
+// and it opens again page for page.
+TEST_F(LargeReports, AReportIsSavedWithoutRoomForTheWholeFile) {
+    report->SetCompressLevel(qmzcNone);
+    report->EndPages()->TakeCompression();
+    report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+    constexpr int kPages = 48, kPageBytes = 2 << 20;
+    for (int i = 0; i < kPages; ++i) {
+        TQmEndPage* prepared = report->EndPages()->AddPage(page);
+        prepared->Stream()->SetSize(kPageBytes);
+        auto* bytes = static_cast<std::uint8_t*>(prepared->Stream()->Memory());
+        for (int at = 0; at < kPageBytes; ++at) bytes[at] = static_cast<std::uint8_t>(at * 7 + i * 13 + at / 4096);
+    }
+    const std::vector<PageDigest> built = Digests();
+    EXPECT_EXIT(
+        {
+            CapAddressSpace(32 << 20);
+            try {
+                report->SavePreparedFile(dir.file("saved.qmp"));
+            } catch (const Exception&) {
+                std::_Exit(2);
+            }
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    report->EndPages()->Clear();
+    report->LoadPreparedFile(dir.file("saved.qmp"));
+    ASSERT_EQ(PageCount(), kPages);
+    EXPECT_EQ(Digests(), built);
+}
+
+// A phone photo (4000x3000) on a page, held as a bitmap and as a PNG file
+// (both become a 36 MB bitmap record on the page): the page draws, right
+// after the build and opened again, decoding no more pixels than the sheet
+// it is drawn on has, not the photos' 24 million; drawn again, nothing.
+TEST_F(LargeReports, APagesPhotosAreDecodedAtTheSizeTheyAreDrawn) {
+    const std::unique_ptr<TBitmap> photo = PhotoLikeBitmap(4000, 3000);
+    const std::unique_ptr<TGraphic> png =
+        ReadBackAs([] { return static_cast<TGraphic*>(TPngImage::Create()); }, photo.get());
+    report->SetCompressLevel(qmzcNone);
+    AddBand<TQmBandReportTitle>(0, 200);
+    AddPicture(0, 0, 90, 68, photo.get());
+    AddPicture(100, 0, 90, 68, png.get());
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    const auto decodedDrawing = [&] {
+        const std::uint64_t before = PicturePixelsDecoded();
+        Drawn(0);
+        return PicturePixelsDecoded() - before;
+    };
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "opened again" : "built");
+        if (opened) SaveAndOpenAgain();
+        EXPECT_LE(decodedDrawing(), 400u * 566);
+        EXPECT_EQ(decodedDrawing(), 0u);
+    }
+}
+
 // Four JPEG pictures whose headers claim 8192x8192 (a prepared file of a
 // few kilobytes, as a crafted one is) on one page: the file opens and its
 // page draws in a process with 160 MB to spare (one picture decoded whole
@@ -240,11 +299,11 @@ TEST_F(LargeReports, APageOfPicturesClaimingAHugeSizeDrawsWhatItShows) {
             if (!report->BuildPreparedPages()) std::_Exit(2);
             SaveAndOpenAgain();
             if (PageCount() != 1 || std::filesystem::file_size(dir.file("saved.qmp")) > 16384) std::_Exit(3);
-            const std::uint64_t before = JpegPixelsDecoded();
+            const std::uint64_t before = PicturePixelsDecoded();
             Drawn(0);
-            const std::uint64_t first = JpegPixelsDecoded() - before;
+            const std::uint64_t first = PicturePixelsDecoded() - before;
             Drawn(0);
-            const std::uint64_t again = JpegPixelsDecoded() - before - first;
+            const std::uint64_t again = PicturePixelsDecoded() - before - first;
             std::_Exit(first == 4u * 1024 * 1024 && again == 0 ? 0 : 4);
         },
         testing::ExitedWithCode(0), "");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include "byte_writer.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/ui/jpegimage.h"
 #include "platform/ui/metafile.h"
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_memoview.h"
@@ -21,6 +24,7 @@
 #include "report_window_fakes.h"
 #include "report/core/qm_utils.h"
 #include "support/command_output.h"
+#include "support/photo_files.h"
 #include "support/temp_dir.h"
 #include "tests/platform/gdi/metafile_fixture.h"
 
@@ -135,12 +139,18 @@ TEST_F(ReportOutput, APageListNamingNoPageIsAnError) {
 }
 
 // The third of five pages cannot be read: the job is aborted, so no file
-// reads as the report printed, and the error reaches the caller.
+// reads as the report printed, and the error reaches the caller in the
+// clerk's words.
 TEST_F(ReportOutput, APageThatCannotBeDrawnAbortsTheJob) {
     report->OnProgress = nullptr;
     Build(5);
     report->EndPages()->GetPage(2)->Stream()->SetSize(40);
-    EXPECT_THROW(report->PrintPreparedPages("", 1, 0, true), Exception);
+    try {
+        report->PrintPreparedPages("", 1, 0, true);
+        ADD_FAILURE() << "a page that cannot be drawn printed without a word";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "打印失败：报表文件已损坏，页面内容无法读出。");
+    }
     EXPECT_FALSE(report->Printing);
     EXPECT_FALSE(std::ifstream(dir.file("job.pdf")).good()) << "no half file";
 
@@ -150,13 +160,19 @@ TEST_F(ReportOutput, APageThatCannotBeDrawnAbortsTheJob) {
 }
 
 // A job whose file cannot be written (a missing folder here, a full disk
-// in a shop) is an error the caller hears of, with the report ready to
-// print again; never a success, never the end of the program.
+// in a shop) is an error the caller hears of in the clerk's words, with
+// the report ready to print again; never a success, never the end of the
+// program.
 TEST_F(ReportOutput, AJobNotWrittenIsAnErrorAndTheReportPrintsAgain) {
     report->OnProgress = nullptr;
     Build(2);
     report->GetPrinter()->FileName = dir.file("没有/job.pdf");
-    EXPECT_THROW(report->PrintPreparedPages("", 1, 0, true), EOSError);
+    try {
+        report->PrintPreparedPages("", 1, 0, true);
+        ADD_FAILURE() << "a job not written told as printed";
+    } catch (const EOSError& e) {
+        EXPECT_EQ(e.Message(), "打印失败：找不到文件所在的文件夹，请换一个文件夹后重试。");
+    }
     EXPECT_FALSE(report->Printing);
     EXPECT_FALSE(report->GetPrinter()->Printing());
 
@@ -296,21 +312,53 @@ TEST_F(ReportOutput, TheBackgroundAndNonPrintableObjectsPrintOnlyWhenEverythingD
     }
 }
 
+// Page 1 of a printed PDF drawn at `dpi` pixels per inch, as red, green
+// and blue bytes.
+struct ColourPage {
+    ColourPage(const std::string& pdf, const std::string& prefix, int dpi) {
+        CommandOutput("pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile '" + pdf + "' '" + prefix + "'");
+        std::ifstream in(prefix + ".ppm", std::ios::binary);
+        std::string magic;
+        int depth = 0;
+        in >> magic >> width >> height >> depth;
+        in.get();
+        rgb.resize(static_cast<std::size_t>(width * height * 3));
+        in.read(rgb.data(), static_cast<std::streamsize>(rgb.size()));
+    }
+    unsigned char Red(int x, int y) const { return Byte(x, y, 0); }
+    unsigned char Green(int x, int y) const { return Byte(x, y, 1); }
+    unsigned char Blue(int x, int y) const { return Byte(x, y, 2); }
+    int width = 0, height = 0;
+    std::string rgb;
+
+private:
+    unsigned char Byte(int x, int y, int channel) const {
+        return static_cast<unsigned char>(rgb[std::size_t((y * width + x) * 3 + channel)]);
+    }
+};
+
 // Pixels of a page of the printed PDF at 20 pixels per inch whose red
 // stands well apart from their green: coloured ink.
 int ColouredPixels(const std::string& pdf, const std::string& prefix) {
-    CommandOutput("pdftoppm -r 20 -f 1 -l 1 -singlefile '" + pdf + "' '" + prefix + "'");
-    std::ifstream in(prefix + ".ppm", std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, depth = 0;
-    in >> magic >> width >> height >> depth;
-    in.get();
-    std::string rgb(static_cast<std::size_t>(width * height * 3), '\0');
-    in.read(rgb.data(), static_cast<std::streamsize>(rgb.size()));
+    const ColourPage page(pdf, prefix, 20);
     int coloured = 0;
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-        coloured += static_cast<unsigned char>(rgb[i]) - static_cast<unsigned char>(rgb[i + 1]) > 100;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) coloured += page.Red(x, y) - page.Green(x, y) > 100;
     return coloured;
+}
+
+// The pictures of a printed PDF as poppler lists them: width and height.
+std::vector<std::pair<int, int>> PdfImages(const std::string& pdf) {
+    const std::string listed = CommandOutput("pdfimages -list '" + pdf + "'");
+    std::vector<std::pair<int, int>> images;
+    std::istringstream lines(listed);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string pageNumber, number, type;
+        int width = 0, height = 0;
+        if (fields >> pageNumber >> number >> type >> width >> height) images.emplace_back(width, height);
+    }
+    return images;
 }
 
 // The colour switch reaches the printer on every job, also when the paper
@@ -357,16 +405,93 @@ TEST_F(ReportOutput, APrintedMetafilePictureStaysVectors) {
     WriteByte(page->Stream(), logo->TypeCode);
     logo->SaveToStream(page->Stream());
     report->PrintPreparedPages("", 1, 0, true);
-    const std::string images = CommandOutput("pdfimages -list '" + dir.file("job.pdf") + "'");
+    const std::vector<std::pair<int, int>> images = PdfImages(dir.file("job.pdf"));
     int large = 0;
-    std::istringstream lines(images);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string pageNumber, number, type;
-        int width = 0, height = 0;
-        if (fields >> pageNumber >> number >> type >> width >> height && (width > 2 || height > 2)) ++large;
+    for (const auto& [width, height] : images) large += width > 2 || height > 2;
+    EXPECT_EQ(large, 0) << CommandOutput("pdfimages -list '" + dir.file("job.pdf") + "'");
+}
+
+// A phone photo (2400x1800, blue on its left half, green on its right)
+// from a JPEG, a PNG and a BMP file, printed 60 x 45 mm: the PDF holds it
+// as one picture of no more pixels than the printer's it covers (not the
+// photo's own), and the printed page shows its two halves. The page drawn
+// and its objects written again after the report is saved and opened
+// give the bytes the build wrote.
+TEST_F(ReportOutput, APhotoFilePrintsAtThePrinterPixelsItCoversAndSavesAsBuilt) {
+    report->OnProgress = nullptr;
+    const std::unique_ptr<TBitmap> photo = TwoHalvesPhoto(2400, 1800, clBlue, clLime);
+    const struct {
+        const char* kind;
+        std::function<TGraphic*()> make;
+    } files[] = {{"JPEG", [] { return static_cast<TGraphic*>(TJPEGImage::Create()); }},
+                 {"PNG", [] { return static_cast<TGraphic*>(TPngImage::Create()); }},
+                 {"BMP", [] { return static_cast<TGraphic*>(TBitmap::Create()); }}};
+    report->Pages()->AddReportPage();
+    auto* templatePage = static_cast<TQmReportPage*>(report->Pages()->GetPage(0));
+    constexpr int kShownWidth = 227, kShownHeight = 170;  // 60 x 45 mm on the screen
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.kind);
+        const std::unique_ptr<TGraphic> picture = ReadBackAs(file.make, photo.get());
+        report->EndPages()->Clear();
+        report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+        TQmEndPage* page = report->EndPages()->AddPage(templatePage);
+        std::unique_ptr<TQmPictureView> view(TQmPictureView::Create());
+        view->SetspBounds(40, 40, kShownWidth, kShownHeight);
+        view->Picture()->SetGraphic(picture.get());
+        view->InPreparedPage = true;
+        WriteByte(page->Stream(), view->TypeCode);
+        view->SaveToStream(page->Stream());
+        const std::string built(static_cast<const char*>(page->Stream()->Memory()),
+                                static_cast<std::size_t>(page->Stream()->Size()));
+
+        int dpi = 0;
+        report->OnProgress = [&](Integer) {
+            dpi = GetDeviceCaps(report->GetPrinter()->GetCanvas()->Handle(), LOGPIXELSX);
+        };
+        report->PrintPreparedPages("", 1, 0, true);
+        report->OnProgress = nullptr;
+        ASSERT_GT(dpi, 96);
+        const std::vector<std::pair<int, int>> images = PdfImages(dir.file("job.pdf"));
+        ASSERT_EQ(images.size(), 1u) << CommandOutput("pdfimages -list '" + dir.file("job.pdf") + "'");
+        const int covered = kShownWidth * dpi / 96;
+        EXPECT_LE(images[0].first, covered + 2);
+        EXPECT_GE(images[0].first, covered - 2);
+        // Drawn at the screen's pixels, each half of the photo covers half
+        // the picture's place, the blue one left of the green one.
+        const ColourPage printed(dir.file("job.pdf"), dir.file("photo"), 96);
+        long blue = 0, green = 0, blueX = 0, greenX = 0;
+        for (int y = 0; y < printed.height; ++y)
+            for (int x = 0; x < printed.width; ++x) {
+                const int r = printed.Red(x, y), g = printed.Green(x, y), b = printed.Blue(x, y);
+                if (b > 200 && g < 60 && r < 60) {
+                    ++blue;
+                    blueX += x;
+                }
+                if (g > 200 && b < 60 && r < 60) {
+                    ++green;
+                    greenX += x;
+                }
+            }
+        const long half = kShownWidth * kShownHeight / 2;
+        EXPECT_GT(blue, half * 9 / 10);
+        EXPECT_LT(blue, half * 11 / 10);
+        EXPECT_GT(green, half * 9 / 10);
+        EXPECT_LT(green, half * 11 / 10);
+        if (blue > 0 && green > 0) EXPECT_LT(blueX / blue + kShownWidth / 4, greenX / green);
+
+        report->SavePreparedFile(dir.file("photo.qmp"));
+        report->EndPages()->Clear();
+        report->LoadPreparedFile(dir.file("photo.qmp"));
+        ASSERT_EQ(report->EndPages()->GetCount(), 1);
+        TQmEndPage* opened = report->EndPages()->GetPage(0);
+        std::unique_ptr<TBitmap> sheet(TBitmap::Create());
+        sheet->SetSize(400, 566);
+        opened->Draw(report.get(), sheet->Canvas(), TRect(0, 0, 400, 566));
+        opened->StoreObjects(report.get());
+        const std::string again(static_cast<const char*>(opened->Stream()->Memory()),
+                                static_cast<std::size_t>(opened->Stream()->Size()));
+        EXPECT_TRUE(again == built) << "objects written again: " << again.size() << " bytes, built " << built.size();
     }
-    EXPECT_EQ(large, 0) << images;
 }
 
 // An export filter that writes down each hook it receives.

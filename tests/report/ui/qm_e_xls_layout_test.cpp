@@ -12,9 +12,11 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/win/shellapi.h"
+#include "report/core/qm_pictureview.h"
 #include "report/ui/qm_buzexcel.h"
 #include "report/ui/qm_e_xls.h"
 #include "support/sheet_readers.h"
+#include "support/photo_files.h"
 #include "support/small_filesystem.h"
 #include "support/temp_dir.h"
 
@@ -182,6 +184,62 @@ TEST_F(XLSLayout, APictureIsAnchoredAtItsCells) {
     ASSERT_EQ(sheet->Images.Count(), 1);
     TbuzImage* image = sheet->Images[0];
     EXPECT_EQ((std::vector<int>{image->Left, image->Top, image->Right, image->Bottom}), (std::vector<int>{1, 1, 2, 2}));
+}
+
+// A photo read from a BMP file (1200x900, blue on its left half, green on
+// its right), kept as the file's bytes on the page, goes into the sheet as
+// the picture it shows, and into an HTML export as a BMP file that Python,
+// reading its rows itself, finds blue left and green right.
+TEST_F(XLSLayout, APhotoFromABmpFileGoesInAsItShows) {
+    const std::unique_ptr<TBitmap> photo = TwoHalvesPhoto(1200, 900, clBlue, clLime);
+    const std::unique_ptr<TGraphic> file =
+        ReadBackAs([] { return static_cast<TGraphic*>(TBitmap::Create()); }, photo.get());
+    std::unique_ptr<TQmPictureView> view(TQmPictureView::Create());
+    view->SetName("Photo1");
+    view->SetspBounds(10, 20, 160, 120);
+    view->Picture()->SetGraphic(file.get());
+    std::vector<std::unique_ptr<TQmView>> views;
+    views.push_back(std::move(view));
+    AddPage(std::move(views));
+    TbuzXLSWorksheet* sheet = Export()->Sheets(0);
+    ASSERT_EQ(sheet->Images.Count(), 1);
+    TGraphic* shown = sheet->Images[0]->Picture->Graphic();
+    ASSERT_TRUE(shown);
+    std::unique_ptr<TBitmap> drawn(TBitmap::Create());
+    drawn->SetPixelFormat(pf24bit);
+    drawn->SetSize(shown->Width(), shown->Height());
+    drawn->Canvas()->Draw(0, 0, shown);
+    // The sheet's pictures may be JPEGs: near the colours is the colour.
+    for (const auto& [x, colour] : {std::pair{drawn->Width() / 4, clBlue}, {drawn->Width() * 3 / 4, clLime}}) {
+        const COLORREF got = ColorToRGB(drawn->Canvas()->Pixels(x, drawn->Height() / 2)), want = ColorToRGB(colour);
+        EXPECT_NEAR(GetRValue(got), GetRValue(want), 12) << x;
+        EXPECT_NEAR(GetGValue(got), GetGValue(want), 12) << x;
+        EXPECT_NEAR(GetBValue(got), GetBValue(want), 12) << x;
+    }
+
+    const std::unique_ptr<TQmXLSExport> saving(TQmXLSExport::Create(nullptr));
+    saving->SetShowDialog(false);
+    saving->SetShowAfterExport(false);
+    report->ExportPreparedPages(saving.get(), dir.file("out.htm"));
+    std::vector<std::string> pictures;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.file("")))
+        if (entry.path().extension() == ".bmp") pictures.push_back(entry.path().string());
+    ASSERT_EQ(pictures.size(), 1u);
+    const std::string read = PythonOutput(dir.file("read-bmp.py"), R"(
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+assert data[:2] == b'BM'
+offset, = struct.unpack_from('<I', data, 10)
+width, height, planes, bits = struct.unpack_from('<iiHH', data, 18)
+row = (width * bits // 8 + 3) // 4 * 4
+y = abs(height) // 2
+def colour(x):
+    at = offset + y * row + x * bits // 8
+    b, g, r = data[at], data[at + 1], data[at + 2]
+    return 'blue' if b > 200 and g < 60 and r < 60 else 'green' if g > 200 and b < 60 and r < 60 else 'other'
+print(colour(width // 4), colour(width * 3 // 4))
+)", "'" + pictures[0] + "'");
+    EXPECT_EQ(read, "blue green\n");
 }
 
 // The filter as it saves: the file type by extension, case aside, the

@@ -253,8 +253,9 @@ TEST_F(PreviewPanel, AMetafileLogoShowsItsDrawing) {
     EXPECT_GE(yellow, 2 * 140);
 }
 
-// A page whose objects cannot be read raises while it is drawn: the error
-// is told once, the page stays blank, and the page beside it is drawn.
+// A page whose objects cannot be read (kept raw, cut short) raises while
+// it is drawn: the error is told once, in the clerk's words, the page
+// stays blank, and the page beside it is drawn.
 TEST_F(PreviewPanel, APageThatCannotBeDrawnIsToldOnce) {
     Build(2);
     report->EndPages()->GetPage(0)->Stream()->SetSize(40);
@@ -265,6 +266,7 @@ TEST_F(PreviewPanel, APageThatCannotBeDrawnIsToldOnce) {
     for (int i = 0; i < 2; ++i) preview->DrawPanel()->Repaint();
     ASSERT_EQ(ModalQuestions().size(), 1u);
     EXPECT_EQ(ModalQuestions()[0].kind, "MessageBox");
+    EXPECT_EQ(ModalQuestions()[0].text, "第 1 页无法显示：报表文件已损坏，页面内容无法读出。");
     EXPECT_TRUE(report->EndPages()->GetPage(0)->Undrawable);
     EXPECT_FALSE(report->EndPages()->GetPage(1)->Undrawable);
     ResetModalResponder();
@@ -998,7 +1000,12 @@ TEST_F(PreviewPanel, FindPassesAPageThatCannotBeDrawn) {
     Build(std::vector<std::string>{"首页", "坏页", "目标"});
     report->EndPages()->GetPage(1)->Stream()->SetSize(40);
     preview->Connect(report.get());
-    EXPECT_THROW(FindFromTheStart("目标", false), Exception) << "the damaged page is told";
+    try {
+        FindFromTheStart("目标", false);
+        ADD_FAILURE() << "the damaged page is not told";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "第 2 页无法查找，已跳过：报表文件已损坏，页面内容无法读出。");
+    }
     EXPECT_TRUE(preview->Ready());
     EXPECT_TRUE(report->EndPages()->GetPage(1)->Undrawable);
     ASSERT_TRUE(preview->Found());

@@ -1,0 +1,48 @@
+// TShownPicture: a picture kept as its file's bytes and decoded only as far
+// as it is shown, for the graphics that read picture files (JPEG, PNG, BMP).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/gdi/windef.h"
+
+class TBitmap;
+class TCanvas;
+
+// Drawing decodes the bytes at no more than the device pixels the picture
+// covers (its own size at most) and keeps what that gave for the next
+// drawing at that size or smaller, so a photo of millions of pixels shown
+// small costs what it shows, once. Copies share the bytes and what was
+// decoded of them: a copy of a picture drawn once draws without decoding.
+class TShownPicture {
+public:
+    // `bytes` decoded to a bitmap of at least `pixels` on each side, or of
+    // the picture's own size where that is smaller; raises where the bytes
+    // are no picture.
+    using Decoder = std::unique_ptr<TBitmap> (*)(const std::string& bytes, SIZE pixels);
+
+    TShownPicture() = default;
+    // A picture of `size` held as `bytes`; `decoded`, when given, is what
+    // was already decoded of them (kept for drawing).
+    TShownPicture(std::string bytes, SIZE size, Decoder decode, std::unique_ptr<TBitmap> decoded = nullptr);
+
+    bool Empty() const { return !state_; }
+    const std::string& Bytes() const;
+    SIZE Size() const;
+    // The picture at its own size, a bitmap of the caller's.
+    std::unique_ptr<TBitmap> Whole() const;
+    // What to draw over `pixels` of a device.
+    TBitmap* Shown(SIZE pixels) const;
+    // Draws the picture into the rectangle (logical units of the canvas).
+    void Draw(TCanvas* canvas, const TRect& rect) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+// The pixels the process has decoded from picture files: a count that grows
+// by a picture's shown size, not its own, shows pictures decoded as drawn.
+std::uint64_t PicturePixelsDecoded();
