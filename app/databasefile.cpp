@@ -105,16 +105,17 @@ RestoreResult RestoreDatabaseFile(TADOConnection& connection, const AnsiString& 
     case DatabaseLock::HeldElsewhere: return {false, "数据库正被本软件的另一个副本或其他程序占用。请关闭它后重试。"};
     case DatabaseLock::Unavailable: return {false, LockFailure(databaseFile)};
     }
-    // A start that could not open the damaged database restores with the
-    // connection closed, and must not try that file again.
-    const bool wasOpen = connection.Connected();
-    connection.Close();
     // A journal can be left only by a crash on a file no connection could
-    // open since: it belongs to nothing worth keeping.
-    if (DiscardLeftoverJournal(databaseFile) && CopyFile(staged.Name(), databaseFile, false)) return {true, {}};
-    const int error = errno;
-    if (wasOpen) connection.Open();
-    return {false, SystemFailure(error, databaseFile)};
+    // open since: it belongs to nothing worth keeping. The connection stays
+    // on the file it serves until the backup stands in its place: a
+    // restore that fails (a disk with room for one copy of the backup, not
+    // two) leaves the run on that file, even one whose name was deleted or
+    // given to another file meanwhile, which opening the name again would
+    // lose.
+    if (!DiscardLeftoverJournal(databaseFile) || !CopyFile(staged.Name(), databaseFile, false))
+        return {false, SystemFailure(errno, databaseFile)};
+    connection.Close();
+    return {true, {}};
 }
 
 void RemoveAbandonedRestoreFiles(const AnsiString& databaseFile) {

@@ -8,6 +8,10 @@
 #   pointed at another database: the exit says so and keeps its backup of
 #   the file served beside the day's one, which the next run, serving the
 #   other file, writes anew at its own exit;
+# - replaced, then a restore that fails once the backup is staged (a disk
+#   with room for one copy of it, not two): the run stays on the file
+#   served and its exit keeps it, where the restore opened the name again
+#   and went on with the other file;
 # - damaged as well (deleted or replaced): the way back keeps a copy of the
 #   file served, never of what the name holds now;
 # - cut to nothing in place (a failed copy over it, a failing disk): the
@@ -68,6 +72,32 @@ for change in replaced relinked; do
     kept=$(holding_served)
     [ -n "$kept" ] || fail "$change: after the next exit no backup holds the orders served: $(ls "$work/program/backup")"
 done
+
+# Replaced, then 数据恢复 failing once the backup is staged, on a disk with
+# room for one copy of the backup and not two (the database folder a small
+# file system of the program's own).
+cp "$work/other.mdb" "$work/large.bak"
+add_orders "$work/large.bak" 600
+rm -rf "$work/program/database" "$work/program/backup"
+mkdir -p "$work/program/database" "$work/program/backup"
+(cd "$work/program" && exec unshare -m sh -c '
+    mount -t tmpfs -o size=1m tmpfs database || exit 111
+    cp ../other.mdb database/database.mdb
+    exec ./serviora') >>"$log" 2>&1 &
+pid=$!
+log_in
+save_reception 356938035640001 full-first
+save_reception 356938035640002 full-second
+nsenter -t "$pid" -m sh -c '
+    cd "$1" && cp "$2" database.mdb.new && mv database.mdb.new database.mdb &&
+    room=$(df -B1 --output=avail . | tail -n 1) &&
+    head -c $((room - $(stat -c %s "$3") * 3 / 2)) /dev/zero >filler' sh \
+    "$work/program/database" "$work/other.mdb" "$work/large.bak"
+restore_by_menu "$work/large.bak" full-restore
+wait_for_window "^错误$" full-restore-failed
+xdotool key Return
+close_main_window "^错误$"
+[ -n "$(holding_served)" ] || fail "after a failed restore no backup holds the orders served: $(ls "$work/program/backup")"
 
 for change in damaged-deleted damaged-replaced; do
     run_and_change $change
