@@ -12,6 +12,12 @@
 
 namespace {
 
+// A row put in after the last group lies outside every node: it belongs to
+// no group and takes no group's value.
+bool OutsideEveryNode(TBavStringGrid* grid, int row) {
+    return !grid->HasCellProperties(0, row) || grid->GetCellProperties(0, row)->NodeLevel() == 0;
+}
+
 // The rows (ascending) that stay when the rows `removed` (ascending) go,
 // at their indexes after it.
 std::vector<int> RowsLeftAfterRemoval(const std::vector<int>& rows, const std::vector<int>& removed) {
@@ -219,7 +225,7 @@ void TBavStringGrid::UnGroup() {
     for (int b = fixedRows; b <= RowCount() - fixedFooters_ - 1; ++b) {
         TCellGraphic* node = NodeGraphic(b);
         if (!node && !IsSummaryRow(b)) {
-            if (!HasCellProperties(0, b) || GetCellProperties(0, b)->NodeLevel() == 0) continue;
+            if (OutsideEveryNode(this, b)) continue;
             GetCellProperties(0, b)->SetNodeLevel(0);
             value.WriteInto(this, col, b);
             for (auto& [subCol, subValue] : subValues) subValue.WriteInto(this, subCol, b);
@@ -310,7 +316,7 @@ void TBavStringGrid::SubGroup(int col) {
     for (int b = TBaseGrid::FixedRows(); b < end; ++b) {
         if (IsNodeRow(b)) level = GetNodeLevel(b);
         if (!isPlainRow(b)) continue;
-        if (grouped && (!HasCellProperties(0, b) || GetCellProperties(0, b)->NodeLevel() == 0)) continue;
+        if (grouped && OutsideEveryNode(this, b)) continue;
         const AnsiString value = GetDisplayText(col, b);
         if (!runEnds.empty() && runEnds.back() == b && value == values.back()) {
             ++runEnds.back();
@@ -381,7 +387,7 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
             continue;
         }
         if ((node && GetNodeLevel(a) <= depth) || IsSummaryRow(a)) value.Clear();
-        if (node || IsSummaryRow(a) || !HasCellProperties(0, a) || GetCellProperties(0, a)->NodeLevel() == 0) continue;
+        if (node || IsSummaryRow(a) || OutsideEveryNode(this, a)) continue;
         value.WriteInto(this, col, a);
     }
     DeleteRowList(headers);
