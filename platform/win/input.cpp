@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/rtl/clock.h"
 #include "platform/rtl/programlong.h"
@@ -295,6 +296,15 @@ void InputKey(int virtualKey, bool pressed, const AnsiString& text, bool repeat)
     AnsiString keyText;
     if (pressed) keyText = !text.empty() || control ? text : ControlCharacterOf(virtualKey);
     EnqueueInput(MSG{target, message, WPARAM(virtualKey), lParam, GetTickCount(), in.cursor, 0}, keyText);
+}
+
+void InputModifiersHeld(bool shift, bool control, bool alt) {
+    auto& in = TheInput();
+    const std::pair<int, bool> modifiers[] = {{VK_SHIFT, shift}, {VK_CONTROL, control}, {VK_MENU, alt}};
+    for (const auto& [vk, held] : modifiers) {
+        if (held || !IsDown(in.asyncKeys, vk)) continue;
+        for (auto* keys : {&in.asyncKeys, &in.keys}) SetKeyWithSides(*keys, vk, false, false);
+    }
 }
 
 int LastKeyDown() { return TheInput().lastKeyDown; }

@@ -158,6 +158,12 @@ void InputMouseWheel(POINT screen, int delta);
 // Backspace, Tab, Enter and Esc without Ctrl still give their control
 // character, as the keyboard does). Repeats set `repeat`.
 void InputKey(int virtualKey, bool down, const AnsiString& text, bool repeat = false);
+// Which modifier keys the windowing system says are down as a key or a
+// button comes. One it says is up was let go where the program could not
+// see it (a window manager held the keyboard for a shortcut of its own,
+// Alt+F4) and is let go here too, without a message: a release nobody made
+// would open the menu bar.
+void InputModifiersHeld(bool shift, bool control, bool alt);
 // Input-method composition: the text being composed (ANSI) changes, then a
 // commit. An empty preedit ends the composition.
 void InputComposition(const AnsiString& preedit, int cursor);

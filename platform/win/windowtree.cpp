@@ -134,9 +134,13 @@ HWND ShowingWindowAt(POINT screen) { return DeepestAt(Desktop(), screen, false);
 
 void SurfaceFollows(Window& w) {
     if (!w.IsTopLevel()) return;
+    // A window coming back from an icon is brought back before it is placed:
+    // a window manager places no icon.
+    const bool iconic = (w.style & WS_MINIMIZE) != 0;
+    if (!iconic && IsShowing(w)) SetSurfaceIconic(w.handle, false);
     SyncSurface(w.handle, w.rect, IsShowing(w));
     if (!IsShowing(w)) return;
-    SetSurfaceIconic(w.handle, (w.style & WS_MINIMIZE) != 0);
+    if (iconic) SetSurfaceIconic(w.handle, true);
     std::vector<HWND> showing;
     for (HWND h : Desktop().children)
         if (Window* t = Find(h); t && IsShowing(*t)) showing.push_back(h);

@@ -12,8 +12,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <utility>
+
+#include <xcb/xcb.h>
 
 #include "app/jiedaifrm.h"
 #include "app/xiugaimimafrm.h"
@@ -100,6 +104,28 @@ protected:
         EXPECT_EQ(SaveAndReadBack(reception), "8612345|华为|P60");
     }
 
+    // For Alt, Ctrl and Shift in turn: 86 typed into 售后接待's 串码, and
+    // `pressAndLetGo` presses the key here and lets it go where the program
+    // cannot see it. The key is not held: 12345 goes on in 串码, Tab moves
+    // to 品牌 (not back, as Shift+Tab, nor nowhere, as Ctrl+Tab with one
+    // window), and nothing typed is taken for Alt+ a letter and dropped.
+    void KeyLetGoOutOfSightIsNotHeld(const std::function<void(const std::string& key)>& pressAndLetGo) {
+        for (const char* key : {"alt", "ctrl", "shift"}) {
+            SCOPED_TRACE(key);
+            Tjiedai* reception = OpenReception();
+            ASSERT_NE(reception, nullptr);
+            PumpFor(300);
+            RealClickOn(reception->Edit1);
+            ASSERT_TRUE(reception->Edit1->Focused());
+            RealTyping("86");
+            pressAndLetGo(key);
+            TypeOnFrom86AndSave(reception);
+            Run("delete from 流水记录");
+            reception->Close();
+            PumpFor(300);
+        }
+    }
+
     // 12345, Tab and 678 typed while the window is an icon; restored, 串码
     // has the focus back, and Tab goes on from there to 品牌 and 型号: the
     // order saved holds 86 (typed before) in 串码.
@@ -149,6 +175,36 @@ public:
 private:
     pid_t pid_ = 0;
     std::string window_;
+};
+
+// The keyboard taken by another client of the X server for as long as the
+// object lives, as a window manager takes it for a shortcut of its own
+// (Alt+F4): the keys pressed and let go meanwhile go to it, and the focus
+// stays where it was.
+class KeyboardTaken {
+public:
+    KeyboardTaken() : connection_(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(connection_)) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+            connection_,
+            xcb_grab_keyboard(connection_, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr);
+        held_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+    }
+    ~KeyboardTaken() {
+        if (held_) xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+        xcb_disconnect(connection_);
+    }
+    KeyboardTaken(const KeyboardTaken&) = delete;
+    KeyboardTaken& operator=(const KeyboardTaken&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    xcb_connection_t* connection_;
+    bool held_ = false;
 };
 
 // The share of `window`'s shape the X server shows as the window painted
@@ -315,36 +371,38 @@ TEST_F(WindowKeysTest, RealWindowKeysAfterCtrlF4ClosedAWindowAreNotTakenWithCtrl
     EXPECT_EQ(SaveAndReadBack(reception), "8612345|华为|P60");
 }
 
-// 86 typed into 售后接待's 串码; with a key held the keyboard goes to another
-// program, the key is let go there, and the keyboard comes back: the key is
-// not held here. 12345 goes on in 串码, Tab moves to 品牌 (not back, as
-// Shift+Tab, nor nowhere, as Ctrl+Tab with one window), and nothing typed
-// is taken for Alt+ a letter and dropped.
+// With a key held the keyboard goes to another program, the key is let go
+// there, and the keyboard comes back.
 TEST_F(WindowKeysTest, RealWindowAKeyLetGoInAnotherProgramIsNotHeldOnReturn) {
     if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
-    for (const char* key : {"alt", "ctrl", "shift"}) {
-        SCOPED_TRACE(key);
-        Tjiedai* reception = OpenReception();
-        ASSERT_NE(reception, nullptr);
-        PumpFor(300);
-        RealClickOn(reception->Edit1);
-        ASSERT_TRUE(reception->Edit1->Focused());
-        RealTyping("86");
+    KeyLetGoOutOfSightIsNotHeld([&](const std::string& key) {
         const std::string own = XdotoolAnswer("getwindowfocus");
         ASSERT_FALSE(own.empty()) << "xdotool is missing";
         OtherProgram other;
         ASSERT_FALSE(other.Window().empty()) << "xmessage is missing";
-
-        Xdotool(std::string("keydown ") + key);
+        Xdotool("keydown " + key);
         Xdotool("windowfocus --sync " + other.Window());
         PumpFor(300);
-        Xdotool(std::string("keyup ") + key);
+        Xdotool("keyup " + key);
         Xdotool("windowfocus --sync " + own);
         PumpFor(300);
+    });
+}
 
-        TypeOnFrom86AndSave(reception);
-        Run("delete from 流水记录");
-        reception->Close();
+// The key is let go while another client holds the keyboard for a moment,
+// as a window manager does for its own shortcut (Alt+F4 asking to close):
+// the program never sees the key go up, and the keyboard comes back before
+// the program reads its events, so it never loses the foreground either.
+TEST_F(WindowKeysTest, RealWindowAKeyLetGoWhileAnotherClientHeldTheKeyboardIsNotHeld) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    KeyLetGoOutOfSightIsNotHeld([&](const std::string& key) {
+        ASSERT_TRUE(Xdotool("keydown " + key)) << "xdotool is missing";
         PumpFor(300);
-    }
+        {
+            const KeyboardTaken taken;
+            ASSERT_TRUE(taken.Held()) << "the keyboard could not be taken";
+            Xdotool("keyup " + key);
+        }
+        PumpFor(300);
+    });
 }

@@ -70,6 +70,32 @@ void RaiseSurface(HWND window, SurfaceWindow* surface) {
     stack.push_back(window);
 }
 
+// A minimized window's surface. A window manager takes a raise of one, or
+// its activation, for the user bringing it back; it holds one unmapped.
+bool Iconic(const SurfaceWindow& surface) { return surface.windowStates() & Qt::WindowMinimized; }
+bool HeldAsIcon(const SurfaceWindow& surface) { return Iconic(surface) && !surface.isExposed(); }
+
+// The windowing system raised or focused a window that takes no
+// activation, one a modal window disabled (a click on it, a window
+// manager's close asked of it): as such a click changes nothing on the
+// platform, the active window stays in front of it and keeps the keyboard.
+void ActiveWindowStaysInFront(HWND raised) {
+    const HWND active = GetActiveWindow();
+    Window* w = Find(active);
+    if (!w || active == raised) return;
+    // The stack as the windowing system has it now.
+    std::erase(SurfaceStack(), raised);
+    SurfaceStack().push_back(raised);
+    SurfaceFollows(*w);
+    ActivateSurface(active);
+}
+
+// The modifiers Qt says are down as a key or a button comes, told to the
+// key state.
+void ModifiersHeld(Qt::KeyboardModifiers held) {
+    InputModifiersHeld(held & Qt::ShiftModifier, held & Qt::ControlModifier, held & Qt::AltModifier);
+}
+
 // Activation inside the program follows clicks and keys through our own
 // queue; Qt tells only when the program as a whole gains or loses the
 // foreground.
@@ -243,9 +269,11 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
         auto* m = static_cast<QMouseEvent*>(e);
         const POINT at = ClipToCursorRect(ScreenPoint(m->globalPosition()));
         if (e->type() == QEvent::MouseMove) InputMouseMove(at);
-        else if (const int button = ButtonOf(m->button()))
+        else if (const int button = ButtonOf(m->button())) {
+            ModifiersHeld(m->modifiers());
             // Our own double-click detection decides; Qt's second press is a press.
             InputMouseButton(at, button, e->type() == QEvent::MouseButtonPress);
+        }
         return true;
     }
     case QEvent::MouseButtonDblClick:
@@ -274,6 +302,8 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
         const int vk = named ? named : typed.empty() ? 0 : VK_PACKET;
         // Delete gives no character on the platform, though Qt gives one.
         const AnsiString text = pressed && vk != VK_DELETE ? typed : AnsiString();
+        // A modifier's own key tells nothing sure of itself.
+        if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) ModifiersHeld(k->modifiers());
         if (vk) InputKey(vk, pressed, text, k->isAutoRepeat());
         return true;
     }
@@ -307,9 +337,15 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
     case QEvent::DragLeave:
     case QEvent::Drop:
         return HostDragEvent(this, e);
+    case QEvent::FocusIn:
+        if (!IsWindowEnabled(window_)) ActiveWindowStaysInFront(window_);
+        return QWindow::event(e);
     case QEvent::Close:
         e->ignore();
-        PostMessage(window_, WM_CLOSE, 0, 0);
+        // A disabled window takes no command, a window manager's close
+        // neither (the question whether to quit would be asked twice).
+        if (!IsWindowEnabled(window_)) ActiveWindowStaysInFront(window_);
+        else PostMessage(window_, WM_CLOSE, 0, 0);
         return true;
     default:
         return QWindow::event(e);
@@ -359,11 +395,15 @@ void SyncSurface(HWND window, const RECT& rect, bool visible) {
             surface->setIcon(QtIconOf(w->bigIcon ? w->bigIcon : w->smallIcon));
             // A shape given before the window first showed applies from now.
             if (w->region) SetSurfaceMask(window, w->region);
+            // An owned window (a dialog, a message box) stays in front of its
+            // owner: a window manager is told whose it is.
+            if (SurfaceWindow* owner = SurfaceOf(w->owner)) surface->setTransientParent(owner);
         }
     }
     const QRect geometry(rect.left, rect.top, std::max<LONG>(1, rect.right - rect.left),
                          std::max<LONG>(1, rect.bottom - rect.top));
-    if (surface->geometry() != geometry) surface->setGeometry(geometry);
+    // An icon a window manager holds gets its place when it comes back.
+    if (!HeldAsIcon(*surface) && surface->geometry() != geometry) surface->setGeometry(geometry);
     if (visible && !surface->isVisible()) surface->ShowPainted();
     else if (!visible && surface->isVisible()) surface->setVisible(false);
 }
@@ -376,7 +416,8 @@ void DestroySurface(HWND window) {
 void StackSurfaces(const std::vector<HWND>& topFirst) {
     std::vector<HWND> wanted;
     for (auto it = topFirst.rbegin(); it != topFirst.rend(); ++it)
-        if (SurfaceWindow* surface = SurfaceOf(*it); surface && surface->isVisible()) wanted.push_back(*it);
+        if (SurfaceWindow* surface = SurfaceOf(*it); surface && surface->isVisible() && !Iconic(*surface))
+            wanted.push_back(*it);
     std::vector<HWND> now;
     for (HWND h : SurfaceStack())
         if (std::find(wanted.begin(), wanted.end(), h) != wanted.end()) now.push_back(h);
@@ -392,8 +433,18 @@ void SetSurfaceTitle(HWND window, const AnsiString& title) {
 
 void SetSurfaceIconic(HWND window, bool iconic) {
     SurfaceWindow* surface = SurfaceOf(window);
-    if (!surface || Offscreen() || bool(surface->windowStates() & Qt::WindowMinimized) == iconic) return;
-    surface->setWindowStates(iconic ? Qt::WindowMinimized : Qt::WindowNoState);
+    if (!surface || Offscreen()) return;
+    if (!iconic) {
+        if (Iconic(*surface)) surface->setWindowStates(Qt::WindowNoState);
+        return;
+    }
+    // Asked once the window has its place, which a minimize gives it right
+    // after: Qt maps a surface given a place, and a window manager takes
+    // the map of an icon for the user bringing it back.
+    QTimer::singleShot(0, surface, [window] {
+        if (SurfaceWindow* s = SurfaceOf(window); s && IsIconic(window) && !Iconic(*s))
+            s->setWindowStates(Qt::WindowMinimized);
+    });
 }
 
 void SetSurfaceIcon(HWND window, HICON icon) {
@@ -411,7 +462,9 @@ void AbandonSurfaces() {
 }
 
 void ActivateSurface(HWND window) {
-    if (SurfaceWindow* surface = SurfaceOf(window); surface && surface->isVisible())
+    // Without a window manager an icon stays on the screen, as the window's
+    // small caption, and takes the keyboard.
+    if (SurfaceWindow* surface = SurfaceOf(window); surface && surface->isVisible() && !HeldAsIcon(*surface))
         if (!(surface->flags() & Qt::WindowDoesNotAcceptFocus)) surface->requestActivate();
 }
 

@@ -53,6 +53,16 @@ Qt::MouseButtons HeldButtons() {
     return held;
 }
 
+// The modifier keys held, as the windowing system reports them with every
+// key, button and wheel event.
+Qt::KeyboardModifiers HeldModifiers() {
+    Qt::KeyboardModifiers held;
+    if (GetAsyncKeyState(VK_SHIFT) & 0x8000) held |= Qt::ShiftModifier;
+    if (GetAsyncKeyState(VK_CONTROL) & 0x8000) held |= Qt::ControlModifier;
+    if (GetAsyncKeyState(VK_MENU) & 0x8000) held |= Qt::AltModifier;
+    return held;
+}
+
 SurfaceWindow* KeyboardSurface() {
     const HWND active = GetActiveWindow();
     return active ? ws::SurfaceOf(active) : nullptr;
@@ -64,7 +74,7 @@ bool SimulateMouseMove(HWND window, POINT client) {
     QPointF local, global;
     SurfaceWindow* surface = SurfaceAt(window, client, &local, &global);
     if (!surface) return false;
-    QMouseEvent e(QEvent::MouseMove, local, global, Qt::NoButton, HeldButtons(), Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseMove, local, global, Qt::NoButton, HeldButtons(), HeldModifiers());
     QCoreApplication::sendEvent(surface, &e);
     return true;
 }
@@ -77,7 +87,7 @@ bool SimulateMouseButton(HWND window, POINT client, int button, bool down) {
     if (down) held |= QtButton(button);
     else held &= ~QtButton(button);
     QMouseEvent e(down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local, global, QtButton(button),
-                  held, Qt::NoModifier);
+                  held, HeldModifiers());
     QCoreApplication::sendEvent(surface, &e);
     return true;
 }
@@ -92,7 +102,7 @@ bool SimulateDoubleClick(HWND window, POINT client, int button) {
     QPointF local, global;
     SurfaceWindow* surface = SurfaceAt(window, client, &local, &global);
     if (!surface) return false;
-    QMouseEvent e(QEvent::MouseButtonDblClick, local, global, QtButton(button), HeldButtons(), Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseButtonDblClick, local, global, QtButton(button), HeldButtons(), HeldModifiers());
     QCoreApplication::sendEvent(surface, &e);
     return SimulateMouseButton(window, client, button, false);
 }
@@ -105,7 +115,7 @@ bool SimulateWheel(HWND window, POINT client, int delta) {
     QPointF local, global;
     SurfaceWindow* surface = SurfaceAt(window, client, &local, &global);
     if (!surface) return false;
-    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), HeldButtons(), Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), HeldButtons(), HeldModifiers(), Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(surface, &e);
     return true;
 }
@@ -115,9 +125,7 @@ bool SimulateKey(int virtualKey, bool down, const AnsiString& text) {
     if (!surface) return false;
     Qt::KeyboardModifiers modifiers;
     const Qt::Key key = ws::QtKeyOf(virtualKey, &modifiers);
-    if (GetAsyncKeyState(VK_SHIFT) & 0x8000) modifiers |= Qt::ShiftModifier;
-    if (GetAsyncKeyState(VK_CONTROL) & 0x8000) modifiers |= Qt::ControlModifier;
-    if (GetAsyncKeyState(VK_MENU) & 0x8000) modifiers |= Qt::AltModifier;
+    modifiers |= HeldModifiers();
     QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, ToQt(text));
     QCoreApplication::sendEvent(surface, &e);
     return true;

@@ -1,0 +1,140 @@
+#!/bin/sh
+# The program under a window manager, as a clerk's desktop runs it, on the X
+# server that DISPLAY names (its framebuffer written to the folder given):
+# the main window minimized by the window manager or by its own button
+# stays an icon until it is brought back; the question whether to quit,
+# asked on the window manager's Alt+F4, takes Escape (the Alt the window
+# manager kept is not held), stays in front with the keyboard when the
+# clerk clicks the main window, and is asked once however the main window
+# is asked to close meanwhile; the program then ends with status 0.
+#   program_window_manager.sh <program folder> <screenshot folder> <framebuffer folder>
+set -eu
+program_folder=$1
+shots=$2
+framebuffer=$3/Xvfb_screen0
+name=program_window_manager
+. "$(dirname "$0")/program_steps.sh"
+
+command -v openbox >/dev/null || fail "openbox is missing"
+# The window manager keeps its own files in the run's folder.
+mkdir -p "$work/window-manager"
+HOME="$work/window-manager" XDG_CACHE_HOME="$work/window-manager" XDG_DATA_HOME="$work/window-manager" \
+    openbox >"$work/openbox.txt" 2>&1 &
+window_manager=$!
+trap 'kill "$window_manager" 2>/dev/null; cleanup' EXIT
+tries=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 100 ] && fail "the window manager did not start"
+    sleep 0.1
+done
+
+# The state the window manager gives the window $1 (Normal, Iconic).
+state_of() {
+    xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'
+}
+
+# Waits a moment, then the window $1 must be in the state $2; $3 says what
+# went wrong otherwise.
+expect_state() {
+    sleep 2
+    [ "$(state_of "$1")" = "$2" ] || fail "$3 (the window is $(state_of "$1"))"
+}
+
+# The part of the screen the window $1 covers, as the X server shows it.
+screen_under() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    convert "xwd:$framebuffer" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$2.png"
+}
+
+# Asks the window manager to close the window $1, as a task bar does.
+ask_to_close() {
+    python3 - "$1" <<'EOF'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class Event(ctypes.Union):
+    _fields_ = [("message", ClientMessage), ("size", ctypes.c_long * 24)]
+
+
+display = x.XOpenDisplay(None)
+event = Event()
+event.message.type = 33  # ClientMessage
+event.message.window = int(sys.argv[1])
+event.message.message_type = x.XInternAtom(display, b"_NET_CLOSE_WINDOW", 0)
+event.message.format = 32
+event.message.data[1] = 2  # asked by a pager or a task bar
+# SubstructureRedirectMask | SubstructureNotifyMask: to the window manager.
+x.XSendEvent(display, x.XDefaultRootWindow(display), 0, (1 << 20) | (1 << 19), ctypes.byref(event))
+x.XCloseDisplay(display)
+EOF
+}
+
+questions() {
+    xdotool search --onlyvisible --name '^系统提示$' 2>/dev/null | wc -l
+}
+
+start_program
+log_in
+main=$(xdotool search --onlyvisible --name 'Serviora$' | head -n 1)
+
+xdotool windowminimize "$main"
+expect_state "$main" Iconic "the window manager's minimize did not hold"
+xdotool windowactivate "$main"
+expect_state "$main" Normal "the window did not come back"
+# The minimize button of the maximized main window.
+xdotool mousemove 1221 11 click 1
+expect_state "$main" Iconic "the minimize button did not make the main window an icon"
+xdotool windowactivate "$main"
+expect_state "$main" Normal "the window did not come back"
+
+# The window manager takes the keyboard for its Alt+F4 and the program
+# never sees Alt let go: Escape must still answer the question.
+xdotool key alt+F4
+wait_for_window "^系统提示$" question
+xdotool key Escape
+sleep 1
+[ "$(questions)" -eq 0 ] || fail "Escape did not answer the question (Alt is taken as held)"
+
+# A click on the main window, which the question disabled, leaves the
+# question in front with the keyboard: Alt+F4 answers it as 取消.
+xdotool key alt+F4
+wait_for_window "^系统提示$" asked-again
+question=$(xdotool search --onlyvisible --name '^系统提示$')
+screen_under "$question" asked
+xdotool mousemove 300 400 click 1
+sleep 1
+screen_under "$question" after-click
+[ "$(compare -metric AE "$work/asked.png" "$work/after-click.png" null: 2>&1)" = 0 ] ||
+    fail "a click on the main window hid the question behind it"
+xdotool key alt+F4
+sleep 1
+[ "$(questions)" -eq 0 ] || fail "Alt+F4 did not answer the question in front"
+kill -0 "$pid" 2>/dev/null || fail "the program ended though the question was answered 取消"
+
+# The task bar's close of the main window while the question is up asks
+# nothing more.
+xdotool key alt+F4
+wait_for_window "^系统提示$" asked-third
+ask_to_close "$main"
+sleep 1
+[ "$(questions)" -eq 1 ] || fail "the question was asked $(questions) times"
+xdotool key Return
+wait_for_window "^提示$" backup
+xdotool key Escape
+wait_for_end
+echo "program_window_manager: the program ended with status 0"
