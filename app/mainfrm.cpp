@@ -66,15 +66,13 @@ bool CopiedOver(TADOConnection& connection, const AnsiString& to) {
     }
 }
 
-// Keeps the day's backup `backup` also under the first free name of
-// <day>-2.bak, <day>-3.bak, ... beside it, which no exit overwrites.
-// Answers the name kept, or empty when the copy failed.
-AnsiString KeepBackupCopy(const AnsiString& backup) {
+// The first of <day>-2.bak, <day>-3.bak, ... beside the day's backup
+// `backup` that no file holds yet: a name no exit overwrites.
+AnsiString FreeBackupCopyName(const AnsiString& backup) {
     const AnsiString stem = ChangeFileExt(backup, "");
     for (int n = 2;; ++n) {
         const AnsiString kept = stem + "-" + IntToStr(n) + ".bak";
-        if (CopyFile(backup, kept, true)) return kept;
-        if (errno != EEXIST) return {};
+        if (!FileExists(kept)) return kept;
     }
 }
 
@@ -84,9 +82,9 @@ AnsiString KeepBackupCopy(const AnsiString& backup) {
 // writes the day's backup `backup` again.
 const char kDatabaseMoved[] = "数据库文件在软件运行中被删除或被其他程序替换！";
 
-AnsiString MovedDatabaseKept(const AnsiString& backup) {
+// `kept` names the copy no exit overwrites, or is empty when it failed.
+AnsiString MovedDatabaseKept(const AnsiString& backup, const AnsiString& kept) {
     const AnsiString what = kDatabaseMoved;
-    const AnsiString kept = KeepBackupCopy(backup);
     if (kept.empty())
         return what + "本次运行中的数据只在今天的自动备份“" + ExtractFileName(backup) +
                "”中，今天再次退出时它将被覆盖。请先把它复制到别处，或用“数据恢复”恢复它。";
@@ -247,9 +245,17 @@ void TMAIN::FormClose(TObject*, TCloseAction& Action) {
     // Asked first: a backup written over the very file served (a database
     // name linked to the day's backup) moves that name itself.
     const bool moved = connection.Connected() && connection.Database().HasMoved();
+    // With the file moved the copy no exit overwrites is written first: were
+    // the run cut short between the two, the day's backup, which the next
+    // exit writes over, must not be the only one.
+    AnsiString kept;
     bool copied = false;
     for (;;) {
         try {
+            if (moved && kept.empty()) {
+                const AnsiString name = FreeBackupCopyName(backup);
+                if (CopiedOver(connection, name)) kept = name;
+            }
             copied = CopiedOver(connection, backup);
         } catch (const EDatabaseDamaged&) {
             // The run ends here anyway: no later start may go on unwarned on a
@@ -257,7 +263,7 @@ void TMAIN::FormClose(TObject*, TCloseAction& Action) {
             DamagedDatabaseCommand(connection, [this] { return ChosenBackup(); });
             return;
         }
-        if (copied || !moved) break;
+        if (copied || !moved || !kept.empty()) break;
         // The open connection is all that still holds this run's orders:
         // closing it now would lose them for good, so the window stays.
         const AnsiString lost = AnsiString(kDatabaseMoved) +
@@ -269,11 +275,11 @@ void TMAIN::FormClose(TObject*, TCloseAction& Action) {
             return;
         }
     }
+    if (moved) MessageBox(Handle(), MovedDatabaseKept(backup, kept).c_str(), "错误", MB_ICONWARNING);
     if (!copied) {
-        MessageBox(Handle(), "备份数据失败，请重试！", "错误", MB_ICONERROR);
+        if (!moved) MessageBox(Handle(), "备份数据失败，请重试！", "错误", MB_ICONERROR);
         return;
     }
-    if (moved) MessageBox(Handle(), MovedDatabaseKept(backup).c_str(), "错误", MB_ICONWARNING);
     if (MessageBox(Handle(),
                    "退出系统前软件已经自动进行数据备份！备份文件名称为当前日期，备份文件存放地址为软件安装目录下的"
                    "“backup”文件夹下。您还需要再次手动备份，以便保留备份文件副本吗？点击“确定”再次进行备份，点击“取"
