@@ -1716,6 +1716,11 @@ private:
     // Rows put at the ascending indexes (display rows, or real rows for
     // marks kept by real row) come unmarked; the other marks move past them.
     void InsertRowMarks(const std::vector<int>& rows);
+    // Modified flags of rows leaving the view (ascending display rows): the
+    // others close up; the hidden-row store keeps each leaving row's flag.
+    void DropModifiedFlags(const std::vector<int>& rows);
+    // Rows come back at the ascending display rows, each with its flag.
+    void PutBackModifiedFlags(const std::vector<int>& rows, const std::vector<char>& flags);
     // Empty rows before the display rows `at` (ascending, counted before the
     // insertion; a row named twice gets two), in one pass.
     void InsertRowsBefore(const std::vector<int>& at);

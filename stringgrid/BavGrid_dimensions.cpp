@@ -30,10 +30,11 @@ void TBavStringGrid::SetShownRowCount(int value) {
     }
     TBaseGrid::SetRowCount(value);
     if (value < 1 && NumHiddenRows() > 0) standInRow_ = true;
-    // The marks of rows cut off go with them: a row that later takes one of
-    // their indexes starts unmarked.
+    // The marks and modified flags of rows cut off go with them: a row that
+    // later takes one of their indexes starts unmarked and unchanged.
     const int rows = mouseActions_->RowSelectPersistent() ? RowCount() + NumHiddenRows() : RowCount();
     if (int(rowSelected_.size()) > rows) rowSelected_.resize(std::size_t(rows));
+    if (int(rowModified_.size()) > RowCount()) rowModified_.resize(std::size_t(RowCount()));
     if (fixedRowAlways_ && rememberedFixedRows_ < value && TBaseGrid::FixedRows() != rememberedFixedRows_)
         TBaseGrid::SetFixedRows(rememberedFixedRows_);
     // Rows added to a view the filter had emptied: the title row is no data

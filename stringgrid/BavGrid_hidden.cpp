@@ -47,6 +47,7 @@ void TBavStringGrid::StoreHiddenRow(TGridItem* item, int realRow, int displayRow
         item->Items()->AddObject(Cells(col, displayRow), Objects(col, displayRow));
     item->SetIdx(realRow);
     item->SetHeight(RowHeights(displayRow));
+    item->SetModified(IsRowModified(displayRow));
 }
 
 void TBavStringGrid::PutHiddenRow(const TGridItem* item, int displayRow) {
@@ -106,6 +107,7 @@ void TBavStringGrid::HideRows(int first, int last) {
         TControlItem* item = cellControls_->GetItem(i);
         if (item->Col() == 1 && item->Row() == display) item->Control()->SetVisible(false);
     }
+    DropModifiedFlags(gone);
     DeleteRowsCore(gone, false);
     UpdateCellControls();
 }
@@ -134,6 +136,7 @@ void TBavStringGrid::HideRowList(const std::vector<int>& named, const std::vecto
         item->SetFiltered(std::binary_search(filtered.begin(), filtered.end(), row));
         item->SetFolded(std::binary_search(named.begin(), named.end(), row));
     }
+    DropModifiedFlags(rows);
     int free = 0;
     std::size_t listed = 0;
     for (int row = 0; row < RowCount(); ++row) {
@@ -157,9 +160,14 @@ void TBavStringGrid::UnHideAllRows() {
     SplitMergesOverHiddenRows();
     const int shown = ReleaseStandInRow();
     std::vector<int> back;
-    for (int i = 0; i < count; ++i) back.push_back(HiddenRowAt(i)->Idx());
+    std::vector<char> modified;
+    for (int i = 0; i < count; ++i) {
+        back.push_back(HiddenRowAt(i)->Idx());
+        modified.push_back(HiddenRowAt(i)->Modified());
+    }
     // Marks kept by real row stayed with the hidden rows.
     if (!mouseActions_->RowSelectPersistent()) InsertRowMarks(back);
+    PutBackModifiedFlags(back, modified);
     int source = shown - 1;
     SetRowCount(shown + count);
     int entry = count - 1;
@@ -191,11 +199,15 @@ void TBavStringGrid::UnHideRows(int first, int last) {
         // Each row comes back at its own place, after the shown rows of the
         // range before it: its real index less the rows still hidden above.
         std::vector<int> targets;
-        for (std::size_t k = 0; k < positions.size(); ++k)
+        std::vector<char> modified;
+        for (std::size_t k = 0; k < positions.size(); ++k) {
             targets.push_back(HiddenRowAt(positions[k])->Idx() - (positions[k] - int(k)));
+            modified.push_back(HiddenRowAt(positions[k])->Modified());
+        }
         const int shown = ReleaseStandInRow();
         // Marks kept by real row stayed with the hidden rows.
         if (!mouseActions_->RowSelectPersistent()) InsertRowMarks(targets);
+        PutBackModifiedFlags(targets, modified);
         int source = shown - 1;
         SetRowCount(shown + int(positions.size()));
         int entry = int(positions.size()) - 1;

@@ -1,8 +1,8 @@
 // What follows the moving of a column or a row: the cells kept for hidden
 // rows, the column-visibility table, the column-order list, the sort column
 // and the sort index list take the moved indexes, merged areas move with
-// their cells or are split where the move would tear them, row marks go
-// with their rows, a move the grid makes itself carries the sizes and the
+// their cells or are split where the move would tear them, row marks and
+// modified flags go with their rows, a move the grid makes itself carries the sizes and the
 // current column, and a row never moves under a fixed-last-row footer; and
 // the application's say on a move while it is dragged.
 #include <algorithm>
@@ -12,6 +12,19 @@
 #include "stringgrid/BavGrid.h"
 
 namespace {
+
+// The flag of the row moved from `from` to `to` goes with it; the flags of
+// the rows between move by one with theirs.
+void MoveFlag(std::vector<char>& flags, int from, int to) {
+    const auto high = std::size_t(std::max(from, to));
+    if (from < 0 || to < 0 || from == to) return;
+    if (high >= flags.size()) flags.resize(high + 1, 0);
+    const auto begin = flags.begin();
+    if (from < to)
+        std::rotate(begin + from, begin + from + 1, begin + to + 1);
+    else
+        std::rotate(begin + to, begin + from, begin + from + 1);
+}
 
 // The index an index becomes when the column at `from` moves to `to`.
 int MovedIndex(int index, int from, int to) {
@@ -80,6 +93,7 @@ void TBavStringGrid::RowMoved(int fromIndex, int toIndex) {
     movedOrSized_ = true;
     SplitMergesTornByMove(false, fromIndex, toIndex);
     if (mouseActions_->DisjunctRowSelect()) MoveRowMark(fromIndex, toIndex);
+    if (showModified_->Enabled()) MoveFlag(rowModified_, fromIndex, toIndex);
     TBaseGrid::RowMoved(fromIndex, toIndex);
 }
 

@@ -171,6 +171,21 @@ void TBavStringGrid::InsertRowMarks(const std::vector<int>& rows) {
     if (mouseActions_->DisjunctRowSelect() && !rows.empty()) InsertFlags(rowSelected_, rows);
 }
 
+void TBavStringGrid::DropModifiedFlags(const std::vector<int>& rows) {
+    if (showModified_->Enabled()) EraseFlags(rowModified_, rows);
+}
+
+void TBavStringGrid::PutBackModifiedFlags(const std::vector<int>& rows, const std::vector<char>& flags) {
+    if (!showModified_->Enabled() || rows.empty()) return;
+    InsertFlags(rowModified_, rows);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (!flags[k]) continue;
+        const auto row = std::size_t(rows[k]);
+        if (row >= rowModified_.size()) rowModified_.resize(row + 1, 0);
+        rowModified_[row] = 1;
+    }
+}
+
 void TBavStringGrid::DropHiddenRowsFrom(int from) {
     int position = hiddenRows_->Count();
     while (position > 0 && HiddenRowAt(position - 1)->Idx() >= from) --position;

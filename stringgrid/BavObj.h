@@ -170,10 +170,13 @@ public:
     void SetFiltered(bool value) { filtered_ = value; }
     bool Folded() const { return folded_; }
     void SetFolded(bool value) { folded_ = value; }
+    // The row's modified flag, which comes back with it.
+    bool Modified() const { return modified_; }
+    void SetModified(bool value) { modified_ = value; }
 
 private:
     int idx_ = 0, height_ = 0;
-    bool filtered_ = false, folded_ = true;
+    bool filtered_ = false, folded_ = true, modified_ = false;
     std::unique_ptr<TStringList> items_;
 };
 
