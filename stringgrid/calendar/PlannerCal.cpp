@@ -360,19 +360,16 @@ TDateTime TPlannerCalendar::PointToDate(int xRel, int y, bool allowMonthStep) {
         row = std::min((y - kGridTop - rh_) / rh_, 5);
     }
     const Ymd d = Decode(date_);
-    const int lead = LeadDaysOf(date_);
-    int month = d.month, year = d.year;
-    int day = column + 7 * row - lead + 1;
-    if (day < 1) {
-        StepMonth(month, year, -1);
-        day += DaysInMonth(month, year);
-        if (allowMonthStep && showDaysBefore_) ChangeMonth(-1);
-    } else if (day > DaysInMonth(month, year)) {
-        day -= DaysInMonth(month, year);
-        StepMonth(month, year, +1);
-        if (allowMonthStep && showDaysAfter_) ChangeMonth(+1);
-    }
-    return EncodeDate(Word(year), Word(month), Word(day));
+    // Counted from the month's first day: a cell before 1 January of year 1
+    // or after 31 December 9999 names a day DateInRange refuses, where
+    // encoding its year would fail.
+    const int n = column + 7 * row - LeadDaysOf(date_);
+    const TDateTime day = EncodeDate(d.year, d.month, 1) + n;
+    if (n < 0 && allowMonthStep && showDaysBefore_)
+        ChangeMonth(-1);
+    else if (n >= DaysInMonth(d.month, d.year) && allowMonthStep && showDaysAfter_)
+        ChangeMonth(+1);
+    return day;
 }
 
 TPoint TPlannerCalendar::DateToCell(TDateTime date) const {
