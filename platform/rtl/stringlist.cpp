@@ -354,10 +354,27 @@ namespace {
 
 [[noreturn]] void SortedListError() { throw EStringListError("Operation not allowed on sorted list"); }
 
+// Lines a block holds after a split; a block splits past twice as many.
+constexpr std::size_t kBlockLines = 512;
+
 }  // namespace
 
 void TStringList::CheckIndex(int index) const {
     if (index < 0 || index >= GetCount()) ListIndexError(index);
+}
+
+std::size_t TStringList::BlockOf(int index) const {
+    return std::size_t(std::upper_bound(starts_.begin(), starts_.end(), index) - starts_.begin()) - 1;
+}
+
+TStringList::Item& TStringList::At(int index) {
+    const std::size_t b = BlockOf(index);
+    return blocks_[b][std::size_t(index - starts_[b])];
+}
+
+const TStringList::Item& TStringList::At(int index) const {
+    const std::size_t b = BlockOf(index);
+    return blocks_[b][std::size_t(index - starts_[b])];
 }
 
 int TStringList::Add(const AnsiString& s) { return AddObject(s, nullptr); }
@@ -373,16 +390,26 @@ int TStringList::AddObject(const AnsiString& s, TObject* object) {
 }
 
 void TStringList::Clear() {
-    if (items_.empty()) return;
+    if (count_ == 0) return;
     Changing();
-    items_ = {};
+    blocks_ = {};
+    starts_ = {};
+    count_ = 0;
     Changed();
 }
 
 void TStringList::Delete(int index) {
     CheckIndex(index);
     Changing();
-    items_.erase(items_.begin() + index);
+    const std::size_t b = BlockOf(index);
+    std::vector<Item>& block = blocks_[b];
+    block.erase(block.begin() + (index - starts_[b]));
+    for (std::size_t k = b + 1; k < starts_.size(); ++k) --starts_[k];
+    if (block.empty()) {
+        blocks_.erase(blocks_.begin() + std::ptrdiff_t(b));
+        starts_.erase(starts_.begin() + std::ptrdiff_t(b));
+    }
+    --count_;
     Changed();
 }
 
@@ -396,7 +423,23 @@ void TStringList::InsertObject(int index, const AnsiString& s, TObject* object) 
 
 void TStringList::InsertItem(int index, const AnsiString& s, TObject* object) {
     Changing();
-    items_.insert(items_.begin() + index, Item{s, object});
+    Item item{s, object};
+    if (blocks_.empty()) {
+        blocks_.emplace_back();
+        starts_.push_back(0);
+    }
+    const std::size_t b = index == count_ ? blocks_.size() - 1 : BlockOf(index);
+    std::vector<Item>& block = blocks_[b];
+    block.insert(block.begin() + (index - starts_[b]), std::move(item));
+    for (std::size_t k = b + 1; k < starts_.size(); ++k) ++starts_[k];
+    ++count_;
+    if (block.size() > 2 * kBlockLines) {
+        std::vector<Item> tail(std::make_move_iterator(block.begin() + kBlockLines),
+                               std::make_move_iterator(block.end()));
+        block.resize(kBlockLines);
+        blocks_.insert(blocks_.begin() + std::ptrdiff_t(b) + 1, std::move(tail));
+        starts_.insert(starts_.begin() + std::ptrdiff_t(b) + 1, starts_[b] + int(kBlockLines));
+    }
     Changed();
 }
 
@@ -404,7 +447,7 @@ void TStringList::Exchange(int index1, int index2) {
     CheckIndex(index1);
     CheckIndex(index2);
     Changing();
-    std::swap(items_[index1], items_[index2]);
+    std::swap(At(index1), At(index2));
     Changed();
 }
 
@@ -420,7 +463,7 @@ bool TStringList::Find(const AnsiString& s, int& index) const {
     int high = GetCount() - 1;
     while (low <= high) {
         int middle = low + (high - low) / 2;
-        int c = CompareStrings(items_[middle].string, s);
+        int c = CompareStrings(At(middle).string, s);
         if (c < 0) {
             low = middle + 1;
         } else {
@@ -436,7 +479,7 @@ bool TStringList::Find(const AnsiString& s, int& index) const {
 }
 
 int TStringList::CompareItems(TStringList* list, int index1, int index2) {
-    return list->CompareStrings(list->items_[index1].string, list->items_[index2].string);
+    return list->CompareStrings(list->At(index1).string, list->At(index2).string);
 }
 
 void TStringList::Sort() { CustomSort(CompareItems); }
@@ -450,7 +493,7 @@ void TStringList::SortItems(const TStringListSortCompare& compare) {
     Changing();
     QuickSortPositions(
         0, GetCount() - 1, [&](int i, int j) { return compare(this, i, j); },
-        [&](int i, int j) { std::swap(items_[i], items_[j]); });
+        [&](int i, int j) { std::swap(At(i), At(j)); });
     Changed();
 }
 
@@ -468,34 +511,33 @@ void TStringList::SetCaseSensitive(bool value) {
 
 AnsiString TStringList::Get(int index) const {
     CheckIndex(index);
-    return items_[index].string;
+    return At(index).string;
 }
 
 TObject* TStringList::GetObject(int index) const {
     CheckIndex(index);
-    return items_[index].object;
+    return At(index).object;
 }
 
 void TStringList::Put(int index, const AnsiString& s) {
     if (sorted_) SortedListError();
     CheckIndex(index);
     Changing();
-    items_[index].string = s;
+    At(index).string = s;
     Changed();
 }
 
 void TStringList::PutObject(int index, TObject* object) {
     CheckIndex(index);
     Changing();
-    items_[index].object = object;
+    At(index).object = object;
     Changed();
 }
 
 void TStringList::SetCapacityTo(int capacity) {
     if (capacity < GetCount())
         throw EStringListError("List capacity out of bounds (%d)", {capacity});
-    if (capacity < GetCapacity()) items_.shrink_to_fit();
-    items_.reserve(static_cast<std::size_t>(capacity));
+    capacity_ = capacity;
 }
 
 void TStringList::SetUpdateState(bool updating) {

@@ -8,6 +8,7 @@
 // occur inside a character.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -187,12 +188,12 @@ public:
 
 protected:
     AnsiString Get(int index) const override;
-    int GetCount() const override { return static_cast<int>(items_.size()); }
+    int GetCount() const override { return count_; }
     TObject* GetObject(int index) const override;
     // Not allowed on a sorted list.
     void Put(int index, const AnsiString& s) override;
     void PutObject(int index, TObject* object) override;
-    int GetCapacity() const override { return static_cast<int>(items_.capacity()); }
+    int GetCapacity() const override { return std::max(capacity_, count_); }
     void SetCapacityTo(int capacity) override;
     void SetUpdateState(bool updating) override;
     int CompareStrings(const AnsiString& s1, const AnsiString& s2) const override;
@@ -208,12 +209,24 @@ private:
     };
 
     void CheckIndex(int index) const;
+    // The line at `index`, which the caller checked.
+    Item& At(int index);
+    const Item& At(int index) const;
+    // The block that holds the line at `index`.
+    std::size_t BlockOf(int index) const;
     void InsertItem(int index, const AnsiString& s, TObject* object);
     void SortItems(const TStringListSortCompare& compare);
     // The order of Sort: CompareStrings of the two lines.
     static int CompareItems(TStringList* list, int index1, int index2);
 
-    std::vector<Item> items_;
+    // The lines, in blocks of a bounded size: putting a line into a sorted
+    // list or taking one out moves the lines of one block and the starts of
+    // the blocks after it, not every line after it.
+    std::vector<std::vector<Item>> blocks_;
+    // The index of each block's first line.
+    std::vector<int> starts_;
+    int count_ = 0;
+    int capacity_ = 0;
     TDuplicates duplicates_ = dupIgnore;
     bool sorted_ = false;
     bool caseSensitive_ = false;

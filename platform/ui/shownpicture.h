@@ -42,7 +42,3 @@ private:
     struct State;
     std::shared_ptr<State> state_;
 };
-
-// The pixels the process has decoded from picture files: a count that grows
-// by a picture's shown size, not its own, shows pictures decoded as drawn.
-std::uint64_t PicturePixelsDecoded();

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -200,6 +203,86 @@ TEST(TStringList, SortedListsKeepOrderAndHandleDuplicates) {
     } catch (const EStringListError& e) {
         EXPECT_EQ(e.Message(), "String list does not allow duplicates");
     }
+}
+
+// A seeded run of every change a list takes, long enough that its lines
+// fill many blocks, against a plain vector of the lines and their objects:
+// lines put in and taken out anywhere, exchanged and replaced, then kept
+// sorted with duplicates while more come and go.
+TEST(TStringList, ASeededRunOfChangesKeepsTheLinesOfAPlainList) {
+    std::mt19937 random(146);
+    const auto key = [&random] { return AnsiString(1, char('a' + random() % 26)) + std::to_string(random() % 5000); };
+    const auto below = [&random](std::size_t n) { return int(random() % n); };
+    std::vector<std::pair<AnsiString, TObject*>> model;
+    TStringList list;
+    const auto same = [&] {
+        ASSERT_EQ(list.Count(), int(model.size()));
+        for (int i = 0; i < list.Count(); ++i) {
+            ASSERT_EQ(list[i], model[std::size_t(i)].first) << i;
+            ASSERT_EQ(list.Objects(i), model[std::size_t(i)].second) << i;
+        }
+    };
+    const auto object = [](int i) { return reinterpret_cast<TObject*>(std::uintptr_t(i) * 16 + 16); };
+    for (int step = 0; step < 6000; ++step) {
+        const int choice = below(10);
+        if (choice < 4 || model.empty()) {
+            const int at = below(model.size() + 1);
+            const AnsiString s = key();
+            list.InsertObject(at, s, object(step));
+            model.insert(model.begin() + at, {s, object(step)});
+        } else if (choice < 6) {
+            const int at = below(model.size());
+            list.Delete(at);
+            model.erase(model.begin() + at);
+        } else if (choice < 8) {
+            const int a = below(model.size()), b = below(model.size());
+            list.Exchange(a, b);
+            std::swap(model[std::size_t(a)], model[std::size_t(b)]);
+        } else {
+            const int at = below(model.size());
+            const AnsiString s = key();
+            list.SetStrings(at, s);
+            list.SetObjects(at, object(-step));
+            model[std::size_t(at)] = {s, object(-step)};
+        }
+        if (step % 500 == 0) same();
+    }
+    same();
+    list.SetDuplicates(dupAccept);
+    list.SetSorted(true);
+    // Sorting leaves equal lines in no given order: the lines are the
+    // model's, sorted, each with its own object.
+    std::vector<std::pair<AnsiString, TObject*>> sorted;
+    for (int i = 0; i < list.Count(); ++i) sorted.emplace_back(list[i], list.Objects(i));
+    for (std::size_t i = 1; i < sorted.size(); ++i) ASSERT_LE(sorted[i - 1].first, sorted[i].first) << i;
+    std::sort(model.begin(), model.end());
+    std::vector<std::pair<AnsiString, TObject*>> pairs = sorted;
+    std::sort(pairs.begin(), pairs.end());
+    ASSERT_EQ(pairs, model);
+    model = sorted;
+    for (int step = 0; step < 6000; ++step) {
+        if (below(3) != 0 || model.empty()) {
+            const AnsiString s = key();
+            const auto at = std::lower_bound(model.begin(), model.end(), s,
+                                             [](const auto& x, const AnsiString& y) { return x.first < y; });
+            const int expected = int(at - model.begin());
+            model.insert(at, {s, object(step)});
+            ASSERT_EQ(list.AddObject(s, object(step)), expected);
+        } else {
+            const int at = below(model.size());
+            list.Delete(at);
+            model.erase(model.begin() + at);
+        }
+    }
+    same();
+    for (const auto& [s, o] : model) {
+        int index = -1;
+        ASSERT_TRUE(list.Find(s, index));
+        EXPECT_EQ(list[index], s);
+    }
+    list.Clear();
+    model.clear();
+    same();
 }
 
 TEST(TStringList, FindAnswersPositionOrInsertionPoint) {

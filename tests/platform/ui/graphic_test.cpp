@@ -23,6 +23,7 @@
 #include "platform/ui/metafile.h"
 #include "platform/win/clipboard.h"
 #include "platform/gdi/bmpfile.h"
+#include "platform/gdi/imagecodecs.h"
 #include "platform/ui/themes.h"
 #include "support/jpeg_header.h"
 #include "support/photo_files.h"

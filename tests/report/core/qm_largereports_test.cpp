@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "build_fixtures.h"
+#include "platform/gdi/imagecodecs.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/jpegimage.h"
 #include "report/core/qm_band.h"
