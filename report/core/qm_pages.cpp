@@ -164,7 +164,10 @@ bool TQmDialogPage::GetPropValue(TObject* object, const AnsiString& path, Varian
                                  const std::vector<Variant>& arguments) {
     const AnsiString name = UpperCase(path);
     if (name == "FORM") {
+        // The page frees its form after the build: the script's Free of it
+        // is refused rather than leaving the page a freed form to free.
         value = ObjectToVariant(form_.get());
+        NoteHostObject(value);
         return true;
     }
     if (name == "MODALRESULT") {

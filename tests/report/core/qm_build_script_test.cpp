@@ -105,6 +105,20 @@ TEST_F(ScriptBuild, APageBindsOnlyProceduresTheScriptHasAndRebindsFromScratch) {
     EXPECT_EQ(page->ObjectCount(), 0);
 }
 
+// A dialog page's form is the page's: the script's Free of it is an error
+// the script handles, where the page freed the form again after the build.
+TEST_F(ScriptBuild, ADialogPagesFormIsNotTheScriptsToFree) {
+    TQmDialogPage* dialog = report->Pages()->AddDialogPage();
+    dialog->SetName("Dialog1");
+    dialog->GetEventBindings()->SetVariable("OnActivate", "DialogShown");
+    SetScript("procedure DialogShown(Sender: TObject);\r\nbegin\r\n  try\r\n    Dialog1.Form.Free;\r\n"
+              "    Memo1.Memo.Text := 'freed';\r\n  except\r\n    Memo1.Memo.Text := 'refused';\r\n  end;\r\n"
+              "end;\r\n\r\n",
+              "");
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    EXPECT_EQ(Lines(0), std::vector<AnsiString>{"refused"});
+}
+
 // Units the script uses come from the program folder, saved on a Chinese
 // system (GBK) or by another editor (UTF-8, with a byte-order mark or
 // without), each with its texts.
