@@ -2124,7 +2124,8 @@ private:
     // Every row hidden and no title row left: the platform, which always
     // holds a row, shows an empty one in their place. It is nobody's row:
     // the rows that come back or are put in take its place, and only an
-    // application that raises the count makes it a row of its own.
+    // application that raises the count, or writes a text into it, makes it
+    // a row of its own (IsStandInRow).
     bool standInRow_ = false;
     // The rows in view that are rows: the stand-in row, when there is one,
     // is emptied and given up to be written over.

@@ -5,6 +5,7 @@
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavInplaceEdit.h"
 #include "stringgrid/BavSearchFooter.h"
+#include "stringgrid/BavStandInRow.h"
 #include "stringgrid/editors/GridEditors.h"
 #include "stringgrid/editors/bqgcheck.h"
 #include "stringgrid/html/BqgHTMLE.h"
@@ -46,6 +47,12 @@ void TBavStringGrid::Notification(TComponent* component, TOperation operation) {
 
 bool TBavStringGrid::CanEditShow() {
     if (validating_) return false;
+    // A view without any row in it has no cell to edit: the request ends
+    // here, so that no editor opens on a row that comes later.
+    if (IsStandInRow(*this, standInRow_, Row())) {
+        HideEditor();
+        return false;
+    }
     bool result = TBaseGrid::CanEditShow();
     if (ComponentState().Contains(csDesigning)) return result;
     const TGridCoord base = GetBaseCell(RealColIndex(Col()), Row());
@@ -93,6 +100,9 @@ AnsiString TBavStringGrid::GetEditText(int col, int row) {
 }
 
 void TBavStringGrid::SetEditText(int col, int row, const AnsiString& value) {
+    // An editor that closes over the stand-in was left by a row that went
+    // out of view; that row's cell has followed every change typed.
+    if (IsStandInRow(*this, standInRow_, row)) return;
     const TGridCoord base = GetBaseCell(col, row);
     TBaseGrid::SetEditText(RealColIndex(base.X), base.Y, value);
 }
@@ -150,6 +160,8 @@ WideString TBavStringGrid::EditWideText(int realCol, int row) {
 
 bool TBavStringGrid::IsEditableCell(int col, int row) {
     if (!Options().Contains(goEditing) && !mouseActions_->RangeSelectAndEdit() && !editingSwitchedOff_) return false;
+    // A view without any row in it has no cell to edit.
+    if (IsStandInRow(*this, standInRow_, row)) return false;
     const TGridCoord base = GetBaseCell(col, row);
     const int realCol = RealColIndex(base.X);
     bool allow = true;

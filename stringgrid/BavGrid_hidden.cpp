@@ -3,9 +3,9 @@
 // row additions the keyboard asks for.
 #include <algorithm>
 #include <iterator>
-#include <utility>
 
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavStandInRow.h"
 
 // ---- The store -------------------------------------------------------------------------------
 
@@ -78,7 +78,7 @@ void TBavStringGrid::KeepFixedRowsWhileHidden() {
 
 void TBavStringGrid::HideRows(int first, int last) {
     // The stand-in row, the last real index, is no row to hide.
-    if (standInRow_) last = std::min(last, RealRowIndex(0) - 1);
+    if (IsStandInRow(*this, standInRow_, 0)) last = std::min(last, RealRowIndex(0) - 1);
     KeepFixedRowsWhileHidden();
     int hidden = 0, before = 0;
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
@@ -230,7 +230,9 @@ void TBavStringGrid::UnHideRows(int first, int last) {
 }
 
 int TBavStringGrid::ReleaseStandInRow() {
-    if (!std::exchange(standInRow_, false)) return RowCount();
+    const bool standIn = IsStandInRow(*this, standInRow_, 0);
+    standInRow_ = false;
+    if (!standIn) return RowCount();
     // Its mark is nobody's either: no handler hears of it.
     if (const auto mark = std::size_t(RowSelectIndex(0)); mark < rowSelected_.size()) rowSelected_[mark] = 0;
     FreeRowObjects(0);
@@ -246,7 +248,8 @@ void TBavStringGrid::InsertRealRow(int realRow) { InsertRows(DisplayRowIndex(rea
 // RemoveRows already moves the hidden rows after it up.
 void TBavStringGrid::DeleteRealRow(int realRow) { RemoveRows(DisplayRowIndex(realRow), 1); }
 
-void TBavStringGrid::AddRow() { SetRowCount(RowCount() + 1); }
+// A row added to a view of hidden rows takes the stand-in's place.
+void TBavStringGrid::AddRow() { SetRowCount(ReleaseStandInRow() + 1); }
 
 void TBavStringGrid::DoCanAddRow(bool& allow) {
     if (onCanAddRow_) onCanAddRow_(this, allow);

@@ -7,6 +7,7 @@
 
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavStandInRow.h"
 
 namespace {
 
@@ -311,7 +312,7 @@ void TBavStringGrid::MergeAreas(const std::vector<TGridRect>& areas) {
 void TBavStringGrid::InsertRows(int row, int count) {
     if (count <= 0 || row < 0 || row > RowCount()) return;
     // The first row put in where every row is hidden is the stand-in row.
-    if (standInRow_) {
+    if (IsStandInRow(*this, standInRow_, 0)) {
         ReleaseStandInRow();
         row = 0;
         if (--count == 0) return;

@@ -242,6 +242,42 @@ private:
         return grid_->RowCount() == 1 && grid_->NumHiddenRows() > 0 && IsDataRow(0) &&
                !IsOutsideRealRow(grid_->RealRowIndex(0));
     }
+    // Rule: the stand-in is no row of the user's, as a view left without a
+    // data row has no cell to edit: the cell editor does not open on it and
+    // a key typed there writes nothing. A text the application writes into
+    // the row it counts makes that row its own, after the hidden rows, as a
+    // count it sets does. Down there, where it appends a row, appends one
+    // row: the only row in view.
+    void StandInText(const TOp& op) {
+        if (op.d % 3 != 0 && rows_.size() >= kMaxRows) return;
+        const int col = 1 + int(op.b % unsigned(Cols() - 1));
+        TModelRow fresh;
+        fresh.cells.assign(std::size_t(Cols()), "");
+        fresh.cells[0] = NewId();
+        switch (op.d % 3) {
+        case 0:
+            grid_->FocusCell(col, 0, true);
+            grid_->SetFocus();
+            Key(VK_F2);
+            Key('Q', "q");
+            if (grid_->InplaceEditor() && grid_->InplaceEditor()->Visible())
+                throw std::runtime_error("an editor opened on the stand-in");
+            return;
+        case 1:
+            fresh.cells[std::size_t(col)] = col == 1 ? AnsiString(kNumbers[op.c % 10]) : AnyText(op.c);
+            grid_->SetCells(0, 0, fresh.cells[0]);
+            grid_->SetCells(col, 0, fresh.cells[std::size_t(col)]);
+            break;
+        default:
+            grid_->FocusCell(col, 0, true);
+            grid_->SetFocus();
+            grid_->Navigation()->SetAppendOnArrowDown(true);
+            Key(VK_DOWN);
+            grid_->Navigation()->SetAppendOnArrowDown(false);
+            grid_->SetCells(0, grid_->RowCount() - 1, fresh.cells[0]);
+        }
+        rows_.push_back(fresh);
+    }
     // The first display row of data.
     int FirstShown() { return first_ + (StandIn() ? 1 : 0); }
     // The grid's real rows less the stand-in, which stands after them.
@@ -352,6 +388,7 @@ private:
         const int gridCols = grid_->ColCount();
         switch (op.kind) {
         case opSetText: {
+            if (StandIn()) return StandInText(op);
             const int first = FirstShown();
             if (rowCount <= first) return;
             const int row = first + int(op.a % unsigned(rowCount - first)), col = 1 + int(op.b % unsigned(cols - 1));
@@ -1970,6 +2007,14 @@ const char* const kGroupEditsLevelUnderEmptyFilter =
     "filteron:3808316123:2567295101:1024634689:2974535672;remlevel:3795525959:2828633664:2600608866:2490008087;"
     "ungroup:3303987182:678391311:1845854816:1806572453;";
 
+// Every row marked and removed until the title row is data, then a filter
+// that shows none of the rows left.
+#define FILTERED_TO_STAND_IN                                                                                  \
+    "select:2992811220:1994202740:283468587:989400710;remrows:3055975561:2228494786:533739719:739929909;"    \
+    "remrows:1057468493:438667483:3693791921:1240033649;select:995395021:2374352296:4156102094:3616495149;"  \
+    "remsel:533320336:1003401116:1199084778:393231917;select:521166154:4025201800:191348845:3935950435;"     \
+    "remsel:2573844030:272884842:3650592889:1310077466;filteron:3897826499:1222450249:2762927278:262150548;"
+
 // Each with the mix it broke in.
 const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
     {"groupedits", kGroupEditsRowByCode},
@@ -2078,6 +2123,26 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "groupon:2796541534:300742822:170439343:2088836327;keydel:615309929:830793910:3998670080:2746463574;"
      "groupon:3316479383:3164581134:3899039423:710413845;keydel:2950892924:59921539:1833138616:1006577496;"
      "grouppaste:2649042862:3248435766:4075994063:1707727431;subgroup:3973704206:2390807245:874070159:3932499353;"},
+    // Every row hidden by hand or by the filter once the title row was
+    // data: the cell editor opened on the one row the platform keeps in
+    // view, a text the application wrote there was emptied when the rows
+    // came back, and Down there added two rows.
+    {"markroadsdisplay",
+     "markroad:2137022764:1011079684:3526928194:2206920747;remsel:1678357591:479563183:2006774344:3467007397;"
+     "hide:3933669164:1432948056:851401213:2612385875;settext:3697360323:204675398:985869475:1922337774;"},
+    {"select", FILTERED_TO_STAND_IN "settext:0:1:5:1;filteroff:0:0:0:0;"},
+    {"select", FILTERED_TO_STAND_IN "settext:0:2:3:2;filteroff:0:0:0:0;"},
+    // The edit refused there was still asked for once rows came back: a
+    // grouping opened the editor on a header, whose text the Delete key
+    // then emptied.
+    {"groupedmarks",
+     "reload:1415422092:1776514060:2222883065:1511779687;groupon:932852281:1311759911:4131155647:3619555582;"
+     "markremove:1346856509:2115593816:1522068978:2924870711;ungroup:3499571456:2735143426:1688941076:4205941124;"
+     "groupon:1544126014:156632278:778111947:2794474318;filteron:1520919437:2841355316:326538401:359522939;"
+     "ungroup:2120385801:899838758:867338405:3313673265;settext:901821511:2610089385:819232230:295504650;"
+     "settext:1995560866:4280064275:375898740:569203696;group:3034245104:2376985547:2348905505:2457106990;"
+     "refill:2016157175:37873046:810636250:2600046142;groupon:1552514774:3862857346:3349712567:4147497820;"
+     "keydel:2589140524:3393068626:257617821:2616381920;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
