@@ -129,25 +129,41 @@ con.commit()
 EOF
 }
 
+# Waits up to 60 s for 售后接待 to show: the right end of its 串码 field,
+# white, where the main window's background was; however long a loaded
+# machine takes to open it, nothing is typed before it is there. Fails
+# (status 1) at once when a window whose title matches $1 shows instead.
+wait_for_reception() {
+    tries=0
+    point='p{632,168}'
+    until [ "$(xwd -root -silent | convert xwd:- -format "%[fx:$point.r*$point.g*$point.b]" info: 2>/dev/null)" = 1 ]; do
+        if [ -n "$1" ] && xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then return 1; fi
+        tries=$((tries + 1))
+        [ "$tries" -gt 300 ] && fail "售后接待 did not show"
+        sleep 0.1
+    done
+}
+
 # 售后接待 from the toolbar, the phone $1 typed in (串码, 品牌, 型号, 价格,
 # 顾客姓名) and 保存; the box that answers (the voucher's question 询问, or
-# the one whose title matches $3 when given) is photographed as $2 and
-# closed with Escape.
+# the one whose title matches $3 when given, which may answer the opening
+# of 售后接待 itself) is photographed as $2 and closed with Escape.
 save_reception() {
     xdotool mousemove 40 75 click 1
-    sleep 1.5
-    xdotool mousemove 560 175 click 1
-    sleep 0.2
-    xdotool type --delay 40 "$1"
-    xdotool key Tab
-    xdotool type --delay 60 "小米"
-    xdotool key Tab
-    xdotool type --delay 60 "红米Note"
-    xdotool key Tab Tab Tab Tab
-    xdotool type --delay 60 "99.5"
-    xdotool key Tab
-    xdotool type --delay 60 "王𠮷明"
-    xdotool mousemove 338 407 click 1
+    if wait_for_reception "${3:-}"; then
+        xdotool mousemove 560 175 click 1
+        sleep 0.2
+        xdotool type --delay 40 "$1"
+        xdotool key Tab
+        xdotool type --delay 60 "小米"
+        xdotool key Tab
+        xdotool type --delay 60 "红米Note"
+        xdotool key Tab Tab Tab Tab
+        xdotool type --delay 60 "99.5"
+        xdotool key Tab
+        xdotool type --delay 60 "王𠮷明"
+        xdotool mousemove 338 407 click 1
+    fi
     wait_for_window "${3:-^询问$}" "$2-saved"
     xdotool key Escape
     sleep 0.5
