@@ -11,6 +11,7 @@
 #include "platform/win/surfacehost.h"
 #include "platform/win/userinput.h"
 #include "platform/win/window_internal.h"
+#include "platform/win/winmenu.h"
 
 namespace ws {
 namespace {
@@ -522,7 +523,12 @@ void ApplicationActivated(bool active) {
     if (in.applicationActive == active) return;
     in.applicationActive = active;
     LetGoOfHeldKeys();
-    if (!active) in.activeWhenLeft = in.active;
+    if (!active) {
+        // A menu left open in the background would take the keys typed on
+        // the way back: the platform closes it with the foreground.
+        EndMenu();
+        in.activeWhenLeft = in.active;
+    }
     // A window activated while away comes forward now, as it would have.
     if (active && in.active && in.active != in.activeWhenLeft && IsWindow(in.active)) {
         NotifyActivation(in.active, in.activeWhenLeft);

@@ -67,6 +67,30 @@ protected:
         return popup;
     }
 
+    // A bar of one menu, 文件, of two items (101, 102).
+    static HMENU FileBar(HMENU& file) {
+        const HMENU bar = CreateMenu();
+        file = CreatePopupMenu();
+        AppendMenu(file, MF_STRING, 101, "打开(&O)");
+        AppendMenu(file, MF_STRING, 102, "关闭(&C)");
+        AppendMenu(bar, MF_POPUP, UINT_PTR(file), "文件(&F)");
+        return bar;
+    }
+
+    // Clicks the bar's first item, `filter` watching the menu loop it opens;
+    // the point clicked is returned.
+    static POINT ClickFirstBarItem(HWND w, HMENU bar, MessageFilter filter) {
+        RECT item;
+        EXPECT_TRUE(GetMenuItemRect(w, bar, 0, &item));
+        const int id = AddMessageFilter(std::move(filter));
+        const POINT p{item.left + 5, item.top + 5};
+        Press(p);
+        Release(p);
+        DispatchQueuedMessages();
+        RemoveObserver(id);
+        return p;
+    }
+
     HWND Owner(HMENU bar = 0) {
         const HWND w = Framed(WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, bar);
         SetActiveWindow(w);
@@ -276,17 +300,12 @@ TEST_F(MenuLoopTest, SystemMenuByAltSpaceSendsSystemCommands) {
 }
 
 TEST_F(MenuLoopTest, MouseOpensTheBarAndChoosesAnItem) {
-    const HMENU bar = CreateMenu();
-    const HMENU file = CreatePopupMenu();
-    AppendMenu(file, MF_STRING, 101, "打开(&O)");
-    AppendMenu(file, MF_STRING, 102, "关闭(&C)");
-    AppendMenu(bar, MF_POPUP, UINT_PTR(file), "文件(&F)");
+    HMENU file;
+    const HMENU bar = FileBar(file);
     const HWND w = Owner(bar);
     Watch({WM_COMMAND});
-    RECT item;
-    ASSERT_TRUE(GetMenuItemRect(w, bar, 0, &item));
     bool clicked = false;
-    const int filter = AddMessageFilter([&](int, MSG&) {
+    const POINT p = ClickFirstBarItem(w, bar, [&](int, MSG&) {
         RECT r;
         // Once the pop-up shows, click its second item.
         if (!clicked && GetMenuItemRect(w, file, 1, &r)) {
@@ -298,11 +317,6 @@ TEST_F(MenuLoopTest, MouseOpensTheBarAndChoosesAnItem) {
         }
         return false;
     });
-    const POINT p{item.left + 5, item.top + 5};
-    Press(p);
-    Release(p);
-    DispatchQueuedMessages();
-    RemoveObserver(filter);
     EXPECT_TRUE(clicked);
     EXPECT_EQ(Commands(), std::vector<WPARAM>{102});
 
@@ -316,6 +330,37 @@ TEST_F(MenuLoopTest, MouseOpensTheBarAndChoosesAnItem) {
     DispatchQueuedMessages();
     EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(GetCapture(), HWND(0));
+}
+
+// A menu left open while another program took the foreground would take
+// the keys typed on the way back (and Enter would choose its item): losing
+// the foreground closes it, as a press outside does.
+TEST_F(MenuLoopTest, LosingTheForegroundClosesTheMenu) {
+    HMENU file;
+    const HMENU bar = FileBar(file);
+    const HWND w = Owner(bar);
+    Watch({WM_COMMAND});
+    ASSERT_EQ(GetForegroundWindow(), w);
+    bool left = false, stillOpen = false;
+    ClickFirstBarItem(w, bar, [&](int code, MSG& m) {
+        RECT r;
+        if (code != MSGF_MENU) return false;
+        if (!left && GetMenuItemRect(w, file, 0, &r)) {
+            left = true;
+            ApplicationActivated(false);
+            PostMessage(w, WM_NULL, 0, 0);
+        } else if (left && !stillOpen && m.message != WM_MENUSELECT) {
+            // A message the loop took after the program left: it was still open.
+            stillOpen = true;
+            EndMenu();
+        }
+        return false;
+    });
+    ApplicationActivated(true);
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(stillOpen) << "the menu went on taking messages in the background";
+    EXPECT_EQ(GetCapture(), HWND(0));
+    EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(MenuLoopTest, HoveredSubmenuOpensAfterTheDelayAndEndMenuCloses) {
