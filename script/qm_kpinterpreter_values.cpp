@@ -15,6 +15,7 @@
 #include "platform/rtl/custom_variant.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/identifier.h"
+#include "platform/rtl/pchar.h"
 #include "script/qm_kpinterpreter_arrays.h"
 #include "script/qm_kpinterpreter_records.h"
 #include "script/qm_kpinterpreterconst.h"
@@ -304,7 +305,9 @@ TObject* OtherValueToObject(const Variant& value) {
             ended = endedObjects.ends.count(object) != 0;
         }
         if (pointed) return object;
-        if (ended) throw EInvalidPointer("Invalid pointer operation");
+        // Memory AllocMem hands out holds no object, whatever ended there
+        // before the allocator gave the address again.
+        if (ended && AllocMemAvailable(object) == 0) throw EInvalidPointer("Invalid pointer operation");
         throw EInvalidCast("Invalid class typecast");
     }
     if (!IsNilValue(value)) RaiseScriptError(109, -1);
