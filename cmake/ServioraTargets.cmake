@@ -74,8 +74,8 @@ endfunction()
 # names, on a virtual X server of their own (1280x800 unless SCREEN says
 # otherwise; tools/xvfb-own, so that entries run side by side never share
 # one), their screenshots in the build tree. The server keeps its screen in
-# a file of a folder of the entry's own, which SERVIORA_XVFB_FBDIR names,
-# for tests that read what X shows without running the program.
+# a file of a folder of the run's own, which SERVIORA_XVFB_FBDIR names, for
+# tests that read what X shows without running the program.
 function(serviora_xvfb_tests library)
   cmake_parse_arguments(ARG "" "SCREEN" "ALSO" ${ARGN})
   if(NOT ARG_SCREEN)
@@ -83,13 +83,10 @@ function(serviora_xvfb_tests library)
   endif()
   list(PREPEND ARG_ALSO "*RealWindow*")
   list(JOIN ARG_ALSO ":" filter)
-  set(fbdir ${PROJECT_BINARY_DIR}/xvfb-screens/${library})
-  file(MAKE_DIRECTORY ${fbdir})
   add_test(NAME ${library}_xvfb
-           COMMAND ${PROJECT_SOURCE_DIR}/tools/xvfb-own -screen 0 ${ARG_SCREEN}x24 -fbdir ${fbdir} --
+           COMMAND ${PROJECT_SOURCE_DIR}/tools/xvfb-own -screen 0 ${ARG_SCREEN}x24 --
                    $<TARGET_FILE:${library}_tests> --gtest_filter=${filter})
-  serviora_test_environment(${library}_xvfb QT_QPA_PLATFORM=xcb SERVIORA_TEST_OUTPUT=${PROJECT_BINARY_DIR}
-                            SERVIORA_XVFB_FBDIR=${fbdir})
+  serviora_test_environment(${library}_xvfb QT_QPA_PLATFORM=xcb SERVIORA_TEST_OUTPUT=${PROJECT_BINARY_DIR})
   set_tests_properties(${library}_xvfb PROPERTIES TIMEOUT 300)
 endfunction()
 

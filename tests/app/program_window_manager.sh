@@ -7,11 +7,13 @@
 # manager kept is not held), stays in front with the keyboard when the
 # clerk clicks the main window, and is asked once however the main window
 # is asked to close meanwhile; the program then ends with status 0.
-#   program_window_manager.sh <program folder> <screenshot folder> <framebuffer folder>
+#   program_window_manager.sh <program folder> <screenshot folder>
+# (the server's framebuffer folder named by SERVIORA_XVFB_FBDIR, as
+# tools/xvfb-own gives it)
 set -eu
 program_folder=$1
 shots=$2
-framebuffer=$3/Xvfb_screen0
+framebuffer=$SERVIORA_XVFB_FBDIR/Xvfb_screen0
 name=program_window_manager
 . "$(dirname "$0")/program_steps.sh"
 
