@@ -25,19 +25,8 @@ struct TDraggable : TBavStringGrid {
 void DragColumn(TBavStringGrid* grid, int from, int to) { (grid->*(&TDraggable::MoveColumn))(from, to); }
 
 // id | 品牌 | 故障 over the eight service records.
-class ColumnsUnderHiddenRowsTest : public StringGridTest {
+class ColumnsUnderHiddenRowsTest : public BrandRecordsTest {
 protected:
-    void SetUp() override {
-        StringGridTest::SetUp();
-        Build();
-    }
-    void Build() {
-        grid->SetBounds(0, 0, 500, 300);
-        grid->SetFixedCols(0);
-        FillBrandRecords(grid, 3);
-        form->Show();
-        ProcessMessages();
-    }
     // Every row once nothing is hidden, its cells joined.
     Rows All() {
         grid->UnGroup();
@@ -93,8 +82,7 @@ TEST_F(ColumnsUnderHiddenRowsTest, RowsOutOfViewFollowTheColumns) {
     const char* const brands[] = {"华为", "小米", "华为", "小米", "苹果", "小米", "华为", "苹果"};
     for (const Hide& h : hides)
         for (const Change& c : changes) {
-            FreshGrid();
-            Build();
+            Rebuild();
             h.act(grid);
             c.act(grid);
             Rows expected{c.row("id", "品牌", "故障")};

@@ -24,13 +24,9 @@ static_assert(!std::is_convertible_v<int, TDisplayRow> && !std::is_convertible_v
 
 // id1..id8 with their brands; the filter hides the 小米 rows (id2, id4,
 // id6), leaving id1, id3, id5, id7, id8 in display rows 1..5.
-class FilteredMarksTest : public StringGridTest {
+class FilteredMarksTest : public BuiltGridTest {
 protected:
-    void SetUp() override {
-        StringGridTest::SetUp();
-        Build();
-    }
-    void Build() {
+    void Build() override {
         grid->SetBounds(0, 0, 500, 300);
         FillBrandRecords(grid, 3);
         grid->MouseActions()->SetDisjunctRowSelect(true);
@@ -106,8 +102,7 @@ TEST_F(FilteredMarksTest, EveryWayOfMarkingMarksTheRowShown) {
          {"id5"}},
     };
     for (const Case& c : cases) {
-        FreshGrid();
-        Build();
+        Rebuild();
         c.act(grid);
         EXPECT_EQ(Marked(), c.marked) << c.name;
     }

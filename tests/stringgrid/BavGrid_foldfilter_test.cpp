@@ -19,19 +19,8 @@ using Rows = std::vector<std::string>;
 
 // id | 品牌 | 故障 over eight records, grouped by brand: 华为 id1 id3 id7,
 // 小米 id2 id4 id6, 苹果 id5 id8; faults f1..f8.
-class FoldFilterTest : public StringGridTest {
+class FoldFilterTest : public BrandRecordsTest {
 protected:
-    void SetUp() override {
-        StringGridTest::SetUp();
-        Build();
-    }
-    void Build() {
-        grid->SetBounds(0, 0, 500, 300);
-        grid->SetFixedCols(0);
-        FillBrandRecords(grid, 3);
-        form->Show();
-        ProcessMessages();
-    }
     // The rows in view: headers as their text in brackets, records by id.
     Rows Shown() {
         Rows rows;
@@ -84,8 +73,7 @@ TEST_F(FoldFilterTest, AGroupOpenedAgainShowsWhatItShowedBefore) {
     };
     for (bool summary : {false, true}) {
         for (const Case& c : cases) {
-            FreshGrid();
-            Build();
+            Rebuild();
             grid->Grouping()->SetSummary(summary);
             grid->Group(1);
             c.hide();

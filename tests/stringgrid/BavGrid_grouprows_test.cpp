@@ -30,13 +30,9 @@ const Records kAll = {"id1|华为|f1", "id2|小米|f2", "id3|华为|f3", "id4|�
                       "id5|苹果|f5", "id6|小米|f6", "id7|华为|f7", "id8|苹果|f8"};
 
 // id | 品牌 | 故障 over eight records, shown and focused, rows deleted by key.
-class GroupedRecordsTest : public StringGridTest {
+class GroupedRecordsTest : public BuiltGridTest {
 protected:
-    void SetUp() override {
-        StringGridTest::SetUp();
-        Build();
-    }
-    void Build() {
+    void Build() override {
         grid->SetBounds(0, 0, 500, 300);
         grid->SetFixedCols(0);
         grid->SetColCount(3);
@@ -279,8 +275,7 @@ TEST_F(GroupedRecordsTest, EveryRecordKeepsItsValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshGrid();
-        Build();
+        Rebuild();
         c.act();
         Records expected = c.expected;
         std::sort(expected.begin(), expected.end());

@@ -17,13 +17,9 @@ namespace {
 using Ids = std::vector<std::string>;
 
 // id | 品牌 over six records, n1..n6, brands 华为 and 小米 in turn.
-class HiddenModifiedTest : public StringGridTest {
+class HiddenModifiedTest : public BuiltGridTest {
 protected:
-    void SetUp() override {
-        StringGridTest::SetUp();
-        Build();
-    }
-    void Build() {
+    void Build() override {
         grid->SetBounds(0, 0, 500, 300);
         grid->SetColCount(3);
         grid->SetRowCount(7);
@@ -118,8 +114,7 @@ TEST_F(HiddenModifiedTest, TheFlagStaysWithItsRow) {
          {"n6"}},
     };
     for (const Case& c : cases) {
-        FreshGrid();
-        Build();
+        Rebuild();
         c.act();
         EXPECT_EQ(Flagged(), c.flagged) << c.name;
     }

@@ -20,9 +20,9 @@
 
 namespace {
 
-class RowStoresTest : public StringGridTest {
+class RowStoresTest : public BuiltGridTest {
 public:
-    void Build() {
+    void Build() override {
         grid->SetBounds(0, 0, 500, 300);
         grid->SetFixedCols(0);
         FillBrandRecords(grid, 4);
@@ -133,12 +133,10 @@ TEST_F(RowStoresTest, EveryStoreFollowsItsRowThroughEveryOperation) {
     for (const Probe& probe : kProbes) {
         for (const Operation& operation : kOperations) {
             SCOPED_TRACE(std::string(probe.store) + " through " + operation.name);
-            FreshGrid();
-            Build();
+            Rebuild();
             probe.put(*this, grid, RowOf("id5"));
             ASSERT_EQ(probe.rows(*this, grid), std::vector<int>{RowOf("id5")}) << "the probe is put";
-            FreshGrid();
-            Build();
+            Rebuild();
             probe.put(*this, grid, RowOf("id5"));
             operation.run(*this, grid);
             const std::vector<int> rows = probe.rows(*this, grid);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "grid_fixture.h"
 #include "stringgrid/BavGrid.h"
 
 // Nine rows of `cols` columns (three or four): the titles, then id1..id8
@@ -22,3 +23,15 @@ inline void FillBrandRecords(TBavStringGrid* grid, int cols) {
         if (cols > 3) grid->SetCells(3, r, "x" + std::to_string(r));
     }
 }
+
+// The eight records, three columns, on a shown grid without fixed columns.
+class BrandRecordsTest : public BuiltGridTest {
+protected:
+    void Build() override {
+        grid->SetBounds(0, 0, 500, 300);
+        grid->SetFixedCols(0);
+        FillBrandRecords(grid, 3);
+        form->Show();
+        ProcessMessages();
+    }
+};

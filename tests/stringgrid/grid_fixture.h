@@ -25,6 +25,21 @@ protected:
     TBavStringGrid* grid = nullptr;
 };
 
+// A grid that Build() sets up for every test and, through Rebuild(), for
+// every case of a table on a new grid.
+class BuiltGridTest : public StringGridTest {
+protected:
+    void SetUp() override {
+        StringGridTest::SetUp();
+        Build();
+    }
+    void Rebuild() {
+        FreshGrid();
+        Build();
+    }
+    virtual void Build() = 0;
+};
+
 // A shown, focused grid of four columns and five rows, cell (c, r) holding
 // "c:r", for the tests driven by synthetic input.
 class ShownGridTest : public StringGridTest {
