@@ -18,8 +18,6 @@ T* FieldAt(void* memory, const TKpInterpreterRecField& field) {
     return reinterpret_cast<T*>(static_cast<char*>(memory) + field.FieldOffset);
 }
 
-bool IsObjectField(const TKpInterpreterRecField& field) { return field.FieldType == 0 || field.FieldType == varString; }
-
 // Memory of a type without routines of its own: zero bytes, with string
 // and Variant fields constructed in place.
 void* AllocateFields(const TKpInterpreterRecord& type) {
@@ -30,6 +28,67 @@ void* AllocateFields(const TKpInterpreterRecord& type) {
         else if (field.FieldType == 0) new (FieldAt<Variant>(memory, field)) Variant();
     }
     return memory;
+}
+
+// Whether a field of the record holds a record a copy into it would write
+// in place (one the script reached by name): copying then reads a snapshot
+// of the source, which may lie beneath the destination or hold it.
+bool HoldsReachedRecord(const TKpInterpreterRecHolder& holder) {
+    if (!holder.Descriptor || holder.Descriptor->CopyRoutine) return false;
+    for (const TKpInterpreterRecField& field : holder.Descriptor->Fields) {
+        if (field.FieldType != 0) continue;
+        const TKpInterpreterRecHolder* held = VariantToHolder(*FieldAt<Variant>(holder.RecordMemory, field));
+        if (held && !held->Shareable) return true;
+    }
+    return false;
+}
+
+void CheckSameRecordType(const TKpInterpreterRecHolder& destination, const TKpInterpreterRecHolder& source) {
+    if (!source.Descriptor || !destination.Descriptor) RaiseScriptError1(31, -1, "Unknown RecordType");
+    if (source.Descriptor != destination.Descriptor) RaiseScriptError(53, -1);
+}
+
+// The value a field takes of `value`: a record the fields alone hold,
+// shared; any other record copied, as a record the fields alone hold; any
+// other value as OwnCopyOfScriptValue gives it.
+Variant FieldCopyOf(const Variant& value) {
+    TKpInterpreterRecHolder* holder = VariantToHolder(value);
+    if (!holder) return OwnCopyOfScriptValue(value);
+    if (holder->Shareable) return value;
+    Variant copy = CloneRecordValue(value);
+    VariantToHolder(copy)->Shareable = true;
+    return copy;
+}
+
+// A record a field holds becomes the field's own before anybody reaches
+// it: a copy where other fields share it.
+Variant& OwnFieldRecord(Variant& field) {
+    TKpInterpreterRecHolder* holder = VariantToHolder(field);
+    if (holder && holder->Shareable) {
+        if (ScriptRecordHolders(field) > 1) field = CloneRecordValue(field);
+        else holder->Shareable = false;
+    }
+    return field;
+}
+
+// A record stored into a field: a field the script reached keeps its place
+// and takes the fields in place; any other takes a copy that shares what
+// the source's fields alone hold.
+void AssignFieldValue(Variant& field, const Variant& value) {
+    TKpInterpreterRecHolder* from = VariantToHolder(value);
+    if (!from) {
+        AssignScriptValue(field, value);
+        return;
+    }
+    TKpInterpreterRecHolder* to = VariantToHolder(field);
+    if (to == from) return;
+    if (!to) {
+        field = FieldCopyOf(value);
+        return;
+    }
+    CheckSameRecordType(*to, *from);
+    if (to->Shareable) field = FieldCopyOf(value);
+    else CopyRecordInto(*to, value);
 }
 
 void FreeFields(const std::vector<TKpInterpreterRecField>& fields, void* memory) {
@@ -96,8 +155,12 @@ Variant NewRecordValue(const TKpInterpreterRecord& type) {
     }
     auto holder = std::make_shared<TKpInterpreterRecHolder>(type.EntryName, memory, std::move(freeMemory));
     holder->Descriptor = &type;
-    for (const TKpInterpreterRecField& field : type.Fields)
-        if (field.FieldType == 0 && field.FieldDataType) field.FieldDataType->NewValue(*FieldAt<Variant>(memory, field));
+    for (const TKpInterpreterRecField& field : type.Fields) {
+        if (field.FieldType != 0 || !field.FieldDataType) continue;
+        Variant& value = *FieldAt<Variant>(memory, field);
+        field.FieldDataType->NewValue(value);
+        if (TKpInterpreterRecHolder* nested = VariantToHolder(value)) nested->Shareable = true;
+    }
     return HolderToVariant(std::move(holder));
 }
 
@@ -122,10 +185,10 @@ int FieldStorageSize(TVarType type) {
     }
 }
 
-Variant ReadRecordField(const TKpInterpreterRecHolder& holder, const TKpInterpreterRecField& field) {
+Variant ReadRecordField(TKpInterpreterRecHolder& holder, const TKpInterpreterRecField& field) {
     void* memory = holder.RecordMemory;
     switch (field.FieldType) {
-        case 0: return *FieldAt<Variant>(memory, field);
+        case 0: return OwnFieldRecord(*FieldAt<Variant>(memory, field));
         case varSmallint: return Variant(*FieldAt<std::int16_t>(memory, field));
         case varInteger: return Variant(*FieldAt<std::int32_t>(memory, field));
         case varBoolean: return Variant(*FieldAt<std::int32_t>(memory, field) != 0);
@@ -141,7 +204,7 @@ Variant* ScriptFieldValue(TKpInterpreterRecHolder& holder, const AnsiString& nam
     if (!holder.Descriptor) return nullptr;
     const TKpInterpreterRecField* field = holder.Descriptor->FindField(name);
     if (!field || field->FieldType != 0 || !field->FieldDataType) return nullptr;
-    return FieldAt<Variant>(holder.RecordMemory, *field);
+    return &OwnFieldRecord(*FieldAt<Variant>(holder.RecordMemory, *field));
 }
 
 void WriteRecordField(TKpInterpreterRecHolder& holder, const TKpInterpreterRecField& field, const Variant& value) {
@@ -149,7 +212,7 @@ void WriteRecordField(TKpInterpreterRecHolder& holder, const TKpInterpreterRecFi
     switch (field.FieldType) {
         case 0:
             TKpPendingAppend::BeforeWrite(*FieldAt<Variant>(memory, field));
-            AssignScriptValue(*FieldAt<Variant>(memory, field), value);
+            AssignFieldValue(*FieldAt<Variant>(memory, field), value);
             break;
         case varSmallint: *FieldAt<std::int16_t>(memory, field) = std::int16_t(value.AsInteger()); break;
         case varInteger: *FieldAt<std::int32_t>(memory, field) = value.AsInteger(); break;
@@ -163,18 +226,33 @@ void WriteRecordField(TKpInterpreterRecHolder& holder, const TKpInterpreterRecFi
 }
 
 void CopyRecordFields(TKpInterpreterRecHolder& destination, const TKpInterpreterRecHolder& source) {
-    if (!source.Descriptor || !destination.Descriptor) RaiseScriptError1(31, -1, "Unknown RecordType");
-    if (source.Descriptor != destination.Descriptor) RaiseScriptError(53, -1);
+    CheckSameRecordType(destination, source);
     if (source.Descriptor->CopyRoutine) {
         source.Descriptor->CopyRoutine(destination.RecordMemory, source.RecordMemory);
         return;
     }
     for (const TKpInterpreterRecField& field : source.Descriptor->Fields) {
-        if (IsObjectField(field)) {
-            WriteRecordField(destination, field, ReadRecordField(source, field));
+        if (field.FieldType == 0) {
+            Variant& held = *FieldAt<Variant>(destination.RecordMemory, field);
+            TKpPendingAppend::BeforeWrite(held);
+            AssignFieldValue(held, *FieldAt<Variant>(source.RecordMemory, field));
+            continue;
+        }
+        if (field.FieldType == varString) {
+            *FieldAt<AnsiString>(destination.RecordMemory, field) = *FieldAt<AnsiString>(source.RecordMemory, field);
             continue;
         }
         std::memcpy(FieldAt<char>(destination.RecordMemory, field), FieldAt<char>(source.RecordMemory, field),
                     std::size_t(FieldStorageSize(field.FieldType)));
     }
+}
+
+void CopyRecordInto(TKpInterpreterRecHolder& destination, const Variant& source) {
+    const TKpInterpreterRecHolder& from = *VariantToHolder(source);
+    if (!HoldsReachedRecord(destination) && !HoldsReachedRecord(from)) {
+        CopyRecordFields(destination, from);
+        return;
+    }
+    const Variant snapshot = FieldCopyOf(source);
+    CopyRecordFields(destination, *VariantToHolder(snapshot));
 }

@@ -392,6 +392,12 @@ TKpInterpreterRecHolder* VariantToHolder(const Variant& value) {
     return PayloadOf<std::shared_ptr<TKpInterpreterRecHolder>>(value).get();
 }
 
+long ScriptRecordHolders(const Variant& value) {
+    if (value.VarType() != RecordVarType()) return 0;
+    const auto* holder = std::any_cast<std::shared_ptr<TKpInterpreterRecHolder>>(&value.CustomData());
+    return holder ? holder->use_count() : 0;
+}
+
 void CopyScriptVariant(Variant& destination, const Variant& source) { destination = source; }
 
 void AssignScriptValue(Variant& destination, const Variant& source) {
@@ -399,7 +405,7 @@ void AssignScriptValue(Variant& destination, const Variant& source) {
         TKpInterpreterRecHolder* to = VariantToHolder(destination);
         if (to == from) return;
         if (to) {
-            CopyRecordFields(*to, *from);
+            CopyRecordInto(*to, source);
             return;
         }
     }

@@ -131,6 +131,9 @@ long ScriptArrayHolders(const Variant& value);
 Variant HolderToVariant(std::shared_ptr<TKpInterpreterRecHolder> holder);
 // The holder of a record Variant, or nullptr.
 TKpInterpreterRecHolder* VariantToHolder(const Variant& value);
+// How many values hold the record of a record Variant (0 for any other
+// value).
+long ScriptRecordHolders(const Variant& value);
 
 // The text of a value without copying a string's own: a string value's
 // text, any other value converted into `converted` as VarToStr does.

@@ -280,6 +280,40 @@ TEST_F(TextReads, AReportScriptAppendsInProportionToItsText) {
     }
 }
 
+// Records nested through Variant fields, as a chain: building 2n links at
+// its head allocates at most about twice what n take, also while the head
+// is copied each step, the chain is walked by a cursor that copies each
+// link, or a link is pushed through a var parameter. An assignment of a
+// record copies what it changes, not the whole chain beneath it.
+TEST_F(TextReads, ChainsOfNestedRecordsAllocateInProportionToTheirLinks) {
+    const struct {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"built at its head",
+         "unit Chains;\r\ntype TNode = record V: Integer; Next: Variant; end;\r\n"
+         "procedure Main; var head, n: TNode; i: Integer;"
+         " begin for i := 1 to %d do begin n.V := i; n.Next := head; head := n; end; end;\r\nend."},
+        {"its head copied each step",
+         "unit Chains;\r\ntype TNode = record V: Integer; Next: Variant; end;\r\n"
+         "procedure Main; var head, n, k: TNode; i: Integer;"
+         " begin for i := 1 to %d do begin n.V := i; n.Next := head; head := n; k := head; end; end;\r\nend."},
+        {"walked by a cursor",
+         "unit Chains;\r\ntype TNode = record V: Integer; Next: Variant; end;\r\n"
+         "procedure Main; var head, n, p: TNode; i, t: Integer;"
+         " begin for i := 1 to %d do begin n.V := i; n.Next := head; head := n; end;"
+         " p := head; t := 0; while p.V > 1 do begin t := t + p.V; p := p.Next; end; end;\r\nend."},
+        {"pushed through a var parameter",
+         "unit Chains;\r\ntype TNode = record V: Integer; Next: Variant; end;\r\n"
+         "procedure Push(var h: TNode; i: Integer); var n: TNode; begin n.V := i; n.Next := h; h := n; end;\r\n"
+         "procedure Main; var head: TNode; i: Integer; begin for i := 1 to %d do Push(head, i); end;\r\nend."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectBytesInProportion(c.script, 1024);
+    }
+}
+
 // A call into another unit reads what that unit's routine reads, not the
 // whole unit: n calls into a unit of n bytes cost in proportion to n.
 TEST_F(TextReads, CallsIntoAnotherUnitAllocateInProportionToTheirCount) {
