@@ -36,11 +36,9 @@ pid=$!
 killed=$pid
 log_in
 # 系统设置 → 数据备份 (the fourth item), the name typed into the save dialog.
-xdotool mousemove 35 32 click 1
-sleep 0.7
-xdotool mousemove 45 114 click 1
+choose_menu_item 35 32 45 114
 wait_for_window "^另存为$" backup-dialog
-xdotool type --delay 50 "$folder/店里备份"
+type_text "$folder/店里备份"
 xdotool key Return
 wait_until_ended
 set -- "$folder/店里备份.bak.tmp$killed-"*

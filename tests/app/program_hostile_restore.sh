@@ -86,13 +86,8 @@ start_program
 log_in
 for backup in trigger replace view index tables generated column affinity; do
     restore_by_menu "$work/program/backup/$backup.bak" "$backup"
-    tries=0
-    until xdotool search --onlyvisible --name "^(提示|错误)$" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ "$tries" -gt 300 ] && fail "no answer to the restore of $backup"
-        sleep 0.1
-    done
-    if xdotool search --onlyvisible --name "^提示$" >/dev/null 2>&1; then
+    wait_for_window "^(提示|错误)$" "$backup-answered"
+    if box_shows "^提示$"; then
         # Restored: the run ends, and the next start serves the clerk with
         # the backup's orders, made before any save.
         echo "$name: $backup restored"

@@ -34,32 +34,29 @@ save_reception 356938035640006 after-deletion "^错误$"
 # writes the backup.
 mv "$work/program/backup" "$work/backup-folder"
 touch "$work/program/backup"
-xdotool key alt+F4
+press_in_main alt+F4
 wait_for_window "^系统提示$" quit-unusable-backup
 xdotool key Return
 wait_for_window "^错误$" unusable-backup
 xdotool key Escape
-sleep 2
+wait_until "the main window did not get the keyboard back after 取消" has_keyboard "Serviora$"
 kill -0 "$pid" 2>/dev/null || fail "the program ended with the orders only in the deleted file"
 xdotool search --onlyvisible --name "Serviora$" >/dev/null || fail "the main window closed with the orders only in the deleted file"
 if xdotool search --onlyvisible --name "^(错误|提示)$" >/dev/null; then fail "a box is left after 取消"; fi
-xdotool key alt+F4
+press_in_main alt+F4
 wait_for_window "^系统提示$" quit-retry
 xdotool key Return
 wait_for_window "^错误$" retry
-first_box=$(xdotool search --onlyvisible --name "^错误$")
+first_box=$window
 rm "$work/program/backup"
 mv "$work/backup-folder" "$work/program/backup"
 xdotool key Return
 # The box that follows 重试 is another window of the same title.
-tries=0
-while [ "$(xdotool search --onlyvisible --name "^错误$" 2>/dev/null || true)" = "$first_box" ] ||
-      ! xdotool search --onlyvisible --name "^错误$" >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 300 ] && fail "重试 showed no box"
+another_box() {
     kill -0 "$pid" 2>/dev/null || fail "the program ended after 重试"
-    sleep 0.1
-done
+    boxes=$(xdotool search --onlyvisible --name "^错误$" 2>/dev/null) && [ "$boxes" != "$first_box" ]
+}
+wait_until "重试 showed no box" another_box
 
 # 重试: the day's backup is written from the file the program serves and,
 # the file being gone, the clerk is told so and the backup kept beside it

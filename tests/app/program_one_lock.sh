@@ -45,6 +45,9 @@ for link in symbolic hard; do
 done
 pid=$first
 first=
+# With no window manager the keyboard went nowhere when the refused
+# program's box closed: the clerk clicks the main window's background.
+xdotool mousemove 640 600 click 1
 close_main_window
 [ "$(rows "$database")" = "$(rows "$good")" ] || fail "the database changed"
 

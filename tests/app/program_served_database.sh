@@ -101,7 +101,7 @@ close_main_window "^错误$"
 
 for change in damaged-deleted damaged-replaced; do
     run_and_change $change
-    xdotool key alt+F4
+    press_in_main alt+F4
     wait_for_window "^系统提示$" "$change-quit"
     xdotool key Return
     wait_for_window "^错误$" "$change-told"
@@ -121,7 +121,7 @@ day=$(holding_served)
 start_program
 log_in
 : >"$database"
-xdotool key alt+F4
+press_in_main alt+F4
 wait_for_window "^系统提示$" emptied-quit
 xdotool key Return
 take_way_back emptied-exit "$work/program/backup/$day"

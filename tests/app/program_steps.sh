@@ -31,40 +31,129 @@ fail() {
     exit 1
 }
 
+# A loaded machine may take its time over any step; only a step that waits
+# this many seconds for nothing is taken as hung.
+patience=180
+
+# Runs the command given until it succeeds; fails with the message $1 once
+# it has tried for $patience seconds.
+wait_until() {
+    waited_for=$1
+    shift
+    give_up=$(($(date +%s) + patience))
+    until "$@"; do
+        [ "$(date +%s)" -lt "$give_up" ] || fail "$waited_for"
+        sleep 0.1
+    done
+}
+
 start_program() {
     (cd "$work/program" && exec ./serviora) >>"$log" 2>&1 &
     pid=$!
 }
 
-# Waits up to 30 s for a shown window whose title matches the pattern $1;
+# Whether a shown window whose title matches $1 has the keyboard: the keys
+# pressed from now on reach it, however late the program notices it was
+# shown. Its id is left in $window. Fails when the program has ended.
+has_keyboard() {
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before \"$1\" showed with the keyboard"
+    window=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$window"
+}
+
+# Waits for a shown window whose title matches $1 to have the keyboard;
 # the screen is photographed as $2.
 wait_for_window() {
-    tries=0
-    until xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ "$tries" -gt 300 ] && fail "no window \"$1\""
-        kill -0 "$pid" 2>/dev/null || fail "the program ended before \"$1\" showed"
-        sleep 0.1
-    done
-    sleep 0.5
+    wait_until "no window \"$1\" with the keyboard" has_keyboard "$1"
     xwd -root -silent | convert xwd:- "$shots/${name}_$2.png"
 }
 
-# Waits up to 30 s for the program to end, however it ended; its status
-# is left in $status.
+# Presses the keys given in the main window once it has the keyboard (a
+# box closed a moment ago gives it back only when the program gets to it).
+press_in_main() {
+    wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
+    xdotool key "$@"
+}
+
+# The colour of the screen at $1,$2.
+colour_at() {
+    xwd -root -silent | convert xwd:- -format "%[pixel:p{$1,$2}]" info: 2>/dev/null
+}
+
+# Whether the screen at $1,$2 shows another colour than $3.
+changed_at() {
+    [ "$(colour_at "$1" "$2")" != "$3" ]
+}
+
+# Drops the main window's menu whose title is at $1,$2 and, once the menu
+# shows at $3,$4, clicks its item there.
+choose_menu_item() {
+    wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
+    before=$(colour_at "$3" "$4")
+    xdotool mousemove "$1" "$2" click 1
+    wait_until "the menu at $1,$2 did not drop" changed_at "$3" "$4" "$before"
+    xdotool mousemove "$3" "$4" click 1
+}
+
+# Gives each character of the text $1 the keyboard has no key for a key of
+# its own, kept while the server runs: a key bound only for the moment of
+# its press, as xdotool binds one, is unbound again before a program slower
+# than the typing reads it, and the character is lost.
+bind_keys() {
+    python3 - "$1" <<'PYTHON'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XFree.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+low, high, width = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+x.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+count = high.value - low.value + 1
+symbols = x.XGetKeyboardMapping(display, low.value, count, ctypes.byref(width))
+keys = [[symbols[k * width.value + i] for i in range(width.value)] for k in range(count)]
+x.XFree(symbols)
+bound = {symbol for key in keys for symbol in key}
+free = [low.value + k for k, key in enumerate(keys) if not any(key)]
+for character in dict.fromkeys(sys.argv[1]):
+    code = ord(character)
+    symbol = code if code < 0x100 else 0x1000000 + code
+    if code < 0x80 or symbol in bound:
+        continue
+    x.XChangeKeyboardMapping(display, free.pop(0), 2, (ctypes.c_ulong * 2)(symbol, symbol), 1)
+    bound.add(symbol)
+x.XSync(display, 0)
+x.XCloseDisplay(display)
+PYTHON
+}
+
+# Types the text $1 as keys, each character on a key of its own.
+type_text() {
+    bind_keys "$1"
+    xdotool type "$1"
+}
+
+ended() {
+    ! kill -0 "$pid" 2>/dev/null
+}
+
+# Waits for the program to end, however it ended; its status is left in
+# $status.
 wait_until_ended() {
-    tries=0
-    while kill -0 "$pid" 2>/dev/null; do
-        tries=$((tries + 1))
-        [ "$tries" -gt 300 ] && fail "the program did not end"
-        sleep 0.1
-    done
+    wait_until "the program did not end" ended
     status=0
     wait "$pid" || status=$?
     pid=
 }
 
-# Waits up to 30 s for the program to end by itself, with status 0.
+# Waits for the program to end by itself, with status 0.
 wait_for_end() {
     wait_until_ended
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
@@ -82,7 +171,7 @@ log_in() {
 # with 确定, a box whose title matches $1 (when given) with 确定, and the
 # offer of a second backup with 取消.
 close_main_window() {
-    xdotool key alt+F4
+    press_in_main alt+F4
     wait_for_window "^系统提示$" quit
     xdotool key Return
     if [ $# -gt 0 ]; then
@@ -129,44 +218,48 @@ con.commit()
 EOF
 }
 
-# Waits up to 60 s for 售后接待 to show: the right end of its 串码 field,
-# white, where the main window's background was; however long a loaded
-# machine takes to open it, nothing is typed before it is there. Fails
-# (status 1) at once when a window whose title matches $1 shows instead.
-wait_for_reception() {
-    tries=0
-    point='p{632,168}'
-    until [ "$(xwd -root -silent | convert xwd:- -format "%[fx:$point.r*$point.g*$point.b]" info: 2>/dev/null)" = 1 ]; do
-        if [ -n "$1" ] && xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then return 1; fi
-        tries=$((tries + 1))
-        [ "$tries" -gt 300 ] && fail "售后接待 did not show"
-        sleep 0.1
-    done
+# Whether the screen at $1,$2 is white.
+white_at() {
+    [ "$(xwd -root -silent | convert xwd:- -format "%[fx:p{$1,$2}.r*p{$1,$2}.g*p{$1,$2}.b]" info: 2>/dev/null)" = 1 ]
+}
+
+# Whether a shown window's title matches $1 (never, when $1 is empty).
+box_shows() {
+    [ -n "$1" ] && xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+}
+
+# Whether 售后接待 shows (the right end of its 串码 field white, where the
+# main window's background was), or a box whose title matches $1.
+reception_answered() {
+    box_shows "$1" || white_at 632 168
 }
 
 # 售后接待 from the toolbar, the phone $1 typed in (串码, 品牌, 型号, 价格,
 # 顾客姓名) and 保存; the box that answers (the voucher's question 询问, or
 # the one whose title matches $3 when given, which may answer the opening
-# of 售后接待 itself) is photographed as $2 and closed with Escape.
+# of 售后接待 itself) is photographed as $2 and closed with Escape. However
+# long a loaded machine takes to open 售后接待, nothing is typed before it
+# is there.
 save_reception() {
+    wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
     xdotool mousemove 40 75 click 1
-    if wait_for_reception "${3:-}"; then
+    wait_until "售后接待 did not show" reception_answered "${3:-}"
+    if ! box_shows "${3:-}"; then
+        bind_keys "小米红米王𠮷明"
         xdotool mousemove 560 175 click 1
-        sleep 0.2
-        xdotool type --delay 40 "$1"
+        xdotool type "$1"
         xdotool key Tab
-        xdotool type --delay 60 "小米"
+        xdotool type "小米"
         xdotool key Tab
-        xdotool type --delay 60 "红米Note"
+        xdotool type "红米Note"
         xdotool key Tab Tab Tab Tab
-        xdotool type --delay 60 "99.5"
+        xdotool type "99.5"
         xdotool key Tab
-        xdotool type --delay 60 "王𠮷明"
+        xdotool type "王𠮷明"
         xdotool mousemove 338 407 click 1
     fi
     wait_for_window "${3:-^询问$}" "$2-saved"
     xdotool key Escape
-    sleep 0.5
 }
 
 # The way back once the box that says what is wrong shows ($1 names the
@@ -178,20 +271,18 @@ take_way_back() {
     wait_for_window "^数据恢复$" "$1-question"
     xdotool key Return
     wait_for_window "^打开$" "$1-dialog"
-    xdotool type --delay 50 "$2"
+    type_text "$2"
     xdotool key Return
 }
 
 # 系统设置 → 数据恢复 (the first menu's fifth item), 确定, the backup $1
 # typed into the open dialog ($2 names the screenshots).
 restore_by_menu() {
-    xdotool mousemove 35 32 click 1
-    sleep 0.7
-    xdotool mousemove 45 136 click 1
+    choose_menu_item 35 32 45 136
     wait_for_window "^数据恢复$" "$2-question"
     xdotool key Return
     wait_for_window "^打开$" "$2-dialog"
-    xdotool type --delay 30 "$1"
+    type_text "$1"
     xdotool key Return
 }
 

@@ -57,7 +57,7 @@ damage_root_page "$database" 流水记录_接待日期
 cp "$database" "$work/damaged-index"
 start_program
 log_in
-xdotool key alt+F4
+press_in_main alt+F4
 wait_for_window "^系统提示$" exit-quit
 xdotool key Return
 take_way_back exit-damaged "$good"
@@ -137,13 +137,20 @@ execute "$database" "insert into 流水记录(编号, 串码, 接待日期, 接�
 cp "$database" "$work/served"
 python3 - "$database.lock" "$work/held" <<'EOF' &
 import fcntl, os, sys, time
+test = os.getppid()
 fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o600)
 fcntl.flock(fd, fcntl.LOCK_EX)
 open(sys.argv[2], "w").close()
-time.sleep(60)
+# Held until it is killed, or the test that started it has ended.
+while os.getppid() == test:
+    time.sleep(0.1)
 EOF
 other=$!
-until [ -e "$work/held" ]; do sleep 0.1; done
+trap 'kill "$other" 2>/dev/null || true; cleanup' EXIT
+held() {
+    [ -e "$work/held" ]
+}
+wait_until "the other program did not take the lock" held
 take_way_back no-folder "$good"
 wait_for_window "^错误$" no-folder-refused
 xdotool key Return

@@ -24,23 +24,29 @@ HOME="$work/window-manager" XDG_CACHE_HOME="$work/window-manager" XDG_DATA_HOME=
     openbox >"$work/openbox.txt" 2>&1 &
 window_manager=$!
 trap 'kill "$window_manager" 2>/dev/null; cleanup' EXIT
-tries=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 100 ] && fail "the window manager did not start"
-    sleep 0.1
-done
+window_manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+wait_until "the window manager did not start" window_manager_runs
 
 # The state the window manager gives the window $1 (Normal, Iconic).
 state_of() {
     xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'
 }
 
-# Waits a moment, then the window $1 must be in the state $2; $3 says what
-# went wrong otherwise.
+# Whether the window $1 is in the state $2.
+in_state() {
+    [ "$(state_of "$1")" = "$2" ]
+}
+
+# Waits for the window $1 to be in the state $2, and finds it there still a
+# second later (whatever takes it back may be slow on a loaded machine; a
+# test can only miss it then, never fail for the load); $3 says what went
+# wrong otherwise.
 expect_state() {
-    sleep 2
-    [ "$(state_of "$1")" = "$2" ] || fail "$3 (the window is $(state_of "$1"))"
+    wait_until "$3" in_state "$1" "$2"
+    sleep 1
+    in_state "$1" "$2" || fail "$3 (the window is $(state_of "$1") again)"
 }
 
 # The part of the screen the window $1 covers, as the X server shows it.
@@ -90,6 +96,10 @@ questions() {
     xdotool search --onlyvisible --name '^系统提示$' 2>/dev/null | wc -l
 }
 
+no_question() {
+    [ "$(questions)" -eq 0 ]
+}
+
 start_program
 log_in
 main=$(xdotool search --onlyvisible --name 'Serviora$' | head -n 1)
@@ -109,8 +119,7 @@ expect_state "$main" Normal "the window did not come back"
 xdotool key alt+F4
 wait_for_window "^系统提示$" question
 xdotool key Escape
-sleep 1
-[ "$(questions)" -eq 0 ] || fail "Escape did not answer the question (Alt is taken as held)"
+wait_until "Escape did not answer the question (Alt is taken as held)" no_question
 
 # A click on the main window, which the question disabled, leaves the
 # question in front with the keyboard: Alt+F4 answers it as 取消.
@@ -124,8 +133,7 @@ screen_under "$question" after-click
 [ "$(compare -metric AE "$work/asked.png" "$work/after-click.png" null: 2>&1)" = 0 ] ||
     fail "a click on the main window hid the question behind it"
 xdotool key alt+F4
-sleep 1
-[ "$(questions)" -eq 0 ] || fail "Alt+F4 did not answer the question in front"
+wait_until "Alt+F4 did not answer the question in front" no_question
 kill -0 "$pid" 2>/dev/null || fail "the program ended though the question was answered 取消"
 
 # The task bar's close of the main window while the question is up asks
