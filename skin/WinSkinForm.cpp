@@ -407,8 +407,8 @@ void TWinSkinForm::WMSize(TMessage& message) {
     }
     if (Kind == kMDIChild) FollowMaximizedChild();
     if (WindowState == kMinimized) {
-        // A minimized child's bar takes the shape of its title bar.
-        if (Kind == kMDIChild && (State == kSkinned || State == kRefreshing)) UpdateRegion();
+        // A minimized window's bar takes the shape of its title bar.
+        if (State == kSkinned || State == kRefreshing) UpdateRegion();
         return;
     }
     if (Kind == kMDIChild && (Manager().MaximizedMDIChild || WindowState != kNormal)) return;
@@ -990,19 +990,6 @@ void TWinSkinForm::ShowSystemMenu(TPoint point) {
         Timer->SetEnabled(false);
         PostMessage(Window, WM_CLOSE, 0, 0);
     }
-}
-
-TMenuItem* TWinSkinForm::AddSystemMenuItem(const AnsiString& caption, Integer tag, Integer image,
-                                           TNotifyEvent onClick) {
-    TMenuItem* item = TMenuItem::Create(SystemMenu.get());
-    item->SetCaption(caption);
-    item->SetTag(tag);
-    item->SetImageIndex(image);
-    item->SetOnClick(std::move(onClick));
-    item->SetOnDrawItem(TMenuDrawItemEvent(this, &TWinSkinForm::DrawMenuItem));
-    item->SetOnMeasureItem(TMenuMeasureItemEvent(this, &TWinSkinForm::MeasurePopupItem));
-    SystemMenu->Items()->Add(item);
-    return item;
 }
 
 void TWinSkinForm::BuildSystemMenu() {

@@ -26,6 +26,18 @@ bool HasImage(const TDataSkinObject* element) {
 
 bool IsIconAction(int action) { return action == 3 || action == 11; }
 
+// The image a caption button shows. A minimized window's minimize button
+// brings it back, so it shows the skin's restore glyph: that of the
+// maximize button shown only while maximized.
+TDataSkinSysButton* ShownGlyph(const TWinSkinForm& form, TDataSkinSysButton* element) {
+    if (form.WindowState != TWinSkinForm::kMinimized || (element->Action != 2 && element->Action != 23))
+        return element;
+    for (const auto& button : form.CaptionButtons)
+        if (button->Element->Action == 1 && button->Element->Visibility == 1 && HasImage(button->Element))
+            return button->Element;
+    return element;
+}
+
 }  // namespace
 
 TDataSkinBorder* TWinSkinForm::Border(int index) const {
@@ -343,21 +355,23 @@ void TWinSkinForm::PaintCaptionButtons(TCanvas* canvas) {
             DrawWindowIcon(canvas->Handle(), button->Rect);
             continue;
         }
-        const int frame = Frames(e) < 4 || (Active && button->Enabled) ? 1 : 4;
-        DrawSkinFrame(canvas->Handle(), button->Rect, e->Bitmap.get(), frame, Frames(e), true);
+        TDataSkinSysButton* glyph = ShownGlyph(*this, e);
+        const int frame = Frames(glyph) < 4 || (Active && button->Enabled) ? 1 : 4;
+        DrawSkinFrame(canvas->Handle(), button->Rect, glyph->Bitmap.get(), frame, Frames(glyph), true);
     }
 }
 
 void TWinSysButton::Paint() {
     const HDC dc = GetWindowDC(Form->Window);
-    const int frames = std::max(1, int(Element->Frame));
+    TDataSkinSysButton* glyph = ShownGlyph(*Form, Element);
+    const int frames = Frames(glyph);
     int frame = State;
     if (!Enabled) frame = frames > 3 ? 4 : 1;
     if (Element->Visibility == 100 && State == kHot) frame = 4;
     if (IsIconAction(Element->Action))
         Form->DrawWindowIcon(dc, Rect);
     else
-        DrawSkinFrame(dc, Rect, Element->Bitmap.get(), frame, frames, true);
+        DrawSkinFrame(dc, Rect, glyph->Bitmap.get(), frame, frames, true);
     ReleaseDC(Form->Window, dc);
 }
 
@@ -406,8 +420,8 @@ void TWinSkinForm::UpdateRegion() {
         region = CreateRectRgn(0, 0, w, h);
     } else {
         RegionSize = SIZE{w, h};
-        // A minimized child shows its title bar alone, cut to the top border's shape.
-        const bool bar = Kind == kMDIChild && WindowState == kMinimized;
+        // A minimized window shows its title bar alone, cut to the top border's shape.
+        const bool bar = WindowState == kMinimized;
         const int barTop = std::min(FrameTop, h);
         region = bar ? CreateRectRgn(0, barTop, w, h)
                      : CreateRectRgn(FrameLeft, FrameTop, w - FrameRight, h - FrameBottom);

@@ -17,6 +17,8 @@ namespace {
 // Pop-up menu windows keep their items 3 pixels inside.
 constexpr int kMenuFrame = 3;
 constexpr int kItemFrames = 5;
+// The room between an item's label and its keys.
+constexpr int kKeysGap = 15;
 
 TFont* MenuFont() { return Screen ? Screen->MenuFont() : nullptr; }
 
@@ -54,6 +56,16 @@ void ForEachItem(TMenuItem* parent, const std::function<void(TMenuItem*)>& visit
 }
 
 constexpr const char* kRichEditorFormClass = "TQkRichEditorForm";
+
+// A menu text's keys after its tab ("关闭(&C)\tCtrl+F4") become the item's
+// short cut, measured and drawn in the keys' column at the menu's right
+// rather than at a tab stop after the label.
+void SetCaptionAndKeys(TMenuItem* item, const AnsiString& text) {
+    const std::size_t tab = text.find('\t');
+    const TShortCut keys = tab == AnsiString::npos ? 0 : TextToShortCut(text.substr(tab + 1));
+    item->SetCaption(keys ? text.substr(0, tab) : text);
+    item->SetShortCut(keys);
+}
 
 }  // namespace
 
@@ -131,12 +143,13 @@ void TWinSkinForm::WMMeasureItem(TMessage& message) {
             return;
         }
     }
-    char text[80] = {};
-    GetMenuString(DroppedMenu, id, text, sizeof text, MF_BYCOMMAND);
-    const SIZE size = canvas->TextExtent(text);
+    const std::unique_ptr<TMenuItem> item = MenuItemFromHandle(DroppedMenu, id);
+    const bool separator = item->Caption() == "-";
+    SIZE size = canvas->TextExtent(item->Caption());
+    if (item->ShortCut()) size.cx += kKeysGap + canvas->TextWidth(ShortCutToText(item->ShortCut()));
     TDataSkinObject* element = SkinData->MenuItem();
     measure->itemWidth = UINT(size.cx + 26 + (element ? element->LeftWidth : 0));
-    int height = text[0] ? size.cy + 4 : 8;
+    int height = separator ? 8 : size.cy + 4;
     if (SkinVersionWord & 0x80000000u) height += 4;
     measure->itemHeight = UINT(height);
     message.Result = TRUE;
@@ -203,12 +216,25 @@ std::unique_ptr<TMenuItem> TWinSkinForm::MenuItemFromHandle(HMENU menu, UINT id)
     std::unique_ptr<TMenuItem> item(TMenuItem::Create(nullptr));
     char text[80] = {};
     GetMenuString(menu, id, text, sizeof text, MF_BYCOMMAND);
-    item->SetCaption(text[0] ? AnsiString(text) : AnsiString("-"));
+    SetCaptionAndKeys(item.get(), text[0] ? AnsiString(text) : AnsiString("-"));
     MENUITEMINFO info;
     info.fMask = MIIM_STATE;
     GetMenuItemInfo(menu, id, FALSE, &info);
     item->SetEnabled(!(info.fState & (MFS_DISABLED | MFS_GRAYED)));
     item->SetChecked(info.fState & MFS_CHECKED);
+    return item;
+}
+
+TMenuItem* TWinSkinForm::AddSystemMenuItem(const AnsiString& caption, Integer tag, Integer image,
+                                           TNotifyEvent onClick) {
+    TMenuItem* item = TMenuItem::Create(SystemMenu.get());
+    SetCaptionAndKeys(item, caption);
+    item->SetTag(tag);
+    item->SetImageIndex(image);
+    item->SetOnClick(std::move(onClick));
+    item->SetOnDrawItem(TMenuDrawItemEvent(this, &TWinSkinForm::DrawMenuItem));
+    item->SetOnMeasureItem(TMenuMeasureItemEvent(this, &TWinSkinForm::MeasurePopupItem));
+    SystemMenu->Items()->Add(item);
     return item;
 }
 

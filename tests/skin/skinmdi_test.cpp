@@ -52,14 +52,15 @@ protected:
         return child;
     }
 
-    // A click, through the mouse, on the child's caption button of that
+    // A click, through the mouse, on the window's caption button of that
     // action, where the skin draws it.
     void Click(TForm* child, int action) {
         TWinSysButton* button = ShownButton(child, action);
         ASSERT_NE(button, nullptr);
-        const bool minimized = IsIconic(child->Handle());
-        const POINT at{button->Rect.left + 3 - (minimized ? 0 : SkinOf(child)->FrameLeft),
-                       button->Rect.top + 3 - (minimized ? 0 : SkinOf(child)->FrameTop)};
+        RECT window;
+        GetWindowRect(child->Handle(), &window);
+        POINT at{window.left + button->Rect.left + 3, window.top + button->Rect.top + 3};
+        ScreenToClient(child->Handle(), &at);
         SimulateMouseMove(child->Handle(), at);
         SimulateMouseButton(child->Handle(), at, VK_LBUTTON, true);
         SimulateMouseButton(child->Handle(), at, VK_LBUTTON, false);
@@ -141,6 +142,69 @@ TEST_F(SkinMdiTest, ChildrenOfEveryControlKindAreMinimizedRestoredMaximizedAndCl
     ProcessMessages();
     EXPECT_EQ(frame_->MDIChildCount(), 0);
     EXPECT_EQ(Active(), HWND(0));
+}
+
+// A minimized window's bar as the screen shows it, a child's and the main
+// window's: its leftmost button shows the skin's restore glyph and brings
+// the window back, and no pixel of the skin's key colour reaches the screen.
+TEST_F(SkinMdiTest, RealWindowAMinimizedBarShowsRestoreAndNoKeyColour) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    ASSERT_TRUE(XvfbFramebuffer::Read()) << "the X server's framebuffer cannot be read";
+    OpenChild("手机交付给顾客", TPoint{10, 10});
+    TForm* child = OpenChild("店铺名称及小票打印设置", TPoint{40, 40});
+    for (TForm* form : {child, frame_}) {
+        SCOPED_TRACE(form == frame_ ? "the main window" : "a child");
+        Command(form, SC_MINIMIZE);
+        ASSERT_TRUE(IsIconic(form->Handle()));
+        RECT bar;
+        GetWindowRect(form->Handle(), &bar);
+        // The screen once it stopped changing there.
+        std::optional<XvfbFramebuffer> screen;
+        std::vector<COLORREF> last;
+        for (int i = 0, steady = 0; i < 40 && steady < 2; ++i) {
+            ProcessMessages();
+            Sleep(50);
+            screen = XvfbFramebuffer::Read();
+            ASSERT_TRUE(screen);
+            std::vector<COLORREF> now;
+            for (int y = bar.top; y < bar.bottom; ++y)
+                for (int x = bar.left; x < bar.right; ++x) now.push_back(screen->Pixel(x, y));
+            steady = now == last ? steady + 1 : 0;
+            last = std::move(now);
+        }
+        int keyColour = 0;
+        for (int y = bar.top; y < bar.bottom; ++y)
+            for (int x = bar.left; x < bar.right; ++x) keyColour += screen->Pixel(x, y) == kMagenta;
+        EXPECT_EQ(keyColour, 0) << "key-colour pixels on the minimized bar";
+
+        // The skin's restore glyph: the maximize action's button shown while maximized.
+        TDataSkinSysButton* restore = nullptr;
+        TWinSysButton* shown = nullptr;
+        for (const auto& button : SkinOf(form)->CaptionButtons) {
+            if (button->Element->Action == 1 && button->Element->Visibility == 1) restore = button->Element;
+            if (button->Visible && button->Element->Align == 1 && (!shown || button->Rect.left < shown->Rect.left))
+                shown = button.get();
+        }
+        ASSERT_NE(restore, nullptr);
+        ASSERT_NE(shown, nullptr);
+        TBitmap* image = restore->Bitmap.get();
+        const int frames = std::max(1, int(restore->Frame)), width = image->Width() / frames;
+        bool showsRestore = false;
+        for (int frame = 0; frame < frames && !showsRestore; ++frame) {
+            int differing = 0;
+            for (int y = 0; y < image->Height(); ++y)
+                for (int x = 0; x < width; ++x) {
+                    const COLORREF art = GetPixel(image->Canvas()->Handle(), frame * width + x, y);
+                    if (art != kMagenta)
+                        differing +=
+                            screen->Pixel(bar.left + shown->Rect.left + x, bar.top + shown->Rect.top + y) != art;
+                }
+            showsRestore = differing == 0;
+        }
+        EXPECT_TRUE(showsRestore) << "the leftmost button of the minimized bar shows the restore glyph";
+        Click(form, shown->Element->Action);
+        EXPECT_FALSE(IsIconic(form->Handle())) << "and brings the window back";
+    }
 }
 
 // The same frame as the user meets it, skinned and not.
@@ -280,9 +344,14 @@ TEST_P(MdiUserTest, AChildsSystemMenuNamesCtrlF4AndHasTheNextWindowItem) {
 struct MenuOnScreen {
     int width = 0, height = 0;
     std::vector<COLORREF> pixels;
+    std::vector<RECT> items;  // each item's place in the menu, by position
+
+    COLORREF Pixel(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
-MenuOnScreen ShownMenu(const std::function<void()>& open) {
+// `candidates` name the menus that may be the one shown, for its items' places.
+MenuOnScreen ShownMenu(const std::function<void()>& open,
+                       const std::function<std::vector<HMENU>()>& candidates = {}) {
     HWND menu = 0;
     const int creation = AddCreationObserver([&](const WindowCreation& created) {
         if (!menu && ClassNameOf(created.window) == "#32768") menu = created.window;
@@ -311,6 +380,14 @@ MenuOnScreen ShownMenu(const std::function<void()>& open) {
             shot.height = r.bottom - r.top;
             for (int y = r.top; y < r.bottom; ++y)
                 for (int x = r.left; x < r.right; ++x) shot.pixels.push_back(screen->Pixel(x, y));
+            for (HMENU shown : candidates ? candidates() : std::vector<HMENU>{}) {
+                RECT item;
+                for (UINT i = 0; GetMenuItemRect(0, shown, i, &item); ++i) {
+                    OffsetRect(&item, -r.left, -r.top);
+                    shot.items.push_back(item);
+                }
+                if (!shot.items.empty()) break;
+            }
         }
         if (shot.pixels.empty() && ++looks < 300) return false;
         closed = true;
@@ -349,6 +426,71 @@ TEST_P(MdiUserTest, RealWindowATitleRightClickAndAltMinusShowTheSameSystemMenu) 
     int differing = 0;
     for (std::size_t i = 0; i < byMouse.pixels.size(); ++i) differing += byMouse.pixels[i] != byKeys.pixels[i];
     EXPECT_LT(differing * 50, int(byMouse.pixels.size())) << differing << " pixels differ";
+}
+
+// The columns of a menu item's row that hold text: pixels far darker than
+// the light art and faces behind them.
+std::vector<bool> InkColumns(const MenuOnScreen& menu, const RECT& item) {
+    std::vector<bool> ink(std::size_t(std::max(0L, long(item.right - item.left))));
+    for (int y = item.top + 2; y < item.bottom - 2; ++y)
+        for (int x = item.left + 4; x < item.right - 4; ++x) {
+            const COLORREF c = menu.Pixel(x, y);
+            ink[std::size_t(x - item.left)] = ink[std::size_t(x - item.left)] ||
+                                              GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 96;
+        }
+    return ink;
+}
+
+// A child's close and next-window items show their keys in one column at
+// the menu's right, each apart from its label, skinned and plain.
+TEST_P(MdiUserTest, RealWindowTheSystemMenusKeysLineUpInTheirOwnColumn) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    ASSERT_TRUE(XvfbFramebuffer::Read()) << "the X server's framebuffer cannot be read";
+    OpenChild("店铺名称及小票打印设置", TPoint{10, 10});
+    TForm* child = OpenChild("售后接待", TPoint{60, 60});
+    const HMENU system = GetSystemMenu(child->Handle(), FALSE);
+    int close = -1, next = -1;
+    for (int i = 0; i < GetMenuItemCount(system); ++i) {
+        if (GetMenuItemID(system, i) == SC_CLOSE) close = i;
+        if (GetMenuItemID(system, i) == SC_NEXTWINDOW) next = i;
+    }
+    ASSERT_GE(close, 0);
+    ASSERT_GE(next, 0);
+    const MenuOnScreen menu = ShownMenu([&] { RightClickTitle(child->Handle(), 300); }, [&] {
+        std::vector<HMENU> menus{system};
+        if (SkinOf(child) && SkinOf(child)->SystemMenu) menus.push_back(SkinOf(child)->SystemMenu->Handle());
+        return menus;
+    });
+    ASSERT_FALSE(menu.pixels.empty()) << "the menu never showed on the screen";
+    ASSERT_GT(int(menu.items.size()), std::max(close, next));
+    // The right end of the row's text, and the widest run of columns
+    // without text between its first and its last ink.
+    struct Row {
+        int right = -1, gap = 0;
+    };
+    const auto row = [&](int position) {
+        const RECT& item = menu.items[std::size_t(position)];
+        const std::vector<bool> ink = InkColumns(menu, item);
+        Row found;
+        int first = -1, run = 0;
+        for (int x = 0; x < int(ink.size()); ++x) {
+            if (!ink[std::size_t(x)]) {
+                ++run;
+                continue;
+            }
+            if (first >= 0) found.gap = std::max(found.gap, run);
+            if (first < 0) first = x;
+            found.right = int(item.left) + x;
+            run = 0;
+        }
+        return found;
+    };
+    const Row closeRow = row(close), nextRow = row(next);
+    ASSERT_GE(closeRow.right, 0) << "no text on the close item";
+    ASSERT_GE(nextRow.right, 0) << "no text on the next-window item";
+    EXPECT_EQ(closeRow.right, nextRow.right) << "Ctrl+F4 and Ctrl+F6 end at one column";
+    EXPECT_GE(closeRow.gap, 8) << "Ctrl+F4 stands apart from its label";
+    EXPECT_GE(nextRow.gap, 8) << "Ctrl+F6 stands apart from its label";
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinnedAndNot, MdiUserTest, testing::Bool(),
