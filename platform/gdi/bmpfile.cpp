@@ -15,6 +15,7 @@ namespace {
 // A BMP file's header, colour table and rows, checked against its bytes.
 struct BmpLayout {
     BITMAPINFO info{};
+    bool alpha = false;  // 32-bit pixels whose top byte is their opacity
     const unsigned char* rows = nullptr;  // as stored, bottom-up unless the height is negative
     std::size_t rowBytes = 0;
 };
@@ -56,6 +57,12 @@ bool ReadLayout(const void* data, std::size_t size, BmpLayout* layout) {
         if (masks + 12 > size) return false;
         std::memcpy(info.bmiColors, p + masks, 12);
         if (headerSize == 40) tableAt += 12;
+        // Standard masks with an alpha one: the bytes are those of a plain
+        // 32-bit picture, opacity in the fourth.
+        const std::uint32_t standard[] = {0xFF0000, 0xFF00, 0xFF};
+        layout->alpha = bi.biBitCount == 32 && headerSize >= 56 && headerSize != 64 &&
+                        le::Load<std::uint32_t>(h + 52) == 0xFF000000u &&
+                        std::memcmp(info.bmiColors, standard, sizeof standard) == 0;
     } else if (bi.biBitCount <= 8) {
         std::size_t count = bi.biClrUsed ? std::min<std::size_t>(bi.biClrUsed, 256) : std::size_t(1) << bi.biBitCount;
         if (tableAt + count * tableEntry > size) return false;
@@ -87,6 +94,11 @@ void CopyPixel(const unsigned char* source, int from, unsigned char* dest, int t
 
 }  // namespace
 
+bool BmpHasAlpha(const void* data, std::size_t size) {
+    BmpLayout layout;
+    return ReadLayout(data, size, &layout) && layout.alpha;
+}
+
 bool ReadBmpHeader(const void* data, std::size_t size, BITMAPINFOHEADER* header) {
     BmpLayout layout;
     if (!ReadLayout(data, size, &layout)) return false;
@@ -104,7 +116,8 @@ HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels) {
     const int shownWidth = pixels.cx > 0 ? std::min<int>(pixels.cx, width) : width;
     const int shownHeight = pixels.cy > 0 ? std::min<int>(pixels.cy, height) : height;
     // 32-bit pictures become top-down sections, which the GDI draws on
-    // without copying.
+    // without copying (and which keep the fourth byte).
+    if (layout.alpha) bi.biCompression = BI_RGB;
     const bool topDown = sourceTopDown || (bits == 32 && bi.biCompression == BI_RGB);
     bi.biWidth = shownWidth;
     bi.biHeight = topDown ? -shownHeight : shownHeight;
@@ -171,6 +184,44 @@ std::string WriteBmp(HBITMAP bitmap, int bitCount) {
     }
     out.append(reinterpret_cast<const char*>(bits.data()), bits.size());
     return out;
+}
+
+std::string WriteAlphaBmp(HBITMAP bitmap) {
+    // The fourth byte lives only in a 32-bit section's own bytes.
+    DIBSECTION ds{};
+    if (GetObject(bitmap, sizeof ds, &ds) != int(sizeof ds) || ds.dsBmih.biBitCount != 32 || !ds.dsBm.bmBits ||
+        ds.dsBmih.biCompression != BI_RGB)
+        return WriteBmp(bitmap);
+    const BITMAP& bm = ds.dsBm;
+    const std::size_t rowBytes = std::size_t(bm.bmWidth) * 4;
+    const auto* pixels = static_cast<const char*>(bm.bmBits);
+    std::string rows;
+    rows.reserve(rowBytes * std::size_t(bm.bmHeight));
+    for (int i = 0; i < bm.bmHeight; ++i) {
+        const int y = ds.dsBmih.biHeight < 0 ? bm.bmHeight - 1 - i : i;
+        rows.append(pixels + std::size_t(y) * rowBytes, rowBytes);
+    }
+    constexpr std::uint32_t kHeader = 124, kOffBits = 14 + kHeader;
+    std::string out;
+    out += "BM";
+    le::Put32(out, kOffBits + std::uint32_t(rows.size()));
+    le::Put32(out, 0);
+    le::Put32(out, kOffBits);
+    le::Put32(out, kHeader);
+    le::Put32(out, std::uint32_t(bm.bmWidth));
+    le::Put32(out, std::uint32_t(bm.bmHeight));
+    le::Put16(out, 1);
+    le::Put16(out, 32);
+    le::Put32(out, BI_BITFIELDS);
+    le::Put32(out, std::uint32_t(rows.size()));
+    le::Put32(out, 3780);
+    le::Put32(out, 3780);
+    le::Put32(out, 0);
+    le::Put32(out, 0);
+    for (std::uint32_t mask : {0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u}) le::Put32(out, mask);
+    le::Put32(out, 0x73524742);  // 'sRGB'
+    out.append(kHeader - 60, '\0');  // end points, gamma, intent, profile
+    return out + rows;
 }
 
 namespace {

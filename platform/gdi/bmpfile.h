@@ -1,5 +1,6 @@
 // The DIB-based file formats: BMP (read into a DIB section of the same
-// depth, written at 1, 4, 8, 16, 24 or 32 bits per pixel) and icon files
+// depth, written at 1, 4, 8, 16, 24 or 32 bits per pixel, with or without
+// opacity) and icon files
 // (.ico: colour image and AND mask).
 #pragma once
 
@@ -14,12 +15,19 @@
 // side longer than that is read at that many pixels, each the one a stretch
 // of the picture to that size takes: a picture shown small is read small.
 HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels = {});
+// Whether the picture's pixels carry their own opacity: 32 bits a pixel
+// with an alpha mask in the top byte (ReadBmp keeps it in the fourth byte
+// of a top-down section, not premultiplied).
+bool BmpHasAlpha(const void* data, std::size_t size);
 // The picture's header (a core header as an info header), where ReadBmp
 // would read the bytes.
 bool ReadBmpHeader(const void* data, std::size_t size, BITMAPINFOHEADER* header);
 // The whole file: file header, info header, colour table, bottom-up rows.
 // A depth of 0 keeps the bitmap's own depth.
 std::string WriteBmp(HBITMAP bitmap, int bitCount = 0);
+// The bitmap's 32-bit pixels with their fourth byte as opacity (not
+// premultiplied), in a file of a V5 header with an alpha mask.
+std::string WriteAlphaBmp(HBITMAP bitmap);
 
 // The largest, deepest image of an icon file (DIB or PNG entries): its colour
 // bitmap and monochrome AND mask (white = transparent), owned by the caller.

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/gdi/alphablend.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/picturealpha.h"
 
 namespace {
 
@@ -16,6 +18,24 @@ SIZE DevicePixels(TCanvas* canvas, const TRect& rect) {
     return SIZE{std::abs(corners[1].x - corners[0].x), std::abs(corners[1].y - corners[0].y)};
 }
 
+// A decoded picture's opacity multiplied into its colours, as a blend
+// takes them: its clear parts add nothing to what lies under them.
+std::unique_ptr<TBitmap> Premultiplied(std::unique_ptr<TBitmap> bitmap) {
+    DIBSECTION ds{};
+    if (!bitmap || GetObject(bitmap->Handle(), sizeof ds, &ds) != int(sizeof ds) || ds.dsBmih.biBitCount != 32 ||
+        !ds.dsBm.bmBits)
+        return bitmap;
+    auto* pixels = static_cast<std::uint32_t*>(ds.dsBm.bmBits);
+    const std::size_t count = std::size_t(ds.dsBm.bmWidth) * std::size_t(ds.dsBm.bmHeight);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i], alpha = p >> 24;
+        std::uint32_t out = alpha << 24;
+        for (int shift : {0, 8, 16}) out |= ((p >> shift & 0xFFu) * alpha + 127) / 255 << shift;
+        pixels[i] = out;
+    }
+    return bitmap;
+}
+
 }  // namespace
 
 struct TShownPicture::State {
@@ -23,10 +43,14 @@ struct TShownPicture::State {
     SIZE size;
     Decoder decode;
     std::unique_ptr<TBitmap> shown;
+    bool blended;  // drawn over what lies under it by its own opacity
 };
 
-TShownPicture::TShownPicture(std::string bytes, SIZE size, Decoder decode, std::unique_ptr<TBitmap> decoded)
-    : state_(std::make_shared<State>(State{std::move(bytes), size, decode, std::move(decoded)})) {}
+TShownPicture::TShownPicture(std::string bytes, SIZE size, Decoder decode, std::unique_ptr<TBitmap> decoded) {
+    const bool blended = PictureFileHasAlpha(bytes);
+    if (blended) decoded = Premultiplied(std::move(decoded));
+    state_ = std::make_shared<State>(State{std::move(bytes), size, decode, std::move(decoded), blended});
+}
 
 const std::string& TShownPicture::Bytes() const {
     static const std::string none;
@@ -44,11 +68,25 @@ TBitmap* TShownPicture::Shown(SIZE pixels) const {
     const SIZE wanted{std::clamp<LONG>(pixels.cx, 1, std::max<LONG>(state_->size.cx, 1)),
                       std::clamp<LONG>(pixels.cy, 1, std::max<LONG>(state_->size.cy, 1))};
     const TBitmap* kept = state_->shown.get();
-    if (!kept || kept->Width() < wanted.cx || kept->Height() < wanted.cy)
-        state_->shown = state_->decode(state_->bytes, wanted);
+    if (!kept || kept->Width() < wanted.cx || kept->Height() < wanted.cy) {
+        std::unique_ptr<TBitmap> decoded = state_->decode(state_->bytes, wanted);
+        state_->shown = state_->blended ? Premultiplied(std::move(decoded)) : std::move(decoded);
+    }
     return state_->shown.get();
 }
 
 void TShownPicture::Draw(TCanvas* canvas, const TRect& rect) const {
-    if (TBitmap* shown = Shown(DevicePixels(canvas, rect))) canvas->StretchDraw(rect, shown);
+    TBitmap* shown = Shown(DevicePixels(canvas, rect));
+    if (!shown) return;
+    // A blend draws no mirror image: a rectangle turned over is copied.
+    if (!state_->blended || rect.right < rect.left || rect.bottom < rect.top) {
+        canvas->StretchDraw(rect, shown);
+        return;
+    }
+    HDC source = CreateCompatibleDC(0);
+    HGDIOBJ old = SelectObject(source, shown->Handle());
+    AlphaBlend(canvas->Handle(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, 0, 0,
+               shown->Width(), shown->Height(), BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+    SelectObject(source, old);
+    DeleteDC(source);
 }

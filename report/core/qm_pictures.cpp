@@ -3,9 +3,11 @@
 
 #include <memory>
 
+#include "platform/gdi/bmpfile.h"
 #include "platform/rtl/streams.h"
 #include "platform/ui/jpegimage.h"
 #include "platform/ui/metafile.h"
+#include "platform/ui/picturealpha.h"
 #include "report/core/qm_utils.h"
 
 namespace {
@@ -24,6 +26,20 @@ private:
     TStream* stream_;
     Int64 position_;
 };
+
+// A graphic of another class as a bitmap; one whose pixels carry their
+// opacity keeps it, so its clear parts stay clear where it is read back.
+std::unique_ptr<TBitmap> AsBitmap(TGraphic* graphic) {
+    std::unique_ptr<TBitmap> bitmap(TBitmap::Create());
+    if (GraphicHasAlpha(graphic)) {
+        TStringStream file(WriteAlphaBmp(static_cast<TBitmap*>(graphic)->Handle()));
+        bitmap->LoadFromStream(&file);
+        return bitmap;
+    }
+    bitmap->SetSize(graphic->Width(), graphic->Height());
+    bitmap->Canvas()->Draw(0, 0, graphic);
+    return bitmap;
+}
 
 }  // namespace
 
@@ -61,9 +77,7 @@ void SavePicture(TStream* stream, TPicture* picture) {
         } else {
             kind = pkBitmap;
             if (cls != TBitmap::StaticClass()) {
-                drawn.reset(TBitmap::Create());
-                drawn->SetSize(graphic->Width(), graphic->Height());
-                drawn->Canvas()->Draw(0, 0, graphic);
+                drawn = AsBitmap(graphic);
                 graphic = drawn.get();
             }
         }

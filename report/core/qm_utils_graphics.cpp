@@ -10,6 +10,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/ui/metafile.h"
+#include "platform/ui/picturealpha.h"
 #include "report/core/qm_utils.h"
 
 namespace {
@@ -100,6 +101,12 @@ void DrawGraphic(TCanvas* canvas, const TRect& rect, TGraphic* graphic, bool tra
         return;
     }
     if (auto* bitmap = dynamic_cast<TBitmap*>(graphic)) {
+        // A picture with clear parts is laid over what the page holds
+        // under it, at the printer pixels it covers.
+        if (GraphicHasAlpha(bitmap)) {
+            canvas->StretchDraw(rect, bitmap);
+            return;
+        }
         if (direct && bitmap->Monochrome()) {
             canvas->StretchDraw(rect, bitmap);
             return;

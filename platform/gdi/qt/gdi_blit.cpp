@@ -1,5 +1,5 @@
-// Block transfers: PatBlt, BitBlt, StretchBlt, MaskBlt, TransparentBlt and
-// the DIB transfers, every ternary raster operation computed per pixel from
+// Block transfers: PatBlt, BitBlt, StretchBlt, MaskBlt, TransparentBlt,
+// AlphaBlend and the DIB transfers, every ternary raster operation computed per pixel from
 // source, destination and the destination's brush pattern.
 #include <algorithm>
 #include <cstdint>
@@ -90,6 +90,27 @@ BlitSource ReadSource(DeviceContext& src, QRect rect, DeviceContext& dest, bool 
     return out;
 }
 
+// A source pixel of a blend as premultiplied ARGB, its opacity scaled by the
+// constant one; a pixel brighter than its alpha allows is held to it.
+std::uint32_t BlendedPixel(std::uint32_t s, const BLENDFUNCTION& blend) {
+    const unsigned constant = blend.SourceConstantAlpha;
+    const unsigned own = blend.AlphaFormat & AC_SRC_ALPHA ? s >> 24 : 255u;
+    const unsigned alpha = (own * constant + 127) / 255;
+    std::uint32_t out = alpha << 24;
+    for (int shift : {0, 8, 16})
+        out |= std::min(alpha, ((s >> shift & 0xFFu) * constant + 127) / 255) << shift;
+    return out;
+}
+
+// A premultiplied pixel laid over an opaque one.
+std::uint32_t Over(std::uint32_t p, std::uint32_t d) {
+    const unsigned clear = 255u - (p >> 24);
+    std::uint32_t out = 0xFF000000u;
+    for (int shift : {0, 8, 16})
+        out |= std::min(255u, (p >> shift & 0xFFu) + ((d >> shift & 0xFFu) * clear + 127) / 255) << shift;
+    return out;
+}
+
 // The device pixels of a blit rectangle given by a corner and extents. A
 // negative extent runs back from the corner (covering corner + extent + 1
 // up to the corner) and flips the picture on that axis. Empty when a side
@@ -148,7 +169,7 @@ BOOL RasterDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
     }
     QRect placed = area.translated(dc.origin);
     // HALFTONE averages the source pixels that fall on one destination pixel.
-    if (needSource && dc.state.stretchMode == HALFTONE && !t.mask && source.image.size() != placed.size())
+    if (needSource && dc.state.stretchMode == HALFTONE && !t.mask && !t.blend && source.image.size() != placed.size())
         source.image = source.image.scaled(placed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                            .convertToFormat(QImage::Format_RGB32);
     PaintSource pattern = CurrentBrush(dc);
@@ -162,11 +183,11 @@ BOOL RasterDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
     // or black (WHITENESS, BLACKNESS: a printer's blank page) and an unscaled
     // copy (SRCCOPY, also one that skips a key colour), give the same pixels
     // without the per-pixel raster operation.
-    const bool plain = fore == back && !t.mask && !transparent && !destMono;
+    const bool plain = fore == back && !t.mask && !transparent && !t.blend && !destMono;
     const bool constantFill = plain && (fore == 0xFF || fore == 0x00);
     const bool solidFill = constantFill || (plain && fore == 0xF0 && pattern.kind == PaintSource::Solid);
     const std::uint32_t fillColor = constantFill ? (fore == 0xFF ? 0xFFFFFFu : 0u) : pattern.color;
-    const bool unscaledCopy = fore == back && !t.mask && !destMono && fore == 0xCC && !flipX && !flipY &&
+    const bool unscaledCopy = fore == back && !t.mask && !t.blend && !destMono && fore == 0xCC && !flipX && !flipY &&
                               sw == placed.width() && sh == placed.height() &&
                               source.image.format() == QImage::Format_RGB32;
     const bool straightCopy = unscaledCopy && !transparent;
@@ -212,6 +233,10 @@ BOOL RasterDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
                 int sx = int((std::int64_t(flipX ? placed.width() - 1 - mx : mx) * sw) / placed.width());
                 std::uint32_t s = needSource ? reinterpret_cast<const std::uint32_t*>(source.image.constScanLine(sy))[sx] : 0;
                 if (transparent && (s & 0xFFFFFF) == *transparent) continue;
+                if (t.blend) {
+                    row[px] = Over(BlendedPixel(s, *t.blend), row[px]);
+                    continue;
+                }
                 unsigned index = fore;
                 if (t.mask) {
                     QPoint m = t.maskOrigin + QPoint(sx, sy);
@@ -243,6 +268,15 @@ BOOL VectorDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
         BlitSource source = ReadSource(*t.source, t.sourceRect, dc, false, area.size());
         if (source.image.isNull()) return FALSE;
         QImage picture = source.image.mirrored(flipX != t.flipSourceX, flipY != t.flipSourceY);
+        if (t.blend) {
+            QImage premultiplied(picture.size(), QImage::Format_ARGB32_Premultiplied);
+            for (int py = 0; py < picture.height(); ++py) {
+                const auto* from = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(py));
+                auto* row = reinterpret_cast<std::uint32_t*>(premultiplied.scanLine(py));
+                for (int px = 0; px < picture.width(); ++px) row[px] = BlendedPixel(from[px], *t.blend);
+            }
+            picture = premultiplied.convertToFormat(QImage::Format_ARGB32);
+        }
         if (t.transparent) {
             picture = picture.convertToFormat(QImage::Format_ARGB32);
             for (int py = 0; py < picture.height(); ++py) {
@@ -376,6 +410,15 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, i
     if (!FindDC(source)) return FALSE;
     Transfer transfer = ByRops(SRCCOPY, SRCCOPY);
     transfer.transparent = ToPixel(transparent) & 0xFFFFFF;
+    return StretchTransfer(dest, x, y, width, height, source, sx, sy, sw, sh, transfer);
+}
+
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
+                BLENDFUNCTION blend) {
+    if (blend.BlendOp != AC_SRC_OVER || blend.BlendFlags || (blend.AlphaFormat & ~AC_SRC_ALPHA)) return FALSE;
+    if (width < 0 || height < 0 || sw < 0 || sh < 0 || !FindDC(source)) return FALSE;
+    Transfer transfer = ByRops(SRCCOPY, SRCCOPY);
+    transfer.blend = blend;
     return StretchTransfer(dest, x, y, width, height, source, sx, sy, sw, sh, transfer);
 }
 

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/gdi/alphablend.h"
 #include "platform/gdi/wingdi.h"
 
 class QImage;
@@ -30,7 +31,8 @@ struct TextLine;
 // extents (negative to flip), the source's device rectangle and whether it
 // is flipped, the foreground and background raster operations, a
 // monochrome mask bitmap choosing between them (RGB32, with where its
-// (0,0) lies in the source), and a key colour of the source left out.
+// (0,0) lies in the source), and a key colour of the source left out; or,
+// with a blend, the source laid over the destination by its opacity.
 struct Transfer {
     int x = 0, y = 0, width = 0, height = 0;
     DeviceContext* source = nullptr;
@@ -40,6 +42,7 @@ struct Transfer {
     const QImage* mask = nullptr;
     QPoint maskOrigin;
     std::optional<std::uint32_t> transparent;
+    std::optional<BLENDFUNCTION> blend;
 };
 
 // The back ends hold no state and are never destroyed (their destructors

@@ -494,6 +494,91 @@ TEST_F(ReportOutput, APhotoFilePrintsAtThePrinterPixelsItCoversAndSavesAsBuilt) 
     }
 }
 
+// A logo of 8 x 8 pixels, its left half opaque blue and its right half
+// clear: through a palette with a transparency chunk, whose clear entry is
+// black, and as colour with alpha, whose clear pixels hold red.
+const std::string kPaletteLogo(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x08\x00\x00\x00\x08\x08\x03\x00"
+    "\x00\x00\xf3\xd1\x4e\xb9\x00\x00\x00\x06\x50\x4c\x54\x45\x00\x00\xff\x00\x00\x00\x7b\x62\xbf\x3e\x00\x00\x00"
+    "\x02\x74\x52\x4e\x53\xff\x00\xe5\xb7\x30\x4a\x00\x00\x00\x11\x49\x44\x41\x54\x78\xda\x63\x60\x00\x02\x46\x20"
+    "\x60\xa0\x8c\x01\x00\x04\x88\x00\x21\x8f\xeb\xd6\xe8\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    106);
+const std::string kAlphaLogo(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x08\x00\x00\x00\x08\x08\x06\x00"
+    "\x00\x00\xc4\x0f\xbe\x8b\x00\x00\x00\x17\x49\x44\x41\x54\x78\xda\x63\x60\x60\xf8\xff\x1f\x19\x03\x09\x06\x64"
+    "\xcc\x30\x32\x14\x00\x00\x41\x86\x5f\xa1\xb1\x4a\x5e\x99\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    80);
+
+// The inks of a drawn page: the logo's blue, the yellow under it, and the
+// black or red its clear half must not show.
+struct LogoInks {
+    long blue = 0, yellow = 0, wrong = 0;
+    void Add(int r, int g, int b) {
+        blue += b > 200 && r < 60 && g < 60;
+        yellow += r > 200 && g > 200 && b < 60;
+        wrong += (r < 60 && g < 60 && b < 60) || (r > 200 && g < 60 && b < 60);
+    }
+};
+
+void ExpectLogoOverYellow(const LogoInks& inks) {
+    EXPECT_EQ(inks.wrong, 0);
+    EXPECT_GT(inks.blue, 100);
+    EXPECT_GT(inks.yellow, inks.blue * 8 / 10);
+    EXPECT_LT(inks.yellow, inks.blue * 12 / 10);
+}
+
+TEST_F(ReportOutput, ALogosClearPartsShowWhatLiesUnderItBuiltReopenedAndPrinted) {
+    report->OnProgress = nullptr;
+    report->Pages()->AddReportPage();
+    auto* templatePage = static_cast<TQmReportPage*>(report->Pages()->GetPage(0));
+    for (const std::string* logo : {&kPaletteLogo, &kAlphaLogo}) {
+        SCOPED_TRACE(logo == &kPaletteLogo ? "palette" : "alpha");
+        std::unique_ptr<TPngImage> png(TPngImage::Create());
+        TStringStream file(*logo);
+        png->LoadFromStream(&file);
+        report->EndPages()->Clear();
+        report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+        TQmEndPage* page = report->EndPages()->AddPage(templatePage);
+        std::unique_ptr<TQmPictureView> view(TQmPictureView::Create());
+        view->SetspBounds(40, 40, 120, 120);
+        view->FillColor = clYellow;
+        view->SetFlag(QmPictureFlag::PictureStretched, true);
+        view->Picture()->SetGraphic(png.get());
+        view->InPreparedPage = true;
+        WriteByte(page->Stream(), view->TypeCode);
+        view->SaveToStream(page->Stream());
+
+        const auto drawn = [&](const char* when) {
+            SCOPED_TRACE(when);
+            std::unique_ptr<TBitmap> sheet(TBitmap::Create());
+            sheet->SetSize(400, 566);
+            sheet->Canvas()->FillRect(TRect(0, 0, 400, 566));
+            report->EndPages()->GetPage(0)->Draw(report.get(), sheet->Canvas(), TRect(0, 0, 400, 566));
+            LogoInks inks;
+            for (int y = 0; y < 566; ++y)
+                for (int x = 0; x < 400; ++x) {
+                    const TColor c = sheet->Canvas()->Pixels(x, y);
+                    inks.Add(GetRValue(c), GetGValue(c), GetBValue(c));
+                }
+            ExpectLogoOverYellow(inks);
+        };
+        drawn("built");
+        report->SavePreparedFile(dir.file("logo.qmp"));
+        report->EndPages()->Clear();
+        report->LoadPreparedFile(dir.file("logo.qmp"));
+        ASSERT_EQ(report->EndPages()->GetCount(), 1);
+        drawn("reopened");
+
+        report->PrintPreparedPages("", 1, 0, true);
+        const ColourPage printed(dir.file("job.pdf"), dir.file("logo"), 96);
+        LogoInks inks;
+        for (int y = 0; y < printed.height; ++y)
+            for (int x = 0; x < printed.width; ++x) inks.Add(printed.Red(x, y), printed.Green(x, y), printed.Blue(x, y));
+        SCOPED_TRACE("printed");
+        ExpectLogoOverYellow(inks);
+    }
+}
+
 // An export filter that writes down each hook it receives.
 class RecordingFilter : public TQmExportFilter {
 public:
