@@ -6,6 +6,7 @@
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/kernel.h"
+#include "platform/rtl/privatefilecreate.h"
 #include "platform/rtl/privatefiles.h"
 #include "platform/rtl/streams.h"
 
@@ -61,7 +62,9 @@ DatabaseLock TakeDatabaseLock(const AnsiString& databaseFile) {
     // Let go to be taken again, the lock would be free for a moment.
     if (held.lockFile < 0 || !FileHandleIsAt(held.lockFile, lockFile)) {
         ReleaseDatabaseLock();
-        held.lockFile = FileCreate(lockFile);
+        // Beside a linked database's file, in a folder other users may reach,
+        // a lock file they could open would let them hold the lock.
+        held.lockFile = FileCreatePrivate(lockFile);
         if (held.lockFile < 0)
             result = GetLastError() == ERROR_SHARING_VIOLATION ? DatabaseLock::HeldElsewhere : DatabaseLock::Unavailable;
     }

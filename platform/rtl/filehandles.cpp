@@ -18,6 +18,7 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/fileutils_internal.h"
 #include "platform/rtl/kernel.h"
+#include "platform/rtl/privatefilecreate.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 
@@ -56,9 +57,10 @@ Integer SharingViolation(int fd) {
     return -1;
 }
 
-Integer Open(const AnsiString& name, int flags, Cardinal mode) {
+// `permissions` are those of a file the open creates, before the umask.
+Integer Open(const AnsiString& name, int flags, Cardinal mode, mode_t permissions = 0666) {
     // A file another handle keeps to itself is not truncated by a refused open.
-    const int fd = ::open(OsFileName(name).c_str(), (flags & ~O_TRUNC) | O_CLOEXEC, 0666);
+    const int fd = ::open(OsFileName(name).c_str(), (flags & ~O_TRUNC) | O_CLOEXEC, permissions);
     if (fd < 0) {
         SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
         return -1;
@@ -132,6 +134,14 @@ Integer FileOpen(const AnsiString& name, Cardinal mode) {
 }
 
 Integer FileCreate(const AnsiString& name) { return Open(name, O_RDWR | O_CREAT | O_TRUNC, fmOpenReadWrite | fmShareExclusive); }
+
+Integer FileCreatePrivate(const AnsiString& name) {
+    const Integer handle = Open(name, O_RDWR | O_CREAT | O_TRUNC, fmOpenReadWrite | fmShareExclusive, 0600);
+    struct stat st {};
+    // A file another user owns keeps its permissions: only its owner may change them.
+    if (handle >= 0 && ::fstat(handle, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(handle, st.st_mode & 07700);
+    return handle;
+}
 
 Integer FileRead(Integer handle, void* buffer, Integer count) {
     if (!Known(handle) || count < 0) return -1;
