@@ -22,6 +22,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/codepage.h"
@@ -139,12 +140,32 @@ bool WritablePlainFile(const std::string& target) {
     return true;
 }
 
+// Removes the temporary files ended processes left in saving `file` (an
+// OS name SaveTarget gave); see RemoveAbandonedReplacements.
+int RemoveAbandonedBeside(const std::string& file);
+
+// A file made without a name is reached through its descriptor's entry
+// here until it is linked into its folder.
+constexpr std::string_view kUnnamedFile = "/proc/self/fd/";
+
+bool Unnamed(const std::string& temp) { return temp.starts_with(kUnnamedFile); }
+
+// A name no file beside `target` had a moment ago, for this process's
+// temporary file: its id in the name tells a later save whether the
+// writer still runs (RemoveAbandonedReplacements).
+std::string NextTemporaryName(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    return TemporaryNameBeside(target, ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+}
+
 // Where the bytes of a save to `target` (a name SaveTarget gave) go first:
-// a new temporary file beside it, its name in `temp`; or, when `target` is
-// a device or a pipe, which a rename would put a plain file in place of,
-// `target` itself, `temp` empty. A temporary file is created with
-// `createMode` (less the umask). -1 with errno set when neither opens or
-// `target` may not be written.
+// a file without a name in its folder, which vanishes with a writer killed
+// halfway; where the file system makes none, a new temporary file beside
+// it, its name in `temp` (left behind by a killed writer, it goes at a later
+// save of `target`); or, when `target` is a device or a pipe, which a rename
+// would put a plain file in place of, `target` itself, `temp` empty. A
+// temporary file is created with `createMode` (less the umask). -1 with
+// errno set when neither opens or `target` may not be written.
 int OpenSaveFile(const std::string& target, std::string& temp, mode_t createMode) {
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -155,9 +176,16 @@ int OpenSaveFile(const std::string& target, std::string& temp, mode_t createMode
     // A file its user may not write (one marked read-only) is kept, as
     // writing over it would fail; a rename would not ask.
     if (exists && ::access(target.c_str(), W_OK) != 0) return -1;
-    static std::atomic<unsigned> counter{0};
+    RemoveAbandonedBeside(target);
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+    if (unnamed >= 0) {
+        temp = std::string(kUnnamedFile) + std::to_string(unnamed);
+        return unnamed;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = TemporaryNameBeside(target, ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        temp = NextTemporaryName(target);
         // Created with no more than the permissions it is to have, so no
         // one else can open it while it is written.
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
@@ -172,13 +200,42 @@ int OpenSaveFile(const std::string& target, std::string& temp, mode_t createMode
     return -1;
 }
 
-// Gives the filled temporary file `mode`, syncs and closes it, then renames
-// it over `target` and syncs the folder; with `keepExisting` only where no
-// target exists. When any step fails the temporary file is removed, errno
-// kept. A save written into its target (no `temp`) is done when closed.
+// Puts a filled file without a name (synced) in the place of `target`:
+// linked under `target` where none may be replaced, else under a temporary
+// name renamed over it. Its descriptor stays open.
+bool LinkUnnamed(const std::string& temp, const std::string& target, bool keepExisting) {
+    if (keepExisting) return ::linkat(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string named = NextTemporaryName(target);
+        if (::linkat(AT_FDCWD, temp.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        if (::rename(named.c_str(), target.c_str()) == 0) return true;
+        const int saved = errno;
+        ::unlink(named.c_str());
+        errno = saved;
+        return false;
+    }
+    return false;
+}
+
+// Gives the filled temporary file `mode`, syncs and closes it, then puts
+// it in the place of `target` and syncs the folder; with `keepExisting`
+// only where no target exists. When any step fails the temporary file is
+// removed, errno kept. A save written into its target (no `temp`) is done
+// when closed.
 bool RenameTemporary(int fd, const std::string& temp, const std::string& target, bool keepExisting,
                      std::optional<mode_t> mode) {
     if (temp.empty()) return ::close(fd) == 0;
+    if (Unnamed(temp)) {
+        bool ok = (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0 && LinkUnnamed(temp, target, keepExisting);
+        const int saved = errno;
+        ok = ::close(fd) == 0 && ok;
+        if (ok) return SyncFolderOf(target);
+        errno = saved;
+        return false;
+    }
     bool ok = (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) {
@@ -197,7 +254,7 @@ bool RenameTemporary(int fd, const std::string& temp, const std::string& target,
 void AbandonTemporary(int fd, const std::string& temp) {
     const int saved = errno;
     ::close(fd);
-    if (!temp.empty()) ::unlink(temp.c_str());
+    if (!temp.empty() && !Unnamed(temp)) ::unlink(temp.c_str());
     errno = saved;
 }
 
@@ -470,8 +527,11 @@ int RemoveAbandonedTemporaryFiles(const AnsiString& folder) {
     return removed;
 }
 
-int RemoveAbandonedReplacements(const AnsiString& name) {
-    const std::string file = SaveTarget(OsFileName(name));
+int RemoveAbandonedReplacements(const AnsiString& name) { return RemoveAbandonedBeside(SaveTarget(OsFileName(name))); }
+
+namespace {
+
+int RemoveAbandonedBeside(const std::string& file) {
     const std::size_t slash = file.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
     std::error_code error;
@@ -490,6 +550,8 @@ int RemoveAbandonedReplacements(const AnsiString& name) {
     }
     return removed;
 }
+
+}  // namespace
 
 // Beyond what the declaration says: a symbolic link stays and the file it
 // names is replaced, a device or a pipe is written into, and a file its

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -409,25 +411,30 @@ TEST(SaveToFile, AFileWithANameNearTheLongestIsReplaced) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir.path())), {}), 0) << "no temporary left";
 }
 
-// A save whose process died before its rename (killed, the power gone)
-// leaves its temporary file: one named for that name (cut where the name is
-// near the longest, beside the file a link names) goes once its process has
-// ended; one of a process still running, one made for another name, and the
-// files themselves stay.
+// A save whose process died before its rename (killed, the power gone) on
+// a file system that makes no file without a name leaves its temporary
+// file: one named for that name (cut where the name is near the longest,
+// beside the file a link names) goes once its process has ended; one of a
+// process still running, one made for another name, and the files
+// themselves stay.
 TEST(SaveToFile, WhatADeadSaveLeftOfANameGoesAndNothingElse) {
     TempDir dir;
+    // The name such a save gives its temporary file: the file's name (the
+    // linked file's), ".tmp", its process id and a counter, the name cut at
+    // a character's start to the longest a folder holds.
     const auto leaveAbandoned = [](const AnsiString& name) {
         const pid_t child = fork();
-        if (child == 0) {
-            WritePrivateFileAtomically(name, [](const ByteSink& sink) {
-                sink("part of a backup");
-                _exit(0);
-                return false;
-            });
-            _exit(1);
+        if (child == 0) _exit(0);
+        waitpid(child, nullptr, 0);
+        const std::filesystem::path file = std::filesystem::weakly_canonical(AnsiToUtf8(name));
+        const std::string suffix = ".tmp" + std::to_string(child) + "-0";
+        std::string leaf = file.filename().string();
+        if (leaf.size() + suffix.size() > 255) {
+            std::size_t keep = 255 - suffix.size();
+            while ((static_cast<unsigned char>(leaf[keep]) & 0xC0) == 0x80) --keep;
+            leaf.resize(keep);
         }
-        int status = 0;
-        waitpid(child, &status, 0);
+        std::ofstream(file.parent_path() / (leaf + suffix), std::ios::binary) << "part of a backup";
     };
     const auto names = [](const AnsiString& folder) {
         std::set<std::string> found;
@@ -457,6 +464,59 @@ TEST(SaveToFile, WhatADeadSaveLeftOfANameGoesAndNothingElse) {
     EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.starts_with(Utf8(u8"其他.bak.tmp")); }), 1);
     EXPECT_EQ(names(dir.file("elsewhere")), std::set<std::string>{"real.bak"});
     EXPECT_EQ(ReadWholeFile(AnsiToUtf8(plain)), "older backup");
+}
+
+// A save killed while it writes (the program ended from outside, the power
+// gone) leaves nothing beside the file, which stays whole: the saved report
+// through its stream and a file written through a callback alike.
+TEST(SaveToFile, ASaveKilledMidWriteLeavesNoFileBesideTheOldOne) {
+    TempDir dir;
+    const AnsiString name = dir.file("上周凭证.qmp");
+    const struct {
+        const char* saver;
+        std::function<void(const std::function<void()>& halfway)> save;
+    } savers[] = {{"stream",
+                   [&](const std::function<void()>& halfway) {
+                       TReplacementFileStream stream(name);
+                       stream.WriteBuffer("part of a report", 16);
+                       halfway();
+                       stream.Commit();
+                   }},
+                  {"callback", [&](const std::function<void()>& halfway) {
+                       WritePrivateFileAtomically(name, [&](const ByteSink& sink) {
+                           sink("part of a report");
+                           halfway();
+                           return true;
+                       });
+                   }}};
+    for (const auto& saver : savers) {
+        SCOPED_TRACE(saver.saver);
+        SaveBytesToFile(name, "the old report");
+        int written[2];
+        ASSERT_EQ(pipe(written), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            saver.save([&] {
+                if (write(written[1], "w", 1) != 1) _exit(1);
+                for (;;) pause();
+            });
+            _exit(1);
+        }
+        char signal = 0;
+        ASSERT_EQ(read(written[0], &signal, 1), 1);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(written[0]);
+        close(written[1]);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(AnsiToUtf8(dir.path())))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{Utf8(u8"上周凭证.qmp")});
+        EXPECT_EQ(ReadWholeFile(AnsiToUtf8(name)), "the old report");
+        for (const std::string& leaf : left) std::filesystem::remove(std::filesystem::path(AnsiToUtf8(dir.path())) / leaf);
+    }
 }
 
 // A file the user may write in a folder where they may not create files (a
