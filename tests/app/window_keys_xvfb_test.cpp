@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -71,11 +72,24 @@ protected:
     }
 
     // Keys read by the program's own loop, which offers the frame the MDI
-    // keys before any control sees them.
+    // keys before any control sees them: the loop runs until it has taken
+    // the release of every key pressed, however long a loaded machine takes
+    // to deliver them.
     static void RealKeysThroughTheLoop(const std::string& keys) {
+        int released = 0;
+        const int observer = AddRetrievedMessageObserver(
+            [&](MSG& msg) { released += msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP; });
         Xdotool("key --delay 30 " + keys, false);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        while (std::chrono::steady_clock::now() < end) ProcessMessages();
+        const int pressed = 1 + int(std::count(keys.begin(), keys.end(), ' ') + std::count(keys.begin(), keys.end(), '+'));
+        LoopUntil([&] { return released >= pressed; });
+        RemoveObserver(observer);
+    }
+
+    // Runs the program's own loop until `done`; only a run that truly hangs
+    // gives up, after two minutes.
+    static void LoopUntil(const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) ProcessMessages();
     }
 
     static void RealClickOn(TWinControl* control) {
@@ -343,6 +357,8 @@ TEST_F(WindowKeysTest, RealWindowKeysAfterCtrlF4ClosedAWindowAreNotTakenWithCtrl
 
     // Ctrl and F4 go down; they are let go as the program takes F4 out of
     // its queue, so the releases come queued for the window that is closing.
+    // The releases may come to no window the loop hands out (theirs is
+    // closing); the keys typed next come after them all the same.
     bool letGo = false;
     const int observer = AddRetrievedMessageObserver([&](MSG& msg) {
         if (letGo || msg.message != WM_KEYDOWN || msg.wParam != VK_F4) return;
@@ -350,8 +366,7 @@ TEST_F(WindowKeysTest, RealWindowKeysAfterCtrlF4ClosedAWindowAreNotTakenWithCtrl
         Xdotool("keyup F4 keyup ctrl", false);
     });
     Xdotool("keydown ctrl keydown F4", false);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-    while (std::chrono::steady_clock::now() < end) ProcessMessages();
+    LoopUntil([&] { return letGo && main_->MDIChildCount() == 1; });
     RemoveObserver(observer);
     ASSERT_TRUE(letGo) << "F4 never came";
     ASSERT_EQ(main_->MDIChildCount(), 1) << "Ctrl+F4 did not close 修改密码";
