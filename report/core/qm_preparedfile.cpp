@@ -143,10 +143,39 @@ struct TQmPreparedFile {
     std::vector<std::unique_ptr<TQmEndPage>> pages;
 };
 
+namespace {
+
+// The files' scripts made the report's in turn and compiled, so that the
+// events of their pages can run, before anything shown is let go: a script
+// that does not compile refuses the files, and the report's own comes back
+// compiled.
+void TakeScripts(TQmReport* report, const std::vector<const TQmPreparedFile*>& files) {
+    const auto compile = [report](TStrings* script) {
+        report->Script()->Assign(script);
+        if (Trim(script->Text()).empty()) return;
+        report->Interpreter()->SetPas(script);
+        report->Interpreter()->Compile();
+    };
+    const std::unique_ptr<TStringList> own(TStringList::Create());
+    own->Assign(report->Script());
+    try {
+        for (const TQmPreparedFile* file : files)
+            if (file->script) compile(file->script.get());
+    } catch (...) {
+        compile(own.get());
+        throw;
+    }
+}
+
+}  // namespace
+
 void TQmEndPages::LoadFromStream(TStream* stream) { LoadFromStreams({stream}); }
 
 void TQmEndPages::AppendFromStream(TStream* stream) {
-    if (std::unique_ptr<TQmPreparedFile> file = ReadFile(stream)) TakeFile(*file);
+    std::unique_ptr<TQmPreparedFile> file = ReadFile(stream);
+    if (!file) return;
+    TakeScripts(report_, {file.get()});
+    TakeFile(*file);
 }
 
 void TQmEndPages::LoadFromStreams(const std::vector<TStream*>& streams) {
@@ -154,6 +183,9 @@ void TQmEndPages::LoadFromStreams(const std::vector<TStream*>& streams) {
     for (TStream* stream : streams)
         if (std::unique_ptr<TQmPreparedFile> file = ReadFile(stream)) files.push_back(std::move(file));
     if (files.empty()) return;
+    std::vector<const TQmPreparedFile*> taken;
+    for (const auto& file : files) taken.push_back(file.get());
+    TakeScripts(report_, taken);
     Clear();
     for (const auto& file : files) TakeFile(*file);
 }
@@ -270,14 +302,6 @@ void TQmEndPages::TakeFile(TQmPreparedFile& file) {
         AddBkPicture(picture.place[0], picture.place[1], picture.place[2], picture.place[3], picture.picture.get());
     report_->SetPrinterName(file.printerName);
     if (file.reportInfo) report_->ReportInfo = *file.reportInfo;
-    if (file.script) {
-        report_->Script()->Assign(file.script.get());
-        // Compiled so that the pages' script events can run.
-        if (!Trim(report_->Script()->Text()).empty()) {
-            report_->Interpreter()->SetPas(report_->Script());
-            report_->Interpreter()->Compile();
-        }
-    }
     outline_->AddStrings(file.outline.get());
     TQmPrinter* printer = report_->GetPrinter();
     for (std::unique_ptr<TQmEndPage>& page : file.pages) {

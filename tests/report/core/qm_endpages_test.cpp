@@ -242,6 +242,32 @@ TEST_F(PreparedPages, AScriptNestedTooDeeplyIsRefusedWhenTheFileOpens) {
     }
 }
 
+// A file whose script does not compile is refused before anything shown
+// is let go: the pages, their backgrounds and outline, the report's own
+// script and its compiled routines stay as they were, whether the file is
+// opened or appended.
+TEST_F(PreparedPages, AFileWhoseScriptDoesNotCompileLeavesEverythingShown) {
+    FilePage shown;
+    shown.objects = PreparedMemo("Memo1", "shown");
+    const std::string own = "unit Report;\r\nprocedure Clicked(Sender: TObject);\r\nbegin\r\nend;\r\nend.\r\n";
+    Load(PreparedFile(62, false, {shown}, own));
+    const std::string broken = PreparedFile(62, false, {shown, shown}, "var s: string;\r\nbegin\r\nend.\r\n");
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "appended" : "opened");
+        TStringStream in(broken);
+        EXPECT_THROW(append ? pages()->AppendFromStream(&in) : pages()->LoadFromStream(&in), EKpInterpreterError);
+        ASSERT_EQ(pages()->GetCount(), 1);
+        EXPECT_EQ(pages()->BkPictureCount(), 1);
+        EXPECT_EQ(pages()->Outline()->Count(), 1);
+        EXPECT_EQ(report->Script()->Text(), own);
+        EXPECT_TRUE(report->Interpreter()->FunctionExists("Report", "Clicked"));
+        TQmEndPage* page = pages()->GetPage(0);
+        page->CreateObjects(report.get(), true);
+        EXPECT_EQ(page->Page()->GetObjects()[0]->Memo->Strings(0), "shown");
+        page->FreeObjects();
+    }
+}
+
 TEST_F(PreparedPages, CompressionIsConvertedOnLoadBothWays) {
     const std::string raw = PreparedMemo("Memo1", "顾客取机凭证") + PreparedMemo("Memo2", "手机");
     FilePage packed;
