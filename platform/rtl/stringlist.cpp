@@ -16,6 +16,10 @@ namespace {
 
 constexpr const char* kLineBreak = "\r\n";
 
+[[noreturn]] void ListIndexError(int index) {
+    throw EStringListError("List index out of bounds (%d)", {index});
+}
+
 // A reader over delimited text that moves one character at a time.
 class CharCursor {
 public:
@@ -184,11 +188,19 @@ void TStrings::Exchange(int index1, int index2) {
 
 void TStrings::Move(int curIndex, int newIndex) {
     if (curIndex == newIndex) return;
+    const AnsiString s = Get(curIndex);
+    TObject* object = GetObject(curIndex);
+    if (newIndex < 0 || newIndex >= GetCount()) ListIndexError(newIndex);
+    // The line takes its new place before it leaves its old one: a list
+    // that refuses it (a sorted one) keeps every line.
     WithinUpdate(*this, [&] {
-        AnsiString s = Get(curIndex);
-        TObject* object = GetObject(curIndex);
-        Delete(curIndex);
-        InsertObject(newIndex, s, object);
+        if (newIndex > curIndex) {
+            InsertObject(newIndex + 1, s, object);
+            Delete(curIndex);
+        } else {
+            InsertObject(newIndex, s, object);
+            Delete(curIndex + 1);
+        }
     });
 }
 
@@ -347,10 +359,6 @@ int TStrings::CompareStrings(const AnsiString& s1, const AnsiString& s2) const {
 // ---- TStringList
 
 namespace {
-
-[[noreturn]] void ListIndexError(int index) {
-    throw EStringListError("List index out of bounds (%d)", {index});
-}
 
 [[noreturn]] void SortedListError() { throw EStringListError("Operation not allowed on sorted list"); }
 

@@ -347,7 +347,12 @@ TEST(TStringList, ErrorsOfThePlatform) {
         {"List index out of bounds (2)", [](TStringList& l) { l.SetObjects(2, nullptr); }},
         {"Operation not allowed on sorted list", [](TStringList& l) { l.SetSorted(true); l.Insert(0, "x"); }},
         {"Operation not allowed on sorted list", [](TStringList& l) { l.SetSorted(true); l.SetStrings(0, "x"); }},
+        {"List index out of bounds (2)", [](TStringList& l) { l.Move(0, 2); }},
+        {"List index out of bounds (-1)", [](TStringList& l) { l.Move(1, -1); }},
+        {"List index out of bounds (2)", [](TStringList& l) { l.Move(2, 0); }},
+        {"Operation not allowed on sorted list", [](TStringList& l) { l.SetSorted(true); l.Move(0, 1); }},
     };
+    // A refused change leaves every line where it was.
     for (const auto& [message, action] : cases) {
         SCOPED_TRACE(message);
         TStringList list;
@@ -358,6 +363,7 @@ TEST(TStringList, ErrorsOfThePlatform) {
         } catch (const EStringListError& e) {
             EXPECT_EQ(e.Message(), message);
         }
+        EXPECT_EQ(LinesOf(list), (Lines{"a", "b"}));
     }
 }
 
@@ -411,6 +417,27 @@ TEST(TStrings, CopiesMovesAndCompares) {
     EXPECT_EQ(copy.IndexOfObject(&first), 2);
     EXPECT_EQ(copy.Objects(5), &second);
     EXPECT_EQ(copy.IndexOfObject(nullptr), 0);
+}
+
+// Every line moved to every place, with its object, against a plain vector.
+TEST(TStrings, MoveTakesALineWithItsObjectToEveryPlace) {
+    const Lines lines{"a", "b", "c", "d"};
+    for (int from = 0; from < 4; ++from) {
+        for (int to = 0; to < 4; ++to) {
+            SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+            TStringList list;
+            for (int i = 0; i < 4; ++i) list.AddObject(lines[std::size_t(i)], reinterpret_cast<TObject*>(std::uintptr_t(i + 1) * 16));
+            list.Move(from, to);
+            std::vector<int> model{0, 1, 2, 3};
+            const int moved = model[std::size_t(from)];
+            model.erase(model.begin() + from);
+            model.insert(model.begin() + to, moved);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(list[i], lines[std::size_t(model[std::size_t(i)])]);
+                EXPECT_EQ(list.Objects(i), reinterpret_cast<TObject*>(std::uintptr_t(model[std::size_t(i)] + 1) * 16));
+            }
+        }
+    }
 }
 
 // A component publishing a list, as a list box publishes its items.
