@@ -400,6 +400,25 @@ long ScriptRecordHolders(const Variant& value) {
 
 void CopyScriptVariant(Variant& destination, const Variant& source) { destination = source; }
 
+namespace {
+
+// A static array given one of its shape takes its elements into its own
+// places, as a record takes fields: a var parameter given the array, one of
+// its elements or a field of one goes on standing for it.
+bool AssignStaticArray(Variant& destination, const Variant& source) {
+    const TKpInterpreterArrayRec* from = VariantToArray(source);
+    TKpInterpreterArrayRec* to = VariantToArray(destination);
+    if (!from || !to || !from->Fixed || !to->Fixed) return false;
+    if (to == from) return true;
+    if (from->DimCount != to->DimCount || from->ElemType != to->ElemType || from->LowBound != to->LowBound ||
+        from->HighBound != to->HighBound || from->Elements.size() != to->Elements.size())
+        return false;
+    for (std::size_t i = 0; i < to->Elements.size(); ++i) AssignScriptValue(to->Elements[i], from->Elements[i]);
+    return true;
+}
+
+}  // namespace
+
 void AssignScriptValue(Variant& destination, const Variant& source) {
     if (TKpInterpreterRecHolder* from = VariantToHolder(source)) {
         TKpInterpreterRecHolder* to = VariantToHolder(destination);
@@ -409,6 +428,7 @@ void AssignScriptValue(Variant& destination, const Variant& source) {
             return;
         }
     }
+    if (AssignStaticArray(destination, source)) return;
     destination = OwnCopyOfScriptValue(source);
 }
 
