@@ -12,8 +12,9 @@
 // proportion to their size (doubling.h): a script appending 20,000 to
 // 160,000 pieces to a variable of its own, to one of a unit and to a
 // record's field, pieces made by calls or several in one statement, as
-// many stores into the elements of a Variant array, a program of 20,000 to
-// 160,000 lines loaded, and a unit of as many variable or constant
+// many stores into the elements of a Variant array, a chain of as many
+// records nested through Variant fields built and walked, a program of
+// 20,000 to 160,000 lines loaded, and a unit of as many variable or constant
 // declarations compiled. With --profile the
 // interpreter alone runs each workload once at a hundredth of its count,
 // for a profiler (valgrind --tool=callgrind).
@@ -80,8 +81,8 @@ const Workload workloads[] = {
 };
 
 std::string WithCount(const char* text, int count) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, text, count);
+    char buffer[1024];
+    if (std::snprintf(buffer, sizeof buffer, text, count) >= int(sizeof buffer)) std::abort();
     return buffer;
 }
 
@@ -162,6 +163,16 @@ const char* const variantArrayStores =
     "unit Arrays;\r\nprocedure Main; var v: Variant; i, n: Integer;"
     " begin n := %d; v := VarArrayCreate([1, n], varVariant); for i := 1 to n do v[i] := i; end;\r\nend.";
 
+// Builds a chain of records nested through Variant fields at its head,
+// copying the head each step, then walks it by a cursor that copies each
+// link: an assignment of a record copies what it changes, not the chain
+// beneath it.
+const char* const recordChain =
+    "unit Chains;\r\ntype TNode = record V: Integer; Next: Variant; end;\r\n"
+    "procedure Main; var head, n, k, p: TNode; i: Integer;"
+    " begin for i := 1 to %d do begin n.V := i; n.Next := head; head := n; k := head; end;"
+    " p := head; while p.V > 1 do p := p.Next; end;\r\nend.";
+
 // Only the run is timed: the interpreter is made and given its text before.
 template <class Interpreter>
 DoublingCase RunningCase(const char* what, const char* script, std::unique_ptr<TKpInterpreterFunction>& interpreter) {
@@ -227,8 +238,11 @@ void RunScriptDoublingCases() {
     const DoublingCase growing = RunningCase<TKpInterpreterProgram>(
         "script grows dynamic arrays by SetLength an element at a time (20,000 to 160,000)", arrayGrowth,
         interpreter);
-    std::vector<const DoublingCase*> cases{&appending, &unitAppending, &storing,     &growing,
-                                           &loading,   &variables,     &constants,   &recordTypes};
+    const DoublingCase chaining = RunningCase<TKpInterpreterProgram>(
+        "script builds and walks a chain of records nested through Variant fields (20,000 to 160,000)", recordChain,
+        interpreter);
+    std::vector<const DoublingCase*> cases{&appending, &unitAppending, &storing,   &growing,  &loading,
+                                           &variables, &constants,     &recordTypes, &chaining};
     std::vector<DoublingCase> shapes;
     for (const AppendShape& shape : appendShapes)
         shapes.push_back(RunningCase<TKpInterpreterProgram>(shape.what, shape.script, interpreter));
