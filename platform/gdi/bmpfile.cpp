@@ -18,7 +18,57 @@ struct BmpLayout {
     bool alpha = false;  // 32-bit pixels whose top byte is their opacity
     const unsigned char* rows = nullptr;  // as stored, bottom-up unless the height is negative
     std::size_t rowBytes = 0;
+    std::vector<unsigned char> expanded;  // the rows of run-length encoded pixels
 };
+
+// Expands BI_RLE8 or BI_RLE4 pixels (`bits` 8 or 4) into the bottom-up rows
+// of a bitmap of that depth; a pixel no code reaches keeps the first
+// palette entry. False where a run, literal pixels or a move would leave
+// its row or the bitmap, or the bytes end before the bitmap does.
+bool ExpandRunLengths(const unsigned char* p, std::size_t size, int width, int height, int bits,
+                      std::size_t rowBytes, std::vector<unsigned char>& rows) {
+    rows.assign(rowBytes * std::size_t(height), 0);
+    const auto put = [&](int x, int y, unsigned value) {
+        unsigned char* row = rows.data() + std::size_t(y) * rowBytes;
+        if (bits == 8)
+            row[x] = static_cast<unsigned char>(value);
+        else
+            row[x / 2] = static_cast<unsigned char>(row[x / 2] | (x % 2 ? value : value << 4));
+    };
+    // The i-th of `count` pixels: a byte each, or alternating nibbles.
+    const auto pixel = [bits](const unsigned char* from, unsigned i, bool repeated) -> unsigned {
+        if (bits == 8) return repeated ? from[0] : from[i];
+        const unsigned byte = repeated ? from[0] : from[i / 2];
+        return i % 2 ? byte & 0x0F : byte >> 4;
+    };
+    std::size_t at = 0;
+    int x = 0, y = 0;
+    for (;;) {
+        if (size - at < 2) return y >= height;  // all rows ended, the end-of-bitmap code left out
+        const unsigned count = p[at], code = p[at + 1];
+        at += 2;
+        if (count > 0) {
+            if (y >= height || count > unsigned(width - x)) return false;
+            for (unsigned i = 0; i < count; ++i) put(x++, y, pixel(p + at - 1, i, true));
+        } else if (code == 0) {  // end of line
+            x = 0;
+            ++y;
+        } else if (code == 1) {  // end of bitmap
+            return true;
+        } else if (code == 2) {  // move right and up
+            if (size - at < 2) return false;
+            x += p[at];
+            y += p[at + 1];
+            at += 2;
+            if (x > width || y > height) return false;
+        } else {  // literal pixels, padded to a 16-bit word
+            const std::size_t bytes = bits == 8 ? code : (code + 1) / 2;
+            if (y >= height || code > unsigned(width - x) || bytes > size - at) return false;
+            for (unsigned i = 0; i < code; ++i) put(x++, y, pixel(p + at, i, false));
+            at += std::min(bytes + (bytes & 1), size - at);
+        }
+    }
+}
 
 bool ReadLayout(const void* data, std::size_t size, BmpLayout* layout) {
     auto* p = static_cast<const unsigned char*>(data);
@@ -49,7 +99,11 @@ bool ReadLayout(const void* data, std::size_t size, BmpLayout* layout) {
     if (bi.biBitCount != 1 && bi.biBitCount != 4 && bi.biBitCount != 8 && bi.biBitCount != 16 &&
         bi.biBitCount != 24 && bi.biBitCount != 32)
         return false;
-    if (bi.biCompression != BI_RGB && bi.biCompression != BI_BITFIELDS) return false;
+    const bool runLengths = (bi.biCompression == BI_RLE8 && bi.biBitCount == 8) ||
+                            (bi.biCompression == BI_RLE4 && bi.biBitCount == 4);
+    if (bi.biCompression != BI_RGB && bi.biCompression != BI_BITFIELDS && !runLengths) return false;
+    // Run-length encoded rows go up from the bottom.
+    if (runLengths && bi.biHeight < 0) return false;
     std::size_t tableAt = 14 + headerSize;
     if (bi.biCompression == BI_BITFIELDS) {
         // Masks follow a plain info header; later headers hold them inside.
@@ -73,6 +127,14 @@ bool ReadLayout(const void* data, std::size_t size, BmpLayout* layout) {
         bi.biClrUsed = DWORD(count);
     }
     layout->rowBytes = std::size_t(DibRowBytes(bi.biWidth, bi.biBitCount));
+    if (runLengths) {
+        if (offBits > size || !ExpandRunLengths(p + offBits, size - offBits, bi.biWidth, bi.biHeight, bi.biBitCount,
+                                                layout->rowBytes, layout->expanded))
+            return false;
+        bi.biCompression = BI_RGB;
+        layout->rows = layout->expanded.data();
+        return true;
+    }
     std::size_t imageBytes = layout->rowBytes * std::size_t(std::abs(bi.biHeight));
     if (offBits > size || size - offBits < imageBytes) return false;
     layout->rows = p + offBits;

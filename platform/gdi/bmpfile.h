@@ -10,10 +10,11 @@
 #include "platform/gdi/wingdi.h"
 
 // A DIB section holding the picture (its depth and colour table as stored),
-// or 0 when the bytes are not a BMP this reader knows (uncompressed or
-// bit-field pixels, with a core, info, V4 or V5 header). Given `pixels`, a
-// side longer than that is read at that many pixels, each the one a stretch
-// of the picture to that size takes: a picture shown small is read small.
+// or 0 when the bytes are not a BMP this reader knows (uncompressed,
+// bit-field or run-length encoded pixels, with a core, info, V4 or V5
+// header). Given `pixels`, a side longer than that is read at that many
+// pixels, each the one a stretch of the picture to that size takes: a
+// picture shown small is read small.
 HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels = {});
 // Whether the picture's pixels carry their own opacity: 32 bits a pixel
 // with an alpha mask in the top byte (ReadBmp keeps it in the fourth byte

@@ -424,7 +424,8 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& r) {
 void TBitmap::LoadFromStream(TStream* stream) {
     std::string bytes = ReadRest(stream);
     // Only the header and the bytes the rows take are checked: rows are
-    // read as they are shown.
+    // read as they are shown (run-length encoded ones are expanded, and so
+    // checked, whole).
     BITMAPINFOHEADER header{};
     if (!ReadBmpHeader(bytes.data(), bytes.size(), &header)) throw EInvalidGraphic("Bitmap image is not valid");
     const SIZE size{header.biWidth, std::abs(header.biHeight)};

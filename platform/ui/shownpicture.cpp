@@ -69,7 +69,12 @@ TBitmap* TShownPicture::Shown(SIZE pixels) const {
                       std::clamp<LONG>(pixels.cy, 1, std::max<LONG>(state_->size.cy, 1))};
     const TBitmap* kept = state_->shown.get();
     if (!kept || kept->Width() < wanted.cx || kept->Height() < wanted.cy) {
-        std::unique_ptr<TBitmap> decoded = state_->decode(state_->bytes, wanted);
+        // Decoded to cover what was kept as well, so a picture drawn in turn
+        // at two shapes (wide, then tall) is not decoded again at each; what
+        // is kept is never larger than the picture.
+        const SIZE covering = kept ? SIZE{std::max<LONG>(wanted.cx, kept->Width()), std::max<LONG>(wanted.cy, kept->Height())}
+                                   : wanted;
+        std::unique_ptr<TBitmap> decoded = state_->decode(state_->bytes, covering);
         state_->shown = state_->blended ? Premultiplied(std::move(decoded)) : std::move(decoded);
     }
     return state_->shown.get();

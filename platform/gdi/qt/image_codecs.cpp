@@ -42,7 +42,12 @@ bool DecodedImageSize(const void* data, std::size_t size, SIZE* pixels) {
 HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels) {
     if (!data) return 0;
     ImageReading reading(data, size);
-    if (pixels.cx > 0 && pixels.cy > 0) reading.reader.setScaledSize(QSize(pixels.cx, pixels.cy));
+    const bool scaled = pixels.cx > 0 && pixels.cy > 0;
+    if (scaled) reading.reader.setScaledSize(QSize(pixels.cx, pixels.cy));
+    // Only a JPEG is decoded at a smaller size; any other picture has every
+    // pixel decoded, row by row, and scaled as it goes.
+    const QSize own = reading.reader.size();
+    const bool whole = !scaled || reading.reader.format() != "jpeg";
     QImage image;
     if (!reading.reader.read(&image)) return 0;
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -55,7 +60,8 @@ HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels) {
     if (!bitmap) return 0;
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(static_cast<uchar*>(bits) + size_t(y) * image.width() * 4, image.constScanLine(y), size_t(image.width()) * 4);
-    CountPicturePixelsDecoded(std::uint64_t(image.width()) * std::uint64_t(image.height()));
+    const QSize decoded = whole && own.isValid() ? own : image.size();
+    CountPicturePixelsDecoded(std::uint64_t(decoded.width()) * std::uint64_t(decoded.height()));
     return bitmap;
 }
 

@@ -398,18 +398,26 @@ struct PhotoFile {
     std::uint64_t decodedAt600;      // the least it offers of 600x450 or more
 };
 
+// The photo as a file of the kind `make` gives, written into `bytes`.
+void WritePhotoFile(const std::function<std::unique_ptr<TGraphic>()>& make, TBitmap* photo, TMemoryStream& bytes) {
+    std::unique_ptr<TGraphic> encoder = make();
+    encoder->Assign(photo);
+    encoder->SaveToStream(&bytes);
+}
+
 // A photo file is decoded at the size it is drawn and kept for the next
 // drawing: drawn 100 pixels wide it costs no more than what loading read
-// (JPEG and PNG read the whole file at an eighth of each side, a BMP only
-// its header) or those pixels; drawn 600 wide it is decoded at that size
-// (a JPEG at the quarter that covers it), once; drawn again at that size
+// (a JPEG reads the whole file at an eighth of each side, a PNG every pixel
+// of it, whatever size it is read at, a BMP only its header) or those
+// pixels; drawn 600 wide it is decoded at that size (a JPEG at the quarter
+// that covers it, a PNG whole again), once; drawn again at that size
 // or smaller, or its copy drawn, nothing is decoded; and what is drawn is
 // the photo.
 TEST(PictureFile, APhotoIsDecodedAtTheSizeItIsDrawnAndKeptForTheNextDrawing) {
     const std::unique_ptr<TBitmap> photo = TwoHalvesPhoto(4000, 3000, TColor(0x3366CC), TColor(0x99CC33));
     const std::vector<PhotoFile> files = {
         {"JPEG", [] { return std::unique_ptr<TGraphic>(TJPEGImage::Create()); }, 500u * 375, 1000u * 750},
-        {"PNG", [] { return std::unique_ptr<TGraphic>(TPngImage::Create()); }, 500u * 375, 600u * 450},
+        {"PNG", [] { return std::unique_ptr<TGraphic>(TPngImage::Create()); }, 4000u * 3000, 4000u * 3000},
         {"BMP", [] { return std::unique_ptr<TGraphic>(TBitmap::Create()); }, 0, 600u * 450},
     };
     const auto decoded = [](const std::function<void()>& work) {
@@ -420,11 +428,7 @@ TEST(PictureFile, APhotoIsDecodedAtTheSizeItIsDrawnAndKeptForTheNextDrawing) {
     for (const PhotoFile& file : files) {
         SCOPED_TRACE(file.kind);
         TMemoryStream bytes;
-        {
-            std::unique_ptr<TGraphic> encoder = file.make();
-            encoder->Assign(photo.get());
-            encoder->SaveToStream(&bytes);
-        }
+        WritePhotoFile(file.make, photo.get(), bytes);
         bytes.SetPosition(0);
         std::unique_ptr<TGraphic> picture = file.make();
         EXPECT_EQ(decoded([&] { picture->LoadFromStream(&bytes); }), file.decodedOnLoading);
@@ -450,6 +454,40 @@ TEST(PictureFile, APhotoIsDecodedAtTheSizeItIsDrawnAndKeptForTheNextDrawing) {
     }
 }
 
+// A picture drawn in turn at two shapes (a logo across a wide header and
+// down a tall side band) is decoded for those shapes once, however often it
+// is drawn: drawn ten times round costs what five times round cost.
+TEST(PictureFile, APictureDrawnInTurnAtTwoShapesIsNotDecodedAgain) {
+    const std::unique_ptr<TBitmap> photo = TwoHalvesPhoto(400, 300, TColor(0x3366CC), TColor(0x99CC33));
+    const struct {
+        const char* kind;
+        std::function<std::unique_ptr<TGraphic>()> make;
+    } files[] = {{"JPEG", [] { return std::unique_ptr<TGraphic>(TJPEGImage::Create()); }},
+                 {"PNG", [] { return std::unique_ptr<TGraphic>(TPngImage::Create()); }},
+                 {"BMP", [] { return std::unique_ptr<TGraphic>(TBitmap::Create()); }}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.kind);
+        TMemoryStream bytes;
+        WritePhotoFile(file.make, photo.get(), bytes);
+        TBitmap canvas;
+        canvas.SetSize(300, 200);
+        const auto roundsCost = [&](int rounds) {
+            bytes.SetPosition(0);
+            std::unique_ptr<TGraphic> picture = file.make();
+            picture->LoadFromStream(&bytes);
+            const std::uint64_t before = PicturePixelsDecoded();
+            for (int i = 0; i < rounds; ++i) {
+                canvas.Canvas()->StretchDraw(Rect(0, 0, 280, 40), picture.get());
+                canvas.Canvas()->StretchDraw(Rect(0, 0, 40, 190), picture.get());
+            }
+            return PicturePixelsDecoded() - before;
+        };
+        const std::uint64_t five = roundsCost(5);
+        EXPECT_GT(five, 0u);
+        EXPECT_EQ(roundsCost(10), five);
+    }
+}
+
 TEST(Bitmap, SizesPastTheLimitFailAsOutOfResources) {
     TBitmap bitmap;
     bitmap.SetSize(10, 20);
@@ -469,6 +507,96 @@ TEST(Bitmap, SizesPastTheLimitFailAsOutOfResources) {
     EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
     EXPECT_EQ(CreateBitmap(1 << 16, 1 << 16, 1, 32, nullptr), HBITMAP(0));
     EXPECT_EQ(DibRowBytes(0x7FFFFFFF, 32), std::int64_t(0x7FFFFFFF) * 4) << "no 32-bit wrap";
+}
+
+// A BMP file of 4 palette entries (black, red, green, blue) whose pixels
+// are run-length encoded: `bits` 8 (BI_RLE8) or 4 (BI_RLE4).
+std::string RleBmp(int bits, int width, int height, const std::vector<unsigned char>& pixels) {
+    const auto put32 = [](std::string& out, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += char(v >> (8 * i) & 0xFF);
+    };
+    std::string out = "BM";
+    put32(out, std::uint32_t(14 + 40 + 16 + pixels.size()));
+    put32(out, 0);
+    put32(out, 14 + 40 + 16);
+    put32(out, 40);
+    put32(out, std::uint32_t(width));
+    put32(out, std::uint32_t(height));
+    out += std::string("\x01\0", 2);
+    out += char(bits);
+    out += '\0';
+    put32(out, bits == 8 ? BI_RLE8 : BI_RLE4);
+    put32(out, std::uint32_t(pixels.size()));
+    for (int i = 0; i < 2; ++i) put32(out, 3780);
+    put32(out, 4);
+    put32(out, 0);
+    out += std::string("\0\0\0\0" "\0\0\xFF\0" "\0\xFF\0\0" "\xFF\0\0\0", 16);
+    return out + std::string(pixels.begin(), pixels.end());
+}
+
+// Runs, literal pixels (padded to a word), a move, and the ends of a line
+// and of the bitmap, in both depths: the rows read as drawn, a pixel moved
+// over keeps the first palette entry.
+TEST(Bitmap, RunLengthEncodedBmpFilesRead) {
+    const TColor k = clBlack, r = clRed, g = clLime, b = clBlue;
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<std::vector<TColor>> rows;  // top row first
+    } cases[] = {
+        {"RLE8",
+         RleBmp(8, 4, 3, {4, 1, 0, 0,  0, 3, 2, 3, 2, 0, 1, 3, 0, 0,  0, 2, 2, 0, 2, 2, 0, 1}),
+         {{k, k, g, g}, {g, b, g, b}, {r, r, r, r}}},
+        {"RLE4", RleBmp(4, 4, 2, {4, 0x12, 0, 0,  0, 4, 0x30, 0x13, 0, 1}), {{b, k, r, b}, {r, g, r, g}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap bitmap;
+        TStringStream file(c.file);
+        ASSERT_NO_THROW(bitmap.LoadFromStream(&file));
+        ASSERT_EQ(bitmap.Height(), int(c.rows.size()));
+        ASSERT_EQ(bitmap.Width(), 4);
+        for (int y = 0; y < bitmap.Height(); ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(ColorToRGB(bitmap.Canvas()->Pixels(x, y)), ColorToRGB(c.rows[std::size_t(y)][std::size_t(x)]))
+                    << x << "," << y;
+    }
+}
+
+// Every run, literal and move is held to its row, the bitmap and the
+// bytes there are: a file that breaks one is refused whole.
+TEST(Bitmap, RunLengthEncodedBmpFilesThatLeaveTheirRowsOrBytesAreRefused) {
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"run past the row", RleBmp(8, 4, 3, {5, 1, 0, 1})},
+        {"literal past the row", RleBmp(8, 4, 3, {0, 5, 1, 1, 1, 1, 1, 0, 0, 1})},
+        {"literal past the bytes", RleBmp(8, 4, 3, {0, 4, 1, 2})},
+        {"move past the row", RleBmp(8, 4, 3, {0, 2, 5, 0, 0, 1})},
+        {"move past the bitmap", RleBmp(8, 4, 3, {0, 2, 0, 4, 0, 1})},
+        {"move cut short", RleBmp(8, 4, 3, {0, 2, 1})},
+        {"run past the last row", RleBmp(8, 4, 3, {0, 0, 0, 0, 0, 0, 1, 1, 0, 1})},
+        {"nibble run past the row", RleBmp(4, 4, 2, {5, 0x12, 0, 1})},
+        {"cut before the bitmap ends", RleBmp(8, 4, 3, {4, 1, 0, 0})},
+        {"top-down", [] {
+             std::string file = RleBmp(8, 4, 3, {4, 1, 0, 1});
+             file.replace(22, 4, std::string("\xFD\xFF\xFF\xFF", 4));
+             return file;
+         }()},
+        {"eight-bit runs in a four-bit bitmap", [] {
+             std::string file = RleBmp(8, 4, 3, {4, 1, 0, 1});
+             file[28] = 4;
+             return file;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap bitmap;
+        TStringStream file(c.file);
+        EXPECT_THROW(bitmap.LoadFromStream(&file), EInvalidGraphic);
+        EXPECT_EQ(ReadBmp(c.file.data(), c.file.size()), HBITMAP(0));
+    }
 }
 
 TEST(Bitmap, BmpAndIconHeadersThatWouldReadPastTheFileAreRefused) {
