@@ -14,6 +14,7 @@
 #include "stringgrid/BavColumnVisibility.h"
 #include "stringgrid/BavGridGraphic.h"
 #include "stringgrid/BavOptions.h"
+#include "stringgrid/BavRowChange.h"
 #include "stringgrid/BavRowIndex.h"
 #include "stringgrid/html/BqgHTMLE.h"
 #include "stringgrid/html/PictureContainer.h"
@@ -541,11 +542,12 @@ public:
     virtual void InsertCols(int col, int count);
     // Empties the cells of the rectangle and frees their properties.
     virtual void ClearRect(int col1, int row1, int col2, int row2);
-    // Deletes a run of rows, the count clamped (see the list's form).
+    // Deletes a run of rows, the count clamped; `adjustHiddenRows` (a
+    // removal) keeps every per-row store in step, without it only the
+    // platform grid's rows go.
     void DeleteRowsCore(int row, int count, bool adjustHiddenRows);
-    // Deletes the ascending display rows in one pass; `adjustHiddenRows`
-    // (a removal, not a hiding) moves the hidden rows after them up.
-    void DeleteRowsCore(const std::vector<int>& rows, bool adjustHiddenRows);
+    // Every store of per-row state; each follows every change of rows.
+    static const std::vector<TRowStore>& RowStores();
     // DeleteRowsRaw for the ascending display rows, in one pass; a
     // descendant that deletes rows its own way overrides both.
     virtual void DeleteRowList(const std::vector<int>& rows);
@@ -1697,35 +1699,16 @@ private:
     void RepaintUnlocked();
     // Restores the current row after rows went away (RemoveRows step 10).
     void KeepCurrentRow(int oldRow, int oldTop);
-    std::vector<int> RealRowsOf(const std::vector<int>& displayRows) const;
-    // Cell controls (real rows) over rows put in before the ascending real
-    // rows `realAt` (as counted before), over the ascending real rows
-    // `realGone` taken out, and with the display rows `from` that a
-    // reordering puts at first, first + 1, ...
-    void MoveCellControlsOverInsertion(const std::vector<int>& realAt);
-    void MoveCellControlsOverRemoval(const std::vector<int>& realGone);
-    void MoveCellControlsWithRows(int first, const std::vector<int>& from);
-    void SwapCellControlRows(int row1, int row2);
-    // The marks of the ascending display rows leave the mark list, as the
-    // rows leave the view (`removed`: the grid).
-    void DeleteRowMarks(const std::vector<int>& rows, bool removed);
+    // The ascending display rows leave the platform grid in one pass, the
+    // rows after them closing up with their heights; the current row stays.
+    void CloseUpRows(const std::vector<int>& rows);
     // The mark of a row as shown, wherever the mark list keeps it (by real
     // row with RowSelectPersistent).
     bool IsRowMarked(TDisplayRow row);
     void MarkRow(TDisplayRow row, bool state);
-    // Rows put at the ascending indexes (display rows, or real rows for
-    // marks kept by real row) come unmarked; the other marks move past them.
-    void InsertRowMarks(const std::vector<int>& rows);
-    // Modified flags of rows leaving the view (ascending display rows): the
-    // others close up; the hidden-row store keeps each leaving row's flag.
-    void DropModifiedFlags(const std::vector<int>& rows);
-    // Rows come back at the ascending display rows, each with its flag.
-    void PutBackModifiedFlags(const std::vector<int>& rows, const std::vector<char>& flags);
     // Empty rows before the display rows `at` (ascending, counted before the
     // insertion; a row named twice gets two), in one pass.
     void InsertRowsBefore(const std::vector<int>& at);
-    // The marks of display rows fromRow..toRow follow a row move.
-    void MoveRowMark(int fromRow, int toRow);
     // Splits the areas a move of line `from` to `to` would tear.
     void SplitMergesTornByMove(bool columns, int from, int to);
     // Splits the areas a hidden row's stored cells hold over the columns
@@ -1742,9 +1725,9 @@ private:
     // is left of them in the rows' coordinates after the removal.
     std::vector<TGridRect> CutMergesAcrossRows(const std::vector<int>& rows);
     void MergeAreas(const std::vector<TGridRect>& areas);
-    // Splits the areas an insertion of `count` rows (or columns) before
-    // `index` goes through and returns them grown, to merge afterwards.
-    std::vector<TGridRect> SplitMergesAcross(int index, int count, bool rows);
+    // Splits the areas an insertion of `count` columns before `col` goes
+    // through and returns them grown, to merge afterwards.
+    std::vector<TGridRect> SplitMergesAcrossColumns(int col, int count);
     void SplitVerticalMergesIn(int firstRow, int lastRow);
     void SplitMergesOverHiddenRows();
     void SplitMergesOverGroupRows();
@@ -1753,10 +1736,6 @@ private:
     int NodeEnd(int row);
     // The node enclosing a node row, or -1.
     int EnclosingNodeRow(int nodeRow);
-    // Rows just put in at display row `row` join every node around them.
-    void TakeRowsIntoNodes(int row, int count);
-    // The display rows going (a run, ascending) leave every node around them.
-    void ReleaseRowsFromNodes(const std::vector<int>& gone);
     // The nodes, their headers in view or hidden, whose span holds display
     // row `row` after their header, innermost first.
     std::vector<TCellGraphic*> NodesAround(int row);
@@ -1785,13 +1764,25 @@ private:
     // Frees a hidden row's cell object with the graphic its cell owns.
     static void FreeStoredCellObject(TStrings* items, int col);
     void PutHiddenRow(const TGridItem* item, int displayRow);
-    // Keep the hidden rows' real indexes in step with display rows
-    // inserted before `row` or removed from it on.
-    void ShiftHiddenRowsOverInsertion(int row, int count);
-    // The ascending display rows are removed.
-    void ShiftHiddenRowsOverRemoval(const std::vector<int>& rows);
-    // The disjunct row marks move with the rows inserted before them.
-    void InsertRowSelectMarks(int row, int count);
+    // The one road of every change of rows (BavGrid_rowroad.cpp): the
+    // merged areas the change tears are split, every store of RowStores
+    // follows the change, `move` moves the platform grid's rows, and the
+    // areas are merged again over what is left of them.
+    void ChangeRows(const TRowChange& change, const std::function<void()>& move);
+    // The change of rows put in before the display rows `at` (ascending,
+    // counted before; a row named twice gets two), of the ascending display
+    // rows taken out (of the view only, or of the grid), and of display
+    // rows to[k] taking what rows from[k] held.
+    TRowChange RowsPutIn(const std::vector<int>& at) const;
+    TRowChange RowsTakenOut(const std::vector<int>& rows, bool viewOnly) const;
+    TRowChange RowsReordered(const std::vector<int>& to, const std::vector<int>& from) const;
+    std::vector<TGridRect> SplitMergesFor(const TRowChange& change);
+    void FollowRowsWithMarks(const TRowChange& change);
+    void FollowRowsWithModifiedFlags(const TRowChange& change);
+    void FollowRowsWithCellControls(const TRowChange& change);
+    void FollowRowsThroughSort(const TRowChange& change);
+    void FollowRowsWithHiddenRows(const TRowChange& change);
+    void FollowRowsWithNodes(const TRowChange& change);
 
     bool integralHeight_ = false;
     TScrollBarAlways scrollBarAlways_ = saNone;

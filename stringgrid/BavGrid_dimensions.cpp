@@ -9,14 +9,25 @@
 #include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavGrid.h"
 
-// Rows cut off by a smaller count take the hidden rows among and below them
-// along; those above the first row cut stay.
+// Rows cut off by a smaller count leave the grid with every hidden row
+// among and below them; those above the first row cut stay.
 void TBavStringGrid::SetRowCount(int value) {
-    if (value < RowCount() && NumHiddenRows() > 0) DropHiddenRowsFrom(RealRowIndex(std::max(0, value)));
     // The application counts the rows it sees: a stand-in row it counts
     // becomes a row of its own.
-    standInRow_ = false;
-    SetShownRowCount(value);
+    const auto count = [this, value] {
+        standInRow_ = false;
+        SetShownRowCount(value);
+    };
+    if (value >= RowCount() || RowCount() <= 0) return count();
+    const int first = std::max(0, value);
+    std::vector<int> cut(std::size_t(RowCount() - first));
+    for (std::size_t k = 0; k < cut.size(); ++k) cut[k] = first + int(k);
+    TRowChange change = RowsTakenOut(cut, false);
+    const TRealRow firstCut = change.real.front();
+    for (int i = 0; i < hiddenRows_->Count(); ++i)
+        if (TRealRow(HiddenRowAt(i)->Idx()) > firstCut) change.real.emplace_back(HiddenRowAt(i)->Idx());
+    std::sort(change.real.begin(), change.real.end());
+    ChangeRows(change, count);
 }
 
 void TBavStringGrid::SetShownRowCount(int value) {
@@ -30,7 +41,7 @@ void TBavStringGrid::SetShownRowCount(int value) {
     }
     TBaseGrid::SetRowCount(value);
     if (value < 1 && NumHiddenRows() > 0) standInRow_ = true;
-    // The marks and modified flags of rows cut off go with them: a row that
+    // Flags kept past the rows the grid now holds are nobody's: a row that
     // later takes one of their indexes starts unmarked and unchanged.
     const int rows = mouseActions_->RowSelectPersistent() ? RowCount() + NumHiddenRows() : RowCount();
     if (int(rowSelected_.size()) > rows) rowSelected_.resize(std::size_t(rows));

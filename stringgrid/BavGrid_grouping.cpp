@@ -145,6 +145,7 @@ void TBavStringGrid::Group(int col) {
         at.push_back(end);
     }
     InsertRowsBefore(at);
+    CellsChanged(TRect(0, at.front(), ColCount() - 1, RowCount() - 1));
     // Spans count real rows: the filter's rows among a group's are its own.
     for (std::size_t g = 0; g < headers.size(); ++g) {
         const int header = headers[g];
@@ -330,14 +331,8 @@ void TBavStringGrid::SubGroup(int col) {
     if (at.empty()) return;
     subGroupColumns_.push_back({col, col, textCol});
     // The nodes around the runs widen by the sub-headers put inside them.
-    std::vector<std::pair<int, int>> widened;
-    auto countBefore = [&at](int row) { return int(std::lower_bound(at.begin(), at.end(), row) - at.begin()); };
-    for (int row = TBaseGrid::FixedRows(); row < end; ++row)
-        if (GetNodeSpan(row) > 0)
-            if (const int inside = countBefore(NodeEnd(row)) - countBefore(row + 1); inside > 0)
-                widened.push_back({row + countBefore(row + 1), inside});
     InsertRowsBefore(at);
-    for (const auto& [row, inside] : widened) AdjustNodeSpan(row, inside);
+    CellsChanged(TRect(0, at.front(), ColCount() - 1, RowCount() - 1));
     for (std::size_t k = 0; k < at.size(); ++k) {
         const int header = at[k] + int(k), runEnd = runEnds[k] + int(k) + 1;
         GetCellProperties(0, header)->SetNodeLevel(levels[k]);

@@ -23,25 +23,6 @@ TStrings* TBavStringGrid::GetHiddenRowStrings(int realRow) const {
     return position < 0 ? nullptr : HiddenRowAt(position)->Items();
 }
 
-// The i-th entry stands before display row Idx - i. Rows inserted before
-// display row `row` come after the hidden rows in front of it.
-void TBavStringGrid::ShiftHiddenRowsOverInsertion(int row, int count) {
-    for (int i = 0; i < hiddenRows_->Count(); ++i) {
-        TGridItem* item = HiddenRowAt(i);
-        if (item->Idx() - i > row) item->SetIdx(item->Idx() + count);
-    }
-}
-
-// A hidden row moves up by the removed display rows before it, which for
-// one hidden among a run is only part of the run.
-void TBavStringGrid::ShiftHiddenRowsOverRemoval(const std::vector<int>& rows) {
-    for (int i = 0; i < hiddenRows_->Count(); ++i) {
-        TGridItem* item = HiddenRowAt(i);
-        const int before = int(std::lower_bound(rows.begin(), rows.end(), item->Idx() - i) - rows.begin());
-        item->SetIdx(item->Idx() - before);
-    }
-}
-
 void TBavStringGrid::StoreHiddenRow(TGridItem* item, int realRow, int displayRow) {
     for (int col = 0; col < AllColCount(); ++col)
         item->Items()->AddObject(Cells(col, displayRow), Objects(col, displayRow));
@@ -92,23 +73,17 @@ void TBavStringGrid::HideRows(int first, int last) {
     }
     const int length = last - first + 1;
     if (length <= 0 || hidden == length) return;
+    // The shown rows of the range lie one after the other from `display`.
     const int display = first - before;
-    SplitVerticalMergesIn(display, display + length - hidden - 1);
-    int next = display;
-    int position = 0;
-    std::vector<int> gone;
-    for (int row = first; row <= last; ++row) {
-        while (position < hiddenRows_->Count() && HiddenRowAt(position)->Idx() < row) ++position;
-        if (position < hiddenRows_->Count() && HiddenRowAt(position)->Idx() == row) continue;
-        gone.push_back(next);
-        StoreHiddenRow(static_cast<TGridItem*>(hiddenRows_->Insert(position)), row, next++);
-    }
-    for (int i = 0; i < cellControls_->Count(); ++i) {
-        TControlItem* item = cellControls_->GetItem(i);
-        if (item->Col() == 1 && item->Row() == display) item->Control()->SetVisible(false);
-    }
-    DropModifiedFlags(gone);
-    DeleteRowsCore(gone, false);
+    std::vector<int> gone(std::size_t(length - hidden));
+    for (std::size_t k = 0; k < gone.size(); ++k) gone[k] = display + int(k);
+    ChangeRows(RowsTakenOut(gone, true), [&] {
+        for (int i = 0; i < cellControls_->Count(); ++i) {
+            TControlItem* item = cellControls_->GetItem(i);
+            if (item->Col() == 1 && item->Row() == display) item->Control()->SetVisible(false);
+        }
+        CloseUpRows(gone);
+    });
     UpdateCellControls();
 }
 
@@ -126,58 +101,55 @@ void TBavStringGrid::HideRowList(const std::vector<int>& named, const std::vecto
     std::set_union(named.begin(), named.end(), filtered.begin(), filtered.end(), std::back_inserter(rows));
     if (rows.empty()) return;
     KeepFixedRowsWhileHidden();
-    for (int row : rows) SplitVerticalMergesIn(row, row);
-    DeleteRowMarks(rows, false);
+    const TRowChange change = RowsTakenOut(rows, true);
     std::vector<int> heights;
     for (int i = 0; i < RowCount(); ++i) heights.push_back(RowHeights(i));
-    for (int row : rows) {
-        auto* item = static_cast<TGridItem*>(hiddenRows_->Add());
-        StoreHiddenRow(item, row, row);
-        item->SetFiltered(std::binary_search(filtered.begin(), filtered.end(), row));
-        item->SetFolded(std::binary_search(named.begin(), named.end(), row));
-    }
-    DropModifiedFlags(rows);
-    int free = 0;
-    std::size_t listed = 0;
-    for (int row = 0; row < RowCount(); ++row) {
-        if (listed < rows.size() && rows[listed] == row) {
-            ++listed;
-            continue;
+    ChangeRows(change, [&] {
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            TGridItem* item = HiddenRowAt(HiddenRowPosition(change.real[k].value));
+            item->SetFiltered(std::binary_search(filtered.begin(), filtered.end(), rows[k]));
+            item->SetFolded(std::binary_search(named.begin(), named.end(), rows[k]));
         }
-        ExchangeRows(free, row);
-        SetRowHeights(free++, heights[std::size_t(row)]);
-    }
-    // The hidden rows' cells now lie past the new count; their objects
-    // belong to the store.
-    for (int row = free; row < RowCount(); ++row) ClearStoredRow(row);
-    SetShownRowCount(RowCount() - int(rows.size()));
+        int free = 0;
+        std::size_t listed = 0;
+        for (int row = 0; row < RowCount(); ++row) {
+            if (listed < rows.size() && rows[listed] == row) {
+                ++listed;
+                continue;
+            }
+            ExchangeRows(free, row);
+            SetRowHeights(free++, heights[std::size_t(row)]);
+        }
+        // The hidden rows' cells now lie past the new count; their objects
+        // belong to the store.
+        for (int row = free; row < RowCount(); ++row) ClearStoredRow(row);
+        SetShownRowCount(RowCount() - int(rows.size()));
+    });
     UpdateCellControls();
 }
 
 void TBavStringGrid::UnHideAllRows() {
     const int count = hiddenRows_->Count();
     if (count == 0) return;
-    SplitMergesOverHiddenRows();
     const int shown = ReleaseStandInRow();
-    std::vector<int> back;
-    std::vector<char> modified;
+    // Every row comes back at its real index.
+    TRowChange change{TRowChangeKind::PutIn, true};
     for (int i = 0; i < count; ++i) {
-        back.push_back(HiddenRowAt(i)->Idx());
-        modified.push_back(HiddenRowAt(i)->Modified());
+        change.rows.emplace_back(HiddenRowAt(i)->Idx());
+        change.real.emplace_back(HiddenRowAt(i)->Idx());
     }
-    // Marks kept by real row stayed with the hidden rows.
-    if (!mouseActions_->RowSelectPersistent()) InsertRowMarks(back);
-    PutBackModifiedFlags(back, modified);
-    int source = shown - 1;
-    SetRowCount(shown + count);
-    int entry = count - 1;
-    for (int row = RowCount() - 1; row >= 0; --row) {
-        if (entry >= 0 && HiddenRowAt(entry)->Idx() == row)
-            PutHiddenRow(HiddenRowAt(entry--), row);
-        else
-            TakeRow(row, source--);
-    }
-    hiddenRows_->Clear();
+    ChangeRows(change, [&] {
+        int source = shown - 1;
+        SetRowCount(shown + count);
+        int entry = count - 1;
+        for (int row = RowCount() - 1; row >= 0; --row) {
+            if (entry >= 0 && HiddenRowAt(entry)->Idx() == row)
+                PutHiddenRow(HiddenRowAt(entry--), row);
+            else
+                TakeRow(row, source--);
+        }
+        hiddenRows_->Clear();
+    });
     UpdateCellControls();
 }
 
@@ -195,29 +167,27 @@ void TBavStringGrid::UnHideRows(int first, int last) {
     std::erase_if(positions, [this](int position) { return HiddenRowAt(position)->Filtered(); });
     const int display = first - before;
     if (!positions.empty()) {
-        SplitMergesOverHiddenRows();
         // Each row comes back at its own place, after the shown rows of the
         // range before it: its real index less the rows still hidden above.
-        std::vector<int> targets;
-        std::vector<char> modified;
+        TRowChange change{TRowChangeKind::PutIn, true};
         for (std::size_t k = 0; k < positions.size(); ++k) {
-            targets.push_back(HiddenRowAt(positions[k])->Idx() - (positions[k] - int(k)));
-            modified.push_back(HiddenRowAt(positions[k])->Modified());
+            const int real = HiddenRowAt(positions[k])->Idx();
+            change.rows.emplace_back(real - (positions[k] - int(k)));
+            change.real.emplace_back(real);
         }
         const int shown = ReleaseStandInRow();
-        // Marks kept by real row stayed with the hidden rows.
-        if (!mouseActions_->RowSelectPersistent()) InsertRowMarks(targets);
-        PutBackModifiedFlags(targets, modified);
-        int source = shown - 1;
-        SetRowCount(shown + int(positions.size()));
-        int entry = int(positions.size()) - 1;
-        for (int row = RowCount() - 1; row >= targets.front(); --row) {
-            if (entry >= 0 && targets[std::size_t(entry)] == row)
-                PutHiddenRow(HiddenRowAt(positions[std::size_t(entry--)]), row);
-            else
-                TakeRow(row, source--);
-        }
-        for (auto it = positions.rbegin(); it != positions.rend(); ++it) hiddenRows_->Delete(*it);
+        ChangeRows(change, [&] {
+            int source = shown - 1;
+            SetRowCount(shown + int(positions.size()));
+            int entry = int(positions.size()) - 1;
+            for (int row = RowCount() - 1; row >= change.rows.front().value; --row) {
+                if (entry >= 0 && change.rows[std::size_t(entry)].value == row)
+                    PutHiddenRow(HiddenRowAt(positions[std::size_t(entry--)]), row);
+                else
+                    TakeRow(row, source--);
+            }
+            for (auto it = positions.rbegin(); it != positions.rend(); ++it) hiddenRows_->Delete(*it);
+        });
         CellsChanged(TRect(0, display, ColCount() - 1, display + int(positions.size())));
     }
     for (int i = 0; i < cellControls_->Count(); ++i) {

@@ -13,19 +13,6 @@
 
 namespace {
 
-// The flag of the row moved from `from` to `to` goes with it; the flags of
-// the rows between move by one with theirs.
-void MoveFlag(std::vector<char>& flags, int from, int to) {
-    const auto high = std::size_t(std::max(from, to));
-    if (from < 0 || to < 0 || from == to) return;
-    if (high >= flags.size()) flags.resize(high + 1, 0);
-    const auto begin = flags.begin();
-    if (from < to)
-        std::rotate(begin + from, begin + from + 1, begin + to + 1);
-    else
-        std::rotate(begin + to, begin + from, begin + from + 1);
-}
-
 // The index an index becomes when the column at `from` moves to `to`.
 int MovedIndex(int index, int from, int to) {
     if (index == from) return to;
@@ -92,9 +79,14 @@ void TBavStringGrid::RowMoved(int fromIndex, int toIndex) {
     if (enhancedMove_.notifying && enhRowColMove_) MoveSizes(false, fromIndex, toIndex);
     movedOrSized_ = true;
     SplitMergesTornByMove(false, fromIndex, toIndex);
-    if (mouseActions_->DisjunctRowSelect()) MoveRowMark(fromIndex, toIndex);
-    if (showModified_->Enabled()) MoveFlag(rowModified_, fromIndex, toIndex);
-    TBaseGrid::RowMoved(fromIndex, toIndex);
+    // The moved row goes to its place and the rows between shift by one.
+    const int low = std::min(fromIndex, toIndex), high = std::max(fromIndex, toIndex);
+    std::vector<int> to, from;
+    for (int row = low; row <= high; ++row) {
+        to.push_back(row);
+        from.push_back(row == toIndex ? fromIndex : fromIndex < toIndex ? row + 1 : row - 1);
+    }
+    ChangeRows(RowsReordered(to, from), [&] { TBaseGrid::RowMoved(fromIndex, toIndex); });
 }
 
 void TBavStringGrid::AskMoveAllowed() {

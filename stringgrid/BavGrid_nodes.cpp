@@ -272,35 +272,6 @@ std::vector<TCellGraphic*> TBavStringGrid::NodesAround(int row) {
     return nodes;
 }
 
-// A node takes in the rows put in strictly inside its span (real rows).
-void TBavStringGrid::TakeRowsIntoNodes(int row, int count) {
-    const std::vector<TCellGraphic*> nodes = NodesAround(row);
-    for (TCellGraphic* node : nodes) node->SetCellIndex(node->CellIndex() + count);
-    if (!nodes.empty())
-        for (int r = row; r < row + count; ++r) GetCellProperties(0, r)->SetNodeLevel(int(nodes.size()));
-}
-
-// Each node loses the ascending display rows going strictly inside its
-// span (real rows), wherever they lie: a run, or marks spread over groups.
-// Only nodes before the last row going can hold one, a header hidden by
-// hand or folded into its parent among them.
-void TBavStringGrid::ReleaseRowsFromNodes(const std::vector<int>& gone) {
-    if (gone.empty()) return;
-    const std::vector<int> real = RealRowsOf(gone);
-    auto narrow = [&real](TCellGraphic* node, int header) {
-        if (!node || node->CellType() != ctNode || node->CellIndex() <= 0) return;
-        const auto first = std::upper_bound(real.begin(), real.end(), header);
-        const auto end = std::lower_bound(first, real.end(), header + node->CellIndex());
-        if (end != first) node->SetCellIndex(node->CellIndex() - int(end - first));
-    };
-    for (int d = TBaseGrid::FixedRows(); d < gone.back(); ++d) narrow(NodeGraphic(d), RealRowIndex(d));
-    for (int i = 0; i < hiddenRows_->Count() && HiddenRowAt(i)->Idx() < real.back(); ++i) {
-        TStrings* items = HiddenRowAt(i)->Items();
-        const auto* properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
-        if (properties) narrow(properties->GraphicObject(), HiddenRowAt(i)->Idx());
-    }
-}
-
 // The row's nodes open; the insertion widens each node around it.
 void TBavStringGrid::InsertNodeChildRow(int realRow, int offset) {
     for (int node = GetParentNodeRow(DisplayRowIndex(realRow)); node >= 0; node = EnclosingNodeRow(node))
@@ -308,7 +279,7 @@ void TBavStringGrid::InsertNodeChildRow(int realRow, int offset) {
     InsertRows(DisplayRowIndex(realRow) + offset, 1);
 }
 
-// The row's nodes open; each loses the row (DeleteRowList narrows them).
+// The row's nodes open; each loses the row.
 void TBavStringGrid::RemoveNodeChildRow(int realRow) {
     for (int node = GetParentNodeRow(DisplayRowIndex(realRow)); node >= 0; node = EnclosingNodeRow(node))
         ExpandNode(RealRowIndex(node));

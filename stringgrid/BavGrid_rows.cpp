@@ -11,40 +11,6 @@
 
 namespace {
 
-// Drops the flags at the ascending `indexes` (those past the list hold
-// none), the others closing up, in one pass.
-void EraseFlags(std::vector<char>& flags, const std::vector<int>& indexes) {
-    std::size_t to = indexes.empty() ? flags.size() : std::size_t(std::max(0, indexes.front())), next = 0;
-    for (std::size_t from = to; from < flags.size(); ++from) {
-        while (next < indexes.size() && indexes[next] < int(from)) ++next;
-        if (next < indexes.size() && indexes[next] == int(from)) continue;
-        flags[to++] = flags[from];
-    }
-    flags.resize(std::min(to, flags.size()));
-}
-
-// Unset flags at the ascending `indexes` (as counted once they are in),
-// the others moving past them, in one pass.
-void InsertFlags(std::vector<char>& flags, const std::vector<int>& indexes) {
-    std::vector<char> merged;
-    merged.reserve(flags.size() + indexes.size());
-    std::size_t source = 0, next = 0;
-    for (int row = 0; source < flags.size(); ++row) {
-        if (next < indexes.size() && indexes[next] == row) {
-            merged.push_back(0);
-            ++next;
-        } else {
-            merged.push_back(flags[source++]);
-        }
-    }
-    flags.swap(merged);
-}
-
-// How many of the ascending `rows` lie before `row`.
-int CountBefore(const std::vector<int>& rows, int row) {
-    return int(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin());
-}
-
 std::vector<int> RowRun(int row, int count) {
     std::vector<int> rows(std::size_t(std::max(0, count)));
     std::iota(rows.begin(), rows.end(), row);
@@ -105,103 +71,11 @@ void TBavStringGrid::ClearStoredRow(int row) {
     }
 }
 
-// Cell controls keep real rows: hiding and showing rows leaves them where
-// they are, every road that puts rows in, takes them out or reorders them
-// moves them with their rows.
-std::vector<int> TBavStringGrid::RealRowsOf(const std::vector<int>& displayRows) const {
-    std::vector<int> real;
-    real.reserve(displayRows.size());
-    for (int row : displayRows) real.push_back(RealRowIndex(row));
-    return real;
-}
-
-void TBavStringGrid::MoveCellControlsOverInsertion(const std::vector<int>& realAt) {
-    for (int i = 0; i < cellControls_->Count(); ++i) {
-        TControlItem* item = cellControls_->GetItem(i);
-        item->SetRow(item->Row() + CountBefore(realAt, item->Row() + 1));
-    }
-}
-
-// A control on a row that goes keeps its cell.
-void TBavStringGrid::MoveCellControlsOverRemoval(const std::vector<int>& realGone) {
-    for (int i = 0; i < cellControls_->Count(); ++i) {
-        TControlItem* item = cellControls_->GetItem(i);
-        if (!std::binary_search(realGone.begin(), realGone.end(), item->Row()))
-            item->SetRow(item->Row() - CountBefore(realGone, item->Row()));
-    }
-}
-
-void TBavStringGrid::SwapCellControlRows(int row1, int row2) {
-    const int real1 = RealRowIndex(row1), real2 = RealRowIndex(row2);
-    for (int i = 0; i < cellControls_->Count(); ++i) {
-        TControlItem* item = cellControls_->GetItem(i);
-        if (item->Row() == real1)
-            item->SetRow(real2);
-        else if (item->Row() == real2)
-            item->SetRow(real1);
-    }
-}
-
-void TBavStringGrid::MoveCellControlsWithRows(int first, const std::vector<int>& from) {
-    if (cellControls_->Count() == 0) return;
-    std::vector<int> placeOf(from.size());
-    for (std::size_t i = 0; i < from.size(); ++i) placeOf[std::size_t(from[i] - first)] = int(i);
-    for (int i = 0; i < cellControls_->Count(); ++i) {
-        TControlItem* item = cellControls_->GetItem(i);
-        if (IsHiddenRow(item->Row())) continue;
-        const int display = DisplayRowIndex(item->Row());
-        if (display >= first && display < first + int(from.size()))
-            item->SetRow(RealRowIndex(first + placeOf[std::size_t(display - first)]));
-    }
-}
-
-// A mark leaves with its row. Marks kept by display row go with every row
-// that leaves the view; those kept by real row (RowSelectPersistent) stay
-// on hidden rows and go only with rows removed.
-void TBavStringGrid::DeleteRowMarks(const std::vector<int>& rows, bool removed) {
-    if (!mouseActions_->DisjunctRowSelect()) return;
-    if (!mouseActions_->RowSelectPersistent()) return EraseFlags(rowSelected_, rows);
-    if (!removed) return;
-    std::vector<int> real;
-    real.reserve(rows.size());
-    for (int row : rows) real.push_back(RealRowIndex(row));
-    EraseFlags(rowSelected_, real);
-}
-
-void TBavStringGrid::InsertRowMarks(const std::vector<int>& rows) {
-    if (mouseActions_->DisjunctRowSelect() && !rows.empty()) InsertFlags(rowSelected_, rows);
-}
-
-void TBavStringGrid::DropModifiedFlags(const std::vector<int>& rows) {
-    if (showModified_->Enabled()) EraseFlags(rowModified_, rows);
-}
-
-void TBavStringGrid::PutBackModifiedFlags(const std::vector<int>& rows, const std::vector<char>& flags) {
-    if (!showModified_->Enabled() || rows.empty()) return;
-    InsertFlags(rowModified_, rows);
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        if (!flags[k]) continue;
-        const auto row = std::size_t(rows[k]);
-        if (row >= rowModified_.size()) rowModified_.resize(row + 1, 0);
-        rowModified_[row] = 1;
-    }
-}
-
 void TBavStringGrid::DropHiddenRowsFrom(int from) {
-    int position = hiddenRows_->Count();
-    while (position > 0 && HiddenRowAt(position - 1)->Idx() >= from) --position;
-    std::vector<int> gone;
-    for (int i = position; i < hiddenRows_->Count(); ++i) {
-        TStrings* items = HiddenRowAt(i)->Items();
-        gone.push_back(HiddenRowAt(i)->Idx());
-        auto* properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
-        if (properties && properties->GraphicObject() && properties->GraphicObject()->CellType() == ctNode &&
-            nodeCount_ > 0)
-            --nodeCount_;
-        for (int col = 0; col < items->Count(); ++col) FreeStoredCellObject(items, col);
-    }
-    for (int i = hiddenRows_->Count() - 1; i >= position; --i) hiddenRows_->Delete(i);
-    if (mouseActions_->DisjunctRowSelect() && mouseActions_->RowSelectPersistent()) EraseFlags(rowSelected_, gone);
+    TRowChange change{TRowChangeKind::TakenOut};
+    for (int i = 0; i < hiddenRows_->Count(); ++i)
+        if (HiddenRowAt(i)->Idx() >= from) change.real.emplace_back(HiddenRowAt(i)->Idx());
+    ChangeRows(change, nullptr);
     // With no hidden row left the row in view is the one a grid always holds.
     if (hiddenRows_->Count() == 0) standInRow_ = false;
 }
@@ -246,39 +120,15 @@ void TBavStringGrid::KeepCurrentRow(int oldRow, int oldTop) {
     }
 }
 
-// An area that loses rows keeps the rows that stay: it is split before the
-// rows go and merged again over what is left once the rows below moved up.
-// When its base row goes, the base text moves to the first row that stays.
-std::vector<TGridRect> TBavStringGrid::CutMergesAcrossRows(const std::vector<int>& rows) {
-    std::vector<TGridRect> kept;
-    if (!HasMergedAreas()) return kept;
-    for (std::size_t start = 0, end = 0; start < rows.size(); start = end) {
-        for (end = start + 1; end < rows.size() && rows[end] == rows[end - 1] + 1;) ++end;
-        for (const TGridRect& area : MergedAreasIn({0, rows[start], AllColCount() - 1, rows[end - 1]})) {
-            const int left = area.Bottom - area.Top + 1 - (CountBefore(rows, area.Bottom + 1) - CountBefore(rows, area.Top));
-            SplitCells(area.Left, area.Top);
-            if (left <= 0) continue;
-            int first = area.Top;
-            while (std::binary_search(rows.begin(), rows.end(), first)) ++first;
-            if (first != area.Top) SetCells(area.Left, first, Cells(area.Left, area.Top));
-            const int top = first - CountBefore(rows, first);
-            kept.push_back({area.Left, top, area.Right, top + left - 1});
-        }
-    }
-    return kept;
-}
-
-// An area that an insertion goes through grows by the inserted rows (or
-// columns): it is split before they come and merged again after.
-std::vector<TGridRect> TBavStringGrid::SplitMergesAcross(int index, int count, bool rows) {
+// An area that an insertion of columns goes through grows by them: it is
+// split before they come and merged again after.
+std::vector<TGridRect> TBavStringGrid::SplitMergesAcrossColumns(int col, int count) {
     std::vector<TGridRect> grown;
-    if (index <= 0) return grown;
-    const TGridRect before = rows ? TGridRect{0, index - 1, AllColCount() - 1, index - 1}
-                                  : TGridRect{index - 1, 0, index - 1, RowCount() - 1};
-    for (TGridRect area : MergedAreasIn(before)) {
-        if ((rows ? area.Bottom : area.Right) < index) continue;
+    if (col <= 0) return grown;
+    for (TGridRect area : MergedAreasIn({col - 1, 0, col - 1, RowCount() - 1})) {
+        if (area.Right < col) continue;
         SplitCells(area.Left, area.Top);
-        (rows ? area.Bottom : area.Right) += count;
+        area.Right += count;
         grown.push_back(area);
     }
     return grown;
@@ -317,86 +167,54 @@ void TBavStringGrid::InsertRows(int row, int count) {
         row = 0;
         if (--count == 0) return;
     }
-    MoveCellControlsOverInsertion(std::vector<int>(std::size_t(count), RealRowIndex(row)));
-    InsertRowSelectMarks(row, count);
-    const std::vector<TGridRect> merges = SplitMergesAcross(row, count, true);
-    SetRowCount(RowCount() + count);
-    // The new rows come from past the old count; the rows after them move
-    // down as one block.
-    std::vector<int> order = RowRun(RowCount() - count, count), following = RowRun(row, RowCount() - count - row);
-    order.insert(order.end(), following.begin(), following.end());
-    PermuteRowsWithHeights(this, row, order);
-    for (int i = row; i < row + count; ++i) {
-        SetRowHeights(i, DefaultRowHeight());
-        ClearStoredRow(i);
-    }
-    if (showModified_->Enabled() && row < int(rowModified_.size()))
-        rowModified_.insert(rowModified_.begin() + row, std::size_t(count), 0);
-    ShiftHiddenRowsOverInsertion(row, count);
-    if (HasNodes()) TakeRowsIntoNodes(row, count);
-    MergeAreas(merges);
+    InsertRowsBefore(std::vector<int>(std::size_t(count), row));
+    // Rows put inside nodes are children of the innermost.
+    if (HasNodes())
+        if (const int level = int(NodesAround(row).size()); level > 0)
+            for (int r = row; r < row + count; ++r) GetCellProperties(0, r)->SetNodeLevel(level);
     if (!ComponentState().Contains(csDestroying)) CellsChanged(TRect(0, row, ColCount() - 1, row + count));
 }
 
 void TBavStringGrid::InsertRowsBefore(const std::vector<int>& at) {
     if (at.empty() || at.front() < 0 || at.back() > RowCount()) return;
-    const int count = int(at.size());
-    std::vector<int> placed, real;
-    for (int k = 0; k < count; ++k) {
-        placed.push_back(at[std::size_t(k)] + k);
-        real.push_back(RealRowIndex(at[std::size_t(k)]) + k);
-    }
-    InsertRowMarks(mouseActions_->RowSelectPersistent() ? real : placed);
-    MoveCellControlsOverInsertion(RealRowsOf(at));
-    // An area that an insertion goes through grows by the rows inserted
-    // inside it.
-    std::vector<TGridRect> grown;
-    if (HasMergedAreas())
-        for (TGridRect area : MergedAreasIn({0, 0, AllColCount() - 1, RowCount() - 1})) {
-            const int inside = CountBefore(at, area.Bottom + 1) - CountBefore(at, area.Top + 1);
-            if (inside == 0) continue;
-            SplitCells(area.Left, area.Top);
-            area.Top += CountBefore(at, area.Top + 1);
-            area.Bottom = area.Top + (area.Bottom - area.Top) + inside;
-            grown.push_back(area);
+    const int count = int(at.size()), first = at.front();
+    ChangeRows(RowsPutIn(at), [&] {
+        const int before = RowCount();
+        SetRowCount(before + count);
+        // The new rows come from past the old count; the rows between them
+        // move down as blocks.
+        std::vector<int> order;
+        order.reserve(std::size_t(RowCount() - first));
+        std::size_t next = 0;
+        for (int source = first, fresh = before; source < before || next < at.size();) {
+            if (next < at.size() && at[next] == source) {
+                order.push_back(fresh++);
+                ++next;
+            } else {
+                order.push_back(source++);
+            }
         }
-    int source = RowCount() - 1;
-    SetRowCount(RowCount() + count);
-    for (int row = RowCount() - 1, next = count - 1; row >= placed.front(); --row) {
-        if (next >= 0 && placed[std::size_t(next)] == row) {
-            --next;
+        PermuteRowsWithHeights(this, first, order);
+        for (int k = 0; k < count; ++k) {
+            const int row = at[std::size_t(k)] + k;
             SetRowHeights(row, DefaultRowHeight());
             ClearStoredRow(row);
-        } else {
-            TakeRow(row, source--);
         }
-    }
-    if (showModified_->Enabled()) InsertFlags(rowModified_, placed);
-    for (int i = 0; i < hiddenRows_->Count(); ++i) {
-        TGridItem* item = HiddenRowAt(i);
-        item->SetIdx(item->Idx() + CountBefore(at, item->Idx() - i));
-    }
-    MergeAreas(grown);
-    if (!ComponentState().Contains(csDestroying)) CellsChanged(TRect(0, placed.front(), ColCount() - 1, RowCount() - 1));
+    });
 }
 
 void TBavStringGrid::RemoveRows(int row, int count) {
     if (row < 0 || row >= RowCount() || count <= 0) return;
     count = std::min(count, RowCount() - row);
-    const std::vector<int> gone = RowRun(row, count);
-    MoveCellControlsOverRemoval(RealRowsOf(gone));
-    const std::vector<TGridRect> merges = CutMergesAcrossRows(gone);
-    if (HasNodes()) ReleaseRowsFromNodes(gone);
-    for (int gone = row; gone < row + count; ++gone) FreeRowObjects(gone);
+    // A pending edit is validated while its row is where the user left it.
     SelectCell(Col(), Row());
-    {
+    const std::vector<int> gone = RowRun(row, count);
+    ChangeRows(RowsTakenOut(gone, false), [&] {
+        for (int r : gone) FreeRowObjects(r);
         TGridUpdateLock lock(this);
         const int oldTop = TopRow(), oldRow = Row(), footers = fixedFooters_;
         const bool footerVisible = floatingFooter_->Visible();
         floatingFooter_->SetVisible(false);
-        DeleteRowMarks(gone, true);
-        if (showModified_->Enabled()) EraseFlags(rowModified_, gone);
-        ShiftHiddenRowsOverRemoval(gone);
         for (int i = row; i < RowCount(); ++i) {
             if (i + count < RowCount())
                 TakeRow(i, i + count);
@@ -409,18 +227,19 @@ void TBavStringGrid::RemoveRows(int row, int count) {
         selectionHidden_ = false;
         floatingFooter_->SetVisible(footerVisible);
         fixedFooters_ = footers;
-    }
-    MergeAreas(merges);
+    });
     CellsChanged(TRect(0, row, ColCount() - 1, row + count));
     const int lastTop = RowCount() + TBaseGrid::FixedRows() - VisibleRowCount() - 2;
     if (TopRow() >= lastTop && RowCount() - VisibleRowCount() - 1 > 0) SetTopRow(lastTop);
     if (cellControls_->Count() > 0) UpdateCellControls();
 }
 
+// The rows below take the run's texts and objects; heights stay and the
+// run's objects are not freed, yet the per-row stores follow the rows.
 void TBavStringGrid::RemoveRowsText(int row, int count) {
     if (row < 0 || row >= RowCount() || count <= 0) return;
     count = std::min(count, RowCount() - row);
-    {
+    ChangeRows(RowsTakenOut(RowRun(row, count), false), [&] {
         TGridUpdateLock lock(this);
         const int oldTop = TopRow(), oldRow = Row();
         for (int i = row; i + count < RowCount(); ++i) {
@@ -429,7 +248,6 @@ void TBavStringGrid::RemoveRowsText(int row, int count) {
                 SetObjects(col, i, Objects(col, i + count));
             }
         }
-        DeleteRowMarks(RowRun(row, count), true);
         // The last rows' cells now live further up: the storage the
         // platform keeps past the new count must not hold them twice.
         for (int i = RowCount() - count; i < RowCount(); ++i) ClearStoredRow(i);
@@ -442,8 +260,7 @@ void TBavStringGrid::RemoveRowsText(int row, int count) {
             SetRowEx(TBaseGrid::FixedRows());
             SetTopRow(TBaseGrid::FixedRows());
         }
-    }
-    ShiftHiddenRowsOverRemoval(RowRun(row, count));
+    });
     CellsChanged(TRect(0, row, ColCount() - 1, row + count));
 }
 
@@ -454,21 +271,22 @@ void TBavStringGrid::DeleteRowsRaw(int row, int count) {
 
 void TBavStringGrid::DeleteRowList(const std::vector<int>& rows) {
     if (rows.empty()) return;
-    MoveCellControlsOverRemoval(RealRowsOf(rows));
-    const std::vector<TGridRect> merges = CutMergesAcrossRows(rows);
-    if (HasNodes()) ReleaseRowsFromNodes(rows);
-    if (showModified_->Enabled()) EraseFlags(rowModified_, rows);
-    for (int row : rows) FreeRowObjects(row);
-    DeleteRowsCore(rows, true);
-    MergeAreas(merges);
+    ChangeRows(RowsTakenOut(rows, false), [&] {
+        for (int row : rows) FreeRowObjects(row);
+        CloseUpRows(rows);
+    });
 }
 
 void TBavStringGrid::DeleteRowsCore(int row, int count, bool adjustHiddenRows) {
     if (row < 0 || row >= RowCount() || count <= 0) return;
-    DeleteRowsCore(RowRun(row, std::min(count, RowCount() - row)), adjustHiddenRows);
+    const std::vector<int> rows = RowRun(row, std::min(count, RowCount() - row));
+    if (adjustHiddenRows)
+        ChangeRows(RowsTakenOut(rows, false), [&] { CloseUpRows(rows); });
+    else
+        CloseUpRows(rows);
 }
 
-void TBavStringGrid::DeleteRowsCore(const std::vector<int>& rows, bool adjustHiddenRows) {
+void TBavStringGrid::CloseUpRows(const std::vector<int>& rows) {
     if (rows.empty()) return;
     const int first = rows.front(), count = int(rows.size());
     const bool footerVisible = floatingFooter_->Visible();
@@ -485,8 +303,6 @@ void TBavStringGrid::DeleteRowsCore(const std::vector<int>& rows, bool adjustHid
             rowSelectRemoved = true;
         }
         if (HasNodes() && ColCount() > 1) SetCol(1);
-        DeleteRowMarks(rows, adjustHiddenRows);
-        if (adjustHiddenRows) ShiftHiddenRowsOverRemoval(rows);
         // The rows that stay close up in one pass, with their heights; the
         // gone rows' cells end past the new count, where they are emptied.
         std::vector<int> order;
@@ -541,7 +357,7 @@ void TBavStringGrid::RemoveSelectedRows() {
 void TBavStringGrid::InsertCols(int col, int count) {
     if (count <= 0 || col < 0 || col > AllColCount()) return;
     const int display = DisplayColIndex(col);
-    const std::vector<TGridRect> merges = SplitMergesAcross(col, count, false);
+    const std::vector<TGridRect> merges = SplitMergesAcrossColumns(col, count);
     SetShownColCount(ColCount() + count);
     columnVisibility_.Insert(col, count);
     for (int i = AllColCount() - 1; i >= col + count; --i) {

@@ -203,23 +203,3 @@ void TBavStringGrid::RepaintRect(const TGridRect& rect) {
     InvalidateRect(Handle(), &both, TRUE);
 }
 
-void TBavStringGrid::InsertRowSelectMarks(int row, int count) {
-    const int at = RowSelectIndex(row);
-    if (at < int(rowSelected_.size())) rowSelected_.insert(rowSelected_.begin() + at, std::size_t(count), 0);
-}
-
-// The mark goes with the moved row and the rows between shift with theirs,
-// each at its place in the mark list (by real row, hidden rows keep theirs).
-void TBavStringGrid::MoveRowMark(int fromRow, int toRow) {
-    const int low = std::min(fromRow, toRow), high = std::max(fromRow, toRow);
-    std::vector<int> slots;
-    for (int row = low; row <= high; ++row) slots.push_back(RowSelectIndex(row));
-    Grow(rowSelected_, *std::max_element(slots.begin(), slots.end()));
-    std::vector<char> marks;
-    for (int slot : slots) marks.push_back(rowSelected_[std::size_t(slot)]);
-    if (fromRow < toRow)
-        std::rotate(marks.begin(), marks.begin() + 1, marks.end());
-    else
-        std::rotate(marks.begin(), marks.end() - 1, marks.end());
-    for (std::size_t i = 0; i < slots.size(); ++i) rowSelected_[std::size_t(slots[i])] = marks[i];
-}

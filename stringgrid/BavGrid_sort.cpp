@@ -329,27 +329,16 @@ void TBavStringGrid::SwapRows(int row1, int row2) {
         SetCellObject(col, row2, object1);
         return;
     }
-    SwapCellControlRows(row1, row2);
-    const int height1 = RowHeights(row1), height2 = RowHeights(row2);
-    if (height1 != height2) {
-        SetRowHeights(row1, height2);
-        SetRowHeights(row2, height1);
-    }
-    ExchangeRows(row1, row2);
-    auto swapFlags = [](std::vector<char>& flags, int a, int b) {
-        const std::size_t needed = std::size_t(std::max(a, b)) + 1;
-        if (flags.size() < needed) flags.resize(needed, 0);
-        std::swap(flags[std::size_t(a)], flags[std::size_t(b)]);
-    };
     // Marks go with their rows whatever MoveRowOnSort says: left behind, they
     // would mark rows the user never chose for RemoveSelectedRows.
-    if (mouseActions_->DisjunctRowSelect()) swapFlags(rowSelected_, RowSelectIndex(row1), RowSelectIndex(row2));
-    if (showModified_->Enabled()) swapFlags(rowModified_, row1, row2);
-    if (!followedThroughSort_.empty()) swapFlags(followedThroughSort_, row1, row2);
-    if (trackedRow_ == row1)
-        trackedRow_ = row2;
-    else if (trackedRow_ == row2)
-        trackedRow_ = row1;
+    ChangeRows(RowsReordered({row1, row2}, {row2, row1}), [&] {
+        const int height1 = RowHeights(row1), height2 = RowHeights(row2);
+        if (height1 != height2) {
+            SetRowHeights(row1, height2);
+            SetRowHeights(row2, height1);
+        }
+        ExchangeRows(row1, row2);
+    });
 }
 
 void TBavStringGrid::CopyToPivot(int row, int pivot) {
@@ -362,20 +351,6 @@ void TBavStringGrid::CopyToPivot(int row, int pivot) {
         SetCellObject(col, pivot, GetCellObject(col, row));
     }
 }
-
-namespace {
-
-// flags[to[i]] := what flags[from[i]] held, the list grown to hold both.
-void MoveFlags(std::vector<char>& flags, const std::vector<int>& to, const std::vector<int>& from) {
-    const int highest = std::max(*std::max_element(to.begin(), to.end()), *std::max_element(from.begin(), from.end()));
-    if (flags.size() <= std::size_t(highest)) flags.resize(std::size_t(highest) + 1, 0);
-    std::vector<char> moved;
-    moved.reserve(from.size());
-    for (const int row : from) moved.push_back(flags[std::size_t(row)]);
-    for (std::size_t i = 0; i < to.size(); ++i) flags[std::size_t(to[i])] = moved[i];
-}
-
-}  // namespace
 
 void TBavStringGrid::MoveSortedRows(int first, const std::vector<int>& from) {
     const int count = int(from.size());
@@ -398,25 +373,9 @@ void TBavStringGrid::MoveSortedRows(int first, const std::vector<int>& from) {
             rowOrder_->SetItem(to, orders[std::size_t(i)]);
         if (!oneHeight) SetRowHeights(to, heights[std::size_t(i)]);
     }
-    PermuteRows(first, from);
-    MoveCellControlsWithRows(first, from);
-    const bool moveSelection = mouseActions_->DisjunctRowSelect();
-    if (moveSelection || showModified_->Enabled() || !followedThroughSort_.empty()) {
-        std::vector<int> to(from.size());
-        for (int i = 0; i < count; ++i) to[std::size_t(i)] = first + i;
-        if (!followedThroughSort_.empty()) MoveFlags(followedThroughSort_, to, from);
-        if (moveSelection) {
-            std::vector<int> marksTo, marksFrom;
-            for (std::size_t i = 0; i < to.size(); ++i) {
-                marksTo.push_back(RowSelectIndex(to[i]));
-                marksFrom.push_back(RowSelectIndex(from[i]));
-            }
-            MoveFlags(rowSelected_, marksTo, marksFrom);
-        }
-        if (showModified_->Enabled()) MoveFlags(rowModified_, to, from);
-    }
-    const auto tracked = std::find(from.begin(), from.end(), trackedRow_);
-    if (tracked != from.end()) trackedRow_ = first + int(tracked - from.begin());
+    std::vector<int> to(from.size());
+    for (int i = 0; i < count; ++i) to[std::size_t(i)] = first + i;
+    ChangeRows(RowsReordered(to, from), [&] { PermuteRows(first, from); });
 }
 
 // ---- Partitioning ----------------------------------------------------------------------------

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,9 +87,16 @@ const Probe kProbes[] = {
      }},
 };
 
+// A row dragged to another place, as the mouse does it.
+struct TMovable : TBavStringGrid {
+    using TBavStringGrid::MoveRow;
+};
+
 struct Operation {
     const char* name;
     std::function<void(RowStoresTest&, TBavStringGrid*)> run;
+    // A store the operation leaves at its places by design.
+    const char* leaves = "";
 };
 
 const Operation kOperations[] = {
@@ -98,6 +108,11 @@ const Operation kOperations[] = {
          ProcessMessages();
          Key(VK_DELETE);
      }},
+    {"rows above taken out as a list", [](RowStoresTest&, TBavStringGrid* g) { g->DeleteRowList({1, 2}); }},
+    // Only the texts and objects move up; the heights stay where they are.
+    {"a row above taken out by its text", [](RowStoresTest&, TBavStringGrid* g) { g->RemoveRowsText(1, 1); },
+     "heights"},
+    {"a row dragged from above to below", [](RowStoresTest&, TBavStringGrid* g) { (g->*(&TMovable::MoveRow))(1, 7); }},
     {"two rows swapped", [](RowStoresTest& t, TBavStringGrid* g) { g->SwapRows(t.RowOf("id5"), 1); }},
     {"a sort", [](RowStoresTest&, TBavStringGrid* g) {
          g->SortSettings()->SetColumn(1);
@@ -123,6 +138,12 @@ const Operation kOperations[] = {
          g->Group(1);
          g->UnGroup();
      }},
+    {"sub-grouped, the level removed, ungrouped", [](RowStoresTest&, TBavStringGrid* g) {
+         g->Group(1);
+         g->SubGroup(1);
+         g->RemoveGroupLevel(1);
+         g->UnGroup();
+     }},
     {"RowCount raised and lowered back", [](RowStoresTest&, TBavStringGrid* g) {
          g->SetRowCount(g->RowCount() + 3);
          g->SetRowCount(g->RowCount() - 3);
@@ -132,6 +153,7 @@ const Operation kOperations[] = {
 TEST_F(RowStoresTest, EveryStoreFollowsItsRowThroughEveryOperation) {
     for (const Probe& probe : kProbes) {
         for (const Operation& operation : kOperations) {
+            if (std::string(operation.leaves) == probe.store) continue;
             SCOPED_TRACE(std::string(probe.store) + " through " + operation.name);
             Rebuild();
             probe.put(*this, grid, RowOf("id5"));
@@ -144,6 +166,35 @@ TEST_F(RowStoresTest, EveryStoreFollowsItsRowThroughEveryOperation) {
         }
     }
     grid->CellControls()->Clear();
+}
+
+// The stores that follow rows only inside a grouped view or a sort: the
+// grouped records' tests and the model test follow them.
+const char* const kFollowedWhileGrouped[] = {"node spans", "hidden rows", "rows followed through a sort"};
+
+// The per-row stores ROWS.md lists as kept by the registry (the first cell
+// of each table row whose last cell says so).
+std::set<std::string> StoresTheNotesList() {
+    std::ifstream file(std::string(STRINGGRID_GOLDEN_DIR) + "../../../stringgrid/ROWS.md");
+    std::set<std::string> stores;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("| ", 0) != 0 || line.find("| the registry |") == std::string::npos) continue;
+        const std::size_t end = line.find(" |", 2);
+        stores.insert(line.substr(2, end - 2));
+    }
+    return stores;
+}
+
+// A store every change of rows must reach is in the registry the one road
+// tells, the notes list it, and a probe (or the grouped tests) follows it.
+TEST(RowStoreRegistry, EveryStoreIsListedNotedAndProbed) {
+    std::set<std::string> registered;
+    for (const TRowStore& store : TBavStringGrid::RowStores()) registered.insert(store.name);
+    EXPECT_EQ(registered.size(), TBavStringGrid::RowStores().size()) << "a name told twice";
+    EXPECT_EQ(StoresTheNotesList(), registered);
+    std::set<std::string> followed(std::begin(kFollowedWhileGrouped), std::end(kFollowedWhileGrouped));
+    for (const Probe& probe : kProbes) followed.insert(probe.store);
+    for (const std::string& store : registered) EXPECT_TRUE(followed.count(store)) << store << " has no probe";
 }
 
 }  // namespace

@@ -1,0 +1,327 @@
+// The one road of every change of rows, and the stores of per-row state
+// it keeps in step: a row operation says which rows go in, go out or change
+// places, and moves the platform grid's rows itself; the road splits the
+// merged areas the change tears, tells every store of the registry, runs
+// the move and merges what is left of the areas again.
+#include <algorithm>
+
+#include "stringgrid/BavGrid.h"
+
+namespace {
+
+template <typename Row>
+std::vector<int> Values(const std::vector<Row>& rows) {
+    std::vector<int> values;
+    values.reserve(rows.size());
+    for (Row row : rows) values.push_back(row.value);
+    return values;
+}
+
+// How many of the ascending `rows` lie before `row`.
+int CountBefore(const std::vector<int>& rows, int row) {
+    return int(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin());
+}
+
+// Drops the flags at the ascending `indexes` (those past the list hold
+// none), the others closing up, in one pass.
+void EraseFlags(std::vector<char>& flags, const std::vector<int>& indexes) {
+    std::size_t to = indexes.empty() ? flags.size() : std::size_t(std::max(0, indexes.front())), next = 0;
+    for (std::size_t from = to; from < flags.size(); ++from) {
+        while (next < indexes.size() && indexes[next] < int(from)) ++next;
+        if (next < indexes.size() && indexes[next] == int(from)) continue;
+        flags[to++] = flags[from];
+    }
+    flags.resize(std::min(to, flags.size()));
+}
+
+// Unset flags at the ascending `indexes` (as counted once they are in),
+// the others moving past them, in one pass.
+void InsertFlags(std::vector<char>& flags, const std::vector<int>& indexes) {
+    if (indexes.empty() || std::size_t(indexes.front()) >= flags.size()) return;
+    std::vector<char> merged;
+    merged.reserve(flags.size() + indexes.size());
+    std::size_t source = 0, next = 0;
+    for (int row = 0; source < flags.size(); ++row) {
+        if (next < indexes.size() && indexes[next] == row) {
+            merged.push_back(0);
+            ++next;
+        } else {
+            merged.push_back(flags[source++]);
+        }
+    }
+    flags.swap(merged);
+}
+
+// flags[to[k]] := what flags[from[k]] held, the list grown to hold both.
+void MoveFlags(std::vector<char>& flags, const std::vector<int>& to, const std::vector<int>& from) {
+    if (to.empty()) return;
+    const int highest = std::max(*std::max_element(to.begin(), to.end()), *std::max_element(from.begin(), from.end()));
+    if (flags.size() <= std::size_t(highest)) flags.resize(std::size_t(highest) + 1, 0);
+    std::vector<char> moved;
+    moved.reserve(from.size());
+    for (const int row : from) moved.push_back(flags[std::size_t(row)]);
+    for (std::size_t k = 0; k < to.size(); ++k) flags[std::size_t(to[k])] = moved[k];
+}
+
+// Where the rows put in (ascending, as counted once they are in) were
+// put: before the row that stood at rows[k] - k.
+std::vector<int> PlacesBefore(const std::vector<int>& rows) {
+    std::vector<int> before(rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) before[k] = rows[k] - int(k);
+    return before;
+}
+
+}  // namespace
+
+// Node spans are told first: they find hidden headers through the
+// hidden-row store, told next, before the marks and flags, so that a row
+// leaving the view gets its entry while it is still in view. The stores
+// kept by display row follow every change, those kept by real row only
+// rows that enter or leave the grid.
+const std::vector<TRowStore>& TBavStringGrid::RowStores() {
+    static const std::vector<TRowStore> stores = {
+        {"node spans", &TBavStringGrid::FollowRowsWithNodes},
+        {"hidden rows", &TBavStringGrid::FollowRowsWithHiddenRows},
+        {"marks", &TBavStringGrid::FollowRowsWithMarks},
+        {"modified flags", &TBavStringGrid::FollowRowsWithModifiedFlags},
+        {"cell controls", &TBavStringGrid::FollowRowsWithCellControls},
+        {"rows followed through a sort", &TBavStringGrid::FollowRowsThroughSort},
+    };
+    return stores;
+}
+
+void TBavStringGrid::ChangeRows(const TRowChange& change, const std::function<void()>& move) {
+    const std::vector<TGridRect> areas = SplitMergesFor(change);
+    for (const TRowStore& store : RowStores()) (this->*store.follow)(change);
+    if (move) move();
+    MergeAreas(areas);
+}
+
+TRowChange TBavStringGrid::RowsPutIn(const std::vector<int>& at) const {
+    TRowChange change{TRowChangeKind::PutIn};
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        change.rows.emplace_back(at[k] + int(k));
+        change.real.emplace_back(RealRowIndex(at[k]) + int(k));
+    }
+    return change;
+}
+
+TRowChange TBavStringGrid::RowsTakenOut(const std::vector<int>& rows, bool viewOnly) const {
+    TRowChange change{TRowChangeKind::TakenOut, viewOnly};
+    for (int row : rows) {
+        change.rows.emplace_back(row);
+        change.real.emplace_back(RealRowIndex(row));
+    }
+    return change;
+}
+
+TRowChange TBavStringGrid::RowsReordered(const std::vector<int>& to, const std::vector<int>& from) const {
+    TRowChange change{TRowChangeKind::Reordered};
+    for (std::size_t k = 0; k < to.size(); ++k) {
+        if (to[k] == from[k]) continue;
+        change.to.emplace_back(to[k]);
+        change.from.emplace_back(from[k]);
+        change.realTo.emplace_back(RealRowIndex(to[k]));
+        change.realFrom.emplace_back(RealRowIndex(from[k]));
+    }
+    return change;
+}
+
+// An area an insertion goes through grows by the rows put inside it; an
+// area that loses rows keeps those that stay; rows that leave the view or
+// come back between others cannot keep an area over several rows. A
+// reordering splits what it tears before it asks.
+std::vector<TGridRect> TBavStringGrid::SplitMergesFor(const TRowChange& change) {
+    std::vector<TGridRect> areas;
+    if (!HasMergedAreas()) return areas;
+    const std::vector<int> rows = Values(change.rows);
+    if (change.kind == TRowChangeKind::PutIn && change.viewOnly) {
+        SplitMergesOverHiddenRows();
+    } else if (change.kind == TRowChangeKind::TakenOut && change.viewOnly) {
+        for (int row : rows) SplitVerticalMergesIn(row, row);
+    } else if (change.kind == TRowChangeKind::TakenOut) {
+        return CutMergesAcrossRows(rows);
+    } else if (change.kind == TRowChangeKind::PutIn && !rows.empty()) {
+        const std::vector<int> at = PlacesBefore(rows);
+        const int top = std::max(0, at.front() - 1), bottom = std::min(at.back(), RowCount() - 1);
+        for (TGridRect area : MergedAreasIn({0, top, AllColCount() - 1, bottom})) {
+            const int inside = CountBefore(at, area.Bottom + 1) - CountBefore(at, area.Top + 1);
+            if (inside == 0) continue;
+            SplitCells(area.Left, area.Top);
+            area.Top += CountBefore(at, area.Top + 1);
+            area.Bottom = area.Top + (area.Bottom - area.Top) + inside;
+            areas.push_back(area);
+        }
+    }
+    return areas;
+}
+
+// An area that loses rows keeps the rows that stay: it is split before the
+// rows go and merged again over what is left once the rows below moved up.
+// When its base row goes, the base text moves to the first row that stays.
+std::vector<TGridRect> TBavStringGrid::CutMergesAcrossRows(const std::vector<int>& rows) {
+    std::vector<TGridRect> kept;
+    if (!HasMergedAreas()) return kept;
+    for (std::size_t start = 0, end = 0; start < rows.size(); start = end) {
+        for (end = start + 1; end < rows.size() && rows[end] == rows[end - 1] + 1;) ++end;
+        for (const TGridRect& area : MergedAreasIn({0, rows[start], AllColCount() - 1, rows[end - 1]})) {
+            const int left = area.Bottom - area.Top + 1 - (CountBefore(rows, area.Bottom + 1) - CountBefore(rows, area.Top));
+            SplitCells(area.Left, area.Top);
+            if (left <= 0) continue;
+            int first = area.Top;
+            while (std::binary_search(rows.begin(), rows.end(), first)) ++first;
+            if (first != area.Top) SetCells(area.Left, first, Cells(area.Left, area.Top));
+            const int top = first - CountBefore(rows, first);
+            kept.push_back({area.Left, top, area.Right, top + left - 1});
+        }
+    }
+    return kept;
+}
+
+// ---- The stores ------------------------------------------------------------------------------
+
+// Marks kept by display row follow every row that leaves or enters the
+// view; those kept by real row (RowSelectPersistent) stay on hidden rows.
+void TBavStringGrid::FollowRowsWithMarks(const TRowChange& change) {
+    if (!mouseActions_->DisjunctRowSelect()) return;
+    const bool byReal = mouseActions_->RowSelectPersistent();
+    if (byReal && change.viewOnly) return;
+    switch (change.kind) {
+        case TRowChangeKind::PutIn:
+            return InsertFlags(rowSelected_, byReal ? Values(change.real) : Values(change.rows));
+        case TRowChangeKind::TakenOut:
+            return EraseFlags(rowSelected_, byReal ? Values(change.real) : Values(change.rows));
+        case TRowChangeKind::Reordered:
+            return MoveFlags(rowSelected_, byReal ? Values(change.realTo) : Values(change.to),
+                             byReal ? Values(change.realFrom) : Values(change.from));
+    }
+}
+
+// A row out of view keeps its flag in its hidden-row entry, which the
+// hidden-row store made before.
+void TBavStringGrid::FollowRowsWithModifiedFlags(const TRowChange& change) {
+    if (!showModified_->Enabled()) return;
+    switch (change.kind) {
+        case TRowChangeKind::PutIn: {
+            const std::vector<int> rows = Values(change.rows);
+            InsertFlags(rowModified_, rows);
+            if (!change.viewOnly) return;
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                const int position = HiddenRowPosition(change.real[k].value);
+                if (position < 0 || !HiddenRowAt(position)->Modified()) continue;
+                if (std::size_t(rows[k]) >= rowModified_.size()) rowModified_.resize(std::size_t(rows[k]) + 1, 0);
+                rowModified_[std::size_t(rows[k])] = 1;
+            }
+            return;
+        }
+        case TRowChangeKind::TakenOut:
+            return EraseFlags(rowModified_, Values(change.rows));
+        case TRowChangeKind::Reordered:
+            return MoveFlags(rowModified_, Values(change.to), Values(change.from));
+    }
+}
+
+// Cell controls keep real rows: hiding and showing rows leaves them where
+// they are. A control on a row that goes keeps its cell.
+void TBavStringGrid::FollowRowsWithCellControls(const TRowChange& change) {
+    if (change.viewOnly || cellControls_->Count() == 0) return;
+    const std::vector<int> real = Values(change.real);
+    const std::vector<int> at = PlacesBefore(real);
+    std::vector<std::pair<int, int>> moves;
+    for (std::size_t k = 0; k < change.realFrom.size(); ++k)
+        moves.emplace_back(change.realFrom[k].value, change.realTo[k].value);
+    std::sort(moves.begin(), moves.end());
+    for (int i = 0; i < cellControls_->Count(); ++i) {
+        TControlItem* item = cellControls_->GetItem(i);
+        const int row = item->Row();
+        if (change.kind == TRowChangeKind::PutIn) {
+            item->SetRow(row + CountBefore(at, row + 1));
+        } else if (change.kind == TRowChangeKind::TakenOut) {
+            if (!std::binary_search(real.begin(), real.end(), row)) item->SetRow(row - CountBefore(real, row));
+        } else {
+            const auto from = std::lower_bound(moves.begin(), moves.end(), std::pair(row, 0));
+            if (from != moves.end() && from->first == row) item->SetRow(from->second);
+        }
+    }
+}
+
+// The rows a grouping sorts while following rows hidden by hand, and the
+// row a header sort keeps current, by display row.
+void TBavStringGrid::FollowRowsThroughSort(const TRowChange& change) {
+    if (change.kind == TRowChangeKind::Reordered) {
+        if (!followedThroughSort_.empty()) MoveFlags(followedThroughSort_, Values(change.to), Values(change.from));
+        const auto tracked = std::find(change.from.begin(), change.from.end(), TDisplayRow(trackedRow_));
+        if (tracked != change.from.end()) trackedRow_ = change.to[std::size_t(tracked - change.from.begin())].value;
+    } else if (change.kind == TRowChangeKind::PutIn) {
+        InsertFlags(followedThroughSort_, Values(change.rows));
+    } else {
+        EraseFlags(followedThroughSort_, Values(change.rows));
+    }
+}
+
+// Hidden rows keep real indexes, ascending: rows put in or taken out of
+// the grid move those after them; a row leaving the view gets its entry,
+// with its texts, objects, height and modified flag (the operation that
+// hides it says why), and one coming back is put into the view by the
+// operation's move, which then lets its entry go.
+void TBavStringGrid::FollowRowsWithHiddenRows(const TRowChange& change) {
+    if (change.kind == TRowChangeKind::Reordered) return;
+    if (change.viewOnly) {
+        if (change.kind == TRowChangeKind::PutIn) return;
+        for (std::size_t k = 0; k < change.rows.size(); ++k) {
+            const int real = change.real[k].value;
+            const int position = real - DisplayRowIndex(real);
+            StoreHiddenRow(static_cast<TGridItem*>(hiddenRows_->Insert(position)), real, change.rows[k].value);
+        }
+        return;
+    }
+    const std::vector<int> real = Values(change.real);
+    if (change.kind == TRowChangeKind::PutIn) {
+        const std::vector<int> at = PlacesBefore(real);
+        for (int i = 0; i < hiddenRows_->Count(); ++i) {
+            TGridItem* item = HiddenRowAt(i);
+            item->SetIdx(item->Idx() + CountBefore(at, item->Idx()));
+        }
+        return;
+    }
+    // Hidden rows taken out of the grid leave the store with their objects.
+    for (int i = hiddenRows_->Count() - 1; i >= 0; --i) {
+        TGridItem* item = HiddenRowAt(i);
+        if (!std::binary_search(real.begin(), real.end(), item->Idx())) continue;
+        TStrings* items = item->Items();
+        auto* properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
+        if (properties && properties->GraphicObject() && properties->GraphicObject()->CellType() == ctNode &&
+            nodeCount_ > 0)
+            --nodeCount_;
+        for (int col = 0; col < items->Count(); ++col) FreeStoredCellObject(items, col);
+        hiddenRows_->Delete(i);
+    }
+    for (int i = 0; i < hiddenRows_->Count(); ++i) {
+        TGridItem* item = HiddenRowAt(i);
+        item->SetIdx(item->Idx() - CountBefore(real, item->Idx()));
+    }
+}
+
+// A node covers the real rows strictly inside its span: rows put in there
+// widen it, rows taken out narrow it, wherever its header is (in view,
+// hidden by hand or folded into its parent).
+void TBavStringGrid::FollowRowsWithNodes(const TRowChange& change) {
+    if (change.viewOnly || change.kind == TRowChangeKind::Reordered || !HasNodes() || change.real.empty()) return;
+    const std::vector<int> real = Values(change.real);
+    const bool putIn = change.kind == TRowChangeKind::PutIn;
+    const std::vector<int> places = putIn ? PlacesBefore(real) : real;
+    auto follow = [&](TCellGraphic* node, int header) {
+        if (!node || node->CellType() != ctNode || node->CellIndex() <= 0) return;
+        const auto first = std::upper_bound(places.begin(), places.end(), header);
+        const auto end = std::lower_bound(first, places.end(), header + node->CellIndex());
+        if (end != first) node->SetCellIndex(node->CellIndex() + (putIn ? 1 : -1) * int(end - first));
+    };
+    const int last = places.back();
+    for (int d = TBaseGrid::FixedRows(); d < RowCount() && RealRowIndex(d) < last; ++d)
+        follow(NodeGraphic(d), RealRowIndex(d));
+    for (int i = 0; i < hiddenRows_->Count() && HiddenRowAt(i)->Idx() < last; ++i) {
+        TStrings* items = HiddenRowAt(i)->Items();
+        const auto* properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
+        if (properties) follow(properties->GraphicObject(), HiddenRowAt(i)->Idx());
+    }
+}
