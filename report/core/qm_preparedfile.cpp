@@ -167,6 +167,20 @@ void TakeScripts(TQmReport* report, const std::vector<const TQmPreparedFile*>& f
     }
 }
 
+// An outline line (caption, page index, position and level between
+// character 1s) of a file whose pages come after `pagesBefore` others: its
+// index names the same page where that page now stands.
+AnsiString OutlineLineAfter(const AnsiString& line, Integer pagesBefore) {
+    const std::size_t first = line.find('\x01');
+    if (pagesBefore == 0 || first == AnsiString::npos) return line;
+    const std::size_t second = line.find('\x01', first + 1);
+    const std::size_t length = second == AnsiString::npos ? AnsiString::npos : second - first - 1;
+    Integer page = 0;
+    if (!TryStrToInt(line.substr(first + 1, length), page)) return line;
+    return line.substr(0, first + 1) + IntToStr(page + pagesBefore) +
+           (second == AnsiString::npos ? AnsiString() : line.substr(second));
+}
+
 }  // namespace
 
 void TQmEndPages::LoadFromStream(TStream* stream) { LoadFromStreams({stream}); }
@@ -298,11 +312,13 @@ void TQmEndPages::ReadFileAfterSignature(TStream* stream, TQmPreparedFile& file,
 
 void TQmEndPages::TakeFile(TQmPreparedFile& file) {
     const int bkBase = BkPictureCount();
+    const Integer pagesBefore = GetCount();
     for (const TQmPreparedFile::BkPicture& picture : file.bkPictures)
         AddBkPicture(picture.place[0], picture.place[1], picture.place[2], picture.place[3], picture.picture.get());
     report_->SetPrinterName(file.printerName);
     if (file.reportInfo) report_->ReportInfo = *file.reportInfo;
-    outline_->AddStrings(file.outline.get());
+    for (int i = 0; i < file.outline->Count(); ++i)
+        outline_->Add(OutlineLineAfter(file.outline->Strings(i), pagesBefore));
     TQmPrinter* printer = report_->GetPrinter();
     for (std::unique_ptr<TQmEndPage>& page : file.pages) {
         page->BkPictureIndex = static_cast<Byte>(page->BkPictureIndex + bkBase);

@@ -302,6 +302,11 @@ TEST_F(PreparedPages, AppendKeepsThePagesPresent) {
     EXPECT_EQ(Bytes(pages()->GetPage(0)->Stream()), a.objects);
     EXPECT_EQ(Bytes(pages()->GetPage(2)->Stream()), b.objects);
     EXPECT_EQ(pages()->GetPage(2)->BkPictureIndex, 1) << "the appended file's own background record";
+    // Each file's outline names its own first page; appended, it names the
+    // same page where it now stands.
+    ASSERT_EQ(pages()->Outline()->Count(), 2);
+    EXPECT_EQ(pages()->Outline()->Strings(0), "Page 1\x01" "0\x01" "0\x01" "0");
+    EXPECT_EQ(pages()->Outline()->Strings(1), "Page 1\x01" "1\x01" "0\x01" "0");
 }
 
 TEST_F(PreparedPages, AWrongSignatureReadsNothingAndKeepsThePages) {
