@@ -52,7 +52,24 @@ expect_state() {
 # The part of the screen the window $1 covers, as the X server shows it.
 screen_under() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
-    convert "xwd:$framebuffer" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$2.png"
+    screen_part "${WIDTH}x${HEIGHT}+${X}+${Y}" "$2"
+}
+
+# The part $1 (an X geometry) of the screen as the X server shows it, kept
+# as $2.
+screen_part() {
+    convert "xwd:$framebuffer" -crop "$1" +repage "$work/$2.png"
+}
+
+# Whether the part $1 of the screen shows other pixels than those kept as $2.
+screen_differs() {
+    screen_part "$1" now
+    [ "$(compare -metric AE "$work/$2.png" "$work/now.png" null: 2>&1)" != 0 ]
+}
+
+# Whether the command given fails.
+not() {
+    ! "$@"
 }
 
 # Asks the window manager to close the window $1, as a task bar does.
@@ -103,6 +120,22 @@ no_question() {
 start_program
 log_in
 main=$(xdotool search --onlyvisible --name 'Serviora$' | head -n 1)
+
+# A child window's system menu (Alt+-) shows in front of the main window,
+# which the window manager keeps in front of the desktop: a menu held out
+# of sight still takes the next click or key (a second right-click on a
+# minimized child chose 关闭 and dropped what was typed into it).
+wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
+xdotool mousemove 40 75 click 1
+wait_until "售后接待 did not show" reception_answered ""
+under_menu=190x120+165+140
+screen_part "$under_menu" before-menu
+xdotool key alt+minus
+wait_until "the child window's system menu is out of sight" screen_differs "$under_menu" before-menu
+xdotool key Escape
+wait_until "Escape left the system menu on the screen" not screen_differs "$under_menu" before-menu
+xdotool key ctrl+F4
+wait_until "Ctrl+F4 did not close 售后接待" not white_at 632 168
 
 xdotool windowminimize "$main"
 expect_state "$main" Iconic "the window manager's minimize did not hold"

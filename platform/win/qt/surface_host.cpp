@@ -396,8 +396,15 @@ void SyncSurface(HWND window, const RECT& rect, bool visible) {
             // A shape given before the window first showed applies from now.
             if (w->region) SetSurfaceMask(window, w->region);
             // An owned window (a dialog, a message box) stays in front of its
-            // owner: a window manager is told whose it is.
-            if (SurfaceWindow* owner = SurfaceOf(w->owner)) surface->setTransientParent(owner);
+            // owner: a window manager is told whose it is. An owner shown on
+            // no surface (the application's hidden window owns the pop-up
+            // menus) is the active window's stand-in: a window manager keeps
+            // a window of nobody it knows under the one the user works in,
+            // out of sight, where it still takes the next click and key.
+            SurfaceWindow* owner = SurfaceOf(w->owner);
+            if (const HWND active = GetActiveWindow(); !owner && w->owner && active != window)
+                owner = SurfaceOf(active);
+            if (owner) surface->setTransientParent(owner);
         }
     }
     const QRect geometry(rect.left, rect.top, std::max<LONG>(1, rect.right - rect.left),
