@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ui/forms.h"
 #include "platform/win/commctrl.h"
 
 namespace {
@@ -220,6 +221,13 @@ void TCustomComboBox::EditWndProc(TMessage& Message) {
         Message.WParam = key;
         break;
     }
+    case WM_SETFOCUS:
+        // A press into the field gives the focus to the field, not to the
+        // box: the form hears that the box has it, as after Tab, so its
+        // OnEnter and OnExit run and the box gets the focus back when its
+        // form is active again.
+        if (TCustomForm* form = GetParentForm()) form->SetFocusedControl(this);
+        break;
     case WM_MOUSEMOVE: NoteMouseOver(editHandle_); break;
     case WM_MOUSELEAVE: Perform(WM_MOUSELEAVE, 0, 0); break;
     default: break;

@@ -4,10 +4,12 @@
 #include <QGuiApplication>
 #include <QThread>
 
+#include <functional>
 #include <vector>
 
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/stdctrls_combo.h"
 #include "platform/ui/stdctrls_edit.h"
 #include "tests/platform/ui/control_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -258,6 +260,64 @@ TEST_F(MdiFormTest, AnOpenedChildTakesTypingInItsFirstFieldAndGetsItsFocusBack) 
     EXPECT_EQ(frame->ActiveMDIChild(), reception);
     EXPECT_TRUE(model->Focused());
     EXPECT_EQ(Screen->ActiveControl(), model);
+}
+
+// A press into the field of a combo box gives it the focus as Tab does: the
+// form hears it (OnEnter, and OnExit once a press goes elsewhere), and a
+// child brought back, from behind or from an icon, gives the focus back to
+// the combo box: what is typed next goes on there, not over the first field.
+TEST_F(MdiFormTest, AComboBoxEnteredByAPressGetsTheFocusBackWhenItsChildComesBack) {
+    auto [frame, other, unused] = MakeScene();
+    TEdit* imei = nullptr;
+    TEdit* model = nullptr;
+    TForm* reception = NewChildWithFields("售后接待", imei, model);
+    TComboBox* brand = Place<TComboBox>(reception, 140, 10, 100, 21);
+    ProcessMessages();
+    std::vector<AnsiString> heard;
+    brand->SetOnEnter([&](TObject*) { heard.push_back("enter"); });
+    brand->SetOnExit([&](TObject*) { heard.push_back("exit"); });
+    Click(brand);
+    Click(imei);
+    EXPECT_EQ(heard, (std::vector<AnsiString>{"enter", "exit"}));
+    brand->SetOnEnter({});
+    brand->SetOnExit({});
+
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"another child brought forward, then this one",
+         [&] {
+             ActivateChildByCaption(frame, other->Caption());
+             ProcessMessages();
+             ActivateChildByCaption(frame, "售后接待");
+         }},
+        {"the next child by its key and back",
+         [&] {
+             frame->Next();
+             ProcessMessages();
+             frame->Previous();
+         }},
+        {"minimized and brought back",
+         [&] {
+             reception->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+             ProcessMessages();
+             ActivateChildByCaption(frame, "售后接待");
+         }},
+    };
+    for (const auto& [road, leaveAndComeBack] : roads) {
+        SCOPED_TRACE(road);
+        imei->SetText("8612345");
+        brand->SetText("");
+        Click(brand);
+        ASSERT_TRUE(brand->Focused());
+        EXPECT_EQ(reception->ActiveControl(), brand);
+        leaveAndComeBack();
+        ProcessMessages();
+        EXPECT_EQ(frame->ActiveMDIChild(), reception);
+        EXPECT_TRUE(brand->Focused());
+        SimulateTyping("华为");
+        ProcessMessages();
+        EXPECT_EQ(brand->Text(), "华为");
+        EXPECT_EQ(imei->Text(), "8612345");
+    }
 }
 
 // A child whose form has no maximise button shows none and is not
