@@ -294,8 +294,11 @@ void TStrings::SetValues(const AnsiString& name, const AnsiString& value) {
         if (index >= 0) Delete(index);
         return;
     }
-    if (index < 0) index = Add("");
-    Put(index, name + nameValueSeparator_ + value);
+    // A name the list lacks is added, where a sorted list keeps it: an
+    // empty line put in first would stay when the list refuses the change.
+    const AnsiString line = name + nameValueSeparator_ + value;
+    if (index < 0) Add(line);
+    else Put(index, line);
 }
 
 AnsiString TStrings::ValueFromIndex(int index) const {
@@ -310,8 +313,8 @@ void TStrings::SetValueFromIndex(int index, const AnsiString& value) {
         if (index >= 0) Delete(index);
         return;
     }
-    if (index < 0) index = Add("");
-    Put(index, Names(index) + nameValueSeparator_ + value);
+    if (index < 0) Add(nameValueSeparator_ + value);
+    else Put(index, Names(index) + nameValueSeparator_ + value);
 }
 
 TObject* TStrings::GetObject(int) const { return nullptr; }

@@ -162,6 +162,17 @@ TEST(TStrings, NamesAndValues) {
     list.SetValueFromIndex(list.IndexOfName("Path"), "c");
     EXPECT_EQ(LinesOf(list), (Lines{"用户=李四", "noequals", "=empty name", "Path=c", "Port=8080"}));
 
+    // A sorted list takes a new name in its order; a value it cannot put
+    // in place leaves every line as it was.
+    TStringList sorted;
+    sorted.SetSorted(true);
+    Fill(sorted, {"b=2", "d=4"});
+    sorted.SetValues("c", "3");
+    sorted.SetValues("a", "1");
+    sorted.SetValueFromIndex(-1, "0");
+    EXPECT_THROW(sorted.SetValues("b", "22"), EStringListError);
+    EXPECT_EQ(LinesOf(sorted), (Lines{"=0", "a=1", "b=2", "c=3", "d=4"}));
+
     // With a separator that is also a trail byte, the name ends at the real one.
     TStringList paths;
     paths.SetNameValueSeparator('\\');
