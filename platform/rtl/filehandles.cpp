@@ -136,7 +136,10 @@ Integer FileOpen(const AnsiString& name, Cardinal mode) {
 Integer FileCreate(const AnsiString& name) { return Open(name, O_RDWR | O_CREAT | O_TRUNC, fmOpenReadWrite | fmShareExclusive); }
 
 Integer FileCreatePrivate(const AnsiString& name) {
-    const Integer handle = Open(name, O_RDWR | O_CREAT | O_TRUNC, fmOpenReadWrite | fmShareExclusive, 0600);
+    // A symbolic link under the name, planted by whoever may write the
+    // folder, would have this empty and take over a file of the owner's
+    // elsewhere, or make one where the link's maker chose.
+    const Integer handle = Open(name, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, fmOpenReadWrite | fmShareExclusive, 0600);
     struct stat st {};
     // A file another user owns keeps its permissions: only its owner may change them.
     if (handle >= 0 && ::fstat(handle, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(handle, st.st_mode & 07700);

@@ -9,5 +9,6 @@
 // Creates or truncates the file as FileCreate (fileutils.h) does, shared
 // with none, its owner's alone (0600) from its creation on whatever the
 // umask; a file there already loses every permission of its group and of
-// others. -1 when it cannot be opened.
+// others. -1 when it cannot be opened, and when the name is a symbolic
+// link: what it leads to is left as it is.
 Integer FileCreatePrivate(const AnsiString& name);
