@@ -270,8 +270,11 @@ void TBavStringGrid::FollowRowsWithHiddenRows(const TRowChange& change) {
         if (change.kind == TRowChangeKind::PutIn) return;
         for (std::size_t k = 0; k < change.rows.size(); ++k) {
             const int real = change.real[k].value;
+            // Most rows hidden come after every entry (a fold of all groups):
+            // those are added, not inserted, which would look the entry up.
             const int position = real - DisplayRowIndex(real);
-            StoreHiddenRow(static_cast<TGridItem*>(hiddenRows_->Insert(position)), real, change.rows[k].value);
+            TCollectionItem* entry = position == hiddenRows_->Count() ? hiddenRows_->Add() : hiddenRows_->Insert(position);
+            StoreHiddenRow(static_cast<TGridItem*>(entry), real, change.rows[k].value);
         }
         return;
     }
