@@ -40,6 +40,11 @@ void WidenedCrossingLines(benchmark::State& state) {
         MemoryDC dc(kSide, kSide);
         PlayEnhancedMetafileRecords(dc, bytes, RECT{0, 0, kSide, kSide});
     };
+    // Widening thousands of lines grows the heap, which the allocator trims
+    // back once they are freed: timed with the heap kept, the kernel's first
+    // touch of those pages, which a busy machine lengthens, is not paid anew
+    // each run (counted in instructions every doubling is 1.9 to 2.0).
+    c.steadyHeap = true;
     c.checkedInShortRun = true;
     MeasureDoubling(state, c);
 }

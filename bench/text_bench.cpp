@@ -35,6 +35,11 @@ void DrawTextDoubling(benchmark::State& state, const std::string& what, const st
     c.what = what;
     c.sizes = {4000, 8000, 16000, 32000};
     c.prepare = [&](long n) { text = make(n); };
+    // A drawing of a long line grows the heap, which the allocator trims back
+    // once it is freed: timed with the heap kept, the kernel's first touch of
+    // those pages, which a busy machine lengthens, is not paid anew each
+    // drawing (counted in instructions every doubling is 1.8 to 2.0).
+    c.steadyHeap = true;
     // Drawn several times, so a size's time is not a few microseconds a
     // busy machine can double.
     c.run = [&](long) {
