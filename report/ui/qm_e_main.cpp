@@ -131,6 +131,9 @@ void TQmMainExportFilter::RenderPicture(TQmEFDataRec& rec) {
     bitmap->SetPixelFormat(pixelFormat_);
     bitmap->SetWidth(RoundToInt(view->GetspBound(2) * scaleX_ + 1.0));
     bitmap->SetHeight(RoundToInt(view->GetspBound(3) * scaleY_ + 1.0));
+    // The object lies on the paper: what it leaves clear shows white.
+    bitmap->Canvas()->Brush()->SetColor(clWhite);
+    bitmap->Canvas()->FillRect(TRect(0, 0, bitmap->Width(), bitmap->Height()));
     const ZeroOffsets zero(view);
     const Integer left = view->GetspBound(0), top = view->GetspBound(1);
     const Integer width = view->GetspBound(2), height = view->GetspBound(3);

@@ -13,6 +13,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/win/shellapi.h"
 #include "report/core/qm_pictureview.h"
+#include "report/core/qm_shapeview.h"
 #include "report/ui/qm_buzexcel.h"
 #include "report/ui/qm_e_xls.h"
 #include "support/sheet_readers.h"
@@ -240,6 +241,58 @@ def colour(x):
 print(colour(width // 4), colour(width * 3 // 4))
 )", "'" + pictures[0] + "'");
     EXPECT_EQ(read, "blue green\n");
+}
+
+// An ellipse and a logo clear around its middle (a PNG with an alpha
+// channel, written by Python) lie on the white of the paper: Python,
+// reading the BMP files of an HTML export itself, finds each picture's
+// corner white and its middle in its colour, where the corners came out
+// black.
+TEST_F(XLSLayout, ShapesAndTheClearPartsOfPicturesLieOnThePaper) {
+    const std::string png = dir.file("logo.png");
+    PythonOutput(dir.file("write-png.py"), R"(
+import struct, sys, zlib
+w, h = 40, 20
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+def pixel(x, y):
+    return b'\xff\x00\x00\xff' if 10 <= x < 30 and 5 <= y < 15 else b'\x00\x00\x00\x00'
+rows = b''.join(b'\x00' + b''.join(pixel(x, y) for x in range(w)) for y in range(h))
+header = struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)
+open(sys.argv[1], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(rows)) +
+                              chunk(b'IEND', b''))
+)", "'" + png + "'");
+    std::unique_ptr<TQmPictureView> logo(TQmPictureView::Create());
+    logo->SetName("Logo1");
+    logo->SetspBounds(10, 20, 80, 40);
+    logo->Picture()->LoadFromFile(png);
+    std::unique_ptr<TQmView> ellipse = Shape("Shape1", 120, 20, 80, 40);
+    static_cast<TQmShapeView*>(ellipse.get())->Shape = qmskEllipse;
+    static_cast<TQmShapeView*>(ellipse.get())->Brush()->SetColor(clRed);
+    std::vector<std::unique_ptr<TQmView>> views;
+    views.push_back(std::move(logo));
+    views.push_back(std::move(ellipse));
+    AddPage(std::move(views));
+
+    const std::unique_ptr<TQmXLSExport> saving(TQmXLSExport::Create(nullptr));
+    saving->SetShowDialog(false);
+    saving->SetShowAfterExport(false);
+    report->ExportPreparedPages(saving.get(), dir.file("out.htm"));
+    const std::string read = PythonOutput(dir.file("read-bmps.py"), R"(
+import glob, struct, sys
+def colour(b, g, r):
+    return 'white' if min(b, g, r) > 230 else 'red' if r > 200 and g < 60 and b < 60 else 'other'
+for name in sorted(glob.glob(sys.argv[1] + '/**/*.bmp', recursive=True)):
+    data = open(name, 'rb').read()
+    offset, = struct.unpack_from('<I', data, 10)
+    width, height, planes, bits = struct.unpack_from('<iiHH', data, 18)
+    row = (width * bits // 8 + 3) // 4 * 4
+    def at(x, y):
+        where = offset + y * row + x * bits // 8
+        return colour(data[where], data[where + 1], data[where + 2])
+    print(at(1, 1), at(width // 2, abs(height) // 2))
+)", "'" + dir.file("") + "'");
+    EXPECT_EQ(read, "white red\nwhite red\n");
 }
 
 // The filter as it saves: the file type by extension, case aside, the
