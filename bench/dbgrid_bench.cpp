@@ -213,6 +213,10 @@ void MarkAcross(benchmark::State& state, int from, int to, const char* what) {
     DoublingCase rows;
     rows.what = what;
     rows.sizes = {25000, 50000, 100000, 200000};
+    // The list of marks grows by blocks the allocator maps fresh and gives
+    // back once cleared: timed with the heap kept, the kernel's first touch
+    // of their pages, which a busy machine lengthens, is not paid each run.
+    rows.steadyHeap = true;
     rows.prepare = [&](long n) {
         window.source->SetDataSet(nullptr);
         query.reset();
