@@ -141,8 +141,10 @@ bool WritablePlainFile(const std::string& target) {
 }
 
 // Removes the temporary files ended processes left in saving `file` (an
-// OS name SaveTarget gave); see RemoveAbandonedReplacements.
-int RemoveAbandonedBeside(const std::string& file);
+// OS name SaveTarget gave), or with `folders` the temporary folders they
+// left in replacing the folder `file` (ReplaceFolder); see
+// RemoveAbandonedReplacements.
+int RemoveAbandonedBeside(const std::string& file, bool folders = false);
 
 // A file made without a name is reached through its descriptor's entry
 // here until it is linked into its folder.
@@ -531,7 +533,7 @@ int RemoveAbandonedReplacements(const AnsiString& name) { return RemoveAbandoned
 
 namespace {
 
-int RemoveAbandonedBeside(const std::string& file) {
+int RemoveAbandonedBeside(const std::string& file, bool folders) {
     const std::size_t slash = file.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
     std::error_code error;
@@ -541,12 +543,15 @@ int RemoveAbandonedBeside(const std::string& file) {
         const std::optional<pid_t> process = ReplacementProcess(leaf);
         // Only a process id that no process has any more answers ESRCH: a
         // replacement still being written stays.
-        if (!process || !entry.is_regular_file(error) || ::kill(*process, 0) == 0 || errno != ESRCH) continue;
+        const bool ofItsKind =
+            folders ? entry.is_directory(error) && !entry.is_symlink(error) : entry.is_regular_file(error);
+        if (!process || !ofItsKind || ::kill(*process, 0) == 0 || errno != ESRCH) continue;
         // The name that process gave its temporary file for `file` (cut as
         // it cut it), and no other file's.
         const std::string temporary = TemporaryNameBeside(file, leaf.substr(leaf.rfind(".tmp")));
-        if (temporary.substr(temporary.rfind('/') + 1) == leaf && std::filesystem::remove(entry.path(), error))
-            ++removed;
+        if (temporary.substr(temporary.rfind('/') + 1) != leaf) continue;
+        namespace fs = std::filesystem;
+        if (folders ? fs::remove_all(entry.path(), error) > 0 : fs::remove(entry.path(), error)) ++removed;
     }
     return removed;
 }
@@ -593,6 +598,8 @@ bool ReplaceFolder(const AnsiString& folder, const std::function<void(const Ansi
     const auto temporaryName = [&] {
         return TemporaryNameBeside(target, ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     };
+    // What a replacement killed while it filled its folder left goes first.
+    RemoveAbandonedBeside(target, true);
     std::string temp;
     for (int attempt = 0;; ++attempt) {
         temp = temporaryName();

@@ -466,6 +466,31 @@ TEST(SaveToFile, WhatADeadSaveLeftOfANameGoesAndNothingElse) {
     EXPECT_EQ(ReadWholeFile(AnsiToUtf8(plain)), "older backup");
 }
 
+// A folder replaced whole (an export's set of pages) whose process died
+// while it filled the new folder leaves that one beside it: the next
+// replacement of the folder removes what an ended process left for it, and
+// nothing a running one is filling, nor what was left for another folder.
+TEST(SaveToFile, WhatADeadFolderReplacementLeftGoesAtTheNext) {
+    TempDir dir;
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = ".tmp" + std::to_string(child) + "-0";
+    const std::string running = "report_files.tmp" + std::to_string(getpid()) + "-99";
+    for (const std::string& left : {"report_files" + dead, running, "other_files" + dead}) {
+        ASSERT_TRUE(ForceDirectories(dir.file(left)));
+        SaveBytesToFile(dir.file(left + "/Sheet0.htm"), "part of a set");
+    }
+    ASSERT_TRUE(ReplaceFolder(dir.file("report_files"), [](const AnsiString& temporary) {
+        SaveBytesToFile(temporary + "/Sheet0.htm", "the new set");
+    }));
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(AnsiToUtf8(dir.path())))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"report_files", running, "other_files" + dead}));
+    EXPECT_EQ(ReadWholeFile(AnsiToUtf8(dir.file("report_files/Sheet0.htm"))), "the new set");
+}
+
 // A save killed while it writes (the program ended from outside, the power
 // gone) leaves nothing beside the file, which stays whole: the saved report
 // through its stream and a file written through a callback alike.
