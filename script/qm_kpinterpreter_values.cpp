@@ -413,6 +413,14 @@ bool AssignStaticArray(Variant& destination, const Variant& source) {
     if (from->DimCount != to->DimCount || from->ElemType != to->ElemType || from->LowBound != to->LowBound ||
         from->HighBound != to->HighBound || from->Elements.size() != to->Elements.size())
         return false;
+    // Variant elements holding records of other types than their
+    // counterparts take them only by a copy of the whole array: nothing is
+    // half assigned.
+    for (std::size_t i = 0; i < to->Elements.size(); ++i) {
+        const TKpInterpreterRecHolder* held = VariantToHolder(to->Elements[i]);
+        const TKpInterpreterRecHolder* given = VariantToHolder(from->Elements[i]);
+        if (held && given && (!held->Descriptor || held->Descriptor != given->Descriptor)) return false;
+    }
     for (std::size_t i = 0; i < to->Elements.size(); ++i) AssignScriptValue(to->Elements[i], from->Elements[i]);
     return true;
 }
