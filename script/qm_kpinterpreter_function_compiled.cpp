@@ -178,6 +178,28 @@ bool TKpInterpreterFunction::RunCompiledCall() {
     return true;
 }
 
+// A free name that is no variable of the routine and that both registries
+// pass at the site goes straight to the host, as GetValue would send it;
+// an override then answers the same, as it answers through this class's
+// GetValue first (LocalsAnswerFirst, which compiled calls require). Where
+// the host does not answer, the override is asked for the rest of its own.
+// Inlined where a compiled call looks up a name.
+[[gnu::always_inline]] inline bool TKpInterpreterFunction::GetValueAt(TKpNameSite& site, const AnsiString& identifier,
+                                                                    Variant& value, TKpInterpreterArgs& args) {
+    Frame* frame = CurFrame();
+    if (frame && args.CallObjectType() == varEmpty && !args.Indexed) {
+        if (site.Passed == FreeNamePassNow(*frame, args) || PassesBeforeHost(site, *frame, args)) {
+            if (AskHostForValue(identifier, value, args)) return true;
+            ValueRestorer<bool> missed(lookupMissed_, true);
+            return GetValue(identifier, value, args);
+        }
+    }
+    // The registries may keep something else at the place.
+    site.Passed = {};
+    ValueRestorer<TKpNameSite*> offered(nameSite_, &site);
+    return GetValue(identifier, value, args);
+}
+
 // Nothing a host sees happens between reading the member's name and
 // reading on to the end of the statement, unless an error is reported at
 // the name, so the reader goes to the name only then.
@@ -214,27 +236,6 @@ void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
     LastValue = std::move(member);
 }
 
-// A free name that is no variable of the routine and that both registries
-// pass at the site goes straight to the host, as GetValue would send it;
-// an override then answers the same, as it answers through this class's
-// GetValue first (LocalsAnswerFirst, which compiled calls require). Where
-// the host does not answer, the override is asked for the rest of its own.
-bool TKpInterpreterFunction::GetValueAt(TKpNameSite& site, const AnsiString& identifier, Variant& value,
-                                        TKpInterpreterArgs& args) {
-    Frame* frame = CurFrame();
-    if (frame && args.CallObjectType() == varEmpty && !args.Indexed) {
-        if (site.Passed == FreeNamePassNow(*frame, args) || PassesBeforeHost(site, *frame, args)) {
-            if (AskHostForValue(identifier, value, args)) return true;
-            ValueRestorer<bool> missed(lookupMissed_, true);
-            return GetValue(identifier, value, args);
-        }
-    }
-    // The registries may keep something else at the place.
-    site.Passed = {};
-    ValueRestorer<TKpNameSite*> offered(nameSite_, &site);
-    return GetValue(identifier, value, args);
-}
-
 bool TKpInterpreterFunction::PassesBeforeHost(TKpNameSite& site, Frame& frame, const TKpInterpreterArgs& args) {
     TKpInterpreterAdapter* global = GlobalAdapter();
     const bool withArguments = args.ArgCount > 0;
@@ -255,7 +256,7 @@ inline bool TKpInterpreterFunction::ReadCompiledArgument(TKpInterpreterArgs& fil
     return HasRoomFor(expression.StackUse, expression.NestingUse) && expression.Evaluate(vars, fill.ArgValues[index]);
 }
 
-inline void TKpInterpreterFunction::ReadCompiledArguments(TKpCompiledCall& call) {
+[[gnu::always_inline]] inline void TKpInterpreterFunction::ReadCompiledArguments(TKpCompiledCall& call) {
     TKpInterpreterArgs& fill = CurrentArgs();
     // Room for the literal that uses the most is room for each, and none of
     // them names a variable.
@@ -278,6 +279,31 @@ inline void TKpInterpreterFunction::ReadCompiledArguments(TKpCompiledCall& call)
     fill.ArgCount = int(count);
 }
 
+// A member of a host object whose look-up at this place found a registered
+// getter, called as that look-up would call it when nothing before it in the
+// chain can answer any more (the routine's variables answer only a script
+// unit's members; each registry's finding is checked, and kept at the site
+// with the getter it led to). False, having done nothing, when the whole
+// look-up has to run.
+// Inlined, as the reading of the arguments is: a host method call takes a
+// few hundred instructions, and each function entered on the way a score.
+[[gnu::always_inline]] inline bool TKpInterpreterFunction::CallMemberGetter(TKpNameSite& site, const AnsiString& name,
+                                                                          Variant& value, TKpInterpreterArgs& args) {
+    if (args.Indexed || args.CallObjectType() != ObjectVarType()) return false;
+    const TObject* object = VariantToObject(args.CallObject());
+    if (!object) return false;
+    TKpGetterCall& kept = site.GetterCall;
+    if (!kept.Holds(typeid(*object)) && !FindMemberGetter(site, *object)) return false;
+    try {
+        kept.Registry->CallGetter(this, name, args, *kept.Getter, value);
+        if (kept.Getter->Signature.DeclaredCount == 0) NoteObjectPart(value);
+    } catch (std::exception& e) {
+        NoteError(e, AnsiString());
+        throw;
+    }
+    return true;
+}
+
 void TKpInterpreterFunction::CallCompiledName(TKpCompiledCall& call, const Variant& object, Variant& value) {
     TKpInterpreterArgs& args = CurrentArgs();
     args.Indexed = false;
@@ -292,29 +318,6 @@ void TKpInterpreterFunction::CallCompiledName(TKpCompiledCall& call, const Varia
     ResolveRecordType(value);
     if (args.HasVarArgs) WriteBackVarArgs(args);
     args.EndCall();
-}
-
-// A member of a host object whose look-up at this place found a registered
-// getter, called as that look-up would call it when nothing before it in the
-// chain can answer any more (the routine's variables answer only a script
-// unit's members; each registry's finding is checked, and kept at the site
-// with the getter it led to). False, having done nothing, when the whole
-// look-up has to run.
-bool TKpInterpreterFunction::CallMemberGetter(TKpNameSite& site, const AnsiString& name, Variant& value,
-                                              TKpInterpreterArgs& args) {
-    if (args.Indexed || args.CallObjectType() != ObjectVarType()) return false;
-    const TObject* object = VariantToObject(args.CallObject());
-    if (!object) return false;
-    TKpGetterCall& kept = site.GetterCall;
-    if (!kept.Holds(typeid(*object)) && !FindMemberGetter(site, *object)) return false;
-    try {
-        kept.Registry->CallGetter(this, name, args, *kept.Getter, value);
-        if (kept.Getter->Signature.DeclaredCount == 0) NoteObjectPart(value);
-    } catch (std::exception& e) {
-        NoteError(e, AnsiString());
-        throw;
-    }
-    return true;
 }
 
 bool TKpInterpreterFunction::FindMemberGetter(TKpNameSite& site, const TObject& object) {

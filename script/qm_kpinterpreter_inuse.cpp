@@ -35,6 +35,12 @@ bool Contains(const TObject* container, const TObject* object) {
 
 }  // namespace
 
+// Inline: every host call notes its call object.
+inline TKpObjectsInUse::Noted TKpObjectsInUse::NotedObject(const Variant& value) {
+    if (value.VarType() != ObjectVarType()) return {};
+    return {reinterpret_cast<const TObject*>(*value.CustomWord()), VariantAccess::InlineTag(value)};
+}
+
 TKpObjectsInUse::TKpObjectsInUse(std::initializer_list<Variant> values) : outer_(innermost) {
     for (const Variant& value : values)
         if (const Noted noted = NotedObject(value); noted.first) values_.push_back(noted);
@@ -48,11 +54,6 @@ TKpObjectsInUse::TKpObjectsInUse(const Variant& value) : outer_(innermost), call
 TKpObjectsInUse::~TKpObjectsInUse() { innermost = outer_; }
 
 const TKpObjectsInUse* TKpObjectsInUse::Innermost() { return innermost; }
-
-TKpObjectsInUse::Noted TKpObjectsInUse::NotedObject(const Variant& value) {
-    if (value.VarType() != ObjectVarType()) return {};
-    return {reinterpret_cast<const TObject*>(*value.CustomWord()), VariantAccess::InlineTag(value)};
-}
 
 void RefuseFreeOfObjectInUse(const TObject* object) {
     // Host code reaches the program's application object and screen at
