@@ -14,8 +14,8 @@
 // record's field, pieces made by calls or several in one statement, as
 // many stores into the elements of a Variant array, a chain of as many
 // records nested through Variant fields built and walked, a program of
-// 20,000 to 160,000 lines loaded, and a unit of as many variable or constant
-// declarations compiled. With --profile the
+// 20,000 to 160,000 lines loaded, and a unit of as many variable, constant
+// or record type declarations compiled. With --profile the
 // interpreter alone runs each workload once at a hundredth of its count,
 // for a profiler (valgrind --tool=callgrind).
 

@@ -364,9 +364,9 @@ TEST_F(TextReads, FillingAVariantArrayAllocatesInProportionToItsElements) {
     }
 }
 
-// Compiling a unit of 2n variables or constants allocates at most twice
-// what n take, in bytes and in allocations: a declaration costs the same
-// however many came before it. The larger unit's names are a digit longer
+// Compiling a unit of 2n variables, constants or record types allocates at
+// most twice what n take, in bytes and in allocations: a declaration costs
+// the same however many came before it. The larger unit's names are a digit longer
 // in part, which its bytes may show.
 TEST_F(TextReads, CompilingAUnitOfDeclarationsAllocatesInProportionToThem) {
     const struct {
@@ -376,6 +376,7 @@ TEST_F(TextReads, CompilingAUnitOfDeclarationsAllocatesInProportionToThem) {
     } cases[] = {
         {"variables", "var", "  V%d: Integer;\r\n"},
         {"constants", "const", "  C%d = 1;\r\n"},
+        {"record types", "", "type T%d = record S: string; N: Integer; end;\r\n"},
     };
     struct Cost {
         unsigned long long bytes;
