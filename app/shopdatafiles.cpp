@@ -3,6 +3,7 @@
 
 #include "app/databasefile.h"
 #include "app/programfolder.h"
+#include "platform/rtl/filelinks.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/filereplacement.h"
 #include "platform/rtl/fileutils.h"
@@ -10,12 +11,21 @@
 
 namespace {
 
+// Whether `entry` is a symbolic link leading out of its folder: to a file
+// that is none of the shop's, the database's own link aside, whose file is
+// the shop's wherever it lies.
+bool LeadsToAnotherFile(const AnsiString& folder, const AnsiString& entry) {
+    return ExpandFileName(entry) != ExpandFileName(DatabaseFileName()) &&
+           ResolvedFileName(entry) != IncludeTrailingPathDelimiter(ResolvedFileName(folder)) + ExtractFileName(entry);
+}
+
 void MakeFolderPrivate(const AnsiString& folder) {
     MakePrivate(folder);
     TSearchRec rec;
     if (FindFirst(IncludeTrailingPathDelimiter(folder) + "*", faHidden, rec) != 0) return;
     do {
-        MakePrivate(IncludeTrailingPathDelimiter(folder) + rec.Name);
+        const AnsiString entry = IncludeTrailingPathDelimiter(folder) + rec.Name;
+        if (!LeadsToAnotherFile(folder, entry)) MakePrivate(entry);
     } while (FindNext(rec) == 0);
     FindClose(rec);
 }

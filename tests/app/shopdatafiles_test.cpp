@@ -82,6 +82,29 @@ TEST_F(ShopDataFilesTest, AStartTightensTheFilesAndBackupsAndRestoresStayPrivate
     EXPECT_EQ(Mode("database/database.mdb"), 0600u) << "after a restore";
 }
 
+// A symbolic link in the database or backup folder that the program did
+// not make (planted by whoever may write there, or the owner's own) leads
+// to a file that is none of the shop's: a start leaves it as it was.
+TEST_F(ShopDataFilesTest, AStartLeavesAloneWhatALinkInTheShopsFoldersLeadsTo) {
+    const struct {
+        const char* link;
+        const char* target;
+    } links[] = {{"database/database.mdb.lock", "lock-target"},
+                 {"database/notes.txt", "notes-target"},
+                 {"backup/letters.txt", "letters-target"}};
+    for (const auto& l : links) {
+        SaveBytesToFile(dir_.file(l.target), "the owner's own");
+        ::chmod(dir_.file(l.target).c_str(), 0644);
+        ASSERT_EQ(::symlink(dir_.file(l.target).c_str(), dir_.file(l.link).c_str()), 0) << l.link;
+    }
+    StartMainWindow();
+    for (const auto& l : links) {
+        std::string bytes;
+        EXPECT_TRUE(ReadFileBytes(dir_.file(l.target), bytes) && bytes == "the owner's own") << l.link;
+        EXPECT_EQ(Mode(l.target), 0644u) << l.link;
+    }
+}
+
 // The shop's data stays private without a process-wide umask: a settings
 // file made at the start is the owner's alone, and so is a backup the clerk
 // saves in another folder (a shared one, a USB stick), since it holds the
