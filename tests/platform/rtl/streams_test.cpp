@@ -345,6 +345,53 @@ TEST(SaveToFile, ThroughALinkReachesTheFileItNamesAndIntoAPipe) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1) << "no temporary left";
 }
 
+// A save to a link whose file is not there (yet) makes the file where the
+// link leads, as a copy or a save over it there would; where that folder
+// is missing too (a disk not attached) it fails. Either way the link stays:
+// a database or a backup written in its place would stand beside the one
+// the link's other users reach.
+TEST(SaveToFile, ThroughALinkToAFileNotThereMakesItWhereTheLinkLeads) {
+    TempDir dir;
+    SaveBytesToFile(dir.file("source"), "new backup");
+    const struct {
+        const char* road;
+        std::function<bool(const AnsiString&)> save;
+    } roads[] = {
+        {"a copy", [&](const AnsiString& name) { return CopyFile(dir.file("source"), name, false); }},
+        {"a private file",
+         [](const AnsiString& name) {
+             return WritePrivateFileAtomically(name, [](const ByteSink& sink) { return sink("new backup"); });
+         }},
+        {"bytes",
+         [](const AnsiString& name) {
+             try {
+                 SaveBytesToFile(name, "new backup");
+                 return true;
+             } catch (const Exception&) {
+                 return false;
+             }
+         }},
+    };
+    const std::string shared = AnsiToUtf8(dir.file("共享"));
+    std::filesystem::create_directory(shared);
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        const std::string link = AnsiToUtf8(dir.file("database.mdb")), there = shared + "/shop.mdb";
+        std::filesystem::remove(link);
+        std::filesystem::remove(there);
+        std::filesystem::create_symlink(there, link);
+        EXPECT_TRUE(r.save(Utf8ToAnsi(link)));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(ReadWholeFile(there), "new backup");
+
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(AnsiToUtf8(dir.file("未连接的磁盘/shop.mdb")), link);
+        EXPECT_FALSE(r.save(Utf8ToAnsi(link)));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_FALSE(std::filesystem::exists(AnsiToUtf8(dir.file("未连接的磁盘"))));
+    }
+}
+
 // A save the disk cannot hold (here a file-size limit) says why, as does
 // one into a folder that is not there; the file it was to replace stays.
 TEST(SaveToFile, AFailedSaveSaysWhyAndKeepsTheOldFile) {
