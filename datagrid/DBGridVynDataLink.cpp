@@ -157,6 +157,13 @@ bool TBookmarkListVyn::FindBookmark(const TBookmarkStr& bookmark, int& index) {
     bool found = false;
     int lo = 0;
     int hi = list_.Count() - 1;
+    // Rows marked in their order (Shift with a moving key, Ctrl+Shift+End
+    // or Home) fall past the last mark or before the first: their place is
+    // known without a search.
+    if (hi < 0 || CompareMarks(list_.At(hi), bookmark) < 0)
+        lo = hi + 1;
+    else if (CompareMarks(list_.At(0), bookmark) > 0)
+        hi = -1;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         const int c = CompareMarks(list_.At(mid), bookmark);
