@@ -115,15 +115,29 @@ TRowChange TBavStringGrid::RowsTakenOut(const std::vector<int>& rows, bool viewO
     return change;
 }
 
+// A sort reorders every row of the grid in one change: its lists are made
+// once at their size and filled in place, and while no row is hidden a real
+// row is its display row, looked up for none.
 TRowChange TBavStringGrid::RowsReordered(const std::vector<int>& to, const std::vector<int>& from) const {
     TRowChange change{TRowChangeKind::Reordered};
+    change.to.resize(to.size(), TDisplayRow(0));
+    change.from.resize(to.size(), TDisplayRow(0));
+    change.realTo.resize(to.size(), TRealRow(0));
+    change.realFrom.resize(to.size(), TRealRow(0));
+    const bool anyHidden = hiddenRows_->Count() > 0;
+    std::size_t moved = 0;
     for (std::size_t k = 0; k < to.size(); ++k) {
         if (to[k] == from[k]) continue;
-        change.to.emplace_back(to[k]);
-        change.from.emplace_back(from[k]);
-        change.realTo.emplace_back(RealRowIndex(to[k]));
-        change.realFrom.emplace_back(RealRowIndex(from[k]));
+        change.to[moved] = TDisplayRow(to[k]);
+        change.from[moved] = TDisplayRow(from[k]);
+        change.realTo[moved] = TRealRow(anyHidden ? RealRowIndex(to[k]) : to[k]);
+        change.realFrom[moved] = TRealRow(anyHidden ? RealRowIndex(from[k]) : from[k]);
+        ++moved;
     }
+    change.to.resize(moved, TDisplayRow(0));
+    change.from.resize(moved, TDisplayRow(0));
+    change.realTo.resize(moved, TRealRow(0));
+    change.realFrom.resize(moved, TRealRow(0));
     return change;
 }
 
