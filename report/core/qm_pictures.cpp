@@ -32,7 +32,16 @@ private:
 std::unique_ptr<TBitmap> AsBitmap(TGraphic* graphic) {
     std::unique_ptr<TBitmap> bitmap(TBitmap::Create());
     if (GraphicHasAlpha(graphic)) {
-        TStringStream file(WriteAlphaBmp(static_cast<TBitmap*>(graphic)->Handle()));
+        // Decoded from a copy read back from the graphic's own bytes: the
+        // graphic asked for its handle is decoded in place and saves
+        // without its opacity from then on, so its next record came out
+        // black where it is clear.
+        TStringStream saved;
+        graphic->SaveToStream(&saved);
+        saved.SetPosition(0);
+        const std::unique_ptr<TGraphic> copy(static_cast<TGraphicClass>(graphic->ClassType())->Create());
+        copy->LoadFromStream(&saved);
+        TStringStream file(WriteAlphaBmp(static_cast<TBitmap*>(copy.get())->Handle()));
         bitmap->LoadFromStream(&file);
         return bitmap;
     }

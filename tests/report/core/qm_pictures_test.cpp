@@ -11,6 +11,8 @@
 #include "platform/ui/metafile.h"
 #include "report/core/qm_pictures.h"
 #include "report/core/qm_utils.h"
+#include "support/command_output.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -78,6 +80,44 @@ TEST(QmPictures, OtherGraphicClassesAreStoredAsTheBitmapTheyDraw) {
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->ClassType(), TBitmap::StaticClass());
     EXPECT_EQ(bitmap->Canvas()->Pixels(1, 1), clRed);
+}
+
+// A logo clear around its middle (a PNG with an alpha channel, written by
+// Python) keeps its clear parts in every record it is written into: a
+// template is written at every build and each page with the logo again,
+// and from the second record on the clear parts came back black.
+TEST(QmPictures, APictureWithClearPartsKeepsThemInEveryRecord) {
+    TempDir dir;
+    const std::string png = dir.file("logo.png");
+    PythonOutput(dir.file("write-png.py"), R"(
+import struct, sys, zlib
+w, h = 40, 20
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+def pixel(x, y):
+    return b'\xff\x00\x00\xff' if 10 <= x < 30 and 5 <= y < 15 else b'\x00\x00\x00\x00'
+rows = b''.join(b'\x00' + b''.join(pixel(x, y) for x in range(w)) for y in range(h))
+header = struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)
+open(sys.argv[1], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(rows)) +
+                              chunk(b'IEND', b''))
+)", "'" + png + "'");
+    std::unique_ptr<TPicture> logo(TPicture::Create());
+    logo->LoadFromFile(png);
+    for (int record = 1; record <= 3; ++record) {
+        SCOPED_TRACE(record);
+        TMemoryStream stream;
+        SavePicture(&stream, logo.get());
+        stream.SetPosition(0);
+        std::unique_ptr<TPicture> read(TPicture::Create());
+        LoadPicture(&stream, read.get());
+        std::unique_ptr<TBitmap> paper(TBitmap::Create());
+        paper->SetSize(40, 20);
+        paper->Canvas()->Brush()->SetColor(clWhite);
+        paper->Canvas()->FillRect(TRect(0, 0, 40, 20));
+        paper->Canvas()->Draw(0, 0, read->Graphic());
+        EXPECT_EQ(paper->Canvas()->Pixels(2, 2), clWhite) << "a clear part";
+        EXPECT_EQ(paper->Canvas()->Pixels(20, 10), clRed) << "the middle";
+    }
 }
 
 TEST(QmPictures, BrokenRecordsEndWhereTheySayOrAreRefused) {
