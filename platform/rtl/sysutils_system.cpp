@@ -1,6 +1,7 @@
 // The command line, the platform's random-number generator, the
 // operating-system version the program reports, locale texts, OS errors and
 // packages.
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <unistd.h>
@@ -95,7 +96,31 @@ char GetLocaleChar(Cardinal locale, Cardinal type, char fallback) {
 
 void GetFormatSettings() { RestoreDefaultFormatSettings(); }
 
-AnsiString SysErrorMessage(Integer code) { return Utf8ToAnsi(std::strerror(code)); }
+// The system speaks the shop's language: the failures a clerk meets with
+// files and disks are told in Chinese, the rarer ones in the C library's
+// words.
+AnsiString SysErrorMessage(Integer code) {
+    switch (code) {
+    case ENOENT: return "找不到指定的文件或文件夹。";
+    case ENOTDIR: return "路径中有一部分不是文件夹。";
+    case EISDIR: return "这是一个文件夹，不是文件。";
+    case EACCES:
+    case EPERM: return "拒绝访问，没有权限。";
+    case EROFS: return "磁盘只读，无法写入。";
+    case ENOSPC:
+    case EDQUOT: return "磁盘空间不足。";
+    case EEXIST: return "文件已存在。";
+    case EIO: return "读写磁盘时出错。";
+    case ENAMETOOLONG: return "文件名太长。";
+    case ELOOP: return "符号链接层次太多。";
+    case EMFILE:
+    case ENFILE: return "打开的文件太多。";
+    case ENOMEM: return "内存不足。";
+    case EBUSY:
+    case ETXTBSY: return "文件正被其他程序使用。";
+    default: return Utf8ToAnsi(std::strerror(code));
+    }
+}
 
 void RaiseLastWin32Error() {
     const Integer code = Integer(GetLastError());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -134,7 +136,13 @@ TEST(SysUtilsMore, TextsLocaleErrorsAndPackages) {
     EXPECT_EQ(GetLocaleChar(LANG_CHINESE_PRC, LOCALE_SDATE, '/'), '-');
     EXPECT_EQ(GetLocaleChar(0x0409, LOCALE_SDATE, '/'), '/');
 
-    EXPECT_FALSE(SysErrorMessage(ENOENT).empty());
+    // The failures a clerk meets with files come in the shop's language.
+    for (int code : {ENOENT, ENOTDIR, EISDIR, EACCES, EPERM, EROFS, ENOSPC, EEXIST, EIO}) {
+        const AnsiString message = SysErrorMessage(code);
+        EXPECT_FALSE(message.empty()) << code;
+        EXPECT_EQ(std::count_if(message.begin(), message.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }), 0)
+            << code << ": " << AnsiToUtf8(message);
+    }
     SetLastError(ENOENT);
     try {
         Win32Check(false);
