@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/rtl/streams.h"
 #include "platform/ui/graphic.h"
+#include "support/command_output.h"
 
 // A 24-bit picture of `width` x `height`, its left half `left` and its
 // right half `right`.
@@ -35,4 +37,22 @@ inline std::unique_ptr<TGraphic> ReadBackAs(const std::function<TGraphic*()>& ma
     std::unique_ptr<TGraphic> read(make());
     read->LoadFromStream(&bytes);
     return read;
+}
+
+// A logo of 40 x 20 whose middle (x 10 to 29, y 5 to 14) is opaque red and
+// whose surround is clear: a PNG with an alpha channel, written to `file`
+// by Python (its script kept in `folder`) as other programs write one.
+inline void WriteClearLogoPng(const std::string& folder, const std::string& file) {
+    PythonOutput(folder + "write-png.py", R"(
+import struct, sys, zlib
+w, h = 40, 20
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+def pixel(x, y):
+    return b'\xff\x00\x00\xff' if 10 <= x < 30 and 5 <= y < 15 else b'\x00\x00\x00\x00'
+rows = b''.join(b'\x00' + b''.join(pixel(x, y) for x in range(w)) for y in range(h))
+header = struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)
+open(sys.argv[1], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(rows)) +
+                              chunk(b'IEND', b''))
+)", "'" + file + "'");
 }

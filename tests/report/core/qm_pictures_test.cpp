@@ -11,7 +11,7 @@
 #include "platform/ui/metafile.h"
 #include "report/core/qm_pictures.h"
 #include "report/core/qm_utils.h"
-#include "support/command_output.h"
+#include "support/photo_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -89,18 +89,7 @@ TEST(QmPictures, OtherGraphicClassesAreStoredAsTheBitmapTheyDraw) {
 TEST(QmPictures, APictureWithClearPartsKeepsThemInEveryRecord) {
     TempDir dir;
     const std::string png = dir.file("logo.png");
-    PythonOutput(dir.file("write-png.py"), R"(
-import struct, sys, zlib
-w, h = 40, 20
-def chunk(kind, data):
-    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
-def pixel(x, y):
-    return b'\xff\x00\x00\xff' if 10 <= x < 30 and 5 <= y < 15 else b'\x00\x00\x00\x00'
-rows = b''.join(b'\x00' + b''.join(pixel(x, y) for x in range(w)) for y in range(h))
-header = struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)
-open(sys.argv[1], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(rows)) +
-                              chunk(b'IEND', b''))
-)", "'" + png + "'");
+    WriteClearLogoPng(dir.file(""), png);
     std::unique_ptr<TPicture> logo(TPicture::Create());
     logo->LoadFromFile(png);
     for (int record = 1; record <= 3; ++record) {
