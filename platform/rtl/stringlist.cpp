@@ -5,6 +5,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/listmove.h"
 #include "platform/rtl/quicksort.h"
 #include "platform/rtl/reader.h"
 #include "platform/rtl/streams.h"
@@ -186,23 +187,7 @@ void TStrings::Exchange(int index1, int index2) {
     });
 }
 
-void TStrings::Move(int curIndex, int newIndex) {
-    if (curIndex == newIndex) return;
-    const AnsiString s = Get(curIndex);
-    TObject* object = GetObject(curIndex);
-    if (newIndex < 0 || newIndex >= GetCount()) ListIndexError(newIndex);
-    // The line takes its new place before it leaves its old one: a list
-    // that refuses it (a sorted one) keeps every line.
-    WithinUpdate(*this, [&] {
-        if (newIndex > curIndex) {
-            InsertObject(newIndex + 1, s, object);
-            Delete(curIndex);
-        } else {
-            InsertObject(newIndex, s, object);
-            Delete(curIndex + 1);
-        }
-    });
-}
+void TStrings::Move(int curIndex, int newIndex) { MoveListLine(*this, curIndex, newIndex); }
 
 bool TStrings::Equals(const TStrings* strings) const {
     if (Count() != strings->Count()) return false;

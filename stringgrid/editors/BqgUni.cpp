@@ -7,6 +7,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/listmove.h"
 #include "platform/rtl/reader.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/updatescope.h"
@@ -205,15 +206,7 @@ int TWideStrings::IndexOf(const WideString& s) const {
     return -1;
 }
 
-void TWideStrings::Move(int curIndex, int newIndex) {
-    if (curIndex == newIndex) return;
-    WithinUpdate(*this, [&] {
-        const WideString text = Strings(curIndex);
-        TObject* object = Objects(curIndex);
-        Delete(curIndex);
-        InsertObject(newIndex, text, object);
-    });
-}
+void TWideStrings::Move(int curIndex, int newIndex) { MoveListLine(*this, curIndex, newIndex); }
 
 void TWideStrings::SetText(const char16_t* text) { SetTextStr(text ? WideString(text) : WideString()); }
 

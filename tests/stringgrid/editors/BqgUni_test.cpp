@@ -7,6 +7,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/component.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/writer.h"
 #include "platform/ui/control_fixture.h"
 #include "platform/ui/stdctrls_combo.h"
@@ -25,11 +26,14 @@ public:
         texts_.erase(texts_.begin() + index);
         objects_.erase(objects_.begin() + index);
     }
+    // Like a sorted list, a refusing one takes no line at a chosen place.
     void Insert(int index, const WideString& s) override {
+        if (refusing || index < 0 || index > Count()) throw EStringListError("Operation not allowed on sorted list");
         texts_.insert(texts_.begin() + index, s);
         objects_.insert(objects_.begin() + index, nullptr);
     }
     int updates = 0;
+    bool refusing = false;
 
 protected:
     WideString Get(int index) const override { return texts_.at(std::size_t(index)); }
@@ -91,6 +95,25 @@ TEST(WideStrings, ObjectsStayWithTheirItems) {
     EXPECT_EQ(Items(list), (std::vector<WideString>{u"A", u"c", u"b"}));
     EXPECT_EQ(list.Objects(0), &first);
     EXPECT_EQ(list.Objects(2), &second);
+}
+
+TEST(WideStrings, ARefusedMoveKeepsEveryLine) {
+    struct Case {
+        bool refusing;
+        int from, to;
+    };
+    const Case cases[] = {{true, 0, 2}, {true, 2, 0}, {false, 0, 3}, {false, 2, 3}, {false, 1, 7}, {false, 1, -1}};
+    for (const Case& c : cases) {
+        TTestWideList list;
+        TObject first;
+        list.AddObject(u"a", &first);
+        list.Add(u"b");
+        list.Add(u"c");
+        list.refusing = c.refusing;
+        EXPECT_THROW(list.Move(c.from, c.to), EStringListError) << c.from << " to " << c.to;
+        EXPECT_EQ(Items(list), (std::vector<WideString>{u"a", u"b", u"c"})) << c.from << " to " << c.to;
+        EXPECT_EQ(list.Objects(0), &first);
+    }
 }
 
 TEST(WideStrings, IndexOfIgnoresCase) {
