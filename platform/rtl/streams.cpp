@@ -22,7 +22,7 @@ constexpr Int64 kCopyBufferSize = 0xF000;
 
 [[noreturn]] void RaiseLastOSError() {
     int code = errno;
-    throw EOSError("System Error.  Code: %d.\n%s", {code, std::strerror(code)});
+    throw EOSError("System Error.  Code: %d.\n%s", {code, SysErrorMessage(code)});
 }
 
 // The bytes a memory-like stream can hand out from `position` for a request
