@@ -1,14 +1,44 @@
 // The fresh values of declared types.
 #include "script/qm_kpinterpreter_datatypes.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
 #include "script/qm_kpinterpreter_arrays.h"
+#include "script/qm_kpinterpreter_memory.h"
 #include "script/qm_kpinterpreter_records.h"
 #include "script/qm_kpinterpreter_values.h"
 
-void TKpInterpreterRecordDataType::NewValue(Variant& value) const { value = NewRecordValue(record_); }
+namespace {
+
+// Far past any memory, and small enough that no product of it with an
+// array's element count becomes infinite.
+constexpr double valueCountBound = 1e18;
+
+}  // namespace
+
+TKpInterpreterRecordDataType::TKpInterpreterRecordDataType(const TKpInterpreterRecord& record)
+    : record_(record), valueCount_(1) {
+    for (const TKpInterpreterRecField& field : record.Fields)
+        valueCount_ += field.FieldDataType ? field.FieldDataType->ValueCount() : 1;
+    valueCount_ = std::min(valueCount_, valueCountBound);
+}
+
+void TKpInterpreterRecordDataType::NewValue(Variant& value) const {
+    RequireScriptMemory(valueCount_ * double(sizeof(Variant)));
+    value = NewRecordValue(record_);
+}
+
+void TKpInterpreterRecordDataType::NewFieldValue(Variant& value) const {
+    std::call_once(freshMade_, [this] {
+        Variant fresh;
+        NewValue(fresh);
+        VariantToHolder(fresh)->Shareable = true;
+        fresh_ = std::move(fresh);
+    });
+    value = fresh_;
+}
 
 TKpInterpreterArrayDataType::TKpInterpreterArrayDataType(int dimCount, const std::array<int, 10>& lowBounds,
                                                          const std::array<int, 10>& highBounds, TVarType elemType,

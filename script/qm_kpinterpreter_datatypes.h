@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 
 #include "platform/rtl/variant.h"
 
@@ -17,18 +18,31 @@ public:
     // The values a fresh value of the type holds, itself included; arrays
     // of arrays multiply (a double, so no count wraps).
     virtual double ValueCount() const { return 1; }
+    // The value a record's field of the type starts with. Fresh records of
+    // one type may share a fresh record a field holds: a reader takes its
+    // own copy, so none of them sees another's writes.
+    virtual void NewFieldValue(Variant& value) const { NewValue(value); }
 };
 
 using TKpDataTypePtr = std::shared_ptr<IKpInterpreterDataType>;
 
 class TKpInterpreterRecordDataType final : public IKpInterpreterDataType {
 public:
-    explicit TKpInterpreterRecordDataType(const TKpInterpreterRecord& record) : record_(record) {}
+    explicit TKpInterpreterRecordDataType(const TKpInterpreterRecord& record);
+    // Refused, as an array is, when memory could not hold every value the
+    // record nests.
     void NewValue(Variant& value) const override;
     TVarType ValueType() const override { return 0; }
+    // The record itself and all its fields hold, counted once from the
+    // fields' own counts; past a bound it stays at the bound.
+    double ValueCount() const override { return valueCount_; }
+    void NewFieldValue(Variant& value) const override;
 
 private:
     const TKpInterpreterRecord& record_;
+    double valueCount_;
+    mutable std::once_flag freshMade_;
+    mutable Variant fresh_;
 };
 
 class TKpInterpreterArrayDataType final : public IKpInterpreterDataType {

@@ -61,6 +61,11 @@ public:
                                           const TKpDataTypePtr& dataType, const Variant& value, TVarType typeCode,
                                           const AnsiString& typeName)>;
     void ReadVarSection(const TKpDeclare& add);
+    // Reads the names and types of a var section or a record's fields,
+    // making no value: each name is given with its type and type name.
+    using TKpDeclareName = std::function<void(const AnsiString& name, const TKpDataTypePtr& dataType,
+                                              const AnsiString& typeName)>;
+    void ReadDeclaredNames(const TKpDeclareName& each);
     void ReadConstSection(const TKpDeclare& add);
     void ReadTypeSpec(TKpDataTypePtr& dataType);
 

@@ -157,9 +157,7 @@ Variant NewRecordValue(const TKpInterpreterRecord& type) {
     holder->Descriptor = &type;
     for (const TKpInterpreterRecField& field : type.Fields) {
         if (field.FieldType != 0 || !field.FieldDataType) continue;
-        Variant& value = *FieldAt<Variant>(memory, field);
-        field.FieldDataType->NewValue(value);
-        if (TKpInterpreterRecHolder* nested = VariantToHolder(value)) nested->Shareable = true;
+        field.FieldDataType->NewFieldValue(*FieldAt<Variant>(memory, field));
     }
     return HolderToVariant(std::move(holder));
 }

@@ -187,6 +187,14 @@ void TKpInterpreterFunction::RunRoutine(const TKpInterpreterFunDesc* desc) {
 }
 
 void TKpInterpreterFunction::ReadVarSection(const TKpDeclare& add) {
+    ReadDeclaredNames([&](const AnsiString& name, const TKpDataTypePtr& dataType, const AnsiString& typeName) {
+        Variant value;
+        dataType->NewValue(value);
+        add(CurrentUnitName, name, dataType, value, dataType->ValueType(), typeName);
+    });
+}
+
+void TKpInterpreterFunction::ReadDeclaredNames(const TKpDeclareName& each) {
     std::vector<AnsiString> names;
     for (;;) {
         names.clear();
@@ -202,11 +210,7 @@ void TKpInterpreterFunction::ReadVarSection(const TKpDeclare& add) {
         const AnsiString typeName = VarToStr(TokenValue);
         TKpDataTypePtr dataType;
         ReadTypeSpec(dataType);
-        for (const AnsiString& name : names) {
-            Variant value;
-            dataType->NewValue(value);
-            add(CurrentUnitName, name, dataType, value, dataType->ValueType(), typeName);
-        }
+        for (const AnsiString& name : names) each(name, dataType, typeName);
         NextToken();
         if (TokenKind != ttSemicolon) RaiseExpected("';'");
         NextToken();

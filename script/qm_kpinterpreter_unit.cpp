@@ -314,8 +314,7 @@ void TKpInterpreterUnit::ReadTypeDeclaration() {
     if (TokenKind != ttRecord) RaiseExpected(ErrorText(305));
     // Each field is a Variant of its own slot in the record's memory.
     std::vector<TKpInterpreterRecField> fields;
-    ReadVarSection([&](const AnsiString&, const AnsiString& name, const TKpDataTypePtr& dataType, const Variant&,
-                       TVarType, const AnsiString&) {
+    ReadDeclaredNames([&](const AnsiString& name, const TKpDataTypePtr& dataType, const AnsiString&) {
         if (fields.size() == std::size_t(MaxScriptArgs))
             RaiseScriptError1(2, -1, "record '" + typeName + "' has more than 33 fields");
         TKpInterpreterRecField field = MakeRecField(name, int(fields.size() * sizeof(Variant)), 0);

@@ -340,6 +340,31 @@ TEST_F(Limits, ImpossibleSizesAreRefusedAtOnce) {
               std::vector<AnsiString>{"Out of memory"});
 }
 
+// Record types each holding two of the type before: a value of the last
+// of n levels nests 2^n records. A variable of it costs what the script
+// reaches of it, each copy its own; one of a type no memory could hold,
+// or an array of such values, is refused where it is declared, as an
+// error a handler catches.
+TEST_F(Limits, NestedRecordTypesCostWhatTheScriptReachesOfThem) {
+    const auto nested = [](int levels) {
+        AnsiString types = "type T0 = record X: Integer; end;";
+        for (int k = 1; k <= levels; ++k)
+            types += " type T" + IntToStr(k) + " = record A, B: T" + IntToStr(k - 1) + "; end;";
+        return "program Deep;\r\n" + types + "\r\n";
+    };
+    const AnsiString path = Repeated("A.B.", 12);
+    EXPECT_EQ(Run(nested(24) + "var v, w: T24;\r\nbegin v." + path + "X := 7; w := v; w." + path +
+                  "X := 8; Emit(v." + path + "X); Emit(w." + path + "X); Emit(v.B." + Repeated("A.", 23) +
+                  "X); end."),
+              (std::vector<AnsiString>{"7", "8", "0"}));
+    EXPECT_EQ(RunError(nested(24) + "var a: array[1..100000] of T24;\r\nbegin end."),
+              "Error in unit 'Deep' on line 3 : Out of memory");
+    EXPECT_EQ(RunError(nested(60) + "var v: T60;\r\nbegin end."), "Error in unit 'Deep' on line 3 : Out of memory");
+    EXPECT_EQ(Run(nested(60) + "procedure Make; var v: T60; begin end;\r\n"
+                               "begin try Make; except on E: EOutOfMemory do Emit(E.Message); end; end."),
+              std::vector<AnsiString>{"Out of memory"});
+}
+
 // Under an address-space cap a doubling text is refused before it is
 // allocated, and texts that each fit but together do not end in the same
 // located error, not in std::bad_alloc.

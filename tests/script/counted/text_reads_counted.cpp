@@ -366,17 +366,20 @@ TEST_F(TextReads, FillingAVariantArrayAllocatesInProportionToItsElements) {
 
 // Compiling a unit of 2n variables, constants or record types allocates at
 // most twice what n take, in bytes and in allocations: a declaration costs
-// the same however many came before it. The larger unit's names are a digit longer
+// the same however many came before it, also where each record type holds
+// the one declared before it. The larger unit's names are a digit longer
 // in part, which its bytes may show.
 TEST_F(TextReads, CompilingAUnitOfDeclarationsAllocatesInProportionToThem) {
     const struct {
         const char* what;
         const char* section;
         const char* each;
+        int n;
     } cases[] = {
-        {"variables", "var", "  V%d: Integer;\r\n"},
-        {"constants", "const", "  C%d = 1;\r\n"},
-        {"record types", "", "type T%d = record S: string; N: Integer; end;\r\n"},
+        {"variables", "var", "  V%d: Integer;\r\n", 20000},
+        {"constants", "const", "  C%d = 1;\r\n", 20000},
+        {"record types", "", "type T%d = record S: string; N: Integer; end;\r\n", 20000},
+        {"a chain of record types", "type T0 = record X: Integer; end;", "type T%d = record A: T%d; end;\r\n", 2000},
     };
     struct Cost {
         unsigned long long bytes;
@@ -386,7 +389,7 @@ TEST_F(TextReads, CompilingAUnitOfDeclarationsAllocatesInProportionToThem) {
         AnsiString source = AnsiString("unit Declared;\r\n") + section + "\r\n";
         char line[64];
         for (int i = 0; i < n; ++i) {
-            std::snprintf(line, sizeof line, each, i);
+            std::snprintf(line, sizeof line, each, i + 1, i);
             source += line;
         }
         source += "procedure Main; begin end;\r\nend.";
@@ -396,14 +399,14 @@ TEST_F(TextReads, CompilingAUnitOfDeclarationsAllocatesInProportionToThem) {
         program.Compile();
         return Cost{allocatedBytes.load() - before.bytes, allocations.load() - before.allocations};
     };
-    constexpr int n = 20000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Cost once = compiling(c.section, c.each, n);
-        const Cost twice = compiling(c.section, c.each, 2 * n);
-        EXPECT_LE(double(twice.bytes), 2.02 * double(once.bytes)) << once.bytes << " bytes at " << n << ", " << twice.bytes;
+        const Cost once = compiling(c.section, c.each, c.n);
+        const Cost twice = compiling(c.section, c.each, 2 * c.n);
+        EXPECT_LE(double(twice.bytes), 2.02 * double(once.bytes))
+            << once.bytes << " bytes at " << c.n << ", " << twice.bytes;
         EXPECT_LE(twice.allocations, 2 * once.allocations + 64)
-            << once.allocations << " allocations at " << n << ", " << twice.allocations;
+            << once.allocations << " allocations at " << c.n << ", " << twice.allocations;
     }
 }
 
