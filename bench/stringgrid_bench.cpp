@@ -136,7 +136,10 @@ void SortAgainstStdSort(benchmark::State& state) {
     delete form;
     ReportGoal("sort / std::sort", ratio, Bound::AtMost, 1.5);
 }
-BENCHMARK(SortAgainstStdSort)->UseManualTime()->Iterations(BenchIterations(9))->Unit(benchmark::kMillisecond);
+// Each side's best of many turns: a sort of 100,000 rows takes tens of
+// milliseconds, and on a shared machine a few turns may all meet a busy
+// stretch on one side only.
+BENCHMARK(SortAgainstStdSort)->UseManualTime()->Iterations(BenchIterations(30))->Unit(benchmark::kMillisecond);
 
 // A GB18030 file of kRows lines of kCols fields: numbers, Chinese text,
 // and every seventh field quoted with the delimiter inside; in the run's
