@@ -19,7 +19,7 @@ constexpr double valueCountBound = 1e18;
 }  // namespace
 
 TKpInterpreterRecordDataType::TKpInterpreterRecordDataType(const TKpInterpreterRecord& record)
-    : record_(record), valueCount_(1) {
+    : record_(record), valueCount_(1), nestingDepth_(RecordNestingDepth(record.Fields)) {
     for (const TKpInterpreterRecField& field : record.Fields)
         valueCount_ += field.FieldDataType ? field.FieldDataType->ValueCount() : 1;
     valueCount_ = std::min(valueCount_, valueCountBound);
@@ -55,6 +55,10 @@ void TKpInterpreterArrayDataType::NewValue(Variant& value) const {
 
 TVarType TKpInterpreterArrayDataType::ValueType() const { return ArrayVarType(); }
 
+int TKpInterpreterArrayDataType::NestingDepth() const {
+    return 1 + (elemDataType_ ? elemDataType_->NestingDepth() : 0);
+}
+
 double TKpInterpreterArrayDataType::ValueCount() const {
     return 1 + ArrayElementCount(dimCount_, lowBounds_.data(), highBounds_.data()) *
                    (elemDataType_ ? elemDataType_->ValueCount() : 1);
@@ -69,4 +73,11 @@ const TKpDataTypePtr& SimpleDataType(TVarType type) {
     TKpDataTypePtr& shared = types[type];
     if (!shared) shared = std::make_shared<TKpInterpreterSimpleDataType>(type);
     return shared;
+}
+
+int RecordNestingDepth(const std::vector<TKpInterpreterRecField>& fields) {
+    int deepest = 0;
+    for (const TKpInterpreterRecField& field : fields)
+        if (field.FieldDataType) deepest = std::max(deepest, field.FieldDataType->NestingDepth());
+    return 1 + deepest;
 }

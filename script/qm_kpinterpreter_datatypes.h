@@ -5,10 +5,12 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/rtl/variant.h"
 
 class TKpInterpreterRecord;
+struct TKpInterpreterRecField;
 
 class IKpInterpreterDataType {
 public:
@@ -22,6 +24,9 @@ public:
     // one type may share a fresh record a field holds: a reader takes its
     // own copy, so none of them sees another's writes.
     virtual void NewFieldValue(Variant& value) const { NewValue(value); }
+    // The levels of records and arrays a fresh value of the type nests,
+    // itself included: making, copying and freeing one goes that deep.
+    virtual int NestingDepth() const { return 0; }
 };
 
 using TKpDataTypePtr = std::shared_ptr<IKpInterpreterDataType>;
@@ -37,10 +42,12 @@ public:
     // fields' own counts; past a bound it stays at the bound.
     double ValueCount() const override { return valueCount_; }
     void NewFieldValue(Variant& value) const override;
+    int NestingDepth() const override { return nestingDepth_; }
 
 private:
     const TKpInterpreterRecord& record_;
     double valueCount_;
+    int nestingDepth_;
     mutable std::once_flag freshMade_;
     mutable Variant fresh_;
 };
@@ -52,6 +59,7 @@ public:
     void NewValue(Variant& value) const override;
     TVarType ValueType() const override;
     double ValueCount() const override;
+    int NestingDepth() const override;
 
 private:
     int dimCount_;
@@ -74,3 +82,6 @@ private:
 // The simple type of a type code, one object per code for the program's
 // life: a declaration of a simple type makes no object of its own.
 const TKpDataTypePtr& SimpleDataType(TVarType type);
+
+// The nesting of a record of these fields, the record included.
+int RecordNestingDepth(const std::vector<TKpInterpreterRecField>& fields);

@@ -68,6 +68,9 @@ public:
     void ReadDeclaredNames(const TKpDeclareName& each);
     void ReadConstSection(const TKpDeclare& add);
     void ReadTypeSpec(TKpDataTypePtr& dataType);
+    // A type whose values would nest past the interpreter's nesting limit
+    // is refused where it is declared (52): no value of it is ever made.
+    void RequireTypeNestingWithinLimit(int depth);
 
     // A handler of the event type that runs the script routine on
     // `instance`; 57 when no registry knows the event type.

@@ -288,4 +288,9 @@ void TKpInterpreterFunction::ReadTypeSpec(TKpDataTypePtr& dataType) {
     TKpDataTypePtr elemDataType;
     ReadTypeSpec(elemDataType);
     dataType = std::make_shared<TKpInterpreterArrayDataType>(dimensions, low, high, elemType, elemDataType);
+    RequireTypeNestingWithinLimit(dataType->NestingDepth());
+}
+
+void TKpInterpreterFunction::RequireTypeNestingWithinLimit(int depth) {
+    if (depth > MaxNesting) RaiseScriptError(52, Position());
 }

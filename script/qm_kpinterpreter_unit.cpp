@@ -325,6 +325,7 @@ void TKpInterpreterUnit::ReadTypeDeclaration() {
     if (TokenKind != ttEndKeyword) RaiseExpected("'end'");
     NextToken();
     if (TokenKind != ttSemicolon) RaiseExpected("';'");
+    RequireTypeNestingWithinLimit(RecordNestingDepth(fields));
     OwnAdapter().DefineRecord(CurrentUnitName, typeName, int(fields.size() * sizeof(Variant)), fields);
 }
 

@@ -401,4 +401,33 @@ TEST_F(Limits, AHostBreakEndsARunawayScript) {
     }
 }
 
+// Record types each holding the type before, one declaration a line: a
+// value of the deepest type the nesting limit allows is made, copied and
+// freed; the first type past it is refused where it is declared, however
+// long the chain goes on, and so is an array of the deepest type.
+TEST_F(Limits, RecordTypesNestNoDeeperThanTheNestingLimit) {
+    const auto types = [](int levels, const AnsiString& fieldType) {
+        AnsiString text = "program Deep;\r\ntype T0 = record X: Integer; end;\r\n";
+        for (int k = 1; k <= levels; ++k)
+            text += "type T" + IntToStr(k) + " = record A: " + fieldType + "T" + IntToStr(k - 1) + "; end;\r\n";
+        return text;
+    };
+    const auto used = [&](int levels, const AnsiString& fieldType) {
+        return types(levels, fieldType) + "procedure Make; var v, w: T" + IntToStr(levels) +
+               "; begin v.A := w.A; w := v; Emit(1); end;\r\nbegin Make; Make; end.";
+    };
+    const int deepest = MaxScriptNesting - 1;
+    EXPECT_EQ(Run(used(deepest, "")), (std::vector<AnsiString>{"1", "1"}));
+    EXPECT_EQ(Run(used(deepest / 2, "array[0..0] of ")), (std::vector<AnsiString>{"1", "1"}));
+    for (int levels : {10000, 100000, 300000}) {
+        SCOPED_TRACE(levels);
+        EXPECT_EQ(RunError(used(levels, "")),
+                  "Error in unit 'Deep' on line " + IntToStr(deepest + 3) + " : Stack overflow");
+        EXPECT_EQ(RunError(used(levels, "array[0..0] of ")),
+                  "Error in unit 'Deep' on line " + IntToStr(deepest / 2 + 3) + " : Stack overflow");
+    }
+    EXPECT_EQ(RunError(types(deepest, "") + "var a: array[0..0] of T" + IntToStr(deepest) + ";\r\nbegin end."),
+              "Error in unit 'Deep' on line " + IntToStr(deepest + 3) + " : Stack overflow");
+}
+
 }  // namespace
