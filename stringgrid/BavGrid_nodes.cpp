@@ -7,6 +7,29 @@
 #include "platform/win/winuser.h"
 #include "stringgrid/BavGrid.h"
 
+namespace {
+
+// Tells `visit(node, header)` of each node with rows whose header lies
+// above real row `from`, shown or hidden, walking up until the top-level
+// node around real row `until` (at most `from`) was told: nodes nest, so
+// none above it reaches that far.
+template <typename Visit>
+void WalkNodesUp(TBavStringGrid& grid, int fixedRows, int from, int until, const Visit& visit) {
+    for (int header = from - 1; header >= fixedRows; --header) {
+        const TCellProperties* properties = nullptr;
+        if (TStrings* items = grid.GetHiddenRowStrings(header))
+            properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
+        else if (const int d = grid.DisplayRowIndex(header); grid.HasCellProperties(0, d))
+            properties = grid.GetCellProperties(0, d);
+        TCellGraphic* node = properties ? properties->GraphicObject() : nullptr;
+        if (!node || node->CellType() != ctNode || node->CellIndex() <= 0) continue;
+        visit(node, header);
+        if (header < until && until < header + node->CellIndex() && properties->NodeLevel() <= 1) break;
+    }
+}
+
+}  // namespace
+
 // ---- Queries (display rows) ------------------------------------------------------------------
 
 TCellGraphic* TBavStringGrid::NodeGraphic(int row) const {
@@ -257,19 +280,28 @@ void TBavStringGrid::ContractAll() {
 std::vector<TCellGraphic*> TBavStringGrid::NodesAround(int row) {
     const int real = RealRowIndex(row);
     std::vector<TCellGraphic*> nodes;
-    for (int header = real - 1; header >= TBaseGrid::FixedRows(); --header) {
-        const TCellProperties* properties = nullptr;
-        if (TStrings* items = GetHiddenRowStrings(header))
-            properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
-        else if (const int d = DisplayRowIndex(header); HasCellProperties(0, d))
-            properties = GetCellProperties(0, d);
-        TCellGraphic* node = properties ? properties->GraphicObject() : nullptr;
-        if (!node || node->CellType() != ctNode || node->CellIndex() <= 0) continue;
-        if (real >= header + node->CellIndex()) continue;
-        nodes.push_back(node);
-        if (properties->NodeLevel() <= 1) break;
-    }
+    WalkNodesUp(*this, TBaseGrid::FixedRows(), real, real, [&](TCellGraphic* node, int header) {
+        if (real < header + node->CellIndex()) nodes.push_back(node);
+    });
     return nodes;
+}
+
+// A node covers the real rows strictly inside its span: rows put in there
+// widen it, rows taken out narrow it, wherever its header is (in view,
+// hidden by hand or folded into its parent). Only headers above the last
+// row changed can hold one, and above the first only the nodes around it:
+// a change costs the rows from its group's header on, not the grid's.
+void TBavStringGrid::FollowRowsWithNodes(const TRowChange& change) {
+    if (change.viewOnly || change.kind == TRowChangeKind::Reordered || !HasNodes() || change.real.empty()) return;
+    const bool putIn = change.kind == TRowChangeKind::PutIn;
+    // Rows put in are named by the row they went before, as counted before.
+    std::vector<int> places(change.real.size());
+    for (std::size_t k = 0; k < places.size(); ++k) places[k] = change.real[k].value - (putIn ? int(k) : 0);
+    WalkNodesUp(*this, TBaseGrid::FixedRows(), places.back(), places.front(), [&](TCellGraphic* node, int header) {
+        const auto first = std::upper_bound(places.begin(), places.end(), header);
+        const auto end = std::lower_bound(first, places.end(), header + node->CellIndex());
+        if (end != first) node->SetCellIndex(node->CellIndex() + (putIn ? 1 : -1) * int(end - first));
+    });
 }
 
 // The row's nodes open; the insertion widens each node around it.

@@ -97,20 +97,27 @@ void TBavStringGrid::ChangeRows(const TRowChange& change, const std::function<vo
     MergeAreas(areas);
 }
 
+// While no row is hidden a real row is its display row, looked up for none.
 TRowChange TBavStringGrid::RowsPutIn(const std::vector<int>& at) const {
     TRowChange change{TRowChangeKind::PutIn};
+    change.rows.reserve(at.size());
+    change.real.reserve(at.size());
+    const bool anyHidden = hiddenRows_->Count() > 0;
     for (std::size_t k = 0; k < at.size(); ++k) {
         change.rows.emplace_back(at[k] + int(k));
-        change.real.emplace_back(RealRowIndex(at[k]) + int(k));
+        change.real.emplace_back((anyHidden ? RealRowIndex(at[k]) : at[k]) + int(k));
     }
     return change;
 }
 
 TRowChange TBavStringGrid::RowsTakenOut(const std::vector<int>& rows, bool viewOnly) const {
     TRowChange change{TRowChangeKind::TakenOut, viewOnly};
+    change.rows.reserve(rows.size());
+    change.real.reserve(rows.size());
+    const bool anyHidden = hiddenRows_->Count() > 0;
     for (int row : rows) {
         change.rows.emplace_back(row);
-        change.real.emplace_back(RealRowIndex(row));
+        change.real.emplace_back(anyHidden ? RealRowIndex(row) : row);
     }
     return change;
 }
@@ -266,6 +273,8 @@ void TBavStringGrid::FollowRowsThroughSort(const TRowChange& change) {
         if (!followedThroughSort_.empty()) MoveFlags(followedThroughSort_, Values(change.to), Values(change.from));
         const auto tracked = std::find(change.from.begin(), change.from.end(), TDisplayRow(trackedRow_));
         if (tracked != change.from.end()) trackedRow_ = change.to[std::size_t(tracked - change.from.begin())].value;
+    } else if (followedThroughSort_.empty()) {
+        return;
     } else if (change.kind == TRowChangeKind::PutIn) {
         InsertFlags(followedThroughSort_, Values(change.rows));
     } else {
@@ -292,6 +301,7 @@ void TBavStringGrid::FollowRowsWithHiddenRows(const TRowChange& change) {
         }
         return;
     }
+    if (hiddenRows_->Count() == 0) return;
     const std::vector<int> real = Values(change.real);
     if (change.kind == TRowChangeKind::PutIn) {
         const std::vector<int> at = PlacesBefore(real);
@@ -316,29 +326,5 @@ void TBavStringGrid::FollowRowsWithHiddenRows(const TRowChange& change) {
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
         TGridItem* item = HiddenRowAt(i);
         item->SetIdx(item->Idx() - CountBefore(real, item->Idx()));
-    }
-}
-
-// A node covers the real rows strictly inside its span: rows put in there
-// widen it, rows taken out narrow it, wherever its header is (in view,
-// hidden by hand or folded into its parent).
-void TBavStringGrid::FollowRowsWithNodes(const TRowChange& change) {
-    if (change.viewOnly || change.kind == TRowChangeKind::Reordered || !HasNodes() || change.real.empty()) return;
-    const std::vector<int> real = Values(change.real);
-    const bool putIn = change.kind == TRowChangeKind::PutIn;
-    const std::vector<int> places = putIn ? PlacesBefore(real) : real;
-    auto follow = [&](TCellGraphic* node, int header) {
-        if (!node || node->CellType() != ctNode || node->CellIndex() <= 0) return;
-        const auto first = std::upper_bound(places.begin(), places.end(), header);
-        const auto end = std::lower_bound(first, places.end(), header + node->CellIndex());
-        if (end != first) node->SetCellIndex(node->CellIndex() + (putIn ? 1 : -1) * int(end - first));
-    };
-    const int last = places.back();
-    for (int d = TBaseGrid::FixedRows(); d < RowCount() && RealRowIndex(d) < last; ++d)
-        follow(NodeGraphic(d), RealRowIndex(d));
-    for (int i = 0; i < hiddenRows_->Count() && HiddenRowAt(i)->Idx() < last; ++i) {
-        TStrings* items = HiddenRowAt(i)->Items();
-        const auto* properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
-        if (properties) follow(properties->GraphicObject(), HiddenRowAt(i)->Idx());
     }
 }
