@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/gdi/alphablend.h"
+#include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/picturealpha.h"
@@ -36,6 +38,36 @@ std::unique_ptr<TBitmap> Premultiplied(std::unique_ptr<TBitmap> bitmap) {
     return bitmap;
 }
 
+// What of `rect` the canvas's clip lets show: where a picture drawn at its
+// own size shows a corner of itself, only that corner is decoded. A device
+// that tells no clip (a recording) shows all of it.
+TRect Showing(TCanvas* canvas, const TRect& rect) {
+    RECT clip{}, showing{};
+    if (GetClipBox(canvas->Handle(), &clip) == ERROR || IsRectEmpty(&clip)) return rect;
+    IntersectRect(&showing, &rect, &clip);
+    return showing;
+}
+
+// `part` of the picture's bytes: a JPEG decodes only that part, any other
+// picture is decoded whole and only the part kept. Null where the platform
+// does not read the JPEG; its own reader then shows it whole.
+std::unique_ptr<TBitmap> DecodedPart(const std::string& bytes, SIZE size, TShownPicture::Decoder decode,
+                                     const RECT& part, SIZE pixels) {
+    auto bitmap = std::make_unique<TBitmap>();
+    if (std::string_view(bytes).starts_with("\xFF\xD8")) {
+        HBITMAP handle = DecodeImageRegion(bytes.data(), bytes.size(), part, pixels);
+        if (!handle) return nullptr;
+        bitmap->SetHandle(handle);
+        return bitmap;
+    }
+    const std::unique_ptr<TBitmap> whole = decode(bytes, size);
+    bitmap->SetPixelFormat(whole->PixelFormat());
+    bitmap->SetSize(part.right - part.left, part.bottom - part.top);
+    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), whole->Canvas()->Handle(), part.left,
+           part.top, SRCCOPY);
+    return bitmap;
+}
+
 }  // namespace
 
 struct TShownPicture::State {
@@ -44,6 +76,11 @@ struct TShownPicture::State {
     Decoder decode;
     std::unique_ptr<TBitmap> shown;
     bool blended;  // drawn over what lies under it by its own opacity
+    // The part last shown alone (in the picture's pixels), what it was
+    // decoded at and to.
+    RECT part{};
+    SIZE partPixels{};
+    std::unique_ptr<TBitmap> partShown;
 };
 
 TShownPicture::TShownPicture(std::string bytes, SIZE size, Decoder decode, std::unique_ptr<TBitmap> decoded) {
@@ -81,17 +118,48 @@ TBitmap* TShownPicture::Shown(SIZE pixels) const {
 }
 
 void TShownPicture::Draw(TCanvas* canvas, const TRect& rect) const {
-    TBitmap* shown = Shown(DevicePixels(canvas, rect));
+    if (!state_) return;
+    TRect target = rect;
+    TBitmap* shown = nullptr;
+    const TRect showing = Showing(canvas, rect);
+    const LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width > 0 && height > 0 && !EqualRect(&showing, &rect)) {
+        if (IsRectEmpty(&showing)) return;
+        // The picture's pixels under what shows, widened to whole pixels,
+        // and where they land.
+        const auto down = [](LONG at, LONG of, LONG per) { return LONG(std::int64_t(at) * of / per); };
+        const auto up = [](LONG at, LONG of, LONG per) { return LONG((std::int64_t(at) * of + per - 1) / per); };
+        const SIZE own = state_->size;
+        const RECT part{down(showing.left - rect.left, own.cx, width), down(showing.top - rect.top, own.cy, height),
+                        up(showing.right - rect.left, own.cx, width), up(showing.bottom - rect.top, own.cy, height)};
+        target = TRect(rect.left + down(part.left, width, own.cx), rect.top + down(part.top, height, own.cy),
+                       rect.left + up(part.right, width, own.cx), rect.top + up(part.bottom, height, own.cy));
+        const SIZE device = DevicePixels(canvas, target);
+        const SIZE pixels{std::clamp<LONG>(device.cx, 1, part.right - part.left),
+                          std::clamp<LONG>(device.cy, 1, part.bottom - part.top)};
+        if (!state_->partShown || !EqualRect(&state_->part, &part) || state_->partPixels.cx != pixels.cx ||
+            state_->partPixels.cy != pixels.cy) {
+            std::unique_ptr<TBitmap> decoded = DecodedPart(state_->bytes, own, state_->decode, part, pixels);
+            state_->partShown = state_->blended ? Premultiplied(std::move(decoded)) : std::move(decoded);
+            state_->part = part;
+            state_->partPixels = pixels;
+        }
+        shown = state_->partShown.get();
+    }
+    if (!shown) {
+        target = rect;
+        shown = Shown(DevicePixels(canvas, rect));
+    }
     if (!shown) return;
     // A blend draws no mirror image: a rectangle turned over is copied.
-    if (!state_->blended || rect.right < rect.left || rect.bottom < rect.top) {
-        canvas->StretchDraw(rect, shown);
+    if (!state_->blended || target.right < target.left || target.bottom < target.top) {
+        canvas->StretchDraw(target, shown);
         return;
     }
     HDC source = CreateCompatibleDC(0);
     HGDIOBJ old = SelectObject(source, shown->Handle());
-    AlphaBlend(canvas->Handle(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, 0, 0,
-               shown->Width(), shown->Height(), BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+    AlphaBlend(canvas->Handle(), target.left, target.top, target.right - target.left, target.bottom - target.top,
+               source, 0, 0, shown->Width(), shown->Height(), BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
     SelectObject(source, old);
     DeleteDC(source);
 }

@@ -1,7 +1,8 @@
-// PNG and icon decoding and PNG encoding through QImage.
+// PNG, icon and JPEG-part decoding and PNG encoding through QImage.
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -39,6 +40,27 @@ bool DecodedImageSize(const void* data, std::size_t size, SIZE* pixels) {
     return true;
 }
 
+namespace {
+
+// The image as a 32-bit top-down DIB section, its pixels counted as
+// decoded at `decoded`.
+HBITMAP SectionOf(QImage image, const QSize& decoded) {
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = image.width();
+    info.bmiHeader.biHeight = -image.height();
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits, 0, 0);
+    if (!bitmap) return 0;
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(static_cast<uchar*>(bits) + size_t(y) * image.width() * 4, image.constScanLine(y), size_t(image.width()) * 4);
+    CountPicturePixelsDecoded(std::uint64_t(decoded.width()) * std::uint64_t(decoded.height()));
+    return bitmap;
+}
+
+}  // namespace
+
 HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels) {
     if (!data) return 0;
     ImageReading reading(data, size);
@@ -50,19 +72,25 @@ HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels) {
     const bool whole = !scaled || reading.reader.format() != "jpeg";
     QImage image;
     if (!reading.reader.read(&image)) return 0;
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    BITMAPINFO info{};
-    info.bmiHeader.biWidth = image.width();
-    info.bmiHeader.biHeight = -image.height();
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits, 0, 0);
-    if (!bitmap) return 0;
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(static_cast<uchar*>(bits) + size_t(y) * image.width() * 4, image.constScanLine(y), size_t(image.width()) * 4);
-    const QSize decoded = whole && own.isValid() ? own : image.size();
-    CountPicturePixelsDecoded(std::uint64_t(decoded.width()) * std::uint64_t(decoded.height()));
-    return bitmap;
+    return SectionOf(image, whole && own.isValid() ? own : image.size());
+}
+
+HBITMAP DecodeImageRegion(const void* data, std::size_t size, RECT region, SIZE pixels) {
+    if (!data || region.right <= region.left || region.bottom <= region.top || pixels.cx <= 0 || pixels.cy <= 0)
+        return 0;
+    ImageReading reading(data, size);
+    const QSize own = reading.reader.size();
+    const QRect clip = QRect(region.left, region.top, region.right - region.left, region.bottom - region.top)
+                           .intersected(QRect(QPoint(0, 0), own));
+    if (clip.isEmpty()) return 0;
+    reading.reader.setClipRect(clip);
+    reading.reader.setScaledSize(QSize(std::min<int>(pixels.cx, clip.width()), std::min<int>(pixels.cy, clip.height())));
+    // A JPEG reads only the rows down to the part and keeps only the part;
+    // any other picture is read whole and cut.
+    const bool cut = reading.reader.format() == "jpeg";
+    QImage image;
+    if (!reading.reader.read(&image)) return 0;
+    return SectionOf(image, cut ? image.size() : own);
 }
 
 std::string EncodePng(HBITMAP h) {

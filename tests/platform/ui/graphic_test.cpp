@@ -488,6 +488,62 @@ TEST(PictureFile, APictureDrawnInTurnAtTwoShapesIsNotDecodedAgain) {
     }
 }
 
+// A picture drawn at its own size in a box that shows a part of it (a
+// photo not stretched in a small report object) shows exactly the pixels it
+// shows drawn whole, and costs the part that shows: a JPEG decodes only that
+// part, any picture drawn again there decodes nothing.
+TEST(PictureFile, APictureClippedToAPartOfItDecodesThatPartAndShowsItsOwnPixels) {
+    std::unique_ptr<TBitmap> photo(TBitmap::Create());
+    photo->SetPixelFormat(pf24bit);
+    photo->SetSize(1000, 800);
+    for (int y = 0; y < 800; ++y) {
+        auto* row = static_cast<std::uint8_t*>(photo->ScanLine(y));
+        for (int x = 0; x < 1000; ++x)
+            for (int c = 0; c < 3; ++c) row[3 * x + c] = std::uint8_t(x * (c + 1) + y * (3 - c) + (x * y >> 4));
+    }
+    const struct {
+        const char* kind;
+        std::function<std::unique_ptr<TGraphic>()> make;
+        std::uint64_t mostDecoded;
+    } files[] = {{"JPEG", [] { return std::unique_ptr<TGraphic>(TJPEGImage::Create()); }, 200u * 120},
+                 {"PNG", [] { return std::unique_ptr<TGraphic>(TPngImage::Create()); }, 1000u * 800},
+                 {"BMP", [] { return std::unique_ptr<TGraphic>(TBitmap::Create()); }, 1000u * 800}};
+    const TRect box(50, 40, 250, 160);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.kind);
+        TMemoryStream bytes;
+        WritePhotoFile(file.make, photo.get(), bytes);
+        const auto loaded = [&] {
+            bytes.SetPosition(0);
+            std::unique_ptr<TGraphic> picture = file.make();
+            picture->LoadFromStream(&bytes);
+            return picture;
+        };
+        TBitmap whole;
+        whole.SetSize(1000, 800);
+        whole.Canvas()->StretchDraw(TRect(0, 0, 1000, 800), loaded().get());
+        const std::unique_ptr<TGraphic> picture = loaded();
+        TBitmap shown;
+        shown.SetSize(300, 200);
+        const auto drawnInBox = [&] {
+            const std::uint64_t before = PicturePixelsDecoded();
+            HDC dc = shown.Canvas()->Handle();
+            const int saved = SaveDC(dc);
+            IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+            shown.Canvas()->StretchDraw(TRect(0, 0, 1000, 800), picture.get());
+            RestoreDC(dc, saved);
+            return PicturePixelsDecoded() - before;
+        };
+        EXPECT_LE(drawnInBox(), file.mostDecoded);
+        EXPECT_EQ(drawnInBox(), 0u);
+        int differing = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                differing += shown.Canvas()->Pixels(x, y) != whole.Canvas()->Pixels(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(Bitmap, SizesPastTheLimitFailAsOutOfResources) {
     TBitmap bitmap;
     bitmap.SetSize(10, 20);

@@ -98,6 +98,41 @@ protected:
         report->EndPages()->GetPage(index)->Draw(report, canvas->Canvas(), TRect(0, 0, 400, 566));
         return canvas;
     }
+    // Four JPEG pictures whose headers claim 8192x8192 (a prepared file of a
+    // few kilobytes, as a crafted one is) on one page, in objects of 90 mm by
+    // `height`: the file opens and its page draws in a process with 160 MB to
+    // spare (one picture decoded whole takes 200 MB), and drawn again decodes
+    // nothing again. Exits 0 when the pixels the first drawing decoded are
+    // `fitting`.
+    void DrawsAPageOfPicturesClaimingAHugeSize(double height, bool stretched,
+                                               const std::function<bool(std::uint64_t)>& fitting) {
+        const std::string claimed = [] {
+            const std::unique_ptr<TBitmap> grey = WhiteBitmap(8, 8);
+            TJPEGImage jpeg;
+            jpeg.Assign(grey.get());
+            TStringStream bytes("");
+            jpeg.SaveToStream(&bytes);
+            return WithClaimedJpegSize(bytes.DataString(), 8192, 8192);
+        }();
+        CapAddressSpace(160 << 20);
+        AddBand<TQmBandReportTitle>(0, 200);
+        std::vector<std::unique_ptr<TJPEGImage>> pictures;
+        for (int i = 0; i < 4; ++i) {
+            TStringStream bytes(claimed);
+            pictures.emplace_back(TJPEGImage::Create())->LoadFromStream(&bytes);
+            AddPicture((height + 5) * i, 0, 90, height, pictures.back().get())
+                ->SetFlag(QmPictureFlag::PictureStretched, stretched);
+        }
+        if (!report->BuildPreparedPages()) std::_Exit(2);
+        SaveAndOpenAgain();
+        if (PageCount() != 1 || std::filesystem::file_size(dir.file("saved.qmp")) > 16384) std::_Exit(3);
+        const std::uint64_t before = PicturePixelsDecoded();
+        Drawn(0);
+        const std::uint64_t first = PicturePixelsDecoded() - before;
+        Drawn(0);
+        const std::uint64_t again = PicturePixelsDecoded() - before - first;
+        std::_Exit(fitting(first) && again == 0 ? 0 : 4);
+    }
     TempDir dir;
 };
 
@@ -273,41 +308,21 @@ TEST_F(LargeReports, APagesPhotosAreDecodedAtTheSizeTheyAreDrawn) {
     }
 }
 
-// Four JPEG pictures whose headers claim 8192x8192 (a prepared file of a
-// few kilobytes, as a crafted one is) on one page: the file opens and its
-// page draws in a process with 160 MB to spare (one picture decoded whole
-// takes 200 MB), each picture decoded at an eighth of each side, the size
-// that covers what it shows; drawn again, nothing is decoded again.
+// Stretched, each picture is decoded at an eighth of each side, the size
+// that covers what it shows.
 TEST_F(LargeReports, APageOfPicturesClaimingAHugeSizeDrawsWhatItShows) {
-    const std::string claimed = [] {
-        const std::unique_ptr<TBitmap> grey = WhiteBitmap(8, 8);
-        TJPEGImage jpeg;
-        jpeg.Assign(grey.get());
-        TStringStream bytes("");
-        jpeg.SaveToStream(&bytes);
-        return WithClaimedJpegSize(bytes.DataString(), 8192, 8192);
-    }();
-    EXPECT_EXIT(
-        {
-            CapAddressSpace(160 << 20);
-            AddBand<TQmBandReportTitle>(0, 200);
-            std::vector<std::unique_ptr<TJPEGImage>> pictures;
-            for (int i = 0; i < 4; ++i) {
-                TStringStream bytes(claimed);
-                pictures.emplace_back(TJPEGImage::Create())->LoadFromStream(&bytes);
-                AddPicture(50 * i, 0, 90, 45, pictures.back().get());
-            }
-            if (!report->BuildPreparedPages()) std::_Exit(2);
-            SaveAndOpenAgain();
-            if (PageCount() != 1 || std::filesystem::file_size(dir.file("saved.qmp")) > 16384) std::_Exit(3);
-            const std::uint64_t before = PicturePixelsDecoded();
-            Drawn(0);
-            const std::uint64_t first = PicturePixelsDecoded() - before;
-            Drawn(0);
-            const std::uint64_t again = PicturePixelsDecoded() - before - first;
-            std::_Exit(first == 4u * 1024 * 1024 && again == 0 ? 0 : 4);
-        },
-        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(DrawsAPageOfPicturesClaimingAHugeSize(45, true, [](std::uint64_t first) { return first == 4u * 1024 * 1024; }),
+                testing::ExitedWithCode(0), "");
+}
+
+// Not stretched, each object shows a corner of its picture at its own size:
+// no more pixels are decoded than loading reads (each file checked whole at
+// an eighth of each side) and the objects cover on the sheet, not the 64
+// million each claims.
+TEST_F(LargeReports, APictureNotStretchedCostsThePartItsObjectShows) {
+    EXPECT_EXIT(DrawsAPageOfPicturesClaimingAHugeSize(
+                    18, false, [](std::uint64_t first) { return first <= 4u * 1024 * 1024 + 400u * 566; }),
+                testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
