@@ -1,5 +1,6 @@
 // Nodes: making and removing them, expanding and contracting (nested,
 // ExpandOne, span 0), contracting and expanding all, rows inside nodes.
+#include <functional>
 #include <vector>
 
 #include "grid_fixture.h"
@@ -111,6 +112,42 @@ TEST_F(NodesTest, ClearRemovesTheNodes) {
     EXPECT_EQ(grid->RowCount(), 12) << "contracted rows come back before clearing";
     for (int r = 0; r < 12; ++r) EXPECT_FALSE(grid->IsNodeRow(r)) << r;
     EXPECT_EQ(grid->Cells(1, 0), "");
+}
+
+// Two top-level groups, the first with a child, and a row between them:
+// a change narrows or widens exactly the nodes whose rows it touches,
+// whether the earlier group is open or folded.
+TEST_F(NodesTest, RowsPutInOrTakenOutChangeOnlyTheNodesAroundThem) {
+    struct Case {
+        const char* what;
+        bool foldFirst;
+        std::function<void(TBavStringGrid*)> change;
+        int first, child, second;  // spans of the nodes made at real rows 1, 2 and 8
+        int secondAt;              // where the second group's header stands after it
+    };
+    const std::vector<Case> cases = {
+        {"a row put in the child", false, [](TBavStringGrid* g) { g->InsertRows(4, 1); }, 7, 4, 3, 9},
+        {"a row put in the second group", false, [](TBavStringGrid* g) { g->InsertRows(9, 1); }, 6, 3, 4, 8},
+        {"a row put in between the groups", false, [](TBavStringGrid* g) { g->InsertRows(7, 1); }, 6, 3, 3, 9},
+        {"rows taken out of the child and after it", false, [](TBavStringGrid* g) { g->RemoveRows(4, 3); }, 3, 2, 3, 5},
+        {"a row taken out of the second group", false, [](TBavStringGrid* g) { g->RemoveRows(9, 1); }, 6, 3, 2, 8},
+        {"a row put in the second group, the first folded", true, [](TBavStringGrid* g) { g->InsertRows(4, 1); }, 6, 3, 4, 8},
+        {"a row taken out of the second group, the first folded", true, [](TBavStringGrid* g) { g->RemoveRows(4, 1); }, 6, 3, 2, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->RemoveAllNodes();
+        FillNumberedRows(grid, 12);
+        grid->AddNode(1, 6);
+        grid->AddNode(2, 3);
+        grid->AddNode(8, 3);
+        if (c.foldFirst) grid->ContractNode(1);
+        c.change(grid);
+        grid->ExpandAll();
+        EXPECT_EQ(grid->GetNodeSpan(1), c.first);
+        EXPECT_EQ(grid->GetNodeSpan(2), c.child);
+        EXPECT_EQ(grid->GetNodeSpan(c.secondAt), c.second);
+    }
 }
 
 TEST_F(NodesTest, AChildRowInsertedInANestedNodeWidensEveryEnclosingNode) {
