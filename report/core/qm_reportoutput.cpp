@@ -4,12 +4,15 @@
 // exports them through an export filter, and saves and loads them as
 // prepared-report files.
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
+#include "platform/print/printtofilerun.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/kernel.h"
 #include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/sysutils.h"
 #include "report/core/qm_endpages.h"
@@ -141,6 +144,8 @@ void PrintJob(TQmReport* report, const std::vector<bool>& selected, int copies, 
     const int count = report->EndPages()->GetCount();
     report->SetTerminated(false);
     report->Printing = true;
+    // The jobs the run splits into for a printer are one document in a file.
+    PrintToFileRun fileRun;
     TQmPrinter* printer = report->GetPrinter();
     struct Finally {
         TQmReport* report;
@@ -184,9 +189,16 @@ void PrintJob(TQmReport* report, const std::vector<bool>& selected, int copies, 
             endPrintPage(i);
         }
     }
-    if (report->Terminated()) printer->Abort();
-    // A job the printer or its file did not take whole raises here, to the caller.
+    // A stopped run leaves no file of the pages before the stop.
+    if (report->Terminated()) {
+        printer->Abort();
+        return;
+    }
+    // A job the printer or its file did not take whole raises here, to the
+    // caller; so does a file that cannot be written, unless the user chose
+    // not to have it written over in place.
     printer->EndDoc();
+    if (!fileRun.Finish() && GetLastError() != ECANCELED) RaiseLastWin32Error();
 }
 
 }  // namespace

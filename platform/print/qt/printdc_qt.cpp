@@ -18,10 +18,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/print/pdftextmaps.h"
 #include "platform/print/printerbackend.h"
+#include "platform/print/printtofilerun.h"
 #include "platform/print/qt/drawncharacters.h"
 #include "platform/print/winspool.h"
 #include "platform/rtl/codepage.h"
@@ -53,6 +56,7 @@ struct Job {
     QBuffer pdfBytes;
     std::unique_ptr<QPagedPaintDevice> device;
     QString pdfFile;  // where a job printed to a file writes it
+    std::string heldAs;  // its place among a print run's held documents
     QPainter painter;
     bool begun = false;
     bool failed = false;  // the device could not be begun
@@ -82,6 +86,18 @@ struct PrinterDCs {
 PrinterDCs& Contexts() {
     static auto* contexts = new PrinterDCs;
     return *contexts;
+}
+
+// The documents the open print runs hold, by the file their jobs go to;
+// under the contexts' lock.
+struct HeldDocuments {
+    int runs = 0;
+    std::map<std::string, std::shared_ptr<Job>> jobs;
+};
+
+HeldDocuments& Held() {
+    static auto* held = new HeldDocuments;
+    return *held;
 }
 
 // The printer DC behind `dc`.
@@ -184,6 +200,14 @@ QString PdfFileName(const DOCINFOA* info) {
     return QString::fromStdString(OsFileName(dialog->FileName()));
 }
 
+// Which file a job's pages go to: its output file, or (an empty name) the
+// one the PDF printer's user chooses; nothing when they go to a printer.
+std::optional<std::string> FileOf(const PrinterDescription& printer, const DOCINFOA* info) {
+    if (info && info->lpszOutput && *info->lpszOutput) return std::string(info->lpszOutput);
+    if (printer.Name == "PDF") return std::string();
+    return std::nullopt;
+}
+
 QPrinter::DuplexMode DuplexOf(const DEVMODEA& mode) {
     if (!(mode.dmFields & DM_DUPLEX)) return QPrinter::DuplexNone;
     switch (mode.dmDuplex) {
@@ -198,7 +222,7 @@ QPrinter::DuplexMode DuplexOf(const DEVMODEA& mode) {
 std::unique_ptr<QPagedPaintDevice> OutputDevice(const PrinterDescription& printer, const DEVMODEA& settings,
                                                 const DOCINFOA* info, int dpi, Job& job) {
     const QString title = info && info->lpszDocName ? QString::fromStdString(AnsiToUtf8(info->lpszDocName)) : QString();
-    if (printer.Name == "PDF" || (info && info->lpszOutput && *info->lpszOutput)) {
+    if (FileOf(printer, info)) {
         job.pdfFile = PdfFileName(info);
         if (job.pdfFile.isEmpty()) return nullptr;
         job.pdfBytes.open(QIODevice::WriteOnly);
@@ -302,13 +326,71 @@ HDC ResetDC(HDC dc, const DEVMODEA* mode) {
     return reset;
 }
 
+namespace {
+
+// Ends a job's document: done when its device took every page and wrote
+// them. Otherwise the last error says what the failed call answered (a full
+// disk, a file too large), for the caller's message.
+bool Complete(Job& job) {
+    errno = 0;
+    bool done = !job.failed && (!job.begun || job.painter.end());
+    if (done && job.begun && !job.pdfFile.isEmpty()) done = FinishPdf(job);
+    if (!done) SetLastError(Cardinal(job.error ? job.error : errno ? errno : EIO));
+    return done;
+}
+
+// Everything the job drew is dropped.
+void Drop(Job& job) {
+    if (auto* printer = dynamic_cast<QPrinter*>(job.device.get())) printer->abort();
+    if (job.begun) job.painter.end();
+    job.begun = false;
+}
+
+// The documents the ending outermost run held, taken from it.
+std::vector<std::shared_ptr<Job>> EndRun() {
+    std::lock_guard lock(Contexts().mutex);
+    std::vector<std::shared_ptr<Job>> jobs;
+    if (--Held().runs > 0) return jobs;
+    for (auto& [file, job] : Held().jobs) jobs.push_back(std::move(job));
+    Held().jobs.clear();
+    return jobs;
+}
+
+}  // namespace
+
+PrintToFileRun::PrintToFileRun() {
+    std::lock_guard lock(Contexts().mutex);
+    ++Held().runs;
+}
+
+PrintToFileRun::~PrintToFileRun() {
+    if (!open_) return;
+    for (const auto& job : EndRun()) Drop(*job);
+}
+
+bool PrintToFileRun::Finish() {
+    open_ = false;
+    bool written = true;
+    for (const auto& job : EndRun())
+        if (!Complete(*job)) written = false;
+    return written;
+}
+
 int StartDoc(HDC dc, const DOCINFOA* info) {
     std::lock_guard lock(Contexts().mutex);
     PrinterDC* context = Find(dc);
     if (!context || context->job) return SP_ERROR;
+    const std::optional<std::string> file = FileOf(context->printer, info);
+    if (file && Held().runs > 0) {
+        if (const auto held = Held().jobs.find(*file); held != Held().jobs.end()) {
+            context->job = held->second;
+            return 1;
+        }
+    }
     auto job = std::make_shared<Job>();
     job->device = OutputDevice(context->printer, context->settings, info, context->dpi, *job);
     if (!job->device) return SP_ERROR;
+    if (file) job->heldAs = *file;
     context->job = std::move(job);
     return 1;
 }
@@ -338,28 +420,26 @@ int EndDoc(HDC dc) {
         PrinterDC* context = Find(dc);
         if (!context || !context->job) return SP_ERROR;
         ended = std::move(context->job);
+        // Written when its run ends, with the jobs after it to the same file.
+        if (Held().runs > 0 && !ended->failed && !ended->pdfFile.isEmpty()) {
+            Held().jobs[ended->heldAs] = ended;
+            return 1;
+        }
     }
-    Job& job = *ended;
-    // A job is done when its device took every page and wrote them.
-    errno = 0;
-    bool done = !job.failed && (!job.begun || job.painter.end());
-    if (done && job.begun && !job.pdfFile.isEmpty()) done = FinishPdf(job);
-    // What the failed call answered (a full disk, a file too large), for
-    // the caller's message.
-    if (!done) SetLastError(Cardinal(job.error ? job.error : errno ? errno : EIO));
-    return done ? 1 : SP_ERROR;
+    return Complete(*ended) ? 1 : SP_ERROR;
 }
 
 // Everything the job drew is dropped: a job printed to a file leaves no file
-// of the pages that came before the abort, and the file it was to replace
-// as it was.
+// of the pages that came before the abort (its run's earlier jobs to that
+// file included), and the file it was to replace as it was.
 int AbortDoc(HDC dc) {
     std::lock_guard lock(Contexts().mutex);
     PrinterDC* context = Find(dc);
     if (!context || !context->job) return SP_ERROR;
-    Job& job = *context->job;
-    if (auto* printer = dynamic_cast<QPrinter*>(job.device.get())) printer->abort();
-    if (job.begun) job.painter.end();
+    if (const auto held = Held().jobs.find(context->job->heldAs);
+        held != Held().jobs.end() && held->second == context->job)
+        Held().jobs.erase(held);
+    Drop(*context->job);
     context->job.reset();
     return 1;
 }

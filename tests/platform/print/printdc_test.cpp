@@ -17,6 +17,7 @@
 
 #include "pdf_tools.h"
 #include "platform/print/printerbackend.h"
+#include "platform/print/printtofilerun.h"
 #include "platform/print/winspool.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
@@ -484,6 +485,41 @@ TEST_F(PdfJobTest, WithoutAnOutputFileTheUserChoosesOne) {
     EXPECT_EQ(StartDoc(dc, &info), SP_ERROR);
     DeleteDC(dc);
     ResetModalResponder();
+}
+
+// A print run split into jobs on the PDF printer: the user chooses the file
+// once and it holds every job's page; a run that does not finish leaves the
+// file it was to replace as it was.
+TEST_F(PdfJobTest, TheJobsOfARunMakeOneFileChosenOnce) {
+    ResetModalResponder();
+    const std::string file = dir_.file("chosen.pdf");
+    // Asked twice, the clerk would name the same file twice.
+    PushModalAnswer({1, file});
+    PushModalAnswer({1, file});
+    const DOCINFOA chosen{sizeof(DOCINFOA), "x", nullptr, nullptr, 0};
+    auto job = [&] {
+        HDC dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
+        ASSERT_GT(StartDoc(dc, &chosen), 0);
+        PrintASquarePage(dc);
+        ASSERT_GT(EndDoc(dc), 0);
+        DeleteDC(dc);
+    };
+    {
+        PrintToFileRun run;
+        job();
+        job();
+        EXPECT_TRUE(run.Finish());
+    }
+    EXPECT_EQ(PageCount(CommandOutput("pdfinfo '" + file + "'")), 2);
+    EXPECT_EQ(ModalQuestions().size(), 1u);
+    ResetModalResponder();
+
+    std::ofstream(file) << "last week's voucher";
+    {
+        PrintToFileRun run;
+        PrintOnePage(file, nullptr, [](HDC, int) {});
+    }
+    EXPECT_EQ(FileBytes(file), "last week's voucher");
 }
 
 // A printer that cannot reach 5 mm left, 4 mm top, 6 mm right and 7 mm

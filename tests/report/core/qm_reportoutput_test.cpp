@@ -227,6 +227,61 @@ TEST_F(ReportOutput, OnEndPrintPageEndsTheJobAndMayMoveTheLoop) {
     EXPECT_EQ(jobStarts, printed);
 }
 
+// However a run splits into print jobs, a run printed to a file keeps every
+// page of every job in that file, in order, each on its own paper.
+TEST_F(ReportOutput, EveryJobOfARunPrintedToAFileLandsInIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<const char*> sizes;  // pdfinfo's page sizes, in points
+    };
+    const char* a4 = "595 x 842 pts";
+    const char* a5Landscape = "595 x 420 pts";
+    const Case cases[] = {
+        {"an A4 page and an A5 landscape page",
+         [&] {
+             Build(1, 2);
+             static_cast<TQmReportPage*>(report->Pages()->GetPage(1))->ChangePaper(11, 0, 0, -1, 1);
+             AddPage(1, "Page 2");
+         },
+         {a4, a5Landscape}},
+        {"a template page asking for its own job",
+         [&] {
+             report->Pages()->AddReportPage();
+             static_cast<TQmReportPage*>(report->Pages()->AddReportPage())->NewPrintJob = true;
+             AddPage(0, "Page 1");
+             AddPage(1, "Page 2");
+             AddPage(0, "Page 3");
+         },
+         {a4, a4, a4}},
+        {"a handler ending each page's job",
+         [&] {
+             Build(3);
+             report->OnEndPrintPage = [](Integer&) {};
+         },
+         {a4, a4, a4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report = std::unique_ptr<TQmReport>(TQmReport::Create(nullptr));
+        SetUp();
+        report->OnProgress = nullptr;
+        c.arrange();
+        report->PrintPreparedPages("", 1, 0, true);
+        const std::string pdf = dir.file("job.pdf");
+        const std::string n = std::to_string(c.sizes.size());
+        const std::string info = CommandOutput("pdfinfo -f 1 -l " + n + " '" + pdf + "'");
+        EXPECT_NE(info.find("Pages:           " + n), std::string::npos) << info;
+        for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+            const std::string page = std::to_string(i + 1);
+            const std::string size = "Page" + std::string(5 - page.size(), ' ') + page + " size:  " + c.sizes[i];
+            EXPECT_NE(info.find(size), std::string::npos) << size << "\n" << info;
+            const std::string text = CommandOutput("pdftotext -f " + page + " -l " + page + " '" + pdf + "' -");
+            EXPECT_NE(text.find("Page " + page), std::string::npos) << text;
+        }
+    }
+}
+
 // A page of the printed PDF in grey at 50 pixels per inch.
 struct GreyPage {
     GreyPage(const std::string& pdf, int page, const std::string& prefix) {
