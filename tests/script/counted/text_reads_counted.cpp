@@ -379,7 +379,8 @@ TEST_F(TextReads, CompilingAUnitOfDeclarationsAllocatesInProportionToThem) {
         {"variables", "var", "  V%d: Integer;\r\n", 20000},
         {"constants", "const", "  C%d = 1;\r\n", 20000},
         {"record types", "", "type T%d = record S: string; N: Integer; end;\r\n", 20000},
-        {"a chain of record types", "type T0 = record X: Integer; end;", "type T%d = record A: T%d; end;\r\n", 2000},
+        // At 2n the chain stays within the nesting the interpreter follows.
+        {"a chain of record types", "type T0 = record X: Integer; end;", "type T%d = record A: T%d; end;\r\n", 900},
     };
     struct Cost {
         unsigned long long bytes;
