@@ -5,8 +5,8 @@
 # answered 确定 and the offer of a second backup 取消. It must end by itself
 # with exit status 0. Then a run that ends while 数据备份 writes into a
 # folder of the clerk's (killed by the file size limit partway through the
-# copy): his older backup there stays whole, and the next start removes the
-# part copy the killed run left beside it, and nothing else there.
+# copy): his older backup there stays whole, the killed run leaves no part
+# copy beside it, and the next start touches nothing else there.
 # Screenshots of each step go to the build tree.
 #   program_exit.sh <program folder> <screenshot folder>
 set -eu
@@ -42,7 +42,7 @@ type_text "$folder/店里备份"
 xdotool key Return
 wait_until_ended
 set -- "$folder/店里备份.bak.tmp$killed-"*
-[ -f "$1" ] || fail "the killed run left no part copy to remove: $(ls "$folder")"
+[ ! -e "$1" ] || fail "the killed run left a part copy: $(ls "$folder")"
 [ "$(orders "$folder/店里备份.bak")" = "$older" ] || fail "the older backup changed: $(orders "$folder/店里备份.bak")"
 
 start_program
@@ -51,4 +51,4 @@ close_main_window
 left=$(cd "$folder" && LC_ALL=C ls | LC_ALL=C sort | tr '\n' ' ')
 [ "$left" = "别的备份.bak.tmp$ended-0 店里备份.bak 店里备份.bak.tmp$$-0 " ] || fail "after the next start the folder holds $left"
 [ "$(orders "$folder/店里备份.bak")" = "$older" ] || fail "the older backup changed: $(orders "$folder/店里备份.bak")"
-echo "program_exit: the next start removed what the killed backup left, and only that"
+echo "program_exit: the killed backup left nothing, and the next start touched nothing else"
