@@ -36,7 +36,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@tools/install-deps lua5.4 libreoffice-calc-nogui python3
+	@tools/install-deps lua5.4 libreoffice-calc-nogui python3 valgrind
 	@tools/run-benchmarks $(BUILD)
 
 # Leaks count too, but for what system libraries keep for the process's

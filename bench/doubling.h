@@ -5,17 +5,31 @@
 // the goal line "goal <what> doubling: <worst ratio> (at most 2.30)" says
 // whether every doubling cost at most 2.3 times the size before it.
 // A case that also watches memory reads ResidentBytes around its own run.
+// A counted case is judged on the instructions its run takes at each size
+// instead (see CountedInstructions): the time of a case whose cost is in
+// touching memory moves with what else the machine's two cores and their
+// caches do, its instruction count does not.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -86,6 +100,11 @@ struct DoublingCase {
     // square cost there runs into the test's time limit). The ratio is
     // printed, not judged.
     bool checkedInShortRun = false;
+    // Judged on the instructions run(n) takes, counted by valgrind's
+    // callgrind in a run of this program for each size (so the case must be
+    // measured through RunDoublingCases, which names its benchmark after
+    // `what`); the time figure is printed beside it, not judged.
+    bool counted = false;
 };
 
 // The allocator keeps what it maps from here on: no fresh mapping below
@@ -107,7 +126,94 @@ inline double WorstDoubling(const std::vector<long>& sizes, const std::vector<do
     return worst;
 }
 
+// The run of this program that counts one size of a counted case names the
+// case and the size in these.
+inline constexpr char kCountedCaseVariable[] = "SERVIORA_COUNTED_CASE";
+inline constexpr char kCountedSizeVariable[] = "SERVIORA_COUNTED_SIZE";
+
+// In the run that counts: the case's input is built, then its run alone is
+// instrumented and counted. Built without valgrind's header, nothing is
+// counted and the case's goal is missed.
+inline void CountRunHere(const DoublingCase& c, long n) {
+    c.prepare(n);
+#ifdef CALLGRIND_START_INSTRUMENTATION
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
+    c.run(n);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
+#endif
+}
+
+// The instructions `c.run(n)` takes: this program runs again under
+// callgrind with only the case's benchmark, counting nothing until
+// CountRunHere starts it; the count is the total of callgrind's profile.
+// Zero, with the reason in `error`, when valgrind is missing or the run
+// failed.
+inline double CountedInstructions(const DoublingCase& c, long n, std::string& error) {
+    char program[4096] = {};
+    if (readlink("/proc/self/exe", program, sizeof program - 1) <= 0) {
+        error = "cannot find this program to count it";
+        return 0;
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string files = std::string(runtime ? runtime : "/tmp") + "/counted-" + std::to_string(getpid());
+    const std::string profile = files + ".out", messages = files + ".log";
+    const std::string literal = std::regex_replace(c.what, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
+    std::vector<std::string> arguments = {"valgrind",
+                                          "--tool=callgrind",
+                                          "--quiet",
+                                          "--instr-atstart=no",
+                                          "--collect-atstart=no",
+                                          "--callgrind-out-file=" + profile,
+                                          program,
+                                          "--benchmark_filter=^" + literal + "(/|$)"};
+    std::vector<std::string> environment = {std::string(kCountedCaseVariable) + "=" + c.what,
+                                            std::string(kCountedSizeVariable) + "=" + std::to_string(n)};
+    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+    auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> result;
+        for (std::string& s : strings) result.push_back(s.data());
+        result.push_back(nullptr);
+        return result;
+    };
+    std::vector<char*> argv = pointers(arguments), envp = pointers(environment);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "valgrind", &quiet, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) {
+        error = "valgrind is missing (tools/install-deps valgrind)";
+        return 0;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    double total = 0;
+    std::ifstream in(profile);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0) total = std::atof(line.c_str() + line.find(':') + 1);
+    std::remove(profile.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        // What valgrind and the program said shows why.
+        std::ifstream said(messages);
+        std::fprintf(stderr, "%s", std::string(std::istreambuf_iterator<char>(said), {}).c_str());
+        error = "its counted run failed under valgrind";
+    } else if (total <= 0) {
+        error = "its counted run counted nothing";
+    }
+    std::remove(messages.c_str());
+    return error.empty() ? total : 0;
+}
+
 inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
+    if (const char* countedCase = std::getenv(kCountedCaseVariable)) {
+        for (auto _ : state)
+            if (c.what == countedCase) CountRunHere(c, std::atol(std::getenv(kCountedSizeVariable)));
+        return 0;
+    }
     const bool quick = ShortBenchmarkRun();
     const bool checked = quick && c.checkedInShortRun;
     // A short run's check takes the first size and the one two doublings
@@ -130,7 +236,7 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     // size's runs in one round leaves them in the other.
     const int rounds = quick ? 1 : kDoublingRounds;
     const int runsPerRound = quick ? 1 : c.repeats;
-    const int attempts = quick ? 1 : kDoublingAttempts;
+    const int attempts = quick || c.counted ? 1 : kDoublingAttempts;
     double worst = 0;
     for (auto _ : state) {
         std::vector<std::vector<double>> runs(count);
@@ -152,9 +258,30 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
         }
         for (std::size_t i = 0; i < count; ++i) state.counters["n" + std::to_string(sizes[i]) + "_s"] = seconds[i];
     }
-    state.counters["worst_doubling"] = worst;
-    if (!quick) ReportGoal(c.what + " doubling", worst, Bound::AtMost, kDoublingBound);
-    return worst;
+    if (quick) {
+        state.counters["worst_doubling"] = worst;
+        return worst;
+    }
+    if (!c.counted) {
+        state.counters["worst_doubling"] = worst;
+        ReportGoal(c.what + " doubling", worst, Bound::AtMost, kDoublingBound);
+        return worst;
+    }
+    state.counters["timed_doubling"] = worst;
+    std::vector<double> instructions;
+    std::string error;
+    for (std::size_t i = 0; i < count && error.empty(); ++i) {
+        instructions.push_back(CountedInstructions(c, sizes[i], error));
+        state.counters["n" + std::to_string(sizes[i]) + "_instructions"] = instructions.back();
+    }
+    const double counted = error.empty() ? WorstDoubling(sizes, instructions) : HUGE_VAL;
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", c.what.c_str(), error.c_str());
+        state.SkipWithError(error.c_str());
+    }
+    state.counters["worst_doubling"] = counted;
+    ReportGoal(c.what + " doubling, counted in instructions", counted, Bound::AtMost, kDoublingBound);
+    return counted;
 }
 
 // Measures each case as one benchmark of its own, in the order given.

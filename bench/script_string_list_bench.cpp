@@ -5,7 +5,9 @@
 // would map fresh pages for every such block and give them back when it is
 // freed. Run in a plain host of the interpreter, which keeps the
 // allocator's settings as the C library sets them: the interpreter must not
-// depend on a program setting them for it.
+// depend on a program setting them for it. Counted in instructions: the
+// copies' time is in memory (texts of hundreds of kilobytes), whose cost
+// per byte moves with what else the machine's caches hold.
 
 #include <memory>
 #include <string>
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
                                 interpreter->SetSource(ScriptOf(c, n));
                             },
                             [&interpreter](long) { interpreter->Run(); }});
+    for (DoublingCase& c : doubling) c.counted = true;
     std::vector<const DoublingCase*> measured;
     for (const DoublingCase& c : doubling) measured.push_back(&c);
     RunDoublingCases(measured);

@@ -1,9 +1,12 @@
 // A sorted string list filled by Add costs what a search and the lines of
 // one block cost for each line: in proportion to the lines, near enough
 // (it moved every line after the new one, so 100,000 random lines took
-// seconds and each doubling four times the one before).
+// seconds and each doubling four times the one before). Counted in
+// instructions: its time is in the memory of lines spread over the heap,
+// whose cost per line moves with what else the machine's caches hold.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,9 +14,10 @@
 #include "doubling.h"
 #include "platform/rtl/stringlist.h"
 
-namespace {
-
-void SortedListFilledByAdd(benchmark::State& state) {
+int main(int argc, char** argv) {
+    const PrivateFolders folders;
+    const ProgramEnd end;
+    benchmark::Initialize(&argc, argv);
     std::vector<std::string> lines;
     DoublingCase c;
     c.what = "sorted string list filled by Add (12,500 to 100,000 random lines)";
@@ -28,13 +32,11 @@ void SortedListFilledByAdd(benchmark::State& state) {
         list.SetDuplicates(dupAccept);
         list.SetSorted(true);
         for (const std::string& line : lines) list.Add(line);
-        if (list.Count() != int(n)) state.SkipWithError("a line was lost");
+        if (list.Count() != int(n)) std::fprintf(stderr, "a line was lost\n");
     };
     c.checkedInShortRun = true;
-    MeasureDoubling(state, c);
+    c.counted = true;
+    RunDoublingCases({&c});
+    benchmark::Shutdown();
+    return 0;
 }
-BENCHMARK(SortedListFilledByAdd)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
