@@ -72,6 +72,14 @@ struct Affine {
 
     bool Identity() const { return m11 == 1 && m12 == 0 && m21 == 0 && m22 == 1 && dx == 0 && dy == 0; }
     bool AxisAligned() const { return m12 == 0 && m21 == 0; }
+    // Whether the transform keeps shapes (turns, mirrors and scales evenly),
+    // so that a pen scaled by it draws what its shape transformed covers.
+    bool KeepsShapes() const {
+        const double size = std::abs(m11) + std::abs(m12) + std::abs(m21) + std::abs(m22), near = 1e-6 * size;
+        return (std::abs(m11 - m22) <= near && std::abs(m12 + m21) <= near) ||
+               (std::abs(m11 + m22) <= near && std::abs(m12 - m21) <= near);
+    }
+    PenShaping Linear() const { return PenShaping{m11, m12, m21, m22}; }
     POINT Map(double x, double y) const {
         return POINT{LONG(std::lround(x * m11 + y * m21 + dx)), LONG(std::lround(x * m12 + y * m22 + dy))};
     }
@@ -132,6 +140,26 @@ std::vector<POINT> ArcPoints(HDC dc, const RECT& box, POINT start, POINT end, co
         const double t = from + sweep * i / steps;
         points.push_back(world.Map(cx + rx * std::cos(t), cy - ry * std::sin(t)));
     }
+    return points;
+}
+
+// The closed outline of the box with corners rounded by an ellipse of
+// `corner` (width and height), each point taken through the transform.
+std::vector<POINT> RoundRectOutline(const RECT& box, SIZE corner, const Affine& world) {
+    const double left = std::min(box.left, box.right), right = std::max(box.left, box.right);
+    const double top = std::min(box.top, box.bottom), bottom = std::max(box.top, box.bottom);
+    const double rx = std::min(std::abs(corner.cx) / 2.0, (right - left) / 2);
+    const double ry = std::min(std::abs(corner.cy) / 2.0, (bottom - top) / 2);
+    const double centres[4][2] = {{right - rx, top + ry}, {left + rx, top + ry}, {left + rx, bottom - ry},
+                                  {right - rx, bottom - ry}};
+    constexpr int kSteps = 8;
+    constexpr double kQuarter = 3.14159265358979323846 / 2;
+    std::vector<POINT> points;
+    for (int quarter = 0; quarter < 4; ++quarter)
+        for (int i = 0; i <= kSteps; ++i) {
+            const double t = kQuarter * (quarter + double(i) / kSteps);
+            points.push_back(world.Map(centres[quarter][0] + rx * std::cos(t), centres[quarter][1] - ry * std::sin(t)));
+        }
     return points;
 }
 
@@ -207,6 +235,14 @@ public:
         const auto found = pens_.find(pen);
         return found == pens_.end() ? nullptr : &found->second;
     }
+    // The selected pen, when it is a geometric one the world transform
+    // does not keep the shape of: it draws as the area its shape
+    // transformed covers, which no pen can be made to draw.
+    const PenRecipe* PenShapedByWorld() const {
+        if (world_.KeepsShapes()) return nullptr;
+        const PenRecipe* pen = PenOf(GetCurrentObject(Dc(), OBJ_PEN));
+        return pen && pen->Geometric() && (pen->style & PS_STYLE_MASK) != PS_NULL ? pen : nullptr;
+    }
     void ModifyWorld(const Affine& by, std::uint32_t mode) {
         if (mode == MWT_IDENTITY) world_ = Affine{};
         else if (mode == MWT_LEFTMULTIPLY) world_ = by.Then(world_);
@@ -278,21 +314,45 @@ public:
             SetPolyFillMode(dc, mode);
             SelectObject(dc, pen);
         }
-        if (stroke)
+        if (stroke && PenShapedByWorld()) {
+            FillWithPen(WidenFigures(dc, figures_, world_.Linear()));
+        } else if (stroke) {
             for (const PathFigure& figure : figures_) {
                 if (figure.points.size() < 2) continue;
                 std::vector<POINT> line = figure.points;
                 if (figure.closed) line.push_back(line.front());
                 Polyline(dc, line.data(), int(line.size()));
             }
+        }
         UsePath();
+    }
+
+    // Draws a record's figures with a pen the world transform shapes: they
+    // are recorded as a path instead of drawn, then a closed shape is
+    // filled with the brush and the figures are stroked by filling the area
+    // the pen's transformed shape covers. A path being made or waiting to
+    // be used is kept, and the current position moves only for the records
+    // that move it.
+    template <typename Draw>
+    void DrawWithShapedPen(bool closedShape, bool movesPosition, Draw draw) {
+        std::vector<PathFigure> waiting = std::move(figures_);
+        const bool waitingWidened = widened_;
+        const POINT position = position_;
+        BeginPath();
+        draw();
+        EndPath();
+        PaintPath(closedShape, true);
+        figures_ = std::move(waiting);
+        widened_ = waitingWidened;
+        if (movesPosition) MoveToEx(Dc(), position_.x, position_.y, nullptr);
+        else position_ = position;
     }
 
     // The recorded figures become the outline of the area the pen would
     // cover stroking them, for what follows to fill, stroke or clip to.
     void WidenPath() {
         if (recording_) return;
-        figures_ = WidenFigures(Dc(), figures_);
+        figures_ = WidenFigures(Dc(), figures_, PenShapedByWorld() ? world_.Linear() : PenShaping{});
         widened_ = true;
     }
 
@@ -317,6 +377,27 @@ private:
     // A widened path's figures overlap where its strokes do: they cover
     // their area by the winding rule, whatever the DC's mode.
     int FillMode() const { return widened_ ? WINDING : GetPolyFillMode(Dc()); }
+    // The figures filled by the winding rule in the colour (or hatch) of
+    // the pen the world transform shapes, nothing outlining them.
+    void FillWithPen(const std::vector<PathFigure>& figures) {
+        std::vector<POINT> points;
+        std::vector<int> counts;
+        for (const PathFigure& figure : figures) {
+            points.insert(points.end(), figure.points.begin(), figure.points.end());
+            counts.push_back(int(figure.points.size()));
+        }
+        const HDC dc = Dc();
+        const HBRUSH ink = counts.empty() ? 0 : CreateBrushIndirect(&PenShapedByWorld()->brush);
+        if (!ink) return;
+        const HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));
+        const HGDIOBJ brush = SelectObject(dc, ink);
+        const int mode = SetPolyFillMode(dc, WINDING);
+        PolyPolygon(dc, points.data(), counts.data(), int(counts.size()));
+        SetPolyFillMode(dc, mode);
+        SelectObject(dc, brush);
+        SelectObject(dc, pen);
+        DeleteObject(ink);
+    }
     void UsePath() {
         figures_.clear();
         widened_ = false;
@@ -619,17 +700,18 @@ void SetDibitsToDevice(EmfState& emf, const EmfRecord& r) {
     emf.player().DrawDib(*dib, x, y, w, h, r.I(32), r.I(36), sourceWidth, sourceHeight, SRCCOPY);
 }
 
-// While a record strokes, the selected pen as the world transform shows
-// it, as GDI's advanced mode draws: a geometric pen's width and dashes
-// scaled as the transform scales areas' sides (a 6-unit pen under a
-// scale of 3 draws 18 units), a cosmetic pen left as it is.
+// While a record strokes, the selected pen as a world transform that
+// keeps shapes shows it, as GDI's advanced mode draws: a geometric pen's
+// width and dashes scaled as the transform scales areas' sides (a 6-unit
+// pen under a scale of 3 draws 18 units), a cosmetic pen left as it is.
+// Other transforms shape the pen themselves (EmfState::PenShapedByWorld).
 class WorldPen {
 public:
     explicit WorldPen(const EmfState& emf) : dc_(emf.Dc()) {
         const Affine& world = emf.World();
         const double scale = std::sqrt(std::abs(world.m11 * world.m22 - world.m12 * world.m21));
         const PenRecipe* pen = emf.PenOf(GetCurrentObject(dc_, OBJ_PEN));
-        if (scale == 1 || !pen || !pen->Geometric()) return;
+        if (scale == 1 || !world.KeepsShapes() || !pen || !pen->Geometric()) return;
         scaled_ = pen->Make(scale);
         if (scaled_) old_ = SelectObject(dc_, scaled_);
     }
@@ -660,6 +742,29 @@ bool Strokes(std::uint32_t type) {
     }
 }
 
+// The records that draw their figures with the pen, and of those the ones
+// that fill a closed shape with the brush and the ones that move the
+// current position.
+bool DrawsFigures(std::uint32_t type) {
+    return Strokes(type) && type != EMR_STROKEPATH && type != EMR_STROKEANDFILLPATH && type != EMR_WIDENPATH;
+}
+bool FillsShape(std::uint32_t type) {
+    switch (type) {
+        case EMR_POLYGON: case EMR_POLYGON16: case EMR_POLYPOLYGON: case EMR_POLYPOLYGON16: case EMR_ELLIPSE:
+        case EMR_RECTANGLE: case EMR_ROUNDRECT: case EMR_CHORD: case EMR_PIE:
+            return true;
+        default: return false;
+    }
+}
+bool MovesPosition(std::uint32_t type) {
+    switch (type) {
+        case EMR_LINETO: case EMR_POLYLINETO: case EMR_POLYLINETO16: case EMR_POLYBEZIERTO: case EMR_POLYBEZIERTO16:
+        case EMR_ARCTO:
+            return true;
+        default: return false;
+    }
+}
+
 // A closed shape in its box: an outline of the path, a polygon when the
 // transform turns it, else the GDI shape in the transformed box.
 void BoxShape(EmfState& emf, const RECT& box, bool ellipse) {
@@ -675,15 +780,14 @@ void BoxShape(EmfState& emf, const RECT& box, bool ellipse) {
     (ellipse ? &Ellipse : &Rectangle)(emf.Dc(), b.left, b.top, b.right, b.bottom);
 }
 
-// Plays one record; false at the end of the metafile.
-bool Play(EmfState& emf, std::uint32_t type, const EmfRecord& r) {
+// Plays one record with the pen the DC holds; false at the end of the
+// metafile.
+bool PlayRecord(EmfState& emf, std::uint32_t type, const EmfRecord& r) {
     Player& player = emf.player();
     const HDC dc = player.Dc();
     const Affine& world = emf.World();
     const auto needs = [&](std::size_t bytes) { return r.Size() >= bytes; };
     const auto point = [&](std::size_t at) { return world.Map(r.I(at), r.I(at + 4)); };
-    std::optional<WorldPen> pen;
-    if (Strokes(type)) pen.emplace(emf);
     std::vector<POINT> points;
     switch (type) {
         case EMR_EOF: return false;
@@ -746,7 +850,7 @@ bool Play(EmfState& emf, std::uint32_t type, const EmfRecord& r) {
         case EMR_ROUNDRECT: {
             if (!needs(32)) break;
             if (emf.Recording()) {
-                BoxShape(emf, r.Rect(8), false);
+                emf.AddFigure(RoundRectOutline(r.Rect(8), SIZE{r.I(24), r.I(28)}, world), true);
                 break;
             }
             const RECT b = MappedBox(r.Rect(8), world);
@@ -825,6 +929,18 @@ bool Play(EmfState& emf, std::uint32_t type, const EmfRecord& r) {
         default: break;
     }
     return true;
+}
+
+// Plays one record, its pen as the world transform shows it; false at the
+// end of the metafile.
+bool Play(EmfState& emf, std::uint32_t type, const EmfRecord& r) {
+    if (!emf.Recording() && DrawsFigures(type) && emf.PenShapedByWorld()) {
+        emf.DrawWithShapedPen(FillsShape(type), MovesPosition(type), [&] { PlayRecord(emf, type, r); });
+        return true;
+    }
+    std::optional<WorldPen> pen;
+    if (Strokes(type)) pen.emplace(emf);
+    return PlayRecord(emf, type, r);
 }
 
 // The frame (hundredths of a millimetre) in the metafile's device units,

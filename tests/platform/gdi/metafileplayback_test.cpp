@@ -513,6 +513,85 @@ TEST(MetafilePlayback, APenIsAsWideAsTheWorldTransformMakesIt) {
         }
 }
 
+// Under a transform that stretches one way more than the other, turns or
+// shears, a geometric pen is its own shape transformed: its thickness
+// across a line is what the transform makes of the pen's width across that
+// line. A 6-unit pen with flat ends draws a 20-unit line, or the border of
+// a 20 x 12 rectangle (its corners square or rounded), about the point the transform takes to the
+// picture's centre; the ink is counted down the centre column and along
+// the centre row, for the line drawn directly and widened as a path and
+// filled, on the screen's back end and the printer's. A cosmetic pen
+// stays a pixel wide whatever the transform.
+TEST(MetafilePlayback, UnderAnUnevenTransformAPenIsItsShapeTransformed) {
+    const auto emf = [](EmfWriter e) { return e.File(RECT{0, 0, 100 * 27000 / 1024, 100 * 20300 / 768}, 8); };
+    constexpr COLORREF red = 0x0000FF;
+    constexpr DWORD flat = PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER;
+    struct Transform {
+        float m11, m12, m21, m22;
+        // The transform, moved so that the unit (20, 10) lands on the centre.
+        std::string Set() const {
+            return Xform(m11, m12, m21, m22, 50 - (20 * m11 + 10 * m21), 50 - (20 * m12 + 10 * m22));
+        }
+    };
+    const auto pen = [](EmfWriter e, DWORD style, int width) {
+        return e.Add(95, {1, 0, 0, 0, 0, style, width, BS_SOLID, red, 0, 0}).Add(37, {1});
+    };
+    const auto line = [&](const Transform& t, DWORD style) {
+        return emf(pen(EmfWriter().AddBytes(35, t.Set()), style, 6).Add(27, {10, 10}).Add(54, {30, 10}));
+    };
+    const auto widened = [&](const Transform& t) {
+        return emf(pen(EmfWriter().AddBytes(35, t.Set()), flat, 6)
+                       .Add(39, {2, BS_SOLID, red, 0})
+                       .Add(37, {2})
+                       .Add(59, {})
+                       .Add(27, {10, 10})
+                       .Add(54, {30, 10})
+                       .Add(60, {})
+                       .Add(66, {})
+                       .Add(62, {0, 0, 100, 100}));
+    };
+    const auto border = [&](const Transform& t, bool rounded) {
+        EmfWriter e = pen(EmfWriter().AddBytes(35, t.Set()), flat, 6).Add(37, {0x80000000 | NULL_BRUSH});
+        return emf(rounded ? e.Add(44, {10, 4, 30, 16, 6, 6}) : e.Add(43, {10, 4, 30, 16}));
+    };
+    constexpr Transform tall{1, 0, 0, 3}, wide{3, 0, 0, 1}, even{2, 0, 0, 2}, tallTurned{0, 1, -3, 0},
+        sheared{1, 1, 0, 1};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int column, row;
+    } cases[] = {
+        {"a line stretched 3 down", line(tall, flat), 18, 20},
+        {"a line stretched 3 across", line(wide, flat), 6, 60},
+        {"a line scaled 2 both ways", line(even, flat), 12, 40},
+        {"a line stretched 3 down and turned a quarter", line(tallTurned, flat), 20, 18},
+        {"a line sheared into a diagonal", line(sheared, flat), 6, 6},
+        {"a widened line stretched 3 down", widened(tall), 18, 20},
+        {"a widened line stretched 3 across", widened(wide), 6, 60},
+        {"a widened line scaled 2 both ways", widened(even), 12, 40},
+        {"a widened line stretched 3 down and turned a quarter", widened(tallTurned), 20, 18},
+        {"a widened line sheared into a diagonal", widened(sheared), 6, 6},
+        {"a rectangle's border stretched 3 down", border(tall, false), 2 * 18, 2 * 6},
+        {"a rectangle's border stretched 3 down and turned a quarter", border(tallTurned, false), 2 * 6, 2 * 18},
+        {"a rounded rectangle's border stretched 3 down", border(tall, true), 2 * 18, 2 * 6},
+        {"a cosmetic pen's line stretched 3 down", line(tall, PS_COSMETIC), 1, 20},
+        {"a cosmetic pen's line stretched 3 down and turned", line(tallTurned, PS_COSMETIC), 20, 1},
+    };
+    constexpr int kSide = 100;
+    for (const Case& c : cases)
+        for (const auto& [backEnd, render] : kBackEnds) {
+            SCOPED_TRACE(std::string(c.what) + " on " + backEnd);
+            const QImage image = render(c.bytes, kSide);
+            int column = 0, row = 0;
+            for (int i = 0; i < kSide; ++i) {
+                column += qGreen(image.pixel(kSide / 2, i)) < 128;
+                row += qGreen(image.pixel(i, kSide / 2)) < 128;
+            }
+            EXPECT_NEAR(column, c.column, 1) << "down the centre column";
+            EXPECT_NEAR(row, c.row, 1) << "along the centre row";
+        }
+}
+
 // The records beyond the sample, each drawn on a 100x100 picture of a
 // 100x100 rectangle, where one unit is one pixel.
 TEST(MetafilePlayback, RecordsDrawWhatTheySay) {
