@@ -49,18 +49,36 @@ struct DeviceIndependentBits {
 
 bool IsMonochromeDevice(HDC dc) { return GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) == 1; }
 
-// The graphic drawn on a bitmap of its size, no larger on a side than the
-// `shown` rectangle of the printer's pixels it is printed onto (more
-// pixels would be thrown away by the printing stretch), or of a quarter of
-// that when it fails; nullptr when neither can be made.
-std::unique_ptr<TBitmap> GraphicAsBitmap(TGraphic* graphic, const TRect& shown) {
-    const int width = std::min(graphic->Width(), std::abs(Width(shown)));
-    const int height = std::min(graphic->Height(), std::abs(Height(shown)));
+// What of `rect` the canvas's clip lets show: a picture at its own size in
+// an object smaller than itself shows a part of itself. All of a rectangle
+// turned over, or where the device tells no clip.
+TRect Showing(TCanvas* canvas, const TRect& rect) {
+    RECT clip{}, showing{};
+    if (Width(rect) < 0 || Height(rect) < 0 || GetClipBox(canvas->Handle(), &clip) == ERROR || IsRectEmpty(&clip))
+        return rect;
+    IntersectRect(&showing, &rect, &clip);
+    return showing;
+}
+
+// The part `shown` of the graphic drawn into `rect` (the printer's pixels),
+// on a bitmap of no more pixels than the part covers on the printer (more
+// would be thrown away by the printing stretch) nor than the graphic has
+// under it, or of a quarter of that when it fails; nullptr when neither
+// can be made. A picture file decodes no more than the part it draws.
+std::unique_ptr<TBitmap> GraphicAsBitmap(TGraphic* graphic, const TRect& rect, const TRect& shown) {
+    const double perPixelX = std::min(1.0, graphic->Width() / std::max(1.0, static_cast<double>(std::abs(Width(rect)))));
+    const double perPixelY = std::min(1.0, graphic->Height() / std::max(1.0, static_cast<double>(std::abs(Height(rect)))));
+    const bool whole = shown == rect;
     for (int divisor : {1, 2}) {
         try {
+            const double kx = perPixelX / divisor, ky = perPixelY / divisor;
+            const auto at = [](double v) { return static_cast<int>(std::lround(v)); };
             auto bitmap = std::unique_ptr<TBitmap>(TBitmap::Create());
-            bitmap->SetSize(width / divisor, height / divisor);
-            bitmap->Canvas()->StretchDraw(TRect{0, 0, bitmap->Width(), bitmap->Height()}, graphic);
+            bitmap->SetSize(std::max(1, at(std::abs(Width(shown)) * kx)), std::max(1, at(std::abs(Height(shown)) * ky)));
+            const TRect drawn = whole ? TRect{0, 0, bitmap->Width(), bitmap->Height()}
+                                      : TRect{at((rect.left - shown.left) * kx), at((rect.top - shown.top) * ky),
+                                              at((rect.right - shown.left) * kx), at((rect.bottom - shown.top) * ky)};
+            bitmap->Canvas()->StretchDraw(drawn, graphic);
             return bitmap;
         } catch (const Exception&) {
             // A picture too large for memory: try a smaller copy, then none.
@@ -100,6 +118,8 @@ void DrawGraphic(TCanvas* canvas, const TRect& rect, TGraphic* graphic, bool tra
         canvas->StretchDraw(rect, graphic);
         return;
     }
+    const TRect shown = Showing(canvas, rect);
+    if (Width(shown) == 0 || Height(shown) == 0) return;
     if (auto* bitmap = dynamic_cast<TBitmap*>(graphic)) {
         // A picture with clear parts is laid over what the page holds
         // under it, at the printer pixels it covers.
@@ -111,19 +131,20 @@ void DrawGraphic(TCanvas* canvas, const TRect& rect, TGraphic* graphic, bool tra
             canvas->StretchDraw(rect, bitmap);
             return;
         }
-        // A bitmap larger than the printer pixels it covers is printed as
-        // a bitmap of those pixels, as the other pictures are.
+        // A bitmap larger than the printer pixels it covers, or of which a
+        // part shows, is printed as a bitmap of what shows at those pixels,
+        // as the other pictures are.
         const bool larger = bitmap->Width() > std::abs(Width(rect)) || bitmap->Height() > std::abs(Height(rect));
-        const std::unique_ptr<TBitmap> shown = larger ? GraphicAsBitmap(graphic, rect) : nullptr;
-        DrawPrintedBitmap(canvas, rect, shown ? shown.get() : bitmap, transparent);
+        const std::unique_ptr<TBitmap> part = larger || shown != rect ? GraphicAsBitmap(graphic, rect, shown) : nullptr;
+        DrawPrintedBitmap(canvas, part ? shown : rect, part ? part.get() : bitmap, transparent);
         return;
     }
     if (direct) {
         canvas->StretchDraw(rect, graphic);
         return;
     }
-    if (std::unique_ptr<TBitmap> bitmap = GraphicAsBitmap(graphic, rect)) {
-        DrawPrintedBitmap(canvas, rect, bitmap.get(), transparent);
+    if (std::unique_ptr<TBitmap> bitmap = GraphicAsBitmap(graphic, rect, shown)) {
+        DrawPrintedBitmap(canvas, shown, bitmap.get(), transparent);
         return;
     }
     TQmDeviceCompatibleCanvas composed(canvas->Handle(), 0, Height(rect), Width(rect));

@@ -13,6 +13,7 @@
 #include "byte_writer.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/ui/jpegimage.h"
 #include "platform/ui/metafile.h"
@@ -61,6 +62,22 @@ protected:
     void Build(int count, int templatePages = 1) {
         while (report->Pages()->GetCount() < templatePages) report->Pages()->AddReportPage();
         for (int i = 0; i < count; ++i) AddPage(0, "Page " + std::to_string(i + 1));
+    }
+    // The one prepared page: a picture object of `width` x `height` screen
+    // pixels at (40, 40) showing `picture`, fitted into it or at its own size.
+    TQmEndPage* PageOfAPicture(TGraphic* picture, int width, int height, bool ownSize) {
+        if (report->Pages()->GetCount() == 0) report->Pages()->AddReportPage();
+        report->EndPages()->Clear();
+        report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+        TQmEndPage* page = report->EndPages()->AddPage(static_cast<TQmReportPage*>(report->Pages()->GetPage(0)));
+        std::unique_ptr<TQmPictureView> view(TQmPictureView::Create());
+        view->SetspBounds(40, 40, width, height);
+        if (ownSize) view->SetFlag(QmPictureFlag::PictureStretched, false);
+        view->Picture()->SetGraphic(picture);
+        view->InPreparedPage = true;
+        WriteByte(page->Stream(), view->TypeCode);
+        view->SaveToStream(page->Stream());
+        return page;
     }
     TQmEndPage* AddPage(int templatePage, const std::string& text) {
         auto* page = static_cast<TQmReportPage*>(report->Pages()->GetPage(templatePage));
@@ -392,6 +409,31 @@ private:
     }
 };
 
+// The pixels of a page near pure blue, green and red: how many, and where
+// on average.
+struct PrimaryInks {
+    struct Ink {
+        long count = 0, x = 0, y = 0;
+        void Add(int atX, int atY) {
+            ++count;
+            x += atX;
+            y += atY;
+        }
+        long MeanX() const { return x / count; }
+        long MeanY() const { return y / count; }
+    };
+    explicit PrimaryInks(const ColourPage& page) {
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x) {
+                const int r = page.Red(x, y), g = page.Green(x, y), b = page.Blue(x, y);
+                if (b > 200 && g < 60 && r < 60) blue.Add(x, y);
+                if (g > 200 && b < 60 && r < 60) green.Add(x, y);
+                if (r > 200 && g < 60 && b < 60) red.Add(x, y);
+            }
+    }
+    Ink blue, green, red;
+};
+
 // Pixels of a page of the printed PDF at 20 pixels per inch whose red
 // stands well apart from their green: coloured ink.
 int ColouredPixels(const std::string& pdf, const std::string& prefix) {
@@ -481,21 +523,11 @@ TEST_F(ReportOutput, APhotoFilePrintsAtThePrinterPixelsItCoversAndSavesAsBuilt) 
     } files[] = {{"JPEG", [] { return static_cast<TGraphic*>(TJPEGImage::Create()); }},
                  {"PNG", [] { return static_cast<TGraphic*>(TPngImage::Create()); }},
                  {"BMP", [] { return static_cast<TGraphic*>(TBitmap::Create()); }}};
-    report->Pages()->AddReportPage();
-    auto* templatePage = static_cast<TQmReportPage*>(report->Pages()->GetPage(0));
     constexpr int kShownWidth = 227, kShownHeight = 170;  // 60 x 45 mm on the screen
     for (const auto& file : files) {
         SCOPED_TRACE(file.kind);
         const std::unique_ptr<TGraphic> picture = ReadBackAs(file.make, photo.get());
-        report->EndPages()->Clear();
-        report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
-        TQmEndPage* page = report->EndPages()->AddPage(templatePage);
-        std::unique_ptr<TQmPictureView> view(TQmPictureView::Create());
-        view->SetspBounds(40, 40, kShownWidth, kShownHeight);
-        view->Picture()->SetGraphic(picture.get());
-        view->InPreparedPage = true;
-        WriteByte(page->Stream(), view->TypeCode);
-        view->SaveToStream(page->Stream());
+        TQmEndPage* page = PageOfAPicture(picture.get(), kShownWidth, kShownHeight, false);
         const std::string built(static_cast<const char*>(page->Stream()->Memory()),
                                 static_cast<std::size_t>(page->Stream()->Size()));
 
@@ -513,26 +545,14 @@ TEST_F(ReportOutput, APhotoFilePrintsAtThePrinterPixelsItCoversAndSavesAsBuilt) 
         EXPECT_GE(images[0].first, covered - 2);
         // Drawn at the screen's pixels, each half of the photo covers half
         // the picture's place, the blue one left of the green one.
-        const ColourPage printed(dir.file("job.pdf"), dir.file("photo"), 96);
-        long blue = 0, green = 0, blueX = 0, greenX = 0;
-        for (int y = 0; y < printed.height; ++y)
-            for (int x = 0; x < printed.width; ++x) {
-                const int r = printed.Red(x, y), g = printed.Green(x, y), b = printed.Blue(x, y);
-                if (b > 200 && g < 60 && r < 60) {
-                    ++blue;
-                    blueX += x;
-                }
-                if (g > 200 && b < 60 && r < 60) {
-                    ++green;
-                    greenX += x;
-                }
-            }
+        const PrimaryInks printed(ColourPage(dir.file("job.pdf"), dir.file("photo"), 96));
         const long half = kShownWidth * kShownHeight / 2;
-        EXPECT_GT(blue, half * 9 / 10);
-        EXPECT_LT(blue, half * 11 / 10);
-        EXPECT_GT(green, half * 9 / 10);
-        EXPECT_LT(green, half * 11 / 10);
-        if (blue > 0 && green > 0) EXPECT_LT(blueX / blue + kShownWidth / 4, greenX / green);
+        EXPECT_GT(printed.blue.count, half * 9 / 10);
+        EXPECT_LT(printed.blue.count, half * 11 / 10);
+        EXPECT_GT(printed.green.count, half * 9 / 10);
+        EXPECT_LT(printed.green.count, half * 11 / 10);
+        if (printed.blue.count > 0 && printed.green.count > 0)
+            EXPECT_LT(printed.blue.MeanX() + kShownWidth / 4, printed.green.MeanX());
 
         report->SavePreparedFile(dir.file("photo.qmp"));
         report->EndPages()->Clear();
@@ -546,6 +566,56 @@ TEST_F(ReportOutput, APhotoFilePrintsAtThePrinterPixelsItCoversAndSavesAsBuilt) 
         const std::string again(static_cast<const char*>(opened->Stream()->Memory()),
                                 static_cast<std::size_t>(opened->Stream()->Size()));
         EXPECT_TRUE(again == built) << "objects written again: " << again.size() << " bytes, built " << built.size();
+    }
+}
+
+// A 4000 x 3000 photo not stretched, in an object of 60 x 45 mm, shows its
+// top left corner at its own size: 227 x 170 of its pixels, blue on the
+// left 100 of its top 80 rows, green right of that, red below. Printed to
+// PDF, the file holds that corner alone, at no more pixels than the corner
+// has (the printer's rectangle has more), and the page shows the corner's
+// own colours where the screen shows them. A JPEG decodes no more of itself
+// than the corner; a PNG, read whole, is cut to it.
+TEST_F(ReportOutput, APhotoNotStretchedPrintsOnlyThePartItsObjectShows) {
+    report->OnProgress = nullptr;
+    constexpr int kShownWidth = 227, kShownHeight = 170;
+    constexpr long kBlue = 100L * 80, kGreen = (kShownWidth - 100L) * 80, kRed = kShownWidth * (kShownHeight - 80L);
+    std::unique_ptr<TBitmap> photo(TBitmap::Create());
+    photo->SetPixelFormat(pf24bit);
+    photo->SetSize(4000, 3000);
+    for (const auto& [colour, part] : {std::pair{clRed, TRect(0, 80, 4000, 3000)}, std::pair{clLime, TRect(100, 0, 4000, 80)},
+                                       std::pair{clBlue, TRect(0, 0, 100, 80)}}) {
+        photo->Canvas()->Brush()->SetColor(colour);
+        photo->Canvas()->FillRect(part);
+    }
+    const struct {
+        const char* kind;
+        std::function<TGraphic*()> make;
+        // The most a print may decode: read again from the page, a JPEG is
+        // checked whole at an eighth of each side, then its corner (in whole
+        // blocks) decoded; a PNG is read whole once.
+        std::uint64_t decodable;
+    } files[] = {{"JPEG", [] { return static_cast<TGraphic*>(TJPEGImage::Create()); }, 500u * 375 + 240u * 176},
+                 {"PNG", [] { return static_cast<TGraphic*>(TPngImage::Create()); }, 4000u * 3000}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.kind);
+        const std::unique_ptr<TGraphic> picture = ReadBackAs(file.make, photo.get());
+        PageOfAPicture(picture.get(), kShownWidth, kShownHeight, true);
+        const std::uint64_t before = PicturePixelsDecoded();
+        report->PrintPreparedPages("", 1, 0, true);
+        EXPECT_LE(PicturePixelsDecoded() - before, file.decodable);
+        const std::vector<std::pair<int, int>> images = PdfImages(dir.file("job.pdf"));
+        ASSERT_EQ(images.size(), 1u) << CommandOutput("pdfimages -list '" + dir.file("job.pdf") + "'");
+        EXPECT_NEAR(images[0].first, kShownWidth, 2);
+        EXPECT_NEAR(images[0].second, kShownHeight, 2);
+        const PrimaryInks printed(ColourPage(dir.file("job.pdf"), dir.file("corner"), 96));
+        EXPECT_NEAR(printed.blue.count, kBlue, kBlue / 10);
+        EXPECT_NEAR(printed.green.count, kGreen, kGreen / 10);
+        EXPECT_NEAR(printed.red.count, kRed, kRed / 10);
+        if (printed.blue.count > 0 && printed.green.count > 0 && printed.red.count > 0) {
+            EXPECT_LT(printed.blue.MeanX() + 50, printed.green.MeanX()) << "blue left of green";
+            EXPECT_LT(printed.blue.MeanY() + 50, printed.red.MeanY()) << "blue above red";
+        }
     }
 }
 
