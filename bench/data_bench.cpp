@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -59,12 +58,12 @@ struct Timed {
     double cpu = 0, wall = 0;
 };
 
-// The best of the runs of one side, each clock on its own.
-struct BestTimed {
-    double cpu = std::numeric_limits<double>::infinity(), wall = std::numeric_limits<double>::infinity();
-    void Keep(const Timed& run) {
-        cpu = std::min(cpu, run.cpu);
-        wall = std::min(wall, run.wall);
+// Each side's best run of the turns they took, each clock on its own.
+struct BestOnBothClocks {
+    BestOfTurns cpu, wall;
+    void Add(const Timed& ours, const Timed& reference) {
+        cpu.Add(ours.cpu, reference.cpu);
+        wall.Add(ours.wall, reference.wall);
     }
 };
 
@@ -102,15 +101,15 @@ std::size_t ReadEveryCell(sqlite3* db, const std::string& sql) {
 
 // Reports both sides' best milliseconds, CPU and wall, and answers the
 // ratio of their best CPU times.
-double ReportSideBySide(benchmark::State& state, const char* reference, const BestTimed& referenceTime,
-                        const char* ours, const BestTimed& oursTime) {
-    state.counters[reference] = referenceTime.cpu * 1000;
-    state.counters[ours] = oursTime.cpu * 1000;
-    state.counters[std::string(reference) + "_wall"] = referenceTime.wall * 1000;
-    state.counters[std::string(ours) + "_wall"] = oursTime.wall * 1000;
-    state.counters["ratio"] = oursTime.cpu / referenceTime.cpu;
-    state.counters["wall_ratio"] = oursTime.wall / referenceTime.wall;
-    return oursTime.cpu / referenceTime.cpu;
+double ReportSideBySide(benchmark::State& state, const char* reference, const char* ours,
+                        const BestOnBothClocks& best) {
+    state.counters[reference] = best.cpu.theirs * 1000;
+    state.counters[ours] = best.cpu.ours * 1000;
+    state.counters[std::string(reference) + "_wall"] = best.wall.theirs * 1000;
+    state.counters[std::string(ours) + "_wall"] = best.wall.ours * 1000;
+    state.counters["ratio"] = best.cpu.Ratio();
+    state.counters["wall_ratio"] = best.wall.Ratio();
+    return best.cpu.Ratio();
 }
 
 // SQLite reading the rows with ORDER BY, then the query opening its
@@ -121,23 +120,23 @@ void BM_QueryOpenAndSort(benchmark::State& state) {
     Check(sqlite3_open_v2(Database().File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
     const std::string sql = U(u8"select * from 流水记录 order by 顾客姓名");
     double growth = 0;
-    BestTimed sqliteTime, openTime;
+    BestOnBothClocks best;
     for (auto _ : state) {
-        sqliteTime.Keep(Time([&] { benchmark::DoNotOptimize(ReadEveryCell(db, sql)); }));
+        const Timed sqlite = Time([&] { benchmark::DoNotOptimize(ReadEveryCell(db, sql)); });
         const double before = HeapBytesInUse();
         std::unique_ptr<TADOQuery> query;
         const Timed open = Time([&] {
             query = OpenAll(connection.get());
             query->SetSort("顾客姓名");
         });
-        openTime.Keep(open);
+        best.Add(open, sqlite);
         growth = std::max(growth, HeapBytesInUse() - before);
         benchmark::DoNotOptimize(query->RecordCount());
         state.SetIterationTime(open.cpu);
         query.reset();
     }
     sqlite3_close(db);
-    const double ratio = ReportSideBySide(state, "sqlite_order_by_ms", sqliteTime, "open_and_sort_ms", openTime);
+    const double ratio = ReportSideBySide(state, "sqlite_order_by_ms", "open_and_sort_ms", best);
     state.counters["snapshot_MB"] = growth / (1024.0 * 1024.0);
     ReportGoal("open and sort / SQLite ORDER BY", ratio, Bound::AtMost, 2);
     ReportGoal("open and sort snapshot MB", growth / (1024.0 * 1024.0), Bound::AtMost, 200);
@@ -152,19 +151,19 @@ void BM_OpenBesideSqlite(benchmark::State& state) {
     Check(sqlite3_open_v2(Database(rows).File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
     const std::string sql = U(u8"select * from 流水记录");
     double growth = 0;
-    BestTimed sqliteTime, openTime;
+    BestOnBothClocks best;
     for (auto _ : state) {
-        sqliteTime.Keep(Time([&] { benchmark::DoNotOptimize(ReadEveryCell(db, sql)); }));
+        const Timed sqlite = Time([&] { benchmark::DoNotOptimize(ReadEveryCell(db, sql)); });
         const double before = HeapBytesInUse();
         std::unique_ptr<TADOQuery> query;
         const Timed open = Time([&] { query = OpenAll(connection.get()); });
-        openTime.Keep(open);
+        best.Add(open, sqlite);
         growth = std::max(growth, HeapBytesInUse() - before);
         benchmark::DoNotOptimize(query->RecordCount());
         state.SetIterationTime(open.cpu);
     }
     sqlite3_close(db);
-    const double ratio = ReportSideBySide(state, "sqlite_ms", sqliteTime, "open_ms", openTime);
+    const double ratio = ReportSideBySide(state, "sqlite_ms", "open_ms", best);
     if (rows == kManyRows) ReportGoal("open 1,000,000 rows / SQLite", ratio, Bound::AtMost, 1.3);
     state.counters["bytes_per_row"] = growth / rows;
 }
@@ -178,16 +177,16 @@ void BM_SortBesideStdSort(benchmark::State& state) {
     auto query = OpenAll(connection.get());
     std::vector<std::string> keys;
     for (query->First(); !query->Eof(); query->Next()) keys.push_back(UpperCase(query->FieldByName("顾客姓名")->AsString()));
-    BestTimed stdSortTime, sortTime;
+    BestOnBothClocks best;
     for (auto _ : state) {
         std::vector<std::string> copy = keys;
-        stdSortTime.Keep(Time([&] { std::sort(copy.begin(), copy.end()); }));
+        const Timed stdSort = Time([&] { std::sort(copy.begin(), copy.end()); });
         const Timed sort = Time([&] { query->SetSort("顾客姓名"); });
-        sortTime.Keep(sort);
+        best.Add(sort, stdSort);
         state.SetIterationTime(sort.cpu);
         query->SetSort("");
     }
-    const double ratio = ReportSideBySide(state, "std_sort_ms", stdSortTime, "sort_ms", sortTime);
+    const double ratio = ReportSideBySide(state, "std_sort_ms", "sort_ms", best);
     if (rows == kManyRows) ReportGoal("sort 1,000,000 rows / std::sort", ratio, Bound::AtMost, 2);
 }
 

@@ -3,8 +3,8 @@
 // the format can number under its title row), beside LibreOffice converting
 // the same CSV to XLS (goal: the exporter at least 10 times faster), each
 // side on its CPU time: ours on the thread's clock, LibreOffice's summed
-// over its processes, so a machine busy with other work moves neither; the
-// wall times stand beside. The peak resident memory's growth during an XLS
+// over its processes, so a machine busy with other work moves neither, the
+// two taking turns and each side's best kept; the wall times stand beside. The peak resident memory's growth during an XLS
 // export, measured after the query is open, is reported for 6,000 and
 // 65,535 rows: the export holds the sheet until the string table that goes
 // before it is written, about 170 bytes a row of these columns (under the
@@ -14,12 +14,14 @@
 // (libreoffice-calc-nogui); without it those parts are skipped and said so.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "gui_bench_main.h"
@@ -126,37 +128,43 @@ void ExportBesideLibreOffice(benchmark::State& state) {
     static ProgramLong<ExportedList> list(kRows);
     static ProgramLong<ExportedList> sheet(kRows, kXlsRecords);
     const std::string xls = Folder() + "/list.xls", csv = Folder() + "/list.csv";
-    // Our exports run a few times, LibreOffice's conversion once: its
-    // seconds span the machine's slower and faster stretches, and so does
-    // the typical time of ours over its runs, where one run of ours could
-    // fall in either.
-    std::vector<double> xlsRuns, csvRuns;
+    // Our XLS export and LibreOffice's conversion of the CSV take turns,
+    // each side's best kept; the CSV export runs before each turn.
+    const bool haveSoffice = HaveSoffice();
+    const std::string out = Folder() + "/soffice";
+    BestOfTurns xlsBesideSoffice;  // in seconds
+    double csvSeconds = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         double cpuStart = ThreadMicroseconds();
         ExportDBGridVynToFile(TDBGridVynExportAsXLS::StaticClass(), sheet->grid.get(), xls, true);
-        xlsRuns.push_back((ThreadMicroseconds() - cpuStart) / 1e6);
+        const double xlsRun = (ThreadMicroseconds() - cpuStart) / 1e6;
         state.counters["xls_wall_s"] = Seconds(start);
         start = std::chrono::steady_clock::now();
         cpuStart = ThreadMicroseconds();
         ExportDBGridVynToFile(TDBGridVynExportAsCSV::StaticClass(), list->grid.get(), csv, true);
-        csvRuns.push_back((ThreadMicroseconds() - cpuStart) / 1e6);
+        const double csvRun = (ThreadMicroseconds() - cpuStart) / 1e6;
+        csvSeconds = std::min(csvSeconds, csvRun);
         state.counters["csv_wall_s"] = Seconds(start);
-        state.SetIterationTime(xlsRuns.back() + csvRuns.back());
+        double sofficeRun = std::numeric_limits<double>::infinity();
+        if (haveSoffice) {
+            start = std::chrono::steady_clock::now();
+            sofficeRun =
+                PeerCpuSeconds("soffice --headless --convert-to xls --outdir " + out + " " + csv + " > /dev/null 2>&1");
+            state.counters["soffice_wall_s"] = Seconds(start);
+        }
+        xlsBesideSoffice.Add(xlsRun, sofficeRun);
+        state.SetIterationTime(xlsRun + csvRun);
     }
-    const double xlsSeconds = TypicalSeconds(xlsRuns), csvSeconds = TypicalSeconds(csvRuns);
+    const double xlsSeconds = xlsBesideSoffice.ours;
     state.counters["xls_s"] = xlsSeconds;
     state.counters["csv_s"] = csvSeconds;
-    if (!HaveSoffice()) {
+    if (!haveSoffice) {
         std::fprintf(stderr, "export_bench: soffice is missing (make bench installs libreoffice-calc-nogui); "
                              "the LibreOffice comparison and the read-back check are skipped\n");
         return;
     }
-    const std::string out = Folder() + "/soffice";
-    const auto start = std::chrono::steady_clock::now();
-    const double sofficeSeconds =
-        PeerCpuSeconds("soffice --headless --convert-to xls --outdir " + out + " " + csv + " > /dev/null 2>&1");
-    state.counters["soffice_wall_s"] = Seconds(start);
+    const double sofficeSeconds = xlsBesideSoffice.theirs;
     state.counters["soffice_s"] = sofficeSeconds;
     // Per row, since the XLS holds fewer rows than the CSV.
     state.counters["soffice_over_xls"] = sofficeSeconds / kRows / (xlsSeconds / kXlsRecords);
@@ -181,7 +189,7 @@ void ExportBesideLibreOffice(benchmark::State& state) {
             }
     state.counters["cells_differing"] = static_cast<double>(differing);
 }
-BENCHMARK(ExportBesideLibreOffice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
+BENCHMARK(ExportBesideLibreOffice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 
 // The peak resident growth of one XLS export over `rows` rows.
 void ExportMemory(benchmark::State& state) {

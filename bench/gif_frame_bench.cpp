@@ -1,8 +1,8 @@
 // A frame of an animated GIF, as the grid's picture container shows it,
 // costs what the frame holds, not the whole picture the file's header
 // declares: a 100 x 100 frame on a 16,384 x 1,024 screen against the same
-// frame on a screen of its own size, best of five each on the thread's
-// clock (goal: within 2 times; decoding the whole screen to cut the frame
+// frame on a screen of its own size, taking turns, best of five each on the
+// thread's clock (goal: within 2 times; decoding the whole screen to cut the frame
 // out cost some thousand times, from 58 bytes of file).
 #include <benchmark/benchmark.h>
 
@@ -18,18 +18,12 @@
 
 namespace {
 
-double BestLoadMicroseconds(const std::string& gif, int runs) {
-    double best = 0;
-    for (int run = 0; run < runs; ++run) {
-        THTMLPicture picture;
-        TStringStream stream(gif);
-        const double start = ThreadMicroseconds();
-        picture.LoadFromStream(&stream);
-        const double took = ThreadMicroseconds() - start;
-        best = run == 0 ? took : std::min(best, took);
-        if (picture.Width() != 100) return 0;
-    }
-    return best;
+// Loads the picture; false when the frame was not decoded at its size.
+bool LoadsAtFrameSize(const std::string& gif) {
+    THTMLPicture picture;
+    TStringStream stream(gif);
+    picture.LoadFromStream(&stream);
+    return picture.Width() == 100;
 }
 
 void FrameOnAHugeScreen(benchmark::State& state) {
@@ -38,12 +32,14 @@ void FrameOnAHugeScreen(benchmark::State& state) {
     const int runs = ShortBenchmarkRun() ? 1 : 5;
     double ratio = 0;
     for (auto _ : state) {
-        const double onOwn = BestLoadMicroseconds(own, runs);
-        const double onHuge = BestLoadMicroseconds(huge, runs);
-        if (onOwn <= 0 || onHuge <= 0) state.SkipWithError("the frame was not decoded at its size");
-        ratio = onHuge / std::max(onOwn, 1.0);
-        state.counters["own_us"] = onOwn;
-        state.counters["huge_us"] = onHuge;
+        bool atFrameSize = true;
+        const BestOfTurns best = TakeTurns(
+            runs, [&] { atFrameSize = LoadsAtFrameSize(huge) && atFrameSize; },
+            [&] { atFrameSize = LoadsAtFrameSize(own) && atFrameSize; });
+        if (!atFrameSize) state.SkipWithError("the frame was not decoded at its size");
+        ratio = best.ours / std::max(best.theirs, 1.0);
+        state.counters["own_us"] = best.theirs;
+        state.counters["huge_us"] = best.ours;
     }
     ReportGoal("gif frame on a 16384 x 1024 screen / on its own", ratio, Bound::AtMost, 2);
 }
