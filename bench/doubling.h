@@ -208,8 +208,13 @@ inline double CountedInstructions(const DoublingCase& c, long n, std::string& er
     return error.empty() ? total : 0;
 }
 
+// Whether this run of the program counts one size of a counted case: it
+// then skips any work of its own before its benchmarks run.
+inline bool CountingOneCase() { return std::getenv(kCountedCaseVariable) != nullptr; }
+
 inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
-    if (const char* countedCase = std::getenv(kCountedCaseVariable)) {
+    if (CountingOneCase()) {
+        const std::string countedCase = std::getenv(kCountedCaseVariable);
         for (auto _ : state)
             if (c.what == countedCase) CountRunHere(c, std::atol(std::getenv(kCountedSizeVariable)));
         return 0;

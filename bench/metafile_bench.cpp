@@ -30,7 +30,14 @@ std::string CrossingLines(long n) {
     return e.File(RECT{0, 0, kSide * 27000 / 1024, kSide * 20300 / 768}, 3);
 }
 
-void WidenedCrossingLines(benchmark::State& state) {
+}  // namespace
+
+int main(int argc, char** argv) {
+    const PrivateFolders folders;
+    const ProgramEnd end;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    StartGraphicsPlatform(argc, argv);
+    benchmark::Initialize(&argc, argv);
     std::string bytes;
     DoublingCase c;
     c.what = "filling a widened path of crossing lines";
@@ -41,21 +48,14 @@ void WidenedCrossingLines(benchmark::State& state) {
         PlayEnhancedMetafileRecords(dc, bytes, RECT{0, 0, kSide, kSide});
     };
     // Widening thousands of lines grows the heap, which the allocator trims
-    // back once they are freed: timed with the heap kept, the kernel's first
-    // touch of those pages, which a busy machine lengthens, is not paid anew
-    // each run (counted in instructions every doubling is 1.9 to 2.0).
+    // back once they are freed; timed, even with the heap kept, the cost of
+    // those pages moves with what else the machine's caches hold (2.67 a
+    // doubling under load): counted in instructions every doubling is 1.9
+    // to 2.0.
     c.steadyHeap = true;
     c.checkedInShortRun = true;
-    MeasureDoubling(state, c);
-}
-BENCHMARK(WidenedCrossingLines)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    const PrivateFolders folders;
-    const ProgramEnd end;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    StartGraphicsPlatform(argc, argv);
-    return RunBenchmarksInPrivateFolders(argc, argv);
+    c.counted = true;
+    RunDoublingCases({&c});
+    benchmark::Shutdown();
+    return 0;
 }

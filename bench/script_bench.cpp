@@ -209,7 +209,10 @@ void RunScriptDoublingCases() {
                                },
                                5,
                                true};
-    // A unit declaring n variables, constants or record types, each of its own name.
+    // A unit declaring n variables, constants or record types, each of its
+    // own name. Counted in instructions: compiling looks the names up in
+    // tables that outgrow the caches, whose cost per name moves with what
+    // else the machine's caches hold.
     AnsiString declarations;
     const auto declaring = [&declarations](const char* what, const char* section, const char* each) {
         return DoublingCase{what,
@@ -225,6 +228,8 @@ void RunScriptDoublingCases() {
                                 program.Compile();
                             },
                             5,
+                            true,
+                            false,
                             true};
     };
     const DoublingCase variables =
@@ -273,7 +278,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     constexpr int runs = 5;
-    for (std::size_t index = 0; index < std::size(workloads); ++index) {
+    // The run that counts a doubling case compares nothing with Lua.
+    const std::size_t compared = CountingOneCase() ? 0 : std::size(workloads);
+    for (std::size_t index = 0; index < compared; ++index) {
         const Workload& workload = workloads[index];
         if (profile) {
             TBenchCounter counter;
