@@ -4,7 +4,9 @@
 // measure about as much text as fits, not a growing prefix per character;
 // a line's glyphs are laid out only where they can be seen), and the
 // text-mask cache holds what can be seen of a line, not the line, so its
-// memory stays within its budget however long the lines.
+// memory stays within its budget however long the lines. Lines added one by
+// one to a wrapping multi-line edit cost the lines added, not the text
+// before them laid out again at each.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -13,6 +15,7 @@
 #include "doubling.h"
 #include "gui_bench_main.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/win/commctrl.h"
 #include "platform/win/userdraw.h"
 #include "tests/platform/gdi/gdi_fixture.h"
 
@@ -97,6 +100,34 @@ void ScrollingALongLineSideways(benchmark::State& state) {
         ReportGoal("long line scrolled sideways, resident growth MB", worstGrowth, Bound::AtMost, 2 * budgetMegabytes);
 }
 BENCHMARK(ScrollingALongLineSideways)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// n lines added to the end of a wrapping multi-line edit, one at a time, as
+// a program fills a memo or a clerk types line after line.
+void LinesAddedToAWrappingEdit(benchmark::State& state) {
+    const HWND edit = CreateWindowEx(0, "Edit", "", WS_POPUP | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL, 0, 0, 300,
+                                     200, 0, 0, 0, nullptr);
+    DoublingCase c;
+    c.what = "lines added to a wrapping edit";
+    c.sizes = {1000, 2000, 4000, 8000};
+    c.checkedInShortRun = true;
+    // The text and its lines grow past the allocator's threshold for fresh
+    // mappings, whose first touch a busy machine lengthens.
+    c.steadyHeap = true;
+    c.prepare = [&](long) { SetWindowText(edit, ""); };
+    c.run = [&](long n) {
+        SetWindowText(edit, "");
+        std::size_t end = 0;
+        for (long i = 0; i < n; ++i) {
+            const std::string line = "\xCE\xAC\xD0\xDE repair line " + std::to_string(i) + " screen \r\n";
+            SendMessage(edit, EM_SETSEL, end, end);
+            SendMessage(edit, EM_REPLACESEL, FALSE, LPARAM(line.c_str()));
+            end += line.size();
+        }
+    };
+    MeasureDoubling(state, c);
+    DestroyWindow(edit);
+}
+BENCHMARK(LinesAddedToAWrappingEdit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -157,8 +157,13 @@ std::size_t AnsiWideCharSize(std::string_view s, std::size_t pos) {
     return IsTrail2(b1) ? 2 : 1;
 }
 
+// A byte below '0' is never part of a wider character, so the search starts
+// after the last one before `pos`: finding a character's start costs the
+// run of bytes it sits in, not the text before it.
 std::size_t AnsiCharStart(std::string_view s, std::size_t pos) {
-    std::size_t start = 0;
+    if (pos >= s.size()) return pos;
+    std::size_t start = pos;
+    while (start > 0 && static_cast<unsigned char>(s[start - 1]) >= '0') --start;
     while (start < s.size()) {
         std::size_t size = AnsiCharSize(s, start);
         if (pos < start + size) return start;

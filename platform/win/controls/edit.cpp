@@ -52,13 +52,19 @@ private:
         std::size_t length;  // without the line break; a wrapped line keeps its spaces
         bool wrapped = false;  // ends where the text wraps, not at a line break
     };
-    // The lines as last laid out, and what they were laid out for.
-    struct Layout {
-        AnsiString text;
+    // What the lines are laid out for: another shape lays them out anew.
+    struct Shape {
         bool multiline = false;
         int wrapWidth = -1;  // 0: no wrapping
         HFONT font = 0;
         char passwordChar = 0;
+        bool operator==(const Shape&) const = default;
+    };
+    // The lines as last laid out; a change of the text lays out again only
+    // the lines it touched (see TextChanged).
+    struct Layout {
+        bool valid = false;
+        Shape shape;
         std::vector<Line> lines;
     };
 
@@ -68,7 +74,12 @@ private:
     std::size_t SelStart() const { return std::min(anchor_, caret_); }
     std::size_t SelEnd() const { return std::max(anchor_, caret_); }
 
+    Shape CurrentShape() const;
     const std::vector<Line>& Lines() const;
+    void LayOut(std::size_t start, std::size_t end, int wrapWidth, std::vector<Line>& out) const;
+    void TextChanged(std::size_t start, std::size_t removed, std::size_t inserted);
+    void TextReplaced(const AnsiString& before);
+    void AssignText(const char* text);
     void WrapLine(HDC dc, const Line& line, int width, std::vector<Line>& out) const;
     std::size_t LineOf(std::size_t offset) const;
     std::size_t LineEnd(const Line& line) const;
@@ -137,34 +148,103 @@ private:
 
 // ---- Text structure -------------------------------------------------------------
 
-// The lines as shown, laid out again when the text or what shapes them changed.
-const std::vector<Edit::Line>& Edit::Lines() const {
-    const bool multiline = Multiline();
+Edit::Shape Edit::CurrentShape() const {
     const int wrapWidth = Wrapping() ? std::max(1, int(formatRect_.right - formatRect_.left)) : 0;
-    if (layout_.wrapWidth == wrapWidth && layout_.multiline == multiline && layout_.font == font_.Get() &&
-        layout_.passwordChar == passwordChar_ && layout_.text == text_)
-        return layout_.lines;
-    std::vector<Line> hard;
-    std::size_t start = 0;
-    if (multiline) {
-        for (std::size_t i = 0; i < text_.size(); i += AnsiCharSize(text_, i)) {
-            if (text_[i] == '\n') {
-                const std::size_t end = (i > start && text_[i - 1] == '\r') ? i - 1 : i;
-                hard.push_back({start, end - start});
-                start = i + 1;
-            }
-        }
-    }
-    hard.push_back({start, text_.size() - start});
+    return {Multiline(), wrapWidth, font_.Get(), passwordChar_};
+}
+
+// The lines as shown, laid out again when what shapes them changed.
+const std::vector<Edit::Line>& Edit::Lines() const {
+    const Shape shape = CurrentShape();
+    if (layout_.valid && layout_.shape == shape) return layout_.lines;
     std::vector<Line> lines;
+    LayOut(0, text_.size(), shape.wrapWidth, lines);
+    layout_ = {true, shape, std::move(lines)};
+    return layout_.lines;
+}
+
+// Appends to `out` the lines of the text from `start`, which begins one, to
+// `end`, where one ends: at its line break or at the end of the text.
+void Edit::LayOut(std::size_t start, std::size_t end, int wrapWidth, std::vector<Line>& out) const {
+    std::vector<Line> hard;
+    std::size_t from = start;
+    const auto lineBreak = [&](std::size_t at) {
+        const std::size_t lineEnd = (at > from && text_[at - 1] == '\r') ? at - 1 : at;
+        hard.push_back({from, lineEnd - from});
+        from = at + 1;
+    };
+    if (Multiline())
+        for (std::size_t i = start; i < end; i += AnsiCharSize(text_, i))
+            if (text_[i] == '\n') lineBreak(i);
+    if (end < text_.size())
+        lineBreak(end);
+    else
+        hard.push_back({from, end - from});
     if (wrapWidth > 0) {
         const MeasuringDC measuring(font_.ForDrawing());
-        for (const Line& line : hard) WrapLine(measuring.dc(), line, wrapWidth, lines);
+        for (const Line& line : hard) WrapLine(measuring.dc(), line, wrapWidth, out);
     } else {
-        lines = std::move(hard);
+        out.insert(out.end(), hard.begin(), hard.end());
     }
-    layout_ = {text_, multiline, wrapWidth, font_.Get(), passwordChar_, std::move(lines)};
-    return layout_.lines;
+}
+
+// text_[start, start + inserted) took the place of `removed` bytes: the lines
+// of the text the change touched are laid out again, the lines after it
+// only move. A text that is typed into or added to line by line so costs
+// the lines it changes, not all of them.
+void Edit::TextChanged(std::size_t start, std::size_t removed, std::size_t inserted) {
+    auto& lines = layout_.lines;
+    if (!layout_.valid || !(layout_.shape == CurrentShape()) || !Multiline()) {
+        layout_.valid = false;
+        return;
+    }
+    // From the start of the text's line that holds the change ...
+    std::size_t first = std::size_t(std::upper_bound(lines.begin(), lines.end(), start,
+                                                     [](std::size_t at, const Line& l) { return at < l.start; }) -
+                                    lines.begin());
+    first = first > 0 ? first - 1 : 0;
+    while (first > 0 && lines[first - 1].wrapped) --first;
+    const std::size_t from = lines[first].start;
+    // ... to the end of the text's line that holds the change's end (a line
+    // break is never a byte of a wider character).
+    const std::size_t end = std::min(text_.find('\n', start + inserted), text_.size());
+    // The old lines from `first` up to the line that starts after that end.
+    const std::ptrdiff_t shift = std::ptrdiff_t(inserted) - std::ptrdiff_t(removed);
+    std::size_t last = lines.size();
+    if (end < text_.size()) {
+        const std::size_t nextStart = std::size_t(std::ptrdiff_t(end + 1) - shift);
+        last = std::size_t(std::lower_bound(lines.begin() + std::ptrdiff_t(first), lines.end(), nextStart,
+                                            [](const Line& l, std::size_t at) { return l.start < at; }) -
+                           lines.begin());
+    }
+    std::vector<Line> changed;
+    LayOut(from, end, layout_.shape.wrapWidth, changed);
+    for (auto line = lines.begin() + std::ptrdiff_t(last); line != lines.end(); ++line)
+        line->start = std::size_t(std::ptrdiff_t(line->start) + shift);
+    const std::size_t kept = std::min(changed.size(), last - first);
+    std::copy(changed.begin(), changed.begin() + std::ptrdiff_t(kept), lines.begin() + std::ptrdiff_t(first));
+    if (kept < last - first)
+        lines.erase(lines.begin() + std::ptrdiff_t(first + kept), lines.begin() + std::ptrdiff_t(last));
+    else
+        lines.insert(lines.begin() + std::ptrdiff_t(last), changed.begin() + std::ptrdiff_t(kept), changed.end());
+}
+
+void Edit::AssignText(const char* text) {
+    const AnsiString before = std::move(text_);
+    text_ = text ? text : "";
+    TextReplaced(before);
+}
+
+// The whole text was replaced (set, or an undo): what it kept at its start and
+// its end is laid out as it was.
+void Edit::TextReplaced(const AnsiString& before) {
+    const std::size_t shorter = std::min(before.size(), text_.size());
+    const std::size_t head = std::size_t(
+        std::mismatch(before.begin(), before.begin() + std::ptrdiff_t(shorter), text_.begin()).first - before.begin());
+    const std::size_t tail = std::size_t(
+        std::mismatch(before.rbegin(), before.rbegin() + std::ptrdiff_t(shorter - head), text_.rbegin()).first -
+        before.rbegin());
+    TextChanged(head, before.size() - head - tail, text_.size() - head - tail);
 }
 
 // Splits a line of the text into lines no wider than `width`. A line breaks
@@ -202,9 +282,9 @@ void Edit::WrapLine(HDC dc, const Line& line, int width, std::vector<Line>& out)
 
 std::size_t Edit::LineOf(std::size_t offset) const {
     const auto& lines = Lines();
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        if (lines[i].start > offset) return i - 1;
-    return lines.size() - 1;
+    const auto after = std::upper_bound(lines.begin() + 1, lines.end(), offset,
+                                        [](std::size_t at, const Line& line) { return at < line.start; });
+    return std::size_t(after - lines.begin()) - 1;
 }
 
 // Where the caret stands at the end of a line: a wrapped line's end is the
@@ -392,6 +472,7 @@ bool Edit::Replace(const AnsiString& text, bool undoable) {
         canUndo_ = true;
     }
     text_.replace(start, end - start, fitting);
+    TextChanged(start, end - start, fitting.size());
     anchor_ = caret_ = start + fitting.size();
     modified_ = true;
     ScrollCaret();
@@ -427,6 +508,7 @@ void Edit::Undo() {
     if (!canUndo_ || ReadOnly()) return;
     // Undoing twice redoes: the undone state becomes the one to go back to.
     std::swap(text_, undoText_);
+    TextReplaced(undoText_);
     const std::size_t anchor = anchor_, caret = caret_;
     anchor_ = Snap(undoAnchor_);
     caret_ = Snap(undoCaret_);
@@ -462,7 +544,7 @@ void Edit::Clear() {
 }
 
 void Edit::SetText(const char* text) {
-    text_ = text ? text : "";
+    AssignText(text);
     anchor_ = caret_ = 0;
     scrollX_ = 0;
     firstLine_ = 0;
@@ -493,7 +575,7 @@ void Edit::SetPasswordChar(char c) {
 
 void Edit::KeyDown(WPARAM key) {
     const bool shift = ShiftDown(), control = ControlDown();
-    const auto lines = Lines();
+    const auto& lines = Lines();
     const std::size_t lineIndex = LineOf(caret_);
     const Line& line = lines[lineIndex];
     switch (key) {
@@ -565,7 +647,7 @@ void Edit::Paint(HDC dc) {
     const HGDIOBJ oldFont = SelectObject(dc, font_.ForDrawing());
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, formatRect_.left, formatRect_.top, formatRect_.right, formatRect_.bottom);
-    const auto lines = Lines();
+    const auto& lines = Lines();
     const int height = LineHeight();
     for (std::size_t i = firstLine_; i < lines.size(); ++i) {
         const int y = formatRect_.top + int(i - firstLine_) * height;
@@ -584,7 +666,7 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        text_ = cs && cs->lpszName ? cs->lpszName : "";
+        AssignText(cs ? cs->lpszName : nullptr);
         UpdateFormatRect();
         if (Style(window_) & ES_PASSWORD) SetPasswordChar('*');
         return 0;
@@ -670,7 +752,7 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_LINEFROMCHAR:
         return LRESULT(LineOf(std::intptr_t(wParam) < 0 ? SelStart() : std::min(wParam, text_.size())));
     case EM_LINEINDEX: {
-        const auto lines = Lines();
+        const auto& lines = Lines();
         const std::size_t line = std::intptr_t(wParam) < 0 ? LineOf(caret_) : wParam;
         return line < lines.size() ? LRESULT(lines[line].start) : -1;
     }
@@ -679,7 +761,7 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return LRESULT(Lines()[LineOf(at)].length);
     }
     case EM_GETLINE: {
-        const auto lines = Lines();
+        const auto& lines = Lines();
         char* out = reinterpret_cast<char*>(lParam);
         if (wParam >= lines.size() || !out) return 0;
         const std::size_t room = *reinterpret_cast<const WORD*>(out);
@@ -694,7 +776,7 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case EM_LINESCROLL:
         if (Multiline()) {
-            const auto lines = Lines();
+            const auto& lines = Lines();
             firstLine_ = std::size_t(std::clamp<std::intptr_t>(std::intptr_t(firstLine_) + lParam, 0,
                                                                std::intptr_t(lines.size()) - 1));
         }

@@ -65,6 +65,28 @@ TEST(CodePage, StepsByCharacter) {
     EXPECT_EQ(ByteType(s, 8), mbSingleByte);
 }
 
+// Every byte's character start is the one found stepping from the text's
+// start, in texts of lead, trail and digit bytes, cut and malformed
+// characters, line breaks and spaces mixed at random.
+TEST(CodePage, FindsEachBytesCharacterStartAsSteppingFromTheStartDoes) {
+    const unsigned char bytes[] = {0x81, 0xC8, 0xFE, 0x30, 0x39, 0x40, 0x5C, 0x7E, 0x7F, 0x80,
+                                   0xFF, 'a',  ' ',  '\r', '\n', 0x00, 0x2F, 0xA1, 0x95, 0x32};
+    unsigned seed = 7;
+    for (int text = 0; text < 300; ++text) {
+        std::string s;
+        for (;;) {
+            seed = seed * 1103515245u + 12345u;
+            if ((seed >> 8) % 40 == 0) break;
+            s += char(bytes[(seed >> 12) % std::size(bytes)]);
+        }
+        std::vector<std::size_t> expected(s.size());
+        for (std::size_t start = 0; start < s.size(); start += AnsiCharSize(s, start))
+            for (std::size_t i = start; i < start + AnsiCharSize(s, start); ++i) expected[i] = start;
+        for (std::size_t pos = 0; pos < s.size(); ++pos) ASSERT_EQ(AnsiCharStart(s, pos), expected[pos]) << text;
+        EXPECT_EQ(AnsiCharStart(s, s.size()), s.size());
+    }
+}
+
 // The bytes iconv gives for the code point alone; empty where it has none.
 std::string IconvGb18030(char32_t cp) {
     iconv_t cd = iconv_open("GB18030", "WCHAR_T");

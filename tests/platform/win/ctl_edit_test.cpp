@@ -263,6 +263,62 @@ TEST_F(EditTest, MultiLineEditsWithoutAutoScrollWrapAtTheFormattingRectangle) {
     EXPECT_EQ(SendMessage(memo, EM_LINEFROMCHAR, WPARAM(-1), 0), 1);
 }
 
+// A wrapping memo changed in place (typed over, pasted into, lines added at
+// its end, undone, set to a text that keeps most of the old) shows the lines
+// a memo given its text afresh shows: every line's start and length, the
+// line count, and the scroll bar's range.
+TEST_F(EditTest, AChangedMemoShowsTheLinesOfItsTextLaidOutAfresh) {
+    const char* pieces[] = {"a", " ", "中文", "\r\n", "\n", "\r", "word ", "维修记录 line 7 ", "abcdefghijklmnopqrstu",
+                            "  ", "\r\n\r\n", "", "串码\U00020000"};
+    const auto lines = [](HWND memo) {
+        std::vector<std::pair<LRESULT, LRESULT>> shown;
+        const LRESULT count = SendMessage(memo, EM_GETLINECOUNT, 0, 0);
+        for (LRESULT line = 0; line < count; ++line) {
+            const LRESULT start = SendMessage(memo, EM_LINEINDEX, WPARAM(line), 0);
+            shown.emplace_back(start, SendMessage(memo, EM_LINELENGTH, WPARAM(start), 0));
+        }
+        return shown;
+    };
+    const DWORD style = ES_MULTILINE | WS_VSCROLL;
+    const HWND memo = Control("Edit", "", style, 10, 40, 120, 100, 101);
+    unsigned seed = 20261214;
+    const auto next = [&](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int step = 0; step < 600; ++step) {
+        const AnsiString text = Text(memo);
+        const AnsiString piece = pieces[next(std::size(pieces))];
+        const std::size_t at = next(unsigned(text.size() + 1)), length = next(6);
+        switch (next(6)) {
+        case 0:  // a line added at the end, as a program adds one
+            SendMessage(memo, EM_SETSEL, text.size(), text.size());
+            SendMessage(memo, EM_REPLACESEL, FALSE, LPARAM((piece + "\r\n").c_str()));
+            break;
+        case 1:
+            SendMessage(memo, WM_UNDO, 0, 0);
+            break;
+        case 2: {  // the text set again, changed in its middle
+            const AnsiString changed = text.substr(0, at) + piece + text.substr(std::min(text.size(), at + length));
+            SetWindowText(memo, changed.c_str());
+            break;
+        }
+        default:  // typed or pasted over a selection
+            SendMessage(memo, EM_SETSEL, at, at + length);
+            SendMessage(memo, EM_REPLACESEL, TRUE, LPARAM(piece.c_str()));
+        }
+        const HWND fresh = Control("Edit", Text(memo).c_str(), style, 10, 40, 120, 100, 102);
+        ASSERT_EQ(lines(memo), lines(fresh)) << "step " << step << ": " << AnsiToUtf8(Text(memo));
+        SCROLLINFO changed{}, afresh{};
+        changed.fMask = afresh.fMask = SIF_RANGE;
+        GetScrollInfo(memo, SB_VERT, &changed);
+        GetScrollInfo(fresh, SB_VERT, &afresh);
+        ASSERT_EQ(changed.nMax, afresh.nMax) << "step " << step;
+        DestroyWindow(fresh);
+    }
+    EXPECT_GT(SendMessage(memo, EM_GETLINECOUNT, 0, 0), 20) << "the sequence grew a text of many lines";
+}
+
 // Text sits inside the formatting rectangle, a pixel from the border above,
 // and the lines of a multi-line edit are one font height apart: no glyph
 // touches the border or the line above it.
