@@ -1709,8 +1709,9 @@ private:
     // Empty rows before the display rows `at` (ascending, counted before the
     // insertion; a row named twice gets two), in one pass.
     void InsertRowsBefore(const std::vector<int>& at);
-    // Splits the areas a move of line `from` to `to` would tear.
-    void SplitMergesTornByMove(bool columns, int from, int to);
+    // Splits the areas a move of column `from` to `to` would tear, in shown
+    // and hidden rows.
+    void SplitMergesTornByColumnMove(int from, int to);
     // Splits the areas a hidden row's stored cells hold over the columns
     // first..last that `splits` picks.
     static void SplitStoredMerges(TStrings* items, const std::function<bool(int first, int last)>& splits);
@@ -1752,18 +1753,19 @@ private:
     void ReopenRejectedEdit(const std::function<void()>& restore);
     bool StepAdvanceCell(int& col, int& row, bool forward, bool& columnAdded);
     TGridItem* HiddenRowAt(int i) const { return static_cast<TGridItem*>(hiddenRows_->Items(i)); }
-    // The real indexes of the rows the filter hid (true) or the contracted
-    // nodes hid (false), ascending.
-    std::vector<int> HiddenRealRows(bool filtered) const;
+    // Brings every row back into view and gives the rows the filter (true)
+    // or the folds (false) had hidden, ascending, for the caller to hide
+    // again: display and real indexes alike, as nothing is hidden now.
+    std::vector<int> UnHideAllListing(bool filtered);
     // Brings every row back with every node expanded and returns the rows
     // the filter hid, for the caller to hide again.
     std::vector<int> UnHideAllExpanded();
     // The hidden-row entry of a real row, or -1.
-    int HiddenRowPosition(int realRow) const;
-    void StoreHiddenRow(TGridItem* item, int realRow, int displayRow);
+    int HiddenRowPosition(TRealRow row) const;
+    void StoreHiddenRow(TGridItem* item, TRealRow real, TDisplayRow shown);
     // Frees a hidden row's cell object with the graphic its cell owns.
     static void FreeStoredCellObject(TStrings* items, int col);
-    void PutHiddenRow(const TGridItem* item, int displayRow);
+    void PutHiddenRow(const TGridItem* item, TDisplayRow row);
     // The one road of every change of rows (BavGrid_rowroad.cpp): the
     // merged areas the change tears are split, every store of RowStores
     // follows the change, `move` moves the platform grid's rows, and the
@@ -1781,6 +1783,7 @@ private:
     void FollowRowsWithModifiedFlags(const TRowChange& change);
     void FollowRowsWithCellControls(const TRowChange& change);
     void FollowRowsThroughSort(const TRowChange& change);
+    void FollowRowsWithRowOrder(const TRowChange& change);
     void FollowRowsWithHiddenRows(const TRowChange& change);
     void FollowRowsWithNodes(const TRowChange& change);
 
@@ -2050,6 +2053,9 @@ private:
     void SortWithScratchRows(const std::function<void()>& sortRows, bool reportRowUpdate);
     void AddScratchRows();
     void RemoveScratchRows(int lastWidth);
+    // Splits the areas over several of the rows in the columns the sort
+    // compares (its column and the indexed ones).
+    void SplitMergesInSortColumns(int firstRow, int lastRow);
     // Column 0's texts and objects, kept in place with NormalCellsOnly.
     using TColumnCopy = std::vector<std::pair<AnsiString, TObject*>>;
     TColumnCopy KeepColumn0();
@@ -2091,7 +2097,7 @@ private:
     void HideEmptyGroups(std::vector<int>& failing, int first, int end);
     std::unique_ptr<TIntList> rowOrder_ = std::make_unique<TIntList>(0, 0);
     std::unique_ptr<TIntList> unsortOrder_ = std::make_unique<TIntList>(0, 0);
-    int trackedRow_ = -1;
+    TDisplayRow trackedRow_{-1};
     // Rows a caller follows through one sort (display rows, flagged): the
     // flags travel with their rows, as the marks do.
     std::vector<char> followedThroughSort_;

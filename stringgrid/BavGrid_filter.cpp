@@ -94,8 +94,7 @@ void TBavStringGrid::RegainFixedRows() {
 // Rows hidden under contracted nodes are tested too: the grid is
 // expanded for the pass and the contraction put back with the filter's rows.
 void TBavStringGrid::ApplyFilter() {
-    const std::vector<int> contracted = HiddenRealRows(false);
-    UnHideAllRows();
+    const std::vector<int> contracted = UnHideAllListing(false);
     const int first = FirstDataRow(), end = RowCount() - fixedFooters_;
     const int rows = end - first;
     // A covered cell shows its area's text: an area over several rows of a
@@ -134,9 +133,7 @@ void TBavStringGrid::SetFilterActive(bool v) {
             }
             selectionHidden_ = false;
         } else {
-            const std::vector<int> contracted = HiddenRealRows(false);
-            UnHideAllRows();
-            HideRowList(contracted);
+            HideRowList(UnHideAllListing(false));
             // Rows hidden by hand stay so: the fixed rows come back as far
             // as rows are left below them.
             TBaseGrid::SetFixedRows(std::min(filterFixedRows_, std::max(0, RowCount() - 1)));

@@ -18,6 +18,18 @@ bool OutsideEveryNode(TBavStringGrid* grid, int row) {
     return !grid->HasCellProperties(0, row) || grid->GetCellProperties(0, row)->NodeLevel() == 0;
 }
 
+// Rows put in before the display rows `at` (ascending) as headers,
+// summaries or sub-headers end the areas over the rows of two groups: such
+// an area is split where they go in between; one inside a group stays whole.
+void SplitMergesBetweenGroups(TBavStringGrid* grid, const std::vector<int>& at) {
+    if (at.empty()) return;
+    const TGridRect band{0, std::max(0, at.front() - 1), grid->AllColCount() - 1,
+                         std::min(at.back(), grid->RowCount() - 1)};
+    for (const TGridRect& area : grid->MergedAreasIn(band))
+        if (const auto next = std::upper_bound(at.begin(), at.end(), area.Top); next != at.end() && *next <= area.Bottom)
+            grid->SplitCells(area.Left, area.Top);
+}
+
 // The rows (ascending) that stay when the rows `removed` (ascending) go,
 // at their indexes after it.
 std::vector<int> RowsLeftAfterRemoval(const std::vector<int>& rows, const std::vector<int>& removed) {
@@ -107,8 +119,7 @@ void TBavStringGrid::Group(int col) {
     // filtered again once the groups stand, and the rows hidden by hand are
     // followed through the sort and hidden again inside their groups.
     const bool refilter = filterActive_;
-    std::vector<int> byHand = HiddenRealRows(false);
-    UnHideAllRows();
+    std::vector<int> byHand = UnHideAllListing(false);
     if (sortSettings_->AutoSortForGrouping()) {
         sortSettings_->SetColumn(col);
         std::vector<char> followed(byHand.empty() ? 0 : std::size_t(RowCount()), 0);
@@ -144,6 +155,7 @@ void TBavStringGrid::Group(int col) {
         summaries.push_back(end + int(at.size()));
         at.push_back(end);
     }
+    SplitMergesBetweenGroups(this, at);
     InsertRowsBefore(at);
     CellsChanged(TRect(0, at.front(), ColCount() - 1, RowCount() - 1));
     // Spans count real rows: the filter's rows among a group's are its own.
@@ -209,8 +221,7 @@ void TBavStringGrid::UnGroup() {
     if (fixedFooters_ > 0) SetCells(col, RowCount() - 1, groupFooterText_);
     // Expanded, only the filter's rows are hidden, each inside its group:
     // they come back for the walk and are hidden again after it.
-    const std::vector<int> filtered = HiddenRealRows(true);
-    UnHideAllRows();
+    const std::vector<int> filtered = UnHideAllListing(true);
     SetColWidths(0, std::max(0, ColWidths(0) - groupIndentWidth_));
     groupIndentWidth_ = 0;
     // Header and summary rows are known by their graphic, not by a node's
@@ -331,6 +342,7 @@ void TBavStringGrid::SubGroup(int col) {
     if (at.empty()) return;
     subGroupColumns_.push_back({col, col, textCol});
     // The nodes around the runs widen by the sub-headers put inside them.
+    SplitMergesBetweenGroups(this, at);
     InsertRowsBefore(at);
     CellsChanged(TRect(0, at.front(), ColCount() - 1, RowCount() - 1));
     for (std::size_t k = 0; k < at.size(); ++k) {
@@ -362,8 +374,7 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
     ExpandAll();
     // The filter's rows have their values back too: they come back for the
     // walk and are hidden again after it.
-    const std::vector<int> filtered = HiddenRealRows(true);
-    UnHideAllRows();
+    const std::vector<int> filtered = UnHideAllListing(true);
     // The level's headers go together once the walk is over: each taken
     // out alone would close up every row after it.
     // A header of its level or an outer one, or a summary row, ends a

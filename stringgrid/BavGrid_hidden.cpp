@@ -11,34 +11,34 @@
 
 // The store is kept in ascending order of real index: a row's entry, when
 // it has one, follows those of the rows hidden before it.
-int TBavStringGrid::HiddenRowPosition(int realRow) const {
-    const int position = realRow - DisplayRowIndex(realRow);
-    return position < hiddenRows_->Count() && HiddenRowAt(position)->Idx() == realRow ? position : -1;
+int TBavStringGrid::HiddenRowPosition(TRealRow row) const {
+    const int position = row.value - DisplayRowOf(row).value;
+    return position < hiddenRows_->Count() && HiddenRowAt(position)->Idx() == row.value ? position : -1;
 }
 
-bool TBavStringGrid::IsHiddenRow(int realRow) const { return HiddenRowPosition(realRow) >= 0; }
+bool TBavStringGrid::IsHiddenRow(int realRow) const { return HiddenRowPosition(TRealRow(realRow)) >= 0; }
 
 TStrings* TBavStringGrid::GetHiddenRowStrings(int realRow) const {
-    const int position = HiddenRowPosition(realRow);
+    const int position = HiddenRowPosition(TRealRow(realRow));
     return position < 0 ? nullptr : HiddenRowAt(position)->Items();
 }
 
-void TBavStringGrid::StoreHiddenRow(TGridItem* item, int realRow, int displayRow) {
+void TBavStringGrid::StoreHiddenRow(TGridItem* item, TRealRow real, TDisplayRow shown) {
     for (int col = 0; col < AllColCount(); ++col)
-        item->Items()->AddObject(Cells(col, displayRow), Objects(col, displayRow));
-    item->SetIdx(realRow);
-    item->SetHeight(RowHeights(displayRow));
-    item->SetModified(IsRowModified(displayRow));
+        item->Items()->AddObject(Cells(col, shown.value), Objects(col, shown.value));
+    item->SetIdx(real.value);
+    item->SetHeight(RowHeights(shown.value));
+    item->SetModified(IsRowModified(shown.value));
 }
 
-void TBavStringGrid::PutHiddenRow(const TGridItem* item, int displayRow) {
+void TBavStringGrid::PutHiddenRow(const TGridItem* item, TDisplayRow row) {
     TStrings* items = item->Items();
     for (int col = 0; col < AllColCount(); ++col) {
         const bool stored = col < items->Count();
-        SetCells(col, displayRow, stored ? items->Strings(col) : AnsiString());
-        SetObjects(col, displayRow, stored ? items->Objects(col) : nullptr);
+        SetCells(col, row.value, stored ? items->Strings(col) : AnsiString());
+        SetObjects(col, row.value, stored ? items->Objects(col) : nullptr);
     }
-    SetRowHeights(displayRow, item->Height());
+    SetRowHeights(row.value, item->Height());
 }
 
 AnsiString TBavStringGrid::GetRealRowCellText(int col, int realRow) {
@@ -87,10 +87,14 @@ void TBavStringGrid::HideRows(int first, int last) {
     UpdateCellControls();
 }
 
-std::vector<int> TBavStringGrid::HiddenRealRows(bool filtered) const {
-    std::vector<int> rows;
+std::vector<int> TBavStringGrid::UnHideAllListing(bool filtered) {
+    std::vector<TRealRow> hidden;
     for (int i = 0; i < hiddenRows_->Count(); ++i)
-        if (filtered ? HiddenRowAt(i)->Filtered() : HiddenRowAt(i)->Folded()) rows.push_back(HiddenRowAt(i)->Idx());
+        if (filtered ? HiddenRowAt(i)->Filtered() : HiddenRowAt(i)->Folded()) hidden.emplace_back(HiddenRowAt(i)->Idx());
+    UnHideAllRows();
+    std::vector<int> rows;
+    rows.reserve(hidden.size());
+    for (const TRealRow row : hidden) rows.push_back(DisplayRowOf(row).value);
     return rows;
 }
 
@@ -106,7 +110,7 @@ void TBavStringGrid::HideRowList(const std::vector<int>& named, const std::vecto
     for (int i = 0; i < RowCount(); ++i) heights.push_back(RowHeights(i));
     ChangeRows(change, [&] {
         for (std::size_t k = 0; k < rows.size(); ++k) {
-            TGridItem* item = HiddenRowAt(HiddenRowPosition(change.real[k].value));
+            TGridItem* item = HiddenRowAt(HiddenRowPosition(change.real[k]));
             item->SetFiltered(std::binary_search(filtered.begin(), filtered.end(), rows[k]));
             item->SetFolded(std::binary_search(named.begin(), named.end(), rows[k]));
         }
@@ -144,7 +148,7 @@ void TBavStringGrid::UnHideAllRows() {
         int entry = count - 1;
         for (int row = RowCount() - 1; row >= 0; --row) {
             if (entry >= 0 && HiddenRowAt(entry)->Idx() == row)
-                PutHiddenRow(HiddenRowAt(entry--), row);
+                PutHiddenRow(HiddenRowAt(entry--), TDisplayRow(row));
             else
                 TakeRow(row, source--);
         }
@@ -182,7 +186,7 @@ void TBavStringGrid::UnHideRows(int first, int last) {
             int entry = int(positions.size()) - 1;
             for (int row = RowCount() - 1; row >= change.rows.front().value; --row) {
                 if (entry >= 0 && change.rows[std::size_t(entry)].value == row)
-                    PutHiddenRow(HiddenRowAt(positions[std::size_t(entry--)]), row);
+                    PutHiddenRow(HiddenRowAt(positions[std::size_t(entry--)]), TDisplayRow(row));
                 else
                     TakeRow(row, source--);
             }

@@ -24,22 +24,20 @@ int MovedIndex(int index, int from, int to) {
 }  // namespace
 
 // An area moves whole when the move carries all its cells alike: the moved
-// line alone holds it, or it lies wholly among the lines that shift by one.
-// Any other area the move goes through would tear; it is split first, its
-// cells keeping their texts.
-void TBavStringGrid::SplitMergesTornByMove(bool columns, int from, int to) {
+// column alone holds it, or it lies wholly among the columns that shift by
+// one. Any other area the move goes through would tear; it is split first,
+// its cells keeping their texts, in shown and hidden rows alike. (A row
+// move's areas are kept by the road every change of rows takes.)
+void TBavStringGrid::SplitMergesTornByColumnMove(int from, int to) {
     const int low = std::min(from, to), high = std::max(from, to);
     const int shiftLow = from < to ? from + 1 : to, shiftHigh = from < to ? to : from - 1;
     const auto tears = [&](int first, int last) {
         return last >= low && first <= high &&
                !((first == from && last == from) || (first >= shiftLow && last <= shiftHigh));
     };
-    const TGridRect band =
-        columns ? TGridRect{low, 0, high, RowCount() - 1} : TGridRect{0, low, AllColCount() - 1, high};
-    for (const TGridRect& area : MergedAreasIn(band))
-        if (columns ? tears(area.Left, area.Right) : tears(area.Top, area.Bottom)) SplitCells(area.Left, area.Top);
-    if (columns)
-        for (int i = 0; i < hiddenRows_->Count(); ++i) SplitStoredMerges(HiddenRowAt(i)->Items(), tears);
+    for (const TGridRect& area : MergedAreasIn({low, 0, high, RowCount() - 1}))
+        if (tears(area.Left, area.Right)) SplitCells(area.Left, area.Top);
+    for (int i = 0; i < hiddenRows_->Count(); ++i) SplitStoredMerges(HiddenRowAt(i)->Items(), tears);
 }
 
 void TBavStringGrid::ColumnMoved(int fromIndex, int toIndex) {
@@ -51,7 +49,7 @@ void TBavStringGrid::ColumnMoved(int fromIndex, int toIndex) {
     movedOrSized_ = true;
     // With hidden columns the cells sit at their real indexes.
     const bool hidden = NumHiddenColumns() > 0;
-    SplitMergesTornByMove(true, hidden ? from : fromIndex, hidden ? to : toIndex);
+    SplitMergesTornByColumnMove(hidden ? from : fromIndex, hidden ? to : toIndex);
     if (hidden) columnVisibility_.Move(from, to);
     TBaseGrid::ColumnMoved(hidden ? from : fromIndex, hidden ? to : toIndex);
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
@@ -78,7 +76,6 @@ void TBavStringGrid::RowMoved(int fromIndex, int toIndex) {
         return;
     if (enhancedMove_.notifying && enhRowColMove_) MoveSizes(false, fromIndex, toIndex);
     movedOrSized_ = true;
-    SplitMergesTornByMove(false, fromIndex, toIndex);
     // The moved row goes to its place and the rows between shift by one.
     const int low = std::min(fromIndex, toIndex), high = std::max(fromIndex, toIndex);
     std::vector<int> to, from;

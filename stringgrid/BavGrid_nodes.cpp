@@ -14,13 +14,13 @@ namespace {
 // node around real row `until` (at most `from`) was told: nodes nest, so
 // none above it reaches that far.
 template <typename Visit>
-void WalkNodesUp(TBavStringGrid& grid, int fixedRows, int from, int until, const Visit& visit) {
-    for (int header = from - 1; header >= fixedRows; --header) {
+void WalkNodesUp(TBavStringGrid& grid, TRealRow fixedRows, TRealRow from, TRealRow until, const Visit& visit) {
+    for (TRealRow header = from - 1; header >= fixedRows; header = header - 1) {
         const TCellProperties* properties = nullptr;
-        if (TStrings* items = grid.GetHiddenRowStrings(header))
+        if (TStrings* items = grid.GetHiddenRowStrings(header.value))
             properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
-        else if (const int d = grid.DisplayRowIndex(header); grid.HasCellProperties(0, d))
-            properties = grid.GetCellProperties(0, d);
+        else if (const TDisplayRow d = grid.DisplayRowOf(header); grid.HasCellProperties(0, d.value))
+            properties = grid.GetCellProperties(0, d.value);
         TCellGraphic* node = properties ? properties->GraphicObject() : nullptr;
         if (!node || node->CellType() != ctNode || node->CellIndex() <= 0) continue;
         visit(node, header);
@@ -237,8 +237,7 @@ void TBavStringGrid::ContractNode(int realRow) {
 }
 
 std::vector<int> TBavStringGrid::UnHideAllExpanded() {
-    const std::vector<int> filtered = HiddenRealRows(true);
-    UnHideAllRows();
+    const std::vector<int> filtered = UnHideAllListing(true);
     for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
         if (TCellGraphic* node = NodeGraphic(row)) node->SetCellBoolean(false);
     return filtered;
@@ -278,9 +277,9 @@ void TBavStringGrid::ContractAll() {
 // rows in view. A row at a header or just after a group's last row,
 // behind any rows hidden there, lies outside.
 std::vector<TCellGraphic*> TBavStringGrid::NodesAround(int row) {
-    const int real = RealRowIndex(row);
+    const TRealRow real = RealRowOf(TDisplayRow(row));
     std::vector<TCellGraphic*> nodes;
-    WalkNodesUp(*this, TBaseGrid::FixedRows(), real, real, [&](TCellGraphic* node, int header) {
+    WalkNodesUp(*this, TRealRow(TBaseGrid::FixedRows()), real, real, [&](TCellGraphic* node, TRealRow header) {
         if (real < header + node->CellIndex()) nodes.push_back(node);
     });
     return nodes;
@@ -295,13 +294,15 @@ void TBavStringGrid::FollowRowsWithNodes(const TRowChange& change) {
     if (change.viewOnly || change.kind == TRowChangeKind::Reordered || !HasNodes() || change.real.empty()) return;
     const bool putIn = change.kind == TRowChangeKind::PutIn;
     // Rows put in are named by the row they went before, as counted before.
-    std::vector<int> places(change.real.size());
-    for (std::size_t k = 0; k < places.size(); ++k) places[k] = change.real[k].value - (putIn ? int(k) : 0);
-    WalkNodesUp(*this, TBaseGrid::FixedRows(), places.back(), places.front(), [&](TCellGraphic* node, int header) {
-        const auto first = std::upper_bound(places.begin(), places.end(), header);
-        const auto end = std::lower_bound(first, places.end(), header + node->CellIndex());
-        if (end != first) node->SetCellIndex(node->CellIndex() + (putIn ? 1 : -1) * int(end - first));
-    });
+    std::vector<TRealRow> places;
+    places.reserve(change.real.size());
+    for (std::size_t k = 0; k < change.real.size(); ++k) places.push_back(change.real[k] - (putIn ? int(k) : 0));
+    WalkNodesUp(*this, TRealRow(TBaseGrid::FixedRows()), places.back(), places.front(),
+                [&](TCellGraphic* node, TRealRow header) {
+                    const auto first = std::upper_bound(places.begin(), places.end(), header);
+                    const auto end = std::lower_bound(first, places.end(), header + node->CellIndex());
+                    if (end != first) node->SetCellIndex(node->CellIndex() + (putIn ? 1 : -1) * int(end - first));
+                });
 }
 
 // The row's nodes open; the insertion widens each node around it.

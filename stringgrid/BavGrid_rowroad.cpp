@@ -4,6 +4,7 @@
 // merged areas the change tears, tells every store of the registry, runs
 // the move and merges what is left of the areas again.
 #include <algorithm>
+#include <climits>
 
 #include "stringgrid/BavGrid.h"
 
@@ -63,6 +64,28 @@ void MoveFlags(std::vector<char>& flags, const std::vector<int>& to, const std::
     for (std::size_t k = 0; k < to.size(); ++k) flags[std::size_t(to[k])] = moved[k];
 }
 
+// Where each row of a reordering goes, looked up by where it stood; a row
+// the reordering does not name stays.
+class TRowMoves {
+public:
+    template <typename Row>
+    TRowMoves(const std::vector<Row>& from, const std::vector<Row>& to) {
+        moves_.reserve(from.size());
+        for (std::size_t k = 0; k < from.size(); ++k) moves_.emplace_back(from[k].value, to[k].value);
+        std::sort(moves_.begin(), moves_.end());
+    }
+    int To(int row) const {
+        const auto move = std::lower_bound(moves_.begin(), moves_.end(), std::pair(row, INT_MIN));
+        return move != moves_.end() && move->first == row ? move->second : row;
+    }
+    // The first and last rows that stood where rows move.
+    int First() const { return moves_.front().first; }
+    int Last() const { return moves_.back().first; }
+
+private:
+    std::vector<std::pair<int, int>> moves_;
+};
+
 // Where the rows put in (ascending, as counted once they are in) were
 // put: before the row that stood at rows[k] - k.
 std::vector<int> PlacesBefore(const std::vector<int>& rows) {
@@ -86,6 +109,7 @@ const std::vector<TRowStore>& TBavStringGrid::RowStores() {
         {"modified flags", &TBavStringGrid::FollowRowsWithModifiedFlags},
         {"cell controls", &TBavStringGrid::FollowRowsWithCellControls},
         {"rows followed through a sort", &TBavStringGrid::FollowRowsThroughSort},
+        {"row order", &TBavStringGrid::FollowRowsWithRowOrder},
     };
     return stores;
 }
@@ -150,8 +174,9 @@ TRowChange TBavStringGrid::RowsReordered(const std::vector<int>& to, const std::
 
 // An area an insertion goes through grows by the rows put inside it; an
 // area that loses rows keeps those that stay; rows that leave the view or
-// come back between others cannot keep an area over several rows. A
-// reordering splits what it tears before it asks.
+// come back between others cannot keep an area over several rows. An area
+// whose rows a reordering carries one after the other, in their order,
+// moves whole with their cells; one whose rows part is split.
 std::vector<TGridRect> TBavStringGrid::SplitMergesFor(const TRowChange& change) {
     std::vector<TGridRect> areas;
     if (!HasMergedAreas()) return areas;
@@ -172,6 +197,16 @@ std::vector<TGridRect> TBavStringGrid::SplitMergesFor(const TRowChange& change) 
             area.Top += CountBefore(at, area.Top + 1);
             area.Bottom = area.Top + (area.Bottom - area.Top) + inside;
             areas.push_back(area);
+        }
+    } else if (change.kind == TRowChangeKind::Reordered && !change.from.empty()) {
+        const TRowMoves moves(change.from, change.to);
+        for (const TGridRect& area : MergedAreasIn({0, moves.First(), AllColCount() - 1, moves.Last()})) {
+            const int top = moves.To(area.Top);
+            for (int row = area.Top + 1; row <= area.Bottom; ++row)
+                if (moves.To(row) != top + (row - area.Top)) {
+                    SplitCells(area.Left, area.Top);
+                    break;
+                }
         }
     }
     return areas;
@@ -228,7 +263,7 @@ void TBavStringGrid::FollowRowsWithModifiedFlags(const TRowChange& change) {
             InsertFlags(rowModified_, rows);
             if (!change.viewOnly) return;
             for (std::size_t k = 0; k < rows.size(); ++k) {
-                const int position = HiddenRowPosition(change.real[k].value);
+                const int position = HiddenRowPosition(change.real[k]);
                 if (position < 0 || !HiddenRowAt(position)->Modified()) continue;
                 if (std::size_t(rows[k]) >= rowModified_.size()) rowModified_.resize(std::size_t(rows[k]) + 1, 0);
                 rowModified_[std::size_t(rows[k])] = 1;
@@ -248,10 +283,7 @@ void TBavStringGrid::FollowRowsWithCellControls(const TRowChange& change) {
     if (change.viewOnly || cellControls_->Count() == 0) return;
     const std::vector<int> real = Values(change.real);
     const std::vector<int> at = PlacesBefore(real);
-    std::vector<std::pair<int, int>> moves;
-    for (std::size_t k = 0; k < change.realFrom.size(); ++k)
-        moves.emplace_back(change.realFrom[k].value, change.realTo[k].value);
-    std::sort(moves.begin(), moves.end());
+    const TRowMoves moves(change.realFrom, change.realTo);
     for (int i = 0; i < cellControls_->Count(); ++i) {
         TControlItem* item = cellControls_->GetItem(i);
         const int row = item->Row();
@@ -260,8 +292,7 @@ void TBavStringGrid::FollowRowsWithCellControls(const TRowChange& change) {
         } else if (change.kind == TRowChangeKind::TakenOut) {
             if (!std::binary_search(real.begin(), real.end(), row)) item->SetRow(row - CountBefore(real, row));
         } else {
-            const auto from = std::lower_bound(moves.begin(), moves.end(), std::pair(row, 0));
-            if (from != moves.end() && from->first == row) item->SetRow(from->second);
+            item->SetRow(moves.To(row));
         }
     }
 }
@@ -271,8 +302,8 @@ void TBavStringGrid::FollowRowsWithCellControls(const TRowChange& change) {
 void TBavStringGrid::FollowRowsThroughSort(const TRowChange& change) {
     if (change.kind == TRowChangeKind::Reordered) {
         if (!followedThroughSort_.empty()) MoveFlags(followedThroughSort_, Values(change.to), Values(change.from));
-        const auto tracked = std::find(change.from.begin(), change.from.end(), TDisplayRow(trackedRow_));
-        if (tracked != change.from.end()) trackedRow_ = change.to[std::size_t(tracked - change.from.begin())].value;
+        const auto tracked = std::find(change.from.begin(), change.from.end(), trackedRow_);
+        if (tracked != change.from.end()) trackedRow_ = change.to[std::size_t(tracked - change.from.begin())];
     } else if (followedThroughSort_.empty()) {
         return;
     } else if (change.kind == TRowChangeKind::PutIn) {
@@ -280,6 +311,24 @@ void TBavStringGrid::FollowRowsThroughSort(const TRowChange& change) {
     } else {
         EraseFlags(followedThroughSort_, Values(change.rows));
     }
+}
+
+// The sort's record of where each row stood before the first sort (what
+// UnSort puts back) goes with the rows a reordering moves, the sort's own or
+// a drag; rows put in, taken out, hidden or shown again end it, and the
+// next sort starts it again from the rows as they then stand.
+void TBavStringGrid::FollowRowsWithRowOrder(const TRowChange& change) {
+    const int count = rowOrder_->Count();
+    if (count == 0) return;
+    const auto recorded = [count](TDisplayRow row) { return row.value < count; };
+    if (change.kind != TRowChangeKind::Reordered || !std::all_of(change.to.begin(), change.to.end(), recorded) ||
+        !std::all_of(change.from.begin(), change.from.end(), recorded))
+        return rowOrder_->Clear();
+    std::vector<int> orders;
+    orders.reserve(change.from.size());
+    for (const TDisplayRow row : change.from) orders.push_back(rowOrder_->GetItem(row.value));
+    for (std::size_t k = 0; k < orders.size(); ++k)
+        if (rowOrder_->GetItem(change.to[k].value) != orders[k]) rowOrder_->SetItem(change.to[k].value, orders[k]);
 }
 
 // Hidden rows keep real indexes, ascending: rows put in or taken out of
@@ -297,7 +346,7 @@ void TBavStringGrid::FollowRowsWithHiddenRows(const TRowChange& change) {
             // those are added, not inserted, which would look the entry up.
             const int position = real - DisplayRowIndex(real);
             TCollectionItem* entry = position == hiddenRows_->Count() ? hiddenRows_->Add() : hiddenRows_->Insert(position);
-            StoreHiddenRow(static_cast<TGridItem*>(entry), real, change.rows[k].value);
+            StoreHiddenRow(static_cast<TGridItem*>(entry), change.real[k], change.rows[k]);
         }
         return;
     }

@@ -314,12 +314,14 @@ int TBavStringGrid::CompareRowsIndexed(int depth, int row1, int row2) {
 // ---- Exchanging rows -------------------------------------------------------------------------
 
 void TBavStringGrid::SwapRows(int row1, int row2) {
-    if (row1 < rowOrder_->Count() && row2 < rowOrder_->Count()) {
-        const int order1 = rowOrder_->GetItem(row1);
-        rowOrder_->SetItem(row1, rowOrder_->GetItem(row2));
-        rowOrder_->SetItem(row2, order1);
-    }
+    // One column's cells change places and no row moves: the road, which
+    // carries the row-order record with the rows it moves, is not asked.
     if (sortSettings_->SingleColumn()) {
+        if (row1 < rowOrder_->Count() && row2 < rowOrder_->Count()) {
+            const int order1 = rowOrder_->GetItem(row1);
+            rowOrder_->SetItem(row1, rowOrder_->GetItem(row2));
+            rowOrder_->SetItem(row2, order1);
+        }
         const int col = sortSettings_->Column();
         const AnsiString text1 = GetDisplayText(col, row1), text2 = GetDisplayText(col, row2);
         TObject* object1 = GetCellObject(col, row1);
@@ -357,21 +359,14 @@ void TBavStringGrid::MoveSortedRows(int first, const std::vector<int>& from) {
     bool moves = false;
     for (int i = 0; i < count && !moves; ++i) moves = from[std::size_t(i)] != first + i;
     if (!moves) return;
-    // What travels with the rows is gathered before any moves. Rows all of
-    // one height, as most grids have them, carry no heights.
-    const int orderCount = rowOrder_->Count();
-    std::vector<int> orders(from.size());
-    for (std::size_t i = 0; i < from.size(); ++i) orders[i] = from[i] < orderCount ? rowOrder_->GetItem(from[i]) : 0;
+    // The heights are gathered before any moves. Rows all of one height, as
+    // most grids have them, carry none.
     bool oneHeight = true;
     for (int i = 1; i < count && oneHeight; ++i) oneHeight = RowHeights(first + i) == RowHeights(first);
-    std::vector<int> heights;
-    if (!oneHeight)
+    if (!oneHeight) {
+        std::vector<int> heights;
         for (const int row : from) heights.push_back(RowHeights(row));
-    for (int i = 0; i < count; ++i) {
-        const int to = first + i, row = from[std::size_t(i)];
-        if (to < orderCount && row < orderCount && rowOrder_->GetItem(to) != orders[std::size_t(i)])
-            rowOrder_->SetItem(to, orders[std::size_t(i)]);
-        if (!oneHeight) SetRowHeights(to, heights[std::size_t(i)]);
+        for (int i = 0; i < count; ++i) SetRowHeights(first + i, heights[std::size_t(i)]);
     }
     std::vector<int> to(from.size());
     for (int i = 0; i < count; ++i) to[std::size_t(i)] = first + i;
@@ -475,6 +470,21 @@ void TBavStringGrid::QuickSortByRowOrder(int first, int last) {
 
 // ---- The sorts -------------------------------------------------------------------------------
 
+// A sort compares each row by its own texts, as the filter tests them: the
+// areas over several rows of the columns it sorts on are split first. Any
+// other area goes with its rows, or is split where they part, on the road
+// every change of rows takes.
+void TBavStringGrid::SplitMergesInSortColumns(int firstRow, int lastRow) {
+    if (firstRow > lastRow || !HasMergedAreas()) return;
+    std::vector<int> cols{sortSettings_->Column()};
+    for (int i = 0; i < sortIndexes_->Count(); ++i)
+        cols.push_back(int(unsigned(sortIndexes_->GetItem(i)) & ~TSortIndexList::kDescending));
+    for (const int col : cols)
+        if (col >= 0 && col < ColCount())
+            for (const TGridRect& area : MergedAreasIn({col, firstRow, col, lastRow}))
+                if (area.Bottom > area.Top) SplitCells(area.Left, area.Top);
+}
+
 void TBavStringGrid::ResetRowOrder() {
     rowOrder_->Clear();
     rowOrder_->SetCapacity(RowCount());
@@ -520,7 +530,7 @@ void TBavStringGrid::SortWithScratchRows(const std::function<void()>& sortRows, 
     const int lastWidth = ColWidths(ColCount() - 1), savedRow = Row();
     auto placeRowAndCleanUp = [&] {
         if (moveRow) {
-            SetRowEx(trackedRow_);
+            SetRowEx(trackedRow_.value);
             lastNotifiedRow_ = -1;
         } else {
             SetRow(savedRow);
@@ -528,9 +538,9 @@ void TBavStringGrid::SortWithScratchRows(const std::function<void()>& sortRows, 
         RemoveScratchRows(lastWidth);
     };
     TGridUpdateLock lock(this);
-    SplitVerticalMergesIn(TBaseGrid::FixedRows(), RowCount() - fixedFooters_ - 1);
+    SplitMergesInSortColumns(TBaseGrid::FixedRows(), RowCount() - fixedFooters_ - 1);
     AddScratchRows();
-    trackedRow_ = savedRow;
+    trackedRow_ = TDisplayRow(savedRow);
     try {
         if (moveRow) SetRowEx(RowCount() - kScratchRows);
         sortRows();
@@ -611,7 +621,9 @@ void TBavStringGrid::UnSort() {
     if (last < 1) return;
     const TColumnCopy column0 = KeepColumn0();
     TGridUpdateLock lock(this);
-    SplitVerticalMergesIn(0, last);
+    // Put back by its record, the rows compare no texts; a sort on one
+    // column alone moves only that column's cells.
+    if (sortSettings_->SingleColumn()) SplitMergesInSortColumns(0, last);
     const int lastWidth = ColWidths(ColCount() - 1);
     QuickSortByRowOrder(0, last);
     SetColWidths(ColCount() - 1, lastWidth);

@@ -11,6 +11,9 @@ struct TDisplayRow {
     int value;
     friend constexpr bool operator==(TDisplayRow, TDisplayRow) = default;
     friend constexpr auto operator<=>(TDisplayRow, TDisplayRow) = default;
+    // A row so many rows after or before, counted the same way.
+    friend constexpr TDisplayRow operator+(TDisplayRow row, int rows) { return TDisplayRow(row.value + rows); }
+    friend constexpr TDisplayRow operator-(TDisplayRow row, int rows) { return TDisplayRow(row.value - rows); }
 };
 
 struct TRealRow {
@@ -18,5 +21,8 @@ struct TRealRow {
     int value;
     friend constexpr bool operator==(TRealRow, TRealRow) = default;
     friend constexpr auto operator<=>(TRealRow, TRealRow) = default;
+    // A row so many rows after or before, counted the same way.
+    friend constexpr TRealRow operator+(TRealRow row, int rows) { return TRealRow(row.value + rows); }
+    friend constexpr TRealRow operator-(TRealRow row, int rows) { return TRealRow(row.value - rows); }
 };
 

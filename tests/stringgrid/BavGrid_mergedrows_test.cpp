@@ -3,11 +3,15 @@
 // covered cell whose base is gone counts as a cell of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "grid_fixture.h"
 #include "platform/win/testseams.h"
+#include "stringgrid/BavFilter.h"
 
 namespace {
 
@@ -151,6 +155,115 @@ TEST_F(MovedMergesTest, AreasMoveWholeOrAreSplit) {
     moved->MoveColumn(1, 4);
     moved->UnHideRows(4, 4);
     EXPECT_EQ(moved->MergedAreasIn({0, 0, 5, 5}), (std::vector<TGridRect>{{1, 1, 2, 1}, {1, 4, 2, 4}}));
+}
+
+// Shown rows reordered under a filter, by a drag, a swap or a sort: an
+// area whose rows all arrive together and in their order moves with them;
+// one whose rows part is split where it tears, each cell keeping its text.
+// No area covers a cell that is not its own, and the filtered rows stay
+// where they were.
+TEST_F(MovedMergesTest, ReorderedRowsCarryTheirAreasOrSplitThemWhereTorn) {
+    // Key in column 1; rows "f" and "g" are filtered out, leaving e a b c d
+    // in view at rows 1 to 5. Areas: column 2 over a and b, column 3 over e
+    // and a, columns 2 and 3 of d.
+    const char* const keys[] = {"e", "f", "a", "b", "c", "g", "d"};
+    const struct {
+        const char* name;
+        std::function<void(TDraggableGrid*)> reorder;
+        std::vector<const char*> order;
+        std::vector<TGridRect> after;
+    } cases[] = {
+        {"a sort", [](TDraggableGrid* g) {
+             g->SortSettings()->SetColumn(1);
+             g->QSort();
+         },
+         {"a", "b", "c", "d", "e"}, {{2, 1, 2, 2}, {2, 4, 3, 4}}},
+        {"a drag of e below c", [](TDraggableGrid* g) { g->MoveRow(1, 4); },
+         {"a", "b", "c", "e", "d"}, {{2, 1, 2, 2}, {2, 5, 3, 5}}},
+        {"a and d swapped", [](TDraggableGrid* g) { g->SwapRows(2, 5); },
+         {"e", "d", "b", "c", "a"}, {{2, 2, 3, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* g = new TDraggableGrid(form);
+        g->SetParent(form);
+        g->SetColCount(5);
+        g->SetRowCount(8);
+        for (int r = 1; r < 8; ++r) {
+            const std::string key = keys[r - 1];
+            g->SetCells(1, r, key);
+            g->SetCells(2, r, "2:" + key);
+            g->SetCells(3, r, "3:" + key);
+            g->SetCells(4, r, key == "f" || key == "g" ? "out" : "in");
+        }
+        TFilterData* data = g->Filter()->Add();
+        data->SetColumn(4);
+        data->SetCondition("in");
+        g->SetFilterActive(true);
+        ASSERT_EQ(g->RowCount(), 6);
+        g->MergeCells(2, 2, 1, 2);
+        g->MergeCells(3, 1, 1, 2);
+        g->MergeCells(2, 5, 2, 1);
+        c.reorder(g);
+        for (std::size_t k = 0; k < c.order.size(); ++k) {
+            const int row = int(k) + 1;
+            EXPECT_EQ(g->Cells(1, row), c.order[k]);
+            EXPECT_EQ(g->Cells(2, row), AnsiString("2:") + c.order[k]);
+            EXPECT_EQ(g->Cells(3, row), AnsiString("3:") + c.order[k]);
+        }
+        const std::vector<TGridRect> areas = g->MergedAreasIn({0, 0, 4, g->RowCount() - 1});
+        EXPECT_EQ(areas, c.after);
+        for (int r = 0; r < g->RowCount(); ++r)
+            for (int x = 0; x < 5; ++x) {
+                const TGridCoord base = g->GetBaseCell(x, r);
+                const TGridCoord span = g->GetCellSpan(base.X, base.Y);
+                EXPECT_TRUE(x <= base.X + std::max(0, span.X) && r <= base.Y + std::max(0, span.Y))
+                    << "cell " << x << "," << r << " covered by an area that does not reach it";
+            }
+        for (const TGridRect& area : areas)
+            for (int r = area.Top; r <= area.Bottom; ++r)
+                for (int x = area.Left; x <= area.Right; ++x)
+                    EXPECT_EQ(g->GetBaseCell(x, r), (TGridCoord{area.Left, area.Top})) << x << "," << r;
+        g->SetFilterActive(false);
+        ASSERT_EQ(g->RowCount(), 8);
+        EXPECT_EQ(g->Cells(1, 2), "f");
+        EXPECT_EQ(g->Cells(1, 6), "g");
+        delete g;
+    }
+}
+
+// Grouping puts a header between the rows of two groups: an area over rows
+// of both is split there, one inside a group stays whole with its rows, and
+// no header ends up inside an area.
+TEST_F(MovedMergesTest, GroupingSplitsOnlyTheAreasAHeaderComesInto) {
+    grid->SetColCount(4);
+    grid->SetRowCount(5);
+    const char* const values[] = {"x", "x", "y", "y"};
+    for (int r = 1; r < 5; ++r) {
+        grid->SetCells(0, r, "id" + std::to_string(r));
+        grid->SetCells(1, r, values[r - 1]);
+        grid->SetCells(2, r, "2:" + std::to_string(r));
+        grid->SetCells(3, r, "3:" + std::to_string(r));
+    }
+    grid->SortSettings()->SetAutoSortForGrouping(false);
+    grid->MergeCells(2, 1, 1, 2);  // inside the x group
+    grid->MergeCells(3, 2, 1, 2);  // over an x row and a y row
+    grid->Group(1);
+    std::vector<std::pair<std::string, int>> areas;  // base text, rows
+    for (const TGridRect& area : grid->MergedAreasIn({0, 0, grid->ColCount() - 1, grid->RowCount() - 1})) {
+        if (area.Bottom > area.Top)
+            areas.emplace_back(grid->Cells(area.Left, area.Top), area.Bottom - area.Top + 1);
+        for (int r = area.Top; r <= area.Bottom; ++r)
+            EXPECT_FALSE(grid->IsNodeRow(r)) << "a header inside the area at row " << area.Top;
+    }
+    EXPECT_EQ(areas, (std::vector<std::pair<std::string, int>>{{"2:1", 2}}));
+    grid->UnGroup();
+    ASSERT_EQ(grid->RowCount(), 5);
+    for (int r = 1; r < 5; ++r) {
+        EXPECT_EQ(grid->Cells(1, r), values[r - 1]);
+        EXPECT_EQ(grid->Cells(2, r), "2:" + std::to_string(r));
+        EXPECT_EQ(grid->Cells(3, r), "3:" + std::to_string(r));
+    }
 }
 
 }  // namespace

@@ -168,9 +168,11 @@ TEST_F(RowStoresTest, EveryStoreFollowsItsRowThroughEveryOperation) {
     grid->CellControls()->Clear();
 }
 
-// The stores that follow rows only inside a grouped view or a sort: the
-// grouped records' tests and the model test follow them.
-const char* const kFollowedWhileGrouped[] = {"node spans", "hidden rows", "rows followed through a sort"};
+// The stores that follow rows only inside a grouped view or a sort, and
+// the sort's record that rows put in or taken out end: the grouped
+// records' tests, the sort's tests and the model test follow them.
+const char* const kFollowedWhileGrouped[] = {"node spans", "hidden rows", "rows followed through a sort",
+                                             "row order"};
 
 // The per-row stores ROWS.md lists as kept by the registry (the first cell
 // of each table row whose last cell says so).

@@ -165,6 +165,32 @@ TEST_F(SortTest, UnSortRestoresTheOrderBeforeTheFirstSortSinceTheLastInsertion) 
     EXPECT_EQ(Column(0), (Texts{"a", "z", "b", "c", "d"}));
 }
 
+// A row dragged to another place, as the mouse does it.
+struct TDraggable : TBavStringGrid {
+    using TBavStringGrid::MoveRow;
+};
+
+// The record of where each row stood before the first sort goes with a row
+// the user drags, so UnSort puts every row back, the dragged one too. Rows
+// put in or taken out end the record, whatever the count comes to: UnSort
+// then leaves the rows as they stand.
+TEST_F(SortTest, UnSortAfterADragOrRowsPutInAndTakenOutPutsNoRowElsewhere) {
+    Fill(0, {"c", "a", "b", "d"});
+    SortOn(0);
+    (grid->*(&TDraggable::MoveRow))(1, 4);
+    ASSERT_EQ(Column(0), (Texts{"b", "c", "d", "a"}));
+    grid->UnSort();
+    EXPECT_EQ(Column(0), (Texts{"c", "a", "b", "d"}));
+
+    SortOn(0);
+    grid->InsertRows(2, 1);
+    grid->SetCells(0, 2, "z");
+    grid->RemoveRows(5, 1);
+    ASSERT_EQ(Column(0), (Texts{"a", "z", "b", "c"}));
+    grid->UnSort();
+    EXPECT_EQ(Column(0), (Texts{"a", "z", "b", "c"}));
+}
+
 TEST_F(SortTest, TheCurrentRowFollowsItsContentOnlyWithMoveRowOnSort) {
     Fill(0, {"c", "a", "b"});
     grid->SetRow(1);  // "c"
