@@ -151,11 +151,9 @@ inline void CountRunHere(const DoublingCase& c, long n) {
 // Zero, with the reason in `error`, when valgrind is missing or the run
 // failed.
 inline double CountedInstructions(const DoublingCase& c, long n, std::string& error) {
-    char program[4096] = {};
-    if (readlink("/proc/self/exe", program, sizeof program - 1) <= 0) {
-        error = "cannot find this program to count it";
-        return 0;
-    }
+    // This very image, not the file at its path, which a build going on
+    // beside may be replacing.
+    const std::string program = "/proc/" + std::to_string(getpid()) + "/exe";
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string files = std::string(runtime ? runtime : "/tmp") + "/counted-" + std::to_string(getpid());
     const std::string profile = files + ".out", messages = files + ".log";
