@@ -88,7 +88,8 @@ public:
     // through export filter k - 2 of the registry with its extension.
     void SaveToFile(const AnsiString& fileName, int filterIndex);
     // The name SaveToFile writes for `fileName` under filter `filterIndex`:
-    // its extension becomes the one of the report file or the filter.
+    // the report file's or the filter's extension takes the place of one
+    // that names a kind of file (".xls"), and is added to any other name.
     static AnsiString SavedFileName(const AnsiString& fileName, int filterIndex);
     void ExportTo(TQmExportFilter* filter, const AnsiString& fileName);
     // Exports through the first spreadsheet filter, after its own dialog.

@@ -709,8 +709,9 @@ TEST_F(PreviewWindow, SavedFilesLoadBackAndAppendAndFiltersExport) {
 
 // However the clerk types the name of a file that exists (without its
 // extension, in other letters, ending in a dot or a blank, with another
-// format's extension), the question is about the file that is written: a
-// no keeps it and shows the dialog again, a yes replaces it.
+// format's extension, with a dot inside), the question is about the file
+// that is written: a no keeps it and shows the dialog again, a yes
+// replaces it. A report named after the part before the dot stays.
 TEST_F(PreviewWindow, ASaveOverAnExistingFileAsksAboutTheFileWritten) {
     report->SetModalPreview(false);
     report->PreviewPreparedPages();
@@ -718,6 +719,7 @@ TEST_F(PreviewWindow, ASaveOverAnExistingFileAsksAboutTheFileWritten) {
     ASSERT_TRUE(form);
     PageNamingFilter filter(nullptr);
     RegisterExportFilter(&filter, "Text (*.txt)", "*.txt");
+    for (const char* other : {"3.qmp", "3.txt"}) SaveBytesToFile(dir.file(other), "三月的");
     struct Case {
         int filterIndex;
         const char* typed;
@@ -725,8 +727,9 @@ TEST_F(PreviewWindow, ASaveOverAnExistingFileAsksAboutTheFileWritten) {
     };
     for (const Case& c : {Case{1, "上周凭证", "上周凭证.qmp"}, Case{1, "上周凭证.QMP", "上周凭证.qmp"},
                           Case{1, "上周凭证.", "上周凭证.qmp"}, Case{1, "上周凭证 ", "上周凭证.qmp"},
-                          Case{1, "上周凭证.xls", "上周凭证.qmp"}, Case{2, "上周页面", "上周页面.txt"},
-                          Case{2, "上周页面.TXT", "上周页面.txt"}}) {
+                          Case{1, "上周凭证.xls", "上周凭证.qmp"}, Case{1, "上周凭证.txt", "上周凭证.qmp"},
+                          Case{1, "3.15凭证", "3.15凭证.qmp"}, Case{2, "上周页面", "上周页面.txt"},
+                          Case{2, "上周页面.TXT", "上周页面.txt"}, Case{2, "3.15页面", "3.15页面.txt"}}) {
         SCOPED_TRACE(c.typed);
         const AnsiString file = dir.file(c.written);
         SaveBytesToFile(file, "上周的");
@@ -754,6 +757,11 @@ TEST_F(PreviewWindow, ASaveOverAnExistingFileAsksAboutTheFileWritten) {
             EXPECT_EQ(filter.FileName, file);
         }
         DeleteFile(file);
+    }
+    for (const char* other : {"3.qmp", "3.txt"}) {
+        std::string kept;
+        ASSERT_TRUE(ReadFileBytes(dir.file(other), kept));
+        EXPECT_EQ(kept, "三月的") << other;
     }
     UnregisterExportFilter(&filter);
     ResetModalResponder();
