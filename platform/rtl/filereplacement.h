@@ -46,3 +46,7 @@ public:
 private:
     bool outer_;
 };
+
+// Whether a save over `name` on this thread writes the file in place: it is
+// OnlyWritableInPlace and a TWriteInPlaceScope is open.
+bool SaveWritesInPlace(const AnsiString& name);

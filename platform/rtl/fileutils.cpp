@@ -687,6 +687,8 @@ bool OnlyWritableInPlace(const AnsiString& name) {
     return RefusedForRights(errno);
 }
 
+bool SaveWritesInPlace(const AnsiString& name) { return writeInPlace && OnlyWritableInPlace(name); }
+
 TWriteInPlaceScope::TWriteInPlaceScope() : outer_(writeInPlace) { writeInPlace = true; }
 TWriteInPlaceScope::~TWriteInPlaceScope() { writeInPlace = outer_; }
 

@@ -18,6 +18,7 @@
 #include "platform/rtl/byteorder.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/filepaths.h"
+#include "platform/rtl/filereplacement.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/storagenames.h"
 #include "platform/rtl/sysutils.h"
@@ -435,9 +436,14 @@ HRESULT StgCreateDocfile(const AnsiString& name, Cardinal mode, Cardinal, std::s
         if (!(mode & STGM_CREATE)) return STG_E_FILEALREADYEXISTS;
         if (::access(path.c_str(), W_OK) != 0) return STG_E_ACCESSDENIED;
     }
-    // The new file is written beside the old one and renamed over it.
+    // The new file is written beside the old one and renamed over it, or in
+    // place of the old one's bytes where the folder takes no new file and
+    // the user agreed to that.
     const std::string folder = AnsiToUtf8(ExtractFileDir(name));
-    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) return ErrnoResult(errno);
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
+        const int refused = errno;
+        if (!SaveWritesInPlace(name)) return ErrnoResult(refused);
+    }
     storage = std::make_shared<CompoundFile>(name);
     return S_OK;
 }

@@ -2,6 +2,9 @@
 // workbook it builds: boundaries and their precision, column and row sizes,
 // sheets every PagesOfSheet pages, page selections, text, number and fill
 // cells, objects covered by later ones; then the file saved at the end.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,13 +12,18 @@
 #include <set>
 
 #include "export_fixture.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/modalresponder.h"
 #include "platform/win/shellapi.h"
 #include "report/core/qm_pictureview.h"
 #include "report/core/qm_shapeview.h"
 #include "report/ui/qm_buzexcel.h"
 #include "report/ui/qm_e_xls.h"
+#include "support/ordinary_user.h"
 #include "support/sheet_readers.h"
 #include "support/photo_files.h"
 #include "support/small_filesystem.h"
@@ -484,6 +492,35 @@ TEST_F(XLSSave, AFullDiskIsToldInTheClerksWords) {
             EXPECT_EQ(e.Message(), "导出文件“" + file + "”失败：磁盘空间不足，请清理磁盘空间后重试。");
         }
     }
+}
+
+// A workbook over one in a shared folder where the clerk may change files
+// but not create them: asked, a yes writes it over the old one in place,
+// and a reader opens it. The export runs in a process that is the clerk's
+// alone, as the program is, not the superuser's borrowing the clerk's
+// rights.
+TEST_F(XLSSave, AWorkbookInAFolderThatTakesNoNewFileIsWrittenOverTheOldOne) {
+    TempDir shared;
+    const AnsiString xls = shared.file("日报.xls");
+    SaveBytesToFile(xls, "上周的");
+    ASSERT_EQ(chmod(AnsiToUtf8(xls).c_str(), 0666), 0);
+    ASSERT_EQ(chmod(shared.path().c_str(), 0555), 0);
+    EXPECT_EXIT(
+        {
+            constexpr uid_t clerk = OrdinaryUser::kNobody;
+            if (geteuid() == 0 && (setresgid(clerk, clerk, clerk) != 0 || setresuid(clerk, clerk, clerk) != 0))
+                std::_Exit(2);
+            ResetModalResponder();
+            PushModalAnswer({IDYES, ""});
+            PushModalAnswer({IDOK, ""});  // a failure told
+            report->ExportPreparedPages(filter.get(), xls);
+            const std::vector<ModalQuestion>& asked = ModalQuestions();
+            std::_Exit(asked.size() == 1 && asked[0].text.find("中新建文件的权限") != AnsiString::npos ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+    ASSERT_EQ(chmod(shared.path().c_str(), 0755), 0);
+    const std::string table = XlrdTable(dir.path(), AnsiToUtf8(xls));
+    EXPECT_NE(table.find(AnsiToUtf8("凭证")), std::string::npos) << table;
 }
 
 }  // namespace
