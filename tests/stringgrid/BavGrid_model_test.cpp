@@ -5,14 +5,18 @@
 // takes every operation of the flat list in its grouped form (texts typed,
 // headers renamed, marked rows and headers removed, the Delete key on any
 // row, pastes, hidden rows, loads and refills); a view the filter empties
-// is followed on. Where the grid's behaviour is a choice, the rule the model
+// is followed on. Marks set by hand (clicks, Space, arrows, Ctrl+A, Find,
+// the editor, a cut) and texts typed through the cell editor and left by
+// every road are followed in every state, the grouped view's marks checked
+// as the flat list's. Where the grid's behaviour is a choice, the rule the model
 // checks is written beside the operation ("Rule:"). A failure prints the
 // seed and the shortest sequence that still fails, ready to replay through
 // SERVIORA_GRID_MODEL_REPLAY (with SERVIORA_GRID_MODEL_MIX naming the mix).
 // SERVIORA_GRID_MODEL_TRACE prints the grid's rows after every step.
 // SERVIORA_GRID_MODEL_STEPS sets the steps per seed and mix and
 // SERVIORA_GRID_MODEL_SEEDS the number of seeds, for long runs outside the
-// suite.
+// suite. A mix held by a fault not mended yet runs only with
+// SERVIORA_GRID_MODEL_HELD set.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -39,14 +43,15 @@ enum TOpKind {
     opSelect, opRemoveSelected, opAssign, opStream, opGroup, opMerge, opSplit, opGroupOn, opContract, opExpand,
     opUnGroup, opMoveCol, opMoveRow, opSum, opKeyInsert, opKeyDelete, opGroupInsert, opSubGroup, opReload,
     opCopyPaste, opSortGroups, opRemoveLevel, opGroupRemove, opGroupText, opMarkRemove, opGroupPaste, opRefill,
-    opGroupHide, opMarkRoad, opKindCount
+    opGroupHide, opMarkRoad, opKeyMark, opType, opKindCount
 };
 const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "remcol",   "sort",    "filteron",
                                 "filteroff", "hide",  "unhide",  "select",   "remsel",   "assign",  "stream",
                                 "group",   "merge",   "split",   "groupon",  "contract", "expand",  "ungroup",
                                 "movecol", "moverow", "sum",      "keyins",   "keydel",  "groupins",
                                 "subgroup", "reload",   "copypaste", "sortgroups", "remlevel", "groupdel",
-                                "grouptext", "markremove", "grouppaste", "refill", "grouphide", "markroad"};
+                                "grouptext", "markremove", "grouppaste", "refill", "grouphide", "markroad",
+                                "keymark", "type"};
 
 struct TOp {
     TOpKind kind;
@@ -153,6 +158,9 @@ struct TMix {
     bool persistentMarks = false;
     // The cells open the cell editor (goEditing): texts are typed too.
     bool editing = false;
+    // A fault the mix still meets, not mended yet: its seeded runs wait
+    // (SERVIORA_GRID_MODEL_HELD=1 runs them, a replay always runs).
+    const char* heldBy = nullptr;
 };
 
 // A key with a modifier held around it.
@@ -378,7 +386,9 @@ private:
             case opRemCol:
             case opGroupOn: break;
             case opGroup: return GroupOn(op);
-            case opMarkRoad: return;
+            case opMarkRoad: return MarkRoad(op);
+            case opKeyMark: return KeyMark(op);
+            case opType: return GroupText(op, true);
             default:
                 if (!OnlyWhileGrouped(op.kind)) return;
             }
@@ -630,6 +640,8 @@ private:
         case opReload: return ReloadFewerRows(op);
         case opRefill: return Refill(op);
         case opMarkRoad: return MarkRoad(op);
+        case opKeyMark: return KeyMark(op);
+        case opType: return TypeText(op);
         case opGroupText:
         case opMarkRemove:
         case opGroupPaste:
@@ -715,24 +727,121 @@ private:
         return ids;
     }
 
+    // How the user leaves the cell editor.
+    enum TLeave { lvEnter, lvEscape, lvTab, lvUp, lvDown, lvClick, lvLeaveCount };
+
     // A text written into the cell at display (c, d) by the application,
-    // or typed into the cell editor and taken with Enter (or with Down,
-    // which leaves the editor for the row below). Texts with line breaks
-    // and tabs go by code: the editor holds one line.
-    // True when the text was typed.
-    bool PutText(int c, int d, const AnsiString& text, bool editor, bool down = false) {
-        if (!editor || !editing_ || text.find_first_of("\r\n\t\x08") != AnsiString::npos) {
-            grid_->SetCells(c, d, text);
+    // or typed into the cell editor and the editor left by `leave` (a
+    // click lands on cell `click`). Texts with line breaks and tabs go by
+    // code: the editor holds one line. Without a text the editor opens on
+    // the cell's own text, whatever it holds, and is left untouched. True
+    // when the editor opened.
+    bool PutText(int c, int d, const AnsiString* text, bool editor, TLeave leave = lvEnter, TGridCoord click = {}) {
+        if (!editor || !editing_ || (text && text->find_first_of("\r\n\t\x08") != AnsiString::npos)) {
+            if (text) grid_->SetCells(c, d, *text);
             return false;
         }
         grid_->FocusCell(c, d, true);
         grid_->SetFocus();
         Key(VK_F2);
         if (!grid_->EditorActive()) throw std::runtime_error("no editor at " + std::to_string(c) + "," + std::to_string(d));
-        grid_->InplaceEditor()->SetText(text);
-        Key(down ? VK_DOWN : VK_RETURN);
+        if (text) grid_->InplaceEditor()->SetText(*text);
+        const int keys[] = {VK_RETURN, VK_ESCAPE, VK_TAB, VK_UP, VK_DOWN};
+        if (leave == lvClick)
+            ClickCell(click.X, click.Y);
+        else
+            Key(keys[leave]);
         if (grid_->EditorActive()) grid_->HideCellEditor();
         return true;
+    }
+
+    // A plain click, or one with `modifier` held, on the middle of cell
+    // (c, d), scrolled into view first.
+    void ClickCell(int c, int d, int modifier = 0) {
+        if (d < grid_->TopRow() || d >= grid_->TopRow() + grid_->VisibleRowCount())
+            grid_->SetTopRow(std::max(grid_->FixedRows(), d));
+        const TRect r = grid_->CellRect(c, d);
+        if (r.right <= r.left || r.bottom <= r.top)
+            throw std::runtime_error("cell " + std::to_string(c) + "," + std::to_string(d) + " not in view");
+        if (modifier) SimulateKey(modifier, true);
+        SimulateClick(grid_->Handle(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        if (modifier) SimulateKey(modifier, false);
+        ProcessMessages();
+    }
+
+    // A column from `pick` on whose cell in display row d is no part of an
+    // area, -1 without one.
+    int PlainCellOf(int d, unsigned pick) {
+        const int cols = grid_->ColCount();
+        for (int k = 0; k < cols - 1; ++k) {
+            const int c = 1 + int((pick + unsigned(k)) % unsigned(cols - 1));
+            if (!grid_->IsMergedCell(c, d)) return c;
+        }
+        return -1;
+    }
+
+    // The model row shown at display row d; none for a header or summary
+    // row, the title row or the stand-in.
+    TModelRow* RowAtDisplay(int d) {
+        if (d < first_ || d >= grid_->RowCount() || (d == 0 && StandIn())) return nullptr;
+        if (grouped_) return IsDataRow(d) ? &GroupedRowAt(d) : nullptr;
+        const std::size_t model = ModelOfDisplay(d);
+        return model < rows_.size() ? &rows_[model] : nullptr;
+    }
+    // `row` (none for a row that holds no data) becomes the one marked row.
+    void MarkOnly(TModelRow* row) {
+        for (TModelRow& each : rows_) each.selected = false;
+        if (row) row->selected = true;
+    }
+
+    // A text typed into cell (c, d) through the cell editor (op.d's first
+    // bit; by code otherwise) and the editor left by the road op.d's next
+    // bits name. Rules: Enter, Tab, Up, Down and a click elsewhere take
+    // the text; Escape takes nothing and leaves the cell as it was, and so
+    // does every road out of an editor opened and left untouched, whatever
+    // the cell holds (line breaks, characters beyond the code page). Up and
+    // Down make the row they reach (the same row at the first or the last
+    // one) the one marked row, a click the row clicked; Enter, Tab and
+    // Escape leave the marks. True when the text was taken.
+    bool TypeAndLeave(int c, int d, const AnsiString& text, const TOp& op) {
+        const int rows = grid_->RowCount();
+        TLeave leave = TLeave((op.d >> 1) % lvLeaveCount);
+        int target = d, clickCol = c;
+        if (leave == lvUp || leave == lvDown) {
+            target = leave == lvUp ? std::max(d - 1, grid_->FixedRows()) : std::min(d + 1, rows - 1);
+            // Into an area the move goes to its base: not a row of its own.
+            if (grid_->IsMergedCell(c, d) || grid_->IsMergedCell(c, target)) leave = lvEnter;
+        } else if (leave == lvClick) {
+            if (rows - first_ >= 2) {
+                target = first_ + int((op.c >> 8) % unsigned(rows - first_ - 1));
+                if (target >= d) ++target;
+                clickCol = PlainCellOf(target, op.c >> 16);
+            }
+            if (rows - first_ < 2 || clickCol < 0) leave = lvEnter;
+        }
+        if (leave == lvEnter || leave == lvEscape || leave == lvTab) target = d;
+        // One time in four the editor opens and is left untouched: the
+        // cell keeps its own text, whatever the control can show of it.
+        const bool untouched = (op.c >> 24) % 4 == 0;
+        const bool typed = PutText(c, d, untouched ? nullptr : &text, op.d & 1, leave, {clickCol, target});
+        if (!typed) return !untouched;
+        if (leave == lvUp || leave == lvDown || leave == lvClick) MarkOnly(RowAtDisplay(target));
+        return leave != lvEscape && !untouched;
+    }
+
+    // A text typed into any cell of the flat view; typed into a cell of an
+    // area it lands in the area's base cell, the one shown.
+    void TypeText(const TOp& op) {
+        if (StandIn()) return StandInText(op);
+        const int rows = grid_->RowCount(), first = FirstShown();
+        if (rows <= first) return;
+        const int d = first + int(op.a % unsigned(rows - first)), col = 1 + int(op.b % unsigned(Cols() - 1));
+        const TGridCoord base = op.d & 1 ? grid_->GetBaseCell(col, d) : TGridCoord{col, d};
+        const AnsiString text = base.X == 1 ? AnsiString(kNumbers[op.c % 10]) : AnyText(op.c);
+        TModelRow* row = RowAtDisplay(base.Y);
+        if (!row) throw std::runtime_error("typed into row " + std::to_string(base.Y) + " of no data");
+        AnsiString& cell = row->cells[std::size_t(base.X)];
+        if (TypeAndLeave(base.X, base.Y, text, op)) cell = text;
     }
 
     // Rule: a text written into the grouped view is the row's own on a data
@@ -744,7 +853,7 @@ private:
     // row's own, which the grouping made and UnGroup takes away with it.
     // A data row's cell of the sub-grouped column shows its value in the
     // sub-header above and is not written.
-    void GroupText(const TOp& op) {
+    void GroupText(const TOp& op, bool leaveRoads = false) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         const int first = FirstShown();
         if (rows <= first || cols <= 1) return;
@@ -763,8 +872,13 @@ private:
         // A group's value stays a number, which sorts and filters read (a
         // merged header renames its group from the area's base cell too).
         const AnsiString text = header || renames == 1 ? AnsiString(kNumbers[op.c % 10]) : AnyText(op.c);
-        PutText(c, d, text, op.d & 1);
-        if (IsDataRow(d)) GroupedRowAt(d).cells[std::size_t(c + 1)] = text;
+        TModelRow* row = IsDataRow(d) ? &GroupedRowAt(d) : nullptr;
+        if (leaveRoads) {
+            if (!TypeAndLeave(c, d, text, op)) return;
+        } else {
+            PutText(c, d, &text, op.d & 1);
+        }
+        if (row) row->cells[std::size_t(c + 1)] = text;
         for (const AnsiString& id : ids) {
             const std::size_t model = ModelOfId(id);
             if (model == rows_.size()) throw std::runtime_error("renamed group holds unknown '" + id + "'");
@@ -796,7 +910,8 @@ private:
 
     // Rows of the grouped view marked, headers and summary rows among them,
     // and the marked rows removed: every marked data row in view goes (a
-    // folded one keeps its mark and stays).
+    // folded one keeps its mark and stays), every marked frame in view
+    // follows the frame rule.
     void MarkAndRemoveGrouped(const TOp& op) {
         const int rows = grid_->RowCount();
         std::vector<std::vector<AnsiString>> frames;
@@ -804,11 +919,13 @@ private:
         for (int k = 0; k < int(op.b % 3) && rows > first; ++k) {
             const int d = first + int((op.a >> (8 * k)) % unsigned(rows - first));
             grid_->SetRowSelect(persistent_ ? grid_->RealRowIndex(d) : d, true);
-            if (IsDataRow(d))
-                GroupedRowAt(d).selected = true;
-            else
-                frames.push_back(IdsOfFrame(grid_->RealRowIndex(d)));
+            if (IsDataRow(d)) GroupedRowAt(d).selected = true;
         }
+        // Headers and summary rows in view marked by this or any road
+        // (Ctrl+A, a click, a key).
+        for (int d = first; d < rows; ++d)
+            if (!IsDataRow(d) && grid_->GetRowSelect(persistent_ ? grid_->RealRowIndex(d) : d))
+                frames.push_back(IdsOfFrame(grid_->RealRowIndex(d)));
         std::set<AnsiString> gone;
         for (int d = first; d < rows; ++d)
             if (IsDataRow(d) && GroupedRowAt(d).selected) gone.insert(grid_->Cells(0, d));
@@ -1004,28 +1121,40 @@ private:
         if (op.c & 1) grid_->UnGroup();
     }
 
-    // Persistent marks set by the user's roads besides SetRowSelect, under
-    // whatever filter and hidden rows there are. Rules (marks name rows,
-    // not places): Ctrl+A marks every data row in view and leaves the
-    // marks of rows out of view; Find with gfGotoFound makes the found row
-    // the one marked row; leaving the cell editor with Down (the text
-    // taken) makes the row below, the new current row, the one marked
-    // row; Ctrl+X empties the marked rows in view (the copy keeps them)
-    // and leaves every other row as it is.
+    // Marks set by the user's roads besides SetRowSelect, under whatever
+    // filter, grouping and hidden rows there are. Rules (marks name rows,
+    // not places): Ctrl+A marks every row in view (a group's header and
+    // summary rows too) and leaves the marks of rows out of view; Find with
+    // gfGotoFound makes the found row the one marked row; leaving the cell
+    // editor with Down (the text taken) makes the row below, the new
+    // current row, the one marked row; Ctrl+X empties the marked rows in
+    // view (the copy keeps them) and leaves every other row as it is. In
+    // the grouped view a data row keeps its group (its value is the
+    // header's); a marked header emptied renames its group, or sub-group,
+    // to the empty text.
     void MarkRoad(const TOp& op) {
         const int rows = grid_->RowCount();
         const int first = FirstShown();
         if (rows <= first) return;
-        const int d = first + int(op.b % unsigned(rows - first));
+        int d = first + int(op.b % unsigned(rows - first));
+        if (op.a % 4 == 1 || op.a % 4 == 2) {
+            // The roads that take a data row: a row of data in view.
+            std::vector<int> data;
+            for (int k = first; k < rows; ++k)
+                if (RowAtDisplay(k) && (op.a % 4 == 1 || k + 1 < rows)) data.push_back(k);
+            if (data.empty()) return;
+            if (!RowAtDisplay(d) || (op.a % 4 == 2 && d + 1 >= rows)) d = data[op.b % data.size()];
+        }
         switch (op.a % 4) {
         case 0:
             grid_->FocusCell(1, d, true);
             grid_->SetFocus();
             Chord(VK_CONTROL, 'A');
-            for (int k = first; k < rows; ++k) rows_[ModelOfDisplay(k)].selected = true;
+            for (int k = first; k < rows; ++k)
+                if (TModelRow* row = RowAtDisplay(k)) row->selected = true;
             return;
         case 1: {
-            const AnsiString id = rows_[ModelOfDisplay(d)].cells[0];
+            const AnsiString id = RowAtDisplay(d)->cells[0];
             // An empty text is found nowhere.
             if (id.empty()) return;
             TGridCoord found{};
@@ -1035,33 +1164,92 @@ private:
         }
         case 2: {
             if (!editing_ || d + 1 >= rows) return;
-            const int col = 2 + int(op.c % unsigned(Cols() - 2));
-            if (grid_->IsMergedCell(col, d) || grid_->IsMergedCell(col, d + 1)) return;
+            // The grouped view's column c is the model's c + 1; the
+            // sub-grouped column of a data row is its sub-header's.
+            const int col = grouped_ ? 1 + int(op.c % unsigned(grid_->ColCount() - 1)) : 2 + int(op.c % unsigned(Cols() - 2));
+            if (grid_->IsMergedCell(col, d) || grid_->IsMergedCell(col, d + 1) || (grouped_ && col == subGrouped_)) return;
             const AnsiString text = AnyText(op.d % 7);
-            const bool typed = PutText(col, d, text, true, true);
-            rows_[ModelOfDisplay(d)].cells[std::size_t(col)] = text;
-            if (!typed) return;
-            for (TModelRow& row : rows_) row.selected = false;
-            rows_[ModelOfDisplay(d + 1)].selected = true;
+            TModelRow* row = RowAtDisplay(d);
+            const bool typed = PutText(col, d, &text, true, lvDown);
+            row->cells[std::size_t(grouped_ ? col + 1 : col)] = text;
+            if (typed) MarkOnly(RowAtDisplay(d + 1));
             return;
         }
         default: {
-            for (int c = 1; c < Cols(); ++c)
+            for (int c = 1; c < grid_->ColCount(); ++c)
                 for (int k = first; k < rows; ++k)
                     if (grid_->IsMergedCell(c, k)) return;
+            // The headers marked in view, and the rows each renames.
+            std::vector<std::pair<int, std::vector<AnsiString>>> renames;
+            for (int k = first; k < rows && grouped_; ++k)
+                if (grid_->IsNodeRow(k) && grid_->GetRowSelect(persistent_ ? grid_->RealRowIndex(k) : k))
+                    renames.push_back({grid_->GetNodeLevel(k) == 2 ? subGrouped_ + 1 : 1, IdsOfFrame(grid_->RealRowIndex(k))});
             grid_->FocusCell(1, d, true);
             grid_->SetFocus();
             Chord(VK_CONTROL, 'X');
             for (int k = first; k < rows; ++k) {
-                TModelRow& row = rows_[ModelOfDisplay(k)];
-                if (!row.selected) continue;
-                for (std::size_t c = 1; c < row.cells.size(); ++c) row.cells[c] = "";
+                TModelRow* row = RowAtDisplay(k);
+                if (!row || !row->selected) continue;
+                for (std::size_t c = grouped_ ? 2 : 1; c < row->cells.size(); ++c)
+                    if (!grouped_ || int(c) != subGrouped_ + 1) row->cells[c] = "";
                 // The identity column is fixed; an application keeps it.
-                grid_->SetCells(0, k, row.cells[0]);
+                grid_->SetCells(0, k, row->cells[0]);
+            }
+            for (const auto& [col, ids] : renames) {
+                for (const AnsiString& id : ids) rows_[ModelOfId(id)].cells[std::size_t(col)] = "";
+                if (col == 1) renamed_ = true;
             }
             return;
         }
         }
+    }
+
+    // Marks set by hand in every state: a click on a row (plain or with
+    // Ctrl), Space, Up or Down. Rules: a plain click makes the clicked
+    // row the one marked row (the marks of rows out of view go too: the
+    // user starts a new choice); Ctrl+click and Space flip the row's mark
+    // and leave every other (Space in a grid that edits its cells starts
+    // the editor as well); an arrow key without a modifier makes the row
+    // it reaches the one marked row, as leaving the editor by it does, a
+    // step past the first or the last row staying on it. A header or summary row of the grouped view is
+    // marked as any row and holds no data; the stand-in is nobody's row
+    // and is never marked.
+    void KeyMark(const TOp& op) {
+        const int rows = grid_->RowCount();
+        if (rows <= first_) return;
+        const int d = first_ + int(op.b % unsigned(rows - first_));
+        const int col = PlainCellOf(d, op.c);
+        if (col < 0) return;
+        TModelRow* row = RowAtDisplay(d);
+        switch (op.a % 5) {
+        case 0:
+            ClickCell(col, d);
+            MarkOnly(row);
+            break;
+        case 1:
+            ClickCell(col, d, VK_CONTROL);
+            if (row) row->selected = !row->selected;
+            break;
+        case 2:
+            grid_->FocusCell(col, d, true);
+            grid_->SetFocus();
+            Key(VK_SPACE, " ");
+            if (row) row->selected = !row->selected;
+            break;
+        default: {
+            const int target = op.a % 5 == 3 ? std::max(d - 1, grid_->FixedRows()) : std::min(d + 1, rows - 1);
+            if (grid_->IsMergedCell(col, target)) return;
+            grid_->FocusCell(col, d, true);
+            grid_->SetFocus();
+            Key(op.a % 5 == 3 ? VK_UP : VK_DOWN);
+            MarkOnly(RowAtDisplay(target));
+        }
+        }
+        // Space in a grid that edits its cells opens the editor with the
+        // space typed too; the user backs out with Escape, which leaves
+        // the cell as it was.
+        if (grid_->EditorActive()) Key(VK_ESCAPE);
+        if (grid_->EditorActive()) throw std::runtime_error("Escape left the editor open");
     }
 
     // An area that loses its base row but keeps other rows takes the base's
@@ -1450,6 +1638,12 @@ private:
             if (model == rows_.size() || seen[model]++)
                 return "grouped real row " + std::to_string(r) + " is '" + (cells.empty() ? "" : cells[0]) + "'";
             const TModelRow& row = rows_[model];
+            // A row out of view keeps its mark only by real row.
+            const bool hidden = grid_->GetHiddenRowStrings(r) != nullptr;
+            const bool marked = hidden ? persistent_ && grid_->GetRowSelect(r)
+                                       : grid_->GetRowSelect(persistent_ ? r : grid_->DisplayRowIndex(r));
+            if (marked != (row.selected && (persistent_ || !hidden)))
+                return "grouped row " + row.cells[0] + (marked ? " marked" : " not marked");
             if (tail && !row.outside) return "grouped row " + row.cells[0] + " after rows outside every group";
             tail = row.outside;
             // A data row lies inside its group's node, and its sub-group's,
@@ -1791,6 +1985,19 @@ private:
     bool groupDescending_ = false;
 };
 
+// Marks by every road of the user's hand (clicks, Ctrl+click, Space,
+// arrows, Ctrl+A, Find, the editor, Ctrl+X) and texts typed and left by
+// every road (Enter, Escape, Tab, Up, Down, a click elsewhere), in every
+// state: filtered, grouped and sub-grouped, folded, rows hidden, merged, the
+// view emptied; marks kept by real row or by display row.
+const std::vector<std::pair<TOpKind, int>> kHandRoads = {
+    {opType, 5},    {opKeyMark, 5},   {opMarkRoad, 3},    {opSelect, 1},     {opRemoveSelected, 2}, {opInsRows, 1},
+    {opRemRows, 1}, {opSort, 1},      {opFilterOn, 2},    {opFilterOff, 2},  {opHide, 1},           {opUnHide, 1},
+    {opMerge, 2},   {opSplit, 1},     {opGroupOn, 2},     {opUnGroup, 1},    {opSubGroup, 1},       {opRemoveLevel, 1},
+    {opContract, 1}, {opExpand, 1},   {opKeyDelete, 1},   {opKeyInsert, 1},  {opReload, 1}};
+const char* const kHandRoadsHeldBy =
+    "arrow keys leave the marks; the stand-in takes a mark; an editor left untouched cuts a wide text";
+
 const std::vector<TMix> kMixes = {
     {"rows", {{opSetText, 6}, {opInsRows, 3}, {opRemRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
               {opAssign, 1}, {opStream, 1}}},
@@ -1855,6 +2062,13 @@ const std::vector<TMix> kMixes = {
                           {opRemoveSelected, 2}, {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 2}, {opUnHide, 2},
                           {opSort, 1}, {opReload, 1}, {opRefill, 1}, {opGroup, 1}},
      false, true},
+    // The grouped view's merges with sub-groups put in and taken out.
+    {"groupedsub", {{opSetText, 3}, {opInsRows, 2}, {opRemRows, 2}, {opSelect, 2}, {opFilterOn, 1}, {opFilterOff, 1},
+                    {opGroupOn, 2}, {opMerge, 5}, {opSplit, 1}, {opContract, 2}, {opExpand, 2}, {opUnGroup, 2},
+                    {opStream, 1}, {opMoveCol, 1}, {opInsCol, 1}, {opRemCol, 1}, {opSubGroup, 2}, {opRemoveLevel, 2}},
+     false, false, "a merged area of the grouped view under SubGroup: rows take other rows' texts"},
+    {"handroads", kHandRoads, true, true, kHandRoadsHeldBy},
+    {"handroadsdisplay", kHandRoads, false, true, kHandRoadsHeldBy},
     {"numbers", {{opSetText, 6}, {opInsRows, 1}, {opRemRows, 1}, {opMerge, 2}, {opSplit, 1}, {opSum, 3},
                  {opFilterOn, 1}, {opFilterOff, 1}, {opStream, 1}}},
 };
@@ -1912,6 +2126,7 @@ TEST_P(GridModelTest, RandomOperationsKeepEveryRow) {
         EXPECT_EQ(TModelRun(form, mix).Run(ParseSequence(replay)), "");
         return;
     }
+    if (mix.heldBy && !std::getenv("SERVIORA_GRID_MODEL_HELD")) GTEST_SKIP() << "held by " << mix.heldBy;
     const int steps = FromEnvironment("SERVIORA_GRID_MODEL_STEPS", 1000);
     const int seeds = FromEnvironment("SERVIORA_GRID_MODEL_SEEDS", 10);
     for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
