@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavStandInRow.h"
 #include "platform/win/winpaint.h"
 
 namespace {
@@ -74,7 +75,12 @@ int TBavStringGrid::RowSelectIndex(int row) const {
 
 bool TBavStringGrid::IsRowMarked(TDisplayRow row) { return GetRowSelect(RowSelectIndex(row.value)); }
 
-void TBavStringGrid::MarkRow(TDisplayRow row, bool state) { SetRowSelect(RowSelectIndex(row.value), state); }
+// The stand-in is nobody's row: a mark set on it by hand would stay with its
+// place and fall on the row that takes it when the hidden rows come back.
+void TBavStringGrid::MarkRow(TDisplayRow row, bool state) {
+    if (state && IsStandInRow(*this, standInRow_, row.value)) return;
+    SetRowSelect(RowSelectIndex(row.value), state);
+}
 
 bool TBavStringGrid::GetRowSelect(int row) {
     if (row < 0 || row >= RowCount() + NumHiddenRows()) throw EBavGridError("Invalid row accessed");

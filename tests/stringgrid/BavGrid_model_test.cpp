@@ -2230,6 +2230,14 @@ const char* const kGroupEditsLevelUnderEmptyFilter =
     "remsel:533320336:1003401116:1199084778:393231917;select:521166154:4025201800:191348845:3935950435;"     \
     "remsel:2573844030:272884842:3650592889:1310077466;filteron:3897826499:1222450249:2762927278:262150548;"
 
+// Every row marked away and the rest filtered out, once the title row was
+// data: a click on the one row the platform keeps in view marked it, a mark
+// that a row of the user's takes once the rows come back.
+const char* const kClickOnTheStandIn =
+    "markroad:4131348636:1690427900:2772004255:128684763;remsel:1986547173:2633267563:1178857334:3501734054;"
+    "filteron:1678357591:479563183:2006774344:3467007397;keymark:1474978075:2777102048:1505889363:2347307962;"
+    "filteroff:0:0:0:0;remsel:0:0:0:0;";
+
 // Each with the mix it broke in.
 const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
     {"groupedits", kGroupEditsRowByCode},
@@ -2347,6 +2355,8 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "hide:3933669164:1432948056:851401213:2612385875;settext:3697360323:204675398:985869475:1922337774;"},
     {"select", FILTERED_TO_STAND_IN "settext:0:1:5:1;filteroff:0:0:0:0;"},
     {"select", FILTERED_TO_STAND_IN "settext:0:2:3:2;filteroff:0:0:0:0;"},
+    {"handroads", kClickOnTheStandIn},
+    {"handroadsdisplay", kClickOnTheStandIn},
     // The edit refused there was still asked for once rows came back: a
     // grouping opened the editor on a header, whose text the Delete key
     // then emptied.
