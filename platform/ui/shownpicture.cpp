@@ -2,7 +2,9 @@
 #include "platform/ui/shownpicture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "platform/gdi/alphablend.h"
@@ -61,10 +63,22 @@ std::unique_ptr<TBitmap> DecodedPart(const std::string& bytes, SIZE size, TShown
         return bitmap;
     }
     const std::unique_ptr<TBitmap> whole = decode(bytes, size);
-    bitmap->SetPixelFormat(whole->PixelFormat());
-    bitmap->SetSize(part.right - part.left, part.bottom - part.top);
-    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), whole->Canvas()->Handle(), part.left,
-           part.top, SRCCOPY);
+    const int width = part.right - part.left, height = part.bottom - part.top;
+    // Copied row by row where the picture has an opacity, which a blit
+    // makes whole (a logo's clear parts came out black); a picture of a
+    // palette is copied out of its colours, which a bitmap of its format
+    // would have taken to the nearest of a palette of its own.
+    if (whole->PixelFormat() == pf32bit) {
+        bitmap->SetPixelFormat(pf32bit);
+        bitmap->SetSize(width, height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(bitmap->ScanLine(y), static_cast<std::uint32_t*>(whole->ScanLine(part.top + y)) + part.left,
+                        std::size_t(width) * 4);
+        return bitmap;
+    }
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetSize(width, height);
+    BitBlt(bitmap->Canvas()->Handle(), 0, 0, width, height, whole->Canvas()->Handle(), part.left, part.top, SRCCOPY);
     return bitmap;
 }
 

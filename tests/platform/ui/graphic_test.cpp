@@ -544,6 +544,62 @@ TEST(PictureFile, APictureClippedToAPartOfItDecodesThatPartAndShowsItsOwnPixels)
     }
 }
 
+// A logo drawn at its own size where only a part of it shows shows that
+// part as it shows drawn whole: a PNG's clear parts let what lies under
+// them through, and a BMP of a palette keeps its colours (the shop's red,
+// which no standard palette holds). The files are written by Python, as
+// other programs write them.
+TEST(PictureFile, APartOfALogoKeepsItsClearPartsAndItsColours) {
+    TempDir dir;
+    WriteClearLogoPng(dir.path(), dir.file("logo.png"));
+    PythonOutput(dir.file("write-bmp.py"), R"(
+import struct, sys
+w, h = 40, 20
+rows = b''
+for y in range(h - 1, -1, -1):
+    if 5 <= y < 15:
+        rows += bytes([10, 0, 20, 1, 10, 0])
+    else:
+        rows += bytes([40, 0])
+    rows += b'\x00\x00'
+rows += b'\x00\x01'
+palette = bytes([255, 255, 255, 0, 32, 32, 208, 0])
+info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 8, 1, len(rows), 2835, 2835, 2, 0)
+start = 14 + len(info) + len(palette)
+open(sys.argv[1], 'wb').write(b'BM' + struct.pack('<IHHI', start + len(rows), 0, 0, start) + info + palette + rows)
+)", "'" + dir.file("logo.bmp") + "'");
+    const struct {
+        const char* name;
+        TColor corner, middle;  // drawn whole on silver
+    } files[] = {{"logo.png", clSilver, TColor(0x0000FF)}, {"logo.bmp", clWhite, TColor(0x2020D0)}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        TPicture picture;
+        picture.LoadFromFile(dir.file(file.name));
+        const TRect box(5, 3, 30, 15);
+        const auto drawn = [&](bool inBox) {
+            auto sheet = std::make_unique<TBitmap>();
+            sheet->SetSize(60, 40);
+            sheet->Canvas()->Brush()->SetColor(clSilver);
+            sheet->Canvas()->FillRect(TRect(0, 0, 60, 40));
+            HDC dc = sheet->Canvas()->Handle();
+            const int saved = SaveDC(dc);
+            if (inBox) IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+            sheet->Canvas()->StretchDraw(TRect(0, 0, 40, 20), picture.Graphic());
+            RestoreDC(dc, saved);
+            return sheet;
+        };
+        const std::unique_ptr<TBitmap> whole = drawn(false), part = drawn(true);
+        ASSERT_EQ(ColorToRGB(whole->Canvas()->Pixels(6, 4)), ColorToRGB(file.corner));
+        ASSERT_EQ(ColorToRGB(whole->Canvas()->Pixels(20, 10)), ColorToRGB(file.middle));
+        int differing = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                differing += part->Canvas()->Pixels(x, y) != whole->Canvas()->Pixels(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(Bitmap, SizesPastTheLimitFailAsOutOfResources) {
     TBitmap bitmap;
     bitmap.SetSize(10, 20);
