@@ -162,11 +162,18 @@ void TCustomEdit::CMEnter(TMessage& Message) {
 
 // ---- TCustomMemo --------------------------------------------------------------------
 
-// The memo's Lines: its text split at line breaks, written back whole.
+// The memo's Lines: its text split at line breaks, written back whole. The
+// whole text, added lists and assigned lists are read and written in one
+// pass, not a line at a time over the whole text each.
 class TCustomMemo::MemoLines : public TStrings {
 public:
     explicit MemoLines(TCustomMemo* memo) : memo_(memo) {}
 
+    void AddStrings(const TStrings* strings) override {
+        auto lines = Split();
+        for (int i = 0; i < strings->Count(); ++i) lines.push_back(strings->Strings(i));
+        Join(lines);
+    }
     void Clear() override { memo_->SetText(AnsiString()); }
     void Delete(int index) override {
         auto lines = Split();
@@ -188,6 +195,13 @@ protected:
         return lines[std::size_t(index)];
     }
     int GetCount() const override { return int(Split().size()); }
+    AnsiString GetTextStr() const override { return Joined(Split()); }
+    void SetTextStr(const AnsiString& text) override {
+        TStringList lines;
+        lines.SetText(text);
+        Clear();
+        AddStrings(&lines);
+    }
     void Put(int index, const AnsiString& s) override {
         auto lines = Split();
         CheckIndex(index, int(lines.size()) - 1);
@@ -213,11 +227,12 @@ private:
         if (start < text.size()) lines.push_back(text.substr(start));
         return lines;
     }
-    void Join(const std::vector<AnsiString>& lines) {
+    static AnsiString Joined(const std::vector<AnsiString>& lines) {
         AnsiString text;
-        for (const AnsiString& line : lines) text += line + "\r\n";
-        memo_->SetText(text);
+        for (const AnsiString& line : lines) text.append(line).append("\r\n");
+        return text;
     }
+    void Join(const std::vector<AnsiString>& lines) { memo_->SetText(Joined(lines)); }
 
     TCustomMemo* memo_;
 };

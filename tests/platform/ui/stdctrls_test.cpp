@@ -1,6 +1,7 @@
 // TEdit and TComboBox on a form, driven through synthetic input: typing
 // with OnChange per keystroke, OnKeyPress discarding a key, the byte limit,
 // and a combo box chosen by mouse and keyboard after OnDropDown refilled it.
+#include <functional>
 #include <set>
 
 #include "tests/platform/win/calendar_cell.h"
@@ -879,6 +880,64 @@ TEST_F(StdCtrlsTest, MemoLinesAndTypedLineBreaks) {
     memo->Lines()->Delete(0);
     memo->Lines()->Delete(0);
     EXPECT_EQ(memo->Lines()->Strings(0), AnsiString("第一行"));
+}
+
+// Setting, assigning, adding or reading a memo's lines as a whole reads and
+// writes its text a fixed number of times, however many lines: a memo of
+// 2n lines costs what n cost, not a pass over the whole text per line.
+TEST_F(StdCtrlsTest, MemoLinesSetAssignedAddedAndReadWholeTouchTheTextAFixedNumberOfTimes) {
+    TMemo* memo = TMemo::Create(form);
+    memo->SetParent(form);
+    memo->SetBounds(10, 10, 200, 100);
+    int textMessages = 0;
+    const TWndMethod own = memo->WindowProc();
+    memo->SetWindowProc([&](TMessage& m) {
+        if (m.Msg == WM_GETTEXT || m.Msg == WM_SETTEXT) ++textMessages;
+        own(m);
+    });
+    const auto numbered = [](int n) {
+        TStringList lines;
+        for (int i = 0; i < n; ++i) lines.Add("第" + IntToStr(i) + "行 换屏");
+        return lines.Text();
+    };
+    const struct {
+        const char* road;
+        std::function<void(const AnsiString&)> run;
+    } roads[] = {
+        {"Text :=", [&](const AnsiString& text) { memo->Lines()->SetText(text); }},
+        {"Assign",
+         [&](const AnsiString& text) {
+             TStringList list;
+             list.SetText(text);
+             memo->Lines()->Assign(&list);
+         }},
+        {"AddStrings",
+         [&](const AnsiString& text) {
+             TStringList list;
+             list.SetText(text);
+             memo->Lines()->Clear();
+             memo->Lines()->AddStrings(&list);
+         }},
+        {"Text read",
+         [&](const AnsiString& text) {
+             memo->SetText(text);
+             EXPECT_EQ(memo->Lines()->Text(), text);
+         }},
+    };
+    for (const auto& road : roads) {
+        std::vector<int> counts;
+        for (int n : {40, 80}) {
+            const AnsiString text = numbered(n);
+            memo->SetText("上次的内容\r\n");
+            textMessages = 0;
+            road.run(text);
+            counts.push_back(textMessages);
+            EXPECT_EQ(memo->Text(), text) << road.road;
+            EXPECT_EQ(memo->Lines()->Count(), n) << road.road;
+        }
+        EXPECT_EQ(counts[1], counts[0]) << road.road << ": the text was read or written per line";
+    }
+    memo->SetWindowProc(own);
 }
 
 TEST_F(StdCtrlsTest, MemoWordWrapRecreatesTheWindowAndKeepsTheText) {
