@@ -30,6 +30,19 @@ void SplitMergesBetweenGroups(TBavStringGrid* grid, const std::vector<int>& at) 
             grid->SplitCells(area.Left, area.Top);
 }
 
+// A covered cell shows its area's text: the areas over the rows first ..
+// end - 1 that cover cells of the column a level groups by are split
+// first, so that each row goes into the group of its own value and gets
+// that back when the level ends. An area that starts in the column on one
+// row covers none of its cells and stays, as do the merged header and
+// summary rows.
+void SplitMergesInGroupedColumn(TBavStringGrid* grid, int col, int first, int end) {
+    if (first >= end) return;
+    for (const TGridRect& area : grid->MergedAreasIn({col, first, col, end - 1}))
+        if ((area.Left < col || area.Bottom > area.Top) && !grid->IsNodeRow(area.Top) && !grid->IsSummaryRow(area.Top))
+            grid->SplitCells(area.Left, area.Top);
+}
+
 // The rows (ascending) that stay when the rows `removed` (ascending) go,
 // at their indexes after it.
 std::vector<int> RowsLeftAfterRemoval(const std::vector<int>& rows, const std::vector<int>& removed) {
@@ -120,6 +133,7 @@ void TBavStringGrid::Group(int col) {
     // followed through the sort and hidden again inside their groups.
     const bool refilter = filterActive_;
     std::vector<int> byHand = UnHideAllListing(false);
+    SplitMergesInGroupedColumn(this, col, FirstDataRow(), RowCount() - fixedFooters_);
     if (sortSettings_->AutoSortForGrouping()) {
         sortSettings_->SetColumn(col);
         std::vector<char> followed(byHand.empty() ? 0 : std::size_t(RowCount()), 0);
@@ -318,6 +332,7 @@ void TBavStringGrid::SubGroup(int col) {
     // The headers' texts stand after the column, or in it when it is the
     // last: the header rows have it free.
     const int textCol = col + 1 < ColCount() ? col + 1 : col, end = RowCount() - fixedFooters_;
+    SplitMergesInGroupedColumn(this, col, TBaseGrid::FixedRows(), end);
     auto isPlainRow = [this](int row) { return !IsNodeRow(row) && !IsSummaryRow(row); };
     // Each run of equal values between headers and summaries, the last row
     // compared too, gets a sub-header before it, a child of the node above;

@@ -266,4 +266,63 @@ TEST_F(MovedMergesTest, GroupingSplitsOnlyTheAreasAHeaderComesInto) {
     }
 }
 
+// A level grouped by a column its areas take in goes by each row's own
+// value, not the area's text a covered cell shows, and gives every row its
+// own value back when it ends: by Group with an area across the grouped
+// column, and by SubGroup with an area over rows of the grouped view.
+TEST_F(MovedMergesTest, AGroupingLevelGivesEveryCoveredRowItsOwnValueBack) {
+    const struct {
+        const char* name;
+        std::function<void(TBavStringGrid*)> round;
+    } cases[] = {
+        {"Group across an area",
+         [](TBavStringGrid* g) {
+             g->MergeCells(1, 1, 2, 1);  // brand and model of id1
+             g->Group(2);
+             g->UnGroup();
+         }},
+        {"SubGroup over an area of the grouped view",
+         [](TBavStringGrid* g) {
+             g->Group(1);
+             int model = -1;
+             for (int c = 0; c < g->ColCount(); ++c)
+                 if (g->Cells(c, 0) == "model") model = c;
+             ASSERT_GE(model, 0);
+             int first = -1;  // the first data row of the A group
+             for (int r = 1; r < g->RowCount() && first < 0; ++r)
+                 if (g->Cells(model, r) == "m1") first = r;
+             ASSERT_GE(first, 0);
+             g->MergeCells(model, first, 2, 2);
+             g->SubGroup(model);
+             g->RemoveGroupLevel(model);
+             g->UnGroup();
+         }},
+    };
+    const char* const brands[] = {"A", "A", "B", "B"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshGrid();
+        grid->SetColCount(4);
+        grid->SetRowCount(5);
+        grid->SetCells(1, 0, "brand");
+        grid->SetCells(2, 0, "model");
+        grid->SetCells(3, 0, "note");
+        for (int r = 1; r < 5; ++r) {
+            grid->SetCells(0, r, "id" + std::to_string(r));
+            grid->SetCells(1, r, brands[r - 1]);
+            grid->SetCells(2, r, "m" + std::to_string(r));
+            grid->SetCells(3, r, "n" + std::to_string(r));
+        }
+        c.round(grid);
+        ASSERT_EQ(grid->RowCount(), 5);
+        ASSERT_EQ(grid->ColCount(), 4);
+        for (int r = 1; r < 5; ++r) {
+            const int id = std::stoi(grid->Cells(0, r).substr(2));
+            EXPECT_EQ(grid->Cells(1, r), brands[id - 1]) << "id" << id;
+            EXPECT_EQ(grid->Cells(2, r), "m" + std::to_string(id)) << "id" << id;
+            EXPECT_EQ(grid->Cells(3, r), "n" + std::to_string(id)) << "id" << id;
+        }
+    }
+}
+
 }  // namespace
