@@ -43,7 +43,7 @@ enum TOpKind {
     opSelect, opRemoveSelected, opAssign, opStream, opGroup, opMerge, opSplit, opGroupOn, opContract, opExpand,
     opUnGroup, opMoveCol, opMoveRow, opSum, opKeyInsert, opKeyDelete, opGroupInsert, opSubGroup, opReload,
     opCopyPaste, opSortGroups, opRemoveLevel, opGroupRemove, opGroupText, opMarkRemove, opGroupPaste, opRefill,
-    opGroupHide, opMarkRoad, opKeyMark, opType, opKindCount
+    opGroupHide, opMarkRoad, opKeyMark, opType, opArrowMark, opOpenLeave, opKindCount
 };
 const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "remcol",   "sort",    "filteron",
                                 "filteroff", "hide",  "unhide",  "select",   "remsel",   "assign",  "stream",
@@ -51,7 +51,7 @@ const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "re
                                 "movecol", "moverow", "sum",      "keyins",   "keydel",  "groupins",
                                 "subgroup", "reload",   "copypaste", "sortgroups", "remlevel", "groupdel",
                                 "grouptext", "markremove", "grouppaste", "refill", "grouphide", "markroad",
-                                "keymark", "type"};
+                                "keymark", "type", "arrowmark", "openleave"};
 
 struct TOp {
     TOpKind kind;
@@ -175,7 +175,7 @@ void Chord(int modifier, int vk) {
 class TModelRun {
 public:
     TModelRun(TForm* form, const TMix& mix)
-        : form_(form), persistent_(mix.persistentMarks), editing_(mix.editing) {}
+        : form_(form), persistent_(mix.persistentMarks), editing_(mix.editing), held_(mix.heldBy != nullptr) {}
     ~TModelRun() { delete grid_; }
 
     // Empty when the grid and the model agree after every step.
@@ -387,8 +387,10 @@ private:
             case opGroupOn: break;
             case opGroup: return GroupOn(op);
             case opMarkRoad: return MarkRoad(op);
-            case opKeyMark: return KeyMark(op);
-            case opType: return GroupText(op, true);
+            case opKeyMark:
+            case opArrowMark: return KeyMark(op);
+            case opType:
+            case opOpenLeave: return GroupText(op, true);
             default:
                 if (!OnlyWhileGrouped(op.kind)) return;
             }
@@ -640,8 +642,10 @@ private:
         case opReload: return ReloadFewerRows(op);
         case opRefill: return Refill(op);
         case opMarkRoad: return MarkRoad(op);
-        case opKeyMark: return KeyMark(op);
-        case opType: return TypeText(op);
+        case opKeyMark:
+        case opArrowMark: return KeyMark(op);
+        case opType:
+        case opOpenLeave: return TypeText(op);
         case opGroupText:
         case opMarkRemove:
         case opGroupPaste:
@@ -763,8 +767,12 @@ private:
         const TRect r = grid_->CellRect(c, d);
         if (r.right <= r.left || r.bottom <= r.top)
             throw std::runtime_error("cell " + std::to_string(c) + "," + std::to_string(d) + " not in view");
+        // Two clicks in a row land apart, as a user's do: at one place they
+        // would make a double click.
+        clickRight_ = !clickRight_;
+        const int x = clickRight_ ? r.right - (r.right - r.left) / 4 : r.left + (r.right - r.left) / 4;
         if (modifier) SimulateKey(modifier, true);
-        SimulateClick(grid_->Handle(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        SimulateClick(grid_->Handle(), POINT{x, (r.top + r.bottom) / 2});
         if (modifier) SimulateKey(modifier, false);
         ProcessMessages();
     }
@@ -806,6 +814,9 @@ private:
     bool TypeAndLeave(int c, int d, const AnsiString& text, const TOp& op) {
         const int rows = grid_->RowCount();
         TLeave leave = TLeave((op.d >> 1) % lvLeaveCount);
+        // Escape after typing over a cell text the control cannot hold cuts
+        // it: that road waits in a held mix.
+        if (leave == lvEscape && !held_) leave = lvEnter;
         int target = d, clickCol = c;
         if (leave == lvUp || leave == lvDown) {
             target = leave == lvUp ? std::max(d - 1, grid_->FixedRows()) : std::min(d + 1, rows - 1);
@@ -820,9 +831,9 @@ private:
             if (rows - first_ < 2 || clickCol < 0) leave = lvEnter;
         }
         if (leave == lvEnter || leave == lvEscape || leave == lvTab) target = d;
-        // One time in four the editor opens and is left untouched: the
-        // cell keeps its own text, whatever the control can show of it.
-        const bool untouched = (op.c >> 24) % 4 == 0;
+        // Opened and left untouched, the editor leaves the cell its own
+        // text, whatever the control can show of it.
+        const bool untouched = op.kind == opOpenLeave;
         const bool typed = PutText(c, d, untouched ? nullptr : &text, op.d & 1, leave, {clickCol, target});
         if (!typed) return !untouched;
         if (leave == lvUp || leave == lvDown || leave == lvClick) MarkOnly(RowAtDisplay(target));
@@ -1176,6 +1187,10 @@ private:
             return;
         }
         default: {
+            // A cut of the grouped view empties column 0 too, where each
+            // row keeps its place in the groups: that road waits in a held
+            // mix.
+            if (grouped_ && !held_) return;
             for (int c = 1; c < grid_->ColCount(); ++c)
                 for (int k = first; k < rows; ++k)
                     if (grid_->IsMergedCell(c, k)) return;
@@ -1184,12 +1199,15 @@ private:
             for (int k = first; k < rows && grouped_; ++k)
                 if (grid_->IsNodeRow(k) && grid_->GetRowSelect(persistent_ ? grid_->RealRowIndex(k) : k))
                     renames.push_back({grid_->GetNodeLevel(k) == 2 ? subGrouped_ + 1 : 1, IdsOfFrame(grid_->RealRowIndex(k))});
+            // The marked rows in view, known before the cut empties their
+            // identities.
+            std::vector<std::pair<int, TModelRow*>> cut;
+            for (int k = first; k < rows; ++k)
+                if (TModelRow* row = RowAtDisplay(k); row && row->selected) cut.push_back({k, row});
             grid_->FocusCell(1, d, true);
             grid_->SetFocus();
             Chord(VK_CONTROL, 'X');
-            for (int k = first; k < rows; ++k) {
-                TModelRow* row = RowAtDisplay(k);
-                if (!row || !row->selected) continue;
+            for (const auto& [k, row] : cut) {
                 for (std::size_t c = grouped_ ? 2 : 1; c < row->cells.size(); ++c)
                     if (!grouped_ || int(c) != subGrouped_ + 1) row->cells[c] = "";
                 // The identity column is fixed; an application keeps it.
@@ -1221,7 +1239,12 @@ private:
         const int col = PlainCellOf(d, op.c);
         if (col < 0) return;
         TModelRow* row = RowAtDisplay(d);
-        switch (op.a % 5) {
+        // Clicks and Space, or (arrowmark) the arrow keys.
+        unsigned road = op.kind == opArrowMark ? 3 + op.a % 2 : op.a % 5 % 3;
+        // Space in a grid that edits opens the editor, which Escape leaves
+        // cutting a wide cell text: that road waits in a held mix.
+        if (road == 2 && editing_ && !held_) road = 1;
+        switch (road) {
         case 0:
             ClickCell(col, d);
             MarkOnly(row);
@@ -1237,11 +1260,11 @@ private:
             if (row) row->selected = !row->selected;
             break;
         default: {
-            const int target = op.a % 5 == 3 ? std::max(d - 1, grid_->FixedRows()) : std::min(d + 1, rows - 1);
+            const int target = road == 3 ? std::max(d - 1, grid_->FixedRows()) : std::min(d + 1, rows - 1);
             if (grid_->IsMergedCell(col, target)) return;
             grid_->FocusCell(col, d, true);
             grid_->SetFocus();
-            Key(op.a % 5 == 3 ? VK_UP : VK_DOWN);
+            Key(road == 3 ? VK_UP : VK_DOWN);
             MarkOnly(RowAtDisplay(target));
         }
         }
@@ -1339,20 +1362,30 @@ private:
     }
 
     // The top-level group value each display row of the grouped view lies
-    // under (the text of the header above it).
+    // under: the text of the header above it in real rows, shown or hidden
+    // by hand.
     AnsiString GroupValueAt(int display) {
-        for (int d = display; d >= first_; --d)
-            if (grid_->IsNodeRow(d) && grid_->GetNodeLevel(d) == 1) return grid_->Cells(headerCol_, d);
+        for (int r = grid_->RealRowIndex(display); r >= first_; --r)
+            if (IsNodeOfRealRow(r) && NodeLevelOfRealRow(r) == 1) return TextOfRealRow(r, headerCol_);
         return "";
+    }
+    bool IsNodeOfRealRow(int r) {
+        const TCellGraphic* graphic = GraphicOfRealRow(r);
+        return graphic && graphic->CellType() == ctNode;
+    }
+    AnsiString TextOfRealRow(int r, int c) {
+        if (TStrings* items = HiddenItems(r)) return c < items->Count() ? items->Strings(c) : AnsiString();
+        return grid_->Cells(c, grid_->DisplayRowIndex(r));
     }
 
     bool IsDataRow(int display) { return !grid_->IsNodeRow(display) && !grid_->IsSummaryRow(display); }
 
     // The sub-group value a display row lies under (the text of the
-    // sub-header above it, in the column after the sub-grouped one).
+    // sub-header above it in real rows, in the column after the
+    // sub-grouped one).
     AnsiString SubGroupValueAt(int display) {
-        for (int d = display; d >= first_; --d)
-            if (grid_->IsNodeRow(d)) return grid_->GetNodeLevel(d) == 2 ? grid_->Cells(subText_, d) : "";
+        for (int r = grid_->RealRowIndex(display); r >= first_; --r)
+            if (IsNodeOfRealRow(r)) return NodeLevelOfRealRow(r) == 2 ? TextOfRealRow(r, subText_) : AnsiString();
         return "";
     }
 
@@ -1968,7 +2001,9 @@ private:
     }
 
     TForm* form_;
-    const bool persistent_, editing_;
+    // held_: the mix waits for a mend and takes the roads that meet it.
+    const bool persistent_, editing_, held_;
+    bool clickRight_ = false;
     // A group's header was renamed while grouped: its rows take the new
     // value, out of the grouped column's order.
     bool renamed_ = false;
@@ -1993,10 +2028,12 @@ private:
 const std::vector<std::pair<TOpKind, int>> kHandRoads = {
     {opType, 5},    {opKeyMark, 5},   {opMarkRoad, 3},    {opSelect, 1},     {opRemoveSelected, 2}, {opInsRows, 1},
     {opRemRows, 1}, {opSort, 1},      {opFilterOn, 2},    {opFilterOff, 2},  {opHide, 1},           {opUnHide, 1},
-    {opMerge, 2},   {opSplit, 1},     {opGroupOn, 2},     {opUnGroup, 1},    {opSubGroup, 1},       {opRemoveLevel, 1},
+    {opGroupOn, 2}, {opUnGroup, 1},   {opSubGroup, 1},    {opRemoveLevel, 1},
     {opContract, 1}, {opExpand, 1},   {opKeyDelete, 1},   {opKeyInsert, 1},  {opReload, 1}};
-const char* const kHandRoadsHeldBy =
-    "arrow keys leave the marks; the stand-in takes a mark; an editor left untouched cuts a wide text";
+const std::vector<std::pair<TOpKind, int>> kHandFaults = {
+    {opArrowMark, 4}, {opOpenLeave, 4}, {opType, 2}, {opKeyMark, 2}, {opSort, 1}, {opFilterOn, 1}, {opFilterOff, 1},
+    {opHide, 1},      {opUnHide, 1},    {opGroupOn, 1}, {opUnGroup, 1}, {opRemoveSelected, 1}, {opMerge, 1},
+    {opSubGroup, 1},  {opRemoveLevel, 1}, {opMarkRoad, 2}};
 
 const std::vector<TMix> kMixes = {
     {"rows", {{opSetText, 6}, {opInsRows, 3}, {opRemRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
@@ -2067,8 +2104,13 @@ const std::vector<TMix> kMixes = {
                     {opGroupOn, 2}, {opMerge, 5}, {opSplit, 1}, {opContract, 2}, {opExpand, 2}, {opUnGroup, 2},
                     {opStream, 1}, {opMoveCol, 1}, {opInsCol, 1}, {opRemCol, 1}, {opSubGroup, 2}, {opRemoveLevel, 2}},
      false, false, "a merged area of the grouped view under SubGroup: rows take other rows' texts"},
-    {"handroads", kHandRoads, true, true, kHandRoadsHeldBy},
-    {"handroadsdisplay", kHandRoads, false, true, kHandRoadsHeldBy},
+    {"handroads", kHandRoads, true, true},
+    {"handroadsdisplay", kHandRoads, false, true},
+    // The arrow keys' marks, editors left by Escape or untouched over every
+    // text, merges under sub-groups.
+    {"handfaults", kHandFaults, true, true,
+     "arrow keys leave the marks where they were; an editor left by Escape or untouched cuts a wide cell text; "
+     "SubGroup over a merged area; a cut in the grouped view takes the rows out of their groups"},
     {"numbers", {{opSetText, 6}, {opInsRows, 1}, {opRemRows, 1}, {opMerge, 2}, {opSplit, 1}, {opSum, 3},
                  {opFilterOn, 1}, {opFilterOff, 1}, {opStream, 1}}},
 };
