@@ -1,6 +1,8 @@
 #include "platform/rtl/stringlist.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/rtl/codepage.h"
@@ -16,6 +18,31 @@
 namespace {
 
 constexpr const char* kLineBreak = "\r\n";
+
+// The C library gives a freed block of 64 KB or more back to the system
+// when the heap's top passes its trim threshold (128 KB at first), and
+// raises that threshold (to twice the mapping threshold) only when a mapped
+// block above the mapping threshold is freed. A text grown and added again
+// and again would otherwise take its copy from fresh pages at every Add.
+// Before the first copy of a long text, and again once texts have doubled,
+// a block four times as large is asked for and freed untouched: mapped and
+// unmapped without a page faulted in, it raises the library's own
+// thresholds past such copies.
+void KeepHeapFor(std::size_t size) {
+    constexpr std::size_t kGivenBackFrom = 64 * 1024;
+    constexpr std::size_t kMostMapped = 32 * 1024 * 1024;  // the library's highest threshold
+    static std::atomic<std::size_t> keptFor{kGivenBackFrom / 2};
+    std::size_t kept = keptFor.load(std::memory_order_relaxed);
+    if (size < kGivenBackFrom || size <= kept) return;
+    if (!keptFor.compare_exchange_strong(kept, 2 * size, std::memory_order_relaxed)) return;
+    void* volatile room = std::malloc(std::min(4 * size, kMostMapped));  // volatile: the pair must stay
+    std::free(room);
+}
+
+AnsiString LineCopy(const AnsiString& s) {
+    KeepHeapFor(s.size() + 1);
+    return s;
+}
 
 [[noreturn]] void ListIndexError(int index) {
     throw EStringListError("List index out of bounds (%d)", {index});
@@ -419,7 +446,7 @@ void TStringList::InsertObject(int index, const AnsiString& s, TObject* object) 
 
 void TStringList::InsertItem(int index, const AnsiString& s, TObject* object) {
     Changing();
-    Item item{s, object};
+    Item item{LineCopy(s), object};
     if (blocks_.empty()) {
         blocks_.emplace_back();
         starts_.push_back(0);
