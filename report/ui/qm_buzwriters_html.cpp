@@ -14,6 +14,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "report/ui/qm_buzwriters.h"
+#include "report/ui/qm_filekind.h"
 
 namespace {
 
@@ -317,7 +318,7 @@ AnsiString ColorToHTML(TColor color) {
 }
 
 void TbuzHTMLWriter::Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName) {
-    const AnsiString baseName = ChangeFileExt(fileName, "");
+    const AnsiString baseName = NameWithoutKindOfFile(fileName);
     const AnsiString filesDir = baseName + "_files";
     const AnsiString filesDirName = ExtractFileName(filesDir);
     ForceDirectories(ExtractFileDir(filesDir));

@@ -23,6 +23,7 @@
 #include "report/core/qm_units.h"
 #include "report/core/qm_utils.h"
 #include "report/core/qm_view.h"
+#include "report/ui/qm_filekind.h"
 #include "report/ui/qm_printdlg.h"
 
 namespace {
@@ -452,27 +453,13 @@ void TQmPreview::LoadFromFiles(TStrings* files) {
         });
 }
 
-namespace {
-
-// Whether `extension` (its dot first) names a kind of file: one to four
-// ASCII letters, as ".qmp", ".xls" or ".txt".
-bool KindOfFile(const AnsiString& extension) {
-    return extension.size() >= 2 && extension.size() <= 5 &&
-           std::all_of(extension.begin() + 1, extension.end(),
-                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
-}
-
-}  // namespace
-
-// What follows a dot in a clerk's name is part of the name unless it names
-// a kind of file: "3.15凭证" is written as 3.15凭证.qmp, where taking
-// ".15凭证" for its extension wrote 3.qmp, a name another report may have.
+// The chosen kind's extension takes the place of a typed one, and is added
+// to a name whose dot is part of the name: "3.15凭证" is written as
+// 3.15凭证.qmp.
 AnsiString TQmPreview::SavedFileName(const AnsiString& fileName, int filterIndex) {
     const AnsiString extension =
         filterIndex <= 1 ? AnsiString(".qmp") : GetExportFilterInfo(filterIndex - 2)->FilterExt.substr(1);
-    const AnsiString typed = ExtractFileExt(fileName);
-    if (typed.size() <= 1 || KindOfFile(typed)) return ChangeFileExt(fileName, extension);
-    return fileName + extension;
+    return NameWithoutKindOfFile(fileName) + extension;
 }
 
 void TQmPreview::SaveToFile(const AnsiString& fileName, int filterIndex) {

@@ -149,6 +149,37 @@ TEST_F(HTMLWriterTest, EachPageDeclaresTheCharacterSetItsTextIsReadIn) {
     EXPECT_EQ(read, Utf8(u8"gb18030 \ngb18030 流水記錄\ngb18030 张𠀀明 钱䶮〇")) << read;
 }
 
+// Where each frame of the frameset `file` leads a browser, resolved as a
+// browser resolves it after reading the frameset in the character set it
+// declares: the page's path from the frameset's folder, in UTF-8 as the OS
+// names it, and whether it exists, a line each.
+std::string FramePages(const std::string& script, const std::string& file) {
+    return PythonOutput(script,
+                        "import sys, os, html.parser, urllib.parse, urllib.request\n"
+                        "class Frames(html.parser.HTMLParser):\n"
+                        "    def __init__(self):\n"
+                        "        super().__init__()\n"
+                        "        self.links, self.charset = [], None\n"
+                        "    def handle_starttag(self, tag, attrs):\n"
+                        "        a = dict(attrs)\n"
+                        "        if tag == 'frame': self.links.append(a['src'])\n"
+                        "        if tag == 'meta' and 'charset=' in a.get('content', ''):\n"
+                        "            self.charset = a['content'].split('charset=')[1]\n"
+                        "data = open(sys.argv[1], 'rb').read()\n"
+                        "head = Frames()\n"
+                        "head.feed(data.decode('latin-1'))\n"
+                        "f = Frames()\n"
+                        "f.feed(data.decode(head.charset or 'latin-1'))\n"
+                        "base = urllib.parse.urljoin('file:', urllib.request.pathname2url(sys.argv[1]))\n"
+                        "for link in f.links:\n"
+                        "    url = urllib.parse.urlparse(urllib.parse.urljoin(base, link))\n"
+                        "    path = urllib.request.url2pathname(url.path)\n"
+                        "    line = '%s %s %r\\n' % (os.path.relpath(path, os.path.dirname(sys.argv[1])),\n"
+                        "                            os.path.exists(path), url.fragment)\n"
+                        "    sys.stdout.buffer.write(line.encode('utf-8'))\n",
+                        "'" + AnsiToUtf8(file) + "'");
+}
+
 // Saved under a name holding "#" and "%", the frameset still leads a
 // browser to its pages: each frame's link, resolved against the file as a
 // browser does, names a file that exists.
@@ -157,21 +188,26 @@ TEST_F(HTMLWriterTest, TheFramesLeadToTheirPagesUnderANameWithHashAndPercent) {
     book.AddSheet()->GetRange(0, 0, 0, 0)->SetValue("周报");
     const std::string file = dir_.file("week #3 100%.htm");
     TbuzHTMLWriter().Save(&book, file);
-    const std::string read = PythonOutput(dir_.file("frames.py"),
-                                          "import sys, os, html.parser, urllib.parse, urllib.request\n"
-                                          "class Frames(html.parser.HTMLParser):\n"
-                                          "    links = []\n"
-                                          "    def handle_starttag(self, tag, attrs):\n"
-                                          "        if tag == 'frame': self.links.append(dict(attrs)['src'])\n"
-                                          "f = Frames()\n"
-                                          "f.feed(open(sys.argv[1], encoding='latin-1').read())\n"
-                                          "base = urllib.parse.urljoin('file:', urllib.request.pathname2url(sys.argv[1]))\n"
-                                          "for link in f.links:\n"
-                                          "    url = urllib.parse.urlparse(urllib.parse.urljoin(base, link))\n"
-                                          "    path = urllib.request.url2pathname(url.path)\n"
-                                          "    print(os.path.basename(path), os.path.exists(path), repr(url.fragment))\n",
-                                          "'" + file + "'");
-    EXPECT_EQ(read, "header.htm True ''\nSheet0.htm True ''\n");
+    EXPECT_EQ(FramePages(dir_.file("frames.py"), file),
+              "week #3 100%_files/header.htm True ''\nweek #3 100%_files/Sheet0.htm True ''\n");
+}
+
+// Reports named by their dates, with no extension typed, go each to its
+// own pages: the second leaves the first's folder alone, and each frameset
+// leads to the pages of its own report.
+TEST_F(HTMLWriterTest, NamesWithADotKeepTheirPagesApart) {
+    for (const char* name : {"3.15周报", "3.16周报"}) {
+        TbuzXLSWorkbook book;
+        book.AddSheet()->GetRange(0, 0, 0, 0)->SetValue(AnsiString(name) + "明细");
+        TbuzHTMLWriter().Save(&book, dir_.file(name));
+    }
+    for (const char* name : {"3.15周报", "3.16周报"}) {
+        const std::string folder = AnsiToUtf8(name) + "_files/";
+        EXPECT_EQ(FramePages(dir_.file("frames.py"), dir_.file(name)),
+                  folder + "header.htm True ''\n" + folder + "Sheet0.htm True ''\n");
+        EXPECT_NE(Written(std::string(name) + "_files/Sheet0.htm").find(std::string(name) + "明细"), std::string::npos)
+            << name;
+    }
 }
 
 // Every file and folder under `folder` (a set of pages), named in UTF-8
