@@ -174,9 +174,16 @@ void TitleClickSortThroughSQL(benchmark::State& state) {
     sqlite3* db = OpenPeer(rows);
     const std::string ascending = U(u8"select * from 流水记录 order by 顾客姓名");
     int clicks = 0, stepped = 0;
-    const double ratio = TimeSideBySide(
-        state, [&] { ClickCustomerTitle(grid, clicks); },
-        [&] { stepped = StepRows(db, clicks++ % 2 ? ascending + " desc" : ascending); });
+    const auto click = [&] { ClickCustomerTitle(grid, clicks); };
+    const auto step = [&] { stepped = StepRows(db, clicks++ % 2 ? ascending + " desc" : ascending); };
+    // One turn untimed: both sides' heaps reach their size before the turns
+    // that count, which then find their pages mapped. A short run times
+    // nothing it judges.
+    if (!ShortBenchmarkRun()) {
+        click();
+        step();
+    }
+    const double ratio = TimeSideBySide(state, click, step);
     const bool sorted = query->Active() && query->RecordCount() == stepped &&
                         query->SQL()->Text().find("ORDER BY") != AnsiString::npos;
     if (!sorted) state.SkipWithError("the click did not sort the query through its statement");
@@ -438,7 +445,7 @@ void FilterRowThroughSQLDoubling(benchmark::State& state) {
 BENCHMARK(OpenAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(RepaintAtTheLastRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
 BENCHMARK(TitleClickSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
-BENCHMARK(TitleClickSortThroughSQL)->Arg(kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(6));
+BENCHMARK(TitleClickSortThroughSQL)->Arg(kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(TitleClickSortThroughSQL)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 BENCHMARK(MarkToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(MarkToTheStart)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -448,4 +455,14 @@ BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(FilterRowDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(FilterRowThroughSQLDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
+// The allocator keeps what it maps (as the doubling cases' steady heap):
+// a sort through the statement reopens the query, whose million rows take
+// 300 MB in blocks the allocator gave back to the kernel at the close, so
+// the kernel mapped and zeroed them anew each turn, a cost that follows how
+// busy other work keeps the memory rather than the sort (the grid's click
+// read 4.5 to 6 s from run to run, 1.3 to 2.1 times SQLite's ORDER BY,
+// where its instructions stay 1.6 times SQLite's at every size).
+int main(int argc, char** argv) {
+    KeepMappedMemory();
+    return RunGuiBenchmarks(argc, argv);
+}
