@@ -2103,7 +2103,7 @@ const std::vector<TMix> kMixes = {
     {"groupedsub", {{opSetText, 3}, {opInsRows, 2}, {opRemRows, 2}, {opSelect, 2}, {opFilterOn, 1}, {opFilterOff, 1},
                     {opGroupOn, 2}, {opMerge, 5}, {opSplit, 1}, {opContract, 2}, {opExpand, 2}, {opUnGroup, 2},
                     {opStream, 1}, {opMoveCol, 1}, {opInsCol, 1}, {opRemCol, 1}, {opSubGroup, 2}, {opRemoveLevel, 2}},
-     false, false, "a merged area of the grouped view under SubGroup: rows take other rows' texts"},
+     false, false, "a merged area of the grouped view under SubGroup, then UnGroup: a row takes another row's text"},
     {"handroads", kHandRoads, true, true},
     {"handroadsdisplay", kHandRoads, false, true},
     // The arrow keys' marks, editors left by Escape or untouched over every
@@ -2397,6 +2397,11 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "hide:3933669164:1432948056:851401213:2612385875;settext:3697360323:204675398:985869475:1922337774;"},
     {"select", FILTERED_TO_STAND_IN "settext:0:1:5:1;filteroff:0:0:0:0;"},
     {"select", FILTERED_TO_STAND_IN "settext:0:2:3:2;filteroff:0:0:0:0;"},
+    // A level sub-grouped over a merged area of the grouped view and taken
+    // away gave a covered row the area's text.
+    {"groupedsub",
+     "groupon:2836724101:3035395157:4243103828:3536773699;merge:1863590278:1406646058:1516502175:1520823161;"
+     "subgroup:1007797071:3020943441:2906711641:1144194502;remlevel:937021854:2841257416:1571392528:2544117443;"},
     {"handroads", kClickOnTheStandIn},
     {"handroadsdisplay", kClickOnTheStandIn},
     // The edit refused there was still asked for once rows came back: a
