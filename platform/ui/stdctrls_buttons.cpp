@@ -1,6 +1,7 @@
 // TButtonControl, TCheckBox, TRadioButton, TGroupBox and TRadioGroup.
 #include "platform/ui/stdctrls_buttons.h"
 
+#include "platform/ui/menus.h"
 #include "platform/win/commctrl.h"
 
 // ---- TButtonControl -----------------------------------------------------------------
@@ -20,6 +21,17 @@ void TButtonControl::CreateParams(TCreateParams& params) {
 
 void TButtonControl::CNCommand(TMessage& Message) {
     if (HIWORD(Message.WParam) == BN_CLICKED) Clicked();
+}
+
+void TButtonControl::CMDialogChar(TMessage& Message) {
+    if (!IsAccel(Word(Message.WParam), Caption()) || !CanFocus()) {
+        TWinControl::Dispatch(Message);
+        return;
+    }
+    SetFocus();
+    // An exit check elsewhere may have kept the focus away: then nothing is clicked.
+    if (Focused()) Clicked();
+    Message.Result = 1;
 }
 
 // ---- TCustomCheckBox -------------------------------------------------------------------
@@ -116,6 +128,15 @@ void TCustomGroupBox::AdjustClientRect(TRect& rect) const {
     const int captionHeight = std::max(8, int(-const_cast<TCustomGroupBox*>(this)->Font()->Height()));
     rect.top += captionHeight;
     InflateRect(&rect, -2, -2);
+}
+
+void TCustomGroupBox::CMDialogChar(TMessage& Message) {
+    if (!IsAccel(Word(Message.WParam), Caption()) || !CanFocus()) {
+        TCustomControl::Dispatch(Message);
+        return;
+    }
+    SelectFirst();
+    Message.Result = 1;
 }
 
 void TCustomGroupBox::Paint() {

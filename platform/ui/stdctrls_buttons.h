@@ -12,7 +12,8 @@
 SERVIORA_ENUM(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed)
 
 // A control over the "Button" class that can be checked; BN_CLICKED from
-// the window arrives as Toggle (check boxes) or becoming checked (radio buttons).
+// the window, or Alt with the caption's mnemonic, arrives as Toggle (check
+// boxes) or becoming checked (radio buttons).
 class TButtonControl : public TWinControl {
     SERVIORA_CLASS(TButtonControl, TWinControl)
 public:
@@ -30,9 +31,11 @@ protected:
     virtual void Clicked() = 0;
     void CreateParams(TCreateParams& params) override;
     void CNCommand(TMessage& Message);
+    void CMDialogChar(TMessage& Message);
 
     SERVIORA_MESSAGES_BEGIN
         SERVIORA_MESSAGE(CN_COMMAND, CNCommand)
+        SERVIORA_MESSAGE(CM_DIALOGCHAR, CMDialogChar)
     SERVIORA_MESSAGES_END(TWinControl)
 
 private:
@@ -92,7 +95,8 @@ private:
     bool checked_ = false;
 };
 
-// A frame with a caption around other controls.
+// A frame with a caption around other controls; Alt with the caption's
+// mnemonic focuses the first control inside.
 class TCustomGroupBox : public TCustomControl {
     SERVIORA_CLASS(TCustomGroupBox, TCustomControl)
 public:
@@ -101,6 +105,11 @@ public:
 
 protected:
     void Paint() override;
+    void CMDialogChar(TMessage& Message);
+
+    SERVIORA_MESSAGES_BEGIN
+        SERVIORA_MESSAGE(CM_DIALOGCHAR, CMDialogChar)
+    SERVIORA_MESSAGES_END(TCustomControl)
 };
 
 class TGroupBox : public TCustomGroupBox {

@@ -1,6 +1,7 @@
 // TCheckBox and TRadioButton through their "Button" windows: the BM_
 // messages reach the window, and a click the window reports (BN_CLICKED,
-// reflected as CN_COMMAND) reaches the control.
+// reflected as CN_COMMAND) reaches the control; Alt with a caption's
+// mnemonic acts as a click on it.
 #include "tests/platform/ui/control_fixture.h"
 #include "platform/win/commctrl.h"
 #include "platform/ui/stdctrls_buttons.h"
@@ -67,4 +68,59 @@ TEST_F(ButtonControlTest, ACheckBoxReportsItsCaptionsSide) {
         EXPECT_EQ(box->GetControlsAlignment(), c.reported) << int(c.mode) << " " << int(c.alignment);
     }
     EXPECT_EQ(form->GetControlsAlignment(), taLeftJustify);
+}
+
+// Alt with the mnemonic of a check box or radio button acts as a click on it:
+// the focus goes to it, it toggles (check box) or becomes the checked one of
+// its siblings (radio button), and its OnClick fires once per change. Alt
+// with a group box's mnemonic focuses the first control inside it.
+TEST_F(ButtonControlTest, AltWithTheMnemonicClicksTheButton) {
+    TRadioButton* portrait = Place<TRadioButton>(10);
+    portrait->SetCaption("纵向(&P)");
+    TRadioButton* landscape = Place<TRadioButton>(30);
+    landscape->SetCaption("横向(&L)");
+    TCheckBox* box = Place<TCheckBox>(50);
+    box->SetCaption("彩色(&C)");
+    TGroupBox* group = Place<TGroupBox>(80);
+    group->SetCaption("页边距(&M)");
+    group->SetHeight(60);
+    auto* inside = ControlTest::Place<TEdit>(group, 10, 20, 80, 21);
+    auto* start = ControlTest::Place<TEdit>(form, 200, 10, 80, 21);
+    portrait->SetChecked(true);
+    start->SetFocus();
+    ProcessMessages();
+    clicks = 0;
+
+    const auto altChar = [](int vk, const char* text) {
+        SimulateKey(VK_MENU, true);
+        Key(vk, text);
+        SimulateKey(VK_MENU, false);
+        ProcessMessages();
+    };
+    const struct {
+        int vk;
+        const char* text;
+        TWinControl* focused;
+        bool portrait, landscape, box;
+        int clicks;  // the OnClick of the buttons so far
+    } steps[] = {
+        {'X', "x", start, true, false, false, 0},
+        {'L', "l", landscape, false, true, false, 1},
+        {'L', "l", landscape, false, true, false, 1},
+        {'P', "p", portrait, true, false, false, 2},
+        {'C', "c", box, true, false, true, 3},
+        {'C', "c", box, true, false, false, 4},
+        {'M', "m", inside, true, false, false, 4},
+    };
+    for (const auto& step : steps) {
+        altChar(step.vk, step.text);
+        SCOPED_TRACE(step.text);
+        EXPECT_TRUE(step.focused->Focused());
+        EXPECT_EQ(portrait->Checked(), step.portrait);
+        EXPECT_EQ(landscape->Checked(), step.landscape);
+        EXPECT_EQ(box->Checked(), step.box);
+        EXPECT_EQ(SendMessage(landscape->Handle(), BM_GETCHECK, 0, 0),
+                  LRESULT(step.landscape ? BST_CHECKED : BST_UNCHECKED));
+        EXPECT_EQ(clicks, step.clicks);
+    }
 }
