@@ -1,7 +1,10 @@
 // A cross-tab of 40 rows whose columns double from 100 to 800: each cell
 // a value, a cross footer with each row's total and a footer row with each
 // column's total and the grand total. Goal: every doubling of the columns
-// costs at most 2.3 times the build before it (the cost is linear in them).
+// costs at most 2.3 times the build before it (the cost is linear in them),
+// counted in instructions: a build of a hundred columns fits the caches
+// that eight hundred do not, and the time of its first doubling moved with
+// what else the machine ran (2.44 under load, 2.08 without).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -75,10 +78,16 @@ void BM_CrossTabColumns(benchmark::State& state) {
                                    if (!report->Build()) state.SkipWithError("the cross-tab did not build");
                                },
                                .repeats = 7,
+                               .counted = true,
                            });
 }
 
 }  // namespace
 
-BENCHMARK(BM_CrossTabColumns)->Iterations(1)->Unit(benchmark::kMillisecond);
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
+// A counted case's benchmark is named after what it measures (doubling.h).
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("cross-tab build per column", BM_CrossTabColumns)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    return RunGuiBenchmarks(argc, argv);
+}
