@@ -8,7 +8,6 @@
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dbctrls.h"
-#include "platform/ui/menus.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/winpaint.h"
 #include "platform/win/winuser.h"
@@ -255,13 +254,6 @@ void TCustomDBCheckBoxVyn::KeyPress(char& key) {
     } else if (key == VK_ESCAPE) {
         dataLink_->ReloadAll();
     }
-}
-
-void TCustomDBCheckBoxVyn::CMDialogChar(TMessage& Message) {
-    if (!IsAccel(static_cast<Word>(Message.WParam), Caption()) || !CanFocus()) return Inherited::Dispatch(Message);
-    SetFocus();
-    if (Focused()) Clicked();
-    Message.Result = 1;
 }
 
 void TCustomDBCheckBoxVyn::CMWantSpecialKey(TMessage& Message) {

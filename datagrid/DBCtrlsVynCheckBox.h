@@ -83,7 +83,6 @@ protected:
     void WMPaint(TMessage& Message);
     void WMCancelMode(TMessage& Message);
     void WMRepaintingChange(TMessage& Message);
-    void CMDialogChar(TMessage& Message);
     void CMWantSpecialKey(TMessage& Message);
     void CMExit(TMessage& Message);
     void CMGetDataLink(TMessage& Message);
@@ -100,7 +99,6 @@ protected:
         SERVIORA_MESSAGE(WM_SIZE, WMRepaintingChange)
         SERVIORA_MESSAGE(CM_ENABLEDCHANGED, WMRepaintingChange)
         SERVIORA_MESSAGE(CM_TEXTCHANGED, WMRepaintingChange)
-        SERVIORA_MESSAGE(CM_DIALOGCHAR, CMDialogChar)
         SERVIORA_MESSAGE(CM_WANTSPECIALKEY, CMWantSpecialKey)
         SERVIORA_MESSAGE(CM_EXIT, CMExit)
         SERVIORA_MESSAGE(CM_GETDATALINK, CMGetDataLink)

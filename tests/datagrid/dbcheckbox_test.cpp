@@ -97,6 +97,23 @@ TEST_F(DBCheckBoxTest, ClicksCycleThroughGrayedWhichClearsTheField) {
     data->Cancel();
 }
 
+// Alt with the caption's mnemonic is a click: the box takes the focus and
+// writes its new state into the field, as the mouse does.
+TEST_F(DBCheckBoxTest, AltWithTheMnemonicClicksTheBoxIntoItsField) {
+    Bind("Sold");
+    box->SetCaption("已售(&S)");
+    for (const bool sold : {false, true}) {
+        SimulateKey(VK_MENU, true);
+        Key('S', "s");
+        SimulateKey(VK_MENU, false);
+        ProcessMessages();
+        EXPECT_TRUE(box->Focused());
+        box->DataLink()->UpdateRecord();
+        EXPECT_EQ(data->FieldByName("Sold")->AsBoolean(), sold);
+    }
+    data->Cancel();
+}
+
 TEST_F(DBCheckBoxTest, ADataIndependentBoxIsGrayedOnlyByItsState) {
     box->SetFocus();
     ProcessMessages();
