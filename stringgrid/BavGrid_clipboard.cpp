@@ -131,8 +131,7 @@ void TBavStringGrid::CutSelection() {
     CopySelection();
     const TGridRect selection = Selection();
     if (mouseActions_->DisjunctRowSelect()) {
-        for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
-            if (IsRowMarked(TDisplayRow(row))) ClearRows(row, 1);
+        ClearSelectedCells();
     } else if (mouseActions_->DisjunctColSelect()) {
         for (int col = 0; col < ColCount(); ++col)
             if (GetColSelect(col)) ClearCol(col);

@@ -442,10 +442,17 @@ void TBavStringGrid::ClearCols(int col, int count) {
     if (RowCount() > 0 && ColCount() > 0 && count > 0) ClearRect(col, 0, col + count - 1, RowCount() - 1);
 }
 
+// Marked rows are emptied in place. A group's header and summary rows are
+// not data and stay as they are; a data row keeps its level under its node,
+// which column 0's properties hold, so that it stays in its group.
 void TBavStringGrid::ClearSelectedCells() {
     if (mouseActions_->DisjunctRowSelect()) {
-        for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
-            if (IsRowMarked(TDisplayRow(row))) ClearRows(row, 1);
+        for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row) {
+            if (!IsRowMarked(TDisplayRow(row)) || (HasNodes() && IsGroupFrameRow(row))) continue;
+            const int level = RowLevel(row);
+            ClearRows(row, 1);
+            if (level > 0) GetCellProperties(0, row)->SetNodeLevel(level);
+        }
     } else if (mouseActions_->DisjunctColSelect()) {
         for (int col = TBaseGrid::FixedCols(); col < ColCount(); ++col)
             if (GetColSelect(col)) ClearCols(col, 1);

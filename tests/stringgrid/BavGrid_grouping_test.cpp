@@ -129,6 +129,33 @@ TEST_F(GroupingTest, MergesOverHeadersAndSummariesUngroupWithoutLosingValues) {
         }
 }
 
+// Emptying marked rows (a cut, or the cells a drag moves away) empties the
+// data rows only: a header or summary row is not data, and a data row stays
+// in its group, hidden by a fold and given its group's value at UnGroup.
+TEST_F(GroupingTest, EmptiedMarkedRowsStayInTheirGroups) {
+    const std::vector<std::pair<const char*, std::function<void()>>> roads = {
+        {"cut", [this] { grid->CutSelection(); }}, {"clear", [this] { grid->ClearSelectedCells(); }}};
+    for (const auto& [name, empty] : roads) {
+        Fill();
+        grid->Grouping()->SetSummary(true);
+        grid->Group(1);
+        grid->MouseActions()->SetDisjunctRowSelect(true);
+        for (int row : {2, 5, 8}) grid->SetRowSelect(row, true);  // v2 of A, B's header and summary
+        empty();
+        EXPECT_EQ(Layout(), (Texts{"N:|A", ":|", ":|v4", "S:|", "N:|B", ":|v1", ":|v5", "S:|", "N:|C", ":|v3",
+                                   ":|v6", "S:|"}))
+            << name;
+        grid->ContractNode(grid->RealRowIndex(1));
+        EXPECT_EQ(Layout(), (Texts{"N:|A", "S:|", "N:|B", ":|v1", ":|v5", "S:|", "N:|C", ":|v3", ":|v6", "S:|"}))
+            << name << ": the fold hides the emptied row";
+        grid->UnGroup();
+        Texts rows;
+        for (int r = 1; r < grid->RowCount(); ++r) rows.push_back(grid->Cells(1, r) + "|" + grid->Cells(2, r));
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, (Texts{"A|", "A|v4", "B|v1", "B|v5", "C|v3", "C|v6"})) << name;
+    }
+}
+
 TEST_F(GroupingTest, GroupingAGridWithoutDataRowsChangesNothing) {
     grid->SetFixedRowAlways(true);
     grid->SetRowCount(1);
