@@ -35,11 +35,13 @@ void SplitMergesBetweenGroups(TBavStringGrid* grid, const std::vector<int>& at) 
 // first, so that each row goes into the group of its own value and gets
 // that back when the level ends. An area that starts in the column on one
 // row covers none of its cells and stays, as do the merged header and
-// summary rows.
+// summary rows; an area over several rows is split even when it starts on
+// a header, whose text its data rows would show.
 void SplitMergesInGroupedColumn(TBavStringGrid* grid, int col, int first, int end) {
     if (first >= end) return;
     for (const TGridRect& area : grid->MergedAreasIn({col, first, col, end - 1}))
-        if ((area.Left < col || area.Bottom > area.Top) && !grid->IsNodeRow(area.Top) && !grid->IsSummaryRow(area.Top))
+        if (area.Bottom > area.Top ||
+            (area.Left < col && !grid->IsNodeRow(area.Top) && !grid->IsSummaryRow(area.Top)))
             grid->SplitCells(area.Left, area.Top);
 }
 

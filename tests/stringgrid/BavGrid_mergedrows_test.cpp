@@ -266,10 +266,30 @@ TEST_F(MovedMergesTest, GroupingSplitsOnlyTheAreasAHeaderComesInto) {
     }
 }
 
+// Groups by brand, merges the model column and the next over two rows of
+// the grouped view from the first row `from` (model column, row) takes and
+// sub-groups by model; the model column of the grouped view, or -1.
+int SubGroupOverArea(TBavStringGrid* g, const std::function<bool(int, int)>& from) {
+    g->Group(1);
+    int model = -1;
+    for (int c = 0; c < g->ColCount(); ++c)
+        if (g->Cells(c, 0) == "model") model = c;
+    EXPECT_GE(model, 0);
+    int first = -1;
+    for (int r = 1; r < g->RowCount() && first < 0 && model >= 0; ++r)
+        if (from(model, r)) first = r;
+    EXPECT_GE(first, 0);
+    if (first < 0) return -1;
+    g->MergeCells(model, first, 2, 2);
+    g->SubGroup(model);
+    return model;
+}
+
 // A level grouped by a column its areas take in goes by each row's own
 // value, not the area's text a covered cell shows, and gives every row its
 // own value back when it ends: by Group with an area across the grouped
-// column, and by SubGroup with an area over rows of the grouped view.
+// column, and by SubGroup with an area over rows of the grouped view, one
+// that starts on a header among them.
 TEST_F(MovedMergesTest, AGroupingLevelGivesEveryCoveredRowItsOwnValueBack) {
     const struct {
         const char* name;
@@ -283,18 +303,15 @@ TEST_F(MovedMergesTest, AGroupingLevelGivesEveryCoveredRowItsOwnValueBack) {
          }},
         {"SubGroup over an area of the grouped view",
          [](TBavStringGrid* g) {
-             g->Group(1);
-             int model = -1;
-             for (int c = 0; c < g->ColCount(); ++c)
-                 if (g->Cells(c, 0) == "model") model = c;
-             ASSERT_GE(model, 0);
-             int first = -1;  // the first data row of the A group
-             for (int r = 1; r < g->RowCount() && first < 0; ++r)
-                 if (g->Cells(model, r) == "m1") first = r;
-             ASSERT_GE(first, 0);
-             g->MergeCells(model, first, 2, 2);
-             g->SubGroup(model);
+             // From the first data row of the A group.
+             const int model = SubGroupOverArea(g, [g](int col, int r) { return g->Cells(col, r) == "m1"; });
              g->RemoveGroupLevel(model);
+             g->UnGroup();
+         }},
+        {"SubGroup over an area from a header, ended by UnGroup",
+         [](TBavStringGrid* g) {
+             // From the A group's header, its text in the model column.
+             SubGroupOverArea(g, [g](int, int r) { return g->IsNodeRow(r); });
              g->UnGroup();
          }},
     };
