@@ -103,8 +103,9 @@ void TBavStringGrid::SetEditText(int col, int row, const AnsiString& value) {
     // An editor that closes over the stand-in was left by a row that went
     // out of view; that row's cell has followed every change typed.
     if (IsStandInRow(*this, standInRow_, row)) return;
+    const auto* editor = dynamic_cast<const TBavInplaceEdit*>(InplaceEditor());
     const TGridCoord base = GetBaseCell(col, row);
-    TBaseGrid::SetEditText(RealColIndex(base.X), base.Y, value);
+    TBaseGrid::SetEditText(RealColIndex(base.X), base.Y, editor ? editor->StoredTextFor(col, row, value) : value);
 }
 
 // Display and real columns are one here, so the start text goes back once:

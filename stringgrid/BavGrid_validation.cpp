@@ -78,7 +78,9 @@ bool TBavStringGrid::SelectCell(int col, int row) {
         bool fixed = false;
         IsFixedCellHook(realCol, row, fixed);
         result = !fixed && TBaseGrid::SelectCell(col, row);
-    } else if (IsWideTextCell(RealColIndex(Col()), Row())) {
+    } else if (IsWideTextCell(RealColIndex(Col()), Row()) && !IsInplaceEditorType(currentEditorType_)) {
+        // Only a separate wide editor gives a wide text; the in-place
+        // editor's text has gone into the cell already.
         result = ValidateCellWide(editorWideText_) && TBaseGrid::SelectCell(col, row);
     } else {
         AnsiString current;

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/valuerestorer.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winuser.h"
@@ -55,11 +56,37 @@ void TBavInplaceEdit::UpdateContents() {
     if (!grid) return;
     SetPasswordChar(grid->CurrentEditorType() == edPassword ? '*' : 0);
     TInplaceEdit::UpdateContents();
+    AnsiString stored;
+    grid->GetCurrentCellText(stored);
+    RememberShown(stored);
     TBrush brush;
     TFont font;
     grid->GetEditorLook(grid->Col(), grid->Row(), &brush, &font);
     SetColor(brush.Color());
     Font()->Assign(&font);
+}
+
+AnsiString TBavInplaceEdit::StoredTextFor(int col, int row, const AnsiString& text) const {
+    const bool asLoaded = loadedCell_ == TGridCoord{col, row} && (showingCellText_ || (Visible() && text == shownText_));
+    return asLoaded ? loadedCellText_ : text;
+}
+
+AnsiString TBavInplaceEdit::TypedCellText() const {
+    const TBavStringGrid* grid = BavGrid();
+    return StoredTextFor(grid->Col(), grid->Row(), EditText());
+}
+
+void TBavInplaceEdit::RememberShown(const AnsiString& stored) {
+    loadedCell_ = TGridCoord{BavGrid()->Col(), BavGrid()->Row()};
+    loadedCellText_ = stored;
+    shownText_ = EditText();
+}
+
+void TBavInplaceEdit::ShowCellText(const AnsiString& stored) {
+    RememberShown(stored);
+    const ValueRestorer showing(showingCellText_, true);
+    SetEditText(stored);
+    shownText_ = EditText();
 }
 
 // The editor covers the whole merged area of the cell.
@@ -183,10 +210,10 @@ bool TBavInplaceEdit::FilterChar(char& ch, LPARAM keyData) {
 void TBavInplaceEdit::KeyPress(char& key) {
     TBavStringGrid* grid = BavGrid();
     if (grid && key == '\r' && !grid->Navigation()->LineFeedOnEnter()) {
-        if (!grid->ValidateCell(EditText())) {
+        if (!grid->ValidateCell(TypedCellText())) {
             AnsiString current;
             grid->GetCurrentCellText(current);
-            SetEditText(current);
+            ShowCellText(current);
             key = 0;
             return;
         }
@@ -219,15 +246,15 @@ bool TBavInplaceEdit::KeyDownMessage(Word key) {
     TNavigation* navigation = grid->Navigation();
     const bool ctrl = KeyHeld(VK_CONTROL), shift = KeyHeld(VK_SHIFT);
     if (key == VK_ESCAPE) {
-        SetEditText(grid->editStartText_);
+        ShowCellText(grid->editStartText_);
         grid->HideCellEditor();
     }
     if (key == VK_RETURN && ctrl && !navigation->AllowCtrlEnter()) return false;
     if (key == VK_TAB && grid->Options().Contains(goTabs)) {
-        if (!grid->ValidateCell(EditText())) {
+        if (!grid->ValidateCell(TypedCellText())) {
             AnsiString current;
             grid->GetCurrentCellText(current);
-            SetEditText(current);
+            ShowCellText(current);
             PlaceCaretAfterRestore();
         }
         grid->HideCellEditor();
@@ -236,25 +263,25 @@ bool TBavInplaceEdit::KeyDownMessage(Word key) {
     }
     if ((key == VK_UP && CaretLine(false) == 0) || (key == VK_DOWN && CaretLine(true) == 0)) {
         grid->validating_ = true;
-        grid->SetCurrentCellText(EditText());
+        grid->SetCurrentCellText(TypedCellText());
         grid->validating_ = false;
         const AnsiString kept = grid->editOriginalText_;
-        if (!grid->ValidateCell(EditText())) {
+        if (!grid->ValidateCell(TypedCellText())) {
             RestoreAfterReject(kept);
             return false;
         }
-        SetEditText(grid->validatedText_);
+        ShowCellText(grid->validatedText_);
         verticalLeaveAccepted_ = true;
     }
     if (key == VK_RETURN && !navigation->LineFeedOnEnter() && !ctrl) {
         const AnsiString kept = grid->editOriginalText_;
-        if (!grid->ValidateCell(EditText())) {
+        if (!grid->ValidateCell(TypedCellText())) {
             RestoreAfterReject(kept);
             return false;
         }
         AnsiString current;
         grid->GetCurrentCellText(current);
-        SetEditText(current);
+        ShowCellText(current);
     }
     if (key == VK_HOME && !ctrl && !shift) SetSelStart(0);
     if (key == VK_END && !ctrl && !shift) SetSelStart(int(EditText().size()));
@@ -280,7 +307,7 @@ int TBavInplaceEdit::CaretLine(bool last) {
 void TBavInplaceEdit::RestoreAfterReject(const AnsiString& original) {
     AnsiString current;
     BavGrid()->GetCurrentCellText(current);
-    SetEditText(current);
+    ShowCellText(current);
     PlaceCaretAfterRestore();
     Invalidate();
     BavGrid()->editOriginalText_ = original;
@@ -349,13 +376,13 @@ bool TBavInplaceEdit::CursorWalk(Word& key, TShiftState shift) {
     if (key == VK_LEFT && keyDownSelStart_ == 0 && SelStart() == 0) {
         key = 0;
         if (col > grid->FixedCols() && grid->HasCellControl(col - 1, row)) {
-            if (grid->ValidateCell(EditText())) {
+            if (grid->ValidateCell(TypedCellText())) {
                 grid->HideCellEditor();
                 grid->SetCol(col - 1);
             }
             return true;
         }
-        if (grid->ValidateCell(EditText())) grid->HideCellEditor();
+        if (grid->ValidateCell(TypedCellText())) grid->HideCellEditor();
         navigation->SetAdvanceDirection(adLeftRight);
         grid->AdvanceEdit(col, row, false, false, false, true, true);
         navigation->SetAdvanceDirection(direction);
@@ -367,7 +394,7 @@ bool TBavInplaceEdit::CursorWalk(Word& key, TShiftState shift) {
         const int step = 1 + std::max(0, grid->GetCellSpan(col, row).X);
         if (col < grid->ColCount() - grid->FixedRightCols() - 1 && col + step < grid->ColCount() &&
             grid->HasCellControl(col + step, row)) {
-            if (grid->ValidateCell(EditText())) {
+            if (grid->ValidateCell(TypedCellText())) {
                 grid->HideCellEditor();
                 grid->SetCol(col + step);
             }
@@ -452,9 +479,9 @@ void TBavInplaceEdit::KillFocusMessage(HWND receiving) {
     AnsiString text;
     if (formActive) {
         if (receiving != grid->Handle()) {
-            if (grid->ValidateCell(EditText())) {
+            if (grid->ValidateCell(TypedCellText())) {
                 grid->GetCurrentCellText(text);
-                SetEditText(text);
+                ShowCellText(text);
             }
             grid->HideCellEditor();
             grid->editPending_ = false;

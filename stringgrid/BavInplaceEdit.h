@@ -23,6 +23,11 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool v);
     void UpdateContents() override;
+    // What the cell (col, row) stores when the control gives it `text`: the
+    // cell's own text while the control shows it as loaded (nothing typed,
+    // or typed and taken back), as the control holds one line of the code
+    // page and gives back a cut copy of a wide or tagged text it was given.
+    AnsiString StoredTextFor(int col, int row, const AnsiString& text) const;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -51,6 +56,12 @@ private:
     bool CursorWalk(Word& key, TShiftState shift);
     void AutoComplete();
     int CaretLine(bool last);
+    // The current cell's stored text `stored` into the control, the cell
+    // keeping it exactly while the control's copy of it is left unchanged.
+    void ShowCellText(const AnsiString& stored);
+    void RememberShown(const AnsiString& stored);
+    // The control's text as the current cell is to store it.
+    AnsiString TypedCellText() const;
 
     int keyDownSelStart_ = 0;
     int lengthLimit_ = 0;
@@ -58,4 +69,8 @@ private:
     bool wordWrap_ = false;
     bool autoCompleteAllowed_ = true;
     bool verticalLeaveAccepted_ = false;
+    TGridCoord loadedCell_{-1, -1};
+    AnsiString loadedCellText_;  // the cell's stored text when loaded
+    AnsiString shownText_;       // the control's text right after loading
+    bool showingCellText_ = false;
 };

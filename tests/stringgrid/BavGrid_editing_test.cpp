@@ -13,6 +13,7 @@
 #include "platform/ui/clipbrd.h"
 #include "platform/win/testseams.h"
 #include "stringgrid/BavInplaceEdit.h"
+#include "stringgrid/BavUtil.h"
 #include "stringgrid/editors/GridEditors.h"
 #include "stringgrid/editors/bqgcheck.h"
 #include "platform/rtl/sysutils.h"
@@ -131,6 +132,56 @@ TEST_F(EditingTest, EscPutsTheOldTextBack) {
     Key(VK_ESCAPE);
     EXPECT_FALSE(EditorShown());
     EXPECT_EQ(grid->Cells(1, 1), "old");
+}
+
+// The editor's control holds one line of the code page: a wide text or a
+// tagged one comes back from it cut. Left without a change by any road, or
+// after a typed character taken back with Esc, the cell keeps its own text.
+TEST_F(EditingTest, AnEditorLeftWithoutAChangeKeepsTheCellsOwnText) {
+    const AnsiString texts[] = {WideToCellText(u"\u4E0D\u540D\u0D0A"), "<b>\xD6\xD8\xD2\xAA</b>"};
+    struct TRoad {
+        const char* name;
+        int opener;
+        const char* typed;
+        int leave;  // 0: a click on another cell
+    };
+    const TRoad roads[] = {{"F2, Esc", VK_F2, "", VK_ESCAPE},        {"q, Esc", 'Q', "q", VK_ESCAPE},
+                           {"Space, Esc", VK_SPACE, " ", VK_ESCAPE}, {"F2, Enter", VK_F2, "", VK_RETURN},
+                           {"F2, Tab", VK_F2, "", VK_TAB},           {"F2, Down", VK_F2, "", VK_DOWN},
+                           {"F2, Up", VK_F2, "", VK_UP},             {"F2, a click elsewhere", VK_F2, "", 0}};
+    for (const AnsiString& text : texts)
+        for (const TRoad& road : roads) {
+            grid->SetCells(1, 2, text);
+            grid->FocusCell(1, 2, true);
+            grid->SetFocus();
+            ProcessMessages();
+            Key(road.opener, road.typed);
+            ASSERT_TRUE(EditorShown()) << road.name;
+            if (road.leave) {
+                Key(road.leave);
+            } else {
+                const TRect r = grid->CellRect(2, 1);
+                SimulateClick(grid->Handle(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            }
+            ProcessMessages();
+            if (grid->EditorActive()) grid->HideCellEditor();
+            EXPECT_EQ(grid->Cells(1, 2), text) << road.name << " over text " << int(&text - texts);
+        }
+}
+
+// A typed change is stored as typed: the editor shows a tagged cell without
+// its tags, so the change keeps the text without them.
+TEST_F(EditingTest, ATypedChangeToATaggedCellIsStoredAsTyped) {
+    grid->SetCells(1, 2, "<b>\xD6\xD8\xD2\xAA</b>");
+    grid->FocusCell(1, 2, true);
+    grid->SetFocus();
+    ProcessMessages();
+    Key(VK_F2);
+    ASSERT_TRUE(EditorShown());
+    Editor()->SetSelStart(int(Editor()->EditText().size()));
+    Type("x");
+    Key(VK_RETURN);
+    EXPECT_EQ(grid->Cells(1, 2), "\xD6\xD8\xD2\xAAx");
 }
 
 // Characters typed into an empty cell of each filtering type.

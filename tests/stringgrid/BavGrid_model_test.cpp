@@ -814,9 +814,6 @@ private:
     bool TypeAndLeave(int c, int d, const AnsiString& text, const TOp& op) {
         const int rows = grid_->RowCount();
         TLeave leave = TLeave((op.d >> 1) % lvLeaveCount);
-        // Escape after typing over a cell text the control cannot hold cuts
-        // it: that road waits in a held mix.
-        if (leave == lvEscape && !held_) leave = lvEnter;
         int target = d, clickCol = c;
         if (leave == lvUp || leave == lvDown) {
             target = leave == lvUp ? std::max(d - 1, grid_->FixedRows()) : std::min(d + 1, rows - 1);
@@ -1141,8 +1138,8 @@ private:
     // current row, the one marked row; Ctrl+X empties the marked rows in
     // view (the copy keeps them) and leaves every other row as it is. In
     // the grouped view a data row keeps its group (its value is the
-    // header's); a marked header emptied renames its group, or sub-group,
-    // to the empty text.
+    // header's), and a marked header or summary row, which holds no data,
+    // stays as it is.
     void MarkRoad(const TOp& op) {
         const int rows = grid_->RowCount();
         const int first = FirstShown();
@@ -1187,18 +1184,9 @@ private:
             return;
         }
         default: {
-            // A cut of the grouped view empties column 0 too, where each
-            // row keeps its place in the groups: that road waits in a held
-            // mix.
-            if (grouped_ && !held_) return;
             for (int c = 1; c < grid_->ColCount(); ++c)
                 for (int k = first; k < rows; ++k)
                     if (grid_->IsMergedCell(c, k)) return;
-            // The headers marked in view, and the rows each renames.
-            std::vector<std::pair<int, std::vector<AnsiString>>> renames;
-            for (int k = first; k < rows && grouped_; ++k)
-                if (grid_->IsNodeRow(k) && grid_->GetRowSelect(persistent_ ? grid_->RealRowIndex(k) : k))
-                    renames.push_back({grid_->GetNodeLevel(k) == 2 ? subGrouped_ + 1 : 1, IdsOfFrame(grid_->RealRowIndex(k))});
             // The marked rows in view, known before the cut empties their
             // identities.
             std::vector<std::pair<int, TModelRow*>> cut;
@@ -1212,10 +1200,6 @@ private:
                     if (!grouped_ || int(c) != subGrouped_ + 1) row->cells[c] = "";
                 // The identity column is fixed; an application keeps it.
                 grid_->SetCells(0, k, row->cells[0]);
-            }
-            for (const auto& [col, ids] : renames) {
-                for (const AnsiString& id : ids) rows_[ModelOfId(id)].cells[std::size_t(col)] = "";
-                if (col == 1) renamed_ = true;
             }
             return;
         }
@@ -1241,9 +1225,6 @@ private:
         TModelRow* row = RowAtDisplay(d);
         // Clicks and Space, or (arrowmark) the arrow keys.
         unsigned road = op.kind == opArrowMark ? 3 + op.a % 2 : op.a % 5 % 3;
-        // Space in a grid that edits opens the editor, which Escape leaves
-        // cutting a wide cell text: that road waits in a held mix.
-        if (road == 2 && editing_ && !held_) road = 1;
         switch (road) {
         case 0:
             ClickCell(col, d);
@@ -2103,14 +2084,13 @@ const std::vector<TMix> kMixes = {
     {"groupedsub", {{opSetText, 3}, {opInsRows, 2}, {opRemRows, 2}, {opSelect, 2}, {opFilterOn, 1}, {opFilterOff, 1},
                     {opGroupOn, 2}, {opMerge, 5}, {opSplit, 1}, {opContract, 2}, {opExpand, 2}, {opUnGroup, 2},
                     {opStream, 1}, {opMoveCol, 1}, {opInsCol, 1}, {opRemCol, 1}, {opSubGroup, 2}, {opRemoveLevel, 2}},
-     false, false, "a merged area of the grouped view under SubGroup, then UnGroup: a row takes another row's text"},
+     false, false},
     {"handroads", kHandRoads, true, true},
     {"handroadsdisplay", kHandRoads, false, true},
     // The arrow keys' marks, editors left by Escape or untouched over every
     // text, merges under sub-groups.
     {"handfaults", kHandFaults, true, true,
-     "arrow keys leave the marks where they were; an editor left by Escape or untouched cuts a wide cell text; "
-     "SubGroup over a merged area; a cut in the grouped view takes the rows out of their groups"},
+     "arrow keys leave the marks where they were"},
     {"numbers", {{opSetText, 6}, {opInsRows, 1}, {opRemRows, 1}, {opMerge, 2}, {opSplit, 1}, {opSum, 3},
                  {opFilterOn, 1}, {opFilterOff, 1}, {opStream, 1}}},
 };
