@@ -3,6 +3,7 @@
 // sub-groups fold runs inside the groups, and ungrouping writes the values
 // back into a column put in again.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -43,6 +44,17 @@ void SplitMergesInGroupedColumn(TBavStringGrid* grid, int col, int first, int en
         if (area.Bottom > area.Top ||
             (area.Left < col && !grid->IsNodeRow(area.Top) && !grid->IsSummaryRow(area.Top)))
             grid->SplitCells(area.Left, area.Top);
+}
+
+// An area over several rows that takes in a row `goes` picks out would hand
+// that row's text to the rows that stay when it goes: it is split first.
+void SplitMergesOverRowsThatGo(TBavStringGrid* grid, const std::function<bool(int)>& goes) {
+    for (const TGridRect& area : grid->MergedAreasIn({0, 0, grid->AllColCount() - 1, grid->RowCount() - 1}))
+        for (int row = area.Top; row <= area.Bottom && area.Bottom > area.Top; ++row)
+            if (goes(row)) {
+                grid->SplitCells(area.Left, area.Top);
+                break;
+            }
 }
 
 // The rows (ascending) that stay when the rows `removed` (ascending) go,
@@ -211,16 +223,10 @@ void TBavStringGrid::Group(int col) {
     if (fixedRows < RowCount()) SetRow(fixedRows);
 }
 
-// An area over several rows that takes in a header or a summary would hand
-// that row's text to the rows that stay when it goes, or keep a group's
+// An area that takes in a header or a summary would also keep a group's
 // value from its header: it is split before the grouping ends.
 void TBavStringGrid::SplitMergesOverGroupRows() {
-    for (const TGridRect& area : MergedAreasIn({0, 0, AllColCount() - 1, RowCount() - 1}))
-        for (int row = area.Top; row <= area.Bottom && area.Bottom > area.Top; ++row)
-            if (IsNodeRow(row) || IsSummaryRow(row)) {
-                SplitCells(area.Left, area.Top);
-                break;
-            }
+    SplitMergesOverRowsThatGo(this, [this](int row) { return IsNodeRow(row) || IsSummaryRow(row); });
 }
 
 void TBavStringGrid::UnGroup() {
@@ -389,6 +395,10 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
         subGroupColumns_.erase(found);
     }
     ExpandAll();
+    SplitMergesOverRowsThatGo(this, [this, &level](int row) {
+        const TCellGraphic* node = NodeGraphic(row);
+        return node && node->CellTag() == Variant(level.tag);
+    });
     // The filter's rows have their values back too: they come back for the
     // walk and are hidden again after it.
     const std::vector<int> filtered = UnHideAllListing(true);

@@ -289,7 +289,8 @@ int SubGroupOverArea(TBavStringGrid* g, const std::function<bool(int, int)>& fro
 // value, not the area's text a covered cell shows, and gives every row its
 // own value back when it ends: by Group with an area across the grouped
 // column, and by SubGroup with an area over rows of the grouped view, one
-// that starts on a header among them.
+// that starts on a header among them; an area made later from a sub-header
+// over its row leaves the row its own text when the sub-header goes.
 TEST_F(MovedMergesTest, AGroupingLevelGivesEveryCoveredRowItsOwnValueBack) {
     const struct {
         const char* name;
@@ -312,6 +313,15 @@ TEST_F(MovedMergesTest, AGroupingLevelGivesEveryCoveredRowItsOwnValueBack) {
          [](TBavStringGrid* g) {
              // From the A group's header, its text in the model column.
              SubGroupOverArea(g, [g](int, int r) { return g->IsNodeRow(r); });
+             g->UnGroup();
+         }},
+        {"An area from a sub-header over its row, the level taken away",
+         [](TBavStringGrid* g) {
+             g->Group(1);
+             g->SubGroup(1);  // by model, the sub-headers' texts in the note column
+             ASSERT_TRUE(g->IsNodeRow(2) && !g->IsNodeRow(3));
+             g->MergeCells(2, 2, 1, 2);  // the first sub-header's note and its row's
+             g->RemoveGroupLevel(1);
              g->UnGroup();
          }},
     };
