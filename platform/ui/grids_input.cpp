@@ -57,21 +57,24 @@ void TCustomGrid::KeyDown(Word& key, TShiftState shift) {
     const bool ctrl = shift.Contains(ssCtrl);
     const int page = std::max(1, VisibleRowCount());
     const TGridCoord c = current_;
+    // A key the grid moves by stays as it came: a control built on the
+    // grid acts on it after the move (row marks follow it), and only an
+    // OnKeyDown handler that sets it to 0 stops that.
     switch (key) {
-    case VK_UP: MoveAndScroll(c.X, c.Y - 1, !extend); break;
-    case VK_DOWN: MoveAndScroll(c.X, c.Y + 1, !extend); break;
-    case VK_LEFT: MoveAndScroll(c.X - 1, c.Y, !extend); break;
-    case VK_RIGHT: MoveAndScroll(c.X + 1, c.Y, !extend); break;
+    case VK_UP: MoveAndScroll(c.X, c.Y - 1, !extend); return;
+    case VK_DOWN: MoveAndScroll(c.X, c.Y + 1, !extend); return;
+    case VK_LEFT: MoveAndScroll(c.X - 1, c.Y, !extend); return;
+    case VK_RIGHT: MoveAndScroll(c.X + 1, c.Y, !extend); return;
     case VK_PRIOR:
         SetTopRow(topLeft_.Y - page);
         MoveAndScroll(c.X, c.Y - page, !extend);
-        break;
+        return;
     case VK_NEXT:
         SetTopRow(topLeft_.Y + page);
         MoveAndScroll(c.X, c.Y + page, !extend);
-        break;
-    case VK_HOME: MoveAndScroll(ctrl ? c.X : fixedCols_, ctrl ? fixedRows_ : c.Y, !extend); break;
-    case VK_END: MoveAndScroll(ctrl ? c.X : colCount_ - 1, ctrl ? rowCount_ - 1 : c.Y, !extend); break;
+        return;
+    case VK_HOME: MoveAndScroll(ctrl ? c.X : fixedCols_, ctrl ? fixedRows_ : c.Y, !extend); return;
+    case VK_END: MoveAndScroll(ctrl ? c.X : colCount_ - 1, ctrl ? rowCount_ - 1 : c.Y, !extend); return;
     case VK_TAB:
         if (!options_.Contains(goTabs) || shift.Contains(ssAlt))
             return;

@@ -285,6 +285,9 @@ private:
             grid_->SetCells(0, grid_->RowCount() - 1, fresh.cells[0]);
         }
         rows_.push_back(fresh);
+        // Down, as any arrow key, makes the row it reaches, here the one it
+        // put in, the one marked row.
+        if (op.d % 3 == 2) MarkOnly(&rows_.back());
     }
     // The first display row of data.
     int FirstShown() { return first_ + (StandIn() ? 1 : 0); }
@@ -2090,7 +2093,8 @@ const std::vector<TMix> kMixes = {
     // The arrow keys' marks, editors left by Escape or untouched over every
     // text, merges under sub-groups.
     {"handfaults", kHandFaults, true, true,
-     "arrow keys leave the marks where they were"},
+     "an editor of the grouped view opened and left untouched by Down leaves the row it reaches "
+     "unmarked"},
     {"numbers", {{opSetText, 6}, {opInsRows, 1}, {opRemRows, 1}, {opMerge, 2}, {opSplit, 1}, {opSum, 3},
                  {opFilterOn, 1}, {opFilterOff, 1}, {opStream, 1}}},
 };

@@ -45,6 +45,14 @@ protected:
     AnsiString GetEditMask(int col, int row) override {
         return col == 5 ? AnsiString("00-00;1;_") : TStringGrid::GetEditMask(col, row);
     }
+    void KeyDown(Word& key, TShiftState shift) override {
+        TStringGrid::KeyDown(key, shift);
+        keysLeft.push_back(key);
+    }
+
+public:
+    // The key each KeyDown left for what the grid's descendant does after.
+    std::vector<Word> keysLeft;
 };
 
 class GridControlTest : public ControlTest {
@@ -110,6 +118,23 @@ TEST_F(GridControlTest, KeyboardMovesTheFocusAndScrollsItIntoView) {
     Key(VK_HOME);
     EXPECT_EQ(grid->Col(), 1);
     EXPECT_EQ(grid->LeftCol(), 1);
+}
+
+// A descendant acts on a key after the grid moved by it (a string grid's
+// row marks follow the move); only an OnKeyDown handler that takes the key
+// stops both.
+TEST_F(GridControlTest, TheKeyAGridMovesByIsLeftForItsDescendant) {
+    for (const int vk : {VK_DOWN, VK_RIGHT, VK_NEXT, VK_HOME}) Key(vk);
+    EXPECT_EQ(grid->keysLeft, (std::vector<Word>{VK_DOWN, VK_RIGHT, VK_NEXT, VK_HOME}));
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 2 + grid->VisibleRowCount());
+    grid->SetOnKeyDown([](TObject*, Word& key, TShiftState) {
+        if (key == VK_UP) key = 0;
+    });
+    const int row = grid->Row();
+    Key(VK_UP);
+    EXPECT_EQ(grid->Row(), row);
+    EXPECT_EQ(grid->keysLeft.back(), 0);
 }
 
 TEST_F(GridControlTest, TabPassesOverColumnsThatAreNoTabStops) {
