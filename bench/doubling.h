@@ -131,33 +131,39 @@ inline double WorstDoubling(const std::vector<long>& sizes, const std::vector<do
 inline constexpr char kCountedCaseVariable[] = "SERVIORA_COUNTED_CASE";
 inline constexpr char kCountedSizeVariable[] = "SERVIORA_COUNTED_SIZE";
 
-// In the run that counts: the case's input is built, then its run alone is
-// instrumented and counted. Built without valgrind's header, nothing is
-// counted and the case's goal is missed.
-inline void CountRunHere(const DoublingCase& c, long n) {
-    c.prepare(n);
+// In the run that counts: `work` alone is instrumented and counted. Built
+// without valgrind's header, nothing is counted and the goal is missed.
+inline void CountHere(const std::function<void()>& work) {
 #ifdef CALLGRIND_START_INSTRUMENTATION
     CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_TOGGLE_COLLECT;
-    c.run(n);
+    work();
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_STOP_INSTRUMENTATION;
 #endif
 }
 
-// The instructions `c.run(n)` takes: this program runs again under
-// callgrind with only the case's benchmark, counting nothing until
-// CountRunHere starts it; the count is the total of callgrind's profile.
+// The case's input is built, then its run alone is counted.
+inline void CountRunHere(const DoublingCase& c, long n) {
+    c.prepare(n);
+    CountHere([&] { c.run(n); });
+}
+
+// The instructions the benchmark named `what` counts with CountHere when
+// this program runs again under callgrind with only that benchmark, told
+// `what` and `n` (a case's size, or which side of a gauge) in
+// kCountedCaseVariable and kCountedSizeVariable; nothing is counted until
+// CountHere starts it, and the count is the total of callgrind's profile.
 // Zero, with the reason in `error`, when valgrind is missing or the run
 // failed.
-inline double CountedInstructions(const DoublingCase& c, long n, std::string& error) {
+inline double CountedInstructions(const std::string& what, long n, std::string& error) {
     // This very image, not the file at its path, which a build going on
     // beside may be replacing.
     const std::string program = "/proc/" + std::to_string(getpid()) + "/exe";
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string files = std::string(runtime ? runtime : "/tmp") + "/counted-" + std::to_string(getpid());
     const std::string profile = files + ".out", messages = files + ".log";
-    const std::string literal = std::regex_replace(c.what, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
+    const std::string literal = std::regex_replace(what, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
     std::vector<std::string> arguments = {"valgrind",
                                           "--tool=callgrind",
                                           "--quiet",
@@ -166,7 +172,7 @@ inline double CountedInstructions(const DoublingCase& c, long n, std::string& er
                                           "--callgrind-out-file=" + profile,
                                           program,
                                           "--benchmark_filter=^" + literal + "(/|$)"};
-    std::vector<std::string> environment = {std::string(kCountedCaseVariable) + "=" + c.what,
+    std::vector<std::string> environment = {std::string(kCountedCaseVariable) + "=" + what,
                                             std::string(kCountedSizeVariable) + "=" + std::to_string(n)};
     for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
     auto pointers = [](std::vector<std::string>& strings) {
@@ -274,7 +280,7 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     std::vector<double> instructions;
     std::string error;
     for (std::size_t i = 0; i < count && error.empty(); ++i) {
-        instructions.push_back(CountedInstructions(c, sizes[i], error));
+        instructions.push_back(CountedInstructions(c.what, sizes[i], error));
         state.counters["n" + std::to_string(sizes[i]) + "_instructions"] = instructions.back();
     }
     const double counted = error.empty() ? WorstDoubling(sizes, instructions) : HUGE_VAL;
@@ -285,6 +291,36 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     state.counters["worst_doubling"] = counted;
     ReportGoal(c.what + " doubling, counted in instructions", counted, Bound::AtMost, kDoublingBound);
     return counted;
+}
+
+// A side-by-side gauge whose two sides both run in this process is judged
+// on their instructions, each side counted in a run of its own: in that
+// run CountingSide(what) gives the side to count (0 ours, 1 the
+// reference; -1 in any other run), which the benchmark named `what` counts
+// with CountHere once, its input built. The timed ratio is printed beside,
+// not judged. A short run counts nothing and judges nothing.
+inline int CountingSide(const std::string& what) {
+    const char* counted = std::getenv(kCountedCaseVariable);
+    return counted && what == counted ? std::atoi(std::getenv(kCountedSizeVariable)) : -1;
+}
+
+inline void JudgeCountedSideBySide(benchmark::State& state, const std::string& what, const std::string& goal,
+                                   double timedRatio, double bound) {
+    state.counters["timed_ratio"] = timedRatio;
+    if (ShortBenchmarkRun()) return;
+    std::string error;
+    const double ours = CountedInstructions(what, 0, error);
+    const double theirs = error.empty() ? CountedInstructions(what, 1, error) : 0;
+    const double counted = error.empty() ? ours / theirs : HUGE_VAL;
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", what.c_str(), error.c_str());
+        state.SkipWithError(error.c_str());
+    }
+    state.counters["platform_instructions"] = ours;
+    state.counters["reference_instructions"] = theirs;
+    state.counters["ratio"] = counted;
+    std::printf("%s: timed %.2f, counted %.2f\n", goal.c_str(), timedRatio, counted);
+    ReportGoal(goal + ", counted in instructions", counted, Bound::AtMost, bound);
 }
 
 // Measures each case as one benchmark of its own, in the order given.

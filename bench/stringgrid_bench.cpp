@@ -3,7 +3,8 @@
 // 1280x800 window should cost the same wherever it is scrolled, since only
 // the cells in view are visited (goal: last within 1.2 times first).
 // And sorting a 100,000-row grid on a column of distinct texts against
-// std::sort of the same strings (goal: within 1.5 times).
+// std::sort of the same strings (goal: within 1.5 times, counted in
+// instructions; the timed ratio is printed beside).
 // And loading a 1,000,000-row, 10-column CSV file beside Python's csv
 // module reading the same file into its lists (goal: ratio at most 1),
 // with the memory a loaded cell takes. And merging the runs of equal texts
@@ -116,6 +117,9 @@ std::vector<std::string> ShuffledKeys() {
     return keys;
 }
 
+// The benchmark's own name, by which a run of it counts one side.
+constexpr char kSortGauge[] = "SortAgainstStdSort";
+
 void SortAgainstStdSort(benchmark::State& state) {
     TForm* form = TForm::Create(Application ? Application : (Application = TApplication::Create(nullptr)), 0);
     auto* grid = new TBavStringGrid(form);
@@ -127,14 +131,24 @@ void SortAgainstStdSort(benchmark::State& state) {
     grid->SortSettings()->SetColumn(2);
     const std::vector<std::string> keys = ShuffledKeys();
     std::vector<std::string> copy;
-    const double ratio = TimeSideBySide(
-        state, [&] { grid->QSort(); }, [&] { std::sort(copy.begin(), copy.end()); },
-        [&] {
-            for (int r = 0; r < kSortRows; ++r) grid->SetCells(2, r + 1, keys[std::size_t(r)]);
-            copy = keys;
-        });
+    const auto ours = [&] { grid->QSort(); };
+    const auto theirs = [&] { std::sort(copy.begin(), copy.end()); };
+    const auto prepare = [&] {
+        for (int r = 0; r < kSortRows; ++r) grid->SetCells(2, r + 1, keys[std::size_t(r)]);
+        copy = keys;
+    };
+    const int side = CountingSide(kSortGauge);
+    if (side >= 0) {
+        prepare();
+        if (side == 0) CountHere(ours);
+        else CountHere(theirs);
+        for (auto _ : state) state.SetIterationTime(0);
+        delete form;
+        return;
+    }
+    const double timed = TimeSideBySide(state, ours, theirs, prepare);
     delete form;
-    ReportGoal("sort / std::sort", ratio, Bound::AtMost, 1.5);
+    JudgeCountedSideBySide(state, kSortGauge, "sort / std::sort", timed, 1.5);
 }
 // Each side's best of many turns: a sort of 100,000 rows takes tens of
 // milliseconds, and on a shared machine a few turns may all meet a busy
