@@ -75,12 +75,13 @@ void TBavStringGrid::HideRows(int first, int last) {
     if (length <= 0 || hidden == length) return;
     // The shown rows of the range lie one after the other from `display`.
     const int display = first - before;
+    const TRealRow firstGone = RealRowOf(TDisplayRow(display));
     std::vector<int> gone(std::size_t(length - hidden));
     for (std::size_t k = 0; k < gone.size(); ++k) gone[k] = display + int(k);
     ChangeRows(RowsTakenOut(gone, true), [&] {
         for (int i = 0; i < cellControls_->Count(); ++i) {
             TControlItem* item = cellControls_->GetItem(i);
-            if (item->Col() == 1 && item->Row() == display) item->Control()->SetVisible(false);
+            if (item->Col() == 1 && TRealRow(item->Row()) == firstGone) item->Control()->SetVisible(false);
         }
         CloseUpRows(gone);
     });
@@ -194,9 +195,13 @@ void TBavStringGrid::UnHideRows(int first, int last) {
         });
         CellsChanged(TRect(0, display, ColCount() - 1, display + int(positions.size())));
     }
-    for (int i = 0; i < cellControls_->Count(); ++i) {
+    // The first row of the range stands at `display` once it is back (the
+    // filter may keep it hidden).
+    const TRealRow firstRow(first);
+    const int controls = IsHiddenRow(first) ? 0 : cellControls_->Count();
+    for (int i = 0; i < controls; ++i) {
         TControlItem* item = cellControls_->GetItem(i);
-        if (item->Col() != 1 || item->Row() != display) continue;
+        if (item->Col() != 1 || TRealRow(item->Row()) != firstRow) continue;
         item->Control()->SetBoundsRect(CellRect(1, display));
         item->Control()->SetVisible(true);
     }

@@ -221,9 +221,10 @@ void TBavStringGrid::ContractNode(int realRow) {
         }
         // A contracted child reappears expanded with its parent.
         child->SetCellBoolean(false);
+        const TRealRow below = RealRowOf(TDisplayRow(i + 1));
         for (int c = 0; c < cellControls_->Count(); ++c) {
             TControlItem* item = cellControls_->GetItem(c);
-            if (item->Col() == 1 && item->Row() == i + 1) item->Control()->SetVisible(false);
+            if (item->Col() == 1 && TRealRow(item->Row()) == below) item->Control()->SetVisible(false);
         }
         HideRows(RealRowIndex(row) + 1, RealRowIndex(i));
         end -= i - first + 1;
