@@ -5,8 +5,8 @@
 // takes every operation of the flat list in its grouped form (texts typed,
 // headers renamed, marked rows and headers removed, the Delete key on any
 // row, pastes, hidden rows, loads and refills); a view the filter empties
-// is followed on. Marks set by hand (clicks, Space, arrows, Ctrl+A, Find,
-// the editor, a cut) and texts typed through the cell editor and left by
+// is followed on. Marks set by hand (clicks, Space, arrows, ranges by
+// Shift, Ctrl+A, Find, the editor, a cut) and texts typed through the cell editor and left by
 // every road are followed in every state, the grouped view's marks checked
 // as the flat list's. Where the grid's behaviour is a choice, the rule the model
 // checks is written beside the operation ("Rule:"). A failure prints the
@@ -32,6 +32,7 @@
 
 #include "grid_fixture.h"
 #include "platform/rtl/streams.h"
+#include "platform/win/commctrl.h"
 #include "platform/win/testseams.h"
 #include "stringgrid/BavFilter.h"
 #include "stringgrid/BavUtil.h"
@@ -43,7 +44,7 @@ enum TOpKind {
     opSelect, opRemoveSelected, opAssign, opStream, opGroup, opMerge, opSplit, opGroupOn, opContract, opExpand,
     opUnGroup, opMoveCol, opMoveRow, opSum, opKeyInsert, opKeyDelete, opGroupInsert, opSubGroup, opReload,
     opCopyPaste, opSortGroups, opRemoveLevel, opGroupRemove, opGroupText, opMarkRemove, opGroupPaste, opRefill,
-    opGroupHide, opMarkRoad, opKeyMark, opType, opArrowMark, opOpenLeave, opKindCount
+    opGroupHide, opMarkRoad, opKeyMark, opType, opArrowMark, opOpenLeave, opShiftMark, opKindCount
 };
 const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "remcol",   "sort",    "filteron",
                                 "filteroff", "hide",  "unhide",  "select",   "remsel",   "assign",  "stream",
@@ -51,7 +52,7 @@ const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "re
                                 "movecol", "moverow", "sum",      "keyins",   "keydel",  "groupins",
                                 "subgroup", "reload",   "copypaste", "sortgroups", "remlevel", "groupdel",
                                 "grouptext", "markremove", "grouppaste", "refill", "grouphide", "markroad",
-                                "keymark", "type", "arrowmark", "openleave"};
+                                "keymark", "type", "arrowmark", "openleave", "shiftmark"};
 
 struct TOp {
     TOpKind kind;
@@ -392,6 +393,7 @@ private:
             case opMarkRoad: return MarkRoad(op);
             case opKeyMark:
             case opArrowMark: return KeyMark(op);
+            case opShiftMark: return ShiftMark(op);
             case opType:
             case opOpenLeave: return GroupText(op, true);
             default:
@@ -647,6 +649,7 @@ private:
         case opMarkRoad: return MarkRoad(op);
         case opKeyMark:
         case opArrowMark: return KeyMark(op);
+        case opShiftMark: return ShiftMark(op);
         case opType:
         case opOpenLeave: return TypeText(op);
         case opGroupText:
@@ -743,7 +746,14 @@ private:
     // code: the editor holds one line. Without a text the editor opens on
     // the cell's own text, whatever it holds, and is left untouched. True
     // when the editor opened.
-    bool PutText(int c, int d, const AnsiString* text, bool editor, TLeave leave = lvEnter, TGridCoord click = {}) {
+    // Rule: the editor shows a text of several lines as such (line breaks,
+    // or a line wider than the cell wrapped), the caret standing where the
+    // selection starts: Up moves the caret up a line and Down down a line
+    // while there is one, and leaves the cell only from the first or the
+    // last line. An arrow that stays inside leaves the editor open, the
+    // marks as they were; the user then leaves it as Enter would (`leave`
+    // says so on return).
+    bool PutText(int c, int d, const AnsiString* text, bool editor, TLeave& leave, TGridCoord click = {}) {
         if (!editor || !editing_ || (text && text->find_first_of("\r\n\t\x08") != AnsiString::npos)) {
             if (text) grid_->SetCells(c, d, *text);
             return false;
@@ -753,13 +763,28 @@ private:
         Key(VK_F2);
         if (!grid_->EditorActive()) throw std::runtime_error("no editor at " + std::to_string(c) + "," + std::to_string(d));
         if (text) grid_->InplaceEditor()->SetText(*text);
+        bool staysInside = false;
+        if (leave == lvUp || leave == lvDown) {
+            const HWND edit = grid_->InplaceEditor()->Handle();
+            const int line = int(SendMessage(edit, EM_LINEFROMCHAR, WPARAM(-1), 0));
+            const int lines = int(SendMessage(edit, EM_GETLINECOUNT, 0, 0));
+            staysInside = leave == lvUp ? line > 0 : line < lines - 1;
+        }
         const int keys[] = {VK_RETURN, VK_ESCAPE, VK_TAB, VK_UP, VK_DOWN};
         if (leave == lvClick)
             ClickCell(click.X, click.Y);
         else
             Key(keys[leave]);
+        if (staysInside) {
+            if (!grid_->EditorActive()) throw std::runtime_error("an arrow inside the editor's lines left the cell");
+            leave = lvEnter;
+        }
         if (grid_->EditorActive()) grid_->HideCellEditor();
         return true;
+    }
+    bool PutText(int c, int d, const AnsiString* text, bool editor) {
+        TLeave leave = lvEnter;
+        return PutText(c, d, text, editor, leave);
     }
 
     // A plain click, or one with `modifier` held, on the middle of cell
@@ -811,9 +836,10 @@ private:
     // the text; Escape takes nothing and leaves the cell as it was, and so
     // does every road out of an editor opened and left untouched, whatever
     // the cell holds (line breaks, characters beyond the code page). Up and
-    // Down make the row they reach (the same row at the first or the last
-    // one) the one marked row, a click the row clicked; Enter, Tab and
-    // Escape leave the marks. True when the text was taken.
+    // Down that leave the cell (PutText says when) make the row they reach
+    // (the same row at the first or the last one) the one marked row, a
+    // click the row clicked; Enter, Tab and Escape leave the marks. True
+    // when the text was taken.
     bool TypeAndLeave(int c, int d, const AnsiString& text, const TOp& op) {
         const int rows = grid_->RowCount();
         TLeave leave = TLeave((op.d >> 1) % lvLeaveCount);
@@ -835,6 +861,7 @@ private:
         // text, whatever the control can show of it.
         const bool untouched = op.kind == opOpenLeave;
         const bool typed = PutText(c, d, untouched ? nullptr : &text, op.d & 1, leave, {clickCol, target});
+        if (leave == lvEnter) target = d;
         if (!typed) return !untouched;
         if (leave == lvUp || leave == lvDown || leave == lvClick) MarkOnly(RowAtDisplay(target));
         return leave != lvEscape && !untouched;
@@ -938,8 +965,13 @@ private:
             if (!IsDataRow(d) && grid_->GetRowSelect(persistent_ ? grid_->RealRowIndex(d) : d))
                 frames.push_back(IdsOfFrame(grid_->RealRowIndex(d)));
         std::set<AnsiString> gone;
+        std::vector<int> goneRows;
         for (int d = first; d < rows; ++d)
-            if (IsDataRow(d) && GroupedRowAt(d).selected) gone.insert(grid_->Cells(0, d));
+            if (IsDataRow(d) && GroupedRowAt(d).selected) {
+                gone.insert(grid_->Cells(0, d));
+                goneRows.push_back(d);
+            }
+        TakeBaseTextsOverRemoval(goneRows);
         for (auto& ids : frames) std::erase_if(ids, [&](const AnsiString& id) { return gone.count(id) > 0; });
         grid_->RemoveSelectedRows();
         std::erase_if(rows_, [&](const TModelRow& row) { return gone.count(row.cells[0]) > 0; });
@@ -1181,9 +1213,10 @@ private:
             if (grid_->IsMergedCell(col, d) || grid_->IsMergedCell(col, d + 1) || (grouped_ && col == subGrouped_)) return;
             const AnsiString text = AnyText(op.d % 7);
             TModelRow* row = RowAtDisplay(d);
-            const bool typed = PutText(col, d, &text, true, lvDown);
+            TLeave leave = lvDown;
+            const bool typed = PutText(col, d, &text, true, leave);
             row->cells[std::size_t(grouped_ ? col + 1 : col)] = text;
-            if (typed) MarkOnly(RowAtDisplay(d + 1));
+            if (typed && leave == lvDown) MarkOnly(RowAtDisplay(d + 1));
             return;
         }
         default: {
@@ -1253,23 +1286,74 @@ private:
         }
         }
         // Space in a grid that edits its cells opens the editor with the
-        // space typed too; the user backs out with Escape, which leaves
-        // the cell as it was.
+        // space typed too.
+        LeaveEditorByEscape();
+    }
+
+    // Marks set over a range of the rows in view: Shift with Up or Down,
+    // pressed one to three times from a cell, or a click and then a
+    // Shift+click on another row of the same column. Rules: Shift with an
+    // arrow key adds every row from the cell it started at to the row it
+    // reaches to the marks, the others staying (a step past the first or the
+    // last row stays on it); a Shift+click makes the rows from the row
+    // clicked before to the row clicked the marked rows, as a plain click
+    // makes its row the one marked row. Header and summary rows of the
+    // grouped view are marked as any row; the stand-in is nobody's.
+    void ShiftMark(const TOp& op) {
+        const int rows = grid_->RowCount();
+        if (rows <= first_) return;
+        const int d = first_ + int(op.b % unsigned(rows - first_)), steps = 1 + int(op.d % 3);
+        const unsigned road = op.a % 3;
+        const int to = road == 0   ? std::max(d - steps, grid_->FixedRows())
+                       : road == 1 ? std::min(d + steps, rows - 1)
+                                   : first_ + int(op.d % unsigned(rows - first_));
+        const int top = std::min(d, to), bottom = std::max(d, to);
+        // A column without an area over the range, which would widen it.
+        int col = -1;
+        for (int k = 0; k < grid_->ColCount() - 1 && col < 0; ++k) {
+            const int c = 1 + int((op.c + unsigned(k)) % unsigned(grid_->ColCount() - 1));
+            bool plain = true;
+            for (int r = top; r <= bottom && plain; ++r) plain = !grid_->IsMergedCell(c, r);
+            if (plain) col = c;
+        }
+        if (col < 0) return;
+        if (road == 2) {
+            ClickCell(col, d);
+            LeaveEditorByEscape();
+            ClickCell(col, to, VK_SHIFT);
+            LeaveEditorByEscape();
+            MarkOnly(nullptr);
+        } else {
+            grid_->FocusCell(col, d, true);
+            grid_->SetFocus();
+            for (int k = 0; k < steps; ++k) Chord(VK_SHIFT, road == 0 ? VK_UP : VK_DOWN);
+        }
+        for (int r = top; r <= bottom; ++r)
+            if (TModelRow* row = RowAtDisplay(r)) row->selected = true;
+    }
+
+    // A click on the current cell of a grid that edits its cells opens the
+    // editor; the user backs out with Escape, which leaves the cell as it
+    // was.
+    void LeaveEditorByEscape() {
         if (grid_->EditorActive()) Key(VK_ESCAPE);
         if (grid_->EditorActive()) throw std::runtime_error("Escape left the editor open");
     }
 
     // An area that loses its base row but keeps other rows takes the base's
-    // text onto the first of its rows that stays.
+    // text onto the first of its rows that stays, in the grouped view as in
+    // the flat one (display rows ascending).
     void TakeBaseTextsOverRemoval(const std::vector<int>& displayRows) {
         auto gone = [&](int d) { return std::binary_search(displayRows.begin(), displayRows.end(), d); };
         for (const TGridRect& area : grid_->MergedAreasIn({0, 0, grid_->ColCount() - 1, grid_->RowCount() - 1})) {
             if (!gone(area.Top)) continue;
             int first = area.Top;
             while (first <= area.Bottom && gone(first)) ++first;
-            if (first <= area.Bottom)
-                rows_[ModelOfDisplay(first)].cells[std::size_t(area.Left)] =
-                    rows_[ModelOfDisplay(area.Top)].cells[std::size_t(area.Left)];
+            if (first > area.Bottom) continue;
+            TModelRow* base = RowAtDisplay(area.Top);
+            TModelRow* heir = RowAtDisplay(first);
+            const std::size_t col = std::size_t(area.Left + (grouped_ ? 1 : 0));
+            if (base && heir) heir->cells[col] = base->cells[col];
         }
     }
 
@@ -2004,20 +2088,24 @@ private:
     bool groupDescending_ = false;
 };
 
-// Marks by every road of the user's hand (clicks, Ctrl+click, Space,
-// arrows, Ctrl+A, Find, the editor, Ctrl+X) and texts typed and left by
-// every road (Enter, Escape, Tab, Up, Down, a click elsewhere), in every
-// state: filtered, grouped and sub-grouped, folded, rows hidden, merged, the
-// view emptied; marks kept by real row or by display row.
+// Marks by every road of the user's hand (clicks, Ctrl+click, Shift+click,
+// Space, arrows with Shift and without, Ctrl+A, Find, the editor, Ctrl+X)
+// and texts typed and left by every road (Enter, Escape, Tab, Up, Down, a
+// click elsewhere), with blocks pasted by Ctrl+V and columns put in, taken
+// out and moved, in every state: filtered, grouped and sub-grouped, folded,
+// rows hidden, merged, the view emptied; marks kept by real row or by
+// display row.
 const std::vector<std::pair<TOpKind, int>> kHandRoads = {
     {opType, 5},    {opKeyMark, 5},   {opMarkRoad, 3},    {opSelect, 1},     {opRemoveSelected, 2}, {opInsRows, 1},
     {opRemRows, 1}, {opSort, 1},      {opFilterOn, 2},    {opFilterOff, 2},  {opHide, 1},           {opUnHide, 1},
     {opGroupOn, 2}, {opUnGroup, 1},   {opSubGroup, 1},    {opRemoveLevel, 1},
-    {opContract, 1}, {opExpand, 1},   {opKeyDelete, 1},   {opKeyInsert, 1},  {opReload, 1}};
+    {opContract, 1}, {opExpand, 1},   {opKeyDelete, 1},   {opKeyInsert, 1},  {opReload, 1},
+    {opShiftMark, 3}, {opCopyPaste, 2}, {opInsCol, 1},    {opRemCol, 1},     {opMoveCol, 1},        {opMerge, 1},
+    {opSplit, 1}};
 const std::vector<std::pair<TOpKind, int>> kHandFaults = {
     {opArrowMark, 4}, {opOpenLeave, 4}, {opType, 2}, {opKeyMark, 2}, {opSort, 1}, {opFilterOn, 1}, {opFilterOff, 1},
     {opHide, 1},      {opUnHide, 1},    {opGroupOn, 1}, {opUnGroup, 1}, {opRemoveSelected, 1}, {opMerge, 1},
-    {opSubGroup, 1},  {opRemoveLevel, 1}, {opMarkRoad, 2}};
+    {opSubGroup, 1},  {opRemoveLevel, 1}, {opMarkRoad, 2}, {opShiftMark, 2}};
 
 const std::vector<TMix> kMixes = {
     {"rows", {{opSetText, 6}, {opInsRows, 3}, {opRemRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
@@ -2092,9 +2180,7 @@ const std::vector<TMix> kMixes = {
     {"handroadsdisplay", kHandRoads, false, true},
     // The arrow keys' marks, editors left by Escape or untouched over every
     // text, merges under sub-groups.
-    {"handfaults", kHandFaults, true, true,
-     "an editor of the grouped view opened and left untouched by Down leaves the row it reaches "
-     "unmarked"},
+    {"handfaults", kHandFaults, true, true},
     {"numbers", {{opSetText, 6}, {opInsRows, 1}, {opRemRows, 1}, {opMerge, 2}, {opSplit, 1}, {opSum, 3},
                  {opFilterOn, 1}, {opFilterOff, 1}, {opStream, 1}}},
 };

@@ -592,7 +592,10 @@ void Edit::KeyDown(WPARAM key) {
     case VK_UP:
     case VK_DOWN: {
         if (!Multiline()) return MoveCaret(key == VK_UP ? PrevChar(caret_) : NextChar(caret_), shift);
-        if ((key == VK_UP && lineIndex == 0) || (key == VK_DOWN && lineIndex + 1 == lines.size())) return;
+        // No line to go to: the caret stays, and without Shift the
+        // selection ends at it.
+        if ((key == VK_UP && lineIndex == 0) || (key == VK_DOWN && lineIndex + 1 == lines.size()))
+            return MoveCaret(caret_, shift);
         POINT p = PosFromChar(caret_);
         p.y += key == VK_UP ? -LineHeight() : LineHeight();
         return MoveCaret(CharFromPos(p), shift);

@@ -263,6 +263,38 @@ TEST_F(EditTest, MultiLineEditsWithoutAutoScrollWrapAtTheFormattingRectangle) {
     EXPECT_EQ(SendMessage(memo, EM_LINEFROMCHAR, WPARAM(-1), 0), 1);
 }
 
+// Up and Down in a memo go from the caret, the end of a selection where it
+// was last moved: with no line to go to the caret stays and, without
+// Shift, a selection ends at it, as the arrows end one on any other line.
+TEST_F(EditTest, UpAndDownEndASelectionEvenWithoutALineToGoTo) {
+    const HWND memo = Control("Edit", "", ES_MULTILINE, 10, 40, 120, 100, 101);
+    SetWindowText(memo, "l1\r\nl2");
+    SetFocus(memo);
+    struct Case {
+        const char* name;
+        DWORD anchor, caret;
+        int key;
+        bool shift;
+        std::pair<DWORD, DWORD> selection;
+    };
+    const Case cases[] = {
+        {"all, Down on the last line", 0, 6, VK_DOWN, false, {6, 6}},
+        {"all, Up to the first line", 0, 6, VK_UP, false, {2, 2}},
+        {"all from the end, Up on the first line", 6, 0, VK_UP, false, {0, 0}},
+        {"all from the end, Down to the last line", 6, 0, VK_DOWN, false, {4, 4}},
+        {"all, Shift+Down on the last line", 0, 6, VK_DOWN, true, {0, 6}},
+        {"first line, Down to the last line", 0, 2, VK_DOWN, false, {6, 6}},
+    };
+    for (const Case& c : cases) {
+        SendMessage(memo, EM_SETSEL, c.anchor, c.caret);
+        if (c.shift) SimulateKey(VK_SHIFT, true);
+        Key(c.key);
+        if (c.shift) SimulateKey(VK_SHIFT, false);
+        DispatchQueuedMessages();
+        EXPECT_EQ(Selection(memo), c.selection) << c.name;
+    }
+}
+
 // A wrapping memo changed in place (typed over, pasted into, lines added at
 // its end, undone, set to a text that keeps most of the old) shows the lines
 // a memo given its text afresh shows: every line's start and length, the
