@@ -1701,7 +1701,7 @@ private:
     void KeepCurrentRow(int oldRow, int oldTop);
     // The ascending display rows leave the platform grid in one pass, the
     // rows after them closing up with their heights; the current row stays.
-    void CloseUpRows(const std::vector<int>& rows);
+    void CloseUpRows(const std::vector<TDisplayRow>& rows);
     // The mark of a row as shown, wherever the mark list keeps it (by real
     // row with RowSelectPersistent).
     bool IsRowMarked(TDisplayRow row);
@@ -1733,7 +1733,7 @@ private:
     void SplitMergesOverHiddenRows();
     void SplitMergesOverGroupRows();
     TCellGraphic* NodeGraphic(int row) const;
-    int RowLevel(int row);
+    int RowLevel(TDisplayRow row);
     int NodeEnd(int row);
     // The node enclosing a node row, or -1.
     int EnclosingNodeRow(int nodeRow);
@@ -1775,8 +1775,8 @@ private:
     // counted before; a row named twice gets two), of the ascending display
     // rows taken out (of the view only, or of the grid), and of display
     // rows to[k] taking what rows from[k] held.
-    TRowChange RowsPutIn(const std::vector<int>& at) const;
-    TRowChange RowsTakenOut(const std::vector<int>& rows, bool viewOnly) const;
+    TRowChange RowsPutIn(const std::vector<TDisplayRow>& at) const;
+    TRowChange RowsTakenOut(const std::vector<TDisplayRow>& rows, bool viewOnly) const;
     TRowChange RowsReordered(const std::vector<int>& to, const std::vector<int>& from) const;
     std::vector<TGridRect> SplitMergesFor(const TRowChange& change);
     void FollowRowsWithMarks(const TRowChange& change);

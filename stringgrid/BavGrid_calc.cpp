@@ -26,7 +26,7 @@ double TBavStringGrid::ColumnCalc(int col, int firstRow, int lastRow, bool realR
     bool started = !extreme || holdsNumber(GetDisplayText(col, firstRow));
     ProgressHook(0, 0);
     for (int row = firstRow; row <= lastRow; ++row) {
-        if (IsCoveredCell(col, realRows ? DisplayRowIndex(row) : row)) continue;
+        if (IsCoveredCell(col, realRows ? DisplayRowOf(TRealRow(row)).value : row)) continue;
         // A grouped grid's headers and summaries are no data.
         if (!realRows && groupColumn_ >= 0 && (IsNodeRow(row) || IsSummaryRow(row))) continue;
         ProgressHook(1, row);

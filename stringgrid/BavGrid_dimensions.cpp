@@ -20,8 +20,9 @@ void TBavStringGrid::SetRowCount(int value) {
     };
     if (value >= RowCount() || RowCount() <= 0) return count();
     const int first = std::max(0, value);
-    std::vector<int> cut(std::size_t(RowCount() - first));
-    for (std::size_t k = 0; k < cut.size(); ++k) cut[k] = first + int(k);
+    std::vector<TDisplayRow> cut;
+    cut.reserve(std::size_t(RowCount() - first));
+    for (int row = first; row < RowCount(); ++row) cut.emplace_back(row);
     TRowChange change = RowsTakenOut(cut, false);
     const TRealRow firstCut = change.real.front();
     for (int i = 0; i < hiddenRows_->Count(); ++i)

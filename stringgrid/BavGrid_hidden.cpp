@@ -43,7 +43,7 @@ void TBavStringGrid::PutHiddenRow(const TGridItem* item, TDisplayRow row) {
 
 AnsiString TBavStringGrid::GetRealRowCellText(int col, int realRow) {
     TStrings* items = GetHiddenRowStrings(realRow);
-    if (!items) return GetDisplayText(col, DisplayRowIndex(realRow));
+    if (!items) return GetDisplayText(col, DisplayRowOf(TRealRow(realRow)).value);
     AnsiString text = col < items->Count() ? items->Strings(col) : AnsiString();
     DoGetDisplText(col, realRow, text);
     return text;
@@ -59,7 +59,7 @@ void TBavStringGrid::KeepFixedRowsWhileHidden() {
 
 void TBavStringGrid::HideRows(int first, int last) {
     // The stand-in row, the last real index, is no row to hide.
-    if (IsStandInRow(*this, standInRow_, 0)) last = std::min(last, RealRowIndex(0) - 1);
+    if (IsStandInRow(*this, standInRow_, 0)) last = std::min(last, RealRowOf(TDisplayRow(0)).value - 1);
     KeepFixedRowsWhileHidden();
     int hidden = 0, before = 0;
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
@@ -74,14 +74,15 @@ void TBavStringGrid::HideRows(int first, int last) {
     const int length = last - first + 1;
     if (length <= 0 || hidden == length) return;
     // The shown rows of the range lie one after the other from `display`.
-    const int display = first - before;
-    const TRealRow firstGone = RealRowOf(TDisplayRow(display));
-    std::vector<int> gone(std::size_t(length - hidden));
-    for (std::size_t k = 0; k < gone.size(); ++k) gone[k] = display + int(k);
+    const TDisplayRow display(first - before);
+    const TRealRow firstGone = RealRowOf(display);
+    std::vector<TDisplayRow> gone;
+    gone.reserve(std::size_t(length - hidden));
+    for (int k = 0; k < length - hidden; ++k) gone.push_back(display + k);
     ChangeRows(RowsTakenOut(gone, true), [&] {
         for (int i = 0; i < cellControls_->Count(); ++i) {
             TControlItem* item = cellControls_->GetItem(i);
-            if (item->Col() == 1 && TRealRow(item->Row()) == firstGone) item->Control()->SetVisible(false);
+            if (item->Col() == 1 && item->RealRow() == firstGone) item->Control()->SetVisible(false);
         }
         CloseUpRows(gone);
     });
@@ -106,7 +107,7 @@ void TBavStringGrid::HideRowList(const std::vector<int>& named, const std::vecto
     std::set_union(named.begin(), named.end(), filtered.begin(), filtered.end(), std::back_inserter(rows));
     if (rows.empty()) return;
     KeepFixedRowsWhileHidden();
-    const TRowChange change = RowsTakenOut(rows, true);
+    const TRowChange change = RowsTakenOut(RowsOf<TDisplayRow>(rows), true);
     std::vector<int> heights;
     for (int i = 0; i < RowCount(); ++i) heights.push_back(RowHeights(i));
     ChangeRows(change, [&] {
@@ -201,7 +202,7 @@ void TBavStringGrid::UnHideRows(int first, int last) {
     const int controls = IsHiddenRow(first) ? 0 : cellControls_->Count();
     for (int i = 0; i < controls; ++i) {
         TControlItem* item = cellControls_->GetItem(i);
-        if (item->Col() != 1 || TRealRow(item->Row()) != firstRow) continue;
+        if (item->Col() != 1 || item->RealRow() != firstRow) continue;
         item->Control()->SetBoundsRect(CellRect(1, display));
         item->Control()->SetVisible(true);
     }
@@ -222,10 +223,10 @@ int TBavStringGrid::ReleaseStandInRow() {
 
 // ---- Rows by real index and row additions ----------------------------------------------------
 
-void TBavStringGrid::InsertRealRow(int realRow) { InsertRows(DisplayRowIndex(realRow), 1); }
+void TBavStringGrid::InsertRealRow(int realRow) { InsertRows(DisplayRowOf(TRealRow(realRow)).value, 1); }
 
 // RemoveRows already moves the hidden rows after it up.
-void TBavStringGrid::DeleteRealRow(int realRow) { RemoveRows(DisplayRowIndex(realRow), 1); }
+void TBavStringGrid::DeleteRealRow(int realRow) { RemoveRows(DisplayRowOf(TRealRow(realRow)).value, 1); }
 
 // A row added to a view of hidden rows takes the stand-in's place.
 void TBavStringGrid::AddRow() { SetRowCount(ReleaseStandInRow() + 1); }

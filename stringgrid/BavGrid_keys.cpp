@@ -89,10 +89,11 @@ void TBavStringGrid::WMKeyDown(TMessage& message) {
         HomeEndKey(key, shiftHeld, keyRow, leftCol))
         return handled();
     if ((key == VK_RIGHT || key == VK_LEFT) && IsNodeRow(Row()) && IsMergedCell(Col(), Row())) {
+        const TRealRow node = RealRowOf(TDisplayRow(Row()));
         if (key == VK_RIGHT)
-            ExpandNode(RealRowIndex(Row()));
+            ExpandNode(node.value);
         else
-            ContractNode(RealRowIndex(Row()));
+            ContractNode(node.value);
     }
     if (key == VK_TAB && Options().Contains(goTabs)) {
         TabNavigate(shiftHeld);

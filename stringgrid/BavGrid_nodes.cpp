@@ -73,29 +73,29 @@ void TBavStringGrid::AdjustNodeSpan(int row, int delta) {
     if (TCellGraphic* node = NodeGraphic(row)) node->SetCellIndex(node->CellIndex() + delta);
 }
 
-int TBavStringGrid::RowLevel(int row) {
-    return HasCellProperties(0, row) ? GetCellProperties(0, row)->NodeLevel() : 0;
+int TBavStringGrid::RowLevel(TDisplayRow row) {
+    return HasCellProperties(0, row.value) ? GetCellProperties(0, row.value)->NodeLevel() : 0;
 }
 
 int TBavStringGrid::GetParentNodeRow(int row) {
     if (!HasNodes()) return -1;
     const bool node = IsNodeRow(row);
-    const int level = node ? RowLevel(row) : 65535;
+    const int level = node ? RowLevel(TDisplayRow(row)) : 65535;
     for (int i = row; i >= TBaseGrid::FixedRows(); --i)
-        if (IsNodeRow(i) && RowLevel(i) < level && GetNodeSpan(i) > 0 && row < NodeEnd(i)) return i;
+        if (IsNodeRow(i) && RowLevel(TDisplayRow(i)) < level && GetNodeSpan(i) > 0 && row < NodeEnd(i)) return i;
     return node ? row : -1;
 }
 
 int TBavStringGrid::GetNodeLineKind(int row) {
     if (IsNodeRow(row)) return 0;
     if (row < RowCount() - fixedFooters_ - 1 && HasCellProperties(0, row + 1) &&
-        GetCellProperties(0, row + 1)->NodeLevel() >= RowLevel(row))
+        GetCellProperties(0, row + 1)->NodeLevel() >= RowLevel(TDisplayRow(row)))
         return 2;
     return 1;
 }
 
 bool TBavStringGrid::IsNodeGlyphHit(int row, int x) {
-    const int level = RowLevel(row), indent = cellNode_->NodeIndent();
+    const int level = RowLevel(TDisplayRow(row)), indent = cellNode_->NodeIndent();
     if (BiDiMode() != bdRightToLeft) return (level - 1) * indent < x && x < level * indent;
     const int scroll = AllRowsInView() ? 0 : GetSystemMetrics(SM_CXVSCROLL);
     return Width() - level * indent - 2 <= x + scroll && x + scroll < Width() - (level - 1) * indent;
@@ -111,7 +111,7 @@ int TBavStringGrid::EnclosingNodeRow(int nodeRow) {
 // the filter's) are not display rows.
 int TBavStringGrid::NodeEnd(int row) {
     const int span = GetNodeSpan(row);
-    if (span > 0) return std::min(RowCount(), DisplayRowIndex(RealRowIndex(row) + span));
+    if (span > 0) return std::min(RowCount(), DisplayRowOf(RealRowOf(TDisplayRow(row)) + span).value);
     int end = row + 1;
     while (end < RowCount() && !IsNodeRow(end)) ++end;
     return end;
@@ -120,7 +120,7 @@ int TBavStringGrid::NodeEnd(int row) {
 // ---- Making and removing nodes ---------------------------------------------------------------
 
 void TBavStringGrid::AddNode(int realRow, int span) {
-    const int row = DisplayRowIndex(realRow);
+    const int row = DisplayRowOf(TRealRow(realRow)).value;
     RemoveCellGraphic(0, row);
     TCellGraphic* node = CreateCellGraphic(0, row);
     node->SetCellType(ctNode);
@@ -142,8 +142,9 @@ void TBavStringGrid::AddNode(int realRow, int span) {
 // Only a folded node is opened: opening one that is open would, with
 // ExpandOne, fold every other node and take their rows out of view.
 bool TBavStringGrid::RemoveNode(int realRow) {
-    if (GetNodeState(DisplayRowIndex(realRow))) ExpandNode(realRow);
-    const int row = DisplayRowIndex(realRow);
+    // Opening may fold other nodes, above it too: its row is looked up after.
+    if (GetNodeState(DisplayRowOf(TRealRow(realRow)).value)) ExpandNode(realRow);
+    const int row = DisplayRowOf(TRealRow(realRow)).value;
     const int span = GetNodeSpan(row);
     if (span < 0) return false;
     for (int r = row, end = span > 0 ? NodeEnd(row) : row; r < end; ++r) {
@@ -161,7 +162,7 @@ void TBavStringGrid::RemoveAllNodes() {
             ++row;
             continue;
         }
-        ExpandNode(RealRowIndex(row));
+        ExpandNode(RealRowOf(TDisplayRow(row)).value);
         const int span = GetNodeSpan(row);
         for (int r = row; r < std::min(row + span, RowCount()); ++r) GetCellProperties(0, r)->SetNodeLevel(0);
         RemoveCellGraphicOfType(0, row, ctNode);
@@ -171,7 +172,7 @@ void TBavStringGrid::RemoveAllNodes() {
 }
 
 void TBavStringGrid::MarkSummaryRow(int realRow) {
-    const int row = DisplayRowIndex(realRow);
+    const int row = DisplayRowOf(TRealRow(realRow)).value;
     RemoveCellGraphic(0, row);
     CreateCellGraphic(0, row)->SetCellType(ctSummary);
 }
@@ -181,10 +182,12 @@ void TBavStringGrid::MarkSummaryRow(int realRow) {
 void TBavStringGrid::ExpandNode(int realRow) {
     if (cellNode_->ExpandOne()) {
         const int last = RowCount() - 1;
-        for (int row = last; row >= TBaseGrid::FixedRows(); --row)
-            if (IsNodeRow(row) && !GetNodeState(row) && RealRowIndex(row) != realRow) ContractNode(RealRowIndex(row));
+        for (int row = last; row >= TBaseGrid::FixedRows(); --row) {
+            if (!IsNodeRow(row) || GetNodeState(row)) continue;
+            if (const TRealRow other = RealRowOf(TDisplayRow(row)); other != TRealRow(realRow)) ContractNode(other.value);
+        }
     }
-    const int row = DisplayRowIndex(realRow);
+    const int row = DisplayRowOf(TRealRow(realRow)).value;
     TCellGraphic* node = NodeGraphic(row);
     if (!node || !node->CellBoolean()) return;
     node->SetCellBoolean(false);
@@ -194,7 +197,7 @@ void TBavStringGrid::ExpandNode(int realRow) {
     if (rowSelect) SetOptions(Options() - TGridOptions{goRowSelect});
     {
         TGridUpdateLock lock(this);
-        UnHideRows(RealRowIndex(row) + 1, RealRowIndex(next) - 1);
+        UnHideRows((RealRowOf(TDisplayRow(row)) + 1).value, (RealRowOf(TDisplayRow(next)) - 1).value);
         if (rowSelect) {
             SetOptions(Options() + TGridOptions{goRowSelect});
             SetRowEx(oldRow);
@@ -206,7 +209,7 @@ void TBavStringGrid::ExpandNode(int realRow) {
 
 void TBavStringGrid::ContractNode(int realRow) {
     HideEditor();
-    const int row = DisplayRowIndex(realRow);
+    const int row = DisplayRowOf(TRealRow(realRow)).value;
     TCellGraphic* node = NodeGraphic(row);
     if (!node || node->CellBoolean()) return;
     node->SetCellBoolean(true);
@@ -224,16 +227,19 @@ void TBavStringGrid::ContractNode(int realRow) {
         const TRealRow below = RealRowOf(TDisplayRow(i + 1));
         for (int c = 0; c < cellControls_->Count(); ++c) {
             TControlItem* item = cellControls_->GetItem(c);
-            if (item->Col() == 1 && TRealRow(item->Row()) == below) item->Control()->SetVisible(false);
+            if (item->Col() == 1 && item->RealRow() == below) item->Control()->SetVisible(false);
         }
-        HideRows(RealRowIndex(row) + 1, RealRowIndex(i));
+        HideRows((RealRowOf(TDisplayRow(row)) + 1).value, RealRowOf(TDisplayRow(i)).value);
         end -= i - first + 1;
         i = first;
     }
     // The fold takes the node's whole span, the filter's rows at either end
     // of it too: they stay folded when the filter is switched off.
     const int span = node->CellIndex();
-    if (i > first) HideRows(RealRowIndex(row) + 1, span > 0 ? RealRowIndex(row) + span - 1 : RealRowIndex(i) - 1);
+    if (i > first) {
+        const TRealRow header = RealRowOf(TDisplayRow(row));
+        HideRows((header + 1).value, (span > 0 ? header + (span - 1) : RealRowOf(TDisplayRow(i)) - 1).value);
+    }
     RecalcFooter(-1);
 }
 
@@ -308,15 +314,15 @@ void TBavStringGrid::FollowRowsWithNodes(const TRowChange& change) {
 
 // The row's nodes open; the insertion widens each node around it.
 void TBavStringGrid::InsertNodeChildRow(int realRow, int offset) {
-    for (int node = GetParentNodeRow(DisplayRowIndex(realRow)); node >= 0; node = EnclosingNodeRow(node))
-        ExpandNode(RealRowIndex(node));
-    InsertRows(DisplayRowIndex(realRow) + offset, 1);
+    for (int node = GetParentNodeRow(DisplayRowOf(TRealRow(realRow)).value); node >= 0; node = EnclosingNodeRow(node))
+        ExpandNode(RealRowOf(TDisplayRow(node)).value);
+    InsertRows((DisplayRowOf(TRealRow(realRow)) + offset).value, 1);
 }
 
 // The row's nodes open; each loses the row.
 void TBavStringGrid::RemoveNodeChildRow(int realRow) {
-    for (int node = GetParentNodeRow(DisplayRowIndex(realRow)); node >= 0; node = EnclosingNodeRow(node))
-        ExpandNode(RealRowIndex(node));
-    DeleteRowsRaw(DisplayRowIndex(realRow), 1);
+    for (int node = GetParentNodeRow(DisplayRowOf(TRealRow(realRow)).value); node >= 0; node = EnclosingNodeRow(node))
+        ExpandNode(RealRowOf(TDisplayRow(node)).value);
+    DeleteRowsRaw(DisplayRowOf(TRealRow(realRow)).value, 1);
     allocatedRows_ = std::max(0, allocatedRows_ - 1);
 }

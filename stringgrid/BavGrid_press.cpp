@@ -21,7 +21,7 @@ bool TBavStringGrid::NodeGlyphPress(int col, int row, int x) {
         }
         return false;
     }
-    const int realRow = RealRowIndex(row);
+    const int realRow = RealRowOf(TDisplayRow(row)).value;
     bool allow = true;
     if (GetNodeState(row)) {
         if (onBeforeExpandNode_) onBeforeExpandNode_(this, row, realRow, allow);

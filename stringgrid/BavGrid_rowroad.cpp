@@ -122,27 +122,24 @@ void TBavStringGrid::ChangeRows(const TRowChange& change, const std::function<vo
 }
 
 // While no row is hidden a real row is its display row, looked up for none.
-TRowChange TBavStringGrid::RowsPutIn(const std::vector<int>& at) const {
+TRowChange TBavStringGrid::RowsPutIn(const std::vector<TDisplayRow>& at) const {
     TRowChange change{TRowChangeKind::PutIn};
     change.rows.reserve(at.size());
     change.real.reserve(at.size());
     const bool anyHidden = hiddenRows_->Count() > 0;
     for (std::size_t k = 0; k < at.size(); ++k) {
-        change.rows.emplace_back(at[k] + int(k));
-        change.real.emplace_back((anyHidden ? RealRowIndex(at[k]) : at[k]) + int(k));
+        change.rows.push_back(at[k] + int(k));
+        change.real.push_back((anyHidden ? RealRowOf(at[k]) : TRealRow(at[k].value)) + int(k));
     }
     return change;
 }
 
-TRowChange TBavStringGrid::RowsTakenOut(const std::vector<int>& rows, bool viewOnly) const {
+TRowChange TBavStringGrid::RowsTakenOut(const std::vector<TDisplayRow>& rows, bool viewOnly) const {
     TRowChange change{TRowChangeKind::TakenOut, viewOnly};
-    change.rows.reserve(rows.size());
+    change.rows = rows;
     change.real.reserve(rows.size());
     const bool anyHidden = hiddenRows_->Count() > 0;
-    for (int row : rows) {
-        change.rows.emplace_back(row);
-        change.real.emplace_back(anyHidden ? RealRowIndex(row) : row);
-    }
+    for (const TDisplayRow row : rows) change.real.push_back(anyHidden ? RealRowOf(row) : TRealRow(row.value));
     return change;
 }
 
@@ -161,8 +158,8 @@ TRowChange TBavStringGrid::RowsReordered(const std::vector<int>& to, const std::
         if (to[k] == from[k]) continue;
         change.to[moved] = TDisplayRow(to[k]);
         change.from[moved] = TDisplayRow(from[k]);
-        change.realTo[moved] = TRealRow(anyHidden ? RealRowIndex(to[k]) : to[k]);
-        change.realFrom[moved] = TRealRow(anyHidden ? RealRowIndex(from[k]) : from[k]);
+        change.realTo[moved] = anyHidden ? RealRowOf(change.to[moved]) : TRealRow(to[k]);
+        change.realFrom[moved] = anyHidden ? RealRowOf(change.from[moved]) : TRealRow(from[k]);
         ++moved;
     }
     change.to.resize(moved, TDisplayRow(0));
@@ -286,13 +283,14 @@ void TBavStringGrid::FollowRowsWithCellControls(const TRowChange& change) {
     const TRowMoves moves(change.realFrom, change.realTo);
     for (int i = 0; i < cellControls_->Count(); ++i) {
         TControlItem* item = cellControls_->GetItem(i);
-        const int row = item->Row();
+        const TRealRow row = item->RealRow();
         if (change.kind == TRowChangeKind::PutIn) {
-            item->SetRow(row + CountBefore(at, row + 1));
+            item->MoveTo(row + CountBefore(at, row.value + 1));
         } else if (change.kind == TRowChangeKind::TakenOut) {
-            if (!std::binary_search(real.begin(), real.end(), row)) item->SetRow(row - CountBefore(real, row));
+            if (!std::binary_search(change.real.begin(), change.real.end(), row))
+                item->MoveTo(row - CountBefore(real, row.value));
         } else {
-            item->SetRow(moves.To(row));
+            item->MoveTo(TRealRow(moves.To(row.value)));
         }
     }
 }
@@ -341,10 +339,10 @@ void TBavStringGrid::FollowRowsWithHiddenRows(const TRowChange& change) {
     if (change.viewOnly) {
         if (change.kind == TRowChangeKind::PutIn) return;
         for (std::size_t k = 0; k < change.rows.size(); ++k) {
-            const int real = change.real[k].value;
+            const TRealRow real = change.real[k];
             // Most rows hidden come after every entry (a fold of all groups):
             // those are added, not inserted, which would look the entry up.
-            const int position = real - DisplayRowIndex(real);
+            const int position = real.value - DisplayRowOf(real).value;
             TCollectionItem* entry = position == hiddenRows_->Count() ? hiddenRows_->Add() : hiddenRows_->Insert(position);
             StoreHiddenRow(static_cast<TGridItem*>(entry), change.real[k], change.rows[k]);
         }

@@ -3,7 +3,6 @@
 // flags, hidden rows, cell controls, the current cell), and splitting or
 // merging the cells of a column vertically.
 #include <algorithm>
-#include <numeric>
 
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
@@ -11,9 +10,12 @@
 
 namespace {
 
-std::vector<int> RowRun(int row, int count) {
-    std::vector<int> rows(std::size_t(std::max(0, count)));
-    std::iota(rows.begin(), rows.end(), row);
+// `count` rows from `row` on, counted as `row` is.
+template <typename Row>
+std::vector<Row> RowRun(Row row, int count) {
+    std::vector<Row> rows;
+    rows.reserve(std::size_t(std::max(0, count)));
+    for (int k = 0; k < count; ++k) rows.push_back(row + k);
     return rows;
 }
 
@@ -147,7 +149,8 @@ void TBavStringGrid::SplitVerticalMergesIn(int firstRow, int lastRow) {
 void TBavStringGrid::SplitMergesOverHiddenRows() {
     if (NumHiddenRows() == 0) return;
     for (const TGridRect& area : MergedAreasIn({0, 0, AllColCount() - 1, RowCount() - 1}))
-        if (area.Bottom > area.Top && RealRowIndex(area.Bottom) - RealRowIndex(area.Top) != area.Bottom - area.Top)
+        if (area.Bottom > area.Top &&
+            RealRowOf(TDisplayRow(area.Bottom)).value - RealRowOf(TDisplayRow(area.Top)).value != area.Bottom - area.Top)
             SplitCells(area.Left, area.Top);
 }
 
@@ -178,7 +181,7 @@ void TBavStringGrid::InsertRows(int row, int count) {
 void TBavStringGrid::InsertRowsBefore(const std::vector<int>& at) {
     if (at.empty() || at.front() < 0 || at.back() > RowCount()) return;
     const int count = int(at.size()), first = at.front();
-    ChangeRows(RowsPutIn(at), [&] {
+    ChangeRows(RowsPutIn(RowsOf<TDisplayRow>(at)), [&] {
         const int before = RowCount();
         SetRowCount(before + count);
         // The new rows come from past the old count; the rows between them
@@ -208,9 +211,9 @@ void TBavStringGrid::RemoveRows(int row, int count) {
     count = std::min(count, RowCount() - row);
     // A pending edit is validated while its row is where the user left it.
     SelectCell(Col(), Row());
-    const std::vector<int> gone = RowRun(row, count);
+    const std::vector<TDisplayRow> gone = RowRun(TDisplayRow(row), count);
     ChangeRows(RowsTakenOut(gone, false), [&] {
-        for (int r : gone) FreeRowObjects(r);
+        for (const TDisplayRow r : gone) FreeRowObjects(r.value);
         TGridUpdateLock lock(this);
         const int oldTop = TopRow(), oldRow = Row(), footers = fixedFooters_;
         const bool footerVisible = floatingFooter_->Visible();
@@ -239,7 +242,7 @@ void TBavStringGrid::RemoveRows(int row, int count) {
 void TBavStringGrid::RemoveRowsText(int row, int count) {
     if (row < 0 || row >= RowCount() || count <= 0) return;
     count = std::min(count, RowCount() - row);
-    ChangeRows(RowsTakenOut(RowRun(row, count), false), [&] {
+    ChangeRows(RowsTakenOut(RowRun(TDisplayRow(row), count), false), [&] {
         TGridUpdateLock lock(this);
         const int oldTop = TopRow(), oldRow = Row();
         for (int i = row; i + count < RowCount(); ++i) {
@@ -269,26 +272,27 @@ void TBavStringGrid::DeleteRowsRaw(int row, int count) {
     DeleteRowList(RowRun(row, std::min(count, RowCount() - row)));
 }
 
-void TBavStringGrid::DeleteRowList(const std::vector<int>& rows) {
-    if (rows.empty()) return;
+void TBavStringGrid::DeleteRowList(const std::vector<int>& list) {
+    if (list.empty()) return;
+    const std::vector<TDisplayRow> rows = RowsOf<TDisplayRow>(list);
     ChangeRows(RowsTakenOut(rows, false), [&] {
-        for (int row : rows) FreeRowObjects(row);
+        for (const TDisplayRow row : rows) FreeRowObjects(row.value);
         CloseUpRows(rows);
     });
 }
 
 void TBavStringGrid::DeleteRowsCore(int row, int count, bool adjustHiddenRows) {
     if (row < 0 || row >= RowCount() || count <= 0) return;
-    const std::vector<int> rows = RowRun(row, std::min(count, RowCount() - row));
+    const std::vector<TDisplayRow> rows = RowRun(TDisplayRow(row), std::min(count, RowCount() - row));
     if (adjustHiddenRows)
         ChangeRows(RowsTakenOut(rows, false), [&] { CloseUpRows(rows); });
     else
         CloseUpRows(rows);
 }
 
-void TBavStringGrid::CloseUpRows(const std::vector<int>& rows) {
+void TBavStringGrid::CloseUpRows(const std::vector<TDisplayRow>& rows) {
     if (rows.empty()) return;
-    const int first = rows.front(), count = int(rows.size());
+    const int first = rows.front().value, count = int(rows.size());
     const bool footerVisible = floatingFooter_->Visible();
     if (footerVisible) {
         BeginUpdate();
@@ -308,20 +312,20 @@ void TBavStringGrid::CloseUpRows(const std::vector<int>& rows) {
         std::vector<int> order;
         std::size_t next = 0;
         for (int row = first; row < RowCount(); ++row) {
-            if (next < rows.size() && rows[next] == row) {
+            if (next < rows.size() && rows[next] == TDisplayRow(row)) {
                 ++next;
                 continue;
             }
             order.push_back(row);
         }
-        order.insert(order.end(), rows.begin(), rows.end());
+        for (const TDisplayRow row : rows) order.push_back(row.value);
         PermuteRowsWithHeights(this, first, order);
         for (int row = RowCount() - count; row < RowCount(); ++row) ClearStoredRow(row);
         SetShownRowCount(RowCount() - count);
         KeepCurrentRow(oldRow, oldTop);
         if (Row() >= RowCount()) HideSelection();
     }
-    CellsChanged(TRect(0, first, ColCount() - 1, rows.back() + 1));
+    CellsChanged(TRect(0, first, ColCount() - 1, rows.back().value + 1));
     if (TopRow() >= RowCount() - 1) SetTopRow(std::max(TBaseGrid::FixedRows(), RowCount() - 1));
     if (Row() >= RowCount()) {
         HideSelection();
@@ -449,7 +453,7 @@ void TBavStringGrid::ClearSelectedCells() {
     if (mouseActions_->DisjunctRowSelect()) {
         for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row) {
             if (!IsRowMarked(TDisplayRow(row)) || (HasNodes() && IsGroupFrameRow(row))) continue;
-            const int level = RowLevel(row);
+            const int level = RowLevel(TDisplayRow(row));
             ClearRows(row, 1);
             if (level > 0) GetCellProperties(0, row)->SetNodeLevel(level);
         }

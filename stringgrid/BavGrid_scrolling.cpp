@@ -94,13 +94,13 @@ void TBavStringGrid::UpdateCellControls() {
     };
     for (int i = 0; i < count; ++i) {
         const TControlItem* item = cellControls_->GetItem(i);
-        const int row = DisplayRowIndex(item->Row());
-        const bool hiddenRow = RealRowIndex(row) != item->Row();
-        if (hiddenRow || !inView(item->Col(), row)) {
+        const TDisplayRow row = DisplayRowOf(item->RealRow());
+        const bool hiddenRow = RealRowOf(row) != item->RealRow();
+        if (hiddenRow || !inView(item->Col(), row.value)) {
             item->Control()->SetVisible(false);
             continue;
         }
-        const TRect rect = MergedCellRect(item->Col(), row);
+        const TRect rect = MergedCellRect(item->Col(), row.value);
         item->Control()->SetBounds(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
         item->Control()->SetVisible(true);
     }

@@ -47,18 +47,18 @@ void TBavStringGrid::AutoInsertRow(int row) {
     if (!HasNodes())
         InsertRows(row, 1);
     else if (GetParentNodeRow(row) < 0)
-        InsertRealRow(RealRowIndex(row));
+        InsertRealRow(RealRowOf(TDisplayRow(row)).value);
     else
-        InsertNodeChildRow(RealRowIndex(row), 0);
+        InsertNodeChildRow(RealRowOf(TDisplayRow(row)).value, 0);
     if (onAutoInsertRow_) onAutoInsertRow_(this, row);
 }
 
 void TBavStringGrid::AutoDeleteRow(int row) {
     if (HasNodes()) {
         if (GetParentNodeRow(row) < 0)
-            DeleteRealRow(RealRowIndex(row));
+            DeleteRealRow(RealRowOf(TDisplayRow(row)).value);
         else
-            RemoveNodeChildRow(RealRowIndex(row));
+            RemoveNodeChildRow(RealRowOf(TDisplayRow(row)).value);
     } else if (RowCount() - TBaseGrid::FixedRows() - fixedFooters_ == 1 && !fixedRowAlways_) {
         ClearRows(row, 1);
     } else {

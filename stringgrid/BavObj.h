@@ -12,6 +12,7 @@
 #include "platform/ui/extctrls.h"
 #include "platform/ui/grids.h"
 #include "platform/ui/imagelist.h"
+#include "stringgrid/BavRowIndex.h"
 #include "stringgrid/html/GDIPicture.h"
 
 // (Sender, ACol, ARow): the signature of the platform grid's TMovedEvent, whose type it shares.
@@ -61,14 +62,16 @@ public:
     void ToggleIndex(int col);
 };
 
-// A control placed on a cell.
+// A control placed on a cell, kept by real row: hiding rows leaves it on
+// its own row.
 class TControlItem : public TObject {
     SERVIORA_CLASS(TControlItem, TObject)
 public:
     TControlItem(int col, int row, TControl* control) : col_(col), row_(row), control_(control) {}
     int Col() const { return col_; }
     int Row() const { return row_; }
-    void SetRow(int value) { row_ = value; }
+    TRealRow RealRow() const { return TRealRow(row_); }
+    void MoveTo(TRealRow row) { row_ = row.value; }
     TControl* Control() const { return control_; }
 
 private:

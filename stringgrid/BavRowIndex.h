@@ -5,6 +5,7 @@
 // they are distinct types, so that one cannot be handed where the other is
 // meant; the grid converts between them (RealRowOf, DisplayRowOf) through
 // its hidden-row store. Public calls keep their integers and convert once.
+#include <vector>
 
 struct TDisplayRow {
     constexpr explicit TDisplayRow(int row) : value(row) {}
@@ -25,4 +26,13 @@ struct TRealRow {
     friend constexpr TRealRow operator+(TRealRow row, int rows) { return TRealRow(row.value + rows); }
     friend constexpr TRealRow operator-(TRealRow row, int rows) { return TRealRow(row.value - rows); }
 };
+
+// Rows handed in as plain indexes (at a public call), counted as `Row`.
+template <typename Row>
+std::vector<Row> RowsOf(const std::vector<int>& rows) {
+    std::vector<Row> typed;
+    typed.reserve(rows.size());
+    for (const int row : rows) typed.emplace_back(row);
+    return typed;
+}
 
