@@ -149,39 +149,32 @@ inline void CountRunHere(const DoublingCase& c, long n) {
     CountHere([&] { c.run(n); });
 }
 
-// The instructions the benchmark named `what` counts with CountHere when
-// this program runs again under callgrind with only that benchmark, told
-// `what` and `n` (a case's size, or which side of a gauge) in
-// kCountedCaseVariable and kCountedSizeVariable; nothing is counted until
-// CountHere starts it, and the count is the total of callgrind's profile.
+// The instructions callgrind counts in a run of `arguments` (a program and
+// its arguments, looked up on the PATH), given `variables` beside this
+// program's environment: from its start, or with `fromStart` false only
+// what CountHere counts; the count is the total of callgrind's profile.
 // Zero, with the reason in `error`, when valgrind is missing or the run
 // failed.
-inline double CountedInstructions(const std::string& what, long n, std::string& error) {
-    // This very image, not the file at its path, which a build going on
-    // beside may be replacing.
-    const std::string program = "/proc/" + std::to_string(getpid()) + "/exe";
+inline double CallgrindInstructions(const std::vector<std::string>& arguments, bool fromStart,
+                                    std::vector<std::string> variables, std::string& error) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string files = std::string(runtime ? runtime : "/tmp") + "/counted-" + std::to_string(getpid());
     const std::string profile = files + ".out", messages = files + ".log";
-    const std::string literal = std::regex_replace(what, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
-    std::vector<std::string> arguments = {"valgrind",
-                                          "--tool=callgrind",
-                                          "--quiet",
-                                          "--instr-atstart=no",
-                                          "--collect-atstart=no",
-                                          "--callgrind-out-file=" + profile,
-                                          program,
-                                          "--benchmark_filter=^" + literal + "(/|$)"};
-    std::vector<std::string> environment = {std::string(kCountedCaseVariable) + "=" + what,
-                                            std::string(kCountedSizeVariable) + "=" + std::to_string(n)};
-    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+    std::vector<std::string> command = {"valgrind", "--tool=callgrind", "--quiet",
+                                        "--callgrind-out-file=" + profile};
+    if (!fromStart) {
+        command.emplace_back("--instr-atstart=no");
+        command.emplace_back("--collect-atstart=no");
+    }
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
     auto pointers = [](std::vector<std::string>& strings) {
         std::vector<char*> result;
         for (std::string& s : strings) result.push_back(s.data());
         result.push_back(nullptr);
         return result;
     };
-    std::vector<char*> argv = pointers(arguments), envp = pointers(environment);
+    std::vector<char*> argv = pointers(command), envp = pointers(variables);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -204,12 +197,29 @@ inline double CountedInstructions(const std::string& what, long n, std::string& 
         // What valgrind and the program said shows why.
         std::ifstream said(messages);
         std::fprintf(stderr, "%s", std::string(std::istreambuf_iterator<char>(said), {}).c_str());
-        error = "its counted run failed under valgrind";
+        error = "its counted run of " + arguments.front() + " failed under valgrind";
     } else if (total <= 0) {
         error = "its counted run counted nothing";
     }
     std::remove(messages.c_str());
     return error.empty() ? total : 0;
+}
+
+// The instructions the benchmark named `what` counts with CountHere when
+// this program runs again under callgrind with only that benchmark, told
+// `what` and `n` (a case's size, or which side of a gauge) in
+// kCountedCaseVariable and kCountedSizeVariable; nothing is counted until
+// CountHere starts it. Zero, with the reason in `error`, when valgrind is
+// missing or the run failed.
+inline double CountedInstructions(const std::string& what, long n, std::string& error) {
+    // This very image, not the file at its path, which a build going on
+    // beside may be replacing.
+    const std::string program = "/proc/" + std::to_string(getpid()) + "/exe";
+    const std::string literal = std::regex_replace(what, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
+    return CallgrindInstructions({program, "--benchmark_filter=^" + literal + "(/|$)"}, false,
+                                 {std::string(kCountedCaseVariable) + "=" + what,
+                                  std::string(kCountedSizeVariable) + "=" + std::to_string(n)},
+                                 error);
 }
 
 // Whether this run of the program counts one size of a counted case: it
@@ -304,6 +314,25 @@ inline int CountingSide(const std::string& what) {
     return counted && what == counted ? std::atoi(std::getenv(kCountedSizeVariable)) : -1;
 }
 
+// Judges a gauge on the ratio of its two sides' counted instructions, `ours`
+// to `theirs` (missed loudly when `error` says why one was not counted),
+// with the timed ratio printed beside.
+inline void ReportCountedRatio(benchmark::State& state, const std::string& what, const std::string& goal,
+                               double timedRatio, double ours, double theirs, const std::string& error,
+                               double bound) {
+    const double counted = error.empty() && theirs > 0 ? ours / theirs : HUGE_VAL;
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", what.c_str(), error.c_str());
+        state.SkipWithError(error.c_str());
+    }
+    state.counters["timed_ratio"] = timedRatio;
+    state.counters["platform_instructions"] = ours;
+    state.counters["reference_instructions"] = theirs;
+    state.counters["ratio"] = counted;
+    std::printf("%s: timed %.2f, counted %.2f\n", goal.c_str(), timedRatio, counted);
+    ReportGoal(goal + ", counted in instructions", counted, Bound::AtMost, bound);
+}
+
 inline void JudgeCountedSideBySide(benchmark::State& state, const std::string& what, const std::string& goal,
                                    double timedRatio, double bound) {
     state.counters["timed_ratio"] = timedRatio;
@@ -311,16 +340,7 @@ inline void JudgeCountedSideBySide(benchmark::State& state, const std::string& w
     std::string error;
     const double ours = CountedInstructions(what, 0, error);
     const double theirs = error.empty() ? CountedInstructions(what, 1, error) : 0;
-    const double counted = error.empty() ? ours / theirs : HUGE_VAL;
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", what.c_str(), error.c_str());
-        state.SkipWithError(error.c_str());
-    }
-    state.counters["platform_instructions"] = ours;
-    state.counters["reference_instructions"] = theirs;
-    state.counters["ratio"] = counted;
-    std::printf("%s: timed %.2f, counted %.2f\n", goal.c_str(), timedRatio, counted);
-    ReportGoal(goal + ", counted in instructions", counted, Bound::AtMost, bound);
+    ReportCountedRatio(state, what, goal, timedRatio, ours, theirs, error, bound);
 }
 
 // Measures each case as one benchmark of its own, in the order given.

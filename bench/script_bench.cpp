@@ -1,14 +1,18 @@
 // The script interpreter against Lua 5.4 on four workloads: an integer sum
 // loop, naive string concatenation, building a string of five-character
-// pieces, and calls of a method of a host class. The Lua side runs in a
-// child process (the lua5.4 program) and times its own loop with os.clock,
-// and so does the interpreter (this program started again for one run):
-// runs alternate and each side's best run is compared. A run's speed is
-// settled when its process starts (where its code and data are placed, a
-// processor shared with another busy thread): the interpreter's dispatch
-// runs up to twice as long in some processes as in others, so only the
-// best of several processes shows what each side costs. Prints one ratio (interpreter
-// time / Lua time) per workload, with its goal. These costs must grow in
+// pieces, and calls of a method of a host class. Each workload is judged on
+// the instructions its loop takes on each side, counted by valgrind's
+// callgrind: the ratio of two processor times moves with the load of the
+// machine (its two cores are shared by everything on it), the ratio of two
+// counts does not. Lua's side is the lua5.4 program counted whole, ours this
+// program run again with only the interpreter's run counted; each side's run
+// at count 0 is taken off, so start-up, parsing and compiling count on
+// neither. The timed ratio is printed beside: the Lua side runs in a child
+// process and times its own loop with os.clock, and so does the interpreter
+// (this program started again for one run); runs alternate and each side's
+// best run is compared, since a run's speed is settled when its process
+// starts (where its code and data are placed, a processor shared with
+// another busy thread). These costs must grow in
 // proportion to their size (doubling.h): a script appending 20,000 to
 // 160,000 pieces to a variable of its own, to one of a unit and to a
 // record's field, pieces made by calls or several in one statement, as
@@ -26,6 +30,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <cstdio>
 #include <string>
@@ -64,6 +69,12 @@ struct Workload {
     int count;
     const char* script;
     const char* lua;
+    // Lua seeds its string hashing from the clock at start-up, so a loop
+    // that looks a method up by its name takes a different number of steps
+    // in one run of lua5.4 than in another: such a loop is counted in
+    // several runs and the fewest taken, which judges the interpreter
+    // against Lua at its best.
+    int luaCountedRuns = 1;
 };
 
 const Workload workloads[] = {
@@ -77,7 +88,7 @@ const Workload workloads[] = {
      "var i: Integer; s: string; begin s := ''; for i := 1 to %d do s := s + 'abcde'; end;",
      "local s = '' for i = 1, %d do s = s .. 'abcde' end"},
     {"1,000,000 host method calls", 1000000, "var i: Integer; begin for i := 1 to %d do Counter.Add(1); end;",
-     "local s = 'x' for i = 1, %d do s:len() end"},
+     "local s = 'x' for i = 1, %d do s:len() end", 5},
 };
 
 std::string WithCount(const char* text, int count) {
@@ -86,7 +97,11 @@ std::string WithCount(const char* text, int count) {
     return buffer;
 }
 
-double ScriptSeconds(const Workload& workload, int count, TBenchCounter& counter) {
+// Hands `measure` the run of the workload's script at `count`: the
+// interpreter is made and given its text before.
+template <class Measure>
+double RunningScript(const Workload& workload, int count, const Measure& measure) {
+    TBenchCounter counter;
     TKpInterpreterFunction interpreter(nullptr);
     interpreter.OnGetValue = [&counter](TObject*, const AnsiString& name, Variant& value, TKpInterpreterArgs&,
                                         bool& done) {
@@ -95,11 +110,17 @@ double ScriptSeconds(const Workload& workload, int count, TBenchCounter& counter
         done = true;
     };
     interpreter.SetSource(WithCount(workload.script, count));
-    // Processor time, as os.clock gives Lua: on a busy machine wall time
-    // would count the time other programs ran.
-    const std::clock_t start = std::clock();
-    interpreter.Run();
-    return double(std::clock() - start) / CLOCKS_PER_SEC;
+    return measure([&interpreter] { interpreter.Run(); });
+}
+
+double ScriptSeconds(const Workload& workload, int count) {
+    return RunningScript(workload, count, [](const std::function<void()>& run) {
+        // Processor time, as os.clock gives Lua: on a busy machine wall
+        // time would count the time other programs ran.
+        const std::clock_t start = std::clock();
+        run();
+        return double(std::clock() - start) / CLOCKS_PER_SEC;
+    });
 }
 
 double LuaSeconds(const Workload& workload) {
@@ -108,11 +129,33 @@ double LuaSeconds(const Workload& workload) {
     return PeerSelfReportedSeconds("lua5.4 -e \"" + program + "\"");
 }
 
+// The instructions of each side's loop: each side's run at the workload's
+// count counted less its run at count 0, so that neither side's start-up,
+// parsing or compiling counts. Ours is this program counted again
+// (CountedInstructions, told the count), Lua's the lua5.4 program counted
+// whole.
+double ScriptLoopInstructions(const std::string& gauge, const Workload& workload, std::string& error) {
+    const double full = CountedInstructions(gauge, workload.count, error);
+    const double empty = error.empty() ? CountedInstructions(gauge, 0, error) : 0;
+    return full - empty;
+}
+
+double LuaLoopInstructions(const Workload& workload, std::string& error) {
+    const auto counted = [&workload, &error](int count) {
+        return error.empty() ? CallgrindInstructions({"lua5.4", "-e", WithCount(workload.lua, count)}, true, {}, error)
+                             : 0;
+    };
+    double fewest = counted(workload.count);
+    for (int run = 1; run < workload.luaCountedRuns; ++run) fewest = std::min(fewest, counted(workload.count));
+    return fewest - counted(0);
+}
+
 // The argument that makes this program print the interpreter's time for one
 // workload (its index follows) and end.
 constexpr const char* oneRun = "--one-run";
 
-// The interpreter's time per workload as a multiple of Lua's.
+// The instructions of the interpreter's loop per workload as a multiple of
+// Lua's.
 constexpr double luaBound = 2.0;
 
 // Appends to a variable of a unit, which the routine reaches through the
@@ -255,13 +298,52 @@ void RunScriptDoublingCases() {
     RunDoublingCases(cases);
 }
 
+std::string GaugeName(const Workload& workload) { return std::string("script ") + workload.name + " against Lua"; }
+
+// The benchmark that compares one workload with Lua, named after it: it
+// times each side in processes of its own, the runs alternating and each
+// side's best compared (printed), and judges the ratio of the instructions
+// each side's loop takes, which the load of the machine does not move. In
+// the run that counts our side, it counts the script's run at the count
+// it is told.
+void CompareWithLua(benchmark::State& state, std::size_t index) {
+    const Workload& workload = workloads[index];
+    const std::string gauge = GaugeName(workload);
+    const int countedAt = CountingSide(gauge);
+    if (countedAt >= 0) {
+        RunningScript(workload, countedAt, [](const std::function<void()>& run) {
+            CountHere(run);
+            return 0.0;
+        });
+        for (auto _ : state) {
+        }
+        return;
+    }
+    constexpr int runs = 5;
+    std::vector<double> script, lua;
+    for (auto _ : state) {
+        for (int run = 0; run < runs; ++run) {
+            script.push_back(PeerSelfReportedSeconds("/proc/" + std::to_string(getpid()) + "/exe " + oneRun + " " +
+                                                     std::to_string(index)));
+            lua.push_back(LuaSeconds(workload));
+        }
+    }
+    const double scriptBest = *std::min_element(script.begin(), script.end());
+    const double luaBest = *std::min_element(lua.begin(), lua.end());
+    std::printf("%-30s script %.3f s, Lua %.3f s\n", workload.name, scriptBest, luaBest);
+    const double timed = scriptBest > 0 && luaBest > 0 ? scriptBest / luaBest : NAN;
+    std::string error;
+    const double ours = ScriptLoopInstructions(gauge, workload, error);
+    const double theirs = error.empty() ? LuaLoopInstructions(workload, error) : 0;
+    ReportCountedRatio(state, gauge, gauge, timed, ours, theirs, error, luaBound);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const PrivateFolders folders;
     const ProgramEnd end;
     const std::string mode = argc > 1 ? argv[1] : "";
-    const bool profile = mode == "--profile";
     InitializeInterpreter();
     RegisterSystemBindings(*GlobalInterpreterAdapter());
     RegisterSysUtilsBindings(*GlobalInterpreterAdapter());
@@ -270,47 +352,22 @@ int main(int argc, char** argv) {
                                              varInteger);
     if (mode == oneRun && argc > 2) {
         const std::size_t index = std::strtoul(argv[2], nullptr, 10);
-        if (index < std::size(workloads)) {
-            TBenchCounter counter;
-            std::printf("%.6f\n", ScriptSeconds(workloads[index], workloads[index].count, counter));
-        }
+        if (index < std::size(workloads)) std::printf("%.6f\n", ScriptSeconds(workloads[index], workloads[index].count));
         FinalizeInterpreter();
         return 0;
     }
-    constexpr int runs = 5;
-    // The run that counts a doubling case compares nothing with Lua.
-    const std::size_t compared = CountingOneCase() ? 0 : std::size(workloads);
-    for (std::size_t index = 0; index < compared; ++index) {
-        const Workload& workload = workloads[index];
-        if (profile) {
-            TBenchCounter counter;
+    const bool profile = mode == "--profile";
+    if (profile)
+        for (const Workload& workload : workloads)
             std::printf("%-30s script %.3f s at a hundredth\n", workload.name,
-                        ScriptSeconds(workload, workload.count / 100, counter));
-            continue;
-        }
-        std::vector<double> script, lua;
-        for (int run = 0; run < runs; ++run) {
-            script.push_back(PeerSelfReportedSeconds("/proc/" + std::to_string(getpid()) + "/exe " + oneRun + " " +
-                                                     std::to_string(index)));
-            lua.push_back(LuaSeconds(workload));
-        }
-        const double scriptBest = *std::min_element(script.begin(), script.end());
-        const double luaBest = *std::min_element(lua.begin(), lua.end());
-        if (scriptBest <= 0) {
-            std::printf("%-30s the interpreter's run printed no time\n", workload.name);
-            ReportGoal(std::string("script ") + workload.name + " against Lua", NAN, Bound::AtMost, luaBound);
-            continue;
-        }
-        if (luaBest <= 0) {
-            std::printf("%-30s script %.3f s; lua5.4 not available\n", workload.name, scriptBest);
-            continue;
-        }
-        std::printf("%-30s script %.3f s, Lua %.3f s, ratio %.1f\n", workload.name, scriptBest, luaBest,
-                    scriptBest / luaBest);
-        ReportGoal(std::string("script ") + workload.name + " against Lua", scriptBest / luaBest, Bound::AtMost,
-                   luaBound);
-    }
+                        ScriptSeconds(workload, workload.count / 100));
     benchmark::Initialize(&argc, argv);
+    if (!profile)
+        for (std::size_t index = 0; index < std::size(workloads); ++index)
+            benchmark::RegisterBenchmark(GaugeName(workloads[index]).c_str(),
+                                         [index](benchmark::State& state) { CompareWithLua(state, index); })
+                ->Iterations(1)
+                ->Unit(benchmark::kSecond);
     RunScriptDoublingCases();
     benchmark::Shutdown();
     FinalizeInterpreter();
