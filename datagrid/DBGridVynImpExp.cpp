@@ -521,11 +521,24 @@ void TDBGridVynExportAsXLS::PutCellRecord(std::uint16_t type, std::uint16_t xf, 
                                           std::string_view data) {
     // A row the format cannot number would overwrite the sheet's first rows.
     if (Row >= kXlsRows) RaiseTooManyRows();
-    const auto row = static_cast<std::uint16_t>(Row), col = static_cast<std::uint16_t>(Col);
-    if (word)
-        PutRecord(type, {row, col, xf, *word}, data);
-    else
-        PutRecord(type, {row, col, xf}, data);
+    // Every cell of the sheet passes here: its head is put together on the
+    // stack and added with its data, where growing the records zeroed and
+    // filling them after cost more than the cell's text.
+    std::uint8_t head[12];
+    std::uint8_t* at = head;
+    auto add = [&at](std::uint16_t value) {
+        le::Store(at, value);
+        at += 2;
+    };
+    add(type);
+    add(static_cast<std::uint16_t>((word ? 8 : 6) + data.size()));
+    add(static_cast<std::uint16_t>(Row));
+    add(static_cast<std::uint16_t>(Col));
+    add(xf);
+    if (word) add(*word);
+    records_.insert(records_.end(), head, at);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+    records_.insert(records_.end(), bytes, bytes + data.size());
     if (Col + 1 == ExportedColumns()->Count()) {
         ++Row;
         Col = 0;

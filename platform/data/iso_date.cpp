@@ -1,6 +1,7 @@
 // ISO date text <-> TDateTime, through the runtime's calendar routines.
 #include "platform/data/iso_date.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/rtl/datetime.h"
@@ -16,7 +17,9 @@ bool ReadNumber(std::string_view text, std::size_t& i, std::size_t maxDigits, in
 }
 
 bool Expect(std::string_view text, std::size_t& i, std::string_view separators) {
-    if (i >= text.size() || separators.find(text[i]) == std::string_view::npos) return false;
+    // Compared in line: a stored date passes here for each of its separators.
+    if (i >= text.size() || std::none_of(separators.begin(), separators.end(), [&](char c) { return c == text[i]; }))
+        return false;
     ++i;
     return true;
 }

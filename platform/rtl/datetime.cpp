@@ -3,6 +3,7 @@
 // datetimetext.cpp.
 #include "platform/rtl/datetime.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -18,10 +19,18 @@ constexpr Word MonthDays[2][12] = {
     {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
 };
 
+// The days of a year before each month's first, by leap year: every date
+// a record holds is read and shown through it.
+constexpr auto DaysBeforeMonth = [] {
+    std::array<std::array<Integer, 12>, 2> before{};
+    for (std::size_t leap = 0; leap < 2; ++leap)
+        for (std::size_t m = 1; m < 12; ++m) before[leap][m] = before[leap][m - 1] + MonthDays[leap][m - 1];
+    return before;
+}();
+
 // Time-stamp day of a valid date.
 Integer DayNumber(Word year, Word month, Word day) {
-    Integer days = day;
-    for (int m = 1; m < month; ++m) days += MonthDays[IsLeapYear(year)][m - 1];
+    const Integer days = day + DaysBeforeMonth[IsLeapYear(year)][month - 1];
     const Integer y = year - 1;
     return y * 365 + y / 4 - y / 100 + y / 400 + days;
 }
@@ -117,8 +126,11 @@ void DecodeDate(TDateTime value, Word& year, Word& month, Word& day) {
     y += years;
     days -= years * D1;
     const bool leap = IsLeapYear(Word(y));
-    Word m = 1;
-    while (days >= MonthDays[leap][m - 1]) days -= MonthDays[leap][m++ - 1];
+    // days / 32 finds the month or the one before it: no month has more
+    // than 31 days, nor so few that the guess falls two months behind.
+    Word m = Word(days / 32 + 1);
+    if (m < 12 && days >= DaysBeforeMonth[leap][m]) ++m;
+    days -= DaysBeforeMonth[leap][m - 1];
     year = Word(y);
     month = m;
     day = Word(days + 1);

@@ -373,8 +373,10 @@ bool DateTimeScanner::ScanTime(TDateTime& time) {
 }  // namespace
 
 void DateTimeToString(AnsiString& result, const AnsiString& format, TDateTime value) {
-    AnsiString text;  // `format` may be `result` itself
-    text.reserve(32);  // a date and time at once, not grown piece by piece
+    // `format` may be `result` itself. A date alone fits in the string's own
+    // room and a date with its time grows it once: held room from the start
+    // would cost every date an allocation.
+    AnsiString text;
     DateTimeFormatter(value, text).Append(format.empty() ? std::string_view("C") : std::string_view(format), 0);
     result = std::move(text);
 }
