@@ -26,7 +26,11 @@ double TBavStringGrid::ColumnCalc(int col, int firstRow, int lastRow, bool realR
     bool started = !extreme || holdsNumber(GetDisplayText(col, firstRow));
     ProgressHook(0, 0);
     for (int row = firstRow; row <= lastRow; ++row) {
-        if (IsCoveredCell(col, realRows ? DisplayRowOf(TRealRow(row)).value : row)) continue;
+        // The areas of the view cover rows in view: a hidden row has no
+        // place there (its display row is the next row in view's) and counts.
+        if (realRows ? HiddenRowPosition(TRealRow(row)) < 0 && IsCoveredCell(col, DisplayRowOf(TRealRow(row)).value)
+                     : IsCoveredCell(col, row))
+            continue;
         // A grouped grid's headers and summaries are no data.
         if (!realRows && groupColumn_ >= 0 && (IsNodeRow(row) || IsSummaryRow(row))) continue;
         ProgressHook(1, row);

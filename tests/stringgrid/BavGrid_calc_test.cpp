@@ -58,6 +58,19 @@ TEST_F(CalcTest, HiddenRowsCountOnlyWhenTheRangeReachesPastTheRowsInView) {
     EXPECT_DOUBLE_EQ(grid->ColumnMax(1, 1, 4), 4.0);
 }
 
+// Counted by real row, a hidden row is a row of its own: the area over the
+// rows in view around it covers their cells, not its.
+TEST_F(CalcTest, AHiddenRowCountsWhateverAreaCoversTheRowsInViewAroundIt) {
+    Column({"1", "2", "4", "8", "16"});
+    grid->HideRows(2, 2);
+    grid->MergeCells(1, 1, 1, 2);  // rows 1 and 3, shown one above the other
+    ASSERT_TRUE(grid->IsCoveredCell(1, 2));
+    EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 5), 1.0 + 2.0 + 8.0 + 16.0);
+    EXPECT_DOUBLE_EQ(grid->ColumnMin(1, 1, 5), 1.0);
+    grid->SetCells(1, 1, "32");
+    EXPECT_DOUBLE_EQ(grid->ColumnMin(1, 1, 5), 2.0);
+}
+
 TEST_F(CalcTest, TheFooterRowIsFilledByEachCellsKind) {
     Column({"1", "4", "1.2.3", "2"}, 1);
     const int footer = grid->RowCount() - 1;
