@@ -43,8 +43,10 @@ bool ShiftHeld() { return GetKeyState(VK_SHIFT) < 0; }
 
 // The commit step of the text editors: the text into the cell, validated;
 // false (the text back to the cell's, the caret at its end) when refused.
+// A control left as it opened changes nothing: the cell keeps its own text.
 template <class Editor>
 bool CommitText(TBavStringGrid* grid, Editor* editor) {
+    if (!grid->Editors()->Changed(grid->CurrentEditorType())) return true;
     const AnsiString text = editor->Text();
     grid->SetCurrentCellText(text);
     const bool valid = grid->ValidateCell(text);
@@ -63,6 +65,7 @@ bool CommitText(TBavStringGrid* grid, Editor* editor) {
 // Tab with goTabs leaves through the grid's Tab navigation; other keys
 // leave as the grid's own keys would.
 void LeaveCellFromEditor(TBavStringGrid* grid, Word key, TShiftState shift) {
+    if (key == VK_ESCAPE) grid->Editors()->KeepOpenedValue(grid->CurrentEditorType());
     if (key == VK_TAB && grid->Options().Contains(goTabs)) {
         grid->HideCellEditor();
         if (grid->CanFocus()) grid->SetFocus();
@@ -145,6 +148,7 @@ void TGridCombo::KeyDown(Word& key, TShiftState shift) {
             SetText(current);
             const int index = Items()->IndexOf(current);
             if (index >= 0) SetItemIndex(index);
+            grid_->Editors()->KeepOpenedValue(grid_->CurrentEditorType());
         }
         if (listMode) {
             grid_->HideCellEditor();
@@ -794,6 +798,25 @@ void TGridEditors::SetComboDropWidth(TCustomComboBox* combo, TFlatComboLook* loo
 
 TControl* TGridEditors::Show(TEditorType type, int realCol, int row, const TGridEditorPlace& place,
                              const AnsiString& text) {
+    TControl* control = ShowControl(type, realCol, row, place, text);
+    KeepOpenedValue(type);
+    return control;
+}
+
+bool TGridEditors::Changed(TEditorType type) {
+    AnsiString text;
+    WideString wide;
+    return Value(type, true, text, wide) && text != openedValue_;
+}
+
+void TGridEditors::KeepOpenedValue(TEditorType type) {
+    WideString wide;
+    openedValue_.clear();
+    Value(type, true, openedValue_, wide);
+}
+
+TControl* TGridEditors::ShowControl(TEditorType type, int realCol, int row, const TGridEditorPlace& place,
+                                    const AnsiString& text) {
     switch (type) {
     case edComboEdit:
     case edComboList: {
@@ -954,6 +977,22 @@ TControl* TGridEditors::Show(TEditorType type, int realCol, int row, const TGrid
 bool TGridEditors::ReadBack(TEditorType type, bool active, AnsiString& text) {
     TWinControl* control = ControlOf(type);
     if (!control) return false;
+    WideString wide;
+    const bool changed = Value(type, active, text, wide) && text != openedValue_;
+    if (changed && IsWideEditor(control) && grid_->OnSetEditWideText())
+        grid_->OnSetEditWideText()(grid_, grid_->RealColIndex(grid_->Col()), grid_->Row(), wide);
+    control->SetEnabled(false);
+    control->SetVisible(false);
+    return changed;
+}
+
+bool TGridEditors::IsWideEditor(const TWinControl* control) const {
+    return control == uniEdit_ || control == uniMemo_ || control == uniEditBtn_ || control == uniCombo_;
+}
+
+bool TGridEditors::Value(TEditorType type, bool active, AnsiString& text, WideString& wide) {
+    TWinControl* control = ControlOf(type);
+    if (!control) return false;
     bool takes = (control == combo_ || control == editBtn_) && active;
     if (takes) text = control == combo_ ? combo_->Text() : editBtn_->Text();
     if (control == unitEditBtn_) {
@@ -964,11 +1003,9 @@ bool TGridEditors::ReadBack(TEditorType type, bool active, AnsiString& text) {
         takes = true;
         text = datePicker_->CellText();
     }
-    if (control == uniEdit_ || control == uniMemo_ || control == uniEditBtn_ || control == uniCombo_) {
+    if (IsWideEditor(control)) {
         takes = true;
-        const WideString wide = GetWideText(control);
-        if (grid_->OnSetEditWideText())
-            grid_->OnSetEditWideText()(grid_, grid_->RealColIndex(grid_->Col()), grid_->Row(), wide);
+        wide = GetWideText(control);
         text = WideToCellText(wide);
     }
     if (control == grid_->EditingRichEdit()) {
@@ -985,7 +1022,5 @@ bool TGridEditors::ReadBack(TEditorType type, bool active, AnsiString& text) {
         default: text = spin_->Text(); break;
         }
     }
-    control->SetEnabled(false);
-    control->SetVisible(false);
     return takes;
 }

@@ -233,7 +233,16 @@ public:
     // control, or nullptr for a type with none.
     TControl* Show(TEditorType type, int realCol, int row, const TGridEditorPlace& place, const AnsiString& text);
     // Hides the type's control; true with the text to store in the cell.
+    // A control left with the value it opened with stores nothing: the
+    // cell keeps its own text, which the control may show only in part
+    // (tags, a wide text) or not at all (a date, a number or an item put
+    // in its place).
     bool ReadBack(TEditorType type, bool active, AnsiString& text);
+    // Whether the type's control holds another value than it opened with.
+    bool Changed(TEditorType type);
+    // The value the type's control now holds counts as the one it opened
+    // with: Esc gave it the cell's text back.
+    void KeepOpenedValue(TEditorType type);
     // Whether the character that started the edit goes on to the control.
     static bool TakesTypedChar(TEditorType type);
     void PostChar(TEditorType type, char ch);
@@ -255,6 +264,11 @@ public:
     TWinControl* ControlOf(TEditorType type) const;
 
 private:
+    TControl* ShowControl(TEditorType type, int realCol, int row, const TGridEditorPlace& place, const AnsiString& text);
+    // The value the type's control holds, as the cell would store it; false
+    // for a control that stores nothing (or only while `active`).
+    bool Value(TEditorType type, bool active, AnsiString& text, WideString& wide);
+    bool IsWideEditor(const TWinControl* control) const;
     void Place(TWinControl* control, const TGridEditorPlace& place, bool coloured);
     void SetComboFlat(TFlatComboLook* look);
     void SetComboDropWidth(TCustomComboBox* combo, TFlatComboLook* look);
@@ -273,4 +287,6 @@ private:
     TControlCombo* controlCombo_;
     TGridCheckBox* checkBox_;
     TGridButton* button_;
+    // The value of the control shown last, as it opened.
+    AnsiString openedValue_;
 };

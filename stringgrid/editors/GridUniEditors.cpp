@@ -12,9 +12,11 @@ namespace {
 
 // Stores the editor's text in the current cell (unless the wrapper keeps
 // it for the read-back) and asks the wide validation; a rejection gives
-// the editor the cell's text again with the caret at its end.
+// the editor the cell's text again with the caret at its end. A text left
+// as it opened changes nothing.
 template <class Editor>
 bool CommitWideText(TBavStringGrid* grid, Editor* editor, bool store) {
+    if (!grid->Editors()->Changed(grid->CurrentEditorType())) return true;
     const int col = grid->RealColIndex(grid->Col()), row = grid->Row();
     const WideString text = editor->Text();
     if (store) grid->SetWideCell(col, row, text);

@@ -10,6 +10,7 @@
 #include "platform/rtl/sysutils.h"
 #include "stringgrid/BavRichEdit.h"
 #include "stringgrid/editors/GridEditors.h"
+#include "platform/win/testseams.h"
 #include "tests/platform/win/window_fixture.h"
 
 namespace {
@@ -109,6 +110,75 @@ TEST_F(EditorTypesTest, EachTypeOpensItsControlOverTheCellAndReadsItBack) {
         EXPECT_FALSE(grid->EditorActive());
         EXPECT_TRUE(c.stored(grid->Cells(1, 1))) << grid->Cells(1, 1);
     }
+}
+
+// A control left without a change, or by Esc after one, stores nothing:
+// the cell keeps its own text, where the control showed a number, a date
+// or a list item in place of a text it cannot hold, or the text without
+// its tags. Up and Down leave the text editors; in the others they change
+// the value.
+TEST_F(EditorTypesTest, AControlLeftWithoutAChangeKeepsTheCellsOwnText) {
+    const TEditorType textEditors[] = {edComboEdit,   edEditBtn, edNumericEditBtn, edFloatEditBtn,
+                                       edUnitEditBtn, edUniEdit, edUniEditBtn};
+    const TEditorType valueEditors[] = {edSpinEdit,       edFloatSpinEdit, edTimeSpinEdit, edDateSpinEdit,
+                                        edComboList,      edDateEdit,      edDateEditUpDown, edTimeEdit,
+                                        edUniComboEdit,   edUniComboList,  edUniMemo,        edRichEdit};
+    const AnsiString texts[] = {"", "待定", "<b>粗</b>体", "7"};
+    struct Exit {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Exit exits[] = {
+        {"Esc", [] { Key(VK_ESCAPE); }},
+        {"Tab", [] { Key(VK_TAB); }},
+        {"Enter", [] { Key(VK_RETURN); }},
+        {"a click on another cell",
+         [this] {
+             const TRect other = grid->CellRect(2, 2);
+             SimulateClick(grid->Handle(), {(other.left + other.right) / 2, (other.top + other.bottom) / 2});
+             ProcessMessages();
+         }},
+        {"HideCellEditor", [this] { grid->HideCellEditor(); }},
+        {"a change, then Esc",
+         [this] {
+             TWinControl* control = Editors()->ControlOf(grid->CurrentEditorType());
+             if (control == Editors()->Spin())
+                 Editors()->Spin()->SetValue(3);
+             else if (control == Editors()->Combo())
+                 Editors()->Combo()->SetItemIndex(1);
+             else if (control == Editors()->DatePicker())
+                 Editors()->DatePicker()->SetDate(EncodeDate(2020, 1, 2));
+             else if (control == Editors()->UniCombo())
+                 Editors()->UniCombo()->SetItemIndex(1);
+             else
+                 Key('Q', "Q");
+             Key(VK_ESCAPE);
+         }},
+        {"Up", [] { Key(VK_UP); }},
+        {"Down", [] { Key(VK_DOWN); }},
+    };
+    auto leaveEach = [&](TEditorType type, const std::vector<const Exit*>& roads) {
+        for (const AnsiString& text : texts)
+            for (const Exit* exit : roads) {
+                EditAs(type);
+                grid->SetCells(1, 1, text);
+                grid->FocusCell(1, 1, true);
+                grid->SetFocus();
+                ProcessMessages();
+                Key(VK_F2);
+                ASSERT_TRUE(grid->EditorActive()) << int(type);
+                exit->leave();
+                if (grid->EditorActive()) grid->HideCellEditor();
+                EXPECT_EQ(grid->Cells(1, 1), text) << "type " << int(type) << ", left by " << exit->name;
+            }
+    };
+    std::vector<const Exit*> all;
+    for (const Exit& exit : exits) all.push_back(&exit);
+    for (TEditorType type : textEditors) leaveEach(type, all);
+    // Enter types a line break into the rich edit, and Esc does not leave it.
+    for (TEditorType type : valueEditors)
+        leaveEach(type, type == edRichEdit ? std::vector<const Exit*>{&exits[1], &exits[3], &exits[4]}
+                                           : std::vector<const Exit*>(all.begin(), all.end() - 2));
 }
 
 TEST_F(EditorTypesTest, ScrollingClosesASeparateEditorAndKeepsItsValue) {
