@@ -1,16 +1,19 @@
 // Row work of the string grid that must stay linear, doubled from 25,000 to
 // 200,000 rows (bench/doubling.h): every row marked, and every tenth row
-// marked and the marked rows removed; grouping and ungrouping a column of
+// marked and the marked rows removed (counted in instructions); grouping and ungrouping a column of
 // one value per two rows (goals besides: each under a second at 200,000
 // rows, 100,000 groups); the same and every road of rows through a grouped
 // view (folds, filter, marked rows removed, rows put in and taken out,
 // hidden rows, sorts in groups, a sub-group level) on a shown grid with
-// summary rows, each under a second at that size; a twentieth of the rows
+// summary rows, each under a second at that size (grouping and
+// sub-grouping also within their instructions a row); a twentieth of the rows
 // hidden in one range and put back; the text stream of a grid that declares many cells but
 // holds two; and a CSV file whose every field stands on its first line,
 // which the delimiter guess reads whole (checked in make test too).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -61,10 +64,11 @@ struct GridOnForm {
 
 // `work` on a filled grid, doubled, with a goal of a second at the largest
 // size, judged on the best of its runs there: a busy stretch of the
-// machine can only lengthen a run.
+// machine can only lengthen a run. A `counted` case's doubling is judged on
+// its instructions (doubling.h), its benchmark named `what`.
 void MeasureWithGoal(benchmark::State& state, const char* what, const char* goal,
                      const std::function<void(GridOnForm&, long)>& prepare,
-                     const std::function<void(GridOnForm&, long)>& work) {
+                     const std::function<void(GridOnForm&, long)>& work, bool counted = false) {
     std::unique_ptr<GridOnForm> on;
     double largest = std::numeric_limits<double>::infinity();
     MeasureDoubling(state, DoublingCase{.what = what,
@@ -81,9 +85,10 @@ void MeasureWithGoal(benchmark::State& state, const char* what, const char* goal
                                                 if (rows == kRows.back())
                                                     largest = std::min(largest, (ThreadMicroseconds() - start) / 1e6);
                                             },
-                                        .steadyHeap = true});
+                                        .steadyHeap = true,
+                                        .counted = counted});
     on.reset();
-    if (!ShortBenchmarkRun()) ReportGoal(goal, largest, Bound::AtMost, 1.0);
+    if (!ShortBenchmarkRun() && !CountingOneCase()) ReportGoal(goal, largest, Bound::AtMost, 1.0);
 }
 
 void MarkEveryRow(benchmark::State& state) {
@@ -95,16 +100,20 @@ void MarkEveryRow(benchmark::State& state) {
 }
 BENCHMARK(MarkEveryRow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Counted: its time moves with the caches and the machine's load by more
+// than a doubling's margin.
+const char kRemoveEveryTenth[] = "marking every tenth row and removing the marked rows";
+
 void RemoveEveryTenthMarkedRow(benchmark::State& state) {
     MeasureWithGoal(
-        state, "marking every tenth row and removing the marked rows",
-        "marking and removing every tenth of 200,000 rows, seconds", [](GridOnForm& on, long rows) { on.Fill(rows); },
+        state, kRemoveEveryTenth, "marking and removing every tenth of 200,000 rows, seconds",
+        [](GridOnForm& on, long rows) { on.Fill(rows); },
         [](GridOnForm& on, long rows) {
             for (int r = 1; r < int(rows); r += 10) on.grid->SetRowSelect(r, true);
             on.grid->RemoveSelectedRows();
-        });
+        },
+        true);
 }
-BENCHMARK(RemoveEveryTenthMarkedRow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void GroupManyValues(benchmark::State& state) {
     MeasureWithGoal(
@@ -131,7 +140,28 @@ struct GroupedViewRoad {
     const char* goal;
     bool grouped;  // the grid is grouped before the timed work
     std::function<void(TBavStringGrid*, long)> work;
+    // Besides its time, the most instructions a row its work may take at
+    // the smallest size, counted (doubling.h) so that no load of the
+    // machine moves the figure; 0 for a road not counted. Its benchmark is
+    // then named `what`.
+    double instructionsPerRow = 0;
 };
+
+// A counted road's instructions a row at the smallest size, against its
+// bound.
+void JudgeInstructionsPerRow(benchmark::State& state, const GroupedViewRoad& road) {
+    if (road.instructionsPerRow <= 0 || ShortBenchmarkRun() || CountingOneCase()) return;
+    std::string error;
+    const long rows = kRows.front();
+    const double perRow = CountedInstructions(road.what, rows, error) / double(rows);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", road.what, error.c_str());
+        state.SkipWithError(error.c_str());
+    }
+    state.counters["instructions_per_row"] = perRow;
+    ReportGoal(std::string(road.what) + ", instructions a row at 25,000 rows", error.empty() ? perRow : HUGE_VAL,
+               Bound::AtMost, road.instructionsPerRow);
+}
 
 void ShownGroupedView(benchmark::State& state, const GroupedViewRoad* road) {
     MeasureWithGoal(
@@ -145,6 +175,7 @@ void ShownGroupedView(benchmark::State& state, const GroupedViewRoad* road) {
             road->work(on.grid, rows);
             Application->ProcessMessages();
         });
+    JudgeInstructionsPerRow(state, *road);
 }
 
 // Every `step`-th data row of the grouped view, in display rows.
@@ -156,9 +187,11 @@ std::vector<int> GroupedDataRows(TBavStringGrid* grid, int step) {
     return rows;
 }
 
+// A cell repainted while the grid's drawing is held, or out of view, costs
+// no layout of the whole view: grouping and sub-grouping touch every row.
 const GroupedViewRoad kGroup{"grouping a shown grid with summary rows",
                              "grouping 200,000 shown rows in 100,000 groups with summaries, seconds", false,
-                             [](TBavStringGrid* grid, long) { grid->Group(1); }};
+                             [](TBavStringGrid* grid, long) { grid->Group(1); }, 25000};
 const GroupedViewRoad kUnGroup{"ungrouping a shown grid with summary rows",
                                "ungrouping 200,000 shown rows of 100,000 groups with summaries, seconds", true,
                                [](TBavStringGrid* grid, long) { grid->UnGroup(); }};
@@ -213,9 +246,9 @@ const GroupedViewRoad kSubGroup{"sub-grouping a shown grouped view and removing 
                                 [](TBavStringGrid* grid, long) {
                                     grid->SubGroup(2);
                                     grid->RemoveGroupLevel(2);
-                                }};
+                                },
+                                25000};
 
-BENCHMARK_CAPTURE(ShownGroupedView, group, &kGroup)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShownGroupedView, ungroup, &kUnGroup)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShownGroupedView, fold, &kFold)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShownGroupedView, filter, &kFilter)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -223,7 +256,6 @@ BENCHMARK_CAPTURE(ShownGroupedView, remove_marked, &kRemoveMarked)->Iterations(1
 BENCHMARK_CAPTURE(ShownGroupedView, insert_remove, &kInsertRemove)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShownGroupedView, hide, &kHide)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShownGroupedView, sort_groups, &kSortGroups)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ShownGroupedView, subgroup, &kSubGroup)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void HideAndUnHideATwentieth(benchmark::State& state) {
     std::unique_ptr<GridOnForm> on;
@@ -290,4 +322,12 @@ BENCHMARK(LoadACsvFileOnOneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
+// A counted case's benchmark is named after what it measures (doubling.h).
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark(kRemoveEveryTenth, RemoveEveryTenthMarkedRow)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    for (const GroupedViewRoad* road : {&kGroup, &kSubGroup})
+        benchmark::RegisterBenchmark(road->what, ShownGroupedView, road)->Iterations(1)->Unit(benchmark::kMillisecond);
+    return RunGuiBenchmarks(argc, argv);
+}

@@ -9,6 +9,7 @@
 #include "platform/win/userinput.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/win/winpaint.h"
+#include "stringgrid/BavRowTop.h"
 #include "stringgrid/BavUtil.h"
 
 TBaseGrid::TBaseGrid(TComponent* owner) : TStringGrid(owner) {
@@ -140,6 +141,13 @@ bool TBaseGrid::AreaInView(int col, int row) const {
     const TCellProperties* properties = BasePropertiesOf(col, row);
     const int spanX = properties ? std::max(0, properties->CellSpanX()) : 0;
     const int spanY = properties ? std::max(0, properties->CellSpanY()) : 0;
+    // An area wholly below or above the scrolling rows in view is told
+    // apart before the layout is worked out.
+    if (base.Y >= TCustomGrid::FixedRows()) {
+        if (base.Y + spanY < TopRow()) return false;
+        const int height = ClientHeight();
+        if (RowTopInClient(*this, std::max(base.Y, TopRow()), height) >= height) return false;
+    }
     TGridDrawInfo info;
     CalcDrawInfo(info);
     const auto shows = [](const TGridAxisDrawInfo& axis, int first, int last) {

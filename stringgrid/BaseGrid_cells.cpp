@@ -146,15 +146,20 @@ TCellProperties* TBaseGrid::GetCellProperties(int col, int row) {
     bool wordWrap = wordWrap_;
     TCellGradientDirection direction = GradientVertical;
     GetCellFormat(col, row, &font, &brush, colorTo, alignment, vAlignment, wordWrap, direction);
-    properties->SetAlignment(alignment);
-    properties->SetVAlignment(vAlignment);
-    properties->SetWordWrap(wordWrap);
-    properties->SetFontName(font.Name());
-    properties->SetFontSize(font.Size());
-    properties->SetFontStyle(font.Style());
-    properties->SetFontColor(font.Color());
-    properties->SetBrushColor(brush.Color());
-    properties->SetBrushColorTo(colorTo);
+    // The look is put together apart, where no setter repaints the cell,
+    // and taken over at once: the cell is repainted once, not per setter.
+    // The gradient is not taken over: it is set after.
+    TCellProperties look(nullptr, col, row);
+    look.SetAlignment(alignment);
+    look.SetVAlignment(vAlignment);
+    look.SetWordWrap(wordWrap);
+    look.SetFontName(font.Name());
+    look.SetFontSize(font.Size());
+    look.SetFontStyle(font.Style());
+    look.SetFontColor(font.Color());
+    look.SetBrushColor(brush.Color());
+    properties->Assign(&look);
+    if (properties->BrushColorTo() != colorTo) properties->SetBrushColorTo(colorTo);
     properties->SetGradientDirection(direction);
     return properties;
 }

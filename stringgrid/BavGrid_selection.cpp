@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavRowTop.h"
 #include "stringgrid/BavStandInRow.h"
 #include "platform/win/winpaint.h"
 
@@ -180,7 +181,12 @@ void TBavStringGrid::SetRowModified(int row, bool state) {
 // heights of every row between it and the view.
 void TBavStringGrid::RepaintRow(int row) {
     if (!HandleAllocated() || row < 0 || row >= RowCount()) return;
-    if (row >= TBaseGrid::FixedRows() && (row < TopRow() || row > TopRow() + VisibleRowCount())) return;
+    // A row whose row before starts past the client's bottom lies past the
+    // rows in view, found without working out the whole layout.
+    if (row >= TBaseGrid::FixedRows() &&
+        (row < TopRow() || (row - 1 > TopRow() && RowTopInClient(*this, row - 1, ClientHeight()) > ClientHeight()) ||
+         row > TopRow() + VisibleRowCount()))
+        return;
     TRect rect = CalcCellRect(0, row);
     rect.left = 0;
     rect.right = ClientWidth();

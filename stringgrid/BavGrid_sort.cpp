@@ -82,15 +82,29 @@ double NumberOf(AnsiString text, const AnsiString& prefix, const AnsiString& suf
     return value;
 }
 
+// A cell text as a numeric comparison takes it: a blank counts as 0.
+struct TSortNumber {
+    double value = 0;
+    bool converted = false;
+};
+
+TSortNumber SortNumberOf(const AnsiString& text, const AnsiString& prefix, const AnsiString& suffix, bool financial) {
+    TSortNumber number;
+    number.value = NumberOf(text, prefix, suffix, financial, number.converted);
+    if (!number.converted && text.empty()) number = {0, true};
+    return number;
+}
+
+// Two texts neither of which is a number are equal.
+int CompareSortNumbers(TSortNumber a, TSortNumber b) {
+    if (!a.converted && !b.converted) return 0;
+    return CompareValues(a.value, b.value);
+}
+
 int CompareNumbers(const AnsiString& text1, const AnsiString& text2, const AnsiString& prefix,
                    const AnsiString& suffix, bool financial) {
-    bool ok1 = false, ok2 = false;
-    double value1 = NumberOf(text1, prefix, suffix, financial, ok1);
-    double value2 = NumberOf(text2, prefix, suffix, financial, ok2);
-    if (!ok1 && text1.empty()) value1 = 0, ok1 = true;
-    if (!ok2 && text2.empty()) value2 = 0, ok2 = true;
-    if (!ok1 && !ok2) return 0;
-    return CompareValues(value1, value2);
+    return CompareSortNumbers(SortNumberOf(text1, prefix, suffix, financial),
+                              SortNumberOf(text2, prefix, suffix, financial));
 }
 
 TDateTime DateTimeOf(const AnsiString& text) {
@@ -412,6 +426,17 @@ void TBavStringGrid::QuickSortRows(int col, int first, int last) {
             entry.style = style;
         }
         const bool ignoreBlanks = sortSettings_->IgnoreBlanks(), automatic = sortSettings_->AutoFormat();
+        // A numeric comparison may meet any row: with one numeric row, each
+        // row's text is read as a number once, not at every comparison.
+        std::vector<TSortNumber> numbers;
+        if (std::any_of(entries.begin(), entries.end(), [](const TSortEntry& e) { return e.style == ssNumeric; })) {
+            numbers.reserve(entries.size());
+            for (const TSortEntry& entry : entries) {
+                AnsiString buffer;
+                numbers.push_back(SortNumberOf(SortText(col, entry.row, buffer), {}, {}, false));
+            }
+        }
+        const auto numberOf = [&](const TSortEntry& e) { return numbers[std::size_t(e.row - first)]; };
         if (!SortByDistinctHeads(entries, sign)) {
             HoareSortEntries(entries, first, sign, false, [&](const TSortEntry& a, const TSortEntry& b) {
                 if (a.row == b.row) return 0;  // the pivot meeting its own row
@@ -419,6 +444,9 @@ void TBavStringGrid::QuickSortRows(int col, int first, int last) {
                 const TSortStyle style = automatic && a.blank ? b.style : a.style;
                 if (style == ssAlphabetic && a.head != b.head && !(ignoreBlanks && a.blank != b.blank))
                     return CompareHeads(a.head, b.head);
+                // Blanks placed apart are the texts' to tell.
+                if (style == ssNumeric && !numbers.empty() && !(ignoreBlanks && a.blank != b.blank))
+                    return BreakTieOnTheRight(col, a.row, b.row, CompareSortNumbers(numberOf(a), numberOf(b)));
                 AnsiString buffer1, buffer2;
                 const AnsiString& text1 = SortText(col, a.row, buffer1);
                 const AnsiString& text2 = SortText(col, b.row, buffer2);
