@@ -78,9 +78,11 @@ bool TBavStringGrid::SelectCell(int col, int row) {
         bool fixed = false;
         IsFixedCellHook(realCol, row, fixed);
         result = !fixed && TBaseGrid::SelectCell(col, row);
-    } else if (IsWideTextCell(RealColIndex(Col()), Row()) && !IsInplaceEditorType(currentEditorType_)) {
-        // Only a separate wide editor gives a wide text; the in-place
-        // editor's text has gone into the cell already.
+    } else if (IsWideTextCell(RealColIndex(Col()), Row()) && currentEditorType_ >= edUniEdit &&
+               currentEditorType_ <= edUniMemo) {
+        // Only a wide editor gives a wide text; the in-place editor's text
+        // has gone into the cell already, and any other control's into the
+        // cell as a plain text.
         result = ValidateCellWide(editorWideText_) && TBaseGrid::SelectCell(col, row);
     } else {
         AnsiString current;

@@ -27,6 +27,14 @@ bool CommitWideText(TBavStringGrid* grid, Editor* editor, bool store) {
     return false;
 }
 
+// The wide text the grid validates when the focus leaves a wrapper: its
+// own, or the cell's when the wrapper holds what it opened with, so that a
+// list's first item put in place of a text it does not hold is not stored.
+void HandOverWideText(TBavStringGrid* grid, const WideString& text) {
+    const bool changed = grid->Editors()->Changed(grid->CurrentEditorType());
+    grid->SetEditorWideText(changed ? text : grid->GetWideCell(grid->RealColIndex(grid->Col()), grid->Row()));
+}
+
 // The keys a wrapper takes (without Ctrl) from `handled`, committing on
 // those of `commits`; false for a key that is not its own.
 template <class Editor>
@@ -80,7 +88,7 @@ void TGridUniEdit::KeyPress(char& key) {
 }
 
 void TGridUniEdit::DoExit() {
-    grid_->SetEditorWideText(Text());
+    HandOverWideText(grid_, Text());
     grid_->HideCellEditor();
     TBqgUniEdit::DoExit();
 }
@@ -101,7 +109,7 @@ void TGridUniMemo::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TGridUniMemo::DoExit() {
-    grid_->SetEditorWideText(Text());
+    HandOverWideText(grid_, Text());
     grid_->HideCellEditor();
     TBqgUniMemo::DoExit();
 }
@@ -134,7 +142,7 @@ void TGridUniEditBtn::KeyPress(char& key) {
 }
 
 void TGridUniEditBtn::DoExit() {
-    grid_->SetEditorWideText(Text());
+    HandOverWideText(grid_, Text());
     grid_->HideCellEditor();
     TBqgUniEditBtn::DoExit();
 }
@@ -171,7 +179,7 @@ void TGridUniCombo::KeyPress(char& key) {
 }
 
 void TGridUniCombo::DoExit() {
-    grid_->SetEditorWideText(Text());
+    HandOverWideText(grid_, Text());
     grid_->HideCellEditor();
     TBQGUniComboBox::DoExit();
 }

@@ -9,6 +9,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
 #include "stringgrid/BavRichEdit.h"
+#include "stringgrid/BavUtil.h"
 #include "stringgrid/editors/GridEditors.h"
 #include "platform/win/testseams.h"
 #include "tests/platform/win/window_fixture.h"
@@ -114,16 +115,16 @@ TEST_F(EditorTypesTest, EachTypeOpensItsControlOverTheCellAndReadsItBack) {
 
 // A control left without a change, or by Esc after one, stores nothing:
 // the cell keeps its own text, where the control showed a number, a date
-// or a list item in place of a text it cannot hold, or the text without
-// its tags. Up and Down leave the text editors; in the others they change
-// the value.
+// or a list item in place of a text it cannot hold, the text without its
+// tags, or a wide text only in part. Up and Down leave the text editors;
+// in the others they change the value.
 TEST_F(EditorTypesTest, AControlLeftWithoutAChangeKeepsTheCellsOwnText) {
     const TEditorType textEditors[] = {edComboEdit,   edEditBtn, edNumericEditBtn, edFloatEditBtn,
                                        edUnitEditBtn, edUniEdit, edUniEditBtn};
     const TEditorType valueEditors[] = {edSpinEdit,       edFloatSpinEdit, edTimeSpinEdit, edDateSpinEdit,
                                         edComboList,      edDateEdit,      edDateEditUpDown, edTimeEdit,
                                         edUniComboEdit,   edUniComboList,  edUniMemo,        edRichEdit};
-    const AnsiString texts[] = {"", "待定", "<b>粗</b>体", "7"};
+    const AnsiString texts[] = {"", "待定", "<b>粗</b>体", "7", WideToCellText(u"\U00020000\U0001F600")};
     struct Exit {
         const char* name;
         std::function<void()> leave;
