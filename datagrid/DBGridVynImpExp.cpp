@@ -536,6 +536,12 @@ void TDBGridVynExportAsXLS::PutCellRecord(std::uint16_t type, std::uint16_t xf, 
     add(static_cast<std::uint16_t>(Col));
     add(xf);
     if (word) add(*word);
+    // Room for the whole record is made at once, doubling as one append of
+    // it would: the sheet's memory grows by the same steps, to the same
+    // peak, as when each record went in as one copy.
+    const std::size_t size = static_cast<std::size_t>(at - head) + data.size();
+    if (records_.capacity() - records_.size() < size)
+        records_.reserve(records_.size() + std::max(records_.size(), size));
     records_.insert(records_.end(), head, at);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
     records_.insert(records_.end(), bytes, bytes + data.size());
