@@ -19,10 +19,13 @@ void TBavStringGrid::SetCellFontColor(int col, int row, TColor color) {
 }
 
 void TBavStringGrid::SetRowColorField(int row, TColor color, CellColorSetter setter) {
+    bool touched = false;
     for (int col = TBaseGrid::FixedCols(); col < AllColCount(); ++col) {
         if (color != clNone) {
             (GetCellProperties(col, row)->*setter)(color);
+            touched = true;
         } else if (HasCellProperties(col, row)) {
+            touched = true;
             // A node or summary graphic and a merge live in the properties:
             // keep them.
             if (GetGraphicObject(col, row) || IsMergedCell(col, row))
@@ -31,7 +34,9 @@ void TBavStringGrid::SetRowColorField(int row, TColor color, CellColorSetter set
                 ReplaceCellObject(col, row, nullptr);
         }
     }
-    RepaintRow(row);
+    // A row whose cells were all left as they were looks as it did (a
+    // group's header row losing a look it never had, as its level ends).
+    if (touched) RepaintRow(row);
 }
 
 void TBavStringGrid::SetRowColor(int row, TColor color) { SetRowColorField(row, color, &TCellProperties::SetBrushColor); }
