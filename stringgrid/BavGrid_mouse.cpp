@@ -191,21 +191,30 @@ bool TBavStringGrid::LeftButtonUp(TMessage& message) {
     HideSizeHint();
     if (EndFixedSizing(x, y)) return true;
     ReleaseFixedCell();
+    const TGridCoord released = MouseCoord(x, y);
+    const bool onCell = released.X >= 0 && released.Y >= 0;
+    if (pressedButton_.X >= 0) {
+        const TGridCoord button = pressedButton_;
+        pressedButton_ = {-1, -1};
+        if (GetCapture() == Handle()) ReleaseCapture();
+        SetGraphicBoolean(button.X, button.Y, false);
+        if (onCell) {
+            bool allowed = Options().Contains(goEditing);
+            if (!controlLook_->NoDisabledButtonLook()) CanEditCellHook(RealColIndex(released.X), released.Y, allowed);
+            if ((allowed || controlLook_->NoDisabledButtonLook()) && onButtonClick_)
+                onButtonClick_(this, button.X, button.Y);
+        }
+    }
+    // A release on a cell's button is the button's alone: the row marks,
+    // a drag and the platform's release are not its business.
+    if (onCell && IsButtonCell(RealColIndex(released.X), released.Y)) {
+        const TRect face = GetCellGraphicRect(released.X, released.Y);
+        if (PtInRect(&face, POINT{x, y})) return true;
+    }
     if (ArmedDragRelease(x, y)) return true;
     DisjunctSelectRelease(x, y);
     if (EndEnhancedMove()) movedOrSized_ = true;
-    if (pressedButton_.X < 0) return false;
-    const TGridCoord released = MouseCoord(x, y);
-    const TGridCoord button = pressedButton_;
-    pressedButton_ = {-1, -1};
-    if (GetCapture() == Handle()) ReleaseCapture();
-    SetGraphicBoolean(button.X, button.Y, false);
-    if (released.X >= 0 && released.Y >= 0) {
-        bool allowed = Options().Contains(goEditing);
-        if (!controlLook_->NoDisabledButtonLook()) CanEditCellHook(RealColIndex(released.X), released.Y, allowed);
-        if ((allowed || controlLook_->NoDisabledButtonLook()) && onButtonClick_) onButtonClick_(this, button.X, button.Y);
-    }
-    return true;
+    return false;
 }
 
 void TBavStringGrid::DoubleClick(int x, int y) {

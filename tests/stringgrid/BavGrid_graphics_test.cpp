@@ -1,5 +1,7 @@
 // Cell graphics on the grid: creation, check boxes, radio groups, button
 // rectangles, picture sizing and cell values.
+#include <string>
+
 #include "grid_fixture.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/rtl/exceptions.h"
@@ -10,6 +12,16 @@
 namespace {
 
 using GridGraphicsTest = StringGridTest;
+
+// A button of the given size in the middle of cell (col, row).
+TCellGraphic* CentredButton(TBavStringGrid* grid, int col, int row, int width, int height) {
+    TCellGraphic* button = grid->CreateCellGraphic(col, row);
+    button->SetCellType(ctButton);
+    button->SetCellIndex(MAKELONG(width, height));
+    button->SetCellHAlign(haCenter);
+    button->SetCellVAlign(vaCenter);
+    return button;
+}
 
 TEST_F(GridGraphicsTest, CreatingAGraphicKeepsAnEmptyCellEmpty) {
     TCellGraphic* graphic = grid->CreateCellGraphic(2, 2);
@@ -180,11 +192,7 @@ TEST_F(GridGraphicsTest, AButtonCellShowsItsFaceAndCaptionAndSinksWhilePressed) 
     TGridOptions options = grid->Options();
     options.Include(goEditing);
     grid->SetOptions(options);
-    TCellGraphic* button = grid->CreateCellGraphic(1, 1);
-    button->SetCellType(ctButton);
-    button->SetCellIndex(MAKELONG(80, 22));
-    button->SetCellHAlign(haCenter);
-    button->SetCellVAlign(vaCenter);
+    TCellGraphic* button = CentredButton(grid, 1, 1, 80, 22);
     button->SetCellText("WWW");
     int clicks = 0;
     grid->SetOnButtonClick([&](TObject*, int col, int row) { clicks += col == 1 && row == 1; });
@@ -213,6 +221,50 @@ TEST_F(GridGraphicsTest, AButtonCellShowsItsFaceAndCaptionAndSinksWhilePressed) 
     ProcessMessages();
     EXPECT_EQ(clicks, 1);
     EXPECT_NE(shown(face.left, face.top), frame) << "raised again";
+}
+
+// With rows marked by hand (DisjunctRowSelect), a click on a cell's button
+// presses the button and leaves the marks, where a click on a check box
+// toggles it and marks its row alone; in a grid that edits its cells and in
+// one that does not (the controls always active), marks kept by display row
+// or by real row.
+TEST_F(GridGraphicsTest, AClickOnACellButtonLeavesTheRowMarks) {
+    for (const bool editing : {false, true})
+        for (const bool persistent : {false, true}) {
+            FreshGrid();
+            grid->SetBounds(0, 0, 400, 200);
+            grid->SetColCount(4);
+            grid->SetRowCount(5);
+            grid->MouseActions()->SetDisjunctRowSelect(true);
+            grid->MouseActions()->SetRowSelectPersistent(persistent);
+            grid->ControlLook()->SetCheckAlwaysActive(true);
+            TGridOptions options = grid->Options();
+            if (editing) options.Include(goEditing);
+            grid->SetOptions(options);
+            CentredButton(grid, 2, 1, 40, 16);
+            grid->CreateCellGraphic(2, 2)->SetCellType(ctCheckBox);
+            int clicks = 0;
+            grid->SetOnButtonClick([&](TObject*, int, int) { ++clicks; });
+            form->Show();
+            grid->SetFocus();
+            grid->SetRowSelect(3, true);
+            ProcessMessages();
+            const TRect face = grid->GetCellGraphicRect(2, 1);
+            ASSERT_EQ(face.right - face.left, 40);
+            SimulateClick(grid->Handle(), POINT{(face.left + face.right) / 2, (face.top + face.bottom) / 2});
+            ProcessMessages();
+            const std::string how = std::string(editing ? "editing" : "not editing") + (persistent ? ", by real row" : "");
+            EXPECT_EQ(clicks, editing ? 1 : 0) << how << ": a button works in a grid that edits its cells";
+            EXPECT_FALSE(grid->GetRowSelect(1)) << how << ": the button's row";
+            EXPECT_TRUE(grid->GetRowSelect(3)) << how << ": the row marked before";
+            const TRect box = grid->CellRect(2, 2);
+            SimulateClick(grid->Handle(), POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+            ProcessMessages();
+            bool checked = false;
+            grid->GetCheckBoxState(2, 2, checked);
+            EXPECT_TRUE(checked) << how;
+            EXPECT_TRUE(grid->GetRowSelect(2) && !grid->GetRowSelect(3) && !grid->GetRowSelect(1)) << how;
+        }
 }
 
 TEST_F(GridGraphicsTest, PicturesSizeByTheirMode) {

@@ -32,9 +32,12 @@
 
 #include "grid_fixture.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/stringlist.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/testseams.h"
 #include "stringgrid/BavFilter.h"
+#include "stringgrid/BavGridGraphic.h"
+#include "stringgrid/BavOptions.h"
 #include "stringgrid/BavUtil.h"
 
 namespace {
@@ -44,7 +47,7 @@ enum TOpKind {
     opSelect, opRemoveSelected, opAssign, opStream, opGroup, opMerge, opSplit, opGroupOn, opContract, opExpand,
     opUnGroup, opMoveCol, opMoveRow, opSum, opKeyInsert, opKeyDelete, opGroupInsert, opSubGroup, opReload,
     opCopyPaste, opSortGroups, opRemoveLevel, opGroupRemove, opGroupText, opMarkRemove, opGroupPaste, opRefill,
-    opGroupHide, opMarkRoad, opKeyMark, opType, opArrowMark, opOpenLeave, opShiftMark, opKindCount
+    opGroupHide, opMarkRoad, opKeyMark, opType, opArrowMark, opOpenLeave, opShiftMark, opControl, opKindCount
 };
 const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "remcol",   "sort",    "filteron",
                                 "filteroff", "hide",  "unhide",  "select",   "remsel",   "assign",  "stream",
@@ -52,7 +55,7 @@ const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "re
                                 "movecol", "moverow", "sum",      "keyins",   "keydel",  "groupins",
                                 "subgroup", "reload",   "copypaste", "sortgroups", "remlevel", "groupdel",
                                 "grouptext", "markremove", "grouppaste", "refill", "grouphide", "markroad",
-                                "keymark", "type", "arrowmark", "openleave", "shiftmark"};
+                                "keymark", "type", "arrowmark", "openleave", "shiftmark", "control"};
 
 struct TOp {
     TOpKind kind;
@@ -142,13 +145,46 @@ constexpr std::size_t kMaxRows = 64;
 
 const char* const kConditions[] = {">0", "<3", "!5", "=-12"};
 
+// The control a cell holds, with its state: none, a check box off or on, a
+// button, or a radio group whose chosen item is the code less ckRadio.
+enum TControlKind { ckNone, ckCheckOff, ckCheckOn, ckButton, ckRadio = 10 };
+const char* const kRadioItems = "\xD2\xBB,\xB6\xFE,\xC8\xFD";  // 一, 二, 三
+constexpr int kRadioCount = 3;
+
 struct TModelRow {
     std::vector<AnsiString> cells;
+    // The control of each cell, by column (none past the end).
+    std::vector<int> controls;
     bool folded = false, filtered = false, selected = false;
     // A row of the grouped view put in after its last group, outside every
     // one: it takes no group's value when the grouping ends.
     bool outside = false;
     bool Hidden() const { return folded || filtered; }
+    int ControlAt(int c) const { return std::size_t(c) < controls.size() ? controls[std::size_t(c)] : ckNone; }
+    void SetControl(int c, int kind) {
+        if (controls.size() <= std::size_t(c)) controls.resize(std::size_t(c) + 1, ckNone);
+        controls[std::size_t(c)] = kind;
+    }
+    // A column put in, taken out or moved takes its cells' controls along.
+    void InsertColumn(int at) {
+        cells.insert(cells.begin() + at, "");
+        if (std::size_t(at) < controls.size()) controls.insert(controls.begin() + at, ckNone);
+    }
+    void EraseColumn(int at) {
+        cells.erase(cells.begin() + at);
+        if (std::size_t(at) < controls.size()) controls.erase(controls.begin() + at);
+    }
+    void MoveColumn(int from, int to) {
+        controls.resize(cells.size(), ckNone);
+        Move(cells, from, to);
+        Move(controls, from, to);
+    }
+    template <typename T>
+    static void Move(std::vector<T>& list, int from, int to) {
+        const T moved = list[std::size_t(from)];
+        list.erase(list.begin() + from);
+        list.insert(list.begin() + to, moved);
+    }
 };
 
 // The operations a mix draws from, with their weights.
@@ -176,7 +212,9 @@ void Chord(int modifier, int vk) {
 class TModelRun {
 public:
     TModelRun(TForm* form, const TMix& mix)
-        : form_(form), persistent_(mix.persistentMarks), editing_(mix.editing), held_(mix.heldBy != nullptr) {}
+        : form_(form), persistent_(mix.persistentMarks), editing_(mix.editing), held_(mix.heldBy != nullptr) {
+        radioItems_.SetCommaText(kRadioItems);
+    }
     ~TModelRun() { delete grid_; }
 
     // Empty when the grid and the model agree after every step.
@@ -324,6 +362,9 @@ private:
         grid_->Navigation()->SetAllowInsertRow(true);
         grid_->Navigation()->SetAllowDeleteRow(true);
         grid_->Navigation()->SetAllowClipboardShortCuts(true);
+        // The controls work in a grid that does not edit its cells too.
+        grid_->ControlLook()->SetCheckAlwaysActive(true);
+        grid_->ControlLook()->SetRadioAlwaysActive(true);
         if (editing_) {
             TGridOptions options = grid_->Options();
             options.Include(goEditing);
@@ -394,6 +435,7 @@ private:
             case opKeyMark:
             case opArrowMark: return KeyMark(op);
             case opShiftMark: return ShiftMark(op);
+            case opControl: return WorkControl(op);
             case opType:
             case opOpenLeave: return GroupText(op, true);
             default:
@@ -451,7 +493,7 @@ private:
             if (grouped_) return InsertGroupedColumn(op);
             const int col = 2 + int(op.a % unsigned(cols - 1));
             grid_->InsertCols(col, 1);
-            for (TModelRow& row : rows_) row.cells.insert(row.cells.begin() + col, "");
+            for (TModelRow& row : rows_) row.InsertColumn(col);
             break;
         }
         case opRemCol: {
@@ -459,7 +501,7 @@ private:
             if (grouped_) return RemoveGroupedColumn(op);
             const int col = 2 + int(op.a % unsigned(cols - 2));
             grid_->RemoveCols(col, 1);
-            for (TModelRow& row : rows_) row.cells.erase(row.cells.begin() + col);
+            for (TModelRow& row : rows_) row.EraseColumn(col);
             break;
         }
         case opSort: {
@@ -557,6 +599,8 @@ private:
             const int width = std::min(1 + int(op.c % 2), grid_->ColCount() - col);
             const int height = std::min(1 + int(op.d % 3), rowCount - row);
             if (width * height <= 1) break;
+            // An area over a control is left to the controls' own tests.
+            if (AnyControlIn(col, row, col + width - 1, row + height - 1)) return;
             // The areas it overlaps are split first: MergeCells takes cells as
             // they come.
             for (int r = row; r < row + height; ++r)
@@ -599,11 +643,7 @@ private:
             const int from = 2 + int(op.a % unsigned(cols - 2)), to = 2 + int(op.b % unsigned(cols - 2));
             if (from == to) return;
             grid_->MoveColumn(from, to);
-            for (TModelRow& row : rows_) {
-                const AnsiString moved = row.cells[std::size_t(from)];
-                row.cells.erase(row.cells.begin() + from);
-                row.cells.insert(row.cells.begin() + to, moved);
-            }
+            for (TModelRow& row : rows_) row.MoveColumn(from, to);
             break;
         }
         case opMoveRow: {
@@ -650,6 +690,7 @@ private:
         case opKeyMark:
         case opArrowMark: return KeyMark(op);
         case opShiftMark: return ShiftMark(op);
+        case opControl: return WorkControl(op);
         case opType:
         case opOpenLeave: return TypeText(op);
         case opGroupText:
@@ -788,8 +829,8 @@ private:
     }
 
     // A plain click, or one with `modifier` held, on the middle of cell
-    // (c, d), scrolled into view first.
-    void ClickCell(int c, int d, int modifier = 0) {
+    // (c, d), or of the graphic it shows, scrolled into view first.
+    void ClickCell(int c, int d, int modifier = 0, bool onGraphic = false) {
         if (d < grid_->TopRow() || d >= grid_->TopRow() + grid_->VisibleRowCount())
             grid_->SetTopRow(std::max(grid_->FixedRows(), d));
         const TRect r = grid_->CellRect(c, d);
@@ -798,22 +839,39 @@ private:
         // Two clicks in a row land apart, as a user's do: at one place they
         // would make a double click.
         clickRight_ = !clickRight_;
-        const int x = clickRight_ ? r.right - (r.right - r.left) / 4 : r.left + (r.right - r.left) / 4;
+        POINT at{clickRight_ ? r.right - (r.right - r.left) / 4 : r.left + (r.right - r.left) / 4, (r.top + r.bottom) / 2};
+        if (onGraphic) {
+            // The graphic lies where the cell was last painted.
+            grid_->Repaint();
+            ProcessMessages();
+            const TRect g = grid_->GetCellGraphicRect(c, d);
+            if (g.right - g.left < 4 || g.bottom - g.top < 4)
+                throw std::runtime_error("the graphic of cell " + std::to_string(c) + "," + std::to_string(d) + " is not shown");
+            at = {(g.left + g.right) / 2 + (clickRight_ ? 1 : -1), (g.top + g.bottom) / 2};
+        }
         if (modifier) SimulateKey(modifier, true);
-        SimulateClick(grid_->Handle(), POINT{x, (r.top + r.bottom) / 2});
+        SimulateClick(grid_->Handle(), at);
         if (modifier) SimulateKey(modifier, false);
         ProcessMessages();
     }
 
     // A column from `pick` on whose cell in display row d is no part of an
-    // area, -1 without one.
+    // area and holds no control, -1 without one.
     int PlainCellOf(int d, unsigned pick) {
         const int cols = grid_->ColCount();
         for (int k = 0; k < cols - 1; ++k) {
             const int c = 1 + int((pick + unsigned(k)) % unsigned(cols - 1));
-            if (!grid_->IsMergedCell(c, d)) return c;
+            if (!grid_->IsMergedCell(c, d) && !grid_->HasCellControl(c, d)) return c;
         }
         return -1;
+    }
+    // Whether a cell of the rectangle, as far as it lies in the grid, holds
+    // a control.
+    bool AnyControlIn(int left, int top, int right, int bottom) {
+        for (int r = top; r <= bottom && r < grid_->RowCount(); ++r)
+            for (int c = left; c <= right && c < grid_->ColCount(); ++c)
+                if (grid_->HasCellControl(c, r)) return true;
+        return false;
     }
 
     // The model row shown at display row d; none for a header or summary
@@ -878,6 +936,8 @@ private:
         const AnsiString text = base.X == 1 ? AnsiString(kNumbers[op.c % 10]) : AnyText(op.c);
         TModelRow* row = RowAtDisplay(base.Y);
         if (!row) throw std::runtime_error("typed into row " + std::to_string(base.Y) + " of no data");
+        // A cell of a control opens no editor (WorkControl works it).
+        if ((op.d & 1) && grid_->HasCellControl(base.X, base.Y)) return;
         AnsiString& cell = row->cells[std::size_t(base.X)];
         if (TypeAndLeave(base.X, base.Y, text, op)) cell = text;
     }
@@ -900,6 +960,7 @@ private:
         const bool header = grid_->IsNodeRow(d) && !grid_->IsMergedCell(c, d);
         if (header && op.b % 2 == 0) c = grid_->GetNodeLevel(d) == 2 ? subText_ : headerCol_;
         if (grid_->IsCoveredCell(c, d) || (IsDataRow(d) && c == subGrouped_)) return;
+        if ((leaveRoads || (op.d & 1)) && grid_->HasCellControl(c, d)) return;
         const int real = grid_->RealRowIndex(d);
         std::vector<AnsiString> ids;
         int renames = -1;
@@ -1000,6 +1061,11 @@ private:
         for (int r = std::min(top, toRow); r <= std::max(bottom, toRow + bottom - top) && r < rows; ++r)
             for (int c = 1; c < cols; ++c)
                 if (grid_->IsMergedCell(c, r) || (c == subGrouped_ && IsDataRow(r))) return;
+        // Controls travel with the cell format: left to the controls' own
+        // tests.
+        if (AnyControlIn(left, top, right, bottom) ||
+            AnyControlIn(toCol, toRow, toCol + right - left, toRow + bottom - top))
+            return;
         std::vector<std::vector<AnsiString>> texts;
         for (int r = top; r <= bottom; ++r) {
             texts.emplace_back();
@@ -1210,7 +1276,9 @@ private:
             // The grouped view's column c is the model's c + 1; the
             // sub-grouped column of a data row is its sub-header's.
             const int col = grouped_ ? 1 + int(op.c % unsigned(grid_->ColCount() - 1)) : 2 + int(op.c % unsigned(Cols() - 2));
-            if (grid_->IsMergedCell(col, d) || grid_->IsMergedCell(col, d + 1) || (grouped_ && col == subGrouped_)) return;
+            if (grid_->IsMergedCell(col, d) || grid_->IsMergedCell(col, d + 1) || (grouped_ && col == subGrouped_) ||
+                grid_->HasCellControl(col, d))
+                return;
             const AnsiString text = AnyText(op.d % 7);
             TModelRow* row = RowAtDisplay(d);
             TLeave leave = lvDown;
@@ -1232,6 +1300,8 @@ private:
             grid_->SetFocus();
             Chord(VK_CONTROL, 'X');
             for (const auto& [k, row] : cut) {
+                // The cut frees the cells' objects: their controls go too.
+                row->controls.clear();
                 for (std::size_t c = grouped_ ? 2 : 1; c < row->cells.size(); ++c)
                     if (!grouped_ || int(c) != subGrouped_ + 1) row->cells[c] = "";
                 // The identity column is fixed; an application keeps it.
@@ -1290,6 +1360,99 @@ private:
         LeaveEditorByEscape();
     }
 
+    // Controls in cells of data rows: a check box, a button or a radio group
+    // of three items put into a cell by the application (a radio group's
+    // chosen item written as its text) or taken away; a check box clicked,
+    // toggled by Space or by the application; a button clicked or pressed
+    // by Space; a radio group's next item chosen by Space or by the
+    // application. Rules: a control is its cell's and its state its row's,
+    // through every move, hiding, removal or insertion of rows or columns;
+    // a click on a check box toggles it and makes its row the one marked
+    // row, a click on a button presses it and leaves the marks; Space works
+    // the control and flips its row's mark, as on any cell; the chosen item
+    // of a radio group is the cell's text.
+    void WorkControl(const TOp& op) {
+        const int rows = grid_->RowCount(), cols = grid_->ColCount(), first = FirstShown();
+        // Not in the numbers column, which sorts, filters and groups.
+        const int firstCol = grouped_ ? 1 : 2;
+        if (rows <= first || cols <= firstCol) return;
+        const int d = first + int(op.b % unsigned(rows - first));
+        const int c = firstCol + int(op.c % unsigned(cols - firstCol)), m = c + (grouped_ ? 1 : 0);
+        TModelRow* row = RowAtDisplay(d);
+        if (!row || grid_->IsMergedCell(c, d) || (grouped_ && c == subGrouped_)) return;
+        const int kind = row->ControlAt(m);
+        unsigned road = op.a % 4;
+        if (kind == ckNone) {
+            TCellGraphic* graphic = grid_->CreateCellGraphic(c, d);
+            if (op.d % 3 == 0) {
+                graphic->SetCellType(ctCheckBox);
+                graphic->SetCellBoolean(op.d & 8);
+                row->SetControl(m, op.d & 8 ? ckCheckOn : ckCheckOff);
+            } else if (op.d % 3 == 1) {
+                graphic->SetCellType(ctButton);
+                graphic->SetCellIndex(MAKELONG(40, 16));
+                graphic->SetCellHAlign(haCenter);
+                graphic->SetCellVAlign(vaCenter);
+                row->SetControl(m, ckButton);
+            } else {
+                const int item = int(op.d / 3 % kRadioCount);
+                graphic->SetCellType(ctRadio);
+                graphic->SetCellContent(&radioItems_);
+                graphic->SetCellIndex(item);
+                row->cells[std::size_t(m)] = radioItems_.Strings(item);
+                grid_->SetCells(c, d, row->cells[std::size_t(m)]);
+                row->SetControl(m, ckRadio + item);
+            }
+            return;
+        }
+        // A radio group's items lie where its cell's size puts them: it is
+        // worked by Space.
+        if (road == 1 && kind >= ckRadio) road = 2;
+        // What a check box or radio group shows after one step.
+        const auto step = [&] {
+            if (kind >= ckRadio) {
+                const int next = (kind - ckRadio + 1) % kRadioCount;
+                row->SetControl(m, ckRadio + next);
+                row->cells[std::size_t(m)] = radioItems_.Strings(next);
+            } else if (kind != ckButton) {
+                row->SetControl(m, kind == ckCheckOn ? ckCheckOff : ckCheckOn);
+            }
+        };
+        switch (road) {
+        case 0:
+            grid_->RemoveCellGraphic(c, d);
+            row->SetControl(m, ckNone);
+            return;
+        case 1:
+            // A check box takes a click anywhere in its cell, a button on
+            // its face.
+            ClickCell(c, d, 0, kind == ckButton);
+            LeaveEditorByEscape();
+            if (kind == ckButton) return;
+            step();
+            MarkOnly(row);
+            return;
+        case 2:
+            grid_->FocusCell(c, d, true);
+            grid_->SetFocus();
+            Key(VK_SPACE, " ");
+            LeaveEditorByEscape();
+            step();
+            row->selected = !row->selected;
+            return;
+        default:
+            if (kind >= ckRadio)
+                grid_->SelectNextRadio(c, d, false);
+            else if (kind == ckButton)
+                return;
+            else if (op.d & 1)
+                grid_->ToggleCheckBox(c, d, false);
+            else
+                grid_->SetCheckBoxState(c, d, kind != ckCheckOn);
+            step();
+        }
+    }
+
     // Marks set over a range of the rows in view: Shift with Up or Down,
     // pressed one to three times from a cell, or a click and then a
     // Shift+click on another row of the same column. Rules: Shift with an
@@ -1313,7 +1476,7 @@ private:
         for (int k = 0; k < grid_->ColCount() - 1 && col < 0; ++k) {
             const int c = 1 + int((op.c + unsigned(k)) % unsigned(grid_->ColCount() - 1));
             bool plain = true;
-            for (int r = top; r <= bottom && plain; ++r) plain = !grid_->IsMergedCell(c, r);
+            for (int r = top; r <= bottom && plain; ++r) plain = !grid_->IsMergedCell(c, r) && !grid_->HasCellControl(c, r);
             if (plain) col = c;
         }
         if (col < 0) return;
@@ -1557,11 +1720,7 @@ private:
         const int from = 1 + int(op.a % unsigned(gridCols - 1)), to = 1 + int(op.b % unsigned(gridCols - 1));
         if (from == to) return;
         grid_->MoveColumn(from, to);
-        for (TModelRow& row : rows_) {
-            const AnsiString moved = row.cells[std::size_t(from + 1)];
-            row.cells.erase(row.cells.begin() + from + 1);
-            row.cells.insert(row.cells.begin() + to + 1, moved);
-        }
+        for (TModelRow& row : rows_) row.MoveColumn(from + 1, to + 1);
         RemapGroupedColumns([from, to](int i) {
             if (i == from) return to;
             if (from < to && i > from && i <= to) return i - 1;
@@ -1572,7 +1731,7 @@ private:
     void InsertGroupedColumn(const TOp& op) {
         const int col = 1 + int(op.a % unsigned(grid_->ColCount()));
         grid_->InsertCols(col, 1);
-        for (TModelRow& row : rows_) row.cells.insert(row.cells.begin() + col + 1, "");
+        for (TModelRow& row : rows_) row.InsertColumn(col + 1);
         RemapGroupedColumns([col](int i) { return i >= col ? i + 1 : i; });
     }
     // Not a column the headers show their texts in, nor the sub-grouped one.
@@ -1580,7 +1739,7 @@ private:
         const int col = 1 + int(op.a % unsigned(grid_->ColCount() - 1));
         if (col == headerCol_ || (subGrouped_ >= 0 && (col == subGrouped_ || col == subText_))) return;
         grid_->RemoveCols(col, 1);
-        for (TModelRow& row : rows_) row.cells.erase(row.cells.begin() + col + 1);
+        for (TModelRow& row : rows_) row.EraseColumn(col + 1);
         RemapGroupedColumns([col](int i) { return i < col ? i : i - 1; });
     }
 
@@ -1626,6 +1785,9 @@ private:
         // The copy takes in whole areas: a block that grows past the text
         // columns is left alone.
         if (block.Left < 2) return;
+        if (AnyControlIn(block.Left, block.Top, block.Right, block.Bottom) ||
+            AnyControlIn(toCol, toRow, toCol + block.Right - block.Left, toRow + block.Bottom - block.Top))
+            return;
         std::vector<std::vector<AnsiString>> texts;
         for (int r = block.Top; r <= block.Bottom; ++r) {
             texts.emplace_back();
@@ -1643,7 +1805,11 @@ private:
     // tests the rows loaded. A loaded row keeps the mark of the row that
     // stood at its place (real row with persistent marks, display row
     // otherwise) when that row was in view; the rows cut off take their
-    // marks with them, and rows added later come unmarked.
+    // marks with them, and rows added later come unmarked. Likewise a cell
+    // keeps the control of the cell at its place in view (a load writes
+    // texts; an application that loads a list into a column of check boxes
+    // keeps the column); the controls of rows out of view go with them,
+    // and rows added later come without any.
     void ReloadFewerRows(const TOp& op) {
         if (rows_.size() <= 2) return;
         // The load ends a grouping first: the rows stand in the grouped
@@ -1665,6 +1831,10 @@ private:
             const std::size_t shown = persistent_ ? std::size_t(r) : ModelOfDisplay(r);
             loaded[std::size_t(r)].selected = shown < rows_.size() && !rows_[shown].Hidden() && rows_[shown].selected;
             loaded[std::size_t(r)].folded = loaded[std::size_t(r)].filtered = loaded[std::size_t(r)].outside = false;
+            // The load writes texts: the cells keep their controls where
+            // they stand in view.
+            const std::size_t here = ModelOfDisplay(r);
+            loaded[std::size_t(r)].controls = here < rows_.size() ? rows_[here].controls : std::vector<int>();
         }
         std::unique_ptr<TBavStringGrid> smaller(new TBavStringGrid(form_));
         smaller->SetParent(form_);
@@ -1762,6 +1932,7 @@ private:
                     return "grouped row " + row.cells[0] + " column " + std::to_string(c) + " is '" + have +
                            "' for '" + want + "'";
             }
+            if (std::string error = CheckControls(r, row, 1); !error.empty()) return error;
         }
         if (dataRows != int(rows_.size()) - first_)
             return "grouped view holds " + std::to_string(dataRows) + " rows for " + std::to_string(int(rows_.size()) - first_);
@@ -1770,13 +1941,35 @@ private:
         return CheckMerges();
     }
 
-    // The graphic in column 0 of a real row, shown or hidden.
-    TCellGraphic* GraphicOfRealRow(int r) {
+    // The graphic in column c (0: the node's) of a real row, shown or
+    // hidden.
+    TCellGraphic* GraphicOfRealRow(int r, int c = 0) {
         if (TStrings* items = grid_->GetHiddenRowStrings(r)) {
-            const auto* properties = items->Count() > 0 ? dynamic_cast<TCellProperties*>(items->Objects(0)) : nullptr;
+            const auto* properties = items->Count() > c ? dynamic_cast<TCellProperties*>(items->Objects(c)) : nullptr;
             return properties ? properties->GraphicObject() : nullptr;
         }
-        return grid_->GetCellGraphic(0, grid_->DisplayRowIndex(r));
+        return grid_->GetCellGraphic(c, grid_->DisplayRowIndex(r));
+    }
+
+    // Each cell of a data row (real row r) holds the control the model
+    // gives it, in its state; the grid's column is the model's less
+    // `shift`.
+    std::string CheckControls(int r, const TModelRow& row, int shift) {
+        for (int m = 2; m < Cols(); ++m) {
+            const TCellGraphic* graphic = GraphicOfRealRow(r, m - shift);
+            int have = -1;
+            switch (graphic ? graphic->CellType() : ctEmpty) {
+            case ctEmpty: have = ckNone; break;
+            case ctCheckBox: have = graphic->CellBoolean() ? ckCheckOn : ckCheckOff; break;
+            case ctButton: have = ckButton; break;
+            case ctRadio: have = ckRadio + graphic->CellIndex(); break;
+            default: break;
+            }
+            if (have != row.ControlAt(m))
+                return "row " + row.cells[0] + " column " + std::to_string(m) + " holds control " +
+                       std::to_string(have) + " for " + std::to_string(row.ControlAt(m));
+        }
+        return "";
     }
 
     // Each header's node spans its group exactly, in real rows: up to the
@@ -2017,6 +2210,7 @@ private:
                 if (cells[std::size_t(c)] != row.cells[std::size_t(c)])
                     return "cell " + std::to_string(c) + "," + std::to_string(r) + " is '" + cells[std::size_t(c)] +
                            "' for '" + row.cells[std::size_t(c)] + "'";
+            if (std::string error = CheckControls(r, row, 0); !error.empty()) return error;
         }
         if (std::string error = CheckStandIn(); !error.empty()) return error;
         return CheckMerges();
@@ -2069,6 +2263,8 @@ private:
     }
 
     TForm* form_;
+    // The items of every radio group, which the groups refer to.
+    TStringList radioItems_;
     // held_: the mix waits for a mend and takes the roads that meet it.
     const bool persistent_, editing_, held_;
     bool clickRight_ = false;
@@ -2101,7 +2297,7 @@ const std::vector<std::pair<TOpKind, int>> kHandRoads = {
     {opGroupOn, 2}, {opUnGroup, 1},   {opSubGroup, 1},    {opRemoveLevel, 1},
     {opContract, 1}, {opExpand, 1},   {opKeyDelete, 1},   {opKeyInsert, 1},  {opReload, 1},
     {opShiftMark, 3}, {opCopyPaste, 2}, {opInsCol, 1},    {opRemCol, 1},     {opMoveCol, 1},        {opMerge, 1},
-    {opSplit, 1}};
+    {opSplit, 1},     {opControl, 3}};
 const std::vector<std::pair<TOpKind, int>> kHandFaults = {
     {opArrowMark, 4}, {opOpenLeave, 4}, {opType, 2}, {opKeyMark, 2}, {opSort, 1}, {opFilterOn, 1}, {opFilterOff, 1},
     {opHide, 1},      {opUnHide, 1},    {opGroupOn, 1}, {opUnGroup, 1}, {opRemoveSelected, 1}, {opMerge, 1},
@@ -2181,6 +2377,21 @@ const std::vector<TMix> kMixes = {
     // The arrow keys' marks, editors left by Escape or untouched over every
     // text, merges under sub-groups.
     {"handfaults", kHandFaults, true, true},
+    // Check boxes, buttons and radio groups in cells, worked by the mouse,
+    // Space and code, through sorts, groupings, filters, hidden rows, rows
+    // put in, removed and dragged, and columns put in, taken out and moved.
+    {"controls", {{opControl, 8}, {opSort, 2}, {opGroupOn, 2}, {opUnGroup, 1}, {opGroup, 1}, {opFilterOn, 1},
+                  {opFilterOff, 1}, {opHide, 1}, {opUnHide, 1}, {opInsRows, 1}, {opRemRows, 1}, {opSelect, 1},
+                  {opRemoveSelected, 1}, {opKeyInsert, 1}, {opKeyDelete, 1}, {opMoveRow, 2}, {opInsCol, 1},
+                  {opRemCol, 1}, {opMoveCol, 1}, {opSubGroup, 1}, {opRemoveLevel, 1}, {opContract, 1},
+                  {opExpand, 1}, {opSetText, 1}, {opKeyMark, 1}, {opSortGroups, 1}},
+     true, true},
+    {"controlsdisplay", {{opControl, 8}, {opSort, 2}, {opGroupOn, 2}, {opUnGroup, 1}, {opFilterOn, 1},
+                         {opFilterOff, 1}, {opHide, 1}, {opUnHide, 1}, {opInsRows, 1}, {opRemRows, 1},
+                         {opRemoveSelected, 1}, {opMoveRow, 2}, {opMoveCol, 1}, {opKeyMark, 1}},
+     false, false,
+     "a click on a check box of the grouped view, with rows hidden and the view scrolled to its end, "
+     "scrolls the view under the mouse, so the release marks no row"},
     {"numbers", {{opSetText, 6}, {opInsRows, 1}, {opRemRows, 1}, {opMerge, 2}, {opSplit, 1}, {opSum, 3},
                  {opFilterOn, 1}, {opFilterOff, 1}, {opStream, 1}}},
 };
