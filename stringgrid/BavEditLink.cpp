@@ -76,13 +76,14 @@ void TEditLink::Open(TBavStringGrid* grid, int col, int row, char typed) {
     SetEditorProperties();
     if (grid->OnGetEditorProp()) grid->OnGetEditorProp()(grid, col, row, this);
     SetEditorValue(grid->GetEditText(col, row));
+    openedValue_ = GetEditorValue();
     SetEditorFocus(true);
     if (typed && GetEditControl()) PostMessage(GetEditControl()->Handle(), WM_CHAR, WPARAM(Byte(typed)), 0);
     grid->currentEditorControl_ = GetEditControl();
 }
 
 void TEditLink::ReadBack() {
-    grid_->CommitCellText(grid_->RealColIndex(grid_->Col()), grid_->Row(), GetEditorValue());
+    CommitChangedValue();
     if (editStyle_ != esPopup) SetEditorVisible(false);
     HideEditorControl();
 }
@@ -130,8 +131,17 @@ void TEditLink::CommitEditorValue(const AnsiString& value) {
     grid_->CommitCellText(grid_->RealColIndex(grid_->Col()), grid_->Row(), value);
 }
 
+void TEditLink::CommitChangedValue() {
+    const AnsiString value = GetEditorValue();
+    if (value != openedValue_) CommitEditorValue(value);
+}
+
+bool TEditLink::Editing() const {
+    return grid_->EditorActive() && grid_->CurrentEditorType() == edCustom && grid_->EditLink() == this;
+}
+
 void TEditLink::FinishEdit() {
-    CommitEditorValue(GetEditorValue());
+    CommitChangedValue();
     grid_->HideCellEditor();
     HideEditorControl();
 }
@@ -147,6 +157,14 @@ void TEditLink::FinishPopupEdit() {
 void TEditLink::PopupDeactivate(TObject*) {
     // The link's own move of the focus to the grid closes the form itself.
     if (!grid_ || forcedExit_ || !popupForm_ || !popupForm_->Visible()) return;
+    // An edit that ended (Enter, Esc, the grid's own close) left the form
+    // up: it goes without its value, which is no cell's any more, where it
+    // went into the cell current by then.
+    if (!Editing()) {
+        DestroyEditor();
+        popupForm_->Hide();
+        return;
+    }
     FinishPopupEdit();
     grid_->popupEditClosed_ = true;
 }

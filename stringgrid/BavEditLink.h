@@ -83,10 +83,17 @@ private:
     // The grid takes the focus with ForcedExit set around it.
     void FocusGrid();
     void OpenPopupForm(const TRect& cell);
+    // The control's value into the cell when the user changed it from the
+    // one it opened with: the control may show the cell's text only in part
+    // (without its tags, a wide text cut).
+    void CommitChangedValue();
+    // Whether the grid's edit is still this link's.
+    bool Editing() const;
 
     TBavStringGrid* grid_ = nullptr;
     TForm* popupForm_ = nullptr;
     TGridCoord editCell_{-1, -1};
+    AnsiString openedValue_;
     bool forcedExit_ = false;
     TWinControl* hookedControl_ = nullptr;
     TEditStyle editStyle_ = esInplace;

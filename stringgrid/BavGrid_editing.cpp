@@ -63,6 +63,10 @@ bool TBavStringGrid::CanEditShow() {
     // A cell control is operated, never edited: an editor carried along by a
     // move would cover it.
     if (result && HasCellControl(base.X, base.Y)) return false;
+    // A separate control edits the cell: the grid's own editor, shown
+    // behind it as the grid takes the focus back, would hold the text the
+    // cell had and store it again when the grid moves on.
+    if (result && editorActive_ && !IsInplaceType(currentEditorType_)) return false;
     if (result && !editorActive_) {
         editChangeMuted_ = true;
         // The cell being edited is remembered when its editor opens, so a

@@ -2,12 +2,17 @@
 // pop-up forms, through synthetic keys; the overlay edit; wide cell text.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "grid_fixture.h"
 #include "platform/rtl/codepage.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/stdctrls_combo.h"
+#include "platform/win/testseams.h"
 #include "stringgrid/BavEditLink.h"
 #include "stringgrid/BavOptions.h"
+#include "stringgrid/BavUtil.h"
 
 namespace {
 
@@ -140,6 +145,80 @@ TEST_F(EditLinkTest, PopupFormsAtTheCellOrAPointAndTwoLinksInTurn) {
     link->edit->SetText("again");
     Key(VK_RETURN);
     EXPECT_EQ(grid->Cells(1, 2), "again");
+}
+
+// A linked control, in place or on its pop-up form, left without a change
+// stores nothing: the cell keeps the tags and the wide text the control
+// showed only in part.
+TEST_F(EditLinkTest, AControlLeftWithoutAChangeKeepsTheCellsOwnText) {
+    const AnsiString texts[] = {"<b>粗</b>体", WideToCellText(u"\U00020000\U0001F600"), "待定"};
+    const struct {
+        const char* name;
+        int vk;
+    } exits[] = {{"Enter", VK_RETURN}, {"Down", VK_DOWN}, {"Esc", VK_ESCAPE}, {"HideCellEditor", 0}};
+    for (const TEditStyle style : {esInplace, esPopup}) {
+        link->SetEditStyle(style);
+        for (const AnsiString& text : texts)
+            for (const auto& exit : exits) {
+                grid->SetCells(1, 1, text);
+                grid->FocusCell(1, 1, true);
+                grid->SetFocus();
+                Key(VK_F2);
+                ASSERT_TRUE(link->edit && link->edit->Focused());
+                if (exit.vk)
+                    Key(exit.vk);
+                else
+                    grid->HideCellEditor();
+                EXPECT_EQ(grid->Cells(1, 1), text) << (style == esPopup ? "pop-up, " : "in place, ") << exit.name;
+            }
+    }
+}
+
+// A pop-up edit that ended (Enter, Esc, the grid closing it) leaves its
+// form nothing to store when the form goes as the user moves on, by a
+// click or by code, and the grid's own editor nothing stale: the next cell
+// keeps its text, the cell edited the value it was given.
+TEST_F(EditLinkTest, APopupEditThatEndedStoresNothingWhenItsFormGoes) {
+    link->SetEditStyle(esPopup);
+    link->SetPopupWidth(120);
+    link->SetPopupHeight(30);
+    const struct {
+        const char* name;
+        std::function<void()> end;
+        const char* stored;
+    } ends[] = {{"Enter", [] { Key(VK_RETURN); }, "甲改"},
+                {"Esc", [] { Key(VK_ESCAPE); }, "甲"},
+                {"HideCellEditor", [this] { grid->HideCellEditor(); }, "甲改"}};
+    const struct {
+        const char* name;
+        std::function<void()> move;
+    } moves[] = {{"a click on the next row",
+                  [this] {
+                      const TRect next = grid->CellRect(1, 2);
+                      SimulateClick(grid->Handle(), {(next.left + next.right) / 2, (next.top + next.bottom) / 2});
+                      ProcessMessages();
+                  }},
+                 {"FocusCell", [this] {
+                      grid->FocusCell(1, 2, true);
+                      grid->SetFocus();
+                      ProcessMessages();
+                  }}};
+    for (const auto& end : ends)
+        for (const auto& move : moves) {
+            grid->SetCells(1, 1, "甲");
+            grid->SetCells(1, 2, "乙");
+            grid->FocusCell(1, 1, true);
+            grid->SetFocus();
+            Key(VK_F2);
+            ASSERT_TRUE(link->edit && link->edit->Focused());
+            link->edit->SetText("甲改");
+            end.end();
+            move.move();
+            const std::string how = std::string(end.name) + ", then " + move.name;
+            EXPECT_EQ(grid->Cells(1, 1), end.stored) << how;
+            EXPECT_EQ(grid->Cells(1, 2), "乙") << how;
+            if (grid->EditorActive()) grid->HideCellEditor();
+        }
 }
 
 TEST_F(EditLinkTest, AfterAPopupEditAClickOpensTheEditorAgain) {
