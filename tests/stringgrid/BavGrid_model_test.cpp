@@ -1770,7 +1770,8 @@ private:
     // A block of the text columns copied through the cell format and pasted
     // elsewhere: its cells' texts (a covered cell's as its area's) land with
     // its top-left cell at the target, as far as the grid reaches, its
-    // areas with them; nothing else changes.
+    // areas with them; nothing else changes (the marks neither steer nor
+    // lose anything).
     void CopyPasteBlock(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         if (rows <= 2 || cols <= 3) return;
@@ -1793,7 +1794,15 @@ private:
             texts.emplace_back();
             for (int c = block.Left; c <= block.Right; ++c) texts.back().push_back(grid_->GetDisplayText(c, r));
         }
-        grid_->PasteClipboardAt(toCol, toRow);
+        // By the application's call, or by Ctrl+V at the cell, whatever
+        // rows are marked.
+        if ((op.d & 4) && !grid_->IsMergedCell(toCol, toRow)) {
+            grid_->FocusCell(toCol, toRow, true);
+            grid_->SetFocus();
+            Chord(VK_CONTROL, 'V');
+        } else {
+            grid_->PasteClipboardAt(toCol, toRow);
+        }
         for (int r = 0; r <= block.Bottom - block.Top && toRow + r < rows; ++r)
             for (int c = 0; c <= block.Right - block.Left && toCol + c < cols; ++c)
                 rows_[ModelOfDisplay(toRow + r)].cells[std::size_t(toCol + c)] = texts[std::size_t(r)][std::size_t(c)];
