@@ -170,6 +170,13 @@ TCellGraphic* TBaseGrid::GetGraphicObject(int col, int row) const {
 }
 
 void TBaseGrid::SetGraphicObject(int col, int row, TCellGraphic* graphic) {
+    // A cell with properties takes the graphic as it stands, its text left
+    // alone, and shows it once repainted.
+    if (TCellProperties* properties = PropertiesOf(col, row)) {
+        properties->SetGraphicObject(graphic);
+        if (Parent()) RepaintCell(col, row);
+        return;
+    }
     // A cell that shows nothing gets a blank text for the time its
     // properties are made, as the cell painter expects of graphic cells.
     const bool empty = GetDisplayText(col, row).empty();

@@ -65,9 +65,10 @@ void TBavStringGrid::FreeRowObjects(int row) {
 }
 
 void TBavStringGrid::ClearStoredRow(int row) {
-    for (int col = 0; col < AllColCount(); ++col) {
+    // Past the row's stored columns every cell is blank already.
+    for (int col = 0, stored = std::min(AllColCount(), StoredColCount(row)); col < stored; ++col) {
         // A cell that never held anything is left without storage.
-        if (!Objects(col, row) && Cells(col, row).empty()) continue;
+        if (!Objects(col, row) && CellText(col, row).empty()) continue;
         SetObjects(col, row, nullptr);
         SetCellText(col, row, "");
     }

@@ -103,6 +103,22 @@ TEST_F(NodesTest, ContractAllThenExpandAllRestoresRowsAndHeights) {
     for (int row : {1, 2, 8}) EXPECT_FALSE(grid->GetNodeState(row)) << row;
 }
 
+// A node's header row keeps what its first cell holds, also where the
+// application shows that cell blank: the node only adds its glyph.
+TEST_F(NodesTest, ANodeKeepsTheTextOfACellShownBlank) {
+    grid->SetCells(0, 2, "kept");
+    grid->SetCellFontColor(0, 2, clRed);
+    grid->SetOnGetDisplText([](TObject*, int col, int, AnsiString& text) {
+        if (col == 0) text.clear();
+    });
+    grid->AddNode(2, 2);
+    EXPECT_TRUE(grid->IsNodeRow(2));
+    EXPECT_EQ(grid->Cells(0, 2), "kept");
+    EXPECT_EQ(grid->GetCellProperties(0, 2)->FontColor(), clRed);
+    EXPECT_TRUE(grid->RemoveNode(2));
+    EXPECT_EQ(grid->Cells(0, 2), "kept");
+}
+
 TEST_F(NodesTest, ClearRemovesTheNodes) {
     grid->AddNode(1, 3);
     grid->AddNode(5, 2);
