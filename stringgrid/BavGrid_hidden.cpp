@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavHiddenEntries.h"
 #include "stringgrid/BavStandInRow.h"
 
 // ---- The store -------------------------------------------------------------------------------
@@ -192,7 +193,18 @@ void TBavStringGrid::UnHideRows(int first, int last) {
                 else
                     TakeRow(row, source--);
             }
-            for (auto it = positions.rbegin(); it != positions.rend(); ++it) hiddenRows_->Delete(*it);
+            // The restored rows' entries go, in one pass over the entries
+            // from the first of them on.
+            const std::vector<TGridItem*> after = TakeHiddenEntriesFrom(*hiddenRows_, positions.front());
+            std::size_t gone = 0;
+            for (std::size_t k = 0; k < after.size(); ++k) {
+                if (gone < positions.size() && positions[gone] == positions.front() + int(k)) {
+                    ++gone;
+                    delete after[k];
+                } else {
+                    after[k]->SetCollection(hiddenRows_.get());
+                }
+            }
         });
         CellsChanged(TRect(0, display, ColCount() - 1, display + int(positions.size())));
     }

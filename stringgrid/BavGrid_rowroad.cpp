@@ -5,8 +5,10 @@
 // the move and merges what is left of the areas again.
 #include <algorithm>
 #include <climits>
+#include <numeric>
 
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavHiddenEntries.h"
 
 namespace {
 
@@ -337,15 +339,23 @@ void TBavStringGrid::FollowRowsWithRowOrder(const TRowChange& change) {
 void TBavStringGrid::FollowRowsWithHiddenRows(const TRowChange& change) {
     if (change.kind == TRowChangeKind::Reordered) return;
     if (change.viewOnly) {
-        if (change.kind == TRowChangeKind::PutIn) return;
-        for (std::size_t k = 0; k < change.rows.size(); ++k) {
-            const TRealRow real = change.real[k];
-            // Most rows hidden come after every entry (a fold of all groups):
-            // those are added, not inserted, which would look the entry up.
-            const int position = real.value - DisplayRowOf(real).value;
-            TCollectionItem* entry = position == hiddenRows_->Count() ? hiddenRows_->Add() : hiddenRows_->Insert(position);
-            StoreHiddenRow(static_cast<TGridItem*>(entry), change.real[k], change.rows[k]);
+        if (change.kind == TRowChangeKind::PutIn || change.rows.empty()) return;
+        // The new entries go in among the entries after the first of them,
+        // in order of real row, in one pass.
+        std::vector<std::size_t> order(change.rows.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return change.real[a] < change.real[b]; });
+        const TRealRow first = change.real[order.front()];
+        const std::vector<TGridItem*> after =
+            TakeHiddenEntriesFrom(*hiddenRows_, first.value - DisplayRowOf(first).value);
+        std::size_t next = 0;
+        for (const std::size_t k : order) {
+            for (; next < after.size() && after[next]->Idx() < change.real[k].value; ++next)
+                after[next]->SetCollection(hiddenRows_.get());
+            StoreHiddenRow(static_cast<TGridItem*>(hiddenRows_->Add()), change.real[k], change.rows[k]);
         }
+        for (; next < after.size(); ++next) after[next]->SetCollection(hiddenRows_.get());
         return;
     }
     if (hiddenRows_->Count() == 0) return;
