@@ -119,8 +119,11 @@ void TBavStringGrid::LoadCellsFromStream(TStream* stream) {
             if (line.starts_with("cw")) {
                 line.erase(0, 3);
                 const std::size_t comma = line.find(',');
-                SetColWidths(StrToInt(line.substr(0, comma)),
-                             StrToInt(comma == AnsiString::npos ? AnsiString() : line.substr(comma + 1)));
+                const int col = StrToInt(line.substr(0, comma));
+                // Only the size line's columns have widths: any other is
+                // damage, told as a damaged cell line is.
+                if (col < 0 || col >= ColCount()) throw EReadError("Invalid stream format");
+                SetColWidths(col, StrToInt(comma == AnsiString::npos ? AnsiString() : line.substr(comma + 1)));
                 continue;
             }
             const std::size_t first = line.find(',');

@@ -235,6 +235,25 @@ TEST_F(TextStream, ACellOutsideTheSizeLineIsRefused) {
         EXPECT_THROW(Load(grid, text), Exception) << text;
 }
 
+// A width line of a column the size line does not give is damage, refused
+// as a damaged cell line is, with the stream's own message.
+TEST_F(TextStream, AWidthLineOfAColumnOutsideTheSizeLineIsRefused) {
+    for (const char* text : {"3,3\r\ncw 99999999,5\r\n", "3,3\r\ncw 3,5\r\n", "3,3\r\ncw -1,5\r\n"}) {
+        grid->SetColCount(3);
+        grid->SetRowCount(3);
+        try {
+            Load(grid, text);
+            ADD_FAILURE() << text << " loaded";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), "Invalid stream format") << text;
+        } catch (const Exception& e) {
+            ADD_FAILURE() << text << ": " << e.Message();
+        }
+    }
+    Load(grid, "3,3\r\ncw 2,57\r\n");
+    EXPECT_EQ(grid->ColWidths(2), 57);
+}
+
 // ---- CSV ----
 
 class CsvLoad : public StringGridTest {
