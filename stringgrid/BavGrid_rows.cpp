@@ -59,9 +59,13 @@ void TBavStringGrid::TakeRow(int to, int from) {
 
 void TBavStringGrid::FreeRowObjects(int row) {
     if (NodeGraphic(row) && nodeCount_ > 0) --nodeCount_;
-    for (int col = 0; col < AllColCount(); ++col)
-        if (HasCellProperties(col, row)) RemoveCellGraphic(col, row);
-    FreeCellObjects(0, row, AllColCount() - 1, row);
+    // Past the row's stored columns no cell holds an object; a cell's
+    // graphic is freed before the properties that hold it.
+    for (int col = 0, stored = std::min(AllColCount(), StoredColCount(row)); col < stored; ++col)
+        if (HasCellProperties(col, row)) {
+            RemoveCellGraphic(col, row);
+            FreeCellObject(col, row);
+        }
 }
 
 void TBavStringGrid::ClearStoredRow(int row) {
