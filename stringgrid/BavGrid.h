@@ -16,6 +16,7 @@
 #include "stringgrid/BavOptions.h"
 #include "stringgrid/BavRowChange.h"
 #include "stringgrid/BavRowIndex.h"
+#include "stringgrid/BavRowMarks.h"
 #include "stringgrid/html/BqgHTMLE.h"
 #include "stringgrid/html/PictureContainer.h"
 
@@ -1708,7 +1709,7 @@ private:
     void MarkRow(TDisplayRow row, bool state);
     // Empty rows before the display rows `at` (ascending, counted before the
     // insertion; a row named twice gets two), in one pass.
-    void InsertRowsBefore(const std::vector<int>& at);
+    void InsertRowsBefore(const std::vector<TDisplayRow>& at);
     // Splits the areas a move of column `from` to `to` would tear, in shown
     // and hidden rows.
     void SplitMergesTornByColumnMove(int from, int to);
@@ -1732,9 +1733,9 @@ private:
     void SplitVerticalMergesIn(int firstRow, int lastRow);
     void SplitMergesOverHiddenRows();
     void SplitMergesOverGroupRows();
-    TCellGraphic* NodeGraphic(int row) const;
+    TCellGraphic* NodeGraphic(TDisplayRow row) const;
     int RowLevel(TDisplayRow row);
-    int NodeEnd(int row);
+    TDisplayRow NodeEnd(TDisplayRow row);
     // The node enclosing a node row, or -1.
     int EnclosingNodeRow(int nodeRow);
     // The nodes, their headers in view or hidden, whose span holds display
@@ -1777,7 +1778,7 @@ private:
     // rows to[k] taking what rows from[k] held.
     TRowChange RowsPutIn(const std::vector<TDisplayRow>& at) const;
     TRowChange RowsTakenOut(const std::vector<TDisplayRow>& rows, bool viewOnly) const;
-    TRowChange RowsReordered(const std::vector<int>& to, const std::vector<int>& from) const;
+    TRowChange RowsReordered(const std::vector<TDisplayRow>& to, const std::vector<TDisplayRow>& from) const;
     std::vector<TGridRect> SplitMergesFor(const TRowChange& change);
     void FollowRowsWithMarks(const TRowChange& change);
     void FollowRowsWithModifiedFlags(const TRowChange& change);
@@ -1825,8 +1826,9 @@ private:
     TColumnVisibility columnVisibility_;
     TGridRect savedSelection_{};
     bool selectionHidden_ = false;
-    std::vector<char> rowSelected_, colSelected_;
-    std::vector<char> rowModified_;
+    std::vector<char> colSelected_;
+    TRowMarks marks_{*this};
+    TRowFlags<TDisplayRow> rowModified_;
     // Set while a sort empties its scratch rows: their objects belong to
     // the real rows.
     bool sortCleanup_ = false;
@@ -2100,7 +2102,7 @@ private:
     TDisplayRow trackedRow_{-1};
     // Rows a caller follows through one sort (display rows, flagged): the
     // flags travel with their rows, as the marks do.
-    std::vector<char> followedThroughSort_;
+    TRowFlags<TDisplayRow> followedThroughSort_;
     int groupColumn_ = -1, groupColWidth_ = 0;
     // The column of the group headers' texts, as the grouped view counts
     // columns now (-1 once it was taken out).
@@ -2114,7 +2116,7 @@ private:
     void RegainFixedRows();
     // Hidden rows from real row `from` on leave the grid with their stored
     // cells, the marks they keep and the nodes they hold.
-    void DropHiddenRowsFrom(int from);
+    void DropHiddenRowsFrom(TRealRow from);
     // The platform grid's row count as the grid's own row operations set
     // it: the hidden rows stay whatever the count.
     void SetShownRowCount(int value);

@@ -44,9 +44,8 @@ void TBavStringGrid::SetShownRowCount(int value) {
     if (value < 1 && NumHiddenRows() > 0) standInRow_ = true;
     // Flags kept past the rows the grid now holds are nobody's: a row that
     // later takes one of their indexes starts unmarked and unchanged.
-    const int rows = mouseActions_->RowSelectPersistent() ? RowCount() + NumHiddenRows() : RowCount();
-    if (int(rowSelected_.size()) > rows) rowSelected_.resize(std::size_t(rows));
-    if (int(rowModified_.size()) > RowCount()) rowModified_.resize(std::size_t(RowCount()));
+    marks_.Truncate(RowCount(), RowCount() + NumHiddenRows());
+    rowModified_.Truncate(RowCount());
     if (fixedRowAlways_ && rememberedFixedRows_ < value && TBaseGrid::FixedRows() != rememberedFixedRows_)
         TBaseGrid::SetFixedRows(rememberedFixedRows_);
     // Rows added to a view the filter had emptied: the title row is no data

@@ -10,7 +10,7 @@ void TBavStringGrid::DisjunctSelectPress(int col, int row) {
     deselectRowOnRelease_ = deselectColOnRelease_ = -1;
     if (mouseActions_->DisjunctRowSelect() && row >= TBaseGrid::FixedRows() &&
         !(col == 0 && mouseActions_->HotmailRowSelect())) {
-        const int picked = RowSelectIndex(row);
+        const int picked = marks_.KeptIndex(TDisplayRow(row));
         plainDrag_ = !ctrl;
         if (!ctrl && !alt) ClearRowSelect();
         if (ctrl && GetRowSelect(picked)) deselectRowOnRelease_ = picked;
@@ -37,8 +37,7 @@ void TBavStringGrid::DisjunctSelectRelease(int x, int y) {
 
 void TBavStringGrid::UnpickedCellLook(TCanvas* canvas, CellPaint& cell) {
     if (plainDrag_ || !InScrollableArea(cell.col, cell.row)) return;
-    const int pickRow = RowSelectIndex(cell.row);
-    if (!(mouseActions_->DisjunctRowSelect() && !GetRowSelect(pickRow)) &&
+    if (!(mouseActions_->DisjunctRowSelect() && !IsRowMarked(TDisplayRow(cell.row))) &&
         !(mouseActions_->DisjunctColSelect() && !GetColSelect(cell.col)))
         return;
     canvas->Brush()->SetColor(Color());

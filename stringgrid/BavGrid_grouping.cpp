@@ -150,16 +150,15 @@ void TBavStringGrid::Group(int col) {
     SplitMergesInGroupedColumn(this, col, FirstDataRow(), RowCount() - fixedFooters_);
     if (sortSettings_->AutoSortForGrouping()) {
         sortSettings_->SetColumn(col);
-        std::vector<char> followed(byHand.empty() ? 0 : std::size_t(RowCount()), 0);
-        for (int row : byHand) followed[std::size_t(row)] = 1;
+        TRowFlags<TDisplayRow> followed;
+        for (const int row : byHand) followed.Set(TDisplayRow(row), true);
         {
             const ValueRestorer follow(followedThroughSort_, std::move(followed));
             QSort();
             followed = followedThroughSort_;
         }
         byHand.clear();
-        for (std::size_t row = 0; row < followed.size(); ++row)
-            if (followed[row]) byHand.push_back(int(row));
+        for (const TDisplayRow row : followed.Flagged()) byHand.push_back(row.value);
     }
     const int fixedRows = FirstDataRow(), end = RowCount() - fixedFooters_;
     // Each run of equal values gets a header before it and, with summaries,
@@ -184,7 +183,7 @@ void TBavStringGrid::Group(int col) {
         at.push_back(end);
     }
     SplitMergesBetweenGroups(this, at);
-    InsertRowsBefore(at);
+    InsertRowsBefore(RowsOf<TDisplayRow>(at));
     CellsChanged(TRect(0, at.front(), ColCount() - 1, RowCount() - 1));
     // Spans count real rows: the filter's rows among a group's are its own.
     for (std::size_t g = 0; g < headers.size(); ++g) {
@@ -192,13 +191,14 @@ void TBavStringGrid::Group(int col) {
         const int next = summary ? summaries[g] : g + 1 < headers.size() ? headers[g + 1] : RowCount() - fixedFooters_;
         SetCells(textCol, header, values[g]);
         if (!mergeHeader) ColorGroupRow(header, false);
-        AddNode(RealRowIndex(header), RealRowIndex(next) - RealRowIndex(header));
+        const TRealRow realHeader = RealRowOf(TDisplayRow(header));
+        AddNode(realHeader.value, RealRowOf(TDisplayRow(next)).value - realHeader.value);
         // The node keeps the stored value: the text column may be taken
         // out while grouped, and ungrouping writes the value back from here.
-        NodeGraphic(header)->SetCellText(stored[g]);
+        NodeGraphic(TDisplayRow(header))->SetCellText(stored[g]);
     }
     for (int row : summaries) {
-        MarkSummaryRow(RealRowIndex(row));
+        MarkSummaryRow(RealRowOf(TDisplayRow(row)).value);
         if (!grouping_->MergeSummary()) ColorGroupRow(row, true);
     }
     for (int& row : byHand) row += int(std::upper_bound(at.begin(), at.end(), row) - at.begin());
@@ -257,7 +257,7 @@ void TBavStringGrid::UnGroup() {
     std::map<int, TGroupValue> subValues;
     std::vector<int> groupRows;
     for (int b = fixedRows; b <= RowCount() - fixedFooters_ - 1; ++b) {
-        TCellGraphic* node = NodeGraphic(b);
+        TCellGraphic* node = NodeGraphic(TDisplayRow(b));
         if (!node && !IsSummaryRow(b)) {
             if (OutsideEveryNode(this, b)) continue;
             GetCellProperties(0, b)->SetNodeLevel(0);
@@ -290,7 +290,7 @@ void TBavStringGrid::UnGroup() {
 }
 
 void TBavStringGrid::DropGrouping() {
-    DropHiddenRowsFrom(0);
+    DropHiddenRowsFrom(TRealRow(0));
     for (int row = 0; row < RowCount(); ++row) {
         const bool node = IsNodeRow(row);
         if (!node && !IsSummaryRow(row)) {
@@ -366,7 +366,7 @@ void TBavStringGrid::SubGroup(int col) {
     subGroupColumns_.push_back({col, col, textCol});
     // The nodes around the runs widen by the sub-headers put inside them.
     SplitMergesBetweenGroups(this, at);
-    InsertRowsBefore(at);
+    InsertRowsBefore(RowsOf<TDisplayRow>(at));
     CellsChanged(TRect(0, at.front(), ColCount() - 1, RowCount() - 1));
     for (std::size_t k = 0; k < at.size(); ++k) {
         const int header = at[k] + int(k), runEnd = runEnds[k] + int(k) + 1;
@@ -377,9 +377,10 @@ void TBavStringGrid::SubGroup(int col) {
         else
             ColorGroupRow(header, false);
         for (int row = header + 1; row < runEnd; ++row) SetCells(col, row, "");
-        AddNode(RealRowIndex(header), RealRowIndex(runEnd) - RealRowIndex(header));
-        NodeGraphic(header)->SetCellTag(col);
-        NodeGraphic(header)->SetCellText(values[k]);
+        const TRealRow realHeader = RealRowOf(TDisplayRow(header));
+        AddNode(realHeader.value, RealRowOf(TDisplayRow(runEnd)).value - realHeader.value);
+        NodeGraphic(TDisplayRow(header))->SetCellTag(col);
+        NodeGraphic(TDisplayRow(header))->SetCellText(values[k]);
     }
     SetRow(TBaseGrid::FixedRows());
 }
@@ -396,7 +397,7 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
     }
     ExpandAll();
     SplitMergesOverRowsThatGo(this, [this, &level](int row) {
-        const TCellGraphic* node = NodeGraphic(row);
+        const TCellGraphic* node = NodeGraphic(TDisplayRow(row));
         return node && node->CellTag() == Variant(level.tag);
     });
     // The filter's rows have their values back too: they come back for the
@@ -410,11 +411,11 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
     TGroupValue value;
     int depth = 0;
     for (int a = FirstDataRow(); a <= RowCount() - fixedFooters_ - 1; ++a) {
-        TCellGraphic* node = NodeGraphic(a);
+        TCellGraphic* node = NodeGraphic(TDisplayRow(a));
         if (node && node->CellTag() == Variant(level.tag)) {
             depth = GetNodeLevel(a);
             value.Start(node->CellText(), this, level.textCol, a);
-            RemoveNode(RealRowIndex(a));
+            RemoveNode(RealRowOf(TDisplayRow(a)).value);
             if (level.textCol >= 0) ClearGroupRowLook(a, level.textCol, false);
             headers.push_back(a);
             continue;

@@ -226,7 +226,7 @@ int TBavStringGrid::ReleaseStandInRow() {
     standInRow_ = false;
     if (!standIn) return RowCount();
     // Its mark is nobody's either: no handler hears of it.
-    if (const auto mark = std::size_t(RowSelectIndex(0)); mark < rowSelected_.size()) rowSelected_[mark] = 0;
+    marks_.SetKept(marks_.KeptIndex(TDisplayRow(0)), false);
     FreeRowObjects(0);
     ClearStoredRow(0);
     SetRowHeights(0, DefaultRowHeight());

@@ -78,10 +78,10 @@ void TBavStringGrid::RowMoved(int fromIndex, int toIndex) {
     movedOrSized_ = true;
     // The moved row goes to its place and the rows between shift by one.
     const int low = std::min(fromIndex, toIndex), high = std::max(fromIndex, toIndex);
-    std::vector<int> to, from;
+    std::vector<TDisplayRow> to, from;
     for (int row = low; row <= high; ++row) {
-        to.push_back(row);
-        from.push_back(row == toIndex ? fromIndex : fromIndex < toIndex ? row + 1 : row - 1);
+        to.emplace_back(row);
+        from.emplace_back(row == toIndex ? fromIndex : fromIndex < toIndex ? row + 1 : row - 1);
     }
     ChangeRows(RowsReordered(to, from), [&] { TBaseGrid::RowMoved(fromIndex, toIndex); });
 }

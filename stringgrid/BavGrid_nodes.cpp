@@ -32,9 +32,9 @@ void WalkNodesUp(TBavStringGrid& grid, TRealRow fixedRows, TRealRow from, TRealR
 
 // ---- Queries (display rows) ------------------------------------------------------------------
 
-TCellGraphic* TBavStringGrid::NodeGraphic(int row) const {
-    if (row < 0 || row >= RowCount()) return nullptr;
-    TCellGraphic* graphic = GetGraphicObject(0, row);
+TCellGraphic* TBavStringGrid::NodeGraphic(TDisplayRow row) const {
+    if (row.value < 0 || row.value >= RowCount()) return nullptr;
+    TCellGraphic* graphic = GetGraphicObject(0, row.value);
     return graphic && graphic->CellType() == ctNode ? graphic : nullptr;
 }
 
@@ -45,7 +45,7 @@ int TBavStringGrid::GetNodeIndent(int row) {
     return GetCellProperties(0, row)->NodeLevel() * cellNode_->NodeIndent();
 }
 
-bool TBavStringGrid::IsNodeRow(int row) const { return NodeGraphic(row) != nullptr; }
+bool TBavStringGrid::IsNodeRow(int row) const { return NodeGraphic(TDisplayRow(row)) != nullptr; }
 
 bool TBavStringGrid::IsSummaryRow(int row) const {
     if (row < 0 || row >= RowCount()) return false;
@@ -56,7 +56,7 @@ bool TBavStringGrid::IsSummaryRow(int row) const {
 bool TBavStringGrid::IsGroupFrameRow(int row) const { return IsNodeRow(row) || IsSummaryRow(row); }
 
 bool TBavStringGrid::GetNodeState(int row) const {
-    TCellGraphic* node = NodeGraphic(row);
+    TCellGraphic* node = NodeGraphic(TDisplayRow(row));
     return node && node->CellBoolean();
 }
 
@@ -65,12 +65,12 @@ int TBavStringGrid::GetNodeLevel(int row) {
 }
 
 int TBavStringGrid::GetNodeSpan(int row) const {
-    TCellGraphic* node = NodeGraphic(row);
+    TCellGraphic* node = NodeGraphic(TDisplayRow(row));
     return node ? node->CellIndex() : -1;
 }
 
 void TBavStringGrid::AdjustNodeSpan(int row, int delta) {
-    if (TCellGraphic* node = NodeGraphic(row)) node->SetCellIndex(node->CellIndex() + delta);
+    if (TCellGraphic* node = NodeGraphic(TDisplayRow(row))) node->SetCellIndex(node->CellIndex() + delta);
 }
 
 int TBavStringGrid::RowLevel(TDisplayRow row) {
@@ -82,7 +82,7 @@ int TBavStringGrid::GetParentNodeRow(int row) {
     const bool node = IsNodeRow(row);
     const int level = node ? RowLevel(TDisplayRow(row)) : 65535;
     for (int i = row; i >= TBaseGrid::FixedRows(); --i)
-        if (IsNodeRow(i) && RowLevel(TDisplayRow(i)) < level && GetNodeSpan(i) > 0 && row < NodeEnd(i)) return i;
+        if (IsNodeRow(i) && RowLevel(TDisplayRow(i)) < level && GetNodeSpan(i) > 0 && TDisplayRow(row) < NodeEnd(TDisplayRow(i))) return i;
     return node ? row : -1;
 }
 
@@ -109,11 +109,11 @@ int TBavStringGrid::EnclosingNodeRow(int nodeRow) {
 // The display row after node row `row` where its children end.
 // The span counts real rows: rows hidden inside it (a contracted child's,
 // the filter's) are not display rows.
-int TBavStringGrid::NodeEnd(int row) {
-    const int span = GetNodeSpan(row);
-    if (span > 0) return std::min(RowCount(), DisplayRowOf(RealRowOf(TDisplayRow(row)) + span).value);
-    int end = row + 1;
-    while (end < RowCount() && !IsNodeRow(end)) ++end;
+TDisplayRow TBavStringGrid::NodeEnd(TDisplayRow row) {
+    const int span = GetNodeSpan(row.value);
+    if (span > 0) return std::min(TDisplayRow(RowCount()), DisplayRowOf(RealRowOf(row) + span));
+    TDisplayRow end = row + 1;
+    while (end.value < RowCount() && !IsNodeRow(end.value)) end = end + 1;
     return end;
 }
 
@@ -130,7 +130,7 @@ void TBavStringGrid::AddNode(int realRow, int span) {
     node->SetCellHAlign(haBeforeText);
     node->SetCellVAlign(vaCenter);
     node->SetCellTag(-1);
-    for (int r = row, end = span > 0 ? NodeEnd(row) : row; r < end; ++r) {
+    for (int r = row, end = span > 0 ? NodeEnd(TDisplayRow(row)).value : row; r < end; ++r) {
         TCellProperties* properties = GetCellProperties(0, r);
         properties->SetNodeLevel(properties->NodeLevel() + 1);
     }
@@ -147,7 +147,7 @@ bool TBavStringGrid::RemoveNode(int realRow) {
     const int row = DisplayRowOf(TRealRow(realRow)).value;
     const int span = GetNodeSpan(row);
     if (span < 0) return false;
-    for (int r = row, end = span > 0 ? NodeEnd(row) : row; r < end; ++r) {
+    for (int r = row, end = span > 0 ? NodeEnd(TDisplayRow(row)).value : row; r < end; ++r) {
         TCellProperties* properties = GetCellProperties(0, r);
         properties->SetNodeLevel(std::max(0, properties->NodeLevel() - 1));
     }
@@ -188,10 +188,10 @@ void TBavStringGrid::ExpandNode(int realRow) {
         }
     }
     const int row = DisplayRowOf(TRealRow(realRow)).value;
-    TCellGraphic* node = NodeGraphic(row);
+    TCellGraphic* node = NodeGraphic(TDisplayRow(row));
     if (!node || !node->CellBoolean()) return;
     node->SetCellBoolean(false);
-    const int next = GetNodeSpan(row) > 0 ? row + 1 : NodeEnd(row);
+    const int next = GetNodeSpan(row) > 0 ? row + 1 : NodeEnd(TDisplayRow(row)).value;
     const int oldRow = Row(), oldTop = TopRow();
     const bool rowSelect = Options().Contains(goRowSelect);
     if (rowSelect) SetOptions(Options() - TGridOptions{goRowSelect});
@@ -210,14 +210,14 @@ void TBavStringGrid::ExpandNode(int realRow) {
 void TBavStringGrid::ContractNode(int realRow) {
     HideEditor();
     const int row = DisplayRowOf(TRealRow(realRow)).value;
-    TCellGraphic* node = NodeGraphic(row);
+    TCellGraphic* node = NodeGraphic(TDisplayRow(row));
     if (!node || node->CellBoolean()) return;
     node->SetCellBoolean(true);
-    int end = NodeEnd(row);
+    int end = NodeEnd(TDisplayRow(row)).value;
     const int first = row + 1;
     int i = first;
     while (i < end) {
-        TCellGraphic* child = NodeGraphic(i);
+        TCellGraphic* child = NodeGraphic(TDisplayRow(i));
         if (!child || !child->CellBoolean()) {
             ++i;
             continue;
@@ -246,7 +246,7 @@ void TBavStringGrid::ContractNode(int realRow) {
 std::vector<int> TBavStringGrid::UnHideAllExpanded() {
     const std::vector<int> filtered = UnHideAllListing(true);
     for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
-        if (TCellGraphic* node = NodeGraphic(row)) node->SetCellBoolean(false);
+        if (TCellGraphic* node = NodeGraphic(TDisplayRow(row))) node->SetCellBoolean(false);
     return filtered;
 }
 
@@ -261,14 +261,14 @@ void TBavStringGrid::ContractAll() {
         const std::vector<int> filtered = UnHideAllExpanded();
         std::vector<int> rows;
         for (int row = TBaseGrid::FixedRows(); row < RowCount();) {
-            TCellGraphic* node = NodeGraphic(row);
+            TCellGraphic* node = NodeGraphic(TDisplayRow(row));
             if (!node) {
                 ++row;
                 continue;
             }
             node->SetCellBoolean(true);
             const int span = node->CellIndex();
-            const int end = span > 0 ? std::min(row + span, RowCount()) : NodeEnd(row);
+            const int end = span > 0 ? std::min(row + span, RowCount()) : NodeEnd(TDisplayRow(row)).value;
             for (int r = row + 1; r < end; ++r) rows.push_back(r);
             row = span > 0 ? end : row + 1;
         }

@@ -11,7 +11,7 @@ bool TBavStringGrid::NodeGlyphPress(int col, int row, int x) {
     if (col != 0 || !IsNodeRow(row) || !IsNodeGlyphHit(row, x)) return false;
     if (row < TBaseGrid::FixedRows()) {
         if (mouseActions_->NodeAllExpandContract()) {
-            TCellGraphic* mark = NodeGraphic(row);
+            TCellGraphic* mark = NodeGraphic(TDisplayRow(row));
             const bool contracted = mark->CellBoolean();
             if (contracted)
                 ExpandAll();

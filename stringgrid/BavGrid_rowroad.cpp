@@ -25,47 +25,6 @@ int CountBefore(const std::vector<int>& rows, int row) {
     return int(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin());
 }
 
-// Drops the flags at the ascending `indexes` (those past the list hold
-// none), the others closing up, in one pass.
-void EraseFlags(std::vector<char>& flags, const std::vector<int>& indexes) {
-    std::size_t to = indexes.empty() ? flags.size() : std::size_t(std::max(0, indexes.front())), next = 0;
-    for (std::size_t from = to; from < flags.size(); ++from) {
-        while (next < indexes.size() && indexes[next] < int(from)) ++next;
-        if (next < indexes.size() && indexes[next] == int(from)) continue;
-        flags[to++] = flags[from];
-    }
-    flags.resize(std::min(to, flags.size()));
-}
-
-// Unset flags at the ascending `indexes` (as counted once they are in),
-// the others moving past them, in one pass.
-void InsertFlags(std::vector<char>& flags, const std::vector<int>& indexes) {
-    if (indexes.empty() || std::size_t(indexes.front()) >= flags.size()) return;
-    std::vector<char> merged;
-    merged.reserve(flags.size() + indexes.size());
-    std::size_t source = 0, next = 0;
-    for (int row = 0; source < flags.size(); ++row) {
-        if (next < indexes.size() && indexes[next] == row) {
-            merged.push_back(0);
-            ++next;
-        } else {
-            merged.push_back(flags[source++]);
-        }
-    }
-    flags.swap(merged);
-}
-
-// flags[to[k]] := what flags[from[k]] held, the list grown to hold both.
-void MoveFlags(std::vector<char>& flags, const std::vector<int>& to, const std::vector<int>& from) {
-    if (to.empty()) return;
-    const int highest = std::max(*std::max_element(to.begin(), to.end()), *std::max_element(from.begin(), from.end()));
-    if (flags.size() <= std::size_t(highest)) flags.resize(std::size_t(highest) + 1, 0);
-    std::vector<char> moved;
-    moved.reserve(from.size());
-    for (const int row : from) moved.push_back(flags[std::size_t(row)]);
-    for (std::size_t k = 0; k < to.size(); ++k) flags[std::size_t(to[k])] = moved[k];
-}
-
 // Where each row of a reordering goes, looked up by where it stood; a row
 // the reordering does not name stays.
 class TRowMoves {
@@ -148,7 +107,8 @@ TRowChange TBavStringGrid::RowsTakenOut(const std::vector<TDisplayRow>& rows, bo
 // A sort reorders every row of the grid in one change: its lists are made
 // once at their size and filled in place, and while no row is hidden a real
 // row is its display row, looked up for none.
-TRowChange TBavStringGrid::RowsReordered(const std::vector<int>& to, const std::vector<int>& from) const {
+TRowChange TBavStringGrid::RowsReordered(const std::vector<TDisplayRow>& to,
+                                         const std::vector<TDisplayRow>& from) const {
     TRowChange change{TRowChangeKind::Reordered};
     change.to.resize(to.size(), TDisplayRow(0));
     change.from.resize(to.size(), TDisplayRow(0));
@@ -158,10 +118,10 @@ TRowChange TBavStringGrid::RowsReordered(const std::vector<int>& to, const std::
     std::size_t moved = 0;
     for (std::size_t k = 0; k < to.size(); ++k) {
         if (to[k] == from[k]) continue;
-        change.to[moved] = TDisplayRow(to[k]);
-        change.from[moved] = TDisplayRow(from[k]);
-        change.realTo[moved] = anyHidden ? RealRowOf(change.to[moved]) : TRealRow(to[k]);
-        change.realFrom[moved] = anyHidden ? RealRowOf(change.from[moved]) : TRealRow(from[k]);
+        change.to[moved] = to[k];
+        change.from[moved] = from[k];
+        change.realTo[moved] = anyHidden ? RealRowOf(to[k]) : TRealRow(to[k].value);
+        change.realFrom[moved] = anyHidden ? RealRowOf(from[k]) : TRealRow(from[k].value);
         ++moved;
     }
     change.to.resize(moved, TDisplayRow(0));
@@ -235,21 +195,8 @@ std::vector<TGridRect> TBavStringGrid::CutMergesAcrossRows(const std::vector<int
 
 // ---- The stores ------------------------------------------------------------------------------
 
-// Marks kept by display row follow every row that leaves or enters the
-// view; those kept by real row (RowSelectPersistent) stay on hidden rows.
 void TBavStringGrid::FollowRowsWithMarks(const TRowChange& change) {
-    if (!mouseActions_->DisjunctRowSelect()) return;
-    const bool byReal = mouseActions_->RowSelectPersistent();
-    if (byReal && change.viewOnly) return;
-    switch (change.kind) {
-        case TRowChangeKind::PutIn:
-            return InsertFlags(rowSelected_, byReal ? Values(change.real) : Values(change.rows));
-        case TRowChangeKind::TakenOut:
-            return EraseFlags(rowSelected_, byReal ? Values(change.real) : Values(change.rows));
-        case TRowChangeKind::Reordered:
-            return MoveFlags(rowSelected_, byReal ? Values(change.realTo) : Values(change.to),
-                             byReal ? Values(change.realFrom) : Values(change.from));
-    }
+    if (mouseActions_->DisjunctRowSelect()) marks_.Follow(change);
 }
 
 // A row out of view keeps its flag in its hidden-row entry, which the
@@ -257,22 +204,18 @@ void TBavStringGrid::FollowRowsWithMarks(const TRowChange& change) {
 void TBavStringGrid::FollowRowsWithModifiedFlags(const TRowChange& change) {
     if (!showModified_->Enabled()) return;
     switch (change.kind) {
-        case TRowChangeKind::PutIn: {
-            const std::vector<int> rows = Values(change.rows);
-            InsertFlags(rowModified_, rows);
+        case TRowChangeKind::PutIn:
+            rowModified_.Insert(change.rows);
             if (!change.viewOnly) return;
-            for (std::size_t k = 0; k < rows.size(); ++k) {
+            for (std::size_t k = 0; k < change.rows.size(); ++k) {
                 const int position = HiddenRowPosition(change.real[k]);
-                if (position < 0 || !HiddenRowAt(position)->Modified()) continue;
-                if (std::size_t(rows[k]) >= rowModified_.size()) rowModified_.resize(std::size_t(rows[k]) + 1, 0);
-                rowModified_[std::size_t(rows[k])] = 1;
+                if (position >= 0 && HiddenRowAt(position)->Modified()) rowModified_.Set(change.rows[k], true);
             }
             return;
-        }
         case TRowChangeKind::TakenOut:
-            return EraseFlags(rowModified_, Values(change.rows));
+            return rowModified_.Erase(change.rows);
         case TRowChangeKind::Reordered:
-            return MoveFlags(rowModified_, Values(change.to), Values(change.from));
+            return rowModified_.Move(change.to, change.from);
     }
 }
 
@@ -301,15 +244,15 @@ void TBavStringGrid::FollowRowsWithCellControls(const TRowChange& change) {
 // row a header sort keeps current, by display row.
 void TBavStringGrid::FollowRowsThroughSort(const TRowChange& change) {
     if (change.kind == TRowChangeKind::Reordered) {
-        if (!followedThroughSort_.empty()) MoveFlags(followedThroughSort_, Values(change.to), Values(change.from));
+        if (!followedThroughSort_.Empty()) followedThroughSort_.Move(change.to, change.from);
         const auto tracked = std::find(change.from.begin(), change.from.end(), trackedRow_);
         if (tracked != change.from.end()) trackedRow_ = change.to[std::size_t(tracked - change.from.begin())];
-    } else if (followedThroughSort_.empty()) {
+    } else if (followedThroughSort_.Empty()) {
         return;
     } else if (change.kind == TRowChangeKind::PutIn) {
-        InsertFlags(followedThroughSort_, Values(change.rows));
+        followedThroughSort_.Insert(change.rows);
     } else {
-        EraseFlags(followedThroughSort_, Values(change.rows));
+        followedThroughSort_.Erase(change.rows);
     }
 }
 

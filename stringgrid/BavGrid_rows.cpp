@@ -58,7 +58,7 @@ void TBavStringGrid::TakeRow(int to, int from) {
 }
 
 void TBavStringGrid::FreeRowObjects(int row) {
-    if (NodeGraphic(row) && nodeCount_ > 0) --nodeCount_;
+    if (NodeGraphic(TDisplayRow(row)) && nodeCount_ > 0) --nodeCount_;
     // Past the row's stored columns no cell holds an object; a cell's
     // graphic is freed before the properties that hold it.
     for (int col = 0, stored = std::min(AllColCount(), StoredColCount(row)); col < stored; ++col)
@@ -78,10 +78,10 @@ void TBavStringGrid::ClearStoredRow(int row) {
     }
 }
 
-void TBavStringGrid::DropHiddenRowsFrom(int from) {
+void TBavStringGrid::DropHiddenRowsFrom(TRealRow from) {
     TRowChange change{TRowChangeKind::TakenOut};
     for (int i = 0; i < hiddenRows_->Count(); ++i)
-        if (HiddenRowAt(i)->Idx() >= from) change.real.emplace_back(HiddenRowAt(i)->Idx());
+        if (const TRealRow row(HiddenRowAt(i)->Idx()); row >= from) change.real.push_back(row);
     ChangeRows(change, nullptr);
     // With no hidden row left the row in view is the one a grid always holds.
     if (hiddenRows_->Count() == 0) standInRow_ = false;
@@ -95,15 +95,14 @@ void TBavStringGrid::PrepareLoad() {
         UnGroup();
     else if (HasNodes())
         RemoveAllNodes();
-    const bool realMarks = mouseActions_->DisjunctRowSelect() && mouseActions_->RowSelectPersistent();
-    std::vector<char> marks = realMarks ? rowSelected_ : std::vector<char>();
-    for (int i = 0; i < hiddenRows_->Count(); ++i)
-        if (std::size_t(HiddenRowAt(i)->Idx()) < marks.size()) marks[std::size_t(HiddenRowAt(i)->Idx())] = 0;
+    const bool realMarks = mouseActions_->DisjunctRowSelect() && marks_.ByRealRow();
+    TRowFlags<TRealRow> marks = marks_.RealMarks();
+    for (int i = 0; i < hiddenRows_->Count(); ++i) marks.Set(TRealRow(HiddenRowAt(i)->Idx()), false);
     // Rows hidden until none was in view took the fixed rows from the
     // platform: the title rows are fixed again before the load.
     const int fixedRows = FirstDataRow();
-    DropHiddenRowsFrom(0);
-    if (realMarks) rowSelected_ = std::move(marks);
+    DropHiddenRowsFrom(TRealRow(0));
+    if (realMarks) marks_.PutRealMarks(std::move(marks));
     if (TBaseGrid::FixedRows() < fixedRows) {
         if (RowCount() <= fixedRows) SetShownRowCount(fixedRows + 1);
         TBaseGrid::SetFixedRows(fixedRows);
@@ -175,7 +174,7 @@ void TBavStringGrid::InsertRows(int row, int count) {
         row = 0;
         if (--count == 0) return;
     }
-    InsertRowsBefore(std::vector<int>(std::size_t(count), row));
+    InsertRowsBefore(std::vector<TDisplayRow>(std::size_t(count), TDisplayRow(row)));
     // Rows put inside nodes are children of the innermost.
     if (HasNodes())
         if (const int level = int(NodesAround(row).size()); level > 0)
@@ -183,10 +182,10 @@ void TBavStringGrid::InsertRows(int row, int count) {
     if (!ComponentState().Contains(csDestroying)) CellsChanged(TRect(0, row, ColCount() - 1, row + count));
 }
 
-void TBavStringGrid::InsertRowsBefore(const std::vector<int>& at) {
-    if (at.empty() || at.front() < 0 || at.back() > RowCount()) return;
-    const int count = int(at.size()), first = at.front();
-    ChangeRows(RowsPutIn(RowsOf<TDisplayRow>(at)), [&] {
+void TBavStringGrid::InsertRowsBefore(const std::vector<TDisplayRow>& at) {
+    if (at.empty() || at.front().value < 0 || at.back().value > RowCount()) return;
+    const int count = int(at.size()), first = at.front().value;
+    ChangeRows(RowsPutIn(at), [&] {
         const int before = RowCount();
         SetRowCount(before + count);
         // The new rows come from past the old count; the rows between them
@@ -195,7 +194,7 @@ void TBavStringGrid::InsertRowsBefore(const std::vector<int>& at) {
         order.reserve(std::size_t(RowCount() - first));
         std::size_t next = 0;
         for (int source = first, fresh = before; source < before || next < at.size();) {
-            if (next < at.size() && at[next] == source) {
+            if (next < at.size() && at[next] == TDisplayRow(source)) {
                 order.push_back(fresh++);
                 ++next;
             } else {
@@ -204,7 +203,7 @@ void TBavStringGrid::InsertRowsBefore(const std::vector<int>& at) {
         }
         PermuteRowsWithHeights(this, first, order);
         for (int k = 0; k < count; ++k) {
-            const int row = at[std::size_t(k)] + k;
+            const int row = at[std::size_t(k)].value + k;
             SetRowHeights(row, DefaultRowHeight());
             ClearStoredRow(row);
         }

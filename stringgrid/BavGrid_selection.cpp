@@ -70,25 +70,20 @@ void TBavStringGrid::RestoreSelection() {
     SetSelection({left, top, left, top});
 }
 
-int TBavStringGrid::RowSelectIndex(int row) const {
-    return mouseActions_->RowSelectPersistent() ? RealRowOf(TDisplayRow(row)).value : row;
-}
+int TBavStringGrid::RowSelectIndex(int row) const { return marks_.KeptIndex(TDisplayRow(row)); }
 
-bool TBavStringGrid::IsRowMarked(TDisplayRow row) { return GetRowSelect(RowSelectIndex(row.value)); }
+bool TBavStringGrid::IsRowMarked(TDisplayRow row) { return GetRowSelect(marks_.KeptIndex(row)); }
 
 // The stand-in is nobody's row: a mark set on it by hand would stay with its
 // place and fall on the row that takes it when the hidden rows come back.
 void TBavStringGrid::MarkRow(TDisplayRow row, bool state) {
     if (state && IsStandInRow(*this, standInRow_, row.value)) return;
-    SetRowSelect(RowSelectIndex(row.value), state);
+    SetRowSelect(marks_.KeptIndex(row), state);
 }
 
 bool TBavStringGrid::GetRowSelect(int row) {
     if (row < 0 || row >= RowCount() + NumHiddenRows()) throw EBavGridError("Invalid row accessed");
-    if (mouseActions_->DisjunctRowSelect()) {
-        Grow(rowSelected_, row);
-        return rowSelected_[std::size_t(row)] != 0;
-    }
+    if (mouseActions_->DisjunctRowSelect()) return marks_.Kept(row);
     const TGridRect selection = Selection();
     return row >= std::min(selection.Top, selection.Bottom) && row <= std::max(selection.Top, selection.Bottom);
 }
@@ -98,23 +93,19 @@ void TBavStringGrid::SetRowSelect(int row, bool state) {
     bool allow = true;
     if (onRowDisjunctSelect_) onRowDisjunctSelect_(this, row, state, allow);
     if (!allow) return;
-    Grow(rowSelected_, row);
-    char& flag = rowSelected_[std::size_t(row)];
-    if (bool(flag) != state) RepaintRow(DisplayRowIndex(row));
-    flag = state;
+    if (marks_.Kept(row) != state) RepaintRow(marks_.ShownRow(row).value);
+    marks_.SetKept(row, state);
     if (onRowDisjunctSelected_) onRowDisjunctSelected_(this, row);
 }
 
 void TBavStringGrid::ClearRowSelect() {
-    for (std::size_t row = 0; row < rowSelected_.size(); ++row)
-        if (rowSelected_[row]) {
-            rowSelected_[row] = 0;
-            RepaintRow(DisplayRowIndex(int(row)));
-        }
+    const std::vector<int> marked = marks_.Marked();
+    marks_.Clear();
+    for (const int kept : marked) RepaintRow(marks_.ShownRow(kept).value);
 }
 
 int TBavStringGrid::RowSelectCount() {
-    if (mouseActions_->DisjunctRowSelect()) return int(std::count(rowSelected_.begin(), rowSelected_.end(), 1));
+    if (mouseActions_->DisjunctRowSelect()) return marks_.Count();
     const TGridRect selection = Selection();
     return std::abs(selection.Bottom - selection.Top) + 1;
 }
@@ -168,12 +159,11 @@ bool TBavStringGrid::IsCellSelected(int col, int row) {
 }
 
 bool TBavStringGrid::IsRowModified(int row) const {
-    return row >= 0 && row < int(rowModified_.size()) && rowModified_[std::size_t(row)];
+    return rowModified_[TDisplayRow(row)];
 }
 
 void TBavStringGrid::SetRowModified(int row, bool state) {
-    Grow(rowModified_, row);
-    rowModified_[std::size_t(row)] = state;
+    rowModified_.Set(TDisplayRow(row), state);
     RepaintCell(0, row);
 }
 

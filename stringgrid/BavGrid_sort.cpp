@@ -347,7 +347,7 @@ void TBavStringGrid::SwapRows(int row1, int row2) {
     }
     // Marks go with their rows whatever MoveRowOnSort says: left behind, they
     // would mark rows the user never chose for RemoveSelectedRows.
-    ChangeRows(RowsReordered({row1, row2}, {row2, row1}), [&] {
+    ChangeRows(RowsReordered({TDisplayRow(row1), TDisplayRow(row2)}, {TDisplayRow(row2), TDisplayRow(row1)}), [&] {
         const int height1 = RowHeights(row1), height2 = RowHeights(row2);
         if (height1 != height2) {
             SetRowHeights(row1, height2);
@@ -382,9 +382,10 @@ void TBavStringGrid::MoveSortedRows(int first, const std::vector<int>& from) {
         for (const int row : from) heights.push_back(RowHeights(row));
         for (int i = 0; i < count; ++i) SetRowHeights(first + i, heights[std::size_t(i)]);
     }
-    std::vector<int> to(from.size());
-    for (int i = 0; i < count; ++i) to[std::size_t(i)] = first + i;
-    ChangeRows(RowsReordered(to, from), [&] { PermuteRows(first, from); });
+    std::vector<TDisplayRow> to;
+    to.reserve(from.size());
+    for (int i = 0; i < count; ++i) to.emplace_back(first + i);
+    ChangeRows(RowsReordered(to, RowsOf<TDisplayRow>(from)), [&] { PermuteRows(first, from); });
 }
 
 // ---- Partitioning ----------------------------------------------------------------------------
@@ -624,7 +625,7 @@ void TBavStringGrid::SortNodeChildren(bool indexed) {
                 // rows right under the node move: a sub-header and the rows
                 // after it stay in their own sub-group, sorted as its node
                 // comes round.
-                const int end = NodeEnd(row);
+                const int end = NodeEnd(TDisplayRow(row)).value;
                 int last = row;
                 while (last + 1 < end && !IsNodeRow(last + 1) && !IsSummaryRow(last + 1)) ++last;
                 if (last - row <= 1) continue;
