@@ -518,33 +518,41 @@ void TDBGridVynExportAsXLS::PutGatheredRecords() {
 }
 
 void TDBGridVynExportAsXLS::PutCellRecord(std::uint16_t type, std::uint16_t xf, std::optional<std::uint16_t> word,
-                                          std::string_view data) {
+                                          std::string_view data, std::string_view moreData) {
     // A row the format cannot number would overwrite the sheet's first rows.
     if (Row >= kXlsRows) RaiseTooManyRows();
     // Every cell of the sheet passes here: its head is put together on the
     // stack and added with its data, where growing the records zeroed and
     // filling them after cost more than the cell's text.
-    std::uint8_t head[12];
+    std::uint8_t head[12 + 8];
     std::uint8_t* at = head;
     auto add = [&at](std::uint16_t value) {
         le::Store(at, value);
         at += 2;
     };
     add(type);
-    add(static_cast<std::uint16_t>((word ? 8 : 6) + data.size()));
+    add(static_cast<std::uint16_t>((word ? 8 : 6) + data.size() + moreData.size()));
     add(static_cast<std::uint16_t>(Row));
     add(static_cast<std::uint16_t>(Col));
     add(xf);
     if (word) add(*word);
+    // A number's or a flag's few bytes go in with the head.
+    if (data.size() <= 8) {
+        if (!data.empty()) std::memcpy(at, data.data(), data.size());
+        at += data.size();
+        data = {};
+    }
     // Room for the whole record is made at once, doubling as one append of
     // it would: the sheet's memory grows by the same steps, to the same
     // peak, as when each record went in as one copy.
-    const std::size_t size = static_cast<std::size_t>(at - head) + data.size();
+    const std::size_t size = static_cast<std::size_t>(at - head) + data.size() + moreData.size();
     if (records_.capacity() - records_.size() < size)
         records_.reserve(records_.size() + std::max(records_.size(), size));
     records_.insert(records_.end(), head, at);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
-    records_.insert(records_.end(), bytes, bytes + data.size());
+    for (std::string_view part : {data, moreData}) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(part.data());
+        if (!part.empty()) records_.insert(records_.end(), bytes, bytes + part.size());
+    }
     if (Col + 1 == ExportedColumns()->Count()) {
         ++Row;
         Col = 0;
@@ -597,11 +605,7 @@ void TDBGridVynExportAsXLS::PutLabel(const AnsiString& text) {
     // machines): their bytes are the cell's narrow characters as they stand.
     const bool ascii = text.size() <= kLabelBytes &&
                        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        labelData_.assign(1, '\0');
-        labelData_ += text;
-        return PutCellRecord(kLabel, 0, static_cast<std::uint16_t>(text.size()), labelData_);
-    }
+    if (ascii) return PutCellRecord(kLabel, 0, static_cast<std::uint16_t>(text.size()), std::string_view("", 1), text);
     WideString wide = AnsiToWide(text);
     cutTexts_.Cut(wide, "", Row + 1);
     const bool narrow = std::all_of(wide.begin(), wide.end(), [](char16_t c) { return c < 0x100; });
@@ -635,11 +639,11 @@ void TDBGridVynExportAsXLS::PutTitleRow(TColumnsVynList* columns) {
     for (int i = 0; i < columns->Count(); ++i) PutLabel(columns->Items(i)->Title()->Caption());
 }
 
-TDBGridVynExportAsXLS::CellRecord TDBGridVynExportAsXLS::DataCellRecord(TColumnVyn* column) const {
+const TDBGridVynExportAsXLS::ColumnCells& TDBGridVynExportAsXLS::CellsOf(TColumnVyn* column) const {
     // Col is the place of the cell being written, its column's position.
-    const ColumnCells cells =
-        static_cast<std::size_t>(Col) < columnCells_.size() ? columnCells_[Col] : ColumnCellsOf(column);
-    return cells.blankWhenNull && column->BoundField()->IsNull() ? CellRecord::Blank : cells.record;
+    if (static_cast<std::size_t>(Col) < columnCells_.size()) return columnCells_[Col];
+    otherCells_ = ColumnCellsOf(column);
+    return otherCells_;
 }
 
 TDBGridVynExportAsXLS::ColumnCells TDBGridVynExportAsXLS::ColumnCellsOf(TColumnVyn* column) {
@@ -658,28 +662,51 @@ TDBGridVynExportAsXLS::ColumnCells TDBGridVynExportAsXLS::ColumnCellsOf(TColumnV
         case ftFMTBcd:
             return {CellRecord::Number, true};
         default:
-            return {CellRecord::Label, true};
+            break;
     }
+    // A column of no images, lookup or keys shows its field's text in its
+    // display format (a check box column too, where it is text): what
+    // the column would work out again for every cell is known here. A memo
+    // may show its text whole, a blob or a field's own handler a text for
+    // a null: those ask the column.
+    const TColumnValueKindVyn kind = column->ValueKind();
+    const bool fieldText = kind != cvkImageList && kind != cvkLookup && column->KeyList()->Count() == 0 &&
+                           field->DataType() != ftMemo && !dynamic_cast<TBlobField*>(field) && !field->OnGetText();
+    return {CellRecord::Label, true, fieldText, fieldText ? column->DisplayFormat() : AnsiString()};
 }
 
 bool TDBGridVynExportAsXLS::ReadsCellText(TColumnVyn* column) const {
-    decidedColumn_ = column;
-    decidedRecord_ = DataCellRecord(column);
-    return decidedRecord_ == CellRecord::Label;
+    unhookedColumn_ = column;
+    unhookedCells_ = &CellsOf(column);
+    return unhookedCells_->record == CellRecord::Label && !unhookedCells_->fieldText;
 }
 
 void TDBGridVynExportAsXLS::PutDataCell(TColumnVyn* column, TColCellParamsVyn* params) {
-    const CellRecord record = decidedColumn_ == column ? decidedRecord_ : DataCellRecord(column);
-    decidedColumn_ = nullptr;
-    switch (record) {
+    const bool unhooked = unhookedColumn_ == column;
+    unhookedColumn_ = nullptr;
+    const ColumnCells& cells = unhooked ? *unhookedCells_ : CellsOf(column);
+    TField* field = column->BoundField();
+    // The value is read once; a null reads as 0 or an empty text, so only
+    // those are asked whether they are null.
+    auto isNull = [&] { return cells.blankWhenNull && field->IsNull(); };
+    switch (cells.record) {
         case CellRecord::Blank:
             return PutBlank();
-        case CellRecord::Integer:
-            return PutInteger(column->BoundField()->AsInteger());
-        case CellRecord::Number:
-            return PutNumber(column->BoundField()->AsFloat());
+        case CellRecord::Integer: {
+            const Integer value = field->AsInteger();
+            return value == 0 && isNull() ? PutBlank() : PutInteger(value);
+        }
+        case CellRecord::Number: {
+            const double value = field->AsFloat();
+            return value == 0 && isNull() ? PutBlank() : PutNumber(value);
+        }
         case CellRecord::Label:
-            return PutLabel(params->Text);
+            if (unhooked && cells.fieldText) {
+                const AnsiString text = FormatFieldValue(field, cells.format);
+                return text.empty() && isNull() ? PutBlank() : PutLabel(text);
+            }
+            // A handler may have given a null's cell a text: the value decides.
+            return isNull() ? PutBlank() : PutLabel(params->Text);
     }
 }
 

@@ -197,7 +197,7 @@ private:
     // the place advances. EWriteError past the 65,536 rows the format can
     // number.
     void PutCellRecord(std::uint16_t type, std::uint16_t xf, std::optional<std::uint16_t> word,
-                       std::string_view data = {});
+                       std::string_view data = {}, std::string_view moreData = {});
     // The beginning of a substream: the workbook's globals or the sheet.
     void PutBof(std::uint16_t substream);
     void PutLabel(const AnsiString& text);
@@ -205,23 +205,30 @@ private:
     void PutBlank();
     void PutInteger(std::int64_t value);
     void PutGatheredRecords();
-    // The record a data cell of the column takes in the current record:
-    // by its field's type, blank for a null value. What a column takes is
-    // found once per export (columnCells_, by exported column).
+    // The record a data cell of the column takes: by its field's type,
+    // blank for a null value. What a column takes, and whether its text is
+    // its field's shown text in the column's display format, is found once
+    // per export (columnCells_, by exported column).
     enum class CellRecord { Blank, Label, Integer, Number };
     struct ColumnCells {
         CellRecord record;
         bool blankWhenNull;
+        // The text is FormatFieldValue(field, format), empty for a null.
+        bool fieldText = false;
+        AnsiString format = {};
     };
     static ColumnCells ColumnCellsOf(TColumnVyn* column);
-    CellRecord DataCellRecord(TColumnVyn* column) const;
+    const ColumnCells& CellsOf(TColumnVyn* column) const;
 
     std::vector<ColumnCells> columnCells_;
+    // What a column outside those takes, found for its cell.
+    mutable ColumnCells otherCells_{CellRecord::Blank, false};
     // The rows the sheet will have, where known before the walk; else 0.
     int sheetRows_ = 0;
-    // The record ReadsCellText found for the cell PutDataCell then writes.
-    mutable TColumnVyn* decidedColumn_ = nullptr;
-    mutable CellRecord decidedRecord_ = CellRecord::Blank;
+    // The column ReadsCellText was asked about: no handler changes its
+    // cell, so PutDataCell makes the text itself.
+    mutable TColumnVyn* unhookedColumn_ = nullptr;
+    mutable const ColumnCells* unhookedCells_ = nullptr;
 
     std::vector<std::uint8_t> records_;
     // A label's flags and characters, kept between labels for its room.

@@ -279,7 +279,13 @@ AnsiString ShownFieldText(const TField& field, const std::function<AnsiString()>
 }
 
 AnsiString TField::DisplayText() const {
-    return ShownFieldText(*this, [this] { return GetTextFor(true); });
+    // Every shown cell passes here: a readable value goes straight to its
+    // text, an unreadable one is shown and reported as ShownFieldText does.
+    try {
+        return GetTextFor(true);
+    } catch (const EFieldUnreadable&) {
+        return ShownFieldText(*this, [this] { return GetTextFor(true); });
+    }
 }
 
 AnsiString TField::GetTextFor(bool displayText) const {
@@ -521,8 +527,9 @@ void TBooleanField::SetAsString(const AnsiString& value) {
 Variant TBooleanField::AsVariant() const { return IsNull() ? Null() : Variant(AsBoolean()); }
 
 AnsiString TBooleanField::GetText(bool) const {
-    if (IsNull()) return {};
-    return AsBoolean() ? trueText_ : falseText_;
+    // A null reads as false: only a false value is asked whether it is null.
+    if (AsBoolean()) return trueText_;
+    return IsNull() ? AnsiString() : falseText_;
 }
 
 int TBooleanField::DefaultDisplayWidth() const {
@@ -551,8 +558,9 @@ AnsiString TDateTimeField::AsString() const { return GetText(false); }
 Variant TDateTimeField::AsVariant() const { return IsNull() ? Null() : VarFromDateTime(AsDateTime()); }
 
 AnsiString TDateTimeField::GetText(bool displayText) const {
-    if (IsNull()) return {};
+    // A null reads as 0: only a 0 is asked whether it is null.
     const TDateTime value = AsDateTime();
+    if (value == 0 && IsNull()) return {};
     if (displayText && !displayFormat_.empty()) return FormatDateTime(displayFormat_, value);
     if (DataType() == ftDate) return DateToStr(value);
     if (DataType() == ftTime) return TimeToStr(value);

@@ -8,6 +8,7 @@
 #include "platform/data/field.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/formatsettings.h"
 #include "support/command_output.h"
 #include "support/libreoffice.h"
 #include "support/temp_dir.h"
@@ -250,6 +251,57 @@ TEST_F(ExportTest, XlsIntegersOutsideRkAndBytesFields) {
     double value = 0;
     std::memcpy(&value, records[kXlsFirstCell + 2].data.data() + 6, sizeof value);
     EXPECT_EQ(value, 536870912.0);
+    grid_->SetDataSource(nullptr);
+}
+
+// A null is an empty cell; a zero, a false, the date 0 (1899-12-30) and an
+// empty text are values the clerk sees, whatever column shows them.
+TEST_F(ExportTest, XlsNullsAreEmptyCellsAndZerosFalsesAndEmptyTextsAreValues) {
+    auto values = std::make_unique<TMemoryDataSet>(nullptr);
+    const struct {
+        const char* name;
+        TFieldType type;
+        Variant zero;
+        int record;  // of the zero
+        std::string text;  // of a label, after its length and flags
+    } kinds[] = {{"I", ftInteger, 0, 0x027E, ""},
+                 {"F", ftFloat, 0.0, 0x0203, ""},
+                 {"B", ftBoolean, false, 0x0204, "False"},
+                 {"D", ftDateTime, "1899-12-30T00:00:00", 0x0204, "1899-12-30"},
+                 {"T", ftTime, "00:00:00", 0x0204, "0:00:00"},
+                 {"S", ftString, "", 0x0204, ""},
+                 {"FD", ftDateTime, "1899-12-30T00:00:00", 0x0204, "1899.12.30"}};
+    std::vector<Variant> nulls, zeros;
+    for (const auto& kind : kinds) {
+        values->AddColumn(kind.name, kind.type, kind.type == ftString ? 10 : 0);
+        nulls.push_back(Null());
+        zeros.push_back(kind.zero);
+    }
+    values->AddRow(nulls);
+    values->AddRow(zeros);
+    values->Open();
+    source_->SetDataSet(values.get());
+    grid_->Columns()->Clear();
+    for (const auto& kind : kinds) grid_->Columns()->Add()->SetFieldName(kind.name);
+    grid_->Columns()->Items(6)->SetDisplayFormat("yyyy.mm.dd");
+    grid_->SetFooterRowCount(0);
+    grid_->SetOptions(grid_->Options() - TDBGridOptions{dgTitles});
+    const AnsiString shortDate = ShortDateFormat, longTime = LongTimeFormat;
+    ShortDateFormat = "yyyy-mm-dd";
+    LongTimeFormat = "h:nn:ss";
+    const std::vector<XlsRecord> records = XlsRecords(Export(TDBGridVynExportAsXLS::StaticClass()));
+    ShortDateFormat = shortDate;
+    LongTimeFormat = longTime;
+    const std::size_t columns = std::size(kinds);
+    ASSERT_EQ(records.size(), kXlsFirstCell + 2 * columns + 1);
+    for (std::size_t i = 0; i < columns; ++i) {
+        EXPECT_EQ(records[kXlsFirstCell + i].type, 0x0201) << kinds[i].name;
+        const XlsRecord& zero = records[kXlsFirstCell + columns + i];
+        EXPECT_EQ(zero.type, kinds[i].record) << kinds[i].name;
+        if (zero.type == 0x0204) {
+            EXPECT_EQ(zero.data.substr(9), kinds[i].text) << kinds[i].name;
+        }
+    }
     grid_->SetDataSource(nullptr);
 }
 
