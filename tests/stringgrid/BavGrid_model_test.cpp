@@ -831,8 +831,13 @@ private:
     // A plain click, or one with `modifier` held, on the middle of cell
     // (c, d), or of the graphic it shows, scrolled into view first.
     void ClickCell(int c, int d, int modifier = 0, bool onGraphic = false) {
+        // A row partly shown at the bottom is scrolled wholly into view
+        // first, as far as the view scrolls.
         if (d < grid_->TopRow() || d >= grid_->TopRow() + grid_->VisibleRowCount())
-            grid_->SetTopRow(std::max(grid_->FixedRows(), d));
+            grid_->SetTopRow(std::max(grid_->FixedRows(), std::min(d, grid_->RowCount() - grid_->VisibleRowCount())));
+        // Columns a paste added may have scrolled the view sideways.
+        if (c < grid_->LeftCol() || c >= grid_->LeftCol() + grid_->VisibleColCount())
+            grid_->SetLeftCol(std::max(grid_->FixedCols(), std::min(c, grid_->ColCount() - grid_->VisibleColCount())));
         const TRect r = grid_->CellRect(c, d);
         if (r.right <= r.left || r.bottom <= r.top)
             throw std::runtime_error("cell " + std::to_string(c) + "," + std::to_string(d) + " not in view");
@@ -2399,8 +2404,8 @@ const std::vector<TMix> kMixes = {
                          {opFilterOff, 1}, {opHide, 1}, {opUnHide, 1}, {opInsRows, 1}, {opRemRows, 1},
                          {opRemoveSelected, 1}, {opMoveRow, 2}, {opMoveCol, 1}, {opKeyMark, 1}},
      false, false,
-     "a click on a check box of the grouped view, with rows hidden and the view scrolled to its end, "
-     "scrolls the view under the mouse, so the release marks no row"},
+     "a press in the grouped view, on a check box or with Ctrl, can scroll the view under the mouse (the "
+     "row pressed in full view), so the release marks another row or none"},
     {"numbers", {{opSetText, 6}, {opInsRows, 1}, {opRemRows, 1}, {opMerge, 2}, {opSplit, 1}, {opSum, 3},
                  {opFilterOn, 1}, {opFilterOff, 1}, {opStream, 1}}},
 };
