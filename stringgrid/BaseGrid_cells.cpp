@@ -169,20 +169,11 @@ TCellGraphic* TBaseGrid::GetGraphicObject(int col, int row) const {
     return properties ? properties->GraphicObject() : nullptr;
 }
 
+// The cell's stored text is left alone: the cell may only be shown blank,
+// and its properties are made without any text written.
 void TBaseGrid::SetGraphicObject(int col, int row, TCellGraphic* graphic) {
-    // A cell with properties takes the graphic as it stands, its text left
-    // alone, and shows it once repainted.
-    if (TCellProperties* properties = PropertiesOf(col, row)) {
-        properties->SetGraphicObject(graphic);
-        if (Parent()) RepaintCell(col, row);
-        return;
-    }
-    // A cell that shows nothing gets a blank text for the time its
-    // properties are made, as the cell painter expects of graphic cells.
-    const bool empty = GetDisplayText(col, row).empty();
-    if (empty) SetCellText(col, row, " ");
     GetCellProperties(col, row)->SetGraphicObject(graphic);
-    if (empty) SetCellText(col, row, "");
+    if (Parent()) RepaintCell(col, row);
 }
 
 void TBaseGrid::ReplaceCellObject(int col, int row, TObject* object) {

@@ -119,6 +119,35 @@ TEST_F(NodesTest, ANodeKeepsTheTextOfACellShownBlank) {
     EXPECT_EQ(grid->Cells(0, 2), "kept");
 }
 
+// A cell without properties yet, whose text the application shows blank,
+// keeps its stored text when it takes a node or a graphic; the cell's
+// neighbours in the row keep theirs too.
+TEST_F(NodesTest, AGraphicKeepsTheStoredTextOfACellShownBlankWithoutProperties) {
+    grid->SetOnGetDisplText([](TObject*, int, int, AnsiString& text) { text.clear(); });
+    const struct {
+        const char* name;
+        int col;
+        std::function<void()> put;
+    } cases[] = {{"a node", 0, [this] { grid->AddNode(2, 2); }},
+                 {"a cell graphic", 1, [this] { grid->CreateCellGraphic(1, 2)->SetCellType(ctCheckBox); }},
+                 {"a cell graphic on an unstored column", 2, [this] { grid->CreateCellGraphic(2, 2); }}};
+    for (const auto& c : cases) {
+        grid->SetCells(0, 2, "node text");
+        grid->SetCells(1, 2, "r2");
+        ASSERT_FALSE(grid->HasCellProperties(c.col, 2)) << c.name;
+        c.put();
+        EXPECT_NE(grid->GetGraphicObject(c.col, 2), nullptr) << c.name;
+        EXPECT_EQ(grid->Cells(0, 2), "node text") << c.name;
+        EXPECT_EQ(grid->Cells(1, 2), "r2") << c.name;
+        EXPECT_EQ(grid->Cells(2, 2), "") << c.name;
+        if (c.col == 0) EXPECT_TRUE(grid->RemoveNode(2)) << c.name;
+        grid->RemoveCellGraphic(c.col, 2);
+        grid->FreeCellObject(c.col, 2);
+        EXPECT_EQ(grid->Cells(0, 2), "node text") << c.name;
+        EXPECT_EQ(grid->Cells(1, 2), "r2") << c.name;
+    }
+}
+
 TEST_F(NodesTest, ClearRemovesTheNodes) {
     grid->AddNode(1, 3);
     grid->AddNode(5, 2);
