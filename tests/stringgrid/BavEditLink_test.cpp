@@ -189,13 +189,16 @@ TEST_F(EditLinkTest, APopupEditThatEndedStoresNothingWhenItsFormGoes) {
     } ends[] = {{"Enter", [] { Key(VK_RETURN); }, "甲改"},
                 {"Esc", [] { Key(VK_ESCAPE); }, "甲"},
                 {"HideCellEditor", [this] { grid->HideCellEditor(); }, "甲改"}};
+    // Each case clicks elsewhere in the cell: two clicks on one spot in
+    // quick succession are a double click, which edits the current cell.
+    int clicks = 0;
     const struct {
         const char* name;
         std::function<void()> move;
     } moves[] = {{"a click on the next row",
-                  [this] {
+                  [this, &clicks] {
                       const TRect next = grid->CellRect(1, 2);
-                      SimulateClick(grid->Handle(), {(next.left + next.right) / 2, (next.top + next.bottom) / 2});
+                      SimulateClick(grid->Handle(), {next.left + 6 + 8 * (clicks++ % 6), (next.top + next.bottom) / 2});
                       ProcessMessages();
                   }},
                  {"FocusCell", [this] {
@@ -217,6 +220,8 @@ TEST_F(EditLinkTest, APopupEditThatEndedStoresNothingWhenItsFormGoes) {
             const std::string how = std::string(end.name) + ", then " + move.name;
             EXPECT_EQ(grid->Cells(1, 1), end.stored) << how;
             EXPECT_EQ(grid->Cells(1, 2), "乙") << how;
+            EXPECT_EQ(grid->Row(), 2) << how;
+            EXPECT_FALSE(grid->EditorActive()) << how;
             if (grid->EditorActive()) grid->HideCellEditor();
         }
 }
