@@ -20,6 +20,9 @@ constexpr int kAllDecimals = 9999;
 // extended-precision conversion does; every later rounding starts there.
 constexpr int kDoubleDigits = 18;
 constexpr int kMaxPrecision = 19;
+// A picture without an exponent lays out at most this many integer digits;
+// a larger value is shown in the general format, as the platform does.
+constexpr int kMaxPatternIntegerDigits = 18;
 
 void StripTrailingZeros(std::string& digits) {
     while (!digits.empty() && digits.back() == '0') digits.pop_back();
@@ -378,12 +381,14 @@ AnsiString FloatToTextF(const TFloatValue& value, TFloatFormat format, int preci
 
 // Sections: positive;negative;zero. An empty or missing negative or zero
 // section falls back to the positive one; a value that rounds to zero in its
-// own section is shown by the zero section.
+// own section is shown by the zero section. A value too large for a picture
+// without an exponent ignores the sections and shows its general form.
 AnsiString FloatToTextFmt(const TFloatValue& value, const AnsiString& format) {
     if (value.IsNan() || value.IsInfinite()) return SpecialText(value);
     std::vector<AnsiString> sections = SplitSections(format);
     auto hasSection = [&](std::size_t i) { return i < sections.size() && !sections[i].empty(); };
-    if (!hasSection(0)) return FloatToTextF(value, ffGeneral, value.PatternPrecision(), 0);
+    auto generalText = [&] { return FloatToTextF(value, ffGeneral, value.PatternPrecision(), 0); };
+    if (!hasSection(0)) return generalText();
 
     std::size_t index = 0;
     if (value.IsZero() && hasSection(2))
@@ -398,6 +403,7 @@ AnsiString FloatToTextFmt(const TFloatValue& value, const AnsiString& format) {
     };
     Pattern pattern = AnalyseSection(sections[index]);
     TFloatValue rounded = roundFor(pattern);
+    if (!pattern.scientific && rounded.Exponent() > kMaxPatternIntegerDigits) return generalText();
     if (rounded.IsZero() && index != 2) {
         index = hasSection(2) ? 2 : 0;
         pattern = AnalyseSection(sections[index]);

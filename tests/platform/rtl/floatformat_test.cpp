@@ -133,6 +133,33 @@ TEST(FloatFormat, FormatFloatPatterns) {
     RestoreDefaultFormatSettings();
 }
 
+// A value with more integer digits than a double holds significantly is
+// shown in the general format, whatever the picture; a scientific picture
+// still lays out its own mantissa and exponent.
+TEST(FloatFormat, FormatFloatShowsHugeValuesInTheGeneralFormat) {
+    const struct {
+        double value;
+        AnsiString fixed, grouped, scientific, hash, zero;
+    } cases[] = {
+        {1e15, "1000000000000000.000", "1,000,000,000,000,000.00", "1.00E+15", "1000000000000000", "1000000000000000"},
+        {1e17, "100000000000000000.000", "100,000,000,000,000,000.00", "1.00E+17", "100000000000000000",
+         "100000000000000000"},
+        {1e18, "1E18", "1E18", "1.00E+18", "1E18", "1E18"},
+        {1e20, "1E20", "1E20", "1.00E+20", "1E20", "1E20"},
+        {1e300, "1E300", "1E300", "1.00E+300", "1E300", "1E300"},
+        {-1e20, "-1E20", "-1E20", "-1.00E+20", "-1E20", "-1E20"},
+        {1.5e19, "1.5E19", "1.5E19", "1.50E+19", "1.5E19", "1.5E19"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatFloat("0.000", c.value), c.fixed) << c.value;
+        EXPECT_EQ(FormatFloat("#,##0.00", c.value), c.grouped) << c.value;
+        EXPECT_EQ(FormatFloat("0.00E+00", c.value), c.scientific) << c.value;
+        EXPECT_EQ(FormatFloat("#", c.value), c.hash) << c.value;
+        EXPECT_EQ(FormatFloat("0", c.value), c.zero) << c.value;
+    }
+    EXPECT_EQ(FormatFloat("0.00;(0.00)", -1.5e19), "-1.5E19");
+}
+
 TEST(FloatFormat, CurrencyValuesUseTheirExactDigits) {
     const TFloatValue big = TFloatValue::FromCurrency(std::numeric_limits<Int64>::min());
     EXPECT_EQ(FloatToTextFmt(big, "#,##0.0000"), "-922,337,203,685,477.5808");
