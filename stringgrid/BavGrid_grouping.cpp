@@ -163,12 +163,14 @@ void TBavStringGrid::Group(int col) {
     const int fixedRows = FirstDataRow(), end = RowCount() - fixedFooters_;
     // Each run of equal values gets a header before it and, with summaries,
     // a summary row after it: all of them go in at once. The runs go by the
-    // texts shown; the node keeps the first row's stored text.
+    // texts shown, and by the texts stored too: the node keeps one stored
+    // text, which every row of its group takes back when the grouping ends,
+    // so rows shown alike that hold different texts are groups of their own.
     std::vector<AnsiString> values, stored;
     std::vector<int> at, headers, summaries;
     for (int b = fixedRows; b < end; ++b) {
         const AnsiString value = GetDisplayText(col, b);
-        if (!values.empty() && value == values.back()) continue;
+        if (!values.empty() && value == values.back() && Cells(col, b) == stored.back()) continue;
         if (summary && !values.empty()) {
             summaries.push_back(b + int(at.size()));
             at.push_back(b);

@@ -110,6 +110,29 @@ TEST_F(GroupingTest, MergedHeadersWithoutSummaryUngroupWithoutLosingRows) {
     EXPECT_FALSE(grid->IsMergedHorizontally(1, 1));
 }
 
+// Grouping by a column the application shows blank, with the node column
+// shown blank as well: a group keeps one stored text for its rows, so rows
+// shown alike that hold different texts fall in groups of their own, and
+// ungrouped, every row comes back with what it stored, in each column.
+TEST_F(GroupingTest, AColumnShownBlankGroupsAndUngroupsWithEveryStoredText) {
+    grid->Grouping()->SetSummary(true);
+    for (int r = 1; r <= 6; ++r) grid->SetCells(0, r, "n" + std::to_string(r));
+    Texts before;
+    for (int r = 0; r < grid->RowCount(); ++r)
+        before.push_back(grid->Cells(0, r) + "|" + grid->Cells(1, r) + "|" + grid->Cells(2, r));
+    grid->SetOnGetDisplText([](TObject*, int col, int, AnsiString& text) {
+        if (col <= 1) text.clear();
+    });
+    grid->SortSettings()->SetAutoSortForGrouping(false);
+    grid->Group(1);
+    ASSERT_EQ(grid->RowCount(), 19) << "B, A, C, A, B, C in turn: six headers, six rows, six summaries";
+    grid->UnGroup();
+    Texts after;
+    for (int r = 0; r < grid->RowCount(); ++r)
+        after.push_back(grid->Cells(0, r) + "|" + grid->Cells(1, r) + "|" + grid->Cells(2, r));
+    EXPECT_EQ(after, before);
+}
+
 // Cells merged in the grouped view down over a summary and the next header,
 // a header and its first row, or two rows of a group, then ungrouped: every
 // row comes back with its group's value and its own text.
