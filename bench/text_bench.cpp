@@ -6,7 +6,8 @@
 // text-mask cache holds what can be seen of a line, not the line, so its
 // memory stays within its budget however long the lines. Lines added one by
 // one to a wrapping multi-line edit cost the lines added, not the text
-// before them laid out again at each.
+// before them laid out again at each, and so do a memo's lines added and read
+// back one at a time.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -15,6 +16,8 @@
 #include "doubling.h"
 #include "gui_bench_main.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/stdctrls_edit.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/userdraw.h"
 #include "tests/platform/gdi/gdi_fixture.h"
@@ -128,6 +131,37 @@ void LinesAddedToAWrappingEdit(benchmark::State& state) {
     DestroyWindow(edit);
 }
 BENCHMARK(LinesAddedToAWrappingEdit)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// n lines added to a memo on a form one at a time, as a script fills a memo
+// with a report, then every line read back with the count: each line costs
+// about itself, not a pass over the text before it (counted in instructions,
+// since the run allocates as the text grows).
+void MemoLinesAddedAndReadOneAtATime(benchmark::State& state) {
+    if (!Application) Application = TApplication::Create(nullptr);
+    TForm* form = TForm::Create(Application, 0);
+    form->SetBounds(0, 0, 400, 300);
+    TMemo* memo = TMemo::Create(form);
+    memo->SetParent(form);
+    memo->SetBounds(0, 0, 300, 200);
+    form->Show();
+    DoublingCase c;
+    // The benchmark's own name: the counted run of a size is filtered by it.
+    c.what = "MemoLinesAddedAndReadOneAtATime";
+    c.sizes = {4000, 8000, 16000, 32000};
+    c.counted = true;
+    c.prepare = [&](long) { memo->Lines()->Clear(); };
+    c.run = [&](long n) {
+        memo->Lines()->Clear();
+        for (long i = 0; i < n; ++i)
+            memo->Lines()->Add("\xCE\xAC\xD0\xDE repair line " + std::to_string(i) + " screen");
+        std::size_t bytes = 0;
+        for (int i = 0; i < memo->Lines()->Count(); ++i) bytes += memo->Lines()->Strings(i).size();
+        benchmark::DoNotOptimize(bytes);
+    };
+    MeasureDoubling(state, c);
+    delete form;
+}
+BENCHMARK(MemoLinesAddedAndReadOneAtATime)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 // TCustomEdit and TEdit over the "Edit" window class.
 #include "platform/ui/stdctrls_edit.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
@@ -162,12 +165,22 @@ void TCustomEdit::CMEnter(TMessage& Message) {
 
 // ---- TCustomMemo --------------------------------------------------------------------
 
-// The memo's Lines: its text split at line breaks, written back whole. The
-// whole text, added lists and assigned lists are read and written in one
-// pass, not a line at a time over the whole text each.
+// The memo's Lines. Reads go through a copy of the text and the starts of its
+// lines, kept until a message that may change the text reaches the memo; a
+// line added, inserted, put or deleted replaces just its own bytes, in the
+// window and in the copy, so filling a memo a line at a time costs the lines.
+// Whole-list changes and the whole text are read and written in one pass.
 class TCustomMemo::MemoLines : public TStrings {
 public:
-    explicit MemoLines(TCustomMemo* memo) : memo_(memo) {}
+    explicit MemoLines(TCustomMemo* memo) : memo_(memo), watch_(std::make_shared<Watch>()) {
+        memo->SetWindowProc([previous = memo->WindowProc(), watch = watch_](TMessage& m) {
+            const bool own = std::exchange(watch->ownReplace, false) && m.Msg == EM_REPLACESEL;
+            const bool changes = !own && MayChangeText(m.Msg);
+            if (changes) watch->stale = true;
+            previous(m);
+            if (changes) watch->stale = true;
+        });
+    }
 
     void AddStrings(const TStrings* strings) override {
         auto lines = Split();
@@ -176,25 +189,29 @@ public:
     }
     void Clear() override { memo_->SetText(AnsiString()); }
     void Delete(int index) override {
-        auto lines = Split();
-        CheckIndex(index, int(lines.size()) - 1);
-        lines.erase(lines.begin() + index);
-        Join(lines);
+        Refresh();
+        CheckIndex(index, LineCount() - 1);
+        Replace(starts_[std::size_t(index)], Next(index), AnsiString());
     }
+    // A line added after a last line without a break ends that line first.
     void Insert(int index, const AnsiString& s) override {
-        auto lines = Split();
-        CheckIndex(index, int(lines.size()));
-        lines.insert(lines.begin() + index, s);
-        Join(lines);
+        Refresh();
+        CheckIndex(index, LineCount());
+        if (index < LineCount()) Replace(starts_[std::size_t(index)], starts_[std::size_t(index)], s + "\r\n");
+        else if (text_.empty() || text_.back() == '\n') Replace(text_.size(), text_.size(), s + "\r\n");
+        else Replace(text_.size(), text_.size(), "\r\n" + s + "\r\n");
     }
 
 protected:
     AnsiString Get(int index) const override {
-        const auto lines = Split();
-        CheckIndex(index, int(lines.size()) - 1);
-        return lines[std::size_t(index)];
+        Refresh();
+        CheckIndex(index, LineCount() - 1);
+        return Line(index);
     }
-    int GetCount() const override { return int(Split().size()); }
+    int GetCount() const override {
+        Refresh();
+        return LineCount();
+    }
     AnsiString GetTextStr() const override { return Joined(Split()); }
     void SetTextStr(const AnsiString& text) override {
         TStringList lines;
@@ -203,28 +220,74 @@ protected:
         AddStrings(&lines);
     }
     void Put(int index, const AnsiString& s) override {
-        auto lines = Split();
-        CheckIndex(index, int(lines.size()) - 1);
-        lines[std::size_t(index)] = s;
-        Join(lines);
+        Refresh();
+        CheckIndex(index, LineCount() - 1);
+        if (Line(index) == s) return;
+        // A last line put without its break gets one, so an empty one stays a line.
+        const std::size_t end = LineEnd(index);
+        Replace(starts_[std::size_t(index)], end, end == text_.size() ? s + "\r\n" : s);
     }
 
 private:
+    // Whether the text may have changed since the copy was taken; the
+    // memo's own replacement of a line keeps the copy in step itself.
+    struct Watch {
+        bool stale = true;
+        bool ownReplace = false;
+    };
+    static bool MayChangeText(UINT msg) {
+        switch (msg) {
+        case WM_GETTEXT: case WM_GETTEXTLENGTH: case WM_PAINT: case WM_NCHITTEST: case WM_SETCURSOR:
+        case WM_MOUSEMOVE: case EM_GETSEL: case EM_SETSEL: case EM_GETMODIFY: case EM_SETMODIFY:
+        case EM_CANUNDO: case EM_EMPTYUNDOBUFFER: case EM_LIMITTEXT: case EM_GETLINECOUNT: case EM_LINEINDEX:
+        case EM_LINELENGTH: case EM_GETLINE: case EM_LINEFROMCHAR: case EM_SCROLLCARET: case CN_COMMAND:
+            return false;
+        default:
+            return true;
+        }
+    }
     static void CheckIndex(int index, int last) {
         if (index < 0 || index > last) throw EStringListError("List index out of bounds (" + IntToStr(index) + ")");
     }
-    // The lines of the text; a final line break ends the last line rather than starting an empty one.
-    std::vector<AnsiString> Split() const {
-        const AnsiString text = memo_->Text();
-        std::vector<AnsiString> lines;
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < text.size(); i += AnsiCharSize(text, i))
-            if (text[i] == '\n') {
-                const std::size_t end = i > start && text[i - 1] == '\r' ? i - 1 : i;
-                lines.push_back(text.substr(start, end - start));
+
+    // Takes the text again when it may have changed. A final line break ends
+    // the last line rather than starting an empty one.
+    void Refresh() const {
+        if (!watch_->stale) return;
+        text_ = memo_->Text();
+        starts_.clear();
+        IndexLines(0, text_.size(), starts_);
+        watch_->stale = false;
+    }
+    // The starts of the lines in [from, to) of the copy, `from` a line start.
+    void IndexLines(std::size_t from, std::size_t to, std::vector<std::size_t>& starts) const {
+        std::size_t start = from;
+        for (std::size_t i = from; i < to; i += AnsiCharSize(text_, i))
+            if (text_[i] == '\n') {
+                starts.push_back(start);
                 start = i + 1;
             }
-        if (start < text.size()) lines.push_back(text.substr(start));
+        if (start < to) starts.push_back(start);
+    }
+    int LineCount() const { return int(starts_.size()); }
+    std::size_t Next(int index) const {
+        return std::size_t(index) + 1 < starts_.size() ? starts_[std::size_t(index) + 1] : text_.size();
+    }
+    // Where line `index` ends before its break.
+    std::size_t LineEnd(int index) const {
+        const std::size_t next = Next(index), start = starts_[std::size_t(index)];
+        if (next == start || text_[next - 1] != '\n') return next;
+        return next - 1 > start && text_[next - 2] == '\r' ? next - 2 : next - 1;
+    }
+    AnsiString Line(int index) const {
+        const std::size_t start = starts_[std::size_t(index)];
+        return text_.substr(start, LineEnd(index) - start);
+    }
+    std::vector<AnsiString> Split() const {
+        Refresh();
+        std::vector<AnsiString> lines;
+        lines.reserve(starts_.size());
+        for (int i = 0; i < LineCount(); ++i) lines.push_back(Line(i));
         return lines;
     }
     static AnsiString Joined(const std::vector<AnsiString>& lines) {
@@ -234,7 +297,45 @@ private:
     }
     void Join(const std::vector<AnsiString>& lines) { memo_->SetText(Joined(lines)); }
 
+    // Replaces bytes [from, to) of the text with `with`: the copy first, so a
+    // change handler reading the lines sees the new ones, then the window's
+    // selection, keeping the memo's selection, modified flag and limit; a
+    // change by code leaves nothing to undo, as setting the text does.
+    void Replace(std::size_t from, std::size_t to, const AnsiString& with) {
+        const auto firstStart = std::upper_bound(starts_.begin(), starts_.end(), from);
+        const std::size_t first = firstStart == starts_.begin() ? 0 : std::size_t(firstStart - starts_.begin()) - 1;
+        const std::size_t kept = std::size_t(std::upper_bound(starts_.begin(), starts_.end(), to) - starts_.begin());
+        const std::size_t scanFrom = first < starts_.size() ? starts_[first] : 0;
+        const auto moved = [&](std::size_t at) { return at <= from ? at : at >= to ? at - (to - from) + with.size() : from; };
+        text_.replace(from, to - from, with);
+        std::vector<std::size_t> changed;
+        IndexLines(scanFrom, kept < starts_.size() ? moved(starts_[kept]) : text_.size(), changed);
+        for (std::size_t i = kept; i < starts_.size(); ++i) starts_[i] = moved(starts_[i]);
+        starts_.erase(starts_.begin() + std::ptrdiff_t(first), starts_.begin() + std::ptrdiff_t(kept));
+        starts_.insert(starts_.begin() + std::ptrdiff_t(first), changed.begin(), changed.end());
+        if (!memo_->HandleAllocated()) {
+            memo_->SetText(text_);
+            return;
+        }
+        const HWND window = memo_->Handle();
+        DWORD selStart = 0, selEnd = 0;
+        SendMessage(window, EM_GETSEL, WPARAM(&selStart), LPARAM(&selEnd));
+        const bool modified = SendMessage(window, EM_GETMODIFY, 0, 0) != 0;
+        SendMessage(window, EM_LIMITTEXT, 0, 0);
+        SendMessage(window, EM_SETSEL, WPARAM(from), LPARAM(to));
+        watch_->ownReplace = true;
+        SendMessage(window, EM_REPLACESEL, FALSE, LPARAM(with.c_str()));
+        watch_->ownReplace = false;
+        SendMessage(window, EM_LIMITTEXT, WPARAM(memo_->MaxLength()), 0);
+        SendMessage(window, EM_SETSEL, WPARAM(moved(selStart)), LPARAM(moved(selEnd)));
+        SendMessage(window, EM_SETMODIFY, modified, 0);
+        SendMessage(window, EM_EMPTYUNDOBUFFER, 0, 0);
+    }
+
     TCustomMemo* memo_;
+    std::shared_ptr<Watch> watch_;
+    mutable AnsiString text_;
+    mutable std::vector<std::size_t> starts_;
 };
 
 void TCustomMemo::Published(TPublished<TCustomMemo>& p) {

@@ -2,6 +2,7 @@
 // with OnChange per keystroke, OnKeyPress discarding a key, the byte limit,
 // and a combo box chosen by mouse and keyboard after OnDropDown refilled it.
 #include <functional>
+#include <random>
 #include <set>
 
 #include "tests/platform/win/calendar_cell.h"
@@ -882,7 +883,8 @@ TEST_F(StdCtrlsTest, MemoLinesAndTypedLineBreaks) {
     EXPECT_EQ(memo->Lines()->Strings(0), AnsiString("第一行"));
 }
 
-// Setting, assigning, adding or reading a memo's lines as a whole reads and
+// Setting, assigning, adding or reading a memo's lines as a whole, or adding,
+// inserting, deleting, putting or reading them one at a time, reads and
 // writes its text a fixed number of times, however many lines: a memo of
 // 2n lines costs what n cost, not a pass over the whole text per line.
 TEST_F(StdCtrlsTest, MemoLinesSetAssignedAddedAndReadWholeTouchTheTextAFixedNumberOfTimes) {
@@ -923,6 +925,49 @@ TEST_F(StdCtrlsTest, MemoLinesSetAssignedAddedAndReadWholeTouchTheTextAFixedNumb
              memo->SetText(text);
              EXPECT_EQ(memo->Lines()->Text(), text);
          }},
+        {"Add one at a time",
+         [&](const AnsiString& text) {
+             TStringList list;
+             list.SetText(text);
+             memo->Lines()->Clear();
+             for (int i = 0; i < list.Count(); ++i) memo->Lines()->Add(list.Strings(i));
+         }},
+        {"Insert one at a time",
+         [&](const AnsiString& text) {
+             TStringList list;
+             list.SetText(text);
+             memo->Lines()->Clear();
+             for (int i = list.Count() - 1; i >= 0; --i) memo->Lines()->Insert(0, list.Strings(i));
+         }},
+        {"Delete one at a time",
+         [&](const AnsiString& text) {
+             TStringList list;
+             list.SetText(text);
+             TStringList doubled;
+             for (int i = 0; i < list.Count(); ++i) {
+                 doubled.Add(list.Strings(i));
+                 doubled.Add("多余的一行");
+             }
+             memo->SetText(doubled.Text());
+             for (int i = 0; i < list.Count(); ++i) memo->Lines()->Delete(i + 1);
+         }},
+        {"Put one at a time",
+         [&](const AnsiString& text) {
+             TStringList list;
+             list.SetText(text);
+             TStringList old;
+             for (int i = 0; i < list.Count(); ++i) old.Add("旧");
+             memo->SetText(old.Text());
+             for (int i = 0; i < list.Count(); ++i) memo->Lines()->SetStrings(i, list.Strings(i));
+         }},
+        {"every line read",
+         [&](const AnsiString& text) {
+             TStringList list;
+             list.SetText(text);
+             memo->SetText(text);
+             ASSERT_EQ(memo->Lines()->Count(), list.Count());
+             for (int i = 0; i < memo->Lines()->Count(); ++i) EXPECT_EQ(memo->Lines()->Strings(i), list.Strings(i));
+         }},
     };
     for (const auto& road : roads) {
         std::vector<int> counts;
@@ -938,6 +983,138 @@ TEST_F(StdCtrlsTest, MemoLinesSetAssignedAddedAndReadWholeTouchTheTextAFixedNumb
         EXPECT_EQ(counts[1], counts[0]) << road.road << ": the text was read or written per line";
     }
     memo->SetWindowProc(own);
+}
+
+// A seeded sequence of one-line changes by code, with the user's typing and a
+// whole text set between them, against the lines the user expects: after
+// every step the memo shows them (Text, Count, each line), each change fired
+// OnChange once and a put of the same line none, a change by code left the
+// user's Modified flag as it was and nothing to undo (a step that changed
+// nothing leaves the typing's undo), and a bad index was
+// refused with the list's message and changed nothing. A final line break
+// ends the last line; a line added after, or put in place of, a last line
+// without one ends with one.
+TEST_F(StdCtrlsTest, MemoLinesChangedOneAtATimeFollowTheLinesTheUserExpects) {
+    struct Model {
+        std::vector<AnsiString> lines;
+        bool finalBreak = true;
+        AnsiString Text() const {
+            AnsiString text;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                text += lines[i];
+                if (i + 1 < lines.size() || finalBreak) text += "\r\n";
+            }
+            return text;
+        }
+    };
+    const AnsiString pool[] = {"", "维修", "𠮷𠀀 screen", "a b c d e f g h i j k l m n o p q r s t u v w 更换屏幕并检查主板的维修记录",
+                               "x"};
+    const struct {
+        const char* setup;
+        bool wordWrap, readOnly;
+        Model start;
+    } setups[] = {
+        {"wrapping, final break", true, false, {{"第一行", "", "𠮷"}, true}},
+        {"not wrapping, no final break", false, false, {{"甲", "", "末行没有换行"}, false}},
+        {"read-only, empty", true, true, {{}, true}},
+    };
+    for (const auto& setup : setups) {
+        SCOPED_TRACE(setup.setup);
+        TMemo* memo = TMemo::Create(form);
+        memo->SetParent(form);
+        memo->SetBounds(10, 10, 120, 100);
+        memo->SetWordWrap(setup.wordWrap);
+        memo->SetReadOnly(setup.readOnly);
+        Model model = setup.start;
+        memo->SetText(model.Text());
+        int changes = 0;
+        memo->SetOnChange([&](TObject*) { ++changes; });
+        bool modified = false, canUndo = false;
+        std::mt19937 rng{20261214};
+        const auto pick = [&](int below) { return int(rng() % unsigned(below)); };
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int count = int(model.lines.size());
+            const AnsiString& s = pool[pick(std::size(pool))];
+            int expectedChanges = 1;
+            switch (pick(8)) {
+            case 0:
+            case 1:
+                memo->Lines()->Add(s);
+                model.lines.push_back(s);
+                model.finalBreak = true;
+                break;
+            case 2: {
+                const int at = pick(count + 1);
+                memo->Lines()->Insert(at, s);
+                model.lines.insert(model.lines.begin() + at, s);
+                if (at == count) model.finalBreak = true;
+                break;
+            }
+            case 3: {
+                if (count == 0) continue;
+                const int at = pick(count);
+                memo->Lines()->Delete(at);
+                model.lines.erase(model.lines.begin() + at);
+                if (at == count - 1) model.finalBreak = true;
+                break;
+            }
+            case 4: {
+                if (count == 0) continue;
+                const int at = pick(count);
+                if (model.lines[std::size_t(at)] == s) expectedChanges = 0;
+                else if (at == count - 1) model.finalBreak = true;
+                memo->Lines()->SetStrings(at, s);
+                model.lines[std::size_t(at)] = s;
+                break;
+            }
+            case 5: {
+                const int bad = pick(2) ? count : -1;
+                try {
+                    if (pick(2)) memo->Lines()->Delete(bad);
+                    else memo->Lines()->SetStrings(bad, s);
+                    ADD_FAILURE() << "index " << bad << " was taken";
+                } catch (const EStringListError& e) {
+                    EXPECT_EQ(e.Message(), "List index out of bounds (" + IntToStr(bad) + ")");
+                }
+                expectedChanges = 0;
+                break;
+            }
+            case 6: {
+                if (setup.readOnly) continue;
+                SendMessage(memo->Handle(), EM_SETSEL, 0, 0);
+                SendMessage(memo->Handle(), WM_CHAR, 'y', 0);
+                if (model.lines.empty()) {
+                    model.lines.push_back("y");
+                    model.finalBreak = false;
+                } else {
+                    model.lines[0] = "y" + model.lines[0];
+                }
+                modified = canUndo = true;
+                EXPECT_EQ(changes, 1);
+                changes = 0;
+                ASSERT_EQ(memo->Text(), model.Text());
+                continue;
+            }
+            case 7: {
+                if (pick(4)) continue;
+                if (model.Text() != setup.start.Text()) modified = canUndo = false;
+                model = setup.start;
+                memo->SetText(model.Text());
+                changes = 0;
+                continue;
+            }
+            }
+            EXPECT_EQ(changes, expectedChanges);
+            changes = 0;
+            if (expectedChanges) canUndo = false;
+            ASSERT_EQ(memo->Text(), model.Text());
+            ASSERT_EQ(memo->Lines()->Count(), int(model.lines.size()));
+            for (int i = 0; i < int(model.lines.size()); ++i) ASSERT_EQ(memo->Lines()->Strings(i), model.lines[std::size_t(i)]) << i;
+            EXPECT_EQ(memo->Modified(), modified);
+            EXPECT_EQ(memo->CanUndo(), canUndo);
+        }
+    }
 }
 
 TEST_F(StdCtrlsTest, MemoWordWrapRecreatesTheWindowAndKeepsTheText) {
