@@ -3,6 +3,10 @@
 // written. Painting, the editors and export ask these instead of reading
 // the field themselves.
 #include "datagrid/DBGridVyn.h"
+
+#include <cmath>
+#include <limits>
+
 #include "platform/data/aggregate_field.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
@@ -32,6 +36,15 @@ bool IsFormattedNumberType(TFieldType type) {
 
 bool IsDateTimeType(TFieldType type) {
     return type == ftDate || type == ftTime || type == ftDateTime || type == ftTimeStamp;
+}
+
+// A number's image: no image list holds an index beyond an Integer, so a
+// larger value (or one that is no number) shows none rather than raising
+// while its cell is painted or exported.
+int NumberImageIndex(double value) {
+    const double whole = std::nearbyint(value);  // as Round does: halves to even
+    if (!(whole >= std::numeric_limits<Integer>::min() && whole <= std::numeric_limits<Integer>::max())) return -1;
+    return static_cast<Integer>(whole);
 }
 
 // Entry `index` of `list`, or empty outside it.
@@ -115,7 +128,7 @@ int TColumnVyn::CellImageIndex() const {
     else if (PickList()->Count() > 0)
         index = PickList()->IndexOf(field->Text());
     else
-        return IsNumberType(field->DataType()) && !field->IsNull() ? field->AsInteger() : -1;
+        return IsNumberType(field->DataType()) && !field->IsNull() ? NumberImageIndex(field->AsFloat()) : -1;
     return index == -1 ? NotInKeyListIndex() : index;
 }
 

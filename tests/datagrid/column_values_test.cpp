@@ -131,6 +131,38 @@ TEST_F(ColumnValuesTest, AggregateFieldsFormatByTheirResultType) {
     }
 }
 
+// A number too large for an image index still gives its cell a text: the
+// cell shows no image instead of stopping the paint or the export.
+TEST_F(ColumnValuesTest, NumbersBeyondAnImageIndexShowTheirTextWithoutAnImage) {
+    const struct {
+        double value;
+        const char* text;
+        int image;
+    } cases[] = {
+        {7.0, "7.000", 7},
+        {-2.0, "-2.000", -2},
+        {1e15, "1000000000000000.000", -1},
+        {3e9, "3000000000.000", -1},
+        {1e18, "1E18", -1},
+        {1e20, "1E20", -1},
+        {1e300, "1E300", -1},
+        {-1e20, "-1E20", -1},
+        {1.5e19, "1.5E19", -1},
+    };
+    for (const auto& c : cases) phones_->AddRow({"a", c.value, false, "x", 5, 0});
+    Open({});
+    TColumnVyn* price = Column("价格");
+    price->SetDisplayFormat("0.000");
+    TColCellParamsVyn params;
+    for (const auto& c : cases) {
+        ASSERT_NO_THROW(price->FillCellParams(&params)) << c.text;
+        EXPECT_EQ(params.Text, c.text);
+        EXPECT_EQ(params.ImageIndex, c.image) << c.text;
+        phones_->Next();
+    }
+    EXPECT_TRUE(phones_->Eof());
+}
+
 TEST_F(ColumnValuesTest, FooterTextsByValueTypeAndField) {
     Open({{"a", 2.5, false, "x", 2, Variant(Int64(3000000000)), 10.5},
           {"b", 1.25, false, "y", 3, Variant(Int64(1)), 2.25}});

@@ -389,6 +389,29 @@ TEST_F(ExportTest, HtmlTextColoursAndTableAttributes) {
     }
 }
 
+TEST_F(ExportTest, HugeNumbersInAFormattedColumnAreWrittenInTheGeneralFormat) {
+    auto amounts = std::make_unique<TMemoryDataSet>(nullptr);
+    amounts->AddColumn("金额", ftFloat);
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{1e15, "1000000000000000.000"}, {1e18, "1E18"},   {1e20, "1E20"},
+                 {1e300, "1E300"},               {-1e20, "-1E20"}, {1.5e19, "1.5E19"}};
+    for (const auto& c : cases) amounts->AddRow({c.value});
+    amounts->Open();
+    source_->SetDataSet(amounts.get());
+    grid_->Columns()->Clear();
+    grid_->SetFooterRowCount(0);
+    grid_->Columns()->Add()->SetFieldName("金额");
+    grid_->Columns()->Items(0)->SetDisplayFormat("0.000");
+    for (TDBGridVynExportClass format : {TDBGridVynExportAsHTML::StaticClass(), TDBGridVynExportAsRTF::StaticClass()}) {
+        std::string written;
+        ASSERT_NO_THROW(written = Export(format));
+        for (const auto& c : cases) EXPECT_NE(written.find(c.text), std::string::npos) << c.text;
+    }
+    grid_->SetDataSource(nullptr);
+}
+
 TEST_F(ExportTest, RtfTablesAndEscapes) {
     // A trail byte 0x5C inside a character is hex; a character outside GBK
     // is written in UTF-16 units.
