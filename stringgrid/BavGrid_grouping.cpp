@@ -346,16 +346,17 @@ void TBavStringGrid::SubGroup(int col) {
     auto isPlainRow = [this](int row) { return !IsNodeRow(row) && !IsSummaryRow(row); };
     // Each run of equal values between headers and summaries, the last row
     // compared too, gets a sub-header before it, a child of the node above;
-    // all go in at once.
+    // all go in at once. As for Group, a run goes by the stored texts too:
+    // its node keeps the one its rows take back when the level ends.
     std::vector<int> at, runEnds, levels;
-    std::vector<AnsiString> values;
+    std::vector<AnsiString> values, stored;
     int level = 0;
     for (int b = TBaseGrid::FixedRows(); b < end; ++b) {
         if (IsNodeRow(b)) level = GetNodeLevel(b);
         if (!isPlainRow(b)) continue;
         if (grouped && OutsideEveryNode(this, b)) continue;
         const AnsiString value = GetDisplayText(col, b);
-        if (!runEnds.empty() && runEnds.back() == b && value == values.back()) {
+        if (!runEnds.empty() && runEnds.back() == b && value == values.back() && Cells(col, b) == stored.back()) {
             ++runEnds.back();
             continue;
         }
@@ -363,6 +364,7 @@ void TBavStringGrid::SubGroup(int col) {
         runEnds.push_back(b + 1);
         levels.push_back(level);
         values.push_back(value);
+        stored.push_back(Cells(col, b));
     }
     if (at.empty()) return;
     subGroupColumns_.push_back({col, col, textCol});
@@ -382,7 +384,7 @@ void TBavStringGrid::SubGroup(int col) {
         const TRealRow realHeader = RealRowOf(TDisplayRow(header));
         AddNode(realHeader.value, RealRowOf(TDisplayRow(runEnd)).value - realHeader.value);
         NodeGraphic(TDisplayRow(header))->SetCellTag(col);
-        NodeGraphic(TDisplayRow(header))->SetCellText(values[k]);
+        NodeGraphic(TDisplayRow(header))->SetCellText(stored[k]);
     }
     SetRow(TBaseGrid::FixedRows());
 }
@@ -406,7 +408,9 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
     // walk and are hidden again after it.
     const std::vector<int> filtered = UnHideAllListing(true);
     // The level's headers go together once the walk is over: each taken
-    // out alone would close up every row after it.
+    // out alone would close up every row after it. Their nodes go then too:
+    // a node taken away lowers the level of its rows, and the walk tells
+    // a row outside every node by its level.
     // A header of its level or an outer one, or a summary row, ends a
     // sub-group; a row outside every node belongs to none.
     std::vector<int> headers;
@@ -417,7 +421,6 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
         if (node && node->CellTag() == Variant(level.tag)) {
             depth = GetNodeLevel(a);
             value.Start(node->CellText(), this, level.textCol, a);
-            RemoveNode(RealRowOf(TDisplayRow(a)).value);
             if (level.textCol >= 0) ClearGroupRowLook(a, level.textCol, false);
             headers.push_back(a);
             continue;
@@ -426,6 +429,7 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
         if (node || IsSummaryRow(a) || OutsideEveryNode(this, a)) continue;
         value.WriteInto(this, col, a);
     }
+    for (const int header : headers) RemoveNode(RealRowOf(TDisplayRow(header)).value);
     DeleteRowList(headers);
     allocatedRows_ = std::max(0, allocatedRows_ - int(headers.size()));
     HideRowList({}, RowsLeftAfterRemoval(filtered, headers));

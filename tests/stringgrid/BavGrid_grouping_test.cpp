@@ -133,6 +133,30 @@ TEST_F(GroupingTest, AColumnShownBlankGroupsAndUngroupsWithEveryStoredText) {
     EXPECT_EQ(after, before);
 }
 
+// A sub-group level of an ungrouped grid, on a column shown as stored or
+// otherwise: rows shown alike that hold different texts are sub-groups of
+// their own, and the level taken away gives every row its stored text back.
+TEST_F(GroupingTest, ASubGroupLevelTakenAwayGivesEveryRowItsStoredTextBack) {
+    const auto rows = [this] {
+        Texts texts;
+        for (int r = 0; r < grid->RowCount(); ++r) texts.push_back(grid->Cells(1, r) + "|" + grid->Cells(2, r));
+        return texts;
+    };
+    for (const bool shownOtherwise : {false, true}) {
+        SCOPED_TRACE(shownOtherwise ? "shown otherwise" : "shown as stored");
+        Fill();
+        const Texts before = rows();
+        if (shownOtherwise)
+            grid->SetOnGetDisplText([](TObject*, int col, int, AnsiString& text) {
+                if (col == 2) text = "same";
+            });
+        grid->SubGroup(2);
+        EXPECT_EQ(grid->RowCount(), 13) << "six sub-headers, one before each row";
+        grid->RemoveGroupLevel(2);
+        EXPECT_EQ(rows(), before);
+    }
+}
+
 // Cells merged in the grouped view down over a summary and the next header,
 // a header and its first row, or two rows of a group, then ungrouped: every
 // row comes back with its group's value and its own text.
