@@ -546,7 +546,11 @@ void TCustomGrid::WMKillFocus(TMessage& Message) {
 
 void TCustomGrid::WMSize(TMessage& Message) {
     TCustomControl::Dispatch(Message);
-    MoveTopLeft(topLeft_.X, topLeft_.Y);
+    // A view grown past its last rows or columns is filled again.
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    const TGridCoord max = CalcMaxTopLeft({colCount_ - 1, rowCount_ - 1}, info);
+    MoveTopLeft(std::max(fixedCols_, std::min(topLeft_.X, max.X)), std::max(fixedRows_, std::min(topLeft_.Y, max.Y)));
     UpdateScrollRange();
     UpdateEdit();
 }

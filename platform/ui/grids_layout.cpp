@@ -184,8 +184,13 @@ void TCustomGrid::MoveTopLeft(int left, int top) {
     TGridDrawInfo info;
     CalcDrawInfo(info);
     const TGridCoord max = CalcMaxTopLeft({colCount_ - 1, rowCount_ - 1}, info);
-    left = std::clamp(left, fixedCols_, std::max(fixedCols_, max.X));
-    top = std::clamp(top, fixedRows_, std::max(fixedRows_, max.Y));
+    // Only an axis that moves is held to its limits: a view left past its
+    // last full page (rows made lower or hidden there) keeps its rows in
+    // place while it scrolls sideways, and the other way round.
+    if (left != topLeft_.X)
+        left = std::clamp(left, fixedCols_, std::max(fixedCols_, max.X));
+    if (top != topLeft_.Y)
+        top = std::clamp(top, fixedRows_, std::max(fixedRows_, max.Y));
     if (left == topLeft_.X && top == topLeft_.Y)
         return;
     topLeft_ = {left, top};

@@ -168,6 +168,31 @@ TEST_F(GridModel, FocusSelectionAndAnchor) {
     EXPECT_EQ(grid->Selection(), (TGridRect{2, 3, 4, 5}));
 }
 
+// Rows made lower while the view shows the last rows leave room below
+// them: the view stays where it is, and moving to a cell it shows fully
+// does not scroll, so a row pressed stays under the mouse.
+TEST_F(GridModel, MovingToACellFullyInViewKeepsAViewPastTheLastPage) {
+    grid->SetRowCount(20);
+    grid->SetBounds(0, 0, 300, 120);
+    grid->SetTopRow(19);
+    const int top = grid->TopRow();
+    ASSERT_GT(top, 10);
+    for (int row = top; row < 20; ++row) grid->SetRowHeights(row, 10);
+    ASSERT_EQ(grid->TopRow(), top);
+    // Columns 1 to 3 are in full view, column 4 only in part: reaching it
+    // scrolls sideways alone.
+    const int cols[] = {1, 2, 4, 3};
+    for (int col : cols)
+        for (int row : {top, 19, top + 1}) {
+            grid->MoveColRow(col, row, true, true);
+            EXPECT_EQ(grid->Row(), row);
+            EXPECT_EQ(grid->TopRow(), top) << "to " << col << "," << row;
+        }
+    // A row above the view is scrolled to.
+    grid->MoveColRow(1, top - 1, true, true);
+    EXPECT_LE(grid->TopRow(), top - 1);
+}
+
 TEST_F(GridModel, ShrinkingKeepsFocusInside) {
     grid->SetRowCount(20);
     grid->MoveColRow(4, 19, true, true);
