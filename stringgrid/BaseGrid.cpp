@@ -292,6 +292,9 @@ void TBaseGrid::KeyDown(Word& key, TShiftState shift) {
         RowCount() > 1)
         SetRow(RowCount() - 2);
     TStringGrid::KeyDown(key, shift);
+    // A modifier held for a click moves nothing: a current cell left on an
+    // area's covered part would scroll the view under the mouse.
+    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) return;
     MoveToBaseCell();
 }
 
