@@ -2403,9 +2403,7 @@ const std::vector<TMix> kMixes = {
     {"controlsdisplay", {{opControl, 8}, {opSort, 2}, {opGroupOn, 2}, {opUnGroup, 1}, {opFilterOn, 1},
                          {opFilterOff, 1}, {opHide, 1}, {opUnHide, 1}, {opInsRows, 1}, {opRemRows, 1},
                          {opRemoveSelected, 1}, {opMoveRow, 2}, {opMoveCol, 1}, {opKeyMark, 1}},
-     false, false,
-     "a press in the grouped view, on a check box or with Ctrl, can scroll the view under the mouse (the "
-     "row pressed in full view), so the release marks another row or none"},
+     false, false},
     {"numbers", {{opSetText, 6}, {opInsRows, 1}, {opRemRows, 1}, {opMerge, 2}, {opSplit, 1}, {opSum, 3},
                  {opFilterOn, 1}, {opFilterOff, 1}, {opStream, 1}}},
 };
