@@ -9,6 +9,7 @@
 
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavGridIO.h"
 
@@ -215,18 +216,27 @@ void TBavStringGrid::ReadCellsFromStream(TGridCoord target, TStream* stream) {
     TGridCoord origin{0, 0};
     if (!replacesGrid && !records.empty()) origin = {records[0].cell->Col(), records[0].cell->Row()};
     const int right = int(std::min<Int64>(ColCount() - 1, Int64(target.X) + header->ColCount() - 1));
-    const int bottom = int(std::min<Int64>(RowCount() - 1, Int64(target.Y) + header->RowCount() - 1));
+    // The rows of the block land on the data rows from the target on: a
+    // group's header and summary rows are passed over, as by a pasted text.
+    const std::vector<int> landing = DataRowsFrom(*this, target.Y, header->RowCount());
+    // For each landing row, the last of its run of adjacent rows: an area
+    // of the block is merged again only as far as the run reaches.
+    std::vector<std::size_t> runEnd(landing.size());
+    for (std::size_t k = landing.size(); k-- > 0;)
+        runEnd[k] = k + 1 < landing.size() && landing[k + 1] == landing[k] + 1 ? runEnd[k + 1] : k;
     // The block replaces what lies where it lands: the areas there are
     // split and the cells emptied first.
-    if (!replacesGrid && !records.empty() && target.X >= 0 && target.Y >= 0 && target.X <= right &&
-        target.Y <= bottom)
-        ClearRect(target.X, target.Y, right, bottom);
+    if (!replacesGrid && !records.empty() && target.X >= 0 && target.Y >= 0 && target.X <= right)
+        for (std::size_t k = 0; k < landing.size(); k = runEnd[k] + 1)
+            ClearRect(target.X, landing[k], right, landing[runEnd[k]]);
     std::vector<TGridRect> areas;
     for (TCellRecord& record : records) {
         const Int64 col = Int64(target.X) + record.cell->Col() - origin.X;
-        const Int64 row = Int64(target.Y) + record.cell->Row() - origin.Y;
-        if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) continue;
-        const int c = int(col), r = int(row);
+        const Int64 offset = Int64(record.cell->Row()) - origin.Y;
+        if (col < 0 || offset < 0 || col >= ColCount() || offset >= Int64(landing.size())) continue;
+        const std::size_t k = std::size_t(offset);
+        const int c = int(col), r = landing[k];
+        if (r < 0) continue;
         SetCellText(c, r, record.cell->Cell());
         if (!record.properties) continue;
         TCellProperties* properties = GetCellProperties(c, r);
@@ -236,9 +246,10 @@ void TBavStringGrid::ReadCellsFromStream(TGridCoord target, TStream* stream) {
         // The block's areas are merged again where they land, as far as the
         // block and the grid reach; a cell of an area cut by the copy stands
         // alone.
-        if (properties->IsBaseCell() && (properties->CellSpanX() > 0 || properties->CellSpanY() > 0))
-            areas.push_back({c, r, std::min(right, c + properties->CellSpanX()),
-                             std::min(bottom, r + properties->CellSpanY())});
+        if (properties->IsBaseCell() && (properties->CellSpanX() > 0 || properties->CellSpanY() > 0)) {
+            const std::size_t last = std::min(runEnd[k], k + std::size_t(std::max(0, properties->CellSpanY())));
+            areas.push_back({c, r, std::min(right, c + properties->CellSpanX()), landing[last]});
+        }
         properties->SetIsBaseCell(true);
         properties->SetCellSpanX(-1);
         properties->SetCellSpanY(-1);
@@ -282,8 +293,11 @@ int TBavStringGrid::PasteCellsFormat(TGridCoord target, TStream* stream) {
     TGridPropIO header(nullptr);
     stream->ReadComponentRes(&header);
     const bool fromHere = HandleAllocated() && header.ID() == Integer(Handle());
+    // The last row the block reaches: rows past the grid's end count on
+    // from its last landing row.
+    const std::vector<int> landing = DataRowsFrom(*this, target.Y, header.RowCount());
+    const int bottom = (landing.empty() ? target.Y - 1 : landing.back()) + header.RowCount() - int(landing.size());
     PasteHook(fromHere ? copyOrigin_ : TGridCoord{-1, -1},
-              TGridRect{target.X, target.Y, target.X + header.ColCount() - 1, target.Y + header.RowCount() - 1},
-              copied_);
+              TGridRect{target.X, target.Y, target.X + header.ColCount() - 1, bottom}, copied_);
     return header.ColCount() * header.RowCount();
 }

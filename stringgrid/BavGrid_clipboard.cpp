@@ -6,6 +6,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/ui/clipbrd.h"
 #include "stringgrid/BavClipboardText.h"
+#include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavRichEdit.h"
@@ -182,9 +183,12 @@ int TBavStringGrid::PasteText(int col, int row, const AnsiString& text) {
         return 0;
     int fields = 0, lastCol = col, lastRow = row;
     int r = row;
+    bool afterBreak = false;
     for (const ClipboardLine& line : SplitClipboardText(text)) {
+        r = NextDataRow(*this, r);
         // Only after a line break: one empty cell copied alone is a field.
-        const bool finalEmpty = !line.ended && IsEmptyLine(line) && r > row;
+        const bool finalEmpty = !line.ended && IsEmptyLine(line) && afterBreak;
+        afterBreak = true;
         PasteProgressHook(3, r);
         const int lastRowHere = floatingFooter_->Visible() ? RowCount() - 2 : RowCount() - 1;
         if (r > lastRowHere && navigation_->AllowClipboardRowGrow() && !finalEmpty) {

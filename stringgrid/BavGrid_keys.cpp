@@ -14,6 +14,7 @@
 #include "platform/ui/forms.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winpaint.h"
+#include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavUtil.h"
@@ -322,7 +323,7 @@ void TBavStringGrid::SelectAllKey() {
 // A group's header or summary row is not deleted alone: the group's rows
 // would lose their header, and UnGroup the value they share.
 bool TBavStringGrid::DeleteRowKey() {
-    if (HasNodes() && IsGroupFrameRow(Row())) return false;
+    if (!IsDataRow(*this, Row())) return false;
     bool canDelete = true;
     if (onCanDeleteRow_) onCanDeleteRow_(this, Row(), canDelete);
     if (!canDelete) return false;

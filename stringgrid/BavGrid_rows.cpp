@@ -4,6 +4,7 @@
 // merging the cells of a column vertically.
 #include <algorithm>
 
+#include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavStandInRow.h"
@@ -348,14 +349,13 @@ void TBavStringGrid::CloseUpRows(const std::vector<TDisplayRow>& rows) {
 void TBavStringGrid::RemoveSelectedRows() {
     TGridUpdateLock lock(this);
     std::vector<int> rows;
-    const auto data = [this](int row) { return !HasNodes() || !IsGroupFrameRow(row); };
     if (mouseActions_->DisjunctRowSelect()) {
         for (int row = TBaseGrid::FixedRows(); row <= RowCount() - fixedFooters_ - 1; ++row)
-            if (IsRowMarked(TDisplayRow(row)) && data(row)) rows.push_back(row);
+            if (IsRowMarked(TDisplayRow(row)) && IsDataRow(*this, row)) rows.push_back(row);
     } else {
         const TGridRect selection = Selection();
         for (int row = std::max(0, selection.Top); row <= std::min(selection.Bottom, RowCount() - 1); ++row)
-            if (data(row)) rows.push_back(row);
+            if (IsDataRow(*this, row)) rows.push_back(row);
     }
     DeleteRowList(rows);
 }

@@ -5,6 +5,7 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/sysutils.h"
+#include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavUtil.h"
 
@@ -21,50 +22,55 @@ void TBavStringGrid::PasteFromClipboard() {
     const TGridCoord start = PasteStart(sel);
     const int n = PasteClipboardAt(start.X, start.Y);
     if (!navigation_->AllowSmartClipboard() && !rangeFill_) return;
-    const int cells = (sel.Right - sel.Left + 1) * (sel.Bottom - sel.Top + 1);
+    // A group's header and summary rows are no data, as for a pasted text:
+    // the fill, a series and a repeated block go over the data rows only.
+    const std::vector<int> rows = DataRowsBetween(*this, sel.Top, sel.Bottom);
+    if (rows.empty()) return;
+    const int cells = (sel.Right - sel.Left + 1) * int(rows.size());
     if (cells == n - 1) return;
     auto finish = [this] {
         PasteProgressHook(2, 0);
         AllCellsChanged();
     };
-    // Cells in fill order: columns left to right, within each column rows
-    // top to bottom; every one but the top-left is offered to the event.
+    // Cells in fill order: columns left to right, within each column data
+    // rows top to bottom; every one but the top-left is offered to the event.
     auto fill = [&](bool anyEditable, auto valueAt) {
         int index = 0;
         for (int col = sel.Left; col <= sel.Right; ++col)
-            for (int row = sel.Top; row <= sel.Bottom; ++row, ++index) {
+            for (const int row : rows) {
+                const int cell = index++;
                 if (!IsEditableCell(RealColIndex(col), row) && !(anyEditable && navigation_->AllowClipboardAlways()))
                     continue;
                 AnsiString value;
-                if (!valueAt(index, value)) return;
+                if (!valueAt(cell, value)) return;
                 bool allow = true;
-                if ((col != sel.Left || row != sel.Top) && onClipboardBeforePasteCell_)
+                if ((col != sel.Left || row != rows.front()) && onClipboardBeforePasteCell_)
                     onClipboardBeforePasteCell_(this, col, row, value, allow);
                 if (allow) PasteCellText(col, row, value);
                 if (anyEditable) PasteHook(copyOrigin_, TGridRect{col, row, col, row}, true);
             }
     };
 
+    const int top = rows.front();
     if (n == 1 && cells > 1) {
-        AnsiString value = Cells(RealColIndex(sel.Left), sel.Top);
+        AnsiString value = Cells(RealColIndex(sel.Left), top);
         bool checked = false;
-        if (IsCheckBoxCell(RealColIndex(sel.Left), sel.Top) &&
-            GetCheckBoxState(RealColIndex(sel.Left), sel.Top, checked)) {
+        if (IsCheckBoxCell(RealColIndex(sel.Left), top) && GetCheckBoxState(RealColIndex(sel.Left), top, checked)) {
             if (checked)
-                GetCheckTrueText(RealColIndex(sel.Left), sel.Top, value);
+                GetCheckTrueText(RealColIndex(sel.Left), top, value);
             else
-                GetCheckFalseText(RealColIndex(sel.Left), sel.Top, value);
+                GetCheckFalseText(RealColIndex(sel.Left), top, value);
         }
         fill(true, [&](int, AnsiString& text) {
             text = value;
             return true;
         });
     }
-    if (n < 2 || (sel.Bottom > sel.Top && sel.Right > sel.Left)) return finish();
+    const bool column = rows.size() > 1;
+    if (n < 2 || (column && sel.Right > sel.Left)) return finish();
 
-    const bool column = sel.Bottom > sel.Top;
-    const AnsiString a = Cells(RealColIndex(sel.Left), sel.Top);
-    const AnsiString b = column ? Cells(RealColIndex(sel.Left), sel.Top + 1) : Cells(RealColIndex(sel.Left + 1), sel.Top);
+    const AnsiString a = Cells(RealColIndex(sel.Left), top);
+    const AnsiString b = column ? Cells(RealColIndex(sel.Left), rows[1]) : Cells(RealColIndex(sel.Left + 1), top);
 
     if (LooksLikeDateOrTime(a) && LooksLikeDateOrTime(b)) {
         TDateTime d1 = 0, d2 = 0;
@@ -92,13 +98,13 @@ void TBavStringGrid::PasteFromClipboard() {
         }
         // Not numbers: the pasted block repeats over the rest of the line.
         if (column) {
-            for (int row = sel.Top + n - 1; row <= sel.Bottom; ++row)
-                if (IsEditableCell(RealColIndex(sel.Left), row))
-                    PasteCellText(sel.Left, row, Cells(RealColIndex(sel.Left), row - (n - 1)));
+            for (std::size_t k = std::size_t(n - 1); k < rows.size(); ++k)
+                if (IsEditableCell(RealColIndex(sel.Left), rows[k]))
+                    PasteCellText(sel.Left, rows[k], Cells(RealColIndex(sel.Left), rows[k - std::size_t(n - 1)]));
         } else {
             for (int col = sel.Left + n; col <= sel.Right; ++col)
-                if (IsEditableCell(RealColIndex(col), sel.Top))
-                    PasteCellText(col, sel.Top, Cells(RealColIndex(col - n), sel.Top));
+                if (IsEditableCell(RealColIndex(col), top))
+                    PasteCellText(col, top, Cells(RealColIndex(col - n), top));
         }
         return finish();
     }

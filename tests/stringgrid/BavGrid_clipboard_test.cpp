@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "brand_records.h"
 #include "grid_fixture.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
@@ -341,6 +342,97 @@ TEST_F(ClipboardTest, CellBlocksLandWhereTheyArePastedAndChangeNothingElse) {
     EXPECT_EQ(grid->Cells(4, 6), "x");
     EXPECT_EQ(grid->Cells(2, 5), "2:5") << "left of the target";
     EXPECT_EQ(grid->Cells(2, 6), "2:6");
+}
+
+// Lines pasted in a grouped view go to the data rows, over a group's
+// header and summary rows, and so does one value filled down a selection
+// through several groups (smart paste): a header keeps its group's value,
+// and UnGroup gives the rows the texts pasted into them, no other row a
+// pasted one.
+TEST_F(BrandRecordsTest, PastedTextsPassOverTheGroupsHeaderAndSummaryRows) {
+    const struct {
+        const char* name;
+        const char* clipboard;
+        bool fillDown;
+        int top;  // 1 is the 华为 header, 2 id1's row, 4 id7's, the last of the 华为 group
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"four lines", "P1\r\nP2\r\nP3\r\nP4\r\n", false, 2,
+         {"id1|华为|P1", "id3|华为|P2", "id7|华为|P3", "id5|苹果|P4", "id8|苹果|f8", "id2|小米|f2", "id4|小米|f4",
+          "id6|小米|f6"}},
+        {"one empty cell pasted on a header", "", false, 1,
+         {"id1|华为|", "id3|华为|f3", "id7|华为|f7", "id5|苹果|f5", "id8|苹果|f8", "id2|小米|f2", "id4|小米|f4", "id6|小米|f6"}},
+        {"one value filled down", "X", true, 2,
+         {"id1|华为|X", "id3|华为|X", "id7|华为|X", "id5|苹果|X", "id8|苹果|X", "id2|小米|X", "id4|小米|X", "id6|小米|X"}},
+        {"a series filled down", "1\r\n2\r\n", true, 2,
+         {"id1|华为|1", "id3|华为|2", "id7|华为|3", "id5|苹果|4", "id8|苹果|5", "id2|小米|6", "id4|小米|7", "id6|小米|8"}},
+        {"a series from a group's last row", "1\r\n2\r\n", true, 4,
+         {"id1|华为|f1", "id3|华为|f3", "id7|华为|1", "id5|苹果|2", "id8|苹果|3", "id2|小米|4", "id4|小米|5", "id6|小米|6"}},
+        {"a block repeated down", "A\r\nB\r\n", true, 4,
+         {"id1|华为|f1", "id3|华为|f3", "id7|华为|A", "id5|苹果|B", "id8|苹果|A", "id2|小米|B", "id4|小米|A", "id6|小米|B"}},
+    };
+    for (const auto& c : cases)
+        for (const bool summary : {false, true}) {
+            Rebuild();
+            TGridOptions options = grid->Options();
+            options.Include(goEditing);
+            options.Include(goRangeSelect);
+            grid->SetOptions(options);
+            grid->Navigation()->SetAllowSmartClipboard(c.fillDown);
+            grid->Grouping()->SetSummary(summary);
+            grid->Group(1);  // 华为 id1 id3 id7, 苹果 id5 id8, 小米 id2 id4 id6
+            Clipboard()->SetAsText(c.clipboard);
+            grid->FocusCell(1, c.top, true);
+            if (c.fillDown) grid->SetSelection(TGridRect(1, c.top, 1, grid->RowCount() - 1));
+            grid->PasteFromClipboard();
+            grid->UnGroup();
+            std::vector<std::string> rows;
+            for (int r = 1; r < grid->RowCount(); ++r)
+                rows.push_back(grid->Cells(0, r) + "|" + grid->Cells(1, r) + "|" + grid->Cells(2, r));
+            EXPECT_EQ(rows, c.rows) << c.name << (summary ? ", with summaries" : ", without");
+        }
+}
+
+// A block of cells pasted in the cell format in a grouped view goes to the
+// data rows too: a header keeps its group's value, and an area of the block
+// that would reach over a header is merged only up to it.
+TEST_F(BrandRecordsTest, PastedCellBlocksPassOverTheGroupsHeaderAndSummaryRows) {
+    for (const bool summary : {false, true})
+        for (const bool merged : {false, true}) {
+            Rebuild();
+            TGridOptions options = grid->Options();
+            options.Include(goEditing);
+            grid->SetOptions(options);
+            grid->Navigation()->SetAllowFmtClipboard(true);
+            auto* source = new TBavStringGrid(form);
+            source->SetParent(form);
+            source->Navigation()->SetAllowFmtClipboard(true);
+            source->SetColCount(2);
+            source->SetRowCount(5);
+            for (int r = 1; r < 5; ++r) source->SetCells(1, r, "P" + std::to_string(r));
+            if (merged) source->MergeCells(1, 3, 1, 2);  // P3 over two rows, one to land on id7, one on id5
+            source->SetSelection(TGridRect(1, 1, 1, 4));
+            source->CopySelection();
+            grid->Grouping()->SetSummary(summary);
+            grid->Group(1);
+            grid->FocusCell(1, 2, true);
+            grid->PasteFromClipboard();
+            for (int r = 1; r < grid->RowCount(); ++r)
+                for (int c = 0; c < grid->ColCount(); ++c) {
+                    if (grid->IsGroupFrameRow(r)) {
+                        EXPECT_FALSE(grid->IsMergedCell(c, r)) << "cell " << c << "," << r;
+                    }
+                }
+            grid->UnGroup();
+            std::vector<std::string> rows;
+            for (int r = 1; r < grid->RowCount(); ++r)
+                rows.push_back(grid->Cells(0, r) + "|" + grid->Cells(1, r) + "|" + grid->Cells(2, r));
+            // The area's two rows both showed P3; cut by the header, each part shows it.
+            const std::string id5 = merged ? "id5|苹果|P3" : "id5|苹果|P4";
+            EXPECT_EQ(rows, (std::vector<std::string>{"id1|华为|P1", "id3|华为|P2", "id7|华为|P3", id5, "id8|苹果|f8",
+                                                      "id2|小米|f2", "id4|小米|f4", "id6|小米|f6"}))
+                << (summary ? "with summaries" : "without") << (merged ? ", an area over P3 and P4" : "");
+        }
 }
 
 }  // namespace

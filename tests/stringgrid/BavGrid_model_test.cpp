@@ -1057,19 +1057,24 @@ private:
     }
 
     // A block of cells copied and pasted (Ctrl+C, Ctrl+V at the current
-    // cell, with the cell format or as text) within the grouped view: each
-    // pasted cell is written as GroupText writes it.
+    // cell, with the cell format or as text) within the grouped view. Rule:
+    // a group's header and summary rows are no data: the block's rows land
+    // on the data rows from the current cell on, in view order, passing
+    // over them; a header keeps its group's value (only typing renames it).
     void GroupPaste(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         if (rows <= 2 || cols <= 2) return;
         const auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 1);
-        for (int r = std::min(top, toRow); r <= std::max(bottom, toRow + bottom - top) && r < rows; ++r)
+        std::vector<int> landing;
+        for (int d = toRow; d < rows && int(landing.size()) <= bottom - top; ++d)
+            if (IsDataRow(d)) landing.push_back(d);
+        const int lastRow = landing.empty() ? rows - 1 : landing.back();
+        for (int r = std::min(top, toRow); r <= std::max(bottom, lastRow); ++r)
             for (int c = 1; c < cols; ++c)
                 if (grid_->IsMergedCell(c, r) || (c == subGrouped_ && IsDataRow(r))) return;
         // Controls travel with the cell format: left to the controls' own
         // tests.
-        if (AnyControlIn(left, top, right, bottom) ||
-            AnyControlIn(toCol, toRow, toCol + right - left, toRow + bottom - top))
+        if (AnyControlIn(left, top, right, bottom) || AnyControlIn(toCol, toRow, toCol + right - left, lastRow))
             return;
         std::vector<std::vector<AnsiString>> texts;
         for (int r = top; r <= bottom; ++r) {
@@ -1080,43 +1085,25 @@ private:
         bool plain = op.d & 2;
         for (const auto& row : texts)
             for (const AnsiString& text : row) plain = plain && text.find_first_of("\r\n\t") == AnsiString::npos;
-        // Rule: a block pasted as text past the last row or column grows the
-        // grid (AllowClipboardRowGrow, AllowClipboardColGrow): the columns
-        // it adds are empty on every other row, the rows it adds stand after
-        // the last row of the view, outside every group, and the
+        // Rule: a block pasted as text past the last data row or column
+        // grows the grid (AllowClipboardRowGrow, AllowClipboardColGrow): the
+        // columns it adds are empty on every other row, the rows it adds
+        // stand after the last row of the view, outside every group, and the
         // application names them. The cell format lands within the grid.
-        const int grownRows = plain ? std::max(0, toRow + bottom - top + 1 - rows) : 0;
+        const int landed = int(landing.size());
+        const int grownRows = plain ? bottom - top + 1 - landed : 0;
         const int grownCols = plain ? std::max(0, toCol + right - left + 1 - cols) : 0;
         grid_->MouseActions()->SetDisjunctRowSelect(false);
         grid_->Navigation()->SetAllowFmtClipboard(!plain);
         grid_->SetSelection(TGridRect{left, top, right, bottom});
         grid_->CopySelection();
         grid_->MouseActions()->SetDisjunctRowSelect(true);
-        // The model's writes, each as GroupText makes it, before the grid's.
-        std::vector<std::pair<std::vector<AnsiString>, std::pair<int, AnsiString>>> renames;
-        std::vector<std::pair<AnsiString*, AnsiString>> writes;
-        for (int r = 0; r <= bottom - top && toRow + r < rows; ++r)
-            for (int c = 0; c <= right - left && toCol + c < cols; ++c) {
-                const int d = toRow + r, col = toCol + c;
-                const AnsiString& text = texts[std::size_t(r)][std::size_t(c)];
-                if (IsDataRow(d)) {
-                    writes.push_back({&GroupedRowAt(d).cells[std::size_t(col + 1)], text});
-                } else if (grid_->IsNodeRow(d) && grid_->GetNodeLevel(d) == 1 && col == headerCol_) {
-                    // A group's value stays a number, which sorts and filters read.
-                    if (std::none_of(std::begin(kNumbers), std::end(kNumbers), [&](const char* n) { return text == n; }))
-                        return;
-                    renames.push_back({IdsOfFrame(grid_->RealRowIndex(d)), {1, text}});
-                } else if (grid_->IsNodeRow(d) && subGrouped_ >= 0 && grid_->GetNodeLevel(d) == 2 && col == subText_) {
-                    renames.push_back({IdsOfFrame(grid_->RealRowIndex(d)), {subGrouped_ + 1, text}});
-                }
-            }
-        for (const auto& [cell, text] : writes) *cell = text;
         for (TModelRow& row : rows_) row.cells.resize(row.cells.size() + std::size_t(grownCols));
-        for (int r = 0; r <= bottom - top && toRow + r < rows; ++r)
-            for (int c = cols - toCol; c <= right - left && toCol + c < cols + grownCols; ++c)
-                if (IsDataRow(toRow + r))
-                    GroupedRowAt(toRow + r).cells[std::size_t(toCol + c + 1)] = texts[std::size_t(r)][std::size_t(c)];
-        for (int r = bottom - top + 1 - grownRows; r <= bottom - top; ++r) {
+        for (int r = 0; r < landed; ++r)
+            for (int c = 0; c <= right - left && toCol + c < cols + grownCols; ++c)
+                GroupedRowAt(landing[std::size_t(r)]).cells[std::size_t(toCol + c + 1)] =
+                    texts[std::size_t(r)][std::size_t(c)];
+        for (int r = landed; r < landed + grownRows; ++r) {
             TModelRow row;
             row.cells.assign(std::size_t(Cols()), "");
             row.cells[0] = NewId();
@@ -1130,10 +1117,6 @@ private:
         Chord(VK_CONTROL, 'V');
         grid_->Navigation()->SetAllowFmtClipboard(false);
         for (int k = 0; k < grownRows; ++k) grid_->SetCells(0, rows + k, rows_[rows_.size() - std::size_t(grownRows - k)].cells[0]);
-        for (const auto& [ids, change] : renames) {
-            for (const AnsiString& id : ids) rows_[ModelOfId(id)].cells[std::size_t(change.first)] = change.second;
-            if (change.first == 1) renamed_ = true;
-        }
     }
 
     // Rows hidden by hand in the grouped view (a range of real rows), or
