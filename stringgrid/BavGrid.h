@@ -2058,8 +2058,17 @@ private:
     // Splits the areas over several of the rows in the columns the sort
     // compares (its column and the indexed ones).
     void SplitMergesInSortColumns(int firstRow, int lastRow);
-    // Column 0's texts and objects, kept in place with NormalCellsOnly.
-    using TColumnCopy = std::vector<std::pair<AnsiString, TObject*>>;
+    // Splits the areas that reach out of a column the rows' other cells
+    // part from: the sort column moving alone (SingleColumn), column 0
+    // staying (NormalCellsOnly).
+    void SplitMergesWhereColumnsPart(int firstRow, int lastRow);
+    bool KeepsColumn0() const;
+    // Column 0's texts and objects, kept in place with NormalCellsOnly, and
+    // its own areas, merged again when it is put back.
+    struct TColumnCopy {
+        std::vector<std::pair<AnsiString, TObject*>> cells;
+        std::vector<TGridRect> areas;
+    };
     TColumnCopy KeepColumn0();
     void PutBackColumn0(const TColumnCopy& copy);
     // The display text a comparison reads: the stored one itself when no

@@ -502,7 +502,8 @@ void TBavStringGrid::QuickSortByRowOrder(int first, int last) {
 // A sort compares each row by its own texts, as the filter tests them: the
 // areas over several rows of the columns it sorts on are split first. Any
 // other area goes with its rows, or is split where they part, on the road
-// every change of rows takes.
+// every change of rows takes; but where a column's cells part from the
+// rest of their rows, its areas cannot go with both.
 void TBavStringGrid::SplitMergesInSortColumns(int firstRow, int lastRow) {
     if (firstRow > lastRow || !HasMergedAreas()) return;
     std::vector<int> cols{sortSettings_->Column()};
@@ -514,24 +515,41 @@ void TBavStringGrid::SplitMergesInSortColumns(int firstRow, int lastRow) {
                 if (area.Bottom > area.Top) SplitCells(area.Left, area.Top);
 }
 
+void TBavStringGrid::SplitMergesWhereColumnsPart(int firstRow, int lastRow) {
+    if (firstRow > lastRow || !HasMergedAreas()) return;
+    const int alone = sortSettings_->Column();
+    if (sortSettings_->SingleColumn() && alone >= 0 && alone < ColCount())
+        SplitCellsIn({alone, firstRow, alone, lastRow});
+    if (KeepsColumn0())
+        for (const TGridRect& area : MergedAreasIn({0, firstRow, 0, lastRow}))
+            if (area.Right > 0) SplitCells(area.Left, area.Top);
+}
+
 void TBavStringGrid::ResetRowOrder() {
     rowOrder_->Clear();
     rowOrder_->SetCapacity(RowCount());
     for (int row = 0; row < RowCount(); ++row) rowOrder_->Add(row);
 }
 
+bool TBavStringGrid::KeepsColumn0() const { return sortSettings_->NormalCellsOnly() && TBaseGrid::FixedCols() > 0; }
+
+// The rows that move part column 0's own areas on their road; the column
+// put back takes them whole again.
 TBavStringGrid::TColumnCopy TBavStringGrid::KeepColumn0() {
     TColumnCopy copy;
-    if (sortSettings_->NormalCellsOnly() && TBaseGrid::FixedCols() > 0)
-        for (int row = 0; row < RowCount(); ++row) copy.emplace_back(Cells(0, row), Objects(0, row));
+    if (!KeepsColumn0()) return copy;
+    for (int row = 0; row < RowCount(); ++row) copy.cells.emplace_back(Cells(0, row), Objects(0, row));
+    for (const TGridRect& area : MergedAreasIn({0, 0, 0, RowCount() - 1}))
+        if (area.Right == 0) copy.areas.push_back(area);
     return copy;
 }
 
 void TBavStringGrid::PutBackColumn0(const TColumnCopy& copy) {
-    for (std::size_t row = 0; row < copy.size(); ++row) {
-        SetCells(0, int(row), copy[row].first);
-        SetObjects(0, int(row), copy[row].second);
+    for (std::size_t row = 0; row < copy.cells.size(); ++row) {
+        SetCells(0, int(row), copy.cells[row].first);
+        SetObjects(0, int(row), copy.cells[row].second);
     }
+    for (const TGridRect& area : copy.areas) MergeCells(0, area.Top, 1, area.Bottom - area.Top + 1);
 }
 
 // While the scratch rows exist the display hooks see only the data rows.
@@ -568,6 +586,7 @@ void TBavStringGrid::SortWithScratchRows(const std::function<void()>& sortRows, 
     };
     TGridUpdateLock lock(this);
     SplitMergesInSortColumns(TBaseGrid::FixedRows(), RowCount() - fixedFooters_ - 1);
+    SplitMergesWhereColumnsPart(TBaseGrid::FixedRows(), RowCount() - fixedFooters_ - 1);
     AddScratchRows();
     trackedRow_ = TDisplayRow(savedRow);
     try {
@@ -650,9 +669,8 @@ void TBavStringGrid::UnSort() {
     if (last < 1) return;
     const TColumnCopy column0 = KeepColumn0();
     TGridUpdateLock lock(this);
-    // Put back by its record, the rows compare no texts; a sort on one
-    // column alone moves only that column's cells.
-    if (sortSettings_->SingleColumn()) SplitMergesInSortColumns(0, last);
+    // Put back by its record, the rows compare no texts.
+    SplitMergesWhereColumnsPart(TBaseGrid::FixedRows(), last);
     const int lastWidth = ColWidths(ColCount() - 1);
     QuickSortByRowOrder(0, last);
     SetColWidths(ColCount() - 1, lastWidth);

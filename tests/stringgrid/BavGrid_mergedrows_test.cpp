@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -229,6 +231,93 @@ TEST_F(MovedMergesTest, ReorderedRowsCarryTheirAreasOrSplitThemWhereTorn) {
         EXPECT_EQ(g->Cells(1, 2), "f");
         EXPECT_EQ(g->Cells(1, 6), "g");
         delete g;
+    }
+}
+
+// Areas within one row belong to that row as its texts do: a sort, by
+// whatever road it takes, puts each row down with its areas whole, over
+// the same columns. Row "f" is merged from the fixed column into the sort
+// column, "c" from the sort column on, "b" and "d" elsewhere; the title
+// spans the fixed row and the fixed column holds an area over the last two
+// rows. A column that moves alone, or stays while the rows move, splits
+// the areas that reach out of it, each cell keeping its text.
+TEST_F(MovedMergesTest, ASortPutsEachRowDownWithItsOwnAreas) {
+    const char* const keys[] = {"e", "c", "a", "f", "b", "d"};
+    const std::map<std::string, std::pair<int, int>> spans = {
+        {"f", {0, 1}}, {"c", {1, 2}}, {"b", {2, 4}}, {"d", {3, 5}}};
+    const auto none = [](TBavStringGrid*) {};
+    const auto singleColumn = [](TBavStringGrid* g) { g->SortSettings()->SetSingleColumn(true); };
+    const auto normalCellsOnly = [](TBavStringGrid* g) { g->SortSettings()->SetNormalCellsOnly(true); };
+    const struct {
+        const char* name;
+        std::function<void(TBavStringGrid*)> settings;
+        bool indexed, undone;
+        const char* order;       // of the rows, by the texts that stay with them
+        const char* column1;     // the sort column, top down
+        const char* split = "";  // rows whose areas the sort cannot carry whole
+        bool fixedAreaStays = false;  // the fixed column's area over the last two rows
+    } cases[] = {
+        {"ascending", none, false, false, "abcdef", "abcdef"},
+        {"descending", [](TBavStringGrid* g) { g->SortSettings()->SetDirection(sdDescending); }, false, false,
+         "fedcba", "fedcba"},
+        {"through a display hook",
+         [](TBavStringGrid* g) { g->SetOnGetDisplText([](TObject*, int, int, AnsiString&) {}); }, false, false,
+         "abcdef", "abcdef"},
+        {"indexed", none, true, false, "abcdef", "abcdef"},
+        {"undone", none, false, true, "ecafbd", "ecafbd"},
+        {"one column alone", singleColumn, false, false, "ecafbd", "abcdef", "cf", true},
+        {"one column alone, undone", singleColumn, false, true, "ecafbd", "ecafbd", "cf", true},
+        {"normal cells only", normalCellsOnly, false, false, "abcdef", "abcdef", "f", true},
+        {"normal cells only, undone", normalCellsOnly, false, true, "ecafbd", "ecafbd", "f", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshGrid();
+        grid->SetColCount(6);
+        grid->SetRowCount(7);
+        for (int r = 1; r < 7; ++r) {
+            const std::string key = keys[r - 1];
+            grid->SetCells(0, r, key);
+            grid->SetCells(1, r, key);
+            for (int col = 2; col < 6; ++col) grid->SetCells(col, r, std::to_string(col) + ":" + key);
+            if (spans.count(key)) {
+                const auto [left, right] = spans.at(key);
+                grid->MergeCells(left, r, right - left + 1, 1);
+            }
+        }
+        grid->MergeCells(0, 0, 6, 1);
+        grid->MergeCells(0, 5, 1, 2);
+        grid->SortSettings()->SetColumn(1);
+        c.settings(grid);
+        if (c.indexed) {
+            grid->SortIndexes()->AddIndex(1, true);
+            grid->QSortIndexed();
+        } else {
+            grid->QSort();
+        }
+        if (c.undone) grid->UnSort();
+        std::string order, column1;
+        std::vector<TGridRect> expected{{0, 0, 5, 0}};
+        if (c.fixedAreaStays) expected.push_back({0, 5, 0, 6});
+        for (int r = 1; r < 7; ++r) {
+            const std::string key = grid->Cells(2, r).substr(2);
+            order += key;
+            column1 += grid->Cells(1, r);
+            for (int col = 3; col < 6; ++col) EXPECT_EQ(grid->Cells(col, r), std::to_string(col) + ":" + key);
+            if (spans.count(key) && !std::strchr(c.split, key[0]))
+                expected.push_back({spans.at(key).first, r, spans.at(key).second, r});
+        }
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(column1, c.column1);
+        std::sort(expected.begin(), expected.end(), [](const TGridRect& a, const TGridRect& b) {
+            return std::pair(a.Top, a.Left) < std::pair(b.Top, b.Left);
+        });
+        const std::vector<TGridRect> areas = grid->MergedAreasIn({0, 0, 5, 6});
+        EXPECT_EQ(areas, expected);
+        for (const TGridRect& area : areas)
+            for (int r = area.Top; r <= area.Bottom; ++r)
+                for (int x = area.Left; x <= area.Right; ++x)
+                    EXPECT_EQ(grid->GetBaseCell(x, r), (TGridCoord{area.Left, area.Top})) << x << "," << r;
     }
 }
 
