@@ -91,6 +91,30 @@ TEST_F(KeysTest, SpaceWorksTheCellControls) {
     EXPECT_EQ(grid->Cells(1, 1), "1:1");
 }
 
+// Space in a grid that marks rows flips the current row's mark on its way
+// down and, as the character it types, still opens an editable cell's
+// editor with it; a grid that selects whole rows opens none.
+TEST_F(KeysTest, SpaceFlipsTheRowsMarkAndTypesIntoAnEditableCell) {
+    Editing();
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    Key(VK_SPACE, " ");
+    EXPECT_TRUE(grid->GetRowSelect(1));
+    ASSERT_TRUE(EditorShown());
+    Key(VK_RETURN);
+    EXPECT_EQ(grid->Cells(1, 1), " ");
+    EXPECT_TRUE(grid->GetRowSelect(1)) << "Enter leaves the mark";
+
+    TGridOptions options = grid->Options();
+    options.Include(goRowSelect);
+    grid->SetOptions(options);
+    grid->FocusCell(1, 1, true);
+    ProcessMessages();
+    Key(VK_SPACE, " ");
+    EXPECT_FALSE(grid->GetRowSelect(1));
+    EXPECT_FALSE(EditorShown());
+    EXPECT_EQ(grid->Cells(1, 1), " ");
+}
+
 TEST_F(KeysTest, HomeAndEndByRowOrByColumn) {
     grid->Navigation()->SetHomeEndKey(heFirstLastRow);
     grid->FocusCell(2, 2, true);
