@@ -61,8 +61,13 @@ bool TBavStringGrid::CanEditShow() {
     if (editorActive_ && IsInplaceType(currentEditorType_) && !(InplaceEditor() && InplaceEditor()->Visible()))
         editorActive_ = false;
     // A cell control is operated, never edited: an editor carried along by a
-    // move would cover it.
-    if (result && HasCellControl(base.X, base.Y)) return false;
+    // move would cover it. A request to edit it (a double click on it) ends
+    // here too, so that no editor opens later on whatever cell the rows a
+    // grouping, a sort or a filter move put under the current cell.
+    if (result && HasCellControl(base.X, base.Y)) {
+        HideEditor();
+        return false;
+    }
     // A separate control edits the cell: the grid's own editor, shown
     // behind it as the grid takes the focus back, would hold the text the
     // cell had and store it again when the grid moves on.

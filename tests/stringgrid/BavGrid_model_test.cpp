@@ -12,6 +12,8 @@
 // checks is written beside the operation ("Rule:"). A failure prints the
 // seed and the shortest sequence that still fails, ready to replay through
 // SERVIORA_GRID_MODEL_REPLAY (with SERVIORA_GRID_MODEL_MIX naming the mix).
+// SERVIORA_GRID_MODEL_SAVE=path keeps a failing sequence whole in that file,
+// unshrunk, and SERVIORA_GRID_MODEL_REPLAY=@path replays it.
 // SERVIORA_GRID_MODEL_TRACE prints the grid's rows after every step.
 // SERVIORA_GRID_MODEL_STEPS sets the steps per seed and mix and
 // SERVIORA_GRID_MODEL_SEEDS the number of seeds, for long runs outside the
@@ -20,7 +22,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -221,6 +225,7 @@ public:
     std::string Run(const std::vector<TOp>& ops) {
         Start();
         for (std::size_t i = 0; i < ops.size(); ++i) {
+            stepsRun_ = i + 1;
             try {
                 Apply(ops[i]);
                 FollowTitleRow();
@@ -235,6 +240,8 @@ public:
         grid_ = nullptr;
         return "";
     }
+    // The steps the last run took, the failing one included.
+    std::size_t StepsRun() const { return stepsRun_; }
 
 private:
     // The grid's real rows after a step, for a replay that looks closer:
@@ -2269,6 +2276,7 @@ private:
     // value, out of the grouped column's order.
     bool renamed_ = false;
     TMovableGrid* grid_ = nullptr;
+    std::size_t stepsRun_ = 0;
     std::vector<TModelRow> rows_;
     int nextId_ = 0;
     bool filterOn_ = false, grouped_ = false;
@@ -2441,7 +2449,16 @@ TEST_P(GridModelTest, RandomOperationsKeepEveryRow) {
     if (const char* replay = std::getenv("SERVIORA_GRID_MODEL_REPLAY")) {
         const char* only = std::getenv("SERVIORA_GRID_MODEL_MIX");
         if (only && mix.name != std::string(only)) return;
-        EXPECT_EQ(TModelRun(form, mix).Run(ParseSequence(replay)), "");
+        // A long sequence does not fit in the environment: "@path" names a
+        // file that holds it.
+        std::string sequence = replay;
+        if (replay[0] == '@') {
+            std::ifstream file(replay + 1);
+            ASSERT_TRUE(file) << "no sequence file " << replay + 1;
+            sequence.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            std::erase_if(sequence, [](char c) { return c == '\n' || c == '\r'; });
+        }
+        EXPECT_EQ(TModelRun(form, mix).Run(ParseSequence(sequence)), "");
         return;
     }
     if (mix.heldBy && !std::getenv("SERVIORA_GRID_MODEL_HELD")) GTEST_SKIP() << "held by " << mix.heldBy;
@@ -2449,8 +2466,17 @@ TEST_P(GridModelTest, RandomOperationsKeepEveryRow) {
     const int seeds = FromEnvironment("SERVIORA_GRID_MODEL_SEEDS", 10);
     for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
         const std::vector<TOp> ops = RandomSequence(mix, seed, steps);
-        const std::string error = TModelRun(form, mix).Run(ops);
+        TModelRun run(form, mix);
+        const std::string error = run.Run(ops);
         if (error.empty()) continue;
+        // A long run's sequence shrinks slowly: it can be kept whole instead,
+        // up to the failing step, for a replay from its file.
+        if (const char* save = std::getenv("SERVIORA_GRID_MODEL_SAVE")) {
+            std::ofstream(save) << SequenceText({ops.begin(), ops.begin() + std::ptrdiff_t(run.StepsRun())});
+            ADD_FAILURE() << "mix " << mix.name << ", seed " << seed << ": " << error
+                          << "\nSERVIORA_GRID_MODEL_MIX=" << mix.name << " SERVIORA_GRID_MODEL_REPLAY=@" << save;
+            return;
+        }
         const std::vector<TOp> shortest = Shrink(form, mix, ops);
         ADD_FAILURE() << "mix " << mix.name << ", seed " << seed << ": " << error << "\nshortest ("
                       << shortest.size() << " steps): " << TModelRun(form, mix).Run(shortest)
@@ -2691,6 +2717,26 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "settext:1995560866:4280064275:375898740:569203696;group:3034245104:2376985547:2348905505:2457106990;"
      "refill:2016157175:37873046:810636250:2600046142;groupon:1552514774:3862857346:3349712567:4147497820;"
      "keydel:2589140524:3393068626:257617821:2616381920;"},
+    // Two clicks on a cell control made a double click, which asked for the
+    // cell editor there: refused on the control, the request stayed, and a
+    // grouping that put another cell under the current one opened the
+    // editor on it, unasked, where Escape no longer closed it.
+    {"controls",
+     "remrows:3148203039:2909078543:3617890697:2842629478;remrows:693659273:735842302:1434516052:2485345040;"
+     "remrows:4018266926:2445967585:2485897392:1501819150;groupon:3766384466:1983173880:3462443022:1253591145;"
+     "remsel:4273829149:3646675853:881522949:2224324679;ungroup:2841913755:1225038109:3795282838:1963384686;"
+     "insrows:2294826583:883082876:4215691227:4190245555;inscol:2728069394:1102575500:1818903905:667007299;"
+     "inscol:461878888:3653368114:208496566:305558220;insrows:2332020583:3084514250:1362192435:910640967;"
+     "insrows:177551488:3833183135:1596535051:3786181156;inscol:3213853210:3654014595:3010230904:3141482018;"
+     "filteron:1341968387:2875239662:702366861:2211224026;settext:255203358:3197702574:4161758749:3892927315;"
+     "remcol:3398187204:1355593382:1424564068:1247964128;remcol:1205591986:3404680088:1873124062:2117563915;"
+     "remcol:2052182238:7585931:171566158:1722401429;control:4214097177:4172555573:4219323565:1547303148;"
+     "control:2491598197:2901596362:3013035747:1749803785;inscol:3343174071:945209471:3995252029:1165983088;"
+     "remcol:3014735047:2380942548:2706125197:355493861;groupon:4084877070:3478228008:1717338151:4265026662;"
+     "ungroup:2765029827:409385453:1208601481:2394458640;remcol:475182383:1208132860:1267897850:3510417408;"
+     "insrows:3906614254:3693380182:1946842413:3685340365;control:1240516283:1448294976:2469124335:3718103416;"
+     "control:2818558397:16240572:2831215689:2221064599;control:3816412901:3497610654:1160661498:2532114872;"
+     "groupon:866493504:2626981945:4078940416:1623208678;keymark:2499922973:2313996905:2222197358:3967521290;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
