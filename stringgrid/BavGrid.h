@@ -557,7 +557,14 @@ public:
     void RemoveSelectedRows();
     void ClearRows(int row, int count);
     void ClearCols(int col, int count);
+    // Empties the marked rows or columns, or the selection, over the data
+    // rows: a group's header and summary rows stay as they are.
     void ClearSelectedCells();
+    // Runs `clear` on each run (first, last) of adjacent data rows among
+    // the display rows `top` to `bottom`; each row keeps its level under
+    // its node (column 0's properties hold it), so that it stays in its
+    // group.
+    void ClearDataRows(int top, int bottom, const std::function<void(int first, int last)>& clear);
     void Clear();
     void SplitColumnCells(int col);
     // Merges runs of equal texts vertically; without `byTextOnly` only

@@ -131,18 +131,18 @@ TGridCoord TBavStringGrid::PasteStart(const TGridRect& selection) {
 void TBavStringGrid::CutSelection() {
     CopySelection();
     const TGridRect selection = Selection();
-    if (mouseActions_->DisjunctRowSelect()) {
+    // A cut empties data: a group's header and summary rows stay as they
+    // are, as a paste passes over them.
+    if (mouseActions_->DisjunctRowSelect() || mouseActions_->DisjunctColSelect()) {
         ClearSelectedCells();
-    } else if (mouseActions_->DisjunctColSelect()) {
-        for (int col = 0; col < ColCount(); ++col)
-            if (GetColSelect(col)) ClearCol(col);
     } else {
-        for (int row = selection.Top; row <= selection.Bottom; ++row)
-            for (int col = selection.Left; col <= selection.Right; ++col)
-                if (navigation_->AllowClipboardAlways() || IsEditableCell(RealColIndex(col), row))
-                    SetCellText(RealColIndex(col), row, "");
-        if (navigation_->AllowFmtClipboard())
-            FreeCellObjects(selection.Left, selection.Top, selection.Right, selection.Bottom);
+        ClearDataRows(selection.Top, selection.Bottom, [this, &selection](int first, int last) {
+            for (int row = first; row <= last; ++row)
+                for (int col = selection.Left; col <= selection.Right; ++col)
+                    if (navigation_->AllowClipboardAlways() || IsEditableCell(RealColIndex(col), row))
+                        SetCellText(RealColIndex(col), row, "");
+            if (navigation_->AllowFmtClipboard()) FreeCellObjects(selection.Left, first, selection.Right, last);
+        });
     }
     copied_ = false;
     CellsChanged(TRect(selection.Left, selection.Top, selection.Right, selection.Bottom));

@@ -450,23 +450,36 @@ void TBavStringGrid::ClearCols(int col, int count) {
     if (RowCount() > 0 && ColCount() > 0 && count > 0) ClearRect(col, 0, col + count - 1, RowCount() - 1);
 }
 
+void TBavStringGrid::ClearDataRows(int top, int bottom, const std::function<void(int first, int last)>& clear) {
+    const std::vector<int> rows = DataRowsBetween(*this, top, bottom);
+    std::vector<int> levels;
+    for (std::size_t first = 0, last = 0; first < rows.size(); first = last + 1) {
+        last = first;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
+        levels.clear();
+        for (std::size_t k = first; k <= last; ++k) levels.push_back(RowLevel(TDisplayRow(rows[k])));
+        clear(rows[first], rows[last]);
+        for (std::size_t k = first; k <= last; ++k)
+            if (levels[k - first] > 0) GetCellProperties(0, rows[k])->SetNodeLevel(levels[k - first]);
+    }
+}
+
 // Marked rows are emptied in place. A group's header and summary rows are
-// not data and stay as they are; a data row keeps its level under its node,
-// which column 0's properties hold, so that it stays in its group.
+// not data and stay as they are: an emptied header would rename its group,
+// and UnGroup give every row of it the empty text.
 void TBavStringGrid::ClearSelectedCells() {
     if (mouseActions_->DisjunctRowSelect()) {
-        for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row) {
-            if (!IsRowMarked(TDisplayRow(row)) || (HasNodes() && IsGroupFrameRow(row))) continue;
-            const int level = RowLevel(TDisplayRow(row));
-            ClearRows(row, 1);
-            if (level > 0) GetCellProperties(0, row)->SetNodeLevel(level);
-        }
+        for (int row = TBaseGrid::FixedRows(); row < RowCount(); ++row)
+            if (IsRowMarked(TDisplayRow(row))) ClearDataRows(row, row, [this](int first, int) { ClearRows(first, 1); });
     } else if (mouseActions_->DisjunctColSelect()) {
         for (int col = TBaseGrid::FixedCols(); col < ColCount(); ++col)
-            if (GetColSelect(col)) ClearCols(col, 1);
+            if (GetColSelect(col))
+                ClearDataRows(0, RowCount() - 1, [this, col](int first, int last) { ClearRect(col, first, col, last); });
     } else {
         const TGridRect selection = Selection();
-        ClearRect(selection.Left, selection.Top, selection.Right, selection.Bottom);
+        ClearDataRows(selection.Top, selection.Bottom, [this, &selection](int first, int last) {
+            ClearRect(selection.Left, first, selection.Right, last);
+        });
     }
 }
 

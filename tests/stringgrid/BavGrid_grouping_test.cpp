@@ -203,6 +203,58 @@ TEST_F(GroupingTest, EmptiedMarkedRowsStayInTheirGroups) {
     }
 }
 
+// A block or a marked column emptied in the grouped view (cut, or the cells
+// a drag moves away) empties its data rows only: a header keeps its group's
+// value and its node, a summary row stays, and at UnGroup every row has its
+// group's value back. Here the block runs from v4 over A's summary and B's
+// header to v1, in the columns shown or (the grid selecting whole rows)
+// with the node column.
+TEST_F(GroupingTest, EmptiedBlocksAndColumnsLeaveTheGroupsHeadersAndSummaries) {
+    const struct {
+        const char* name;
+        bool rowSelect, cellFormat, column;
+        std::function<void(TBavStringGrid*)> empty;
+    } roads[] = {
+        {"a block cut", false, false, false, [](TBavStringGrid* g) { g->CutSelection(); }},
+        {"a block cut with its cell objects", false, true, false, [](TBavStringGrid* g) { g->CutSelection(); }},
+        {"whole rows cut with their cell objects", true, true, false, [](TBavStringGrid* g) { g->CutSelection(); }},
+        {"a block emptied", false, false, false, [](TBavStringGrid* g) { g->ClearSelectedCells(); }},
+        {"a marked column cut", false, false, true, [](TBavStringGrid* g) { g->CutSelection(); }},
+    };
+    for (const auto& road : roads) {
+        Fill();
+        TGridOptions options = grid->Options();
+        options.Include(goEditing);
+        options.Include(goRangeSelect);
+        if (road.rowSelect) options.Include(goRowSelect);
+        grid->SetOptions(options);
+        grid->Navigation()->SetAllowFmtClipboard(road.cellFormat);
+        grid->Grouping()->SetSummary(true);
+        grid->Group(1);
+        if (road.column) {
+            grid->MouseActions()->SetDisjunctColSelect(true);
+            grid->SetColSelect(1, true);
+        } else {
+            grid->SetSelection(TGridRect(road.rowSelect ? 0 : 1, 3, 1, 6));
+        }
+        road.empty(grid);
+        const Texts layout = road.column ? Texts{"N:|A", ":|", ":|", "S:|", "N:|B", ":|", ":|", "S:|", "N:|C", ":|",
+                                                 ":|", "S:|"}
+                                         : Texts{"N:|A", ":|v2", ":|", "S:|", "N:|B", ":|", ":|v5", "S:|", "N:|C",
+                                                 ":|v3", ":|v6", "S:|"};
+        EXPECT_EQ(Layout(), layout) << road.name;
+        grid->ContractNode(grid->RealRowIndex(5));
+        EXPECT_EQ(grid->RowCount(), 11) << road.name << ": B's fold takes in its own rows";
+        grid->UnGroup();
+        Texts rows;
+        for (int r = 1; r < grid->RowCount(); ++r) rows.push_back(grid->Cells(1, r) + "|" + grid->Cells(2, r));
+        std::sort(rows.begin(), rows.end());
+        const Texts values = road.column ? Texts{"A|", "A|", "B|", "B|", "C|", "C|"}
+                                         : Texts{"A|", "A|v2", "B|", "B|v5", "C|v3", "C|v6"};
+        EXPECT_EQ(rows, values) << road.name;
+    }
+}
+
 TEST_F(GroupingTest, GroupingAGridWithoutDataRowsChangesNothing) {
     grid->SetFixedRowAlways(true);
     grid->SetRowCount(1);
