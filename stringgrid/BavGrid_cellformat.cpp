@@ -55,6 +55,8 @@ bool CarriesObject(const TCellGraphic& graphic) {
     }
 }
 
+bool IsGroupFrameGraphic(TCellType type) { return type == ctNode || type == ctSummary; }
+
 template <typename Record>
 std::unique_ptr<Record> ReadRecord(TStream* stream, std::unique_ptr<Record> record) {
     stream->ReadComponentRes(record.get());
@@ -225,7 +227,11 @@ void TBavStringGrid::ReadCellsFromStream(TGridCoord target, TStream* stream) {
     for (std::size_t k = landing.size(); k-- > 0;)
         runEnd[k] = k + 1 < landing.size() && landing[k + 1] == landing[k] + 1 ? runEnd[k + 1] : k;
     // The block replaces what lies where it lands: the areas there are
-    // split and the cells emptied first.
+    // split and the cells emptied first. A landing row stays where it
+    // stood among the nodes: it keeps its own level, whatever level the
+    // block's rows had where they were copied.
+    std::vector<int> levels;
+    for (const int row : landing) levels.push_back(RowLevel(TDisplayRow(row)));
     if (!replacesGrid && !records.empty() && target.X >= 0 && target.Y >= 0 && target.X <= right)
         for (std::size_t k = 0; k < landing.size(); k = runEnd[k] + 1)
             ClearRect(target.X, landing[k], right, landing[runEnd[k]]);
@@ -253,7 +259,10 @@ void TBavStringGrid::ReadCellsFromStream(TGridCoord target, TStream* stream) {
         properties->SetIsBaseCell(true);
         properties->SetCellSpanX(-1);
         properties->SetCellSpanY(-1);
-        if (!record.graphic) continue;
+        // A group's header or summary row copied with the block lands as
+        // data: its node or summary mark belongs to the grouping, not to
+        // the cell, and would make a header or summary of a data row.
+        if (!record.graphic || IsGroupFrameGraphic(record.graphic->CellGraphic()->CellType())) continue;
         TCellGraphic* graphic = CreateCellGraphic(c, r);
         graphic->Assign(record.graphic->CellGraphic());
         switch (graphic->CellType()) {
@@ -283,6 +292,8 @@ void TBavStringGrid::ReadCellsFromStream(TGridCoord target, TStream* stream) {
             break;
         }
     }
+    for (std::size_t k = 0; k < landing.size(); ++k)
+        if (levels[k] > 0 || HasCellProperties(0, landing[k])) GetCellProperties(0, landing[k])->SetNodeLevel(levels[k]);
     MergeAreas(areas);
     Invalidate();
 }

@@ -393,6 +393,17 @@ TEST_F(BrandRecordsTest, PastedTextsPassOverTheGroupsHeaderAndSummaryRows) {
         }
 }
 
+// A second grid on the form, of two columns and `rows` rows, that copies in
+// the cell format.
+TBavStringGrid* CellFormatSource(TForm* form, int rows) {
+    auto* source = new TBavStringGrid(form);
+    source->SetParent(form);
+    source->Navigation()->SetAllowFmtClipboard(true);
+    source->SetColCount(2);
+    source->SetRowCount(rows);
+    return source;
+}
+
 // A block of cells pasted in the cell format in a grouped view goes to the
 // data rows too: a header keeps its group's value, and an area of the block
 // that would reach over a header is merged only up to it.
@@ -404,11 +415,7 @@ TEST_F(BrandRecordsTest, PastedCellBlocksPassOverTheGroupsHeaderAndSummaryRows) 
             options.Include(goEditing);
             grid->SetOptions(options);
             grid->Navigation()->SetAllowFmtClipboard(true);
-            auto* source = new TBavStringGrid(form);
-            source->SetParent(form);
-            source->Navigation()->SetAllowFmtClipboard(true);
-            source->SetColCount(2);
-            source->SetRowCount(5);
+            TBavStringGrid* source = CellFormatSource(form, 5);
             for (int r = 1; r < 5; ++r) source->SetCells(1, r, "P" + std::to_string(r));
             if (merged) source->MergeCells(1, 3, 1, 2);  // P3 over two rows, one to land on id7, one on id5
             source->SetSelection(TGridRect(1, 1, 1, 4));
@@ -433,6 +440,56 @@ TEST_F(BrandRecordsTest, PastedCellBlocksPassOverTheGroupsHeaderAndSummaryRows) 
                                                       "id2|小米|f2", "id4|小米|f4", "id6|小米|f6"}))
                 << (summary ? "with summaries" : "without") << (merged ? ", an area over P3 and P4" : "");
         }
+}
+
+// Whole rows pasted in the cell format in a grouped view that selects
+// whole rows land as data rows of the group they land in: a header copied
+// with them makes no header of a data row, and rows copied from a grid
+// without groups take the group's value at UnGroup.
+TEST_F(BrandRecordsTest, WholeRowsPastedInTheCellFormatStayDataRowsOfTheirGroup) {
+    const struct {
+        const char* name;
+        bool fromHere;
+        int landOn;  // 6 is id5's row, 9 id2's
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"id7, the 苹果 header and id5 copied in the grouped view", true, 9,
+         {"id1|华为|f1", "id3|华为|f3", "id7|华为|f7", "id5|苹果|f5", "id8|苹果|f8", "id7|小米|f7", "|小米|苹果",
+          "id5|小米|f5"}},
+        {"two rows of a grid without groups", false, 6,
+         {"id1|华为|f1", "id3|华为|f3", "id7|华为|f7", "n1|苹果|g1", "n2|苹果|g2", "id2|小米|f2", "id4|小米|f4",
+          "id6|小米|f6"}},
+    };
+    for (const auto& c : cases) {
+        Rebuild();
+        TGridOptions options = grid->Options();
+        options.Include(goEditing);
+        options.Include(goRowSelect);
+        grid->SetOptions(options);
+        grid->Navigation()->SetAllowFmtClipboard(true);
+        TBavStringGrid* source = CellFormatSource(form, 3);
+        for (int r = 1; r < 3; ++r) {
+            source->SetCells(0, r, "n" + std::to_string(r));
+            source->SetCells(1, r, "g" + std::to_string(r));
+        }
+        grid->Group(1);  // 华为 id1 id3 id7, 苹果 id5 id8, 小米 id2 id4 id6
+        if (c.fromHere) {
+            grid->SetSelection(TGridRect(0, 4, 1, 6));
+            grid->CopySelection();
+        } else {
+            source->SetSelection(TGridRect(0, 1, 1, 2));
+            source->CopySelection();
+        }
+        grid->SetSelection(TGridRect(0, c.landOn, 1, c.landOn));
+        grid->PasteFromClipboard();
+        for (int r = 1; r < grid->RowCount(); ++r)
+            EXPECT_EQ(grid->IsNodeRow(r), r == 1 || r == 5 || r == 8) << c.name << ", row " << r;
+        grid->UnGroup();
+        std::vector<std::string> rows;
+        for (int r = 1; r < grid->RowCount(); ++r)
+            rows.push_back(grid->Cells(0, r) + "|" + grid->Cells(1, r) + "|" + grid->Cells(2, r));
+        EXPECT_EQ(rows, c.rows) << c.name;
+    }
 }
 
 }  // namespace
