@@ -9,6 +9,10 @@
 
 bool TBavStringGrid::NodeGlyphPress(int col, int row, int x) {
     if (col != 0 || !IsNodeRow(row) || !IsNodeGlyphHit(row, x)) return false;
+    // An editor still open stores its value into the cell it edits before
+    // the fold moves the rows: stored afterwards, it would go to whatever
+    // row had become current.
+    HideCellEditor();
     if (row < TBaseGrid::FixedRows()) {
         if (mouseActions_->NodeAllExpandContract()) {
             TCellGraphic* mark = NodeGraphic(TDisplayRow(row));
