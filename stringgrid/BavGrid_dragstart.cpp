@@ -1,9 +1,11 @@
 // Starting an OLE drag with the mouse: a press on the selection arms the
 // drag instead of selecting, a move of more than 3 pixels starts it, and a
 // release without a drag selects the released cell after all.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/win/userinput.h"
+#include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavOptions.h"
 
@@ -62,6 +64,8 @@ bool TBavStringGrid::ArmedDragRelease(int x, int y) {
     return false;
 }
 
+// What a move takes away are data: a group's header and summary rows in
+// the dragged rows stay, as they do for a cut.
 void TBavStringGrid::RemoveMovedCells() {
     const bool disjunct = mouseActions_->DisjunctRowSelect();
     const TGridRect& dragged = oleDragRect_;
@@ -69,11 +73,13 @@ void TBavStringGrid::RemoveMovedCells() {
         if (disjunct)
             RemoveSelectedRows();
         else
-            DeleteRowsRaw(dragged.Top, dragged.Bottom - dragged.Top + 1);
+            DeleteRowList(DataRowsBetween(*this, std::max(0, dragged.Top), std::min(dragged.Bottom, RowCount() - 1)));
     } else if (!dragDropSettings_->OleCopyAlways()) {
         if (disjunct)
             ClearSelectedCells();
         else
-            ClearRect(dragged.Left, dragged.Top, dragged.Right, dragged.Bottom);
+            ClearDataRows(dragged.Top, dragged.Bottom, [this, &dragged](int first, int last) {
+                ClearRect(dragged.Left, first, dragged.Right, last);
+            });
     }
 }

@@ -259,6 +259,35 @@ TEST_F(MouseDragTest, WhatAMovingDragLeavesBehind) {
     }
 }
 
+// Cells moved away by a drag out of a grouped view, over a group's header,
+// leave the header as it stands: cleared, or as whole rows taken out, only
+// the data rows go, and at UnGroup every row left has its group's value.
+TEST_F(MouseDragTest, AMoveOutOfAGroupedViewLeavesTheGroupsHeaders) {
+    for (const bool removeRows : {false, true}) {
+        SCOPED_TRACE(removeRows ? "whole rows removed" : "cells cleared");
+        source->SetRowCount(5);
+        for (int r = 1; r <= 4; ++r) {
+            source->SetCells(1, r, r <= 2 ? "A" : "B");
+            source->SetCells(2, r, "v" + std::to_string(r));
+        }
+        TGridOptions options = source->Options();
+        if (removeRows) options.Include(goRowSelect);
+        source->SetOptions(options);
+        source->DragDropSettings()->SetOleRemoveRows(removeRows);
+        source->Group(1);  // A's header, v1, v2, B's header, v3, v4
+        source->SetSelection(TGridRect{1, 3, removeRows ? source->ColCount() - 1 : 1, 5});  // v2 to v3
+        press = CellCentre(source, 1, 3);
+        press.y += removeRows ? 3 : 0;  // not a double click
+        Press();
+        DropOn(1, 1);
+        source->UnGroup();
+        std::vector<AnsiString> rows;
+        for (int r = 1; r < source->RowCount(); ++r) rows.push_back(source->Cells(1, r) + "|" + source->Cells(2, r));
+        EXPECT_EQ(rows, removeRows ? (std::vector<AnsiString>{"A|v1", "B|v4"})
+                                   : (std::vector<AnsiString>{"A|v1", "A|", "B|", "B|v4"}));
+    }
+}
+
 // Drags to and from other programs, through the host's drag and its drop
 // events as the host delivers them.
 TEST_F(MouseDragTest, ADragLeavingTheProgramCarriesTheTextToTheHost) {
