@@ -295,11 +295,11 @@ void TBavStringGrid::RadioClick(int col, int row, int dy, int dx) {
         const int extent = sideBySide ? canvas->TextWidth(items->Strings(i)) + size
                                       : std::max(size, canvas->TextHeight("gh"));
         if (offset > start && offset < start + extent) {
-            if (graphic->CellIndex() == -1)
-                SetCellText(base.X, base.Y, items->Strings(i));
-            else
-                graphic->SetCellIndex(i);
-            SetCellText(base.X, base.Y, GetDisplayText(base.X, base.Y));
+            // The item clicked is the cell's value, as a step by Space makes
+            // it: sorts, filters, copies and saves read the text, which kept
+            // the item chosen before while the group showed the new one.
+            if (graphic->CellIndex() >= 0) graphic->SetCellIndex(i);
+            SetCellText(base.X, base.Y, items->Strings(i));
             RepaintCell(displayCol, base.Y);
             if (onRadioClick_) onRadioClick_(this, displayCol, base.Y, i);
             return;

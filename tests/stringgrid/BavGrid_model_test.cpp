@@ -836,8 +836,9 @@ private:
     }
 
     // A plain click, or one with `modifier` held, on the middle of cell
-    // (c, d), or of the graphic it shows, scrolled into view first.
-    void ClickCell(int c, int d, int modifier = 0, bool onGraphic = false) {
+    // (c, d), or of the graphic it shows, or at `inCell` from its top-left
+    // corner, scrolled into view first.
+    void ClickCell(int c, int d, int modifier = 0, bool onGraphic = false, TPoint inCell = {-1, -1}) {
         // A row partly shown at the bottom is scrolled wholly into view
         // first, as far as the view scrolls.
         if (d < grid_->TopRow() || d >= grid_->TopRow() + grid_->VisibleRowCount())
@@ -861,6 +862,13 @@ private:
                 throw std::runtime_error("the graphic of cell " + std::to_string(c) + "," + std::to_string(d) + " is not shown");
             at = {(g.left + g.right) / 2 + (clickRight_ ? 1 : -1), (g.top + g.bottom) / 2};
         }
+        if (inCell.x >= 0) {
+            // Beside the last click, so that the two make no double click.
+            at = {r.left + inCell.x + (clickRight_ ? 3 : -3), r.top + inCell.y};
+            if (std::abs(at.x - lastClick_.x) <= 2 && std::abs(at.y - lastClick_.y) <= 2)
+                at.x = 2 * (r.left + inCell.x) - at.x;
+        }
+        lastClick_ = at;
         if (modifier) SimulateKey(modifier, true);
         SimulateClick(grid_->Handle(), at);
         if (modifier) SimulateKey(modifier, false);
@@ -1105,14 +1113,17 @@ private:
         grid_->SetSelection(TGridRect{left, top, right, bottom});
         grid_->CopySelection();
         grid_->MouseActions()->SetDisjunctRowSelect(true);
-        for (TModelRow& row : rows_) row.cells.resize(row.cells.size() + std::size_t(grownCols));
+        // The model's width with the columns the paste adds, also when no
+        // data row is left to hold them.
+        const std::size_t width = std::size_t(Cols() + grownCols);
+        for (TModelRow& row : rows_) row.cells.resize(width);
         for (int r = 0; r < landed; ++r)
             for (int c = 0; c <= right - left && toCol + c < cols + grownCols; ++c)
                 GroupedRowAt(landing[std::size_t(r)]).cells[std::size_t(toCol + c + 1)] =
                     texts[std::size_t(r)][std::size_t(c)];
         for (int r = landed; r < landed + grownRows; ++r) {
             TModelRow row;
-            row.cells.assign(std::size_t(Cols()), "");
+            row.cells.assign(width, "");
             row.cells[0] = NewId();
             row.outside = true;
             for (int c = 0; c <= right - left; ++c)
@@ -1360,12 +1371,13 @@ private:
     // chosen item written as its text) or taken away; a check box clicked,
     // toggled by Space or by the application; a button clicked or pressed
     // by Space; a radio group's next item chosen by Space or by the
-    // application. Rules: a control is its cell's and its state its row's,
-    // through every move, hiding, removal or insertion of rows or columns;
-    // a click on a check box toggles it and makes its row the one marked
-    // row, a click on a button presses it and leaves the marks; Space works
-    // the control and flips its row's mark, as on any cell; the chosen item
-    // of a radio group is the cell's text.
+    // application, or an item clicked (ClickRadioItem). Rules: a control is
+    // its cell's and its state its row's, through every move, hiding,
+    // removal or insertion of rows or columns; a click on a check box
+    // toggles it and makes its row the one marked row, a click on a button
+    // presses it and leaves the marks; Space works the control and flips its
+    // row's mark, as on any cell; the chosen item of a radio group is the
+    // cell's text, however it was chosen.
     void WorkControl(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount(), first = FirstShown();
         // Not in the numbers column, which sorts, filters and groups.
@@ -1393,6 +1405,8 @@ private:
                 const int item = int(op.d / 3 % kRadioCount);
                 graphic->SetCellType(ctRadio);
                 graphic->SetCellContent(&radioItems_);
+                // Items side by side, or one below the other.
+                graphic->SetCellBoolean(op.d & 16);
                 graphic->SetCellIndex(item);
                 row->cells[std::size_t(m)] = radioItems_.Strings(item);
                 grid_->SetCells(c, d, row->cells[std::size_t(m)]);
@@ -1400,9 +1414,15 @@ private:
             }
             return;
         }
-        // A radio group's items lie where its cell's size puts them: it is
-        // worked by Space.
-        if (road == 1 && kind >= ckRadio) road = 2;
+        if (road == 1 && kind >= ckRadio) {
+            if (ClickRadioItem(c, d, int(op.c >> 8) % kRadioCount)) {
+                row->SetControl(m, ckRadio + int(op.c >> 8) % kRadioCount);
+                row->cells[std::size_t(m)] = radioItems_.Strings(int(op.c >> 8) % kRadioCount);
+                row->selected = true;
+                return;
+            }
+            road = 2;
+        }
         // What a check box or radio group shows after one step.
         const auto step = [&] {
             if (kind >= ckRadio) {
@@ -1446,6 +1466,32 @@ private:
                 grid_->SetCheckBoxState(c, d, kind != ckCheckOn);
             step();
         }
+    }
+
+    // A click on the button of item `item` of the radio group in cell (c,
+    // d), where it is drawn: in a line of items after the buttons and labels
+    // before it, in a column of items on a line of its own, each as high as
+    // a button or a line of text. False, with nothing clicked, for an item
+    // its cell does not show whole. Rule: the click chooses that item (the
+    // cell's text becomes it) and marks the row, the other marks staying: a
+    // press on a radio group works the group and starts no new choice of
+    // rows.
+    bool ClickRadioItem(int c, int d, int item) {
+        const TCellGraphic* graphic = grid_->GetCellGraphic(c, d);
+        const int size = grid_->ControlLook()->ControlStyle() > csFlat ? 16 : grid_->ControlLook()->RadioSize();
+        // Labels measure in the grid's font.
+        TBitmap measure;
+        TCanvas* canvas = measure.Canvas();
+        canvas->Font()->Assign(grid_->Font());
+        TPoint centre{2 + size / 2, 2 + size / 2};
+        if (graphic->CellBoolean())
+            for (int k = 0; k < item; ++k) centre.x += size + canvas->TextWidth(radioItems_.Strings(k));
+        else
+            centre.y += item * std::max(size, canvas->TextHeight("gh"));
+        if (centre.x + size / 2 > grid_->ColWidths(c) || centre.y + size / 2 > grid_->RowHeights(d)) return false;
+        ClickCell(c, d, 0, false, centre);
+        LeaveEditorByEscape();
+        return true;
     }
 
     // Marks set over a range of the rows in view: Shift with Up or Down,
@@ -2272,6 +2318,7 @@ private:
     // held_: the mix waits for a mend and takes the roads that meet it.
     const bool persistent_, editing_, held_;
     bool clickRight_ = false;
+    POINT lastClick_{-10, -10};
     // A group's header was renamed while grouped: its rows take the new
     // value, out of the grouped column's order.
     bool renamed_ = false;
@@ -2737,6 +2784,24 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "insrows:3906614254:3693380182:1946842413:3685340365;control:1240516283:1448294976:2469124335:3718103416;"
      "control:2818558397:16240572:2831215689:2221064599;control:3816412901:3497610654:1160661498:2532114872;"
      "groupon:866493504:2626981945:4078940416:1623208678;keymark:2499922973:2313996905:2222197358:3967521290;"},
+    // An item of a radio group clicked showed as chosen while the cell's
+    // text, which sorts, filters and saves read, kept the item before.
+    {"controlsdisplay",
+     "control:794921487:111352301:4000937544:2360782358;movecol:3496697875:352595000:4072017362:1573428609;"
+     "control:3206757501:1061618149:1853440609:288382866;"},
+    // A block pasted as text past the last column of a grouped view left
+    // without a data row: the rows it added were too narrow for the model.
+    {"handroads",
+     "markroad:2830515224:1761929497:1972818735:2076714242;remsel:711888409:1034378400:1273994751:197256744;"
+     "filteron:1115986805:2789847389:1045517581:681992165;inscol:1577409233:1103875444:3627096051:909603236;"
+     "type:141680887:189475388:3304998207:3113874248;hide:4263021537:3045675349:3818329497:3794078032;"
+     "type:227060145:814083048:2770165874:1741176617;groupon:880033828:1623700692:316372435:870867944;"
+     "reload:1902855682:3861254044:3815592847:3179738709;groupon:2872486112:569040896:2542068104:3170195214;"
+     "shiftmark:529218035:2255808739:3573954649:1625274962;filteroff:908730864:25286580:392693253:618659525;"
+     "insrows:1224530761:2611760638:3433544746:3436407657;filteron:3937792211:3900307617:3468652376:568515051;"
+     "groupon:2971881798:3896678575:2858526319:2935305747;filteroff:738078205:1368597180:3811424063:2463919054;"
+     "remsel:104223538:3220195038:1630937010:1740061836;subgroup:4065689704:584077935:2874739427:2867121409;"
+     "remsel:2131066318:1066208174:1292532046:1044028940;copypaste:3926183215:2666677471:580159981:4046762015;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
