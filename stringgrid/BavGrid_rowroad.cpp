@@ -7,6 +7,7 @@
 #include <climits>
 #include <numeric>
 
+#include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavHiddenEntries.h"
 
@@ -173,7 +174,9 @@ std::vector<TGridRect> TBavStringGrid::SplitMergesFor(const TRowChange& change) 
 
 // An area that loses rows keeps the rows that stay: it is split before the
 // rows go and merged again over what is left once the rows below moved up.
-// When its base row goes, the base text moves to the first row that stays.
+// When its base row goes, the base text moves to the first row that stays,
+// unless that is a group's header or summary row: only typing renames a
+// group, and the frame keeps its own text.
 std::vector<TGridRect> TBavStringGrid::CutMergesAcrossRows(const std::vector<int>& rows) {
     std::vector<TGridRect> kept;
     if (!HasMergedAreas()) return kept;
@@ -185,7 +188,7 @@ std::vector<TGridRect> TBavStringGrid::CutMergesAcrossRows(const std::vector<int
             if (left <= 0) continue;
             int first = area.Top;
             while (std::binary_search(rows.begin(), rows.end(), first)) ++first;
-            if (first != area.Top) SetCells(area.Left, first, Cells(area.Left, area.Top));
+            if (first != area.Top && IsDataRow(*this, first)) SetCells(area.Left, first, Cells(area.Left, area.Top));
             const int top = first - CountBefore(rows, first);
             kept.push_back({area.Left, top, area.Right, top + left - 1});
         }
