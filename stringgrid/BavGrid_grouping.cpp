@@ -300,6 +300,9 @@ void TBavStringGrid::DropGrouping() {
             continue;
         }
         ClearGroupRowLook(row, 1, !node);
+        // The row holds data from now on: the areas of its header or summary
+        // look go wherever columns put in since have moved them.
+        SplitCellsIn({1, row, AllColCount() - 1, row});
         RemoveCellGraphic(0, row);
         if (HasCellProperties(0, row)) GetCellProperties(0, row)->SetNodeLevel(0);
     }

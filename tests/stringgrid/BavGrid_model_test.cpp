@@ -1162,12 +1162,25 @@ private:
     // changes nothing. The rows written are some of the model's, in
     // another order, and new ones. A grouped grid takes its hidden rows
     // with the grouping (a new column count ends it in place).
+    // Rule: a refill writes texts, as a load does: each cell keeps the
+    // control that stood at its place in view (an application that fills a
+    // column of check boxes again keeps the column); the controls of rows
+    // out of view or cut off go with them, and rows added come without any.
     void Refill(const TOp& op) {
         if (grid_->NumHiddenRows() > 0 && !grouped_) return RefillOverHiddenRows(op);
         // A grouped view without a data row holds no list to write again.
         if (rows_.empty()) return;
         std::vector<TModelRow> fresh = NewList(op, rows_, 1, 0);
+        KeepControlsInView(fresh);
         WriteList(fresh);
+        // The grouping's end leaves the controls of the grouped view's first
+        // column in the numbers column, where the list has numbers: the
+        // application takes them out.
+        for (std::size_t d = 0; d < fresh.size(); ++d)
+            if (fresh[d].ControlAt(1) != ckNone) {
+                grid_->RemoveCellGraphic(1, int(d));
+                fresh[d].SetControl(1, ckNone);
+            }
         rows_ = fresh;
         if (grouped_ || op.c & 1) grid_->UnGroup();
         grouped_ = false;
@@ -1199,6 +1212,16 @@ private:
         for (TModelRow& row : list) row.selected = row.folded = row.filtered = row.outside = false;
         return list;
     }
+    // The rows of a list about to be written in view take the controls of
+    // the rows they land on, in the columns those stand in once a grouping
+    // ends in place (the grouped column's cells gone from between them).
+    void KeepControlsInView(std::vector<TModelRow>& list) {
+        for (std::size_t d = 0; d < list.size(); ++d) {
+            const TModelRow* here = int(d) < grid_->RowCount() ? RowAtDisplay(int(d)) : nullptr;
+            list[d].controls = here ? here->controls : std::vector<int>();
+            if (grouped_ && list[d].controls.size() > 1) list[d].controls.erase(list[d].controls.begin() + 1);
+        }
+    }
     // As an application writes a list: the count, the columns, every cell,
     // and no row marked.
     void WriteList(const std::vector<TModelRow>& list) {
@@ -1224,8 +1247,9 @@ private:
                 slots.push_back(i);
                 shown.push_back(rows_[i]);
             }
-        const std::vector<TModelRow> fresh = NewList(op, shown, std::size_t(first_), rows_.size());
+        std::vector<TModelRow> fresh = NewList(op, shown, std::size_t(first_), rows_.size());
         if (fresh.empty()) return;
+        KeepControlsInView(fresh);
         const std::size_t cut = fresh.size() < slots.size() ? slots[fresh.size()] : rows_.size();
         std::vector<TModelRow> next;
         std::size_t written = 0;
@@ -2431,16 +2455,17 @@ const std::vector<TMix> kMixes = {
     {"handfaults", kHandFaults, true, true},
     // Check boxes, buttons and radio groups in cells, worked by the mouse,
     // Space and code, through sorts, groupings, filters, hidden rows, rows
-    // put in, removed and dragged, and columns put in, taken out and moved.
+    // put in, removed and dragged, columns put in, taken out and moved, and
+    // lists written again over them.
     {"controls", {{opControl, 8}, {opSort, 2}, {opGroupOn, 2}, {opUnGroup, 1}, {opGroup, 1}, {opFilterOn, 1},
                   {opFilterOff, 1}, {opHide, 1}, {opUnHide, 1}, {opInsRows, 1}, {opRemRows, 1}, {opSelect, 1},
                   {opRemoveSelected, 1}, {opKeyInsert, 1}, {opKeyDelete, 1}, {opMoveRow, 2}, {opInsCol, 1},
                   {opRemCol, 1}, {opMoveCol, 1}, {opSubGroup, 1}, {opRemoveLevel, 1}, {opContract, 1},
-                  {opExpand, 1}, {opSetText, 1}, {opKeyMark, 1}, {opSortGroups, 1}},
+                  {opExpand, 1}, {opSetText, 1}, {opKeyMark, 1}, {opSortGroups, 1}, {opRefill, 1}},
      true, true},
     {"controlsdisplay", {{opControl, 8}, {opSort, 2}, {opGroupOn, 2}, {opUnGroup, 1}, {opFilterOn, 1},
                          {opFilterOff, 1}, {opHide, 1}, {opUnHide, 1}, {opInsRows, 1}, {opRemRows, 1},
-                         {opRemoveSelected, 1}, {opMoveRow, 2}, {opMoveCol, 1}, {opKeyMark, 1}},
+                         {opRemoveSelected, 1}, {opMoveRow, 2}, {opMoveCol, 1}, {opKeyMark, 1}, {opRefill, 1}},
      false, false},
     {"numbers", {{opSetText, 6}, {opInsRows, 1}, {opRemRows, 1}, {opMerge, 2}, {opSplit, 1}, {opSum, 3},
                  {opFilterOn, 1}, {opFilterOff, 1}, {opStream, 1}}},
@@ -2814,6 +2839,13 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "groupon:1507476446:3746682244:2414943138:3353905562;markroad:1211946082:2665631732:213205922:754006908;"
      "subgroup:2550091325:2748738542:4089667954:2251751924;keymark:382717496:3114822980:1218681900:3764387308;"
      "merge:574246816:1196319561:1094440988:766661762;remsel:3766848111:809470471:1798263259:4122411409;"},
+    // A list written again over a grouped view whose merged headers a column
+    // put in had moved: the rows written where headers stood kept their
+    // areas, hiding texts of the list, and a grouping then merged data rows.
+    {"controls",
+     "remcol:660309159:2133159737:3780107185:3022538997;inscol:324555232:540397251:789296087:4264574205;"
+     "groupon:132839887:1043583351:996854992:2059468220;inscol:1188709149:698021055:325507861:2918438042;"
+     "refill:624015620:766818453:3015153480:3303404051;group:1435304934:740960234:3626136228:3558088025;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
