@@ -1,13 +1,16 @@
 // Building the benchmark report (orders_report.h) into 1,000 prepared
 // pages; beside it a plain loop that reads the same 400,000
 // fields through the same dataset and formats them with the same display
-// formats into a memory stream (goal: the build within 10 times the loop),
-// and the resident memory after the build under 150 MB.
+// formats into a memory stream (goal: the build within 10 times the loop,
+// counted in instructions, each side in a run of its own, after one run of
+// both that sets up what the program sets up once), and the resident memory
+// after the build under 150 MB.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <unistd.h>
 
+#include "bench/doubling.h"
 #include "bench/goals.h"
 #include "bench/orders_report.h"
 #include "bench/side_by_side.h"
@@ -48,20 +51,30 @@ std::size_t FormatEveryField(OrdersReport& orders) {
     return static_cast<std::size_t>(out.Size());
 }
 
+// The benchmark's own name, by which a run of it counts one side.
+constexpr char kBuildGauge[] = "BM_BuildAgainstPlainLoop";
+
 void BM_BuildAgainstPlainLoop(benchmark::State& state) {
     OrdersReport orders;
     int pages = 0;
-    const double ratio = TimeSideBySide(
-        state,
-        [&] {
-            if (!orders.report->BuildPreparedPages()) state.SkipWithError(orders.report->ErrorText.c_str());
-            pages = orders.report->EndPages()->GetCount();
-        },
-        [&] { benchmark::DoNotOptimize(FormatEveryField(orders)); });
+    const auto build = [&] {
+        if (!orders.report->BuildPreparedPages()) state.SkipWithError(orders.report->ErrorText.c_str());
+        pages = orders.report->EndPages()->GetCount();
+    };
+    const auto loop = [&] { benchmark::DoNotOptimize(FormatEveryField(orders)); };
+    if (const int side = CountingSide(kBuildGauge); side >= 0) {
+        build();
+        loop();
+        if (side == 0) CountHere(build);
+        else CountHere(loop);
+        for (auto _ : state) state.SetIterationTime(0);
+        return;
+    }
+    const double timed = TimeSideBySide(state, build, loop);
     state.counters["pages"] = pages;
     state.counters["resident_MB"] = ResidentBytes() / 1e6;
-    ReportGoal("building 1,000 pages / the plain field loop", ratio, Bound::AtMost, 10);
     ReportGoal("resident MB after the build", ResidentBytes() / 1e6, Bound::AtMost, 150);
+    JudgeCountedSideBySide(state, kBuildGauge, "building 1,000 pages / the plain field loop", timed, 10);
 }
 BENCHMARK(BM_BuildAgainstPlainLoop)->UseManualTime()->Iterations(BenchIterations(5))->Unit(benchmark::kMillisecond);
 

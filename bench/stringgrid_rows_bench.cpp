@@ -1,15 +1,17 @@
 // Row work of the string grid that must stay linear, doubled from 25,000 to
-// 200,000 rows (bench/doubling.h): every row marked, and every tenth row
-// marked and the marked rows removed (counted in instructions); grouping and ungrouping a column of
-// one value per two rows (goals besides: each under a second at 200,000
-// rows, 100,000 groups); the same and every road of rows through a grouped
-// view (folds, filter, marked rows removed, rows put in and taken out,
-// hidden rows, sorts in groups, a sub-group level) on a shown grid with
-// summary rows, each under a second at that size (grouping and
-// sub-grouping also within their instructions a row); a twentieth of the rows
-// hidden in one range and put back; the text stream of a grid that declares many cells but
-// holds two; and a CSV file whose every field stands on its first line,
-// which the delimiter guess reads whole (checked in make test too).
+// 200,000 rows (bench/doubling.h): every row marked; every tenth row marked
+// and the marked rows removed, grouping and ungrouping a column of one
+// value per two rows (counted in instructions; goals besides: each under a
+// second at 200,000 rows, 100,000 groups); the same and every road of rows
+// through a grouped view (folds, filter, marked rows removed, rows put in
+// and taken out, hidden rows, sorts in groups, a sub-group level) on a
+// shown grid with summary rows, each under a second at that size (grouping
+// and sub-grouping also within their instructions a row), their doublings
+// counted in instructions from 6,250 to 50,000 rows; a twentieth of the
+// rows hidden in one range and put back (counted); the text stream of a
+// grid that declares many cells but holds two; and a CSV file whose every
+// field stands on its first line, which the delimiter guess reads whole
+// (counted, and checked in make test too).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "doubling.h"
 #include "gui_bench_main.h"
@@ -30,6 +33,13 @@
 namespace {
 
 const std::vector<long> kRows = {25000, 50000, 100000, 200000};
+// A shown grid of 200,000 rows takes long to build under callgrind, once
+// for every road and size; how the count doubles hardly depends on the
+// size, so the shown grouped view's roads are counted at an eighth of it.
+const std::vector<long> kCountedRows = {6250, 12500, 25000, 50000};
+// Runs at the largest size of kRows, of which the best is judged against
+// the one-second goal when the doubling ran at smaller sizes.
+constexpr int kGoalRuns = 3;
 
 struct GridOnForm {
     GridOnForm() {
@@ -62,33 +72,41 @@ struct GridOnForm {
     TBavStringGrid* grid = nullptr;
 };
 
-// `work` on a filled grid, doubled, with a goal of a second at the largest
-// size, judged on the best of its runs there: a busy stretch of the
-// machine can only lengthen a run. A `counted` case's doubling is judged on
-// its instructions (doubling.h), its benchmark named `what`.
+// `work` on a filled grid, doubled over `sizes`, with a goal of a second at
+// the largest size of kRows, judged on the best of its runs there (run
+// kGoalRuns times more when `sizes` stop short of it): a busy stretch of
+// the machine can only lengthen a run. A `counted` case's doubling is
+// judged on its instructions (doubling.h), its benchmark named `what`.
 void MeasureWithGoal(benchmark::State& state, const char* what, const char* goal,
                      const std::function<void(GridOnForm&, long)>& prepare,
-                     const std::function<void(GridOnForm&, long)>& work, bool counted = false) {
+                     const std::function<void(GridOnForm&, long)>& work, bool counted = false,
+                     const std::vector<long>& sizes = kRows) {
     std::unique_ptr<GridOnForm> on;
     double largest = std::numeric_limits<double>::infinity();
+    auto timedRun = [&](long rows) {
+        const double start = ThreadMicroseconds();
+        work(*on, rows);
+        if (rows == kRows.back()) largest = std::min(largest, (ThreadMicroseconds() - start) / 1e6);
+    };
     MeasureDoubling(state, DoublingCase{.what = what,
-                                        .sizes = kRows,
+                                        .sizes = sizes,
                                         .prepare =
                                             [&](long rows) {
                                                 on = std::make_unique<GridOnForm>();
                                                 prepare(*on, rows);
                                             },
-                                        .run =
-                                            [&](long rows) {
-                                                const double start = ThreadMicroseconds();
-                                                work(*on, rows);
-                                                if (rows == kRows.back())
-                                                    largest = std::min(largest, (ThreadMicroseconds() - start) / 1e6);
-                                            },
+                                        .run = timedRun,
                                         .steadyHeap = true,
                                         .counted = counted});
     on.reset();
-    if (!ShortBenchmarkRun() && !CountingOneCase()) ReportGoal(goal, largest, Bound::AtMost, 1.0);
+    if (ShortBenchmarkRun() || CountingOneCase()) return;
+    for (int run = 0; run < kGoalRuns && sizes.back() != kRows.back(); ++run) {
+        on = std::make_unique<GridOnForm>();
+        prepare(*on, kRows.back());
+        timedRun(kRows.back());
+        on.reset();
+    }
+    ReportGoal(goal, largest, Bound::AtMost, 1.0);
 }
 
 void MarkEveryRow(benchmark::State& state) {
@@ -115,40 +133,44 @@ void RemoveEveryTenthMarkedRow(benchmark::State& state) {
         true);
 }
 
+// Counted, as the removal of marked rows above.
+const char kGroupManyValues[] = "grouping a column of one value per two rows";
+const char kUnGroupManyValues[] = "ungrouping a column of one value per two rows";
+
 void GroupManyValues(benchmark::State& state) {
     MeasureWithGoal(
-        state, "grouping a column of one value per two rows", "grouping 200,000 rows in 100,000 groups, seconds",
-        [](GridOnForm& on, long rows) { on.FillPairs(rows); }, [](GridOnForm& on, long) { on.grid->Group(1); });
+        state, kGroupManyValues, "grouping 200,000 rows in 100,000 groups, seconds",
+        [](GridOnForm& on, long rows) { on.FillPairs(rows); }, [](GridOnForm& on, long) { on.grid->Group(1); },
+        true);
 }
-BENCHMARK(GroupManyValues)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void UnGroupManyValues(benchmark::State& state) {
     MeasureWithGoal(
-        state, "ungrouping a column of one value per two rows", "ungrouping 200,000 rows in 100,000 groups, seconds",
+        state, kUnGroupManyValues, "ungrouping 200,000 rows in 100,000 groups, seconds",
         [](GridOnForm& on, long rows) {
             on.FillPairs(rows);
             on.grid->Group(1);
         },
-        [](GridOnForm& on, long) { on.grid->UnGroup(); });
+        [](GridOnForm& on, long) { on.grid->UnGroup(); }, true);
 }
-BENCHMARK(UnGroupManyValues)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The roads of a grouped view on a shown grid with summary rows, column 1
-// of one value per two rows grouped: 100,000 groups at 200,000 rows.
+// of one value per two rows grouped: 100,000 groups at 200,000 rows. Each
+// doubles on counted instructions: a run of a few milliseconds at the
+// smaller sizes moves with the caches and the machine's load by more than
+// a doubling's margin. Its benchmark is named `what`.
 struct GroupedViewRoad {
     const char* what;
     const char* goal;
     bool grouped;  // the grid is grouped before the timed work
     std::function<void(TBavStringGrid*, long)> work;
     // Besides its time, the most instructions a row its work may take at
-    // the smallest size, counted (doubling.h) so that no load of the
-    // machine moves the figure; 0 for a road not counted. Its benchmark is
-    // then named `what`.
+    // 25,000 rows, counted (doubling.h) so that no load of the machine
+    // moves the figure; 0 for a road without that bound.
     double instructionsPerRow = 0;
 };
 
-// A counted road's instructions a row at the smallest size, against its
-// bound.
+// A road's instructions a row at 25,000 rows, against its bound.
 void JudgeInstructionsPerRow(benchmark::State& state, const GroupedViewRoad& road) {
     if (road.instructionsPerRow <= 0 || ShortBenchmarkRun() || CountingOneCase()) return;
     std::string error;
@@ -174,7 +196,8 @@ void ShownGroupedView(benchmark::State& state, const GroupedViewRoad* road) {
         [road](GridOnForm& on, long rows) {
             road->work(on.grid, rows);
             Application->ProcessMessages();
-        });
+        },
+        true, kCountedRows);
     JudgeInstructionsPerRow(state, *road);
 }
 
@@ -249,17 +272,12 @@ const GroupedViewRoad kSubGroup{"sub-grouping a shown grouped view and removing 
                                 },
                                 25000};
 
-BENCHMARK_CAPTURE(ShownGroupedView, ungroup, &kUnGroup)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ShownGroupedView, fold, &kFold)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ShownGroupedView, filter, &kFilter)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ShownGroupedView, remove_marked, &kRemoveMarked)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ShownGroupedView, insert_remove, &kInsertRemove)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ShownGroupedView, hide, &kHide)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ShownGroupedView, sort_groups, &kSortGroups)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Counted: its few milliseconds move with the caches and the machine's load.
+const char kHideATwentieth[] = "hiding a twentieth of the rows and putting them back";
 
 void HideAndUnHideATwentieth(benchmark::State& state) {
     std::unique_ptr<GridOnForm> on;
-    MeasureDoubling(state, DoublingCase{.what = "hiding a twentieth of the rows and putting them back",
+    MeasureDoubling(state, DoublingCase{.what = kHideATwentieth,
                                         .sizes = kRows,
                                         .prepare =
                                             [&](long rows) {
@@ -271,10 +289,10 @@ void HideAndUnHideATwentieth(benchmark::State& state) {
                                                 const int first = int(rows / 3), last = first + int(rows / 20);
                                                 on->grid->HideRows(first, last);
                                                 on->grid->UnHideRows(first, last);
-                                            }});
+                                            },
+                                        .counted = true});
     on.reset();
 }
-BENCHMARK(HideAndUnHideATwentieth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The grid grows with n on both sides; what it holds stays two cells.
 void SaveASparseGrid(benchmark::State& state) {
@@ -300,10 +318,14 @@ BENCHMARK(SaveASparseGrid)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One line of n fields, each a Chinese text quoted with a doubled quote
 // inside, as a program that writes a whole list as one record makes it.
+// Counted: a row of 800,000 cells outgrows the caches, and its time with
+// them and with what else the machine runs.
+const char kLoadCsvOnOneLine[] = "loading a CSV file on one line";
+
 void LoadACsvFileOnOneLine(benchmark::State& state) {
     const std::string file = (std::filesystem::temp_directory_path() / "stringgrid_one_line.csv").string();
     std::unique_ptr<GridOnForm> on;
-    MeasureDoubling(state, DoublingCase{.what = "loading a CSV file on one line",
+    MeasureDoubling(state, DoublingCase{.what = kLoadCsvOnOneLine,
                                         .sizes = {100000, 200000, 400000, 800000},
                                         .prepare =
                                             [&](long fields) {
@@ -314,20 +336,25 @@ void LoadACsvFileOnOneLine(benchmark::State& state) {
                                                 out << "x\r\n";
                                             },
                                         .run = [&](long) { on->grid->LoadCSVFile(file); },
-                                        .checkedInShortRun = true});
+                                        .checkedInShortRun = true,
+                                        .counted = true});
     on.reset();
     std::filesystem::remove(file);
 }
-BENCHMARK(LoadACsvFileOnOneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 // A counted case's benchmark is named after what it measures (doubling.h).
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark(kRemoveEveryTenth, RemoveEveryTenthMarkedRow)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    for (const GroupedViewRoad* road : {&kGroup, &kSubGroup})
+    using Measure = std::pair<const char*, void (*)(benchmark::State&)>;
+    for (auto [what, measure] : {Measure{kRemoveEveryTenth, RemoveEveryTenthMarkedRow},
+                                 Measure{kGroupManyValues, GroupManyValues},
+                                 Measure{kUnGroupManyValues, UnGroupManyValues},
+                                 Measure{kHideATwentieth, HideAndUnHideATwentieth},
+                                 Measure{kLoadCsvOnOneLine, LoadACsvFileOnOneLine}})
+        benchmark::RegisterBenchmark(what, measure)->Iterations(1)->Unit(benchmark::kMillisecond);
+    for (const GroupedViewRoad* road :
+         {&kGroup, &kUnGroup, &kFold, &kFilter, &kRemoveMarked, &kInsertRemove, &kHide, &kSortGroups, &kSubGroup})
         benchmark::RegisterBenchmark(road->what, ShownGroupedView, road)->Iterations(1)->Unit(benchmark::kMillisecond);
     return RunGuiBenchmarks(argc, argv);
 }
