@@ -93,9 +93,13 @@ void TBavStringGrid::WriteCellsToStream(const TGridRect& range, TStream* stream)
             if (progress != lastProgress) onFileProgress_(this, progress);
             lastProgress = progress;
         }
+        // A group's header and summary rows go as their texts: their look,
+        // merged area and node are the grouping's, which would make a
+        // header of the data row the block lands on.
+        const bool frame = HasNodes() && IsGroupFrameRow(row);
         for (int col = range.Left; col <= range.Right; ++col) {
             const AnsiString text = GetDisplayText(col, row);
-            TCellProperties* properties = HasCellProperties(col, row) ? GetCellProperties(col, row) : nullptr;
+            TCellProperties* properties = !frame && HasCellProperties(col, row) ? GetCellProperties(col, row) : nullptr;
             // The top-left cell always goes first, empty or not: the reader
             // takes the first cell as the block's origin.
             if (text.empty() && !properties && (col != range.Left || row != range.Top)) continue;

@@ -492,4 +492,35 @@ TEST_F(BrandRecordsTest, WholeRowsPastedInTheCellFormatStayDataRowsOfTheirGroup)
     }
 }
 
+// A block copied over a merged group header, in the cell format as in
+// text, pastes the header's line as data: the row it lands on takes its
+// texts, not the header's merged area or colours.
+TEST_F(BrandRecordsTest, AMergedHeaderCopiedWithABlockLandsAsData) {
+    for (const bool cellFormat : {false, true}) {
+        Rebuild();
+        FillBrandRecords(grid, 4);
+        TGridOptions options = grid->Options();
+        options.Include(goEditing);
+        options.Include(goRangeSelect);
+        grid->SetOptions(options);
+        grid->Navigation()->SetAllowFmtClipboard(cellFormat);
+        grid->Grouping()->SetMergeHeader(true);
+        grid->Group(1);  // 华为 id1 id3 id7, 苹果 id5 id8, 小米 id2 id4 id6
+        const TColor dataColor = grid->GetCellBrushColor(1, 10);
+        grid->SetSelection(TGridRect(1, 4, 2, 6));  // id7, the 苹果 header, id5
+        grid->CopySelection();
+        grid->SetSelection(TGridRect(1, 9, 1, 9));
+        grid->PasteFromClipboard();
+        EXPECT_FALSE(grid->IsMergedCell(1, 10)) << cellFormat;
+        EXPECT_EQ(grid->GetCellBrushColor(1, 10), dataColor) << cellFormat;
+        grid->UnGroup();
+        std::vector<std::string> rows;
+        for (int r = 6; r < grid->RowCount(); ++r) {
+            rows.push_back(grid->Cells(0, r) + "|" + grid->Cells(1, r) + "|" + grid->Cells(2, r) + "|" + grid->Cells(3, r));
+            EXPECT_FALSE(grid->IsMergedCell(2, r)) << rows.back() << ", " << cellFormat;
+        }
+        EXPECT_EQ(rows, (std::vector<std::string>{"id2|小米|f7|x7", "id4|小米|苹果|苹果", "id6|小米|f5|x5"})) << cellFormat;
+    }
+}
+
 }  // namespace
