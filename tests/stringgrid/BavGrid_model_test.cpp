@@ -862,12 +862,12 @@ private:
                 throw std::runtime_error("the graphic of cell " + std::to_string(c) + "," + std::to_string(d) + " is not shown");
             at = {(g.left + g.right) / 2 + (clickRight_ ? 1 : -1), (g.top + g.bottom) / 2};
         }
-        if (inCell.x >= 0) {
-            // Beside the last click, so that the two make no double click.
-            at = {r.left + inCell.x + (clickRight_ ? 3 : -3), r.top + inCell.y};
-            if (std::abs(at.x - lastClick_.x) <= 2 && std::abs(at.y - lastClick_.y) <= 2)
-                at.x = 2 * (r.left + inCell.x) - at.x;
-        }
+        if (inCell.x >= 0) at = {r.left + inCell.x + (clickRight_ ? 3 : -3), r.top + inCell.y};
+        // A click beside the last one, on a graphic or on a cell whose place
+        // meets it, moves a few pixels further away: the two make no double
+        // click.
+        if (std::abs(at.x - lastClick_.x) <= 2 && std::abs(at.y - lastClick_.y) <= 2)
+            at.x = lastClick_.x + (at.x >= lastClick_.x ? 3 : -3);
         lastClick_ = at;
         if (modifier) SimulateKey(modifier, true);
         SimulateClick(grid_->Handle(), at);

@@ -226,6 +226,27 @@ TEST_F(MouseTest, ADoubleClickReportsTheCell) {
     EXPECT_EQ(doubles.size(), 2u) << "nothing with FixedRowAlways";
 }
 
+// A double click on a cell control asks for the editor, which the control
+// refuses: the request ends there, so that a row of text the application
+// puts in under the current cell opens no editor the user never asked for.
+TEST_F(MouseTest, ADoubleClickOnACheckBoxLeavesNoEditorToOpenLater) {
+    TGridOptions options = grid->Options();
+    options.Include(goEditing);
+    grid->SetOptions(options);
+    grid->CreateCellGraphic(2, 1)->SetCellType(ctCheckBox);
+    const POINT p = Center(2, 1);
+    ClickAt(p);
+    SendMessage(grid->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessage(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    ProcessMessages();
+    grid->InsertRows(1, 1);
+    grid->SetColWidths(2, grid->ColWidths(2) + 10);
+    ProcessMessages();
+    ASSERT_FALSE(grid->HasCellControl(grid->Col(), grid->Row()));
+    EXPECT_FALSE(grid->EditorActive());
+    EXPECT_FALSE(grid->InplaceEditor() && grid->InplaceEditor()->Visible());
+}
+
 TEST_F(MouseTest, DraggingTheSelectionGripFillsTheWiderRange) {
     grid->SetRowCount(8);
     for (int r = 5; r < 8; ++r) grid->SetCells(1, r, "1:" + std::to_string(r));
