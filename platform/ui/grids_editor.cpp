@@ -221,11 +221,14 @@ void TInplaceEdit::KeyDown(Word& key, TShiftState shift) {
     TCustomMaskEdit::KeyDown(key, shift);
     if (!grid_ || key == 0)
         return;
-    // Keys that leave the text go to the grid; Home/End and Left/Right only
-    // at the ends of the text.
+    // Keys that leave the text go to the grid; Home/End and Left/Right at
+    // the ends of the text. Alone, they move the caret in an editor opened
+    // for one cell, whose text they never leave; an editor always shown
+    // gives them to the grid.
     DWORD selStart = 0, selEnd = 0;
     SendMessage(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
     const auto length = static_cast<DWORD>(GetWindowTextLength(Handle()));
+    const bool moves = grid_->Options().Contains(goAlwaysShowEditor) || !shift.Empty();
     bool toGrid = false;
     switch (key) {
     case VK_UP:
@@ -234,10 +237,10 @@ void TInplaceEdit::KeyDown(Word& key, TShiftState shift) {
     case VK_NEXT:
     case VK_ESCAPE: toGrid = true; break;
     case VK_TAB: toGrid = grid_->Options().Contains(goTabs); break;
-    case VK_LEFT: toGrid = selStart == 0 && selEnd == 0; break;
-    case VK_RIGHT: toGrid = selStart == length && selEnd == length; break;
-    case VK_HOME: toGrid = selStart == 0 && selEnd == 0; break;
-    case VK_END: toGrid = selStart == length && selEnd == length; break;
+    case VK_LEFT:
+    case VK_HOME: toGrid = moves && selStart == 0 && selEnd == 0; break;
+    case VK_RIGHT:
+    case VK_END: toGrid = moves && selStart == length && selEnd == length; break;
     default: break;
     }
     if (toGrid) {

@@ -58,6 +58,31 @@ TEST_F(EditingTest, TypingOpensTheEditorAndEnterStoresTheCell) {
     EXPECT_EQ(done, 1);
 }
 
+// Home, End, Left and Right move the caret inside the editor, at the ends
+// of the text too: what is typed next goes into the cell edited, never into
+// its neighbour.
+TEST_F(EditingTest, CaretKeysStayInTheCellEdited) {
+    const struct {
+        std::vector<Word> keys;
+        const char* text;
+    } cases[] = {
+        {{VK_HOME}, "Ahello"},         {{VK_END}, "helloA"},          {{VK_HOME, VK_HOME}, "Ahello"},
+        {{VK_END, VK_END}, "helloA"},  {{VK_HOME, VK_LEFT}, "Ahello"}, {{VK_END, VK_RIGHT}, "helloA"},
+    };
+    for (const auto& c : cases) {
+        for (int col = 0; col < 4; ++col) grid->SetCells(col, 1, "c" + std::to_string(col));
+        grid->SetCells(1, 1, "hello");
+        grid->FocusCell(1, 1, true);
+        Key(VK_F2);
+        for (const Word key : c.keys) Key(key);
+        Type("A");
+        Key(VK_RETURN);
+        EXPECT_EQ(grid->Cells(1, 1), c.text) << c.keys.size() << " keys, the first " << c.keys.front();
+        EXPECT_EQ(grid->Cells(0, 1), "c0");
+        EXPECT_EQ(grid->Cells(2, 1), "c2");
+    }
+}
+
 // The press that moves the editor to another cell refreshes it with that
 // cell's text; neither cell takes the other's text on the way.
 TEST_F(EditingTest, APressOnAnotherCellKeepsBothTexts) {

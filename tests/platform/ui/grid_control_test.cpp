@@ -383,6 +383,25 @@ TEST_F(GridControlTest, EscRestoresTheCellsTextAndHidesTheEditor) {
     }
 }
 
+// In an editor opened for one cell, Home, End, Left and Right move the
+// caret, at the ends of the text too: the cell is never left, and what is
+// typed next goes into it.
+TEST_F(GridControlTest, CaretKeysStayInAnEditorOpenedForOneCell) {
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    ClickAt(CenterOf(2, 3).x, CenterOf(2, 3).y);
+    Key(VK_F2);
+    for (const int vk : {VK_HOME, VK_HOME, VK_LEFT}) Key(vk);
+    SimulateTyping("A");
+    ProcessMessages();
+    for (const int vk : {VK_END, VK_END, VK_RIGHT}) Key(vk);
+    SimulateTyping("Z");
+    ProcessMessages();
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->InplaceEditor()->EditText(), "A2:3Z");
+    EXPECT_EQ(grid->Cells(1, 3), "1:3");
+    EXPECT_EQ(grid->Cells(3, 3), "3:3");
+}
+
 TEST_F(GridControlTest, TheEditorFollowsTheColumnsEditMask) {
     grid->SetOptions(grid->Options() + TGridOptions{goEditing});
     grid->SetCells(5, 3, "");
