@@ -22,7 +22,8 @@
 //   record marked, over a copy of 12,500 to 100,000 rows held in memory (a
 //   client dataset, so the disk's writes are not what is measured): each
 //   record is found by its bookmark and deleted, the last first (goal: at
-//   most 2.3 times a doubling);
+//   most 2.3 times a doubling, counted in instructions: its milliseconds
+//   move with the caches and the machine's load);
 // - the filter row: ">1000 & <60000" typed into 价格's cell and "~ab%" into
 //   顾客姓名's, each with Enter, filtering in memory until the grid has
 //   repainted with the recounted footer, against SQLite stepping the rows of
@@ -253,6 +254,9 @@ void MarkToTheStart(benchmark::State& state) {
     MarkAcross(state, VK_END, VK_HOME, "marking every row by Ctrl+Shift+Home, 25,000 to 200,000 rows");
 }
 
+// Counted; its benchmark is named after it (doubling.h).
+const char kDeleteEveryOther[] = "deleting every other record marked, 12,500 to 100,000 rows";
+
 void DeleteEveryOtherMarked(benchmark::State& state) {
     ListWindow& window = Window();
     TDBGridVyn* grid = window.grid;
@@ -263,9 +267,10 @@ void DeleteEveryOtherMarked(benchmark::State& state) {
     TClientDataSet* copy = nullptr;
     bool deleted = true;
     DoublingCase rows;
-    rows.what = "deleting every other record marked, 12,500 to 100,000 rows";
+    rows.what = kDeleteEveryOther;
     rows.sizes = {12500, 25000, 50000, 100000};
     rows.repeats = 1;
+    rows.counted = true;
     rows.prepare = [&](long n) {
         window.source->SetDataSet(nullptr);
         holder.reset();
@@ -449,7 +454,6 @@ BENCHMARK(TitleClickSortThroughSQL)->Arg(kRows)->UseManualTime()->Unit(benchmark
 BENCHMARK(TitleClickSortThroughSQL)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 BENCHMARK(MarkToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(MarkToTheStart)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(DeleteEveryOtherMarked)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(FilterRowDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -464,5 +468,8 @@ BENCHMARK(FilterRowThroughSQLDoubling)->Unit(benchmark::kMillisecond)->Iteration
 // where its instructions stay 1.6 times SQLite's at every size).
 int main(int argc, char** argv) {
     KeepMappedMemory();
+    benchmark::RegisterBenchmark(kDeleteEveryOther, DeleteEveryOtherMarked)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     return RunGuiBenchmarks(argc, argv);
 }
