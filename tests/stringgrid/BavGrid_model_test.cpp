@@ -606,8 +606,6 @@ private:
             const int width = std::min(1 + int(op.c % 2), grid_->ColCount() - col);
             const int height = std::min(1 + int(op.d % 3), rowCount - row);
             if (width * height <= 1) break;
-            // An area over a control is left to the controls' own tests.
-            if (AnyControlIn(col, row, col + width - 1, row + height - 1)) return;
             // The areas it overlaps are split first: MergeCells takes cells as
             // they come.
             for (int r = row; r < row + height; ++r)
@@ -2233,8 +2231,12 @@ private:
                 ++summaries;
             else
                 ++data;
+            // An area over data rows stays whole inside its group, never
+            // across a header or a summary row.
             if (!grid_->IsNodeRow(r) && grid_->IsMergedCell(1, r) && !grid_->IsSummaryRow(r))
-                throw std::runtime_error("group: data row " + std::to_string(r) + " merged");
+                for (int k = grid_->GetBaseCell(1, r).Y; k < r; ++k)
+                    if (grid_->IsNodeRow(k) || grid_->IsSummaryRow(k))
+                        throw std::runtime_error("group: data row " + std::to_string(r) + " merged across a group's frame");
         }
         if (nodes != groups || data != int(values.size()) || summaries != (op.b & 1 ? groups : 0))
             throw std::runtime_error("group: " + std::to_string(nodes) + " headers, " + std::to_string(data) +
@@ -2455,17 +2457,19 @@ const std::vector<TMix> kMixes = {
     {"handfaults", kHandFaults, true, true},
     // Check boxes, buttons and radio groups in cells, worked by the mouse,
     // Space and code, through sorts, groupings, filters, hidden rows, rows
-    // put in, removed and dragged, columns put in, taken out and moved, and
-    // lists written again over them.
+    // put in, removed and dragged, columns put in, taken out and moved,
+    // lists written again over them and areas merged over them.
     {"controls", {{opControl, 8}, {opSort, 2}, {opGroupOn, 2}, {opUnGroup, 1}, {opGroup, 1}, {opFilterOn, 1},
                   {opFilterOff, 1}, {opHide, 1}, {opUnHide, 1}, {opInsRows, 1}, {opRemRows, 1}, {opSelect, 1},
                   {opRemoveSelected, 1}, {opKeyInsert, 1}, {opKeyDelete, 1}, {opMoveRow, 2}, {opInsCol, 1},
                   {opRemCol, 1}, {opMoveCol, 1}, {opSubGroup, 1}, {opRemoveLevel, 1}, {opContract, 1},
-                  {opExpand, 1}, {opSetText, 1}, {opKeyMark, 1}, {opSortGroups, 1}, {opRefill, 1}},
+                  {opExpand, 1}, {opSetText, 1}, {opKeyMark, 1}, {opSortGroups, 1}, {opRefill, 1},
+                  {opMerge, 1}, {opSplit, 1}},
      true, true},
     {"controlsdisplay", {{opControl, 8}, {opSort, 2}, {opGroupOn, 2}, {opUnGroup, 1}, {opFilterOn, 1},
                          {opFilterOff, 1}, {opHide, 1}, {opUnHide, 1}, {opInsRows, 1}, {opRemRows, 1},
-                         {opRemoveSelected, 1}, {opMoveRow, 2}, {opMoveCol, 1}, {opKeyMark, 1}, {opRefill, 1}},
+                         {opRemoveSelected, 1}, {opMoveRow, 2}, {opMoveCol, 1}, {opKeyMark, 1}, {opRefill, 1},
+                         {opMerge, 1}, {opSplit, 1}},
      false, false},
     {"numbers", {{opSetText, 6}, {opInsRows, 1}, {opRemRows, 1}, {opMerge, 2}, {opSplit, 1}, {opSum, 3},
                  {opFilterOn, 1}, {opFilterOff, 1}, {opStream, 1}}},
