@@ -1490,6 +1490,14 @@ protected:
     void WMSetCursor(TMessage& message);
     void CMMouseLeave(TMessage& message);
     bool LeftButtonDown(TMessage& message);
+    // Whether a press at (x, y) on the base cell (col, row) works its
+    // control, which then takes the press whole: a radio group that works
+    // (editable or always active), a button's face, a check box hit where
+    // it works.
+    bool PressWorksControl(int col, int row, int x, int y);
+    bool RadioTakesPress(int col, int row);
+    bool OnButtonFace(int col, int row, int x, int y);
+    bool CheckBoxTakesPress(int col, int row, int x, int y);
     // A press on a link or a form control of an HTML cell; true when used up.
     bool HTMLCellPress(int col, int row, POINT point);
     bool DrawCellHTMLOffscreen(int col, int row, int left, THTMLDrawParams& params, THTMLDrawResult& result);

@@ -53,8 +53,40 @@ void TBavStringGrid::WMLButtonUp(TMessage& message) {
 void TBavStringGrid::WMLButtonDblClk(TMessage& message) {
     const int x = short(LOWORD(message.LParam)), y = short(HIWORD(message.LParam));
     if (HeaderEdgeDoubleClick(x, y)) return;
-    TBaseGrid::WndProc(message);
+    // The second press of a double click on a cell's control is the
+    // control's, as the first was: the platform's press, which would move
+    // the current cell, start a range left running after the release or
+    // open the editor of the current cell, does not run for it. The double
+    // click is still told.
+    const TGridCoord pressed = MouseCoord(x, y);
+    const TGridCoord cell = pressed.X >= 0 && pressed.Y >= 0 ? GetBaseCell(pressed.X, pressed.Y) : pressed;
+    if (cell.X >= 0 && cell.Y >= 0 && PressWorksControl(cell.X, cell.Y, x, y)) {
+        if (ControlStyle().Contains(csDoubleClicks)) DblClick();
+    } else {
+        TBaseGrid::WndProc(message);
+    }
     DoubleClick(x, y);
+}
+
+bool TBavStringGrid::RadioTakesPress(int col, int row) {
+    int index = 0;
+    return IsRadioCell(RealColIndex(col), row, index) && (IsEditableCell(col, row) || controlLook_->RadioAlwaysActive());
+}
+
+bool TBavStringGrid::OnButtonFace(int col, int row, int x, int y) {
+    if (!IsButtonCell(RealColIndex(col), row)) return false;
+    const TRect face = GetCellGraphicRect(col, row);
+    return PtInRect(&face, POINT{x, y});
+}
+
+bool TBavStringGrid::CheckBoxTakesPress(int col, int row, int x, int y) {
+    bool editable = Options().Contains(goEditing) || mouseActions_->RangeSelectAndEdit();
+    CanEditCellHook(RealColIndex(col), row, editable);
+    return (editable || controlLook_->CheckAlwaysActive()) && IsCheckBoxHit(col, row, x, y);
+}
+
+bool TBavStringGrid::PressWorksControl(int col, int row, int x, int y) {
+    return RadioTakesPress(col, row) || OnButtonFace(col, row, x, y) || CheckBoxTakesPress(col, row, x, y);
 }
 
 void TBavStringGrid::FireClickCell(int row, int col) {
@@ -102,8 +134,7 @@ bool TBavStringGrid::LeftButtonDown(TMessage& message) {
     const int realCol = RealColIndex(col);
     caretPositionPending_ = mouseActions_->CaretPositioning();
     if (NodeGlyphPress(col, row, x)) return true;
-    int radioIndex = 0;
-    if (IsRadioCell(realCol, row, radioIndex) && (IsEditableCell(col, row) || controlLook_->RadioAlwaysActive())) {
+    if (RadioTakesPress(col, row)) {
         HideCellEditor();
         const TRect r = MergedCellRect(col, row);
         RadioClick(realCol, row, y - r.top, x - r.left);
@@ -114,8 +145,7 @@ bool TBavStringGrid::LeftButtonDown(TMessage& message) {
     if (IsButtonCell(realCol, row)) {
         HideCellEditor();
         SelectCell(col, row);
-        const TRect button = GetCellGraphicRect(col, row);
-        if (PtInRect(&button, POINT{x, y})) {
+        if (OnButtonFace(col, row, x, y)) {
             SetGraphicBoolean(realCol, row, true);
             pressedButton_ = {realCol, row};
             SetCapture(Handle());
@@ -126,9 +156,7 @@ bool TBavStringGrid::LeftButtonDown(TMessage& message) {
     DisjunctSelectPress(col, row);
     if (row >= fixedRows && col >= fixedCols && HTMLCellPress(col, row, POINT{x, y})) return true;
     HeaderSelectPress(col, row, Held(VK_SHIFT));
-    bool editable = Options().Contains(goEditing) || mouseActions_->RangeSelectAndEdit();
-    CanEditCellHook(realCol, row, editable);
-    if ((editable || controlLook_->CheckAlwaysActive()) && IsCheckBoxHit(col, row, x, y)) {
+    if (CheckBoxTakesPress(col, row, x, y)) {
         HideCellEditor();
         if (!FocusForPress()) return true;
         ToggleCheckBox(realCol, row, true);
@@ -207,10 +235,7 @@ bool TBavStringGrid::LeftButtonUp(TMessage& message) {
     }
     // A release on a cell's button is the button's alone: the row marks,
     // a drag and the platform's release are not its business.
-    if (onCell && IsButtonCell(RealColIndex(released.X), released.Y)) {
-        const TRect face = GetCellGraphicRect(released.X, released.Y);
-        if (PtInRect(&face, POINT{x, y})) return true;
-    }
+    if (onCell && OnButtonFace(released.X, released.Y, x, y)) return true;
     if (ArmedDragRelease(x, y)) return true;
     DisjunctSelectRelease(x, y);
     if (EndEnhancedMove()) movedOrSized_ = true;

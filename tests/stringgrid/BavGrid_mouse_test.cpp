@@ -247,6 +247,48 @@ TEST_F(MouseTest, ADoubleClickOnACheckBoxLeavesNoEditorToOpenLater) {
     EXPECT_FALSE(grid->InplaceEditor() && grid->InplaceEditor()->Visible());
 }
 
+// The second press of a double click on a cell's button is the button's, as
+// the first was: the button tells one click, the current cell stays where
+// it was, no editor opens over it and, once released, moving the mouse
+// selects nothing.
+TEST_F(MouseTest, ADoubleClickOnAButtonIsTheButtonsAlone) {
+    int clicks = 0;
+    grid->SetOnButtonClick([&](TObject*, int, int) { ++clicks; });
+    grid->ControlLook()->SetNoDisabledButtonLook(true);
+    TCellGraphic* button = grid->CreateCellGraphic(3, 2);
+    button->SetCellType(ctButton);
+    button->SetCellIndex(MAKELONG(40, 16));
+    button->SetCellHAlign(haCenter);
+    button->SetCellVAlign(vaCenter);
+    for (const bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "a grid that edits" : "a grid that does not edit");
+        TGridOptions options = grid->Options();
+        if (editing)
+            options.Include(goEditing);
+        else
+            options.Exclude(goEditing);
+        grid->SetOptions(options);
+        grid->FocusCell(1, 1, true);
+        clicks = 0;
+        grid->Repaint();
+        ProcessMessages();
+        const TRect face = grid->GetCellGraphicRect(3, 2);
+        // Apart from the last round's press, which would make a double click.
+        const POINT p{(face.left + face.right) / 2 + (editing ? -4 : 4), (face.top + face.bottom) / 2};
+        ClickAt(p);
+        SendMessage(grid->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        SendMessage(grid->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        ProcessMessages();
+        EXPECT_EQ(clicks, 1);
+        EXPECT_FALSE(grid->EditorActive());
+        EXPECT_EQ(grid->Col(), 1);
+        EXPECT_EQ(grid->Row(), 1);
+        SimulateMouseMove(grid->Handle(), Center(2, 4));
+        ProcessMessages();
+        EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 1, 1}));
+    }
+}
+
 TEST_F(MouseTest, DraggingTheSelectionGripFillsTheWiderRange) {
     grid->SetRowCount(8);
     for (int r = 5; r < 8; ++r) grid->SetCells(1, r, "1:" + std::to_string(r));
