@@ -51,7 +51,8 @@ enum TOpKind {
     opSelect, opRemoveSelected, opAssign, opStream, opGroup, opMerge, opSplit, opGroupOn, opContract, opExpand,
     opUnGroup, opMoveCol, opMoveRow, opSum, opKeyInsert, opKeyDelete, opGroupInsert, opSubGroup, opReload,
     opCopyPaste, opSortGroups, opRemoveLevel, opGroupRemove, opGroupText, opMarkRemove, opGroupPaste, opRefill,
-    opGroupHide, opMarkRoad, opKeyMark, opType, opArrowMark, opOpenLeave, opShiftMark, opControl, opKindCount
+    opGroupHide, opMarkRoad, opKeyMark, opType, opArrowMark, opOpenLeave, opShiftMark, opControl, opControlTwice,
+    opKindCount
 };
 const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "remcol",   "sort",    "filteron",
                                 "filteroff", "hide",  "unhide",  "select",   "remsel",   "assign",  "stream",
@@ -59,7 +60,8 @@ const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "re
                                 "movecol", "moverow", "sum",      "keyins",   "keydel",  "groupins",
                                 "subgroup", "reload",   "copypaste", "sortgroups", "remlevel", "groupdel",
                                 "grouptext", "markremove", "grouppaste", "refill", "grouphide", "markroad",
-                                "keymark", "type", "arrowmark", "openleave", "shiftmark", "control"};
+                                "keymark", "type", "arrowmark", "openleave", "shiftmark", "control",
+                                "controltwice"};
 
 struct TOp {
     TOpKind kind;
@@ -372,6 +374,7 @@ private:
         // The controls work in a grid that does not edit its cells too.
         grid_->ControlLook()->SetCheckAlwaysActive(true);
         grid_->ControlLook()->SetRadioAlwaysActive(true);
+        grid_->SetOnButtonClick([this](TObject*, int, int) { ++buttonClicks_; });
         if (editing_) {
             TGridOptions options = grid_->Options();
             options.Include(goEditing);
@@ -442,7 +445,8 @@ private:
             case opKeyMark:
             case opArrowMark: return KeyMark(op);
             case opShiftMark: return ShiftMark(op);
-            case opControl: return WorkControl(op);
+            case opControl:
+            case opControlTwice: return WorkControl(op);
             case opType:
             case opOpenLeave: return GroupText(op, true);
             default:
@@ -516,7 +520,7 @@ private:
             grid_->SortSettings()->SetColumn(1);
             grid_->SortSettings()->SetDirection(descending ? sdDescending : sdAscending);
             grid_->QSort();
-            return FollowMovedRows("sort", true, descending);
+            return FollowMovedRows("sort", !ChecksAmongNumbers(), descending);
         }
         case opFilterOn: {
             // A sub-grouped column shows blanks, which the filter would test.
@@ -695,7 +699,8 @@ private:
         case opKeyMark:
         case opArrowMark: return KeyMark(op);
         case opShiftMark: return ShiftMark(op);
-        case opControl: return WorkControl(op);
+        case opControl:
+        case opControlTwice: return WorkControl(op);
         case opType:
         case opOpenLeave: return TypeText(op);
         case opGroupText:
@@ -835,8 +840,9 @@ private:
 
     // A plain click, or one with `modifier` held, on the middle of cell
     // (c, d), or of the graphic it shows, or at `inCell` from its top-left
-    // corner, scrolled into view first.
-    void ClickCell(int c, int d, int modifier = 0, bool onGraphic = false, TPoint inCell = {-1, -1}) {
+    // corner, scrolled into view first; `twice`: a double click there.
+    void ClickCell(int c, int d, int modifier = 0, bool onGraphic = false, TPoint inCell = {-1, -1},
+                   bool twice = false) {
         // A row partly shown at the bottom is scrolled wholly into view
         // first, as far as the view scrolls.
         if (d < grid_->TopRow() || d >= grid_->TopRow() + grid_->VisibleRowCount())
@@ -868,7 +874,16 @@ private:
             at.x = lastClick_.x + (at.x >= lastClick_.x ? 3 : -3);
         lastClick_ = at;
         if (modifier) SimulateKey(modifier, true);
-        SimulateClick(grid_->Handle(), at);
+        if (twice) {
+            // The second press comes as soon as the user's would, however
+            // slowly a loaded machine runs the two.
+            const UINT time = GetDoubleClickTime();
+            SetDoubleClickTime(3600000);
+            SimulateDoubleClick(grid_->Handle(), at);
+            SetDoubleClickTime(time);
+        } else {
+            SimulateClick(grid_->Handle(), at);
+        }
         if (modifier) SimulateKey(modifier, false);
         ProcessMessages();
     }
@@ -1070,7 +1085,9 @@ private:
     }
 
     // A block of cells copied and pasted (Ctrl+C, Ctrl+V at the current
-    // cell, with the cell format or as text) within the grouped view. Rule:
+    // cell or the application's call, with the cell format or as text)
+    // within the grouped view, over cells of controls too (PasteInto says
+    // what becomes of them). Rule:
     // a group's header and summary rows are no data: the block's rows land
     // on the data rows from the current cell on, in view order, passing
     // over them; a header keeps its group's value (only typing renames it).
@@ -1085,19 +1102,16 @@ private:
         for (int r = std::min(top, toRow); r <= std::max(bottom, lastRow); ++r)
             for (int c = 1; c < cols; ++c)
                 if (grid_->IsMergedCell(c, r) || (c == subGrouped_ && IsDataRow(r))) return;
-        // Controls travel with the cell format: left to the controls' own
-        // tests.
-        if (AnyControlIn(left, top, right, bottom) || AnyControlIn(toCol, toRow, toCol + right - left, lastRow))
-            return;
-        std::vector<std::vector<AnsiString>> texts;
-        for (int r = top; r <= bottom; ++r) {
-            texts.emplace_back();
-            for (int c = left; c <= right; ++c) texts.back().push_back(grid_->Cells(c, r));
-        }
         // Texts with tabs and line breaks travel in the cell format only.
         bool plain = op.d & 2;
-        for (const auto& row : texts)
-            for (const AnsiString& text : row) plain = plain && text.find_first_of("\r\n\t") == AnsiString::npos;
+        for (int r = top; r <= bottom; ++r)
+            for (int c = left; c <= right; ++c)
+                plain = plain && CopiedCell(c, r, true).text.find_first_of("\r\n\t") == AnsiString::npos;
+        std::vector<std::vector<TCopiedCell>> copied;
+        for (int r = top; r <= bottom; ++r) {
+            copied.emplace_back();
+            for (int c = left; c <= right; ++c) copied.back().push_back(CopiedCell(c, r, plain));
+        }
         // Rule: a block pasted as text past the last data row or column
         // grows the grid (AllowClipboardRowGrow, AllowClipboardColGrow): the
         // columns it adds are empty on every other row, the rows it adds
@@ -1117,20 +1131,27 @@ private:
         for (TModelRow& row : rows_) row.cells.resize(width);
         for (int r = 0; r < landed; ++r)
             for (int c = 0; c <= right - left && toCol + c < cols + grownCols; ++c)
-                GroupedRowAt(landing[std::size_t(r)]).cells[std::size_t(toCol + c + 1)] =
-                    texts[std::size_t(r)][std::size_t(c)];
+                PasteInto(GroupedRowAt(landing[std::size_t(r)]), toCol + c + 1, copied[std::size_t(r)][std::size_t(c)],
+                          plain);
         for (int r = landed; r < landed + grownRows; ++r) {
             TModelRow row;
             row.cells.assign(width, "");
             row.cells[0] = NewId();
             row.outside = true;
-            for (int c = 0; c <= right - left; ++c)
-                row.cells[std::size_t(toCol + c + 1)] = texts[std::size_t(r)][std::size_t(c)];
+            for (int c = 0; c <= right - left; ++c) PasteInto(row, toCol + c + 1, copied[std::size_t(r)][std::size_t(c)], plain);
             rows_.push_back(row);
         }
-        grid_->FocusCell(toCol, toRow, true);
-        grid_->SetFocus();
-        Chord(VK_CONTROL, 'V');
+        // By Ctrl+V at the cell, or by the application's call there; a grid
+        // that does not edit its cells takes a text pasted by its leave.
+        grid_->Navigation()->SetAllowClipboardAlways(!editing_);
+        if (op.d & 256) {
+            grid_->PasteClipboardAt(toCol, toRow);
+        } else {
+            grid_->FocusCell(toCol, toRow, true);
+            grid_->SetFocus();
+            Chord(VK_CONTROL, 'V');
+        }
+        grid_->Navigation()->SetAllowClipboardAlways(false);
         grid_->Navigation()->SetAllowFmtClipboard(false);
         for (int k = 0; k < grownRows; ++k) grid_->SetCells(0, rows + k, rows_[rows_.size() - std::size_t(grownRows - k)].cells[0]);
     }
@@ -1164,6 +1185,10 @@ private:
     // control that stood at its place in view (an application that fills a
     // column of check boxes again keeps the column); the controls of rows
     // out of view or cut off go with them, and rows added come without any.
+    // Over a grouped view the grouping ends in place: the controls of its
+    // first text column stay in the cells they stood in, which the list
+    // makes the numbers column; each there holds the list's number as its
+    // text (a check box its state, a radio group its item, as they were).
     void Refill(const TOp& op) {
         if (grid_->NumHiddenRows() > 0 && !grouped_) return RefillOverHiddenRows(op);
         // A grouped view without a data row holds no list to write again.
@@ -1171,14 +1196,6 @@ private:
         std::vector<TModelRow> fresh = NewList(op, rows_, 1, 0);
         KeepControlsInView(fresh);
         WriteList(fresh);
-        // The grouping's end leaves the controls of the grouped view's first
-        // column in the numbers column, where the list has numbers: the
-        // application takes them out.
-        for (std::size_t d = 0; d < fresh.size(); ++d)
-            if (fresh[d].ControlAt(1) != ckNone) {
-                grid_->RemoveCellGraphic(1, int(d));
-                fresh[d].SetControl(1, ckNone);
-            }
         rows_ = fresh;
         if (grouped_ || op.c & 1) grid_->UnGroup();
         grouped_ = false;
@@ -1411,6 +1428,7 @@ private:
         if (!row || grid_->IsMergedCell(c, d) || (grouped_ && c == subGrouped_)) return;
         const int kind = row->ControlAt(m);
         unsigned road = op.a % 4;
+        if (op.kind == opControlTwice) return DoubleClickControl(c, d, *row, m, kind, op);
         if (kind == ckNone) {
             TCellGraphic* graphic = grid_->CreateCellGraphic(c, d);
             if (op.d % 3 == 0) {
@@ -1463,9 +1481,10 @@ private:
         case 1:
             // A check box takes a click anywhere in its cell, a button on
             // its face.
+            buttonClicks_ = 0;
             ClickCell(c, d, 0, kind == ckButton);
             LeaveEditorByEscape();
-            if (kind == ckButton) return;
+            if (kind == ckButton) return ExpectButtonClicks(editing_ ? 1 : 0);
             step();
             MarkOnly(row);
             return;
@@ -1490,6 +1509,49 @@ private:
         }
     }
 
+    // A double click on the control of cell (c, d), row `row`'s column m:
+    // on a check box, on a button's face, on a radio item where it is drawn.
+    // Rule: a double click is a press and its release, then a second press
+    // that the windowing system reports as the double click, and its
+    // release. The first press works the control as a click does; the
+    // double click works none (it tells the application of the double click
+    // and, in a grid that edits its cells, asks for the editor, which the
+    // cell of a control does not open). So a check box flips once and its
+    // row becomes the one marked row; a radio item is chosen once, the
+    // cell's text becoming it, and its row is marked, the other marks
+    // staying; a button is pressed once (one click told, ExpectButtonClicks)
+    // and the marks stay.
+    void DoubleClickControl(int c, int d, TModelRow& row, int m, int kind, const TOp& op) {
+        if (kind == ckNone) return;
+        if (kind >= ckRadio) {
+            const int item = int(op.c >> 8) % kRadioCount;
+            if (!ClickRadioItem(c, d, item, true)) return;
+            row.SetControl(m, ckRadio + item);
+            row.cells[std::size_t(m)] = radioItems_.Strings(item);
+            row.selected = true;
+        } else {
+            buttonClicks_ = 0;
+            ClickCell(c, d, 0, kind == ckButton, {-1, -1}, true);
+            if (kind == ckButton) {
+                ExpectButtonClicks(editing_ ? 1 : 0);
+            } else {
+                row.SetControl(m, kind == ckCheckOn ? ckCheckOff : ckCheckOn);
+                MarkOnly(&row);
+            }
+        }
+        if (grid_->EditorActive())
+            throw std::runtime_error("a double click on control " + std::to_string(kind) + " at " + std::to_string(c) + "," +
+                                     std::to_string(d) + " opened the editor at " + std::to_string(grid_->Col()) + "," +
+                                     std::to_string(grid_->Row()));
+    }
+    // The button clicks told since the count was last emptied were `count`.
+    // Rule: a button of a grid that does not edit its cells is shown
+    // disabled and tells no click.
+    void ExpectButtonClicks(int count) const {
+        if (buttonClicks_ != count)
+            throw std::runtime_error("a button told " + std::to_string(buttonClicks_) + " clicks for " + std::to_string(count));
+    }
+
     // A click on the button of item `item` of the radio group in cell (c,
     // d), where it is drawn: in a line of items after the buttons and labels
     // before it, in a column of items on a line of its own, each as high as
@@ -1498,7 +1560,7 @@ private:
     // cell's text becomes it) and marks the row, the other marks staying: a
     // press on a radio group works the group and starts no new choice of
     // rows.
-    bool ClickRadioItem(int c, int d, int item) {
+    bool ClickRadioItem(int c, int d, int item, bool twice = false) {
         const TCellGraphic* graphic = grid_->GetCellGraphic(c, d);
         const int size = grid_->ControlLook()->ControlStyle() > csFlat ? 16 : grid_->ControlLook()->RadioSize();
         // Labels measure in the grid's font.
@@ -1511,8 +1573,8 @@ private:
         else
             centre.y += item * std::max(size, canvas->TextHeight("gh"));
         if (centre.x + size / 2 > grid_->ColWidths(c) || centre.y + size / 2 > grid_->RowHeights(d)) return false;
-        ClickCell(c, d, 0, false, centre);
-        LeaveEditorByEscape();
+        ClickCell(c, d, 0, false, centre, twice);
+        if (!twice) LeaveEditorByEscape();
         return true;
     }
 
@@ -1637,7 +1699,7 @@ private:
             byId.erase(found);
             if (rows_[std::size_t(r)].outside != (r >= sortedEnd))
                 throw std::runtime_error("ungroup: real row " + std::to_string(r) + " out of its place after the groups");
-            if (renamed_ || r >= sortedEnd) continue;
+            if (renamed_ || mixedOrder_ || r >= sortedEnd) continue;
             const AnsiString& text = rows_[std::size_t(r)].cells[1];
             const double value = text.empty() ? 0 : std::stod(text);
             if (descending ? value > previous : value < previous)
@@ -1645,7 +1707,7 @@ private:
             previous = value;
         }
         for (TModelRow& row : rows_) row.outside = false;
-        renamed_ = false;
+        renamed_ = mixedOrder_ = false;
     }
 
     // The model row that holds identity `id`, rows_.size() without one.
@@ -1830,35 +1892,85 @@ private:
         for (std::size_t model : gone) rows_.erase(rows_.begin() + std::ptrdiff_t(model));
     }
 
-    // A block of the text columns copied through the cell format and pasted
-    // elsewhere: its cells' texts (a covered cell's as its area's) land with
-    // its top-left cell at the target, as far as the grid reaches, its
-    // areas with them; nothing else changes (the marks neither steer nor
-    // lose anything).
+    // A cell as a copy takes it: its text and the control it holds.
+    struct TCopiedCell {
+        AnsiString text;
+        int control;
+    };
+    // The cell at display (c, d), copied as text (`plain`) or in the cell
+    // format: a copy as text gives an empty check box's state, "Y" checked
+    // and "N" not.
+    TCopiedCell CopiedCell(int c, int d, bool plain) {
+        const TModelRow* row = RowAtDisplay(d);
+        const int control = row ? row->ControlAt(c + (grouped_ ? 1 : 0)) : ckNone;
+        AnsiString text = grouped_ ? grid_->Cells(c, d) : grid_->GetDisplayText(c, d);
+        if (plain && text.empty() && (control == ckCheckOn || control == ckCheckOff))
+            text = control == ckCheckOn ? "Y" : "N";
+        return {text, control};
+    }
+    // Rule: a paste as text writes texts, and each cell keeps its control; a
+    // text pasted into a check box's cell is its state, as a copy as text
+    // gives it: checked exactly when the text is "Y", the label staying.
+    // The cell format pastes whole cells: the block replaces what lies where
+    // it lands, each cell taking the copied cell's text and its check box or
+    // button in its state, or no control where the copied cell held none; a
+    // radio group, whose items are the application's list and not the
+    // cell's, is not carried, and its cell lands as its text alone.
+    void PasteInto(TModelRow& row, int m, const TCopiedCell& cell, bool plain) {
+        const int control = row.ControlAt(m);
+        if (plain && (control == ckCheckOn || control == ckCheckOff)) {
+            row.SetControl(m, cell.text == "Y" ? ckCheckOn : ckCheckOff);
+            return;
+        }
+        row.cells[std::size_t(m)] = cell.text;
+        if (!plain) row.SetControl(m, cell.control >= ckRadio ? int(ckNone) : cell.control);
+    }
+    // Whether a cell of the rectangle, as far as it lies in the grid, is a
+    // part of an area.
+    bool AnyAreaIn(int left, int top, int right, int bottom) {
+        for (int r = top; r <= bottom && r < grid_->RowCount(); ++r)
+            for (int c = left; c <= right && c < grid_->ColCount(); ++c)
+                if (grid_->IsMergedCell(c, r)) return true;
+        return false;
+    }
+
+    // A block of the text columns copied, through the cell format or as
+    // text, and pasted elsewhere, over cells of controls too: its cells'
+    // texts (a covered cell's as its area's) land with its top-left cell at
+    // the target, as far as the grid reaches, the areas with them in the
+    // cell format (PasteInto says what becomes of the controls); nothing
+    // else changes (the marks neither steer nor lose anything). As text
+    // only a block of one-line texts away from every area that fits in the
+    // grid (a text block past it grows the grid: GroupPaste follows that).
     void CopyPasteBlock(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         if (rows <= 2 || cols <= 3) return;
         const auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 2);
+        bool plain = (op.d & 2) && toCol + right - left < cols && toRow + bottom - top < rows &&
+                     !AnyAreaIn(left, top, right, bottom) &&
+                     !AnyAreaIn(toCol, toRow, toCol + right - left, toRow + bottom - top);
+        for (int r = top; r <= bottom && plain; ++r)
+            for (int c = left; c <= right && plain; ++c)
+                plain = CopiedCell(c, r, true).text.find_first_of("\r\n\t") == AnsiString::npos;
         // A plain selection: marked rows would make the copy theirs.
         grid_->MouseActions()->SetDisjunctRowSelect(false);
-        grid_->Navigation()->SetAllowFmtClipboard(true);
+        grid_->Navigation()->SetAllowFmtClipboard(!plain);
         grid_->SetSelection(TGridRect{left, top, right, bottom});
         grid_->CopySelection();
         grid_->MouseActions()->SetDisjunctRowSelect(true);
         const TGridRect block = grid_->Selection();
         // The copy takes in whole areas: a block that grows past the text
         // columns is left alone.
-        if (block.Left < 2) return;
-        if (AnyControlIn(block.Left, block.Top, block.Right, block.Bottom) ||
-            AnyControlIn(toCol, toRow, toCol + block.Right - block.Left, toRow + block.Bottom - block.Top))
-            return;
-        std::vector<std::vector<AnsiString>> texts;
+        if (block.Left < 2) return grid_->Navigation()->SetAllowFmtClipboard(false);
+        std::vector<std::vector<TCopiedCell>> copied;
         for (int r = block.Top; r <= block.Bottom; ++r) {
-            texts.emplace_back();
-            for (int c = block.Left; c <= block.Right; ++c) texts.back().push_back(grid_->GetDisplayText(c, r));
+            copied.emplace_back();
+            for (int c = block.Left; c <= block.Right; ++c) copied.back().push_back(CopiedCell(c, r, plain));
         }
         // By the application's call, or by Ctrl+V at the cell, whatever
-        // rows are marked.
+        // rows are marked. A grid that does not edit its cells takes a text
+        // pasted by the application's leave.
+        grid_->Navigation()->SetAllowClipboardAlways(!editing_);
         if ((op.d & 4) && !grid_->IsMergedCell(toCol, toRow)) {
             grid_->FocusCell(toCol, toRow, true);
             grid_->SetFocus();
@@ -1866,9 +1978,11 @@ private:
         } else {
             grid_->PasteClipboardAt(toCol, toRow);
         }
+        grid_->Navigation()->SetAllowClipboardAlways(false);
+        grid_->Navigation()->SetAllowFmtClipboard(false);
         for (int r = 0; r <= block.Bottom - block.Top && toRow + r < rows; ++r)
             for (int c = 0; c <= block.Right - block.Left && toCol + c < cols; ++c)
-                rows_[ModelOfDisplay(toRow + r)].cells[std::size_t(toCol + c)] = texts[std::size_t(r)][std::size_t(c)];
+                PasteInto(rows_[ModelOfDisplay(toRow + r)], toCol + c, copied[std::size_t(r)][std::size_t(c)], plain);
     }
 
     // A smaller stream of the model's first rows loaded over marked,
@@ -2027,7 +2141,7 @@ private:
     // gives it, in its state; the grid's column is the model's less
     // `shift`.
     std::string CheckControls(int r, const TModelRow& row, int shift) {
-        for (int m = 2; m < Cols(); ++m) {
+        for (int m = 1; m < Cols(); ++m) {
             const TCellGraphic* graphic = GraphicOfRealRow(r, m - shift);
             int have = -1;
             switch (graphic ? graphic->CellType() : ctEmpty) {
@@ -2102,6 +2216,29 @@ private:
         }
     }
 
+    // Rule: grouping takes the numbers column's values into its headers and
+    // the column out of the view: the controls its cells held (a list
+    // written again over a grouped view leaves them there) go with it, no
+    // header showing them, and when the grouping ends the column comes back
+    // holding each row's value alone.
+    void GroupNumbers() {
+        mixedOrder_ = ChecksAmongNumbers();
+        grid_->Group(1);
+        for (TModelRow& row : rows_)
+            if (row.controls.size() > 1) row.controls[1] = ckNone;
+    }
+
+    // Rule: a check box compares by its state, a number by its value, so a
+    // sort or a grouping of the numbers column while check boxes stand among
+    // its numbers has no one order: it keeps every row whole and puts each
+    // row under a header of its own value, the order (and whether equal
+    // values part into several groups) left to the grid.
+    bool ChecksAmongNumbers() const {
+        return std::any_of(rows_.begin(), rows_.end(), [](const TModelRow& row) {
+            return row.ControlAt(1) == ckCheckOn || row.ControlAt(1) == ckCheckOff;
+        });
+    }
+
     // Group the numbers column with the options drawn; the model's rows
     // are followed again when the grouping ends.
     void GroupOn(const TOp& op) {
@@ -2115,7 +2252,7 @@ private:
             // grouped as data: not followed (see the grouping below).
             if (rows_.size() <= 1) return;
             groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
-            grid_->Group(1);
+            GroupNumbers();
             for (TModelRow& row : rows_) row.folded = row.outside = false;
             RefilterForGrouping();
             renamed_ = false;
@@ -2124,12 +2261,12 @@ private:
             return;
         }
         if (!RefilterForGrouping()) {
-            grid_->Group(1);
+            GroupNumbers();
             return;
         }
         // Grouping sorts in the direction the sort settings hold.
         groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
-        grid_->Group(1);
+        GroupNumbers();
         grouped_ = true;
         headerCol_ = 1;
     }
@@ -2207,7 +2344,7 @@ private:
         grid_->Grouping()->SetMergeHeader(op.b & 2);
         grid_->Grouping()->SetMergeSummary(op.b & 4);
         if (!RefilterForGrouping()) {
-            grid_->Group(col);
+            GroupNumbers();
             return;
         }
         std::vector<AnsiString> values;
@@ -2216,7 +2353,7 @@ private:
         std::sort(values.begin(), values.end());
         const int groups = int(std::unique(values.begin(), values.end()) - values.begin());
         groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
-        grid_->Group(col);
+        GroupNumbers();
         // Rows hidden by hand go into their groups hidden; which headers
         // then show is the view's business, the rows are checked at UnGroup.
         if (AnyFolded()) {
@@ -2238,13 +2375,14 @@ private:
                     if (grid_->IsNodeRow(k) || grid_->IsSummaryRow(k))
                         throw std::runtime_error("group: data row " + std::to_string(r) + " merged across a group's frame");
         }
-        if (nodes != groups || data != int(values.size()) || summaries != (op.b & 1 ? groups : 0))
+        if ((mixedOrder_ ? nodes < groups : nodes != groups) || data != int(values.size()) ||
+            summaries != (op.b & 1 ? nodes : 0))
             throw std::runtime_error("group: " + std::to_string(nodes) + " headers, " + std::to_string(data) +
                                      " data rows, " + std::to_string(summaries) + " summaries for " +
                                      std::to_string(groups) + " groups of " + std::to_string(values.size()) + " rows");
         if (op.c & 1) {
             grid_->ContractAll();
-            if (grid_->RowCount() != FirstShown() + groups + summaries)
+            if (grid_->RowCount() != FirstShown() + nodes + summaries)
                 throw std::runtime_error("contractall: " + std::to_string(grid_->RowCount()) + " rows shown");
             for (int r = FirstShown(); r < grid_->RowCount(); ++r)
                 if (!grid_->IsNodeRow(r) && !grid_->IsSummaryRow(r))
@@ -2345,9 +2483,13 @@ private:
     const bool persistent_, editing_, held_;
     bool clickRight_ = false;
     POINT lastClick_{-10, -10};
+    // The clicks the grid told of its buttons.
+    int buttonClicks_ = 0;
     // A group's header was renamed while grouped: its rows take the new
     // value, out of the grouped column's order.
     bool renamed_ = false;
+    // The grouping sorted check boxes among the numbers (ChecksAmongNumbers).
+    bool mixedOrder_ = false;
     TMovableGrid* grid_ = nullptr;
     std::size_t stepsRun_ = 0;
     std::vector<TModelRow> rows_;
@@ -2455,18 +2597,19 @@ const std::vector<TMix> kMixes = {
     // The arrow keys' marks, editors left by Escape or untouched over every
     // text, merges under sub-groups.
     {"handfaults", kHandFaults, true, true},
-    // Check boxes, buttons and radio groups in cells, worked by the mouse,
-    // Space and code, through sorts, groupings, filters, hidden rows, rows
-    // put in, removed and dragged, columns put in, taken out and moved,
-    // lists written again over them and areas merged over them.
-    {"controls", {{opControl, 8}, {opSort, 2}, {opGroupOn, 2}, {opUnGroup, 1}, {opGroup, 1}, {opFilterOn, 1},
+    // Check boxes, buttons and radio groups in cells, worked by the mouse
+    // (clicks and double clicks), Space and code, through sorts, groupings,
+    // filters, hidden rows, rows put in, removed and dragged, columns put
+    // in, taken out and moved, lists written again over them, blocks pasted
+    // over them and areas merged over them.
+    {"controls", {{opControl, 8}, {opControlTwice, 2}, {opCopyPaste, 2}, {opSort, 2}, {opGroupOn, 2}, {opUnGroup, 1}, {opGroup, 1}, {opFilterOn, 1},
                   {opFilterOff, 1}, {opHide, 1}, {opUnHide, 1}, {opInsRows, 1}, {opRemRows, 1}, {opSelect, 1},
                   {opRemoveSelected, 1}, {opKeyInsert, 1}, {opKeyDelete, 1}, {opMoveRow, 2}, {opInsCol, 1},
                   {opRemCol, 1}, {opMoveCol, 1}, {opSubGroup, 1}, {opRemoveLevel, 1}, {opContract, 1},
                   {opExpand, 1}, {opSetText, 1}, {opKeyMark, 1}, {opSortGroups, 1}, {opRefill, 1},
                   {opMerge, 1}, {opSplit, 1}},
      true, true},
-    {"controlsdisplay", {{opControl, 8}, {opSort, 2}, {opGroupOn, 2}, {opUnGroup, 1}, {opFilterOn, 1},
+    {"controlsdisplay", {{opControl, 8}, {opControlTwice, 2}, {opCopyPaste, 2}, {opSort, 2}, {opGroupOn, 2}, {opUnGroup, 1}, {opFilterOn, 1},
                          {opFilterOff, 1}, {opHide, 1}, {opUnHide, 1}, {opInsRows, 1}, {opRemRows, 1},
                          {opRemoveSelected, 1}, {opMoveRow, 2}, {opMoveCol, 1}, {opKeyMark, 1}, {opRefill, 1},
                          {opMerge, 1}, {opSplit, 1}},
@@ -2850,6 +2993,19 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "remcol:660309159:2133159737:3780107185:3022538997;inscol:324555232:540397251:789296087:4264574205;"
      "groupon:132839887:1043583351:996854992:2059468220;inscol:1188709149:698021055:325507861:2918438042;"
      "refill:624015620:766818453:3015153480:3303404051;group:1435304934:740960234:3626136228:3558088025;"},
+    // A button double-clicked in a grid that edits its cells: the double
+    // click's second press opened the editor of the current cell, another
+    // cell, which the button's press had not moved.
+    {"controls",
+     "insrows:3161338423:2035841521:1288085802:1499662612;control:3766834044:454125031:1089125312:1129255991;"
+     "keymark:945445444:2128388382:2883766324:3674137556;insrows:4258375010:404157627:204088050:3737445092;"
+     "merge:183473898:830717116:2721822924:1441665046;remrows:224682392:3503936686:2598956780:1947483627;"
+     "control:3056323872:2651974864:693737670:1856953142;remrows:1573395385:2089247072:1524549806:1028262617;"
+     "remcol:2618462641:2598141149:2133536591:3145526265;groupon:2981392598:232416413:2329809403:560539061;"
+     "remsel:2226314162:3852521552:340289458:873514019;insrows:3548620232:2683616399:3787175975:2780212866;"
+     "inscol:4072528791:2210891014:2296429080:1133126144;ungroup:3439841440:1419021734:2347715114:3622779711;"
+     "control:1840146426:3010118056:3713798719:3363993151;control:2274385359:3987925096:3841557994:218588498;"
+     "sort:2105777832:3740682905:3750247620:3903031217;controltwice:3055245817:2563616694:2952875233:4207307744;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
