@@ -17,7 +17,8 @@
 // - Ctrl+Shift+End from the first record, and Ctrl+Shift+Home from the
 //   last, with rows marked by the keyboard: every row marked and the grid
 //   painted, over 25,000 to 200,000 rows (goal: at most 2.3 times a
-//   doubling);
+//   doubling, counted in instructions: its milliseconds move with the
+//   caches and the machine's load);
 // - deleting the marked records of a grid that marks rows, every other
 //   record marked, over a copy of 12,500 to 100,000 rows held in memory (a
 //   client dataset, so the disk's writes are not what is measured): each
@@ -84,6 +85,10 @@ void OpenAndFirstPaint(benchmark::State& state) {
     ReportGoal("open and first paint / open", ratio, Bound::AtMost, 1.3);
 }
 
+// The benchmark's own name, by which a run of it counts one side: a repaint
+// is a few milliseconds, which a busy machine stretches by a third.
+constexpr char kRepaintGauge[] = "RepaintAtTheLastRecord";
+
 void RepaintAtTheLastRecord(benchmark::State& state) {
     ListWindow atFirst;
     ListWindow atLast;
@@ -95,8 +100,18 @@ void RepaintAtTheLastRecord(benchmark::State& state) {
     last->Open();
     last->Last();
     ProcessMessages();
-    const double ratio = TimeSideBySide(state, [&] { atLast.Paint(); }, [&] { atFirst.Paint(); });
-    ReportGoal("repaint at the last record / at the first", ratio, Bound::AtMost, 1.2);
+    const auto paintLast = [&] { atLast.Paint(); };
+    const auto paintFirst = [&] { atFirst.Paint(); };
+    if (const int side = CountingSide(kRepaintGauge); side >= 0) {
+        paintLast();
+        paintFirst();
+        if (side == 0) CountHere(paintLast);
+        else CountHere(paintFirst);
+        for (auto _ : state) state.SetIterationTime(0);
+    } else {
+        const double timed = TimeSideBySide(state, paintLast, paintFirst);
+        JudgeCountedSideBySide(state, kRepaintGauge, "repaint at the last record / at the first", timed, 1.2);
+    }
     atFirst.source->SetDataSet(nullptr);
     atLast.source->SetDataSet(nullptr);
 }
@@ -221,6 +236,7 @@ void MarkAcross(benchmark::State& state, int from, int to, const char* what) {
     DoublingCase rows;
     rows.what = what;
     rows.sizes = {25000, 50000, 100000, 200000};
+    rows.counted = true;
     // The list of marks grows by blocks the allocator maps fresh and gives
     // back once cleared: timed with the heap kept, the kernel's first touch
     // of their pages, which a busy machine lengthens, is not paid each run.
@@ -246,16 +262,14 @@ void MarkAcross(benchmark::State& state, int from, int to, const char* what) {
     window.connection = Connect(kRows);
 }
 
-void MarkToTheEnd(benchmark::State& state) {
-    MarkAcross(state, VK_HOME, VK_END, "marking every row by Ctrl+Shift+End, 25,000 to 200,000 rows");
-}
-
-void MarkToTheStart(benchmark::State& state) {
-    MarkAcross(state, VK_END, VK_HOME, "marking every row by Ctrl+Shift+Home, 25,000 to 200,000 rows");
-}
-
-// Counted; its benchmark is named after it (doubling.h).
+// Counted; each benchmark is named after its case (doubling.h).
+const char kMarkToTheEnd[] = "marking every row by Ctrl+Shift+End, 25,000 to 200,000 rows";
+const char kMarkToTheStart[] = "marking every row by Ctrl+Shift+Home, 25,000 to 200,000 rows";
 const char kDeleteEveryOther[] = "deleting every other record marked, 12,500 to 100,000 rows";
+
+void MarkToTheEnd(benchmark::State& state) { MarkAcross(state, VK_HOME, VK_END, kMarkToTheEnd); }
+
+void MarkToTheStart(benchmark::State& state) { MarkAcross(state, VK_END, VK_HOME, kMarkToTheStart); }
 
 void DeleteEveryOtherMarked(benchmark::State& state) {
     ListWindow& window = Window();
@@ -452,8 +466,6 @@ BENCHMARK(RepaintAtTheLastRecord)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(TitleClickSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
 BENCHMARK(TitleClickSortThroughSQL)->Arg(kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(TitleClickSortThroughSQL)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
-BENCHMARK(MarkToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(MarkToTheStart)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(FilterRowDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -468,8 +480,11 @@ BENCHMARK(FilterRowThroughSQLDoubling)->Unit(benchmark::kMillisecond)->Iteration
 // where its instructions stay 1.6 times SQLite's at every size).
 int main(int argc, char** argv) {
     KeepMappedMemory();
-    benchmark::RegisterBenchmark(kDeleteEveryOther, DeleteEveryOtherMarked)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+    const auto registerCounted = [](const char* what, void (*measure)(benchmark::State&)) {
+        benchmark::RegisterBenchmark(what, measure)->Unit(benchmark::kMillisecond)->Iterations(1);
+    };
+    registerCounted(kMarkToTheEnd, MarkToTheEnd);
+    registerCounted(kMarkToTheStart, MarkToTheStart);
+    registerCounted(kDeleteEveryOther, DeleteEveryOtherMarked);
     return RunGuiBenchmarks(argc, argv);
 }
