@@ -154,9 +154,20 @@ void TBavStringGrid::PasteCellText(int col, int row, const AnsiString& text) {
         AnsiString trueText;
         GetCheckTrueText(realCol, row, trueText);
         SetCheckBoxState(realCol, row, text == trueText);
-    } else {
-        SetCellText(realCol, row, text);
+        return;
     }
+    // A text pasted over a radio group chooses the item it names, as a
+    // click does; one that names no item leaves none chosen and stays the
+    // cell's text, the group then choosing by its text (as it is drawn: the
+    // item equal to the text).
+    if (const TStrings* items = GetRadioItems(realCol, row)) {
+        TCellGraphic* graphic = GetCellGraphic(realCol, row);
+        int named = -1;
+        for (int i = 0; i < items->Count() && named < 0; ++i)
+            if (items->Strings(i) == text) named = i;
+        if (graphic->CellIndex() >= 0) graphic->SetCellIndex(named);
+    }
+    SetCellText(realCol, row, text);
 }
 
 namespace {

@@ -152,8 +152,10 @@ constexpr std::size_t kMaxRows = 64;
 const char* const kConditions[] = {">0", "<3", "!5", "=-12"};
 
 // The control a cell holds, with its state: none, a check box off or on, a
-// button, or a radio group whose chosen item is the code less ckRadio.
-enum TControlKind { ckNone, ckCheckOff, ckCheckOn, ckButton, ckRadio = 10 };
+// button, a radio group whose chosen item is the code less ckRadio, or one
+// that chooses the item its text names (none when it names none).
+enum TControlKind { ckNone, ckCheckOff, ckCheckOn, ckButton, ckTextRadio = 9, ckRadio = 10 };
+bool IsRadio(int kind) { return kind >= ckTextRadio; }
 const char* const kRadioItems = "\xD2\xBB,\xB6\xFE,\xC8\xFD";  // 一, 二, 三
 constexpr int kRadioCount = 3;
 
@@ -1415,8 +1417,10 @@ private:
     // removal or insertion of rows or columns; a click on a check box
     // toggles it and makes its row the one marked row, a click on a button
     // presses it and leaves the marks; Space works the control and flips its
-    // row's mark, as on any cell; the chosen item of a radio group is the
-    // cell's text, however it was chosen.
+    // row's mark, as on any cell, and presses a button as a click does (the
+    // click told in a grid that edits its cells, ExpectButtonClicks); the
+    // chosen item of a radio group is the cell's text, however it was
+    // chosen.
     void WorkControl(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount(), first = FirstShown();
         // Not in the numbers column, which sorts, filters and groups.
@@ -1454,21 +1458,19 @@ private:
             }
             return;
         }
-        if (road == 1 && kind >= ckRadio) {
+        if (road == 1 && IsRadio(kind)) {
             if (ClickRadioItem(c, d, int(op.c >> 8) % kRadioCount)) {
-                row->SetControl(m, ckRadio + int(op.c >> 8) % kRadioCount);
-                row->cells[std::size_t(m)] = radioItems_.Strings(int(op.c >> 8) % kRadioCount);
+                ChooseRadioItem(*row, m, int(op.c >> 8) % kRadioCount);
                 row->selected = true;
                 return;
             }
             road = 2;
         }
-        // What a check box or radio group shows after one step.
+        // What a check box or radio group shows after one step: the item
+        // after the chosen one, the first when none is chosen.
         const auto step = [&] {
-            if (kind >= ckRadio) {
-                const int next = (kind - ckRadio + 1) % kRadioCount;
-                row->SetControl(m, ckRadio + next);
-                row->cells[std::size_t(m)] = radioItems_.Strings(next);
+            if (IsRadio(kind)) {
+                ChooseRadioItem(*row, m, (ChosenRadioItem(*row, m) + 1) % kRadioCount);
             } else if (kind != ckButton) {
                 row->SetControl(m, kind == ckCheckOn ? ckCheckOff : ckCheckOn);
             }
@@ -1489,15 +1491,18 @@ private:
             MarkOnly(row);
             return;
         case 2:
+            buttonClicks_ = 0;
             grid_->FocusCell(c, d, true);
             grid_->SetFocus();
             Key(VK_SPACE, " ");
             LeaveEditorByEscape();
             step();
             row->selected = !row->selected;
+            // Space presses a button as a click on its face does.
+            if (kind == ckButton) ExpectButtonClicks(editing_ ? 1 : 0);
             return;
         default:
-            if (kind >= ckRadio)
+            if (IsRadio(kind))
                 grid_->SelectNextRadio(c, d, false);
             else if (kind == ckButton)
                 return;
@@ -1523,11 +1528,10 @@ private:
     // and the marks stay.
     void DoubleClickControl(int c, int d, TModelRow& row, int m, int kind, const TOp& op) {
         if (kind == ckNone) return;
-        if (kind >= ckRadio) {
+        if (IsRadio(kind)) {
             const int item = int(op.c >> 8) % kRadioCount;
             if (!ClickRadioItem(c, d, item, true)) return;
-            row.SetControl(m, ckRadio + item);
-            row.cells[std::size_t(m)] = radioItems_.Strings(item);
+            ChooseRadioItem(row, m, item);
             row.selected = true;
         } else {
             buttonClicks_ = 0;
@@ -1544,6 +1548,22 @@ private:
                                      std::to_string(d) + " opened the editor at " + std::to_string(grid_->Col()) + "," +
                                      std::to_string(grid_->Row()));
     }
+    // The item of the radio group in the model's column m of `row` that is
+    // chosen, -1 for none.
+    int ChosenRadioItem(const TModelRow& row, int m) const {
+        const int kind = row.ControlAt(m);
+        if (kind != ckTextRadio) return kind - ckRadio;
+        for (int k = 0; k < kRadioCount; ++k)
+            if (radioItems_.Strings(k) == row.cells[std::size_t(m)]) return k;
+        return -1;
+    }
+    // Item `item` (-1: none) becomes the chosen one and the cell's text its
+    // own. Rule: a group that chooses by its text stays so.
+    void ChooseRadioItem(TModelRow& row, int m, int item, const AnsiString& text = {}) {
+        row.cells[std::size_t(m)] = item < 0 ? text : radioItems_.Strings(item);
+        if (row.ControlAt(m) != ckTextRadio) row.SetControl(m, item < 0 ? int(ckTextRadio) : ckRadio + item);
+    }
+
     // The button clicks told since the count was last emptied were `count`.
     // Rule: a button of a grid that does not edit its cells is shown
     // disabled and tells no click.
@@ -1911,6 +1931,10 @@ private:
     // Rule: a paste as text writes texts, and each cell keeps its control; a
     // text pasted into a check box's cell is its state, as a copy as text
     // gives it: checked exactly when the text is "Y", the label staying.
+    // A text pasted over a radio group is its choice, as a click is: the
+    // item the text names is chosen, and a text that names no item leaves
+    // no item chosen and stays the cell's text, nothing pasted lost; the
+    // group then chooses by its text, as one whose index is negative does.
     // The cell format pastes whole cells: the block replaces what lies where
     // it lands, each cell taking the copied cell's text and its check box or
     // button in its state, or no control where the copied cell held none; a
@@ -1922,8 +1946,14 @@ private:
             row.SetControl(m, cell.text == "Y" ? ckCheckOn : ckCheckOff);
             return;
         }
+        if (plain && IsRadio(control)) {
+            int item = -1;
+            for (int k = 0; k < kRadioCount; ++k)
+                if (radioItems_.Strings(k) == cell.text) item = k;
+            return ChooseRadioItem(row, m, item, cell.text);
+        }
         row.cells[std::size_t(m)] = cell.text;
-        if (!plain) row.SetControl(m, cell.control >= ckRadio ? int(ckNone) : cell.control);
+        if (!plain) row.SetControl(m, IsRadio(cell.control) ? int(ckNone) : cell.control);
     }
     // Whether a cell of the rectangle, as far as it lies in the grid, is a
     // part of an area.
@@ -2148,7 +2178,7 @@ private:
             case ctEmpty: have = ckNone; break;
             case ctCheckBox: have = graphic->CellBoolean() ? ckCheckOn : ckCheckOff; break;
             case ctButton: have = ckButton; break;
-            case ctRadio: have = ckRadio + graphic->CellIndex(); break;
+            case ctRadio: have = graphic->CellIndex() < 0 ? int(ckTextRadio) : ckRadio + graphic->CellIndex(); break;
             default: break;
             }
             if (have != row.ControlAt(m))
