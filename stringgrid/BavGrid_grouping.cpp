@@ -13,6 +13,10 @@
 
 namespace {
 
+// Column 0 carries the nodes' glyphs and a fixed column is no record's:
+// neither is a column to group by, and UnGroup knows no grouping by them.
+bool GroupableColumn(TBavStringGrid* grid, int col) { return col >= std::max(1, grid->TBaseGrid::FixedCols()); }
+
 // A row put in after the last group lies outside every node: it belongs to
 // no group and takes no group's value.
 bool OutsideEveryNode(TBavStringGrid* grid, int row) {
@@ -135,7 +139,7 @@ void TBavStringGrid::ClearGroupRowLook(int row, int fromCol, bool summary) {
 }
 
 void TBavStringGrid::Group(int col) {
-    if (col < TBaseGrid::FixedCols()) return;
+    if (!GroupableColumn(this, col)) return;
     if (groupColumn_ >= 0) UnGroup();
     if (RowCount() + NumHiddenRows() <= std::max(FixedRows(), FirstDataRow())) return;
     TGridUpdateLock lock(this);
@@ -334,7 +338,7 @@ void TBavStringGrid::RemapGroupColumns(const std::function<int(int)>& map) {
 }
 
 void TBavStringGrid::SubGroup(int col) {
-    if (col < TBaseGrid::FixedCols()) return;
+    if (!GroupableColumn(this, col)) return;
     TGridUpdateLock lock(this);
     // Inside a grouping the record stays the outer column's, which UnGroup
     // puts back; the sub-headers carry their own column. Rows put in after

@@ -265,6 +265,33 @@ TEST_F(GroupingTest, GroupingAGridWithoutDataRowsChangesNothing) {
     EXPECT_EQ(grid->RowCount(), 1);
 }
 
+// Column 0 carries the nodes' glyphs: a grid without fixed columns asked
+// to group by it stays a plain list, which UnGroup leaves as it is, every
+// record in one row.
+TEST_F(GroupingTest, GroupingByColumnZeroLeavesEveryRecordWhole) {
+    const std::vector<std::pair<const char*, std::function<void(TBavStringGrid*)>>> roads = {
+        {"Group", [](TBavStringGrid* g) { g->Group(0); }},
+        {"SubGroup", [](TBavStringGrid* g) { g->SubGroup(0); }},
+    };
+    for (const auto& [what, road] : roads) {
+        Fill();
+        for (int r = 1; r <= 6; ++r) grid->SetCells(0, r, "id" + std::to_string(r));
+        road(grid);
+        grid->UnGroup();
+        EXPECT_EQ(grid->GroupColumn(), -1) << what;
+        ASSERT_EQ(grid->RowCount(), 7) << what;
+        ASSERT_EQ(grid->ColCount(), 3) << what;
+        EXPECT_EQ(grid->Cells(1, 0), "Kind") << what;
+        for (int r = 1; r <= 6; ++r) {
+            const std::string id = "id" + std::to_string(r);
+            int at = 1;
+            while (at < grid->RowCount() && grid->Cells(0, at) != id) ++at;
+            ASSERT_LT(at, grid->RowCount()) << what << ": " << id << " is gone";
+            EXPECT_EQ(grid->Cells(2, at), "v" + std::to_string(r)) << what << ": " << id;
+        }
+    }
+}
+
 TEST_F(GroupingTest, SubGroupsFoldRunsInsideGroupsAndGoAgain) {
     grid->SetColCount(4);
     const Texts sub = {"x", "y", "y", "x", "x", "y"};
