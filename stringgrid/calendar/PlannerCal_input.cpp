@@ -374,8 +374,10 @@ void TPlannerCalendar::KeyDownMessage(TMessage& message) {
                              : key == VK_RIGHT ? focusDate_ + 1
                              : key == VK_DOWN  ? focusDate_ + 7
                                                : focusDate_;
-    const int targetMonth = Decode(target).month, month = Decode(date_).month;
-    if ((targetMonth > month && !showDaysAfter_) || (targetMonth < month && !showDaysBefore_)) {
+    // A step of a week at most: into another month it goes forward or back
+    // as the date does, December to January forward.
+    const bool otherMonth = Decode(target).month != Decode(date_).month;
+    if (otherMonth && ((target > date_ && !showDaysAfter_) || (target < date_ && !showDaysBefore_))) {
         if (onCancelledChange_) onCancelledChange_(this, target);
         return;
     }

@@ -217,6 +217,38 @@ TEST_F(CalendarInputTest, Keys) {
     EXPECT_EQ(calendar->Date(), D(2027, 2, 28));
 }
 
+// January follows December: an arrow over the year's end goes into the
+// month after or before, shown or hidden as that side says.
+TEST_F(CalendarInputTest, ArrowsOverTheYearsEndGoToTheMonthThatIsShown) {
+    struct Case {
+        TDateTime from;
+        int key;
+        bool before, after;
+        TDateTime to;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {D(2026, 12, 31), VK_RIGHT, true, false, D(2026, 12, 31), true},
+        {D(2026, 12, 31), VK_RIGHT, false, true, D(2027, 1, 1), false},
+        {D(2026, 12, 28), VK_DOWN, true, false, D(2026, 12, 28), true},
+        {D(2027, 1, 1), VK_LEFT, false, true, D(2027, 1, 1), true},
+        {D(2027, 1, 1), VK_LEFT, true, false, D(2026, 12, 31), false},
+        {D(2027, 1, 3), VK_UP, false, true, D(2027, 1, 3), true},
+    };
+    for (const Case& c : cases) {
+        calendar->SetShowDaysBefore(c.before);
+        calendar->SetShowDaysAfter(c.after);
+        calendar->GotoDate(c.from);
+        calendar->SetFocus();
+        ProcessMessages();
+        bool cancelled = false;
+        calendar->SetOnCancelledChange([&](TObject*, TDateTime) { cancelled = true; });
+        Key(c.key);
+        EXPECT_EQ(calendar->Date(), c.to) << DateToStr(c.from) << " key " << c.key;
+        EXPECT_EQ(cancelled, c.cancelled) << DateToStr(c.from) << " key " << c.key;
+    }
+}
+
 TEST_F(CalendarInputTest, MonthAndYearMenus) {
     calendar->MinDate()->SetDay(15);
     calendar->MinDate()->SetMonth(3);
