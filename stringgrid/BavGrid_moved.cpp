@@ -52,9 +52,13 @@ void TBavStringGrid::ColumnMoved(int fromIndex, int toIndex) {
     SplitMergesTornByColumnMove(hidden ? from : fromIndex, hidden ? to : toIndex);
     if (hidden) columnVisibility_.Move(from, to);
     TBaseGrid::ColumnMoved(hidden ? from : fromIndex, hidden ? to : toIndex);
+    // A row hidden before the grid grew keeps fewer cells, the missing ones
+    // empty: the moved cell still goes to its place among them.
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
         TStrings* cells = HiddenRowAt(i)->Items();
-        if (from < cells->Count() && to < cells->Count()) cells->Move(from, to);
+        if (std::min(from, to) >= cells->Count()) continue;
+        while (cells->Count() <= std::max(from, to)) cells->Add("");
+        cells->Move(from, to);
     }
     RemapGroupColumns([from, to](int i) { return MovedIndex(i, from, to); });
     sortSettings_->SetColumn(MovedIndex(sortSettings_->Column(), from, to));

@@ -76,6 +76,12 @@ TEST_F(ColumnsUnderHiddenRowsTest, RowsOutOfViewFollowTheColumns) {
              g->SetColCount(3);
          },
          [](auto& id, auto& brand, auto& fault) { return id + "|" + brand + "|" + fault; }},
+        {"a column added at the end and the fault column moved onto it",
+         [](TBavStringGrid* g) {
+             g->SetColCount(4);
+             DragColumn(g, 2, 3);
+         },
+         [](auto& id, auto& brand, auto& fault) { return id + "|" + brand + "||" + fault; }},
         {"the last column counted away", [](TBavStringGrid* g) { g->SetColCount(2); },
          [](auto& id, auto& brand, auto&) { return id + "|" + brand; }},
     };
