@@ -18,6 +18,11 @@ SERVIORA_ENUM(TCellHAlign, haLeft, haRight, haCenter, haBeforeText, haAfterText,
 SERVIORA_ENUM(TCellVAlign, vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull)
 SERVIORA_ENUM(TCellPictureStretch, psNone, psStretch, psStretchAspect, psShrink, psShrinkAspect)
 
+// The four kinds of check box.
+inline bool IsCheckBoxType(TCellType type) {
+    return type == ctCheckBox || type == ctDataCheckBox || type == ctVirtCheckBox || type == ctRowCheckBox;
+}
+
 class TCellGraphic : public TPersistent {
     SERVIORA_CLASS(TCellGraphic, TPersistent)
     SERVIORA_PUBLISHED

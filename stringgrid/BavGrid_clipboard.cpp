@@ -148,9 +148,15 @@ void TBavStringGrid::CutSelection() {
     CellsChanged(TRect(selection.Left, selection.Top, selection.Right, selection.Bottom));
 }
 
+// A pasted block lands cell by cell, over merged areas too: a text that
+// lands on a cell an area covers is that cell's own, out of sight until the
+// area is split, and the area shows the text that lands on its base cell;
+// a text written at the base instead would hide the one pasted there and
+// lose its own.
 void TBavStringGrid::PasteCellText(int col, int row, const AnsiString& text) {
     const int realCol = RealColIndex(col);
-    if (IsCheckBoxCell(realCol, row)) {
+    TCellGraphic* graphic = GetCellGraphic(realCol, row);
+    if (graphic && IsCheckBoxType(graphic->CellType())) {
         AnsiString trueText;
         GetCheckTrueText(realCol, row, trueText);
         SetCheckBoxState(realCol, row, text == trueText);
@@ -160,14 +166,16 @@ void TBavStringGrid::PasteCellText(int col, int row, const AnsiString& text) {
     // click does; one that names no item leaves none chosen and stays the
     // cell's text, the group then choosing by its text (as it is drawn: the
     // item equal to the text).
-    if (const TStrings* items = GetRadioItems(realCol, row)) {
-        TCellGraphic* graphic = GetCellGraphic(realCol, row);
+    if (const auto* items = graphic && graphic->CellType() == ctRadio ? dynamic_cast<TStrings*>(graphic->CellContent()) : nullptr) {
         int named = -1;
         for (int i = 0; i < items->Count() && named < 0; ++i)
             if (items->Strings(i) == text) named = i;
         if (graphic->CellIndex() >= 0) graphic->SetCellIndex(named);
     }
-    SetCellText(realCol, row, text);
+    if (IsCoveredCell(realCol, row))
+        SetRawCellText(realCol, row, text);
+    else
+        SetCellText(realCol, row, text);
 }
 
 namespace {

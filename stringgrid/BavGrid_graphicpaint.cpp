@@ -15,10 +15,6 @@
 
 namespace {
 
-bool IsCheckBoxType(TCellType type) {
-    return type == ctCheckBox || type == ctDataCheckBox || type == ctVirtCheckBox || type == ctRowCheckBox;
-}
-
 TColor Inverted(TColor color) { return TColor(ColorToRGB(color) ^ 0xFFFFFF); }
 
 // The graphic's box in the cell by its placements.

@@ -10,14 +10,6 @@
 #include "stringgrid/BavObj.h"
 #include "stringgrid/BavUtil.h"
 
-namespace {
-
-bool IsCheckBoxType(TCellType type) {
-    return type == ctCheckBox || type == ctDataCheckBox || type == ctVirtCheckBox || type == ctRowCheckBox;
-}
-
-}  // namespace
-
 TCellGraphic* TBavStringGrid::GetCellGraphic(int col, int row) {
     if (col == 0 && mouseActions_->HotmailRowSelect()) {
         sharedGraphic_->SetCellType(ctRowCheckBox);

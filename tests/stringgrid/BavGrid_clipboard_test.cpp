@@ -190,6 +190,22 @@ TEST_F(ClipboardTest, PasteGrowsOrDropsAndTellsTheHook) {
     EXPECT_TRUE(grid->hooks[0].copied);
 }
 
+// A text block lands cell by cell over an area, which keeps its shape: the
+// area shows the text landing on its top-left cell, and each text landing
+// on a cell it covers is that cell's own, there once the area is split.
+TEST_F(ClipboardTest, ATextBlockOverAnAreaLeavesEachTextInItsCell) {
+    grid->MergeCells(2, 2, 2, 2);
+    for (const auto [col, row] : {std::pair{1, 1}, {2, 2}}) {
+        grid->PasteText(col, row, "a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\n");
+        EXPECT_EQ(grid->GetDisplayText(2, 2), col == 2 ? "a" : "e");
+        EXPECT_TRUE(grid->IsBaseCell(2, 2) && grid->IsCoveredCell(3, 3));
+    }
+    grid->SplitCells(2, 2);
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 2; c <= 4; ++c)
+            EXPECT_EQ(grid->Cells(c, r), AnsiString(1, char('a' + (r - 2) * 3 + (c - 2)))) << c << "," << r;
+}
+
 TEST_F(ClipboardTest, CutSparesReadOnlyCells) {
     grid->SetCells(1, 1, "keep");
     grid->SetCells(2, 1, "go");

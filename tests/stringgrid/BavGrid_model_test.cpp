@@ -260,7 +260,7 @@ private:
             const TCellGraphic* graphic = GraphicOfRealRow(r);
             line += graphic && graphic->CellType() == ctNode ? "H" : graphic && graphic->CellType() == ctSummary ? "S" : " ";
             line += grid_->GetRowSelect(persistent_ || d < 0 ? r : d) ? "* " : "  ";
-            for (int c = 0; c < std::min(grid_->ColCount(), 4); ++c)
+            for (int c = 0; c < grid_->ColCount(); ++c)
                 line += "|" + std::string(items ? (c < items->Count() ? items->Strings(c) : AnsiString()) : grid_->Cells(c, d));
             std::fprintf(stderr, "%s\n", line.c_str());
         }
@@ -1955,36 +1955,31 @@ private:
         row.cells[std::size_t(m)] = cell.text;
         if (!plain) row.SetControl(m, IsRadio(cell.control) ? int(ckNone) : cell.control);
     }
-    // Whether a cell of the rectangle, as far as it lies in the grid, is a
-    // part of an area.
-    bool AnyAreaIn(int left, int top, int right, int bottom) {
-        for (int r = top; r <= bottom && r < grid_->RowCount(); ++r)
-            for (int c = left; c <= right && c < grid_->ColCount(); ++c)
-                if (grid_->IsMergedCell(c, r)) return true;
-        return false;
-    }
-
     // A block of the text columns copied, through the cell format or as
-    // text, and pasted elsewhere, over cells of controls too: its cells'
-    // texts (a covered cell's as its area's) land with its top-left cell at
-    // the target, as far as the grid reaches, the areas with them in the
-    // cell format (PasteInto says what becomes of the controls); nothing
-    // else changes (the marks neither steer nor lose anything). As text
-    // only a block of one-line texts away from every area that fits in the
-    // grid (a text block past it grows the grid: GroupPaste follows that).
+    // text, and pasted elsewhere, over cells of controls and over areas too:
+    // its cells' texts (a covered cell's as its area's) land with its
+    // top-left cell at the target, the areas with them in the cell format
+    // (PasteInto says what becomes of the controls); nothing else changes
+    // (the marks neither steer nor lose anything). Texts with tabs and line
+    // breaks travel in the cell format only.
+    // Rules: the cell format lands within the grid. A text block reaching
+    // past the last row or column grows the grid (AllowClipboardRowGrow,
+    // AllowClipboardColGrow): the columns it adds are empty on every other
+    // row, the rows it adds stand after the last row, and the application
+    // names them. A text block lands cell by cell over areas too, which keep
+    // their shape: an area shows the text that lands on its top-left cell,
+    // and a text that lands on a cell an area covers is that cell's own,
+    // out of sight until the area is split, as a block pasted over plain
+    // cells leaves every text it brings in the cell it lands on.
     void CopyPasteBlock(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         if (rows <= 2 || cols <= 3) return;
         const auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 2);
-        bool plain = (op.d & 2) && toCol + right - left < cols && toRow + bottom - top < rows &&
-                     !AnyAreaIn(left, top, right, bottom) &&
-                     !AnyAreaIn(toCol, toRow, toCol + right - left, toRow + bottom - top);
-        for (int r = top; r <= bottom && plain; ++r)
-            for (int c = left; c <= right && plain; ++c)
-                plain = CopiedCell(c, r, true).text.find_first_of("\r\n\t") == AnsiString::npos;
-        // A plain selection: marked rows would make the copy theirs.
+        // A plain selection: marked rows would make the copy theirs. The
+        // copy puts both forms on the clipboard; the paste takes the one
+        // the grid allows.
         grid_->MouseActions()->SetDisjunctRowSelect(false);
-        grid_->Navigation()->SetAllowFmtClipboard(!plain);
+        grid_->Navigation()->SetAllowFmtClipboard(true);
         grid_->SetSelection(TGridRect{left, top, right, bottom});
         grid_->CopySelection();
         grid_->MouseActions()->SetDisjunctRowSelect(true);
@@ -1992,6 +1987,12 @@ private:
         // The copy takes in whole areas: a block that grows past the text
         // columns is left alone.
         if (block.Left < 2) return grid_->Navigation()->SetAllowFmtClipboard(false);
+        const int height = block.Bottom - block.Top + 1, width = block.Right - block.Left + 1;
+        const int grownRows = std::max(0, toRow + height - rows), grownCols = std::max(0, toCol + width - cols);
+        bool plain = (op.d & 2) && !StandIn() && rows_.size() + std::size_t(grownRows) <= kMaxRows && cols + grownCols <= 9;
+        for (int r = block.Top; r <= block.Bottom && plain; ++r)
+            for (int c = block.Left; c <= block.Right && plain; ++c)
+                plain = CopiedCell(c, r, true).text.find_first_of("\r\n\t") == AnsiString::npos;
         std::vector<std::vector<TCopiedCell>> copied;
         for (int r = block.Top; r <= block.Bottom; ++r) {
             copied.emplace_back();
@@ -2000,6 +2001,7 @@ private:
         // By the application's call, or by Ctrl+V at the cell, whatever
         // rows are marked. A grid that does not edit its cells takes a text
         // pasted by the application's leave.
+        grid_->Navigation()->SetAllowFmtClipboard(!plain);
         grid_->Navigation()->SetAllowClipboardAlways(!editing_);
         if ((op.d & 4) && !grid_->IsMergedCell(toCol, toRow)) {
             grid_->FocusCell(toCol, toRow, true);
@@ -2010,8 +2012,18 @@ private:
         }
         grid_->Navigation()->SetAllowClipboardAlways(false);
         grid_->Navigation()->SetAllowFmtClipboard(false);
-        for (int r = 0; r <= block.Bottom - block.Top && toRow + r < rows; ++r)
-            for (int c = 0; c <= block.Right - block.Left && toCol + c < cols; ++c)
+        if (plain) {
+            for (TModelRow& row : rows_) row.cells.resize(std::size_t(cols + grownCols));
+            for (int k = 0; k < grownRows; ++k) {
+                TModelRow fresh;
+                fresh.cells.assign(std::size_t(cols + grownCols), "");
+                fresh.cells[0] = NewId();
+                grid_->SetCells(0, rows + k, fresh.cells[0]);
+                rows_.push_back(fresh);
+            }
+        }
+        for (int r = 0; r < height && toRow + r < rows + (plain ? grownRows : 0); ++r)
+            for (int c = 0; c < width && toCol + c < cols + (plain ? grownCols : 0); ++c)
                 PasteInto(rows_[ModelOfDisplay(toRow + r)], toCol + c, copied[std::size_t(r)][std::size_t(c)], plain);
     }
 

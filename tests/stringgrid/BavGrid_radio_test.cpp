@@ -1,7 +1,8 @@
 // Radio groups in cells as a user meets them: each drawn button, clicked
 // at its centre, chooses its own item, in vertical and side-by-side groups;
-// a group bound to the cell text shows the text's item checked; the
-// diamond style draws its diamonds.
+// a group bound to the cell text shows the text's item checked, and a text
+// pasted over a group checks the item it names; the diamond style draws its
+// diamonds.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -146,6 +147,26 @@ TEST_F(RadioTest, AGroupBoundToTheCellTextChecksTheTextsItem) {
     drawn = DrawnButtons(false);
     ASSERT_EQ(drawn.size(), 4u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(drawn[std::size_t(i)].on, i == 2) << i;
+}
+
+// A text pasted over the group is the user's choice, as a click is: the
+// item it names shows checked; a text that names no item leaves none
+// checked, and the cell keeps it.
+TEST_F(RadioTest, ATextPastedOverTheGroupChecksTheItemItNames) {
+    UseGlyphs();
+    radio->SetCellIndex(0);
+    grid->SetCells(2, 2, "one");
+    const struct {
+        const char* text;
+        int checked;
+    } pastes[] = {{"three", 2}, {"five", -1}, {"two", 1}};
+    for (const auto& paste : pastes) {
+        grid->PasteText(2, 2, paste.text);
+        EXPECT_EQ(grid->Cells(2, 2), paste.text);
+        const std::vector<Button> drawn = DrawnButtons(false);
+        ASSERT_EQ(drawn.size(), 4u) << paste.text;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(drawn[std::size_t(i)].on, i == paste.checked) << paste.text << " " << i;
+    }
 }
 
 TEST_F(RadioTest, TheDiamondStyleDrawsDiamondsWithTheCheckedOneDotted) {
