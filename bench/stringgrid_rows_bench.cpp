@@ -9,7 +9,8 @@
 // and sub-grouping also within their instructions a row), their doublings
 // counted in instructions from 6,250 to 50,000 rows; a twentieth of the
 // rows hidden in one range and put back (counted); the text stream of a
-// grid that declares many cells but holds two; and a CSV file whose every
+// grid that declares many cells but holds two; a block of merged cells
+// pasted in the cell format (counted); and a CSV file whose every
 // field stands on its first line, which the delimiter guess reads whole
 // (counted, and checked in make test too).
 #include <benchmark/benchmark.h>
@@ -342,6 +343,33 @@ void LoadACsvFileOnOneLine(benchmark::State& state) {
     std::filesystem::remove(file);
 }
 
+// A block of n rows whose every two rows share a merged cell, copied in the
+// cell format and pasted back over itself: each cell with properties is a
+// record of its own. Counted: its time moves with the caches by more than
+// the bound leaves between a linear and a square cost.
+const char kPasteMergedBlock[] = "pasting a block of merged cells in the cell format";
+
+void PasteMergedBlock(benchmark::State& state) {
+    std::unique_ptr<GridOnForm> on;
+    MeasureDoubling(state, DoublingCase{.what = kPasteMergedBlock,
+                                        .sizes = {4000, 8000, 16000, 32000},
+                                        .prepare =
+                                            [&](long rows) {
+                                                on = std::make_unique<GridOnForm>();
+                                                on->Fill(rows);
+                                                for (int r = 1; r + 1 < int(rows); r += 2) on->grid->MergeCells(2, r, 1, 2);
+                                            },
+                                        .run =
+                                            [&](long rows) {
+                                                TMemoryStream stream;
+                                                on->grid->WriteCellsToStream({0, 1, 3, int(rows) - 1}, &stream);
+                                                stream.SetPosition(0);
+                                                on->grid->ReadCellsFromStream({0, 1}, &stream);
+                                            },
+                                        .counted = true});
+    on.reset();
+}
+
 }  // namespace
 
 // A counted case's benchmark is named after what it measures (doubling.h).
@@ -351,7 +379,8 @@ int main(int argc, char** argv) {
                                  Measure{kGroupManyValues, GroupManyValues},
                                  Measure{kUnGroupManyValues, UnGroupManyValues},
                                  Measure{kHideATwentieth, HideAndUnHideATwentieth},
-                                 Measure{kLoadCsvOnOneLine, LoadACsvFileOnOneLine}})
+                                 Measure{kLoadCsvOnOneLine, LoadACsvFileOnOneLine},
+                                 Measure{kPasteMergedBlock, PasteMergedBlock}})
         benchmark::RegisterBenchmark(what, measure)->Iterations(1)->Unit(benchmark::kMillisecond);
     for (const GroupedViewRoad* road :
          {&kGroup, &kUnGroup, &kFold, &kFilter, &kRemoveMarked, &kInsertRemove, &kHide, &kSortGroups, &kSubGroup})

@@ -17,8 +17,11 @@ void TGridCellIO::Published(TPublished<TGridCellIO>& p) {
     p.Property("HasProp", &TGridCellIO::HasProp, &TGridCellIO::SetHasProp);
 }
 
+// The properties are the grid's kind; the record is nobody's component: a
+// paste holds one for every cell it reads, and each freed from the grid's
+// list of components would walk that list.
 TGridCellPropIO::TGridCellPropIO(TBaseGrid* grid)
-    : TComponent(grid), properties_(std::make_unique<TCellProperties>(grid, 0, 0)) {}
+    : TComponent(nullptr), properties_(std::make_unique<TCellProperties>(grid, 0, 0)) {}
 
 void TGridCellPropIO::Published(TPublished<TGridCellPropIO>& p) {
     p.Property("CellProperties", &TGridCellPropIO::CellProperties, &TGridCellPropIO::SetCellProperties);
