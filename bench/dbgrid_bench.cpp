@@ -480,11 +480,8 @@ BENCHMARK(FilterRowThroughSQLDoubling)->Unit(benchmark::kMillisecond)->Iteration
 // where its instructions stay 1.6 times SQLite's at every size).
 int main(int argc, char** argv) {
     KeepMappedMemory();
-    const auto registerCounted = [](const char* what, void (*measure)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(what, measure)->Unit(benchmark::kMillisecond)->Iterations(1);
-    };
-    registerCounted(kMarkToTheEnd, MarkToTheEnd);
-    registerCounted(kMarkToTheStart, MarkToTheStart);
-    registerCounted(kDeleteEveryOther, DeleteEveryOtherMarked);
+    RegisterCountedCase(kMarkToTheEnd, MarkToTheEnd);
+    RegisterCountedCase(kMarkToTheStart, MarkToTheStart);
+    RegisterCountedCase(kDeleteEveryOther, DeleteEveryOtherMarked);
     return RunGuiBenchmarks(argc, argv);
 }

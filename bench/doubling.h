@@ -343,6 +343,12 @@ inline void JudgeCountedSideBySide(benchmark::State& state, const std::string& w
     ReportCountedRatio(state, what, goal, timedRatio, ours, theirs, error, bound);
 }
 
+// Registers the benchmark that measures a counted case under the case's
+// `what`, the name its counting runs select it by.
+inline void RegisterCountedCase(const char* what, void (*measure)(benchmark::State&)) {
+    benchmark::RegisterBenchmark(what, measure)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 // Measures each case as one benchmark of its own, in the order given.
 inline void RunDoublingCases(const std::vector<const DoublingCase*>& cases) {
     for (const DoublingCase* c : cases)

@@ -11,7 +11,9 @@
 // memory, the more the busier the machine. So the allocator keeps what it
 // maps, the listing runs once at the largest size first, and the sizes
 // stay where the set fits the caches: a quadratic listing still shows
-// four times the cost per doubling there.
+// four times the cost per doubling there. The registry's 25,000 to 100,000
+// values are judged on their counted instructions: their time at those
+// sizes moves with the caches and the machine's load.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -107,11 +109,15 @@ void WriteManyNewKeys(benchmark::State& state) {
 }
 BENCHMARK(WriteManyNewKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Counted; its benchmark is named after it (doubling.h).
+const char kEveryRegistryValue[] = "registry value of every name";
+
 void ReadEveryValueOfManyValues(benchmark::State& state) {
     const RegistryKeyPath key{HKEY_CURRENT_USER, {"Bench"}};
     DoublingCase c;
-    c.what = "registry value of every name";
+    c.what = kEveryRegistryValue;
     c.sizes = {25000, 50000, 100000};
+    c.counted = true;
     // The file written as the store writes it: one write per value would
     // replace the whole file each time.
     c.prepare = [&](long n) {
@@ -132,8 +138,10 @@ void ReadEveryValueOfManyValues(benchmark::State& state) {
     MeasureDoubling(state, c);
     SetRegistryFileName("");
 }
-BENCHMARK(ReadEveryValueOfManyValues)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    RegisterCountedCase(kEveryRegistryValue, ReadEveryValueOfManyValues);
+    return RunBenchmarks(argc, argv);
+}

@@ -5,7 +5,8 @@
 // minutes for all 1,000, and the ratios are per page). Goals: the file at least 10 times
 // smaller, the print not slower (time ratio at most 1). And a page of 25 to
 // 200 rows with a transparent picture each: every doubling of the rows
-// costs at most 2.3 times the print before it.
+// costs at most 2.3 times the print before it, counted in instructions (its
+// milliseconds move with the caches and the machine's load).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -129,13 +130,16 @@ private:
     std::unique_ptr<TQmReport> report_{TQmReport::Create(nullptr)};
 };
 
-void BM_TransparentPicturesOnAPrintedPage(benchmark::State& state) {
+// Counted; its benchmark is named after it (doubling.h).
+const char kPagePerTransparentPicture[] = "printing a page per transparent picture";
+
+void TransparentPicturesOnAPrintedPage(benchmark::State& state) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("print_bench_pictures_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::unique_ptr<TransparentPicturesPage> page;
     MeasureDoubling(state, DoublingCase{
-                               .what = "printing a page per transparent picture",
+                               .what = kPagePerTransparentPicture,
                                .sizes = {25, 50, 100, 200},
                                .prepare =
                                    [&](long rows) {
@@ -143,12 +147,15 @@ void BM_TransparentPicturesOnAPrintedPage(benchmark::State& state) {
                                            rows, (dir / "pictures.pdf").string());
                                    },
                                .run = [&](long) { page->Print(); },
+                               .counted = true,
                            });
     page.reset();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_TransparentPicturesOnAPrintedPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    RegisterCountedCase(kPagePerTransparentPicture, TransparentPicturesOnAPrintedPage);
+    return RunGuiBenchmarks(argc, argv);
+}

@@ -166,25 +166,30 @@ const char* const unitAppends =
 
 // Appends whose pieces only the evaluator reads, or whose target is a
 // record's field, each made %d times by a unit's Main or a program's main
-// block.
+// block. A counted shape is judged on its instructions: the time of its
+// doublings moved near the bound with the machine's load.
 struct AppendShape {
     const char* what;
     const char* script;
+    bool counted = false;
 };
 const AppendShape appendShapes[] = {
     {"script appends to a record field (20,000 to 160,000)",
      "unit Texts;\r\ntype TText = record s: string; end;\r\n"
      "procedure Main; var r: TText; i: Integer; begin r.s := ''; for i := 1 to %d do r.s := r.s + 'abcde'; end;"
-     "\r\nend."},
+     "\r\nend.",
+     true},
     {"script appends of IntToStr (20,000 to 160,000)",
      "unit Texts;\r\nprocedure Main; var s: string; i: Integer;"
-     " begin s := ''; for i := 1 to %d do s := s + IntToStr(i); end;\r\nend."},
+     " begin s := ''; for i := 1 to %d do s := s + IntToStr(i); end;\r\nend.",
+     true},
     {"script appends of two pieces at once (20,000 to 160,000)",
      "unit Texts;\r\nprocedure Main; var s, a, b: string; i: Integer;"
      " begin s := ''; a := 'ab'; b := 'cde'; for i := 1 to %d do s := s + a + b; end;\r\nend."},
     {"script appends of Chr (20,000 to 160,000)",
      "unit Texts;\r\nprocedure Main; var s: string; i: Integer;"
-     " begin s := ''; for i := 1 to %d do s := s + Chr(65); end;\r\nend."},
+     " begin s := ''; for i := 1 to %d do s := s + Chr(65); end;\r\nend.",
+     true},
     {"script appends of IntToStr in a program's main block (20,000 to 160,000)",
      "program Texts;\r\nvar s: string; i: Integer;\r\n"
      "begin s := ''; for i := 1 to %d do s := s + IntToStr(i); end."},
@@ -209,7 +214,8 @@ const char* const variantArrayStores =
 // Builds a chain of records nested through Variant fields at its head,
 // copying the head each step, then walks it by a cursor that copies each
 // link: an assignment of a record copies what it changes, not the chain
-// beneath it.
+// beneath it. Counted in instructions: the chain's links spread over the
+// heap, whose cost per link moves with what else the caches hold.
 const char* const recordChain =
     "unit Chains;\r\ntype TNode = record V: Integer; Next: Variant; end;\r\n"
     "procedure Main; var head, n, k, p: TNode; i: Integer;"
@@ -286,14 +292,17 @@ void RunScriptDoublingCases() {
     const DoublingCase growing = RunningCase<TKpInterpreterProgram>(
         "script grows dynamic arrays by SetLength an element at a time (20,000 to 160,000)", arrayGrowth,
         interpreter);
-    const DoublingCase chaining = RunningCase<TKpInterpreterProgram>(
+    DoublingCase chaining = RunningCase<TKpInterpreterProgram>(
         "script builds and walks a chain of records nested through Variant fields (20,000 to 160,000)", recordChain,
         interpreter);
+    chaining.counted = true;
     std::vector<const DoublingCase*> cases{&appending, &unitAppending, &storing,   &growing,  &loading,
                                            &variables, &constants,     &recordTypes, &chaining};
     std::vector<DoublingCase> shapes;
-    for (const AppendShape& shape : appendShapes)
+    for (const AppendShape& shape : appendShapes) {
         shapes.push_back(RunningCase<TKpInterpreterProgram>(shape.what, shape.script, interpreter));
+        shapes.back().counted = shape.counted;
+    }
     for (const DoublingCase& shape : shapes) cases.push_back(&shape);
     RunDoublingCases(cases);
 }

@@ -104,15 +104,21 @@ void ScrollingALongLineSideways(benchmark::State& state) {
 }
 BENCHMARK(ScrollingALongLineSideways)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Counted; its benchmark is named after it (doubling.h).
+const char kLinesAddedToAWrappingEdit[] = "lines added to a wrapping edit";
+
 // n lines added to the end of a wrapping multi-line edit, one at a time, as
-// a program fills a memo or a clerk types line after line.
+// a program fills a memo or a clerk types line after line. Counted in
+// instructions: its milliseconds move with the caches and the machine's
+// load.
 void LinesAddedToAWrappingEdit(benchmark::State& state) {
     const HWND edit = CreateWindowEx(0, "Edit", "", WS_POPUP | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL, 0, 0, 300,
                                      200, 0, 0, 0, nullptr);
     DoublingCase c;
-    c.what = "lines added to a wrapping edit";
+    c.what = kLinesAddedToAWrappingEdit;
     c.sizes = {1000, 2000, 4000, 8000};
     c.checkedInShortRun = true;
+    c.counted = true;
     // The text and its lines grow past the allocator's threshold for fresh
     // mappings, whose first touch a busy machine lengthens.
     c.steadyHeap = true;
@@ -130,7 +136,6 @@ void LinesAddedToAWrappingEdit(benchmark::State& state) {
     MeasureDoubling(state, c);
     DestroyWindow(edit);
 }
-BENCHMARK(LinesAddedToAWrappingEdit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // n lines added to a memo on a form one at a time, as a script fills a memo
 // with a report, then every line read back with the count: each line costs
@@ -165,4 +170,7 @@ BENCHMARK(MemoLinesAddedAndReadOneAtATime)->Iterations(1)->Unit(benchmark::kMill
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    RegisterCountedCase(kLinesAddedToAWrappingEdit, LinesAddedToAWrappingEdit);
+    return RunGuiBenchmarks(argc, argv);
+}
