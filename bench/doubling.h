@@ -143,8 +143,13 @@ inline void CountHere(const std::function<void()>& work) {
 #endif
 }
 
-// The case's input is built, then its run alone is counted.
+// The case runs once uncounted, so what the process does only the first
+// time (fonts loaded, caches and pools filled) counts at no size, as the
+// timed figure leaves out a size's slower runs; then its input is built
+// again and its run alone is counted.
 inline void CountRunHere(const DoublingCase& c, long n) {
+    c.prepare(n);
+    c.run(n);
     c.prepare(n);
     CountHere([&] { c.run(n); });
 }
