@@ -76,7 +76,10 @@ const std::vector<TRowStore>& TBavStringGrid::RowStores() {
     return stores;
 }
 
+// An editor open on a cell belongs to the record there: its value goes in
+// before the rows move, as another record may stand there after.
 void TBavStringGrid::ChangeRows(const TRowChange& change, const std::function<void()>& move) {
+    HideCellEditor();
     const std::vector<TGridRect> areas = SplitMergesFor(change);
     for (const TRowStore& store : RowStores()) (this->*store.follow)(change);
     if (move) move();

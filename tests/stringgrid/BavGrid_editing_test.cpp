@@ -3,6 +3,7 @@
 // Tab navigation and the editor controls of the separate editor types.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,52 @@ TEST_F(EditingTest, EnterAdvancesAndAppendsRowsOrColumns) {
     EXPECT_EQ(columns, (std::vector<int>{4}));
     EXPECT_EQ(grid->Col(), 4);
     EXPECT_EQ(grid->Row(), 1);
+}
+
+// The application changes the rows while a cell is being edited (a list
+// refreshed, a record put in above): the typed value stays with the record
+// it was typed for, and no other record changes.
+TEST_F(EditingTest, RowsChangedByCodeUnderAnOpenEditorKeepTheValueInItsRecord) {
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a row put in above", [this] { grid->InsertRows(1, 1); }},
+        {"the row above taken out", [this] { grid->RemoveRows(1, 1); }},
+        {"a sort turning the order", [this] {
+             grid->SortSettings()->SetColumn(0);
+             grid->SortSettings()->SetDirection(sdDescending);
+             grid->QSort();
+         }},
+        {"the row above hidden", [this] { grid->HideRows(1, 1); }},
+        {"the edited row taken out", [this] { grid->RemoveRows(2, 1); }},
+    };
+    for (const TEditorType type : {edNormal, edComboEdit, edUniEdit})
+        for (const auto& change : changes) {
+            grid->UnHideAllRows();
+            grid->SetRowCount(5);
+            for (int r = 1; r < 5; ++r) {
+                grid->SetCells(0, r, "id" + std::to_string(r));
+                grid->SetCells(1, r, "v" + std::to_string(r));
+            }
+            EditAs(type);
+            grid->FocusCell(1, 2, true);
+            grid->SetFocus();
+            Key(VK_F2);
+            ASSERT_TRUE(grid->EditorActive());
+            Type("NEW");
+            change.change();
+            ProcessMessages();
+            Key(VK_RETURN);
+            if (grid->EditorActive()) Key(VK_ESCAPE);
+            const std::string how = std::to_string(int(type)) + ", " + change.what;
+            for (int r = 1; r < grid->RowCount() + grid->NumHiddenRows(); ++r) {
+                const AnsiString id = grid->GetRealRowCellText(0, r), value = grid->GetRealRowCellText(1, r);
+                if (id.empty()) continue;
+                const bool typedFor = id == "id2";
+                EXPECT_EQ(CellTextToWide(value) == u"NEW", typedFor) << how << ": " << id << " holds " << value;
+            }
+        }
 }
 
 TEST_F(EditingTest, EachCellChoosesItsEditorAfterEnter) {
