@@ -91,14 +91,17 @@ TRect TBaseGrid::CalcCellRect(int col, int row) const {
     return Rect(left, top, left + ColWidths(col), top + RowHeights(row));
 }
 
+// Spans written by hand may reach past the grid: an area ends where the
+// grid does.
 TRect TBaseGrid::MergedCellRect(int col, int row) const {
     TCellProperties* properties = PropertiesOf(col, row);
     TCellProperties* baseProperties = BasePropertiesOf(col, row);
     if (baseProperties && (baseProperties->CellSpanX() != -1 || baseProperties->CellSpanY() != -1)) {
         const TGridCoord base = GetBaseCell(col, row);
         const TRect first = CalcCellRect(base.X, base.Y);
-        const TRect last = CalcCellRect(base.X + std::max(0, baseProperties->CellSpanX()),
-                                        base.Y + std::max(0, baseProperties->CellSpanY()));
+        const TRect last =
+            CalcCellRect(std::clamp(base.X + baseProperties->CellSpanX(), base.X, std::max(base.X, ColCount() - 1)),
+                         std::clamp(base.Y + baseProperties->CellSpanY(), base.Y, std::max(base.Y, RowCount() - 1)));
         return Rect(first.left, first.top, last.right, last.bottom);
     }
     if (properties && properties->Control()) return CalcCellRect(col, row);

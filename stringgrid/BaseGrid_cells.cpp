@@ -195,8 +195,11 @@ void TBaseGrid::FreeAllCellObjects() { FreeCellObjects(0, 0, ColCount() - 1, Row
 
 // ---- Merged cells ---------------------------------------------------------------------------
 
+// The areas the rectangle reaches into are split first, each cell keeping
+// its text: a cell belongs to one area at most.
 void TBaseGrid::MergeCells(int col, int row, int cols, int rows) {
     if (cols < 1 || rows < 1) return;
+    SplitCellsIn({col, row, col + cols - 1, row + rows - 1});
     for (int r = row; r < row + rows; ++r)
         for (int c = col; c < col + cols; ++c) {
             TCellProperties* properties = GetCellProperties(c, r);

@@ -1731,6 +1731,8 @@ private:
     // Splits the areas a hidden row's stored cells hold over the columns
     // first..last that `splits` picks.
     static void SplitStoredMerges(TStrings* items, const std::function<bool(int first, int last)>& splits);
+    // Cuts the areas a hidden row's stored cells hold at column `last`.
+    static void CutStoredMerges(TStrings* items, int last);
     // Row `to` takes the texts, objects and height of row `from`.
     void TakeRow(int to, int from);
     // Empties every cell of a row, those of hidden columns included.

@@ -68,8 +68,22 @@ void TBavStringGrid::SetColCount(int value) {
     SetShownColCount(value);
 }
 
+// Columns cut off by a smaller count keep their cells, which come back
+// should the count grow again, but no area: one reaching past the count
+// keeps the columns that stay.
 void TBavStringGrid::SetShownColCount(int value) {
+    std::vector<TGridRect> kept;
+    const int last = std::max(1, value) - 1;
+    if (last + 1 < ColCount()) {
+        for (TGridRect area : MergedAreasIn({last + 1, 0, AllColCount() - 1, RowCount() - 1})) {
+            SplitCells(area.Left, area.Top);
+            area.Right = last;
+            if (area.Left <= last) kept.push_back(area);
+        }
+        for (int i = 0; i < hiddenRows_->Count(); ++i) CutStoredMerges(HiddenRowAt(i)->Items(), last);
+    }
     TBaseGrid::SetColCount(value);
+    MergeAreas(kept);
     if (fixedColAlways_ && rememberedFixedCols_ < value && TBaseGrid::FixedCols() != rememberedFixedCols_)
         TBaseGrid::SetFixedCols(rememberedFixedCols_);
     allocatedCols_ = std::max(allocatedCols_, value);

@@ -51,6 +51,24 @@ void TBavStringGrid::SplitStoredMerges(TStrings* items, const std::function<bool
     }
 }
 
+// An area of a hidden row keeps the columns up to `last`; one that begins
+// past it goes.
+void TBavStringGrid::CutStoredMerges(TStrings* items, int last) {
+    std::vector<int> kept;
+    SplitStoredMerges(items, [&](int first, int right) {
+        if (right <= last) return false;
+        if (first < last) kept.push_back(first);
+        return true;
+    });
+    for (const int first : kept)
+        for (int c = first; c <= last; ++c)
+            if (auto* cell = dynamic_cast<TCellProperties*>(items->Objects(c))) {
+                cell->SetIsBaseCell(c == first);
+                cell->SetCellSpanX(c == first ? last - first : c - first);
+                cell->SetCellSpanY(0);
+            }
+}
+
 // ---- Side data -------------------------------------------------------------------------------
 
 void TBavStringGrid::TakeRow(int to, int from) {

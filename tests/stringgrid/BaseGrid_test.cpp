@@ -2,6 +2,9 @@
 // painting each merged area once per paint, and the change recorder.
 #include "stringgrid/BaseGrid.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/control_fixture.h"
 #include "platform/ui/testseams.h"
 #include "platform/win/winpaint.h"
@@ -124,6 +127,47 @@ TEST_F(BaseGridTest, TheGridKnowsWhetherItHoldsMergedAreas) {
     grid->GetCellProperties(3, 3)->Assign(grid->GetCellProperties(1, 4));
     EXPECT_FALSE(grid->HasMergedAreas());
     EXPECT_TRUE(grid->MergedAreasIn({0, 0, grid->ColCount() - 1, grid->RowCount() - 1}).empty());
+}
+
+// A merge over cells that other areas hold splits those areas whole first:
+// no cell is left to two areas, and every cell keeps its text.
+TEST_F(BaseGridTest, AMergeOverOtherAreasSplitsThemFirst) {
+    const struct {
+        std::vector<TGridRect> before;
+        TGridRect merged;
+    } cases[] = {
+        {{{1, 2, 1, 3}}, {0, 3, 1, 3}},
+        {{{1, 1, 3, 2}}, {2, 2, 3, 3}},
+        {{{1, 1, 2, 2}}, {0, 0, 3, 3}},
+        {{{1, 1, 1, 2}, {3, 2, 4, 2}}, {1, 2, 3, 2}},
+        {{{2, 1, 3, 1}}, {2, 1, 3, 1}},
+    };
+    for (const auto& c : cases) {
+        grid->FreeAllCellObjects();
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int col = 0; col < grid->ColCount(); ++col)
+                grid->SetCells(col, r, std::to_string(col) + ":" + std::to_string(r));
+        for (const TGridRect& a : c.before) grid->MergeCells(a.Left, a.Top, a.Right - a.Left + 1, a.Bottom - a.Top + 1);
+        const TGridRect& m = c.merged;
+        grid->MergeCells(m.Left, m.Top, m.Right - m.Left + 1, m.Bottom - m.Top + 1);
+        const std::string what = "merged at " + std::to_string(m.Left) + "," + std::to_string(m.Top);
+        EXPECT_EQ(grid->MergedAreasIn({0, 0, grid->ColCount() - 1, grid->RowCount() - 1}), std::vector<TGridRect>{m})
+            << what;
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int col = 0; col < grid->ColCount(); ++col)
+                EXPECT_EQ(grid->Cells(col, r), std::to_string(col) + ":" + std::to_string(r)) << what;
+    }
+}
+
+// Spans written into a cell's properties by hand may reach past the grid;
+// the area is drawn as far as the grid reaches.
+TEST_F(BaseGridTest, AnAreaWrittenPastTheGridEndsWhereTheGridDoes) {
+    TCellProperties* properties = grid->GetCellProperties(3, 2);
+    properties->SetCellSpanX(grid->ColCount());
+    properties->SetCellSpanY(grid->RowCount());
+    const TRect first = grid->CalcCellRect(3, 2);
+    const TRect last = grid->CalcCellRect(grid->ColCount() - 1, grid->RowCount() - 1);
+    EXPECT_EQ(grid->MergedCellRect(3, 2), Rect(first.left, first.top, last.right, last.bottom));
 }
 
 TEST_F(BaseGridTest, RowsShareMergedCells) {

@@ -355,6 +355,22 @@ TEST_F(MovedMergesTest, GroupingSplitsOnlyTheAreasAHeaderComesInto) {
     }
 }
 
+// Columns id, brand, model and note under their titles, row r holding
+// "id<r>", the r-th brand, "m<r>" and "n<r>".
+void FillBrands(TBavStringGrid* g, const std::vector<const char*>& brands) {
+    g->SetColCount(4);
+    g->SetRowCount(int(brands.size()) + 1);
+    g->SetCells(1, 0, "brand");
+    g->SetCells(2, 0, "model");
+    g->SetCells(3, 0, "note");
+    for (int r = 1; r <= int(brands.size()); ++r) {
+        g->SetCells(0, r, "id" + std::to_string(r));
+        g->SetCells(1, r, brands[std::size_t(r - 1)]);
+        g->SetCells(2, r, "m" + std::to_string(r));
+        g->SetCells(3, r, "n" + std::to_string(r));
+    }
+}
+
 // Groups by brand, merges the model column and the next over two rows of
 // the grouped view from the first row `from` (model column, row) takes and
 // sub-groups by model; the model column of the grouped view, or -1.
@@ -414,29 +430,96 @@ TEST_F(MovedMergesTest, AGroupingLevelGivesEveryCoveredRowItsOwnValueBack) {
              g->UnGroup();
          }},
     };
-    const char* const brands[] = {"A", "A", "B", "B"};
+    const std::vector<const char*> brands = {"A", "A", "B", "B"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FreshGrid();
-        grid->SetColCount(4);
-        grid->SetRowCount(5);
-        grid->SetCells(1, 0, "brand");
-        grid->SetCells(2, 0, "model");
-        grid->SetCells(3, 0, "note");
-        for (int r = 1; r < 5; ++r) {
-            grid->SetCells(0, r, "id" + std::to_string(r));
-            grid->SetCells(1, r, brands[r - 1]);
-            grid->SetCells(2, r, "m" + std::to_string(r));
-            grid->SetCells(3, r, "n" + std::to_string(r));
-        }
+        FillBrands(grid, brands);
         c.round(grid);
         ASSERT_EQ(grid->RowCount(), 5);
         ASSERT_EQ(grid->ColCount(), 4);
         for (int r = 1; r < 5; ++r) {
             const int id = std::stoi(grid->Cells(0, r).substr(2));
-            EXPECT_EQ(grid->Cells(1, r), brands[id - 1]) << "id" << id;
+            EXPECT_EQ(grid->Cells(1, r), brands[std::size_t(id - 1)]) << "id" << id;
             EXPECT_EQ(grid->Cells(2, r), "m" + std::to_string(id)) << "id" << id;
             EXPECT_EQ(grid->Cells(3, r), "n" + std::to_string(id)) << "id" << id;
+        }
+    }
+}
+
+// The areas of a grid that reach past it or hold a cell that is not their
+// own, described; empty when every area is sound.
+std::string UnsoundAreas(TBavStringGrid* g) {
+    std::string unsound;
+    for (const TGridRect& area : g->MergedAreasIn({0, 0, g->ColCount() - 1, g->RowCount() - 1})) {
+        const std::string at = std::to_string(area.Left) + "," + std::to_string(area.Top);
+        if (area.Right >= g->ColCount() || area.Bottom >= g->RowCount()) unsound += "area at " + at + " past the grid; ";
+        for (int r = area.Top; r <= std::min(area.Bottom, g->RowCount() - 1); ++r)
+            for (int c = area.Left; c <= std::min(area.Right, g->ColCount() - 1); ++c)
+                if (g->GetBaseCell(c, r) != TGridCoord{area.Left, area.Top})
+                    unsound += "area at " + at + " over " + std::to_string(c) + "," + std::to_string(r) + "; ";
+    }
+    return unsound;
+}
+
+// An area never outlives the cells it covers nor shares one with another:
+// a merge over an area of the grouped view, the grouping ended and the list
+// written again down to one row, then sorted; a column count lowered
+// through an area, a hidden row's too, which keeps the columns that stay
+// (the cells cut off come back, on their own, with a larger count).
+TEST_F(MovedMergesTest, NoAreaOutlivesItsCellsOrSharesThem) {
+    const struct {
+        const char* name;
+        std::function<void(TBavStringGrid*)> act;
+        std::vector<TGridRect> after;
+    } cases[] = {
+        {"a merge over an area of the grouped view, a refill and a sort",
+         [](TBavStringGrid* g) {
+             g->Group(1);  // id, model, note: x over rows 2 and 3, y over row 5
+             g->MergeCells(1, 2, 1, 2);
+             g->MergeCells(0, 3, 2, 1);
+             g->UnGroup();
+             g->SetColCount(4);
+             g->SetRowCount(2);
+             g->SortSettings()->SetColumn(0);
+             g->QSort();
+         },
+         {}},
+        {"the column count lowered through an area",
+         [](TBavStringGrid* g) {
+             g->MergeCells(1, 1, 3, 2);
+             g->SetColCount(3);
+         },
+         {{1, 1, 2, 2}}},
+        {"the column count lowered through an area of a hidden row",
+         [](TBavStringGrid* g) {
+             g->MergeCells(1, 2, 3, 1);
+             g->HideRows(2, 2);
+             g->SetColCount(3);
+             g->UnHideRows(2, 2);
+         },
+         {{1, 2, 2, 2}}},
+        {"the column count lowered to an area's first column, then raised",
+         [](TBavStringGrid* g) {
+             g->MergeCells(2, 1, 2, 1);
+             g->SetColCount(3);
+             g->SetColCount(4);
+         },
+         {}},
+    };
+    const std::vector<const char*> brands = {"x", "x", "y"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshGrid();
+        grid->SetFixedCols(0);
+        FillBrands(grid, brands);
+        c.act(grid);
+        EXPECT_EQ(UnsoundAreas(grid), "");
+        EXPECT_EQ(grid->MergedAreasIn({0, 0, grid->ColCount() - 1, grid->RowCount() - 1}), c.after);
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            EXPECT_EQ(grid->Cells(0, r), "id" + std::to_string(r));
+            for (int col = 2; col < grid->ColCount(); ++col)
+                EXPECT_EQ(grid->Cells(col, r), (col == 2 ? "m" : "n") + std::to_string(r)) << col << "," << r;
         }
     }
 }

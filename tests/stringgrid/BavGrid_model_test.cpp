@@ -612,13 +612,14 @@ private:
             const int width = std::min(1 + int(op.c % 2), grid_->ColCount() - col);
             const int height = std::min(1 + int(op.d % 3), rowCount - row);
             if (width * height <= 1) break;
-            // The areas it overlaps are split first: MergeCells takes cells as
-            // they come.
-            for (int r = row; r < row + height; ++r)
-                for (int c = col; c < col + width; ++c) {
-                    const TGridCoord base = grid_->GetBaseCell(c, r);
-                    grid_->SplitCells(base.X, base.Y);
-                }
+            // The areas it overlaps are split, by the application first or by
+            // the merge itself, each cell keeping its text.
+            if (op.c & 2)
+                for (int r = row; r < row + height; ++r)
+                    for (int c = col; c < col + width; ++c) {
+                        const TGridCoord base = grid_->GetBaseCell(c, r);
+                        grid_->SplitCells(base.X, base.Y);
+                    }
             grid_->MergeCells(col, row, width, height);
             break;
         }
