@@ -140,7 +140,14 @@ bool TBavStringGrid::LeftButtonDown(TMessage& message) {
         RadioClick(realCol, row, y - r.top, x - r.left);
         return true;
     }
-    if (col == 0 && row >= fixedRows && HasNodes() && !mouseActions_->RowSelect()) return true;
+    // A press in the node column off a glyph starts nothing there, yet it
+    // reaches its row: the row's first navigable cell becomes current, as
+    // SelectCell makes it for any road to the node column, so that a key
+    // pressed next acts on the row clicked.
+    if (col == 0 && row >= fixedRows && HasNodes() && !mouseActions_->RowSelect()) {
+        if (!Options().Contains(goRowSelect)) MoveColRow(0, row, true, true);
+        return true;
+    }
     if (ArmOleDrag(col, row, x)) return true;
     if (IsButtonCell(realCol, row)) {
         HideCellEditor();

@@ -31,6 +31,15 @@ bool TBavStringGrid::SelectCell(int col, int row) {
         if (mouseActions_->DirectEdit()) ShowEditor();
         return false;
     }
+    // The node column is never the current column. A click, a key or a
+    // call that reaches it still reaches its row: the row's first navigable
+    // cell becomes current, so that the Delete key and the other keys of a
+    // row act on the row the user reached, not on the one current before.
+    if (col == 0 && HasNodes() && !Options().Contains(goRowSelect) && FirstNavigableCol() > 0 &&
+        FirstNavigableCol() < ColCount()) {
+        if (row != Row() || Col() != FirstNavigableCol()) MoveColRow(FirstNavigableCol(), row, true, true);
+        return false;
+    }
     const int oldCol = Col(), oldRow = Row();
     const TGridRect oldSelection = Selection();
     if (row != oldRow && onRowChanging_) onRowChanging_(this, oldRow, row, allow);

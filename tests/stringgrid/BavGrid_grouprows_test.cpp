@@ -125,6 +125,28 @@ TEST_F(GroupedRecordsTest, EveryRecordKeepsItsValues) {
              DeleteKeyOn(Header("小米") - 1);
          },
          kAll},
+        // The id column holds the groups' glyphs and is never the current
+        // column: a click on a record's id, as Home or Left there, or
+        // FocusCell on it, makes that record's row current.
+        {"a click on a record's id, then the Delete key",
+         [this] {
+             grid->Group(1);
+             grid->FocusCell(1, RowOf("id3"), true);
+             const TRect id = grid->CellRect(0, RowOf("id5"));
+             SimulateClick(grid->Handle(), POINT{id.right - 4, (id.top + id.bottom) / 2});
+             ProcessMessages();
+             Key(VK_DELETE);
+         },
+         Without(kAll, "id5|苹果|f5")},
+        {"FocusCell on a record's id, then the Delete key",
+         [this] {
+             grid->Group(1);
+             grid->FocusCell(1, RowOf("id3"), true);
+             grid->FocusCell(0, RowOf("id6"), true);
+             ProcessMessages();
+             Key(VK_DELETE);
+         },
+         Without(kAll, "id6|小米|f6")},
         {"a marked header removed",
          [this] {
              grid->Grouping()->SetSummary(true);
