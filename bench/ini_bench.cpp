@@ -11,9 +11,10 @@
 // memory, the more the busier the machine. So the allocator keeps what it
 // maps, the listing runs once at the largest size first, and the sizes
 // stay where the set fits the caches: a quadratic listing still shows
-// four times the cost per doubling there. The registry's 25,000 to 100,000
-// values are judged on their counted instructions: their time at those
-// sizes moves with the caches and the machine's load.
+// four times the cost per doubling there. All four cases are judged on
+// their counted instructions: the time of the listing and of the keys sat
+// near the bound with the machine's load, and the registry's at its sizes
+// moves with the caches.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,11 +33,17 @@ namespace {
 
 std::string IniPath() { return std::string(std::getenv("XDG_RUNTIME_DIR")) + "/sections.ini"; }
 
+// Counted; their benchmarks are named after them (doubling.h).
+const char kReadSections[] = "ini ReadSections";
+const char kReadEveryKey[] = "ini ReadString of every key";
+const char kWriteNewKeys[] = "ini WriteString of new keys";
+const char kEveryRegistryValue[] = "registry value of every name";
+
 void ReadSectionsOfManySections(benchmark::State& state) {
     std::map<long, std::unique_ptr<TMemIniFile>> files;
     TMemIniFile* ini = nullptr;
     DoublingCase c;
-    c.what = "ini ReadSections";
+    c.what = kReadSections;
     c.sizes = {3125, 6250, 12500, 25000};
     c.repeats = 15;
     // Each size's file is read once: listing leaves it as it was.
@@ -57,9 +64,9 @@ void ReadSectionsOfManySections(benchmark::State& state) {
     };
     c.steadyHeap = true;
     c.checkedInShortRun = true;
+    c.counted = true;
     MeasureDoubling(state, c);
 }
-BENCHMARK(ReadSectionsOfManySections)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The key cases double over files that stay in the processor's caches:
 // counted in instructions, reading and writing every key double exactly at
@@ -68,7 +75,7 @@ BENCHMARK(ReadSectionsOfManySections)->Iterations(1)->Unit(benchmark::kMilliseco
 void ReadEveryKeyOfManyKeys(benchmark::State& state) {
     std::unique_ptr<TMemIniFile> ini;
     DoublingCase c;
-    c.what = "ini ReadString of every key";
+    c.what = kReadEveryKey;
     c.sizes = {1250, 2500, 5000, 10000};
     c.prepare = [&](long n) {
         std::ofstream out(IniPath(), std::ios::binary | std::ios::trunc);
@@ -85,15 +92,15 @@ void ReadEveryKeyOfManyKeys(benchmark::State& state) {
     c.repeats = 20;
     c.steadyHeap = true;
     c.checkedInShortRun = true;
+    c.counted = true;
     MeasureDoubling(state, c);
 }
-BENCHMARK(ReadEveryKeyOfManyKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A settings file filled key by key in memory, a new section every eight
 // keys: each write costs what it adds, not an index of the whole file.
 void WriteManyNewKeys(benchmark::State& state) {
     DoublingCase c;
-    c.what = "ini WriteString of new keys";
+    c.what = kWriteNewKeys;
     c.sizes = {1250, 2500, 5000, 10000};
     c.prepare = [&](long) { std::remove(IniPath().c_str()); };
     c.run = [&](long n) {
@@ -105,12 +112,9 @@ void WriteManyNewKeys(benchmark::State& state) {
     c.repeats = 20;
     c.steadyHeap = true;
     c.checkedInShortRun = true;
+    c.counted = true;
     MeasureDoubling(state, c);
 }
-BENCHMARK(WriteManyNewKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// Counted; its benchmark is named after it (doubling.h).
-const char kEveryRegistryValue[] = "registry value of every name";
 
 void ReadEveryValueOfManyValues(benchmark::State& state) {
     const RegistryKeyPath key{HKEY_CURRENT_USER, {"Bench"}};
@@ -142,6 +146,9 @@ void ReadEveryValueOfManyValues(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterCountedCase(kReadSections, ReadSectionsOfManySections);
+    RegisterCountedCase(kReadEveryKey, ReadEveryKeyOfManyKeys);
+    RegisterCountedCase(kWriteNewKeys, WriteManyNewKeys);
     RegisterCountedCase(kEveryRegistryValue, ReadEveryValueOfManyValues);
     return RunBenchmarks(argc, argv);
 }
