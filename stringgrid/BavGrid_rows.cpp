@@ -380,8 +380,11 @@ void TBavStringGrid::RemoveSelectedRows() {
 
 // ---- Columns ---------------------------------------------------------------------------------
 
+// An editor open on a cell stores its value before the columns move, as it
+// does before rows move (ChangeRows): another field may stand there after.
 void TBavStringGrid::InsertCols(int col, int count) {
     if (count <= 0 || col < 0 || col > AllColCount()) return;
+    HideCellEditor();
     const int display = DisplayColIndex(col);
     const std::vector<TGridRect> merges = SplitMergesAcrossColumns(col, count);
     SetShownColCount(ColCount() + count);
@@ -409,6 +412,7 @@ void TBavStringGrid::InsertCols(int col, int count) {
 
 void TBavStringGrid::RemoveCols(int col, int count) {
     if (col < 0 || col >= AllColCount() || count <= 0) return;
+    HideCellEditor();
     count = std::min(count, AllColCount() - col);
     const int display = DisplayColIndex(col);
     int shown = 0;

@@ -363,10 +363,11 @@ TEST_F(EditingTest, EnterAdvancesAndAppendsRowsOrColumns) {
     EXPECT_EQ(grid->Row(), 1);
 }
 
-// The application changes the rows while a cell is being edited (a list
-// refreshed, a record put in above): the typed value stays with the record
-// it was typed for, and no other record changes.
-TEST_F(EditingTest, RowsChangedByCodeUnderAnOpenEditorKeepTheValueInItsRecord) {
+// The application changes the rows or the columns while a cell is being
+// edited (a list refreshed, a record put in above, a column added): the
+// typed value stays with the record and the field it was typed for, and no
+// other cell changes.
+TEST_F(EditingTest, RowsOrColumnsChangedByCodeUnderAnOpenEditorKeepTheValueInItsCell) {
     const struct {
         const char* what;
         std::function<void()> change;
@@ -380,14 +381,22 @@ TEST_F(EditingTest, RowsChangedByCodeUnderAnOpenEditorKeepTheValueInItsRecord) {
          }},
         {"the row above hidden", [this] { grid->HideRows(1, 1); }},
         {"the edited row taken out", [this] { grid->RemoveRows(2, 1); }},
+        {"a column put in before", [this] { grid->InsertCols(0, 1); }},
+        {"the column before taken out", [this] { grid->RemoveCols(0, 1); }},
+        {"the edited column taken out", [this] { grid->RemoveCols(1, 1); }},
     };
     for (const TEditorType type : {edNormal, edComboEdit, edUniEdit})
         for (const auto& change : changes) {
             grid->UnHideAllRows();
+            grid->SetColCount(3);
             grid->SetRowCount(5);
+            grid->SetCells(0, 0, "id");
+            grid->SetCells(1, 0, "value");
+            grid->SetCells(2, 0, "note");
             for (int r = 1; r < 5; ++r) {
                 grid->SetCells(0, r, "id" + std::to_string(r));
                 grid->SetCells(1, r, "v" + std::to_string(r));
+                grid->SetCells(2, r, "n" + std::to_string(r));
             }
             EditAs(type);
             grid->FocusCell(1, 2, true);
@@ -401,10 +410,17 @@ TEST_F(EditingTest, RowsChangedByCodeUnderAnOpenEditorKeepTheValueInItsRecord) {
             if (grid->EditorActive()) Key(VK_ESCAPE);
             const std::string how = std::to_string(int(type)) + ", " + change.what;
             for (int r = 1; r < grid->RowCount() + grid->NumHiddenRows(); ++r) {
-                const AnsiString id = grid->GetRealRowCellText(0, r), value = grid->GetRealRowCellText(1, r);
-                if (id.empty()) continue;
-                const bool typedFor = id == "id2";
-                EXPECT_EQ(CellTextToWide(value) == u"NEW", typedFor) << how << ": " << id << " holds " << value;
+                AnsiString note;
+                for (int c = 0; c < grid->ColCount(); ++c)
+                    if (grid->GetRealRowCellText(c, 0) == "note") note = grid->GetRealRowCellText(c, r);
+                for (int c = 0; c < grid->ColCount(); ++c) {
+                    const AnsiString text = grid->GetRealRowCellText(c, r);
+                    const bool typedFor = note == "n2" && grid->GetRealRowCellText(c, 0) == "value";
+                    if (typedFor || CellTextToWide(text) == u"NEW") {
+                        EXPECT_EQ(CellTextToWide(text) == u"NEW", typedFor)
+                            << how << ": " << note << " under " << grid->GetRealRowCellText(c, 0) << " holds " << text;
+                    }
+                }
             }
         }
 }
