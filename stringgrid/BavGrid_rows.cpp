@@ -525,11 +525,14 @@ void TBavStringGrid::SplitColumnCells(int col) {
     }
 }
 
+// A cell in an area over several columns, made by the application, stays in
+// it: it ends the run of equal texts it stands in and starts none.
 void TBavStringGrid::MergeColumnCells(int col, bool byTextOnly) {
     int start = TBaseGrid::FixedRows(), length = 1;
     const int last = RowCount() - fixedFooters_ - 1;
     for (int row = TBaseGrid::FixedRows() + 1; row <= last; ++row) {
-        if (GetDisplayText(col, row) != GetDisplayText(col, row - 1) ||
+        if (IsMergedHorizontally(col, row) || IsMergedHorizontally(col, row - 1) ||
+            GetDisplayText(col, row) != GetDisplayText(col, row - 1) ||
             (!byTextOnly && !RowsShareMergedCells(row, row - 1))) {
             if (length > 1) MergeCells(col, start, 1, length);
             start = row;

@@ -229,4 +229,19 @@ TEST_F(RowsTest, MergeColumnCellsMakesBlocksOfEqualTextsAndSplitUndoesThem) {
     for (int r = 1; r <= 5; ++r) EXPECT_FALSE(grid->IsMergedCell(0, r)) << r;
 }
 
+// Equal texts merge around an area the application made over a row's cells
+// of several columns: the area stays whole and ends the run it stands in.
+TEST_F(RowsTest, MergedColumnsKeepAnAreaAcrossColumnsWhole) {
+    Fill(6, 3);
+    for (int r = 1; r <= 5; ++r) grid->SetCells(1, r, "a");
+    grid->MergeCells(1, 3, 2, 1);
+    grid->MergedColumns()->Add(1);
+    EXPECT_TRUE(grid->IsBaseCell(1, 3) && grid->IsCoveredCell(2, 3));
+    EXPECT_EQ(grid->GetCellSpan(1, 3).X, 1);
+    EXPECT_EQ(grid->GetCellSpan(1, 3).Y, 0);
+    EXPECT_EQ(grid->GetCellSpan(1, 1).Y, 1);
+    EXPECT_EQ(grid->GetCellSpan(1, 4).Y, 1);
+    EXPECT_EQ(grid->GetDisplayText(2, 3), "a");
+}
+
 }  // namespace
