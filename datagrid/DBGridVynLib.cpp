@@ -88,7 +88,10 @@ std::unique_ptr<TImageList> MakeImageList(std::initializer_list<std::pair<const 
 
 constexpr TColor kIndicatorTransparent = 0x808000;
 
+// The glyph lists are made when a grid first paints, not while the program
+// starts: the login window shows no grid. A library finalized has none.
 void LoadIndicatorImages(Library& lib) {
+    if (lib.indicatorImages || lib.initCount == 0) return;
     lib.indicatorImages = MakeImageList({{"DBGARROWVYN", clWhite},
                                          {"DBEDITVYN", clWhite},
                                          {"DBINSERTVYN", clWhite},
@@ -96,6 +99,10 @@ void LoadIndicatorImages(Library& lib) {
                                          {"DBMULTIARROWVYN", clWhite},
                                          {"DBGARROWVYNW", kIndicatorTransparent}});
     RebuildSearchIndicator();
+}
+
+void LoadSortMarkerImages(Library& lib) {
+    if (lib.sortMarkerImages || lib.initCount == 0) return;
     lib.sortMarkerImages = MakeImageList({{"DBSMDOWNVYN", 0xFF00FF}, {"DBSMUPVYN", 0xFF00FF}});
 }
 
@@ -128,6 +135,7 @@ void FinalizeAtProgramEnd() {
 
 void RebuildSearchIndicator() {
     Library& lib = TheLibrary();
+    if (!lib.indicatorImages) return LoadIndicatorImages(lib);
     std::unique_ptr<TBitmap> glyph = LoadGlyph("DBGARROWVYNW");
     // The glyph's white field in the highlight colour; a highlight equal to
     // the transparent colour would vanish, so it is shifted a little.
@@ -167,10 +175,6 @@ void InitializeDataGridLibrary() {
     keys.IncSearchTimeout = 1500;
     keys.IncSearchColor = 0x00FFFF;
     keys.IncSearchFontColor = 0;
-    LoadIndicatorImages(lib);
-    // The edit buttons' sizes are measured once, at start-up.
-    FlatButtonWidth();
-    CheckGlyphWidth();
     // In this order, which decides between equally near registrations.
     RegisterIBXDatasetFeatures();
     RegisterDBXDatasetFeatures();
@@ -192,8 +196,16 @@ void FinalizeDataGridLibrary() {
 }
 
 TFont* SortIndexFont() { return TheLibrary().sortIndexFont.get(); }
-TCustomImageList* IndicatorImages() { return TheLibrary().indicatorImages.get(); }
-TCustomImageList* SortMarkerImages() { return TheLibrary().sortMarkerImages.get(); }
+TCustomImageList* IndicatorImages() {
+    Library& lib = TheLibrary();
+    LoadIndicatorImages(lib);
+    return lib.indicatorImages.get();
+}
+TCustomImageList* SortMarkerImages() {
+    Library& lib = TheLibrary();
+    LoadSortMarkerImages(lib);
+    return lib.sortMarkerImages.get();
+}
 HCURSOR DownCursorVyn() { return TheLibrary().downCursor; }
 HCURSOR RightCursorVyn() { return TheLibrary().rightCursor; }
 HCURSOR LeftCursorVyn() { return TheLibrary().leftCursor; }

@@ -11,7 +11,6 @@ namespace {
 struct PrintTexts {
     std::unique_ptr<TStringList> macros;
     std::unique_ptr<TStringList> values;
-    SIZE checkBoxCell{};
 };
 
 // Emptied by the library's finalization, which may run from an exit handler.
@@ -24,7 +23,8 @@ PrintTexts& TheTexts() {
 
 TStrings* PageTitleMacros() { return TheTexts().macros.get(); }
 TStrings* PageTitleMacroValues() { return TheTexts().values.get(); }
-SIZE CheckBoxCellSize() { return TheTexts().checkBoxCell; }
+// The edit buttons measure the same picture, once, when first asked.
+SIZE CheckBoxCellSize() { return {CheckGlyphWidth(), CheckGlyphHeight()}; }
 
 void InitializePrnDbgvyn() {
     PrintTexts& texts = TheTexts();
@@ -34,8 +34,6 @@ void InitializePrnDbgvyn() {
         texts.macros->Add(macro);
         texts.values->Add("");
     }
-    // The edit buttons measure the same picture once.
-    texts.checkBoxCell = {CheckGlyphWidth(), CheckGlyphHeight()};
 }
 
 void FinalizePrnDbgvyn() {

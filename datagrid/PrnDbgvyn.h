@@ -1,5 +1,5 @@
-// What grid printing prepares at start-up: the page-title macros with a
-// list for their values, and the size of the system's check-box pictures.
+// What grid printing shares: the page-title macros with a list for their
+// values, made at start-up, and the size of the system's check-box pictures.
 #pragma once
 
 #include "platform/rtl/stringlist.h"
