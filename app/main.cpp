@@ -47,12 +47,14 @@ int main(int argc, char** argv) {
     KeepProgramIcon();
     Application->Initialize();
     InitializeDataGridLibrary();
-    // The report engine's shared pieces (script bindings, function library,
-    // the dialog host) exist before any form streams its report in.
-    StartReportUnit();
-    RegisterReportWindows();
     Application->CreateForm(DM1);
     Application->CreateForm(MAIN);
+    // The report engine's shared pieces (script bindings, function library,
+    // the dialog host) exist before any form streams its report in; the
+    // data module, the main window and the login hold none, so they wait
+    // until the login is done.
+    StartReportUnit();
+    RegisterReportWindows();
     Application->CreateForm(guanyu);
     Application->CreateForm(shanchujilu);
     Application->CreateForm(fanhuicaozuo);
