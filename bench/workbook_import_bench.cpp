@@ -136,12 +136,14 @@ void ReadStream(const std::string& stream) {
     }
 }
 
-void ReadingDoubles(benchmark::State& state, const char* what, std::string (*make)(long), std::vector<long> sizes) {
+void ReadingDoubles(benchmark::State& state, const char* what, std::string (*make)(long), std::vector<long> sizes,
+                    bool counted = false) {
     std::string stream;
     MeasureDoubling(state, DoublingCase{.what = what,
                                         .sizes = std::move(sizes),
                                         .prepare = [&](long n) { stream = make(n); },
-                                        .run = [&](long) { ReadStream(stream); }});
+                                        .run = [&](long) { ReadStream(stream); },
+                                        .counted = counted});
 }
 
 void TextsOnePerContinue(benchmark::State& state) {
@@ -154,10 +156,15 @@ void SheetsAtOneOffset(benchmark::State& state) {
 }
 BENCHMARK(SheetsAtOneOffset)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Counted; their benchmarks are named after them (doubling.h). Their time
+// sat near the bound with the machine's load.
+const char kManyFormats[] = "reading cell and number formats";
+const char kImportRows[] = "importing rows into the string grid";
+const char kImportSparse[] = "importing the sparse sheet";
+
 void DateFormats(benchmark::State& state) {
-    ReadingDoubles(state, "reading cell and number formats", ManyFormats, {4000, 8000, 16000, 32000});
+    ReadingDoubles(state, kManyFormats, ManyFormats, {4000, 8000, 16000, 32000}, true);
 }
-BENCHMARK(DateFormats)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Rows of ten cells: a text, a date and eight numbers (each size more than
 // one call of the import's values).
@@ -185,24 +192,28 @@ void ImportDoubles(benchmark::State& state, const char* what, std::string (*make
                                                 target = std::make_unique<ImportGrid>();
                                             },
                                         .run = [&](long) { target->grid->ImportExcelSheet(file.c_str(), ""); },
-                                        .steadyHeap = true});
+                                        .steadyHeap = true,
+                                        .counted = true});
     target.reset();
     std::system(("rm -rf " + folder).c_str());
 }
 
 void ImportRows(benchmark::State& state) {
     // A sheet holds 65,536 rows at most.
-    ImportDoubles(state, "importing rows into the string grid", Rows, {8000, 16000, 32000, 64000});
+    ImportDoubles(state, kImportRows, Rows, {8000, 16000, 32000, 64000});
 }
-BENCHMARK(ImportRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 std::string SparseStream(long rows) { return BiffWorkbookStream({{u"Sheet1", SparseSheet(int(rows))}}, ""); }
 
 void ImportSparse(benchmark::State& state) {
-    ImportDoubles(state, "importing the sparse sheet", SparseStream, {8192, 16384, 32768, 65536});
+    ImportDoubles(state, kImportSparse, SparseStream, {8192, 16384, 32768, 65536});
 }
-BENCHMARK(ImportSparse)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    RegisterCountedCase(kManyFormats, DateFormats);
+    RegisterCountedCase(kImportRows, ImportRows);
+    RegisterCountedCase(kImportSparse, ImportSparse);
+    return RunGuiBenchmarks(argc, argv);
+}
