@@ -226,7 +226,10 @@ void PaddedCraftedFile(benchmark::State& state) {
 // A page of n text objects rebuilt from its stream and freed, n from 12,500
 // to 50,000, the most a page may hold (fewer fit the processor's caches and
 // cost less per object, while the instructions per object stay the same):
-// every doubling at most 2.3 times the one before.
+// every doubling at most 2.3 times the one before, counted in instructions
+// (its time sat near the bound with the machine's load).
+const char kPageObjectsMadeAndFreed[] = "making and freeing a page's objects";
+
 void PageObjectsMadeAndFreed(benchmark::State& state) {
     std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
     report->SetCompressLevel(qmzcNone);
@@ -236,7 +239,7 @@ void PageObjectsMadeAndFreed(benchmark::State& state) {
     const std::string records = PageObjects(0);
     TQmEndPage* page = nullptr;
     MeasureDoubling(state, DoublingCase{
-                               .what = "making and freeing a page's objects",
+                               .what = kPageObjectsMadeAndFreed,
                                .sizes = {12500, 25000, 50000},
                                .prepare =
                                    [&](long objects) {
@@ -251,6 +254,7 @@ void PageObjectsMadeAndFreed(benchmark::State& state) {
                                        page->CreateObjects(report.get(), false);
                                        page->FreeObjects();
                                    },
+                               .counted = true,
                            });
 }
 
@@ -296,7 +300,9 @@ void ReopenedReportSaved(benchmark::State& state) {
 BENCHMARK(ReopenedReportSaved)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(InflatingFileOpens)->Iterations(BenchIterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PaddedCraftedFile)->Iterations(BenchIterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(PageObjectsMadeAndFreed)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Compress)->Iterations(BenchIterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Decompress)->Iterations(BenchIterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    RegisterCountedCase(kPageObjectsMadeAndFreed, PageObjectsMadeAndFreed);
+    return RunGuiBenchmarks(argc, argv);
+}
