@@ -192,7 +192,8 @@ const AppendShape appendShapes[] = {
      true},
     {"script appends of IntToStr in a program's main block (20,000 to 160,000)",
      "program Texts;\r\nvar s: string; i: Integer;\r\n"
-     "begin s := ''; for i := 1 to %d do s := s + IntToStr(i); end."},
+     "begin s := ''; for i := 1 to %d do s := s + IntToStr(i); end.",
+     true},
     {"script appends of a routine's result to a unit variable (20,000 to 160,000)",
      "unit Texts;\r\nvar s: string;\r\nfunction Piece(i: Integer): string; begin Result := 'abcde'; end;\r\n"
      "procedure Main; var i: Integer; begin s := ''; for i := 1 to %d do s := s + Piece(i); end;\r\nend."},
@@ -243,6 +244,8 @@ void RunScriptDoublingCases() {
     const DoublingCase unitAppending = RunningCase<TKpInterpreterProgram>(
         "script appends to a unit variable (20,000 to 160,000)", unitAppends, interpreter);
     // A program's lines handed over as the report engine hands them.
+    // Counted in instructions: its time sat near the bound with the
+    // machine's load.
     TStringList lines;
     const DoublingCase loading{"script program loaded (20,000 to 160,000 lines)",
                                {20000, 40000, 80000, 160000},
@@ -257,6 +260,8 @@ void RunScriptDoublingCases() {
                                    program.SetPas(&lines);
                                },
                                5,
+                               true,
+                               false,
                                true};
     // A unit declaring n variables, constants or record types, each of its
     // own name. Counted in instructions: compiling looks the names up in
