@@ -45,6 +45,9 @@ struct TextCase {
     // For a case that does little besides growing its text, so the kernel's
     // pages for the text's fresh mappings would outweigh the script's work.
     bool steadyHeap = false;
+    // Judged on its instructions (doubling.h): its time sat near the bound
+    // with the machine's load.
+    bool counted = false;
 };
 
 constexpr const char* doubled =
@@ -93,7 +96,9 @@ const TextCase cases[] = {
     {"script appends under a Length test in an if (131,072 to 1,048,576 characters)", long_texts,
      "unit Texts;\r\n%s"
      "procedure Main; var s: string; i: Integer; begin s := '';"
-     " for i := 1 to %d div 5 do begin if Length(s) > 0 then s := s + ','; s := s + 'abcd'; end; end;\r\nend."},
+     " for i := 1 to %d div 5 do begin if Length(s) > 0 then s := s + ','; s := s + 'abcd'; end; end;\r\nend.",
+     false,
+     true},
     {"script appends under comparisons of the text in an if (131,072 to 1,048,576 characters)", long_texts,
      "unit Texts;\r\n%s"
      "procedure Main; var s: string; i: Integer; begin s := '';"
@@ -179,7 +184,9 @@ void RunTextDoublingCases() {
                             },
                             [&interpreter](long) { interpreter->Run(); },
                             3,
-                            c.steadyHeap});
+                            c.steadyHeap,
+                            false,
+                            c.counted});
     AnsiString unit;
     doubling.push_back({"script calls into a unit of as many bytes (8,192 to 65,536 calls)", long_texts,
                         [&interpreter, &unit](long n) {
