@@ -134,6 +134,7 @@ void TBaseGrid::RepaintCell(int col, int row) {
     // Cell properties repaint at the place they were made, which rows
     // moved since may have left.
     if (!HandleAllocated() || col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return;
+    if (redrawHeldBy_ == Handle()) return;
     if (!AreaInView(col, row)) return;
     const TRect rect = MergedCellRect(col, row);
     InvalidateRect(Handle(), &rect, TRUE);

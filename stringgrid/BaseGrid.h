@@ -311,6 +311,10 @@ protected:
 
     void RepaintMergedFixedCols();
     void RepaintMergedFixedRows();
+    // Between the grid's WM_SETREDRAW off and on: its window collects no
+    // update region, so a cell's repaint has nothing to mark. A window made
+    // again meanwhile draws: the hold is its window's, not the grid's.
+    void SetRedrawHeld(bool v) { redrawHeldBy_ = v ? Handle() : 0; }
 
 private:
     TCellProperties* PropertiesOf(int col, int row) const;
@@ -322,6 +326,7 @@ private:
     int gridLineWidth_ = 1;
     TColor gridLineColor_ = clSilver;
     int paintCycle_ = 1;
+    HWND redrawHeldBy_ = 0;
     TGetDisplTextEvent onGetDisplText_;
     TGetDisplWideTextEvent onGetDisplWideText_;
     bool hideLastRow_ = false;

@@ -390,8 +390,9 @@ void TBavStringGrid::SubGroup(int col) {
         for (int row = header + 1; row < runEnd; ++row) SetCells(col, row, "");
         const TRealRow realHeader = RealRowOf(TDisplayRow(header));
         AddNode(realHeader.value, RealRowOf(TDisplayRow(runEnd)).value - realHeader.value);
-        NodeGraphic(TDisplayRow(header))->SetCellTag(col);
-        NodeGraphic(TDisplayRow(header))->SetCellText(stored[k]);
+        TCellGraphic* node = NodeGraphic(TDisplayRow(header));
+        node->SetCellTag(col);
+        node->SetCellText(stored[k]);
     }
     SetRow(TBaseGrid::FixedRows());
 }
@@ -407,9 +408,10 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
         subGroupColumns_.erase(found);
     }
     ExpandAll();
-    SplitMergesOverRowsThatGo(this, [this, &level](int row) {
+    const Variant tag(level.tag);
+    SplitMergesOverRowsThatGo(this, [this, &tag](int row) {
         const TCellGraphic* node = NodeGraphic(TDisplayRow(row));
-        return node && node->CellTag() == Variant(level.tag);
+        return node && node->CellTag() == tag;
     });
     // The filter's rows have their values back too: they come back for the
     // walk and are hidden again after it.
@@ -425,7 +427,7 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
     int depth = 0;
     for (int a = FirstDataRow(); a <= RowCount() - fixedFooters_ - 1; ++a) {
         TCellGraphic* node = NodeGraphic(TDisplayRow(a));
-        if (node && node->CellTag() == Variant(level.tag)) {
+        if (node && node->CellTag() == tag) {
             depth = GetNodeLevel(a);
             value.Start(node->CellText(), this, level.textCol, a);
             if (level.textCol >= 0) ClearGroupRowLook(a, level.textCol, false);

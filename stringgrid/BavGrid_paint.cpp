@@ -179,13 +179,17 @@ void TBavStringGrid::GetCellLook(int col, int row, TGridDrawState& state, bool p
 void TBavStringGrid::BeginUpdate() {
     if (!Visible()) return;
     ++updateCount_;
-    if (HandleAllocated()) SendMessage(Handle(), WM_SETREDRAW, FALSE, 0);
+    if (!HandleAllocated()) return;
+    SendMessage(Handle(), WM_SETREDRAW, FALSE, 0);
+    SetRedrawHeld(true);
 }
 
 void TBavStringGrid::EndUpdate() {
     if (!Visible()) return;
     if (updateCount_ > 0) --updateCount_;
-    if (updateCount_ != 0 || !HandleAllocated()) return;
+    if (updateCount_ != 0) return;
+    SetRedrawHeld(false);
+    if (!HandleAllocated()) return;
     SendMessage(Handle(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(Handle(), nullptr, FALSE);
     DrawLookBorder();
