@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rtl/stringlist.h"
 #include "platform/ui/graphic.h"
 #include "stringgrid/BavObj.h"
 
@@ -93,4 +94,10 @@ TSize TCellGraphic::GetPictureSize(int width, int height) const {
     case psShrinkAspect: return fits ? TSize{naturalWidth, naturalHeight} : aspect(true);
     default: return {naturalWidth, naturalHeight};
     }
+}
+
+int RadioItemOf(const TStrings* items, const AnsiString& text) {
+    for (int i = 0; items && i < items->Count(); ++i)
+        if (items->Strings(i) == text) return i;
+    return -1;
 }

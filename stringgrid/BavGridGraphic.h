@@ -23,6 +23,12 @@ inline bool IsCheckBoxType(TCellType type) {
     return type == ctCheckBox || type == ctDataCheckBox || type == ctVirtCheckBox || type == ctRowCheckBox;
 }
 
+class TStrings;
+// The first item of a radio group whose text equals the given one, case and
+// all; -1 when none does. A group bound to its cell's text shows this item
+// checked, Space steps on from it and a pasted text chooses it.
+int RadioItemOf(const TStrings* items, const AnsiString& text);
+
 class TCellGraphic : public TPersistent {
     SERVIORA_CLASS(TCellGraphic, TPersistent)
     SERVIORA_PUBLISHED

@@ -166,12 +166,8 @@ void TBavStringGrid::PasteCellText(int col, int row, const AnsiString& text) {
     // click does; one that names no item leaves none chosen and stays the
     // cell's text, the group then choosing by its text (as it is drawn: the
     // item equal to the text).
-    if (const auto* items = graphic && graphic->CellType() == ctRadio ? dynamic_cast<TStrings*>(graphic->CellContent()) : nullptr) {
-        int named = -1;
-        for (int i = 0; i < items->Count() && named < 0; ++i)
-            if (items->Strings(i) == text) named = i;
-        if (graphic->CellIndex() >= 0) graphic->SetCellIndex(named);
-    }
+    if (graphic && graphic->CellType() == ctRadio && graphic->CellIndex() >= 0)
+        graphic->SetCellIndex(RadioItemOf(dynamic_cast<TStrings*>(graphic->CellContent()), text));
     if (IsCoveredCell(realCol, row))
         SetRawCellText(realCol, row, text);
     else

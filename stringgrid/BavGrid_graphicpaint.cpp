@@ -228,10 +228,11 @@ void TBavStringGrid::DrawRadioGroup(TCanvas* canvas, const TRect& rect, TStrings
     const bool pictures = style == csWinXP || style == csQuarn || style == csGlyph;
     const int verticalLabelLeft = !large ? size + 6 : pictures ? 18 : 20;
     SetBkMode(canvas->Handle(), TRANSPARENT);
+    const int chosen = checkedIndex == -1 ? RadioItemOf(items, cellText) : checkedIndex;
     int offset = 0;
     for (int i = 0; i < items->Count(); ++i) {
         const AnsiString text = items->Strings(i);
-        const bool checked = checkedIndex == -1 ? text == cellText : i == checkedIndex;
+        const bool checked = i == chosen;
         const int lineTop = rect.top + i * lineHeight;
         int left = rect.left + 2, top = lineTop + 2;
         if (horizontal) {

@@ -232,7 +232,7 @@ void TBavStringGrid::SelectNextRadio(int col, int row, bool fromInput) {
     auto* items = static_cast<TStrings*>(graphic->CellContent());
     const int count = items ? items->Count() : 0;
     int next = graphic->CellIndex() >= 0 ? graphic->CellIndex() + 1
-                                         : (items ? items->IndexOf(GetDisplayText(col, row)) + 1 : 0);
+                                         : RadioItemOf(items, GetDisplayText(col, row)) + 1;
     if (next >= count) next = 0;
     if (graphic->CellIndex() >= 0) graphic->SetCellIndex(next);
     graphic->SetCellTag(Variant(next));

@@ -1,8 +1,8 @@
 // Radio groups in cells as a user meets them: each drawn button, clicked
 // at its centre, chooses its own item, in vertical and side-by-side groups;
-// a group bound to the cell text shows the text's item checked, and a text
-// pasted over a group checks the item it names; the diamond style draws its
-// diamonds.
+// a group bound to the cell text shows the text's item checked and Space
+// steps on from it, and a text pasted over a group checks the item it
+// names; the diamond style draws its diamonds.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -147,6 +147,26 @@ TEST_F(RadioTest, AGroupBoundToTheCellTextChecksTheTextsItem) {
     drawn = DrawnButtons(false);
     ASSERT_EQ(drawn.size(), 4u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(drawn[std::size_t(i)].on, i == 2) << i;
+}
+
+// Space on a group bound to the cell text steps on from the item shown
+// checked, the one the text names case and all; from none to the first.
+TEST_F(RadioTest, SpaceStepsOnFromTheItemShownChecked) {
+    UseGlyphs();
+    radio->SetCellIndex(-1);
+    const struct {
+        const char* text;
+        int shown;
+        const char* next;
+    } cases[] = {{"two", 1, "three"}, {"TWO", -1, "one"}, {"five", -1, "one"}};
+    for (const auto& c : cases) {
+        grid->SetCells(2, 2, c.text);
+        const std::vector<Button> drawn = DrawnButtons(false);
+        ASSERT_EQ(drawn.size(), 4u) << c.text;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(drawn[std::size_t(i)].on, i == c.shown) << c.text << " " << i;
+        grid->SelectNextRadio(2, 2, false);
+        EXPECT_EQ(grid->Cells(2, 2), c.next) << c.text;
+    }
 }
 
 // A text pasted over the group is the user's choice, as a click is: the
