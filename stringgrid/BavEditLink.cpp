@@ -148,10 +148,13 @@ void TEditLink::FinishEdit() {
 
 void TEditLink::FinishPopupEdit() {
     FinishEdit();
-    if (editStyle_ == esPopup && popupForm_) {
-        DestroyEditor();
-        popupForm_->Hide();
-    }
+    ClosePopupForm();
+}
+
+void TEditLink::ClosePopupForm() {
+    if (editStyle_ != esPopup || !popupForm_) return;
+    DestroyEditor();
+    popupForm_->Hide();
 }
 
 void TEditLink::PopupDeactivate(TObject*) {
@@ -160,11 +163,7 @@ void TEditLink::PopupDeactivate(TObject*) {
     // An edit that ended (Enter, Esc, the grid's own close) left the form
     // up: it goes without its value, which is no cell's any more, where it
     // went into the cell current by then.
-    if (!Editing()) {
-        DestroyEditor();
-        popupForm_->Hide();
-        return;
-    }
+    if (!Editing()) return ClosePopupForm();
     FinishPopupEdit();
     grid_->popupEditClosed_ = true;
 }
@@ -192,14 +191,20 @@ void TEditLink::EditKeyDown(TObject*, Word& key, TShiftState shift) {
     default: break;
     }
     if (!handled || !grid_) return;
+    // An edit that ended (the application's HideCellEditor, rows or columns
+    // changed) left the form up: its value is no cell's any more, and the
+    // cell current by now may be another record's.
+    if (!Editing()) {
+        ClosePopupForm();
+        FocusGrid();
+        key = 0;
+        return;
+    }
     if (key == VK_ESCAPE) SetEditorValue(grid_->EditStartText());
     FocusGrid();
     grid_->editAccepted_ = true;
     grid_->ReadBackEditor(grid_->Col(), grid_->Row());
-    if (editStyle_ == esPopup && popupForm_) {
-        DestroyEditor();
-        popupForm_->Hide();
-    }
+    ClosePopupForm();
     grid_->editorActive_ = false;
     grid_->SelectCell(grid_->Col(), grid_->Row());
     if (key == VK_RETURN && grid_->editAccepted_) {

@@ -37,6 +37,8 @@ public:
     void CommitEditorValue(const AnsiString& value);
     void FinishEdit();
     void FinishPopupEdit();
+    // The pop-up form hidden, its editor gone, nothing stored.
+    void ClosePopupForm();
     void PopupDeactivate(TObject* sender);
 
     // The grid's steps to open the link over a cell (the typed character

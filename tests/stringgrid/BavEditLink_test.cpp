@@ -226,6 +226,42 @@ TEST_F(EditLinkTest, APopupEditThatEndedStoresNothingWhenItsFormGoes) {
         }
 }
 
+// The application ends a pop-up edit while its form is up (a row put in
+// above, HideCellEditor and a move by code): the value goes to the cell it
+// was typed for, and Enter in the form left up stores it nowhere else.
+TEST_F(EditLinkTest, EnterInAPopupFormWhoseEditTheApplicationEndedStoresNothingMore) {
+    link->SetEditStyle(esPopup);
+    link->SetPopupWidth(120);
+    link->SetPopupHeight(30);
+    const struct {
+        const char* name;
+        std::function<void()> end;
+        int editedRow;
+    } ends[] = {{"a row put in above", [this] { grid->InsertRows(1, 1); }, 2},
+                {"HideCellEditor, then a move", [this] {
+                     grid->HideCellEditor();
+                     grid->FocusCell(1, 2, true);
+                 }, 1}};
+    for (const auto& end : ends) {
+        grid->SetRowCount(4);
+        grid->SetCells(1, 1, "甲");
+        grid->SetCells(1, 2, "乙");
+        grid->SetCells(1, 3, "");
+        grid->FocusCell(1, 1, true);
+        grid->SetFocus();
+        Key(VK_F2);
+        ASSERT_TRUE(link->edit && link->edit->Focused());
+        link->edit->SetText("甲改");
+        end.end();
+        ProcessMessages();
+        if (link->edit && link->edit->Focused()) Key(VK_RETURN);
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            const AnsiString want = r == end.editedRow ? "甲改" : r == end.editedRow + 1 ? "乙" : "";
+            EXPECT_EQ(grid->Cells(1, r), want) << end.name << ", row " << r;
+        }
+    }
+}
+
 TEST_F(EditLinkTest, AfterAPopupEditAClickOpensTheEditorAgain) {
     grid->Navigation()->SetAlwaysEdit(true);
     TGridOptions options = grid->Options();
