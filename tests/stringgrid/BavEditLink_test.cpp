@@ -55,6 +55,12 @@ protected:
         grid->FocusCell(1, 1, true);
         ProcessMessages();
     }
+    // The link edits on a pop-up form of 120 by 30 pixels.
+    void PopUp() {
+        link->SetEditStyle(esPopup);
+        link->SetPopupWidth(120);
+        link->SetPopupHeight(30);
+    }
     TEditControlLink* link = nullptr;
 };
 
@@ -179,9 +185,7 @@ TEST_F(EditLinkTest, AControlLeftWithoutAChangeKeepsTheCellsOwnText) {
 // click or by code, and the grid's own editor nothing stale: the next cell
 // keeps its text, the cell edited the value it was given.
 TEST_F(EditLinkTest, APopupEditThatEndedStoresNothingWhenItsFormGoes) {
-    link->SetEditStyle(esPopup);
-    link->SetPopupWidth(120);
-    link->SetPopupHeight(30);
+    PopUp();
     const struct {
         const char* name;
         std::function<void()> end;
@@ -230,9 +234,7 @@ TEST_F(EditLinkTest, APopupEditThatEndedStoresNothingWhenItsFormGoes) {
 // above, HideCellEditor and a move by code): the value goes to the cell it
 // was typed for, and Enter in the form left up stores it nowhere else.
 TEST_F(EditLinkTest, EnterInAPopupFormWhoseEditTheApplicationEndedStoresNothingMore) {
-    link->SetEditStyle(esPopup);
-    link->SetPopupWidth(120);
-    link->SetPopupHeight(30);
+    PopUp();
     const struct {
         const char* name;
         std::function<void()> end;
