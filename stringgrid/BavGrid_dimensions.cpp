@@ -64,6 +64,8 @@ void TBavStringGrid::SetShownRowCount(int value) {
 // back, so that the rows hold what the application writes and nothing of
 // the groups (their graphics, hidden rows) is left to act on them later.
 void TBavStringGrid::SetColCount(int value) {
+    // As for columns put in or taken out: the edited one may be cut off.
+    HideCellEditor();
     if (groupColumn_ >= 0) DropGrouping();
     SetShownColCount(value);
 }

@@ -384,6 +384,7 @@ TEST_F(EditingTest, RowsOrColumnsChangedByCodeUnderAnOpenEditorKeepTheValueInIts
         {"a column put in before", [this] { grid->InsertCols(0, 1); }},
         {"the column before taken out", [this] { grid->RemoveCols(0, 1); }},
         {"the edited column taken out", [this] { grid->RemoveCols(1, 1); }},
+        {"the edited column cut by the column count", [this] { grid->SetColCount(1); }},
     };
     for (const TEditorType type : {edNormal, edComboEdit, edUniEdit})
         for (const auto& change : changes) {
