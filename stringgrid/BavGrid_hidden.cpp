@@ -24,8 +24,9 @@ TStrings* TBavStringGrid::GetHiddenRowStrings(int realRow) const {
     return position < 0 ? nullptr : HiddenRowAt(position)->Items();
 }
 
+// A hidden row keeps its cells past the count too: they come back with it.
 void TBavStringGrid::StoreHiddenRow(TGridItem* item, TRealRow real, TDisplayRow shown) {
-    for (int col = 0; col < AllColCount(); ++col)
+    for (int col = 0; col < std::max(AllColCount(), StoredColCount(shown.value)); ++col)
         item->Items()->AddObject(Cells(col, shown.value), Objects(col, shown.value));
     item->SetIdx(real.value);
     item->SetHeight(RowHeights(shown.value));
@@ -34,7 +35,7 @@ void TBavStringGrid::StoreHiddenRow(TGridItem* item, TRealRow real, TDisplayRow 
 
 void TBavStringGrid::PutHiddenRow(const TGridItem* item, TDisplayRow row) {
     TStrings* items = item->Items();
-    for (int col = 0; col < AllColCount(); ++col) {
+    for (int col = 0; col < std::max({AllColCount(), items->Count(), StoredColCount(row.value)}); ++col) {
         const bool stored = col < items->Count();
         SetCells(col, row.value, stored ? items->Strings(col) : AnsiString());
         SetObjects(col, row.value, stored ? items->Objects(col) : nullptr);

@@ -79,8 +79,9 @@ void TBavStringGrid::TakeRow(int to, int from) {
 void TBavStringGrid::FreeRowObjects(int row) {
     if (NodeGraphic(TDisplayRow(row)) && nodeCount_ > 0) --nodeCount_;
     // Past the row's stored columns no cell holds an object; a cell's
-    // graphic is freed before the properties that hold it.
-    for (int col = 0, stored = std::min(AllColCount(), StoredColCount(row)); col < stored; ++col)
+    // graphic is freed before the properties that hold it. The cells past
+    // the count go with their row.
+    for (int col = 0, stored = StoredColCount(row); col < stored; ++col)
         if (HasCellProperties(col, row)) {
             RemoveCellGraphic(col, row);
             FreeCellObject(col, row);
@@ -88,8 +89,9 @@ void TBavStringGrid::FreeRowObjects(int row) {
 }
 
 void TBavStringGrid::ClearStoredRow(int row) {
-    // Past the row's stored columns every cell is blank already.
-    for (int col = 0, stored = std::min(AllColCount(), StoredColCount(row)); col < stored; ++col) {
+    // Past the row's stored columns every cell is blank already; those past
+    // the count go with the row.
+    for (int col = 0, stored = StoredColCount(row); col < stored; ++col) {
         // A cell that never held anything is left without storage.
         if (!Objects(col, row) && CellText(col, row).empty()) continue;
         SetObjects(col, row, nullptr);
@@ -389,12 +391,13 @@ void TBavStringGrid::InsertCols(int col, int count) {
     const std::vector<TGridRect> merges = SplitMergesAcrossColumns(col, count);
     SetShownColCount(ColCount() + count);
     columnVisibility_.Insert(col, count);
-    for (int i = AllColCount() - 1; i >= col + count; --i) {
-        for (int row = 0; row < RowCount(); ++row) {
+    // The cells past the count move on with the columns before them, to
+    // come back in their own columns should the count grow again.
+    for (int row = 0; row < RowCount(); ++row)
+        for (int i = std::max(AllColCount(), StoredColCount(row) + count) - 1; i >= col + count; --i) {
             SetCells(i, row, Cells(i - count, row));
             SetObjects(i, row, Objects(i - count, row));
         }
-    }
     for (int i = ColCount() - 1; i >= display + count; --i) SetColWidths(i, ColWidths(i - count));
     for (int i = 0; i < count; ++i) {
         SetColWidths(display + i, DefaultColWidth());
@@ -426,16 +429,21 @@ void TBavStringGrid::RemoveCols(int col, int count) {
             items->Delete(col);
         }
     }
-    for (int i = col; i + count < AllColCount(); ++i) {
-        for (int row = 0; row < RowCount(); ++row) {
+    // The cells past the count move back with the columns before them. The
+    // last cells' objects now live further left; they leave their places
+    // without being freed.
+    for (int row = 0; row < RowCount(); ++row) {
+        const int width = std::max(AllColCount(), StoredColCount(row));
+        for (int i = col; i + count < width; ++i) {
             SetCells(i, row, Cells(i + count, row));
             SetObjects(i, row, Objects(i + count, row));
         }
+        for (int i = std::max(col, width - count); i < width; ++i) {
+            SetObjects(i, row, nullptr);
+            SetCellText(i, row, "");
+        }
     }
     for (int i = display; i + shown < ColCount(); ++i) SetColWidths(i, ColWidths(i + shown));
-    // The last columns' objects now live further left; they leave the grid
-    // without being freed.
-    for (int i = AllColCount() - count; i < AllColCount(); ++i) ClearCol(i);
     columnVisibility_.Remove(col, count);
     SetShownColCount(ColCount() - shown);
     RemapGroupColumns([col, count](int i) { return i < col ? i : i >= col + count ? i - count : -1; });

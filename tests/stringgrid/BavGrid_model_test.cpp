@@ -52,7 +52,7 @@ enum TOpKind {
     opUnGroup, opMoveCol, opMoveRow, opSum, opKeyInsert, opKeyDelete, opGroupInsert, opSubGroup, opReload,
     opCopyPaste, opSortGroups, opRemoveLevel, opGroupRemove, opGroupText, opMarkRemove, opGroupPaste, opRefill,
     opGroupHide, opMarkRoad, opKeyMark, opType, opArrowMark, opOpenLeave, opShiftMark, opControl, opControlTwice,
-    opKindCount
+    opColCount, opKindCount
 };
 const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "remcol",   "sort",    "filteron",
                                 "filteroff", "hide",  "unhide",  "select",   "remsel",   "assign",  "stream",
@@ -61,7 +61,7 @@ const char* const kOpNames[] = {"settext", "insrows", "remrows", "inscol",   "re
                                 "subgroup", "reload",   "copypaste", "sortgroups", "remlevel", "groupdel",
                                 "grouptext", "markremove", "grouppaste", "refill", "grouphide", "markroad",
                                 "keymark", "type", "arrowmark", "openleave", "shiftmark", "control",
-                                "controltwice"};
+                                "controltwice", "colcount"};
 
 struct TOp {
     TOpKind kind;
@@ -161,7 +161,11 @@ constexpr int kRadioCount = 3;
 
 struct TModelRow {
     std::vector<AnsiString> cells;
-    // The control of each cell, by column (none past the end).
+    // The texts of the cells past the grid's column count, from the first
+    // column cut off on: they come back when the count grows again.
+    std::vector<AnsiString> past;
+    // The control of each cell, by column (none past the end), the cells
+    // past the count included.
     std::vector<int> controls;
     bool folded = false, filtered = false, selected = false;
     // A row of the grouped view put in after its last group, outside every
@@ -173,7 +177,8 @@ struct TModelRow {
         if (controls.size() <= std::size_t(c)) controls.resize(std::size_t(c) + 1, ckNone);
         controls[std::size_t(c)] = kind;
     }
-    // A column put in, taken out or moved takes its cells' controls along.
+    // A column put in, taken out or moved takes its cells' controls along;
+    // the cells past the count move on with the columns before them.
     void InsertColumn(int at) {
         cells.insert(cells.begin() + at, "");
         if (std::size_t(at) < controls.size()) controls.insert(controls.begin() + at, ckNone);
@@ -183,7 +188,7 @@ struct TModelRow {
         if (std::size_t(at) < controls.size()) controls.erase(controls.begin() + at);
     }
     void MoveColumn(int from, int to) {
-        controls.resize(cells.size(), ckNone);
+        controls.resize(std::max(controls.size(), cells.size()), ckNone);
         Move(cells, from, to);
         Move(controls, from, to);
     }
@@ -658,6 +663,7 @@ private:
             for (TModelRow& row : rows_) row.MoveColumn(from, to);
             break;
         }
+        case opColCount: return ChangeColCount(op);
         case opMoveRow: {
             // Among hidden rows a display row has no one real place to go.
             if (grid_->NumHiddenRows() > 0 || rowCount < 3) return;
@@ -1175,6 +1181,33 @@ private:
         if (!persistent_)
             for (int r = first; r <= last; ++r)
                 if (const std::size_t model = ModelOfId(IdOfRealRow(r)); model < rows_.size()) rows_[model].selected = false;
+    }
+
+    // The application lowers the column count by one or two columns (the
+    // id, the numbers and a text column stay) or raises it by one or two.
+    // Rule: nothing typed is lost: the cells past the count keep their
+    // texts and controls, with their rows through every move, hidden or
+    // not, and move on with the columns before them as columns are put in
+    // or taken out; a count raised again brings them back in their
+    // columns, columns never written coming empty. An area reaching past
+    // the count keeps the columns that stay, and one wholly past it goes;
+    // the cells keep their texts, and an area does not come back with them.
+    void ChangeColCount(const TOp& op) {
+        const int cols = Cols(), by = 1 + int(op.b % 2);
+        const bool raise = op.a & 1;
+        if (raise ? cols + by > 7 : cols - by < 3) return;
+        for (TModelRow& row : rows_) {
+            if (raise) {
+                for (int k = 0; k < by; ++k) {
+                    row.cells.push_back(row.past.empty() ? AnsiString() : row.past.front());
+                    if (!row.past.empty()) row.past.erase(row.past.begin());
+                }
+            } else {
+                row.past.insert(row.past.begin(), row.cells.end() - by, row.cells.end());
+                row.cells.resize(std::size_t(cols - by));
+            }
+        }
+        grid_->SetColCount(raise ? cols + by : cols - by);
     }
 
     // Rule: an application's refill after a new query (RowCount, ColCount,
@@ -2568,9 +2601,9 @@ const std::vector<std::pair<TOpKind, int>> kHandFaults = {
 
 const std::vector<TMix> kMixes = {
     {"rows", {{opSetText, 6}, {opInsRows, 3}, {opRemRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
-              {opAssign, 1}, {opStream, 1}}},
+              {opAssign, 1}, {opStream, 1}, {opColCount, 2}}},
     {"hidden", {{opSetText, 4}, {opInsRows, 3}, {opRemRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 1},
-                {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 3}, {opUnHide, 3}}},
+                {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 3}, {opUnHide, 3}, {opColCount, 2}}},
     // Marks through everything that moves, hides or removes rows.
     {"select", {{opSetText, 3}, {opInsRows, 3}, {opRemRows, 2}, {opSelect, 5}, {opRemoveSelected, 2}, {opSort, 2},
                 {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 2}, {opUnHide, 2}, {opMoveRow, 2}, {opGroup, 1},
@@ -2601,7 +2634,8 @@ const std::vector<TMix> kMixes = {
     {"paste", {{opSetText, 3}, {opInsRows, 1}, {opRemRows, 1}, {opInsCol, 1}, {opRemCol, 1}, {opMerge, 4},
                {opSplit, 1}, {opCopyPaste, 5}, {opHide, 1}, {opUnHide, 1}, {opStream, 1}}},
     {"merge", {{opSetText, 3}, {opInsRows, 3}, {opRemRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
-               {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 2}, {opUnHide, 2}, {opMerge, 4}, {opSplit, 1}, {opSum, 1}}},
+               {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 2}, {opUnHide, 2}, {opMerge, 4}, {opSplit, 1}, {opSum, 1},
+               {opColCount, 2}}},
     {"moves", {{opSetText, 3}, {opInsRows, 2}, {opRemRows, 2}, {opInsCol, 2}, {opRemCol, 1}, {opMerge, 5},
                {opSplit, 1}, {opMoveCol, 4}, {opMoveRow, 4}, {opHide, 1}, {opUnHide, 1}, {opSelect, 2},
                {opRemoveSelected, 1}, {opSum, 1}, {opStream, 1}}},
@@ -2846,6 +2880,16 @@ const char* const kClickOnTheStandIn =
 
 // Each with the mix it broke in.
 const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
+    // Cells past a lowered column count, which should come back when it
+    // grows: a column put in wrote over the first of them, one taken out
+    // left them a column too far, and a row taken out, shown or hidden,
+    // left them to the row that took its place.
+    {"rows", "colcount:1685565928:2892069632:3164471585:378515764;inscol:223470262:2290729591:2900329592:3672233795;"
+             "colcount:2495081529:2369828540:440997149:1539588786;"},
+    {"rows", "inscol:0:0:0:0;colcount:0:0:0:0;remcol:0:0:0:0;colcount:1:0:0:0;"},
+    {"rows", "colcount:4275734534:2379920844:2067724008:3856939651;remrows:3782134896:1980575571:2019667992:3788589657;"
+             "insrows:1142043021:1163180705:4262251090:4254382116;colcount:3442440413:1821510236:1087119908:3709927630;"},
+    {"hidden", "colcount:0:0:0:0;hide:3:0:0:0;remrows:3:0:0:0;unhide:3:0:0:0;colcount:1:0:0:0;"},
     {"groupedits", kGroupEditsRowByCode},
     {"groupedits", kGroupEditsLevelUnderEmptyFilter},
     // A stream loaded while the filter hid rows left the rows moved up
