@@ -1104,56 +1104,53 @@ private:
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         if (rows <= 2 || cols <= 2) return;
         const auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 1);
+        // A block that grows into the id column is left alone.
+        const TGridRect block = CopyBlock({left, top, right, bottom});
+        if (block.Left < 1) return grid_->Navigation()->SetAllowFmtClipboard(false);
+        const int height = block.Bottom - block.Top + 1, width = block.Right - block.Left + 1;
         std::vector<int> landing;
-        for (int d = toRow; d < rows && int(landing.size()) <= bottom - top; ++d)
+        for (int d = toRow; d < rows && int(landing.size()) < height; ++d)
             if (IsDataRow(d)) landing.push_back(d);
+        // A sub-grouped column's data cells are blank, their values the
+        // sub-headers'.
         const int lastRow = landing.empty() ? rows - 1 : landing.back();
-        for (int r = std::min(top, toRow); r <= std::max(bottom, lastRow); ++r)
-            for (int c = 1; c < cols; ++c)
-                if (grid_->IsMergedCell(c, r) || (c == subGrouped_ && IsDataRow(r))) return;
-        // Texts with tabs and line breaks travel in the cell format only.
+        for (int r = std::min(block.Top, toRow); r <= std::max(block.Bottom, lastRow) && subGrouped_ >= 0; ++r)
+            if (IsDataRow(r)) return grid_->Navigation()->SetAllowFmtClipboard(false);
         bool plain = op.d & 2;
-        for (int r = top; r <= bottom; ++r)
-            for (int c = left; c <= right; ++c)
-                plain = plain && CopiedCell(c, r, true).text.find_first_of("\r\n\t") == AnsiString::npos;
-        std::vector<std::vector<TCopiedCell>> copied;
-        for (int r = top; r <= bottom; ++r) {
-            copied.emplace_back();
-            for (int c = left; c <= right; ++c) copied.back().push_back(CopiedCell(c, r, plain));
-        }
+        const std::vector<std::vector<TCopiedCell>> copied = CopiedBlock(block, plain);
         // Rule: a block pasted as text past the last data row or column
         // grows the grid (AllowClipboardRowGrow, AllowClipboardColGrow): the
         // columns it adds are empty on every other row, the rows it adds
         // stand after the last row of the view, outside every group, and the
         // application names them. The cell format lands within the grid.
+        // Rule: over an area a text block lands cell by cell, as in the
+        // flat list: each text stays in the cell it lands on, a covered
+        // cell's out of sight until the area is split.
         const int landed = int(landing.size());
-        const int grownRows = plain ? bottom - top + 1 - landed : 0;
-        const int grownCols = plain ? std::max(0, toCol + right - left + 1 - cols) : 0;
-        grid_->MouseActions()->SetDisjunctRowSelect(false);
+        const int grownRows = plain ? height - landed : 0;
+        const int grownCols = plain ? std::max(0, toCol + width - cols) : 0;
         grid_->Navigation()->SetAllowFmtClipboard(!plain);
-        grid_->SetSelection(TGridRect{left, top, right, bottom});
-        grid_->CopySelection();
-        grid_->MouseActions()->SetDisjunctRowSelect(true);
         // The model's width with the columns the paste adds, also when no
         // data row is left to hold them.
-        const std::size_t width = std::size_t(Cols() + grownCols);
-        for (TModelRow& row : rows_) row.cells.resize(width);
+        const std::size_t modelWidth = std::size_t(Cols() + grownCols);
+        for (TModelRow& row : rows_) row.cells.resize(modelWidth);
         for (int r = 0; r < landed; ++r)
-            for (int c = 0; c <= right - left && toCol + c < cols + grownCols; ++c)
+            for (int c = 0; c < width && toCol + c < cols + grownCols; ++c)
                 PasteInto(GroupedRowAt(landing[std::size_t(r)]), toCol + c + 1, copied[std::size_t(r)][std::size_t(c)],
                           plain);
         for (int r = landed; r < landed + grownRows; ++r) {
             TModelRow row;
-            row.cells.assign(width, "");
+            row.cells.assign(modelWidth, "");
             row.cells[0] = NewId();
             row.outside = true;
-            for (int c = 0; c <= right - left; ++c) PasteInto(row, toCol + c + 1, copied[std::size_t(r)][std::size_t(c)], plain);
+            for (int c = 0; c < width; ++c) PasteInto(row, toCol + c + 1, copied[std::size_t(r)][std::size_t(c)], plain);
             rows_.push_back(row);
         }
         // By Ctrl+V at the cell, or by the application's call there; a grid
-        // that does not edit its cells takes a text pasted by its leave.
+        // that does not edit its cells takes a text pasted by its leave. A
+        // cell an area covers is current as the area's top-left cell.
         grid_->Navigation()->SetAllowClipboardAlways(!editing_);
-        if (op.d & 256) {
+        if ((op.d & 256) || grid_->IsMergedCell(toCol, toRow)) {
             grid_->PasteClipboardAt(toCol, toRow);
         } else {
             grid_->FocusCell(toCol, toRow, true);
@@ -1952,15 +1949,42 @@ private:
         int control;
     };
     // The cell at display (c, d), copied as text (`plain`) or in the cell
-    // format: a copy as text gives an empty check box's state, "Y" checked
-    // and "N" not.
+    // format: a covered cell's text is its area's, and a copy as text gives
+    // an empty check box's state, "Y" checked and "N" not.
     TCopiedCell CopiedCell(int c, int d, bool plain) {
         const TModelRow* row = RowAtDisplay(d);
         const int control = row ? row->ControlAt(c + (grouped_ ? 1 : 0)) : ckNone;
-        AnsiString text = grouped_ ? grid_->Cells(c, d) : grid_->GetDisplayText(c, d);
+        const TGridCoord base = grid_->GetBaseCell(c, d);
+        AnsiString text = grouped_ ? grid_->Cells(base.X, base.Y) : grid_->GetDisplayText(c, d);
         if (plain && text.empty() && (control == ckCheckOn || control == ckCheckOff))
             text = control == ckCheckOn ? "Y" : "N";
         return {text, control};
+    }
+    // A block copied by a plain selection (marked rows would make the copy
+    // theirs), which takes in whole areas: the block the copy took. The copy
+    // puts both forms on the clipboard; the paste takes the one the grid
+    // allows.
+    TGridRect CopyBlock(const TGridRect& selection) {
+        grid_->MouseActions()->SetDisjunctRowSelect(false);
+        grid_->Navigation()->SetAllowFmtClipboard(true);
+        grid_->SetSelection(selection);
+        grid_->CopySelection();
+        grid_->MouseActions()->SetDisjunctRowSelect(true);
+        return grid_->Selection();
+    }
+    // The cells of a copied block; `plain` (a paste as text) holds only
+    // while no text has a tab or a line break, which travel in the cell
+    // format only.
+    std::vector<std::vector<TCopiedCell>> CopiedBlock(const TGridRect& block, bool& plain) {
+        for (int r = block.Top; r <= block.Bottom && plain; ++r)
+            for (int c = block.Left; c <= block.Right && plain; ++c)
+                plain = CopiedCell(c, r, true).text.find_first_of("\r\n\t") == AnsiString::npos;
+        std::vector<std::vector<TCopiedCell>> copied;
+        for (int r = block.Top; r <= block.Bottom; ++r) {
+            copied.emplace_back();
+            for (int c = block.Left; c <= block.Right; ++c) copied.back().push_back(CopiedCell(c, r, plain));
+        }
+        return copied;
     }
     // Rule: a paste as text writes texts, and each cell keeps its control; a
     // text pasted into a check box's cell is its state, as a copy as text
@@ -2009,29 +2033,13 @@ private:
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         if (rows <= 2 || cols <= 3) return;
         const auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 2);
-        // A plain selection: marked rows would make the copy theirs. The
-        // copy puts both forms on the clipboard; the paste takes the one
-        // the grid allows.
-        grid_->MouseActions()->SetDisjunctRowSelect(false);
-        grid_->Navigation()->SetAllowFmtClipboard(true);
-        grid_->SetSelection(TGridRect{left, top, right, bottom});
-        grid_->CopySelection();
-        grid_->MouseActions()->SetDisjunctRowSelect(true);
-        const TGridRect block = grid_->Selection();
-        // The copy takes in whole areas: a block that grows past the text
-        // columns is left alone.
+        // A block that grows past the text columns is left alone.
+        const TGridRect block = CopyBlock({left, top, right, bottom});
         if (block.Left < 2) return grid_->Navigation()->SetAllowFmtClipboard(false);
         const int height = block.Bottom - block.Top + 1, width = block.Right - block.Left + 1;
         const int grownRows = std::max(0, toRow + height - rows), grownCols = std::max(0, toCol + width - cols);
         bool plain = (op.d & 2) && !StandIn() && rows_.size() + std::size_t(grownRows) <= kMaxRows && cols + grownCols <= 9;
-        for (int r = block.Top; r <= block.Bottom && plain; ++r)
-            for (int c = block.Left; c <= block.Right && plain; ++c)
-                plain = CopiedCell(c, r, true).text.find_first_of("\r\n\t") == AnsiString::npos;
-        std::vector<std::vector<TCopiedCell>> copied;
-        for (int r = block.Top; r <= block.Bottom; ++r) {
-            copied.emplace_back();
-            for (int c = block.Left; c <= block.Right; ++c) copied.back().push_back(CopiedCell(c, r, plain));
-        }
+        const std::vector<std::vector<TCopiedCell>> copied = CopiedBlock(block, plain);
         // By the application's call, or by Ctrl+V at the cell, whatever
         // rows are marked. A grid that does not edit its cells takes a text
         // pasted by the application's leave.
