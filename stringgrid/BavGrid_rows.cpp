@@ -392,12 +392,16 @@ void TBavStringGrid::InsertCols(int col, int count) {
     SetShownColCount(ColCount() + count);
     columnVisibility_.Insert(col, count);
     // The cells past the count move on with the columns before them, to
-    // come back in their own columns should the count grow again.
-    for (int row = 0; row < RowCount(); ++row)
-        for (int i = std::max(AllColCount(), StoredColCount(row) + count) - 1; i >= col + count; --i) {
+    // come back in their own columns should the count grow again; blank
+    // cells at a row's end take no room.
+    for (int row = 0; row < RowCount(); ++row) {
+        int filled = StoredColCount(row);
+        while (filled > AllColCount() - count && !Objects(filled - 1, row) && CellText(filled - 1, row).empty()) --filled;
+        for (int i = std::max(AllColCount(), filled + count) - 1; i >= col + count; --i) {
             SetCells(i, row, Cells(i - count, row));
             SetObjects(i, row, Objects(i - count, row));
         }
+    }
     for (int i = ColCount() - 1; i >= display + count; --i) SetColWidths(i, ColWidths(i - count));
     for (int i = 0; i < count; ++i) {
         SetColWidths(display + i, DefaultColWidth());
