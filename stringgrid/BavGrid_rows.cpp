@@ -517,7 +517,10 @@ void TBavStringGrid::ClearSelectedCells() {
     }
 }
 
+// An editor open on a cell stores its value into the list being cleared,
+// never into the one the application writes next.
 void TBavStringGrid::Clear() {
+    HideCellEditor();
     if (!ComponentState().Contains(csDestroying) && HasNodes()) RemoveAllNodes();
     if (RowCount() > 0 && ColCount() > 0) ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
     gotoText_.clear();

@@ -385,6 +385,7 @@ TEST_F(EditingTest, RowsOrColumnsChangedByCodeUnderAnOpenEditorKeepTheValueInIts
         {"the column before taken out", [this] { grid->RemoveCols(0, 1); }},
         {"the edited column taken out", [this] { grid->RemoveCols(1, 1); }},
         {"the edited column cut by the column count", [this] { grid->SetColCount(1); }},
+        {"every cell cleared for a new list", [this] { grid->Clear(); }},
     };
     for (const TEditorType type : {edNormal, edComboEdit, edUniEdit})
         for (const auto& change : changes) {
