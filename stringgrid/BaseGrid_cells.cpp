@@ -191,7 +191,12 @@ void TBaseGrid::FreeCellObjects(int fromCol, int fromRow, int toCol, int toRow) 
         for (int col = fromCol; col <= toCol; ++col) FreeCellObject(col, row);
 }
 
-void TBaseGrid::FreeAllCellObjects() { FreeCellObjects(0, 0, ColCount() - 1, RowCount() - 1); }
+// A row may hold cells past a lowered column count; past its stored
+// columns no cell holds an object.
+void TBaseGrid::FreeAllCellObjects() {
+    for (int row = 0; row < RowCount(); ++row)
+        for (int col = 0, stored = StoredColCount(row); col < stored; ++col) FreeCellObject(col, row);
+}
 
 // ---- Merged cells ---------------------------------------------------------------------------
 
