@@ -1,15 +1,17 @@
 // Start-up: from the start of the process until the login window's
 // contents are drawn on the screen, against the smallest Qt program that
 // shows one window with Chinese text. The two start in turns, side by side
-// in one run, and the goal compares each one's best wall time: other work
-// on a shared machine can only lengthen a start, and it falls on both
-// alike. The processor time each spent until then, all its threads
-// together, stands beside in the counters (the program does more of its
-// own work than the yardstick while both wait for the X server).
+// in one run, each one's best wall time and processor time (all its
+// threads together) in the counters. The goal is judged on the
+// instructions each start takes until its window is drawn, all threads
+// counted by valgrind's callgrind: a busy machine lengthens the wall time
+// of the side that runs more threads (the program's font threads, which a
+// quiet machine runs beside its main thread) more than the other's, and
+// leaves the count alone. The timed wall ratio is printed beside.
 //
 // Both programs run unchanged; a preloaded probe (startup_probe.cpp)
-// reports when the first window shown has its contents drawn, which for the
-// program is its login window (the main window shows itself only after the
+// reports when the first window shown has its contents drawn, or ends the
+// counted run there, which for the program is its login window (the main window shows itself only after the
 // login). The run starts an Xvfb server of its own unless the caller chose a
 // Qt platform, and gives the programs a runtime folder of their own, so an
 // instance of the program already running (which holds the single-instance
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "bench_main.h"
+#include "doubling.h"
 #include "goals.h"
 #include "side_by_side.h"
 
@@ -79,6 +82,14 @@ StartCost CostToWindow(const char* program) {
     return cost;
 }
 
+// The instructions of `program`'s start until its first window is drawn,
+// all its threads together; zero, with the reason in `error`, when it could
+// not be counted.
+double CountedToWindow(const char* program, std::string& error) {
+    return CallgrindInstructions({program}, true,
+                                 {std::string("LD_PRELOAD=") + STARTUP_PROBE, "STARTUP_PROBE_END=1"}, error);
+}
+
 void StartUpToLoginWindow(benchmark::State& state) {
     BestOfTurns processor, wall;
     for (auto _ : state) {
@@ -97,9 +108,16 @@ void StartUpToLoginWindow(benchmark::State& state) {
     state.counters["minimal_qt_cpu_ms"] = processor.theirs;
     state.counters["serviora_wall_ms"] = wall.ours;
     state.counters["minimal_qt_wall_ms"] = wall.theirs;
-    state.counters["ratio"] = wall.Ratio();
     state.counters["cpu_ratio"] = processor.Ratio();
-    ReportGoal("start-up to the drawn login / minimal Qt", wall.Ratio(), Bound::AtMost, 1.2);
+    state.counters["timed_ratio"] = wall.Ratio();
+    if (ShortBenchmarkRun()) return;
+    // Counted after the timed starts, which left the program's caches
+    // filled as a start on the user's machine finds them.
+    std::string error;
+    const double ours = CountedToWindow(SERVIORA_PROGRAM, error);
+    const double theirs = error.empty() ? CountedToWindow(MINIMAL_QT_PROGRAM, error) : 0;
+    ReportCountedRatio(state, "StartUpToLoginWindow", "start-up to the drawn login / minimal Qt", wall.Ratio(), ours,
+                       theirs, error, 1.2);
 }
 
 BENCHMARK(StartUpToLoginWindow)->Iterations(BenchIterations(21))->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -3,8 +3,10 @@
 // program waits for input with no window update pending, its first window's
 // contents have been drawn and reached the screen, and the probe writes the
 // processor milliseconds the program has spent so far, all its threads
-// together, as a double to the file descriptor named by STARTUP_PROBE_FD.
-// The program itself is not changed.
+// together, as a double to the file descriptor named by STARTUP_PROBE_FD;
+// with STARTUP_PROBE_END set it ends the program there instead (exit status
+// 0), so a count of its instructions from its start stops at the drawn
+// window. The program itself is not changed.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
@@ -35,27 +37,30 @@ public:
 
     // A window's pending update (a flush of what was drawn) is a timer on it.
     void AboutToBlock() {
-        if (!exposed_ || fd_ < 0) return;
+        if (!exposed_ || done_) return;
         QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
         for (QWindow* window : QGuiApplication::topLevelWindows())
             if (!dispatcher->registeredTimers(window).isEmpty()) return;
+        done_ = true;
+        if (std::getenv("STARTUP_PROBE_END")) std::_Exit(0);
+        if (fd_ < 0) return;
         timespec spent{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
         const double milliseconds = double(spent.tv_sec) * 1e3 + double(spent.tv_nsec) / 1e6;
         if (write(fd_, &milliseconds, sizeof milliseconds) != sizeof milliseconds) std::_Exit(2);
-        fd_ = -1;
     }
 
 private:
     int fd_;
     bool listening_ = false;
     bool exposed_ = false;
+    bool done_ = false;
 };
 
 void InstallWatcher() {
     const char* fd = std::getenv("STARTUP_PROBE_FD");
-    if (!fd) return;
-    auto* watcher = new DrawnWatcher(std::atoi(fd));
+    if (!fd && !std::getenv("STARTUP_PROBE_END")) return;
+    auto* watcher = new DrawnWatcher(fd ? std::atoi(fd) : -1);
     watcher->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(watcher);
 }
