@@ -148,6 +148,13 @@ public:
 // long run would check an ever larger grid, its time growing with the
 // square of its steps.
 constexpr std::size_t kMaxRows = 64;
+// Likewise a block pasted as text past the last column grows the grid by
+// its width, and a block that takes in an area across a whole row (a
+// group's header) is as wide as the grid: pasted at its middle, it makes
+// the grid half as wide again, and a long run would check tens of
+// thousands of columns. A paste that would grow the grid past this count
+// goes in the cell format, which lands within the grid.
+constexpr int kMaxPastedCols = 9;
 
 const char* const kConditions[] = {">0", "<3", "!5", "=-12"};
 
@@ -1116,7 +1123,11 @@ private:
         const int lastRow = landing.empty() ? rows - 1 : landing.back();
         for (int r = std::min(block.Top, toRow); r <= std::max(block.Bottom, lastRow) && subGrouped_ >= 0; ++r)
             if (IsDataRow(r)) return grid_->Navigation()->SetAllowFmtClipboard(false);
-        bool plain = op.d & 2;
+        // A text block that would grow the list past a long run's bounds
+        // (kMaxRows, kMaxPastedCols) goes in the cell format, as in the flat
+        // list.
+        const int pastRows = height - int(landing.size()), pastCols = std::max(0, toCol + width - cols);
+        bool plain = (op.d & 2) && rows_.size() + std::size_t(pastRows) <= kMaxRows && Cols() + pastCols <= kMaxPastedCols;
         const std::vector<std::vector<TCopiedCell>> copied = CopiedBlock(block, plain);
         // Rule: a block pasted as text past the last data row or column
         // grows the grid (AllowClipboardRowGrow, AllowClipboardColGrow): the
@@ -1127,8 +1138,8 @@ private:
         // flat list: each text stays in the cell it lands on, a covered
         // cell's out of sight until the area is split.
         const int landed = int(landing.size());
-        const int grownRows = plain ? height - landed : 0;
-        const int grownCols = plain ? std::max(0, toCol + width - cols) : 0;
+        const int grownRows = plain ? pastRows : 0;
+        const int grownCols = plain ? pastCols : 0;
         grid_->Navigation()->SetAllowFmtClipboard(!plain);
         // The model's width with the columns the paste adds, also when no
         // data row is left to hold them.
@@ -2038,7 +2049,8 @@ private:
         if (block.Left < 2) return grid_->Navigation()->SetAllowFmtClipboard(false);
         const int height = block.Bottom - block.Top + 1, width = block.Right - block.Left + 1;
         const int grownRows = std::max(0, toRow + height - rows), grownCols = std::max(0, toCol + width - cols);
-        bool plain = (op.d & 2) && !StandIn() && rows_.size() + std::size_t(grownRows) <= kMaxRows && cols + grownCols <= 9;
+        bool plain = (op.d & 2) && !StandIn() && rows_.size() + std::size_t(grownRows) <= kMaxRows &&
+                     cols + grownCols <= kMaxPastedCols;
         const std::vector<std::vector<TCopiedCell>> copied = CopiedBlock(block, plain);
         // By the application's call, or by Ctrl+V at the cell, whatever
         // rows are marked. A grid that does not edit its cells takes a text
