@@ -1,7 +1,11 @@
 # Writes a C++ source that registers form descriptions with the platform's
-# form-resource table, each under the class name of its root object.
-# Run as: cmake -DOUTPUT=<file.cpp> -DFORMS=<a.dfm|b.dfm> -P EmbedForms.cmake
+# form-resource table, each under the class name of its root object. The
+# class name is read from the text in FORMS; the bytes embedded are those of
+# the file in the same place of EMBEDDED (the text itself, or its binary
+# layout).
+# Run as: cmake -DOUTPUT=<file.cpp> -DFORMS=<a.dfm|b.dfm> -DEMBEDDED=<a|b> -P EmbedForms.cmake
 string(REPLACE "|" ";" FORMS "${FORMS}")
+string(REPLACE "|" ";" EMBEDDED "${EMBEDDED}")
 set(body "")
 set(calls "")
 set(index 0)
@@ -13,7 +17,8 @@ foreach(form IN LISTS FORMS)
     message(FATAL_ERROR "${form}: no 'object Name: TClass' at the start")
   endif()
   set(class_name "${CMAKE_MATCH_3}")
-  file(READ "${form}" hex HEX)
+  list(GET EMBEDDED ${index} embedded)
+  file(READ "${embedded}" hex HEX)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
   string(APPEND body "const unsigned char form${index}[] = {${bytes}};\n")
   string(APPEND calls "    RegisterFormResource(\"${class_name}\", form${index}, sizeof form${index});\n")

@@ -104,23 +104,43 @@ function(serviora_test_environment test)
     FIXTURES_REQUIRED user_folders)
 endfunction()
 
-# serviora_embed_forms(<target>)
+# serviora_embed_forms(<target> [BINARY])
 # Embeds every .dfm of the current source folder into the program, where a
-# form or data module finds its description by its class name. For a static
+# form or data module finds its description by its class name. With BINARY
+# each is embedded in its binary layout, made at build time by
+# serviora-formbinary, so that reading a form at start-up does not parse its
+# text and hex digits again; without, as the text written here. For a static
 # library the registration object goes straight onto the link line of each
 # program that uses the library, so the linker cannot drop it.
 function(serviora_embed_forms target)
+  cmake_parse_arguments(PARSE_ARGV 1 embed "BINARY" "" "")
   file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.dfm)
   if(NOT forms)
     return()
   endif()
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_forms.cpp)
+  set(embedded ${forms})
+  if(embed_BINARY)
+    set(embedded "")
+    foreach(form IN LISTS forms)
+      get_filename_component(name ${form} NAME)
+      set(binary ${CMAKE_CURRENT_BINARY_DIR}/binary_forms/${name})
+      add_custom_command(
+        OUTPUT ${binary}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/binary_forms
+        COMMAND serviora-formbinary ${form} ${binary}
+        DEPENDS ${form} serviora-formbinary
+        VERBATIM)
+      list(APPEND embedded ${binary})
+    endforeach()
+  endif()
   string(REPLACE ";" "|" forms_arg "${forms}")
+  string(REPLACE ";" "|" embedded_arg "${embedded}")
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${output} "-DFORMS=${forms_arg}"
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${output} "-DFORMS=${forms_arg}" "-DEMBEDDED=${embedded_arg}"
             -P ${PROJECT_SOURCE_DIR}/cmake/EmbedForms.cmake
-    DEPENDS ${forms} ${PROJECT_SOURCE_DIR}/cmake/EmbedForms.cmake
+    DEPENDS ${forms} ${embedded} ${PROJECT_SOURCE_DIR}/cmake/EmbedForms.cmake
     COMMENT "Embedding form descriptions of ${target}"
     VERBATIM)
   get_target_property(type ${target} TYPE)
