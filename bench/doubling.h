@@ -30,6 +30,7 @@
 #include <iterator>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,19 +155,66 @@ inline void CountRunHere(const DoublingCase& c, long n) {
     CountHere([&] { c.run(n); });
 }
 
-// The instructions callgrind counts in a run of `arguments` (a program and
-// its arguments, looked up on the PATH), given `variables` beside this
-// program's environment: from its start, or with `fromStart` false only
-// what CountHere counts; the count is the total of callgrind's profile.
-// Zero, with the reason in `error`, when valgrind is missing or the run
-// failed.
+// What a counted run is judged on: the instructions it executes, or for
+// work whose cost is in touching memory its estimated cycles, the
+// instructions plus 10 for each first-level cache miss and 100 for each
+// last-level miss in callgrind's simulation of the caches. The caches
+// simulated are fixed, those of a usual processor of this machine's kind
+// (32 KB of instructions and 48 KB of data at the first level, 32 MB at
+// the last), not what the processor says of itself: a virtual machine's
+// processor says what its host lets it (here 512 MB at the last level, which
+// would hold a whole snapshot and count none of its misses).
+enum class Counting { Instructions, EstimatedCycles };
+
+inline const char* CountingName(Counting counting) {
+    return counting == Counting::Instructions ? "instructions" : "estimated cycles";
+}
+
+// The weight of one of callgrind's events in the figure counted.
+inline double CountedWeight(const std::string& event) {
+    if (event == "Ir") return 1;
+    if (event == "I1mr" || event == "D1mr" || event == "D1mw") return 10;
+    if (event == "ILmr" || event == "DLmr" || event == "DLmw") return 100;
+    return 0;
+}
+
+// The figure of a callgrind profile's totals: its events weighed by
+// CountedWeight, the names given on its "events:" line.
+inline double CountedTotal(std::istream& profile) {
+    std::vector<std::string> events;
+    double total = 0;
+    for (std::string line; std::getline(profile, line);) {
+        const std::size_t colon = line.find(':');
+        const std::string key = line.substr(0, colon);
+        if (colon == std::string::npos || (key != "events" && key != "totals" && key != "summary")) continue;
+        std::istringstream fields(line.substr(colon + 1));
+        if (key == "events") {
+            events.assign(std::istream_iterator<std::string>(fields), {});
+            continue;
+        }
+        total = 0;
+        double count = 0;
+        for (std::size_t i = 0; i < events.size() && fields >> count; ++i) total += CountedWeight(events[i]) * count;
+    }
+    return total;
+}
+
+// What callgrind counts (the instructions, or with `counting` the estimated
+// cycles) in a run of `arguments` (a program and its arguments, looked up
+// on the PATH), given `variables` beside this program's environment: from
+// its start, or with `fromStart` false only what CountHere counts; the
+// count is the total of callgrind's profile. Zero, with the reason in
+// `error`, when valgrind is missing or the run failed.
 inline double CallgrindInstructions(const std::vector<std::string>& arguments, bool fromStart,
-                                    std::vector<std::string> variables, std::string& error) {
+                                    std::vector<std::string> variables, std::string& error,
+                                    Counting counting = Counting::Instructions) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string files = std::string(runtime ? runtime : "/tmp") + "/counted-" + std::to_string(getpid());
     const std::string profile = files + ".out", messages = files + ".log";
     std::vector<std::string> command = {"valgrind", "--tool=callgrind", "--quiet",
                                         "--callgrind-out-file=" + profile};
+    if (counting == Counting::EstimatedCycles)
+        command.insert(command.end(), {"--cache-sim=yes", "--I1=32768,8,64", "--D1=49152,12,64", "--LL=33554432,16,64"});
     if (!fromStart) {
         command.emplace_back("--instr-atstart=no");
         command.emplace_back("--collect-atstart=no");
@@ -193,10 +241,8 @@ inline double CallgrindInstructions(const std::vector<std::string>& arguments, b
     }
     int status = 0;
     waitpid(child, &status, 0);
-    double total = 0;
     std::ifstream in(profile);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0) total = std::atof(line.c_str() + line.find(':') + 1);
+    const double total = CountedTotal(in);
     std::remove(profile.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         // What valgrind and the program said shows why.
@@ -210,13 +256,14 @@ inline double CallgrindInstructions(const std::vector<std::string>& arguments, b
     return error.empty() ? total : 0;
 }
 
-// The instructions the benchmark named `what` counts with CountHere when
-// this program runs again under callgrind with only that benchmark, told
-// `what` and `n` (a case's size, or which side of a gauge) in
-// kCountedCaseVariable and kCountedSizeVariable; nothing is counted until
-// CountHere starts it. Zero, with the reason in `error`, when valgrind is
-// missing or the run failed.
-inline double CountedInstructions(const std::string& what, long n, std::string& error) {
+// The instructions (or with `counting` the estimated cycles) the benchmark
+// named `what` counts with CountHere when this program runs again under
+// callgrind with only that benchmark, told `what` and `n` (a case's size,
+// or which side of a gauge) in kCountedCaseVariable and
+// kCountedSizeVariable; nothing is counted until CountHere starts it. Zero,
+// with the reason in `error`, when valgrind is missing or the run failed.
+inline double CountedInstructions(const std::string& what, long n, std::string& error,
+                                  Counting counting = Counting::Instructions) {
     // This very image, not the file at its path, which a build going on
     // beside may be replacing.
     const std::string program = "/proc/" + std::to_string(getpid()) + "/exe";
@@ -224,7 +271,7 @@ inline double CountedInstructions(const std::string& what, long n, std::string& 
     return CallgrindInstructions({program, "--benchmark_filter=^" + literal + "(/|$)"}, false,
                                  {std::string(kCountedCaseVariable) + "=" + what,
                                   std::string(kCountedSizeVariable) + "=" + std::to_string(n)},
-                                 error);
+                                 error, counting);
 }
 
 // Whether this run of the program counts one size of a counted case: it
@@ -309,7 +356,8 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
 }
 
 // A side-by-side gauge whose two sides both run in this process is judged
-// on their instructions, each side counted in a run of its own: in that
+// on their instructions (or estimated cycles), each side counted in a run
+// of its own: in that
 // run CountingSide(what) gives the side to count (0 ours, 1 the
 // reference; -1 in any other run), which the benchmark named `what` counts
 // with CountHere once, its input built. The timed ratio is printed beside,
@@ -319,33 +367,35 @@ inline int CountingSide(const std::string& what) {
     return counted && what == counted ? std::atoi(std::getenv(kCountedSizeVariable)) : -1;
 }
 
-// Judges a gauge on the ratio of its two sides' counted instructions, `ours`
-// to `theirs` (missed loudly when `error` says why one was not counted),
-// with the timed ratio printed beside.
+// Judges a gauge on the ratio of its two sides' counted instructions (or
+// estimated cycles, as `counting` says), `ours` to `theirs` (missed loudly
+// when `error` says why one was not counted), with the timed ratio printed
+// beside.
 inline void ReportCountedRatio(benchmark::State& state, const std::string& what, const std::string& goal,
                                double timedRatio, double ours, double theirs, const std::string& error,
-                               double bound) {
+                               double bound, Counting counting = Counting::Instructions) {
     const double counted = error.empty() && theirs > 0 ? ours / theirs : HUGE_VAL;
     if (!error.empty()) {
         std::fprintf(stderr, "%s: %s\n", what.c_str(), error.c_str());
         state.SkipWithError(error.c_str());
     }
+    const std::string unit = counting == Counting::Instructions ? "_instructions" : "_cycles";
     state.counters["timed_ratio"] = timedRatio;
-    state.counters["platform_instructions"] = ours;
-    state.counters["reference_instructions"] = theirs;
+    state.counters["platform" + unit] = ours;
+    state.counters["reference" + unit] = theirs;
     state.counters["ratio"] = counted;
     std::printf("%s: timed %.2f, counted %.2f\n", goal.c_str(), timedRatio, counted);
-    ReportGoal(goal + ", counted in instructions", counted, Bound::AtMost, bound);
+    ReportGoal(goal + ", counted in " + CountingName(counting), counted, Bound::AtMost, bound);
 }
 
 inline void JudgeCountedSideBySide(benchmark::State& state, const std::string& what, const std::string& goal,
-                                   double timedRatio, double bound) {
+                                   double timedRatio, double bound, Counting counting = Counting::Instructions) {
     state.counters["timed_ratio"] = timedRatio;
     if (ShortBenchmarkRun()) return;
     std::string error;
-    const double ours = CountedInstructions(what, 0, error);
-    const double theirs = error.empty() ? CountedInstructions(what, 1, error) : 0;
-    ReportCountedRatio(state, what, goal, timedRatio, ours, theirs, error, bound);
+    const double ours = CountedInstructions(what, 0, error, counting);
+    const double theirs = error.empty() ? CountedInstructions(what, 1, error, counting) : 0;
+    ReportCountedRatio(state, what, goal, timedRatio, ours, theirs, error, bound, counting);
 }
 
 // Registers the benchmark that measures a counted case under the case's
