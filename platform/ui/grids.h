@@ -499,7 +499,15 @@ protected:
     void DeleteColumn(int col) override;
     void DeleteRow(int row) override;
     AnsiString GetEditText(int col, int row) override;
+    // The editor's text into its cell: the one write that leaves the editor
+    // as it is.
     void SetEditText(int col, int row, const AnsiString& value) override;
+    // A cell's text was set by code (SetCells, a line of Cols or Rows):
+    // the editor shown over it reads it again (InvalidateEditor), so that
+    // what it holds is no longer stored over the new text. A descendant
+    // that stores its cells under other indexes than it shows them finds
+    // its editor's cell itself.
+    virtual void CellSetByCode(int col, int row);
 
 private:
     struct Cell {
@@ -517,6 +525,7 @@ private:
     std::vector<std::vector<Cell>> rows_;
     std::map<int, std::unique_ptr<LineStrings>> cols_;
     std::map<int, std::unique_ptr<LineStrings>> rowLists_;
+    bool settingEditText_ = false;  // SetEditText is storing the editor's text
 };
 
 // The grid's in-place editor: a borderless single-line edit owned by the

@@ -2,6 +2,7 @@
 // and the column and row lists that view it.
 #include <algorithm>
 
+#include "platform/rtl/valuerestorer.h"
 #include "platform/ui/grids.h"
 #include "platform/ui/grids_internal.h"
 
@@ -109,6 +110,11 @@ void TStringGrid::SetCells(int col, int row, const AnsiString& value) {
     // would make every blank cell written cost a cell.
     if (!value.empty() || FindCell(col, row)) CellForWrite(col, row).text = value;
     InvalidateCell(col, row);
+    if (!settingEditText_) CellSetByCode(col, row);
+}
+
+void TStringGrid::CellSetByCode(int col, int row) {
+    if (col == Col() && row == Row()) InvalidateEditor();
 }
 
 int TStringGrid::StoredColCount(int row) const {
@@ -240,5 +246,6 @@ AnsiString TStringGrid::GetEditText(int col, int row) {
 }
 
 void TStringGrid::SetEditText(int col, int row, const AnsiString& value) {
+    const ValueRestorer setting(settingEditText_, true);
     SetCells(col, row, value);
 }

@@ -2,6 +2,7 @@
 // keyboard, wheel and scroll bar, selecting by mouse, sizing and moving
 // columns, in-place editing (Esc included), dropping a dragged control on
 // it, and a descendant's own cell drawing.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/rtl/datetime.h"
 #include "tests/platform/win/window_fixture.h"
 #include "platform/ui/graphics.h"
+#include "platform/rtl/stringlist.h"
 #include "platform/ui/grids.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
@@ -380,6 +382,48 @@ TEST_F(GridControlTest, EscRestoresTheCellsTextAndHidesTheEditor) {
             EXPECT_FALSE(grid->EditorMode());
             EXPECT_TRUE(grid->Focused());
         }
+    }
+}
+
+// Code that sets the text of the cell being edited (a list filled again)
+// shows it in the editor, whichever way it reaches the cell: what was typed
+// before is not stored over it when the editor closes. Typing afterwards
+// edits the new text.
+TEST_F(GridControlTest, TextSetByCodeOnTheEditedCellShowsInTheEditor) {
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    TStringList line;
+    // A copy of a grid line with `text` at `index`, to assign back.
+    const auto LineWith = [&](TStrings* gridLine, int index, const AnsiString& text) {
+        line.Assign(gridLine);
+        line.SetStrings(index, text);
+        return &line;
+    };
+    const struct Road {
+        const char* name;
+        std::function<void(const AnsiString&)> set;
+    } roads[] = {
+        {"SetCells", [&](const AnsiString& text) { grid->SetCells(2, 3, text); }},
+        {"Rows", [&](const AnsiString& text) { grid->SetRows(3, LineWith(grid->Rows(3), 2, text)); }},
+        {"Cols", [&](const AnsiString& text) { grid->SetCols(2, LineWith(grid->Cols(2), 3, text)); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        grid->SetCells(2, 3, "old");
+        grid->FocusCell(2, 3, true);
+        Key(VK_F2);
+        SimulateTyping("NEW");
+        ProcessMessages();
+        ASSERT_EQ(grid->InplaceEditor()->EditText(), "NEW");
+        road.set("fresh");
+        EXPECT_TRUE(grid->InplaceEditor()->Visible());
+        EXPECT_EQ(grid->InplaceEditor()->EditText(), "fresh");
+        Key(VK_END);
+        SimulateTyping("2");
+        ProcessMessages();
+        EXPECT_EQ(grid->InplaceEditor()->EditText(), "fresh2");
+        Key(VK_DOWN);
+        EXPECT_EQ(grid->Cells(2, 3), "fresh2");
+        Key(VK_ESCAPE);
     }
 }
 
