@@ -352,6 +352,8 @@ void TCustomForm::CMShowingChanged(TMessage&) {
         ShowWindow(Handle(), commands[windowState_]);
         if (formStyle_ == fsMDIChild) Activate();
     } else {
+        // A form hidden without a close leaves its control all the same.
+        if (!ComponentState().Contains(csDestroying)) LeaveFocusedControl();
         DoHide();
         if (Screen->ActiveCustomForm() == this) Screen->SetActiveForm(nullptr);
         ShowWindow(Handle(), SW_HIDE);
@@ -383,9 +385,7 @@ int TCustomForm::ShowModal() {
         for (;;) {
             if (modalResult_ != mrNone) {
                 // Closing a modal form may be refused or turned into another action.
-                TCloseAction action = caHide;
-                if (CloseQuery()) DoClose(action);
-                else action = caNone;
+                const TCloseAction action = QueryClose(caHide);
                 if (action == caFree) Release();
                 if (action != caNone) break;
                 modalResult_ = mrNone;
@@ -409,10 +409,9 @@ void TCustomForm::Close() {
         modalResult_ = mrCancel;
         return;
     }
-    if (!CloseQuery()) return;
     TCloseAction action = caHide;
     if (formStyle_ == fsMDIChild) action = borderIcons_.Contains(biMinimize) ? caMinimize : caNone;
-    DoClose(action);
+    action = QueryClose(action);
     switch (action) {
     case caHide: Hide(); break;
     case caMinimize: SetWindowState(wsMinimized); break;
@@ -423,6 +422,40 @@ void TCustomForm::Close() {
 }
 
 void TCustomForm::DoClose(TCloseAction& action) { onClose_(this, action); }
+
+// The control holding the focus is left before the handlers hear of the
+// close, so that one keeping what was typed when it is left (an edit
+// storing its value, a cell editor writing its cell) has kept it for them.
+// A close that does not happen gives the control back the focus it still
+// holds, without an enter: the user never came into it, and its caret and
+// selection stay as they were. It is left once more when the focus moves on.
+TCloseAction TCustomForm::QueryClose(TCloseAction action) {
+    TWinControl* left = LeaveFocusedControl();
+    try {
+        if (CloseQuery()) DoClose(action);
+        else action = caNone;
+    } catch (...) {
+        GiveBackLeftControl(left);
+        throw;
+    }
+    if (action == caNone) GiveBackLeftControl(left);
+    return action;
+}
+
+// Exits run as if the form itself took the focus; the active control stays,
+// for the focus to go back to when the form is active again.
+TWinControl* TCustomForm::LeaveFocusedControl() {
+    TWinControl* left = focusedControl_;
+    if (!left || left == this) return nullptr;
+    focusedControl_ = this;
+    RunExitsAndEnters(left, this);
+    return left;
+}
+
+void TCustomForm::GiveBackLeftControl(TWinControl* left) {
+    if (left && focusedControl_ == this && left->HandleAllocated() && GetFocus() == left->Handle())
+        focusedControl_ = left;
+}
 
 bool TCustomForm::CloseQuery() {
     if (formStyle_ == fsMDIForm)

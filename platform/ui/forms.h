@@ -233,6 +233,14 @@ private:
     // control when it can, else the first in tab order (null: none can).
     TWinControl* FocusTarget() const;
     void RunExitsAndEnters(TWinControl* from, TWinControl* to);
+    // Runs CloseQuery and, when it agrees, OnClose with `action`; answers
+    // the action (caNone: the form stays).
+    TCloseAction QueryClose(TCloseAction action);
+    // The exits of the control holding the focus, as if the form took it;
+    // answers the control left (null: none held the focus).
+    TWinControl* LeaveFocusedControl();
+    // `left` is the focused control again when it still holds the focus.
+    void GiveBackLeftControl(TWinControl* left);
 
     void SendToClient(UINT message, WPARAM wParam);
 

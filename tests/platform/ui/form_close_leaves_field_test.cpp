@@ -1,0 +1,176 @@
+// A form closed or hidden while the user is typing in a field: the field is
+// left (OnExit, where fields keep what was typed) before the form's
+// handlers hear of it, whichever way the window goes, and only once; a
+// close that is refused gives the field back as it was, to be left again
+// when the focus moves on; another application taking the foreground leaves
+// nothing.
+#include <functional>
+
+#include "platform/ui/buttons.h"
+#include "platform/ui/stdctrls_combo.h"
+#include "platform/ui/stdctrls_edit.h"
+#include "tests/platform/ui/control_fixture.h"
+
+namespace {
+
+// A field that keeps its text when it is left, as a data entry field
+// stores what was typed into its record.
+struct KeptField {
+    TWinControl* control = nullptr;
+    AnsiString kept;
+    int exits = 0;
+    int enters = 0;
+
+    void Watch(TWinControl* field) {
+        control = field;
+        field->SetOnExit([this](TObject*) {
+            ++exits;
+            kept = control->Text();
+        });
+        field->SetOnEnter([this](TObject*) { ++enters; });
+    }
+};
+
+void AltF4() {
+    SimulateKey(VK_MENU, true);
+    SimulateKey(VK_F4, true);
+    SimulateKey(VK_F4, false);
+    SimulateKey(VK_MENU, false);
+}
+
+const AnsiString kTyped = "4711";
+
+}  // namespace
+
+using FormCloseTest = ControlTest;
+
+TEST_F(FormCloseTest, TheFieldBeingTypedInIsLeftOnceBeforeTheCloseHandlersWhicheverWayTheWindowGoes) {
+    const struct {
+        const char* name;
+        std::function<TWinControl*(TForm*)> make;
+    } fields[] = {
+        {"edit", [](TForm* form) -> TWinControl* { return Place<TEdit>(form, 10, 10, 150, 22); }},
+        {"memo", [](TForm* form) -> TWinControl* { return Place<TMemo>(form, 10, 10, 150, 60); }},
+        {"combo", [](TForm* form) -> TWinControl* { return Place<TComboBox>(form, 10, 10, 150, 22); }},
+        {"edit on a panel",
+         [](TForm* form) -> TWinControl* { return Place<TEdit>(Place<TPanel>(form, 10, 10, 200, 80), 5, 5, 150, 22); }},
+    };
+    // How the window goes away: a road sets the tool button's OnClick for
+    // the button to be clicked. Modal roads run inside ShowModal and wait in
+    // its queue behind the typing.
+    const struct {
+        const char* name;
+        bool modal;
+        std::function<void(TForm*, TSpeedButton*)> close;
+    } roads[] = {
+        {"the title bar's close button", false,
+         [](TForm* form, TSpeedButton*) { PostMessage(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"Alt+F4", false, [](TForm*, TSpeedButton*) { AltF4(); }},
+        {"a tool button calling Close", false,
+         [](TForm* form, TSpeedButton* button) { button->SetOnClick([form](TObject*) { form->Close(); }); }},
+        {"the application hiding the form", false, [](TForm* form, TSpeedButton*) { form->Hide(); }},
+        {"Alt+F4 on a modal form", true, [](TForm*, TSpeedButton*) { AltF4(); }},
+        {"a tool button calling Close on a modal form", true,
+         [](TForm* form, TSpeedButton* button) { button->SetOnClick([form](TObject*) { form->Close(); }); }},
+        {"a tool button setting ModalResult", true,
+         [](TForm* form, TSpeedButton* button) {
+             button->SetOnClick([form](TObject*) { form->SetModalResult(mrOk); });
+         }},
+    };
+    for (const auto& road : roads)
+        for (const auto& kind : fields) {
+            SCOPED_TRACE(std::string(kind.name) + " closed by " + road.name);
+            TForm* form = NewForm(320, 200);
+            KeptField field;
+            field.Watch(kind.make(form));
+            // A tool button takes no focus: clicking it leaves the field alone.
+            auto* tool = Place<TSpeedButton>(form, 200, 120, 60, 22);
+            std::vector<AnsiString> seen;
+            const auto record = [&] { seen.push_back(field.kept); };
+            form->SetOnCloseQuery([&](TObject*, bool&) { record(); });
+            form->SetOnClose([&](TObject*, TCloseAction&) { record(); });
+            form->SetOnHide([&](TObject*) { record(); });
+            const auto typeAndClose = [&] {
+                field.control->SetFocus();
+                SimulateTyping(kTyped);
+                if (!road.modal) ProcessMessages();
+                road.close(form, tool);
+                if (tool->OnClick()) QueueClick(tool);
+            };
+            if (road.modal) {
+                form->SetOnActivate([&](TObject*) {
+                    form->SetOnActivate(nullptr);
+                    typeAndClose();
+                });
+                form->ShowModal();
+            } else {
+                form->Show();
+                ProcessMessages();
+                typeAndClose();
+                ProcessMessages();
+            }
+            EXPECT_FALSE(form->Visible()) << "the window stayed";
+            ASSERT_FALSE(seen.empty()) << "no handler ran";
+            for (const AnsiString& value : seen) EXPECT_EQ(value, kTyped) << "a handler ran before the field kept the text";
+
+            // The focus really moves to another window: the field was left already.
+            TForm* next = NewForm();
+            auto* other = Place<TEdit>(next, 10, 10, 100, 22);
+            next->Show();
+            other->SetFocus();
+            ProcessMessages();
+            EXPECT_EQ(field.exits, 1);
+            delete next;
+            delete form;
+            ProcessMessages();
+        }
+}
+
+TEST_F(FormCloseTest, ARefusedCloseGivesTheFieldBackToBeLeftAgainWithWhatIsTypedAfter) {
+    for (const bool refusedByOnClose : {false, true}) {
+        SCOPED_TRACE(refusedByOnClose ? "OnClose answers caNone" : "OnCloseQuery says no");
+        TForm* form = NewForm(320, 200);
+        KeptField field;
+        field.Watch(Place<TEdit>(form, 10, 10, 150, 22));
+        auto* other = Place<TEdit>(form, 10, 50, 150, 22);
+        form->SetOnCloseQuery([&](TObject*, bool& canClose) { canClose = refusedByOnClose; });
+        form->SetOnClose([](TObject*, TCloseAction& action) { action = caNone; });
+        form->Show();
+        field.control->SetFocus();
+        ProcessMessages();
+        SimulateTyping("47");
+        ProcessMessages();
+
+        form->Close();
+        ProcessMessages();
+        EXPECT_TRUE(form->Visible());
+        EXPECT_EQ(field.kept, "47") << "the field was not left for the handlers";
+        EXPECT_TRUE(field.control->Focused()) << "the field lost the focus";
+        EXPECT_EQ(form->ActiveControl(), field.control);
+        EXPECT_EQ(field.enters, 1) << "the field the user never left was entered again";
+
+        SimulateTyping("11");
+        ProcessMessages();
+        other->SetFocus();
+        ProcessMessages();
+        EXPECT_EQ(field.kept, kTyped) << "what was typed after the refusal was not kept";
+        EXPECT_EQ(field.exits, 2);
+        delete form;
+        ProcessMessages();
+    }
+}
+
+TEST_F(FormCloseTest, AnotherApplicationTakingTheForegroundLeavesNoField) {
+    TForm* form = NewForm(320, 200);
+    KeptField field;
+    field.Watch(Place<TEdit>(form, 10, 10, 150, 22));
+    form->Show();
+    field.control->SetFocus();
+    ProcessMessages();
+    ApplicationActivated(false);
+    ProcessMessages();
+    ApplicationActivated(true);
+    ProcessMessages();
+    EXPECT_EQ(field.exits, 0);
+    EXPECT_TRUE(field.control->Focused());
+}
