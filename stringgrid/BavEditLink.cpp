@@ -75,11 +75,15 @@ void TEditLink::Open(TBavStringGrid* grid, int col, int row, char typed) {
     SetEditorLook(brush.Color(), &font);
     SetEditorProperties();
     if (grid->OnGetEditorProp()) grid->OnGetEditorProp()(grid, col, row, this);
-    SetEditorValue(grid->GetEditText(col, row));
-    openedValue_ = GetEditorValue();
+    Reload();
     SetEditorFocus(true);
     if (typed && GetEditControl()) PostMessage(GetEditControl()->Handle(), WM_CHAR, WPARAM(Byte(typed)), 0);
     grid->currentEditorControl_ = GetEditControl();
+}
+
+void TEditLink::Reload() {
+    SetEditorValue(grid_->GetEditText(editCell_.X, editCell_.Y));
+    openedValue_ = GetEditorValue();
 }
 
 void TEditLink::ReadBack() {

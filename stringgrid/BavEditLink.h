@@ -44,6 +44,9 @@ public:
     // The grid's steps to open the link over a cell (the typed character
     // posted to the control when not 0) and to read it back.
     void Open(TBavStringGrid* grid, int col, int row, char typed);
+    // The control takes the cell's text again as the value it opened with
+    // (the application set it).
+    void Reload();
     void ReadBack();
 
     TBavStringGrid* Grid() const { return grid_; }

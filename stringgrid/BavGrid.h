@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/valuerestorer.h"
 #include "platform/ui/comctrls_richedit.h"
 #include "platform/ui/imagelist.h"
 #include "stringgrid/BaseGrid.h"
@@ -858,6 +859,11 @@ public:
     void EditLinkWindowProc(TMessage& message);
     void TabNavigate(bool backward);
     virtual void RestoreCellText();
+    // The cell being edited written as a step of the edit itself (the
+    // editor's value stored, corrected, refused or put back) while the
+    // result lives: the open editor does not take it for a text the
+    // application set (CellSetByCode).
+    [[nodiscard]] ValueRestorer<bool> EditStep() { return ValueRestorer<bool>(editStepWriting_, true); }
     TEditorType CurrentEditorType() const { return currentEditorType_; }
     bool EditorActive() const { return editorActive_; }
     bool EditPending() const { return editPending_; }
@@ -1470,6 +1476,7 @@ protected:
     bool CanEditShow() override;
     AnsiString GetEditText(int col, int row) override;
     void SetEditText(int col, int row, const AnsiString& value) override;
+    void CellSetByCode(int col, int row) override;
     bool SelectCell(int col, int row) override;
     void KeyPress(char& key) override;
     void KeyUp(Word& key, TShiftState shift) override;
@@ -1924,6 +1931,7 @@ private:
     bool editChangeMuted_ = false;
     bool editingDonePending_ = false;
     bool readingBack_ = false;
+    bool editStepWriting_ = false;
     bool textEditorShown_ = false;
     bool editingSwitchedOff_ = false;
     bool cellChangingMuted_ = false;

@@ -117,9 +117,35 @@ void TBavStringGrid::SetEditText(int col, int row, const AnsiString& value) {
     TBaseGrid::SetEditText(RealColIndex(base.X), base.Y, editor ? editor->StoredTextFor(col, row, value) : value);
 }
 
+// The application set the text of the cell being edited (a list filled
+// again): the open editor shows it, and the edit starts again from it, so
+// that neither Enter stores what was typed before over it nor Esc an older
+// text. The edit's own steps write the cell too (a value stored, corrected,
+// refused, put back or read back from a control): those are no news to it.
+void TBavStringGrid::CellSetByCode(int col, int row) {
+    if (editStepWriting_ || validating_ || readingBack_) return;
+    const bool inplaceShown = IsInplaceType(currentEditorType_) && InplaceEditor() && InplaceEditor()->Visible();
+    const bool controlShown = editorActive_ && !IsInplaceType(currentEditorType_);
+    if (!inplaceShown && !controlShown) return;
+    if (GetBaseCell(RealColIndex(Col()), Row()) != TGridCoord{col, row}) return;
+    SaveEditStart(Col(), Row());
+    GetCurrentCellText(editStartText_);
+    if (inplaceShown) {
+        InvalidateEditor();
+    } else if (currentEditorType_ == edCustom) {
+        if (editLink_) editLink_->Reload();
+    } else {
+        const TGridCoord shown = GetBaseCell(Col(), Row());
+        editors_->Reload(currentEditorType_, RealColIndex(shown.X), shown.Y, GetEditText(shown.X, shown.Y));
+    }
+}
+
 // Display and real columns are one here, so the start text goes back once:
 // writing the display text over it would store a formatted text in its place.
-void TBavStringGrid::RestoreCellText() { SetCellText(RealColIndex(Col()), Row(), editStartText_); }
+void TBavStringGrid::RestoreCellText() {
+    const auto step = EditStep();
+    SetCellText(RealColIndex(Col()), Row(), editStartText_);
+}
 
 // Hiding the editor's control during the read-back moves the focus, and
 // the control's exit asks to hide it again: that nested request is the

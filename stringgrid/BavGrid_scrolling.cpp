@@ -58,6 +58,7 @@ void TBavStringGrid::SetCurrentEditText(const AnsiString& text) {
 }
 
 void TBavStringGrid::CommitCellText(int col, int row, const AnsiString& text) {
+    const auto step = EditStep();
     SetEditText(DisplayColIndex(col), row, text);
     SetCellText(col, row, text);
 }

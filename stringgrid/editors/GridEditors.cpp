@@ -48,7 +48,10 @@ template <class Editor>
 bool CommitText(TBavStringGrid* grid, Editor* editor) {
     if (!grid->Editors()->Changed(grid->CurrentEditorType())) return true;
     const AnsiString text = editor->Text();
-    grid->SetCurrentCellText(text);
+    {
+        const auto step = grid->EditStep();
+        grid->SetCurrentCellText(text);
+    }
     const bool valid = grid->ValidateCell(text);
     AnsiString current;
     grid->GetCurrentCellText(current);
@@ -643,6 +646,7 @@ void TGridButton::HideButton() {
 
 void TGridButton::TakeCaption() {
     SetCaption(grid_->DoEllipsClick(Caption()));
+    const auto step = grid_->EditStep();
     grid_->SetCurrentCellText(Caption());
 }
 
@@ -862,44 +866,21 @@ TControl* TGridEditors::ShowControl(TEditorType type, int realCol, int row, cons
     case edDateSpinEdit: {
         Place(spin_, place, true);
         spin_->SetExcelStyleDecimalSeparator(grid_->ExcelStyleDecimalSeparator());
-        if (type == edSpinEdit) {
-            spin_->SetSpinType(sptNormal);
-            spin_->SetValue(LeadingInteger(text));
-        } else if (type == edFloatSpinEdit) {
-            spin_->SetSpinType(sptFloat);
-            double value = 0;
-            TryStrToFloat(NormalizeNumberText(text), value);
-            spin_->SetFloatValue(value);
-        } else if (type == edTimeSpinEdit) {
-            spin_->SetSpinType(sptTime);
-            spin_->SetText(grid_->Cells(realCol, row));
-        } else {
-            TDateTime date = 0;
-            spin_->SetDateValue(TryStrToDate(text, date) ? date : Now());
-            spin_->SetSpinType(sptDate);
-        }
+        Load(type, realCol, row, text);
         return spin_;
     }
     case edEditBtn:
     case edNumericEditBtn:
     case edFloatEditBtn:
         editBtn_->SetMaxLength(grid_->MaxEditLength());
-        editBtn_->SetText(text);
+        Load(type, realCol, row, text);
         Place(editBtn_, place, true);
         editBtn_->SelectAll();
         return editBtn_;
     case edDateEdit:
     case edDateEditUpDown:
     case edTimeEdit: {
-        TDateTime value = 0;
-        if (type == edTimeEdit) {
-            datePicker_->SetKind(dtkTime);
-            datePicker_->SetTime(TryStrToTime(text, value) ? value : Now());
-        } else {
-            datePicker_->SetKind(dtkDate);
-            datePicker_->SetDate(TryStrToDate(text, value) ? value : Now());
-            datePicker_->SetDateMode(type == edDateEditUpDown ? dmUpDown : dmComboBox);
-        }
+        Load(type, realCol, row, text);
         // A date picker grows to the cell's height but never shrinks below its own.
         TGridEditorPlace tall = place;
         if (type != edTimeEdit) tall.height = std::max(place.height, datePicker_->Height());
@@ -908,34 +889,26 @@ TControl* TGridEditors::ShowControl(TEditorType type, int realCol, int row, cons
             PostMessage(datePicker_->Handle(), WM_KEYDOWN, VK_F4, 0);
         return datePicker_;
     }
-    case edUnitEditBtn: {
-        // Digits and number signs are the value, everything else the unit.
-        AnsiString value, unit;
-        for (char ch : text) ((ch >= '0' && ch <= '9') || ch == ',' || ch == '-' || ch == '.' ? value : unit) += ch;
+    case edUnitEditBtn:
         unitEditBtn_->SetMaxLength(grid_->MaxEditLength());
-        unitEditBtn_->SetText(value);
-        unitEditBtn_->SetUnitID(unit);
+        Load(type, realCol, row, text);
         Place(unitEditBtn_, place, true);
         return unitEditBtn_;
-    }
     case edUniEdit:
     case edUniMemo:
     case edUniEditBtn: {
         auto* edit = static_cast<TCustomEdit*>(ControlOf(type));
-        SetWideText(edit, grid_->EditWideText(realCol, row));
+        Load(type, realCol, row, text);
         Place(edit, place, true);
         if (!grid_->Navigation()->EditSelectAll()) edit->SetSelStart(int(edit->Text().size()));
         return edit;
     }
     case edUniComboEdit:
     case edUniComboList: {
-        const WideString cell = grid_->EditWideText(realCol, row);
         uniCombo_->SetStyle(type == edUniComboEdit ? csDropDown : csDropDownList);
         SetComboFlat(uniCombo_);
         Place(uniCombo_, place, true);
-        uniCombo_->SetText(cell);
-        const int index = uniCombo_->WideItems()->IndexOf(cell);
-        if (index >= 0 || type == edUniComboList) uniCombo_->SetItemIndex(std::max(index, 0));
+        Load(type, realCol, row, text);
         SetComboDropWidth(uniCombo_, uniCombo_);
         uniCombo_->SetDroppedDown(grid_->MouseActions()->DirectComboDrop());
         return uniCombo_;
@@ -949,28 +922,112 @@ TControl* TGridEditors::ShowControl(TEditorType type, int realCol, int row, cons
         TGridEditorPlace unfonted = place;
         unfonted.font = nullptr;
         Place(rich, unfonted, true);
-        // Loading must not grow the row: only typing does.
-        rich->Lock();
-        grid_->LoadCellRichText(realCol, row, rich);
-        rich->Unlock();
+        Load(type, realCol, row, text);
         if (grid_->Navigation()->EditSelectAll()) rich->SelectAll();
         TRect format(2, 2, place.rect.right - place.rect.left - 2, place.rect.bottom - place.rect.top - 2);
         SendMessage(rich->Handle(), EM_SETRECT, 0, LPARAM(&format));
         return rich;
     }
     case edCheckBox:
-        checkBox_->SetCaption(text);
+        Load(type, realCol, row, text);
         checkBox_->SetChecked(false);
         Place(checkBox_, place, false);
         return checkBox_;
     case edButton: {
         const TGridEditorPlace larger{TRect(place.rect.left - 1, place.rect.top - 1, place.rect.right, place.rect.bottom),
                                       place.width + 2, place.height + 2, place.color, place.font};
-        button_->SetCaption(text);
+        Load(type, realCol, row, text);
         Place(button_, larger, false);
         return button_;
     }
     default: return nullptr;
+    }
+}
+
+void TGridEditors::Reload(TEditorType type, int realCol, int row, const AnsiString& text) {
+    TWinControl* control = ControlOf(type);
+    if (!control || !control->Visible()) return;
+    Load(type, realCol, row, text);
+    KeepOpenedValue(type);
+    if (auto* edit = dynamic_cast<TCustomEdit*>(control)) edit->SelectAll();
+}
+
+void TGridEditors::Load(TEditorType type, int realCol, int row, const AnsiString& text) {
+    switch (type) {
+    case edComboEdit:
+    case edComboList:
+        combo_->SetText(text);
+        if (type == edComboList)
+            combo_->SetItemIndex(std::max(combo_->Items()->IndexOf(grid_->GetDisplayText(realCol, row)), 0));
+        break;
+    case edSpinEdit:
+        spin_->SetSpinType(sptNormal);
+        spin_->SetValue(LeadingInteger(text));
+        break;
+    case edFloatSpinEdit: {
+        spin_->SetSpinType(sptFloat);
+        double value = 0;
+        TryStrToFloat(NormalizeNumberText(text), value);
+        spin_->SetFloatValue(value);
+        break;
+    }
+    case edTimeSpinEdit:
+        spin_->SetSpinType(sptTime);
+        spin_->SetText(grid_->Cells(realCol, row));
+        break;
+    case edDateSpinEdit: {
+        TDateTime date = 0;
+        spin_->SetDateValue(TryStrToDate(text, date) ? date : Now());
+        spin_->SetSpinType(sptDate);
+        break;
+    }
+    case edEditBtn:
+    case edNumericEditBtn:
+    case edFloatEditBtn: editBtn_->SetText(text); break;
+    case edDateEdit:
+    case edDateEditUpDown:
+    case edTimeEdit: {
+        TDateTime value = 0;
+        if (type == edTimeEdit) {
+            datePicker_->SetKind(dtkTime);
+            datePicker_->SetTime(TryStrToTime(text, value) ? value : Now());
+        } else {
+            datePicker_->SetKind(dtkDate);
+            datePicker_->SetDate(TryStrToDate(text, value) ? value : Now());
+            datePicker_->SetDateMode(type == edDateEditUpDown ? dmUpDown : dmComboBox);
+        }
+        break;
+    }
+    case edUnitEditBtn: {
+        // Digits and number signs are the value, everything else the unit.
+        AnsiString value, unit;
+        for (char ch : text) ((ch >= '0' && ch <= '9') || ch == ',' || ch == '-' || ch == '.' ? value : unit) += ch;
+        unitEditBtn_->SetText(value);
+        unitEditBtn_->SetUnitID(unit);
+        break;
+    }
+    case edUniEdit:
+    case edUniMemo:
+    case edUniEditBtn: SetWideText(ControlOf(type), grid_->EditWideText(realCol, row)); break;
+    case edUniComboEdit:
+    case edUniComboList: {
+        const WideString cell = grid_->EditWideText(realCol, row);
+        uniCombo_->SetText(cell);
+        const int index = uniCombo_->WideItems()->IndexOf(cell);
+        if (index >= 0 || type == edUniComboList) uniCombo_->SetItemIndex(std::max(index, 0));
+        break;
+    }
+    case edRichEdit: {
+        // Loading must not grow the row: only typing does.
+        TBavRichEdit* rich = grid_->EditingRichEdit();
+        rich->Lock();
+        grid_->LoadCellRichText(realCol, row, rich);
+        rich->Unlock();
+        break;
+    }
+    case edCheckBox: checkBox_->SetCaption(text); break;
+    case edButton: button_->SetCaption(text); break;
+    default: break;
     }
 }
 

@@ -238,6 +238,10 @@ public:
     // (tags, a wide text) or not at all (a date, a number or an item put
     // in its place).
     bool ReadBack(TEditorType type, bool active, AnsiString& text);
+    // The type's control, while shown, takes the cell's new text as the
+    // value it opened with: the application set the text of the cell it
+    // edits.
+    void Reload(TEditorType type, int realCol, int row, const AnsiString& text);
     // Whether the type's control holds another value than it opened with.
     bool Changed(TEditorType type);
     // The value the type's control now holds counts as the one it opened
@@ -265,6 +269,8 @@ public:
 
 private:
     TControl* ShowControl(TEditorType type, int realCol, int row, const TGridEditorPlace& place, const AnsiString& text);
+    // The cell's value into the type's control, which shows it as it is.
+    void Load(TEditorType type, int realCol, int row, const AnsiString& text);
     // The value the type's control holds, as the cell would store it; false
     // for a control that stores nothing (or only while `active`).
     bool Value(TEditorType type, bool active, AnsiString& text, WideString& wide);

@@ -19,7 +19,10 @@ bool CommitWideText(TBavStringGrid* grid, Editor* editor, bool store) {
     if (!grid->Editors()->Changed(grid->CurrentEditorType())) return true;
     const int col = grid->RealColIndex(grid->Col()), row = grid->Row();
     const WideString text = editor->Text();
-    if (store) grid->SetWideCell(col, row, text);
+    if (store) {
+        const auto step = grid->EditStep();
+        grid->SetWideCell(col, row, text);
+    }
     if (grid->ValidateCellWide(text)) return true;
     editor->SetText(grid->GetWideCell(col, row));
     editor->SetSelStart(int(editor->TCustomEdit::Text().size()));
