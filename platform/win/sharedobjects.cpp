@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/rtl/filepaths.h"
+#include "platform/rtl/fileutils.h"
 
 namespace {
 
@@ -52,8 +53,12 @@ std::vector<std::string> NameForms(const std::string& name) {
 
 HMODULE LoadSharedObject(const char* name) {
     if (!name || !*name) return 0;
+    const std::string file = OsFileName(name);
+    std::vector<std::string> forms;
+    if (file.find('/') == std::string::npos) forms = NameForms(OsFileName(ProgramFolder() + name));
+    for (std::string& form : NameForms(file)) forms.push_back(std::move(form));
     void* handle = nullptr;
-    for (const std::string& form : NameForms(OsFileName(name)))
+    for (const std::string& form : forms)
         if ((handle = dlopen(form.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
     if (!handle) return 0;
     SharedObjects& table = Table();

@@ -7,8 +7,9 @@
 
 // The library as written, then, unless it names a shared object already,
 // with ".so" in place of a ".dll" ending or added, and with "lib" before
-// its file name; 0 when none opens. A library loaded again answers the same
-// handle.
+// its file name; 0 when none opens. A name without a folder is looked for
+// in the program's folder first, then where the system's loader looks. A
+// library loaded again answers the same handle.
 HMODULE LoadSharedObject(const char* name);
 // FALSE for a handle that is no loaded shared object.
 BOOL FreeSharedObject(HMODULE module);

@@ -11,6 +11,7 @@
 #include "platform/win/winscroll.h"
 #include "platform/win/testseams.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/fileutils.h"
 #include "tests/platform/win/window_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -198,6 +199,19 @@ TEST(Modules, ALibraryIsFoundUnderAChineseFolderAndByABackslashedName) {
         EXPECT_NE(GetProcAddress(library, "zlibVersion"), nullptr);
         EXPECT_EQ(FreeLibrary(library), TRUE);
     }
+}
+
+// As the platform's loader does, a library named without a folder is looked
+// for in the program's own folder first.
+TEST(Modules, ALibraryNamedAloneIsFoundInTheProgramsFolder) {
+    const std::string name = "modules_test_" + std::to_string(getpid());
+    const std::string beside = AnsiToUtf8(ProgramFolder()) + name + ".so";
+    std::filesystem::create_symlink("/usr/lib/x86_64-linux-gnu/libz.so.1", beside);
+    const HMODULE library = LoadLibrary((name + ".dll").c_str());
+    std::filesystem::remove(beside);
+    ASSERT_NE(library, 0u);
+    EXPECT_NE(GetProcAddress(library, "zlibVersion"), nullptr);
+    EXPECT_EQ(FreeLibrary(library), TRUE);
 }
 
 TEST(Modules, TheVersionWordIsNtFivePointOne) {
