@@ -1,16 +1,16 @@
 // Printer device contexts and print jobs: each page is recorded by a vector
 // DC over the printable area at the printer's resolution, and played onto
-// Qt's painter (on a QPrinter, or a QPdfWriter for the PDF printer) when it
-// ends, placed at the printable area's offset on the paper. The DC is made
-// again for a new paper, so paper and orientation may change between the
-// pages of one job; copies, colour and duplex go to the job as the device
-// settings of its start ask, and a job asked in monochrome (or on a printer
-// without colour) draws in grey whatever the device.
+// Qt's painter (on a printer of the Qt PrintSupport module, or a QPdfWriter
+// for the PDF printer) when it ends, placed at the printable area's offset
+// on the paper. The DC is made again for a new paper, so paper and
+// orientation may change between the pages of one job; copies, colour and
+// duplex go to the job as the device settings of its start ask, and a job
+// asked in monochrome (or on a printer without colour) draws in grey
+// whatever the device.
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +26,7 @@
 #include "platform/print/printerbackend.h"
 #include "platform/print/printtofilerun.h"
 #include "platform/print/qt/drawncharacters.h"
+#include "platform/print/qt/printsupport.h"
 #include "platform/print/winspool.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -208,12 +209,12 @@ std::optional<std::string> FileOf(const PrinterDescription& printer, const DOCIN
     return std::nullopt;
 }
 
-QPrinter::DuplexMode DuplexOf(const DEVMODEA& mode) {
-    if (!(mode.dmFields & DM_DUPLEX)) return QPrinter::DuplexNone;
+SystemDuplex DuplexOf(const DEVMODEA& mode) {
+    if (!(mode.dmFields & DM_DUPLEX)) return SystemDuplex::OneSided;
     switch (mode.dmDuplex) {
-    case DMDUP_VERTICAL: return QPrinter::DuplexLongSide;
-    case DMDUP_HORIZONTAL: return QPrinter::DuplexShortSide;
-    default: return QPrinter::DuplexNone;
+    case DMDUP_VERTICAL: return SystemDuplex::LongSide;
+    case DMDUP_HORIZONTAL: return SystemDuplex::ShortSide;
+    default: return SystemDuplex::OneSided;
     }
 }
 
@@ -231,14 +232,13 @@ std::unique_ptr<QPagedPaintDevice> OutputDevice(const PrinterDescription& printe
         writer->setResolution(dpi);
         return writer;
     }
-    auto qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    qprinter->setPrinterName(QString::fromStdString(AnsiToUtf8(printer.Name)));
-    qprinter->setDocName(title);
-    qprinter->setFullPage(true);
-    if ((settings.dmFields & DM_COPIES) && settings.dmCopies > 1) qprinter->setCopyCount(settings.dmCopies);
-    qprinter->setColorMode(Grey(printer, settings) ? QPrinter::GrayScale : QPrinter::Color);
-    if (printer.Duplex) qprinter->setDuplex(DuplexOf(settings));
-    return qprinter;
+    SystemPrintJob system;
+    system.printer = QString::fromStdString(AnsiToUtf8(printer.Name));
+    system.title = title;
+    if ((settings.dmFields & DM_COPIES) && settings.dmCopies > 1) system.copies = settings.dmCopies;
+    system.grey = Grey(printer, settings);
+    if (printer.Duplex) system.duplex = DuplexOf(settings);
+    return TheSystemPrintSupport().OpenPrinter(system);
 }
 
 // The page's drawing, played over the printable area.
@@ -341,7 +341,7 @@ bool Complete(Job& job) {
 
 // Everything the job drew is dropped.
 void Drop(Job& job) {
-    if (auto* printer = dynamic_cast<QPrinter*>(job.device.get())) printer->abort();
+    if (job.pdfFile.isEmpty()) TheSystemPrintSupport().Abort(*job.device);
     if (job.begun) job.painter.end();
     job.begun = false;
 }

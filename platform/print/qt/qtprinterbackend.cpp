@@ -1,14 +1,13 @@
-// The system's printers through Qt PrintSupport (CUPS), followed by the PDF
-// printer. Qt reports page sizes with their Windows paper codes; trays are
-// not reported, so no bins are listed.
-#include <QPageLayout>
+// The system's printers through Qt PrintSupport (CUPS, in its module),
+// followed by the PDF printer. Qt reports page sizes with their Windows
+// paper codes; trays are not reported, so no bins are listed.
 #include <QPageSize>
-#include <QPrinter>
-#include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/print/printerbackend.h"
+#include "platform/print/qt/printsupport.h"
 #include "platform/print/winspool.h"
 #include "platform/rtl/codepage.h"
 
@@ -22,44 +21,25 @@ PrinterPaper PaperOf(const QPageSize& size) {
             static_cast<int>(std::lround(millimetres.height() * 10))};
 }
 
-// The unprintable edges of the printer's default paper, which drivers keep
-// alike on every paper.
-RECT MarginsOf(const QPrinterInfo& info) {
-    QPrinter probe(info, QPrinter::HighResolution);
-    probe.setPageSize(info.defaultPageSize());
-    QPageLayout layout = probe.pageLayout();
-    layout.setUnits(QPageLayout::Millimeter);
-    const QMarginsF mm = layout.minimumMargins();
-    const auto tenths = [](qreal value) { return static_cast<LONG>(std::lround(value * 10)); };
-    return {tenths(mm.left()), tenths(mm.top()), tenths(mm.right()), tenths(mm.bottom())};
-}
-
 PrinterPaper CustomPaper() { return {DMPAPER_USER, "Custom", 0, 0}; }
 
-Cardinal StatusOf(QPrinter::PrinterState state) {
-    switch (state) {
-    case QPrinter::Active: return PRINTER_STATUS_PRINTING;
-    case QPrinter::Aborted:
-    case QPrinter::Error: return PRINTER_STATUS_ERROR;
-    default: return 0;
-    }
-}
-
-PrinterDescription Describe(const QPrinterInfo& info) {
+PrinterDescription Describe(const SystemPrinterFacts& facts) {
     PrinterDescription printer;
-    printer.Name = Ansi(info.printerName());
-    printer.Driver = Ansi(info.makeAndModel());
-    printer.Port = Ansi(info.location());
-    printer.Comment = Ansi(info.description());
-    for (const QPageSize& size : info.supportedPageSizes())
+    printer.Name = Ansi(facts.name);
+    printer.Driver = Ansi(facts.makeAndModel);
+    printer.Port = Ansi(facts.location);
+    printer.Comment = Ansi(facts.description);
+    for (const QPageSize& size : facts.pageSizes)
         if (size.windowsId() > 0) printer.Papers.push_back(PaperOf(size));
-    if (info.supportsCustomPageSizes()) printer.Papers.push_back(CustomPaper());
-    printer.Status = StatusOf(info.state());
-    printer.Color = info.supportedColorModes().contains(QPrinter::Color);
-    printer.Duplex = info.supportedDuplexModes().size() > 1;
-    const QList<int> resolutions = info.supportedResolutions();
-    if (!resolutions.isEmpty()) printer.PixelsPerInch = *std::max_element(resolutions.begin(), resolutions.end());
-    printer.Margins = MarginsOf(info);
+    if (facts.customPageSizes) printer.Papers.push_back(CustomPaper());
+    printer.Status = facts.printing ? PRINTER_STATUS_PRINTING : facts.failed ? PRINTER_STATUS_ERROR : 0;
+    printer.Color = facts.color;
+    printer.Duplex = facts.duplex;
+    if (!facts.resolutions.isEmpty())
+        printer.PixelsPerInch = *std::max_element(facts.resolutions.begin(), facts.resolutions.end());
+    const QMarginsF& mm = facts.minimumMargins;
+    const auto tenths = [](qreal value) { return static_cast<LONG>(std::lround(value * 10)); };
+    printer.Margins = {tenths(mm.left()), tenths(mm.top()), tenths(mm.right()), tenths(mm.bottom())};
     return printer;
 }
 
@@ -81,12 +61,12 @@ class SystemPrinterBackend : public PrinterBackend {
 public:
     std::vector<PrinterDescription> Printers() const override {
         std::vector<PrinterDescription> printers;
-        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) printers.push_back(Describe(info));
+        for (const SystemPrinterFacts& facts : TheSystemPrintSupport().Printers()) printers.push_back(Describe(facts));
         printers.push_back(PdfPrinter());
         return printers;
     }
     AnsiString DefaultPrinter() const override {
-        const QString name = QPrinterInfo::defaultPrinterName();
+        const QString name = TheSystemPrintSupport().DefaultPrinterName();
         return name.isEmpty() ? AnsiString("PDF") : Ansi(name);
     }
 };
