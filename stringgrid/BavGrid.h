@@ -1928,6 +1928,8 @@ private:
     bool editPending_ = false;
     bool validating_ = false;
     bool editAccepted_ = false;
+    // A value refused since the press began: the press starts no selecting.
+    bool editRefused_ = false;
     bool editChangeMuted_ = false;
     bool editingDonePending_ = false;
     bool readingBack_ = false;

@@ -1,6 +1,7 @@
 // Editing the text of fixed cells in place: a press, right press or double
 // click in a fixed row or column (as MouseActions chooses) opens the
 // borderless editor over the cell.
+#include "platform/win/msgqueue.h"
 #include "stringgrid/BavEditLink.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavOptions.h"
@@ -14,7 +15,12 @@ bool TBavStringGrid::FixedCellEdits(TGridFixedCellEdit kind, int col, int row) c
 void TBavStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     const TGridRect before = Selection();
     if (button == mbLeft && RangeSelectAndEditDown(shift, x, y)) return;
+    editRefused_ = false;
     TBaseGrid::MouseDown(button, shift, x, y);
+    // A press a refused value held on the edited cell gave the focus back to
+    // its editor: no selecting follows, or the release would move the
+    // current cell off the edit still pending there.
+    if (editRefused_ && GridState() == gsSelecting) SendMessage(Handle(), WM_CANCELMODE, 0, 0);
     SelectionChangedSince(before);
     const TGridCoord cell = MouseCoord(x, y);
     if (cell.X < 0 || cell.Y < 0) return;

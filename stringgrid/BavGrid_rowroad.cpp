@@ -77,9 +77,17 @@ const std::vector<TRowStore>& TBavStringGrid::RowStores() {
 }
 
 // An editor open on a cell belongs to the record there: its value goes in
-// before the rows move, as another record may stand there after.
+// before the rows move, as another record may stand there after. A value
+// the application refuses cannot go in: the record keeps its own text and
+// the editor, opened on that text again, closes, as another record would
+// take what it held.
 void TBavStringGrid::ChangeRows(const TRowChange& change, const std::function<void()>& move) {
     HideCellEditor();
+    if (editPending_ && editorActive_) {
+        HideEditor();
+        editorActive_ = false;
+        editPending_ = false;
+    }
     const std::vector<TGridRect> areas = SplitMergesFor(change);
     for (const TRowStore& store : RowStores()) (this->*store.follow)(change);
     if (move) move();

@@ -176,6 +176,7 @@ void TBavStringGrid::ReopenRejectedEdit(const std::function<void()>& restore) {
     MoveColRow(editCol_, editRow_, true, true);
     validating_ = false;
     editPending_ = true;
+    editRefused_ = true;
     ShowCellEditor();
     if (editCol_ != Col()) InvalidateEditor();
 }

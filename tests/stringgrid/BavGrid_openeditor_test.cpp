@@ -159,6 +159,76 @@ TEST_F(OpenEditorTest, TheEditedValueStaysWithItsRecordThroughEveryChangeOfRowsA
         }
 }
 
+// A value the application's check refuses goes back to the record's own
+// text; when rows or columns change while that edit is open (the focus
+// still in the editor or gone to another control), the refused edit ends
+// there, and no other record takes its text.
+TEST_F(OpenEditorTest, ARefusedValueLeavesEveryRecordItsOwnTextWhenRowsOrColumnsChange) {
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"sort down by id",
+         [this] {
+             grid->SortSettings()->SetColumn(0);
+             grid->SortSettings()->SetDirection(sdAscending);
+             grid->QSort();
+             grid->SortSettings()->SetDirection(sdDescending);
+             grid->QSort();
+         }},
+        {"a row put in above", [this] { grid->InsertRows(1, 1); }},
+        {"a row taken out above", [this] { grid->RemoveRows(1, 1); }},
+        {"rows swapped", [this] { grid->SwapRows(1, 3); }},
+        {"a row hidden above", [this] { grid->HideRows(1, 1); }},
+        {"Group by brand, UnGroup", [this] { grid->Group(1); grid->UnGroup(); }},
+        {"a column put in before", [this] { grid->InsertCols(0, 1); }},
+        {"the brand column taken out", [this] { grid->RemoveCols(1, 1); }},
+        {"Clear, then a new list", [this] { grid->Clear(); Fill(); grid->SetCells(2, 3, "m3"); }},
+    };
+    for (const TEditorType type : {edNormal, edComboEdit})
+        for (const Change& change : changes)
+            for (const bool focusLeft : {false, true}) {
+                SCOPED_TRACE(std::string(change.name) + ", editor type " + std::to_string(int(type)) +
+                             (focusLeft ? ", the focus on another control" : ""));
+                Rebuild();
+                EditAs(type);
+                grid->SetOnCellValidate([](TObject*, int, int, AnsiString& value, bool& valid) {
+                    valid = value.find('Q') == AnsiString::npos;
+                });
+                TFocusBox* other = new TFocusBox(form);
+                other->SetParent(form);
+                other->SetBounds(0, 320, 60, 20);
+                grid->FocusCell(2, 3, true);
+                grid->SetFocus();
+                ProcessMessages();
+                Key(VK_F2);
+                ASSERT_TRUE(grid->EditorActive());
+                if (type == edNormal) {
+                    Key(VK_END);
+                    SimulateTyping("Q");
+                    ProcessMessages();
+                } else {
+                    Editors()->Combo()->SetText("n3Q");
+                }
+                if (focusLeft) Click(other);
+                change.apply();
+                if (grid->Focused() || focusLeft) {
+                    const TRect cell = grid->CellRect(2, 4);
+                    SimulateClick(grid->Handle(), POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+                    ProcessMessages();
+                }
+                std::map<std::string, std::string> expected;
+                for (int r = 1; r <= 5; ++r) expected["id" + std::to_string(r)] = "n" + std::to_string(r);
+                if (std::string(change.name).find("taken out above") != std::string::npos) expected.erase("id1");
+                if (std::string(change.name).find("new list") != std::string::npos) expected["id3"] = "m3";
+                EXPECT_EQ(Notes(), expected);
+                EXPECT_FALSE(AnyCellHolds("n3Q"));
+                delete other;
+            }
+}
+
 // A press that opens the editor at once (DirectEdit) and a drag on to the
 // next record's note, with and without a typed change: each record keeps
 // its own note, the change going to the cell it was typed into.
