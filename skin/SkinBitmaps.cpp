@@ -1,9 +1,9 @@
-// Skin bitmap transforms. The mirror and flip work on the 24-bit rows; the
-// quarter turns read the source as a 32-bit bottom-up DIB, as the painters
-// that use them expect of the platform's bitmaps.
+// Skin bitmap transforms. The mirror and flip swap pixels of the 24-bit rows
+// in place; the quarter turns read the source as a 32-bit bottom-up DIB, as
+// the painters that use them expect of the platform's bitmaps.
 #include "skin/SkinBitmaps.h"
 
-#include <cstring>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -75,19 +75,20 @@ void ReplaceKeyColour(TBitmap* bitmap, COLORREF colour) {
 void MirrorBitmap(TBitmap* bitmap) {
     bitmap->SetPixelFormat(pf24bit);
     const int width = bitmap->Width();
-    Rebuild(bitmap, width, bitmap->Height(), [bitmap, width](Byte* targetRow, int y) {
-        const Byte* sourceRow = Pixel(bitmap, 0, y);
-        for (int x = 0; x < width; ++x)
-            std::memcpy(targetRow + x * kBytesPerPixel, sourceRow + (width - 1 - x) * kBytesPerPixel, kBytesPerPixel);
-    });
+    for (int y = 0; y < bitmap->Height(); ++y) {
+        Byte* row = Pixel(bitmap, 0, y);
+        for (int left = 0, right = width - 1; left < right; ++left, --right)
+            std::swap_ranges(row + left * kBytesPerPixel, row + (left + 1) * kBytesPerPixel, row + right * kBytesPerPixel);
+    }
 }
 
 void FlipBitmap(TBitmap* bitmap) {
     bitmap->SetPixelFormat(pf24bit);
-    const int width = bitmap->Width(), height = bitmap->Height();
-    Rebuild(bitmap, width, height, [bitmap, width, height](Byte* targetRow, int y) {
-        std::memcpy(targetRow, Pixel(bitmap, 0, height - 1 - y), std::size_t(width) * kBytesPerPixel);
-    });
+    const std::size_t rowBytes = std::size_t(bitmap->Width()) * kBytesPerPixel;
+    for (int top = 0, bottom = bitmap->Height() - 1; top < bottom; ++top, --bottom) {
+        Byte* topRow = Pixel(bitmap, 0, top);
+        std::swap_ranges(topRow, topRow + rowBytes, Pixel(bitmap, 0, bottom));
+    }
 }
 
 void RotateBitmapLeft(TBitmap* bitmap) { Rotate(bitmap, false); }
