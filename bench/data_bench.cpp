@@ -157,7 +157,10 @@ void BM_OpenBesideSqlite(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     auto connection = Connect(rows);
     sqlite3* db = nullptr;
-    Check(sqlite3_open_v2(Database(rows).File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    // Without SQLite's lock around every call, as the query's own connection
+    // reads (it serves one thread): the yardstick reads as fast as SQLite can.
+    Check(sqlite3_open_v2(Database(rows).File().c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr),
+          db);
     const std::string sql = U(u8"select * from 流水记录");
     std::unique_ptr<TADOQuery> query;
     const auto read = [&] { benchmark::DoNotOptimize(ReadEveryCell(db, sql)); };

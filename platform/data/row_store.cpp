@@ -3,6 +3,7 @@
 #include "platform/data/row_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -35,26 +36,22 @@ std::uint32_t ReadEnd(const char* ends, std::size_t width, std::size_t index) {
     }
 }
 
-void WriteEnd(char* ends, std::size_t width, std::size_t index, std::uint32_t value) {
-    char* at = ends + index * width;
-    if (width == 1) {
-        *at = static_cast<char>(value);
-    } else if (width == 2) {
-        const auto narrow = static_cast<std::uint16_t>(value);
-        std::memcpy(at, &narrow, sizeof narrow);
-    } else {
-        std::memcpy(at, &value, sizeof value);
+// Writes the builder's payload ends, `Offset` wide, at `ends`.
+template <class Offset>
+void NarrowEnds(const std::uint32_t* wide, std::size_t n, char* ends) {
+    for (std::size_t c = 0; c < n; ++c) {
+        const auto end = static_cast<Offset>(wide[c]);
+        std::memcpy(ends + c * sizeof end, &end, sizeof end);
     }
 }
 
 // The fewest bytes whose two's complement holds `value` (0 for zero).
 std::size_t IntegerBytes(std::int64_t value) {
     if (value == 0) return 0;
-    for (std::size_t bytes = 1; bytes < 8; ++bytes) {
-        const std::int64_t limit = std::int64_t{1} << (8 * bytes - 1);
-        if (value >= -limit && value < limit) return bytes;
-    }
-    return 8;
+    // The bits of its magnitude, its sign bit beside them.
+    const auto magnitude = static_cast<std::uint64_t>(value ^ (value >> 63));
+    const int bits = 65 - std::countl_zero(magnitude);
+    return static_cast<std::size_t>(bits + 7) / 8;
 }
 
 std::int64_t ReadInteger(const char* data, std::size_t bytes) {
@@ -71,33 +68,40 @@ CellValue CellValue::From(const CellView& view) {
     return {view.type, view.integer, view.real, std::string(view.bytes)};
 }
 
-void RowStore::Builder::Clear() {
-    tags.clear();
-    ends.clear();
-    payload.clear();
+void RowStore::Builder::Grow(std::size_t size) {
+    if (count_ == cellCapacity_) {
+        const std::size_t capacity = std::max<std::size_t>(cellCapacity_ * 2, 16);
+        auto tags = std::make_unique_for_overwrite<CellType[]>(capacity);
+        auto ends = std::make_unique_for_overwrite<std::uint32_t[]>(capacity);
+        std::copy_n(tags_.get(), count_, tags.get());
+        std::copy_n(ends_.get(), count_, ends.get());
+        tags_ = std::move(tags);
+        ends_ = std::move(ends);
+        cellCapacity_ = capacity;
+    }
+    // The first cell's 8 bytes need a block even for a payload of none.
+    if (!payload_ || size > payloadCapacity_ - payloadSize_) {
+        const std::size_t capacity = std::max({payloadCapacity_ * 2, payloadSize_ + size, std::size_t{1024}});
+        auto payload = std::make_unique_for_overwrite<char[]>(capacity + 8);
+        std::copy_n(payload_.get(), payloadSize_, payload.get());
+        payload_ = std::move(payload);
+        payloadCapacity_ = capacity;
+    }
 }
 
-void RowStore::Builder::Add(CellType type, const void* data, std::size_t size) {
-    tags.push_back(type);
-    payload.append(static_cast<const char*>(data), size);
-    ends.push_back(static_cast<std::uint32_t>(payload.size()));
-}
+// Numbers are written as this machine holds them, read back byte by byte,
+// least significant first.
+static_assert(std::endian::native == std::endian::little);
 
-void RowStore::Builder::AddInteger(std::int64_t value) {
-    char bytes[8];
-    const std::size_t size = IntegerBytes(value);
-    const auto bits = static_cast<std::uint64_t>(value);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(bits >> (8 * i));
-    Add(CellType::Integer, bytes, size);
-}
+void RowStore::Builder::AddInteger(std::int64_t value) { AddNumber(CellType::Integer, value, IntegerBytes(value)); }
 
 void RowStore::Builder::Add(const CellValue& cell) {
     switch (cell.type) {
-    case CellType::Null: Add(cell.type, nullptr, 0); break;
+    case CellType::Null: Next(cell.type, 0); break;
     case CellType::Integer: AddInteger(cell.integer); break;
-    case CellType::Real: Add(cell.type, &cell.real, sizeof cell.real); break;
+    case CellType::Real: AddNumber(cell.type, cell.real, sizeof cell.real); break;
     case CellType::Text:
-    case CellType::Blob: Add(cell.type, cell.bytes.data(), cell.bytes.size()); break;
+    case CellType::Blob: Add(cell.type, cell.bytes); break;
     }
 }
 
@@ -119,19 +123,24 @@ char* RowStore::Arena::Allocate(std::size_t size) {
 }
 
 const char* RowStore::Store(const Builder& builder) {
-    const std::size_t n = builder.tags.size();
-    const std::size_t size = builder.payload.size();
+    const std::size_t n = builder.Count();
+    const std::size_t size = builder.PayloadSize();
     const std::size_t width = size <= 0xFF ? 1 : size <= 0xFFFF ? 2 : 4;
     const std::size_t tagBytes = TagBytes(n);
     char* row = arena_.Allocate(1 + tagBytes + n * width + size);
     row[0] = static_cast<char>(width);
     char* tags = row + 1;
-    std::memset(tags, 0, tagBytes);
-    for (std::size_t c = 0; c < n; ++c)
-        tags[c / 2] = static_cast<char>(tags[c / 2] | (static_cast<unsigned>(builder.tags[c]) << (4 * (c % 2))));
+    const CellType* tag = builder.Tags();
+    for (std::size_t c = 0; c + 1 < n; c += 2)
+        tags[c / 2] = static_cast<char>(static_cast<unsigned>(tag[c]) | static_cast<unsigned>(tag[c + 1]) << 4);
+    if (n % 2) tags[n / 2] = static_cast<char>(tag[n - 1]);
     char* ends = tags + tagBytes;
-    for (std::size_t c = 0; c < n; ++c) WriteEnd(ends, width, c, builder.ends[c]);
-    if (size) std::memcpy(ends + n * width, builder.payload.data(), size);
+    switch (width) {
+    case 1: NarrowEnds<std::uint8_t>(builder.Ends(), n, ends); break;
+    case 2: NarrowEnds<std::uint16_t>(builder.Ends(), n, ends); break;
+    default: NarrowEnds<std::uint32_t>(builder.Ends(), n, ends); break;
+    }
+    if (size) std::memcpy(ends + n * width, builder.Payload(), size);
     return row;
 }
 
@@ -140,13 +149,6 @@ const char* RowStore::Encode(const std::vector<CellValue>& cells) {
     for (const CellValue& cell : cells) builder.Add(cell);
     return Store(builder);
 }
-
-void RowStore::BeginRow() { builder_.Clear(); }
-void RowStore::AddNull() { builder_.Add(CellType::Null, nullptr, 0); }
-void RowStore::AddInteger(std::int64_t value) { builder_.AddInteger(value); }
-void RowStore::AddReal(double value) { builder_.Add(CellType::Real, &value, sizeof value); }
-void RowStore::AddText(std::string_view utf8) { builder_.Add(CellType::Text, utf8.data(), utf8.size()); }
-void RowStore::AddBlob(std::string_view bytes) { builder_.Add(CellType::Blob, bytes.data(), bytes.size()); }
 
 std::size_t RowStore::EndRow() {
     rows_.push_back(Store(builder_));

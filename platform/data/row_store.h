@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,12 +53,12 @@ public:
 
     // Appending a row cell by cell (the fast path of fetching): BeginRow, one
     // Add* per column in order, then EndRow, which answers the row's index.
-    void BeginRow();
-    void AddNull();
-    void AddInteger(std::int64_t value);
-    void AddReal(double value);
-    void AddText(std::string_view utf8);
-    void AddBlob(std::string_view bytes);
+    void BeginRow() { builder_.Clear(); }
+    void AddNull() { builder_.Next(CellType::Null, 0); }
+    void AddInteger(std::int64_t value) { builder_.AddInteger(value); }
+    void AddReal(double value) { builder_.AddNumber(CellType::Real, value, sizeof value); }
+    void AddText(std::string_view utf8) { builder_.Add(CellType::Text, utf8); }
+    void AddBlob(std::string_view bytes) { builder_.Add(CellType::Blob, bytes); }
     std::size_t EndRow();
 
     std::size_t AppendRow(const std::vector<CellValue>& cells);
@@ -69,15 +70,57 @@ public:
     CellView Cell(std::size_t row, int column) const;
 
 private:
-    // The row being built: tags, end offsets and payload, laid out by Store.
-    struct Builder {
-        std::vector<CellType> tags;
-        std::vector<std::uint32_t> ends;
-        std::string payload;
-        void Clear();
-        void Add(CellType type, const void* data, std::size_t size);
+    // The row being built: its cells' tags and payload ends, and the
+    // payloads one after the other, laid out by Store.
+    class Builder {
+    public:
+        void Clear() {
+            count_ = 0;
+            payloadSize_ = 0;
+        }
+        // Adds a cell of `type` with a payload of `size` bytes; answers where
+        // to write them. At least 8 bytes may be written there.
+        char* Next(CellType type, std::size_t size) {
+            if (count_ == cellCapacity_ || size > payloadCapacity_ - payloadSize_) Grow(size);
+            char* at = payload_.get() + payloadSize_;
+            payloadSize_ += size;
+            tags_[count_] = type;
+            ends_[count_++] = static_cast<std::uint32_t>(payloadSize_);
+            return at;
+        }
+        void Add(CellType type, std::string_view bytes) { CopyBytes(Next(type, bytes.size()), bytes); }
+        // A number's first `size` bytes, little-endian (see row_store.cpp).
+        template <class Number>
+        void AddNumber(CellType type, Number value, std::size_t size) {
+            static_assert(sizeof value == 8);
+            std::memcpy(Next(type, size), &value, sizeof value);
+        }
         void AddInteger(std::int64_t value);
         void Add(const CellValue& cell);
+
+        std::size_t Count() const { return count_; }
+        std::size_t PayloadSize() const { return payloadSize_; }
+        const CellType* Tags() const { return tags_.get(); }
+        const std::uint32_t* Ends() const { return ends_.get(); }
+        const char* Payload() const { return payload_.get(); }
+
+    private:
+        // Copies `bytes`; the few a cell mostly holds without a call.
+        static void CopyBytes(char* to, std::string_view bytes);
+        // Copies from n to 2n bytes in the same few moves: the first n and
+        // the last n, overlapping.
+        template <std::size_t n>
+        static void CopyTwoPieces(char* to, const char* from, std::size_t size);
+        // Room for one more cell and `size` more bytes of payload.
+        void Grow(std::size_t size);
+
+        std::unique_ptr<CellType[]> tags_;
+        std::unique_ptr<std::uint32_t[]> ends_;
+        std::unique_ptr<char[]> payload_;  // 8 bytes beyond its capacity
+        std::size_t cellCapacity_ = 0;
+        std::size_t payloadCapacity_ = 0;
+        std::size_t count_ = 0;
+        std::size_t payloadSize_ = 0;
     };
     // The blocks rows are cut from: small at first, so a query of a few
     // rows stays small, then doubling up to a few megabytes, which the
@@ -105,3 +148,30 @@ private:
     Arena arena_;
     Builder builder_;
 };
+
+template <std::size_t n>
+void RowStore::Builder::CopyTwoPieces(char* to, const char* from, std::size_t size) {
+    char first[n], last[n];
+    std::memcpy(first, from, n);
+    std::memcpy(last, from + size - n, n);
+    std::memcpy(to, first, n);
+    std::memcpy(to + size - n, last, n);
+}
+
+inline void RowStore::Builder::CopyBytes(char* to, std::string_view bytes) {
+    const char* from = bytes.data();
+    const std::size_t size = bytes.size();
+    if (size > 32) {
+        std::memcpy(to, from, size);
+    } else if (size >= 16) {
+        CopyTwoPieces<16>(to, from, size);
+    } else if (size >= 8) {
+        CopyTwoPieces<8>(to, from, size);
+    } else if (size >= 4) {
+        CopyTwoPieces<4>(to, from, size);
+    } else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+}
