@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data/ado.h"
@@ -32,20 +33,48 @@ inline void Check(int rc, sqlite3* db) {
     }
 }
 
-// A database file filled once per run, removed at exit.
+// The databases a run filled, as "<rows>:<file>" entries separated by
+// "|": a run of the same program started from it (one counted under
+// valgrind, see bench/doubling.h) reads them instead of filling its own,
+// which under valgrind takes minutes for a million rows.
+inline constexpr char kFilledDatabasesVariable[] = "SERVIORA_FILLED_DATABASES";
+
+// A database file filled once per run, removed at exit; or the one of
+// `rows` rows the run that started this one filled, which is its to remove.
 class Fixture {
 public:
     explicit Fixture(int rows) : rows_(rows) {
+        file_ = FilledBefore(rows);
+        if (!file_.empty()) return;
         char pattern[] = "/tmp/serviora-bench-XXXXXX";
         folder_ = mkdtemp(pattern);
         file_ = folder_ + "/database.mdb";
         serviora::CreateApplicationDatabase(file_);
         Fill();
+        const char* filled = std::getenv(kFilledDatabasesVariable);
+        const std::string entry = std::to_string(rows) + ":" + file_;
+        setenv(kFilledDatabasesVariable, (filled && *filled ? std::string(filled) + "|" + entry : entry).c_str(), 1);
     }
-    ~Fixture() { std::filesystem::remove_all(folder_); }
+    ~Fixture() {
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
     const std::string& File() const { return file_; }
 
 private:
+    // The file of `rows` rows an earlier run filled, if it is still there.
+    static std::string FilledBefore(int rows) {
+        const char* filled = std::getenv(kFilledDatabasesVariable);
+        const std::string prefix = std::to_string(rows) + ":";
+        for (std::string_view rest = filled ? filled : ""; !rest.empty();) {
+            const std::size_t bar = rest.find('|');
+            const std::string_view entry = rest.substr(0, bar);
+            rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+            if (entry.starts_with(prefix) && std::filesystem::is_regular_file(entry.substr(prefix.size())))
+                return std::string(entry.substr(prefix.size()));
+        }
+        return {};
+    }
+
     void Fill() {
         sqlite3* db = nullptr;
         Check(sqlite3_open(file_.c_str(), &db), db);
