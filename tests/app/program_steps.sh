@@ -19,7 +19,7 @@ chmod 700 "$work/runtime"
 XDG_CONFIG_HOME="$work/config"
 XDG_RUNTIME_DIR="$work/runtime"
 export XDG_CONFIG_HOME XDG_RUNTIME_DIR
-cp -R "$program_folder/serviora" "$program_folder/database" "$program_folder/image" "$work/program/"
+cp -R "$program_folder/serviora" "$program_folder/serviora_print.so" "$program_folder/database" "$program_folder/image" "$work/program/"
 mkdir -p "$work/program/backup"
 # A shop that is set up and shows no reminders at start, as a clerk's is.
 printf '[程序参数]\r\n店铺名称=恒通手机维修\r\n提醒=0\r\n' | iconv -f UTF-8 -t GB18030 >"$work/program/myini.ini"
