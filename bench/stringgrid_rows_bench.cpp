@@ -10,9 +10,10 @@
 // counted in instructions from 6,250 to 50,000 rows; a twentieth of the
 // rows hidden in one range and put back (counted); the text stream of a
 // grid that declares many cells but holds two; a block of merged cells
-// pasted in the cell format (counted); and a CSV file whose every
-// field stands on its first line, which the delimiter guess reads whole
-// (counted, and checked in make test too).
+// pasted in the cell format (counted); a CSV file whose every field
+// stands on its first line, which the delimiter guess reads whole
+// (counted, and checked in make test too); and a small filtered grid
+// grouped and ungrouped 100 to 800 times (counted).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -273,26 +274,60 @@ const GroupedViewRoad kSubGroup{"sub-grouping a shown grouped view and removing 
                                 },
                                 25000};
 
+// A counted case (doubling.h) on a new grid for each size: `prepare` fills
+// it, `work` is what is counted.
+void CountedOnGrid(benchmark::State& state, const char* what, const std::vector<long>& sizes,
+                   const std::function<void(GridOnForm&, long)>& prepare,
+                   const std::function<void(GridOnForm&, long)>& work) {
+    std::unique_ptr<GridOnForm> on;
+    MeasureDoubling(state, DoublingCase{.what = what,
+                                        .sizes = sizes,
+                                        .prepare =
+                                            [&](long n) {
+                                                on = std::make_unique<GridOnForm>();
+                                                prepare(*on, n);
+                                            },
+                                        .run = [&](long n) { work(*on, n); },
+                                        .counted = true});
+    on.reset();
+}
+
 // Counted: its few milliseconds move with the caches and the machine's load.
 const char kHideATwentieth[] = "hiding a twentieth of the rows and putting them back";
 
 void HideAndUnHideATwentieth(benchmark::State& state) {
-    std::unique_ptr<GridOnForm> on;
-    MeasureDoubling(state, DoublingCase{.what = kHideATwentieth,
-                                        .sizes = kRows,
-                                        .prepare =
-                                            [&](long rows) {
-                                                on = std::make_unique<GridOnForm>();
-                                                on->Fill(rows);
-                                            },
-                                        .run =
-                                            [&](long rows) {
-                                                const int first = int(rows / 3), last = first + int(rows / 20);
-                                                on->grid->HideRows(first, last);
-                                                on->grid->UnHideRows(first, last);
-                                            },
-                                        .counted = true});
-    on.reset();
+    CountedOnGrid(
+        state, kHideATwentieth, kRows, [](GridOnForm& on, long rows) { on.Fill(rows); },
+        [](GridOnForm& on, long rows) {
+            const int first = int(rows / 3), last = first + int(rows / 20);
+            on.grid->HideRows(first, last);
+            on.grid->UnHideRows(first, last);
+        });
+}
+
+// A small grid of sixteen rows, half of them filtered, grouped and
+// ungrouped n times, as a day's work in one list does: each round costs
+// the same, however many came before. Counted: a round takes a fraction of
+// a millisecond, which the machine's load moves by more than a doubling's
+// margin.
+const char kGroupingRounds[] = "grouping and ungrouping a filtered grid again and again";
+
+void GroupAndUnGroupAgainAndAgain(benchmark::State& state) {
+    CountedOnGrid(
+        state, kGroupingRounds, {100, 200, 400, 800},
+        [](GridOnForm& on, long) {
+            on.Fill(16);
+            TFilterData* data = on.grid->Filter()->Add();
+            data->SetColumn(3);
+            data->SetCondition("<35");
+            on.grid->SetFilterActive(true);
+        },
+        [](GridOnForm& on, long rounds) {
+            for (long round = 0; round < rounds; ++round) {
+                on.grid->Group(1);
+                on.grid->UnGroup();
+            }
+        });
 }
 
 // The grid grows with n on both sides; what it holds stays two cells.
@@ -350,24 +385,18 @@ void LoadACsvFileOnOneLine(benchmark::State& state) {
 const char kPasteMergedBlock[] = "pasting a block of merged cells in the cell format";
 
 void PasteMergedBlock(benchmark::State& state) {
-    std::unique_ptr<GridOnForm> on;
-    MeasureDoubling(state, DoublingCase{.what = kPasteMergedBlock,
-                                        .sizes = {4000, 8000, 16000, 32000},
-                                        .prepare =
-                                            [&](long rows) {
-                                                on = std::make_unique<GridOnForm>();
-                                                on->Fill(rows);
-                                                for (int r = 1; r + 1 < int(rows); r += 2) on->grid->MergeCells(2, r, 1, 2);
-                                            },
-                                        .run =
-                                            [&](long rows) {
-                                                TMemoryStream stream;
-                                                on->grid->WriteCellsToStream({0, 1, 3, int(rows) - 1}, &stream);
-                                                stream.SetPosition(0);
-                                                on->grid->ReadCellsFromStream({0, 1}, &stream);
-                                            },
-                                        .counted = true});
-    on.reset();
+    CountedOnGrid(
+        state, kPasteMergedBlock, {4000, 8000, 16000, 32000},
+        [](GridOnForm& on, long rows) {
+            on.Fill(rows);
+            for (int r = 1; r + 1 < int(rows); r += 2) on.grid->MergeCells(2, r, 1, 2);
+        },
+        [](GridOnForm& on, long rows) {
+            TMemoryStream stream;
+            on.grid->WriteCellsToStream({0, 1, 3, int(rows) - 1}, &stream);
+            stream.SetPosition(0);
+            on.grid->ReadCellsFromStream({0, 1}, &stream);
+        });
 }
 
 }  // namespace
@@ -380,7 +409,8 @@ int main(int argc, char** argv) {
                                  Measure{kUnGroupManyValues, UnGroupManyValues},
                                  Measure{kHideATwentieth, HideAndUnHideATwentieth},
                                  Measure{kLoadCsvOnOneLine, LoadACsvFileOnOneLine},
-                                 Measure{kPasteMergedBlock, PasteMergedBlock}})
+                                 Measure{kPasteMergedBlock, PasteMergedBlock},
+                                 Measure{kGroupingRounds, GroupAndUnGroupAgainAndAgain}})
         benchmark::RegisterBenchmark(what, measure)->Iterations(1)->Unit(benchmark::kMillisecond);
     for (const GroupedViewRoad* road :
          {&kGroup, &kUnGroup, &kFold, &kFilter, &kRemoveMarked, &kInsertRemove, &kHide, &kSortGroups, &kSubGroup})

@@ -1744,6 +1744,10 @@ private:
     void TakeRow(int to, int from);
     // Empties every cell of a row, those of hidden columns included.
     void ClearStoredRow(int row);
+    // The columns of `row` up to its last cell that holds a text or an
+    // object, and no fewer than `atLeast`: storage the platform keeps for
+    // blank cells at a row's end is no cell of the row's.
+    int HeldColCount(int row, int atLeast) const;
     // A row's cell objects go, with the graphics the cells own (a node's,
     // a summary's, a check box's).
     void FreeRowObjects(int row);

@@ -25,8 +25,10 @@ TStrings* TBavStringGrid::GetHiddenRowStrings(int realRow) const {
 }
 
 // A hidden row keeps its cells past the count too: they come back with it.
+// The blank ones after them stay behind, or each column put in while the
+// row is hidden would lengthen its entry for good.
 void TBavStringGrid::StoreHiddenRow(TGridItem* item, TRealRow real, TDisplayRow shown) {
-    for (int col = 0; col < std::max(AllColCount(), StoredColCount(shown.value)); ++col)
+    for (int col = 0, width = HeldColCount(shown.value, AllColCount()); col < width; ++col)
         item->Items()->AddObject(Cells(col, shown.value), Objects(col, shown.value));
     item->SetIdx(real.value);
     item->SetHeight(RowHeights(shown.value));
@@ -35,7 +37,7 @@ void TBavStringGrid::StoreHiddenRow(TGridItem* item, TRealRow real, TDisplayRow 
 
 void TBavStringGrid::PutHiddenRow(const TGridItem* item, TDisplayRow row) {
     TStrings* items = item->Items();
-    for (int col = 0; col < std::max({AllColCount(), items->Count(), StoredColCount(row.value)}); ++col) {
+    for (int col = 0, width = std::max(items->Count(), HeldColCount(row.value, AllColCount())); col < width; ++col) {
         const bool stored = col < items->Count();
         SetCells(col, row.value, stored ? items->Strings(col) : AnsiString());
         SetObjects(col, row.value, stored ? items->Objects(col) : nullptr);

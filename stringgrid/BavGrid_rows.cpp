@@ -99,6 +99,12 @@ void TBavStringGrid::ClearStoredRow(int row) {
     }
 }
 
+int TBavStringGrid::HeldColCount(int row, int atLeast) const {
+    int held = StoredColCount(row);
+    while (held > atLeast && !Objects(held - 1, row) && CellText(held - 1, row).empty()) --held;
+    return std::max(held, atLeast);
+}
+
 void TBavStringGrid::DropHiddenRowsFrom(TRealRow from) {
     TRowChange change{TRowChangeKind::TakenOut};
     for (int i = 0; i < hiddenRows_->Count(); ++i)
@@ -395,9 +401,8 @@ void TBavStringGrid::InsertCols(int col, int count) {
     // come back in their own columns should the count grow again; blank
     // cells at a row's end take no room.
     for (int row = 0; row < RowCount(); ++row) {
-        int filled = StoredColCount(row);
-        while (filled > AllColCount() - count && !Objects(filled - 1, row) && CellText(filled - 1, row).empty()) --filled;
-        for (int i = std::max(AllColCount(), filled + count) - 1; i >= col + count; --i) {
+        const int filled = HeldColCount(row, AllColCount() - count);
+        for (int i = filled + count - 1; i >= col + count; --i) {
             SetCells(i, row, Cells(i - count, row));
             SetObjects(i, row, Objects(i - count, row));
         }
@@ -437,7 +442,7 @@ void TBavStringGrid::RemoveCols(int col, int count) {
     // last cells' objects now live further left; they leave their places
     // without being freed.
     for (int row = 0; row < RowCount(); ++row) {
-        const int width = std::max(AllColCount(), StoredColCount(row));
+        const int width = HeldColCount(row, AllColCount());
         for (int i = col; i + count < width; ++i) {
             SetCells(i, row, Cells(i + count, row));
             SetObjects(i, row, Objects(i + count, row));

@@ -113,4 +113,41 @@ TEST_F(ColumnsUnderHiddenRowsTest, FoldedRowsFollowAColumnMovedWhileGrouped) {
                          "id5|苹果|x5|f5", "id6|小米|x6|f6", "id7|华为|x7|f7", "id8|苹果|x8|f8"}));
 }
 
+// Rows out of view while the grouping takes its column out and puts it
+// back, again and again as a day's work does: every record keeps its
+// cells, and neither a row nor a hidden row's entry takes more columns
+// than the grid has, where each round used to lengthen them by one.
+TEST_F(ColumnsUnderHiddenRowsTest, GroupingRoundsLeaveRowsAsWideAsTheGrid) {
+    struct Road {
+        const char* name;
+        std::function<void()> before, round;
+    };
+    const Road roads[] = {
+        {"rows filtered throughout", [this] { FilterBrand("华为"); },
+         [this] {
+             grid->Group(2);
+             grid->UnGroup();
+         }},
+        {"rows filtered while grouped", [] {},
+         [this] {
+             grid->Group(2);
+             FilterBrand("华为");
+             grid->UnGroup();
+             grid->SetFilterActive(false);
+             grid->Filter()->Clear();
+         }},
+    };
+    for (const Road& road : roads) {
+        Rebuild();
+        const Rows records = All();
+        road.before();
+        for (int round = 0; round < 16; ++round) road.round();
+        for (int r = 0; r < grid->RowCount(); ++r) EXPECT_LE(grid->StoredColCount(r), 3) << road.name << ", row " << r;
+        for (int r = 0; r < 9; ++r)
+            if (TStrings* entry = grid->GetHiddenRowStrings(r))
+                EXPECT_LE(entry->Count(), 3) << road.name << ", hidden row " << r;
+        EXPECT_EQ(All(), records) << road.name;
+    }
+}
+
 }  // namespace
