@@ -384,6 +384,14 @@ void WindowLostVisibility(HWND handle) {
     if (in.active == handle) {
         SetActiveWindow(NextToActivate(handle));
         if (in.active == handle) SetActiveWindow(0);
+        // With no window of the program left to take the activation, the
+        // system hands the foreground to another program: the keys still held
+        // (the Alt of an Alt+F4) are let go there, not in this program.
+        if (!in.active && in.applicationActive && !in.inBackground) {
+            in.applicationActive = false;
+            LetGoOfHeldKeys();
+            TellTopLevelsActivateApp(false);
+        }
     }
     FocusWithinLost(handle);
 }

@@ -209,6 +209,32 @@ TEST_F(WindowTest, AnInactiveProgramRecordsTheActiveWindowUntilItReturns) {
     EXPECT_EQ(GetForegroundWindow(), second) << "a click brings the program forward";
 }
 
+// The last window of the program closed by Alt+F4: the foreground passes
+// to another program, where the Alt is let go. A window shown afterwards
+// finds no key held and the program active again.
+TEST_F(WindowTest, KeysHeldWhenTheLastWindowGoesAreLetGoWithTheForeground) {
+    const HWND only = TopLevel(0, 0, 100, 100);
+    SetFocus(only);
+    DispatchQueuedMessages();
+    ASSERT_TRUE(SimulateKey(VK_MENU, true));
+    DispatchQueuedMessages();
+    ASSERT_TRUE(GetAsyncKeyState(VK_MENU) & 0x8000);
+    Watch({WM_ACTIVATEAPP});
+    ShowWindow(only, SW_HIDE);
+    EXPECT_EQ(GetForegroundWindow(), 0u);
+    EXPECT_FALSE(SimulateKey(VK_MENU, false)) << "no window of the program hears the release";
+    EXPECT_FALSE(GetAsyncKeyState(VK_MENU) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
+    ASSERT_EQ(Logged(WM_ACTIVATEAPP).size(), 1u);
+    EXPECT_EQ(Logged(WM_ACTIVATEAPP)[0].wParam, WPARAM(FALSE));
+
+    const HWND next = TopLevel(200, 0, 100, 100);
+    SetActiveWindow(next);
+    EXPECT_EQ(GetForegroundWindow(), next);
+    ASSERT_EQ(Logged(WM_ACTIVATEAPP).size(), 3u) << "both top-level windows hear of the return";
+    EXPECT_EQ(Logged(WM_ACTIVATEAPP)[2].wParam, WPARAM(TRUE));
+}
+
 TEST_F(WindowTest, KeysBecomeKeyMessagesAndTranslatedCharacters) {
     const HWND top = TopLevel(0, 0, 100, 100);
     SetFocus(top);
