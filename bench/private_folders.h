@@ -33,6 +33,10 @@ public:
     PrivateFolders(const PrivateFolders&) = delete;
     PrivateFolders& operator=(const PrivateFolders&) = delete;
 
+    // The temporary folder holding them, removed with them; empty when it
+    // could not be made.
+    const std::string& Root() const { return root_; }
+
 private:
     std::string root_;
 };

@@ -15,7 +15,11 @@
 // login). The run starts an Xvfb server of its own unless the caller chose a
 // Qt platform, and gives the programs a runtime folder of their own, so an
 // instance of the program already running (which holds the single-instance
-// lock in the user's runtime folder) cannot spoil it.
+// lock in the user's runtime folder) cannot spoil it. The program runs from
+// a copy of its runnable folder in the run's own folder: a copy running
+// from the build's folder holds the database there, and a start that finds
+// its database held shows an error box in place of the login, which would
+// be counted instead.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -39,6 +43,29 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The program the run starts: the copy main makes; empty when it could not
+// be made.
+std::string program;
+
+// A copy of the program's runnable folder under `root`, the program, its
+// modules, its database and pictures and an empty backup folder, without
+// the user's settings and backups; the copied program's path, or empty.
+std::string CopyOfProgram(const std::string& root) {
+    namespace fs = std::filesystem;
+    if (root.empty()) return {};
+    const fs::path original(SERVIORA_PROGRAM), folder = fs::path(root) / "program";
+    std::error_code error;
+    fs::create_directories(folder / "backup", error);
+    fs::permissions(folder / "backup", fs::perms::owner_all, error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(original.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("serviora") || name == "database" || name == "image")
+            fs::copy(entry.path(), folder / name, fs::copy_options::recursive, error);
+        if (error) return {};
+    }
+    return error ? std::string() : (folder / original.filename()).string();
+}
 
 // What a start cost until its first window was drawn: the program's
 // processor milliseconds, as its probe reports them, and the wall
@@ -91,9 +118,13 @@ double CountedToWindow(const char* program, std::string& error) {
 }
 
 void StartUpToLoginWindow(benchmark::State& state) {
+    if (program.empty()) {
+        state.SkipWithError("the program's folder could not be copied");
+        return;
+    }
     BestOfTurns processor, wall;
     for (auto _ : state) {
-        const StartCost a = CostToWindow(SERVIORA_PROGRAM);
+        const StartCost a = CostToWindow(program.c_str());
         const StartCost b = CostToWindow(MINIMAL_QT_PROGRAM);
         if (!a.Drawn() || !b.Drawn()) {
             state.SkipWithError(!a.Drawn() ? "the program drew no login window"
@@ -114,7 +145,7 @@ void StartUpToLoginWindow(benchmark::State& state) {
     // Counted after the timed starts, which left the program's caches
     // filled as a start on the user's machine finds them.
     std::string error;
-    const double ours = CountedToWindow(SERVIORA_PROGRAM, error);
+    const double ours = CountedToWindow(program.c_str(), error);
     const double theirs = error.empty() ? CountedToWindow(MINIMAL_QT_PROGRAM, error) : 0;
     ReportCountedRatio(state, "StartUpToLoginWindow", "start-up to the drawn login / minimal Qt", wall.Ratio(), ours,
                        theirs, error, 1.2);
@@ -167,5 +198,7 @@ private:
 int main(int argc, char** argv) {
     std::optional<VirtualScreen> screen;
     if (!std::getenv("QT_QPA_PLATFORM")) screen.emplace();
-    return RunBenchmarks(argc, argv);
+    const PrivateFolders folders;
+    program = CopyOfProgram(folders.Root());
+    return RunBenchmarksInPrivateFolders(argc, argv);
 }
