@@ -116,13 +116,12 @@ double ReportSideBySide(benchmark::State& state, const char* reference, const ch
 // snapshot and sorting it on the same column.
 void BM_QueryOpenAndSort(benchmark::State& state) {
     auto connection = Connect(kRows);
-    sqlite3* db = nullptr;
-    Check(sqlite3_open_v2(Database().File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    const SqlitePeer peer;
     const std::string sql = U(u8"select * from 流水记录 order by 顾客姓名");
     double growth = 0;
     BestOnBothClocks best;
     for (auto _ : state) {
-        const Timed sqlite = Time([&] { benchmark::DoNotOptimize(ReadEveryCell(db, sql)); });
+        const Timed sqlite = Time([&] { benchmark::DoNotOptimize(ReadEveryCell(peer.db(), sql)); });
         const double before = HeapBytesInUse();
         std::unique_ptr<TADOQuery> query;
         const Timed open = Time([&] {
@@ -135,7 +134,6 @@ void BM_QueryOpenAndSort(benchmark::State& state) {
         state.SetIterationTime(open.cpu);
         query.reset();
     }
-    sqlite3_close(db);
     const double ratio = ReportSideBySide(state, "sqlite_order_by_ms", "open_and_sort_ms", best);
     state.counters["snapshot_MB"] = growth / (1024.0 * 1024.0);
     ReportGoal("open and sort / SQLite ORDER BY", ratio, Bound::AtMost, 2);
@@ -156,14 +154,10 @@ constexpr char kManyRowsGauge[] = "BM_OpenBesideSqlite/1000000";
 void BM_OpenBesideSqlite(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     auto connection = Connect(rows);
-    sqlite3* db = nullptr;
-    // Without SQLite's lock around every call, as the query's own connection
-    // reads (it serves one thread): the yardstick reads as fast as SQLite can.
-    Check(sqlite3_open_v2(Database(rows).File().c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr),
-          db);
+    const SqlitePeer peer(rows);
     const std::string sql = U(u8"select * from 流水记录");
     std::unique_ptr<TADOQuery> query;
-    const auto read = [&] { benchmark::DoNotOptimize(ReadEveryCell(db, sql)); };
+    const auto read = [&] { benchmark::DoNotOptimize(ReadEveryCell(peer.db(), sql)); };
     const auto open = [&] { query = OpenAll(connection.get()); };
     if (const int side = CountingSide(kManyRowsGauge); side >= 0) {
         read();
@@ -172,7 +166,6 @@ void BM_OpenBesideSqlite(benchmark::State& state) {
         if (side == 0) CountHere(open);
         else CountHere(read);
         for (auto _ : state) state.SetIterationTime(0);
-        sqlite3_close(db);
         return;
     }
     double growth = 0;
@@ -187,7 +180,6 @@ void BM_OpenBesideSqlite(benchmark::State& state) {
         state.SetIterationTime(opened.cpu);
         query.reset();
     }
-    sqlite3_close(db);
     const double ratio = ReportSideBySide(state, "sqlite_ms", "open_ms", best);
     state.counters["bytes_per_row"] = growth / rows;
     if (rows == kManyRows)

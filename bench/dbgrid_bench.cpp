@@ -158,13 +158,6 @@ std::unique_ptr<TADOQuery> ShowNewQuery(ListWindow& window) {
     return query;
 }
 
-// SQLite's own connection to the table's file, reading only.
-sqlite3* OpenPeer(int rows = kRows) {
-    sqlite3* db = nullptr;
-    Check(sqlite3_open_v2(Database(rows).File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
-    return db;
-}
-
 // Steps every row of `sql`; answers their number.
 int StepRows(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;
@@ -187,11 +180,11 @@ void TitleClickSortThroughSQL(benchmark::State& state) {
     grid->SetOptionsVyn(grid->OptionsVyn() + TDBGridVynOptions{dghAutoSortMarking});
     grid->SetSortLocal(false);
     std::unique_ptr<TADOQuery> query = ShowNewQuery(window);
-    sqlite3* db = OpenPeer(rows);
+    const SqlitePeer peer(rows);
     const std::string ascending = U(u8"select * from 流水记录 order by 顾客姓名");
     int clicks = 0, stepped = 0;
     const auto click = [&] { ClickCustomerTitle(grid, clicks); };
-    const auto step = [&] { stepped = StepRows(db, clicks++ % 2 ? ascending + " desc" : ascending); };
+    const auto step = [&] { stepped = StepRows(peer.db(), clicks++ % 2 ? ascending + " desc" : ascending); };
     // One turn untimed: both sides' heaps reach their size before the turns
     // that count, which then find their pages mapped. A short run times
     // nothing it judges.
@@ -207,7 +200,6 @@ void TitleClickSortThroughSQL(benchmark::State& state) {
                sorted ? ratio : NAN, Bound::AtMost, 2);
     state.counters["rows"] = stepped;
     state.counters["peak_resident_MB"] = PeakResidentBytes() / 1e6;
-    sqlite3_close(db);
     window.source->SetDataSet(nullptr);
     query.reset();
     window.connection = Connect(kRows);
@@ -334,7 +326,7 @@ void FilterRowInMemory(benchmark::State& state) {
     grid->STFilter()->SetVisible(true);
     std::unique_ptr<TADOQuery> query = ShowNewQuery(window);
     query->SetFiltered(true);
-    sqlite3* db = OpenPeer();
+    const SqlitePeer peer;
     const std::string byPrice = U(u8"select * from 流水记录 where 价格 > 1000 and 价格 < 60000");
     const std::string byBoth = byPrice + U(u8" and 顾客姓名 like 'ab%'");
     int counted = 0, stepped = 0;
@@ -349,13 +341,12 @@ void FilterRowInMemory(benchmark::State& state) {
             FilterBy(grid, kCustomerColumn, "~ab%");
         },
         [&] {
-            stepped = StepRows(db, byPrice);
-            StepRows(db, byBoth);
+            stepped = StepRows(peer.db(), byPrice);
+            StepRows(peer.db(), byBoth);
         });
     if (counted != stepped) state.SkipWithError("the footer does not count the filtered rows");
     ReportGoal("filter row in memory / SQLite stepping", counted == stepped ? ratio : NAN, Bound::AtMost, 2);
     state.counters["rows"] = counted;
-    sqlite3_close(db);
     grid->StopFilterEdit();
     window.source->SetDataSet(nullptr);
 }

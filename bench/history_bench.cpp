@@ -101,19 +101,13 @@ void ReadWithSqlite(sqlite3* db, const std::string& sql) {
     sqlite3_finalize(stmt);
 }
 
-struct Reference {
-    Reference() { Check(sqlite3_open_v2(Database().File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db); }
-    ~Reference() { sqlite3_close(db); }
-    sqlite3* db = nullptr;
-};
-
 void OpenListingEveryOrder(benchmark::State& state) {
     Program& program = TheProgram();
-    Reference reference;
+    const SqlitePeer peer;
     Txiangxijilu* window = nullptr;
     const double ratio = TimeSideBySide(
         state, [&] { window = program.OpenHistory(); },
-        [&] { ReadWithSqlite(reference.db, U(u8"select * from 流水记录")); },
+        [&] { ReadWithSqlite(peer.db(), U(u8"select * from 流水记录")); },
         [&] { program.CloseChildren(); });
     if (!window) return state.SkipWithError("the history window did not open");
     ReportGoal("opening the history / SQLite reading", ratio, Bound::AtMost, 3);
@@ -123,7 +117,7 @@ void OpenListingEveryOrder(benchmark::State& state) {
 
 void KeystrokeInTheImeiField(benchmark::State& state) {
     Program& program = TheProgram();
-    Reference reference;
+    const SqlitePeer peer;
     Txiangxijilu* window = program.OpenHistory();
     if (!window) return state.SkipWithError("the history window did not open");
     const double ratio = TimeSideBySide(
@@ -132,7 +126,7 @@ void KeystrokeInTheImeiField(benchmark::State& state) {
             SimulateTyping("2");
             ProcessMessages();
         },
-        [&] { ReadWithSqlite(reference.db, U(u8"select * from 流水记录 where 串码 like '%12%'")); },
+        [&] { ReadWithSqlite(peer.db(), U(u8"select * from 流水记录 where 串码 like '%12%'")); },
         [&] {
             window->Edit1->SetText("1");
             window->Edit1->SetFocus();

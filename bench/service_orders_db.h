@@ -159,6 +159,26 @@ inline const Fixture& Database(int rows = kRows) {
     return *fixture;
 }
 
+// SQLite's own connection to the file of `rows` rows, reading only: the
+// yardstick our data layer is measured beside. It opens as the data
+// layer's connection does, without SQLite's lock around every call (a
+// connection serves one thread), so that it reads as fast as SQLite can.
+class SqlitePeer {
+public:
+    explicit SqlitePeer(int rows = kRows) {
+        Check(sqlite3_open_v2(Database(rows).File().c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                              nullptr),
+              db_);
+    }
+    ~SqlitePeer() { sqlite3_close(db_); }
+    SqlitePeer(const SqlitePeer&) = delete;
+    SqlitePeer& operator=(const SqlitePeer&) = delete;
+    sqlite3* db() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
 inline std::unique_ptr<TADOConnection> Connect(int rows) {
     auto connection = std::make_unique<TADOConnection>(nullptr);
     connection->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
