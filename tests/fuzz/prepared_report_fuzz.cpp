@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "fuzz/fuzz_gui.h"
+#include "fuzz/fuzz_report.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/graphic.h"
@@ -15,8 +16,7 @@
 // running: each input then meets the report classes as the program's
 // reports do, and no process pays for their start-up again.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FuzzStartGui();
-    StartReportUnit();
+    FuzzStartReports();
     return 0;
 }
 
