@@ -1,11 +1,16 @@
 // TJPEGImage over libjpeg. libjpeg reports errors through a callback that
-// must not return; it jumps back to the call, which then raises EJPEG.
+// must not return; it jumps back to the call, which then raises EJPEG. The
+// library is loaded with the first picture coded either way: a start of the
+// program, which shows no JPEG before the login, does not load it.
 #include "platform/ui/jpegimage.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include <jpeglib.h>
@@ -13,8 +18,69 @@
 #include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/rtl/format.h"
+#include "platform/win/screens.h"
 
 namespace {
+
+[[noreturn]] void Fail(const char* message) { throw EJPEG(Format("JPEG error #%s", {AnsiString(message)})); }
+
+// The library's calls this unit makes, by their names in the library.
+struct Library {
+    decltype(&::jpeg_std_error) std_error = nullptr;
+    decltype(&::jpeg_CreateDecompress) CreateDecompress = nullptr;
+    decltype(&::jpeg_mem_src) mem_src = nullptr;
+    decltype(&::jpeg_read_header) read_header = nullptr;
+    decltype(&::jpeg_start_decompress) start_decompress = nullptr;
+    decltype(&::jpeg_read_scanlines) read_scanlines = nullptr;
+    decltype(&::jpeg_finish_decompress) finish_decompress = nullptr;
+    decltype(&::jpeg_destroy_decompress) destroy_decompress = nullptr;
+    decltype(&::jpeg_CreateCompress) CreateCompress = nullptr;
+    decltype(&::jpeg_mem_dest) mem_dest = nullptr;
+    decltype(&::jpeg_set_defaults) set_defaults = nullptr;
+    decltype(&::jpeg_set_colorspace) set_colorspace = nullptr;
+    decltype(&::jpeg_set_quality) set_quality = nullptr;
+    decltype(&::jpeg_start_compress) start_compress = nullptr;
+    decltype(&::jpeg_write_scanlines) write_scanlines = nullptr;
+    decltype(&::jpeg_finish_compress) finish_compress = nullptr;
+    decltype(&::jpeg_destroy_compress) destroy_compress = nullptr;
+};
+
+// The library of the version whose header this unit is built with (the
+// program's folder first), loaded with the first call and kept for the
+// program's life; EJPEG when it or one of its calls is missing.
+const Library& Jpeg() {
+    static const std::optional<Library> loaded = []() -> std::optional<Library> {
+        const HMODULE module = LoadLibrary(("libjpeg.so." + std::to_string(JPEG_LIB_VERSION)).c_str());
+        if (!module) return std::nullopt;
+        Library library;
+        bool found = true;
+        const auto resolve = [&](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(GetProcAddress(module, name));
+            found = found && call;
+        };
+        resolve(library.std_error, "jpeg_std_error");
+        resolve(library.CreateDecompress, "jpeg_CreateDecompress");
+        resolve(library.mem_src, "jpeg_mem_src");
+        resolve(library.read_header, "jpeg_read_header");
+        resolve(library.start_decompress, "jpeg_start_decompress");
+        resolve(library.read_scanlines, "jpeg_read_scanlines");
+        resolve(library.finish_decompress, "jpeg_finish_decompress");
+        resolve(library.destroy_decompress, "jpeg_destroy_decompress");
+        resolve(library.CreateCompress, "jpeg_CreateCompress");
+        resolve(library.mem_dest, "jpeg_mem_dest");
+        resolve(library.set_defaults, "jpeg_set_defaults");
+        resolve(library.set_colorspace, "jpeg_set_colorspace");
+        resolve(library.set_quality, "jpeg_set_quality");
+        resolve(library.start_compress, "jpeg_start_compress");
+        resolve(library.write_scanlines, "jpeg_write_scanlines");
+        resolve(library.finish_compress, "jpeg_finish_compress");
+        resolve(library.destroy_compress, "jpeg_destroy_compress");
+        if (!found) return std::nullopt;
+        return library;
+    }();
+    if (!loaded) Fail("the JPEG library could not be loaded");
+    return *loaded;
+}
 
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -31,8 +97,8 @@ void OnError(j_common_ptr info) {
 void OnMessage(j_common_ptr, int) {}
 
 // The library's error manager, set to jump back to the call and keep quiet.
-jpeg_error_mgr* Errors(ErrorManager& error) {
-    jpeg_error_mgr* manager = jpeg_std_error(&error.base);
+jpeg_error_mgr* Errors(const Library& jpeg, ErrorManager& error) {
+    jpeg_error_mgr* manager = jpeg.std_error(&error.base);
     error.base.error_exit = OnError;
     error.base.emit_message = OnMessage;
     return manager;
@@ -60,8 +126,6 @@ void InksToBlueGreenRed(const unsigned char* from, unsigned char* to, size_t wid
     }
 }
 
-[[noreturn]] void Fail(const char* message) { throw EJPEG(Format("JPEG error #%s", {AnsiString(message)})); }
-
 struct Decoded {
     std::unique_ptr<TBitmap> bitmap;
     SIZE size;  // the picture's own
@@ -83,19 +147,20 @@ int EighthsToShow(const SIZE& size, const SIZE& shown) {
 // checked against the bitmap limit, before the library sizes its buffers
 // from it.
 Decoded Decode(const std::string& data, SIZE pixels) {
+    const Library& jpeg = Jpeg();
     jpeg_decompress_struct info{};
     ErrorManager error{};
-    info.err = Errors(error);
+    info.err = Errors(jpeg, error);
     auto bitmap = std::make_unique<TBitmap>();
     if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&info);
+        jpeg.destroy_decompress(&info);
         Fail(error.message);
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&info, TRUE);
+    jpeg.CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
+    jpeg.mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
+    jpeg.read_header(&info, TRUE);
     if (!BitmapSizeAllowed(info.image_width, info.image_height)) {
-        jpeg_destroy_decompress(&info);
+        jpeg.destroy_decompress(&info);
         OutOfResources();
     }
     info.scale_num = static_cast<unsigned>(
@@ -105,7 +170,7 @@ Decoded Decode(const std::string& data, SIZE pixels) {
     // four inks it gives as they are, each row then turned into colours.
     const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = inks ? JCS_CMYK : JCS_EXT_BGR;
-    jpeg_start_decompress(&info);
+    jpeg.start_decompress(&info);
     bitmap->SetPixelFormat(pf24bit);
     bitmap->SetSize(int(info.output_width), int(info.output_height));
     // In the library's own pool, which its end frees on every road.
@@ -115,14 +180,14 @@ Decoded Decode(const std::string& data, SIZE pixels) {
     while (info.output_scanline < info.output_height) {
         auto* row = static_cast<unsigned char*>(bitmap->ScanLine(int(info.output_scanline)));
         if (!inks) {
-            jpeg_read_scanlines(&info, &row, 1);
+            jpeg.read_scanlines(&info, &row, 1);
             continue;
         }
-        jpeg_read_scanlines(&info, inkRow, 1);
+        jpeg.read_scanlines(&info, inkRow, 1);
         InksToBlueGreenRed(inkRow[0], row, info.output_width, info.saw_Adobe_marker);
     }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
+    jpeg.finish_decompress(&info);
+    jpeg.destroy_decompress(&info);
     CountPicturePixelsDecoded(std::uint64_t(info.output_width) * info.output_height);
     return {std::move(bitmap), SIZE{LONG(info.image_width), LONG(info.image_height)}};
 }
@@ -135,35 +200,36 @@ std::string Encode(TBitmap& source, int quality, bool grayscale) {
     TBitmap bitmap;
     bitmap.Assign(&source);
     bitmap.SetPixelFormat(pf24bit);
+    const Library& jpeg = Jpeg();
     jpeg_compress_struct info{};
     ErrorManager error{};
-    info.err = Errors(error);
+    info.err = Errors(jpeg, error);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     std::vector<unsigned char> row(size_t(bitmap.Width()) * 3);
     if (setjmp(error.jump)) {
-        jpeg_destroy_compress(&info);
+        jpeg.destroy_compress(&info);
         std::free(buffer);
         Fail(error.message);
     }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
+    jpeg.CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
+    jpeg.mem_dest(&info, &buffer, &size);
     info.image_width = JDIMENSION(bitmap.Width());
     info.image_height = JDIMENSION(bitmap.Height());
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    if (grayscale) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
+    jpeg.set_defaults(&info);
+    if (grayscale) jpeg.set_colorspace(&info, JCS_GRAYSCALE);
+    jpeg.set_quality(&info, quality, TRUE);
+    jpeg.start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         SwapRedBlue(static_cast<const unsigned char*>(bitmap.ScanLine(int(info.next_scanline))), row.data(),
                     info.image_width);
         unsigned char* rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
+        jpeg.write_scanlines(&info, rows, 1);
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
+    jpeg.finish_compress(&info);
+    jpeg.destroy_compress(&info);
     std::string out(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
     return out;
