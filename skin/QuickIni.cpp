@@ -12,6 +12,7 @@ bool IsSectionHeader(const AnsiString& line) { return line.size() >= 2 && line.f
 void TQuickIni::LoadFromStream(TStream* stream) {
     lines_.clear();
     sections_.clear();
+    sectionLines_.clear();
     AnsiString text(static_cast<std::size_t>(stream->Size() - stream->Position()), '\0');
     text.resize(stream->Read(text.data(), static_cast<Integer>(text.size())));
     text.resize(std::min(text.size(), text.find('\0')));
@@ -21,7 +22,10 @@ void TQuickIni::LoadFromStream(TStream* stream) {
         const AnsiString line = Trim(split[i]);
         if (line.empty() || line.front() == ';') continue;
         const bool header = IsSectionHeader(line);
-        if (header) sections_.push_back({line, static_cast<int>(lines_.size())});
+        if (header) {
+            sections_.push_back({line, static_cast<int>(lines_.size())});
+            sectionLines_.emplace(AnsiUpperCase(line), static_cast<int>(lines_.size()));
+        }
         const std::size_t equals = line.find('=');
         if (equals == AnsiString::npos)
             lines_.push_back({header, AnsiString(), line});
@@ -38,12 +42,10 @@ void TQuickIni::ReadSections(TStrings* list) const {
     }
 }
 
+// AnsiSameText compares as AnsiUpperCase does.
 int TQuickIni::SectionIndex(const AnsiString& name) const {
-    const AnsiString header = "[" + name + "]";
-    for (const TSectionHeader& section : sections_) {
-        if (AnsiSameText(section.header, header)) return section.line;
-    }
-    return -1;
+    const auto found = sectionLines_.find(AnsiUpperCase("[" + name + "]"));
+    return found == sectionLines_.end() ? -1 : found->second;
 }
 
 void TQuickIni::ReadString(const AnsiString& section, const AnsiString& key, AnsiString& value,

@@ -1,7 +1,8 @@
-// TQuickIni: the skin description, an ini-style text held in memory and
-// answered by a linear scan of each section.
+// TQuickIni: the skin description, an ini-style text held in memory: a
+// section found by its name, then answered by a scan of its lines.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/streams.h"
@@ -39,4 +40,6 @@ private:
 
     std::vector<TLine> lines_;
     std::vector<TSectionHeader> sections_;
+    // The line of each header by its AnsiUpperCase, the first of equal ones.
+    std::unordered_map<AnsiString, int> sectionLines_;
 };
