@@ -32,14 +32,23 @@ public:
     using TCustomUNIEdit::TCustomUNIEdit;
 };
 
-// A multi-line Unicode edit; Tab and Return go into the text only when
-// WantTabs and WantReturns say so (both off).
+// A multi-line Unicode edit. WantTabs and WantReturns (both off) shape only
+// its answer to the form's dialog-key query: Tab and Enter are the form's to
+// take, but a Tab or Enter the form leaves to it goes into the text as any
+// character does, Enter making a new line.
 class TBqgUniCustomMemo : public TCustomMemo {
     SERVIORA_CLASS(TBqgUniCustomMemo, TCustomMemo)
 public:
     explicit TBqgUniCustomMemo(TComponent* owner);
     WideString Text() const { return GetWideText(const_cast<TBqgUniCustomMemo*>(this)); }
     void SetText(const WideString& text) { SetWideText(this, text); }
+
+protected:
+    void WMChar(TMessage& Message) { TCustomEdit::Dispatch(Message); }
+
+    SERVIORA_MESSAGES_BEGIN
+        SERVIORA_MESSAGE(WM_CHAR, WMChar)
+    SERVIORA_MESSAGES_END(TCustomMemo)
 };
 
 // 200 by 100 pixels.

@@ -78,16 +78,15 @@ void LeaveCellFromEditor(TBavStringGrid* grid, Word key, TShiftState shift) {
     grid->EditorKeyNavigate(key, shift);
 }
 
-namespace {
-
-// Enter is always the editor's (Tab is asked through WM_GETDLGCODE).
-bool ClaimKey(TMessage& message) {
+bool ClaimEnter(TMessage& message) {
     if (message.Msg == CM_WANTSPECIALKEY && message.WParam == VK_RETURN) {
         message.Result = 1;
         return true;
     }
     return false;
 }
+
+namespace {
 
 // The item that starts with `prefix`, -1 for none.
 int FindPrefix(TStrings* items, const AnsiString& prefix, bool caseSensitive) {
@@ -241,7 +240,7 @@ void TGridCombo::WndProc(TMessage& message) {
         if (grid_->Options().Contains(goTabs)) message.Result |= DLGC_WANTTAB;
         return;
     default:
-        if (ClaimKey(message)) return;
+        if (ClaimEnter(message)) return;
         break;
     }
     TBQGComboBox::WndProc(message);
@@ -352,7 +351,7 @@ void TGridSpin::WndProc(TMessage& message) {
         if (grid_->Options().Contains(goTabs)) message.Result |= DLGC_WANTTAB;
         return;
     }
-    if (ClaimKey(message)) return;
+    if (ClaimEnter(message)) return;
     TBqgSpinEdit::WndProc(message);
 }
 
@@ -446,7 +445,7 @@ void TGridEditBtn::WndProc(TMessage& message) {
         if (grid_->Options().Contains(goTabs)) message.Result |= DLGC_WANTTAB;
         return;
     default:
-        if (ClaimKey(message)) return;
+        if (ClaimEnter(message)) return;
         break;
     }
     TBqgEditBtn::WndProc(message);
@@ -511,7 +510,7 @@ void TGridDatePicker::WndProc(TMessage& message) {
         if (grid_->Options().Contains(goTabs)) message.Result |= DLGC_WANTTAB;
         return;
     }
-    if (ClaimKey(message)) return;
+    if (ClaimEnter(message)) return;
     TDateTimePicker::WndProc(message);
 }
 

@@ -32,6 +32,11 @@ TBavStringGrid* OwnerGrid(TComponent* owner);
 // Leaves the cell from an editor control: Tab with goTabs through the
 // grid's Tab navigation, other keys as the grid's own keys would.
 void LeaveCellFromEditor(TBavStringGrid* grid, Word key, TShiftState shift);
+// Answers the platform's special-key query for Enter, so that Enter in a
+// cell editor ends the edit (or makes a new line in the memo) rather than
+// pressing a dialog's default button; true when it answered. Tab is asked
+// through WM_GETDLGCODE.
+bool ClaimEnter(TMessage& message);
 // Whether a cell's combo box hands `key` to the grid rather than keeping
 // it: in list mode the arrows across the cell, otherwise the keys that
 // move in the list.

@@ -97,7 +97,7 @@ void TGridUniEdit::DoExit() {
 }
 
 void TGridUniEdit::WndProc(TMessage& message) {
-    if (SwallowsChar(message, true, true)) return;
+    if (SwallowsChar(message, true, true) || ClaimEnter(message)) return;
     TBqgUniEdit::WndProc(message);
     if (WantsTabs(grid_, message)) message.Result |= DLGC_WANTTAB;
 }
@@ -118,7 +118,7 @@ void TGridUniMemo::DoExit() {
 }
 
 void TGridUniMemo::WndProc(TMessage& message) {
-    if (SwallowsChar(message, true, false)) return;
+    if (SwallowsChar(message, true, false) || ClaimEnter(message)) return;
     TBqgUniMemo::WndProc(message);
     if (WantsTabs(grid_, message)) message.Result |= DLGC_WANTTAB;
 }
@@ -188,10 +188,7 @@ void TGridUniCombo::DoExit() {
 }
 
 void TGridUniCombo::WndProc(TMessage& message) {
-    if (message.Msg == CM_WANTSPECIALKEY && message.WParam == VK_RETURN) {
-        message.Result = 1;
-        return;
-    }
+    if (ClaimEnter(message)) return;
     TBQGUniComboBox::WndProc(message);
     if (WantsTabs(grid_, message)) message.Result |= DLGC_WANTTAB;
     if (message.Msg == WM_SETFOCUS) PlacePendingCaret(grid_, this);

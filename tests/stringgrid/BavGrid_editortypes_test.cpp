@@ -176,10 +176,15 @@ TEST_F(EditorTypesTest, AControlLeftWithoutAChangeKeepsTheCellsOwnText) {
     std::vector<const Exit*> all;
     for (const Exit& exit : exits) all.push_back(&exit);
     for (TEditorType type : textEditors) leaveEach(type, all);
-    // Enter types a line break into the rich edit, and Esc does not leave it.
+    // Enter types a line break into the rich edit and the memo, and Esc does
+    // not leave the rich edit.
+    const std::vector<const Exit*> keys(all.begin(), all.end() - 2);
+    std::vector<const Exit*> memoKeys = keys;
+    std::erase(memoKeys, &exits[2]);
     for (TEditorType type : valueEditors)
-        leaveEach(type, type == edRichEdit ? std::vector<const Exit*>{&exits[1], &exits[3], &exits[4]}
-                                           : std::vector<const Exit*>(all.begin(), all.end() - 2));
+        leaveEach(type, type == edRichEdit  ? std::vector<const Exit*>{&exits[1], &exits[3], &exits[4]}
+                        : type == edUniMemo ? memoKeys
+                                            : keys);
 }
 
 TEST_F(EditorTypesTest, ScrollingClosesASeparateEditorAndKeepsItsValue) {

@@ -10,6 +10,7 @@
 
 #include "grid_fixture.h"
 #include "platform/rtl/codepage.h"
+#include "platform/ui/stdctrls.h"
 #include "platform/win/testseams.h"
 #include "stringgrid/BavInplaceEdit.h"
 #include "stringgrid/BavUtil.h"
@@ -181,5 +182,43 @@ TEST_F(TypedLeftTest, ARefusedCloseThenASecondCloseStoreTheTypedTextOnceInItsCel
     }
 }
 
-}  // namespace
+// The grid on a dialog whose OK button Enter presses (Default). Enter in a
+// cell editor is the editor's: the dialog stays open and the typed text is
+// in its cell, validated once. In the memo Enter makes a new line; Tab then
+// stores both lines.
+TEST_F(TypedLeftTest, EnterInACellEditorOfADialogEndsTheEditNotTheDialog) {
+    TButton* ok = Place<TButton>(form, 10, 320, 75, 25);
+    ok->SetModalResult(mrOk);
+    ok->SetDefault(true);
+    const WideString typed = u"王'𠮷明";
+    for (const TEditorType type : kTextKinds) {
+        SCOPED_TRACE(int(type));
+        OpenOn(type, "旧");
+        UserTypes(type, typed);
+        int validated = 0;
+        grid->SetOnCellValidate([&](TObject*, int, int, AnsiString&, bool&) { ++validated; });
+        grid->SetOnCellValidateWide([&](TObject*, int, int, WideString&, bool&) { ++validated; });
+        Key(VK_RETURN);
+        ProcessMessages();
+        EXPECT_EQ(form->ModalResult(), mrNone);
+        WideString stored = typed;
+        if (type == edUniMemo) {
+            EXPECT_TRUE(grid->EditorActive());
+            EXPECT_EQ(validated, 0);
+            stored = Shown(type);
+            const std::size_t lineEnd = stored.find(u"\r\n");
+            ASSERT_NE(lineEnd, WideString::npos) << "a new line";
+            EXPECT_EQ(stored.substr(0, lineEnd) + stored.substr(lineEnd + 2), typed);
+            Key(VK_TAB);
+            ProcessMessages();
+        }
+        EXPECT_EQ(CellTextToWide(grid->Cells(1, 2)), stored);
+        EXPECT_EQ(validated, 1);
+        ExpectOtherCellsUntouched();
+        form->SetModalResult(mrNone);
+        grid->SetOnCellValidate(nullptr);
+        grid->SetOnCellValidateWide(nullptr);
+    }
+}
 
+}  // namespace
