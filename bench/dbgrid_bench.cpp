@@ -7,13 +7,15 @@
 // - repainting with the last record current against the first (goal:
 //   under 1.2 times): only the rows in view are read;
 // - a title click with its sort and repaint against the same sort through
-//   a second query's Sort alone (goal: under 1.3 times);
+//   a second query's Sort alone (goal: under 1.3 times, counted in
+//   estimated cycles: the time of a sort of 100,000 names moves with the
+//   machine's load, and a fifth of its cost is in the memory it reaches);
 // - a title click sorting through the statement (the grid's default): the
 //   ORDER BY line rewritten with the text-order collation and the query
 //   reopened and repainted, against SQLite stepping the rows of its own
-//   ORDER BY (goal: at most 2 times), over these rows and over 1,000,000,
-//   with the peak resident memory (the sort's rows go to SQLite's
-//   temporary files, not to memory);
+//   ORDER BY (goal: at most 2 times, over these rows counted in estimated
+//   cycles), over these rows and over 1,000,000, with the peak resident
+//   memory (the sort's rows go to SQLite's temporary files, not to memory);
 // - Ctrl+Shift+End from the first record, and Ctrl+Shift+Home from the
 //   last, with rows marked by the keyboard: every row marked and the grid
 //   painted, over 25,000 to 200,000 rows (goal: at most 2.3 times a
@@ -30,8 +32,8 @@
 //   repainted with the recounted footer, against SQLite stepping the rows of
 //   the same WHERE clauses (goal: at most 2 times); and through the SQL's
 //   "/*FILTER*/" line, rewritten and reopened, against opening the rewritten
-//   statement alone (goal: under 1.3 times), and over 100,000 to 800,000
-//   rows (goal: at most 2.3 times a doubling).
+//   statement alone (goal: under 1.3 times, counted in estimated cycles),
+//   and over 100,000 to 800,000 rows (goal: at most 2.3 times a doubling).
 // - the same two filters in memory over 100,000, 200,000, 400,000 and
 //   800,000 rows: each doubling of the rows at most doubles the time (goal:
 //   at most 2.3 times a doubling).
@@ -102,13 +104,7 @@ void RepaintAtTheLastRecord(benchmark::State& state) {
     ProcessMessages();
     const auto paintLast = [&] { atLast.Paint(); };
     const auto paintFirst = [&] { atFirst.Paint(); };
-    if (const int side = CountingSide(kRepaintGauge); side >= 0) {
-        paintLast();
-        paintFirst();
-        if (side == 0) CountHere(paintLast);
-        else CountHere(paintFirst);
-        for (auto _ : state) state.SetIterationTime(0);
-    } else {
+    if (!CountedSideRun(state, kRepaintGauge, paintLast, paintFirst)) {
         const double timed = TimeSideBySide(state, paintLast, paintFirst);
         JudgeCountedSideBySide(state, kRepaintGauge, "repaint at the last record / at the first", timed, 1.2);
     }
@@ -127,6 +123,9 @@ void ClickCustomerTitle(TDBGridVyn* grid, int clicks) {
     ProcessMessages();
 }
 
+// The benchmark's own name, by which a run of it counts one side.
+constexpr char kTitleClickGauge[] = "TitleClickSort";
+
 // Clicks on the customer-name title, the sort alternating ascending and
 // descending; the reference sorts its own query the same way.
 void TitleClickSort(benchmark::State& state) {
@@ -141,11 +140,15 @@ void TitleClickSort(benchmark::State& state) {
     reference->Open();
     ProcessMessages();
     int clicks = 0;
-    const double ratio = TimeSideBySide(
-        state, [&] { ClickCustomerTitle(grid, clicks); },
-        [&] { reference->SetSort(clicks++ % 2 ? "顾客姓名 DESC" : "顾客姓名"); });
-    if (query->Sort() != reference->Sort()) state.SkipWithError("the click did not sort the query");
-    ReportGoal("title-click sort / Sort", query->Sort() == reference->Sort() ? ratio : NAN, Bound::AtMost, 1.3);
+    const auto click = [&] { ClickCustomerTitle(grid, clicks); };
+    const auto sort = [&] { reference->SetSort(clicks++ % 2 ? "顾客姓名 DESC" : "顾客姓名"); };
+    // Counted, each side sorts descending what it sorted ascending.
+    if (!CountedSideRun(state, kTitleClickGauge, click, sort)) {
+        const double timed = TimeSideBySide(state, click, sort);
+        JudgeCountedSideBySide(state, kTitleClickGauge, "title-click sort / Sort", timed, 1.3,
+                               Counting::EstimatedCycles,
+                               query->Sort() == reference->Sort() ? "" : "the click did not sort the query");
+    }
     window.source->SetDataSet(nullptr);
 }
 
@@ -185,21 +188,34 @@ void TitleClickSortThroughSQL(benchmark::State& state) {
     int clicks = 0, stepped = 0;
     const auto click = [&] { ClickCustomerTitle(grid, clicks); };
     const auto step = [&] { stepped = StepRows(peer.db(), clicks++ % 2 ? ascending + " desc" : ascending); };
-    // One turn untimed: both sides' heaps reach their size before the turns
-    // that count, which then find their pages mapped. A short run times
-    // nothing it judges.
-    if (!ShortBenchmarkRun()) {
-        click();
-        step();
+    // Judged on estimated cycles at 100,000 rows: the click fills the
+    // query's rows in memory, where SQLite only steps them. A million rows
+    // stay timed: counted under valgrind they would add some ten minutes to
+    // the run, as the open of a million rows beside SQLite does.
+    const std::string gauge = "TitleClickSortThroughSQL/" + std::to_string(rows);
+    const bool counted = rows < kManyRows;
+    if (!(counted && CountedSideRun(state, gauge, click, step))) {
+        // One turn untimed: both sides' heaps reach their size before the
+        // turns that count, which then find their pages mapped. A short run
+        // times nothing it judges.
+        if (!ShortBenchmarkRun()) {
+            click();
+            step();
+        }
+        const double timed = TimeSideBySide(state, click, step);
+        const bool sorted = query->Active() && query->RecordCount() == stepped &&
+                            query->SQL()->Text().find("ORDER BY") != AnsiString::npos;
+        const std::string goal = "title-click sort through SQL / SQLite's ORDER BY, " + std::to_string(rows) + " rows";
+        const char* failure = sorted ? "" : "the click did not sort the query through its statement";
+        if (counted) {
+            JudgeCountedSideBySide(state, gauge, goal, timed, 2, Counting::EstimatedCycles, failure);
+        } else {
+            if (!sorted) state.SkipWithError(failure);
+            ReportGoal(goal, sorted ? timed : NAN, Bound::AtMost, 2);
+        }
+        state.counters["rows"] = stepped;
+        state.counters["peak_resident_MB"] = PeakResidentBytes() / 1e6;
     }
-    const double ratio = TimeSideBySide(state, click, step);
-    const bool sorted = query->Active() && query->RecordCount() == stepped &&
-                        query->SQL()->Text().find("ORDER BY") != AnsiString::npos;
-    if (!sorted) state.SkipWithError("the click did not sort the query through its statement");
-    ReportGoal("title-click sort through SQL / SQLite's ORDER BY, " + std::to_string(rows) + " rows",
-               sorted ? ratio : NAN, Bound::AtMost, 2);
-    state.counters["rows"] = stepped;
-    state.counters["peak_resident_MB"] = PeakResidentBytes() / 1e6;
     window.source->SetDataSet(nullptr);
     query.reset();
     window.connection = Connect(kRows);
@@ -351,6 +367,9 @@ void FilterRowInMemory(benchmark::State& state) {
     window.source->SetDataSet(nullptr);
 }
 
+// The benchmark's own name, by which a run of it counts one side.
+constexpr char kFilterThroughSQLGauge[] = "FilterRowThroughSQL";
+
 void FilterRowThroughSQL(benchmark::State& state) {
     ListWindow& window = Window();
     TDBGridVyn* grid = window.grid;
@@ -364,18 +383,22 @@ void FilterRowThroughSQL(benchmark::State& state) {
     query->Open();
     ProcessMessages();
     std::unique_ptr<TADOQuery> reference;
-    const double ratio = TimeSideBySide(
-        state, [&] { FilterBy(grid, kPriceColumn, ">1000 & <60000"); },
-        [&] {
-            reference = std::make_unique<TADOQuery>(nullptr);
-            reference->SetConnection(window.connection.get());
-            reference->SQL()->SetText(query->SQL()->Text());
-            reference->Open();
-        });
-    const bool same = reference->RecordCount() == query->RecordCount();
-    if (!same) state.SkipWithError("the rows differ");
-    ReportGoal("filter row through SQL / reopen", same ? ratio : NAN, Bound::AtMost, 1.3);
-    state.counters["rows"] = query->RecordCount();
+    const auto filter = [&] { FilterBy(grid, kPriceColumn, ">1000 & <60000"); };
+    const auto reopen = [&] {
+        reference = std::make_unique<TADOQuery>(nullptr);
+        reference->SetConnection(window.connection.get());
+        reference->SQL()->SetText(query->SQL()->Text());
+        reference->Open();
+    };
+    // Counted in estimated cycles: both sides fill the filtered rows in
+    // memory.
+    if (!CountedSideRun(state, kFilterThroughSQLGauge, filter, reopen)) {
+        const double timed = TimeSideBySide(state, filter, reopen);
+        JudgeCountedSideBySide(state, kFilterThroughSQLGauge, "filter row through SQL / reopen", timed, 1.3,
+                               Counting::EstimatedCycles,
+                               reference->RecordCount() == query->RecordCount() ? "" : "the rows differ");
+        state.counters["rows"] = query->RecordCount();
+    }
     grid->StopFilterEdit();
     window.source->SetDataSet(nullptr);
 }

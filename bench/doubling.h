@@ -367,6 +367,26 @@ inline int CountingSide(const std::string& what) {
     return counted && what == counted ? std::atoi(std::getenv(kCountedSizeVariable)) : -1;
 }
 
+// In the run that counts a side of the gauge named `what`: both sides run
+// once uncounted, after `prepare` as in TimeSideBySide, so what only a first
+// run does (caches filled, pages mapped, fonts loaded) counts on neither;
+// then, prepared again, the side CountingSide gives runs counted, and the
+// benchmark's loop goes round untimed. Answers whether this run counted.
+template <class Ours, class Theirs, class Prepare = void (*)()>
+bool CountedSideRun(benchmark::State& state, const std::string& what, Ours ours, Theirs theirs,
+                    Prepare prepare = [] {}) {
+    const int side = CountingSide(what);
+    if (side < 0) return false;
+    prepare();
+    ours();
+    theirs();
+    prepare();
+    if (side == 0) CountHere(ours);
+    else CountHere(theirs);
+    for (auto _ : state) state.SetIterationTime(0);
+    return true;
+}
+
 // Judges a gauge on the ratio of its two sides' counted instructions (or
 // estimated cycles, as `counting` says), `ours` to `theirs` (missed loudly
 // when `error` says why one was not counted), with the timed ratio printed
@@ -388,12 +408,16 @@ inline void ReportCountedRatio(benchmark::State& state, const std::string& what,
     ReportGoal(goal + ", counted in " + CountingName(counting), counted, Bound::AtMost, bound);
 }
 
+// Counts both sides of the gauge named `what` and judges it on their ratio;
+// a gauge whose sides did not do the same work (`failure` says how) is
+// missed uncounted, in a short run too.
 inline void JudgeCountedSideBySide(benchmark::State& state, const std::string& what, const std::string& goal,
-                                   double timedRatio, double bound, Counting counting = Counting::Instructions) {
+                                   double timedRatio, double bound, Counting counting = Counting::Instructions,
+                                   std::string failure = {}) {
     state.counters["timed_ratio"] = timedRatio;
-    if (ShortBenchmarkRun()) return;
-    std::string error;
-    const double ours = CountedInstructions(what, 0, error, counting);
+    if (ShortBenchmarkRun() && failure.empty()) return;
+    std::string error = std::move(failure);
+    const double ours = error.empty() ? CountedInstructions(what, 0, error, counting) : 0;
     const double theirs = error.empty() ? CountedInstructions(what, 1, error, counting) : 0;
     ReportCountedRatio(state, what, goal, timedRatio, ours, theirs, error, bound, counting);
 }

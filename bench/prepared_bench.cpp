@@ -2,7 +2,9 @@
 // streams of a 1,000-page report (80 text objects a page) compressed with
 // CompressStream at qmzcFastest against compress2 at level 1, and inflated
 // with DecompressStream against uncompress, on the same bytes in the same
-// run. Goals: compressing within 1.1 times, inflating within 2.5 times.
+// run. Goals: compressing within 1.1 times, counted in instructions (the
+// time of either moves by a tenth with the machine's load), inflating
+// within 2.5 times.
 // And crafted files (a page inflating to 200 MB; 33 MB of random bytes and
 // pages of zeros) opened by a report that keeps its pages compressed within
 // a second in under 200 MB of memory; a page's objects made and freed in
@@ -75,27 +77,30 @@ std::string ZlibCompression(const std::string& raw) {
     return out;
 }
 
+// The benchmark's own name, by which a run of it counts one side.
+constexpr char kCompressGauge[] = "Compress";
+
 void Compress(benchmark::State& state) {
     const auto& pages = RawPages();
     std::vector<std::unique_ptr<TMemoryStream>> streams;
     for (const std::string& page : pages) streams.push_back(PageStream(page));
     std::size_t ours = 0, theirs = 0;
-    const double ratio = TimeSideBySide(
-        state,
-        [&] {
-            ours = 0;
-            for (const auto& page : streams) ours += static_cast<std::size_t>(OurCompression(page.get()));
-        },
-        [&] {
-            theirs = 0;
-            for (const std::string& page : pages) theirs += ZlibCompression(page).size();
-        });
+    const auto compressStream = [&] {
+        ours = 0;
+        for (const auto& page : streams) ours += static_cast<std::size_t>(OurCompression(page.get()));
+    };
+    const auto zlib = [&] {
+        theirs = 0;
+        for (const std::string& page : pages) theirs += ZlibCompression(page).size();
+    };
+    if (CountedSideRun(state, kCompressGauge, compressStream, zlib)) return;
+    const double timed = TimeSideBySide(state, compressStream, zlib);
     std::size_t raw = 0;
     for (const std::string& page : pages) raw += page.size();
     state.counters["raw_bytes"] = double(raw);
     state.counters["platform_bytes"] = double(ours);
     state.counters["reference_bytes"] = double(theirs);
-    ReportGoal("compressing / compress2", ratio, Bound::AtMost, 1.1);
+    JudgeCountedSideBySide(state, kCompressGauge, "compressing / compress2", timed, 1.1);
 }
 
 void Decompress(benchmark::State& state) {
