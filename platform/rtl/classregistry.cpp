@@ -2,15 +2,18 @@
 #include "platform/rtl/classregistry.h"
 
 #include <mutex>
-#include <vector>
+#include <string>
+#include <unordered_map>
 
 #include "platform/rtl/identifier.h"
 
 namespace {
 
+// The classes by their names' IdentifierKey: the forms ask for one by name
+// for every component they hold, and some hundreds register at start-up.
 struct Registry {
     std::mutex mutex;
-    std::vector<TClass> classes;
+    std::unordered_map<std::string, TClass> classes;
 };
 
 Registry& TheRegistry() {
@@ -18,11 +21,9 @@ Registry& TheRegistry() {
     return registry;
 }
 
-TClass Lookup(const std::vector<TClass>& classes, const AnsiString& name) {
-    for (TClass cls : classes)
-        if (SameIdentifier(cls->ClassName(), name))
-            return cls;
-    return nullptr;
+TClass Lookup(const Registry& registry, const AnsiString& name) {
+    const auto found = registry.classes.find(IdentifierKey(name));
+    return found == registry.classes.end() ? nullptr : found->second;
 }
 
 }  // namespace
@@ -30,12 +31,9 @@ TClass Lookup(const std::vector<TClass>& classes, const AnsiString& name) {
 void RegisterClass(TClass cls) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    TClass existing = Lookup(registry.classes, cls->ClassName());
-    if (existing == cls)
-        return;
-    if (existing)
+    const auto [place, added] = registry.classes.emplace(IdentifierKey(cls->ClassName()), cls);
+    if (!added && place->second != cls)
         throw EFilerError("A class named " + cls->ClassName() + " already exists");
-    registry.classes.push_back(cls);
 }
 
 void RegisterClasses(std::initializer_list<TClass> classes) {
@@ -46,13 +44,13 @@ void RegisterClasses(std::initializer_list<TClass> classes) {
 void UnRegisterClass(TClass cls) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    std::erase(registry.classes, cls);
+    std::erase_if(registry.classes, [cls](const auto& entry) { return entry.second == cls; });
 }
 
 TClass GetClass(const AnsiString& className) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    return Lookup(registry.classes, className);
+    return Lookup(registry, className);
 }
 
 TClass FindClass(const AnsiString& className) {

@@ -22,6 +22,13 @@ bool SameIdentifier(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string IdentifierKey(std::string_view identifier) {
+    std::string key(identifier);
+    for (char& c : key)
+        c = FoldAscii(c);
+    return key;
+}
+
 bool IsIdentifier(std::string_view text) {
     if (text.empty() || !IsIdentStart(text[0]))
         return false;
