@@ -27,6 +27,10 @@
 //   record is found by its bookmark and deleted, the last first (goal: at
 //   most 2.3 times a doubling, counted in instructions: its milliseconds
 //   move with the caches and the machine's load);
+// - going to every marked record by its bookmark with the grid shown, as
+//   an application's code walks the marks, every other of 12,500 to
+//   100,000 rows of the query marked (goal: at most 2.3 times a doubling,
+//   counted in instructions);
 // - the filter row: ">1000 & <60000" typed into 价格's cell and "~ab%" into
 //   顾客姓名's, each with Enter, filtering in memory until the grid has
 //   repainted with the recounted footer, against SQLite stepping the rows of
@@ -279,6 +283,26 @@ void MarkToTheEnd(benchmark::State& state) { MarkAcross(state, VK_HOME, VK_END, 
 
 void MarkToTheStart(benchmark::State& state) { MarkAcross(state, VK_END, VK_HOME, kMarkToTheStart); }
 
+// Marks every other of the `n` records of `data`, shown in `grid`, from the
+// first.
+void MarkEveryOther(TDBGridVyn* grid, TDataSet* data, long n) {
+    data->DisableControls();
+    for (long i = 0; i < n; ++i, data->Next())
+        if (i % 2 == 0) grid->SelectedRows()->SetCurrentRowMarked(true);
+    data->EnableControls();
+    ProcessMessages();
+}
+
+// A counted case over 12,500 to 100,000 rows, every other marked.
+DoublingCase EveryOtherMarked(const char* what) {
+    DoublingCase rows;
+    rows.what = what;
+    rows.sizes = {12500, 25000, 50000, 100000};
+    rows.repeats = 1;
+    rows.counted = true;
+    return rows;
+}
+
 void DeleteEveryOtherMarked(benchmark::State& state) {
     ListWindow& window = Window();
     TDBGridVyn* grid = window.grid;
@@ -288,11 +312,7 @@ void DeleteEveryOtherMarked(benchmark::State& state) {
     std::unique_ptr<TComponent> holder;
     TClientDataSet* copy = nullptr;
     bool deleted = true;
-    DoublingCase rows;
-    rows.what = kDeleteEveryOther;
-    rows.sizes = {12500, 25000, 50000, 100000};
-    rows.repeats = 1;
-    rows.counted = true;
+    DoublingCase rows = EveryOtherMarked(kDeleteEveryOther);
     rows.prepare = [&](long n) {
         window.source->SetDataSet(nullptr);
         holder.reset();
@@ -307,11 +327,7 @@ void DeleteEveryOtherMarked(benchmark::State& state) {
         copy->SetProviderName("Orders");
         copy->Open();
         window.source->SetDataSet(copy);
-        copy->DisableControls();
-        for (long i = 0; i < n; ++i, copy->Next())
-            if (i % 2 == 0) grid->SelectedRows()->SetCurrentRowMarked(true);
-        copy->EnableControls();
-        ProcessMessages();
+        MarkEveryOther(grid, copy, n);
     };
     rows.run = [&](long n) {
         grid->SelectedRows()->DeleteMarked();
@@ -322,6 +338,43 @@ void DeleteEveryOtherMarked(benchmark::State& state) {
     grid->SetOptions(options);
     window.source->SetDataSet(nullptr);
     holder.reset();
+    query.reset();
+    window.connection = Connect(kRows);
+}
+
+// An application's walk over the marked records: every other of 12,500 to
+// 100,000 rows of the query marked, then each mark gone to by its bookmark
+// and a field read, the grid following as it does any move.
+const char kWalkTheMarks[] = "going to every other record marked by its bookmark, 12,500 to 100,000 rows";
+
+void WalkTheMarkedRecords(benchmark::State& state) {
+    ListWindow& window = Window();
+    TDBGridVyn* grid = window.grid;
+    const TDBGridOptions options = grid->Options();
+    grid->SetOptions(options + TDBGridOptions{dgMultiSelect});
+    std::unique_ptr<TADOQuery> query;
+    long visited = 0;
+    DoublingCase rows = EveryOtherMarked(kWalkTheMarks);
+    rows.prepare = [&](long n) {
+        window.source->SetDataSet(nullptr);
+        query.reset();
+        window.connection = Connect(int(n));
+        query = ShowNewQuery(window);
+        MarkEveryOther(grid, query.get(), n);
+    };
+    rows.run = [&](long) {
+        TBookmarkListVyn* marks = grid->SelectedRows();
+        visited = 0;
+        for (int i = 0; i < marks->Count(); ++i) {
+            query->GotoBookmark(marks->Items(i));
+            visited += !query->FieldByName("串码")->AsString().empty();
+        }
+    };
+    MeasureDoubling(state, rows);
+    if (visited != grid->SelectedRows()->Count()) state.SkipWithError("a marked record was not reached");
+    grid->SelectedRows()->ClearAll();
+    grid->SetOptions(options);
+    window.source->SetDataSet(nullptr);
     query.reset();
     window.connection = Connect(kRows);
 }
@@ -497,5 +550,6 @@ int main(int argc, char** argv) {
     RegisterCountedCase(kMarkToTheEnd, MarkToTheEnd);
     RegisterCountedCase(kMarkToTheStart, MarkToTheStart);
     RegisterCountedCase(kDeleteEveryOther, DeleteEveryOtherMarked);
+    RegisterCountedCase(kWalkTheMarks, WalkTheMarkedRecords);
     return RunGuiBenchmarks(argc, argv);
 }

@@ -221,9 +221,13 @@ void TBookmarkListVyn::SetLinkActive(bool value) {
 void TBookmarkListVyn::FollowRecords() {
     if (!linkActive_ || list_.Count() == 0) return;
     TDataSet* dataSet = grid_->DataLink()->DataSet();
+    // A move (each record of a walk over the marks by their bookmarks)
+    // leaves the records where they were: the marks need no look.
+    if (dataSet->RecordsLayout() == followedLayout_) return;
     bool kept = true;
     for (int i = 0; i < list_.Count() && kept; ++i)
         kept = dataSet->BookmarkValid(list_.At(i)) && (i == 0 || CompareMarks(list_.At(i - 1), list_.At(i)) < 0);
+    followedLayout_ = dataSet->RecordsLayout();
     if (kept) return;
     std::vector<TBookmarkStr> marks;
     for (int i = 0; i < list_.Count(); ++i)

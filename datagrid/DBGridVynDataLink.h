@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "datagrid/DBGridVynMarkList.h"
@@ -98,4 +99,7 @@ private:
     bool cacheFound_ = false;
     int cacheIndex_ = -1;
     bool linkActive_ = false;
+    // The dataset's records layout the marks were last found to follow:
+    // marks are added in their place, so until it changes they still do.
+    std::uint64_t followedLayout_ = 0;
 };

@@ -123,6 +123,10 @@ public:
     // Negative, 0 or positive as `a` comes before, with or after `b`; an
     // empty bookmark comes before every other.
     int CompareBookmarks(const TBookmarkStr& a, const TBookmarkStr& b) const;
+    // Changes whenever a record comes or goes or the order changes (a sort,
+    // a filter, a re-read, a close): while it stays, every bookmark keeps
+    // its validity and its place against every other. A move leaves it.
+    std::uint64_t RecordsLayout() const { return records_.Layout(); }
 
     // How many records of the current order `holds` answers true for, each
     // read by the fields while `holds` runs; the cursor stays.

@@ -127,7 +127,13 @@ RecordList::RecordList(RowStore rows, std::vector<std::int64_t> rowids)
     order_.Assign(original_);
 }
 
+std::uint64_t RecordList::NewLayout() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1);
+}
+
 RecordList::Row RecordList::Insert(int position, const std::vector<CellValue>& cells, std::int64_t rowid) {
+    layout_ = NewLayout();
     const Row row = static_cast<Row>(rows_.AppendRow(cells));
     rowids_.push_back(rowid);
     identities_.push_back(NewIdentities(1));
@@ -161,6 +167,7 @@ void RecordList::CarryIdentities(const RecordList& before, std::span<const int> 
     for (Row row : before.original_)
         if (!before.removed_[row] && before.rowids_[row] != 0) earlier.emplace(before.rowids_[row], row);
     if (earlier.empty()) return;
+    layout_ = NewLayout();
     // Without a key the storage gives a deleted row's rowid to the next
     // insert, and nothing tells that new record from the old one changed:
     // only a row read exactly as before is taken for the same record.
@@ -181,6 +188,7 @@ void RecordList::CarryIdentities(const RecordList& before, std::span<const int> 
 }
 
 void RecordList::Remove(int position) {
+    layout_ = NewLayout();
     removed_[order_.At(position)] = true;
     originalHoldsRemoved_ = true;
     order_.Remove(position);
@@ -203,6 +211,7 @@ void RecordList::SetFilter(std::function<bool(Row)> accept) {
 }
 
 void RecordList::Rebuild() {
+    layout_ = NewLayout();
     DropRemoved();
     std::vector<Row> order;
     if (accept_) {

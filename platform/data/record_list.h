@@ -69,6 +69,10 @@ public:
     // refuses; both are applied again by every call.
     void Sort(const std::vector<SortKey>& keys);
     void SetFilter(std::function<bool(Row)> accept);
+    // Drawn anew whenever a row comes or goes, the order changes or the
+    // identities are carried, and never the same for two lists: while it
+    // stays, every identity names the same row at the same position.
+    std::uint64_t Layout() const { return layout_; }
 
 private:
     void Rebuild();
@@ -90,4 +94,6 @@ private:
     RowOrder order_;
     std::vector<SortKey> keys_;
     std::function<bool(Row)> accept_;
+    std::uint64_t layout_ = NewLayout();
+    static std::uint64_t NewLayout();
 };
