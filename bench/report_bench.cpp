@@ -62,14 +62,7 @@ void BM_BuildAgainstPlainLoop(benchmark::State& state) {
         pages = orders.report->EndPages()->GetCount();
     };
     const auto loop = [&] { benchmark::DoNotOptimize(FormatEveryField(orders)); };
-    if (const int side = CountingSide(kBuildGauge); side >= 0) {
-        build();
-        loop();
-        if (side == 0) CountHere(build);
-        else CountHere(loop);
-        for (auto _ : state) state.SetIterationTime(0);
-        return;
-    }
+    if (CountedSideRun(state, kBuildGauge, build, loop)) return;
     const double timed = TimeSideBySide(state, build, loop);
     state.counters["pages"] = pages;
     state.counters["resident_MB"] = ResidentBytes() / 1e6;

@@ -137,12 +137,7 @@ void SortAgainstStdSort(benchmark::State& state) {
         for (int r = 0; r < kSortRows; ++r) grid->SetCells(2, r + 1, keys[std::size_t(r)]);
         copy = keys;
     };
-    const int side = CountingSide(kSortGauge);
-    if (side >= 0) {
-        prepare();
-        if (side == 0) CountHere(ours);
-        else CountHere(theirs);
-        for (auto _ : state) state.SetIterationTime(0);
+    if (CountedSideRun(state, kSortGauge, ours, theirs, prepare)) {
         delete form;
         return;
     }
