@@ -93,8 +93,9 @@ void TBavStringGrid::WndProc(TMessage& message) {
             SendMessage(HWND(message.LParam), WM_COMMAND, message.WParam, message.LParam);
         // What the user types into a spin or button editor shows in the
         // cell at once (the in-place editor writes through on its own); the
-        // editor's own change handling above has run.
-        if (HIWORD(message.WParam) == EN_CHANGE && textEditorShown_ && editorActive_) {
+        // editor's own change handling above has run. The value the editor
+        // takes from the cell as it opens is not typed.
+        if (HIWORD(message.WParam) == EN_CHANGE && textEditorShown_ && editorActive_ && !editors_->Loading()) {
             TCustomEdit* editor = nullptr;
             switch (currentEditorType_) {
             case edSpinEdit:

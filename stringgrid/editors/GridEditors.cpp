@@ -10,6 +10,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/valuerestorer.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/msgqueue.h"
@@ -316,10 +317,13 @@ void TGridSpin::KeyDown(Word& key, TShiftState shift) {
         key = 0;
         return;
     }
+    // Esc shows the start text again within the spin's limits, and the cell,
+    // which shows what the user types, gets that text back as it was.
     if (key == VK_ESCAPE) {
         SetText(grid_->EditStartText());
         if (SpinType() == sptNormal) SetValue(Value());
         if (SpinType() == sptFloat) SetFloatValue(FloatValue());
+        grid_->RestoreCellText();
     }
     LeaveCellFromEditor(grid_, key, shift);
     key = 0;
@@ -952,6 +956,7 @@ void TGridEditors::Reload(TEditorType type, int realCol, int row, const AnsiStri
 }
 
 void TGridEditors::Load(TEditorType type, int realCol, int row, const AnsiString& text) {
+    const ValueRestorer loading(loading_, true);
     switch (type) {
     case edComboEdit:
     case edComboList:

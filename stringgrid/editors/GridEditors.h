@@ -249,6 +249,11 @@ public:
     void Reload(TEditorType type, int realCol, int row, const AnsiString& text);
     // Whether the type's control holds another value than it opened with.
     bool Changed(TEditorType type);
+    // While a control takes the cell's value (as it opens or reloads) its
+    // changes are its own, not the user's typing: the grid leaves the cell
+    // as it is, though the control shows the value converted or cut to its
+    // limits.
+    bool Loading() const { return loading_; }
     // The value the type's control now holds counts as the one it opened
     // with: Esc gave it the cell's text back.
     void KeepOpenedValue(TEditorType type);
@@ -300,4 +305,5 @@ private:
     TGridButton* button_;
     // The value of the control shown last, as it opened.
     AnsiString openedValue_;
+    bool loading_ = false;
 };
