@@ -21,8 +21,10 @@ std::string Repeated(const std::string& piece, long n) {
 }
 
 // Lays `piece` n times into a 200 x 100 cell with word wrap, measuring every
-// line or drawing until the cell is full.
-void LayOut(benchmark::State& state, const char* what, const std::string& piece, bool measureOnly) {
+// line or drawing until the cell is full; a counted case is judged on its
+// instructions.
+void LayOut(benchmark::State& state, const char* what, const std::string& piece, bool measureOnly,
+            bool counted = false) {
     TBitmap bitmap;
     bitmap.SetSize(200, 100);
     std::string markup;
@@ -43,6 +45,7 @@ void LayOut(benchmark::State& state, const char* what, const std::string& piece,
     };
     c.steadyHeap = true;
     c.checkedInShortRun = true;
+    c.counted = counted;
     MeasureDoubling(state, c);
 }
 
@@ -51,12 +54,17 @@ void FontPieces(benchmark::State& state) {
 }
 BENCHMARK(FontPieces)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void WrappedWords(benchmark::State& state) { LayOut(state, "markup words measured", "a ", true); }
-BENCHMARK(WrappedWords)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Counted: its time, a few milliseconds a size, sat near the bound on a
+// loaded machine. The benchmark is named after its case (doubling.h).
+const char kWrappedWords[] = "markup words measured";
+void WrappedWords(benchmark::State& state) { LayOut(state, kWrappedWords, "a ", true, true); }
 
 void FieldMarks(benchmark::State& state) { LayOut(state, "markup field marks drawn", "<#f>x &amp;amp; ", false); }
 BENCHMARK(FieldMarks)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    RegisterCountedCase(kWrappedWords, WrappedWords);
+    return RunGuiBenchmarks(argc, argv);
+}

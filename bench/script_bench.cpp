@@ -292,8 +292,11 @@ void RunScriptDoublingCases() {
         declaring("script unit of 20,000 to 160,000 constants compiled", "const", "  C%d = 1;\r\n");
     const DoublingCase recordTypes = declaring("script unit of 20,000 to 160,000 record types compiled", "",
                                                "type T%d = record S: string; N: Integer; end;\r\n");
-    const DoublingCase storing = RunningCase<TKpInterpreterProgram>(
+    // Counted in instructions: its time sat near the bound with the
+    // machine's load.
+    DoublingCase storing = RunningCase<TKpInterpreterProgram>(
         "script stores into a Variant array's elements (20,000 to 160,000)", variantArrayStores, interpreter);
+    storing.counted = true;
     const DoublingCase growing = RunningCase<TKpInterpreterProgram>(
         "script grows dynamic arrays by SetLength an element at a time (20,000 to 160,000)", arrayGrowth,
         interpreter);
