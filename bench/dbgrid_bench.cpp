@@ -37,10 +37,12 @@
 //   the same WHERE clauses (goal: at most 2 times); and through the SQL's
 //   "/*FILTER*/" line, rewritten and reopened, against opening the rewritten
 //   statement alone (goal: under 1.3 times, counted in estimated cycles),
-//   and over 100,000 to 800,000 rows (goal: at most 2.3 times a doubling).
+//   and over 100,000 to 800,000 rows (goal: at most 2.3 times a doubling,
+//   counted in instructions).
 // - the same two filters in memory over 100,000, 200,000, 400,000 and
-//   800,000 rows: each doubling of the rows at most doubles the time (goal:
-//   at most 2.3 times a doubling).
+//   800,000 rows: each doubling of the rows at most doubles the work (goal:
+//   at most 2.3 times a doubling, counted in instructions: the time of
+//   either sat at its bound on a loaded machine).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -456,6 +458,10 @@ void FilterRowThroughSQL(benchmark::State& state) {
     window.source->SetDataSet(nullptr);
 }
 
+// Counted; each benchmark is named after its case (doubling.h).
+const char kFilterRowInMemory[] = "filter row in memory, 100,000 to 800,000 rows";
+const char kFilterRowThroughSQL[] = "filter row through SQL, 100,000 to 800,000 rows";
+
 void FilterRowDoubling(benchmark::State& state) {
     ListWindow& window = Window();
     TDBGridVyn* grid = window.grid;
@@ -463,8 +469,9 @@ void FilterRowDoubling(benchmark::State& state) {
     grid->STFilter()->SetVisible(true);
     std::unique_ptr<TADOQuery> query;
     DoublingCase rows;
-    rows.what = "filter row in memory, 100,000 to 800,000 rows";
+    rows.what = kFilterRowInMemory;
     rows.sizes = {100000, 200000, 400000, 800000};
+    rows.counted = true;
     rows.prepare = [&](long n) {
         grid->StopFilterEdit();
         grid->Columns()->Items(kCustomerColumn)->STFilter()->KeepExpressionText("");
@@ -501,8 +508,9 @@ void FilterRowThroughSQLDoubling(benchmark::State& state) {
     grid->STFilter()->SetVisible(true);
     std::unique_ptr<TADOQuery> query;
     DoublingCase rows;
-    rows.what = "filter row through SQL, 100,000 to 800,000 rows";
+    rows.what = kFilterRowThroughSQL;
     rows.sizes = {100000, 200000, 400000, 800000};
+    rows.counted = true;
     rows.prepare = [&](long n) {
         grid->StopFilterEdit();
         grid->Columns()->Items(kCustomerColumn)->STFilter()->KeepExpressionText("");
@@ -535,8 +543,6 @@ BENCHMARK(TitleClickSortThroughSQL)->Arg(kRows)->UseManualTime()->Unit(benchmark
 BENCHMARK(TitleClickSortThroughSQL)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
-BENCHMARK(FilterRowDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(FilterRowThroughSQLDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The allocator keeps what it maps (as the doubling cases' steady heap):
 // a sort through the statement reopens the query, whose million rows take
@@ -551,5 +557,7 @@ int main(int argc, char** argv) {
     RegisterCountedCase(kMarkToTheStart, MarkToTheStart);
     RegisterCountedCase(kDeleteEveryOther, DeleteEveryOtherMarked);
     RegisterCountedCase(kWalkTheMarks, WalkTheMarkedRecords);
+    RegisterCountedCase(kFilterRowInMemory, FilterRowDoubling);
+    RegisterCountedCase(kFilterRowThroughSQL, FilterRowThroughSQLDoubling);
     return RunGuiBenchmarks(argc, argv);
 }
