@@ -3,10 +3,13 @@
 // record of 36 or 48 MB on each page), as the preview draws them: the page's
 // objects made, the page drawn twice (a repaint), its objects freed. A
 // doubling case over 4 to 32 pages for each kind of file: each doubling at
-// most 2.3 times the time before; and the memory drawing the most pages
-// takes above what the process held before at most 64 MB for the JPEG (one
-// photo decoded whole takes 48 MB) and, for a bitmap record, 64 MB above
-// the two copies of the record a page's objects are read through.
+// most 2.3 times the work before, counted in instructions (the time, printed
+// beside, goes much to the kernel handing out fresh memory for each page's
+// blocks of tens of MB and to reading them, which moves with what else the
+// machine does); and the memory drawing the most pages takes above what
+// the process held before at most 64 MB for the JPEG (one photo decoded
+// whole takes 48 MB) and, for a bitmap record, 64 MB above the two copies of
+// the record a page's objects are read through.
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -89,6 +92,13 @@ std::string PhotoPageObjects(TGraphic* photo) {
     return std::string(static_cast<const char*>(objects->Memory()), static_cast<std::size_t>(objects->Size()));
 }
 
+// What drawing pages from a file of the kind `Graphic` writes measures; its
+// benchmark is named so, as a counted case's must be.
+template <class Graphic>
+std::string DrawingPages() {
+    return "drawing pages with a photo each (" + Graphic::StaticClass()->ClassName() + ")";
+}
+
 template <class Graphic>
 void PagesWithPhotosDrawn(benchmark::State& state) {
     std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
@@ -106,7 +116,7 @@ void PagesWithPhotosDrawn(benchmark::State& state) {
     sheet->SetSize(400, 566);
     double growth = 0;
     MeasureDoubling(state, DoublingCase{
-                               .what = "drawing pages with a photo each (" + kind + ")",
+                               .what = DrawingPages<Graphic>(),
                                .sizes = {4, 8, 16, 32},
                                .run =
                                    [&](long pages) {
@@ -120,6 +130,7 @@ void PagesWithPhotosDrawn(benchmark::State& state) {
                                        }
                                        growth = std::max(growth, PeakResidentBytes() - before);
                                    },
+                               .counted = true,
                            });
     state.counters["peak_growth_MB"] = growth / 1e6;
     // What reading a page's objects holds of a bitmap record: the record,
@@ -132,7 +143,9 @@ void PagesWithPhotosDrawn(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(PagesWithPhotosDrawn, TJPEGImage)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(PagesWithPhotosDrawn, TPngImage)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(PagesWithPhotosDrawn, TBitmap)->Iterations(1)->Unit(benchmark::kMillisecond);
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    RegisterCountedCase(DrawingPages<TJPEGImage>().c_str(), PagesWithPhotosDrawn<TJPEGImage>);
+    RegisterCountedCase(DrawingPages<TPngImage>().c_str(), PagesWithPhotosDrawn<TPngImage>);
+    RegisterCountedCase(DrawingPages<TBitmap>().c_str(), PagesWithPhotosDrawn<TBitmap>);
+    return RunGuiBenchmarks(argc, argv);
+}
