@@ -149,9 +149,11 @@ public:
     // anything else or the site holds nothing.
     std::optional<bool> MemberGetterAt(const TKpResolveSite& site, TClass cls,
                                        const TKpInterpreterMethod*& getter) const;
-    // Calls a getter MemberGetterAt gave, as ResolveGet calls it.
-    void CallGetter(TKpInterpreterExpression* interpreter, const AnsiString& name, TKpInterpreterArgs& frame,
-                    const TKpInterpreterMethod& getter, Variant& value) {
+    // Calls a getter MemberGetterAt gave, as ResolveGet calls it; inlined
+    // into a script's compiled call of a host method.
+    [[gnu::always_inline]] void CallGetter(TKpInterpreterExpression* interpreter, const AnsiString& name,
+                                           TKpInterpreterArgs& frame, const TKpInterpreterMethod& getter,
+                                           Variant& value) {
         CallEntry(interpreter, name, frame, getter, getter.GetCallback, value);
     }
     // object[index] through the first default getter or setter whose class
@@ -209,10 +211,12 @@ private:
     TKpInterpreterMethod& AddMethod(List& list, TClass cls, const AnsiString& name, int declaredCount,
                                     const TKpTypeList& declaredTypes, Word resultType, Cardinal tag);
 
-    // Calls an entry's callback: the pre-call hook, the argument check, the call.
+    // Calls an entry's callback: the pre-call hook, the argument check, the
+    // call. Inlined: every host call a script makes comes here.
     template <class Entry, class Callback, class Value>
-    void CallEntry(TKpInterpreterExpression* interpreter, const AnsiString& name, TKpInterpreterArgs& frame,
-                   const Entry& entry, Callback callback, Value& value) {
+    [[gnu::always_inline]] void CallEntry(TKpInterpreterExpression* interpreter, const AnsiString& name,
+                                          TKpInterpreterArgs& frame, const Entry& entry, Callback callback,
+                                          Value& value) {
         frame.NameCall(name);
         frame.Caller = interpreter;
         BeforeHostCall(interpreter, frame, entry.EntryTag);

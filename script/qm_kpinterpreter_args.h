@@ -64,6 +64,9 @@ public:
     void EndCall() {
         VarClear(callObject_);
         VarClear(DispatchTarget);
+        // A call statement of a host method clears its frame three times,
+        // mostly with no arguments left.
+        if (ArgCount == 0) return;
         for (int i = 0; i < ArgCount; ++i) VarClear(ArgValues[std::size_t(i)]);
         ArgCount = 0;
     }

@@ -316,7 +316,8 @@ void TKpInterpreterFunction::RunFor() {
     const Int64 step = up ? 1 : -1;
     TKpLocalSlot counter(name);
     Frame* const locals = LocalsFrame();
-    // A compiled body leaves the argument frame reset, as the next pass wants it.
+    // A compiled body or call leaves the argument frame reset, as the next
+    // pass wants it.
     bool argsReset = false;
     for (Int64 v = first; up ? v <= last : v >= last; v += step) {
         if (!argsReset) CurrentArgs().Reset();
@@ -339,6 +340,7 @@ void TKpInterpreterFunction::RunFor() {
             if (compiledCall && Position() == bodyFirstEnd && !PushedBack && locals) {
                 RunCall(*compiledCall);
                 RequireStatementEnd();
+                argsReset = true;
             } else {
                 RunStatementAfterHook();
             }

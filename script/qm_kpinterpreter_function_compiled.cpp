@@ -200,42 +200,6 @@ bool TKpInterpreterFunction::RunCompiledCall() {
     return GetValue(identifier, value, args);
 }
 
-// Nothing a host sees happens between reading the member's name and
-// reading on to the end of the statement, unless an error is reported at
-// the name, so the reader goes to the name only then.
-void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
-    TKpInterpreterArgs& args = CurrentArgs();
-    args.Reset();
-    args.Assignment = false;
-    MoveReaderTo(call.AfterFirstName);
-    // The evaluator enters the designator with that token pushed back.
-    if (!HasRoomFor(0, 1)) PushedBack = true;
-    NestingScope outer(*this);
-    if (call.ObjectName.empty()) {
-        CallCompiledName(call, Variant(), LastValue);
-        return;
-    }
-    args.ResultWanted = true;
-    if (!GetValueAt(call.ObjectSite, call.ObjectName, LastValue, args))
-        RaiseScriptError1(104, TokenStart(), call.ObjectName);
-    ResolveRecordType(LastValue);
-    if (args.HasVarArgs) WriteBackVarArgs(args);
-    args.EndCall();
-    const TVarType type = LastValue.VarType();
-    if (type != ObjectVarType() && type != ClassVarType() && type != RecordVarType() && type != varDispatch &&
-        type != varUnknown) {
-        MoveReaderTo(call.AtName);
-        RaiseScriptError(109, TokenStart());
-    }
-    if (!HasRoomFor(0, 1)) MoveReaderTo(call.AtName);
-    Variant member = Null();
-    {
-        NestingScope inner(*this);
-        CallCompiledName(call, LastValue, member);
-    }
-    LastValue = std::move(member);
-}
-
 bool TKpInterpreterFunction::PassesBeforeHost(TKpNameSite& site, Frame& frame, const TKpInterpreterArgs& args) {
     TKpInterpreterAdapter* global = GlobalAdapter();
     const bool withArguments = args.ArgCount > 0;
@@ -304,7 +268,9 @@ inline bool TKpInterpreterFunction::ReadCompiledArgument(TKpInterpreterArgs& fil
     return true;
 }
 
-void TKpInterpreterFunction::CallCompiledName(TKpCompiledCall& call, const Variant& object, Variant& value) {
+// Inlined into RunCall, its only caller.
+[[gnu::always_inline]] inline void TKpInterpreterFunction::CallCompiledName(TKpCompiledCall& call,
+                                                                          const Variant& object, Variant& value) {
     TKpInterpreterArgs& args = CurrentArgs();
     args.Indexed = false;
     if (call.Parenthesised) ReadCompiledArguments(call);
@@ -317,7 +283,44 @@ void TKpInterpreterFunction::CallCompiledName(TKpCompiledCall& call, const Varia
         RaiseScriptError1(104, TokenStart(), call.Name);
     ResolveRecordType(value);
     if (args.HasVarArgs) WriteBackVarArgs(args);
+    // The statement leaves the frame reset, as a compiled assignment does.
+    args.Reset();
+}
+
+// Nothing a host sees happens between reading the member's name and
+// reading on to the end of the statement, unless an error is reported at
+// the name, so the reader goes to the name only then.
+void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
+    TKpInterpreterArgs& args = CurrentArgs();
+    args.Reset();
+    args.Assignment = false;
+    MoveReaderTo(call.AfterFirstName);
+    // The evaluator enters the designator with that token pushed back.
+    if (!HasRoomFor(0, 1)) PushedBack = true;
+    NestingScope outer(*this);
+    if (call.ObjectName.empty()) {
+        CallCompiledName(call, Variant(), LastValue);
+        return;
+    }
+    args.ResultWanted = true;
+    if (!GetValueAt(call.ObjectSite, call.ObjectName, LastValue, args))
+        RaiseScriptError1(104, TokenStart(), call.ObjectName);
+    ResolveRecordType(LastValue);
+    if (args.HasVarArgs) WriteBackVarArgs(args);
     args.EndCall();
+    const TVarType type = LastValue.VarType();
+    if (type != ObjectVarType() && type != ClassVarType() && type != RecordVarType() && type != varDispatch &&
+        type != varUnknown) {
+        MoveReaderTo(call.AtName);
+        RaiseScriptError(109, TokenStart());
+    }
+    if (!HasRoomFor(0, 1)) MoveReaderTo(call.AtName);
+    Variant member = Null();
+    {
+        NestingScope inner(*this);
+        CallCompiledName(call, LastValue, member);
+    }
+    LastValue = std::move(member);
 }
 
 bool TKpInterpreterFunction::FindMemberGetter(TKpNameSite& site, const TObject& object) {

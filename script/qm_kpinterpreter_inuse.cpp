@@ -13,10 +13,6 @@
 
 namespace {
 
-// The thread's innermost scope: a plain pointer, which a thread reaches
-// without a guard of its initialisation.
-thread_local const TKpObjectsInUse* innermost = nullptr;
-
 // Whether freeing `container` frees `object`: it is the object, or its
 // owner or parent, or theirs.
 bool Contains(const TObject* container, const TObject* object) {
@@ -34,26 +30,6 @@ bool Contains(const TObject* container, const TObject* object) {
 }
 
 }  // namespace
-
-// Inline: every host call notes its call object.
-inline TKpObjectsInUse::Noted TKpObjectsInUse::NotedObject(const Variant& value) {
-    if (value.VarType() != ObjectVarType()) return {};
-    return {reinterpret_cast<const TObject*>(*value.CustomWord()), VariantAccess::InlineTag(value)};
-}
-
-TKpObjectsInUse::TKpObjectsInUse(std::initializer_list<Variant> values) : outer_(innermost) {
-    for (const Variant& value : values)
-        if (const Noted noted = NotedObject(value); noted.first) values_.push_back(noted);
-    innermost = this;
-}
-
-TKpObjectsInUse::TKpObjectsInUse(const Variant& value) : outer_(innermost), callObject_(NotedObject(value)) {
-    innermost = this;
-}
-
-TKpObjectsInUse::~TKpObjectsInUse() { innermost = outer_; }
-
-const TKpObjectsInUse* TKpObjectsInUse::Innermost() { return innermost; }
 
 void RefuseFreeOfObjectInUse(const TObject* object) {
     // Host code reaches the program's application object and screen at

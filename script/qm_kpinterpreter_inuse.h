@@ -9,20 +9,26 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <utility>
-#include <vector>
 
 #include "platform/rtl/object.h"
 #include "platform/rtl/variant.h"
+#include "script/qm_kpinterpreter_values.h"
 
 class TKpObjectsInUse {
 public:
-    // Notes the object Variants among `values` while the scope lives. A
-    // host call notes its one call object without copying it or taking
-    // memory: every call a script makes comes here.
-    explicit TKpObjectsInUse(std::initializer_list<Variant> values);
-    explicit TKpObjectsInUse(const Variant& value);
-    ~TKpObjectsInUse();
+    // Notes the object Variants among `values`, which stay while the scope
+    // lives. A host call notes its one call object without copying it, inline:
+    // every call a script makes comes here.
+    explicit TKpObjectsInUse(std::initializer_list<Variant> values)
+        : outer_(innermost_), values_(values.begin(), values.size()) {
+        innermost_ = this;
+    }
+    explicit TKpObjectsInUse(const Variant& value) : outer_(innermost_), callObject_(NotedObject(value)) {
+        innermost_ = this;
+    }
+    ~TKpObjectsInUse() { innermost_ = outer_; }
     TKpObjectsInUse(const TKpObjectsInUse&) = delete;
     TKpObjectsInUse& operator=(const TKpObjectsInUse&) = delete;
 
@@ -33,21 +39,27 @@ public:
     // outer one of the thread.
     template <class Visit>
     static bool AnyNoted(Visit visit) {
-        for (const TKpObjectsInUse* scope = Innermost(); scope; scope = scope->outer_) {
+        for (const TKpObjectsInUse* scope = innermost_; scope; scope = scope->outer_) {
             if (scope->callObject_.first && visit(scope->callObject_)) return true;
-            for (const Noted& noted : scope->values_)
-                if (visit(noted)) return true;
+            for (const Variant& value : scope->values_)
+                if (const Noted noted = NotedObject(value); noted.first && visit(noted)) return true;
         }
         return false;
     }
 
 private:
-    static const TKpObjectsInUse* Innermost();
-    static Noted NotedObject(const Variant& value);
+    static Noted NotedObject(const Variant& value) {
+        if (value.VarType() != ObjectVarType()) return {};
+        return {reinterpret_cast<const TObject*>(*value.CustomWord()), VariantAccess::InlineTag(value)};
+    }
+
+    // The thread's innermost scope: a plain pointer, which a thread reaches
+    // without a guard of its initialisation.
+    static inline thread_local const TKpObjectsInUse* innermost_ = nullptr;
 
     const TKpObjectsInUse* outer_;
     Noted callObject_{};
-    std::vector<Noted> values_;
+    std::span<const Variant> values_;
 };
 
 // EInvalidOperation when `object` is in use, or owns or parents an object
