@@ -6,8 +6,9 @@
 // - one keystroke in the IMEI field, "1" becoming "12", which leaves about
 //   a tenth of the orders, up to the repainted grid (goal: under 3 times).
 // And opening the window over 50,000, 100,000, 200,000 and 400,000 orders:
-// each doubling of the orders at most doubles the time (goal: at most 2.3
-// times a doubling).
+// each doubling of the orders at most doubles the work (goal: at most 2.3
+// times a doubling, counted in instructions: its time sat at the bound on a
+// loaded machine).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -40,9 +41,17 @@ using namespace service_orders;
 struct Program {
     Program() {
         if (!Application) Application = TApplication::Create(nullptr);
-        folder = std::filesystem::path(Database().File()).parent_path() / "program";
+        // A counted run of this program (doubling.h) serves a copy of the
+        // database from a folder of its own: the run that started it holds
+        // the lock of the one it filled, and a program finding its database
+        // held shows an error box in place of the login.
+        const bool counting = CountingOneCase();
+        folder = (counting ? std::filesystem::path(std::getenv("XDG_RUNTIME_DIR"))
+                           : std::filesystem::path(Database().File()).parent_path()) /
+                 "program";
         std::filesystem::create_directories(folder / "database");
-        std::filesystem::create_symlink(Database().File(), folder / "database" / "database.mdb");
+        if (counting) std::filesystem::copy_file(Database().File(), folder / "database" / "database.mdb");
+        else LinkOrders(kRows);
         SetAppFolder(Utf8ToAnsi(folder.string() + "/"));
         const AnsiString settings = "[程序参数]\r\n店铺名称=恒通手机维修\r\n提醒=0\r\n";
         TFileStream file(SettingsFileName(), fmCreate);
@@ -64,12 +73,16 @@ struct Program {
         ProcessMessages();
         return dynamic_cast<Txiangxijilu*>(MAIN->ActiveMDIChild());
     }
-    // Points the program's database at the filled table of `rows` orders:
-    // the connection is opened again on the file the folder now names.
-    void UseOrders(int rows) {
+    // Points the folder's database at the filled table of `rows` orders.
+    void LinkOrders(int rows) {
         const std::filesystem::path link = folder / "database" / "database.mdb";
         std::filesystem::remove(link);
         std::filesystem::create_symlink(Database(rows).File(), link);
+    }
+    // Points the program's database at the filled table of `rows` orders:
+    // the connection is opened again on the file the folder now names.
+    void UseOrders(int rows) {
+        LinkOrders(rows);
         DM1->ADOConnection1->SetConnected(false);
         DM1->ADOConnection1->SetConnected(true);
     }
@@ -139,11 +152,15 @@ void KeystrokeInTheImeiField(benchmark::State& state) {
     program.CloseChildren();
 }
 
+// Counted; the benchmark is named after its case (doubling.h).
+const char kOpening[] = "opening the history, 50,000 to 400,000 orders";
+
 void OpeningDoubling(benchmark::State& state) {
     Program& program = TheProgram();
     DoublingCase orders;
-    orders.what = "opening the history, 50,000 to 400,000 orders";
+    orders.what = kOpening;
     orders.sizes = {50000, 100000, 200000, 400000};
+    orders.counted = true;
     orders.prepare = [&](long n) {
         program.CloseChildren();
         program.UseOrders(int(n));
@@ -160,6 +177,8 @@ void OpeningDoubling(benchmark::State& state) {
 
 BENCHMARK(OpenListingEveryOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(KeystrokeInTheImeiField)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
-BENCHMARK(OpeningDoubling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    RegisterCountedCase(kOpening, OpeningDoubling);
+    return RunGuiBenchmarks(argc, argv);
+}
