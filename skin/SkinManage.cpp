@@ -105,9 +105,7 @@ void TSkinManage::WindowCreated(const WindowCreation& creation) {
 void TSkinManage::WindowActivated(HWND window) {
     if (shutDown) return;
     Started = true;
-    // A window shown with activation is activated before it first paints:
-    // it paints once, skinned, rather than plain and then skinned.
-    SkinWindow(window, true);
+    SkinWindow(window);
 }
 
 void TSkinManage::AddSkinData(TSkinData* skinData) {
@@ -130,7 +128,7 @@ void TSkinManage::RemoveSkinData(TSkinData* skinData) {
     for (TWinSkinForm* form : drawnWithIt) ReleaseForm(form);
 }
 
-bool TSkinManage::SkinWindow(HWND handle, bool startNow) {
+bool TSkinManage::SkinWindow(HWND handle) {
     if (!Active) return false;
     PurgeForms();
     if (SendMessage(handle, WM_SKINQUERY, 0, 0) == 1 || FindForm(handle)) return false;
@@ -163,10 +161,7 @@ bool TSkinManage::SkinWindow(HWND handle, bool startNow) {
     else
         skin->AttachWindow(skinData);
     Forms.push_back(skin);
-    if (startNow)
-        SendMessage(handle, WM_SKINSTART, 0, 1000);
-    else
-        PostMessage(handle, WM_SKINSTART, 0, 1000);
+    PostMessage(handle, WM_SKINSTART, 0, 1000);
     return true;
 }
 

@@ -64,7 +64,6 @@ struct Window {
     bool mouseTracked = false;  // TrackMouseEvent(TME_LEAVE) pending
     UpdateArea update;          // client coordinates; its region is freed as the window goes
     bool erasePending = false;
-    bool showHeld = false;  // shown with activation: reaches the screen once activated
     bool internalPaint = false;
     HBITMAP backing = 0;        // top-level windows: the backing bitmap (window size)
     SIZE backingSize;

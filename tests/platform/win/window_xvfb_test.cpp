@@ -4,10 +4,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QThread>
-#include <algorithm>
 #include <functional>
 
-#include "platform/win/msgqueue.h"
 #include "tests/support/temp_dir.h"
 #include "tests/platform/win/window_fixture.h"
 
@@ -165,27 +163,4 @@ TEST_F(WindowTest, RealWindowIsFirstSeenPaintedNotBlack) {
         if (white < 20 * 28) QThread::msleep(50);
     }
     EXPECT_EQ(white, 20 * 28) << "the window was seen before it was painted: colour " << std::hex << other;
-}
-
-// Shown with activation, a window hears of its activation before it paints,
-// and goes to the screen painted once: what its activation invalidated (a
-// skin taking it over) is painted with the rest, not painted over again.
-TEST_F(WindowTest, RealWindowShownWithActivationIsActivatedFirstAndPaintedOnce) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
-    DispatchQueuedMessages();
-    const HWND top = Keep(CreateWindowEx(0, className, "shown", WS_OVERLAPPEDWINDOW, 100, 100, 200, 150, 0, 0, 0,
-                                         nullptr));
-    const int observer = AddActivationObserver([](HWND window, HWND) { InvalidateRect(window, nullptr, TRUE); });
-    Watch({WM_ACTIVATE, WM_SETFOCUS, WM_NCPAINT, WM_ERASEBKGND, WM_PAINT});
-    ShowWindow(top, SW_SHOW);
-    RemoveObserver(observer);
-    const std::vector<UINT> seen = LoggedIds();
-    const auto firstPaint = std::find_if(seen.begin(), seen.end(), [](UINT m) {
-        return m == WM_NCPAINT || m == WM_ERASEBKGND || m == WM_PAINT;
-    });
-    const auto focused = std::find(seen.begin(), seen.end(), UINT(WM_SETFOCUS));
-    ASSERT_NE(focused, seen.end());
-    EXPECT_LT(focused - seen.begin(), firstPaint - seen.begin()) << "painted before it was activated: " << ::testing::PrintToString(seen);
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), UINT(WM_PAINT)), 1);
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), UINT(WM_ERASEBKGND)), 1);
 }
