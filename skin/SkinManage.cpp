@@ -105,7 +105,9 @@ void TSkinManage::WindowCreated(const WindowCreation& creation) {
 void TSkinManage::WindowActivated(HWND window) {
     if (shutDown) return;
     Started = true;
-    SkinWindow(window);
+    // A window shown with activation is activated before it first paints:
+    // it paints once, skinned, rather than plain and then skinned.
+    SkinWindow(window, true);
 }
 
 void TSkinManage::AddSkinData(TSkinData* skinData) {
@@ -128,7 +130,7 @@ void TSkinManage::RemoveSkinData(TSkinData* skinData) {
     for (TWinSkinForm* form : drawnWithIt) ReleaseForm(form);
 }
 
-bool TSkinManage::SkinWindow(HWND handle) {
+bool TSkinManage::SkinWindow(HWND handle, bool startNow) {
     if (!Active) return false;
     PurgeForms();
     if (SendMessage(handle, WM_SKINQUERY, 0, 0) == 1 || FindForm(handle)) return false;
@@ -161,7 +163,10 @@ bool TSkinManage::SkinWindow(HWND handle) {
     else
         skin->AttachWindow(skinData);
     Forms.push_back(skin);
-    PostMessage(handle, WM_SKINSTART, 0, 1000);
+    if (startNow)
+        SendMessage(handle, WM_SKINSTART, 0, 1000);
+    else
+        PostMessage(handle, WM_SKINSTART, 0, 1000);
     return true;
 }
 

@@ -35,7 +35,9 @@ public:
     // draw with it while its pictures and options are still there.
     void RemoveSkinData(TSkinData* skinData);
     // Attaches a form skin when the window qualifies; True when one was.
-    bool SkinWindow(HWND handle);
+    // Starting now, the window's next paint is skinned; otherwise the skin
+    // starts when the window's queue comes round to it.
+    bool SkinWindow(HWND handle, bool startNow = false);
     void SkinForm(TCustomForm* form);
     TSkinData* FindSkinData(HWND handle) const;
     bool ShouldSkinWindow(HWND handle, const AnsiString& className) const;

@@ -292,6 +292,7 @@ BOOL PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT removeFlags)
     if (!msg) return FALSE;
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     ShowDesktopDrawing();
+    ShowHeldWindows();
     const bool fed = FeedFromHost(false);
     if (Look(msg, filter, first, last, remove)) return TRUE;
     // Nothing waits: whatever Qt holds may change that.

@@ -64,6 +64,7 @@ struct Window {
     bool mouseTracked = false;  // TrackMouseEvent(TME_LEAVE) pending
     UpdateArea update;          // client coordinates; its region is freed as the window goes
     bool erasePending = false;
+    bool showHeld = false;  // shown with activation: reaches the screen once activated
     bool internalPaint = false;
     HBITMAP backing = 0;        // top-level windows: the backing bitmap (window size)
     SIZE backingSize;
@@ -218,6 +219,12 @@ void ShowDesktopDrawing();
 // the pixels it covered when it was shown.
 void InvalidateAfterMove(Window& window, const RECT& oldScreenRect, bool wasShowing);
 void SurfaceFollows(Window& window);
+// A window shown with activation is held off the screen while it hears of
+// its activation, so that it goes there painted once. It is on the screen
+// for everything else: input coming, the thread looking for messages (a
+// modal loop its activation opened) or another window being shown end the
+// hold, and the held windows go to the screen painted.
+void ShowHeldWindows();
 // The backing bitmap of a top-level window (made on demand), 0 for others.
 HBITMAP BackingOf(HWND top);  // the top-level's surface takes its geometry and visibility
 

@@ -128,7 +128,26 @@ HWND DeepestAt(Window& parent, POINT screen, bool skipDisabled) {
     return 0;
 }
 
+// The windows shown with activation that still wait to go to the screen.
+std::vector<HWND>& HeldShows() {
+    static std::vector<HWND> held;
+    return held;
+}
+
+void EndHeldShow(HWND handle) {
+    std::erase(HeldShows(), handle);
+    Window* w = Find(handle);
+    if (!w || !w->showHeld) return;
+    w->showHeld = false;
+    SurfaceFollows(*w);
+    if (GetActiveWindow() == handle) ActivateSurface(handle);
+}
+
 }  // namespace
+
+void ShowHeldWindows() {
+    while (!HeldShows().empty()) EndHeldShow(HeldShows().front());
+}
 
 HWND ShowingWindowAt(POINT screen) { return DeepestAt(Desktop(), screen, false); }
 
@@ -137,9 +156,10 @@ void SurfaceFollows(Window& w) {
     // A window coming back from an icon is brought back before it is placed:
     // a window manager places no icon.
     const bool iconic = (w.style & WS_MINIMIZE) != 0;
-    if (!iconic && IsShowing(w)) SetSurfaceIconic(w.handle, false);
-    SyncSurface(w.handle, w.rect, IsShowing(w));
-    if (!IsShowing(w)) return;
+    const bool shown = IsShowing(w) && !w.showHeld;
+    if (!iconic && shown) SetSurfaceIconic(w.handle, false);
+    SyncSurface(w.handle, w.rect, shown);
+    if (!shown) return;
     if (iconic) SetSurfaceIconic(w.handle, true);
     std::vector<HWND> showing;
     for (HWND h : Desktop().children)
@@ -199,11 +219,21 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     const bool showing = IsShowing(*w);
     const bool shownNow = showing && !wasShowing && w->IsTopLevel();
     if (!(pos.flags & SWP_NOREDRAW) || wasShowing != showing) InvalidateAfterMove(*w, oldScreen, wasShowing);
+    const bool activates = w->IsTopLevel() && !(pos.flags & SWP_NOACTIVATE) && showing &&
+                           ((pos.flags & SWP_SHOWWINDOW) || !(pos.flags & SWP_NOZORDER)) && !(w->style & WS_DISABLED);
+    // A window shown with activation hears of its activation and of its new
+    // place before it paints: it goes to the screen once, as they left it.
+    const bool held = shownNow && activates;
+    if (held) {
+        ShowHeldWindows();
+        if ((w = Find(handle)) == nullptr) return TRUE;
+        w->showHeld = true;
+        HeldShows().push_back(handle);
+    }
     SurfaceFollows(*w);
     if (wasShowing && !showing) WindowLostVisibility(handle);
-    if (w->IsTopLevel() && !(pos.flags & SWP_NOACTIVATE) && showing &&
-        ((pos.flags & SWP_SHOWWINDOW) || !(pos.flags & SWP_NOZORDER)) && !(w->style & WS_DISABLED))
-        SetActiveWindow(handle);
+    if (activates) SetActiveWindow(handle);
+    if ((w = Find(handle)) == nullptr) return TRUE;
     // A child is told that it was placed to be active; a document frame's
     // child makes itself the active one.
     if (w->IsChild() && !(pos.flags & SWP_NOACTIVATE) && showing) {
@@ -211,6 +241,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
         if ((w = Find(handle)) == nullptr) return TRUE;
     }
     SendMessage(handle, WM_WINDOWPOSCHANGED, 0, LPARAM(&pos));
+    if (held) EndHeldShow(handle);
     // A top-level window just shown went to the screen painted; what its
     // layout at the new place changed (WM_SIZE) goes there too before the
     // caller goes on: a busy program may take long to come round to its

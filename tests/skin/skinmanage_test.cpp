@@ -393,9 +393,10 @@ TEST_F(SkinManageTest, AFormsOwnSkinComponentTakesItsFormSkinWithIt) {
 TEST_F(SkinManageTest, TheFrameIsLeftAloneUntilTheStartMessage) {
     NewSkin(nullptr);
     SkinManager()->Started = true;
-    const HWND window = CreateWindowEx(0, "#32770", "对话框", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 200, 100,
-                                       0, 0, 0, nullptr);
-    SkinManager()->SkinWindow(window);  // unless its activation skinned it
+    // Not shown, so that no activation skins and starts it at once.
+    const HWND window = CreateWindowEx(0, "#32770", "对话框", WS_POPUP | WS_CAPTION, 10, 10, 200, 100, 0, 0, 0,
+                                       nullptr);
+    SkinManager()->SkinWindow(window);
     TWinSkinForm* skin = SkinManager()->FindForm(window);
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->State, TWinSkinForm::kAttached);
@@ -405,6 +406,20 @@ TEST_F(SkinManageTest, TheFrameIsLeftAloneUntilTheStartMessage) {
     EXPECT_TRUE(skin->IsDialog);
     EXPECT_EQ(skin->FrameType, TWinSkinForm::kDialogFrame);
     EXPECT_NE(SendMessage(window, WM_NCACTIVATE, TRUE, 0), 0);
+    DestroyWindow(window);
+}
+
+// Taken over as it is shown and activated, a window is skinned before it
+// first paints: it does not go to the screen with a plain frame first.
+TEST_F(SkinManageTest, AWindowShownAndActivatedIsSkinnedBeforeItFirstPaints) {
+    NewSkin(nullptr);
+    SkinManager()->Started = true;
+    const HWND window = CreateWindowEx(0, "#32770", "对话框", WS_POPUP | WS_CAPTION, 10, 10, 200, 100, 0, 0, 0,
+                                       nullptr);
+    ShowWindow(window, SW_SHOW);
+    TWinSkinForm* skin = SkinManager()->FindForm(window);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->State, TWinSkinForm::kSkinned);
     DestroyWindow(window);
 }
 

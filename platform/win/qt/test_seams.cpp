@@ -29,6 +29,9 @@ QString ToQt(const AnsiString& text) { return QString::fromStdString(AnsiToUtf8(
 
 // The surface that holds a window and the point in surface coordinates.
 SurfaceWindow* SurfaceAt(HWND window, POINT client, QPointF* local, QPointF* global) {
+    // Input comes to a window counted visible on the screen, where one
+    // still hearing of its activation goes first.
+    ws::ShowHeldWindows();
     const HWND top = GetAncestor(window, GA_ROOT);
     SurfaceWindow* surface = ws::SurfaceOf(top);
     if (!surface || !surface->isVisible()) return nullptr;
@@ -64,6 +67,7 @@ Qt::KeyboardModifiers HeldModifiers() {
 }
 
 SurfaceWindow* KeyboardSurface() {
+    ws::ShowHeldWindows();
     const HWND active = GetActiveWindow();
     return active ? ws::SurfaceOf(active) : nullptr;
 }

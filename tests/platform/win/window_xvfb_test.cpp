@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 
+#include "platform/win/msgqueue.h"
 #include "tests/support/temp_dir.h"
 #include "tests/platform/win/window_fixture.h"
 
@@ -163,4 +165,64 @@ TEST_F(WindowTest, RealWindowIsFirstSeenPaintedNotBlack) {
         if (white < 20 * 28) QThread::msleep(50);
     }
     EXPECT_EQ(white, 20 * 28) << "the window was seen before it was painted: colour " << std::hex << other;
+}
+
+// Shown with activation, a window hears of its activation before it paints,
+// and goes to the screen painted once: what its activation invalidated (a
+// skin taking it over) is painted with the rest, not painted over again.
+TEST_F(WindowTest, RealWindowShownWithActivationIsActivatedFirstAndPaintedOnce) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    DispatchQueuedMessages();
+    const HWND top = Keep(CreateWindowEx(0, className, "shown", WS_OVERLAPPEDWINDOW, 100, 100, 200, 150, 0, 0, 0,
+                                         nullptr));
+    const int observer = AddActivationObserver([](HWND window, HWND) { InvalidateRect(window, nullptr, TRUE); });
+    Watch({WM_ACTIVATE, WM_SETFOCUS, WM_NCPAINT, WM_ERASEBKGND, WM_PAINT});
+    ShowWindow(top, SW_SHOW);
+    RemoveObserver(observer);
+    const std::vector<UINT> seen = LoggedIds();
+    const auto firstPaint = std::find_if(seen.begin(), seen.end(), [](UINT m) {
+        return m == WM_NCPAINT || m == WM_ERASEBKGND || m == WM_PAINT;
+    });
+    const auto focused = std::find(seen.begin(), seen.end(), UINT(WM_SETFOCUS));
+    ASSERT_NE(focused, seen.end());
+    EXPECT_LT(focused - seen.begin(), firstPaint - seen.begin()) << "painted before it was activated: " << ::testing::PrintToString(seen);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), UINT(WM_PAINT)), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), UINT(WM_ERASEBKGND)), 1);
+}
+
+// A window whose activation opens a modal loop (a dialog shown over it, or
+// a loop looking for messages) is on the screen, painted, while that loop
+// runs: it is not held back under what its activation opened.
+TEST_F(WindowTest, RealWindowWhoseActivationOpensAModalLoopIsOnTheScreenMeanwhile) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    const struct {
+        const char* opens;
+        bool dialog;
+    } cases[] = {{"a dialog shown with activation", true}, {"a loop looking for messages", false}};
+    const QRgb blue = qRgb(0, 0, 200);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opens);
+        DispatchQueuedMessages();
+        const auto coloured = [&](int x, COLORREF colour) {
+            const HWND window = Keep(CreateWindowEx(0, className, "form", WS_POPUP, x, 100, 200, 150, 0, 0, 0, nullptr));
+            SetWindowLongPtr(window, GWLP_USERDATA, LONG_PTR(colour));
+            SetWindowLongPtr(window, GWLP_WNDPROC, LONG_PTR(WNDPROC(&ColourProcedure)));
+            return window;
+        };
+        const HWND form = coloured(100, RGB(0, 0, 200));
+        const HWND dialog = coloured(400, RGB(0, 160, 0));
+        bool opened = false, formSeen = false;
+        const int observer = AddActivationObserver([&](HWND window, HWND) {
+            if (window != form || opened) return;
+            opened = true;
+            if (c.dialog) ShowWindow(dialog, SW_SHOW);
+            formSeen = ScreenWhen([&](const QImage& s) { return s.pixel(150, 150) == blue; }).pixel(150, 150) == blue;
+        });
+        ShowWindow(form, SW_SHOW);
+        RemoveObserver(observer);
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(formSeen) << "the form stayed off the screen while its activation's loop ran";
+        DestroyWindow(form);
+        DestroyWindow(dialog);
+    }
 }
