@@ -401,7 +401,7 @@ void TSkinData::MakeComboEdge() {
     comboButton_->RightWidth = buttonWidth + 2;
     comboButton_->Bitmap->Assign(composed.get());
     MirrorBitmap(composed.get());
-    sunkEdge_->Bitmap->Assign(composed.get());
+    sunkEdge_->Bitmap = std::move(composed);
     sunkEdge_->LeftWidth = buttonWidth + 2;
     sunkEdge_->RightWidth = 2;
 }
