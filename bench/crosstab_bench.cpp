@@ -77,7 +77,6 @@ void BM_CrossTabColumns(benchmark::State& state) {
                                .run = [&](long) {
                                    if (!report->Build()) state.SkipWithError("the cross-tab did not build");
                                },
-                               .repeats = 7,
                                .counted = true,
                            });
 }

@@ -300,7 +300,6 @@ DoublingCase EveryOtherMarked(const char* what) {
     DoublingCase rows;
     rows.what = what;
     rows.sizes = {12500, 25000, 50000, 100000};
-    rows.repeats = 1;
     rows.counted = true;
     return rows;
 }

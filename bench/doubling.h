@@ -32,6 +32,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_main.h"
@@ -104,7 +105,8 @@ struct DoublingCase {
     // Judged on the instructions run(n) takes, counted by valgrind's
     // callgrind in a run of this program for each size (so the case must be
     // measured through RunDoublingCases, which names its benchmark after
-    // `what`); the time figure is printed beside it, not judged.
+    // `what`); the time of one run of each size is printed beside it, not
+    // judged.
     bool counted = false;
 };
 
@@ -199,79 +201,155 @@ inline double CountedTotal(std::istream& profile) {
     return total;
 }
 
-// What callgrind counts (the instructions, or with `counting` the estimated
-// cycles) in a run of `arguments` (a program and its arguments, looked up
-// on the PATH), given `variables` beside this program's environment: from
-// its start, or with `fromStart` false only what CountHere counts; the
-// count is the total of callgrind's profile. Zero, with the reason in
-// `error`, when valgrind is missing or the run failed.
-inline double CallgrindInstructions(const std::vector<std::string>& arguments, bool fromStart,
-                                    std::vector<std::string> variables, std::string& error,
-                                    Counting counting = Counting::Instructions) {
+// A program's run to count under callgrind: `arguments` (the program, looked
+// up on the PATH, and its arguments), given `variables` beside this
+// program's environment, counted from its start or, with `fromStart` false,
+// only where CountHere counts.
+struct CallgrindCommand {
+    std::vector<std::string> arguments;
+    bool fromStart = true;
+    std::vector<std::string> variables;
+};
+
+// Counted runs go this many at once, one to each of the machine's two
+// cores: a run's count is its own whatever runs beside it.
+inline constexpr std::size_t kCountedRunsAtOnce = 2;
+
+// One counted run going on: its process (0 when it could not start) and
+// the files of its profile and of what valgrind and the program said.
+struct CallgrindRun {
+    pid_t child = 0;
+    int status = 0;
+    std::string program, profile, messages;
+};
+
+// Starts `run` under callgrind, what it prints dropped and what it says on
+// its error stream kept in a file of its own.
+inline CallgrindRun StartCallgrind(const CallgrindCommand& run, Counting counting) {
+    static int started = 0;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string files = std::string(runtime ? runtime : "/tmp") + "/counted-" + std::to_string(getpid());
-    const std::string profile = files + ".out", messages = files + ".log";
+    const std::string files =
+        std::string(runtime ? runtime : "/tmp") + "/counted-" + std::to_string(getpid()) + "-" + std::to_string(++started);
+    CallgrindRun result{0, 0, run.arguments.front(), files + ".out", files + ".log"};
     std::vector<std::string> command = {"valgrind", "--tool=callgrind", "--quiet",
-                                        "--callgrind-out-file=" + profile};
+                                        "--callgrind-out-file=" + result.profile};
     if (counting == Counting::EstimatedCycles)
         command.insert(command.end(), {"--cache-sim=yes", "--I1=32768,8,64", "--D1=49152,12,64", "--LL=33554432,16,64"});
-    if (!fromStart) {
+    if (!run.fromStart) {
         command.emplace_back("--instr-atstart=no");
         command.emplace_back("--collect-atstart=no");
     }
-    command.insert(command.end(), arguments.begin(), arguments.end());
+    command.insert(command.end(), run.arguments.begin(), run.arguments.end());
+    std::vector<std::string> variables = run.variables;
     for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
     auto pointers = [](std::vector<std::string>& strings) {
-        std::vector<char*> result;
-        for (std::string& s : strings) result.push_back(s.data());
-        result.push_back(nullptr);
-        return result;
+        std::vector<char*> pointed;
+        for (std::string& s : strings) pointed.push_back(s.data());
+        pointed.push_back(nullptr);
+        return pointed;
     };
     std::vector<char*> argv = pointers(command), envp = pointers(variables);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "valgrind", &quiet, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, result.messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (posix_spawnp(&result.child, "valgrind", &quiet, nullptr, argv.data(), envp.data()) != 0) result.child = 0;
     posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) {
-        error = "valgrind is missing (tools/install-deps valgrind)";
-        return 0;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::ifstream in(profile);
-    const double total = CountedTotal(in);
-    std::remove(profile.c_str());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        // What valgrind and the program said shows why.
-        std::ifstream said(messages);
-        std::fprintf(stderr, "%s", std::string(std::istreambuf_iterator<char>(said), {}).c_str());
-        error = "its counted run of " + arguments.front() + " failed under valgrind";
-    } else if (total <= 0) {
-        error = "its counted run counted nothing";
-    }
-    std::remove(messages.c_str());
-    return error.empty() ? total : 0;
+    return result;
 }
 
-// The instructions (or with `counting` the estimated cycles) the benchmark
-// named `what` counts with CountHere when this program runs again under
-// callgrind with only that benchmark, told `what` and `n` (a case's size,
-// or which side of a gauge) in kCountedCaseVariable and
-// kCountedSizeVariable; nothing is counted until CountHere starts it. Zero,
-// with the reason in `error`, when valgrind is missing or the run failed.
-inline double CountedInstructions(const std::string& what, long n, std::string& error,
-                                  Counting counting = Counting::Instructions) {
+// Whether the run has ended (or never started), its status kept.
+inline bool CallgrindEnded(CallgrindRun& run) {
+    if (run.child == 0) return true;
+    const pid_t ended = waitpid(run.child, &run.status, WNOHANG);
+    if (ended < 0) run.status = -1;
+    return ended != 0;
+}
+
+// The total of an ended run's profile; zero, with the reason in `error`
+// unless it holds one already, when it failed.
+inline double FinishCallgrind(const CallgrindRun& run, std::string& error) {
+    if (run.child == 0) {
+        if (error.empty()) error = "valgrind is missing (tools/install-deps valgrind)";
+        return 0;
+    }
+    std::ifstream in(run.profile);
+    const double total = CountedTotal(in);
+    std::remove(run.profile.c_str());
+    std::string failure;
+    if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
+        // What valgrind and the program said shows why.
+        std::ifstream said(run.messages);
+        std::fprintf(stderr, "%s", std::string(std::istreambuf_iterator<char>(said), {}).c_str());
+        failure = "its counted run of " + run.program + " failed under valgrind";
+    } else if (total <= 0) {
+        failure = "its counted run counted nothing";
+    }
+    std::remove(run.messages.c_str());
+    if (error.empty()) error = failure;
+    return failure.empty() ? total : 0;
+}
+
+// What callgrind counts (the instructions, or with `counting` the
+// estimated cycles) in each of `runs`, in the order given; the count is the
+// total of callgrind's profile. They go kCountedRunsAtOnce at a time, the
+// last given first (a doubling case's largest size, which takes longest:
+// the smaller ones go beside it), the next as soon as one ends. Zero, with
+// the reason in `error`, for a run when valgrind is missing or the run
+// failed.
+inline std::vector<double> CallgrindCounts(const std::vector<CallgrindCommand>& runs, std::string& error,
+                                           Counting counting = Counting::Instructions) {
+    std::vector<double> counts(runs.size());
+    std::vector<std::pair<std::size_t, CallgrindRun>> going;
+    for (std::size_t next = runs.size(); next > 0 || !going.empty();) {
+        while (next > 0 && going.size() < kCountedRunsAtOnce) {
+            --next;
+            going.emplace_back(next, StartCallgrind(runs[next], counting));
+        }
+        const auto ended = std::find_if(going.begin(), going.end(), [](auto& run) { return CallgrindEnded(run.second); });
+        if (ended == going.end()) {
+            usleep(100000);
+            continue;
+        }
+        counts[ended->first] = FinishCallgrind(ended->second, error);
+        going.erase(ended);
+    }
+    return counts;
+}
+
+inline double CallgrindInstructions(const std::vector<std::string>& arguments, bool fromStart,
+                                    std::vector<std::string> variables, std::string& error,
+                                    Counting counting = Counting::Instructions) {
+    return CallgrindCounts({{arguments, fromStart, std::move(variables)}}, error, counting).front();
+}
+
+// The run of this program under callgrind with only the benchmark named
+// `what`, told `what` and `n` (a case's size, or which side of a gauge) in
+// kCountedCaseVariable and kCountedSizeVariable, in which nothing is
+// counted until CountHere starts it.
+inline CallgrindCommand CountedCaseRun(const std::string& what, long n) {
     // This very image, not the file at its path, which a build going on
     // beside may be replacing.
     const std::string program = "/proc/" + std::to_string(getpid()) + "/exe";
     const std::string literal = std::regex_replace(what, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
-    return CallgrindInstructions({program, "--benchmark_filter=^" + literal + "(/|$)"}, false,
-                                 {std::string(kCountedCaseVariable) + "=" + what,
-                                  std::string(kCountedSizeVariable) + "=" + std::to_string(n)},
-                                 error, counting);
+    return {{program, "--benchmark_filter=^" + literal + "(/|$)"},
+            false,
+            {std::string(kCountedCaseVariable) + "=" + what, std::string(kCountedSizeVariable) + "=" + std::to_string(n)}};
+}
+
+// The instructions (or with `counting` the estimated cycles) the benchmark
+// named `what` counts with CountHere in its counted run at each of `ns`;
+// zero, with the reason in `error`, for a run that failed.
+inline std::vector<double> CountedInstructions(const std::string& what, const std::vector<long>& ns, std::string& error,
+                                               Counting counting = Counting::Instructions) {
+    std::vector<CallgrindCommand> runs;
+    for (long n : ns) runs.push_back(CountedCaseRun(what, n));
+    return CallgrindCounts(runs, error, counting);
+}
+
+inline double CountedInstructions(const std::string& what, long n, std::string& error,
+                                  Counting counting = Counting::Instructions) {
+    return CountedInstructions(what, std::vector<long>{n}, error, counting).front();
 }
 
 // Whether this run of the program counts one size of a counted case: it
@@ -304,10 +382,12 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
     // row (from its second run on, a size finds its data in the caches and
     // its memory mapped), and a slower stretch of the machine (another
     // process, a slower processor the thread moved to) that spoils one
-    // size's runs in one round leaves them in the other.
-    const int rounds = quick ? 1 : kDoublingRounds;
-    const int runsPerRound = quick ? 1 : c.repeats;
-    const int attempts = quick || c.counted ? 1 : kDoublingAttempts;
+    // size's runs in one round leaves them in the other. A counted case's
+    // time, printed and not judged, is each size's one run.
+    const bool once = quick || c.counted;
+    const int rounds = once ? 1 : kDoublingRounds;
+    const int runsPerRound = once ? 1 : c.repeats;
+    const int attempts = once ? 1 : kDoublingAttempts;
     double worst = 0;
     for (auto _ : state) {
         std::vector<std::vector<double>> runs(count);
@@ -339,12 +419,10 @@ inline double MeasureDoubling(benchmark::State& state, const DoublingCase& c) {
         return worst;
     }
     state.counters["timed_doubling"] = worst;
-    std::vector<double> instructions;
     std::string error;
-    for (std::size_t i = 0; i < count && error.empty(); ++i) {
-        instructions.push_back(CountedInstructions(c.what, sizes[i], error));
-        state.counters["n" + std::to_string(sizes[i]) + "_instructions"] = instructions.back();
-    }
+    const std::vector<double> instructions = CountedInstructions(c.what, sizes, error);
+    for (std::size_t i = 0; i < count; ++i)
+        state.counters["n" + std::to_string(sizes[i]) + "_instructions"] = instructions[i];
     const double counted = error.empty() ? WorstDoubling(sizes, instructions) : HUGE_VAL;
     if (!error.empty()) {
         std::fprintf(stderr, "%s: %s\n", c.what.c_str(), error.c_str());
@@ -390,22 +468,27 @@ bool CountedSideRun(benchmark::State& state, const std::string& what, Ours ours,
 // Judges a gauge on the ratio of its two sides' counted instructions (or
 // estimated cycles, as `counting` says), `ours` to `theirs` (missed loudly
 // when `error` says why one was not counted), with the timed ratio printed
-// beside.
+// beside; answers the counted ratio.
+inline double ReportCountedGoal(const std::string& what, const std::string& goal, double timedRatio, double ours,
+                                double theirs, const std::string& error, double bound,
+                                Counting counting = Counting::Instructions) {
+    const double counted = error.empty() && theirs > 0 ? ours / theirs : HUGE_VAL;
+    if (!error.empty()) std::fprintf(stderr, "%s: %s\n", what.c_str(), error.c_str());
+    std::printf("%s: timed %.2f, counted %.2f\n", goal.c_str(), timedRatio, counted);
+    ReportGoal(goal + ", counted in " + CountingName(counting), counted, Bound::AtMost, bound);
+    return counted;
+}
+
+// ReportCountedGoal for a benchmark, its figures given as its counters.
 inline void ReportCountedRatio(benchmark::State& state, const std::string& what, const std::string& goal,
                                double timedRatio, double ours, double theirs, const std::string& error,
                                double bound, Counting counting = Counting::Instructions) {
-    const double counted = error.empty() && theirs > 0 ? ours / theirs : HUGE_VAL;
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", what.c_str(), error.c_str());
-        state.SkipWithError(error.c_str());
-    }
+    if (!error.empty()) state.SkipWithError(error.c_str());
     const std::string unit = counting == Counting::Instructions ? "_instructions" : "_cycles";
     state.counters["timed_ratio"] = timedRatio;
     state.counters["platform" + unit] = ours;
     state.counters["reference" + unit] = theirs;
-    state.counters["ratio"] = counted;
-    std::printf("%s: timed %.2f, counted %.2f\n", goal.c_str(), timedRatio, counted);
-    ReportGoal(goal + ", counted in " + CountingName(counting), counted, Bound::AtMost, bound);
+    state.counters["ratio"] = ReportCountedGoal(what, goal, timedRatio, ours, theirs, error, bound, counting);
 }
 
 // Counts both sides of the gauge named `what` and judges it on their ratio;
@@ -417,9 +500,9 @@ inline void JudgeCountedSideBySide(benchmark::State& state, const std::string& w
     state.counters["timed_ratio"] = timedRatio;
     if (ShortBenchmarkRun() && failure.empty()) return;
     std::string error = std::move(failure);
-    const double ours = error.empty() ? CountedInstructions(what, 0, error, counting) : 0;
-    const double theirs = error.empty() ? CountedInstructions(what, 1, error, counting) : 0;
-    ReportCountedRatio(state, what, goal, timedRatio, ours, theirs, error, bound, counting);
+    const std::vector<double> sides =
+        error.empty() ? CountedInstructions(what, std::vector<long>{0, 1}, error, counting) : std::vector<double>{0, 0};
+    ReportCountedRatio(state, what, goal, timedRatio, sides[0], sides[1], error, bound, counting);
 }
 
 // Registers the benchmark that measures a counted case under the case's

@@ -45,7 +45,6 @@ void ReadSectionsOfManySections(benchmark::State& state) {
     DoublingCase c;
     c.what = kReadSections;
     c.sizes = {3125, 6250, 12500, 25000};
-    c.repeats = 15;
     // Each size's file is read once: listing leaves it as it was.
     c.prepare = [&](long n) {
         std::unique_ptr<TMemIniFile>& file = files[n];
@@ -89,7 +88,6 @@ void ReadEveryKeyOfManyKeys(benchmark::State& state) {
             if (ini->ReadString("Settings", "key" + std::to_string(i), "") != std::to_string(i))
                 state.SkipWithError("a key was lost");
     };
-    c.repeats = 20;
     c.steadyHeap = true;
     c.checkedInShortRun = true;
     c.counted = true;
@@ -109,7 +107,6 @@ void WriteManyNewKeys(benchmark::State& state) {
             ini.WriteString("Section" + std::to_string(i / 8), "Key" + std::to_string(i), std::to_string(i));
         if (ini.ReadString("Section0", "key7", "") != "7") state.SkipWithError("a key was lost");
     };
-    c.repeats = 20;
     c.steadyHeap = true;
     c.checkedInShortRun = true;
     c.counted = true;

@@ -34,6 +34,7 @@
 #include <memory>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "doubling.h"
@@ -129,25 +130,19 @@ double LuaSeconds(const Workload& workload) {
     return PeerSelfReportedSeconds("lua5.4 -e \"" + program + "\"");
 }
 
-// The instructions of each side's loop: each side's run at the workload's
-// count counted less its run at count 0, so that neither side's start-up,
-// parsing or compiling counts. Ours is this program counted again
-// (CountedInstructions, told the count), Lua's the lua5.4 program counted
-// whole.
-double ScriptLoopInstructions(const std::string& gauge, const Workload& workload, std::string& error) {
-    const double full = CountedInstructions(gauge, workload.count, error);
-    const double empty = error.empty() ? CountedInstructions(gauge, 0, error) : 0;
-    return full - empty;
-}
-
-double LuaLoopInstructions(const Workload& workload, std::string& error) {
-    const auto counted = [&workload, &error](int count) {
-        return error.empty() ? CallgrindInstructions({"lua5.4", "-e", WithCount(workload.lua, count)}, true, {}, error)
-                             : 0;
+// The instructions of each side's loop, ours and Lua's: each side's run at
+// the workload's count counted less its run at count 0, so that neither
+// side's start-up, parsing or compiling counts. Ours is this program counted
+// again (told the count), Lua's the lua5.4 program counted whole.
+std::pair<double, double> LoopInstructions(const std::string& gauge, const Workload& workload, std::string& error) {
+    const auto lua = [&workload](int count) {
+        return CallgrindCommand{{"lua5.4", "-e", WithCount(workload.lua, count)}, true, {}};
     };
-    double fewest = counted(workload.count);
-    for (int run = 1; run < workload.luaCountedRuns; ++run) fewest = std::min(fewest, counted(workload.count));
-    return fewest - counted(0);
+    // Lua's runs at the count last, so that they start first.
+    std::vector<CallgrindCommand> runs = {CountedCaseRun(gauge, 0), CountedCaseRun(gauge, workload.count), lua(0)};
+    runs.insert(runs.end(), std::size_t(workload.luaCountedRuns), lua(workload.count));
+    const std::vector<double> counts = CallgrindCounts(runs, error);
+    return {counts[1] - counts[0], *std::min_element(counts.begin() + 3, counts.end()) - counts[2]};
 }
 
 // The argument that makes this program print the interpreter's time for one
@@ -318,8 +313,8 @@ void RunScriptDoublingCases() {
 std::string GaugeName(const Workload& workload) { return std::string("script ") + workload.name + " against Lua"; }
 
 // The benchmark that compares one workload with Lua, named after it: it
-// times each side in processes of its own, the runs alternating and each
-// side's best compared (printed), and judges the ratio of the instructions
+// times each side in processes of its own, two runs each alternating and
+// each side's best compared (printed), and judges the ratio of the instructions
 // each side's loop takes, which the load of the machine does not move. In
 // the run that counts our side, it counts the script's run at the count
 // it is told.
@@ -336,7 +331,7 @@ void CompareWithLua(benchmark::State& state, std::size_t index) {
         }
         return;
     }
-    constexpr int runs = 5;
+    constexpr int runs = 2;
     std::vector<double> script, lua;
     for (auto _ : state) {
         for (int run = 0; run < runs; ++run) {
@@ -350,8 +345,7 @@ void CompareWithLua(benchmark::State& state, std::size_t index) {
     std::printf("%-30s script %.3f s, Lua %.3f s\n", workload.name, scriptBest, luaBest);
     const double timed = scriptBest > 0 && luaBest > 0 ? scriptBest / luaBest : NAN;
     std::string error;
-    const double ours = ScriptLoopInstructions(gauge, workload, error);
-    const double theirs = error.empty() ? LuaLoopInstructions(workload, error) : 0;
+    const auto [ours, theirs] = LoopInstructions(gauge, workload, error);
     ReportCountedRatio(state, gauge, gauge, timed, ours, theirs, error, luaBound);
 }
 

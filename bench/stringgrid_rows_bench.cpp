@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -354,15 +355,20 @@ BENCHMARK(SaveASparseGrid)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One line of n fields, each a Chinese text quoted with a doubled quote
 // inside, as a program that writes a whole list as one record makes it.
-// Counted: a row of 800,000 cells outgrows the caches, and its time with
-// them and with what else the machine runs.
+// Counted: a row of 400,000 cells outgrows the caches, and its time with
+// them and with what else the machine runs. At 50,000 fields (some 450 KB
+// on the line) a cost that grows with the square of the line, as finding
+// each closing quote again over the rest of it would, already shows at the
+// first doubling.
 const char kLoadCsvOnOneLine[] = "loading a CSV file on one line";
 
 void LoadACsvFileOnOneLine(benchmark::State& state) {
-    const std::string file = (std::filesystem::temp_directory_path() / "stringgrid_one_line.csv").string();
+    // In the run's own runtime folder: the runs that count its sizes go
+    // side by side, each writing a line of its own.
+    const std::string file = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/one_line.csv";
     std::unique_ptr<GridOnForm> on;
     MeasureDoubling(state, DoublingCase{.what = kLoadCsvOnOneLine,
-                                        .sizes = {100000, 200000, 400000, 800000},
+                                        .sizes = {50000, 100000, 200000, 400000},
                                         .prepare =
                                             [&](long fields) {
                                                 on = std::make_unique<GridOnForm>();
