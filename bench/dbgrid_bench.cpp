@@ -13,8 +13,8 @@
 // - a title click sorting through the statement (the grid's default): the
 //   ORDER BY line rewritten with the text-order collation and the query
 //   reopened and repainted, against SQLite stepping the rows of its own
-//   ORDER BY (goal: at most 2 times, over these rows counted in estimated
-//   cycles), over these rows and over 1,000,000, with the peak resident
+//   ORDER BY (goal: at most 2 times, counted in estimated cycles), over
+//   these rows and over 1,000,000, with the peak resident
 //   memory (the sort's rows go to SQLite's temporary files, not to memory);
 // - Ctrl+Shift+End from the first record, and Ctrl+Shift+Home from the
 //   last, with rows marked by the keyboard: every row marked and the grid
@@ -194,16 +194,14 @@ void TitleClickSortThroughSQL(benchmark::State& state) {
     int clicks = 0, stepped = 0;
     const auto click = [&] { ClickCustomerTitle(grid, clicks); };
     const auto step = [&] { stepped = StepRows(peer.db(), clicks++ % 2 ? ascending + " desc" : ascending); };
-    // Judged on estimated cycles at 100,000 rows: the click fills the
-    // query's rows in memory, where SQLite only steps them. A million rows
-    // stay timed: counted under valgrind they would add some ten minutes to
-    // the run, as the open of a million rows beside SQLite does.
+    // Judged on estimated cycles: the click fills the query's rows in
+    // memory, where SQLite only steps them, and the time of either moves
+    // with the machine's load (at a million rows 1.3 to 1.9 times SQLite's
+    // on the same build).
     const std::string gauge = "TitleClickSortThroughSQL/" + std::to_string(rows);
-    const bool counted = rows < kManyRows;
-    if (!(counted && CountedSideRun(state, gauge, click, step))) {
+    if (!CountedSideRun(state, gauge, click, step)) {
         // One turn untimed: both sides' heaps reach their size before the
-        // turns that count, which then find their pages mapped. A short run
-        // times nothing it judges.
+        // turns that count, which then find their pages mapped.
         if (!ShortBenchmarkRun()) {
             click();
             step();
@@ -212,13 +210,8 @@ void TitleClickSortThroughSQL(benchmark::State& state) {
         const bool sorted = query->Active() && query->RecordCount() == stepped &&
                             query->SQL()->Text().find("ORDER BY") != AnsiString::npos;
         const std::string goal = "title-click sort through SQL / SQLite's ORDER BY, " + std::to_string(rows) + " rows";
-        const char* failure = sorted ? "" : "the click did not sort the query through its statement";
-        if (counted) {
-            JudgeCountedSideBySide(state, gauge, goal, timed, 2, Counting::EstimatedCycles, failure);
-        } else {
-            if (!sorted) state.SkipWithError(failure);
-            ReportGoal(goal, sorted ? timed : NAN, Bound::AtMost, 2);
-        }
+        JudgeCountedSideBySide(state, gauge, goal, timed, 2, Counting::EstimatedCycles,
+                               sorted ? "" : "the click did not sort the query through its statement");
         state.counters["rows"] = stepped;
         state.counters["peak_resident_MB"] = PeakResidentBytes() / 1e6;
     }
@@ -538,8 +531,8 @@ void FilterRowThroughSQLDoubling(benchmark::State& state) {
 BENCHMARK(OpenAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 BENCHMARK(RepaintAtTheLastRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
 BENCHMARK(TitleClickSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
-BENCHMARK(TitleClickSortThroughSQL)->Arg(kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
-BENCHMARK(TitleClickSortThroughSQL)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
+// Judged counted, its timed turns only printed.
+BENCHMARK(TitleClickSortThroughSQL)->Arg(kRows)->Arg(kManyRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 BENCHMARK(FilterRowInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 BENCHMARK(FilterRowThroughSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 

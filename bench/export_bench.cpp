@@ -3,10 +3,13 @@
 // the format can number under its title row), beside LibreOffice converting
 // the same CSV to XLS (goal: the exporter at least 10 times faster), each
 // side on its CPU time: ours on the thread's clock, LibreOffice's summed
-// over its processes, so a machine busy with other work moves neither, the
-// two taking turns and each side's best kept; the wall times stand beside. The peak resident memory's growth during an XLS
-// export, measured after the query is open, is reported for 6,000 and
-// 65,535 rows: the export holds the sheet until the string table that goes
+// over its processes (its start-up included: converting a file with it
+// starts it), the two taking five turns and each side's best kept. Other
+// work filling the memory lengthens our CPU time by up to a third in a
+// turn (three turns read 10.66 and 9.69 beside valgrind's cache
+// simulations, 13.1 and 13.8 beside lighter work); the wall times stand
+// beside. The peak resident memory's growth during an XLS export, measured
+// after the query is open, is reported for 6,000 and 65,535 rows: the export holds the sheet until the string table that goes
 // before it is written, about 170 bytes a row of these columns (under the
 // peak the open left at 6,000 rows). LibreOffice also converts the
 // exported XLS back to CSV, and its cells are compared with ours, as a
@@ -189,7 +192,7 @@ void ExportBesideLibreOffice(benchmark::State& state) {
             }
     state.counters["cells_differing"] = static_cast<double>(differing);
 }
-BENCHMARK(ExportBesideLibreOffice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
+BENCHMARK(ExportBesideLibreOffice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 
 // The peak resident growth of one XLS export over `rows` rows.
 void ExportMemory(benchmark::State& state) {

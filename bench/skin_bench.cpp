@@ -1,7 +1,9 @@
 // Skin package decoding beside zlib: the skin's art and description
 // repeated into a 5 MB block, packed once by our LZHUF encoder and once by
-// zlib at level 6, then each decoded back and timed in the same run. The
-// goal: LZHUF decoding within 2.5 times zlib's inflate on this payload.
+// zlib at level 6, then each decoded back, timed in turns in the same run
+// and counted in instructions, each side in a run of this program of its
+// own. The goal: LZHUF decoding within 2.5 times zlib's inflate on this
+// payload, counted (its time moves with what else the machine does).
 // Then a 1280 x 800 form of 300 controls repainted whole, skinned with the
 // project's skin and unskinned, side by side: the skinned repaint within
 // 2 times the unskinned one.
@@ -12,9 +14,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
+#include "bench/doubling.h"
 #include "bench/goals.h"
 #include "bench/private_folders.h"
 #include "platform/rtl/finalization.h"
@@ -37,6 +41,8 @@ namespace {
 
 constexpr std::size_t kPayloadBytes = 5 * 1024 * 1024;
 constexpr int kRuns = 5;
+// The decoding gauge, by whose name a run of this program counts one side.
+constexpr char kDecodeGauge[] = "LZHUF decoding / zlib inflate";
 
 std::vector<Byte> SkinPayload() {
     std::ifstream input(SERVIORA_SKIN_DESCRIPTION, std::ios::binary);
@@ -147,21 +153,32 @@ int main(int argc, char** argv) {
     zlib.resize(zlibSize);
 
     std::vector<Byte> lzhOut(payload.size()), zlibOut(payload.size());
-    const BestOfTurns decode = TakeTurns(
-        kRuns, [&] { LZHDecode(lzh, lzhOut); },
-        [&] {
-            uLongf size = zlibOut.size();
-            uncompress(zlibOut.data(), &size, zlib.data(), zlib.size());
-        });
+    const std::function<void()> lzhDecode = [&] { LZHDecode(lzh, lzhOut); };
+    const std::function<void()> inflate = [&] {
+        uLongf size = zlibOut.size();
+        uncompress(zlibOut.data(), &size, zlib.data(), zlib.size());
+    };
+    // The run that counts a side: both decode once uncounted first.
+    if (const int side = CountingSide(kDecodeGauge); side >= 0) {
+        lzhDecode();
+        inflate();
+        CountHere(side == 0 ? lzhDecode : inflate);
+        return 0;
+    }
+    const BestOfTurns decode = TakeTurns(kRuns, lzhDecode, inflate);
     const double lzhMs = decode.ours / 1000, zlibMs = decode.theirs / 1000;
     if (lzhOut != payload || zlibOut != payload) {
         std::printf("decoded bytes differ from the payload\n");
         return 1;
     }
-    const double ratio = lzhMs / zlibMs;
     std::printf("payload %zu bytes; LZHUF %zu bytes, zlib %zu bytes\n", payload.size(), lzh.size(), zlib.size());
     std::printf("decode: LZHUF %.2f ms, zlib inflate %.2f ms\n", lzhMs, zlibMs);
-    ReportGoal("LZHUF decoding / zlib inflate", ratio, Bound::AtMost, 2.5);
+    // A short run counts nothing and judges nothing.
+    if (!ShortBenchmarkRun()) {
+        std::string error;
+        const std::vector<double> sides = CountedInstructions(kDecodeGauge, std::vector<long>{0, 1}, error);
+        ReportCountedGoal(kDecodeGauge, kDecodeGauge, lzhMs / zlibMs, sides[0], sides[1], error, 2.5);
+    }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StartGuiPlatform(argc, argv);
     MeasureRepaint();
