@@ -271,27 +271,10 @@ TEST_P(MdiUserTest, RealWindowAPressInAChildBehindBringsItForward) {
     ProcessMessages();
     EXPECT_EQ(Active(), behind->Handle());
     EXPECT_EQ(Topmost(), behind->Handle());
-    // The X server may show the repainted titles a moment later, and a read
-    // during a repaint may catch one half drawn: wait for both to have
-    // changed in two reads in a row.
-    const auto bothChanged = [&] {
-        return titlePixel(behind, 310) != behindBefore && titlePixel(front, 450) != frontBefore;
-    };
-    for (int i = 0, steady = 0; i < 40 && steady < 2; ++i) {
-        steady = bothChanged() ? steady + 1 : 0;
-        Sleep(50);
-        ProcessMessages();
-    }
     if (UnderRealX())
         SaveScreenScreenshot((ScreenshotDir() + (Skinned() ? "mdi-press-behind-skinned.png" : "mdi-press-behind.png")).c_str());
-    // The plain frame's captions are left out: on a loaded X server the
-    // pressed child's caption is now and then still shown inactive after two
-    // seconds, though it is the active child (checked above): a fault not
-    // mended yet.
-    if (Skinned()) {
-        EXPECT_NE(titlePixel(behind, 310), behindBefore) << "the title pressed into turns active";
-        EXPECT_NE(titlePixel(front, 450), frontBefore) << "the other title turns inactive";
-    }
+    EXPECT_NE(titlePixel(behind, 310), behindBefore) << "the title pressed into turns active";
+    EXPECT_NE(titlePixel(front, 450), frontBefore) << "the other title turns inactive";
     EXPECT_EQ(colour->Text(), "黑");
     EXPECT_EQ(FirstEdit(front)->Text(), "");
 }

@@ -219,24 +219,33 @@ bool SaveWindowScreenshot(HWND window, const AnsiString& path) {
     return !image.isNull() && image.save(QString::fromStdString(AnsiToUtf8(path)), "PNG");
 }
 
+namespace {
+// The screen as the user sees it once the program waits: what was painted
+// copied to it now, not when the windowing system's own update timer comes
+// round (a read made sooner showed the pixels from before the paint), and
+// a window just shown exposed by the X server, which takes a round trip.
+// `paint` paints what every window has due first.
+void SettleScreen(bool paint) {
+    for (int round = 0; round < 100; ++round) {
+        if (paint) RedrawWindow(0, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ws::FlushSurfacesNow();
+        if (ws::SurfacesSettled()) return;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+}  // namespace
+
 bool SaveScreenScreenshot(const AnsiString& path) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return false;
-    // Every window painted, and shown by the X server with its pixels: a
-    // window just shown is exposed only after a round trip.
-    for (int round = 0; round < 100; ++round) {
-        RedrawWindow(0, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        if (ws::SurfacesSettled()) break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    SettleScreen(true);
     return screen->grabWindow(0).save(QString::fromStdString(AnsiToUtf8(path)), "PNG");
 }
 
 HBITMAP CaptureScreen() {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || QGuiApplication::platformName() == QLatin1String("offscreen")) return 0;
-    for (int round = 0; round < 50 && !ws::SurfacesSettled(); ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    SettleScreen(false);
     const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     const HBITMAP copy = CreateBitmap(image.width(), image.height(), 1, 32, nullptr);
     if (QImage* b = gdi::BitmapImage(copy)) *b = image;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/win/msgqueue.h"
+#include "tests/support/held_bitmap.h"
 #include "tests/support/temp_dir.h"
 #include "tests/platform/win/window_fixture.h"
 
@@ -165,6 +166,30 @@ TEST_F(WindowTest, RealWindowIsFirstSeenPaintedNotBlack) {
         if (white < 20 * 28) QThread::msleep(50);
     }
     EXPECT_EQ(white, 20 * 28) << "the window was seen before it was painted: colour " << std::hex << other;
+}
+
+// The screen read shows what the program painted up to then, however soon
+// after the paint and whatever the windowing system's own pace of updates:
+// a title repainted as its window is deactivated, say, read right after.
+TEST_F(WindowTest, RealWindowReadFromTheScreenShowsWhatWasJustPainted) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    const HWND top = TopLevel(30, 40, 220, 120);
+    SetWindowLongPtr(top, GWLP_USERDATA, LONG_PTR(RGB(0, 0, 200)));
+    SetWindowLongPtr(top, GWLP_WNDPROC, LONG_PTR(WNDPROC(&ColourProcedure)));
+    InvalidateRect(top, nullptr, TRUE);
+    ASSERT_EQ(ScreenWhen([&](const QImage& s) { return s.pixel(35, 45) == qRgb(0, 0, 200); }).pixel(35, 45),
+              qRgb(0, 0, 200));
+    for (const COLORREF colour : {RGB(200, 0, 0), RGB(0, 160, 0), RGB(0, 0, 200)}) {
+        const HDC dc = GetWindowDC(top);
+        const HBRUSH brush = CreateSolidBrush(colour);
+        const RECT part = Rect(0, 0, 60, 20);
+        FillRect(dc, &part, brush);
+        DeleteObject(brush);
+        ReleaseDC(top, dc);
+        const HeldBitmap screen(CaptureScreen());
+        ASSERT_TRUE(screen.Held());
+        EXPECT_EQ(screen.Pixel(35, 45), colour);
+    }
 }
 
 // Shown with activation, a window hears of its activation before it paints,
