@@ -544,9 +544,8 @@ public:
     virtual void InsertCols(int col, int count);
     // Empties the cells of the rectangle and frees their properties.
     virtual void ClearRect(int col1, int row1, int col2, int row2);
-    // Deletes a run of rows, the count clamped; `adjustHiddenRows` (a
-    // removal) keeps every per-row store in step, without it only the
-    // platform grid's rows go.
+    // Deletes a run of rows, the count clamped, every per-row store kept in
+    // step with or without `adjustHiddenRows`.
     void DeleteRowsCore(int row, int count, bool adjustHiddenRows);
     // Every store of per-row state; each follows every change of rows.
     static const std::vector<TRowStore>& RowStores();
@@ -1811,6 +1810,7 @@ private:
     void FollowRowsWithMarks(const TRowChange& change);
     void FollowRowsWithModifiedFlags(const TRowChange& change);
     void FollowRowsWithCellControls(const TRowChange& change);
+    void FollowRowsWithCellPicks(const TRowChange& change);
     void FollowRowsThroughSort(const TRowChange& change);
     void FollowRowsWithRowOrder(const TRowChange& change);
     void FollowRowsWithHiddenRows(const TRowChange& change);
@@ -2240,7 +2240,12 @@ private:
     // picked takes the grid's colours, unless a plain drag is picking anew.
     void UnpickedCellLook(TCanvas* canvas, CellPaint& cell);
     bool IsDisjunctCell(int col, int row) const;
-    std::vector<TGridCoord> disjunctCells_;
+    struct TPickedCell {
+        int col;
+        TRealRow row;
+        friend bool operator==(const TPickedCell&, const TPickedCell&) = default;
+    };
+    std::vector<TPickedCell> cellPicks_;
     // The enhanced move: the floating caption and the arrows follow the
     // mouse; the release or a cancel ends it.
     struct TEnhancedMove {

@@ -7,7 +7,8 @@
 #include "stringgrid/BavOptions.h"
 
 bool TBavStringGrid::IsDisjunctCell(int col, int row) const {
-    return std::find(disjunctCells_.begin(), disjunctCells_.end(), TGridCoord{col, row}) != disjunctCells_.end();
+    const TPickedCell cell{col, RealRowOf(TDisplayRow(row))};
+    return std::find(cellPicks_.begin(), cellPicks_.end(), cell) != cellPicks_.end();
 }
 
 bool TBavStringGrid::PickDisjunctCell(int col, int row, bool ctrl, bool picksCell) {
@@ -19,25 +20,28 @@ bool TBavStringGrid::PickDisjunctCell(int col, int row, bool ctrl, bool picksCel
     if (OnSelectCell()) OnSelectCell()(this, base.X, base.Y, allow);
     if (!allow) return false;
     auto repaintPicked = [this] {
-        for (const TGridCoord& cell : disjunctCells_) RepaintCell(cell.X, cell.Y);
+        for (const TPickedCell& cell : cellPicks_)
+            if (!IsHiddenRow(cell.row.value)) RepaintCell(cell.col, DisplayRowOf(cell.row).value);
     };
     if (picksCell) {
-        const auto listed = std::find(disjunctCells_.begin(), disjunctCells_.end(), base);
-        if (ctrl && listed != disjunctCells_.end()) {
-            disjunctCells_.erase(listed);
+        const TPickedCell picked{base.X, RealRowOf(TDisplayRow(base.Y))};
+        const auto listed = std::find(cellPicks_.begin(), cellPicks_.end(), picked);
+        if (ctrl && listed != cellPicks_.end()) {
+            cellPicks_.erase(listed);
         } else {
             if (!ctrl) {
                 repaintPicked();
-                disjunctCells_.clear();
+                cellPicks_.clear();
             }
-            disjunctCells_.push_back(base);
+            cellPicks_.push_back(picked);
         }
     }
     const TGridRect s = Selection();
     if (s.Left != s.Right || s.Top != s.Bottom) {
         for (int r = s.Top; r <= s.Bottom; ++r)
             for (int c = s.Left; c <= s.Right; ++c)
-                if (!(TGridCoord{c, r} == base) && !IsDisjunctCell(c, r)) disjunctCells_.push_back({c, r});
+                if (!(TGridCoord{c, r} == base) && !IsDisjunctCell(c, r))
+                    cellPicks_.push_back({c, RealRowOf(TDisplayRow(r))});
         repaintPicked();
     }
     RepaintCell(col, row);

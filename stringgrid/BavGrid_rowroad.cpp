@@ -56,6 +56,33 @@ std::vector<int> PlacesBefore(const std::vector<int>& rows) {
     return before;
 }
 
+// Where each real row stands after a change of rows in the grid (not of
+// the view alone), -1 for a row taken out: for the stores kept by real row
+// that look their rows up one by one.
+class TRealRowMap {
+public:
+    explicit TRealRowMap(const TRowChange& change)
+        : kind_(change.kind), rows_(Values(change.real)), moves_(change.realFrom, change.realTo) {
+        if (kind_ == TRowChangeKind::PutIn) rows_ = PlacesBefore(rows_);
+    }
+    int To(TRealRow row) const {
+        switch (kind_) {
+            case TRowChangeKind::PutIn: return row.value + CountBefore(rows_, row.value + 1);
+            case TRowChangeKind::TakenOut:
+                return std::binary_search(rows_.begin(), rows_.end(), row.value)
+                           ? -1
+                           : row.value - CountBefore(rows_, row.value);
+            case TRowChangeKind::Reordered: return moves_.To(row.value);
+        }
+        return row.value;
+    }
+
+private:
+    TRowChangeKind kind_;
+    std::vector<int> rows_;
+    TRowMoves moves_;
+};
+
 }  // namespace
 
 // Node spans are told first: they find hidden headers through the
@@ -70,6 +97,7 @@ const std::vector<TRowStore>& TBavStringGrid::RowStores() {
         {"marks", &TBavStringGrid::FollowRowsWithMarks},
         {"modified flags", &TBavStringGrid::FollowRowsWithModifiedFlags},
         {"cell controls", &TBavStringGrid::FollowRowsWithCellControls},
+        {"cell picks", &TBavStringGrid::FollowRowsWithCellPicks},
         {"rows followed through a sort", &TBavStringGrid::FollowRowsThroughSort},
         {"row order", &TBavStringGrid::FollowRowsWithRowOrder},
     };
@@ -237,21 +265,23 @@ void TBavStringGrid::FollowRowsWithModifiedFlags(const TRowChange& change) {
 // they are. A control on a row that goes keeps its cell.
 void TBavStringGrid::FollowRowsWithCellControls(const TRowChange& change) {
     if (change.viewOnly || cellControls_->Count() == 0) return;
-    const std::vector<int> real = Values(change.real);
-    const std::vector<int> at = PlacesBefore(real);
-    const TRowMoves moves(change.realFrom, change.realTo);
+    const TRealRowMap map(change);
     for (int i = 0; i < cellControls_->Count(); ++i) {
         TControlItem* item = cellControls_->GetItem(i);
-        const TRealRow row = item->RealRow();
-        if (change.kind == TRowChangeKind::PutIn) {
-            item->MoveTo(row + CountBefore(at, row.value + 1));
-        } else if (change.kind == TRowChangeKind::TakenOut) {
-            if (!std::binary_search(change.real.begin(), change.real.end(), row))
-                item->MoveTo(row - CountBefore(real, row.value));
-        } else {
-            item->MoveTo(TRealRow(moves.To(row.value)));
-        }
+        if (const int to = map.To(item->RealRow()); to >= 0) item->MoveTo(TRealRow(to));
     }
+}
+
+// The cells picked one by one stay with their records, by real row, also
+// while the view hides them; a pick on a row that goes goes with it.
+void TBavStringGrid::FollowRowsWithCellPicks(const TRowChange& change) {
+    if (change.viewOnly || cellPicks_.empty()) return;
+    const TRealRowMap map(change);
+    std::erase_if(cellPicks_, [&map](TPickedCell& cell) {
+        const int to = map.To(cell.row);
+        cell.row = TRealRow(to);
+        return to < 0;
+    });
 }
 
 // The rows a grouping sorts while following rows hidden by hand, and the

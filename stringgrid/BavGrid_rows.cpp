@@ -312,13 +312,14 @@ void TBavStringGrid::DeleteRowList(const std::vector<int>& list) {
     });
 }
 
-void TBavStringGrid::DeleteRowsCore(int row, int count, bool adjustHiddenRows) {
+// The rows go through the road whatever the caller asks of the hidden
+// rows: the grid keeps no store a caller could put in step itself, and
+// one left at its old indexes would put hidden rows, marks and flags on
+// the records that close up.
+void TBavStringGrid::DeleteRowsCore(int row, int count, bool) {
     if (row < 0 || row >= RowCount() || count <= 0) return;
     const std::vector<TDisplayRow> rows = RowRun(TDisplayRow(row), std::min(count, RowCount() - row));
-    if (adjustHiddenRows)
-        ChangeRows(RowsTakenOut(rows, false), [&] { CloseUpRows(rows); });
-    else
-        CloseUpRows(rows);
+    ChangeRows(RowsTakenOut(rows, false), [&] { CloseUpRows(rows); });
 }
 
 void TBavStringGrid::CloseUpRows(const std::vector<TDisplayRow>& rows) {

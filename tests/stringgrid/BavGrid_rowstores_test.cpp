@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -85,6 +86,26 @@ const Probe kProbes[] = {
          for (int i = 0; i < g->CellControls()->Count(); ++i) rows.push_back(g->CellControls()->GetItem(i)->Row());
          return rows;
      }},
+    // A cell picked by a click shows in the selection colour.
+    {"cell picks",
+     [](RowStoresTest&, TBavStringGrid* g, int row) {
+         g->MouseActions()->SetDisjunctRowSelect(false);
+         g->MouseActions()->SetDisjunctCellSelect(true);
+         g->SetSelectionColor(clRed);
+         const TRect cell = g->CellRect(2, row);
+         SimulateClick(g->Handle(), POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+         ProcessMessages();
+     },
+     [](RowStoresTest& t, TBavStringGrid* g) {
+         return t.RowsWith([g](int r) {
+             TBrush brush;
+             TFont font;
+             TColor colorTo = clNone;
+             TCellGradientDirection direction = GradientVertical;
+             g->GetCellColor(2, r, TGridDrawState(), &brush, &font, colorTo, direction, false, true, true);
+             return brush.Color() == clRed;
+         });
+     }},
 };
 
 // A row dragged to another place, as the mouse does it.
@@ -109,6 +130,8 @@ const Operation kOperations[] = {
          Key(VK_DELETE);
      }},
     {"rows above taken out as a list", [](RowStoresTest&, TBavStringGrid* g) { g->DeleteRowList({1, 2}); }},
+    {"a row above deleted, hidden rows not asked to follow",
+     [](RowStoresTest&, TBavStringGrid* g) { g->DeleteRowsCore(1, 1, false); }},
     // Only the texts and objects move up; the heights stay where they are.
     {"a row above taken out by its text", [](RowStoresTest&, TBavStringGrid* g) { g->RemoveRowsText(1, 1); },
      "heights"},
@@ -187,8 +210,30 @@ std::set<std::string> StoresTheNotesList() {
     return stores;
 }
 
+// The grid's members that hold rows by their type (a per-row store keeps
+// its rows typed), read from the grid's declaration.
+std::set<std::string> RowTypedMembers() {
+    std::ifstream file(std::string(STRINGGRID_GOLDEN_DIR) + "../../../stringgrid/BavGrid.h");
+    const std::regex member(R"(^\s+([^/(;]*\b(TDisplayRow|TRealRow|TRowFlags|TRowMarks|TPickedCell)\b[^(;]*?)\s+(\w+_)\s*(=[^;]*|\{[^;]*\})?;)");
+    std::set<std::string> members;
+    std::smatch match;
+    for (std::string line; std::getline(file, line);)
+        if (std::regex_search(line, match, member)) members.insert(match[3]);
+    return members;
+}
+
+// Where each registered store keeps its rows among the grid's members (node
+// spans live in the cells' node graphics).
+const std::pair<const char*, const char*> kStoreMembers[] = {
+    {"hidden rows", "hiddenRows_"},   {"marks", "marks_"},
+    {"modified flags", "rowModified_"}, {"cell controls", "cellControls_"},
+    {"cell picks", "cellPicks_"},      {"rows followed through a sort", "followedThroughSort_"},
+    {"rows followed through a sort", "trackedRow_"}, {"row order", "rowOrder_"},
+};
+
 // A store every change of rows must reach is in the registry the one road
-// tells, the notes list it, and a probe (or the grouped tests) follows it.
+// tells, the notes list it, and a probe (or the grouped tests) follows it;
+// a member of the grid that holds rows belongs to a registered store.
 TEST(RowStoreRegistry, EveryStoreIsListedNotedAndProbed) {
     std::set<std::string> registered;
     for (const TRowStore& store : TBavStringGrid::RowStores()) registered.insert(store.name);
@@ -197,6 +242,14 @@ TEST(RowStoreRegistry, EveryStoreIsListedNotedAndProbed) {
     std::set<std::string> followed(std::begin(kFollowedWhileGrouped), std::end(kFollowedWhileGrouped));
     for (const Probe& probe : kProbes) followed.insert(probe.store);
     for (const std::string& store : registered) EXPECT_TRUE(followed.count(store)) << store << " has no probe";
+    std::set<std::string> kept;
+    for (const auto& [store, member] : kStoreMembers) {
+        EXPECT_TRUE(registered.count(store)) << store;
+        kept.insert(member);
+    }
+    const std::set<std::string> typed = RowTypedMembers();
+    EXPECT_FALSE(typed.empty()) << "the declaration is read";
+    for (const std::string& member : typed) EXPECT_TRUE(kept.count(member)) << member << " holds rows outside the road";
 }
 
 }  // namespace
