@@ -2170,9 +2170,10 @@ private:
     // is emptied and given up to be written over.
     int ReleaseStandInRow();
     void SetShownColCount(int value);
-    // The grouping ends where it stands: header and summary rows become
-    // plain rows, the hidden rows go, nothing is written back.
-    void DropGrouping();
+    void EndGroupingForNewList();
+    // The row count as the grid's own operations set it (rows put in,
+    // shown again, pasted or added by a key): a grouping stays.
+    void ResizeRows(int value);
     // A load replaces every row: the grouping ends and the hidden rows go
     // before it (PrepareLoad); the filter, when on, tests the rows loaded
     // (FinishLoad).

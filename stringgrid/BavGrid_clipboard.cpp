@@ -210,7 +210,7 @@ int TBavStringGrid::PasteText(int col, int row, const AnsiString& text) {
             if (floatingFooter_->Visible())
                 InsertRows(RowCount() - 1, 1);
             else
-                SetRowCount(RowCount() + 1);
+                ResizeRows(RowCount() + 1);
         }
         for (std::size_t i = 0; i < line.fields.size(); ++i) {
             const int c = col + int(i);

@@ -9,9 +9,14 @@
 #include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavGrid.h"
 
+void TBavStringGrid::SetRowCount(int value) {
+    if (value != RowCount()) EndGroupingForNewList();
+    ResizeRows(value);
+}
+
 // Rows cut off by a smaller count leave the grid with every hidden row
 // among and below them; those above the first row cut stay.
-void TBavStringGrid::SetRowCount(int value) {
+void TBavStringGrid::ResizeRows(int value) {
     // The application counts the rows it sees: a stand-in row it counts
     // becomes a row of its own.
     const auto count = [this, value] {
@@ -59,15 +64,22 @@ void TBavStringGrid::SetShownRowCount(int value) {
     UpdateScrollBarsAlways(false);
 }
 
-// An application that sets the column count of a grouped grid is filling
-// it with a new list: the grouping ends where it stands, nothing written
-// back, so that the rows hold what the application writes and nothing of
-// the groups (their graphics, hidden rows) is left to act on them later.
 void TBavStringGrid::SetColCount(int value) {
     // As for columns put in or taken out: the edited one may be cut off.
     HideCellEditor();
-    if (groupColumn_ >= 0) DropGrouping();
+    if (value != ColCount()) EndGroupingForNewList();
     SetShownColCount(value);
+}
+
+// An application that gives a grouped grid another column or row count is
+// changing the list itself (a new query's rows written over it, a column
+// or a row added): the grouping ends first as
+// UnGroup ends it, every record back with its group's value, folded and
+// filtered ones included, so that the count applies to the list and the
+// rows the application then writes hold no header or summary to act on
+// them later. A count the grid has already changes nothing.
+void TBavStringGrid::EndGroupingForNewList() {
+    if (groupColumn_ >= 0) UnGroup();
 }
 
 // Columns cut off by a smaller count keep their cells, which come back

@@ -295,28 +295,6 @@ void TBavStringGrid::UnGroup() {
     subGroupColumns_.clear();
 }
 
-void TBavStringGrid::DropGrouping() {
-    DropHiddenRowsFrom(TRealRow(0));
-    for (int row = 0; row < RowCount(); ++row) {
-        const bool node = IsNodeRow(row);
-        if (!node && !IsSummaryRow(row)) {
-            if (HasCellProperties(0, row)) GetCellProperties(0, row)->SetNodeLevel(0);
-            continue;
-        }
-        ClearGroupRowLook(row, 1, !node);
-        // The row holds data from now on: the areas of its header or summary
-        // look go wherever columns put in since have moved them.
-        SplitCellsIn({1, row, AllColCount() - 1, row});
-        RemoveCellGraphic(0, row);
-        if (HasCellProperties(0, row)) GetCellProperties(0, row)->SetNodeLevel(0);
-    }
-    nodeCount_ = 0;
-    SetColWidths(0, std::max(0, ColWidths(0) - groupIndentWidth_));
-    groupIndentWidth_ = 0;
-    groupColumn_ = groupTextColumn_ = -1;
-    subGroupColumns_.clear();
-}
-
 const TBavStringGrid::TSubGroupColumns* TBavStringGrid::SubGroupLevel(int tag) const {
     for (const TSubGroupColumns& level : subGroupColumns_)
         if (level.tag == tag) return &level;
@@ -398,15 +376,14 @@ void TBavStringGrid::SubGroup(int col) {
 }
 
 void TBavStringGrid::RemoveGroupLevel(int col) {
-    // The level whose column is `col` now; one made before its columns
-    // were known keeps the sub-grouping's own rule.
-    TSubGroupColumns level{col, col, col + 1};
+    // Only a sub-group level ends here, the one whose column is `col` now:
+    // the walk writes a level's values into its column, and for a column
+    // no level emptied it would write over every row's own text.
     const auto found = std::find_if(subGroupColumns_.begin(), subGroupColumns_.end(),
                                     [col](const TSubGroupColumns& l) { return l.valueCol == col; });
-    if (found != subGroupColumns_.end()) {
-        level = *found;
-        subGroupColumns_.erase(found);
-    }
+    if (found == subGroupColumns_.end()) return;
+    const TSubGroupColumns level = *found;
+    subGroupColumns_.erase(found);
     ExpandAll();
     const Variant tag(level.tag);
     SplitMergesOverRowsThatGo(this, [this, &tag](int row) {

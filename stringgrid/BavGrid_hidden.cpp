@@ -150,7 +150,7 @@ void TBavStringGrid::UnHideAllRows() {
     }
     ChangeRows(change, [&] {
         int source = shown - 1;
-        SetRowCount(shown + count);
+        ResizeRows(shown + count);
         int entry = count - 1;
         for (int row = RowCount() - 1; row >= 0; --row) {
             if (entry >= 0 && HiddenRowAt(entry)->Idx() == row)
@@ -188,7 +188,7 @@ void TBavStringGrid::UnHideRows(int first, int last) {
         const int shown = ReleaseStandInRow();
         ChangeRows(change, [&] {
             int source = shown - 1;
-            SetRowCount(shown + int(positions.size()));
+            ResizeRows(shown + int(positions.size()));
             int entry = int(positions.size()) - 1;
             for (int row = RowCount() - 1; row >= change.rows.front().value; --row) {
                 if (entry >= 0 && change.rows[std::size_t(entry)].value == row)
@@ -244,7 +244,7 @@ void TBavStringGrid::InsertRealRow(int realRow) { InsertRows(DisplayRowOf(TRealR
 void TBavStringGrid::DeleteRealRow(int realRow) { RemoveRows(DisplayRowOf(TRealRow(realRow)).value, 1); }
 
 // A row added to a view of hidden rows takes the stand-in's place.
-void TBavStringGrid::AddRow() { SetRowCount(ReleaseStandInRow() + 1); }
+void TBavStringGrid::AddRow() { ResizeRows(ReleaseStandInRow() + 1); }
 
 void TBavStringGrid::DoCanAddRow(bool& allow) {
     if (onCanAddRow_) onCanAddRow_(this, allow);

@@ -214,7 +214,7 @@ void TBavStringGrid::InsertRowsBefore(const std::vector<TDisplayRow>& at) {
     const int count = int(at.size()), first = at.front().value;
     ChangeRows(RowsPutIn(at), [&] {
         const int before = RowCount();
-        SetRowCount(before + count);
+        ResizeRows(before + count);
         // The new rows come from past the old count; the rows between them
         // move down as blocks.
         std::vector<int> order;

@@ -230,6 +230,53 @@ TEST_F(GroupedRecordsTest, EveryRecordKeepsItsValues) {
              for (int r = 0; r < 5; ++r) EXPECT_FALSE(grid->IsNodeRow(r) || grid->IsSummaryRow(r)) << r;
          },
          {"n1|华为|g1", "n2|小米|g2", "n3|苹果|g3", "n4|华为|g4"}},
+        // An application adding a column to the list it shows, or giving
+        // the count it has, while groups are folded or filtered.
+        {"a column added while every group is folded",
+         [this] {
+             grid->Group(1);
+             grid->ContractAll();
+             grid->SetColCount(grid->ColCount() + 1);
+             EXPECT_FALSE(grid->HasNodes()) << "the list changed: the grouping ended";
+         },
+         kAll},
+        {"a column added while grouped under a filter",
+         [this] {
+             Filter("华为|苹果");
+             grid->Grouping()->SetSummary(true);
+             grid->Group(1);
+             grid->SetColCount(grid->ColCount() + 1);
+         },
+         kAll},
+        {"the column count a grouped grid has, given again",
+         [this] {
+             grid->Group(1);
+             grid->ContractNode(grid->RealRowIndex(Header("小米")));
+             grid->SetColCount(grid->ColCount());
+             EXPECT_TRUE(grid->HasNodes()) << "nothing changed";
+         },
+         kAll},
+        {"a list refilled while grouped, the column count first",
+         [this] {
+             grid->Group(1);
+             grid->ContractAll();
+             grid->SetColCount(3);
+             grid->SetRowCount(3);
+             const char* cells[3][3] = {{"id", "品牌", "故障"}, {"n1", "华为", "g1"}, {"n2", "小米", "g2"}};
+             for (int r = 0; r < 3; ++r)
+                 for (int c = 0; c < 3; ++c) grid->SetCells(c, r, cells[r][c]);
+         },
+         {"n1|华为|g1", "n2|小米|g2"}},
+        // Only a sub-group level ends by RemoveGroupLevel: the grouped
+        // column's place now holds the faults.
+        {"a level removed that no sub-grouping made",
+         [this] {
+             grid->Group(1);
+             grid->ContractNode(grid->RealRowIndex(Header("华为")));
+             grid->RemoveGroupLevel(1);
+             EXPECT_TRUE(grid->HasNodes());
+         },
+         kAll},
         {"RowCount lowered below hidden rows",
          [this] {
              grid->HideRows(5, 6);

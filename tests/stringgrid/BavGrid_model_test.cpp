@@ -463,6 +463,7 @@ private:
             case opControlTwice: return WorkControl(op);
             case opType:
             case opOpenLeave: return GroupText(op, true);
+            case opColCount: return GroupedColCount(op);
             default:
                 if (!OnlyWhileGrouped(op.kind)) return;
             }
@@ -1204,47 +1205,67 @@ private:
         const int cols = Cols(), by = 1 + int(op.b % 2);
         const bool raise = op.a & 1;
         if (raise ? cols + by > 7 : cols - by < 3) return;
+        grid_->SetColCount(raise ? cols + by : cols - by);
+        FollowColCount(raise ? cols + by : cols - by);
+    }
+    void FollowColCount(int count) {
         for (TModelRow& row : rows_) {
-            if (raise) {
-                for (int k = 0; k < by; ++k) {
-                    row.cells.push_back(row.past.empty() ? AnsiString() : row.past.front());
-                    if (!row.past.empty()) row.past.erase(row.past.begin());
-                }
-            } else {
-                row.past.insert(row.past.begin(), row.cells.end() - by, row.cells.end());
-                row.cells.resize(std::size_t(cols - by));
+            while (int(row.cells.size()) < count) {
+                row.cells.push_back(row.past.empty() ? AnsiString() : row.past.front());
+                if (!row.past.empty()) row.past.erase(row.past.begin());
+            }
+            if (int(row.cells.size()) > count) {
+                row.past.insert(row.past.begin(), row.cells.begin() + count, row.cells.end());
+                row.cells.resize(std::size_t(count));
             }
         }
-        grid_->SetColCount(raise ? cols + by : cols - by);
+    }
+
+    // Rule: an application that gives the grouped view another column
+    // count changes the list: the grouping ends first as UnGroup ends it,
+    // every record back with its values, folded and filtered ones too, and
+    // the count then applies to the list. The count the view has already
+    // changes nothing.
+    void GroupedColCount(const TOp& op) {
+        const int shown = grid_->ColCount(), count = op.a % 3 == 0 ? shown : shown + (op.a & 1 ? 1 : -1);
+        if (count != shown && (count < 3 || count > 7)) return;
+        grid_->SetColCount(count);
+        if (count == shown) return;
+        FollowGroupingEnded();
+        FollowColCount(count);
+    }
+    void FollowGroupingEnded() {
+        grouped_ = false;
+        subGrouped_ = -1;
+        headerCol_ = 1;
+        FollowUngroupedRows();
     }
 
     // Rule: an application's refill after a new query (RowCount, ColCount,
     // then every cell, as it writes a list) leaves the grid holding exactly
-    // what it wrote, grouped or not before: no row keeps a header's or a
-    // summary's look or node, and the UnGroup an application may call next
-    // changes nothing. The rows written are some of the model's, in
-    // another order, and new ones. A grouped grid takes its hidden rows
-    // with the grouping (a new column count ends it in place).
+    // what it wrote: no row keeps a header's or a summary's look or node,
+    // and the UnGroup an application may call next changes nothing. The
+    // rows written are some of the model's, in another order, and new
+    // ones. Over a grouped view the list's column count (the view's and
+    // the grouped column) ends the grouping first as UnGroup ends it; the
+    // list is then written as over any list, its filtered rows staying
+    // hidden.
     // Rule: a refill writes texts, as a load does: each cell keeps the
     // control that stood at its place in view (an application that fills a
     // column of check boxes again keeps the column); the controls of rows
     // out of view or cut off go with them, and rows added come without any.
-    // Over a grouped view the grouping ends in place: the controls of its
-    // first text column stay in the cells they stood in, which the list
-    // makes the numbers column; each there holds the list's number as its
-    // text (a check box its state, a radio group its item, as they were).
     void Refill(const TOp& op) {
-        if (grid_->NumHiddenRows() > 0 && !grouped_) return RefillOverHiddenRows(op);
-        // A grouped view without a data row holds no list to write again.
+        if (grouped_) {
+            grid_->SetColCount(Cols());
+            FollowGroupingEnded();
+        }
+        if (grid_->NumHiddenRows() > 0) return RefillOverHiddenRows(op);
         if (rows_.empty()) return;
         std::vector<TModelRow> fresh = NewList(op, rows_, 1, 0);
         KeepControlsInView(fresh);
         WriteList(fresh);
         rows_ = fresh;
-        if (grouped_ || op.c & 1) grid_->UnGroup();
-        grouped_ = false;
-        subGrouped_ = -1;
-        headerCol_ = 1;
+        if (op.c & 1) grid_->UnGroup();
         for (int d = first_; d < grid_->RowCount(); ++d)
             if (grid_->IsNodeRow(d) || grid_->IsSummaryRow(d))
                 throw std::runtime_error("refill: row " + std::to_string(d) + " kept a group's look");
@@ -1272,13 +1293,11 @@ private:
         return list;
     }
     // The rows of a list about to be written in view take the controls of
-    // the rows they land on, in the columns those stand in once a grouping
-    // ends in place (the grouped column's cells gone from between them).
+    // the rows they land on.
     void KeepControlsInView(std::vector<TModelRow>& list) {
         for (std::size_t d = 0; d < list.size(); ++d) {
             const TModelRow* here = int(d) < grid_->RowCount() ? RowAtDisplay(int(d)) : nullptr;
             list[d].controls = here ? here->controls : std::vector<int>();
-            if (grouped_ && list[d].controls.size() > 1) list[d].controls.erase(list[d].controls.begin() + 1);
         }
     }
     // As an application writes a list: the count, the columns, every cell,
@@ -2643,7 +2662,7 @@ const std::vector<TMix> kMixes = {
     {"groupedits", {{opSetText, 2}, {opInsRows, 1}, {opRemRows, 1}, {opGroupOn, 3}, {opKeyInsert, 4},
                     {opKeyDelete, 4}, {opGroupInsert, 3}, {opGroupRemove, 3}, {opContract, 3}, {opExpand, 2},
                     {opSubGroup, 1}, {opRemoveLevel, 1}, {opUnGroup, 2}, {opSortGroups, 2}, {opFilterOn, 1},
-                    {opFilterOff, 1}}},
+                    {opFilterOff, 1}, {opColCount, 1}}},
     // The grouped view's columns dragged, put in and taken out, the groups
     // sub-grouped (the last column too), sorted and filtered, then the
     // grouping ends.
@@ -2666,7 +2685,7 @@ const std::vector<TMix> kMixes = {
     {"groupedall", {{opSetText, 4}, {opGroupOn, 3}, {opSelect, 2}, {opRemoveSelected, 1}, {opMarkRemove, 2},
                     {opKeyDelete, 3}, {opGroupPaste, 2}, {opHide, 1}, {opUnHide, 1}, {opReload, 1}, {opRefill, 1},
                     {opContract, 1}, {opExpand, 1}, {opUnGroup, 2}, {opFilterOn, 2}, {opFilterOff, 1},
-                    {opSubGroup, 1}, {opRemoveLevel, 1}, {opInsRows, 1}, {opRemRows, 1}},
+                    {opSubGroup, 1}, {opRemoveLevel, 1}, {opInsRows, 1}, {opRemRows, 1}, {opColCount, 1}},
      false, true},
     {"groupedmarks", {{opSetText, 3}, {opGroupOn, 3}, {opSelect, 3}, {opRemoveSelected, 2}, {opMarkRemove, 2},
                       {opKeyDelete, 2}, {opGroupPaste, 1}, {opHide, 1}, {opUnHide, 1}, {opReload, 1}, {opRefill, 1},
