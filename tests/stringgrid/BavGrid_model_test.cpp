@@ -2685,7 +2685,7 @@ const std::vector<TMix> kMixes = {
     {"groupedall", {{opSetText, 4}, {opGroupOn, 3}, {opSelect, 2}, {opRemoveSelected, 1}, {opMarkRemove, 2},
                     {opKeyDelete, 3}, {opGroupPaste, 2}, {opHide, 1}, {opUnHide, 1}, {opReload, 1}, {opRefill, 1},
                     {opContract, 1}, {opExpand, 1}, {opUnGroup, 2}, {opFilterOn, 2}, {opFilterOff, 1},
-                    {opSubGroup, 1}, {opRemoveLevel, 1}, {opInsRows, 1}, {opRemRows, 1}, {opColCount, 1}},
+                    {opSubGroup, 1}, {opRemoveLevel, 1}, {opInsRows, 1}, {opRemRows, 1}},
      false, true},
     {"groupedmarks", {{opSetText, 3}, {opGroupOn, 3}, {opSelect, 3}, {opRemoveSelected, 2}, {opMarkRemove, 2},
                       {opKeyDelete, 2}, {opGroupPaste, 1}, {opHide, 1}, {opUnHide, 1}, {opReload, 1}, {opRefill, 1},
