@@ -705,8 +705,12 @@ private:
         }
         case opRemoveLevel:
             // The sub-grouped values go back into their column, the groups
-            // staying.
-            if (subGrouped_ < 0) return;
+            // staying. Rule: a column no sub-grouping emptied (the grouped
+            // view's own columns) has no level to end: nothing changes.
+            if (subGrouped_ < 0) {
+                if (gridCols > 1) grid_->RemoveGroupLevel(1 + int(op.a % unsigned(gridCols - 1)));
+                return;
+            }
             grid_->RemoveGroupLevel(subGrouped_);
             subGrouped_ = -1;
             return;
