@@ -1955,7 +1955,9 @@ private:
 
     // One or two neighbouring data rows of a group removed by the
     // application (RemoveRows at display rows of the grouped view): they
-    // leave their group, which keeps at least one row.
+    // leave their group, its last rows too. Rule: a group left without a
+    // row keeps its header, which gives no record a value when the
+    // grouping ends.
     void RemoveGroupedRows(const TOp& op) {
         std::vector<int> data;
         for (int d = FirstShown(); d < grid_->RowCount(); ++d)
@@ -1963,8 +1965,6 @@ private:
         if (data.empty() || rows_.size() <= 3) return;
         const int row = data[op.a % data.size()];
         const int count = row + 1 < grid_->RowCount() && IsDataRow(row + 1) ? 1 + int(op.b % 2) : 1;
-        const bool keepsOne = (row > FirstShown() && IsDataRow(row - 1)) || (row + count < grid_->RowCount() && IsDataRow(row + count));
-        if (!keepsOne) return;
         std::vector<std::size_t> gone;
         for (int d = row; d < row + count; ++d) {
             for (int c = 0; c < grid_->ColCount(); ++c)
