@@ -1283,7 +1283,8 @@ public:
     // ---- Dimensions ----
     // The platform's counts; with FixedRowAlways (FixedColAlways) a grid
     // shrunk to its fixed rows still reads one, and gets its remembered
-    // fixed rows back when it grows.
+    // fixed rows back when it grows. Another count set on a grouped grid
+    // ends the grouping first, as UnGroup does.
     void SetRowCount(int value);
     void SetColCount(int value);
     int FixedRows() const;
