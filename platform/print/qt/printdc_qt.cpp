@@ -335,14 +335,17 @@ HDC ResetDC(HDC dc, const DEVMODEA* mode) {
 namespace {
 
 // Ends a job's document: done when its device took every page and wrote
-// them. Otherwise the last error says what the failed call answered (a full
-// disk, a file too large), for the caller's message.
+// them. Otherwise the last error says what failed: for a file, what the
+// failed call answered (a full disk, a file too large); for a printer,
+// ENODEV, the printer not taking the job (not connected, switched off,
+// gone from the system), whatever the print system left in errno.
 bool Complete(Job& job) {
     errno = 0;
     bool done = !job.failed && (!job.begun || job.painter.end());
     if (done && job.begun && !job.pdfFile.isEmpty()) done = FinishPdf(job);
-    if (!done) SetLastError(Cardinal(job.error ? job.error : errno ? errno : EIO));
-    return done;
+    if (done) return true;
+    SetLastError(Cardinal(job.pdfFile.isEmpty() ? ENODEV : job.error ? job.error : errno ? errno : EIO));
+    return false;
 }
 
 // Everything the job drew is dropped.
