@@ -62,21 +62,48 @@ bool SameBytes(const DatabaseBytes& bytes, const AnsiString& name) {
     return same;
 }
 
+// The note beside the database that its file was found damaged and is
+// still the one in use: it holds the name of the copy kept of it (empty
+// when none could be). It goes when a restore puts a sound file in place,
+// or a start finds the file sound again.
+AnsiString DamageNoteName(const AnsiString& databaseFile) { return databaseFile + ".damage-found"; }
+
+// The copy the note names, when it is there: this damage's own.
+AnsiString NotedCopy(const AnsiString& databaseFile) {
+    std::string name;
+    if (!ReadFileBytes(DamageNoteName(databaseFile), name) || name.empty() || name.find('/') != std::string::npos)
+        return {};
+    const AnsiString copy = ExtractFilePath(databaseFile) + name;
+    return FileExists(copy) ? copy : AnsiString();
+}
+
 // Keeps a copy of the damaged database the connection serves (through the
-// connection while it is open) under the first free name of
+// connection while it is open). A damage already noted keeps one copy, the
+// file as it is now, in the place of its earlier copy: the run went on with
+// the damaged file, and the file holds all the earlier copy held and what
+// was saved since. A new damage takes the first free name of
 // database.mdb.damaged, database.mdb.damaged-2, ..., so an earlier
-// incident's copy, which may hold work no backup has, is never replaced.
-// One damage is kept once: when the newest copy holds these very bytes (a
-// start again on a file left as it was), it is the copy. Answers the name
-// kept, or empty with errno telling why nothing was.
+// incident's copy, which may hold work no backup has, is never replaced; when
+// the newest copy holds these very bytes (a start again on a file left as it
+// was), it is the copy. The damage is noted with the copy's name. Answers
+// the name kept, or empty with errno telling why nothing was.
 AnsiString KeepDamagedCopy(TADOConnection& connection) {
     const AnsiString databaseFile = connection.DataSource();
     const DatabaseBytes bytes = ServedBytes(connection);
-    int n = 1;
-    while (FileExists(DamagedCopyName(databaseFile, n))) ++n;
-    if (n > 1 && SameBytes(bytes, DamagedCopyName(databaseFile, n - 1))) return DamagedCopyName(databaseFile, n - 1);
-    const AnsiString kept = DamagedCopyName(databaseFile, n);
-    return WritePrivateFileAtomically(kept, bytes) ? kept : AnsiString();
+    AnsiString kept = NotedCopy(databaseFile);
+    bool written = !kept.empty() && SameBytes(bytes, kept);
+    if (kept.empty()) {
+        int n = 1;
+        while (FileExists(DamagedCopyName(databaseFile, n))) ++n;
+        written = n > 1 && SameBytes(bytes, DamagedCopyName(databaseFile, n - 1));
+        kept = DamagedCopyName(databaseFile, written ? n - 1 : n);
+    }
+    if (!written && !WritePrivateFileAtomically(kept, bytes)) kept.clear();
+    const int error = errno;
+    const std::string noted = kept.empty() ? std::string() : std::string(ExtractFileName(kept));
+    WritePrivateFileAtomically(DamageNoteName(databaseFile), [&](const ByteSink& sink) { return sink(noted); });
+    errno = error;
+    return kept;
 }
 
 // Why a copy could not be kept, in the clerk's words.
@@ -136,8 +163,23 @@ void RestoreDatabaseCommand(TADOConnection& connection, const std::function<Ansi
         Application->MessageBox("恢复数据失败，请重试！!" + result.reason, "错误", MB_ICONERROR);
         return;
     }
+    DeleteFile(DamageNoteName(connection.DataSource()));
     Application->MessageBox("恢复数据成功！请重新启动软件！", "提示", MB_ICONINFORMATION);
     Application->Terminate();
+}
+
+void KnownDamageCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup) {
+    const AnsiString databaseFile = connection.DataSource();
+    if (!FileExists(DamageNoteName(databaseFile))) return;
+    if (connection.Database().PassesIntegrityCheck()) {
+        DeleteFile(DamageNoteName(databaseFile));
+        return;
+    }
+    KeepAndOfferRestore(connection,
+                        AnsiString(kDamagedFile) +
+                            "上次使用时已经发现，至今没有恢复。损坏期间退出时不再自动备份，以免覆盖完好的备份。",
+                        chooseBackup);
+    if (!Application->Terminated()) connection.Open();
 }
 
 void UnusableDatabaseCommand(TADOConnection& connection, const Exception& failure,

@@ -43,6 +43,16 @@ void UnusableDatabaseCommand(TADOConnection& connection, const Exception& failur
 // RestoreDatabaseCommand runs. The caller ends the run either way.
 void DamagedDatabaseCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup);
 
+// For a start on the connection just opened, before the login: while the
+// database is known damaged (a way back was met and its restore declined
+// or failed, and the file is the same damaged one), the clerk is told so,
+// the copy kept of it is brought up to date in its place (one damage, one
+// copy) and RestoreDatabaseCommand runs. A restore done ends the run;
+// declined, the connection is opened again and the start goes on, so the
+// shop may go on working on the damaged file. A file found sound again
+// ends the damage's note without a word.
+void KnownDamageCommand(TADOConnection& connection, const std::function<AnsiString()>& chooseBackup);
+
 // The application's handler of exceptions no window caught, for a run on
 // `connection`. A damaged database, met anywhere, takes the way back and
 // ends the run: DamagedDatabaseCommand once the main window is `shown`,

@@ -16,7 +16,9 @@
 // program, never the database in use, so a good backup restores a live
 // database that lost a table. Answers not restored, with the reason in the
 // clerk's words, when the backup is no such database, the lock is another
-// program's or cannot be made, or a copy fails: the database file is then
+// program's or cannot be made, or a copy fails, and when the backup is no
+// regular file (a pipe, a device, a folder, a link to one), which is never
+// opened: the database file is then
 // untouched and the connection as it was (still closed when it could not be
 // opened before).
 // After a restore the connection stays closed; the next start opens the

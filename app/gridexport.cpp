@@ -10,6 +10,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/writeinplace.h"
+#include "report/core/qm_failurewords.h"
 
 namespace {
 
@@ -50,6 +51,12 @@ void ExportListToFile(TDataSet* list, TDBGridVyn* grid, TSaveDialog* dialog) {
     if (!dialog->ExecuteWriting(written)) return;
     const ExportFormat format = FormatOfFilter(dialog->FilterIndex());
     const AnsiString name = dialog->FileName();
-    if (!SaveOfferingToWriteInPlace(name, [&] { ExportDBGridVynToFile(format.exporter, grid, name, true); })) return;
+    bool saved = false;
+    TellingTheClerk(
+        [&] {
+            saved = SaveOfferingToWriteInPlace(name, [&] { ExportDBGridVynToFile(format.exporter, grid, name, true); });
+        },
+        [&](const AnsiString& reason) { return ExportFailedWords(name, reason); });
+    if (!saved) return;
     Application->MessageBox("导出数据成功！", "提示", MB_ICONINFORMATION);
 }

@@ -161,6 +161,8 @@ void TMAIN::FormCreate(TObject*) {
         return;
     }
     WarnWhenDatabaseReadOnly(*connection);
+    KnownDamageCommand(*connection, [this] { return ChosenBackup(); });
+    if (Application->Terminated()) return;
 
     if (LogIn(*connection) == mrOk) {
         // The background is first seen with this window: decoding it waits

@@ -339,10 +339,17 @@ CreateResult CreateApplicationDatabase(const std::string& path) {
 }
 
 void CopyApplicationDatabase(const std::string& source, const std::string& target) {
+    using Cause = DatabaseSetupError::Cause;
+    // Looked at through its name, links followed, without opening it. A
+    // name that leads nowhere, or cannot be looked at, is SQLite's to refuse.
+    using Type = std::filesystem::file_type;
+    std::error_code unknown;
+    const Type type = std::filesystem::status(source, unknown).type();
+    if (type != Type::regular && type != Type::not_found && type != Type::none)
+        throw DatabaseSetupError(Cause::NotAFile, "not a regular file: " + source);
     Database from(source, SQLITE_OPEN_READONLY);
     // One read transaction: the rows copied are those of the file judged.
     from.Execute("begin");
-    using Cause = DatabaseSetupError::Cause;
     if (StructureOf(from) != ApplicationSchemaStructure())
         throw DatabaseSetupError(Cause::NotTheApplications, "not a database of the application: " + source);
     if (!PassesIntegrityCheck(from.Handle()))

@@ -17,6 +17,7 @@ public:
         NotTheApplications,     // no database, or not of the application's structure
         Damaged,                // fails the integrity check, or a page cannot be read
         NobodyMayRestore,       // no operator who could log in and restore it
+        NotAFile,               // a folder, a device, a pipe or a socket (or a link to one)
         DiskFull,
     };
     DatabaseSetupError(Cause cause, const std::string& message) : std::runtime_error(message), cause_(cause) {}
@@ -51,7 +52,10 @@ CreateResult CreateApplicationDatabase(const std::string& path);
 // however the CREATE statements were spelled), and passing SQLite's whole
 // integrity check. Its 操作员 must hold somebody who can log in to it and
 // restore again: the administrator "0001" or an operator granted
-// 数据库恢复 (a restore of a file without is a shop locked out). Throws
+// 数据库恢复 (a restore of a file without is a shop locked out). Only a
+// regular file is opened: anything else at `source` (a pipe, whose opening
+// waits for a writer for ever, a device, a folder) is refused before it is
+// opened. Throws
 // DatabaseSetupError, its cause telling which of these failed (or a full
 // disk), leaving no file at `target`, when it is not, or when the file
 // cannot be read or written. The file is its owner's alone (0600).

@@ -161,7 +161,7 @@ int StartDoc(HDC dc, const DOCINFOA* info);
 int StartPage(HDC dc);
 int EndPage(HDC dc);
 // SP_ERROR, with the system's error code as the last error, when the job
-// was not printed or written whole.
+// was not printed or written whole: ENODEV when a printer did not take it.
 int EndDoc(HDC dc);
 // Ends the job without finishing its output.
 int AbortDoc(HDC dc);

@@ -258,13 +258,19 @@ void TQmCustomPrinter::EndDoc() {
     if (!printing_) return;
     EndPage();
     const bool written = Aborted || ::EndDoc(dc_) > 0;
+    const Cardinal error = GetLastError();
     FreeDC();
     printing_ = pageStarted_ = Aborted = false;
     pageNumber_ = 0;
     // A job the printer or its file did not take whole (a full disk) is no
     // success: the user hears of it, unless it was the user who chose not
     // to have the file written over in place.
-    if (!written && GetLastError() != ECANCELED) RaiseLastWin32Error();
+    if (written || error == ECANCELED) return;
+    if (error == ENODEV)
+        throw EPrinter("打印机“" + (info_ ? info_->Device : AnsiString()) +
+                       "”没有接受打印任务，无法打印。请检查打印机是否已连接、已开机，然后重试。");
+    SetLastError(error);
+    RaiseLastWin32Error();
 }
 
 void TQmCustomPrinter::Abort() {

@@ -59,6 +59,10 @@ AnsiString ClerkReason(const Exception& e) {
 
 AnsiString PrintFailedWords(const AnsiString& reason) { return "打印失败：" + reason; }
 
+AnsiString ExportFailedWords(const AnsiString& fileName, const AnsiString& reason) {
+    return Format("导出文件“%s”失败：%s", {fileName, reason});
+}
+
 AnsiString PageNotShownWords(int page, const AnsiString& reason) {
     return Format("第 %d 页无法显示：%s", {page, reason});
 }

@@ -18,6 +18,8 @@ AnsiString ClerkReason(const Exception& e);
 // cannot show, and of a page a search could not read and passed over, for
 // the failure's reason in the clerk's words.
 AnsiString PrintFailedWords(const AnsiString& reason);
+// What the clerk is told of an export into the file `fileName` that failed.
+AnsiString ExportFailedWords(const AnsiString& fileName, const AnsiString& reason);
 AnsiString PageNotShownWords(int page, const AnsiString& reason);
 AnsiString PageNotSearchedWords(int page, const AnsiString& reason);
 

@@ -192,14 +192,16 @@ void TQmXLSExport::AfterExport(const AnsiString& fileName) {
     if (Workbook) {
         TellingTheClerk(
             [&] {
-                saved = SaveOfferingToWriteInPlace(fileName, [&] {
-                    if (SameText(ExtractFileExt(fileName), ".xls"))
-                        TbuzExcelWriter().Save(Workbook.get(), fileName);
-                    else
-                        TbuzHTMLWriter().Save(Workbook.get(), fileName);
-                });
+                // The HTML set needs a new folder for its pages, which no
+                // write in place can give: where no new file may be made,
+                // the clerk is told so at once, never asked what cannot be
+                // done.
+                if (SameText(ExtractFileExt(fileName), ".xls"))
+                    saved = SaveOfferingToWriteInPlace(fileName, [&] { TbuzExcelWriter().Save(Workbook.get(), fileName); });
+                else
+                    TbuzHTMLWriter().Save(Workbook.get(), fileName);
             },
-            [&](const AnsiString& reason) { return Format("导出文件“%s”失败：%s", {fileName, reason}); });
+            [&](const AnsiString& reason) { return ExportFailedWords(fileName, reason); });
         Workbook.reset();
     }
     if (saved && showAfterExport_) ShellExecute(0, "open", fileName.c_str(), "", "", SW_SHOWNORMAL);

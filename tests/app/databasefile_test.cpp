@@ -5,10 +5,14 @@
 // and the initialisation's statements in one transaction.
 // What the operator sees of these commands is tested through the main
 // menu (databasemenu_test.cpp).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <stdexcept>
 
 #include "app/databasecommands.h"
@@ -16,6 +20,7 @@
 #include "app/schema/create_database.h"
 #include "order_fixture.h"
 #include "support/other_connection.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/dialogs.h"
@@ -325,6 +330,35 @@ TEST_F(DatabaseFile, ARefusedBackupLeavesTheDatabaseFileAndTheConnectionAsTheyWe
     EXPECT_EQ(DatabaseBytes(), before);
     AddPhone("0000000002");
     EXPECT_EQ(Count("操作员"), "2") << "no trigger came in with the refused file";
+}
+
+// Only a regular file is read as a backup: a pipe in a shared folder (whose
+// opening would wait for a writer for ever), a device, a folder, or a link
+// to one is refused with the reason, never opened. A hang fails the case
+// after a bound no restore comes near, and the pipe is then given a writer
+// so the test goes on.
+TEST_F(DatabaseFile, ARestoreReadsOnlyARegularFile) {
+    const AnsiString pipe = dir_.file("昨天.bak"), folder = dir_.file("备份.bak");
+    ASSERT_EQ(::mkfifo(AnsiToUtf8(pipe).c_str(), 0600), 0);
+    ASSERT_TRUE(CreateDir(folder));
+    const AnsiString toPipe = dir_.file("前天.bak"), toFolder = dir_.file("上周.bak");
+    ASSERT_EQ(::symlink(AnsiToUtf8(pipe).c_str(), AnsiToUtf8(toPipe).c_str()), 0);
+    ASSERT_EQ(::symlink(AnsiToUtf8(folder).c_str(), AnsiToUtf8(toFolder).c_str()), 0);
+    const std::string before = DatabaseBytes();
+    for (const AnsiString& file : {pipe, AnsiString("/dev/zero"), folder, toPipe, toFolder}) {
+        SCOPED_TRACE(AnsiToUtf8(file));
+        auto restore = std::async(std::launch::async, [&] { return RestoreDatabaseFile(*dm_->ADOConnection1, file); });
+        if (restore.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+            ADD_FAILURE() << "the restore waits on the file";
+            ::close(::open(AnsiToUtf8(pipe).c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        const RestoreResult result = restore.get();
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.reason,
+                  "所选的“" + ExtractFileName(file) + "”不是普通文件（而是文件夹、设备或管道等），不是备份文件。");
+        EXPECT_EQ(DatabaseBytes(), before);
+        EXPECT_TRUE(dm_->ADOConnection1->Connected());
+    }
 }
 
 // The restore builds its file in the database's folder. When that folder

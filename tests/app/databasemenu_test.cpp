@@ -168,10 +168,12 @@ TEST_F(DatabaseMenuTest, AStartOnADatabaseThatCannotServeItOffersTheRestoreAndKe
          "无法连接到指定的数据库！找不到数据库文件“database.mdb”。接下来可以用“数据恢复”从备份中恢复数据。", ""},
     };
     for (const auto& c : cases) {
-        // Each case starts from the good file, with no copy kept.
+        // Each case starts from the good file, with no copy kept and no
+        // damage known.
         ASSERT_TRUE(CopyFile(good, database, false));
         DeleteFile(earlier);
         DeleteFile(earlier + "-2");
+        DeleteFile(database + ".damage-found");
         c.damage();
         std::string before;
         ReadFileBytes(database, before);

@@ -68,6 +68,19 @@ protected:
         }
     }
 
+    AnsiString TodaysBackup() const {
+        return dir_.file("backup/" + FormatDateTime("yyyy-mm-dd", Date()) + ".bak");
+    }
+    // The day's backup written from the sound database, then an index
+    // damaged in place, where every table still reads; answers the backup.
+    std::string DamageAnIndexAfterTheDaysBackup() {
+        std::string good;
+        EXPECT_TRUE(CopyFile(Database(), TodaysBackup(), false));
+        EXPECT_TRUE(ReadFileBytes(TodaysBackup(), good));
+        DamageRootPageInPlace(Database(), "流水记录_接待日期");
+        return good;
+    }
+
     // The last question asked, when it is an error under "错误" containing `text`.
     static ::testing::AssertionResult ToldLast(const AnsiString& text, unsigned icon = MB_ICONERROR) {
         if (ModalQuestions().empty()) return ::testing::AssertionFailure() << "nothing was said";
@@ -244,11 +257,8 @@ TEST_F(DatabaseTroubleTest, ADatabaseDamagedWhileRunningIsHandedOnByASave) {
 // restore offered) as damage met anywhere does, and the day's good backup
 // stays for the restore.
 TEST_F(DatabaseTroubleTest, TheExitBackupOfADatabaseDamagedInsideAPageTakesTheWayBackAndKeepsTheDaysGoodBackup) {
-    const AnsiString today = dir_.file("backup/" + FormatDateTime("yyyy-mm-dd", Date()) + ".bak");
-    ASSERT_TRUE(CopyFile(Database(), today, false));
-    std::string good;
-    ASSERT_TRUE(ReadFileBytes(today, good));
-    DamageRootPageInPlace(Database(), "流水记录_接待日期");
+    const AnsiString today = TodaysBackup();
+    const std::string good = DamageAnIndexAfterTheDaysBackup();
     std::string damaged;
     ASSERT_TRUE(ReadFileBytes(Database(), damaged));
     StartMainWindow();
@@ -266,6 +276,50 @@ TEST_F(DatabaseTroubleTest, TheExitBackupOfADatabaseDamagedInsideAPageTakesTheWa
     EXPECT_TRUE(kept == damaged) << "the damaged file was not kept";
     ASSERT_TRUE(ReadFileBytes(today, kept));
     EXPECT_TRUE(kept == good) << "the good backup was replaced";
+}
+
+// The way back declined at the exit: every later start on the same damaged
+// file says so before the login and offers the restore again; declined
+// again, the shop works on. The damage keeps one copy, the file as it was
+// last met, and the day's good backup stays.
+TEST_F(DatabaseTroubleTest, AStartAfterADeclinedWayBackSaysSoAndOffersItAgain) {
+    const AnsiString today = TodaysBackup();
+    const std::string good = DamageAnIndexAfterTheDaysBackup();
+    const auto exitDeclining = [&] {
+        ResetModalResponder();
+        PushModalAnswer({IDOK, ""});      // 确实要退出本系统吗？
+        PushModalAnswer({IDOK, ""});      // the damage, the copy kept
+        PushModalAnswer({IDCANCEL, ""});  // the restore's question
+        main_->Close();
+        EXPECT_EQ(ModalQuestions().size(), 3u);
+        StopMainWindow();
+    };
+    StartMainWindow();
+    exitDeclining();
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ResetModalResponder();
+        PushModalAnswer({IDOK, ""});      // the damage told
+        PushModalAnswer({IDCANCEL, ""});  // the restore's question
+        StartMainWindow();
+        ASSERT_GE(ModalQuestions().size(), 2u);
+        EXPECT_EQ(ModalQuestions()[0].text,
+                  "数据库文件已损坏，上次使用时已经发现，至今没有恢复。损坏期间退出时不再自动备份，以免覆盖完好的备份。"
+                  "已另存一份为“database.mdb.damaged”。接下来可以用“数据恢复”从备份中恢复数据。");
+        EXPECT_EQ(ModalQuestions()[0].caption, "错误");
+        EXPECT_EQ(ModalQuestions()[1].caption, "数据恢复");
+        ASSERT_TRUE(main_->Visible()) << "the shop works on";
+        EXPECT_TRUE(SaveASpare());
+        exitDeclining();
+        std::string damaged, kept;
+        ASSERT_TRUE(ReadFileBytes(Database(), damaged));
+        ASSERT_TRUE(ReadFileBytes(Database() + ".damaged", kept));
+        EXPECT_TRUE(kept == damaged) << "the copy is not the file as last met";
+        EXPECT_FALSE(FileExists(Database() + ".damaged-2")) << "a second copy of one damage";
+        ASSERT_TRUE(ReadFileBytes(today, kept));
+        EXPECT_TRUE(kept == good) << "the good backup was replaced";
+    }
+    ResetModalResponder();
 }
 
 // 数据备份 that finds the database damaged takes the same way back and ends

@@ -277,6 +277,30 @@ TEST_F(HistoryTest, AnExportIntoAFolderThatTakesNoNewFileAsksToWriteOverTheFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared.path()), {}), 1) << "nothing else written";
 }
 
+// An export the folder refuses (a shared folder where the clerk may not
+// create files, no file there yet) is told in Chinese throughout, naming
+// the file, and no success is told.
+TEST_F(HistoryTest, AnExportTheFolderRefusesIsToldInTheClerksWords) {
+    Txiangxijilu* window = OpenAll();
+    ASSERT_NE(window, nullptr);
+    TempDir shared;
+    ASSERT_EQ(chmod(shared.path().c_str(), 0555), 0);
+    const AnsiString file = shared.file("日报.xls");
+    {
+        const OrdinaryUser clerk;
+        ASSERT_TRUE(clerk.Ordinary());
+        ResetModalResponder();
+        PushModalAnswer({5, file});
+        PushModalAnswer({IDOK, ""});
+        Click(window->BitBtn6);
+        ASSERT_EQ(ModalQuestions().size(), 2u);
+        EXPECT_EQ(ModalQuestions()[1].text, "导出文件“" + file + "”失败：没有写入该位置的权限，请换一个文件夹后重试。");
+        ResetModalResponder();
+    }
+    ASSERT_EQ(chmod(shared.path().c_str(), 0755), 0);
+    EXPECT_FALSE(FileExists(file));
+}
+
 // Clicks on the 串码 title sort the list by it, one way and then the other.
 TEST_F(HistoryTest, TitleClicksSortTheListOneWayThenTheOther) {
     Txiangxijilu* window = Open();

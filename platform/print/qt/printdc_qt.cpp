@@ -189,15 +189,21 @@ QPageLayout LayoutOf(const PaperSize& paper) {
                        QMarginsF());
 }
 
-// The output file of a PDF job: the one given, else the one the user picks
-// (asked before an existing file is replaced).
+// The output file of a PDF job: the one given, else the one the user picks,
+// ending in .pdf whatever was typed (a dot inside "3.15凭证" makes no kind
+// of file), so the file opens as a PDF; the user is asked before the file
+// written is replaced.
 QString PdfFileName(const DOCINFOA* info) {
     if (info && info->lpszOutput && *info->lpszOutput) return QString::fromStdString(OsFileName(info->lpszOutput));
     auto dialog = std::unique_ptr<TSaveDialog>(TSaveDialog::Create(nullptr));
     dialog->SetFilter("PDF (*.pdf)|*.pdf");
     dialog->SetDefaultExt("pdf");
     dialog->SetOptions(TOpenOptions{ofOverwritePrompt, ofHideReadOnly, ofEnableSizing});
-    if (!dialog->Execute()) return {};
+    const auto written = [](const AnsiString& chosen, Integer) {
+        const bool pdf = chosen.size() >= 4 && SameText(chosen.substr(chosen.size() - 4), ".pdf");
+        return pdf ? chosen : chosen + ".pdf";
+    };
+    if (!dialog->ExecuteWriting(written)) return {};
     return QString::fromStdString(OsFileName(dialog->FileName()));
 }
 
@@ -329,14 +335,17 @@ HDC ResetDC(HDC dc, const DEVMODEA* mode) {
 namespace {
 
 // Ends a job's document: done when its device took every page and wrote
-// them. Otherwise the last error says what the failed call answered (a full
-// disk, a file too large), for the caller's message.
+// them. Otherwise the last error says what failed: for a file, what the
+// failed call answered (a full disk, a file too large); for a printer,
+// ENODEV, the printer not taking the job (not connected, switched off,
+// gone from the system), whatever the print system left in errno.
 bool Complete(Job& job) {
     errno = 0;
     bool done = !job.failed && (!job.begun || job.painter.end());
     if (done && job.begun && !job.pdfFile.isEmpty()) done = FinishPdf(job);
-    if (!done) SetLastError(Cardinal(job.error ? job.error : errno ? errno : EIO));
-    return done;
+    if (done) return true;
+    SetLastError(Cardinal(job.pdfFile.isEmpty() ? ENODEV : job.error ? job.error : errno ? errno : EIO));
+    return false;
 }
 
 // Everything the job drew is dropped.

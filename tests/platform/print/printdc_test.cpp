@@ -487,6 +487,38 @@ TEST_F(PdfJobTest, WithoutAnOutputFileTheUserChoosesOne) {
     ResetModalResponder();
 }
 
+// The file the PDF printer writes ends in .pdf whatever the user typed, a
+// dot inside the name or not, and the question before a replace is about
+// that file.
+TEST_F(PdfJobTest, TheChosenFileEndsInPdf) {
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    for (const Case& c : {Case{"凭证", "凭证.pdf"}, Case{"3.15凭证", "3.15凭证.pdf"}, Case{"v1.2", "v1.2.pdf"},
+                          Case{"周报.txt", "周报.txt.pdf"}, Case{"月报.PDF", "月报.PDF"}, Case{"日报.pdf", "日报.pdf"}}) {
+        SCOPED_TRACE(c.typed);
+        ResetModalResponder();
+        PushModalAnswer({1, dir_.file(c.typed)});
+        PrintOnePage(std::string(), nullptr, [](HDC, int) {});
+        EXPECT_EQ(PageCount(CommandOutput("pdfinfo '" + AnsiToUtf8(dir_.file(c.written)) + "'")), 1);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir_.path())), {}), 6) << "no other file";
+
+    // Over an existing file: a no keeps it and shows the dialog again.
+    ResetModalResponder();
+    PushModalAnswer({1, dir_.file("3.15凭证")});
+    PushModalAnswer({IDNO, ""});
+    PushModalAnswer({0, ""});
+    HDC dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
+    const DOCINFOA info{sizeof(DOCINFOA), "x", nullptr, nullptr, 0};
+    EXPECT_EQ(StartDoc(dc, &info), SP_ERROR);
+    DeleteDC(dc);
+    ASSERT_EQ(ModalQuestions().size(), 3u);
+    EXPECT_EQ(ModalQuestions()[1].text, dir_.file("3.15凭证.pdf") + " 已存在。\n要替换它吗？");
+    ResetModalResponder();
+}
+
 // A print run split into jobs on the PDF printer: the user chooses the file
 // once and it holds every job's page; a run that does not finish leaves the
 // file it was to replace as it was.

@@ -142,6 +142,23 @@ TEST_F(QmCustomPrinterTest, ThePropertiesDialogChangesTheSettings) {
     ResetModalResponder();
 }
 
+// A job a listed printer does not take (not connected, switched off, not
+// known to the print system) is told once the job is over, naming the
+// printer and what to look at, never as a bare system error code.
+TEST_F(QmCustomPrinterTest, AJobThePrinterDoesNotTakeNamesThePrinter) {
+    printer_->BeginDoc();
+    printer_->NewPage();
+    printer_->GetCanvas()->TextOut(10, 10, "顾客取机凭证");
+    printer_->EndPage();
+    try {
+        printer_->EndDoc();
+        ADD_FAILURE() << "a job no printer took told as printed";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "打印机“Exact”没有接受打印任务，无法打印。请检查打印机是否已连接、已开机，然后重试。");
+    }
+    EXPECT_FALSE(printer_->Printing());
+}
+
 // A job with no printer set up, or with the chosen printer gone, is
 // refused in words the clerk can act on before a page is drawn.
 TEST_F(QmCustomPrinterTest, AJobWithoutAPrinterSaysSoInChinese) {

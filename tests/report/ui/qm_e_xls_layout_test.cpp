@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "export_fixture.h"
@@ -521,6 +522,44 @@ TEST_F(XLSSave, AWorkbookInAFolderThatTakesNoNewFileIsWrittenOverTheOldOne) {
     ASSERT_EQ(chmod(shared.path().c_str(), 0755), 0);
     const std::string table = XlrdTable(dir.path(), AnsiToUtf8(xls));
     EXPECT_NE(table.find(AnsiToUtf8("凭证")), std::string::npos) << table;
+}
+
+// The HTML set over one in such a folder needs a new folder for its pages,
+// which no write in place can give: the clerk, a real other user, is asked
+// nothing and told at once why it cannot be written there, and every file
+// of the old set stays as it was.
+TEST_F(XLSSave, AnHTMLSetInAFolderThatTakesNoNewFileIsRefusedAtOnce) {
+    TempDir shared;
+    const AnsiString htm = shared.file("周报.htm");
+    report->ExportPreparedPages(filter.get(), htm);
+    std::map<std::string, std::string> before;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(AnsiToUtf8(shared.path()))) {
+        ASSERT_EQ(chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666), 0);
+        if (!entry.is_directory()) ReadFileBytes(Utf8ToAnsi(entry.path().string()), before[entry.path()]);
+    }
+    ASSERT_GE(before.size(), 3u) << "a frameset, its header and a sheet";
+    ASSERT_EQ(chmod(shared.path().c_str(), 0555), 0);
+    const AnsiString told = "导出文件“" + htm + "”失败：没有写入该位置的权限，请换一个文件夹后重试。";
+    EXPECT_EXIT(
+        {
+            constexpr uid_t clerk = OrdinaryUser::kNobody;
+            if (geteuid() == 0 && (setresgid(clerk, clerk, clerk) != 0 || setresuid(clerk, clerk, clerk) != 0))
+                std::_Exit(2);
+            ResetModalResponder();
+            PushModalAnswer({IDYES, ""});  // were it asked
+            try {
+                report->ExportPreparedPages(filter.get(), htm);
+                std::_Exit(3);
+            } catch (const Exception& e) {
+                std::_Exit(ModalQuestions().empty() ? (e.Message() == told ? 0 : 5) : 4);
+            }
+        },
+        testing::ExitedWithCode(0), "");
+    ASSERT_EQ(chmod(shared.path().c_str(), 0755), 0);
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(AnsiToUtf8(shared.path())))
+        if (!entry.is_directory()) ReadFileBytes(Utf8ToAnsi(entry.path().string()), after[entry.path()]);
+    EXPECT_TRUE(after == before) << "the old set changed";
 }
 
 }  // namespace
