@@ -13,7 +13,7 @@
 
 namespace {
 
-// The form f holds the panel p, which parents the edit e and the button b;
+// The form f holds the scroll box p, which parents the edit e and the button b;
 // f owns all three.
 struct Freeing {
     const char* statement;
@@ -57,12 +57,12 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
             const bool refused = freed.count(event.sender) != 0;
             TKpInterpreterProgram program(nullptr);
             program.SetSource(
-                "program Sweep;\r\nvar f: TForm; p: TPanel; e: TEdit; b: TButton;\r\n"
+                "program Sweep;\r\nvar f: TForm; p: TScrollBox; e: TEdit; b: TButton;\r\n"
                 "procedure Act(Sender: TObject);\r\n"
                 "begin try " + AnsiString(freeing.statement) +
                 "; Emit('done'); except on E: Exception do Emit(E.ClassName); end; end;\r\n"
                 "procedure Closing(Sender: TObject; var Action: TCloseAction); begin Act(Sender); end;\r\n"
-                "begin f := TForm.CreateNew(nil); p := TPanel.Create(f); p.Parent := f;\r\n"
+                "begin f := TForm.CreateNew(nil); p := TScrollBox.Create(f); p.Parent := f;\r\n"
                 "e := TEdit.Create(f); e.Parent := p; b := TButton.Create(f); b.Parent := p;\r\n" +
                 event.bind + " " + event.fire + " Emit('after');\r\n"
                 "f.Free;\r\nend.");
