@@ -52,7 +52,7 @@ void TKpInterpreterForm::BindHandlers(TComponent* component) {
                                        [&](const std::unique_ptr<AnsiString>& copy) { return copy.get() == marker; });
         if (name == HandlerNames.end()) continue;
         TKpEventHandler handler = Interpreter->CreateEventHandler(UnitName, **name, prop->PropType()->Name, this);
-        prop->Access().SetMethod(component, handler.Method);
+        Interpreter->InstallHandler(component, prop, handler.Method);
         Handlers.push_back(std::move(handler.Handler));
     }
 }

@@ -37,6 +37,11 @@ TKpInterpreterFunction::~TKpInterpreterFunction() {
     }
 }
 
+void TKpInterpreterFunction::InstallHandler(TObject* object, const TPropInfo* prop, const TMethod& handler) {
+    prop->Access().SetMethod(object, handler);
+    installedHandlers_.push_back({object, ReferenceTo(object), prop, handler.Data});
+}
+
 void TKpInterpreterFunction::SaveState() {
     if (stateTop_ + 1 >= StateStackSize)
         RaiseScriptError1(2, -1, Format("routine calls and while loops nested deeper than %d", {StateStackSize}));
@@ -161,8 +166,7 @@ bool TKpInterpreterFunction::AssignEventProperty(const AnsiString& name, TKpInte
         if (prop && prop->Kind() == tkMethod) {
             TKpEventHandler handler =
                 CreateEventHandler(CurrentUnitName, routine, prop->PropType()->Name, CurrentInstance);
-            prop->Access().SetMethod(object, handler.Method);
-            installedHandlers_.push_back({object, ReferenceTo(object), prop, handler.Method.Data});
+            InstallHandler(object, prop, handler.Method);
             Handlers.push_back(std::move(handler.Handler));
             DiscardState();
             return true;

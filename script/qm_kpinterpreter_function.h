@@ -76,6 +76,11 @@ public:
     // `instance`; 57 when no registry knows the event type.
     TKpEventHandler CreateEventHandler(const AnsiString& unitName, const AnsiString& functionName,
                                        const AnsiString& eventTypeName, TObject* instance);
+    // Puts the handler into the object's event property, and takes it off
+    // again as the interpreter goes, unless the object went first: an
+    // object that outlives the interpreter (a form the application owns)
+    // then calls no handler that is gone.
+    void InstallHandler(TObject* object, const TPropInfo* prop, const TMethod& handler);
 
     bool GetValue(const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args) override;
     // GetValue for a name at a place of the script that keeps what it
@@ -111,9 +116,7 @@ public:
     std::vector<std::unique_ptr<TKpInterpreterEvent>> Handlers;
 
 protected:
-    // Where a handler of Handlers was put: an object that outlives the
-    // interpreter (a form the application owns) is left without it, so
-    // that firing the event later calls no handler that is gone.
+    // Where a handler was put by InstallHandler.
     struct InstalledHandler {
         TObject* Object;
         std::uint32_t Ends;

@@ -40,4 +40,10 @@ void RefuseFreeOfObjectInUse(const TObject* object) {
             return ObjectEndsAt(noted.first) == noted.second && Contains(object, noted.first);
         }))
         throw EInvalidOperation("Cannot free an object while one of its events or methods runs");
+    if (object && TKpObjectsKept::AnyKeeps(object))
+        throw EInvalidOperation("Cannot free an object the host is working with");
+}
+
+void RefuseFreeOfComponentsInUse(const TComponent* owner) {
+    for (int i = 0; i < owner->ComponentCount(); ++i) RefuseFreeOfObjectInUse(owner->Components(i));
 }

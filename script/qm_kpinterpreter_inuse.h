@@ -16,6 +16,8 @@
 #include "platform/rtl/variant.h"
 #include "script/qm_kpinterpreter_values.h"
 
+class TComponent;
+
 class TKpObjectsInUse {
 public:
     // Notes the object Variants among `values`, which stay while the scope
@@ -62,6 +64,42 @@ private:
     std::span<const Variant> values_;
 };
 
-// EInvalidOperation when `object` is in use, or owns or parents an object
-// that is, or is the program's Application or Screen.
+// Objects host code keeps in lists of its own across every call it makes
+// into the script while the scope lives: a report being built keeps its
+// pages, and the objects on them while it builds the pages, without
+// holding references a script reaches. The host tells which they are.
+class TKpObjectsKept {
+public:
+    // `keeps` answers whether the host keeps an object; it outlives the scope.
+    template <class Keeps>
+    explicit TKpObjectsKept(const Keeps& keeps)
+        : outer_(innermost_), host_(&keeps), keeps_([](const void* host, const TObject* object) {
+              return (*static_cast<const Keeps*>(host))(object);
+          }) {
+        innermost_ = this;
+    }
+    ~TKpObjectsKept() { innermost_ = outer_; }
+    TKpObjectsKept(const TKpObjectsKept&) = delete;
+    TKpObjectsKept& operator=(const TKpObjectsKept&) = delete;
+
+    // Whether a host of this thread keeps `object`.
+    static bool AnyKeeps(const TObject* object) {
+        for (const TKpObjectsKept* scope = innermost_; scope; scope = scope->outer_)
+            if (scope->keeps_(scope->host_, object)) return true;
+        return false;
+    }
+
+private:
+    static inline thread_local const TKpObjectsKept* innermost_ = nullptr;
+
+    const TKpObjectsKept* outer_;
+    const void* host_;
+    bool (*keeps_)(const void* host, const TObject* object);
+};
+
+// EInvalidOperation when `object` is in use or kept by the host, or owns
+// or parents an object in use, or is the program's Application or Screen.
 void RefuseFreeOfObjectInUse(const TObject* object);
+// The same for every component `owner` owns, which its DestroyComponents
+// would free.
+void RefuseFreeOfComponentsInUse(const TComponent* owner);

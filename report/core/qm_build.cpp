@@ -10,6 +10,7 @@
 #include "platform/rtl/valuerestorer.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+#include "report/core/qm_dataset.h"
 #include "report/core/qm_dictionary.h"
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_pages.h"
@@ -18,6 +19,8 @@
 #include "report/core/qm_units.h"
 #include "report/core/qm_utils.h"
 #include "script/qm_kpinterpreter_fm.h"
+#include "script/qm_kpinterpreter_inuse.h"
+#include "script/qm_kpinterpreter_values.h"
 
 void TQmReport::BuildAndPreview() {
     BuildPreparedPages();
@@ -43,6 +46,15 @@ bool TQmReport::BuildPreparedPages() {
     endPages_->Clear();
     TMemoryStream snapshot;
     SaveToStream(&snapshot);
+    // The build goes on with the report and its page list after every
+    // call into the script: freeing either (or the report's owner) is an
+    // error at the script's line.
+    const TKpObjectsInUse building(ObjectToVariant(this));
+    const auto keepsPages = [this](const TObject* object) {
+        const auto* page = dynamic_cast<const TQmCustomPage*>(object);
+        return page && page->ParentReport() == this;
+    };
+    const TKpObjectsKept pages(keepsPages);
     try {
         if (compressLevel_ != qmzcNone)
             for (int i = 0; i < pages_->GetCount(); ++i)
@@ -158,6 +170,15 @@ void TQmReport::BuildReport(bool firstPass, bool finalPass) {
 }
 
 void TQmReport::BuildAllPages(bool finalPass) {
+    // From the pages' preparing to their unpreparing the band lists hold
+    // the objects on the pages and the data sources the bands walk; the
+    // script's main block, run before, may still take objects off a page.
+    const auto keepsObjects = [this](const TObject* object) {
+        if (const auto* view = dynamic_cast<const TQmView*>(object))
+            return view->ParentPage() && view->ParentPage()->ParentReport() == this;
+        return dynamic_cast<const TQmDataset*>(object) != nullptr;
+    };
+    const TKpObjectsKept objects(keepsObjects);
     const bool multiple = reportType_ == qmrtMultiple && dataset_;
     if (multiple) {
         dataset_->Init();

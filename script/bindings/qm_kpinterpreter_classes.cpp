@@ -14,6 +14,7 @@
 #include "platform/rtl/stringlist.h"
 #include "script/qm_kpinterpreter_adapter.h"
 #include "script/qm_kpinterpreter_bindargs.h"
+#include "script/qm_kpinterpreter_inuse.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script/qm_kpinterpreterconst.h"
 
@@ -232,7 +233,11 @@ void RegisterComponent(TKpInterpreterAdapter& a) {
     const TClass c = TComponent::StaticClass();
     a.DefineClass("Classes", c);
     a.DefineGetter(c, "Create", [](Variant& v, Frame& f) { v = ObjectToVariant(new TComponent(ObjArg<TComponent>(f, 0))); }, 1, {0}, 0);
-    a.DefineGetter(c, "DestroyComponents", [](Variant&, Frame& f) { Self<TComponent>(f)->DestroyComponents(); }, 0, {}, 0);
+    a.DefineGetter(c, "DestroyComponents", [](Variant&, Frame& f) {
+        TComponent* self = Self<TComponent>(f);
+        RefuseFreeOfComponentsInUse(self);
+        self->DestroyComponents();
+    }, 0, {}, 0);
     a.DefineGetter(c, "Destroying", [](Variant&, Frame& f) { Self<TComponent>(f)->Destroying(); }, 0, {}, 0);
     a.DefineGetter(c, "FindComponent", [](Variant& v, Frame& f) { v = ObjectToVariant(Self<TComponent>(f)->FindComponent(StrArg(f, 0))); }, 1, {0}, 0);
     a.DefineGetter(c, "FreeNotification", [](Variant&, Frame& f) { Self<TComponent>(f)->FreeNotification(ObjArg<TComponent>(f, 0)); }, 1, {0}, 0);

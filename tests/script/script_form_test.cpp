@@ -162,6 +162,25 @@ TEST_F(ScriptForms, AClickRunsTheUnitsProcedureOnTheForm) {
     EXPECT_EQ(form->Caption(), "已点击 OK Form1");
 }
 
+// A form the application owns outlives the report that showed it: the
+// interpreter going takes the handlers its form file bound out of the form,
+// so a click later runs no script that is gone.
+TEST_F(ScriptForms, AFormThatOutlivesItsInterpreterIsLeftWithoutItsFileHandlers) {
+    std::unique_ptr<TKpInterpreterForm> form;
+    {
+        TKpInterpreterFm interpreter(nullptr);
+        Prepare(interpreter);
+        form.reset(MakeForm(interpreter));
+        ASSERT_NE(form, nullptr);
+    }
+    auto* button = dynamic_cast<TButton*>(form->FindComponent("Button1"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->OnClick());
+    form->SetCaption("untouched");
+    button->Click();
+    EXPECT_EQ(form->Caption(), "untouched");
+}
+
 // A unit saved by another editor, in UTF-8 with a byte-order mark or
 // without, runs as the one saved on a Chinese system (GBK) does.
 TEST_F(ScriptForms, AUnitInUtf8RunsWithItsTexts) {

@@ -1,0 +1,76 @@
+// A report script that frees what the build is working with: at every
+// step where the build calls into the script, each object of the report
+// is freed in turn. The build never goes on with a freed object: it stops
+// with the script's error at the line of the Free, except where the main
+// block takes an object off its page before the pages are built.
+#include <gtest/gtest.h>
+
+#include "build_fixtures.h"
+
+namespace {
+
+// A title band with two texts and a data band over a source of two rows.
+struct FreesTemplate : BuildFixture {
+    FreesTemplate() {
+        AddBand<TQmBandReportTitle>(0, 10, "Title");
+        AddText(0, "[Shown]")->SetName("Memo1");
+        AddText(5, "second")->SetName("Memo2");
+        AddSource("Source1", Numbered(2));
+        AddBand<TQmBandMasterData>(20, 5, "Data")->SetDataSetName("Source1");
+        AddText(20, "[N]")->SetName("Memo3");
+        report->Variables()->SetVariable("Shown", "template");
+    }
+};
+
+// Where the build calls into the script: the main block, or a handler bound
+// to an event of a report object.
+struct Step {
+    const char* object;  // nullptr: the main block
+    const char* event;
+    const char* parameters;
+};
+
+TEST(ScriptFrees, FreeingWhatTheBuildWorksWithIsAnErrorAtItsLine) {
+    const Step steps[] = {
+        {nullptr, "", ""},
+        {"Page1", "OnBeginPage", "(PageNo: Integer)"},
+        {"Page1", "OnEndPage", "(PageNo: Integer)"},
+        {"Memo1", "OnBeforePrint", "(Sender: TObject)"},
+        {"Memo1", "OnAfterCalc", "(Sender: TObject)"},
+        {"Title", "OnAfterPrint", "(Sender: TObject)"},
+        {"Memo3", "OnBeforePrint", "(Sender: TObject)"},
+    };
+    // What the main block may take off a page: objects on it and the data
+    // sources the bands name.
+    const struct {
+        const char* name;
+        bool mainMayFree;
+    } objects[] = {{"CurReport", false}, {"Self", false},  {"Page1", false}, {"Title", true},  {"Memo1", true},
+                   {"Memo2", true},      {"Data", true},   {"Memo3", true},  {"Source1", true}};
+    for (const Step& step : steps) {
+        for (const auto& object : objects) {
+            const AnsiString freeing = AnsiString(object.name) + ".Free;";
+            SCOPED_TRACE(AnsiString(step.object ? step.object : "Main") + " " + step.event + ": " + freeing);
+            FreesTemplate t;
+            t.report->Script()->SetText("unit Report;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
+                                        "procedure Handler" + AnsiString(step.parameters) + ";\r\nbegin\r\n" +
+                                        (step.object ? freeing : AnsiString()) + "\r\nend;\r\n\r\n" +
+                                        "procedure Main;\r\nbegin\r\n" + (step.object ? AnsiString() : freeing) +
+                                        "\r\nend;\r\n\r\nend.\r\n");
+            if (step.object) {
+                TQmPersistent* bound = t.report->FindObject(step.object);
+                (bound ? bound : t.page)->GetEventBindings()->SetVariable(step.event, "Handler");
+            }
+            const bool built = t.report->BuildPreparedPages();
+            if (!step.object && object.mainMayFree) {
+                EXPECT_TRUE(built) << t.report->ErrorText;
+            } else {
+                EXPECT_FALSE(built);
+                const AnsiString line = step.object ? "on line 9 :" : "on line 14 :";
+                EXPECT_NE(t.report->ErrorText.find(line), AnsiString::npos) << t.report->ErrorText;
+            }
+        }
+    }
+}
+
+}  // namespace

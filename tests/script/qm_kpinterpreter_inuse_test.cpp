@@ -1,0 +1,77 @@
+// Handlers that free what the host is working with: at every control and
+// form event the host raises, each object of a small form is freed, or the
+// form's components destroyed, in turn. What the host goes on with after
+// the handler (the event's object and whatever holds it) is refused with
+// EInvalidOperation, which the handler catches; anything else goes.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "script/qm_kpinterpreter_program.h"
+#include "script_host.h"
+
+namespace {
+
+// The form f holds the scroll box p, which parents the edit e and the button b;
+// f owns all three.
+struct Freeing {
+    const char* statement;
+    std::set<AnsiString> freed;  // what the statement frees
+};
+
+struct Event {
+    const char* bind;
+    const char* fire;
+    AnsiString sender;
+    bool closing = false;
+};
+
+TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
+    ScriptTestHost::Get();
+    const Event events[] = {
+        {"e.OnChange := Act;", "e.Text := 'x';", "e"},
+        {"b.OnClick := Act;", "b.Click;", "b"},
+        {"f.OnShow := Act;", "f.Show;", "f"},
+        {"f.OnClose := Closing;", "f.Show; f.Close;", "f", true},
+    };
+    const Freeing freeings[] = {
+        {"TObject(Sender).Free", {}},  // filled with the sender below
+        {"e.Free", {"e"}},
+        {"b.Free", {"b"}},
+        {"p.Free", {"p", "e", "b"}},
+        {"f.Free", {"f", "p", "e", "b"}},
+        {"f.DestroyComponents", {"p", "e", "b"}},
+        {"p.DestroyComponents", {}},
+        {"f.Close", {}},
+    };
+    for (const Event& event : events) {
+        for (const Freeing& freeing : freeings) {
+            // A close from the form's own close handler closes it again,
+            // as the user's would: no end to it.
+            if (event.closing && AnsiString(freeing.statement) == "f.Close") continue;
+            SCOPED_TRACE(AnsiString(event.fire) + " " + freeing.statement);
+            std::set<AnsiString> freed = freeing.freed;
+            if (AnsiString(freeing.statement).starts_with("TObject(Sender)")) freed = {event.sender};
+            // The host works with the sender; freeing what holds it frees it.
+            const bool refused = freed.count(event.sender) != 0;
+            TKpInterpreterProgram program(nullptr);
+            program.SetSource(
+                "program Sweep;\r\nvar f: TForm; p: TScrollBox; e: TEdit; b: TButton;\r\n"
+                "procedure Act(Sender: TObject);\r\n"
+                "begin try " + AnsiString(freeing.statement) +
+                "; Emit('done'); except on E: Exception do Emit(E.ClassName); end; end;\r\n"
+                "procedure Closing(Sender: TObject; var Action: TCloseAction); begin Act(Sender); end;\r\n"
+                "begin f := TForm.CreateNew(nil); p := TScrollBox.Create(f); p.Parent := f;\r\n"
+                "e := TEdit.Create(f); e.Parent := p; b := TButton.Create(f); b.Parent := p;\r\n" +
+                event.bind + " " + event.fire + " Emit('after');\r\n"
+                "f.Free;\r\nend.");
+            ScriptTestHost::Get().Emitted.clear();
+            program.Run();
+            EXPECT_EQ(ScriptTestHost::Get().Emitted,
+                      (std::vector<AnsiString>{refused ? "EInvalidOperation" : "done", "after"}));
+        }
+    }
+}
+
+}  // namespace
