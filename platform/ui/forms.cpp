@@ -625,7 +625,14 @@ void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
     }
     if (activeControl_ && control->ContainsControl(activeControl_)) {
         TWinControl* next = FindNextControl(activeControl_, true, true, false);
-        if (next && !control->ContainsControl(next)) FocusControl(next);
+        if (next && control->ContainsControl(next)) next = nullptr;
+        // A form that does not hold the keyboard (one behind the active
+        // one) only notes where its focus goes when it comes back: moving
+        // the keyboard now would bring it forward.
+        const HWND focus = GetFocus();
+        const bool holdsKeyboard = HandleAllocated() && focus && (focus == Handle() || IsChild(Handle(), focus));
+        if (!holdsKeyboard) activeControl_ = next;
+        else if (next) FocusControl(next);
         else {
             activeControl_ = nullptr;
             if (HandleAllocated() && IsWindowVisible(Handle())) ::SetFocus(Handle());

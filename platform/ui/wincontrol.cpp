@@ -894,6 +894,19 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     if (MinHeight() > 0) height = std::max(height, MinHeight());
     if (MaxHeight() > 0) height = std::min(height, MaxHeight());
     if (left == Left() && top == Top() && width == Width() && height == Height()) return;
+    // A maximized window stays so: what the call changes (its Left, Top,
+    // Width and Height being the maximized ones) goes to the place it is
+    // restored to.
+    if (handle_ && IsZoomed(handle_)) {
+        WINDOWPLACEMENT placement;
+        GetWindowPlacement(handle_, &placement);
+        const RECT normal = placement.rcNormalPosition;
+        placement.rcNormalPosition = Bounds(left != Left() ? left : normal.left, top != Top() ? top : normal.top,
+                                            width != Width() ? width : normal.right - normal.left,
+                                            height != Height() ? height : normal.bottom - normal.top);
+        SetWindowPlacement(handle_, &placement);
+        return;
+    }
     if (handle_ && !IsIconic(handle_)) {
         SetWindowPos(handle_, 0, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
         return;

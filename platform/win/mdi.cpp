@@ -193,9 +193,10 @@ void DestroyChild(HWND client, HWND child) {
     if (!data || !IsWindow(child)) return;
     if (data->maximized == child) RemoveFrameControls(client);
     if (data->active == child) {
+        // The topmost other child comes up; a disabled one takes no input.
         HWND next = 0;
         for (HWND h : Children(client))
-            if (h != child) next = next ? next : h;
+            if (h != child && !next && IsWindowEnabled(h)) next = h;
         Activate(client, next);
         if ((data = DataOf(client)) == nullptr) return;
         if (data->active == child) data->active = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/guaqi1.h"
+#include "app/jiedaifrm.h"
 #include "app/programfolder.h"
 #include "app/xiugaimimafrm.h"
 #include "login_fixture.h"
@@ -155,6 +156,62 @@ TEST_F(LoginRealWindowTest, RealWindowDownAndEnterInTheOpenedListChooseTheOperat
     });
     ASSERT_TRUE(main_->Visible());
     EXPECT_EQ(loginform->CurrentOperatorId, "0002");
+}
+
+// The operator list opened by F4 and an id typed into it: the list's
+// highlight follows the text (the first item it begins, or none), and Enter
+// keeps what was typed, an id of no operator too. 0003 so chosen logs in
+// with its empty password, and the order it then receives is stored with
+// 接待经手人 0003 (read through the sqlite3 library).
+TEST_F(LoginRealWindowTest, RealWindowAnIdTypedIntoTheOpenedListIsWhatEnterKeepsAndWhoLogsIn) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    AddOperator("0002", "王五", "x2");
+    AddOperator("0003", "张三", "");
+    Grant("0003", "售后接待");
+    StartWithLogin([&] {
+        RunFor(300);
+        TComboBox* combo = loginform->cbusername;
+        ASSERT_EQ(combo->Text(), "0001");
+        const struct {
+            const char* keys;  // after F4; the text is selected as the combo gets the focus
+            const char* typed;
+            int highlight;     // in the open list
+            const char* kept;  // after Enter
+        } table[] = {{"", "00", 0, "0001"}, {"", "0009", -1, "0009"}, {"BackSpace", "3", 2, "0003"}};
+        for (const auto& row : table) {
+            SCOPED_TRACE(row.typed);
+            RealKeys("F4");
+            ASSERT_TRUE(PumpUntil([&] { return combo->DroppedDown(); }, 1500)) << "the list did not open";
+            if (*row.keys) RealKeys(row.keys);
+            RealTyping(row.typed);
+            EXPECT_EQ(combo->ItemIndex(), row.highlight) << "the open list's highlight";
+            RealKeys("Return");
+            EXPECT_FALSE(combo->DroppedDown());
+            EXPECT_EQ(combo->Text(), row.kept);
+            if (!combo->Focused()) combo->SetFocus();
+        }
+        EXPECT_EQ(loginform->Edit1->Text(), "张三");
+        EXPECT_EQ(AskedTexts(), std::vector<AnsiString>{});
+        RealClickOn(loginform->edtpassword);
+        RealKeys("Return");
+    });
+    ASSERT_TRUE(main_->Visible());
+    EXPECT_EQ(loginform->CurrentOperatorId, "0003");
+    Application->SetMainForm(main_.get());
+    main_->VxToolButton9->Click();
+    ProcessMessages();
+    auto* reception = main_->MDIChildCount() == 1 ? dynamic_cast<Tjiedai*>(main_->MDIChildren(0)) : nullptr;
+    ASSERT_NE(reception, nullptr) << "售后接待 did not open";
+    reception->Edit1->SetText("861234567890123");
+    reception->ComboBox1->SetText("华为");
+    reception->ComboBox2->SetText("P60");
+    PushModalAnswer({IDCANCEL, ""});
+    RealClickOn(reception->BitBtn1);
+    PumpUntil([] { return !ModalQuestions().empty(); }, 3000);
+    ResetModalResponder();
+    EXPECT_EQ(OtherConnection(DatabaseFileName()).Rows("select 接待经手人 from 流水记录"),
+              (std::vector<std::vector<AnsiString>>{{"0003"}}));
+    delete reception;
 }
 
 // An operator whose password holds characters beyond the BMP logs in with

@@ -37,6 +37,7 @@ private:
     void ShowSelection();
     void Drop();
     void CloseUp(bool chosen);
+    void FollowTypedText();
     void SelectByKey(std::intptr_t index);
     void Redraw() { InvalidateRect(window_, nullptr, TRUE); }
     void SetFieldHeight(int height);
@@ -152,12 +153,21 @@ void ComboBox::CloseUp(bool chosen) {
     if (!chosen) List(LB_SETCURSEL, WPARAM(selectionBeforeDrop_));
     NotifyCommand(window_, chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
     NotifyCommand(window_, CBN_CLOSEUP);
-    // An item chosen over text typed since it was selected is a change too.
-    const bool shown = !edit_ || selection < 0 || WindowTextOf(edit_) == ItemText(selection);
-    if (chosen && (selection != selectionBeforeDrop_ || !shown)) {
+    // An item chosen over text typed since it was selected is a change too;
+    // with no item highlighted the typed text stands.
+    const bool shown = !edit_ || WindowTextOf(edit_) == ItemText(selection);
+    if (chosen && selection >= 0 && (selection != selectionBeforeDrop_ || !shown)) {
         ShowSelection();
         NotifyCommand(window_, CBN_SELCHANGE);
     }
+}
+
+// Typed into while dropped, the list highlights the first item that begins
+// with the field's text, or none, so that the text typed is what Enter keeps.
+void ComboBox::FollowTypedText() {
+    const AnsiString text = WindowTextOf(edit_);
+    const LRESULT found = text.empty() ? LB_ERR : List(LB_FINDSTRING, WPARAM(-1), LPARAM(text.c_str()));
+    List(LB_SETCURSEL, WPARAM(found == LB_ERR ? -1 : found));
 }
 
 // A selection moved by the arrow keys: shown and announced at once.
@@ -343,6 +353,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             } else if (code == EN_UPDATE && !settingText_) {
                 NotifyCommand(window_, CBN_EDITUPDATE);
             } else if (code == EN_CHANGE && !settingText_) {
+                if (dropped_) FollowTypedText();
                 NotifyCommand(window_, CBN_EDITCHANGE);
             }
         } else if (from == list_ && code == LBN_SELCHANGE && Simple()) {

@@ -12,6 +12,8 @@
 #include "platform/ui/stdctrls_combo.h"
 #include "platform/ui/stdctrls_edit.h"
 #include "tests/platform/ui/control_fixture.h"
+#include "tests/support/real_input.h"
+#include "tests/support/real_x.h"
 #include "tests/support/temp_dir.h"
 
 using MdiFormTest = ControlTest;
@@ -187,6 +189,31 @@ TEST_F(MdiFormTest, AChildsPositionIsInTheClientWindowCascadedOrPlacedInOnCreate
     EXPECT_EQ(CornerInParent(placed->Handle()).y, 25);
 }
 
+// A child opened while the active one is maximized comes up maximized
+// over the whole client, and the place it gives itself as it opens is where
+// it is restored to.
+TEST_F(MdiFormTest, AChildOpenedOverAMaximizedOneIsMaximizedAndRestoredToItsOwnPlace) {
+    auto [frame, first, second] = MakeScene();
+    second->Perform(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(IsZoomed(second->Handle()));
+    TPlacedChild* placed = TPlacedChild::Create(Application);
+    ProcessMessages();
+    ASSERT_EQ(frame->ActiveMDIChild(), placed);
+    EXPECT_TRUE(IsZoomed(placed->Handle()));
+    RECT inner, area;
+    GetClientRect(placed->Handle(), &inner);
+    GetClientRect(frame->ClientHandle(), &area);
+    EXPECT_EQ(inner, area) << "not shown maximized";
+    SendMessage(frame->ClientHandle(), WM_MDIRESTORE, WPARAM(placed->Handle()), 0);
+    RECT restored;
+    GetWindowRect(placed->Handle(), &restored);
+    const POINT corner = CornerInParent(placed->Handle());
+    EXPECT_EQ(corner.x, 40);
+    EXPECT_EQ(corner.y, 0);
+    EXPECT_EQ(restored.right - restored.left, 260);
+    EXPECT_EQ(restored.bottom - restored.top, 160);
+}
+
 TEST_F(MdiFormTest, SwitchingBetweenChildrenDeactivatesOneAndActivatesTheOther) {
     auto [frame, first, second] = MakeScene();
     std::vector<AnsiString> events;
@@ -260,6 +287,39 @@ TEST_F(MdiFormTest, AnOpenedChildTakesTypingInItsFirstFieldAndGetsItsFocusBack) 
     EXPECT_EQ(frame->ActiveMDIChild(), reception);
     EXPECT_TRUE(model->Focused());
     EXPECT_EQ(Screen->ActiveControl(), model);
+}
+
+// A field of the child behind disabled, or that whole child: the child in
+// front keeps the activation and the keyboard, and what is typed on real
+// keys goes on in its field.
+TEST_F(MdiFormTest, RealWindowDisablingAFieldOrAChildBehindLeavesTheKeyboardInFront) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    TForm* frame = MakeScene().frame;
+    TEdit *imei = nullptr, *model = nullptr, *name = nullptr, *phone = nullptr;
+    TForm* behind = NewChildWithFields("售后接待", imei, model);
+    TForm* front = NewChildWithFields("手机交付给顾客", name, phone);
+    ProcessMessages();
+    ASSERT_EQ(behind->ActiveControl(), imei);
+    const std::pair<const char*, std::function<void(bool)>> disablings[] = {
+        {"a field", [&](bool enabled) { imei->SetEnabled(enabled); }},
+        {"the child", [&](bool enabled) { behind->SetEnabled(enabled); }},
+    };
+    for (const auto& [what, enable] : disablings) {
+        SCOPED_TRACE(what);
+        name->SetText("");
+        ASSERT_EQ(frame->ActiveMDIChild(), front);
+        ASSERT_TRUE(name->Focused());
+        enable(false);
+        PumpFor(100);
+        EXPECT_EQ(frame->ActiveMDIChild(), front);
+        EXPECT_TRUE(name->Focused());
+        RealTyping("abc");
+        EXPECT_EQ(name->Text(), "abc");
+        EXPECT_EQ(model->Text(), "");
+        enable(true);
+        ActivateChildByCaption(frame, front->Caption());
+        ProcessMessages();
+    }
 }
 
 // A press into the field of a combo box gives it the focus as Tab does: the

@@ -330,6 +330,20 @@ TEST_F(MdiTest, TheMdiKeysPassOverADisabledChild) {
     EXPECT_EQ(Active(), first_) << "no other child can take the input";
 }
 
+// Closing the active child brings up the topmost other child that takes
+// input: Ctrl+F4 passes over a disabled child below.
+TEST_F(MdiTest, ClosingTheActiveChildPassesOverADisabledChildBelow) {
+    const HWND third = CreateMDIWindow("TMdiChildTest", "单据三", 0, 70, 70, 300, 200, client_, 0, 0);
+    DispatchQueuedMessages();
+    ASSERT_EQ(Active(), third);
+    ASSERT_EQ(GetWindow(third, GW_HWNDNEXT), second_);
+    EnableWindow(second_, FALSE);
+    CtrlKey(VK_F4, false);
+    EXPECT_FALSE(IsWindow(third));
+    EXPECT_EQ(Active(), first_);
+    EXPECT_EQ(GetFocus(), first_);
+}
+
 // A minimized child keeps the activation but takes the keyboard focus from
 // its field onto itself: typed keys go into no field of the icon. Restored,
 // the child is given the focus again, to hand on to its field.
