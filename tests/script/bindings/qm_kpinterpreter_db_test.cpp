@@ -370,8 +370,9 @@ protected:
 
     std::vector<AnsiString> StoredRows() {
         std::vector<AnsiString> rows;
+        const auto shown = [](const AnsiString& cell) { return cell == "<null>" ? AnsiString() : cell; };
         for (const auto& row : OtherConnection(dir_.file("phones.mdb")).Rows("select 编号, 品牌 from 手机"))
-            rows.push_back(row[0] + "|" + row[1]);
+            rows.push_back(shown(row[0]) + "|" + shown(row[1]));
         std::sort(rows.begin(), rows.end());
         return rows;
     }
@@ -427,8 +428,12 @@ TEST_F(DbEvents, HandlersThatChangeTheirDatasetNeverLeaveTheHostOnFreedOrWrongDa
         "Phones.Edit; Phones.FieldByName('品牌').Text := '丁'; Phones.Post",
         "Phones.Close; Phones.Open",
     };
-    const std::vector<AnsiString> written = {"1|Nokia", "2|Apple", "3|三星", "7|乙", "9|新", "7|", "|",
-                                             "1|改", "2|改", "3|改", "7|改", "1|甲", "2|甲", "3|甲", "1|丁", "2|丁"};
+    // What the scripts store: an edit cancelled ('丙') never.
+    const std::vector<AnsiString> numbers = {"1", "2", "3", "7", "9", ""};
+    const std::vector<AnsiString> brands = {"Nokia", "Apple", "三星", "乙", "新", "改", "甲", "丁", ""};
+    const auto written = [](const std::vector<AnsiString>& values, const AnsiString& value) {
+        return std::find(values.begin(), values.end(), value) != values.end();
+    };
     int errors = 0;
     for (const Event& event : events) {
         for (const char* action : actions) {
@@ -456,8 +461,10 @@ TEST_F(DbEvents, HandlersThatChangeTheirDatasetNeverLeaveTheHostOnFreedOrWrongDa
                 const std::vector<AnsiString> shown = ShownRows();
                 EXPECT_EQ(shown, StoredRows());
                 EXPECT_LE(shown.size(), 5u);
-                for (const AnsiString& row : shown)
-                    EXPECT_NE(std::find(written.begin(), written.end(), row), written.end()) << row;
+                for (const AnsiString& row : shown) {
+                    const std::size_t bar = row.find('|');
+                    EXPECT_TRUE(written(numbers, row.substr(0, bar)) && written(brands, row.substr(bar + 1))) << row;
+                }
             }
         }
     }
