@@ -598,12 +598,12 @@ bool TDataSet::AcceptRow(RecordList::Row row) {
 }
 
 void TDataSet::SetFiltered(bool value) {
-    if (value == filtered_) return;
     if (!Active()) {
         filtered_ = value;
         return;
     }
     const auto operation = StartOperation("更改筛选");
+    if (value == filtered_) return;
     CheckBrowseMode();
     ApplyFilter(value, filter_);
     First();
