@@ -335,6 +335,12 @@ bool TKpInterpreterExpression::ReadPendingElement(const Variant& container, TKpI
     return true;
 }
 
+// A comma promises another item: `a[1, ]` and `[1, 2, ]` lack one, as
+// `s[n - ]` lacks an operand, and must not read as index or element 0.
+void TKpInterpreterExpression::RefuseMissingListItem() {
+    if (TokenKind == ttCloseBracket) RaiseExpected(ErrorText(301));
+}
+
 void TKpInterpreterExpression::ReadSetConstructor(Variant& result) {
     Cardinal mask = 0;
     while (TokenKind == ttInteger || TokenKind == ttIdentifier) {
@@ -352,6 +358,7 @@ void TKpInterpreterExpression::ReadSetConstructor(Variant& result) {
         NextToken();
         if (TokenKind == ttComma) {
             NextToken();
+            RefuseMissingListItem();
             continue;
         }
         if (TokenKind == ttCloseBracket) break;
@@ -390,6 +397,7 @@ void TKpInterpreterExpression::ReadArguments() {
         ++count;
         if (TokenKind != ttComma) break;
         NextToken();
+        RefuseMissingListItem();
     }
     if (TokenKind != closing) RaiseExpected(closing == ttCloseParen ? "')'" : "']'");
     NextToken();
@@ -428,6 +436,7 @@ void TKpInterpreterExpression::ReadValueList(Variant& result) {
         EvaluateExpression(values.back());
         if (TokenKind != ttComma) break;
         NextToken();
+        RefuseMissingListItem();
     }
     if (TokenKind != ttCloseBracket) RaiseExpected("']'");
     result = VarArrayOf(values);

@@ -278,6 +278,7 @@ private:
     bool ReadPendingElement(const Variant& container, TKpInterpreterArgs& args, Variant& value);
     // `mark op right` for the pending append's mark.
     void JoinToPendingAppend(int op, const Variant& right, Variant& result);
+    void RefuseMissingListItem();
     void ReadSetConstructor(Variant& result);
     void ReadArguments();
     void ReadValueList(Variant& result);

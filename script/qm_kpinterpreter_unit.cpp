@@ -296,6 +296,7 @@ void TKpInterpreterUnit::ReadTypeDeclaration() {
     NextToken();
     if (TokenKind != ttIdentifier) RaiseExpected("Identifier");
     const AnsiString typeName = TokenText;
+    const int namedAt = TokenStart();
     NextToken();
     if (TokenKind != ttEqual) RaiseExpected("'='");
     NextToken();
@@ -312,6 +313,10 @@ void TKpInterpreterUnit::ReadTypeDeclaration() {
         return;
     }
     if (TokenKind != ttRecord) RaiseExpected(ErrorText(305));
+    // Every use finds the first declaration of a name: a second one in the
+    // unit would be passed over without a word.
+    const TKpInterpreterRecord* declared = OwnAdapter().FindRecord(typeName);
+    if (declared && SameIdentifier(declared->EntryUnit, CurrentUnitName)) RaiseScriptError1(111, namedAt, typeName);
     // Each field is a Variant of its own slot in the record's memory.
     std::vector<TKpInterpreterRecField> fields;
     ReadDeclaredNames([&](const AnsiString& name, const TKpDataTypePtr& dataType, const AnsiString&) {

@@ -70,6 +70,18 @@ void TDataSet::CheckInactive() const {
     if (Active() && state_ != dsOpening) DatabaseError(SDataSetOpen, const_cast<TDataSet*>(this));
 }
 
+void TDataSet::CheckNoHandlerWaiting(const char* what) const {
+    if (waitingHandler_)
+        DatabaseError(Format("不能在 %s 事件中%s", {AnsiString(waitingHandler_), AnsiString(what)}),
+                      const_cast<TDataSet*>(this));
+}
+
+ValueRestorer<int> TDataSet::StartOperation(const char* what) {
+    CheckNoHandlerWaiting(what);
+    return ValueRestorer<int>(operations_, operations_ + 1);
+}
+
+
 // ---- life ---------------------------------------------------------------
 
 void TDataSet::SetActive(bool value) {
@@ -78,8 +90,9 @@ void TDataSet::SetActive(bool value) {
         return;
     }
     if (value == Active()) return;
+    const auto operation = StartOperation(value ? "打开数据集" : "关闭数据集");
     if (value) {
-        BeforeOpen_(this);
+        RunWaitedHandler(this, "BeforeOpen", [this] { BeforeOpen_(this); });
         state_ = dsOpening;
         try {
             OpenCursor();
@@ -90,8 +103,8 @@ void TDataSet::SetActive(bool value) {
         }
         state_ = dsInactive;
         SetState(dsBrowse);
-        DoAfterOpen();
-        if (records_.Count() > 0) AfterScroll_(this);
+        RunClosingHandler("AfterOpen", [this] { DoAfterOpen(); });
+        if (records_.Count() > 0) RunClosingHandler("AfterScroll", [this] { AfterScroll_(this); });
     } else {
         // What a control holds and what was typed into the fields is posted
         // first; a post that fails raises and leaves the dataset open.
@@ -102,10 +115,10 @@ void TDataSet::SetActive(bool value) {
 
 void TDataSet::CloseDroppingEdit() {
     if (!Active()) return;
-    BeforeClose_(this);
+    RunWaitedHandler(this, "BeforeClose", [this] { BeforeClose_(this); });
     SetState(dsInactive);
     CloseCursor();
-    AfterClose_(this);
+    RunClosingHandler("AfterClose", [this] { AfterClose_(this); });
 }
 
 namespace {
@@ -281,7 +294,7 @@ void TDataSet::WriteCell(TField* field, CellValue value) {
     CellValue previous = editBuffer_[column];
     editBuffer_[column] = std::move(value);
     try {
-        field->OnValidate()(field);
+        RunWaitedHandler(this, "OnValidate", [field] { field->OnValidate()(field); });
     } catch (...) {
         editBuffer_[column] = std::move(previous);
         throw;
@@ -289,7 +302,7 @@ void TDataSet::WriteCell(TField* field, CellValue value) {
     editChanged_[column] = true;
     modified_ = true;
     DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(field));
-    field->OnChange()(field);
+    RunWaitedHandler(this, "OnChange", [field] { field->OnChange()(field); });
 }
 
 void TDataSet::CalculateFields(RecordList::Row row) const {
@@ -311,7 +324,7 @@ void TDataSet::CalculateFields(RecordList::Row row) const {
         if (field->FieldKind() != fkLookup || !field->LookupDataSet()) continue;
         field->SetAsVariant(field->LookupValue(FieldValues(field->KeyFields())));
     }
-    OnCalcFields_(&self);
+    RunWaitedHandler(this, "OnCalcFields", [&] { OnCalcFields_(&self); });
     calcValid_[row] = true;
 }
 
@@ -331,28 +344,31 @@ void TDataSet::SetPosition(int position) {
 }
 
 void TDataSet::First() {
+    const auto operation = StartOperation("移动当前记录");
     CheckBrowseMode();
-    BeforeScroll_(this);
+    RunWaitedHandler(this, "BeforeScroll", [this] { BeforeScroll_(this); });
     SetPosition(0);
     bof_ = true;
     eof_ = records_.Count() == 0;
     DataEvent(deDataSetChange, 0);
-    AfterScroll_(this);
+    RunClosingHandler("AfterScroll", [this] { AfterScroll_(this); });
 }
 
 void TDataSet::Last() {
+    const auto operation = StartOperation("移动当前记录");
     CheckBrowseMode();
-    BeforeScroll_(this);
+    RunWaitedHandler(this, "BeforeScroll", [this] { BeforeScroll_(this); });
     SetPosition(records_.Count() - 1);
     eof_ = true;
     bof_ = records_.Count() == 0;
     DataEvent(deDataSetChange, 0);
-    AfterScroll_(this);
+    RunClosingHandler("AfterScroll", [this] { AfterScroll_(this); });
 }
 
 int TDataSet::MoveBy(int distance) {
+    const auto operation = StartOperation("移动当前记录");
     CheckBrowseMode();
-    BeforeScroll_(this);
+    RunWaitedHandler(this, "BeforeScroll", [this] { BeforeScroll_(this); });
     if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
     const int from = position_;
     SetPosition(position_ + distance);
@@ -360,18 +376,19 @@ int TDataSet::MoveBy(int distance) {
     bof_ = distance < 0 && moved > distance;
     eof_ = distance > 0 && moved < distance;
     DataEvent(deDataSetScroll, moved);
-    AfterScroll_(this);
+    RunClosingHandler("AfterScroll", [this] { AfterScroll_(this); });
     return moved;
 }
 
 void TDataSet::SetRecNo(int value) {
+    const auto operation = StartOperation("移动当前记录");
     CheckBrowseMode();
     if (records_.Count() == 0 || value == RecNo()) return;
-    BeforeScroll_(this);
+    RunWaitedHandler(this, "BeforeScroll", [this] { BeforeScroll_(this); });
     SetPosition(value - 1);
     bof_ = eof_ = false;
     DataEvent(deDataSetChange, 0);
-    AfterScroll_(this);
+    RunClosingHandler("AfterScroll", [this] { AfterScroll_(this); });
 }
 
 void TDataSet::SetActiveRecordPosition(int position) {
@@ -419,14 +436,15 @@ TBookmarkStr TDataSet::Bookmark() const {
 bool TDataSet::BookmarkValid(const TBookmarkStr& bookmark) const { return BookmarkedRow(bookmark).has_value(); }
 
 void TDataSet::GotoBookmark(const TBookmarkStr& bookmark) {
+    const auto operation = StartOperation("移动当前记录");
     CheckBrowseMode();
     const auto row = BookmarkedRow(bookmark);
     if (!row) DatabaseError(SInvalidBookmark, this);
-    BeforeScroll_(this);
+    RunWaitedHandler(this, "BeforeScroll", [this] { BeforeScroll_(this); });
     SetPosition(records_.PositionOf(*row));
     bof_ = eof_ = false;
     DataEvent(deDataSetChange, 0);
-    AfterScroll_(this);
+    RunClosingHandler("AfterScroll", [this] { AfterScroll_(this); });
 }
 
 int TDataSet::CompareBookmarks(const TBookmarkStr& a, const TBookmarkStr& b) const {
@@ -548,14 +566,15 @@ int TDataSet::CountRecords(const std::function<bool()>& holds) const {
 }
 
 bool TDataSet::Locate(const AnsiString& keyFields, const Variant& keyValues, TLocateOptions options) {
+    const auto operation = StartOperation("移动当前记录");
     CheckBrowseMode();
     const std::optional<int> found = FindRecord(GetFieldList(keyFields), keyValues, options);
     if (!found) return false;
-    BeforeScroll_(this);
+    RunWaitedHandler(this, "BeforeScroll", [this] { BeforeScroll_(this); });
     SetPosition(*found);
     bof_ = eof_ = false;
     DataEvent(deDataSetChange, 0);
-    AfterScroll_(this);
+    RunClosingHandler("AfterScroll", [this] { AfterScroll_(this); });
     return true;
 }
 
@@ -574,25 +593,19 @@ bool TDataSet::AcceptRow(RecordList::Row row) {
     ValueRestorer<TDataSetState> state(state_, dsFilter);
     if (filterPredicate_ && !filterPredicate_()) return false;
     bool accept = true;
-    OnFilterRecord_(this, accept);
+    RunWaitedHandler(this, "OnFilterRecord", [&] { OnFilterRecord_(this, accept); });
     return accept;
 }
 
 void TDataSet::SetFiltered(bool value) {
-    if (value == filtered_) return;
     if (!Active()) {
         filtered_ = value;
         return;
     }
+    const auto operation = StartOperation("更改筛选");
+    if (value == filtered_) return;
     CheckBrowseMode();
-    // Read first: a text that does not read changes nothing.
-    std::function<bool()> predicate = value ? FilterTextPredicate(filter_) : nullptr;
-    filtered_ = value;
-    filterPredicate_ = std::move(predicate);
-    if (filtered_)
-        records_.SetFilter([this](RecordList::Row row) { return AcceptRow(row); });
-    else
-        records_.SetFilter(nullptr);
+    ApplyFilter(value, filter_);
     First();
 }
 
@@ -601,14 +614,33 @@ void TDataSet::SetFilter(const AnsiString& value) {
         filter_ = value;
         return;
     }
+    const auto operation = StartOperation("更改筛选条件");
     CheckBrowseMode();
-    std::function<bool()> predicate = FilterTextPredicate(value);
-    filter_ = value;
     // A dataset that reads no filter texts keeps its rows and its place.
-    if (!predicate && !filterPredicate_) return;
-    filterPredicate_ = std::move(predicate);
-    records_.SetFilter([this](RecordList::Row row) { return AcceptRow(row); });
+    if (!FilterTextPredicate(value) && !filterPredicate_) {
+        filter_ = value;
+        return;
+    }
+    ApplyFilter(true, value);
     First();
+}
+
+void TDataSet::ApplyFilter(bool filtered, const AnsiString& filter) {
+    // Read first: a text that does not read changes nothing, nor does a
+    // filter whose handler raises.
+    std::function<bool()> predicate = filtered ? FilterTextPredicate(filter) : nullptr;
+    std::function<bool()> previous = std::exchange(filterPredicate_, std::move(predicate));
+    try {
+        if (filtered)
+            records_.SetFilter([this](RecordList::Row row) { return AcceptRow(row); });
+        else
+            records_.SetFilter(nullptr);
+    } catch (...) {
+        filterPredicate_ = std::move(previous);
+        throw;
+    }
+    filtered_ = filtered;
+    filter_ = filter;
 }
 
 std::vector<RecordList::SortKey> TDataSet::SortKeys(const AnsiString& sort) const {
@@ -635,6 +667,7 @@ std::vector<RecordList::SortKey> TDataSet::SortKeys(const AnsiString& sort) cons
 }
 
 void TDataSet::SetSortText(const AnsiString& sort) {
+    const auto operation = StartOperation("更改排序");
     CheckActive();
     CheckBrowseMode();
     const std::vector<RecordList::SortKey> keys = SortKeys(sort);
@@ -674,16 +707,17 @@ void TDataSet::CheckBrowseMode() {
 
 void TDataSet::Edit() {
     if (IsEditing(state_)) return;
+    const auto operation = StartOperation("编辑记录");
     CheckActive();
     if (!CanModify()) DatabaseError(SDataSetReadOnly, this);
     if (records_.Count() == 0) return Append();
     CheckBrowseMode();
-    BeforeEdit_(this);
+    RunWaitedHandler(this, "BeforeEdit", [this] { BeforeEdit_(this); });
     editBuffer_ = records_.Rows().Row(CurrentRow());
     editChanged_.assign(editBuffer_.size(), false);
     SetState(dsEdit);
     DataEvent(deRecordChange, 0);
-    AfterEdit_(this);
+    RunClosingHandler("AfterEdit", [this] { AfterEdit_(this); });
 }
 
 void TDataSet::Insert() { AddRecord(false); }
@@ -691,11 +725,12 @@ void TDataSet::Insert() { AddRecord(false); }
 void TDataSet::Append() { AddRecord(true); }
 
 void TDataSet::AddRecord(bool append) {
+    const auto operation = StartOperation("添加记录");
     CheckActive();
     if (!CanModify()) DatabaseError(SDataSetReadOnly, this);
     CheckBrowseMode();
-    BeforeInsert_(this);
-    BeforeScroll_(this);
+    RunWaitedHandler(this, "BeforeInsert", [this] { BeforeInsert_(this); });
+    RunWaitedHandler(this, "BeforeScroll", [this] { BeforeScroll_(this); });
     const int position = append || position_ < 0 ? records_.Count() : position_;
     editBuffer_.assign(fieldDefs_->Count(), CellValue::Null());
     editChanged_.assign(editBuffer_.size(), false);
@@ -704,16 +739,16 @@ void TDataSet::AddRecord(bool append) {
     bof_ = false;
     eof_ = append;
     SetState(dsInsert);
-    OnNewRecord_(this);
+    RunWaitedHandler(this, "OnNewRecord", [this] { OnNewRecord_(this); });
     modified_ = false;
     DataEvent(deDataSetChange, 0);
-    AfterInsert_(this);
-    AfterScroll_(this);
+    RunClosingHandler("AfterInsert", [this] { AfterInsert_(this); });
+    RunClosingHandler("AfterScroll", [this] { AfterScroll_(this); });
 }
 
-bool TDataSet::HandleError(const TDataSetErrorEvent& handler, EDatabaseError& error) {
+bool TDataSet::HandleError(const char* event, const TDataSetErrorEvent& handler, EDatabaseError& error) {
     TDataAction action = daFail;
-    handler(this, &error, action);
+    RunWaitedHandler(this, event, [&] { handler(this, &error, action); });
     if (action == daAbort) Abort();
     return action == daRetry;
 }
@@ -721,9 +756,10 @@ bool TDataSet::HandleError(const TDataSetErrorEvent& handler, EDatabaseError& er
 void TDataSet::Post() {
     CheckActive();
     if (!IsEditing(state_)) return;
+    const auto operation = StartOperation("保存记录");
     UpdateRecord();
     DataEvent(deCheckBrowseMode, 0);
-    BeforePost_(this);
+    RunWaitedHandler(this, "BeforePost", [this] { BeforePost_(this); });
     for (int i = 0; i < fields_->Count(); ++i) {
         TField* field = fields_->Fields(i);
         if (field->Required() && field->FieldKind() == fkData && field->IsNull()) {
@@ -744,20 +780,21 @@ void TDataSet::Post() {
             break;
         } catch (EDatabaseError& error) {
             records_.Rows().ReplaceRow(row, before);
-            if (!HandleError(OnPostError_, error)) throw;
+            if (!HandleError("OnPostError", OnPostError_, error)) throw;
         }
     }
     editBuffer_.clear();
     if (row < calcValid_.size()) calcValid_[row] = false;
     SetState(dsBrowse);
     DataEvent(deDataSetChange, 0);
-    AfterPost_(this);
+    RunClosingHandler("AfterPost", [this] { AfterPost_(this); });
 }
 
 void TDataSet::Cancel() {
     if (!IsEditing(state_)) return;
+    const auto operation = StartOperation("取消编辑");
     DataEvent(deCheckBrowseMode, 0);
-    BeforeCancel_(this);
+    RunWaitedHandler(this, "BeforeCancel", [this] { BeforeCancel_(this); });
     if (CurrentRow() < calcValid_.size()) calcValid_[CurrentRow()] = false;
     if (state_ == dsInsert) {
         records_.Remove(position_);
@@ -767,23 +804,24 @@ void TDataSet::Cancel() {
     editBuffer_.clear();
     SetState(dsBrowse);
     DataEvent(deDataSetChange, 0);
-    AfterCancel_(this);
+    RunClosingHandler("AfterCancel", [this] { AfterCancel_(this); });
 }
 
 void TDataSet::Delete() {
+    const auto operation = StartOperation("删除记录");
     CheckActive();
     if (state_ == dsInsert) return Cancel();
     if (records_.Count() == 0) DatabaseError(SDataSetEmpty, this);
     if (!CanModify()) DatabaseError(SDataSetReadOnly, this);
     DataEvent(deCheckBrowseMode, 0);
-    BeforeDelete_(this);
-    BeforeScroll_(this);
+    RunWaitedHandler(this, "BeforeDelete", [this] { BeforeDelete_(this); });
+    RunWaitedHandler(this, "BeforeScroll", [this] { BeforeScroll_(this); });
     for (;;) {
         try {
             InternalDelete(records_, CurrentRow());
             break;
         } catch (EDatabaseError& error) {
-            if (!HandleError(OnDeleteError_, error)) throw;
+            if (!HandleError("OnDeleteError", OnDeleteError_, error)) throw;
         }
     }
     records_.Remove(position_);
@@ -792,8 +830,8 @@ void TDataSet::Delete() {
     SetPosition(position_);
     bof_ = eof_ = records_.Count() == 0;
     DataEvent(deDataSetChange, 0);
-    AfterDelete_(this);
-    AfterScroll_(this);
+    RunClosingHandler("AfterDelete", [this] { AfterDelete_(this); });
+    RunClosingHandler("AfterScroll", [this] { AfterScroll_(this); });
 }
 
 // ---- form descriptions --------------------------------------------------

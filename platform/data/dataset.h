@@ -22,6 +22,7 @@
 #include "platform/rtl/events.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/list.h"
+#include "platform/rtl/valuerestorer.h"
 #include "platform/rtl/variant.h"
 
 class TStream;
@@ -317,6 +318,33 @@ private:
     friend class TField;
     friend class TDataSource;
 
+    // Runs a handler of the dataset, its fields or its data sources that
+    // host code waits for, going on with the dataset when it returns: while
+    // it runs, the rows, the state and the place are that code's, and
+    // opening, closing, moving, editing, filtering or sorting the dataset is
+    // refused (CheckNoHandlerWaiting). A dataset of nil runs it alone.
+    template <class Call>
+    static void RunWaitedHandler(const TDataSet* dataSet, const char* event, Call&& call) {
+        if (!dataSet) return call();
+        const ValueRestorer<const char*> waiting(dataSet->waitingHandler_, event);
+        call();
+    }
+    // EDatabaseError naming the handler and `what` it may not do, while a
+    // handler host code waits for runs.
+    void CheckNoHandlerWaiting(const char* what) const;
+    // An operation that opens, closes, moves, edits, filters or sorts: one
+    // the handlers waited for may not start, and its own After events end
+    // it only when no operation around it goes on after them.
+    [[nodiscard]] ValueRestorer<int> StartOperation(const char* what);
+    // An After event: the end of the operation the program asked for, whose
+    // handler may then do anything; or a step of a larger one, waited for.
+    template <class Call>
+    void RunClosingHandler(const char* event, Call&& call) {
+        if (operations_ > 1) return RunWaitedHandler(this, event, call);
+        const ValueRestorer<int> ended(operations_, 0);
+        call();
+    }
+
     // Field access to the snapshot.
     CellView ReadCell(const TField* field) const;
     void WriteCell(TField* field, CellValue value);
@@ -343,8 +371,11 @@ private:
     std::optional<int> FindRecord(const std::vector<TField*>& fields, const Variant& values,
                                   TLocateOptions options) const;
     bool AcceptRow(RecordList::Row row);
+    // Filters the rows by `filter` (when `filtered`), or shows them all;
+    // raises, changing nothing, where the text or the handler fails.
+    void ApplyFilter(bool filtered, const AnsiString& filter);
     void CalculateFields(RecordList::Row row) const;
-    bool HandleError(const TDataSetErrorEvent& handler, EDatabaseError& error);
+    bool HandleError(const char* event, const TDataSetErrorEvent& handler, EDatabaseError& error);
     RecordList::Row CurrentRow() const { return records_.RowAt(position_); }
     RecordList::Row ActiveRow() const { return records_.RowAt(activePosition_); }
 
@@ -380,6 +411,11 @@ private:
     AnsiString filter_;
     std::function<bool()> filterPredicate_;
     AnsiString sort_;
+
+    // The handler host code waits for (nullptr when none), and how many
+    // operations are under way, nested ones counted.
+    mutable const char* waitingHandler_ = nullptr;
+    int operations_ = 0;
 
     int disableCount_ = 0;
     TDataSetState disabledState_ = dsInactive;

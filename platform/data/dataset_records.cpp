@@ -30,12 +30,14 @@ void TDataSet::SetFields(std::span<const TVarRec> values) {
 }
 
 void TDataSet::AppendRecord(std::span<const TVarRec> values) {
+    const auto operation = StartOperation("添加记录");
     Append();
     SetFields(values);
     Post();
 }
 
 void TDataSet::InsertRecord(std::span<const TVarRec> values) {
+    const auto operation = StartOperation("添加记录");
     Insert();
     SetFields(values);
     Post();

@@ -1,14 +1,16 @@
 // TDataSet::Refresh: the snapshot read again, the fields and the user's
 // place kept; Resync: the controls told to read the records again.
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/data/dataset.h"
 
 void TDataSet::Refresh() {
+    const auto operation = StartOperation("刷新数据集");
     CheckActive();
     CheckBrowseMode();
-    BeforeRefresh_(this);
+    RunWaitedHandler(this, "BeforeRefresh", [this] { BeforeRefresh_(this); });
     std::vector<TColumnDescription> columns;
     RecordList records;
     InternalOpen(columns, records);
@@ -16,7 +18,7 @@ void TDataSet::Refresh() {
         // The storage changed shape: the fields must be made again.
         Close();
         Open();
-        AfterRefresh_(this);
+        RunClosingHandler("AfterRefresh", [this] { AfterRefresh_(this); });
         return;
     }
     std::vector<int> keyColumns;
@@ -25,18 +27,27 @@ void TDataSet::Refresh() {
     records.CarryIdentities(records_, keyColumns);
     const std::optional<RecordList::Identity> current =
         position_ >= 0 ? std::optional(records_.IdentityOf(CurrentRow())) : std::nullopt;
-    records_ = std::move(records);
+    RecordList before = std::exchange(records_, std::move(records));
     calcValues_.clear();
     calcValid_.clear();
-    if (filtered_) records_.SetFilter([this](RecordList::Row row) { return AcceptRow(row); });
-    if (!sort_.empty()) records_.Sort(SortKeys(sort_));
+    try {
+        if (filtered_) records_.SetFilter([this](RecordList::Row row) { return AcceptRow(row); });
+        if (!sort_.empty()) records_.Sort(SortKeys(sort_));
+    } catch (...) {
+        // A filter handler that raises leaves the rows as they were read
+        // before, with no value calculated for the rows read now.
+        records_ = std::move(before);
+        calcValues_.clear();
+        calcValid_.clear();
+        throw;
+    }
     // The current record stays current; where it is gone, the place on
     // the screen does.
     const std::optional<RecordList::Row> row = current ? records_.RowOf(*current) : std::nullopt;
     SetPosition(row && records_.IsLive(*row) ? records_.PositionOf(*row) : position_);
     bof_ = eof_ = records_.Count() == 0;
     DataEvent(deDataSetChange, 0);
-    AfterRefresh_(this);
+    RunClosingHandler("AfterRefresh", [this] { AfterRefresh_(this); });
 }
 
 void TDataSet::Resync(TResyncModes) {

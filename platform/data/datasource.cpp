@@ -54,8 +54,8 @@ void TDataSource::UpdateState() {
     const bool activated = state_ == dsInactive;
     state_ = state;
     for (TDataLink* link : std::vector<TDataLink*>(links_)) link->DataEvent(deUpdateState, 0);
-    onStateChange_(this);
-    if (activated) onDataChange_(this, nullptr);
+    TDataSet::RunWaitedHandler(dataSet_, "OnStateChange", [this] { onStateChange_(this); });
+    if (activated) TDataSet::RunWaitedHandler(dataSet_, "OnDataChange", [this] { onDataChange_(this, nullptr); });
 }
 
 void TDataSource::DataEvent(TDataEvent event, std::intptr_t info) {
@@ -69,12 +69,17 @@ void TDataSource::DataEvent(TDataEvent event, std::intptr_t info) {
     }
     for (TDataLink* link : std::vector<TDataLink*>(links_)) link->DataEvent(event, info);
     switch (event) {
-    case deFieldChange: onDataChange_(this, reinterpret_cast<TField*>(info)); break;
+    case deFieldChange:
+        TDataSet::RunWaitedHandler(dataSet_, "OnDataChange",
+                                   [&] { onDataChange_(this, reinterpret_cast<TField*>(info)); });
+        break;
     case deRecordChange:
     case deDataSetChange:
     case deDataSetScroll:
-    case deLayoutChange: onDataChange_(this, nullptr); break;
-    case deUpdateRecord: onUpdateData_(this); break;
+    case deLayoutChange:
+        TDataSet::RunWaitedHandler(dataSet_, "OnDataChange", [this] { onDataChange_(this, nullptr); });
+        break;
+    case deUpdateRecord: TDataSet::RunWaitedHandler(dataSet_, "OnUpdateData", [this] { onUpdateData_(this); }); break;
     default: break;
     }
 }

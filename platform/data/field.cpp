@@ -291,7 +291,8 @@ AnsiString TField::DisplayText() const {
 AnsiString TField::GetTextFor(bool displayText) const {
     AnsiString text;
     if (onGetText_)
-        onGetText_(const_cast<TField*>(this), text, displayText);
+        TDataSet::RunWaitedHandler(DataSet(), "OnGetText",
+                                   [&] { onGetText_(const_cast<TField*>(this), text, displayText); });
     else
         text = GetText(displayText);
     return text;
@@ -299,7 +300,7 @@ AnsiString TField::GetTextFor(bool displayText) const {
 
 void TField::SetText(const AnsiString& value) {
     if (onSetText_)
-        onSetText_(this, value);
+        TDataSet::RunWaitedHandler(DataSet(), "OnSetText", [&] { onSetText_(this, value); });
     else
         SetAsString(value);
 }

@@ -206,8 +206,14 @@ void RecordList::Sort(const std::vector<SortKey>& keys) {
 }
 
 void RecordList::SetFilter(std::function<bool(Row)> accept) {
-    accept_ = std::move(accept);
-    Rebuild();
+    std::swap(accept_, accept);
+    try {
+        Rebuild();
+    } catch (...) {
+        // The order is assigned last: a test that raised left it whole.
+        accept_ = std::move(accept);
+        throw;
+    }
 }
 
 void RecordList::Rebuild() {

@@ -66,7 +66,8 @@ public:
 
     // Stable sort of the original order by `keys`; an empty list restores
     // the original order. The filter, when set, leaves out the rows it
-    // refuses; both are applied again by every call.
+    // refuses; both are applied again by every call. A filter that raises
+    // leaves the filter and the order as they were.
     void Sort(const std::vector<SortKey>& keys);
     void SetFilter(std::function<bool(Row)> accept);
     // Drawn anew whenever a row comes or goes, the order changes or the

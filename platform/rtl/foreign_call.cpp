@@ -3,6 +3,7 @@
 // length of the call only.
 #include "platform/rtl/foreign_call.h"
 
+#include <dlfcn.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <ucontext.h>
@@ -16,7 +17,9 @@
 
 namespace {
 
-constexpr std::array<int, 4> guardedSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// A breakpoint (int3) and abort() end the call as a fault does: the
+// library gave up, the program has not.
+constexpr std::array<int, 6> guardedSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
 
 // A fault this close below the stack pointer is the call running out of stack.
 constexpr std::uintptr_t stackOverflowReach = 64 * 1024;
@@ -71,13 +74,23 @@ void RestoreHandlers(const FaultGuard& guard) {
     for (std::size_t i = 0; i < guardedSignals.size(); ++i) sigaction(guardedSignals[i], &guard.previous[i], nullptr);
 }
 
+// Whether the C library aborts on its own diagnosis (a damaged heap, a
+// failed assertion), which it leaves where its fatal messages go: memory
+// the library damaged is the program's too, so the program ends as it would.
+// Looked up before any guarded call: a signal handler may not.
+void* const* libraryAbortMessage = nullptr;
+
+bool LibraryDiagnosedAbort() { return libraryAbortMessage && *libraryAbortMessage; }
+
 void OnFault(int signal, siginfo_t* info, void* context) {
     FaultGuard* guard = activeGuard;
-    if (!guard) {
+    if (!guard || (signal == SIGABRT && LibraryDiagnosedAbort())) {
         // Not the guarded call's: the handler before takes the fault when
         // the instruction runs again.
         for (std::size_t i = 0; i < guardedSignals.size(); ++i)
             if (guardedSignals[i] == signal) sigaction(signal, &handlersBefore[i], nullptr);
+        // A breakpoint is not run again: it is handed on as it came.
+        if (signal == SIGTRAP) raise(signal);
         return;
     }
     activeGuard = nullptr;
@@ -108,6 +121,11 @@ AnsiString AddressText(const void* address) {
 
 std::intptr_t CallForeignCode(std::intptr_t (*call)(void* context), void* context) {
     EnsureAlternateSignalStack();
+    static const bool abortMessageFound = [] {
+        libraryAbortMessage = static_cast<void* const*>(dlsym(RTLD_DEFAULT, "__abort_msg"));
+        return libraryAbortMessage != nullptr;
+    }();
+    (void)abortMessageFound;
     FaultGuard guard;
     FaultGuard* const outer = activeGuard;
     struct sigaction handler {};
@@ -129,6 +147,8 @@ std::intptr_t CallForeignCode(std::intptr_t (*call)(void* context), void* contex
     RestoreHandlers(guard);
     if (guard.signal == SIGFPE) throw EDivByZero("Division by zero");
     if (guard.signal == SIGILL) throw EPrivilege("Privileged instruction");
+    if (guard.signal == SIGTRAP) throw EExternalException("External exception 80000003");
+    if (guard.signal == SIGABRT) throw EExternalException("Abnormal program termination");
     if (guard.stackOverflow) throw EStackOverflow("Stack overflow");
     throw EAccessViolation("Access violation at address " + AddressText(guard.instruction) + ". " +
                            (guard.write ? "Write" : "Read") + " of address " + AddressText(guard.address));

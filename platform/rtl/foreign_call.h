@@ -1,11 +1,12 @@
 // Calls into code the program did not build (an entry of a shared object a
 // script declares). On the platform a fault in such code is a structured
 // exception the caller can handle; here a fault inside the call (a bad
-// address, an integer division by zero, a stack overflow) ends the call
-// with EAccessViolation, EDivByZero or EStackOverflow instead of ending
-// the process. Faults of
-// other threads, and of this thread outside the call, go to the handlers
-// that were there before.
+// address, an integer division by zero, a stack overflow, a refused
+// instruction, a breakpoint, abort()) ends the call with EAccessViolation,
+// EDivByZero, EStackOverflow, EPrivilege or EExternalException instead of
+// ending the process; an abort the C library makes on its own diagnosis (a
+// damaged heap) still ends it. Faults of other threads, and of this thread
+// outside the call, go to the handlers that were there before.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 // A shared object that the script tests call through external declarations.
+#include <cstdlib>
+
 extern "C" {
 
 int ScriptExtScale(int value, int factor) { return value * factor; }
@@ -14,6 +16,15 @@ int ScriptExtRead(int address) {
 // Executes an instruction the processor refuses, as a library built for
 // another processor does.
 int ScriptExtIllegal(int) { __builtin_trap(); }
+
+// Stops at a breakpoint, as a library built for debugging does.
+int ScriptExtBreak(int) {
+    __asm__ volatile("int3");
+    return 1;
+}
+
+// Gives up, as a library that finds itself in a state it cannot go on from does.
+int ScriptExtAbort(int) { abort(); }
 
 // Never reached: it keeps the recursion below from being seen as endless.
 volatile int scriptExtStopDepth = -1;

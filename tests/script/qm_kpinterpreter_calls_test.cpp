@@ -154,7 +154,8 @@ TEST_F(SharedObjectCalls, AFaultInALibraryIsAnExceptionOfTheScript) {
 // A library that runs out of stack has none left for the fault's handler on
 // its own: the handler has a stack of its own, and the overflow is an
 // exception the script handles, twice in a row. An instruction the
-// processor refuses ends the call with the privileged-instruction exception.
+// processor refuses ends the call with the privileged-instruction
+// exception, a breakpoint or an abort() with an external exception.
 TEST_F(SharedObjectCalls, ALibraryThatOverflowsItsStackOrRunsAnIllegalInstructionIsAnExceptionOfTheScript) {
     const AnsiString dir = SCRIPT_EXTERNAL_DIR;
     const struct {
@@ -162,7 +163,9 @@ TEST_F(SharedObjectCalls, ALibraryThatOverflowsItsStackOrRunsAnIllegalInstructio
         const char* exception;
         const char* message;
     } faults[] = {{"ScriptExtRecurse", "EStackOverflow", "Stack overflow"},
-                  {"ScriptExtIllegal", "EPrivilege", "Privileged instruction"}};
+                  {"ScriptExtIllegal", "EPrivilege", "Privileged instruction"},
+                  {"ScriptExtBreak", "EExternalException", "External exception 80000003"},
+                  {"ScriptExtAbort", "EExternalException", "Abnormal program termination"}};
     for (const auto& fault : faults) {
         const AnsiString unit =
             "unit U;\r\n"

@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/data/ado.h"
+#include "platform/data/datasource.h"
 #include "platform/data/indexdefs.h"
 #include "platform/rtl/codepage.h"
 #include "script/qm_kpinterpreter_startup.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script_host.h"
 #include "script_test_helpers.h"
+#include "support/other_connection.h"
 #include "support/temp_dir.h"
 #include "app/schema/create_database.h"
 
@@ -305,6 +308,201 @@ TEST_F(DbBinding, ScriptProceduresHandleTheDatasetAndFieldEvents) {
     query_.OnPostError()(&query_, &error, action);
     EXPECT_EQ(int(action), 1);
     EXPECT_EQ(ScriptTestHost::Get().Emitted.back(), "写入失败");
+}
+
+// The query of DbBinding with persistent fields (and a calculated one, so
+// that OnCalcFields fires) and a data source the scripts reach as "Source".
+class DbEvents : public DbBinding {
+protected:
+    DbEvents() {
+        static const bool defined = [] {
+            GlobalInterpreterAdapter()->DefineFunction("Test", "Source", [](Variant& v, TKpInterpreterArgs&) {
+                v = ObjectToVariant(CurrentSource());
+            }, 0, {}, 0);
+            return true;
+        }();
+        (void)defined;
+        query_.Close();
+        query_.SQL()->Clear();
+        query_.SQL()->Add("select 编号, 品牌 from 手机 order by 编号");
+        auto* number = new TIntegerField(&query_);
+        number->SetFieldName("编号");
+        number->SetDataSet(&query_);
+        auto* brand = new TStringField(&query_);
+        brand->SetFieldName("品牌");
+        brand->SetDataSet(&query_);
+        auto* label = new TStringField(&query_);
+        label->SetFieldName("标签");
+        label->SetFieldKind(fkCalculated);
+        label->SetDataSet(&query_);
+        source_.SetDataSet(&query_);
+        CurrentSource() = &source_;
+    }
+    ~DbEvents() override { CurrentSource() = nullptr; }
+
+    static TDataSource*& CurrentSource() {
+        static TDataSource* source = nullptr;
+        return source;
+    }
+
+    // The three phones stored again and the query opened on them, browsing.
+    void StoreThreePhones() {
+        if (IsEditing(query_.State())) query_.Cancel();
+        query_.SetFiltered(false);
+        query_.Close();
+        Exec("delete from 手机");
+        Exec("insert into 手机 (编号, 品牌) values (1, 'Nokia'), (2, 'Apple'), (3, '三星')");
+        query_.Open();
+    }
+
+    // The rows the query shows once the program has cancelled what was left
+    // unposted and opened it if closed, as "编号|品牌", sorted.
+    std::vector<AnsiString> ShownRows() {
+        if (IsEditing(query_.State())) query_.Cancel();
+        query_.SetFiltered(false);
+        if (!query_.Active()) query_.Open();
+        std::vector<AnsiString> rows;
+        for (query_.First(); !query_.Eof(); query_.Next())
+            rows.push_back(query_.FieldByName("编号")->AsString() + "|" + query_.FieldByName("品牌")->AsString());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    std::vector<AnsiString> StoredRows() {
+        std::vector<AnsiString> rows;
+        const auto shown = [](const AnsiString& cell) { return cell == "<null>" ? AnsiString() : cell; };
+        for (const auto& row : OtherConnection(dir_.file("phones.mdb")).Rows("select 编号, 品牌 from 手机"))
+            rows.push_back(shown(row[0]) + "|" + shown(row[1]));
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    TDataSource source_{nullptr};
+};
+
+// Every event of the query, its fields and its data source a script can
+// handle, with a handler that closes, reopens, appends to, edits, moves,
+// filters, posts, cancels, deletes or frees what the host is working on,
+// under every operation of the host that raises it: the host never works on
+// what the handler closed or freed (no crash, nothing for the sanitizer to
+// report), a step it cannot go on from is a script error with its line,
+// and what the query shows afterwards is what is stored, read by a
+// connection of its own, and only ever rows the scripts wrote.
+TEST_F(DbEvents, HandlersThatChangeTheirDatasetNeverLeaveTheHostOnFreedOrWrongData) {
+    struct Event {
+        const char* bind;
+        const char* parameters;
+    };
+    const Event events[] = {
+        {"Phones.BeforeOpen", "Sender: TDataSet"},          {"Phones.AfterOpen", "Sender: TDataSet"},
+        {"Phones.BeforeClose", "Sender: TDataSet"},         {"Phones.AfterClose", "Sender: TDataSet"},
+        {"Phones.BeforeInsert", "Sender: TDataSet"},        {"Phones.AfterInsert", "Sender: TDataSet"},
+        {"Phones.BeforeEdit", "Sender: TDataSet"},          {"Phones.AfterEdit", "Sender: TDataSet"},
+        {"Phones.BeforePost", "Sender: TDataSet"},          {"Phones.AfterPost", "Sender: TDataSet"},
+        {"Phones.BeforeCancel", "Sender: TDataSet"},        {"Phones.AfterCancel", "Sender: TDataSet"},
+        {"Phones.BeforeDelete", "Sender: TDataSet"},        {"Phones.AfterDelete", "Sender: TDataSet"},
+        {"Phones.BeforeScroll", "Sender: TDataSet"},        {"Phones.AfterScroll", "Sender: TDataSet"},
+        {"Phones.BeforeRefresh", "Sender: TDataSet"},       {"Phones.AfterRefresh", "Sender: TDataSet"},
+        {"Phones.OnNewRecord", "Sender: TDataSet"},         {"Phones.OnCalcFields", "Sender: TDataSet"},
+        {"Phones.OnFilterRecord", "Sender: TDataSet; var Accept: Boolean"},
+        {"Phones.FieldByName('品牌').OnChange", "Sender: TField"},
+        {"Phones.FieldByName('品牌').OnValidate", "Sender: TField"},
+        {"Phones.FieldByName('品牌').OnGetText", "Sender: TField; var Text: string; DisplayText: Boolean"},
+        {"Phones.FieldByName('品牌').OnSetText", "Sender: TField; Text: string"},
+        {"Source.OnDataChange", "Sender: TObject; Field: TField"},
+    };
+    const char* const actions[] = {
+        "Phones.Close", "Phones.Close; Phones.Open", "Phones.Append", "Phones.AppendRecord([9, '新'])",
+        "Phones.Edit; Phones['品牌'] := '改'", "Phones.Next", "Phones.Filtered := not Phones.Filtered",
+        "Phones.Post", "Phones.Cancel", "Phones.Delete", "Phones.Refresh", "Sender.Free",
+    };
+    const char* const operations[] = {
+        "Phones.Edit; Phones['品牌'] := '甲'; Phones.Post",
+        "Phones.Append; Phones['编号'] := 7; Phones['品牌'] := '乙'; Phones.Post",
+        "Phones.Edit; Phones['品牌'] := '丙'; Phones.Cancel",
+        "Phones.Last; Phones.Delete",
+        "Phones.Next; Phones.First",
+        "Phones.Filtered := True; Phones.Filtered := False",
+        "Phones.Refresh",
+        "Emit(Phones.FieldByName('品牌').DisplayText + Phones.FieldByName('标签').AsString)",
+        "Phones.Edit; Phones.FieldByName('品牌').Text := '丁'; Phones.Post",
+        "Phones.Close; Phones.Open",
+    };
+    // What the scripts store: an edit cancelled ('丙') never.
+    const std::vector<AnsiString> numbers = {"1", "2", "3", "7", "9", ""};
+    const std::vector<AnsiString> brands = {"Nokia", "Apple", "三星", "乙", "新", "改", "甲", "丁", ""};
+    const auto written = [](const std::vector<AnsiString>& values, const AnsiString& value) {
+        return std::find(values.begin(), values.end(), value) != values.end();
+    };
+    int errors = 0;
+    for (const Event& event : events) {
+        for (const char* action : actions) {
+            for (const char* operation : operations) {
+                StoreThreePhones();
+                const AnsiString script = AnsiString("unit Report;\r\nprocedure Handler(") + event.parameters +
+                                          ");\r\nbegin\r\n" + action + ";\r\nend;\r\nprocedure Main;\r\nbegin\r\n" +
+                                          event.bind + " := Handler;\r\n" + operation + ";\r\nend;\r\nend.";
+                SCOPED_TRACE(script);
+                {
+                    TKpInterpreterUnit unit(nullptr);
+                    unit.SetSource(script);
+                    try {
+                        unit.Run();
+                    } catch (const Exception& e) {
+                        ++errors;
+                        const AnsiString message = unit.LastError().Message();
+                        EXPECT_TRUE(message.starts_with("Error in unit 'Report' on line 4 : ") ||
+                                    message.starts_with("Error in unit 'Report' on line 9 : ") ||
+                                    message.starts_with("Error in unit 'Report' on line 10 : "))
+                            << message;
+                        EXPECT_EQ(message.find("bad_function_call"), AnsiString::npos) << message;
+                    }
+                }
+                const std::vector<AnsiString> shown = ShownRows();
+                EXPECT_EQ(shown, StoredRows());
+                EXPECT_LE(shown.size(), 5u);
+                for (const AnsiString& row : shown) {
+                    const std::size_t bar = row.find('|');
+                    EXPECT_TRUE(written(numbers, row.substr(0, bar)) && written(brands, row.substr(bar + 1))) << row;
+                }
+            }
+        }
+    }
+    EXPECT_GT(errors, 0);
+}
+
+// A handler the host waits for is told what it may not do there, in the
+// program's words, on the line where it tries.
+TEST_F(DbEvents, AHandlerTheHostWaitsForIsToldWhatItMayNotDo) {
+    const struct {
+        const char* bind;
+        const char* parameters;
+        const char* action;
+        const char* operation;
+        AnsiString message;
+    } cases[] = {
+        {"Phones.OnFilterRecord", "DataSet: TDataSet; var Accept: Boolean", "DataSet.Filtered := False",
+         "Phones.Filtered := True", "Phones: 不能在 OnFilterRecord 事件中更改筛选"},
+        {"Phones.OnFilterRecord", "DataSet: TDataSet; var Accept: Boolean", "DataSet.Close",
+         "Phones.Filtered := True", "Phones: 不能在 OnFilterRecord 事件中关闭数据集"},
+        {"Phones.BeforeEdit", "DataSet: TDataSet", "DataSet.Close", "Phones.Edit", "Phones: 不能在 BeforeEdit 事件中关闭数据集"},
+        {"Phones.BeforePost", "DataSet: TDataSet", "DataSet.Cancel; DataSet.Close", "Phones.Edit; Phones.Post",
+         "Phones: 不能在 BeforePost 事件中取消编辑"},
+        {"Phones.BeforeDelete", "DataSet: TDataSet", "DataSet.Refresh", "Phones.Delete",
+         "Phones: 不能在 BeforeDelete 事件中刷新数据集"},
+    };
+    query_.SetName("Phones");
+    for (const auto& c : cases) {
+        StoreThreePhones();
+        TKpInterpreterUnit unit(nullptr);
+        unit.SetSource(AnsiString("unit Report;\r\nprocedure Handler(") + c.parameters + ");\r\nbegin\r\n" + c.action +
+                       ";\r\nend;\r\nprocedure Main;\r\nbegin\r\n" + c.bind + " := Handler;\r\n" + c.operation +
+                       ";\r\nend;\r\nend.");
+        EXPECT_THROW(unit.Run(), Exception) << c.action;
+        EXPECT_EQ(unit.LastError().Message(), "Error in unit 'Report' on line 4 : " + c.message) << c.action;
+    }
+    EXPECT_EQ(ShownRows(), (std::vector<AnsiString>{"1|Nokia", "2|Apple", "3|三星"}));
+    EXPECT_EQ(StoredRows(), ShownRows());
 }
 
 }  // namespace
