@@ -258,7 +258,7 @@ CellView TDataSet::ReadCell(const TField* field) const {
 
     const int column = field->Column();
     if (column >= 0) {
-        if (!readStored_ && !editBuffer_.empty() && *row == editRow_) {
+        if (!readStored_ && !editBuffer_.empty() && position_ >= 0 && *row == CurrentRow()) {
             const CellValue& cell = editBuffer_[column];
             return {cell.type, cell.integer, cell.real, cell.bytes};
         }
@@ -584,8 +584,6 @@ void TDataSet::SetFiltered(bool value) {
         filtered_ = value;
         return;
     }
-    // What was typed is posted first; an edit that stands again by the time
-    // the rows are filtered stays with its own record, and First posts it.
     CheckBrowseMode();
     // Read first: a text that does not read changes nothing.
     std::function<bool()> predicate = value ? FilterTextPredicate(filter_) : nullptr;
@@ -681,8 +679,7 @@ void TDataSet::Edit() {
     if (records_.Count() == 0) return Append();
     CheckBrowseMode();
     BeforeEdit_(this);
-    editRow_ = CurrentRow();
-    editBuffer_ = records_.Rows().Row(editRow_);
+    editBuffer_ = records_.Rows().Row(CurrentRow());
     editChanged_.assign(editBuffer_.size(), false);
     SetState(dsEdit);
     DataEvent(deRecordChange, 0);
@@ -702,7 +699,7 @@ void TDataSet::AddRecord(bool append) {
     const int position = append || position_ < 0 ? records_.Count() : position_;
     editBuffer_.assign(fieldDefs_->Count(), CellValue::Null());
     editChanged_.assign(editBuffer_.size(), false);
-    editRow_ = records_.Insert(position, editBuffer_);
+    records_.Insert(position, editBuffer_);
     position_ = activePosition_ = position;
     bof_ = false;
     eof_ = append;
@@ -735,7 +732,7 @@ void TDataSet::Post() {
         }
     }
     const bool inserting = state_ == dsInsert;
-    const RecordList::Row row = editRow_;
+    const RecordList::Row row = CurrentRow();
     std::vector<int> changed;
     for (std::size_t c = 0; c < editChanged_.size(); ++c)
         if (editChanged_[c]) changed.push_back(static_cast<int>(c));
@@ -761,11 +758,10 @@ void TDataSet::Cancel() {
     if (!IsEditing(state_)) return;
     DataEvent(deCheckBrowseMode, 0);
     BeforeCancel_(this);
-    if (editRow_ < calcValid_.size()) calcValid_[editRow_] = false;
-    const int inserted = state_ == dsInsert ? records_.PositionOf(editRow_) : -1;
-    if (inserted >= 0) {
-        records_.Remove(inserted);
-        SetPosition(inserted < position_ ? position_ - 1 : position_);
+    if (CurrentRow() < calcValid_.size()) calcValid_[CurrentRow()] = false;
+    if (state_ == dsInsert) {
+        records_.Remove(position_);
+        SetPosition(position_);
         bof_ = eof_ = records_.Count() == 0;
     }
     editBuffer_.clear();

@@ -363,10 +363,7 @@ private:
     bool bof_ = true;
     bool eof_ = true;
 
-    // Editing: the row being edited or inserted and its cells. The edit
-    // stays with its row wherever a change of the order or the filter
-    // leaves the cursor meanwhile.
-    RecordList::Row editRow_ = 0;
+    // Editing: the current row's cells while editing or inserting.
     std::vector<CellValue> editBuffer_;
     std::vector<bool> editChanged_;
     bool modified_ = false;
