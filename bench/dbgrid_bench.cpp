@@ -453,6 +453,7 @@ void FilterRowThroughSQL(benchmark::State& state) {
 // Counted; each benchmark is named after its case (doubling.h).
 const char kFilterRowInMemory[] = "filter row in memory, 100,000 to 800,000 rows";
 const char kFilterRowThroughSQL[] = "filter row through SQL, 100,000 to 800,000 rows";
+const char kFilterRowClearedThroughSQL[] = "filter row cleared through SQL, 100,000 to 800,000 rows";
 
 void FilterRowDoubling(benchmark::State& state) {
     ListWindow& window = Window();
@@ -491,16 +492,21 @@ void FilterRowDoubling(benchmark::State& state) {
 }  // namespace
 
 // The filter row through the statement's "/*FILTER*/" line over 100,000 to
-// 800,000 rows: the line rewritten, the query reopened, the grid repainted
-// and its footer recounted.
-void FilterRowThroughSQLDoubling(benchmark::State& state) {
+// 800,000 rows, the filters applied (from none) or cleared (from both): the
+// line rewritten, the query reopened, the grid repainted and its footer
+// recounted.
+void FilterRowThroughSQLCase(benchmark::State& state, const char* what, bool clearing) {
     ListWindow& window = Window();
     TDBGridVyn* grid = window.grid;
     grid->STFilter()->SetLocal(false);
     grid->STFilter()->SetVisible(true);
     std::unique_ptr<TADOQuery> query;
+    const auto filter = [&](const AnsiString& price, const AnsiString& customer) {
+        FilterBy(grid, kPriceColumn, price);
+        FilterBy(grid, kCustomerColumn, customer);
+    };
     DoublingCase rows;
-    rows.what = kFilterRowThroughSQL;
+    rows.what = what;
     rows.sizes = {100000, 200000, 400000, 800000};
     rows.counted = true;
     rows.prepare = [&](long n) {
@@ -516,16 +522,20 @@ void FilterRowThroughSQLDoubling(benchmark::State& state) {
         window.source->SetDataSet(query.get());
         query->Open();
         ProcessMessages();
+        if (clearing) filter(">1000 & <60000", "~ab%");
     };
-    rows.run = [&](long) {
-        FilterBy(grid, kPriceColumn, ">1000 & <60000");
-        FilterBy(grid, kCustomerColumn, "~ab%");
-    };
+    rows.run = [&](long) { clearing ? filter("", "") : filter(">1000 & <60000", "~ab%"); };
     MeasureDoubling(state, rows);
     grid->StopFilterEdit();
     window.source->SetDataSet(nullptr);
     query.reset();
     window.connection = Connect(kRows);
+}
+
+void FilterRowThroughSQLDoubling(benchmark::State& state) { FilterRowThroughSQLCase(state, kFilterRowThroughSQL, false); }
+
+void FilterRowClearedThroughSQLDoubling(benchmark::State& state) {
+    FilterRowThroughSQLCase(state, kFilterRowClearedThroughSQL, true);
 }
 
 BENCHMARK(OpenAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
@@ -551,5 +561,6 @@ int main(int argc, char** argv) {
     RegisterCountedCase(kWalkTheMarks, WalkTheMarkedRecords);
     RegisterCountedCase(kFilterRowInMemory, FilterRowDoubling);
     RegisterCountedCase(kFilterRowThroughSQL, FilterRowThroughSQLDoubling);
+    RegisterCountedCase(kFilterRowClearedThroughSQL, FilterRowClearedThroughSQLDoubling);
     return RunGuiBenchmarks(argc, argv);
 }

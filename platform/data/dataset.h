@@ -48,6 +48,7 @@ struct TColumnDescription {
     bool required = false;
     AnsiString origin;  // "table.column" where the column comes from a table
     bool key = false;   // part of that table's primary key
+    bool identifying = false;  // tells that table's records apart (see ResultColumn)
 };
 
 class TDataSet : public TComponent {
@@ -112,8 +113,9 @@ public:
     // current one unless a data link switched its active record or
     // CountRecords reads another); compared in the current (possibly
     // sorted) order. A bookmark names its record through every Refresh
-    // (found again by its rowid and key) or, once the record is gone or the
-    // dataset closed, no record at all: never another record.
+    // (found again by its rowid and the values that tell it from another
+    // record, read or not) or, once the record is gone, cannot be told from
+    // another or the dataset closed, no record at all: never another record.
     TBookmarkStr Bookmark() const;
     void SetBookmark(const TBookmarkStr& bookmark) { GotoBookmark(bookmark); }
     TBookmarkStr GetBookmark() const { return Bookmark(); }

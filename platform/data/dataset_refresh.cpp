@@ -21,12 +21,19 @@ void TDataSet::Refresh() {
         RunClosingHandler("AfterRefresh", [this] { AfterRefresh_(this); });
         return;
     }
-    std::vector<int> keyColumns;
-    for (std::size_t i = 0; i < columns.size(); ++i)
+    std::vector<int> keyColumns, identifying;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
         if (columns[i].key) keyColumns.push_back(static_cast<int>(i));
-    records.CarryIdentities(records_, keyColumns);
+        if (columns[i].identifying) identifying.push_back(static_cast<int>(i));
+    }
+    records.CarryIdentities(records_, identifying);
     const std::optional<RecordList::Identity> current =
         position_ >= 0 ? std::optional(records_.IdentityOf(CurrentRow())) : std::nullopt;
+    // The cursor is no claim that a record is the one marked: where the
+    // record cannot be shown to be the same, it stays on the row read under
+    // its rowid and key (a record another program changed, mostly).
+    const std::optional<RecordList::Row> like =
+        position_ >= 0 ? records.RowLike(records_, CurrentRow(), keyColumns) : std::nullopt;
     RecordList before = std::exchange(records_, std::move(records));
     calcValues_.clear();
     calcValid_.clear();
@@ -43,7 +50,8 @@ void TDataSet::Refresh() {
     }
     // The current record stays current; where it is gone, the place on
     // the screen does.
-    const std::optional<RecordList::Row> row = current ? records_.RowOf(*current) : std::nullopt;
+    std::optional<RecordList::Row> row = current ? records_.RowOf(*current) : std::nullopt;
+    if (!row || !records_.IsLive(*row)) row = like;
     SetPosition(row && records_.IsLive(*row) ? records_.PositionOf(*row) : position_);
     bof_ = eof_ = records_.Count() == 0;
     DataEvent(deDataSetChange, 0);

@@ -116,9 +116,10 @@ bool SameCell(const CellView& a, const CellView& b) {
 
 }  // namespace
 
-RecordList::RecordList(RowStore rows, std::vector<std::int64_t> rowids)
-    : rows_(std::move(rows)), rowids_(std::move(rowids)) {
+RecordList::RecordList(RowStore rows, std::vector<std::int64_t> rowids, std::vector<std::int64_t> digests)
+    : rows_(std::move(rows)), rowids_(std::move(rowids)), digests_(std::move(digests)) {
     rowids_.resize(rows_.RowCount(), 0);
+    digests_.resize(rows_.RowCount(), 0);
     identities_.resize(rows_.RowCount());
     std::iota(identities_.begin(), identities_.end(), NewIdentities(identities_.size()));
     original_.resize(rows_.RowCount());
@@ -136,6 +137,7 @@ RecordList::Row RecordList::Insert(int position, const std::vector<CellValue>& c
     layout_ = NewLayout();
     const Row row = static_cast<Row>(rows_.AppendRow(cells));
     rowids_.push_back(rowid);
+    digests_.push_back(0);
     identities_.push_back(NewIdentities(1));
     removed_.push_back(false);
     rowsByIdentityValid_ = false;
@@ -168,23 +170,33 @@ void RecordList::CarryIdentities(const RecordList& before, std::span<const int> 
         if (!before.removed_[row] && before.rowids_[row] != 0) earlier.emplace(before.rowids_[row], row);
     if (earlier.empty()) return;
     layout_ = NewLayout();
-    // Without a key the storage gives a deleted row's rowid to the next
-    // insert, and nothing tells that new record from the old one changed:
-    // only a row read exactly as before is taken for the same record.
-    std::vector<int> compared(keyColumns.begin(), keyColumns.end());
-    if (compared.empty()) {
-        compared.resize(static_cast<std::size_t>(rows_.ColumnCount()));
-        std::iota(compared.begin(), compared.end(), 0);
-    }
     for (Row row = 0; row < identities_.size(); ++row) {
         const auto found = earlier.find(rowids_[row]);
-        if (rowids_[row] == 0 || found == earlier.end()) continue;
-        const bool sameKey = std::all_of(compared.begin(), compared.end(), [&](int column) {
+        if (rowids_[row] == 0 || found == earlier.end() || digests_[row] != before.digests_[found->second]) continue;
+        const bool sameKey = std::all_of(keyColumns.begin(), keyColumns.end(), [&](int column) {
             return SameCell(rows_.Cell(row, column), before.rows_.Cell(found->second, column));
         });
         if (sameKey) identities_[row] = before.identities_[found->second];
     }
     rowsByIdentityValid_ = false;
+}
+
+std::optional<RecordList::Row> RecordList::RowLike(const RecordList& before, Row row,
+                                                   std::span<const int> keyColumns) const {
+    if (before.rowids_[row] == 0) return std::nullopt;
+    std::vector<int> compared(keyColumns.begin(), keyColumns.end());
+    if (compared.empty()) {
+        compared.resize(static_cast<std::size_t>(rows_.ColumnCount()));
+        std::iota(compared.begin(), compared.end(), 0);
+    }
+    for (Row candidate = 0; candidate < rowids_.size(); ++candidate) {
+        if (rowids_[candidate] != before.rowids_[row] || !IsLive(candidate)) continue;
+        const bool same = std::all_of(compared.begin(), compared.end(), [&](int column) {
+            return SameCell(rows_.Cell(candidate, column), before.rows_.Cell(row, column));
+        });
+        return same ? std::optional<Row>(candidate) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void RecordList::Remove(int position) {

@@ -34,8 +34,9 @@ public:
     };
 
     RecordList() = default;
-    // `rowids` parallel to the rows, or empty when the rows have none (all 0).
-    explicit RecordList(RowStore rows, std::vector<std::int64_t> rowids = {});
+    // `rowids` and `digests` parallel to the rows, or empty when the rows
+    // have none (all 0).
+    explicit RecordList(RowStore rows, std::vector<std::int64_t> rowids = {}, std::vector<std::int64_t> digests = {});
 
     RowStore& Rows() { return rows_; }
     const RowStore& Rows() const { return rows_; }
@@ -48,16 +49,24 @@ public:
 
     std::int64_t Rowid(Row row) const { return rowids_[row]; }
     void SetRowid(Row row, std::int64_t rowid) { rowids_[row] = rowid; }
+    // What the storage tells of the row beyond its cells, to tell it from
+    // another record given its rowid again.
+    std::int64_t Digest(Row row) const { return digests_[row]; }
+    void SetDigest(Row row, std::int64_t digest) { digests_[row] = digest; }
 
     Identity IdentityOf(Row row) const { return identities_[row]; }
     // The row with the identity, deleted or not, or nothing.
     std::optional<Row> RowOf(Identity identity) const;
     // The rows that are records of `before` keep their identities: a row is
-    // the same record when the storage gives it the same rowid and its
-    // `keyColumns` hold the same values (a rowid given again to another
-    // record names another key); without key columns, when every column
-    // holds the same values. Every other row keeps its new identity.
+    // the same record when the storage gives it the same rowid and digest
+    // and its `keyColumns` (those that tell the records apart) hold the same
+    // values, for a rowid given again to another record comes with another
+    // key or other values. Every other row keeps its new identity.
     void CarryIdentities(const RecordList& before, std::span<const int> keyColumns);
+    // The live row with the rowid of `before`'s `row` whose `keyColumns`
+    // (every column, without any) hold the same values, or nothing: where
+    // nothing shows a row to be that record, the one most like it.
+    std::optional<Row> RowLike(const RecordList& before, Row row, std::span<const int> keyColumns) const;
 
     // Adds a row at `position` of the current order (and at the matching
     // place of the original order); answers the new row.
@@ -82,6 +91,7 @@ private:
 
     RowStore rows_;
     std::vector<std::int64_t> rowids_;
+    std::vector<std::int64_t> digests_;
     std::vector<Identity> identities_;
     // Rows by identity, made when an identity is not at its row's index
     // from the first identity (after CarryIdentities).

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "platform/data/access_sql.h"
 #include "platform/data/database_backup.h"
 #include "platform/data/database_integrity.h"
@@ -32,15 +34,65 @@ std::string QuoteIdentifier(const AnsiString& name) {
 }
 
 // The condition that finds a row only as it was read, with one parameter
-// for the rowid and one per column read. "is" lets a null match a null;
+// for the rowid, one per column read and one for the digest of the
+// identifying columns not read. "is" lets a null match a null;
 // texts compare byte for byte, whatever the column's collation says (a
 // case-blind column would pass another program's change of case). The
 // values are the cells as SQLite handed them, so a real or a blob compares
 // with its own exact value.
+// The digest of a row's values; every connection is given the function.
+const char kDigestFunction[] = "serviora_row_digest";
+
+// FNV-1a over each value's type, length and bytes as SQLite holds them: a
+// digest that changes with any value, byte for byte.
+void RowDigest(sqlite3_context* context, int count, sqlite3_value** values) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            hash ^= static_cast<const unsigned char*>(data)[i];
+            hash *= 1099511628211ull;
+        }
+    };
+    for (int i = 0; i < count; ++i) {
+        const int type = sqlite3_value_type(values[i]);
+        mix(&type, sizeof type);
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 value = sqlite3_value_int64(values[i]);
+            mix(&value, sizeof value);
+        } else if (type == SQLITE_FLOAT) {
+            const double value = sqlite3_value_double(values[i]);
+            mix(&value, sizeof value);
+        } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+            const void* data = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(values[i]))
+                                                   : sqlite3_value_blob(values[i]);
+            const std::int64_t size = sqlite3_value_bytes(values[i]);
+            mix(&size, sizeof size);
+            if (data) mix(data, static_cast<std::size_t>(size));
+        }
+    }
+    sqlite3_result_int64(context, static_cast<sqlite3_int64>(hash));
+}
+
+// The digest of the columns (UTF-8 SQL).
+std::string DigestOf(const std::vector<AnsiString>& columns) {
+    std::string sql = std::string(kDigestFunction) + "(";
+    for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + QuoteIdentifier(columns[i]);
+    return sql + ")";
+}
+
 std::string KeyCondition(const std::string& rowidName, const RowKey& key) {
     std::string sql = " where " + rowidName + " = ?";
     for (const AnsiString& column : key.columns) sql += " and " + QuoteIdentifier(column) + " is ? collate binary";
+    if (!key.digestColumns.empty()) sql += " and " + DigestOf(key.digestColumns) + " = ?";
     return sql;
+}
+
+bool SameName(const AnsiString& a, const AnsiString& b) {
+    return sqlite3_stricmp(AnsiToUtf8(a).c_str(), AnsiToUtf8(b).c_str()) == 0;
+}
+
+bool NamedIn(const std::vector<AnsiString>& names, const AnsiString& name) {
+    return std::any_of(names.begin(), names.end(), [&](const AnsiString& each) { return SameName(each, name); });
 }
 
 const char kNotLocatedForUpdating[] =
@@ -85,6 +137,8 @@ public:
     void BindKey(int first, const RowKey& key) {
         Bind(first, CellValue::Integer(key.rowid));
         for (std::size_t i = 0; i < key.values.size(); ++i) Bind(first + 1 + static_cast<int>(i), key.values[i]);
+        if (!key.digestColumns.empty())
+            Bind(first + 1 + static_cast<int>(key.values.size()), CellValue::Integer(key.digest));
     }
 
     void Bind(int index, const CellValue& v) {
@@ -180,6 +234,9 @@ void SqliteDatabase::Open(const AnsiString& fileName) {
         if (sqlite3_create_collation_v2(db_, kTextOrderCollation, SQLITE_UTF8, nullptr, CollateInTextOrder, nullptr) !=
             SQLITE_OK)
             Fail();
+        if (sqlite3_create_function_v2(db_, kDigestFunction, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, RowDigest,
+                                       nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fail();
         // Reading the schema is what finds out that a file is no database;
         // an empty file would pass as an empty database, yet it is none.
         Query("select count(*) from sqlite_master");
@@ -219,57 +276,99 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
     const AnsiString translated = TranslateAccessSql(sql);
     const std::optional<PlainSelect> plain = AnalysePlainSelect(translated);
 
-    // A plain select is read with the rowid behind the written columns, so
+    // A plain select is read with the rowid (and the digest of the
+    // identifying columns it does not read) behind the written columns, so
     // that "order by <n>" still names the n-th of them; if the table has no
     // rowid (or anything else goes wrong) the statement is read as written.
     std::unique_ptr<Statement> stmt;
-    bool withRowid = false;
+    int hidden = 0;
+    std::vector<AnsiString> identifying, digestColumns;
     const std::optional<std::string> rowidName = plain ? RowidName(plain->table) : std::nullopt;
     if (rowidName) {
-        AnsiString rewritten = translated;
-        rewritten.insert(plain->beforeFrom, ", " + *rowidName + " ");
+        const auto prepareWith = [&](const std::string& columns) {
+            stmt = std::make_unique<Statement>(*this, AnsiToUtf8(translated.substr(0, plain->beforeFrom)) + ", " +
+                                                          columns + " " +
+                                                          AnsiToUtf8(translated.substr(plain->beforeFrom)));
+        };
         try {
-            stmt = std::make_unique<Statement>(*this, AnsiToUtf8(rewritten));
-            withRowid = true;
+            prepareWith(*rowidName);
+            identifying = IdentifyingColumns(plain->table);
+            std::vector<AnsiString> read;
+            for (int c = 0; c + 1 < sqlite3_column_count(stmt->get()); ++c)
+                if (SameName(AnsiFromUtf8(sqlite3_column_table_name(stmt->get(), c)), plain->table))
+                    read.push_back(AnsiFromUtf8(sqlite3_column_origin_name(stmt->get(), c)));
+            for (const AnsiString& column : identifying)
+                if (!NamedIn(read, column)) digestColumns.push_back(column);
+            if (!digestColumns.empty()) prepareWith(*rowidName + ", " + DigestOf(digestColumns));
+            hidden = digestColumns.empty() ? 1 : 2;
         } catch (const EDatabaseError&) {
             stmt.reset();  // the plain statement below reports its own error, if any
+            digestColumns.clear();
         }
     }
     if (!stmt) stmt = std::make_unique<Statement>(*this, AnsiToUtf8(translated));
     if (stmt->empty()) Fail("Statement is empty");
 
     sqlite3_stmt* s = stmt->get();
-    const int count = sqlite3_column_count(s) - (withRowid ? 1 : 0);
+    const int count = sqlite3_column_count(s) - hidden;
     // Nothing runs when the statement gives no rows to read.
     if (count <= 0) Fail(SNoSqlStatement);
-    QueryResult result{{}, RowStore(count), {}, {}};
-    bool editable = withRowid;
+    QueryResult result{{}, RowStore(count), {}, {}, {}, {}};
+    bool editable = hidden > 0;
     for (int c = 0; c < count; ++c) {
         ResultColumn col;
         col.name = AnsiFromUtf8(sqlite3_column_name(s, c));
         col.declaredType = AnsiFromUtf8(sqlite3_column_decltype(s, c));
         col.table = AnsiFromUtf8(sqlite3_column_table_name(s, c));
         col.origin = AnsiFromUtf8(sqlite3_column_origin_name(s, c));
+        // Only columns of the table itself can be written back.
+        const bool own = hidden > 0 && !col.origin.empty() && SameName(col.table, plain->table);
+        col.identifying = own && NamedIn(identifying, col.origin);
         int primaryKey = 0;
         if (!col.origin.empty() &&
             sqlite3_table_column_metadata(db_, sqlite3_column_database_name(s, c), sqlite3_column_table_name(s, c),
                                           sqlite3_column_origin_name(s, c), nullptr, nullptr, nullptr, &primaryKey,
                                           nullptr) == SQLITE_OK)
             col.primaryKey = primaryKey != 0;
-        // Only columns of the table itself can be written back.
-        if (editable && (col.origin.empty() || sqlite3_stricmp(AnsiToUtf8(col.table).c_str(), AnsiToUtf8(plain->table).c_str())))
-            editable = false;
+        editable = editable && own;
         result.columns.push_back(std::move(col));
     }
     while (stmt->Step()) {
-        if (withRowid) result.rowids.push_back(sqlite3_column_int64(s, count));
+        if (hidden > 0) result.rowids.push_back(sqlite3_column_int64(s, count));
+        if (hidden > 1) result.digests.push_back(sqlite3_column_int64(s, count + 1));
         stmt->ReadInto(result.rows, count);
     }
-    if (editable)
+    if (editable) {
         result.table = result.columns.empty() ? plain->table : result.columns.front().table;
-    else
+        result.digestColumns = std::move(digestColumns);
+    } else {
         result.rowids.clear();
+        result.digests.clear();
+    }
     return result;
+}
+
+std::vector<AnsiString> SqliteDatabase::IdentifyingColumns(const AnsiString& table) const {
+    Statement stmt(*this, "select name, upper(type), pk from pragma_table_info(?) order by cid");
+    stmt.Bind(1, CellValue::Text(AnsiToUtf8(table)));
+    std::vector<AnsiString> all;
+    std::vector<std::pair<int, AnsiString>> key;
+    AnsiString keyType;
+    while (stmt.Step()) {
+        const AnsiString name = AnsiFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
+        all.push_back(name);
+        if (const int place = sqlite3_column_int(stmt.get(), 2); place > 0) {
+            key.emplace_back(place, name);
+            keyType = AnsiFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)));
+        }
+    }
+    // An INTEGER PRIMARY KEY is the rowid, which SQLite gives again: only
+    // the whole row tells its records apart, as in a table without a key.
+    if (key.empty() || (key.size() == 1 && keyType == "INTEGER")) return all;
+    std::sort(key.begin(), key.end());
+    std::vector<AnsiString> names;
+    for (const auto& [place, name] : key) names.push_back(name);
+    return names;
 }
 
 // A table of another program's making may give its own columns the rowid's
@@ -355,6 +454,16 @@ std::vector<CellValue> SqliteDatabase::ReadRow(const AnsiString& table, std::int
     if (!stmt.Step()) Fail("Row cannot be located");
     stmt.ReadInto(row, static_cast<int>(columns.size()));
     return row.Row(0);
+}
+
+std::int64_t SqliteDatabase::ReadDigest(const AnsiString& table, std::int64_t rowid,
+                                        const std::vector<AnsiString>& columns) {
+    RequireOpen();
+    Statement stmt(*this, "select " + DigestOf(columns) + " from " + QuoteIdentifier(table) + " where " +
+                              WritableRowidName(table) + " = ?");
+    stmt.Bind(1, CellValue::Integer(rowid));
+    if (!stmt.Step()) Fail("Row cannot be located");
+    return sqlite3_column_int64(stmt.get(), 0);
 }
 
 // Immediate: the write lock is taken at the start, waiting the busy time for

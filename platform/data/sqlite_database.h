@@ -26,6 +26,9 @@ struct ResultColumn {
     AnsiString table;         // table it comes from; "" for an expression
     AnsiString origin;        // its name in that table
     bool primaryKey = false;  // part of that table's primary key
+    // Tells that table's records apart: a column of its primary key or,
+    // where the key is the rowid or there is none, any of its columns.
+    bool identifying = false;
 };
 
 // Rows read by a select, with what is needed to write them back.
@@ -36,6 +39,11 @@ struct QueryResult {
     // row's rowid (parallel to `rows`). Empty table = read-only result.
     AnsiString table;
     std::vector<std::int64_t> rowids;
+    // The table's identifying columns the statement does not read, and per
+    // row a digest of their values (parallel to `rows`; none when it reads
+    // them all): what tells a record from another given its rowid again.
+    std::vector<AnsiString> digestColumns;
+    std::vector<std::int64_t> digests;
 };
 
 // The stored row a write is meant for: its rowid, and every column as it
@@ -46,6 +54,9 @@ struct RowKey {
     std::int64_t rowid = 0;
     std::vector<AnsiString> columns;
     std::vector<CellValue> values;
+    // The identifying columns not read, and their digest as read.
+    std::vector<AnsiString> digestColumns;
+    std::int64_t digest = 0;
 };
 
 // How long a statement waits for another connection's lock (5 s) in the
@@ -103,6 +114,8 @@ public:
     // conversions the database applied become visible).
     std::vector<CellValue> ReadRow(const AnsiString& table, std::int64_t rowid,
                                    const std::vector<AnsiString>& columns);
+    // The digest of a row's `columns` as Query gives it.
+    std::int64_t ReadDigest(const AnsiString& table, std::int64_t rowid, const std::vector<AnsiString>& columns);
 
     void BeginTransaction();
     void Commit();
@@ -116,6 +129,8 @@ private:
     std::optional<std::string> RowidName(const AnsiString& table) const;
     // The same for a write, which is refused when the table takes all three.
     std::string WritableRowidName(const AnsiString& table) const;
+    // The table's identifying columns (see ResultColumn), in its order.
+    std::vector<AnsiString> IdentifyingColumns(const AnsiString& table) const;
     [[noreturn]] void Fail() const;
     [[noreturn]] static void Fail(const AnsiString& message);
     void RequireOpen() const;

@@ -97,10 +97,12 @@ void TStatementDataSet::InternalOpen(std::vector<TColumnDescription>& columns, R
         if (description.dataType == ftString && description.size == 0) description.size = 50;
         if (!column.table.empty()) description.origin = column.table + "." + column.origin;
         description.key = column.primaryKey;
+        description.identifying = column.identifying;
         columns.push_back(description);
         origins_.push_back(column.origin);
     }
-    records = RecordList(std::move(result.rows), std::move(result.rowids));
+    digestColumns_ = std::move(result.digestColumns);
+    records = RecordList(std::move(result.rows), std::move(result.rowids), std::move(result.digests));
 }
 
 std::function<bool()> TStatementDataSet::FilterTextPredicate(const AnsiString& text) {
@@ -110,13 +112,15 @@ std::function<bool()> TStatementDataSet::FilterTextPredicate(const AnsiString& t
 void TStatementDataSet::InternalClose() {
     table_.clear();
     origins_.clear();
+    digestColumns_.clear();
 }
 
-// Every column read, not only the key: a key (an INTEGER PRIMARY KEY is the
-// rowid itself) may since have been given to another row.
+// Every column read, not only the key, and the identifying columns not
+// read: a key (an INTEGER PRIMARY KEY is the rowid itself) may since have
+// been given to another row.
 RowKey TStatementDataSet::KeyOf(const RecordList& records, RecordList::Row row,
                                 const std::vector<CellValue>& stored) const {
-    return RowKey{records.Rowid(row), origins_, stored};
+    return RowKey{records.Rowid(row), origins_, stored, digestColumns_, records.Digest(row)};
 }
 
 void TStatementDataSet::InternalPost(RecordList& records, RecordList::Row row, bool inserting,
@@ -137,6 +141,7 @@ void TStatementDataSet::InternalPost(RecordList& records, RecordList::Row row, b
     // table's defaults fill what an insert did not assign, and a column's
     // type may have converted what was written.
     records.Rows().ReplaceRow(row, db.ReadRow(table_, rowid, origins_));
+    if (!digestColumns_.empty()) records.SetDigest(row, db.ReadDigest(table_, rowid, digestColumns_));
 }
 
 void TStatementDataSet::InternalDelete(RecordList& records, RecordList::Row row) {

@@ -60,4 +60,6 @@ private:
     // For an editable result: its table and each column's name there.
     AnsiString table_;
     std::vector<AnsiString> origins_;
+    // Its identifying columns the statement does not read (see QueryResult).
+    std::vector<AnsiString> digestColumns_;
 };

@@ -1,5 +1,7 @@
 // A list grid over a query of the service orders, driven by seeded random
-// sequences of keys, clicks, title-click sorts, filter-row filters,
+// sequences of keys, clicks, title-click sorts, filter-row filters (through
+// the statement or in memory, the row reached by Up, a click or code, over
+// text typed or not), filters set from a tool button through OnFilterRecord,
 // re-queries, finds, typing (Chinese, beyond the two-byte range, quotes),
 // pasting, cutting and deleting in the cell editor (by keys and by an Edit
 // menu's messages), key values changed, edits left by every way a user leaves
@@ -25,7 +27,8 @@
 // stored in the record it was typed over, Escape stores nothing, and a record
 // another program deleted or changed is not written over; a footer counts
 // and sums the rows; the marks stand on the records the user marked, and a
-// re-read takes away only the marks of records that are gone. A failing sequence
+// re-read takes away only the marks of records that are gone (a record
+// another program made under a deleted one's rowid or id is another). A failing sequence
 // is cut down to the shortest one that still fails, and printed with its
 // seed.
 #include <algorithm>
@@ -71,7 +74,7 @@ const char* const kBrands[] = {"华为", "苹果", "三星", "小米", "apple", 
 enum class Act {
     Down, Up, PageDown, PageUp, Tab, BackTab, Click, TitleClick, Filter, Requery, Edit, Find,
     Type, Paste, Cut, Enter, Escape, CtrlHome, CtrlEnd, Insert, InsertCancel, Delete, OtherDelete, OtherInsert,
-    EditKey, FindInPlace, FilterOverEdit, OtherUpdate, Mark, Refresh, Undo
+    EditKey, FindInPlace, FilterOverEdit, OtherUpdate, Mark, Refresh, Undo, FilterUp, FilterClick, FilterInCode
 };
 
 // A run's grid and table (see the top).
@@ -82,17 +85,20 @@ struct Setting {
     bool f2 = false;  // the editor opened by F2, not always shown
     bool footer = false;
     bool keyless = false;  // a table with no key (the integer key's bit then means nothing)
+    bool localFilter = false;  // the filter row filters the records in memory, not the statement
 };
 
 Setting SettingOf(unsigned seed) {
     const bool keyless = (seed & 32) != 0;
-    return {(seed & 1) != 0, (seed & 2) != 0 && !keyless, (seed & 4) != 0, (seed & 8) != 0, (seed & 16) != 0, keyless};
+    return {(seed & 1) != 0, (seed & 2) != 0 && !keyless, (seed & 4) != 0, (seed & 8) != 0, (seed & 16) != 0, keyless,
+            (seed & 64) != 0};
 }
 
 std::string Describe(const Setting& setting) {
     return std::string(setting.sqlSort ? "sorting through SQL" : "sorting in memory") +
            (setting.integerKey ? ", INTEGER PRIMARY KEY" : setting.keyless ? ", no key" : ", text key") + (setting.narrow ? ", narrow grid" : "") +
-           (setting.f2 ? ", F2 editor" : "") + (setting.footer ? ", footer" : "");
+           (setting.f2 ? ", F2 editor" : "") + (setting.footer ? ", footer" : "") +
+           (setting.localFilter ? ", filter row in memory" : "");
 }
 
 struct Step {
@@ -129,6 +135,13 @@ std::string Describe(const Step& step) {
     case Act::EditKey: return "a new key typed into 编号 and posted";
     case Act::FilterOverEdit: return "the filter row entered at 型号, t" + std::to_string(step.a) +
                                      " typed into the cell, the filter cell's Enter";
+    case Act::FilterUp:
+        return "Up into the filter row, then price >" + std::to_string(step.a) + " (empty when negative) and Enter";
+    case Act::FilterClick:
+        return "a click on the price's filter cell, then >" + std::to_string(step.a) + " (empty when negative) and Enter";
+    case Act::FilterInCode:
+        return step.a < 0 ? "Filtered set off from a tool button"
+                          : "Filtered set from a tool button, OnFilterRecord passing prices above " + std::to_string(step.a);
     case Act::Type: return "type " + AnsiToUtf8(TypedText(step));
     case Act::Paste:
         return std::string(step.b == 2 ? "WM_PASTE" : step.b ? "Shift+Insert" : "Ctrl+V") + " of p" + std::to_string(step.a);
@@ -169,6 +182,7 @@ struct Model {
     bool integerKey = false;
     std::vector<Order> rows;  // in reading order
     int priceAbove = -1;      // the filter row's condition, when not negative
+    int codeAbove = -1;       // OnFilterRecord's, set from a tool button, when not negative
     int sortColumn = -1;
     bool descending = false;
     AnsiString current;
@@ -198,13 +212,11 @@ struct Model {
     // The query read again: the other program's changes show, in the
     // table's order (an integer key's order).
     void Reread() {
+        // A mark names its record: it goes with one that is gone, also where
+        // another program's new record took its number.
+        for (const Order& row : rows)
+            if (row.gone) marked.erase(row.number);
         std::erase_if(rows, [](const Order& row) { return row.gone; });
-        // A mark names its record by the record's key: it stays on a record
-        // another program changed (or deleted and made again under the
-        // same key) and goes with one that is gone.
-        std::erase_if(marked, [this](const AnsiString& number) {
-            return std::none_of(rows.begin(), rows.end(), [&](const Order& row) { return row.number == number; });
-        });
         for (Order& row : rows) {
             row.unseen = false;
             if (row.otherBrand) row.brand = *std::exchange(row.otherBrand, std::nullopt);
@@ -235,12 +247,14 @@ struct Model {
                                                           : UpperCase(key(x)).compare(UpperCase(key(y)));
         return descending ? -order : order;
     }
-    // The numbers of the rows the filter lets through, sorted as the marker
+    // Whether the filters let the row through (once it is read).
+    bool Shown(const Order& row) const { return row.price > priceAbove && row.price > codeAbove && !row.unseen; }
+    // The numbers of the rows the filters let through, sorted as the marker
     // says, equal values in reading order.
     std::vector<AnsiString> Numbers() const {
         std::vector<const Order*> shown;
         for (const Order& row : rows)
-            if (row.price > priceAbove && !row.unseen) shown.push_back(&row);
+            if (Shown(row)) shown.push_back(&row);
         std::stable_sort(shown.begin(), shown.end(),
                          [&](const Order* x, const Order* y) { return Compare(*x, *y) < 0; });
         std::vector<AnsiString> numbers;
@@ -306,7 +320,8 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
                             Act::Delete,   Act::OtherDelete, Act::OtherInsert, Act::EditKey, Act::FindInPlace,
                             Act::FilterOverEdit, Act::Requery, Act::Paste,  Act::Cut,    Act::OtherUpdate,
                             Act::Mark,     Act::Mark,     Act::Mark,        Act::Refresh,    Act::Refresh,
-                            Act::Undo,     Act::OtherDelete, Act::OtherInsert};
+                            Act::Undo,     Act::OtherDelete, Act::OtherInsert, Act::FilterUp, Act::FilterClick,
+                            Act::FilterInCode};
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {
         Step step{weighted[draw(0, int(std::size(weighted)) - 1)]};
@@ -319,6 +334,9 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
         case Act::Find: step.a = draw(0, kRows - 1), step.b = draw(0, kColumns - 1); break;
         case Act::FindInPlace: step.a = draw(0, kRows - 1); break;
         case Act::FilterOverEdit: step.a = draw(0, 99); break;
+        case Act::FilterUp:
+        case Act::FilterClick:
+        case Act::FilterInCode: step.a = draw(0, 3) == 0 ? -1 : draw(10, 60); break;
         case Act::Type: step.a = draw(0, 99), step.b = draw(0, 2); break;
         case Act::Paste: step.a = draw(0, 99), step.b = draw(0, 2); break;
         case Act::Cut: step.b = draw(0, 3); break;
@@ -382,6 +400,7 @@ protected:
         errors_.clear();
         ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
         newOrders_ = 0;
+        codeAbove_ = -1;
         // Each run clicks the same points, so that a sequence run again to
         // shorten it meets the grid as it did the first time.
         clicks_ = 0;
@@ -473,7 +492,13 @@ protected:
             grid_->Columns()->Items(kPriceColumn)->Footer()->SetValueType(fvtSum);
         }
         grid_->STFilter()->SetVisible(true);
-        grid_->STFilter()->SetLocal(false);
+        grid_->STFilter()->SetLocal(setting_.localFilter);
+        // The filter row's text filters a filtered query; a tool button's
+        // code, through OnFilterRecord, any.
+        query_->SetOnFilterRecord([this](TDataSet* data, bool& accept) {
+            accept = codeAbove_ < 0 || data->FieldByName("价格")->AsInteger() > codeAbove_;
+        });
+        if (setting_.localFilter) query_->SetFiltered(true);
         grid_->SetDataSource(source_.get());
         form_->Show();
         ProcessMessages();
@@ -622,18 +647,19 @@ protected:
             // TDataSet::Refresh from a tool button: the edit is posted
             // first; the current record stays current, or where it is gone
             // its place does; the marks stay on their records. A table with
-            // no key cannot tell a record another program changed from
-            // another record given its rowid: such a record is taken for
-            // gone, and its mark goes rather than stand on a record the user
-            // never marked.
+            // no key, or whose key is the rowid, cannot tell a record another
+            // program changed from another record given its rowid: such a
+            // record's mark goes rather than stand on a record the user never
+            // marked; the cursor stays on the row read under its id, and
+            // without a key takes the record for gone.
             const bool refused = post([&] { Guard([&] { query_->Refresh(); }); });
             if (refused) return true;
             bool currentChanged = false;
-            if (setting_.keyless)
+            if (setting_.keyless || setting_.integerKey)
                 for (const Order& row : model.rows)
                     if (!row.unseen && Model::Changed(row)) {
                         model.marked.erase(row.number);
-                        currentChanged = currentChanged || row.number == model.current;
+                        currentChanged = currentChanged || (setting_.keyless && row.number == model.current);
                     }
             model.Reread();
             TakeTies(model);
@@ -677,17 +703,56 @@ protected:
             if (stale) return false;
             ClearMarks(model);
             model.Post();
-            grid_->StartFilterEdit(kPriceColumn);
-            ProcessMessages();
-            grid_->FilterEditor()->SetText(step.a < 0 ? AnsiString() : ">" + IntToStr(step.a));
-            Key(VK_RETURN);
-            grid_->StopFilterEdit();
-            grid_->SetFocus();
-            // Editing the price's filter cell took the grid to its column.
-            model.column = kPriceColumn;
-            model.priceAbove = step.a;
-            Reread(model);
+            FilterPrices(step.a, model);
             return false;
+        case Act::FilterUp:
+        case Act::FilterClick: {
+            // The filter row reached over what is typed, by Up from the
+            // first record or by a click on the price's filter cell: the
+            // record typed over is posted first, whether the filter then
+            // hides it or not.
+            const int filterRow = grid_->TopDataOffset() - 1;
+            if (stale || (step.act == Act::FilterUp ? index != 0 : !InView(kPriceColumn, filterRow))) return false;
+            ClearMarks(model);
+            if (step.act == Act::FilterClick) {
+                Click(Centre(grid_->DataToRawColumn(kPriceColumn), filterRow));
+            } else {
+                // The first Up at the first record finds no row above.
+                for (int ups = 0; ups < 2 && !(grid_->FilterEditor() && grid_->FilterEditor()->Visible()); ++ups)
+                    Key(VK_UP);
+            }
+            model.Post();
+            FilterPrices(step.a, model);
+            return false;
+        }
+        case Act::FilterInCode: {
+            // A tool button filters the records in memory through
+            // OnFilterRecord, or ends that: the record typed over is posted
+            // first, as a move posts it, and the cursor goes to the first
+            // record shown; marks on records hidden go.
+            if (setting_.localFilter) return false;
+            const bool refused = post([&] {
+                Guard([&] {
+                    const int before = std::exchange(codeAbove_, step.a);
+                    try {
+                        query_->SetFiltered(false);
+                        if (step.a >= 0) query_->SetFiltered(true);
+                    } catch (...) {
+                        codeAbove_ = before;
+                        throw;
+                    }
+                });
+            });
+            if (refused) return true;
+            model.codeAbove = step.a;
+            TakeTies(model);
+            const std::vector<AnsiString> now = model.Numbers();
+            std::erase_if(model.marked, [&](const AnsiString& number) {
+                return std::find(now.begin(), now.end(), number) == now.end();
+            });
+            model.current = now.empty() ? AnsiString() : now.front();
+            return false;
+        }
         case Act::Requery: {
             // A re-query from a tool button: the edit is posted first.
             const bool refused = post([&] {
@@ -731,7 +796,7 @@ protected:
                 ProcessMessages();
                 grid_->SetFocus();
             });
-            if (!refused) Reread(model);
+            if (!refused) Filtered(model.priceAbove, model);
             return refused;
         }
         case Act::EditKey: {
@@ -1049,7 +1114,7 @@ protected:
         if (setting_.footer) {
             int sum = 0;
             for (const Order& r : model.rows)
-                if (r.price > model.priceAbove && !r.unseen) sum += r.price;
+                if (model.Shown(r)) sum += r.price;
             const AnsiString count = grid_->FooterCellText(0, grid_->Columns()->Items(1));
             const AnsiString total = grid_->FooterCellText(0, grid_->Columns()->Items(kPriceColumn));
             if (count != IntToStr(int(numbers.size())) || total != IntToStr(sum))
@@ -1099,6 +1164,30 @@ protected:
     // The rows sorted again, in memory or by the statement: the model takes
     // the order the grid gave rows of equal values.
     void TakeTies(Model& model) const { model.TakeTies(VisitRecords()); }
+    // The price's filter cell given `above` (empty when negative) and Enter.
+    void FilterPrices(int above, Model& model) {
+        grid_->StartFilterEdit(kPriceColumn);
+        ProcessMessages();
+        grid_->FilterEditor()->SetText(above < 0 ? AnsiString() : ">" + IntToStr(above));
+        Key(VK_RETURN);
+        grid_->StopFilterEdit();
+        grid_->SetFocus();
+        // Editing the price's filter cell took the grid to its column.
+        model.column = kPriceColumn;
+        Filtered(above, model);
+    }
+    // The filter row's condition applied: through the statement the query
+    // is read again; in memory the records read stay, and the cursor goes to
+    // the first one shown unless no condition stood before or stands now.
+    void Filtered(int above, Model& model) const {
+        const bool stands = model.priceAbove >= 0 || above >= 0;
+        model.priceAbove = above;
+        if (!setting_.localFilter) return Reread(model);
+        if (!stands) return;
+        TakeTies(model);
+        const std::vector<AnsiString> numbers = model.Numbers();
+        model.current = numbers.empty() ? AnsiString() : numbers.front();
+    }
     // The query opened again: it stands on its first record, and the grid
     // forgets its marks.
     void Reread(Model& model) const {
@@ -1120,6 +1209,7 @@ protected:
     TEdit* dialog_ = nullptr;  // stands for the find dialog, which takes the focus
     mutable int clicks_ = 0;
     int newOrders_ = 0;
+    int codeAbove_ = -1;  // the tool button's OnFilterRecord passes prices above it, when not negative
     std::vector<AnsiString> errors_;  // what the application's handler reported in a step
     std::size_t failedAt_ = 0;        // the step after which the last run failed
 };
@@ -1133,6 +1223,8 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
     for (unsigned seed = 1; seed <= 24; ++seed) seeds.push_back(seed);
     // Tables with no key, sorting either way, narrow or not, F2 or not.
     for (unsigned seed = 33; seed <= 45; seed += 4) seeds.push_back(seed), seeds.push_back(seed + 1);
+    // The filter row in memory, over each table, with either editor.
+    for (const unsigned seed : {64u, 66u, 72u, 74u, 96u, 105u}) seeds.push_back(seed);
     if (const char* from = std::getenv("SERVIORA_GRID_MODEL_SEEDS")) {
         seeds.clear();
         const unsigned first = unsigned(std::strtoul(from, nullptr, 10));
@@ -1252,6 +1344,71 @@ TEST_F(GridModelTest, ARectangleWhoseCornerRecordIsGoneAfterARefreshGoesWithoutA
             for (const AnsiString& error : errors_) ADD_FAILURE() << "the clerk is told " << AnsiToUtf8(error);
             EXPECT_EQ(grid_->Selection()->Kind(), gstNon) << "a rectangle stands with a corner that is gone";
             EXPECT_EQ(table(), expected);
+            Hide();
+            other_.reset();
+            Application->SetOnException({});
+        }
+}
+
+// Text typed into 0003 and left in the cell, then a filter in memory that
+// hides 0003, by each road that applies one and with either editor: the
+// text is stored in 0003 and no other record changes, as the sqlite3
+// library reads the table.
+TEST_F(GridModelTest, AFilterInMemoryAppliedOverTypedTextStoresItInItsOwnRecord) {
+    const struct {
+        const char* road;
+        std::function<void(Model&)> filter;
+    } roads[] = {
+        {"Up into the filter row", [&](Model& model) {
+             for (int ups = 0; ups < 2 && !(grid_->FilterEditor() && grid_->FilterEditor()->Visible()); ++ups)
+                 Key(VK_UP);
+             FilterPrices(35, model);
+         }},
+        {"a click on the filter cell", [&](Model& model) {
+             Click(Centre(grid_->DataToRawColumn(kPriceColumn), grid_->TopDataOffset() - 1));
+             FilterPrices(35, model);
+         }},
+        {"Filtered set again from a tool button", [&](Model&) {
+             Guard([&] {
+                 codeAbove_ = 35;
+                 query_->SetFiltered(false);
+                 query_->SetFiltered(true);
+             });
+         }},
+    };
+    for (const bool f2 : {false, true})
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(road.road) + (f2 ? ", F2 editor" : ", always-shown editor"));
+            setting_ = {};
+            setting_.f2 = f2;
+            setting_.localFilter = true;
+            table_ = "流水记录";
+            codeAbove_ = -1;
+            db_->Exec("DELETE FROM 流水记录");
+            std::vector<std::vector<AnsiString>> expected;
+            for (int i = 1; i <= 6; ++i) {
+                const AnsiString number = "000" + IntToStr(i);
+                db_->Exec("INSERT INTO 流水记录 (编号, 品牌, 型号, 价格) VALUES ('" + number + "', '华为', 'X" +
+                          IntToStr(i) + "', " + IntToStr(i * 10) + ")");
+                expected.push_back({number, i == 3 ? "改" : "X" + IntToStr(i)});
+            }
+            Show();
+            other_ = std::make_unique<OtherConnection>(db_->File());
+            errors_.clear();
+            ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
+            Model model;
+            FilterPrices(25, model);  // 0003 is the first record shown
+            Chord({VK_SHIFT}, VK_TAB);
+            ASSERT_EQ(query_->FieldByName("编号")->AsString(), "0003");
+            ASSERT_EQ(grid_->SelectedIndex(), kModelColumn);
+            ASSERT_TRUE(OpenEditor());
+            SelectEditorText();
+            TypeText("改");
+            road.filter(model);
+            ProcessMessages();
+            for (const AnsiString& error : errors_) ADD_FAILURE() << "the clerk is told " << AnsiToUtf8(error);
+            EXPECT_NE(query_->State(), dsEdit) << "the edit stands pending on a record the filter hides";
+            EXPECT_EQ(other_->Rows("SELECT 编号, 型号 FROM 流水记录 ORDER BY 编号"), expected);
             Hide();
             other_.reset();
             Application->SetOnException({});

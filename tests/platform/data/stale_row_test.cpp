@@ -209,3 +209,56 @@ TEST_F(DatabaseTest, ANewRowIsItsOwnWhenTheTableNamesItsOwnColumnsAsTheRowid) {
                   (Rows{{"5", "甲"}, {"6", "乙"}, {"1", "新改"}}));
     }
 }
+
+// Another program deletes the last row and adds one that SQLite gives its
+// rowid, reading the same in every column the statement reads: the last
+// row's bookmark names nothing after a refresh, and a delete of the stale
+// row fails, whether the statement reads part of a composite key, none of
+// the key, or the key is the rowid. A row another program changed keeps its
+// bookmark where the values read or not show it to be the same record.
+TEST_F(DatabaseTest, ARowidGivenAgainNeverCarriesABookmarkOrADeleteToTheNewRecord) {
+    Exec("CREATE TABLE 颜色库存 (型号 TEXT, 颜色 TEXT, 数量 INTEGER, PRIMARY KEY (型号, 颜色))");
+    Exec("CREATE TABLE 整数单 (编号 INTEGER PRIMARY KEY, 品牌 TEXT, 型号 TEXT)");
+    const struct {
+        const char* shape;
+        const char* table;
+        const char* sql;
+        const char* rows;       // three rows, the last to be deleted
+        const char* newRow;     // takes the last row's rowid
+        const char* changeFirst;
+        bool firstKept;         // the changed first row is shown to be the same record
+    } cases[] = {
+        {"part of a composite key read", "颜色库存", "select 型号, 数量 from 颜色库存",
+         "insert into 颜色库存 values ('A', '红', 1), ('B', '红', 2), ('C', '红', 3)",
+         "insert into 颜色库存 values ('C', '蓝', 3)", "update 颜色库存 set 数量 = 9 where 型号 = 'A'", true},
+        {"none of the key read", "流水记录", "select 品牌, 型号, 价格 from 流水记录",
+         "insert into 流水记录 (编号, 品牌, 型号, 价格) values ('1', 'p', 'A', 1), ('2', 'p', 'B', 2), ('3', 'p', 'C', 3)",
+         "insert into 流水记录 (编号, 品牌, 型号, 价格) values ('9', 'p', 'C', 3)",
+         "update 流水记录 set 价格 = 9 where 编号 = '1'", true},
+        {"the key is the rowid", "整数单", "select 编号, 品牌 from 整数单",
+         "insert into 整数单 values (1, 'p', 'A'), (2, 'p', 'B'), (3, 'p', 'C')",
+         "insert into 整数单 (品牌, 型号) values ('p', 'D')", "update 整数单 set 型号 = 'Z' where 编号 = 1", false},
+    };
+    OtherConnection other(file_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        other.Execute(c.rows);
+        auto query = Open(c.sql), stale = Open(c.sql);
+        const AnsiString name = c.table;
+        const TBookmarkStr first = query->Bookmark();
+        query->Last();
+        const TBookmarkStr last = query->Bookmark();
+        stale->Last();
+        other.Execute("delete from " + name + " where rowid = 3; " + c.newRow + "; " + c.changeFirst);
+        ASSERT_EQ(other.Rows("select count(*) from " + name + " where rowid = 3"), Rows{{"1"}});
+
+        query->Refresh();
+        EXPECT_FALSE(query->BookmarkValid(last));
+        EXPECT_EQ(query->BookmarkValid(first), c.firstKept);
+
+        // Still read as before: the delete is refused, the new record stays.
+        EXPECT_TRUE(StartsWith(FailureOf([&] { stale->Delete(); }), "Row cannot be located for deleting"));
+        EXPECT_EQ(other.Rows("select count(*) from " + name), Rows{{"3"}});
+        other.Execute("delete from " + name);
+    }
+}
