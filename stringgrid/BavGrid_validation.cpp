@@ -94,9 +94,10 @@ bool TBavStringGrid::SelectCell(int col, int row) {
         // cell as a plain text.
         result = ValidateCellWide(editorWideText_) && TBaseGrid::SelectCell(col, row);
     } else {
-        AnsiString current;
-        GetCurrentCellText(current);
-        result = ValidateCell(current) && TBaseGrid::SelectCell(col, row);
+        // The edited cell's own text: the current cell may have been moved
+        // by code (a selection set) while the edit stood open.
+        const TGridCoord edited = GetBaseCell(RealColIndex(editCol_), editRow_);
+        result = ValidateCell(GetRawCellText(edited.X, edited.Y)) && TBaseGrid::SelectCell(col, row);
     }
     RepaintCellChange(oldCol, oldRow, col, row, oldSelection);
     // Only a move that happens is reported: a refused one leaves the row.

@@ -91,7 +91,7 @@ void TCustomGrid::CloseEditor(bool commit) {
 void TCustomGrid::RevertEditor() {
     const AnsiString original = inplaceEditor_->loadedText_;
     inplaceEditor_->ShowText(original);
-    SetEditText(current_.X, current_.Y, original);
+    SetEditText(inplaceEditor_->cellShown_.X, inplaceEditor_->cellShown_.Y, original);
     if (!options_.Contains(goAlwaysShowEditor))
         CloseEditor(false);
 }
@@ -198,10 +198,12 @@ void TInplaceEdit::BoundsChanged() {
     SendMessage(Handle(), EM_SCROLLCARET, 0, 0);
 }
 
+// What is typed goes into the cell the editor shows, wherever the current
+// cell has gone since.
 void TInplaceEdit::Change() {
     TCustomMaskEdit::Change();
     if (grid_ && !updating_)
-        grid_->SetEditText(grid_->Col(), grid_->Row(), EditText());
+        grid_->SetEditText(cellShown_.X, cellShown_.Y, EditText());
 }
 
 void TInplaceEdit::KeyDown(Word& key, TShiftState shift) {

@@ -198,7 +198,11 @@ TGridRect TCustomGrid::Selection() const {
     return r;
 }
 
+// The editor commits to the cell it was opened on before the current cell
+// moves away under it.
 void TCustomGrid::SetSelection(const TGridRect& value) {
+    if (value.BottomRight() != current_ && inplaceEditor_ && inplaceEditor_->Visible())
+        HideEditor();
     const TGridRect old = Selection();
     anchor_ = value.TopLeft();
     current_ = value.BottomRight();

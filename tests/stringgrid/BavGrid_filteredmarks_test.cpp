@@ -58,13 +58,6 @@ protected:
             rows.push_back(grid->Cells(0, r) + "|" + grid->Cells(1, r) + "|" + grid->Cells(2, r));
         return rows;
     }
-    static void Chord(int modifier, int vk) {
-        SimulateKey(modifier, true);
-        SimulateKey(vk, true);
-        SimulateKey(vk, false);
-        SimulateKey(modifier, false);
-        ProcessMessages();
-    }
 };
 
 TEST_F(FilteredMarksTest, EveryWayOfMarkingMarksTheRowShown) {

@@ -220,15 +220,6 @@ struct TMix {
     const char* heldBy = nullptr;
 };
 
-// A key with a modifier held around it.
-void Chord(int modifier, int vk) {
-    SimulateKey(modifier, true);
-    SimulateKey(vk, true);
-    SimulateKey(vk, false);
-    SimulateKey(modifier, false);
-    ProcessMessages();
-}
-
 class TModelRun {
 public:
     TModelRun(TForm* form, const TMix& mix)

@@ -6,6 +6,15 @@
 #include "platform/ui/control_fixture.h"
 #include "stringgrid/BavGrid.h"
 
+// A key with a modifier held around it.
+inline void Chord(int modifier, int vk) {
+    SimulateKey(modifier, true);
+    SimulateKey(vk, true);
+    SimulateKey(vk, false);
+    SimulateKey(modifier, false);
+    ProcessMessages();
+}
+
 class StringGridTest : public ControlTest {
 protected:
     void SetUp() override {
