@@ -64,6 +64,12 @@ TEST(ScriptFrees, FreeingWhatTheBuildWorksWithIsAnErrorAtItsLine) {
             const bool built = t.report->BuildPreparedPages();
             if (!step.object && object.mainMayFree) {
                 EXPECT_TRUE(built) << t.report->ErrorText;
+            } else if (AnsiString(step.object ? step.object : "").starts_with("Memo")) {
+                // A text's events are told as the text's calculation error,
+                // naming the text and what was refused.
+                EXPECT_FALSE(built);
+                EXPECT_NE(t.report->ErrorText.find(step.object), AnsiString::npos) << t.report->ErrorText;
+                EXPECT_NE(t.report->ErrorText.find("Cannot free an object"), AnsiString::npos) << t.report->ErrorText;
             } else {
                 EXPECT_FALSE(built);
                 const AnsiString line = step.object ? "on line 9 :" : "on line 14 :";
