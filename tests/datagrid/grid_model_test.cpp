@@ -731,6 +731,12 @@ protected:
             // first, as a move posts it, and the cursor goes to the first
             // record shown; marks on records hidden go.
             if (setting_.localFilter) return false;
+            // Ending a filter that is not on changes nothing, a pending edit
+            // included: it stays pending.
+            if (step.a < 0 && model.codeAbove < 0) {
+                query_->SetFiltered(false);
+                return false;
+            }
             const bool refused = post([&] {
                 Guard([&] {
                     const int before = std::exchange(codeAbove_, step.a);
