@@ -494,7 +494,9 @@ protected:
         grid_->STFilter()->SetVisible(true);
         grid_->STFilter()->SetLocal(setting_.localFilter);
         // The filter row's text filters a filtered query; a tool button's
-        // code, through OnFilterRecord, any.
+        // code, through OnFilterRecord, any. Each run starts with the
+        // button's filter off.
+        codeAbove_ = -1;
         query_->SetOnFilterRecord([this](TDataSet* data, bool& accept) {
             accept = codeAbove_ < 0 || data->FieldByName("价格")->AsInteger() > codeAbove_;
         });
