@@ -51,9 +51,9 @@ protected:
 
     // Registers a spare phone the way the register window does; answers
     // whether it was committed.
-    bool SaveASpare() {
+    bool SaveASpare(const AnsiString& imei = "860000000000011") {
         return RunInTransaction(DM1->ADOConnection1,
-                                [] { InsertSpare(DM1->ADOall, "860000000000011", "华为", "P30", "黑", "无"); });
+                                [&] { InsertSpare(DM1->ADOall, imei, "华为", "P30", "黑", "无"); });
     }
 
     // A write that must fail, its error handed to the application's handler
@@ -309,7 +309,8 @@ TEST_F(DatabaseTroubleTest, AStartAfterADeclinedWayBackSaysSoAndOffersItAgain) {
         EXPECT_EQ(ModalQuestions()[0].caption, "错误");
         EXPECT_EQ(ModalQuestions()[1].caption, "数据恢复");
         ASSERT_TRUE(main_->Visible()) << "the shop works on";
-        EXPECT_TRUE(SaveASpare());
+        // Each start registers a phone of its own.
+        EXPECT_TRUE(SaveASpare("86000000000002" + std::to_string(start)));
         exitDeclining();
         std::string damaged, kept;
         ASSERT_TRUE(ReadFileBytes(Database(), damaged));
