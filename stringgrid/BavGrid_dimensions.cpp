@@ -9,9 +9,22 @@
 #include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavGrid.h"
 
+namespace {
+
+// The count a list changed by the application takes once its grouping
+// ended: the application counted what the grouped view showed (`viewed`),
+// so a larger count adds as many new, empty rows or columns after those
+// the list holds now (`now`): a column added is never the one that holds
+// the grouped values again, a row added never cuts the folded records off.
+// A smaller count is the size of a new, smaller list.
+int CountForList(int value, int viewed, int now) { return value > viewed ? now + (value - viewed) : value; }
+
+}  // namespace
+
 void TBavStringGrid::SetRowCount(int value) {
-    if (value != RowCount()) EndGroupingForNewList();
-    ResizeRows(value);
+    const int viewed = RowCount();
+    if (value != viewed) EndGroupingForNewList();
+    ResizeRows(CountForList(value, viewed, RowCount()));
 }
 
 // Rows cut off by a smaller count leave the grid with every hidden row
@@ -67,17 +80,19 @@ void TBavStringGrid::SetShownRowCount(int value) {
 void TBavStringGrid::SetColCount(int value) {
     // As for columns put in or taken out: the edited one may be cut off.
     HideCellEditor();
-    if (value != ColCount()) EndGroupingForNewList();
-    SetShownColCount(value);
+    const int viewed = ColCount();
+    if (value != viewed) EndGroupingForNewList();
+    SetShownColCount(CountForList(value, viewed, ColCount()));
 }
 
 // An application that gives a grouped grid another column or row count is
 // changing the list itself (a new query's rows written over it, a column
 // or a row added): the grouping ends first as
 // UnGroup ends it, every record back with its group's value, folded and
-// filtered ones included, so that the count applies to the list and the
-// rows the application then writes hold no header or summary to act on
-// them later. A count the grid has already changes nothing.
+// filtered ones included, so that the rows the application then writes
+// hold no header or summary to act on them later; the count it gave then
+// applies as CountForList says. A count the grid has already changes
+// nothing.
 void TBavStringGrid::EndGroupingForNewList() {
     if (groupColumn_ >= 0) UnGroup();
 }

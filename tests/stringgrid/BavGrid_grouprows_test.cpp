@@ -77,17 +77,20 @@ protected:
         ProcessMessages();
         Key(VK_DELETE);
     }
-    // Ungrouped, unfiltered: the title and every record, in id order.
-    Records Finish() {
+    // Ungrouped, unfiltered: the title and every record of `cols` columns, in id order.
+    Records Finish(int cols = 3) {
         grid->UnGroup();
         grid->SetFilterActive(false);
         grid->UnHideAllRows();
-        EXPECT_EQ(grid->ColCount(), 3);
+        EXPECT_EQ(grid->ColCount(), cols);
         EXPECT_EQ(grid->Cells(0, 0) + "|" + grid->Cells(1, 0) + "|" + grid->Cells(2, 0), "id|品牌|故障");
         EXPECT_FALSE(grid->HasNodes());
         Records records;
-        for (int r = 1; r < grid->RowCount(); ++r)
-            records.push_back(grid->Cells(0, r) + "|" + grid->Cells(1, r) + "|" + grid->Cells(2, r));
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            std::string record = grid->Cells(0, r);
+            for (int c = 1; c < cols; ++c) record += "|" + grid->Cells(c, r);
+            records.push_back(record);
+        }
         std::sort(records.begin(), records.end());
         return records;
     }
@@ -230,24 +233,7 @@ TEST_F(GroupedRecordsTest, EveryRecordKeepsItsValues) {
              for (int r = 0; r < 5; ++r) EXPECT_FALSE(grid->IsNodeRow(r) || grid->IsSummaryRow(r)) << r;
          },
          {"n1|华为|g1", "n2|小米|g2", "n3|苹果|g3", "n4|华为|g4"}},
-        // An application adding a column to the list it shows, or giving
-        // the count it has, while groups are folded or filtered.
-        {"a column added while every group is folded",
-         [this] {
-             grid->Group(1);
-             grid->ContractAll();
-             grid->SetColCount(grid->ColCount() + 1);
-             EXPECT_FALSE(grid->HasNodes()) << "the list changed: the grouping ended";
-         },
-         kAll},
-        {"a column added while grouped under a filter",
-         [this] {
-             Filter("华为|苹果");
-             grid->Grouping()->SetSummary(true);
-             grid->Group(1);
-             grid->SetColCount(grid->ColCount() + 1);
-         },
-         kAll},
+        // An application giving a grouped grid the count it has.
         {"the column count a grouped grid has, given again",
          [this] {
              grid->Group(1);
@@ -256,17 +242,6 @@ TEST_F(GroupedRecordsTest, EveryRecordKeepsItsValues) {
              EXPECT_TRUE(grid->HasNodes()) << "nothing changed";
          },
          kAll},
-        {"a list refilled while grouped, the column count first",
-         [this] {
-             grid->Group(1);
-             grid->ContractAll();
-             grid->SetColCount(3);
-             grid->SetRowCount(3);
-             const char* cells[3][3] = {{"id", "品牌", "故障"}, {"n1", "华为", "g1"}, {"n2", "小米", "g2"}};
-             for (int r = 0; r < 3; ++r)
-                 for (int c = 0; c < 3; ++c) grid->SetCells(c, r, cells[r][c]);
-         },
-         {"n1|华为|g1", "n2|小米|g2"}},
         // Only a sub-group level ends by RemoveGroupLevel: the grouped
         // column's place now holds the faults.
         {"a level removed that no sub-grouping made",
@@ -349,6 +324,96 @@ TEST_F(GroupedRecordsTest, EveryRecordKeepsItsValues) {
         Records expected = c.expected;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Finish(), expected);
+    }
+}
+
+// An application adds a column or a row to the list it shows by raising
+// the count it reads from the grouped view, and writes into the last one:
+// the grouping ends, every record comes back, and what it writes goes into
+// a new, empty column or row, never over a record's values. A column count
+// raised for a new list gives one column more than the list then writes;
+// it stays empty.
+TEST_F(GroupedRecordsTest, ACountRaisedOnAGroupedViewAddsNewRowsOrColumns) {
+    const auto addColumn = [this] {
+        grid->SetColCount(grid->ColCount() + 1);
+        EXPECT_FALSE(grid->HasNodes()) << "the list changed: the grouping ended";
+        for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(grid->ColCount() - 1, r, "新");
+    };
+    const auto addRow = [this] {
+        grid->SetRowCount(grid->RowCount() + 1);
+        EXPECT_FALSE(grid->HasNodes()) << "the list changed: the grouping ended";
+        grid->SetCells(0, grid->RowCount() - 1, "id9");
+        grid->SetCells(2, grid->RowCount() - 1, "f9");
+    };
+    const Records withNewColumn = {"id1|华为|f1|新", "id2|小米|f2|新", "id3|华为|f3|新", "id4|小米|f4|新",
+                                   "id5|苹果|f5|新", "id6|小米|f6|新", "id7|华为|f7|新", "id8|苹果|f8|新"};
+    Records withNewRow = kAll;
+    withNewRow.push_back("id9||f9");
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        Records expected;
+        int cols;
+    };
+    const Case cases[] = {
+        {"a column added while every group is folded",
+         [&] {
+             grid->Group(1);
+             grid->ContractAll();
+             addColumn();
+         },
+         withNewColumn, 4},
+        {"a column added to an open grouped view",
+         [&] {
+             grid->Group(1);
+             addColumn();
+         },
+         withNewColumn, 4},
+        {"a column added while grouped under a filter",
+         [&] {
+             Filter("华为|苹果");
+             grid->Grouping()->SetSummary(true);
+             grid->Group(1);
+             addColumn();
+         },
+         {"id1|华为|f1|新", "id2|小米|f2|", "id3|华为|f3|新", "id4|小米|f4|", "id5|苹果|f5|新", "id6|小米|f6|",
+          "id7|华为|f7|新", "id8|苹果|f8|新"},
+         4},
+        {"a row added while every group is folded",
+         [&] {
+             grid->Group(1);
+             grid->ContractAll();
+             addRow();
+         },
+         withNewRow, 3},
+        {"a row added while grouped with summaries under a filter, a group folded",
+         [&] {
+             Filter("华为|苹果");
+             grid->Grouping()->SetSummary(true);
+             grid->Group(1);
+             grid->ContractNode(grid->RealRowIndex(Header("华为")));
+             addRow();
+         },
+         withNewRow, 3},
+        {"a list refilled while grouped, the column count first",
+         [this] {
+             grid->Group(1);
+             grid->ContractAll();
+             grid->SetColCount(3);
+             grid->SetRowCount(3);
+             const char* cells[3][3] = {{"id", "品牌", "故障"}, {"n1", "华为", "g1"}, {"n2", "小米", "g2"}};
+             for (int r = 0; r < 3; ++r)
+                 for (int c = 0; c < 3; ++c) grid->SetCells(c, r, cells[r][c]);
+         },
+         {"n1|华为|g1|", "n2|小米|g2|"}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        c.act();
+        Records expected = c.expected;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Finish(c.cols), expected);
     }
 }
 

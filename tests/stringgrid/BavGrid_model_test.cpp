@@ -1218,16 +1218,20 @@ private:
 
     // Rule: an application that gives the grouped view another column
     // count changes the list: the grouping ends first as UnGroup ends it,
-    // every record back with its values, folded and filtered ones too, and
-    // the count then applies to the list. The count the view has already
-    // changes nothing.
+    // every record back with its values, folded and filtered ones too. It
+    // counted the view's columns: a count raised adds as many new columns
+    // after the list's, the grouped one back in its place (the column it
+    // adds and writes is never one that holds values); a count lowered is
+    // the size of a smaller list. The count the view has already changes
+    // nothing.
     void GroupedColCount(const TOp& op) {
         const int shown = grid_->ColCount(), count = op.a % 3 == 0 ? shown : shown + (op.a & 1 ? 1 : -1);
-        if (count != shown && (count < 3 || count > 7)) return;
+        const int list = count > shown ? Cols() + (count - shown) : count;
+        if (count != shown && (count < 3 || list > 7)) return;
         grid_->SetColCount(count);
         if (count == shown) return;
         FollowGroupingEnded();
-        FollowColCount(count);
+        FollowColCount(list);
     }
     void FollowGroupingEnded() {
         grouped_ = false;
