@@ -1255,8 +1255,12 @@ private:
     // out of view or cut off go with them, and rows added come without any.
     void Refill(const TOp& op) {
         if (grouped_) {
-            grid_->SetColCount(Cols());
+            // The list's count is one above the view's: a new, empty column
+            // comes after the list's.
+            const int list = Cols();
+            grid_->SetColCount(list);
             FollowGroupingEnded();
+            FollowColCount(list + 1);
         }
         if (grid_->NumHiddenRows() > 0) return RefillOverHiddenRows(op);
         if (rows_.empty()) return;
