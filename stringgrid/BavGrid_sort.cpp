@@ -336,8 +336,10 @@ void TBavStringGrid::SwapRows(int row1, int row2) {
             rowOrder_->SetItem(row1, rowOrder_->GetItem(row2));
             rowOrder_->SetItem(row2, order1);
         }
+        // The cells exchange what they store: the texts shown through the
+        // display hooks are what the sort compares, not what it moves.
         const int col = sortSettings_->Column();
-        const AnsiString text1 = GetDisplayText(col, row1), text2 = GetDisplayText(col, row2);
+        const AnsiString text1 = Cells(col, row1), text2 = Cells(col, row2);
         TObject* object1 = GetCellObject(col, row1);
         SetCellText(col, row1, text2);
         SetCellObject(col, row1, GetCellObject(col, row2));

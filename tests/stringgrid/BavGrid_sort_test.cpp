@@ -118,6 +118,19 @@ TEST_F(SortTest, SingleColumnMovesOnlyTheSortColumn) {
     EXPECT_EQ(Column(0), (Texts{"k1", "k2", "k3"}));
 }
 
+// The column sorts by what it shows, and its cells keep what they store:
+// codes shown as names stay codes.
+TEST_F(SortTest, SingleColumnKeepsTheStoredTexts) {
+    Fill(1, {"2", "4", "1", "3"});
+    const char* const names[] = {"", "苹果", "小米", "华为", "三星"};
+    grid->SetOnGetDisplText([&names](TObject*, int col, int row, AnsiString& text) {
+        if (col == 1 && row > 0 && text.size() == 1) text = names[text[0] - '0'];
+    });
+    grid->SortSettings()->SetSingleColumn(true);
+    SortOn(1);
+    EXPECT_EQ(Column(1), (Texts{"3", "1", "4", "2"})) << "华为, 苹果, 三星, 小米, as their codes";
+}
+
 TEST_F(SortTest, NormalCellsOnlyKeepsRowHeadersInPlace) {
     grid->SetFixedCols(1);
     Fill(1, {"c", "a", "b"});
