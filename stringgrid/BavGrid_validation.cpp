@@ -2,6 +2,7 @@
 // changes, validation of an edited value, the advance to the next cell, the
 // typed character, Enter and Esc, and Tab navigation.
 #include <functional>
+#include <utility>
 
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/valuerestorer.h"
@@ -182,6 +183,21 @@ void TBavStringGrid::ReopenRejectedEdit(const std::function<void()>& restore) {
     if (editCol_ != Col()) InvalidateEditor();
 }
 
+namespace {
+
+// The accepted value into its cell, and into the base cell of an area that
+// covers it; answers what the cell then stores.
+AnsiString StoreValidated(TBavStringGrid* grid, int col, int row, const AnsiString& value) {
+    grid->SetCellText(col, row, value);
+    if (grid->IsCoveredCell(col, row)) {
+        const TGridCoord base = grid->GetBaseCell(col, row);
+        grid->SetCellText(base.X, base.Y, value);
+    }
+    return grid->GetRawCellText(col, row);
+}
+
+}  // namespace
+
 bool TBavStringGrid::ValidateCell(const AnsiString& value) {
     return ValidateEdit([&](int col, int row) {
         validatedText_ = value;
@@ -196,23 +212,23 @@ bool TBavStringGrid::ValidateCell(const AnsiString& value) {
                 SetRowModified(Row(), true);
                 RepaintCell(0, Row());
             }
-            if (valid) CellChanged(col);
             if (cellChecker_ && cellChecker_->AutoMarkError()) v = cellChecker_->MarkError(col, row, v);
-            if (valid && UndoRedo()) UndoRedo()->AddChange(col, row, editOriginalText_, v);
-            if (valid) CellsChanged(TRect(col, row, col, row));
+            // The value is in its cell before anyone is told of the change:
+            // a handler reads the new text, and one that moves the rows (a
+            // sort, a row removed) moves the value with its record.
+            if (valid) {
+                const AnsiString original = std::exchange(editOriginalText_, StoreValidated(this, col, row, v));
+                CellChanged(col);
+                if (UndoRedo()) UndoRedo()->AddChange(col, row, original, v);
+                CellsChanged(TRect(col, row, col, row));
+            }
         }
         validatedText_ = v;
-        if (valid) {
-            SetCellText(col, row, v);
-            if (IsCoveredCell(col, row)) {
-                const TGridCoord base = GetBaseCell(col, row);
-                SetCellText(base.X, base.Y, v);
-            }
-        } else {
+        if (!valid) {
             editAccepted_ = false;
             ReopenRejectedEdit([&] { SetCellText(col, row, v != value ? v : editOriginalText_); });
+            editOriginalText_ = GetRawCellText(col, row);
         }
-        editOriginalText_ = GetRawCellText(col, row);
         return valid;
     });
 }
@@ -228,17 +244,17 @@ bool TBavStringGrid::ValidateCellWide(const WideString& value) {
             const AdvanceOff advanceOff(navigation_.get());
             if (onCellValidateWide_) onCellValidateWide_(this, col, row, v, valid);
             if (valid) {
+                SetWideCell(col, row, v);
+                const WideString original = std::exchange(editOriginalWideText_, GetWideCell(col, row));
                 CellChanged(col);
-                if (UndoRedo())
-                    UndoRedo()->AddChange(col, row, WideToCellText(editOriginalWideText_), WideToCellText(v));
+                if (UndoRedo()) UndoRedo()->AddChange(col, row, WideToCellText(original), WideToCellText(v));
                 CellsChanged(TRect(col, row, col, row));
             }
         }
-        if (valid)
-            SetWideCell(col, row, v);
-        else
+        if (!valid) {
             ReopenRejectedEdit([&] { SetWideCell(col, row, v != value ? v : editOriginalWideText_); });
-        editOriginalWideText_ = GetWideCell(col, row);
+            editOriginalWideText_ = GetWideCell(col, row);
+        }
         return valid;
     });
 }

@@ -1,0 +1,76 @@
+// A value typed into a cell and validated lands in the record it was typed
+// into, also when the application's change handlers move the rows as they
+// are told of it (the list sorted again, a row above removed), and every
+// other record keeps its texts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "grid_fixture.h"
+
+namespace {
+
+class ValidatedRowsTest : public EditingGridTest {
+protected:
+    // id | 名称 | 备注 over three records: id1 c n1, id2 a n2, id3 b n3.
+    void Fill() {
+        grid->SetColCount(3);
+        grid->SetRowCount(4);
+        const char* const names[] = {"c", "a", "b"};
+        for (int r = 1; r <= 3; ++r) {
+            grid->SetCells(0, r, "id" + std::to_string(r));
+            grid->SetCells(1, r, names[r - 1]);
+            grid->SetCells(2, r, "n" + std::to_string(r));
+        }
+    }
+    // Every record as "id|名称|备注", in id order.
+    std::vector<std::string> Records() {
+        std::vector<std::string> records(3);
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            const std::string id = grid->Cells(0, r);
+            if (id.size() == 3) records[std::size_t(id[2] - '1')] = id + "|" + grid->Cells(1, r) + "|" + grid->Cells(2, r);
+        }
+        return records;
+    }
+};
+
+TEST_F(ValidatedRowsTest, ATypedValueStaysWithItsRecordWhenAHandlerMovesTheRows) {
+    struct Case {
+        const char* name;
+        int row;  // the record typed into, by its id's number
+        std::function<void()> handler;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"the list sorted again by its names", 1,
+         [this] {
+             grid->SortSettings()->SetColumn(1);
+             grid->QSort();
+         },
+         {"id1|c|新", "id2|a|n2", "id3|b|n3"}},
+        {"the row above removed", 2, [this] { grid->RemoveRows(1, 1); }, {"", "id2|a|新", "id3|b|n3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill();
+        bool told = false;
+        grid->SetOnCellsChanged([&](TObject*, const TRect&) {
+            if (!std::exchange(told, true)) c.handler();
+        });
+        grid->FocusCell(2, c.row, true);
+        grid->SetFocus();
+        Key(VK_F2);
+        ASSERT_TRUE(grid->EditorActive());
+        grid->InplaceEditor()->SetText("新");
+        Key(VK_RETURN);
+        if (grid->EditorActive()) grid->HideCellEditor();
+        grid->SetOnCellsChanged({});
+        EXPECT_TRUE(told);
+        EXPECT_EQ(Records(), c.expected);
+    }
+}
+
+}  // namespace
