@@ -1359,17 +1359,19 @@ TEST_F(GridModelTest, ARectangleWhoseCornerRecordIsGoneAfterARefreshGoesWithoutA
 }
 
 // Text typed into 0003 and left in the cell, then a filter in memory that
-// hides 0003 and leaves records after it or only one before it, by each
-// road that applies one and with either editor: the text is stored in 0003
+// hides 0003 and leaves records after it or only one before it, with or
+// without another filter on before, by each road that applies one and with
+// either editor: the text is stored in 0003
 // and no other record changes, as the sqlite3 library reads the table.
 TEST_F(GridModelTest, AFilterInMemoryAppliedOverTypedTextStoresItInItsOwnRecord) {
     const struct {
         const char* condition;  // typed into the price's filter cell
         std::function<bool(int)> shown;  // what a tool button's OnFilterRecord passes, by price
     } filters[] = {{">35", [](int price) { return price > 35; }}, {"<20", [](int price) { return price < 20; }}};
+    auto filterEditorShown = [&] { return grid_->FilterEditor() && IsWindowVisible(grid_->FilterEditor()->Handle()); };
     // The condition typed by keys into the price's filter cell, once open, and Enter.
     auto typeCondition = [&](const char* condition) {
-        ASSERT_TRUE(grid_->FilterEditor() && grid_->FilterEditor()->Visible());
+        ASSERT_TRUE(filterEditorShown());
         SendMessage(grid_->FilterEditor()->Handle(), EM_SETSEL, 0, -1);
         TypeText(condition);
         Key(VK_RETURN);
@@ -1379,8 +1381,8 @@ TEST_F(GridModelTest, AFilterInMemoryAppliedOverTypedTextStoresItInItsOwnRecord)
         std::function<void(int filter)> apply;
     } roads[] = {
         {"Up into the filter row", [&](int filter) {
-             for (int ups = 0; ups < 2 && !(grid_->FilterEditor() && grid_->FilterEditor()->Visible()); ++ups)
-                 Key(VK_UP);
+             // Up from the edited row to the first one shown, then once more into the filter row.
+             for (int ups = 0; ups < 4 && !filterEditorShown(); ++ups) Key(VK_UP);
              typeCondition(filters[filter].condition);
          }},
         {"a click on the filter cell", [&](int filter) {
@@ -1397,45 +1399,54 @@ TEST_F(GridModelTest, AFilterInMemoryAppliedOverTypedTextStoresItInItsOwnRecord)
              });
          }},
     };
-    for (int filter = 0; filter < 2; ++filter)
-        for (const bool f2 : {false, true})
-            for (const auto& road : roads) {
-                SCOPED_TRACE(std::string(road.road) + (f2 ? ", F2 editor" : ", always-shown editor") + ", price " +
-                             filters[filter].condition);
-                setting_ = {};
-                setting_.f2 = f2;
-                setting_.localFilter = true;
-                table_ = "流水记录";
-                codeAbove_ = -1;
-                db_->Exec("DELETE FROM 流水记录");
-                std::vector<std::vector<AnsiString>> expected;
-                for (int i = 1; i <= 6; ++i) {
-                    const AnsiString number = "000" + IntToStr(i);
-                    db_->Exec("INSERT INTO 流水记录 (编号, 品牌, 型号, 价格) VALUES ('" + number + "', '华为', 'X" +
-                              IntToStr(i) + "', " + IntToStr(i * 10) + ")");
-                    expected.push_back({number, i == 3 ? "改" : "X" + IntToStr(i)});
+    for (const bool filteredBefore : {true, false})
+        for (int filter = 0; filter < 2; ++filter)
+            for (const bool f2 : {false, true})
+                for (const auto& road : roads) {
+                    SCOPED_TRACE(std::string(road.road) + (f2 ? ", F2 editor" : ", always-shown editor") + ", price " +
+                                 filters[filter].condition +
+                                 (filteredBefore ? ", over another filter" : ", no filter before"));
+                    setting_ = {};
+                    setting_.f2 = f2;
+                    setting_.localFilter = true;
+                    table_ = "流水记录";
+                    codeAbove_ = -1;
+                    db_->Exec("DELETE FROM 流水记录");
+                    std::vector<std::vector<AnsiString>> expected;
+                    for (int i = 1; i <= 6; ++i) {
+                        const AnsiString number = "000" + IntToStr(i);
+                        db_->Exec("INSERT INTO 流水记录 (编号, 品牌, 型号, 价格) VALUES ('" + number + "', '华为', 'X" +
+                                  IntToStr(i) + "', " + IntToStr(i * 10) + ")");
+                        expected.push_back({number, i == 3 ? "改" : "X" + IntToStr(i)});
+                    }
+                    Show();
+                    other_ = std::make_unique<OtherConnection>(db_->File());
+                    errors_.clear();
+                    ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
+                    Model model;
+                    if (filteredBefore) {
+                        FilterPrices(25, model);  // 0003 is the first record shown
+                        Chord({VK_SHIFT}, VK_TAB);
+                    } else {
+                        grid_->SetFocus();
+                        grid_->SetSelectedIndex(kModelColumn);
+                        Key(VK_DOWN);
+                        Key(VK_DOWN);
+                    }
+                    ASSERT_EQ(query_->FieldByName("编号")->AsString(), "0003");
+                    ASSERT_EQ(grid_->SelectedIndex(), kModelColumn);
+                    ASSERT_TRUE(OpenEditor());
+                    SelectEditorText();
+                    TypeText("改");
+                    road.apply(filter);
+                    ProcessMessages();
+                    for (const AnsiString& error : errors_) ADD_FAILURE() << "the clerk is told " << AnsiToUtf8(error);
+                    EXPECT_NE(query_->State(), dsEdit) << "the edit stands pending on a record the filter hides";
+                    EXPECT_EQ(other_->Rows("SELECT 编号, 型号 FROM 流水记录 ORDER BY 编号"), expected);
+                    Hide();
+                    other_.reset();
+                    Application->SetOnException({});
                 }
-                Show();
-                other_ = std::make_unique<OtherConnection>(db_->File());
-                errors_.clear();
-                ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
-                Model model;
-                FilterPrices(25, model);  // 0003 is the first record shown
-                Chord({VK_SHIFT}, VK_TAB);
-                ASSERT_EQ(query_->FieldByName("编号")->AsString(), "0003");
-                ASSERT_EQ(grid_->SelectedIndex(), kModelColumn);
-                ASSERT_TRUE(OpenEditor());
-                SelectEditorText();
-                TypeText("改");
-                road.apply(filter);
-                ProcessMessages();
-                for (const AnsiString& error : errors_) ADD_FAILURE() << "the clerk is told " << AnsiToUtf8(error);
-                EXPECT_NE(query_->State(), dsEdit) << "the edit stands pending on a record the filter hides";
-                EXPECT_EQ(other_->Rows("SELECT 编号, 型号 FROM 流水记录 ORDER BY 编号"), expected);
-                Hide();
-                other_.reset();
-                Application->SetOnException({});
-            }
 }
 
 TEST_F(GridModelTest, MarksUndoAndRefusedSortsFollowTheRecordsTheUserSees) {
