@@ -9,7 +9,9 @@
 
 namespace {
 
-// Emptying the list leaves the text in the box as it was.
+// Emptying the list leaves the text in the box as it was, with the caret
+// and selection where the user left them: a list refilled as it drops
+// must not send the next key typed before the text.
 class TComboBoxItems final : public TWindowItems {
 public:
     TComboBoxItems(TCustomComboBox* combo, std::function<bool()> sorted)
@@ -18,8 +20,17 @@ public:
 
     void Clear() override {
         const AnsiString text = combo_->Text();
+        COMBOBOXINFO info{};
+        const HWND edit = combo_->HandleAllocated() && GetComboBoxInfo(combo_->Handle(), &info) &&
+                                  info.hwndItem != combo_->Handle()
+                              ? info.hwndItem
+                              : HWND(0);
+        DWORD start = 0, end = 0;
+        if (edit) SendMessage(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
         TWindowItems::Clear();
-        if (!text.empty()) combo_->SetText(text);
+        if (text.empty()) return;
+        combo_->SetText(text);
+        if (edit) SendMessage(edit, EM_SETSEL, start, end);
     }
 
 private:

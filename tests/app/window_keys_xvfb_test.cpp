@@ -1,7 +1,8 @@
 // Where a clerk's keys go among the child windows, with real keys through
 // the X server: after the active window is minimized, what is typed goes
 // into none of its hidden fields; after the keyboard went to another program
-// while a key was held, no key counts as held. What was typed is read back
+// while a key was held, no key counts as held; after a combo box's list
+// opened and closed, typing goes on after the text. What was typed is read back
 // from the database file through the sqlite3 library, after a save by a
 // real click.
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include "support/real_input.h"
 #include "support/real_x.h"
 #include "support/held_bitmap.h"
+#include "received_phone.h"
 #include "support/xvfb_framebuffer.h"
 #include "workflow_fixture.h"
 
@@ -96,13 +98,18 @@ protected:
         RealClick(control->Handle(), {control->Width() / 2, control->Height() / 2});
     }
 
-    // Saves by a click on 保存, printing no voucher; answers the stored
-    // order's 串码|品牌|型号 as the file holds them ("" for none).
-    AnsiString SaveAndReadBack(Tjiedai* reception) {
+    // Saves by a click on 保存, printing no voucher.
+    static void Save(Tjiedai* reception) {
         PushModalAnswer({IDCANCEL, ""});
         RealClickOn(reception->BitBtn1);
         PumpUntil([] { return !ModalQuestions().empty(); }, 3000);
         PumpFor(1500);  // the one-second wait after the question
+    }
+
+    // Saves as Save does; answers the stored order's 串码|品牌|型号 as the
+    // file holds them ("" for none).
+    AnsiString SaveAndReadBack(Tjiedai* reception) {
+        Save(reception);
         const auto rows = OtherConnection(DatabaseFileName()).Rows("select 串码||'|'||品牌||'|'||型号 from 流水记录");
         return rows.size() == 1 ? rows[0][0] : AnsiString(std::to_string(rows.size()) + " rows");
     }
@@ -420,4 +427,45 @@ TEST_F(WindowKeysTest, RealWindowAKeyLetGoWhileAnotherClientHeldTheKeyboardIsNot
         }
         PumpFor(300);
     });
+}
+
+// 华 typed into 品牌, its list of stored brands dropped and closed again
+// without a choice, 为 typed on: the field and the order saved read 华为,
+// the caret having stayed after what was typed while the list refilled.
+// The list is opened and closed by F4 and Escape, and by two clicks on its
+// arrow.
+TEST_F(WindowKeysTest, RealWindowTypingAfterAComboListOpenedAndClosedGoesOnAfterTheText) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    TReceptionRecord stored = ReceivedPhone("0000000001", "860000000000001");
+    stored.Brand = "华为";
+    InsertReception(DM1->ADO123, stored);
+    Tjiedai* reception = OpenReception();
+    ASSERT_NE(reception, nullptr);
+    PumpFor(300);
+    TComboBox* brand = reception->ComboBox1;
+    const auto arrow = [&] { RealClick(brand->Handle(), {brand->Width() - 8, brand->Height() / 2}); };
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"F4 and Escape", [] { RealKeysThroughTheLoop("F4 Escape"); }},
+        {"the arrow clicked twice", [&] { arrow(); arrow(); }},
+    };
+    int n = 1;
+    for (const auto& [road, openAndClose] : roads) {
+        SCOPED_TRACE(road);
+        const AnsiString imei = "86123456789012" + std::to_string(n++);
+        RealClickOn(reception->Edit1);
+        RealTyping(imei);
+        RealKeysThroughTheLoop("Tab");
+        ASSERT_TRUE(brand->Focused());
+        RealTyping("华");
+        openAndClose();
+        EXPECT_FALSE(brand->DroppedDown());
+        RealTyping("为");
+        EXPECT_EQ(brand->Text(), "华为");
+        RealKeysThroughTheLoop("Tab");
+        RealTyping("P60");
+        Save(reception);
+        ResetModalResponder();
+        EXPECT_EQ(OtherConnection(DatabaseFileName()).Rows("select 品牌 from 流水记录 where 串码='" + imei + "'"),
+                  (std::vector<std::vector<AnsiString>>{{"华为"}}));
+    }
 }
