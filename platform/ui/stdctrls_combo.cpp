@@ -20,17 +20,13 @@ public:
 
     void Clear() override {
         const AnsiString text = combo_->Text();
-        COMBOBOXINFO info{};
-        const HWND edit = combo_->HandleAllocated() && GetComboBoxInfo(combo_->Handle(), &info) &&
-                                  info.hwndItem != combo_->Handle()
-                              ? info.hwndItem
-                              : HWND(0);
         DWORD start = 0, end = 0;
-        if (edit) SendMessage(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+        const bool edited = combo_->HandleAllocated() && SendMessage(combo_->Handle(), CB_GETEDITSEL, WPARAM(&start),
+                                                                     LPARAM(&end)) != CB_ERR;
         TWindowItems::Clear();
         if (text.empty()) return;
         combo_->SetText(text);
-        if (edit) SendMessage(edit, EM_SETSEL, start, end);
+        if (edited) SendMessage(combo_->Handle(), CB_SETEDITSEL, 0, MAKELPARAM(start, end));
     }
 
 private:
