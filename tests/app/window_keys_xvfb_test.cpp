@@ -29,7 +29,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testseams.h"
 #include "platform/win/commctrl.h"
-#include "grid_probe.h"
 #include "support/command_output.h"
 #include "support/other_connection.h"
 #include "support/real_input.h"
@@ -153,6 +152,18 @@ protected:
         EXPECT_FALSE(combo->DroppedDown()) << "the list stayed";
         RealTyping(more);
         return combo->Text();
+    }
+
+    // In `brand`, to have the focus: 华米 typed, 米 selected, the list, 为
+    // typed over it; then, `next` pressed, in `model`: P0 typed, the caret
+    // moved before 0, the list, 6 typed there.
+    static void TypeBrandAndModelAcrossTheLists(TComboBox* brand, const std::string& next, TComboBox* model,
+                                                const ListRoad& road) {
+        ASSERT_TRUE(brand->Focused());
+        EXPECT_EQ(TypeAcrossTheList(brand, "华米", "shift+Left", road, "为"), "华为");
+        RealKeysThroughTheLoop(next);
+        ASSERT_TRUE(model->Focused());
+        EXPECT_EQ(TypeAcrossTheList(model, "P0", "Left", road, "6"), "P60");
     }
 
     // The rows of `sql` as Python's sqlite3 reads them from the database
@@ -517,11 +528,7 @@ TEST_F(WindowKeysTest, RealWindowTypingAfterAComboListOpenedAndClosedGoesOnWhere
         RealClickOn(reception->Edit1);
         RealTyping(imei);
         RealKeysThroughTheLoop("Tab");
-        ASSERT_TRUE(reception->ComboBox1->Focused());
-        EXPECT_EQ(TypeAcrossTheList(reception->ComboBox1, "华米", "shift+Left", road, "为"), "华为");
-        RealKeysThroughTheLoop("Tab");
-        ASSERT_TRUE(reception->ComboBox2->Focused());
-        EXPECT_EQ(TypeAcrossTheList(reception->ComboBox2, "P0", "Left", road, "6"), "P60");
+        TypeBrandAndModelAcrossTheLists(reception->ComboBox1, "Tab", reception->ComboBox2, road);
         Save(reception);
         ResetModalResponder();
         expected += imei + "|华为|P60\n";
@@ -549,28 +556,16 @@ TEST_F(WindowKeysTest, RealWindowTypingAfterAComboListOpenedAndClosedGoesOnWhere
     for (const ListRoad& road : roads) {
         SCOPED_TRACE(road.name);
         const AnsiString imei = "86999999999" + std::to_string(n++);
-        const auto steps = [&](Tfanhuicaozuo* d) {
+        InReturnDialog(list, [&](Tfanhuicaozuo* d) {
             Choose(d->RadioGroup1, 1);
             ASSERT_TRUE(d->Edit16->Focused());
             RealTyping(imei);
             RealKeysThroughTheLoop("Return");
-            ASSERT_TRUE(d->ComboBox4->Focused());
-            EXPECT_EQ(TypeAcrossTheList(d->ComboBox4, "华米", "shift+Left", road, "为"), "华为");
-            RealKeysThroughTheLoop("Return");
-            ASSERT_TRUE(d->ComboBox1->Focused());
-            EXPECT_EQ(TypeAcrossTheList(d->ComboBox1, "P0", "Left", road, "6"), "P60");
+            TypeBrandAndModelAcrossTheLists(d->ComboBox4, "Return", d->ComboBox1, road);
             PushModalAnswer({IDOK, ""});
             RealClickOn(d->BitBtn1);
             PumpUntil([d] { return !d->Visible(); });
-        };
-        bool shown = false;
-        WhenShown(fanhuicaozuo, [&] {
-            shown = true;
-            steps(fanhuicaozuo);
-            if (fanhuicaozuo->Visible()) Click(fanhuicaozuo->BitBtn4);
         });
-        DoubleClickRow(list->DBGridVyn1);
-        ASSERT_TRUE(shown);
         ResetModalResponder();
         expected += imei + "|华为|P60\n";
     }
