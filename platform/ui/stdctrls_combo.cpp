@@ -9,7 +9,9 @@
 
 namespace {
 
-// Emptying the list leaves the text in the box as it was.
+// Emptying the list leaves the text in the box as it was, with the caret
+// and selection where the user left them: a list refilled as it drops
+// must not send the next key typed before the text.
 class TComboBoxItems final : public TWindowItems {
 public:
     TComboBoxItems(TCustomComboBox* combo, std::function<bool()> sorted)
@@ -18,8 +20,13 @@ public:
 
     void Clear() override {
         const AnsiString text = combo_->Text();
+        DWORD start = 0, end = 0;
+        const bool edited = combo_->HandleAllocated() && SendMessage(combo_->Handle(), CB_GETEDITSEL, WPARAM(&start),
+                                                                     LPARAM(&end)) != CB_ERR;
         TWindowItems::Clear();
-        if (!text.empty()) combo_->SetText(text);
+        if (text.empty()) return;
+        combo_->SetText(text);
+        if (edited) SendMessage(combo_->Handle(), CB_SETEDITSEL, 0, MAKELPARAM(start, end));
     }
 
 private:

@@ -37,18 +37,6 @@ protected:
     }
 
     std::vector<AnsiString> Listed() { return ListedValues(DM1->ADOQuery2); }
-
-    // Opens the dialog on the first listed order and runs `steps` in it.
-    void InDialog(Tfanhui* list, std::function<void(Tfanhuicaozuo*)> steps) {
-        bool shown = false;
-        WhenShown(fanhuicaozuo, [&] {
-            shown = true;
-            steps(fanhuicaozuo);
-            if (fanhuicaozuo->Visible()) Click(fanhuicaozuo->BitBtn4);
-        });
-        DoubleClickRow(list->DBGridVyn1);
-        EXPECT_TRUE(shown) << "the dialog opened";
-    }
 };
 
 TEST_F(FactoryReturnTest, TheListShowsTheOrdersAtTheFactoryOldestFirstInOneWindow) {
@@ -86,7 +74,7 @@ TEST_P(FactoryOutcomeTest, IsWrittenAnnouncedAndTheOrderLeavesTheList) {
     const Outcome& o = GetParam();
     Tfanhui* list = Open();
     ASSERT_NE(list, nullptr);
-    InDialog(list, [&](Tfanhuicaozuo* d) {
+    InReturnDialog(list, [&](Tfanhuicaozuo* d) {
         EXPECT_EQ(d->Edit2->Text(), "B");
         EXPECT_EQ(d->Edit1->Text(), "2026-12-01");
         EXPECT_EQ(d->Edit14->Text(), "2026-12-09");
@@ -124,7 +112,7 @@ TEST_F(FactoryReturnTest, AnExchangeProposesTheOldPhoneKeepsTheBrandAndOffersSto
     Run("update 流水记录 set 已换机=true,新品牌='三星' where 编号='0000000004'");
     Tfanhui* list = Open();
     ASSERT_NE(list, nullptr);
-    InDialog(list, [&](Tfanhuicaozuo* d) {
+    InReturnDialog(list, [&](Tfanhuicaozuo* d) {
         EXPECT_FALSE(d->GroupBox2->Enabled()) << "no replacement for a repair";
         Choose(d->RadioGroup1, 1);
         EXPECT_TRUE(d->GroupBox2->Enabled());
@@ -166,7 +154,7 @@ TEST_F(FactoryReturnTest, AnExchangeProposesTheOldPhoneKeepsTheBrandAndOffersSto
 TEST_F(FactoryReturnTest, APriceThatIsNoNumberIsRefusedAndNothingIsWritten) {
     Tfanhui* list = Open();
     ASSERT_NE(list, nullptr);
-    InDialog(list, [&](Tfanhuicaozuo* d) {
+    InReturnDialog(list, [&](Tfanhuicaozuo* d) {
         Choose(d->RadioGroup1, 1);
         d->Edit17->SetText("1.2.3");  // pasted past the key filter
         PushModalAnswer({IDOK, ""});
@@ -183,7 +171,7 @@ TEST_F(FactoryReturnTest, ARejectedStatementShowsItsMessageAndTheDialogStays) {
     Run("create trigger refuse before update on 流水记录 begin select raise(abort, 'order is locked'); end");
     Tfanhui* list = Open();
     ASSERT_NE(list, nullptr);
-    InDialog(list, [&](Tfanhuicaozuo* d) {
+    InReturnDialog(list, [&](Tfanhuicaozuo* d) {
         PushModalAnswer({IDOK, ""});
         Click(d->BitBtn1);
         ASSERT_EQ(ModalQuestions().size(), 1u);
@@ -231,7 +219,7 @@ TEST_F(FactoryReturnTest, AfterATitleClickSortsTheListADoubleClickOpensTheOrderU
     }
     ASSERT_EQ(DM1->ADOQuery2->FieldByName("串码")->AsString(), "C") << "sorted by 串码 downwards";
     AnsiString opened;
-    InDialog(list, [&](Tfanhuicaozuo*) { opened = DM1->ADOQuery2->FieldByName("编号")->AsString(); });
+    InReturnDialog(list, [&](Tfanhuicaozuo*) { opened = DM1->ADOQuery2->FieldByName("编号")->AsString(); });
     EXPECT_EQ(opened, "0000000003");
 }
 
@@ -244,7 +232,7 @@ TEST_F(FactoryReturnTest, AfterABookingTheSortedListIsStillInTheOrderItsMarkerSh
     ASSERT_NE(list, nullptr);
     ClickTitle(list->DBGridVyn1, 0);  // 串码 upwards
     DM1->ADOQuery2->First();
-    InDialog(list, [&](Tfanhuicaozuo* d) {
+    InReturnDialog(list, [&](Tfanhuicaozuo* d) {
         EXPECT_EQ(d->Edit2->Text(), "A");
         Choose(d->RadioGroup1, 0);
         PushModalAnswer({IDOK, ""});

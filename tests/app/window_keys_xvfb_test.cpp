@@ -1,9 +1,10 @@
 // Where a clerk's keys go among the child windows, with real keys through
 // the X server: after the active window is minimized, what is typed goes
 // into none of its hidden fields; after the keyboard went to another program
-// while a key was held, no key counts as held. What was typed is read back
-// from the database file through the sqlite3 library, after a save by a
-// real click.
+// while a key was held, no key counts as held; after a combo box's list
+// opened and closed with nothing chosen, typing goes on where the caret and
+// the selection were. What was typed is read back from the database file
+// through the sqlite3 library or Python's, after a save by a real click.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -20,15 +21,20 @@
 
 #include <xcb/xcb.h>
 
+#include "app/fanhuicaozuofrm.h"
+#include "app/fanhuifrm.h"
 #include "app/jiedaifrm.h"
 #include "app/xiugaimimafrm.h"
 #include "app/programfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testseams.h"
+#include "platform/win/commctrl.h"
+#include "support/command_output.h"
 #include "support/other_connection.h"
 #include "support/real_input.h"
 #include "support/real_x.h"
 #include "support/held_bitmap.h"
+#include "received_phone.h"
 #include "support/xvfb_framebuffer.h"
 #include "workflow_fixture.h"
 
@@ -96,13 +102,92 @@ protected:
         RealClick(control->Handle(), {control->Width() / 2, control->Height() / 2});
     }
 
-    // Saves by a click on 保存, printing no voucher; answers the stored
-    // order's 串码|品牌|型号 as the file holds them ("" for none).
-    AnsiString SaveAndReadBack(Tjiedai* reception) {
+    // A way of opening a combo box's list and of closing it again with no
+    // item chosen.
+    struct ListRoad {
+        const char* name;
+        std::function<void(TComboBox*)> open, close;
+    };
+
+    static std::vector<ListRoad> ListRoads() {
+        const auto keys = [](const char* keys) { return [keys](TComboBox*) { RealKeysThroughTheLoop(keys); }; };
+        const auto arrow = [](TComboBox* combo) {
+            RealClick(combo->Handle(), {combo->Width() - 8, combo->Height() / 2});
+        };
+        // On the form's bare corner, away from every control.
+        const auto outside = [](TComboBox* combo) { RealClick(combo->GetParentForm()->Handle(), {4, 4}); };
+        const auto overFirstRow = [](TComboBox* combo) {
+            COMBOBOXINFO info{};
+            GetComboBoxInfo(combo->Handle(), &info);
+            RealMove(info.hwndList, {10, 6});
+        };
+        return {
+            {"F4, Escape", keys("F4"), keys("Escape")},
+            {"Alt+Down, Alt+Up", keys("alt+Down"), keys("alt+Up")},
+            {"the arrow clicked twice", arrow, arrow},
+            {"the arrow clicked, a click outside", arrow, outside},
+            {"F4, the pointer over a row, Escape", keys("F4"),
+             [=](TComboBox* combo) {
+                 overFirstRow(combo);
+                 RealKeysThroughTheLoop("Escape");
+             }},
+            {"the arrow clicked, the pointer over a row, a click outside", arrow,
+             [=](TComboBox* combo) {
+                 overFirstRow(combo);
+                 outside(combo);
+             }},
+        };
+    }
+
+    // Into `combo`, which has the focus: `typed`, then `keys` that move the
+    // caret or select, the list opened and closed by `road`, then `more`;
+    // answers the text the field shows.
+    static AnsiString TypeAcrossTheList(TComboBox* combo, const AnsiString& typed, const std::string& keys,
+                                        const ListRoad& road, const AnsiString& more) {
+        RealTyping(typed);
+        RealKeysThroughTheLoop(keys);
+        road.open(combo);
+        EXPECT_TRUE(combo->DroppedDown()) << "the list did not drop";
+        road.close(combo);
+        EXPECT_FALSE(combo->DroppedDown()) << "the list stayed";
+        RealTyping(more);
+        return combo->Text();
+    }
+
+    // In `brand`, to have the focus: 华米 typed, 米 selected, the list, 为
+    // typed over it; then, `next` pressed, in `model`: P0 typed, the caret
+    // moved before 0, the list, 6 typed there.
+    static void TypeBrandAndModelAcrossTheLists(TComboBox* brand, const std::string& next, TComboBox* model,
+                                                const ListRoad& road) {
+        ASSERT_TRUE(brand->Focused());
+        EXPECT_EQ(TypeAcrossTheList(brand, "华米", "shift+Left", road, "为"), "华为");
+        RealKeysThroughTheLoop(next);
+        ASSERT_TRUE(model->Focused());
+        EXPECT_EQ(TypeAcrossTheList(model, "P0", "Left", road, "6"), "P60");
+    }
+
+    // The rows of `sql` as Python's sqlite3 reads them from the database
+    // file, a line each with the columns joined by "|".
+    AnsiString StoredRows(const AnsiString& sql) {
+        const std::string reader = "import sqlite3, sys\n"
+                                   "con = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                                   "for row in con.execute(\"" + AnsiToUtf8(sql) + "\"):\n"
+                                   "    print('|'.join(str(value) for value in row))\n";
+        return Utf8ToAnsi(PythonOutput(dir_.file("rows.py"), reader, "'" + AnsiToUtf8(DatabaseFileName()) + "'"));
+    }
+
+    // Saves by a click on 保存, printing no voucher.
+    static void Save(Tjiedai* reception) {
         PushModalAnswer({IDCANCEL, ""});
         RealClickOn(reception->BitBtn1);
         PumpUntil([] { return !ModalQuestions().empty(); }, 3000);
         PumpFor(1500);  // the one-second wait after the question
+    }
+
+    // Saves as Save does; answers the stored order's 串码|品牌|型号 as the
+    // file holds them ("" for none).
+    AnsiString SaveAndReadBack(Tjiedai* reception) {
+        Save(reception);
         const auto rows = OtherConnection(DatabaseFileName()).Rows("select 串码||'|'||品牌||'|'||型号 from 流水记录");
         return rows.size() == 1 ? rows[0][0] : AnsiString(std::to_string(rows.size()) + " rows");
     }
@@ -420,4 +505,69 @@ TEST_F(WindowKeysTest, RealWindowAKeyLetGoWhileAnotherClientHeldTheKeyboardIsNot
         }
         PumpFor(300);
     });
+}
+
+// 售后接待's 品牌 and 型号, each list opened and closed by each way a clerk
+// has without an item chosen, between what was typed before and after: the
+// fields and the orders saved read what was typed where the caret and the
+// selection had been left (华米 with 米 selected, 为 typed over it; P0 with
+// the caret before 0, 6 typed there).
+TEST_F(WindowKeysTest, RealWindowTypingAfterAComboListOpenedAndClosedGoesOnWhereTheClerkLeftIt) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    TReceptionRecord stored = ReceivedPhone("0000000001", "860000000000001");
+    stored.Brand = "华为";
+    InsertReception(DM1->ADO123, stored);
+    Tjiedai* reception = OpenReception();
+    ASSERT_NE(reception, nullptr);
+    PumpFor(300);
+    AnsiString expected;
+    int n = 10;
+    for (const ListRoad& road : ListRoads()) {
+        SCOPED_TRACE(road.name);
+        const AnsiString imei = "86123456789" + std::to_string(n++);
+        RealClickOn(reception->Edit1);
+        RealTyping(imei);
+        RealKeysThroughTheLoop("Tab");
+        TypeBrandAndModelAcrossTheLists(reception->ComboBox1, "Tab", reception->ComboBox2, road);
+        Save(reception);
+        ResetModalResponder();
+        expected += imei + "|华为|P60\n";
+    }
+    EXPECT_EQ(StoredRows("select 串码, 品牌, 型号 from 流水记录 where 编号 <> '0000000001' order by 串码"), expected);
+}
+
+// The same in 手机由厂家返回's replacement 新品牌 and 型号 (型号 proposed
+// from the old phone and typed over), one phone back from the factory for
+// each way of opening and closing the lists.
+TEST_F(WindowKeysTest, RealWindowTypingAfterAComboListOpenedAndClosedGoesOnWhereTheClerkLeftItInTheReturnDialog) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    const std::vector<ListRoad> roads = ListRoads();
+    AddOrder("0000000099", "860000000000099");
+    Run("update 流水记录 set 新品牌='三星' where 编号 = '0000000099'");
+    for (std::size_t i = 1; i <= roads.size(); ++i) AddOrder("000000000" + std::to_string(i), "86000000000000" + std::to_string(i));
+    Run("update 流水记录 set 已返厂=true where 编号 <> '0000000099'");
+    main_->VxToolButton10->Click();
+    ProcessMessages();
+    Tfanhui* list = Child<Tfanhui>();
+    ASSERT_NE(list, nullptr);
+    PumpFor(300);
+    AnsiString expected;
+    int n = 10;
+    for (const ListRoad& road : roads) {
+        SCOPED_TRACE(road.name);
+        const AnsiString imei = "86999999999" + std::to_string(n++);
+        InReturnDialog(list, [&](Tfanhuicaozuo* d) {
+            Choose(d->RadioGroup1, 1);
+            ASSERT_TRUE(d->Edit16->Focused());
+            RealTyping(imei);
+            RealKeysThroughTheLoop("Return");
+            TypeBrandAndModelAcrossTheLists(d->ComboBox4, "Return", d->ComboBox1, road);
+            PushModalAnswer({IDOK, ""});
+            RealClickOn(d->BitBtn1);
+            PumpUntil([d] { return !d->Visible(); });
+        });
+        ResetModalResponder();
+        expected += imei + "|华为|P60\n";
+    }
+    EXPECT_EQ(StoredRows("select 新串码, 新品牌, 新型号 from 流水记录 where 已返回 order by 新串码"), expected);
 }

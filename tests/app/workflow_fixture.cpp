@@ -1,10 +1,13 @@
 #include "workflow_fixture.h"
 
 #include "app/fanhuicaozuofrm.h"
+#include "app/fanhuifrm.h"
 #include "app/jiaofucaozuofrm.h"
 #include "app/shanchujilufrm.h"
 #include "app/shoujifanhuancaozuofrm.h"
 #include "app/xincaozuofrm.h"
+#include "datagrid/DBGridVyn.h"
+#include "grid_probe.h"
 #include "app/statements.h"
 #include "platform/data/field.h"
 #include "platform/rtl/datetime.h"
@@ -75,6 +78,17 @@ void WorkflowWindowTest::WhenShown(std::function<TCustomForm*()> find, std::func
         run();
         done = false;
     }));
+}
+
+void WorkflowWindowTest::InReturnDialog(Tfanhui* list, std::function<void(Tfanhuicaozuo*)> steps) {
+    bool shown = false;
+    WhenShown(fanhuicaozuo, [&] {
+        shown = true;
+        steps(fanhuicaozuo);
+        if (fanhuicaozuo->Visible()) Click(fanhuicaozuo->BitBtn4);
+    });
+    DoubleClickRow(list->DBGridVyn1);
+    EXPECT_TRUE(shown) << "the dialog opened";
 }
 
 std::vector<AnsiString> WorkflowWindowTest::ListedValues(TDataSet* list, const char* column) {

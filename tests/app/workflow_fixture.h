@@ -15,6 +15,9 @@
 #include "platform/rtl/clock.h"
 #include "platform/ui/stdctrls_buttons.h"
 
+class Tfanhui;
+class Tfanhuicaozuo;
+
 class WorkflowWindowTest : public LoginTest {
 protected:
     void SetUp() override;
@@ -45,6 +48,9 @@ protected:
     // The same for the form `find` answers once it is visible (a window
     // the steps before create).
     static void WhenShown(std::function<TCustomForm*()> find, std::function<void()> steps);
+    // Opens 手机由厂家返回's dialog on the first order `list` shows and runs
+    // `steps` in it; a dialog the steps leave open is closed by 退出.
+    static void InReturnDialog(Tfanhui* list, std::function<void(Tfanhuicaozuo*)> steps);
     // Where a child window stands in the main window's client area.
     POINT ChildPosition(TCustomForm* child) const;
 

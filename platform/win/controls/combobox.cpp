@@ -374,7 +374,10 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
         const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const RECT button = ButtonRect();
-        if (!FocusForPress(window_)) return 0;
+        // A press while the focus is already in the field leaves the field's
+        // caret and selection where they were; one that brings the focus
+        // selects the text, as Tab does.
+        if (!focused_ && !FocusForPress(window_)) return 0;
         if (PtInRect(&button, p) || !HasEdit()) dropped_ ? CloseUp(false) : Drop();
         return 0;
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <utility>
 
 #include "tests/platform/win/calendar_cell.h"
 #include "tests/platform/ui/control_fixture.h"
@@ -190,10 +191,14 @@ TEST_F(StdCtrlsTest, KeysTypedIntoAComboReachItsKeyEventsAndEmptyingTheListKeeps
     EXPECT_EQ(log.front(), "down:" + std::to_string('A'));
     EXPECT_EQ(log.back(), "up:" + std::to_string('B'));
 
+    combo->SetSelStart(1);
+    combo->SetSelLength(1);
     Key(VK_F4);
     EXPECT_TRUE(combo->DroppedDown());
     EXPECT_EQ(combo->Items()->Count(), 1);
     EXPECT_EQ(combo->Text(), AnsiString("ab")) << "refilling the list keeps the typed text";
+    EXPECT_EQ(std::make_pair(combo->SelStart(), combo->SelLength()), std::make_pair(1, 1))
+        << "and the selection in it";
     Key(VK_ESCAPE);
     EXPECT_FALSE(combo->DroppedDown());
 

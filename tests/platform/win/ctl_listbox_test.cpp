@@ -4,6 +4,7 @@
 // selection field that fits a font given later.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "tests/platform/win/ctl_fixture.h"
 
@@ -216,6 +217,34 @@ TEST_F(ComboBoxTest, ChosenByKeyboardAndCancelledWithEscape) {
     Key(VK_RETURN, "\r");
     EXPECT_EQ(Text(combo), AnsiString("换屏"));
     EXPECT_EQ(CodesFrom(combo).back(), UINT(CBN_SELCHANGE));
+}
+
+// The arrow pressed twice (the list dropped and closed again) while the
+// field has the focus leaves the field's caret and selection where the user
+// put them; a press that brings the focus selects the text, as Tab does.
+TEST_F(ComboBoxTest, TheArrowPressedInAFocusedBoxLeavesTheFieldsSelection) {
+    const COMBOBOXINFO info = Info();
+    SetWindowText(combo, "abcd");
+    const auto arrow = [&] { Click(combo, info.rcButton.left + 3, info.rcButton.top + 3); };
+    const auto selection = [&] {
+        DWORD start = 0, end = 0;
+        SendMessage(combo, CB_GETEDITSEL, WPARAM(&start), LPARAM(&end));
+        return std::pair<DWORD, DWORD>(start, end);
+    };
+    arrow();
+    EXPECT_EQ(GetFocus(), info.hwndItem);
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>(0, 4)));
+    arrow();
+    ASSERT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    for (const auto& [start, end] : {std::pair<DWORD, DWORD>(2, 2), std::pair<DWORD, DWORD>(1, 3)}) {
+        SendMessage(combo, CB_SETEDITSEL, 0, MAKELPARAM(start, end));
+        arrow();
+        EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+        arrow();
+        EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>(start, end)));
+        EXPECT_EQ(GetFocus(), info.hwndItem);
+    }
 }
 
 TEST_F(ComboBoxTest, ItemHeightsDroppedWidthAndTexts) {
