@@ -62,6 +62,12 @@ const char* const kIntegerTable =
 // The table of orders with no key, as the loans are kept: rows are told apart by their rowid alone.
 const char* const kKeylessTable =
     "CREATE TABLE 无键流水 (编号 TEXT COLLATE NOCASE, 品牌 TEXT COLLATE NOCASE, 型号 TEXT COLLATE NOCASE, 价格 REAL)";
+// The table of a chain's orders, keyed by the number and the shop together;
+// the list reads the number alone, so two shops' orders of one number look
+// alike in it.
+const char* const kShopTable =
+    "CREATE TABLE 分店流水 (编号 TEXT COLLATE NOCASE, 分店 TEXT DEFAULT '总店', 品牌 TEXT COLLATE NOCASE, "
+    "型号 TEXT COLLATE NOCASE, 价格 REAL, PRIMARY KEY (编号, 分店))";
 const char* const kColumnNames[] = {"编号", "品牌", "型号", "价格"};
 constexpr int kColumns = 4;
 constexpr int kModelColumn = 2;  // 型号: edits go there; no title sorts by it
@@ -86,17 +92,22 @@ struct Setting {
     bool footer = false;
     bool keyless = false;  // a table with no key (the integer key's bit then means nothing)
     bool localFilter = false;  // the filter row filters the records in memory, not the statement
+    bool partKey = false;      // a key of two columns, the statement reading one (no other key's bit then counts)
 };
 
 Setting SettingOf(unsigned seed) {
-    const bool keyless = (seed & 32) != 0;
-    return {(seed & 1) != 0, (seed & 2) != 0 && !keyless, (seed & 4) != 0, (seed & 8) != 0, (seed & 16) != 0, keyless,
-            (seed & 64) != 0};
+    const bool partKey = (seed & 128) != 0;
+    const bool keyless = (seed & 32) != 0 && !partKey;
+    return {(seed & 1) != 0, (seed & 2) != 0 && !keyless && !partKey, (seed & 4) != 0, (seed & 8) != 0,
+            (seed & 16) != 0, keyless, (seed & 64) != 0, partKey};
 }
 
 std::string Describe(const Setting& setting) {
     return std::string(setting.sqlSort ? "sorting through SQL" : "sorting in memory") +
-           (setting.integerKey ? ", INTEGER PRIMARY KEY" : setting.keyless ? ", no key" : ", text key") + (setting.narrow ? ", narrow grid" : "") +
+           (setting.integerKey ? ", INTEGER PRIMARY KEY"
+            : setting.keyless ? ", no key"
+            : setting.partKey ? ", a key of number and shop, the number read"
+                              : ", text key") + (setting.narrow ? ", narrow grid" : "") +
            (setting.f2 ? ", F2 editor" : "") + (setting.footer ? ", footer" : "") +
            (setting.localFilter ? ", filter row in memory" : "");
 }
@@ -377,13 +388,13 @@ protected:
     // first difference from the model, or nothing.
     std::optional<std::string> Run(unsigned seed, const std::vector<Step>& steps, const Setting& setting) {
         setting_ = setting;
-        table_ = setting.integerKey ? "整数流水" : setting.keyless ? "无键流水" : "流水记录";
+        table_ = setting.integerKey ? "整数流水" : setting.keyless ? "无键流水" : setting.partKey ? "分店流水" : "流水记录";
         Model model;
         model.integerKey = setting.integerKey;
         std::mt19937 random(seed);
-        if (setting.integerKey || setting.keyless) {
+        if (setting.integerKey || setting.keyless || setting.partKey) {
             db_->Exec("DROP TABLE IF EXISTS " + table_);
-            db_->Exec(setting.integerKey ? kIntegerTable : kKeylessTable);
+            db_->Exec(setting.integerKey ? kIntegerTable : setting.keyless ? kKeylessTable : kShopTable);
         }
         db_->Exec("DELETE FROM " + table_);
         for (int i = 0; i < kRows; ++i) {
@@ -731,12 +742,13 @@ protected:
             // A tool button filters the records in memory through
             // OnFilterRecord, or ends that: the record typed over is posted
             // first, as a move posts it, and the cursor goes to the first
-            // record shown; marks on records hidden go.
-            if (setting_.localFilter) return false;
+            // record shown; marks on records hidden go. Under the filter row
+            // in memory the button filters anew with the query left filtered,
+            // so the filter row's condition keeps standing beside its own.
             // Ending a filter that is not on changes nothing, a pending edit
             // included: it stays pending.
             if (step.a < 0 && model.codeAbove < 0) {
-                query_->SetFiltered(false);
+                if (!setting_.localFilter) query_->SetFiltered(false);
                 return false;
             }
             const bool refused = post([&] {
@@ -744,7 +756,7 @@ protected:
                     const int before = std::exchange(codeAbove_, step.a);
                     try {
                         query_->SetFiltered(false);
-                        if (step.a >= 0) query_->SetFiltered(true);
+                        if (step.a >= 0 || setting_.localFilter) query_->SetFiltered(true);
                     } catch (...) {
                         codeAbove_ = before;
                         throw;
@@ -975,12 +987,13 @@ protected:
             for (Order& row : model.rows)
                 if (!row.gone && !(model.pending && model.pending->number == row.number)) present.push_back(&row);
             if (present.empty()) return false;
-            // Every other delete of an integer-keyed or keyless row takes
-            // the last, whose id or rowid the next insert is given again.
+            // Every other delete of an integer-keyed, keyless or shop-keyed
+            // row takes the last, whose id or rowid the next insert is given
+            // again.
             const auto largest = [](const Order* x, const Order* y) { return StrToInt(x->number) < StrToInt(y->number); };
             Order* chosen = present[std::size_t(step.a) % present.size()];
             if (setting_.integerKey && step.a % 2 == 0) chosen = *std::max_element(present.begin(), present.end(), largest);
-            if (setting_.keyless && step.a % 2 == 0)
+            if ((setting_.keyless || setting_.partKey) && step.a % 2 == 0)
                 for (const auto& last : other_->Rows("SELECT 编号 FROM " + table_ + " ORDER BY rowid DESC LIMIT 1")) {
                     const auto found = std::find_if(present.begin(), present.end(),
                                                     [&](const Order* row) { return row->number == last[0]; });
@@ -1019,6 +1032,12 @@ protected:
                 other_->Execute("INSERT INTO " + table_ + " (品牌, 型号, 价格) VALUES ('" + order.brand + "', '" +
                                 order.model + "', " + IntToStr(order.price) + ")");
                 order.number = other_->Rows("SELECT max(编号) FROM " + table_).front().front();
+            } else if (const Order* gone = setting_.partKey && step.b % 2 == 0 ? GoneNumber(model) : nullptr) {
+                // Another shop's order under a number the list showed for a
+                // deleted one: the list cannot tell it from the order gone.
+                order.number = gone->number;
+                other_->Execute("INSERT INTO " + table_ + " (编号, 分店, 品牌, 型号, 价格) VALUES ('" + order.number +
+                                "', '东门', '" + order.brand + "', '" + order.model + "', " + IntToStr(order.price) + ")");
             } else {
                 other_->Execute("INSERT INTO " + table_ + " (编号, 品牌, 型号, 价格) VALUES ('" + order.number + "', '" +
                                 order.brand + "', '" + order.model + "', " + IntToStr(order.price) + ")");
@@ -1028,6 +1047,16 @@ protected:
         }
         }
         return false;
+    }
+
+    // A record the other program deleted whose number no record holds now.
+    static const Order* GoneNumber(const Model& model) {
+        for (const Order& row : model.rows)
+            if (row.gone && std::none_of(model.rows.begin(), model.rows.end(), [&](const Order& other) {
+                    return !other.gone && UpperCase(other.number) == UpperCase(row.number);
+                }))
+                return &row;
+        return nullptr;
     }
 
     // Ctrl+Delete with marks: the record being edited is posted first; then
@@ -1233,6 +1262,8 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
     for (unsigned seed = 33; seed <= 45; seed += 4) seeds.push_back(seed), seeds.push_back(seed + 1);
     // The filter row in memory, over each table, with either editor.
     for (const unsigned seed : {64u, 66u, 72u, 74u, 96u, 105u}) seeds.push_back(seed);
+    // A key of two columns the statement reads one of, either sort, either filter row.
+    for (const unsigned seed : {128u, 137u, 196u}) seeds.push_back(seed);
     if (const char* from = std::getenv("SERVIORA_GRID_MODEL_SEEDS")) {
         seeds.clear();
         const unsigned first = unsigned(std::strtoul(from, nullptr, 10));
@@ -1469,6 +1500,10 @@ TEST_F(GridModelTest, MarksUndoAndRefusedSortsFollowTheRecordsTheUserSees) {
          "order, a refresh, Ctrl+Delete",
          {{Act::CtrlEnd}, {Act::Mark, -2}, {Act::Mark, 2}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 7},
           {Act::Refresh}, {Act::Delete}}, keyless},
+        {"0028 and 0030 marked in a table keyed by number and shop, 0030 deleted by another program and another "
+         "shop's order of that number given its rowid, a refresh, Ctrl+Delete",
+         {{Act::CtrlEnd}, {Act::Mark, -2}, {Act::Mark, 2}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 8},
+          {Act::Refresh}, {Act::Delete}}, SettingOf(128)},
         {"0002 and 0004 marked in a table with no key, 0002 changed by another program, a refresh, Ctrl+Delete",
          {{Act::Mark, 1}, {Act::Mark, 2}, {Act::OtherUpdate, 1}, {Act::Refresh}, {Act::Delete}}, keyless},
         {"a post from a tool button, then Ctrl+Z and Down",
