@@ -1408,9 +1408,6 @@ private:
             return;
         }
         default: {
-            for (int c = 1; c < grid_->ColCount(); ++c)
-                for (int k = first; k < rows; ++k)
-                    if (grid_->IsMergedCell(c, k)) return;
             // The marked rows in view, known before the cut empties their
             // identities.
             std::vector<std::pair<int, TModelRow*>> cut;
