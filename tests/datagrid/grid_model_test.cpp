@@ -17,7 +17,9 @@
 // another program changed the record being edited. The seeds take turns over the grid's two ways of
 // sorting, tables keyed by text and by an INTEGER PRIMARY KEY (whose ids
 // SQLite gives again once the last row is deleted) and tables with no key at
-// all (whose rowids SQLite gives again the same way), columns wider than the
+// all (whose rowids SQLite gives again the same way), tables keyed by number
+// and shop of which the statement reads the number (another shop's order
+// taking a deleted one's number and rowid), columns wider than the
 // grid, so that cells are reached by scrolling, and the always-shown editor
 // and the one opened by F2. After every step the grid is checked against a
 // plain model of the rows: the current record and column, the editor's cell
@@ -28,7 +30,9 @@
 // another program deleted or changed is not written over; a footer counts
 // and sums the rows; the marks stand on the records the user marked, and a
 // re-read takes away only the marks of records that are gone (a record
-// another program made under a deleted one's rowid or id is another). A failing sequence
+// another program made under a deleted one's rowid or id is another); a
+// bookmark saved from a tool button leads back to its own record only, and
+// to none once the query is read anew or a filter hides it. A failing sequence
 // is cut down to the shortest one that still fails, and printed with its
 // seed.
 #include <algorithm>
@@ -80,7 +84,8 @@ const char* const kBrands[] = {"华为", "苹果", "三星", "小米", "apple", 
 enum class Act {
     Down, Up, PageDown, PageUp, Tab, BackTab, Click, TitleClick, Filter, Requery, Edit, Find,
     Type, Paste, Cut, Enter, Escape, CtrlHome, CtrlEnd, Insert, InsertCancel, Delete, OtherDelete, OtherInsert,
-    EditKey, FindInPlace, FilterOverEdit, OtherUpdate, Mark, Refresh, Undo, FilterUp, FilterClick, FilterInCode
+    EditKey, FindInPlace, FilterOverEdit, OtherUpdate, Mark, Refresh, Undo, FilterUp, FilterClick, FilterInCode,
+    Remember, GoBack
 };
 
 // A run's grid and table (see the top).
@@ -169,6 +174,8 @@ std::string Describe(const Step& step) {
     case Act::OtherDelete: return "another program deletes row " + std::to_string(step.a);
     case Act::OtherInsert: return "another program inserts an order";
     case Act::OtherUpdate: return "another program changes the brand of row " + std::to_string(step.a);
+    case Act::Remember: return "the current record remembered by its bookmark from a tool button";
+    case Act::GoBack: return "back to the record remembered, from a tool button, when its bookmark is valid";
     }
     return {};
 }
@@ -179,6 +186,11 @@ struct Order {
     bool gone = false;    // deleted by the other program; listed until read again
     bool unseen = false;  // inserted by the other program; listed once read again
     std::optional<AnsiString> otherBrand;  // written by the other program; shown once read again
+    int record = NextRecord();  // who the row is, whatever number it shows
+    static int NextRecord() {
+        static int records = 0;
+        return ++records;
+    }
 };
 
 // A record being edited: the text typed into the editor and not yet given
@@ -200,6 +212,7 @@ struct Model {
     int column = 0;
     std::optional<PendingEdit> pending;
     std::set<AnsiString> marked;  // the numbers of the records the user marked
+    std::optional<int> remembered;  // the record a saved bookmark names, while one does
 
     // The record's text goes into its field, as leaving the cell does.
     void Apply() {
@@ -332,7 +345,7 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
                             Act::FilterOverEdit, Act::Requery, Act::Paste,  Act::Cut,    Act::OtherUpdate,
                             Act::Mark,     Act::Mark,     Act::Mark,        Act::Refresh,    Act::Refresh,
                             Act::Undo,     Act::OtherDelete, Act::OtherInsert, Act::FilterUp, Act::FilterClick,
-                            Act::FilterInCode};
+                            Act::FilterInCode, Act::Remember, Act::GoBack};
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {
         Step step{weighted[draw(0, int(std::size(weighted)) - 1)]};
@@ -412,6 +425,7 @@ protected:
         ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
         newOrders_ = 0;
         codeAbove_ = -1;
+        remembered_ = {};
         // Each run clicks the same points, so that a sequence run again to
         // shorten it meets the grid as it did the first time.
         clicks_ = 0;
@@ -672,6 +686,7 @@ protected:
                 for (const Order& row : model.rows)
                     if (!row.unseen && Model::Changed(row)) {
                         model.marked.erase(row.number);
+                        if (model.remembered == row.record) model.remembered.reset();
                         currentChanged = currentChanged || (setting_.keyless && row.number == model.current);
                     }
             model.Reread();
@@ -833,6 +848,31 @@ protected:
             if (model.marked.erase(model.current)) model.marked.insert(key);
             model.current = key;
             return false;
+        }
+        case Act::Remember:
+            if (model.current.empty()) return false;
+            remembered_ = query_->Bookmark();
+            model.remembered = model.Listed(model.current)->record;
+            return false;
+        case Act::GoBack: {
+            // A bookmark goes only to the record it was taken on: never to
+            // another that took its rowid or number, nor to one read anew, and
+            // not while a filter hides it. Going posts the edit, as a move.
+            const auto row = std::find_if(model.rows.begin(), model.rows.end(),
+                                          [&](const Order& row) { return model.remembered == row.record; });
+            const bool valid = row != model.rows.end() && model.Shown(*row);
+            if (query_->BookmarkValid(remembered_) != valid) {
+                // Told as the step's error, which no step expects.
+                errors_.push_back(valid ? "the bookmark of a record shown is not valid"
+                                        : "the bookmark names a record it was not taken on");
+                return false;
+            }
+            if (!valid) return false;
+            const AnsiString wanted = row->number;
+            return post([&] {
+                Guard([&] { query_->GotoBookmark(remembered_); });
+                if (errors_.empty()) model.current = wanted;
+            });
         }
         case Act::FindInPlace: {
             // A find run from a tool button: the focus stays in the editor.
@@ -1229,6 +1269,9 @@ protected:
     // forgets its marks.
     void Reread(Model& model) const {
         model.marked.clear();
+        // The records read anew are another list's: a bookmark of the old
+        // names none of them.
+        model.remembered.reset();
         model.Reread();
         TakeTies(model);
         const std::vector<AnsiString> numbers = model.Numbers();
@@ -1247,6 +1290,7 @@ protected:
     mutable int clicks_ = 0;
     int newOrders_ = 0;
     int codeAbove_ = -1;  // the tool button's OnFilterRecord passes prices above it, when not negative
+    TBookmarkStr remembered_;  // the tool button's saved bookmark
     std::vector<AnsiString> errors_;  // what the application's handler reported in a step
     std::size_t failedAt_ = 0;        // the step after which the last run failed
 };
@@ -1504,6 +1548,20 @@ TEST_F(GridModelTest, MarksUndoAndRefusedSortsFollowTheRecordsTheUserSees) {
          "shop's order of that number given its rowid, a refresh, Ctrl+Delete",
          {{Act::CtrlEnd}, {Act::Mark, -2}, {Act::Mark, 2}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 8},
           {Act::Refresh}, {Act::Delete}}, SettingOf(128)},
+        {"0030 remembered by its bookmark, deleted by another program and its rowid given to a new order, a "
+         "refresh, back to the bookmark from the first row",
+         {{Act::CtrlEnd}, {Act::Remember}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 7}, {Act::Refresh},
+          {Act::CtrlHome}, {Act::GoBack}}, keyless},
+        {"the last order remembered by its bookmark, deleted by another program and its id given to a new order, a "
+         "refresh, back to the bookmark from the first row",
+         {{Act::CtrlEnd}, {Act::Remember}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 7}, {Act::Refresh},
+          {Act::CtrlHome}, {Act::GoBack}}, integer},
+        {"0030 remembered by its bookmark in a table keyed by number and shop, deleted by another program and "
+         "another shop's order of that number given its rowid, a refresh, back to the bookmark from the first row",
+         {{Act::CtrlEnd}, {Act::Remember}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 8}, {Act::Refresh},
+          {Act::CtrlHome}, {Act::GoBack}}, SettingOf(128)},
+        {"0002 remembered by its bookmark, changed by another program, a refresh, back to it from the first row",
+         {{Act::Down}, {Act::Remember}, {Act::OtherUpdate, 1}, {Act::Refresh}, {Act::CtrlHome}, {Act::GoBack}}},
         {"0002 and 0004 marked in a table with no key, 0002 changed by another program, a refresh, Ctrl+Delete",
          {{Act::Mark, 1}, {Act::Mark, 2}, {Act::OtherUpdate, 1}, {Act::Refresh}, {Act::Delete}}, keyless},
         {"a post from a tool button, then Ctrl+Z and Down",
