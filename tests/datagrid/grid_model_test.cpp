@@ -17,7 +17,9 @@
 // another program changed the record being edited. The seeds take turns over the grid's two ways of
 // sorting, tables keyed by text and by an INTEGER PRIMARY KEY (whose ids
 // SQLite gives again once the last row is deleted) and tables with no key at
-// all (whose rowids SQLite gives again the same way), columns wider than the
+// all (whose rowids SQLite gives again the same way), tables keyed by number
+// and shop of which the statement reads the number (another shop's order
+// taking a deleted one's number and rowid), columns wider than the
 // grid, so that cells are reached by scrolling, and the always-shown editor
 // and the one opened by F2. After every step the grid is checked against a
 // plain model of the rows: the current record and column, the editor's cell
@@ -28,7 +30,9 @@
 // another program deleted or changed is not written over; a footer counts
 // and sums the rows; the marks stand on the records the user marked, and a
 // re-read takes away only the marks of records that are gone (a record
-// another program made under a deleted one's rowid or id is another). A failing sequence
+// another program made under a deleted one's rowid or id is another); a
+// bookmark saved from a tool button leads back to its own record only, and
+// to none once the query is read anew or a filter hides it. A failing sequence
 // is cut down to the shortest one that still fails, and printed with its
 // seed.
 #include <algorithm>
@@ -62,6 +66,12 @@ const char* const kIntegerTable =
 // The table of orders with no key, as the loans are kept: rows are told apart by their rowid alone.
 const char* const kKeylessTable =
     "CREATE TABLE 无键流水 (编号 TEXT COLLATE NOCASE, 品牌 TEXT COLLATE NOCASE, 型号 TEXT COLLATE NOCASE, 价格 REAL)";
+// The table of a chain's orders, keyed by the number and the shop together;
+// the list reads the number alone, so two shops' orders of one number look
+// alike in it.
+const char* const kShopTable =
+    "CREATE TABLE 分店流水 (编号 TEXT COLLATE NOCASE, 分店 TEXT DEFAULT '总店', 品牌 TEXT COLLATE NOCASE, "
+    "型号 TEXT COLLATE NOCASE, 价格 REAL, PRIMARY KEY (编号, 分店))";
 const char* const kColumnNames[] = {"编号", "品牌", "型号", "价格"};
 constexpr int kColumns = 4;
 constexpr int kModelColumn = 2;  // 型号: edits go there; no title sorts by it
@@ -74,7 +84,8 @@ const char* const kBrands[] = {"华为", "苹果", "三星", "小米", "apple", 
 enum class Act {
     Down, Up, PageDown, PageUp, Tab, BackTab, Click, TitleClick, Filter, Requery, Edit, Find,
     Type, Paste, Cut, Enter, Escape, CtrlHome, CtrlEnd, Insert, InsertCancel, Delete, OtherDelete, OtherInsert,
-    EditKey, FindInPlace, FilterOverEdit, OtherUpdate, Mark, Refresh, Undo, FilterUp, FilterClick, FilterInCode
+    EditKey, FindInPlace, FilterOverEdit, OtherUpdate, Mark, Refresh, Undo, FilterUp, FilterClick, FilterInCode,
+    Remember, GoBack
 };
 
 // A run's grid and table (see the top).
@@ -86,17 +97,22 @@ struct Setting {
     bool footer = false;
     bool keyless = false;  // a table with no key (the integer key's bit then means nothing)
     bool localFilter = false;  // the filter row filters the records in memory, not the statement
+    bool partKey = false;      // a key of two columns, the statement reading one (no other key's bit then counts)
 };
 
 Setting SettingOf(unsigned seed) {
-    const bool keyless = (seed & 32) != 0;
-    return {(seed & 1) != 0, (seed & 2) != 0 && !keyless, (seed & 4) != 0, (seed & 8) != 0, (seed & 16) != 0, keyless,
-            (seed & 64) != 0};
+    const bool partKey = (seed & 128) != 0;
+    const bool keyless = (seed & 32) != 0 && !partKey;
+    return {(seed & 1) != 0, (seed & 2) != 0 && !keyless && !partKey, (seed & 4) != 0, (seed & 8) != 0,
+            (seed & 16) != 0, keyless, (seed & 64) != 0, partKey};
 }
 
 std::string Describe(const Setting& setting) {
     return std::string(setting.sqlSort ? "sorting through SQL" : "sorting in memory") +
-           (setting.integerKey ? ", INTEGER PRIMARY KEY" : setting.keyless ? ", no key" : ", text key") + (setting.narrow ? ", narrow grid" : "") +
+           (setting.integerKey ? ", INTEGER PRIMARY KEY"
+            : setting.keyless ? ", no key"
+            : setting.partKey ? ", a key of number and shop, the number read"
+                              : ", text key") + (setting.narrow ? ", narrow grid" : "") +
            (setting.f2 ? ", F2 editor" : "") + (setting.footer ? ", footer" : "") +
            (setting.localFilter ? ", filter row in memory" : "");
 }
@@ -158,6 +174,8 @@ std::string Describe(const Step& step) {
     case Act::OtherDelete: return "another program deletes row " + std::to_string(step.a);
     case Act::OtherInsert: return "another program inserts an order";
     case Act::OtherUpdate: return "another program changes the brand of row " + std::to_string(step.a);
+    case Act::Remember: return "the current record remembered by its bookmark from a tool button";
+    case Act::GoBack: return "back to the record remembered, from a tool button, when its bookmark is valid";
     }
     return {};
 }
@@ -168,6 +186,11 @@ struct Order {
     bool gone = false;    // deleted by the other program; listed until read again
     bool unseen = false;  // inserted by the other program; listed once read again
     std::optional<AnsiString> otherBrand;  // written by the other program; shown once read again
+    int record = NextRecord();  // who the row is, whatever number it shows
+    static int NextRecord() {
+        static int records = 0;
+        return ++records;
+    }
 };
 
 // A record being edited: the text typed into the editor and not yet given
@@ -189,6 +212,7 @@ struct Model {
     int column = 0;
     std::optional<PendingEdit> pending;
     std::set<AnsiString> marked;  // the numbers of the records the user marked
+    std::optional<int> remembered;  // the record a saved bookmark names, while one does
 
     // The record's text goes into its field, as leaving the cell does.
     void Apply() {
@@ -321,7 +345,7 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
                             Act::FilterOverEdit, Act::Requery, Act::Paste,  Act::Cut,    Act::OtherUpdate,
                             Act::Mark,     Act::Mark,     Act::Mark,        Act::Refresh,    Act::Refresh,
                             Act::Undo,     Act::OtherDelete, Act::OtherInsert, Act::FilterUp, Act::FilterClick,
-                            Act::FilterInCode};
+                            Act::FilterInCode, Act::Remember, Act::GoBack};
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {
         Step step{weighted[draw(0, int(std::size(weighted)) - 1)]};
@@ -377,13 +401,13 @@ protected:
     // first difference from the model, or nothing.
     std::optional<std::string> Run(unsigned seed, const std::vector<Step>& steps, const Setting& setting) {
         setting_ = setting;
-        table_ = setting.integerKey ? "整数流水" : setting.keyless ? "无键流水" : "流水记录";
+        table_ = setting.integerKey ? "整数流水" : setting.keyless ? "无键流水" : setting.partKey ? "分店流水" : "流水记录";
         Model model;
         model.integerKey = setting.integerKey;
         std::mt19937 random(seed);
-        if (setting.integerKey || setting.keyless) {
+        if (setting.integerKey || setting.keyless || setting.partKey) {
             db_->Exec("DROP TABLE IF EXISTS " + table_);
-            db_->Exec(setting.integerKey ? kIntegerTable : kKeylessTable);
+            db_->Exec(setting.integerKey ? kIntegerTable : setting.keyless ? kKeylessTable : kShopTable);
         }
         db_->Exec("DELETE FROM " + table_);
         for (int i = 0; i < kRows; ++i) {
@@ -401,6 +425,7 @@ protected:
         ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
         newOrders_ = 0;
         codeAbove_ = -1;
+        remembered_ = {};
         // Each run clicks the same points, so that a sequence run again to
         // shorten it meets the grid as it did the first time.
         clicks_ = 0;
@@ -661,6 +686,7 @@ protected:
                 for (const Order& row : model.rows)
                     if (!row.unseen && Model::Changed(row)) {
                         model.marked.erase(row.number);
+                        if (model.remembered == row.record) model.remembered.reset();
                         currentChanged = currentChanged || (setting_.keyless && row.number == model.current);
                     }
             model.Reread();
@@ -731,12 +757,13 @@ protected:
             // A tool button filters the records in memory through
             // OnFilterRecord, or ends that: the record typed over is posted
             // first, as a move posts it, and the cursor goes to the first
-            // record shown; marks on records hidden go.
-            if (setting_.localFilter) return false;
+            // record shown; marks on records hidden go. Under the filter row
+            // in memory the button filters anew with the query left filtered,
+            // so the filter row's condition keeps standing beside its own.
             // Ending a filter that is not on changes nothing, a pending edit
             // included: it stays pending.
             if (step.a < 0 && model.codeAbove < 0) {
-                query_->SetFiltered(false);
+                if (!setting_.localFilter) query_->SetFiltered(false);
                 return false;
             }
             const bool refused = post([&] {
@@ -744,7 +771,7 @@ protected:
                     const int before = std::exchange(codeAbove_, step.a);
                     try {
                         query_->SetFiltered(false);
-                        if (step.a >= 0) query_->SetFiltered(true);
+                        if (step.a >= 0 || setting_.localFilter) query_->SetFiltered(true);
                     } catch (...) {
                         codeAbove_ = before;
                         throw;
@@ -821,6 +848,31 @@ protected:
             if (model.marked.erase(model.current)) model.marked.insert(key);
             model.current = key;
             return false;
+        }
+        case Act::Remember:
+            if (model.current.empty()) return false;
+            remembered_ = query_->Bookmark();
+            model.remembered = model.Listed(model.current)->record;
+            return false;
+        case Act::GoBack: {
+            // A bookmark goes only to the record it was taken on: never to
+            // another that took its rowid or number, nor to one read anew, and
+            // not while a filter hides it. Going posts the edit, as a move.
+            const auto row = std::find_if(model.rows.begin(), model.rows.end(),
+                                          [&](const Order& row) { return model.remembered == row.record; });
+            const bool valid = row != model.rows.end() && model.Shown(*row);
+            if (query_->BookmarkValid(remembered_) != valid) {
+                // Told as the step's error, which no step expects.
+                errors_.push_back(valid ? "the bookmark of a record shown is not valid"
+                                        : "the bookmark names a record it was not taken on");
+                return false;
+            }
+            if (!valid) return false;
+            const AnsiString wanted = row->number;
+            return post([&] {
+                Guard([&] { query_->GotoBookmark(remembered_); });
+                if (errors_.empty()) model.current = wanted;
+            });
         }
         case Act::FindInPlace: {
             // A find run from a tool button: the focus stays in the editor.
@@ -975,12 +1027,13 @@ protected:
             for (Order& row : model.rows)
                 if (!row.gone && !(model.pending && model.pending->number == row.number)) present.push_back(&row);
             if (present.empty()) return false;
-            // Every other delete of an integer-keyed or keyless row takes
-            // the last, whose id or rowid the next insert is given again.
+            // Every other delete of an integer-keyed, keyless or shop-keyed
+            // row takes the last, whose id or rowid the next insert is given
+            // again.
             const auto largest = [](const Order* x, const Order* y) { return StrToInt(x->number) < StrToInt(y->number); };
             Order* chosen = present[std::size_t(step.a) % present.size()];
             if (setting_.integerKey && step.a % 2 == 0) chosen = *std::max_element(present.begin(), present.end(), largest);
-            if (setting_.keyless && step.a % 2 == 0)
+            if ((setting_.keyless || setting_.partKey) && step.a % 2 == 0)
                 for (const auto& last : other_->Rows("SELECT 编号 FROM " + table_ + " ORDER BY rowid DESC LIMIT 1")) {
                     const auto found = std::find_if(present.begin(), present.end(),
                                                     [&](const Order* row) { return row->number == last[0]; });
@@ -1019,6 +1072,12 @@ protected:
                 other_->Execute("INSERT INTO " + table_ + " (品牌, 型号, 价格) VALUES ('" + order.brand + "', '" +
                                 order.model + "', " + IntToStr(order.price) + ")");
                 order.number = other_->Rows("SELECT max(编号) FROM " + table_).front().front();
+            } else if (const Order* gone = setting_.partKey && step.b % 2 == 0 ? GoneNumber(model) : nullptr) {
+                // Another shop's order under a number the list showed for a
+                // deleted one: the list cannot tell it from the order gone.
+                order.number = gone->number;
+                other_->Execute("INSERT INTO " + table_ + " (编号, 分店, 品牌, 型号, 价格) VALUES ('" + order.number +
+                                "', '东门', '" + order.brand + "', '" + order.model + "', " + IntToStr(order.price) + ")");
             } else {
                 other_->Execute("INSERT INTO " + table_ + " (编号, 品牌, 型号, 价格) VALUES ('" + order.number + "', '" +
                                 order.brand + "', '" + order.model + "', " + IntToStr(order.price) + ")");
@@ -1028,6 +1087,16 @@ protected:
         }
         }
         return false;
+    }
+
+    // A record the other program deleted whose number no record holds now.
+    static const Order* GoneNumber(const Model& model) {
+        for (const Order& row : model.rows)
+            if (row.gone && std::none_of(model.rows.begin(), model.rows.end(), [&](const Order& other) {
+                    return !other.gone && UpperCase(other.number) == UpperCase(row.number);
+                }))
+                return &row;
+        return nullptr;
     }
 
     // Ctrl+Delete with marks: the record being edited is posted first; then
@@ -1200,6 +1269,9 @@ protected:
     // forgets its marks.
     void Reread(Model& model) const {
         model.marked.clear();
+        // The records read anew are another list's: a bookmark of the old
+        // names none of them.
+        model.remembered.reset();
         model.Reread();
         TakeTies(model);
         const std::vector<AnsiString> numbers = model.Numbers();
@@ -1218,6 +1290,7 @@ protected:
     mutable int clicks_ = 0;
     int newOrders_ = 0;
     int codeAbove_ = -1;  // the tool button's OnFilterRecord passes prices above it, when not negative
+    TBookmarkStr remembered_;  // the tool button's saved bookmark
     std::vector<AnsiString> errors_;  // what the application's handler reported in a step
     std::size_t failedAt_ = 0;        // the step after which the last run failed
 };
@@ -1233,6 +1306,8 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
     for (unsigned seed = 33; seed <= 45; seed += 4) seeds.push_back(seed), seeds.push_back(seed + 1);
     // The filter row in memory, over each table, with either editor.
     for (const unsigned seed : {64u, 66u, 72u, 74u, 96u, 105u}) seeds.push_back(seed);
+    // A key of two columns the statement reads one of, either sort, either filter row.
+    for (const unsigned seed : {128u, 137u, 196u}) seeds.push_back(seed);
     if (const char* from = std::getenv("SERVIORA_GRID_MODEL_SEEDS")) {
         seeds.clear();
         const unsigned first = unsigned(std::strtoul(from, nullptr, 10));
@@ -1469,6 +1544,24 @@ TEST_F(GridModelTest, MarksUndoAndRefusedSortsFollowTheRecordsTheUserSees) {
          "order, a refresh, Ctrl+Delete",
          {{Act::CtrlEnd}, {Act::Mark, -2}, {Act::Mark, 2}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 7},
           {Act::Refresh}, {Act::Delete}}, keyless},
+        {"0028 and 0030 marked in a table keyed by number and shop, 0030 deleted by another program and another "
+         "shop's order of that number given its rowid, a refresh, Ctrl+Delete",
+         {{Act::CtrlEnd}, {Act::Mark, -2}, {Act::Mark, 2}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 8},
+          {Act::Refresh}, {Act::Delete}}, SettingOf(128)},
+        {"0030 remembered by its bookmark, deleted by another program and its rowid given to a new order, a "
+         "refresh, back to the bookmark from the first row",
+         {{Act::CtrlEnd}, {Act::Remember}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 7}, {Act::Refresh},
+          {Act::CtrlHome}, {Act::GoBack}}, keyless},
+        {"the last order remembered by its bookmark, deleted by another program and its id given to a new order, a "
+         "refresh, back to the bookmark from the first row",
+         {{Act::CtrlEnd}, {Act::Remember}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 7}, {Act::Refresh},
+          {Act::CtrlHome}, {Act::GoBack}}, integer},
+        {"0030 remembered by its bookmark in a table keyed by number and shop, deleted by another program and "
+         "another shop's order of that number given its rowid, a refresh, back to the bookmark from the first row",
+         {{Act::CtrlEnd}, {Act::Remember}, {Act::OtherDelete, 0}, {Act::OtherInsert, 1, 8}, {Act::Refresh},
+          {Act::CtrlHome}, {Act::GoBack}}, SettingOf(128)},
+        {"0002 remembered by its bookmark, changed by another program, a refresh, back to it from the first row",
+         {{Act::Down}, {Act::Remember}, {Act::OtherUpdate, 1}, {Act::Refresh}, {Act::CtrlHome}, {Act::GoBack}}},
         {"0002 and 0004 marked in a table with no key, 0002 changed by another program, a refresh, Ctrl+Delete",
          {{Act::Mark, 1}, {Act::Mark, 2}, {Act::OtherUpdate, 1}, {Act::Refresh}, {Act::Delete}}, keyless},
         {"a post from a tool button, then Ctrl+Z and Down",

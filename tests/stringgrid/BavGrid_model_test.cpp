@@ -664,14 +664,23 @@ private:
         }
         case opColCount: return ChangeColCount(op);
         case opMoveRow: {
-            // Among hidden rows a display row has no one real place to go.
-            if (grid_->NumHiddenRows() > 0 || rowCount < 3) return;
+            // Rule: the dragged row takes the place of the shown row it is
+            // dropped on, the shown rows between move up or down by one, and
+            // a row the user cannot see (filtered or hidden) stays where it
+            // stood among the real rows.
+            if (rowCount < 3) return;
             const int from = 1 + int(op.a % unsigned(rowCount - 1)), to = 1 + int(op.b % unsigned(rowCount - 1));
             if (from == to) return;
             grid_->MoveRow(from, to);
-            const TModelRow moved = rows_[std::size_t(from)];
-            rows_.erase(rows_.begin() + from);
-            rows_.insert(rows_.begin() + to, moved);
+            std::vector<std::size_t> places;
+            for (std::size_t i = 0; i < rows_.size(); ++i)
+                if (!rows_[i].Hidden()) places.push_back(i);
+            std::vector<TModelRow> shown;
+            for (const std::size_t i : places) shown.push_back(rows_[i]);
+            const TModelRow moved = shown[std::size_t(from)];
+            shown.erase(shown.begin() + from);
+            shown.insert(shown.begin() + to, moved);
+            for (std::size_t k = 0; k < places.size(); ++k) rows_[places[k]] = shown[k];
             break;
         }
         case opSum: return CheckSums();
@@ -1399,9 +1408,6 @@ private:
             return;
         }
         default: {
-            for (int c = 1; c < grid_->ColCount(); ++c)
-                for (int k = first; k < rows; ++k)
-                    if (grid_->IsMergedCell(c, k)) return;
             // The marked rows in view, known before the cut empties their
             // identities.
             std::vector<std::pair<int, TModelRow*>> cut;
