@@ -389,10 +389,11 @@ TEST_F(LargeReports, APageOfManyPicturesClaimingAHugeSizeStaysWithinItsBudget) {
 }
 
 // Not stretched, each object shows a corner of its picture at its own size:
-// no more pixels are decoded than the objects cover on the sheet (loading
-// reads only the headers), not the 64 million each claims.
+// no more pixels are decoded than the least decode of each (an eighth of
+// each side) and the objects cover on the sheet, not the 64 million each
+// claims.
 TEST_F(LargeReports, APictureNotStretchedCostsThePartItsObjectShows) {
-    EXPECT_EXIT(DrawsAPageOfPicturesClaimingAHugeSize(18, false, [](std::uint64_t first) { return first <= 400u * 566; }),
+    EXPECT_EXIT(DrawsAPageOfPicturesClaimingAHugeSize(18, false, [](std::uint64_t first) { return first <= 4u * 1024 * 1024 + 400u * 566; }),
                 testing::ExitedWithCode(0), "");
 }
 
