@@ -155,10 +155,9 @@ struct TShownPicture::State {
     }
 };
 
-TShownPicture::TShownPicture(std::string bytes, SIZE size, Decoder decode, std::unique_ptr<TBitmap> decoded) {
+TShownPicture::TShownPicture(std::string bytes, SIZE size, Decoder decode) {
     const bool blended = PictureFileHasAlpha(bytes);
     state_ = std::make_shared<State>(std::move(bytes), size, decode, blended);
-    if (decoded) state_->shown.Keep(blended ? Premultiplied(std::move(decoded)) : std::move(decoded));
 }
 
 const std::string& TShownPicture::Bytes() const {
