@@ -17,13 +17,14 @@ std::uint64_t Area(SIZE size) {
 }
 
 // Whether the JPEG's frame is of several scans (a progressive or lossless
-// start-of-frame marker before the first scan); its markers are walked,
-// each length checked against the bytes.
+// start-of-frame marker before the first scan); its markers are walked as
+// the reader walks them, stray bytes between them passed over, each
+// length checked against the bytes.
 bool JpegOfScans(std::string_view jpeg) {
-    for (std::size_t at = 2; at + 4 <= jpeg.size() && static_cast<unsigned char>(jpeg[at]) == 0xFF;) {
+    for (std::size_t at = 2; at + 4 <= jpeg.size();) {
         const unsigned marker = static_cast<unsigned char>(jpeg[at + 1]);
-        if (marker == 0xFF) {  // fill byte
-            ++at;
+        if (static_cast<unsigned char>(jpeg[at]) != 0xFF || marker == 0xFF || marker == 0) {
+            ++at;  // a stray or fill byte, or a data byte escaped
             continue;
         }
         if (marker == 0xDA) return false;  // the first scan

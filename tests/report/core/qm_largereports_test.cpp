@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,22 @@ struct PageDigest {
     std::size_t digest;
     bool operator==(const PageDigest&) const = default;
 };
+
+// A grey JPEG of 8 x 8 pixels in several scans (progressive), as a camera
+// program writes one.
+const std::string kTinyProgressive(
+    "\xff\xd8\xff\xe0\x00\x10\x4a\x46\x49\x46\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xdb\x00\x43\x00\x03\x02\x02"
+    "\x03\x02\x02\x03\x03\x03\x03\x04\x03\x03\x04\x05\x08\x05\x05\x04\x04\x05\x0a\x07\x07\x06\x08\x0c\x0a\x0c\x0c\x0b"
+    "\x0a\x0b\x0b\x0d\x0e\x12\x10\x0d\x0e\x11\x0e\x0b\x0b\x10\x16\x10\x11\x13\x14\x15\x15\x15\x0c\x0f\x17\x18\x16\x14"
+    "\x18\x12\x14\x15\x14\xff\xc2\x00\x0b\x08\x00\x08\x00\x08\x01\x01\x11\x00\xff\xc4\x00\x14\x00\x01\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\xff\xda\x00\x08\x01\x01\x00\x00\x00\x01\x1f\xff\xc4\x00\x14\x10"
+    "\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xda\x00\x08\x01\x01\x00\x01\x05\x02\x7f"
+    "\xff\xc4\x00\x14\x10\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xda\x00\x08\x01\x01"
+    "\x00\x06\x3f\x02\x7f\xff\xc4\x00\x14\x10\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff"
+    "\xda\x00\x08\x01\x01\x00\x01\x3f\x21\x7f\xff\xda\x00\x08\x01\x01\x00\x00\x00\x10\xff\x00\xff\xc4\x00\x14\x10\x01"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xda\x00\x08\x01\x01\x00\x01\x3f\x10\x7f\xff"
+    "\xd9",
+    281);
 
 class LargeReports : public testing::Test, public BuildFixture {
 protected:
@@ -395,6 +412,26 @@ TEST_F(LargeReports, APageOfManyPicturesClaimingAHugeSizeStaysWithinItsBudget) {
 TEST_F(LargeReports, APictureNotStretchedCostsThePartItsObjectShows) {
     EXPECT_EXIT(DrawsAPageOfPicturesClaimingAHugeSize(18, false, [](std::uint64_t first) { return first <= 4u * 1024 * 1024 + 400u * 566; }),
                 testing::ExitedWithCode(0), "");
+}
+
+// A progressive JPEG claiming 6000x6000 pixels must be gathered whole
+// before a pixel of it shows, more than a page's budget: the page shows a
+// frame for it and decodes nothing, also when a stray byte stands before
+// its frame, which the reader passes over (that page took minutes to draw).
+TEST_F(LargeReports, APageOfAProgressivePictureBeyondItsBudgetDecodesNothing) {
+    AddBand<TQmBandReportTitle>(0, 200);
+    std::vector<std::unique_ptr<TJPEGImage>> pictures;
+    for (const bool stray : {false, true}) {
+        std::string bytes = WithClaimedJpegSize(kTinyProgressive, 6000, 6000);
+        if (stray) bytes.insert(2, 1, '\0');
+        TStringStream read(bytes);
+        pictures.emplace_back(TJPEGImage::Create())->LoadFromStream(&read);
+        AddPicture(50 * double(stray), 0, 45, 45, pictures.back().get());
+    }
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    const std::uint64_t before = PicturePixelsDecoded();
+    Drawn(0);
+    EXPECT_EQ(PicturePixelsDecoded() - before, 0u);
 }
 
 }  // namespace
