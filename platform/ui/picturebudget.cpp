@@ -71,6 +71,15 @@ std::uint64_t PictureDecodeCost(const std::string& bytes, SIZE size, SIZE pixels
     return Area(size);
 }
 
+std::uint64_t PicturePartDecodeCost(const std::string& bytes, SIZE size, const RECT& part, SIZE pixels) {
+    if (!std::string_view(bytes).starts_with("\xFF\xD8") || JpegOfScans(bytes)) return PictureDecodeCost(bytes, size, size);
+    LONG divisor = 8;
+    while (divisor > 1 && ((part.right - part.left) / divisor < pixels.cx || (part.bottom - part.top) / divisor < pixels.cy))
+        divisor /= 2;
+    const auto scaled = [divisor](LONG side) { return LONG((std::int64_t(side) + divisor - 1) / divisor); };
+    return Area(SIZE{scaled(size.cx), scaled(std::min(part.bottom, size.cy))});
+}
+
 std::uint64_t PictureBudgetFor(std::uint64_t pixels) { return std::max(kLeastPictureBudget, 4 * pixels); }
 
 TPictureBudget::TPictureBudget(std::uint64_t pixels) : left_(pixels), outer_(currentBudget) { currentBudget = this; }

@@ -25,6 +25,13 @@ void ReleasePictureBytes(std::uint64_t bytes);
 // the pixels it reads, its own size where its rows are run-length encoded
 // (expanded whole first).
 std::uint64_t PictureDecodeCost(const std::string& bytes, SIZE size, SIZE pixels);
+// The pixels decoding `part` (in the picture's own pixels) of a picture
+// file of `size` to show it at `pixels` works through, as the platform's
+// reader of parts reads it (DecodeImageRegion): a JPEG of one scan at the
+// largest of an eighth, a quarter or a half of each side that still gives
+// `pixels` (else whole), across its width and down to the part's last row
+// only; any other picture decoded whole at its own size.
+std::uint64_t PicturePartDecodeCost(const std::string& bytes, SIZE size, const RECT& part, SIZE pixels);
 // The fewest eighths of a JPEG of `size` that give at least `shown` pixels
 // on each side (all eight when none is enough).
 int JpegEighthsToShow(const SIZE& size, const SIZE& shown);

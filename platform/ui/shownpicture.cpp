@@ -135,13 +135,13 @@ struct TShownPicture::State {
     // Decoded beyond what may be kept, held only while it is drawn.
     std::unique_ptr<TBitmap> once;
 
-    // `decode` where the budget grants the pixels decoding at `pixels` (for
-    // the whole picture) costs; null where it does not, or the bytes do not
-    // decode (the picture then shows as a frame).
+    // `decode` where the budget grants the pixels it `costs`; null where it
+    // does not, or the bytes do not decode (the picture then shows as a
+    // frame).
     template <class Decode>
-    std::unique_ptr<TBitmap> Decoded(SIZE pixels, Decode decode) const {
+    std::unique_ptr<TBitmap> Decoded(std::uint64_t costs, Decode decode) const {
         try {
-            if (!TPictureBudget::Take(PictureDecodeCost(bytes, size, pixels))) return nullptr;
+            if (!TPictureBudget::Take(costs)) return nullptr;
             std::unique_ptr<TBitmap> decoded = decode();
             return blended ? Premultiplied(std::move(decoded)) : std::move(decoded);
         } catch (const EInvalidGraphic&) {
@@ -151,7 +151,7 @@ struct TShownPicture::State {
     }
     // The picture decoded whole to cover `pixels`.
     std::unique_ptr<TBitmap> DecodedAt(SIZE pixels) const {
-        return Decoded(pixels, [&] { return decode(bytes, pixels); });
+        return Decoded(PictureDecodeCost(bytes, size, pixels), [&] { return decode(bytes, pixels); });
     }
 };
 
@@ -218,10 +218,8 @@ void TShownPicture::Draw(TCanvas* canvas, const TRect& rect) const {
                    state.partPixels.cy == pixels.cy;
         };
         if (!kept()) {
-            // Costed as the whole picture at the part's scale: what a JPEG
-            // reads to reach the part, what any other reads whole.
-            const SIZE scaled{up(pixels.cx, own.cx, part.right - part.left), up(pixels.cy, own.cy, part.bottom - part.top)};
-            once = state.Decoded(scaled, [&] { return DecodedPart(state.bytes, own, state.decode, part, pixels); });
+            once = state.Decoded(PicturePartDecodeCost(state.bytes, own, part, pixels),
+                                 [&] { return DecodedPart(state.bytes, own, state.decode, part, pixels); });
             if (once && !(once = state.partShown.Keep(std::move(once)))) {
                 state.part = part;
                 state.partPixels = pixels;

@@ -21,6 +21,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/jpegimage.h"
 #include "platform/ui/metafile.h"
+#include "platform/ui/picturebudget.h"
 #include "platform/win/clipboard.h"
 #include "platform/gdi/bmpfile.h"
 #include "platform/gdi/imagecodecs.h"
@@ -489,7 +490,9 @@ TEST(PictureFile, APictureDrawnInTurnAtTwoShapesIsNotDecodedAgain) {
 // A picture drawn at its own size in a box that shows a part of it (a
 // photo not stretched in a small report object) shows exactly the pixels it
 // shows drawn whole, and costs the part that shows: a JPEG decodes only that
-// part, any picture drawn again there decodes nothing.
+// part, reading its rows down to it and no further, so it shows whole within
+// a budget of what those rows hold (the others within one of their whole
+// size); any picture drawn again there decodes nothing.
 TEST(PictureFile, APictureClippedToAPartOfItDecodesThatPartAndShowsItsOwnPixels) {
     std::unique_ptr<TBitmap> photo(TBitmap::Create());
     photo->SetPixelFormat(pf24bit);
@@ -502,10 +505,10 @@ TEST(PictureFile, APictureClippedToAPartOfItDecodesThatPartAndShowsItsOwnPixels)
     const struct {
         const char* kind;
         std::function<std::unique_ptr<TGraphic>()> make;
-        std::uint64_t mostDecoded;
-    } files[] = {{"JPEG", [] { return std::unique_ptr<TGraphic>(TJPEGImage::Create()); }, 200u * 120},
-                 {"PNG", [] { return std::unique_ptr<TGraphic>(TPngImage::Create()); }, 1000u * 800},
-                 {"BMP", [] { return std::unique_ptr<TGraphic>(TBitmap::Create()); }, 1000u * 800}};
+        std::uint64_t mostDecoded, budget;
+    } files[] = {{"JPEG", [] { return std::unique_ptr<TGraphic>(TJPEGImage::Create()); }, 200u * 120, 1000u * 160},
+                 {"PNG", [] { return std::unique_ptr<TGraphic>(TPngImage::Create()); }, 1000u * 800, 1000u * 800},
+                 {"BMP", [] { return std::unique_ptr<TGraphic>(TBitmap::Create()); }, 1000u * 800, 1000u * 800}};
     const TRect box(50, 40, 250, 160);
     for (const auto& file : files) {
         SCOPED_TRACE(file.kind);
@@ -524,6 +527,7 @@ TEST(PictureFile, APictureClippedToAPartOfItDecodesThatPartAndShowsItsOwnPixels)
         TBitmap shown;
         shown.SetSize(300, 200);
         const auto drawnInBox = [&] {
+            const TPictureBudget budget(file.budget);
             const std::uint64_t before = PicturePixelsDecoded();
             HDC dc = shown.Canvas()->Handle();
             const int saved = SaveDC(dc);

@@ -406,11 +406,12 @@ TEST_F(LargeReports, APageOfManyPicturesClaimingAHugeSizeStaysWithinItsBudget) {
 }
 
 // Not stretched, each object shows a corner of its picture at its own size:
-// no more pixels are decoded than the least decode of each (an eighth of
-// each side) and the objects cover on the sheet, not the 64 million each
-// claims.
+// reading a corner costs the rows down to it, so all four fit the page's
+// budget together, each decodes no more pixels than its object covers on
+// the sheet (not a smaller decode of the 64 million each claims), and the
+// page drawn again decodes nothing.
 TEST_F(LargeReports, APictureNotStretchedCostsThePartItsObjectShows) {
-    EXPECT_EXIT(DrawsAPageOfPicturesClaimingAHugeSize(18, false, [](std::uint64_t first) { return first <= 4u * 1024 * 1024 + 400u * 566; }),
+    EXPECT_EXIT(DrawsAPageOfPicturesClaimingAHugeSize(18, false, [](std::uint64_t first) { return first <= 400u * 566; }),
                 testing::ExitedWithCode(0), "");
 }
 
