@@ -9,21 +9,30 @@
 // machine does); and the memory drawing the most pages takes above what
 // the process held before at most 64 MB for the JPEG (one photo decoded
 // whole takes 48 MB) and, for a bitmap record, 64 MB above the two copies of
-// the record a page's objects are read through.
+// the record a page's objects are read through. Beside it, one page of
+// more and more pictures claiming 8192x8192 pixels or holding phone
+// photos, whose cost is bounded by what the page draws (see
+// PagesOfManyPicturesDrawn).
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "doubling.h"
 #include "goals.h"
 #include "gui_bench_main.h"
+#include "platform/gdi/imagecodecs.h"
 #include "platform/ui/jpegimage.h"
+#include "platform/ui/picturebudget.h"
 #include "report/core/qm_band.h"
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_pages.h"
 #include "report/core/qm_pictureview.h"
 #include "report/core/qm_units.h"
 #include "report/core/qm_utils.h"
+#include "tests/support/jpeg_header.h"
 
 namespace {
 
@@ -69,9 +78,10 @@ std::unique_ptr<TGraphic> PhotoFile() {
     return file;
 }
 
-// The prepared objects of a page holding the photo in a 90x68 mm picture,
-// as a build writes them.
-std::string PhotoPageObjects(TGraphic* photo) {
+// The prepared objects of a page holding `count` pictures of `graphic`, each
+// `size` mm square or, for one, in a 90x68 mm picture, as a build writes
+// them: forty to a row from the page's top left.
+std::string PageObjects(TGraphic* graphic, long count = 1, double size = 0) {
     std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
     report->SetCompressLevel(qmzcNone);
     report->ShowErrorBox = false;
@@ -79,14 +89,18 @@ std::string PhotoPageObjects(TGraphic* photo) {
     auto* band = TQmBandReportTitle::Create();
     band->SetParentPage(page);
     band->Top = ToInternalUnits(qmutMillimeters, 10);
-    band->Height = ToInternalUnits(qmutMillimeters, 80);
+    band->Height = ToInternalUnits(qmutMillimeters, 200);
     band->Width = ToInternalUnits(qmutMillimeters, 180);
-    auto* picture = TQmPictureView::Create();
-    picture->SetParentPage(page);
-    picture->Top = ToInternalUnits(qmutMillimeters, 10);
-    picture->Width = ToInternalUnits(qmutMillimeters, 90);
-    picture->Height = ToInternalUnits(qmutMillimeters, 68);
-    picture->Picture()->SetGraphic(photo);
+    const double pitch = size * 9 / 8;
+    for (long i = 0; i < count; ++i) {
+        auto* picture = TQmPictureView::Create();
+        picture->SetParentPage(page);
+        picture->Left = ToInternalUnits(qmutMillimeters, pitch * double(i % 40));
+        picture->Top = ToInternalUnits(qmutMillimeters, 10 + pitch * double(i / 40));
+        picture->Width = ToInternalUnits(qmutMillimeters, count == 1 ? 90 : size);
+        picture->Height = ToInternalUnits(qmutMillimeters, count == 1 ? 68 : size);
+        picture->Picture()->SetGraphic(graphic);
+    }
     if (!report->BuildPreparedPages()) return {};
     TMemoryStream* objects = report->EndPages()->GetPage(0)->Stream();
     return std::string(static_cast<const char*>(objects->Memory()), static_cast<std::size_t>(objects->Size()));
@@ -107,7 +121,7 @@ void PagesWithPhotosDrawn(benchmark::State& state) {
     report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
     TQmReportPage* templatePage = report->Pages()->AddReportPage();
     const std::string kind = Graphic::StaticClass()->ClassName();
-    const std::string record = PhotoPageObjects(PhotoFile<Graphic>().get());
+    const std::string record = PageObjects(PhotoFile<Graphic>().get());
     for (long i = 0; i < kMostPages; ++i) {
         TQmEndPage* page = report->EndPages()->AddPage(templatePage);
         page->Stream()->WriteBuffer(record.data(), static_cast<Integer>(record.size()));
@@ -141,11 +155,98 @@ void PagesWithPhotosDrawn(benchmark::State& state) {
                    (growth - records) / 1e6, Bound::AtMost, 64);
 }
 
+// A JPEG of 8192x8192 pixels in a few hundred bytes whose header claims
+// that size (`claimed`, as a crafted file is made), or a real phone photo
+// of 4000x3000 in four plain quarters.
+std::unique_ptr<TJPEGImage> PictureOnAPage(bool claimed) {
+    std::unique_ptr<TBitmap> bitmap(TBitmap::Create());
+    bitmap->SetPixelFormat(pf24bit);
+    const int width = claimed ? 8 : 4000, height = claimed ? 8 : 3000;
+    bitmap->SetSize(width, height);
+    const TColor quarters[] = {clRed, clLime, clBlue, clYellow};
+    for (int i = 0; i < 4; ++i) {
+        bitmap->Canvas()->Brush()->SetColor(quarters[i]);
+        bitmap->Canvas()->FillRect(
+            TRect(i % 2 * width / 2, i / 2 * height / 2, (i % 2 + 1) * width / 2, (i / 2 + 1) * height / 2));
+    }
+    TStringStream bytes("");
+    {
+        TJPEGImage encoder;
+        encoder.Assign(bitmap.get());
+        encoder.SaveToStream(&bytes);
+    }
+    TStringStream read(claimed ? WithClaimedJpegSize(bytes.DataString(), 8192, 8192) : bytes.DataString());
+    std::unique_ptr<TJPEGImage> jpeg(TJPEGImage::Create());
+    jpeg->LoadFromStream(&read);
+    return jpeg;
+}
+
+// Drawing one page of 25 to 800 pictures in 4 mm squares (a page claiming
+// a huge cost, or holding real photos), as the preview draws it and turns
+// away: the page drawn, its objects freed. Each doubling at most 2.3 times
+// the time before (what a page draws is bounded, so its cost stops growing
+// where its budget ends); at the most pictures, the pixels decoded within
+// the page's budget, and the memory the drawing takes above what the
+// process held before (the objects hold their files' bytes as read) within
+// what pictures may keep and 32 MB (the one picture being decoded, the
+// sheet).
+void PagesOfManyPicturesDrawn(benchmark::State& state, bool claimed) {
+    const std::string kind = claimed ? "claiming 8192x8192" : "of 4000x3000";
+    std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
+    report->SetCompressLevel(qmzcNone);
+    report->EndPages()->TakeCompression();
+    report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+    TQmEndPage* page = report->EndPages()->AddPage(report->Pages()->AddReportPage());
+    const std::unique_ptr<TJPEGImage> picture = PictureOnAPage(claimed);
+    long onPage = 0;
+    std::unique_ptr<TBitmap> sheet(TBitmap::Create());
+    sheet->SetSize(400, 566);
+    const TRect drawn(0, 0, 400, 566);
+    double growth = 0;
+    std::uint64_t decoded = 0;
+    const DoublingCase pictures{
+        .what = "drawing a page of pictures " + kind,
+        .sizes = {25, 50, 100, 200, 400, 800},
+        .prepare =
+            [&](long n) {
+                if (n == onPage) return;
+                const std::string objects = PageObjects(picture.get(), n, 4);
+                page->Stream()->Clear();
+                page->Stream()->WriteBuffer(objects.data(), Integer(objects.size()));
+                onPage = n;
+            },
+        .run =
+            [&](long n) {
+                ResetPeakResident();
+                const double before = ResidentBytes() + double(page->Stream()->Size());
+                const std::uint64_t decodedBefore = PicturePixelsDecoded();
+                page->Draw(report.get(), sheet->Canvas(), drawn);
+                page->FreeObjects();
+                if (n < 800) return;
+                decoded = PicturePixelsDecoded() - decodedBefore;
+                growth = std::max(growth, PeakResidentBytes() - before);
+            },
+    };
+    MeasureDoubling(state, pictures);
+    state.counters["peak_growth_MB"] = growth / 1e6;
+    state.counters["decoded_Mpixels"] = double(decoded) / 1e6;
+    if (ShortBenchmarkRun()) return;
+    ReportGoal("drawing a page of 800 pictures " + kind + " (pixels decoded per pixel of the page's budget)",
+               double(decoded) / double(PictureBudgetFor(400 * 566)), Bound::AtMost, 1);
+    ReportGoal("drawing a page of 800 pictures " + kind + " (peak growth MB above the objects read)", growth / 1e6,
+               Bound::AtMost, double(kKeptPictureBytes) / 1e6 + 32);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     RegisterCountedCase(DrawingPages<TJPEGImage>().c_str(), PagesWithPhotosDrawn<TJPEGImage>);
     RegisterCountedCase(DrawingPages<TPngImage>().c_str(), PagesWithPhotosDrawn<TPngImage>);
     RegisterCountedCase(DrawingPages<TBitmap>().c_str(), PagesWithPhotosDrawn<TBitmap>);
+    for (const bool claimed : {true, false})
+        benchmark::RegisterBenchmark(claimed ? "a page of pictures claiming 8192x8192" : "a page of phone photos",
+                                     [claimed](benchmark::State& state) { PagesOfManyPicturesDrawn(state, claimed); })
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
     return RunGuiBenchmarks(argc, argv);
 }

@@ -24,12 +24,15 @@ struct BmpLayout {
 // Expands BI_RLE8 or BI_RLE4 pixels (`bits` 8 or 4) into the bottom-up rows
 // of a bitmap of that depth; a pixel no code reaches keeps the first
 // palette entry. False where a run, literal pixels or a move would leave
-// its row or the bitmap, or the bytes end before the bitmap does.
+// its row or the bitmap, or the bytes end before the bitmap does. Without
+// `rows` the codes are only checked, in time of the bytes they take, not
+// of the bitmap they claim.
 bool ExpandRunLengths(const unsigned char* p, std::size_t size, int width, int height, int bits,
-                      std::size_t rowBytes, std::vector<unsigned char>& rows) {
-    rows.assign(rowBytes * std::size_t(height), 0);
+                      std::size_t rowBytes, std::vector<unsigned char>* rows) {
+    if (rows) rows->assign(rowBytes * std::size_t(height), 0);
     const auto put = [&](int x, int y, unsigned value) {
-        unsigned char* row = rows.data() + std::size_t(y) * rowBytes;
+        if (!rows) return;
+        unsigned char* row = rows->data() + std::size_t(y) * rowBytes;
         if (bits == 8)
             row[x] = static_cast<unsigned char>(value);
         else
@@ -49,7 +52,8 @@ bool ExpandRunLengths(const unsigned char* p, std::size_t size, int width, int h
         at += 2;
         if (count > 0) {
             if (y >= height || count > unsigned(width - x)) return false;
-            for (unsigned i = 0; i < count; ++i) put(x++, y, pixel(p + at - 1, i, true));
+            if (!rows) x += int(count);
+            for (unsigned i = 0; rows && i < count; ++i) put(x++, y, pixel(p + at - 1, i, true));
         } else if (code == 0) {  // end of line
             x = 0;
             ++y;
@@ -64,13 +68,16 @@ bool ExpandRunLengths(const unsigned char* p, std::size_t size, int width, int h
         } else {  // literal pixels, padded to a 16-bit word
             const std::size_t bytes = bits == 8 ? code : (code + 1) / 2;
             if (y >= height || code > unsigned(width - x) || bytes > size - at) return false;
-            for (unsigned i = 0; i < code; ++i) put(x++, y, pixel(p + at, i, false));
+            if (!rows) x += int(code);
+            for (unsigned i = 0; rows && i < code; ++i) put(x++, y, pixel(p + at, i, false));
             at += std::min(bytes + (bytes & 1), size - at);
         }
     }
 }
 
-bool ReadLayout(const void* data, std::size_t size, BmpLayout* layout) {
+// The layout of the bytes; run-length encoded rows are expanded only when
+// `expand`, else only checked (their layout then has no rows).
+bool ReadLayout(const void* data, std::size_t size, BmpLayout* layout, bool expand = true) {
     auto* p = static_cast<const unsigned char*>(data);
     if (!p || size < 26 || p[0] != 'B' || p[1] != 'M') return false;
     std::uint32_t offBits = le::Load<std::uint32_t>(p + 10);
@@ -129,8 +136,9 @@ bool ReadLayout(const void* data, std::size_t size, BmpLayout* layout) {
     layout->rowBytes = std::size_t(DibRowBytes(bi.biWidth, bi.biBitCount));
     if (runLengths) {
         if (offBits > size || !ExpandRunLengths(p + offBits, size - offBits, bi.biWidth, bi.biHeight, bi.biBitCount,
-                                                layout->rowBytes, layout->expanded))
+                                                layout->rowBytes, expand ? &layout->expanded : nullptr))
             return false;
+        if (!expand) return true;
         bi.biCompression = BI_RGB;
         layout->rows = layout->expanded.data();
         return true;
@@ -158,12 +166,12 @@ void CopyPixel(const unsigned char* source, int from, unsigned char* dest, int t
 
 bool BmpHasAlpha(const void* data, std::size_t size) {
     BmpLayout layout;
-    return ReadLayout(data, size, &layout) && layout.alpha;
+    return ReadLayout(data, size, &layout, false) && layout.alpha;
 }
 
 bool ReadBmpHeader(const void* data, std::size_t size, BITMAPINFOHEADER* header) {
     BmpLayout layout;
-    if (!ReadLayout(data, size, &layout)) return false;
+    if (!ReadLayout(data, size, &layout, false)) return false;
     *header = layout.info.bmiHeader;
     return true;
 }

@@ -15,8 +15,10 @@
 // format allows (a PNG shown small never takes its whole size in memory).
 HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels = {});
 // The part `region` (the image's own pixels) of the image in the data, read
-// at no more than `pixels`; a JPEG decodes no more of itself than that
-// part, any other image is read whole and cut. 0 when it cannot be read.
+// at no more than `pixels`; a JPEG decodes only its rows down to the part's
+// last one, at the largest of an eighth, a quarter or a half of each side
+// that still gives `pixels` of the part (else whole), any other image is
+// read whole and cut. 0 when it cannot be read.
 HBITMAP DecodeImageRegion(const void* data, std::size_t size, RECT region, SIZE pixels);
 // The size of the first image of the data as its header gives it; false
 // when the data is no image the platform reads.

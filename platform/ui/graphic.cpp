@@ -423,9 +423,9 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& r) {
 
 void TBitmap::LoadFromStream(TStream* stream) {
     std::string bytes = ReadRest(stream);
-    // Only the header and the bytes the rows take are checked: rows are
-    // read as they are shown (run-length encoded ones are expanded, and so
-    // checked, whole).
+    // Only the header and the bytes the rows take are checked (the codes
+    // of run-length encoded rows, without expanding them): rows are read
+    // as they are shown.
     BITMAPINFOHEADER header{};
     if (!ReadBmpHeader(bytes.data(), bytes.size(), &header)) throw EInvalidGraphic("Bitmap image is not valid");
     const SIZE size{header.biWidth, std::abs(header.biHeight)};
@@ -462,11 +462,8 @@ void TPngImage::LoadFromStream(TStream* stream) {
     SIZE size{};
     if (!DecodedImageSize(bytes.data(), bytes.size(), &size) || !BitmapSizeAllowed(size.cx, size.cy))
         throw EInvalidGraphic("PNG image is not valid");
-    // The whole file is read now, at an eighth of each side, so a broken
-    // file fails where it is loaded; what that gives is kept for drawing
-    // small.
-    std::unique_ptr<TBitmap> smallest = DecodePng(bytes, SIZE{(size.cx + 7) / 8, (size.cy + 7) / 8});
-    TakeFile(TShownPicture(std::move(bytes), size, DecodePng, std::move(smallest)), pf32bit);
+    // Only the header is read now: the rows are read as they are drawn.
+    TakeFile(TShownPicture(std::move(bytes), size, DecodePng), pf32bit);
     Changed();
 }
 

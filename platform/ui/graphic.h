@@ -105,6 +105,10 @@ public:
     TCanvas* Canvas();
     // The bitmap (a DIB section); 0 when empty.
     HBITMAP Handle() const;
+    // Whether the bitmap holds its pixels decoded: false while it is kept as
+    // its file's bytes (or is empty), so that asking for its handle would
+    // decode it whole.
+    bool HandleAllocated() const { return handle_ != 0; }
     // Takes over a bitmap handle (freed with this object).
     void SetHandle(HBITMAP handle);
     // Gives the handle away; the bitmap becomes empty.

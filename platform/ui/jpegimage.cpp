@@ -17,6 +17,7 @@
 
 #include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/ui/picturebudget.h"
 #include "platform/rtl/format.h"
 #include "platform/win/screens.h"
 
@@ -126,27 +127,14 @@ void InksToBlueGreenRed(const unsigned char* from, unsigned char* to, size_t wid
     }
 }
 
-struct Decoded {
-    std::unique_ptr<TBitmap> bitmap;
-    SIZE size;  // the picture's own
-};
-
-// The fewest eighths of a picture of `size` that give at least `shown`
-// pixels on each side (all eight when none is enough).
-int EighthsToShow(const SIZE& size, const SIZE& shown) {
-    for (int eighths = 1; eighths < 8; ++eighths)
-        if ((std::int64_t(size.cx) * eighths + 7) / 8 >= shown.cx && (std::int64_t(size.cy) * eighths + 7) / 8 >= shown.cy)
-            return eighths;
-    return 8;
-}
-
 // A 24-bit top-down bitmap from JPEG bytes, at the fewest eighths of the
 // picture's size on each side that give at least `pixels`: the library then
 // works only the detail it keeps of each block, so a picture shown small
 // costs little whatever its size. The size the header claims is first
 // checked against the bitmap limit, before the library sizes its buffers
-// from it.
-Decoded Decode(const std::string& data, SIZE pixels) {
+// from it, and given back in `size`; no `pixels` reads only the header
+// (and gives no bitmap).
+std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size) {
     const Library& jpeg = Jpeg();
     jpeg_decompress_struct info{};
     ErrorManager error{};
@@ -159,12 +147,15 @@ Decoded Decode(const std::string& data, SIZE pixels) {
     jpeg.CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
     jpeg.mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg.read_header(&info, TRUE);
-    if (!BitmapSizeAllowed(info.image_width, info.image_height)) {
+    size = SIZE{LONG(info.image_width), LONG(info.image_height)};
+    const bool allowed = BitmapSizeAllowed(size.cx, size.cy);
+    if (!allowed || pixels.cx <= 0 || pixels.cy <= 0) {
         jpeg.destroy_decompress(&info);
-        OutOfResources();
+        if (!allowed) OutOfResources();
+        return nullptr;
     }
     info.scale_num = static_cast<unsigned>(
-        EighthsToShow(SIZE{LONG(info.image_width), LONG(info.image_height)}, pixels));
+        JpegEighthsToShow(SIZE{LONG(info.image_width), LONG(info.image_height)}, pixels));
     info.scale_denom = 8;
     // The library writes the bitmap's own blue-green-red rows in place;
     // four inks it gives as they are, each row then turned into colours.
@@ -189,11 +180,12 @@ Decoded Decode(const std::string& data, SIZE pixels) {
     jpeg.finish_decompress(&info);
     jpeg.destroy_decompress(&info);
     CountPicturePixelsDecoded(std::uint64_t(info.output_width) * info.output_height);
-    return {std::move(bitmap), SIZE{LONG(info.image_width), LONG(info.image_height)}};
+    return bitmap;
 }
 
-std::unique_ptr<TBitmap> DecodeShown(const std::string& data, SIZE pixels) {
-    return Decode(data, pixels).bitmap;
+std::unique_ptr<TBitmap> Decode(const std::string& data, SIZE pixels) {
+    SIZE size{};
+    return Read(data, pixels, size);
 }
 
 std::string Encode(TBitmap& source, int quality, bool grayscale) {
@@ -258,8 +250,7 @@ void TJPEGImage::DIBNeeded() const {
 
 void TJPEGImage::Compress() {
     if (file_.Empty() && bitmap_ && !bitmap_->Empty())
-        file_ = TShownPicture(Encode(*bitmap_, quality_, grayscale_), SIZE{bitmap_->Width(), bitmap_->Height()},
-                              DecodeShown);
+        file_ = TShownPicture(Encode(*bitmap_, quality_, grayscale_), SIZE{bitmap_->Width(), bitmap_->Height()}, Decode);
 }
 
 void TJPEGImage::ForgetData() {
@@ -312,10 +303,11 @@ void TJPEGImage::AssignTo(TPersistent* dest) {
 
 void TJPEGImage::LoadFromStream(TStream* stream) {
     std::string bytes = ReadRest(stream);
-    // The whole data is read now, at the least size, so a broken file fails
-    // where it is loaded; what that gives is kept for drawing small.
-    Decoded smallest = Decode(bytes, SIZE{1, 1});
-    file_ = TShownPicture(std::move(bytes), smallest.size, DecodeShown, std::move(smallest.bitmap));
+    // Only the header is read now: the picture is decoded as it is drawn,
+    // at the size it is drawn.
+    SIZE size{};
+    Read(bytes, SIZE{}, size);
+    file_ = TShownPicture(std::move(bytes), size, Decode);
     Changed();
 }
 

@@ -12,6 +12,8 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/picturealpha.h"
+#include "platform/ui/picturebudget.h"
+#include "platform/win/userdraw.h"
 
 namespace {
 
@@ -82,25 +84,80 @@ std::unique_ptr<TBitmap> DecodedPart(const std::string& bytes, SIZE size, TShown
     return bitmap;
 }
 
+// A decoded picture kept for drawing again, its bytes counted among all
+// pictures kept so.
+class KeptBitmap {
+public:
+    KeptBitmap() = default;
+    KeptBitmap(const KeptBitmap&) = delete;
+    KeptBitmap& operator=(const KeptBitmap&) = delete;
+    ~KeptBitmap() { ReleasePictureBytes(bytes_); }
+    TBitmap* get() const { return bitmap_.get(); }
+    // Keeps `bitmap` in place of what was kept where all pictures kept then
+    // stay within kKeptPictureBytes, and gives back nothing; otherwise keeps
+    // what it had and gives `bitmap` back, to be drawn once.
+    std::unique_ptr<TBitmap> Keep(std::unique_ptr<TBitmap> bitmap) {
+        BITMAP described{};
+        GetObject(bitmap->Handle(), sizeof described, &described);
+        const std::uint64_t bytes = std::uint64_t(described.bmWidthBytes) * std::uint64_t(described.bmHeight);
+        if (!KeepPictureBytes(bytes, bytes_)) return bitmap;
+        bytes_ = bytes;
+        bitmap_ = std::move(bitmap);
+        return nullptr;
+    }
+
+private:
+    std::unique_ptr<TBitmap> bitmap_;
+    std::uint64_t bytes_ = 0;
+};
+
+// A picture that could not be decoded within the budget shows where it
+// lies.
+void DrawFrame(TCanvas* canvas, const TRect& rect) {
+    RECT frame{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
+               std::max(rect.top, rect.bottom)};
+    FrameRect(canvas->Handle(), &frame, HBRUSH(GetStockObject(GRAY_BRUSH)));
+}
+
 }  // namespace
 
 struct TShownPicture::State {
     std::string bytes;
     SIZE size;
     Decoder decode;
-    std::unique_ptr<TBitmap> shown;
     bool blended;  // drawn over what lies under it by its own opacity
+    KeptBitmap shown;
     // The part last shown alone (in the picture's pixels), what it was
     // decoded at and to.
     RECT part{};
     SIZE partPixels{};
-    std::unique_ptr<TBitmap> partShown;
+    KeptBitmap partShown;
+    // Decoded beyond what may be kept, held only while it is drawn.
+    std::unique_ptr<TBitmap> once;
+
+    // `decode` where the budget grants the pixels it `costs`; null where it
+    // does not, or the bytes do not decode (the picture then shows as a
+    // frame).
+    template <class Decode>
+    std::unique_ptr<TBitmap> Decoded(std::uint64_t costs, Decode decode) const {
+        try {
+            if (!TPictureBudget::Take(costs)) return nullptr;
+            std::unique_ptr<TBitmap> decoded = decode();
+            return blended ? Premultiplied(std::move(decoded)) : std::move(decoded);
+        } catch (const EInvalidGraphic&) {
+        } catch (const EOutOfResources&) {
+        }
+        return nullptr;
+    }
+    // The picture decoded whole to cover `pixels`.
+    std::unique_ptr<TBitmap> DecodedAt(SIZE pixels) const {
+        return Decoded(PictureDecodeCost(bytes, size, pixels), [&] { return decode(bytes, pixels); });
+    }
 };
 
-TShownPicture::TShownPicture(std::string bytes, SIZE size, Decoder decode, std::unique_ptr<TBitmap> decoded) {
+TShownPicture::TShownPicture(std::string bytes, SIZE size, Decoder decode) {
     const bool blended = PictureFileHasAlpha(bytes);
-    if (blended) decoded = Premultiplied(std::move(decoded));
-    state_ = std::make_shared<State>(State{std::move(bytes), size, decode, std::move(decoded), blended});
+    state_ = std::make_shared<State>(std::move(bytes), size, decode, blended);
 }
 
 const std::string& TShownPicture::Bytes() const {
@@ -116,25 +173,31 @@ std::unique_ptr<TBitmap> TShownPicture::Whole() const {
 
 TBitmap* TShownPicture::Shown(SIZE pixels) const {
     if (!state_) return nullptr;
-    const SIZE wanted{std::clamp<LONG>(pixels.cx, 1, std::max<LONG>(state_->size.cx, 1)),
-                      std::clamp<LONG>(pixels.cy, 1, std::max<LONG>(state_->size.cy, 1))};
-    const TBitmap* kept = state_->shown.get();
-    if (!kept || kept->Width() < wanted.cx || kept->Height() < wanted.cy) {
-        // Decoded to cover what was kept as well, so a picture drawn in turn
-        // at two shapes (wide, then tall) is not decoded again at each; what
-        // is kept is never larger than the picture.
-        const SIZE covering = kept ? SIZE{std::max<LONG>(wanted.cx, kept->Width()), std::max<LONG>(wanted.cy, kept->Height())}
-                                   : wanted;
-        std::unique_ptr<TBitmap> decoded = state_->decode(state_->bytes, covering);
-        state_->shown = state_->blended ? Premultiplied(std::move(decoded)) : std::move(decoded);
-    }
-    return state_->shown.get();
+    State& state = *state_;
+    state.once.reset();
+    const SIZE wanted{std::clamp<LONG>(pixels.cx, 1, std::max<LONG>(state.size.cx, 1)),
+                      std::clamp<LONG>(pixels.cy, 1, std::max<LONG>(state.size.cy, 1))};
+    const TBitmap* kept = state.shown.get();
+    if (kept && kept->Width() >= wanted.cx && kept->Height() >= wanted.cy) return state.shown.get();
+    // Decoded to cover what was kept as well, so a picture drawn in turn at
+    // two shapes (wide, then tall) is not decoded again at each; what is
+    // kept is never larger than the picture. Beyond the budget, a quarter
+    // of each side is tried where nothing was kept.
+    std::unique_ptr<TBitmap> decoded = state.DecodedAt(
+        kept ? SIZE{std::max<LONG>(wanted.cx, kept->Width()), std::max<LONG>(wanted.cy, kept->Height())} : wanted);
+    if (!decoded && !kept)
+        decoded = state.DecodedAt(SIZE{std::max<LONG>(wanted.cx / 4, 1), std::max<LONG>(wanted.cy / 4, 1)});
+    if (decoded) state.once = state.shown.Keep(std::move(decoded));
+    return state.once ? state.once.get() : state.shown.get();
 }
 
 void TShownPicture::Draw(TCanvas* canvas, const TRect& rect) const {
     if (!state_) return;
+    State& state = *state_;
+    const SIZE own = state.size;
     TRect target = rect;
     TBitmap* shown = nullptr;
+    std::unique_ptr<TBitmap> once;  // decoded beyond what may be kept
     const TRect showing = Showing(canvas, rect);
     const LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width > 0 && height > 0 && !EqualRect(&showing, &rect)) {
@@ -143,7 +206,6 @@ void TShownPicture::Draw(TCanvas* canvas, const TRect& rect) const {
         // and where they land.
         const auto down = [](LONG at, LONG of, LONG per) { return LONG(std::int64_t(at) * of / per); };
         const auto up = [](LONG at, LONG of, LONG per) { return LONG((std::int64_t(at) * of + per - 1) / per); };
-        const SIZE own = state_->size;
         const RECT part{down(showing.left - rect.left, own.cx, width), down(showing.top - rect.top, own.cy, height),
                         up(showing.right - rect.left, own.cx, width), up(showing.bottom - rect.top, own.cy, height)};
         target = TRect(rect.left + down(part.left, width, own.cx), rect.top + down(part.top, height, own.cy),
@@ -151,22 +213,32 @@ void TShownPicture::Draw(TCanvas* canvas, const TRect& rect) const {
         const SIZE device = DevicePixels(canvas, target);
         const SIZE pixels{std::clamp<LONG>(device.cx, 1, part.right - part.left),
                           std::clamp<LONG>(device.cy, 1, part.bottom - part.top)};
-        if (!state_->partShown || !EqualRect(&state_->part, &part) || state_->partPixels.cx != pixels.cx ||
-            state_->partPixels.cy != pixels.cy) {
-            std::unique_ptr<TBitmap> decoded = DecodedPart(state_->bytes, own, state_->decode, part, pixels);
-            state_->partShown = state_->blended ? Premultiplied(std::move(decoded)) : std::move(decoded);
-            state_->part = part;
-            state_->partPixels = pixels;
+        const auto kept = [&] {
+            return state.partShown.get() && EqualRect(&state.part, &part) && state.partPixels.cx == pixels.cx &&
+                   state.partPixels.cy == pixels.cy;
+        };
+        if (!kept()) {
+            once = state.Decoded(PicturePartDecodeCost(state.bytes, own, part, pixels),
+                                 [&] { return DecodedPart(state.bytes, own, state.decode, part, pixels); });
+            if (once && !(once = state.partShown.Keep(std::move(once)))) {
+                state.part = part;
+                state.partPixels = pixels;
+            }
         }
-        shown = state_->partShown.get();
+        // Where the part could not be had, the whole picture is drawn.
+        shown = once ? once.get() : kept() ? state.partShown.get() : nullptr;
     }
     if (!shown) {
         target = rect;
         shown = Shown(DevicePixels(canvas, rect));
+        once = std::move(state.once);
     }
-    if (!shown) return;
+    if (!shown) {
+        DrawFrame(canvas, target);
+        return;
+    }
     // A blend draws no mirror image: a rectangle turned over is copied.
-    if (!state_->blended || target.right < target.left || target.bottom < target.top) {
+    if (!state.blended || target.right < target.left || target.bottom < target.top) {
         canvas->StretchDraw(target, shown);
         return;
     }

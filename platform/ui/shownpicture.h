@@ -16,6 +16,9 @@ class TCanvas;
 // drawing at that size or smaller, so a photo of millions of pixels shown
 // small costs what it shows, once. Copies share the bytes and what was
 // decoded of them: a copy of a picture drawn once draws without decoding.
+// What a page decodes and keeps is bounded together by the page's picture
+// budget (picturebudget.h): beyond it a picture is drawn from a smaller
+// decode, or as a frame where it lies.
 class TShownPicture {
 public:
     // `bytes` decoded to a bitmap of at least `pixels` on each side, or of
@@ -24,9 +27,8 @@ public:
     using Decoder = std::unique_ptr<TBitmap> (*)(const std::string& bytes, SIZE pixels);
 
     TShownPicture() = default;
-    // A picture of `size` held as `bytes`; `decoded`, when given, is what
-    // was already decoded of them (kept for drawing).
-    TShownPicture(std::string bytes, SIZE size, Decoder decode, std::unique_ptr<TBitmap> decoded = nullptr);
+    // A picture of `size` held as `bytes`, nothing of it decoded yet.
+    TShownPicture(std::string bytes, SIZE size, Decoder decode);
 
     bool Empty() const { return !state_; }
     const std::string& Bytes() const;

@@ -3,9 +3,12 @@
 #include "report/core/qm_endpages.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 #include "platform/rtl/memorystatus.h"
 #include "platform/rtl/valuerestorer.h"
+#include "platform/ui/picturebudget.h"
 #include "platform/ui/forms.h"
 #include "report/core/qm_compressthread.h"
 #include "report/core/qm_factory.h"
@@ -205,8 +208,19 @@ void TQmEndPage::CompressionDone(TQmCompressThread* thread) {
     Ready = true;
 }
 
+namespace {
+
+// What drawing the page into `rect` may decode of its pictures.
+std::uint64_t PagePictureBudget(const TRect& rect) {
+    return PictureBudgetFor(std::uint64_t(std::abs(std::int64_t(rect.right) - rect.left)) *
+                            std::uint64_t(std::abs(std::int64_t(rect.bottom) - rect.top)));
+}
+
+}  // namespace
+
 void TQmEndPage::Draw(TQmReport* report, TCanvas* canvas, const TRect& rect) {
     WaitReady();
+    const TPictureBudget budget(PagePictureBudget(rect));
     TQmPrinter* printer = report->GetPrinter();
     const bool printing = printer->Printing() && canvas == printer->GetCanvas();
     report->DrawMode = printing && report->PrintScale == 100 && report->TargetPaper == -1 ? 1 : 2;
@@ -238,6 +252,7 @@ void TQmEndPage::Draw(TQmReport* report, TCanvas* canvas, const TRect& rect) {
 
 void TQmEndPage::ExportObjects(TQmReport* report) {
     WaitReady();
+    const TPictureBudget budget(PagePictureBudget(TRect(0, 0, PageInfo.ScreenWidth, PageInfo.ScreenHeight)));
     CreateObjects(report, false);
     struct FreeAfter {
         TQmEndPage* page;

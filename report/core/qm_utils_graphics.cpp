@@ -75,6 +75,10 @@ std::unique_ptr<TBitmap> GraphicAsBitmap(TGraphic* graphic, const TRect& rect, c
             const auto at = [](double v) { return static_cast<int>(std::lround(v)); };
             auto bitmap = std::unique_ptr<TBitmap>(TBitmap::Create());
             bitmap->SetSize(std::max(1, at(std::abs(Width(shown)) * kx)), std::max(1, at(std::abs(Height(shown)) * ky)));
+            // The paper, where a picture beyond its page's budget leaves it
+            // clear within its frame.
+            bitmap->Canvas()->Brush()->SetColor(clWhite);
+            bitmap->Canvas()->FillRect(TRect{0, 0, bitmap->Width(), bitmap->Height()});
             const TRect drawn = whole ? TRect{0, 0, bitmap->Width(), bitmap->Height()}
                                       : TRect{at((rect.left - shown.left) * kx), at((rect.top - shown.top) * ky),
                                               at((rect.right - shown.left) * kx), at((rect.bottom - shown.top) * ky)};
@@ -131,12 +135,19 @@ void DrawGraphic(TCanvas* canvas, const TRect& rect, TGraphic* graphic, bool tra
             canvas->StretchDraw(rect, bitmap);
             return;
         }
-        // A bitmap larger than the printer pixels it covers, or of which a
-        // part shows, is printed as a bitmap of what shows at those pixels,
-        // as the other pictures are.
+        // A bitmap larger than the printer pixels it covers, of which a part
+        // shows, or still kept as its file is printed as a bitmap of what
+        // shows at those pixels, as the other pictures are: a file is then
+        // decoded as it is drawn, within the page's budget for its pictures,
+        // never whole through its handle.
         const bool larger = bitmap->Width() > std::abs(Width(rect)) || bitmap->Height() > std::abs(Height(rect));
-        const std::unique_ptr<TBitmap> part = larger || shown != rect ? GraphicAsBitmap(graphic, rect, shown) : nullptr;
-        DrawPrintedBitmap(canvas, part ? shown : rect, part ? part.get() : bitmap, transparent);
+        const bool decoded = bitmap->HandleAllocated();
+        const std::unique_ptr<TBitmap> part =
+            larger || shown != rect || !decoded ? GraphicAsBitmap(graphic, rect, shown) : nullptr;
+        if (part || decoded)
+            DrawPrintedBitmap(canvas, part ? shown : rect, part ? part.get() : bitmap, transparent);
+        else
+            canvas->StretchDraw(rect, bitmap);
         return;
     }
     if (direct) {

@@ -21,6 +21,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/jpegimage.h"
 #include "platform/ui/metafile.h"
+#include "platform/ui/picturebudget.h"
 #include "platform/win/clipboard.h"
 #include "platform/gdi/bmpfile.h"
 #include "platform/gdi/imagecodecs.h"
@@ -394,8 +395,8 @@ TEST(Jpeg, APictureClaimingAHugeSizeIsRefusedBeforeAnythingIsAllocated) {
 struct PhotoFile {
     const char* kind;
     std::function<std::unique_ptr<TGraphic>()> make;
-    std::uint64_t decodedOnLoading;  // pixels read to check the whole file
-    std::uint64_t decodedAt600;      // the least it offers of 600x450 or more
+    std::uint64_t decodedAt100;  // the least it offers of 100x75 or more
+    std::uint64_t decodedAt600;  // the least it offers of 600x450 or more
 };
 
 // The photo as a file of the kind `make` gives, written into `bytes`.
@@ -406,19 +407,18 @@ void WritePhotoFile(const std::function<std::unique_ptr<TGraphic>()>& make, TBit
 }
 
 // A photo file is decoded at the size it is drawn and kept for the next
-// drawing: drawn 100 pixels wide it costs no more than what loading read
-// (a JPEG reads the whole file at an eighth of each side, a PNG every pixel
-// of it, whatever size it is read at, a BMP only its header) or those
-// pixels; drawn 600 wide it is decoded at that size (a JPEG at the quarter
-// that covers it, a PNG whole again), once; drawn again at that size
-// or smaller, or its copy drawn, nothing is decoded; and what is drawn is
-// the photo.
+// drawing: loading reads only its header; drawn 100 pixels wide it is
+// decoded at that size (a JPEG at the eighth of each side that covers it,
+// a PNG reading every pixel, whatever size it is read at), drawn 600 wide
+// at that size (a JPEG at the quarter that covers it, a PNG whole again),
+// once; drawn again at that size or smaller, or its copy drawn, nothing is
+// decoded; and what is drawn is the photo.
 TEST(PictureFile, APhotoIsDecodedAtTheSizeItIsDrawnAndKeptForTheNextDrawing) {
     const std::unique_ptr<TBitmap> photo = TwoHalvesPhoto(4000, 3000, TColor(0x3366CC), TColor(0x99CC33));
     const std::vector<PhotoFile> files = {
         {"JPEG", [] { return std::unique_ptr<TGraphic>(TJPEGImage::Create()); }, 500u * 375, 1000u * 750},
         {"PNG", [] { return std::unique_ptr<TGraphic>(TPngImage::Create()); }, 4000u * 3000, 4000u * 3000},
-        {"BMP", [] { return std::unique_ptr<TGraphic>(TBitmap::Create()); }, 0, 600u * 450},
+        {"BMP", [] { return std::unique_ptr<TGraphic>(TBitmap::Create()); }, 100u * 75, 600u * 450},
     };
     const auto decoded = [](const std::function<void()>& work) {
         const std::uint64_t before = PicturePixelsDecoded();
@@ -431,13 +431,12 @@ TEST(PictureFile, APhotoIsDecodedAtTheSizeItIsDrawnAndKeptForTheNextDrawing) {
         WritePhotoFile(file.make, photo.get(), bytes);
         bytes.SetPosition(0);
         std::unique_ptr<TGraphic> picture = file.make();
-        EXPECT_EQ(decoded([&] { picture->LoadFromStream(&bytes); }), file.decodedOnLoading);
+        EXPECT_EQ(decoded([&] { picture->LoadFromStream(&bytes); }), 0u);
         EXPECT_EQ(picture->Width(), 4000);
         EXPECT_EQ(picture->Height(), 3000);
         TBitmap canvas;
         canvas.SetSize(600, 450);
-        EXPECT_LE(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 100, 75), picture.get()); }),
-                  std::max<std::uint64_t>(file.decodedOnLoading, 100u * 75));
+        EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 100, 75), picture.get()); }), file.decodedAt100);
         EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 600, 450), picture.get()); }),
                   file.decodedAt600);
         EXPECT_EQ(decoded([&] { canvas.Canvas()->StretchDraw(Rect(0, 0, 600, 450), picture.get()); }), 0u);
@@ -491,7 +490,9 @@ TEST(PictureFile, APictureDrawnInTurnAtTwoShapesIsNotDecodedAgain) {
 // A picture drawn at its own size in a box that shows a part of it (a
 // photo not stretched in a small report object) shows exactly the pixels it
 // shows drawn whole, and costs the part that shows: a JPEG decodes only that
-// part, any picture drawn again there decodes nothing.
+// part, reading its rows down to it and no further, so it shows whole within
+// a budget of what those rows hold (the others within one of their whole
+// size); any picture drawn again there decodes nothing.
 TEST(PictureFile, APictureClippedToAPartOfItDecodesThatPartAndShowsItsOwnPixels) {
     std::unique_ptr<TBitmap> photo(TBitmap::Create());
     photo->SetPixelFormat(pf24bit);
@@ -504,10 +505,10 @@ TEST(PictureFile, APictureClippedToAPartOfItDecodesThatPartAndShowsItsOwnPixels)
     const struct {
         const char* kind;
         std::function<std::unique_ptr<TGraphic>()> make;
-        std::uint64_t mostDecoded;
-    } files[] = {{"JPEG", [] { return std::unique_ptr<TGraphic>(TJPEGImage::Create()); }, 200u * 120},
-                 {"PNG", [] { return std::unique_ptr<TGraphic>(TPngImage::Create()); }, 1000u * 800},
-                 {"BMP", [] { return std::unique_ptr<TGraphic>(TBitmap::Create()); }, 1000u * 800}};
+        std::uint64_t mostDecoded, budget;
+    } files[] = {{"JPEG", [] { return std::unique_ptr<TGraphic>(TJPEGImage::Create()); }, 200u * 120, 1000u * 160},
+                 {"PNG", [] { return std::unique_ptr<TGraphic>(TPngImage::Create()); }, 1000u * 800, 1000u * 800},
+                 {"BMP", [] { return std::unique_ptr<TGraphic>(TBitmap::Create()); }, 1000u * 800, 1000u * 800}};
     const TRect box(50, 40, 250, 160);
     for (const auto& file : files) {
         SCOPED_TRACE(file.kind);
@@ -526,6 +527,7 @@ TEST(PictureFile, APictureClippedToAPartOfItDecodesThatPartAndShowsItsOwnPixels)
         TBitmap shown;
         shown.SetSize(300, 200);
         const auto drawnInBox = [&] {
+            const TPictureBudget budget(file.budget);
             const std::uint64_t before = PicturePixelsDecoded();
             HDC dc = shown.Canvas()->Handle();
             const int saved = SaveDC(dc);

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/gdi/imagecodecs.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/jpegimage.h"
+#include "platform/ui/picturebudget.h"
 #include "report/core/qm_band.h"
 #include "report/core/qm_pictureview.h"
 #include "report/core/qm_zlibex.h"
@@ -56,6 +59,22 @@ struct PageDigest {
     std::size_t digest;
     bool operator==(const PageDigest&) const = default;
 };
+
+// A grey JPEG of 8 x 8 pixels in several scans (progressive), as a camera
+// program writes one.
+const std::string kTinyProgressive(
+    "\xff\xd8\xff\xe0\x00\x10\x4a\x46\x49\x46\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xdb\x00\x43\x00\x03\x02\x02"
+    "\x03\x02\x02\x03\x03\x03\x03\x04\x03\x03\x04\x05\x08\x05\x05\x04\x04\x05\x0a\x07\x07\x06\x08\x0c\x0a\x0c\x0c\x0b"
+    "\x0a\x0b\x0b\x0d\x0e\x12\x10\x0d\x0e\x11\x0e\x0b\x0b\x10\x16\x10\x11\x13\x14\x15\x15\x15\x0c\x0f\x17\x18\x16\x14"
+    "\x18\x12\x14\x15\x14\xff\xc2\x00\x0b\x08\x00\x08\x00\x08\x01\x01\x11\x00\xff\xc4\x00\x14\x00\x01\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\xff\xda\x00\x08\x01\x01\x00\x00\x00\x01\x1f\xff\xc4\x00\x14\x10"
+    "\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xda\x00\x08\x01\x01\x00\x01\x05\x02\x7f"
+    "\xff\xc4\x00\x14\x10\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xda\x00\x08\x01\x01"
+    "\x00\x06\x3f\x02\x7f\xff\xc4\x00\x14\x10\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff"
+    "\xda\x00\x08\x01\x01\x00\x01\x3f\x21\x7f\xff\xda\x00\x08\x01\x01\x00\x00\x00\x10\xff\x00\xff\xc4\x00\x14\x10\x01"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xda\x00\x08\x01\x01\x00\x01\x3f\x10\x7f\xff"
+    "\xd9",
+    281);
 
 class LargeReports : public testing::Test, public BuildFixture {
 protected:
@@ -98,6 +117,18 @@ protected:
         report->EndPages()->GetPage(index)->Draw(report, canvas->Canvas(), TRect(0, 0, 400, 566));
         return canvas;
     }
+    // A JPEG of a few hundred bytes whose header claims 8192x8192.
+    static std::unique_ptr<TJPEGImage> ClaimingHugeSize() {
+        const std::unique_ptr<TBitmap> grey = WhiteBitmap(8, 8);
+        TJPEGImage jpeg;
+        jpeg.Assign(grey.get());
+        TStringStream bytes("");
+        jpeg.SaveToStream(&bytes);
+        TStringStream claimed(WithClaimedJpegSize(bytes.DataString(), 8192, 8192));
+        std::unique_ptr<TJPEGImage> picture(TJPEGImage::Create());
+        picture->LoadFromStream(&claimed);
+        return picture;
+    }
     // Four JPEG pictures whose headers claim 8192x8192 (a prepared file of a
     // few kilobytes, as a crafted one is) on one page, in objects of 90 mm by
     // `height`: the file opens and its page draws in a process with 160 MB to
@@ -106,23 +137,11 @@ protected:
     // `fitting`.
     void DrawsAPageOfPicturesClaimingAHugeSize(double height, bool stretched,
                                                const std::function<bool(std::uint64_t)>& fitting) {
-        const std::string claimed = [] {
-            const std::unique_ptr<TBitmap> grey = WhiteBitmap(8, 8);
-            TJPEGImage jpeg;
-            jpeg.Assign(grey.get());
-            TStringStream bytes("");
-            jpeg.SaveToStream(&bytes);
-            return WithClaimedJpegSize(bytes.DataString(), 8192, 8192);
-        }();
         CapAddressSpace(160 << 20);
         AddBand<TQmBandReportTitle>(0, 200);
-        std::vector<std::unique_ptr<TJPEGImage>> pictures;
-        for (int i = 0; i < 4; ++i) {
-            TStringStream bytes(claimed);
-            pictures.emplace_back(TJPEGImage::Create())->LoadFromStream(&bytes);
-            AddPicture((height + 5) * i, 0, 90, height, pictures.back().get())
-                ->SetFlag(QmPictureFlag::PictureStretched, stretched);
-        }
+        const std::unique_ptr<TJPEGImage> claiming = ClaimingHugeSize();
+        for (int i = 0; i < 4; ++i)
+            AddPicture((height + 5) * i, 0, 90, height, claiming.get())->SetFlag(QmPictureFlag::PictureStretched, stretched);
         if (!report->BuildPreparedPages()) std::_Exit(2);
         SaveAndOpenAgain();
         if (PageCount() != 1 || std::filesystem::file_size(dir.file("saved.qmp")) > 16384) std::_Exit(3);
@@ -315,14 +334,105 @@ TEST_F(LargeReports, APageOfPicturesClaimingAHugeSizeDrawsWhatItShows) {
                 testing::ExitedWithCode(0), "");
 }
 
+// Two 12-megapixel phone photos from JPEG files (each of a blue and a green
+// half) on a page, drawn as the preview draws it and as large as a print
+// at 150 dpi: the photos show at their size on the page (some two fifths
+// of its width), each half in its own colour, and hardly a pixel of any
+// other colour.
+TEST_F(LargeReports, APageOfTwoPhonePhotosShowsThemWhole) {
+    const TColor blue = TColor(0xCC6633), green = TColor(0x33CC99);
+    const std::unique_ptr<TBitmap> photo = TwoHalvesPhoto(4000, 3000, blue, green);
+    const std::unique_ptr<TGraphic> jpeg = ReadBackAs([] { return static_cast<TGraphic*>(TJPEGImage::Create()); }, photo.get());
+    AddBand<TQmBandReportTitle>(0, 200);
+    AddPicture(0, 0, 90, 68, jpeg.get());
+    AddPicture(100, 0, 90, 68, jpeg.get());
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    SaveAndOpenAgain();
+    TQmEndPage* prepared = report->EndPages()->GetPage(0);
+    const auto near = [](COLORREF got, TColor want) {
+        const COLORREF w = ColorToRGB(want);
+        return std::abs(int(GetRValue(got)) - int(GetRValue(w))) <= 12 &&
+               std::abs(int(GetGValue(got)) - int(GetGValue(w))) <= 12 &&
+               std::abs(int(GetBValue(got)) - int(GetBValue(w))) <= 12;
+    };
+    for (const auto& [width, height] : {std::pair{400, 566}, std::pair{1240, 1754}}) {
+        SCOPED_TRACE(width);
+        const std::unique_ptr<TBitmap> drawn = WhiteBitmap(width, height);
+        prepared->Draw(report, drawn->Canvas(), TRect(0, 0, width, height));
+        prepared->FreeObjects();
+        double blues = 0, greens = 0, others = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const COLORREF got = ColorToRGB(drawn->Canvas()->Pixels(x, y));
+                if (near(got, blue)) ++blues;
+                else if (near(got, green)) ++greens;
+                else others += got != ColorToRGB(clWhite);
+            }
+        EXPECT_GT(blues + greens, 0.2 * width * width) << "two photos of two fifths of the page's width";
+        EXPECT_NEAR(blues, greens, 0.03 * (blues + greens));
+        EXPECT_LT(others, 0.02 * (blues + greens)) << "pixels of neither half";
+    }
+}
+
+// A prepared file of a few kilobytes whose one page holds 400 pictures,
+// each claiming 8192x8192 (an eighth of each side is a million pixels,
+// whatever the object covers): drawn as the preview draws it, and again
+// after a page turn freed its objects, in a process with 256 MB to spare,
+// each drawing decodes no more than the page's budget and the pictures
+// keep no more than their bound; the pictures within the budget show, the
+// others show as frames.
+TEST_F(LargeReports, APageOfManyPicturesClaimingAHugeSizeStaysWithinItsBudget) {
+    EXPECT_EXIT(
+        {
+            CapAddressSpace(256 << 20);
+            AddBand<TQmBandReportTitle>(0, 200);
+            const std::unique_ptr<TJPEGImage> claiming = ClaimingHugeSize();
+            for (int i = 0; i < 400; ++i) AddPicture(9 * (i / 20), 9 * (i % 20), 8, 8, claiming.get());
+            if (!report->BuildPreparedPages()) std::_Exit(2);
+            SaveAndOpenAgain();
+            if (PageCount() != 1 || std::filesystem::file_size(dir.file("saved.qmp")) > 256 << 10) std::_Exit(3);
+            const std::uint64_t budget = PictureBudgetFor(400 * 566);
+            for (int turn = 0; turn < 2; ++turn) {
+                const std::uint64_t before = PicturePixelsDecoded();
+                const std::unique_ptr<TBitmap> drawn = Drawn(0);
+                const std::uint64_t decoded = PicturePixelsDecoded() - before;
+                if (decoded == 0 || decoded > budget) std::_Exit(4);
+                if (KeptPictureBytes() > kKeptPictureBytes) std::_Exit(5);
+                report->EndPages()->GetPage(0)->FreeObjects();
+            }
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // Not stretched, each object shows a corner of its picture at its own size:
-// no more pixels are decoded than loading reads (each file checked whole at
-// an eighth of each side) and the objects cover on the sheet, not the 64
-// million each claims.
+// reading a corner costs the rows down to it, so all four fit the page's
+// budget together, each decodes no more pixels than its object covers on
+// the sheet (not a smaller decode of the 64 million each claims), and the
+// page drawn again decodes nothing.
 TEST_F(LargeReports, APictureNotStretchedCostsThePartItsObjectShows) {
-    EXPECT_EXIT(DrawsAPageOfPicturesClaimingAHugeSize(
-                    18, false, [](std::uint64_t first) { return first <= 4u * 1024 * 1024 + 400u * 566; }),
+    EXPECT_EXIT(DrawsAPageOfPicturesClaimingAHugeSize(18, false, [](std::uint64_t first) { return first <= 400u * 566; }),
                 testing::ExitedWithCode(0), "");
+}
+
+// A progressive JPEG claiming 6000x6000 pixels must be gathered whole
+// before a pixel of it shows, more than a page's budget: the page shows a
+// frame for it and decodes nothing, also when a stray byte stands before
+// its frame, which the reader passes over (that page took minutes to draw).
+TEST_F(LargeReports, APageOfAProgressivePictureBeyondItsBudgetDecodesNothing) {
+    AddBand<TQmBandReportTitle>(0, 200);
+    std::vector<std::unique_ptr<TJPEGImage>> pictures;
+    for (const bool stray : {false, true}) {
+        std::string bytes = WithClaimedJpegSize(kTinyProgressive, 6000, 6000);
+        if (stray) bytes.insert(2, 1, '\0');
+        TStringStream read(bytes);
+        pictures.emplace_back(TJPEGImage::Create())->LoadFromStream(&read);
+        AddPicture(50 * double(stray), 0, 45, 45, pictures.back().get());
+    }
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    const std::uint64_t before = PicturePixelsDecoded();
+    Drawn(0);
+    EXPECT_EQ(PicturePixelsDecoded() - before, 0u);
 }
 
 }  // namespace

@@ -591,11 +591,10 @@ TEST_F(ReportOutput, APhotoNotStretchedPrintsOnlyThePartItsObjectShows) {
     const struct {
         const char* kind;
         std::function<TGraphic*()> make;
-        // The most a print may decode: read again from the page, a JPEG is
-        // checked whole at an eighth of each side, then its corner (in whole
-        // blocks) decoded; a PNG is read whole once.
+        // The most a print may decode: read again from the page, a JPEG
+        // decodes its corner (in whole blocks); a PNG is read whole once.
         std::uint64_t decodable;
-    } files[] = {{"JPEG", [] { return static_cast<TGraphic*>(TJPEGImage::Create()); }, 500u * 375 + 240u * 176},
+    } files[] = {{"JPEG", [] { return static_cast<TGraphic*>(TJPEGImage::Create()); }, 240u * 176},
                  {"PNG", [] { return static_cast<TGraphic*>(TPngImage::Create()); }, 4000u * 3000}};
     for (const auto& file : files) {
         SCOPED_TRACE(file.kind);

@@ -3,11 +3,19 @@
 // device-compatible canvas.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/streams.h"
+#include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/ui/jpegimage.h"
+#include "platform/ui/picturebudget.h"
 #include "report/core/qm_utils.h"
+#include "support/photo_files.h"
 
 namespace {
 
@@ -73,6 +81,47 @@ TEST(QmDrawGraphic, PrintedBitmapsGoThroughIndependentBitsAndWhiteIsTheKey) {
     TQmDeviceCompatibleCanvas::DrawTransparentBitmap(target->Canvas(), TRect{0, 0, 20, 10}, picture.get());
     EXPECT_EQ(target->Canvas()->Pixels(2, 5), clRed);
     EXPECT_EQ(target->Canvas()->Pixels(17, 5), clGreen);
+}
+
+// Three pictures held as their files (300 x 200, blue left and green
+// right) drawn at their own size within a budget of what two of them take
+// decoded, on the screen and printed alike: no more than the budget is
+// decoded, the first two show their halves, and the third shows the paper
+// within its frame.
+TEST(QmDrawGraphic, PicturesHeldAsFilesDrawWithinTheBudgetOnScreenAndPrinted) {
+    const std::unique_ptr<TBitmap> photo = TwoHalvesPhoto(300, 200, clBlue, clLime);
+    const struct {
+        const char* kind;
+        std::function<TGraphic*()> make;
+    } files[] = {{"BMP", [] { return static_cast<TGraphic*>(TBitmap::Create()); }},
+                 {"PNG", [] { return static_cast<TGraphic*>(TPngImage::Create()); }},
+                 {"JPEG", [] { return static_cast<TGraphic*>(TJPEGImage::Create()); }}};
+    const auto near = [](TColor got, TColor want) {
+        const COLORREF g = ColorToRGB(got), w = ColorToRGB(want);
+        return std::abs(GetRValue(g) - GetRValue(w)) <= 12 && std::abs(GetGValue(g) - GetGValue(w)) <= 12 &&
+               std::abs(GetBValue(g) - GetBValue(w)) <= 12;
+    };
+    constexpr std::uint64_t kOne = 300 * 200;
+    for (const bool printing : {false, true})
+        for (const auto& file : files) {
+            SCOPED_TRACE(std::string(file.kind) + (printing ? " printed" : " on the screen"));
+            std::vector<std::unique_ptr<TGraphic>> pictures;
+            for (int i = 0; i < 3; ++i) pictures.push_back(ReadBackAs(file.make, photo.get()));
+            const auto target = NewBitmap(960, 220, clWhite);
+            const std::uint64_t before = PicturePixelsDecoded();
+            {
+                const TPictureBudget budget(2 * kOne);
+                for (int i = 0; i < 3; ++i)
+                    DrawGraphic(target->Canvas(), TRect{10 + 320 * i, 10, 310 + 320 * i, 210}, pictures[i].get(), false,
+                                false, printing);
+            }
+            EXPECT_LE(PicturePixelsDecoded() - before, 2 * kOne);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_TRUE(near(target->Canvas()->Pixels(85 + 320 * i, 110), clBlue)) << i;
+                EXPECT_TRUE(near(target->Canvas()->Pixels(235 + 320 * i, 110), clLime)) << i;
+            }
+            EXPECT_EQ(target->Canvas()->Pixels(800, 110), clWhite);
+        }
 }
 
 TEST(QmDeviceCompatibleCanvas, StartsWhiteAndCopiesIntoItsReference) {

@@ -1,0 +1,94 @@
+// The budget of the pictures drawn and kept, and what decoding one costs.
+#include "platform/ui/picturebudget.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string_view>
+
+#include "platform/gdi/bmpfile.h"
+
+namespace {
+
+std::atomic<std::uint64_t> keptBytes{0};
+thread_local TPictureBudget* currentBudget = nullptr;
+
+std::uint64_t Area(SIZE size) {
+    return std::uint64_t(std::max<LONG>(size.cx, 1)) * std::uint64_t(std::max<LONG>(size.cy, 1));
+}
+
+// Whether the JPEG's frame is of several scans (a progressive or lossless
+// start-of-frame marker before the first scan); its markers are walked as
+// the reader walks them, stray bytes between them passed over, each
+// length checked against the bytes.
+bool JpegOfScans(std::string_view jpeg) {
+    for (std::size_t at = 2; at + 4 <= jpeg.size();) {
+        const unsigned marker = static_cast<unsigned char>(jpeg[at + 1]);
+        if (static_cast<unsigned char>(jpeg[at]) != 0xFF || marker == 0xFF || marker == 0) {
+            ++at;  // a stray or fill byte, or a data byte escaped
+            continue;
+        }
+        if (marker == 0xDA) return false;  // the first scan
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return marker != 0xC0 && marker != 0xC1 && marker != 0xC9;
+        at += 2 + (std::size_t(static_cast<unsigned char>(jpeg[at + 2])) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
+    }
+    return false;
+}
+
+}  // namespace
+
+std::uint64_t KeptPictureBytes() { return keptBytes.load(); }
+
+bool KeepPictureBytes(std::uint64_t bytes, std::uint64_t replaced) {
+    if (keptBytes.fetch_add(bytes) + bytes - replaced > kKeptPictureBytes) {
+        keptBytes.fetch_sub(bytes);
+        return false;
+    }
+    keptBytes.fetch_sub(replaced);
+    return true;
+}
+
+void ReleasePictureBytes(std::uint64_t bytes) { keptBytes.fetch_sub(bytes); }
+
+int JpegEighthsToShow(const SIZE& size, const SIZE& shown) {
+    for (int eighths = 1; eighths < 8; ++eighths)
+        if ((std::int64_t(size.cx) * eighths + 7) / 8 >= shown.cx && (std::int64_t(size.cy) * eighths + 7) / 8 >= shown.cy)
+            return eighths;
+    return 8;
+}
+
+std::uint64_t PictureDecodeCost(const std::string& bytes, SIZE size, SIZE pixels) {
+    const std::string_view file(bytes);
+    if (file.starts_with("\xFF\xD8")) {
+        if (JpegOfScans(file)) return Area(size);
+        const int eighths = JpegEighthsToShow(size, pixels);
+        return Area(SIZE{LONG((std::int64_t(size.cx) * eighths + 7) / 8), LONG((std::int64_t(size.cy) * eighths + 7) / 8)});
+    }
+    BITMAPINFOHEADER header{};
+    if (file.starts_with("BM") && ReadBmpHeader(bytes.data(), bytes.size(), &header) &&
+        header.biCompression != BI_RLE8 && header.biCompression != BI_RLE4)
+        return Area(SIZE{std::min(pixels.cx, size.cx), std::min(pixels.cy, size.cy)});
+    return Area(size);
+}
+
+std::uint64_t PicturePartDecodeCost(const std::string& bytes, SIZE size, const RECT& part, SIZE pixels) {
+    if (!std::string_view(bytes).starts_with("\xFF\xD8") || JpegOfScans(bytes)) return PictureDecodeCost(bytes, size, size);
+    LONG divisor = 8;
+    while (divisor > 1 && ((part.right - part.left) / divisor < pixels.cx || (part.bottom - part.top) / divisor < pixels.cy))
+        divisor /= 2;
+    const auto scaled = [divisor](LONG side) { return LONG((std::int64_t(side) + divisor - 1) / divisor); };
+    return Area(SIZE{scaled(size.cx), scaled(std::min(part.bottom, size.cy))});
+}
+
+std::uint64_t PictureBudgetFor(std::uint64_t pixels) { return std::max(kLeastPictureBudget, 4 * pixels); }
+
+TPictureBudget::TPictureBudget(std::uint64_t pixels) : left_(pixels), outer_(currentBudget) { currentBudget = this; }
+
+TPictureBudget::~TPictureBudget() { currentBudget = outer_; }
+
+bool TPictureBudget::Take(std::uint64_t pixels) {
+    if (!currentBudget) return true;
+    if (pixels > currentBudget->left_) return false;
+    currentBudget->left_ -= pixels;
+    return true;
+}
