@@ -109,11 +109,18 @@ void TDataSet::SetActive(bool value) {
         // What a control holds and what was typed into the fields is posted
         // first; a post that fails raises and leaves the dataset open.
         if (IsEditing(state_)) CheckBrowseMode();
-        CloseDroppingEdit();
+        CloseWithHandlers();
     }
 }
 
-void TDataSet::CloseDroppingEdit() {
+void TDataSet::CloseDroppingEdit() noexcept {
+    HandRaisedToApplication([this] { CloseWithHandlers(); });
+    if (!Active()) return;
+    state_ = dsInactive;
+    HandRaisedToApplication([this] { CloseCursor(); });
+}
+
+void TDataSet::CloseWithHandlers() {
     if (!Active()) return;
     RunWaitedHandler(this, "BeforeClose", [this] { BeforeClose_(this); });
     SetState(dsInactive);

@@ -313,8 +313,9 @@ protected:
     void CheckActive() const;
     void CheckInactive() const;
     // Closes dropping a pending edit, for an owner going away, which can
-    // neither post nor raise.
-    void CloseDroppingEdit();
+    // neither post nor raise: what the close handlers raise goes to the
+    // application, and the dataset closes even where one refuses.
+    void CloseDroppingEdit() noexcept;
 
 private:
     friend class TField;
@@ -357,6 +358,8 @@ private:
     void AddRecord(bool append);
     void OpenCursor();
     void CloseCursor();
+    // Closes with the close handlers, which may refuse by raising.
+    void CloseWithHandlers();
     void CreateFields(const std::vector<TColumnDescription>& columns);
     void DestroyDefaultFields();
     void AddSource(TDataSource* source);

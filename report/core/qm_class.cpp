@@ -73,6 +73,12 @@ TQmReport::~TQmReport() {
 }
 
 void TQmReport::Clear() {
+    // What the last build was at goes with the pages: a script handler that
+    // runs after the build (a form's button, a dataset's event) asks for
+    // the current page, band and object and must find none.
+    CurrentPage = nullptr;
+    CurrentBand = nullptr;
+    CurrentObject = nullptr;
     pages_->Clear();
     dictionary_->Clear();
     script_->Clear();

@@ -106,6 +106,8 @@ void TQmReport::LoadFromStream(TStream* stream) {
     } catch (const EClassNotFound& e) {
         ShowError(LoadReportString(qmsNonPluggedComponents) + e.Message() + LoadReportString(qmsUseAppropriateComponent));
     }
+    // The page the objects were read into is no page of a build.
+    CurrentPage = nullptr;
     saveReportOptions_->LoadReportSetting(this, {});
 }
 

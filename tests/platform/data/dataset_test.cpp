@@ -10,6 +10,7 @@
 #include "platform/data/datasource.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 
@@ -41,6 +42,31 @@ protected:
     }
     std::unique_ptr<TADOQuery> query_;
 };
+
+// A form that closes with its query open destroys the query, or the
+// connection under it: a close handler that raises then (a report script's,
+// say) is shown by the application, and the program goes on.
+TEST_F(QueryTest, ACloseHandlerThatRaisesAsTheQueryOrItsConnectionGoesIsShownAndTheProgramGoesOn) {
+    int shown = 0;
+    const TNotifyEvent saved = ApplicationHandleException;
+    ApplicationHandleException = TNotifyEvent([&shown](TObject*) { ++shown; });
+    const auto raising = TDataSetNotifyEvent([](TDataSet* dataSet) { DatabaseError("关闭后出错", dataSet); });
+    query_->SetAfterClose(raising);
+    query_.reset();
+    auto other = std::make_unique<TADOConnection>(nullptr);
+    other->SetLoginPrompt(false);
+    other->SetConnectionString("Data Source=" + file_);
+    other->SetConnected(true);
+    TADOQuery query(nullptr);
+    query.SetConnection(other.get());
+    query.SQL()->Add("select * from 流水记录");
+    query.Open();
+    query.SetBeforeClose(raising);
+    other.reset();
+    ApplicationHandleException = saved;
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(query.Active());
+}
 
 TEST_F(QueryTest, NavigationAndEndFlags) {
     TADOQuery* q = query_.get();

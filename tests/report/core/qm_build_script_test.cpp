@@ -11,6 +11,7 @@
 #include "report/core/qm_dictionary.h"
 #include "report/core/qm_stdfunctions.h"
 #include "script/qm_kpinterpreter_fm.h"
+#include "support/memory_dataset.h"
 #include "support/temp_dir.h"
 
 #include <fstream>
@@ -167,6 +168,29 @@ TEST_F(ScriptBuild, ARoutineThatRaisesLeavesItsVarParametersWithTheirValues) {
     const std::vector<AnsiString> lines = Lines(0);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "7 2 1234567");
+}
+
+// A handler the script bound to a dataset of the report's owner still runs
+// once the build is over and the template it was built from is read back:
+// the names it asks the report for (the dataset itself, the page built-ins)
+// find no band or page of the finished build.
+TEST_F(ScriptBuild, AHandlerBoundToTheOwnersDatasetRunsAfterTheBuild) {
+    auto* phones = new TMemoryDataSet(owner.get());
+    phones->SetName("Phones");
+    phones->AddColumn("IMEI", ftString, 20);
+    for (const char* imei : {"012345678901234", "012345678901235", "012345678901236"}) phones->AddRow({imei});
+    phones->Open();
+    AddBand<TQmBandMasterData>(12, 10)->SetDataSetName("Rows");
+    AddText(12, "[Rows.\"N\"]");
+    AddSource("Rows", Numbered(3));
+    SetScript("procedure Scrolled(DataSet: TDataSet);\r\nbegin\r\n  NewPage;\r\n  NewColumn;\r\n"
+              "  Phones.Tag := Phones.Tag + 1 + CurY + FreeSpace;\r\nend;\r\n\r\n",
+              "Phones.AfterScroll := Scrolled;");
+    ASSERT_TRUE(report->BuildPreparedPages()) << AnsiToUtf8(report->ErrorText);
+    phones->Next();
+    phones->Last();
+    EXPECT_EQ(phones->Tag(), 2);
+    EXPECT_EQ(PageCount(), 1) << "nothing was added to the finished build";
 }
 
 }  // namespace
