@@ -2130,7 +2130,8 @@ private:
     // Merged from `fromCol` on, the base cell taking the colours.
     void MergeGroupRow(int row, int fromCol, bool summary);
     void ClearGroupRowLook(int row, int fromCol, bool summary);
-    void RecordGroupColumn(int col);
+    // `kept`: the column stays in the grid (a grouping that sub-groups alone).
+    void RecordGroupColumn(int col, bool kept);
     // The grouped view's columns moved, came or went (`map` gives each
     // column's new index, -1 for one removed): the columns the grouping
     // reads back when it ends follow them.
@@ -2145,6 +2146,8 @@ private:
     // flags travel with their rows, as the marks do.
     TRowFlags<TDisplayRow> followedThroughSort_;
     int groupColumn_ = -1, groupColWidth_ = 0;
+    // A grouping made by SubGroup alone: its column stays in the grid.
+    bool groupColumnKept_ = false;
     // The column of the group headers' texts, as the grouped view counts
     // columns now (-1 once it was taken out).
     int groupTextColumn_ = -1;

@@ -72,6 +72,15 @@ std::vector<int> RowsLeftAfterRemoval(const std::vector<int>& rows, const std::v
     return left;
 }
 
+// The rows (display rows before headers went in before the rows `at`)
+// that a level brought into view are hidden again where they now stand,
+// and the filter, when on, tests the grouped view.
+void HideAgainAfterHeaders(TBavStringGrid* grid, std::vector<int> rows, const std::vector<int>& at, bool refilter) {
+    for (int& row : rows) row += int(std::upper_bound(at.begin(), at.end(), row) - at.begin());
+    grid->HideRowList(rows);
+    if (refilter) grid->ApplyFilter();
+}
+
 // A group's value as its rows take it back when its level ends: the
 // value the node kept, unless the user renamed the header (its text is no
 // longer what that value shows, which the first row tells), when the
@@ -103,8 +112,9 @@ private:
 
 }  // namespace
 
-void TBavStringGrid::RecordGroupColumn(int col) {
+void TBavStringGrid::RecordGroupColumn(int col, bool kept) {
     groupColumn_ = col;
+    groupColumnKept_ = kept;
     groupColWidth_ = ColWidths(col);
     if (FirstDataRow() > 0) groupHeaderText_ = Cells(col, 0);
     if (fixedFooters_ > 0) groupFooterText_ = Cells(col, RowCount() - 1);
@@ -143,7 +153,7 @@ void TBavStringGrid::Group(int col) {
     if (groupColumn_ >= 0) UnGroup();
     if (RowCount() + NumHiddenRows() <= std::max(FixedRows(), FirstDataRow())) return;
     TGridUpdateLock lock(this);
-    RecordGroupColumn(col);
+    RecordGroupColumn(col, false);
     const int textCol = col == 1 ? 2 : 1;
     const bool summary = grouping_->Summary(), mergeHeader = grouping_->MergeHeader();
     // Every row goes into the group of its value: the filter's rows are
@@ -207,9 +217,7 @@ void TBavStringGrid::Group(int col) {
         MarkSummaryRow(RealRowOf(TDisplayRow(row)).value);
         if (!grouping_->MergeSummary()) ColorGroupRow(row, true);
     }
-    for (int& row : byHand) row += int(std::upper_bound(at.begin(), at.end(), row) - at.begin());
-    HideRowList(byHand);
-    if (refilter) ApplyFilter();
+    HideAgainAfterHeaders(this, std::move(byHand), at, refilter);
     groupTextColumn_ = textCol;
     RemoveCols(col, 1);
     // Only rows the grid made are merged: without summary rows, the row
@@ -241,12 +249,17 @@ void TBavStringGrid::UnGroup() {
     ExpandAll();
     SplitMergesOverGroupRows();
     const int col = groupColumn_;
+    // A grouping that sub-groups alone kept its column: its levels give
+    // their values back into it, and no column comes in.
+    const bool kept = groupColumnKept_;
     TGridUpdateLock lock(this);
-    InsertCols(col, 1);
-    SetColWidths(col, groupColWidth_);
+    if (!kept) {
+        InsertCols(col, 1);
+        SetColWidths(col, groupColWidth_);
+    }
     const int fixedRows = FirstDataRow();
-    if (fixedRows > 0) SetCells(col, 0, groupHeaderText_);
-    if (fixedFooters_ > 0) SetCells(col, RowCount() - 1, groupFooterText_);
+    if (fixedRows > 0 && !kept) SetCells(col, 0, groupHeaderText_);
+    if (fixedFooters_ > 0 && !kept) SetCells(col, RowCount() - 1, groupFooterText_);
     // Expanded, only the filter's rows are hidden, each inside its group:
     // they come back for the walk and are hidden again after it.
     const std::vector<int> filtered = UnHideAllListing(true);
@@ -267,7 +280,7 @@ void TBavStringGrid::UnGroup() {
         if (!node && !IsSummaryRow(b)) {
             if (OutsideEveryNode(this, b)) continue;
             GetCellProperties(0, b)->SetNodeLevel(0);
-            value.WriteInto(this, col, b);
+            if (!kept) value.WriteInto(this, col, b);
             for (auto& [subCol, subValue] : subValues) subValue.WriteInto(this, subCol, b);
             continue;
         }
@@ -292,6 +305,7 @@ void TBavStringGrid::UnGroup() {
     DeleteRowList(groupRows);
     HideRowList({}, RowsLeftAfterRemoval(filtered, groupRows));
     groupColumn_ = groupTextColumn_ = -1;
+    groupColumnKept_ = false;
     subGroupColumns_.clear();
 }
 
@@ -317,13 +331,23 @@ void TBavStringGrid::RemapGroupColumns(const std::function<int(int)>& map) {
 
 void TBavStringGrid::SubGroup(int col) {
     if (!GroupableColumn(this, col)) return;
+    // A column a level folds already holds no row's value: a second level
+    // over it would give every row an empty value when the levels end.
+    if (std::any_of(subGroupColumns_.begin(), subGroupColumns_.end(),
+                    [col](const TSubGroupColumns& level) { return level.valueCol == col; }))
+        return;
     TGridUpdateLock lock(this);
     // Inside a grouping the record stays the outer column's, which UnGroup
     // puts back; the sub-headers carry their own column. Rows put in after
     // its last group, outside every node, stay out of the sub-groups.
     const bool grouped = groupColumn_ >= 0;
-    if (!grouped) RecordGroupColumn(col);
+    if (!grouped) RecordGroupColumn(col, true);
     ExpandAll();
+    // Every row goes into the sub-group of its own value, the ones the
+    // filter or the application hid too: they come into view for the walk,
+    // and are hidden again, or filtered again, once the sub-groups stand.
+    const bool refilter = filterActive_;
+    std::vector<int> byHand = UnHideAllListing(false);
     // The headers' texts stand after the column, or in it when it is the
     // last: the header rows have it free.
     const int textCol = col + 1 < ColCount() ? col + 1 : col, end = RowCount() - fixedFooters_;
@@ -351,7 +375,10 @@ void TBavStringGrid::SubGroup(int col) {
         values.push_back(value);
         stored.push_back(Cells(col, b));
     }
-    if (at.empty()) return;
+    if (at.empty()) {
+        HideAgainAfterHeaders(this, std::move(byHand), at, refilter);
+        return;
+    }
     subGroupColumns_.push_back({col, col, textCol});
     // The nodes around the runs widen by the sub-headers put inside them.
     SplitMergesBetweenGroups(this, at);
@@ -372,6 +399,7 @@ void TBavStringGrid::SubGroup(int col) {
         node->SetCellTag(col);
         node->SetCellText(stored[k]);
     }
+    HideAgainAfterHeaders(this, std::move(byHand), at, refilter);
     SetRow(TBaseGrid::FixedRows());
 }
 
