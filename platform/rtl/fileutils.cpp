@@ -174,6 +174,15 @@ std::string NextTemporaryName(const std::string& target) {
     return TemporaryNameBeside(target, ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
 }
 
+// A device or a pipe `target` opened to be written through. A pipe nobody
+// reads is refused (ENXIO) rather than waited on for good; one that opens
+// is written as a file is, each write waiting for room.
+int OpenDeviceForWriting(const std::string& target) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 // Where the bytes of a save to `target` (a name SaveTarget gave) go first:
 // a file without a name in its folder, which vanishes with a writer killed
 // halfway; where the file system makes none, a new temporary file beside
@@ -187,7 +196,7 @@ int OpenSaveFile(const std::string& target, std::string& temp, mode_t createMode
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode))) {
         temp.clear();
-        return ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        return OpenDeviceForWriting(target);
     }
     // A file its user may not write (one marked read-only) is kept, as
     // writing over it would fail; a rename would not ask.
@@ -596,7 +605,7 @@ bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_vie
         // A device or a pipe is written, never renamed over: the name stays
         // what it was, and the bytes go where it leads.
         if (!S_ISREG(st.st_mode)) {
-            ScopedDescriptor fd(::open(osName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+            ScopedDescriptor fd(OpenDeviceForWriting(osName));
             return fd.get() >= 0 && fill(fd.get());
         }
         mode = st.st_mode & 07777;
