@@ -392,6 +392,48 @@ TEST(SaveToFile, IntoAPipeNobodyReadsIsRefusedAtOnce) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir.path())), {}), 1) << "no temporary left";
 }
 
+// A file chosen to be read (a prepared report, a picture, a list) that is
+// a pipe nobody writes reads as empty at once, for the reader to refuse as
+// any empty file, where the program waited for a writer for good.
+TEST(ReadFromFile, APipeNobodyWritesReadsAsEmptyAtOnce) {
+    TempDir dir;
+    const std::string pipe = AnsiToUtf8(dir.file("上周凭证.qmp"));
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* reader;
+        std::function<std::string()> read;
+    } readers[] = {
+        {"stream", [&] {
+             TFileStream file(Utf8ToAnsi(pipe), fmOpenRead | fmShareDenyWrite);
+             char got[16] = {};
+             return std::string(got, std::size_t(file.Read(got, sizeof got)));
+         }},
+        {"bytes", [&] {
+             std::string bytes = "unread";
+             return ReadFileBytes(Utf8ToAnsi(pipe), bytes) ? bytes : std::string("refused");
+         }},
+        {"handle", [&] {
+             const Integer file = FileOpen(Utf8ToAnsi(pipe), fmOpenRead | fmShareDenyNone);
+             if (file < 0) return std::string("refused");
+             char got[16] = {};
+             const Integer count = FileRead(file, got, sizeof got);
+             FileClose(file);
+             return std::string(got, std::size_t(std::max<Integer>(count, 0)));
+         }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.reader);
+        auto reading = std::async(std::launch::async, r.read);
+        int writer = -1;
+        if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open waits for a writer";
+            writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            ::close(writer);
+        }
+        EXPECT_EQ(reading.get(), "");
+    }
+}
+
 // A save to a link whose file is not there (yet) makes the file where the
 // link leads, as a copy or a save over it there would; where that folder
 // is missing too (a disk not attached) it fails. Either way the link stays:
