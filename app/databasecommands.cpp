@@ -77,22 +77,30 @@ AnsiString NotedCopy(const AnsiString& databaseFile) {
     return FileExists(copy) ? copy : AnsiString();
 }
 
+// The copy of the file as it is now, kept beside the first copy `first` of
+// a damage already noted.
+AnsiString LatestCopyName(const AnsiString& first) { return first + "-latest"; }
+
 // Keeps a copy of the damaged database the connection serves (through the
-// connection while it is open). A damage already noted keeps one copy, the
-// file as it is now, in the place of its earlier copy: the run went on with
-// the damaged file, and the file holds all the earlier copy held and what
-// was saved since. A new damage takes the first free name of
+// connection while it is open). A new damage takes the first free name of
 // database.mdb.damaged, database.mdb.damaged-2, ..., so an earlier
 // incident's copy, which may hold work no backup has, is never replaced; when
 // the newest copy holds these very bytes (a start again on a file left as it
-// was), it is the copy. The damage is noted with the copy's name. Answers
-// the name kept, or empty with errno telling why nothing was.
+// was), it is the copy. The damage is noted with the copy's name. A damage
+// already noted keeps its first copy as it is: what the shop saved since
+// into the damaged file can have spread the damage (a page both listed free
+// and in use is written over), so the file may no longer read what the first
+// copy does. The file as it is now, with all saved since, goes into one more
+// copy beside it, replaced each time. Answers the name kept, or empty with
+// errno telling why nothing was.
 AnsiString KeepDamagedCopy(TADOConnection& connection) {
     const AnsiString databaseFile = connection.DataSource();
     const DatabaseBytes bytes = ServedBytes(connection);
-    AnsiString kept = NotedCopy(databaseFile);
-    bool written = !kept.empty() && SameBytes(bytes, kept);
-    if (kept.empty()) {
+    const AnsiString first = NotedCopy(databaseFile);
+    AnsiString kept = first;
+    bool written = !first.empty() && SameBytes(bytes, first);
+    if (!first.empty() && !written) kept = LatestCopyName(first);
+    if (first.empty()) {
         int n = 1;
         while (FileExists(DamagedCopyName(databaseFile, n))) ++n;
         written = n > 1 && SameBytes(bytes, DamagedCopyName(databaseFile, n - 1));
@@ -100,8 +108,9 @@ AnsiString KeepDamagedCopy(TADOConnection& connection) {
     }
     if (!written && !WritePrivateFileAtomically(kept, bytes)) kept.clear();
     const int error = errno;
-    const std::string noted = kept.empty() ? std::string() : std::string(ExtractFileName(kept));
-    WritePrivateFileAtomically(DamageNoteName(databaseFile), [&](const ByteSink& sink) { return sink(noted); });
+    const AnsiString noted = first.empty() ? kept : first;
+    const std::string name = noted.empty() ? std::string() : std::string(ExtractFileName(noted));
+    WritePrivateFileAtomically(DamageNoteName(databaseFile), [&](const ByteSink& sink) { return sink(name); });
     errno = error;
     return kept;
 }
@@ -113,11 +122,14 @@ AnsiString CopyFailure(int error) {
     return "无法另存一份。";
 }
 
-// What the clerk is told of the copy KeepDamagedCopy kept as `kept`, or,
-// when it is empty, of why none was.
-AnsiString CopyKept(const AnsiString& kept, int error) {
+// What the clerk is told of the copy KeepDamagedCopy kept as `kept` of the
+// database `databaseFile`, and of the damage's first copy when that is
+// another, or, when `kept` is empty, of why none was.
+AnsiString CopyKept(const AnsiString& databaseFile, const AnsiString& kept, int error) {
     if (kept.empty()) return CopyFailure(error);
-    return "已另存一份为“" + ExtractFileName(kept) + "”。";
+    const AnsiString first = NotedCopy(databaseFile);
+    if (first.empty() || first == kept) return "已另存一份为“" + ExtractFileName(kept) + "”。";
+    return "已另存一份为“" + ExtractFileName(kept) + "”，最初发现损坏时的一份仍在“" + ExtractFileName(first) + "”。";
 }
 
 // The way back's copy and restore: the copy kept, the connection closed, the
@@ -128,7 +140,7 @@ void KeepAndOfferRestore(TADOConnection& connection, const AnsiString& what,
     const AnsiString kept = KeepDamagedCopy(connection);
     const int error = errno;
     connection.Close();
-    Application->MessageBox(what + CopyKept(kept, error) + kRestoreAdvice, "错误", MB_ICONERROR);
+    Application->MessageBox(what + CopyKept(connection.DataSource(), kept, error) + kRestoreAdvice, "错误", MB_ICONERROR);
     RestoreDatabaseCommand(connection, chooseBackup);
 }
 
@@ -151,7 +163,7 @@ void RestoreDatabaseCommand(TADOConnection& connection, const std::function<Ansi
     if (connection.Connected() && !connection.Database().PassesIntegrityCheck()) {
         const AnsiString kept = KeepDamagedCopy(connection);
         const int error = errno;
-        Application->MessageBox(AnsiString(kDamagedFile) + CopyKept(kept, error), "提示", MB_ICONINFORMATION);
+        Application->MessageBox(AnsiString(kDamagedFile) + CopyKept(connection.DataSource(), kept, error), "提示", MB_ICONINFORMATION);
     }
     RestoreResult result;
     try {

@@ -54,6 +54,9 @@ AnsiString StagingFailure(const serviora::DatabaseSetupError& e, const AnsiStrin
     case Cause::NotTheApplications: return "所选文件不是本软件的备份文件。";
     case Cause::NotAFile:
         return "所选的“" + ExtractFileName(backupFile) + "”不是普通文件（而是文件夹、设备或管道等），不是备份文件。";
+    case Cause::JournalNotAFile:
+        return "所选备份旁边的“" + ExtractFileName(backupFile) +
+               "-journal”不是普通文件（而是文件夹、设备或管道等），无法确认备份是否完整。请选择另一个备份文件。";
     case Cause::Damaged: return "所选的备份文件已损坏。";
     case Cause::NobodyMayRestore:
         return "所选的备份中没有能登陆并恢复数据的操作员（系统管理员或有“数据库恢复”权限的操作员），恢复后将无人能登陆。";

@@ -342,11 +342,17 @@ void CopyApplicationDatabase(const std::string& source, const std::string& targe
     using Cause = DatabaseSetupError::Cause;
     // Looked at through its name, links followed, without opening it. A
     // name that leads nowhere, or cannot be looked at, is SQLite's to refuse.
-    using Type = std::filesystem::file_type;
-    std::error_code unknown;
-    const Type type = std::filesystem::status(source, unknown).type();
-    if (type != Type::regular && type != Type::not_found && type != Type::none)
-        throw DatabaseSetupError(Cause::NotAFile, "not a regular file: " + source);
+    // SQLite opens the journal beside the file too, to tell whether a save
+    // was cut short: a pipe there would be waited on as well.
+    const auto notAFile = [](const std::string& name) {
+        using Type = std::filesystem::file_type;
+        std::error_code unknown;
+        const Type type = std::filesystem::status(name, unknown).type();
+        return type != Type::regular && type != Type::not_found && type != Type::none;
+    };
+    if (notAFile(source)) throw DatabaseSetupError(Cause::NotAFile, "not a regular file: " + source);
+    if (notAFile(source + "-journal"))
+        throw DatabaseSetupError(Cause::JournalNotAFile, "not a regular file: " + source + "-journal");
     Database from(source, SQLITE_OPEN_READONLY);
     // One read transaction: the rows copied are those of the file judged.
     from.Execute("begin");

@@ -18,6 +18,7 @@ public:
         Damaged,                // fails the integrity check, or a page cannot be read
         NobodyMayRestore,       // no operator who could log in and restore it
         NotAFile,               // a folder, a device, a pipe or a socket (or a link to one)
+        JournalNotAFile,        // such a thing beside it under its name and "-journal"
         DiskFull,
     };
     DatabaseSetupError(Cause cause, const std::string& message) : std::runtime_error(message), cause_(cause) {}

@@ -60,7 +60,7 @@ Integer SharingViolation(int fd) {
 // `permissions` are those of a file the open creates, before the umask.
 Integer Open(const AnsiString& name, int flags, Cardinal mode, mode_t permissions = 0666) {
     // A file another handle keeps to itself is not truncated by a refused open.
-    const int fd = ::open(OsFileName(name).c_str(), (flags & ~O_TRUNC) | O_CLOEXEC, permissions);
+    const int fd = OpenWithoutWaiting(OsFileName(name), (flags & ~O_TRUNC) | O_CLOEXEC, permissions);
     if (fd < 0) {
         SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
         return -1;

@@ -187,7 +187,7 @@ int OpenSaveFile(const std::string& target, std::string& temp, mode_t createMode
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode))) {
         temp.clear();
-        return ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        return OpenWithoutWaiting(target, O_WRONLY | O_TRUNC | O_CLOEXEC);
     }
     // A file its user may not write (one marked read-only) is kept, as
     // writing over it would fail; a rename would not ask.
@@ -408,7 +408,7 @@ bool RenameFile(const AnsiString& oldName, const AnsiString& newName) {
 }
 
 bool CopyFile(const AnsiString& source, const AnsiString& target, bool failIfExists) {
-    ScopedDescriptor in(::open(OsFileName(source).c_str(), O_RDONLY | O_CLOEXEC));
+    ScopedDescriptor in(OpenWithoutWaiting(OsFileName(source), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (in.get() < 0 || ::fstat(in.get(), &st) != 0) return false;
     if (S_ISDIR(st.st_mode)) {
@@ -501,7 +501,7 @@ int FindNext(TSearchRec& rec) {
 void FindClose(TSearchRec& rec) { rec.FindHandle.reset(); }
 
 bool ReadFileBytes(const AnsiString& name, std::string& bytes) {
-    ScopedDescriptor fd(::open(OsFileName(name).c_str(), O_RDONLY | O_CLOEXEC));
+    ScopedDescriptor fd(OpenWithoutWaiting(OsFileName(name), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return false;
     bytes.clear();
     return ReadChunks(fd.get(), [&bytes](const char* data, std::size_t size) {
@@ -596,7 +596,7 @@ bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_vie
         // A device or a pipe is written, never renamed over: the name stays
         // what it was, and the bytes go where it leads.
         if (!S_ISREG(st.st_mode)) {
-            ScopedDescriptor fd(::open(osName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+            ScopedDescriptor fd(OpenWithoutWaiting(osName, O_WRONLY | O_TRUNC | O_CLOEXEC));
             return fd.get() >= 0 && fill(fd.get());
         }
         mode = st.st_mode & 07777;
@@ -691,6 +691,14 @@ bool SaveWritesInPlace(const AnsiString& name) { return writeInPlace && OnlyWrit
 
 TWriteInPlaceScope::TWriteInPlaceScope() : outer_(writeInPlace) { writeInPlace = true; }
 TWriteInPlaceScope::~TWriteInPlaceScope() { writeInPlace = outer_; }
+
+// Each write or read on what opens waits as on any file; only the open
+// itself does not.
+int OpenWithoutWaiting(const std::string& osName, int flags, mode_t mode) {
+    const int fd = ::open(osName.c_str(), flags | O_NONBLOCK, mode);
+    if (fd >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
 
 int OpenReplacement(const AnsiString& name, std::string& temporary) {
     const std::string file = SaveTarget(OsFileName(name));

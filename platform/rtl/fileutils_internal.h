@@ -23,3 +23,8 @@ Integer AttributesOf(const std::string& osName, const AnsiString& name, const st
 int OpenReplacement(const AnsiString& name, std::string& temporary);
 bool FinishReplacement(int fd, const std::string& temporary, const AnsiString& name);
 void AbandonReplacement(int fd, const std::string& temporary);
+
+// ::open that never waits for the other end of a pipe: a pipe nobody writes
+// opens for reading at its end (it reads as empty), one nobody reads is
+// refused for writing (ENXIO). What opens behaves as ::open's descriptor.
+int OpenWithoutWaiting(const std::string& osName, int flags, mode_t mode = 0);

@@ -13,6 +13,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/fileutils_internal.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -151,7 +152,7 @@ int OpenFile(const AnsiString& fileName, Word mode) {
     }
     static constexpr int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
     int access = mode & 0x3;
-    int fd = access < 3 ? ::open(osName.c_str(), kAccess[access] | O_CLOEXEC) : -1;
+    int fd = access < 3 ? OpenWithoutWaiting(osName, kAccess[access] | O_CLOEXEC) : -1;
     // A folder opens for reading here but never is a file to stream.
     struct stat info;
     if (fd >= 0 && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {

@@ -116,6 +116,7 @@ AnsiString SysErrorMessage(Integer code) {
     case EMFILE:
     case ENFILE: return "打开的文件太多。";
     case ENOMEM: return "内存不足。";
+    case ENXIO: return "这是管道或设备，另一端没有程序接收（或设备不存在）。";
     case EBUSY:
     case ETXTBSY: return "文件正被其他程序使用。";
     default: return Utf8ToAnsi(std::strerror(code));

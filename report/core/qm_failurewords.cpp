@@ -27,6 +27,7 @@ constexpr SystemFailure kSystemFailures[] = {
     {{ENOSPC, EDQUOT, 0}, "磁盘空间不足，请清理磁盘空间后重试。"},
     {{ENOENT, ENOTDIR, 0}, "找不到文件所在的文件夹，请换一个文件夹后重试。"},
     {{EACCES, EPERM, EROFS}, "没有写入该位置的权限，请换一个文件夹后重试。"},
+    {{ENXIO, 0, 0}, "所选文件是管道或设备，另一端没有程序接收，请换一个文件名后重试。"},
 };
 
 // The number a system error's text ("System Error.  Code: n. ...") gives,

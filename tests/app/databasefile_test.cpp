@@ -361,6 +361,36 @@ TEST_F(DatabaseFile, ARestoreReadsOnlyARegularFile) {
     }
 }
 
+// SQLite reads the journal of the file it opens, beside it under the
+// file's name and "-journal": a pipe there (or a link to one) beside a sound
+// backup would be waited on for ever as well. It is refused, named, and the
+// database stays as it was.
+TEST_F(DatabaseFile, ARestoreReadsNoPipeBesideTheBackup) {
+    const AnsiString backup = Backup(), journal = backup + "-journal";
+    const AnsiString pipe = dir_.file("管道");
+    ASSERT_EQ(::mkfifo(AnsiToUtf8(pipe).c_str(), 0600), 0);
+    const std::string before = DatabaseBytes();
+    const std::function<int()> besides[] = {
+        [&] { return ::mkfifo(AnsiToUtf8(journal).c_str(), 0600); },
+        [&] { return ::symlink(AnsiToUtf8(pipe).c_str(), AnsiToUtf8(journal).c_str()); },
+    };
+    for (const auto& beside : besides) {
+        DeleteFile(journal);
+        ASSERT_EQ(beside(), 0);
+        auto restore = std::async(std::launch::async, [&] { return RestoreDatabaseFile(*dm_->ADOConnection1, backup); });
+        if (restore.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+            ADD_FAILURE() << "the restore waits on the journal";
+            ::close(::open(AnsiToUtf8(journal).c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        const RestoreResult result = restore.get();
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.reason, "所选备份旁边的“" + ExtractFileName(journal) +
+                                     "”不是普通文件（而是文件夹、设备或管道等），无法确认备份是否完整。请选择另一个备份文件。");
+        EXPECT_EQ(DatabaseBytes(), before);
+        EXPECT_TRUE(dm_->ADOConnection1->Connected());
+    }
+}
+
 // The restore builds its file in the database's folder. When that folder
 // is gone and cannot be made again (its link leads to a folder deleted, a
 // file took its name), the clerk is told so, not that the good backup he

@@ -280,11 +280,14 @@ TEST_F(DatabaseTroubleTest, TheExitBackupOfADatabaseDamagedInsideAPageTakesTheWa
 
 // The way back declined at the exit: every later start on the same damaged
 // file says so before the login and offers the restore again; declined
-// again, the shop works on. The damage keeps one copy, the file as it was
-// last met, and the day's good backup stays.
+// again, the shop works on. The copy the damage was first kept in stays as
+// it was (what the shop saves into a damaged file can spread the damage over
+// pages that copy still reads), the file as it was last met goes into one
+// more copy beside it, and the day's good backup stays.
 TEST_F(DatabaseTroubleTest, AStartAfterADeclinedWayBackSaysSoAndOffersItAgain) {
     const AnsiString today = TodaysBackup();
     const std::string good = DamageAnIndexAfterTheDaysBackup();
+    const AnsiString first = Database() + ".damaged", latest = Database() + ".damaged-latest";
     const auto exitDeclining = [&] {
         ResetModalResponder();
         PushModalAnswer({IDOK, ""});      // 确实要退出本系统吗？
@@ -296,7 +299,10 @@ TEST_F(DatabaseTroubleTest, AStartAfterADeclinedWayBackSaysSoAndOffersItAgain) {
     };
     StartMainWindow();
     exitDeclining();
-    for (int start = 1; start <= 2; ++start) {
+    std::string firstMet;
+    ASSERT_TRUE(ReadFileBytes(first, firstMet));
+    const AnsiString toldOfTheLatest = "已另存一份为“database.mdb.damaged-latest”，最初发现损坏时的一份仍在“database.mdb.damaged”。";
+    for (int start = 1; start <= 3; ++start) {
         SCOPED_TRACE(start);
         ResetModalResponder();
         PushModalAnswer({IDOK, ""});      // the damage told
@@ -304,19 +310,24 @@ TEST_F(DatabaseTroubleTest, AStartAfterADeclinedWayBackSaysSoAndOffersItAgain) {
         StartMainWindow();
         ASSERT_GE(ModalQuestions().size(), 2u);
         EXPECT_EQ(ModalQuestions()[0].text,
-                  "数据库文件已损坏，上次使用时已经发现，至今没有恢复。损坏期间退出时不再自动备份，以免覆盖完好的备份。"
-                  "已另存一份为“database.mdb.damaged”。接下来可以用“数据恢复”从备份中恢复数据。");
+                  "数据库文件已损坏，上次使用时已经发现，至今没有恢复。损坏期间退出时不再自动备份，以免覆盖完好的备份。" +
+                      (start == 1 ? AnsiString("已另存一份为“database.mdb.damaged”。") : toldOfTheLatest) +
+                      "接下来可以用“数据恢复”从备份中恢复数据。");
         EXPECT_EQ(ModalQuestions()[0].caption, "错误");
         EXPECT_EQ(ModalQuestions()[1].caption, "数据恢复");
         ASSERT_TRUE(main_->Visible()) << "the shop works on";
         // Each start registers a phone of its own.
         EXPECT_TRUE(SaveASpare("86000000000002" + std::to_string(start)));
         exitDeclining();
+        EXPECT_NE(ModalQuestions()[1].text.find(toldOfTheLatest), AnsiString::npos) << AnsiToUtf8(ModalQuestions()[1].text);
         std::string damaged, kept;
         ASSERT_TRUE(ReadFileBytes(Database(), damaged));
-        ASSERT_TRUE(ReadFileBytes(Database() + ".damaged", kept));
-        EXPECT_TRUE(kept == damaged) << "the copy is not the file as last met";
-        EXPECT_FALSE(FileExists(Database() + ".damaged-2")) << "a second copy of one damage";
+        ASSERT_TRUE(ReadFileBytes(first, kept));
+        EXPECT_TRUE(kept == firstMet) << "the copy of the damage first met was replaced";
+        ASSERT_TRUE(ReadFileBytes(latest, kept));
+        EXPECT_TRUE(kept == damaged) << "no copy is the file as last met";
+        EXPECT_FALSE(FileExists(Database() + ".damaged-2")) << "a third copy of one damage";
+        EXPECT_FALSE(FileExists(latest + "-latest")) << "a third copy of one damage";
         ASSERT_TRUE(ReadFileBytes(today, kept));
         EXPECT_TRUE(kept == good) << "the good backup was replaced";
     }

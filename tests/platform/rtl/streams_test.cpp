@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <chrono>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -343,6 +346,92 @@ TEST(SaveToFile, ThroughALinkReachesTheFileItNamesAndIntoAPipe) {
         EXPECT_TRUE(std::filesystem::is_fifo(pipe));
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1) << "no temporary left";
+}
+
+// A save to a pipe nobody reads (a name in a shared folder the clerk chose
+// in a save dialog) is refused at once, saying why, where it waited for a
+// reader for good: the program froze and only a kill ended it. A hang fails
+// the case after a bound no save comes near; the pipe is then read so the
+// test goes on.
+TEST(SaveToFile, IntoAPipeNobodyReadsIsRefusedAtOnce) {
+    TempDir dir;
+    const std::string pipe = AnsiToUtf8(dir.file("凭证.pdf"));
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* saver;
+        std::function<void()> save;
+    } savers[] = {
+        {"bytes", [&] { SaveBytesToFile(Utf8ToAnsi(pipe), "new list"); }},
+        {"stream", [&] {
+             TReplacementFileStream file(Utf8ToAnsi(pipe));
+             file.WriteBuffer("new list", 8);
+             file.Commit();
+         }},
+    };
+    for (const auto& s : savers) {
+        SCOPED_TRACE(s.saver);
+        auto saving = std::async(std::launch::async, [&]() -> std::string {
+            try {
+                s.save();
+            } catch (const Exception& e) {
+                return AnsiToUtf8(e.Message());
+            }
+            return "saved";
+        });
+        int reader = -1;
+        if (saving.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "the save waits for a reader";
+            reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        }
+        const std::string told = saving.get();
+        if (reader >= 0) ::close(reader);
+        EXPECT_NE(told.find(AnsiToUtf8(SysErrorMessage(ENXIO))), std::string::npos) << told;
+        EXPECT_EQ(told.find("No such device"), std::string::npos) << told;
+        EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir.path())), {}), 1) << "no temporary left";
+}
+
+// A file chosen to be read (a prepared report, a picture, a list) that is
+// a pipe nobody writes reads as empty at once, for the reader to refuse as
+// any empty file, where the program waited for a writer for good.
+TEST(ReadFromFile, APipeNobodyWritesReadsAsEmptyAtOnce) {
+    TempDir dir;
+    const std::string pipe = AnsiToUtf8(dir.file("上周凭证.qmp"));
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* reader;
+        std::function<std::string()> read;
+    } readers[] = {
+        {"stream", [&] {
+             TFileStream file(Utf8ToAnsi(pipe), fmOpenRead | fmShareDenyWrite);
+             char got[16] = {};
+             return std::string(got, std::size_t(file.Read(got, sizeof got)));
+         }},
+        {"bytes", [&] {
+             std::string bytes = "unread";
+             return ReadFileBytes(Utf8ToAnsi(pipe), bytes) ? bytes : std::string("refused");
+         }},
+        {"handle", [&] {
+             const Integer file = FileOpen(Utf8ToAnsi(pipe), fmOpenRead | fmShareDenyNone);
+             if (file < 0) return std::string("refused");
+             char got[16] = {};
+             const Integer count = FileRead(file, got, sizeof got);
+             FileClose(file);
+             return std::string(got, std::size_t(std::max<Integer>(count, 0)));
+         }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.reader);
+        auto reading = std::async(std::launch::async, r.read);
+        int writer = -1;
+        if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open waits for a writer";
+            writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            ::close(writer);
+        }
+        EXPECT_EQ(reading.get(), "");
+    }
 }
 
 // A save to a link whose file is not there (yet) makes the file where the
