@@ -39,13 +39,18 @@ for seed in range(1, 9):
     focus = "imei"
     # The fields in a random order, each reached by a click, or by Tab or
     # Enter where it comes next; one required field may be left for the box.
-    order = ["imei"] + r.sample(["brand", "model", "price", "name"], 4)
-    left = r.choice(["brand", "model", None])
+    # Half of them scanned: the IMEI and a Tab at once, then 品牌.
+    scanned = r.random() < 0.5
+    order = ["imei"] + (["brand"] + r.sample(["model", "price", "name"], 3) if scanned
+                        else r.sample(["brand", "model", "price", "name"], 4))
+    left = r.choice(["brand", "model", None]) if not scanned else r.choice(["model", None])
     for field in order:
         if field == left:
             continue
         if field != focus:
-            if after.get(focus) == field and r.random() < 0.6:
+            if focus == "imei" and scanned:
+                steps.append("key Tab")
+            elif after.get(focus) == field and r.random() < 0.6:
                 steps.append("key %s" % r.choice(["Tab", "Return"]))
             else:
                 steps.append("mousemove %d %d click 1" % place[field])
@@ -60,7 +65,7 @@ for seed in range(1, 9):
         steps.append("key Return")
         steps.append("type %s" % want[left])
     steps.append("mousemove %d %d click 1" % save)
-    mixes.append((" ".join(steps), "|".join(want[k] for k in ["imei", "brand", "model", "price", "name"])))
+    mixes.append((";".join(steps), "|".join(want[k] for k in ["imei", "brand", "model", "price", "name"])))
 with open(sys.argv[1], "w") as out:
     for steps, order in mixes:
         out.write(steps + "\t" + order + "\n")
@@ -73,14 +78,17 @@ xdotool mousemove 40 75 click 1
 wait_until "售后接待 did not show" white_at 632 168
 
 n=0
-while IFS="$(printf '\t')" read -r steps expected; do
+while IFS="$(printf '\t')" read -r steps expected <&3; do
     n=$((n + 1))
     # The keys held go to the window that has the keyboard on the X server:
     # the main window, not a box about to go.
     wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
     kill -STOP "$pid"
-    # shellcheck disable=SC2086
-    xdotool $steps
+    # Each step its own xdotool run: "type" and "key" take every word after them.
+    printf '%s\n' "$steps" | tr ';' '\n' | while read -r step; do
+        # shellcheck disable=SC2086
+        xdotool $step
+    done
     kill -CONT "$pid"
     wait_for_window "^询问$" "mix$n-saved"
     xdotool key Escape
@@ -93,6 +101,6 @@ PYTHON
 )
     want_price=$(printf '%s' "$expected" | python3 -c "import sys; f = sys.stdin.read().split('|'); f[3] = '%g' % float(f[3]); print('|'.join(f))")
     [ "$stored" = "$want_price" ] || fail "mix $n ($steps) stored $stored, typed $want_price"
-done <"$work/mixes"
+done 3<"$work/mixes"
 
 close_main_window
