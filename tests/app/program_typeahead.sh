@@ -31,7 +31,7 @@ place = {"imei": (610, 167), "brand": (822, 167), "model": (370, 203), "price": 
 after = {"imei": "brand", "brand": "model"}
 save = (338, 407)
 # 手机交付给顾客 covers 售后接待 when it opens; 报表查询 over it.
-delivery, report = "275 75 632 168", "370 75 766 155"
+delivery, report = "275 75 632 168", "370 75 766 167"
 letters = "abcdefghijklmnopqrstuvwxyz"
 
 def mix(r, opened="-", start=("mousemove %d %d click 1" % place["imei"],), scanned=None, left="any", let_go=False):
