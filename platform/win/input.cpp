@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "platform/rtl/clock.h"
 #include "platform/rtl/programlong.h"
 #include "platform/win/frame_internal.h"
+#include "platform/win/inputtime.h"
 #include "platform/win/surfacehost.h"
 #include "platform/win/userinput.h"
 #include "platform/win/window_internal.h"
@@ -37,6 +39,11 @@ struct InputState {
     HWND lastButtonWindow = 0;
     DWORD lastButtonTime = 0;
     POINT lastButtonPos;
+    // The windowing system's time of the input entered next, in ticks, and
+    // how far its clock lies behind the tick count (the least seen: input
+    // read the moment it came).
+    std::optional<DWORD> givenAt;
+    std::optional<DWORD> hostClockBehind;
     // The last key handed out pressed (not a repeat).
     int lastKeyDown = 0;
 };
@@ -116,9 +123,17 @@ MSG MouseMessage(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPA
 }
 
 // Mouse input from the hardware: it waits in the queue for its window.
-void EnqueueMouse(UINT clientMessage, POINT screen, WPARAM extra = 0) {
-    EnqueueHardwareInput(
-        MSG{0, clientMessage, MouseKeyFlags(TheInput().asyncKeys) | extra, 0, GetTickCount(), screen, 0});
+void EnqueueMouse(UINT clientMessage, POINT screen, DWORD time, WPARAM extra = 0) {
+    EnqueueHardwareInput(MSG{0, clientMessage, MouseKeyFlags(TheInput().asyncKeys) | extra, 0, time, screen, 0});
+}
+
+// The time the input being entered happened: that the windowing system gave
+// for it, or now.
+DWORD TimeGiven() {
+    auto& in = TheInput();
+    const DWORD time = in.givenAt.value_or(GetTickCount());
+    in.givenAt.reset();
+    return time;
 }
 
 void NoteMouseWindow(HWND now) {
@@ -199,23 +214,32 @@ void TellTopLevelsActivateApp(bool active) {
 
 }  // namespace
 
+void InputGivenAt(unsigned long hostMilliseconds) {
+    auto& in = TheInput();
+    const DWORD host = DWORD(hostMilliseconds), behind = GetTickCount() - host;
+    if (!in.hostClockBehind || LONG(behind - *in.hostClockBehind) < 0) in.hostClockBehind = behind;
+    in.givenAt = host + *in.hostClockBehind;
+}
+
 void InputMouseMove(POINT screen) {
+    const DWORD time = TimeGiven();
     auto& in = TheInput();
     in.cursor = screen;
     const auto [target, hit] = MouseTarget(screen);
     NoteMouseWindow(target);
     HoverWindowScrollBars(target, hit, screen);
-    if (target) EnqueueMouse(WM_MOUSEMOVE, screen);
+    if (target) EnqueueMouse(WM_MOUSEMOVE, screen, time);
 }
 
 void InputMouseButton(POINT screen, int button, bool pressed) {
+    const DWORD time = TimeGiven();
     auto& in = TheInput();
     in.cursor = screen;
     SetKey(in.asyncKeys, button, pressed, false);
     NoteMouseWindow(MouseTarget(screen).first);
     const UINT downMessage = button == VK_LBUTTON ? WM_LBUTTONDOWN : button == VK_RBUTTON ? WM_RBUTTONDOWN
                                                                                           : WM_MBUTTONDOWN;
-    EnqueueMouse(pressed ? downMessage : downMessage + 1, screen);
+    EnqueueMouse(pressed ? downMessage : downMessage + 1, screen, time);
 }
 
 void ForwardPress(UINT message, POINT screen) {
@@ -238,8 +262,9 @@ void ForwardPress(UINT message, POINT screen) {
 }
 
 void InputMouseWheel(POINT screen, int delta) {
+    const DWORD time = TimeGiven();
     TheInput().cursor = screen;
-    EnqueueMouse(WM_MOUSEWHEEL, screen, WPARAM(WORD(short(delta))) << 16);
+    EnqueueMouse(WM_MOUSEWHEEL, screen, time, WPARAM(WORD(short(delta))) << 16);
 }
 
 // No move reports where the mouse went; a leave handler asking for the
@@ -251,6 +276,7 @@ void InputMouseLeftSurfaces(POINT screen) {
 }
 
 void InputKey(int virtualKey, bool pressed, const AnsiString& text, bool repeat) {
+    const DWORD time = TimeGiven();
     auto& in = TheInput();
     SetKeyWithSides(in.asyncKeys, virtualKey, pressed, !repeat);
     const bool alt = IsDown(in.asyncKeys, VK_MENU);
@@ -263,7 +289,7 @@ void InputKey(int virtualKey, bool pressed, const AnsiString& text, bool repeat)
     else if (repeat) lParam |= LPARAM(1) << 30;
     AnsiString keyText;
     if (pressed) keyText = !text.empty() || control ? text : ControlCharacterOf(virtualKey);
-    EnqueueHardwareInput(MSG{0, message, WPARAM(virtualKey), lParam, GetTickCount(), in.cursor, 0}, keyText);
+    EnqueueHardwareInput(MSG{0, message, WPARAM(virtualKey), lParam, time, in.cursor, 0}, keyText);
 }
 
 void InputModifiersHeld(bool shift, bool control, bool alt) {
