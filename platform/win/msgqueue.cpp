@@ -262,9 +262,14 @@ void PostQuitMessage(int exitCode) {
 namespace {
 
 // Whether hardware input of the kind `m` could be handed out as a
-// message within [first, last], before it is given its window.
+// message within [first, last], before it is given its window. Text an
+// input method committed waits as the key press that brings it, as on the
+// platform, where characters are made from key presses as those are
+// translated: a filter for characters alone (a lead byte looking for its
+// trail) never reaches it, only one that takes key presses too.
 bool KindInRange(UINT m, UINT first, UINT last) {
     if (first == 0 && last == 0) return true;
+    if (m == WM_CHAR) return InRange(WM_KEYDOWN, first, last) && InRange(WM_CHAR, first, last);
     const bool key = m >= WM_KEYFIRST && m <= WM_KEYLAST;
     const UINT low = key ? WM_KEYFIRST : WM_NCMOUSEMOVE, high = key ? WM_KEYLAST : WM_MOUSELAST;
     return first <= high && last >= low;

@@ -157,4 +157,70 @@ TEST_F(TypeAheadTest, KeysGivenTogetherLandWhereTheFocusIsAsEachIsHandled) {
     }
 }
 
+// A grid that opens its editor on the first character typed and hands it
+// that character and every later one; the editor takes the trail byte of a
+// double-byte character from the queue with its lead, as a grid's editor
+// offers a character whole.
+class TypeAheadEditorTest : public ::testing::Test, protected CreatedWindows {
+protected:
+    void SetUp() override {
+        static const ATOM registered = [] {
+            WNDCLASS wc;
+            wc.lpfnWndProc = &TypeAheadEditorTest::Procedure;
+            wc.lpszClassName = "TypeAheadGrid";
+            return RegisterClass(&wc);
+        }();
+        ASSERT_NE(registered, 0);
+        grid() = Keep(CreateWindowEx(0, "TypeAheadGrid", "grid", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, 0, 0, 0, nullptr));
+        editor() = Keep(CreateWindowEx(0, "TypeAheadGrid", "editor", WS_CHILD, 10, 10, 80, 20, grid(), 0, 0, nullptr));
+        edited().clear();
+        SetFocus(grid());
+        DispatchQueuedMessages();
+    }
+    void TearDown() override { DestroyAll(); }
+
+    static HWND& grid() {
+        static HWND g = 0;
+        return g;
+    }
+    static HWND& editor() {
+        static HWND e = 0;
+        return e;
+    }
+    static AnsiString& edited() {
+        static AnsiString e;
+        return e;
+    }
+
+    static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_CHAR) return DefWindowProc(window, message, wParam, lParam);
+        if (window == grid()) {
+            if (!IsWindowVisible(editor())) {
+                ShowWindow(editor(), SW_SHOW);
+                SetFocus(editor());
+            }
+            SendMessage(editor(), WM_CHAR, wParam, lParam);
+            return 0;
+        }
+        edited() += char(wParam);
+        MSG trail;
+        if (IsDBCSLeadByte(Byte(wParam)) && PeekMessage(&trail, window, WM_CHAR, WM_CHAR, PM_REMOVE))
+            edited() += char(trail.wParam);
+        return 0;
+    }
+};
+
+TEST_F(TypeAheadEditorTest, CharactersTypedTogetherReachAnEditorTheFirstOpensInTheirOrder) {
+    // Chinese comes from the input method, one commit a character; letters
+    // and digits on keys.
+    for (const char* typed : {"三星", "华为 P40", "a三b星c", "小米小米"}) {
+        SCOPED_TRACE(AnsiToUtf8(typed));
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(SimulateTyping(typed));
+        DispatchQueuedMessages();
+        EXPECT_EQ(edited(), AnsiString(typed));
+    }
+}
+
 }  // namespace
