@@ -228,7 +228,9 @@ void InputMouseMove(POINT screen) {
     const auto [target, hit] = MouseTarget(screen);
     NoteMouseWindow(target);
     HoverWindowScrollBars(target, hit, screen);
-    if (target) EnqueueMouse(WM_MOUSEMOVE, screen, time);
+    // Queued even over no window of ours: the press before it may take the
+    // capture as it is handled, and a drag follows the mouse past every edge.
+    EnqueueMouse(WM_MOUSEMOVE, screen, time);
 }
 
 void InputMouseButton(POINT screen, int button, bool pressed) {

@@ -223,4 +223,64 @@ TEST_F(TypeAheadEditorTest, CharactersTypedTogetherReachAnEditorTheFirstOpensInT
     }
 }
 
+// A press that takes the capture and follows the mouse in a loop of its
+// own, as a window's edge dragged to size it: the moves and the release
+// given with the press, before it is handled, reach the loop wherever they
+// were given.
+class TypeAheadDragTest : public ::testing::Test, protected CreatedWindows {
+protected:
+    void TearDown() override { DestroyAll(); }
+
+    static std::vector<POINT>& moves() {
+        static std::vector<POINT> m;
+        return m;
+    }
+    static HWND& released() {
+        static HWND r = 0;
+        return r;
+    }
+
+    static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_LBUTTONDOWN) return DefWindowProc(window, message, wParam, lParam);
+        SetCapture(window);
+        MSG msg;
+        while (GetCapture() == window && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (msg.hwnd != window) continue;
+            if (msg.message == WM_MOUSEMOVE) moves().push_back(msg.pt);
+            if (msg.message == WM_LBUTTONUP) {
+                released() = window;
+                ReleaseCapture();
+            }
+        }
+        return 0;
+    }
+};
+
+TEST_F(TypeAheadDragTest, MovesGivenWithAPressReachTheWindowItsHandlerGaveTheCapture) {
+    static const ATOM registered = [] {
+        WNDCLASS wc;
+        wc.lpfnWndProc = &TypeAheadDragTest::Procedure;
+        wc.lpszClassName = "TypeAheadDrag";
+        return RegisterClass(&wc);
+    }();
+    ASSERT_NE(registered, 0);
+    const HWND top = Keep(CreateWindowEx(0, "TypeAheadDrag", "top", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, 0, 0, 0, nullptr));
+    const HWND edge = Keep(CreateWindowEx(0, "TypeAheadDrag", "edge", WS_CHILD | WS_VISIBLE, 10, 10, 80, 20, top, 0, 0, nullptr));
+    DispatchQueuedMessages();
+    // Within the window, past its edge onto its parent, and away from every window.
+    const POINT to[] = {{40, 5}, {150, 5}, {900, 700}};
+    ASSERT_TRUE(SimulateMouseMove(edge, {5, 5}) && SimulateMouseButton(edge, {5, 5}, VK_LBUTTON, true));
+    for (const POINT& p : to) ASSERT_TRUE(SimulateMouseMove(edge, p));
+    ASSERT_TRUE(SimulateMouseButton(edge, to[2], VK_LBUTTON, false));
+    DispatchQueuedMessages();
+    ASSERT_EQ(moves().size(), std::size(to));
+    for (std::size_t i = 0; i < moves().size(); ++i) {
+        POINT screen = to[i];
+        ClientToScreen(edge, &screen);
+        EXPECT_EQ(moves()[i].x, screen.x) << "move " << i + 1;
+        EXPECT_EQ(moves()[i].y, screen.y) << "move " << i + 1;
+    }
+    EXPECT_EQ(released(), edge);
+}
+
 }  // namespace
