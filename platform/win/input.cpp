@@ -215,6 +215,9 @@ void TellTopLevelsActivateApp(bool active) {
 }  // namespace
 
 void InputGivenAt(unsigned long hostMilliseconds) {
+    // Events made inside the program carry no time; taken for the host's
+    // clock at its zero, they would all seem to come at once.
+    if (hostMilliseconds == 0) return;
     auto& in = TheInput();
     const DWORD host = DWORD(hostMilliseconds), behind = GetTickCount() - host;
     if (!in.hostClockBehind || LONG(behind - *in.hostClockBehind) < 0) in.hostClockBehind = behind;

@@ -8,8 +8,9 @@
 namespace ws {
 
 // The input entered next (the next mouse or key input of userinput.h)
-// happened at `hostMilliseconds` of the windowing system's own clock.
-// Input entered without it happened as it is entered.
+// happened at `hostMilliseconds` of the windowing system's own clock; 0 is
+// no time (an event the program made itself). Input entered without a time
+// happened as it is entered.
 void InputGivenAt(unsigned long hostMilliseconds);
 
 }  // namespace ws
