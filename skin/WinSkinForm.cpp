@@ -983,7 +983,7 @@ void TWinSkinForm::ShowSystemMenu(TPoint point) {
     // The time the click was given, not read: a busy program reads two
     // clicks given a second apart together.
     const DWORD now = DWORD(GetMessageTime());
-    if (now - LastMenuClick > DoubleClickTime) {
+    if (!LastMenuClick || now - *LastMenuClick > DoubleClickTime) {
         Manager().MenuKind = 2;
         LastMenuClick = now;
         BuildSystemMenu();
