@@ -980,8 +980,10 @@ void TWinSkinForm::FormTimer(TObject*) {
 // ---- the system menu ------------------------------------------------------------
 
 void TWinSkinForm::ShowSystemMenu(TPoint point) {
-    const DWORD now = GetTickCount();
-    if (now - LastMenuClick > DoubleClickTime) {
+    // The time the click was given, not read: a busy program reads two
+    // clicks given a second apart together.
+    const DWORD now = DWORD(GetMessageTime());
+    if (!LastMenuClick || now - *LastMenuClick > DoubleClickTime) {
         Manager().MenuKind = 2;
         LastMenuClick = now;
         BuildSystemMenu();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/component.h"
@@ -158,7 +159,8 @@ public:
     bool SavedMenuUpdate = false;
     bool FrameSkinned = false;
     TRect ClientRect;
-    DWORD LastMenuClick = 0;
+    // None before the first opening: any tick, 0 too, may be a click's time.
+    std::optional<DWORD> LastMenuClick;
     UINT DoubleClickTime = 0;
     HWND OwnerWindow = 0;
     HICON Icon = 0;

@@ -36,7 +36,7 @@ void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostChars(HWND window, const AnsiString& text) {
-    for (char byte : text) Post(window, WM_CHAR, WPARAM(Byte(byte)), 1);
+    for (char byte : text) PostMessage(window, WM_CHAR, WPARAM(Byte(byte)), 1);
 }
 
 LRESULT CompositionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -129,12 +129,16 @@ void InputComposition(const AnsiString& preedit, int cursor) {
 
 void InputCommit(const AnsiString& text) {
     auto& ime = TheIme();
-    const HWND focus = GetFocus();
-    if (!InputMethodAllowed(focus) || text.empty()) return;
+    if (text.empty()) return;
     if (!ime.composing) {
-        PostChars(focus, text);
+        // Text committed at once is typed input: it waits its turn behind
+        // the keys before it and goes to the window focused then.
+        POINT cursor;
+        GetCursorPos(&cursor);
+        EnqueueHardwareInput(MSG{0, WM_CHAR, WPARAM(Byte(text[0])), 1, GetTickCount(), cursor, 0}, text);
         return;
     }
+    if (!InputMethodAllowed(GetFocus())) return;
     ime.result = text;
     ime.composition.clear();
     Post(ime.target, WM_IME_COMPOSITION, 0, GCS_RESULTSTR);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "platform/rtl/clock.h"
 #include "platform/rtl/programlong.h"
 #include "platform/win/frame_internal.h"
+#include "platform/win/inputtime.h"
 #include "platform/win/surfacehost.h"
 #include "platform/win/userinput.h"
 #include "platform/win/window_internal.h"
@@ -37,6 +39,11 @@ struct InputState {
     HWND lastButtonWindow = 0;
     DWORD lastButtonTime = 0;
     POINT lastButtonPos;
+    // The windowing system's time of the input entered next, in ticks, and
+    // how far its clock lies behind the tick count (the least seen: input
+    // read the moment it came).
+    std::optional<DWORD> givenAt;
+    std::optional<DWORD> hostClockBehind;
     // The last key handed out pressed (not a repeat).
     int lastKeyDown = 0;
 };
@@ -98,8 +105,10 @@ std::pair<HWND, LRESULT> MouseTarget(POINT screen) {
     return {target, SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y))};
 }
 
-MSG MouseMessage(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPARAM extra = 0) {
-    MSG msg{target, clientMessage, MouseKeyFlags(TheInput().asyncKeys) | extra, 0, GetTickCount(), screen, 0};
+// The message of a client mouse message `clientMessage` given out at
+// `screen` to `target`, hit there at `hit`.
+MSG MouseMessage(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPARAM wParam, DWORD time) {
+    MSG msg{target, clientMessage, wParam, 0, time, screen, 0};
     if (hit == HTCLIENT || clientMessage == WM_MOUSEWHEEL) {
         POINT client = screen;
         if (clientMessage != WM_MOUSEWHEEL) ScreenToClient(target, &client);
@@ -113,8 +122,18 @@ MSG MouseMessage(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPA
     return msg;
 }
 
-void PostMouse(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPARAM extra = 0) {
-    EnqueueInput(MouseMessage(target, hit, clientMessage, screen, extra));
+// Mouse input from the hardware: it waits in the queue for its window.
+void EnqueueMouse(UINT clientMessage, POINT screen, DWORD time, WPARAM extra = 0) {
+    EnqueueHardwareInput(MSG{0, clientMessage, MouseKeyFlags(TheInput().asyncKeys) | extra, 0, time, screen, 0});
+}
+
+// The time the input being entered happened: that the windowing system gave
+// for it, or now.
+DWORD TimeGiven() {
+    auto& in = TheInput();
+    const DWORD time = in.givenAt.value_or(GetTickCount());
+    in.givenAt.reset();
+    return time;
 }
 
 void NoteMouseWindow(HWND now) {
@@ -195,47 +214,37 @@ void TellTopLevelsActivateApp(bool active) {
 
 }  // namespace
 
+void InputGivenAt(unsigned long hostMilliseconds) {
+    // Events made inside the program carry no time; taken for the host's
+    // clock at its zero, they would all seem to come at once.
+    if (hostMilliseconds == 0) return;
+    auto& in = TheInput();
+    const DWORD host = DWORD(hostMilliseconds), behind = GetTickCount() - host;
+    if (!in.hostClockBehind || LONG(behind - *in.hostClockBehind) < 0) in.hostClockBehind = behind;
+    in.givenAt = host + *in.hostClockBehind;
+}
+
 void InputMouseMove(POINT screen) {
+    const DWORD time = TimeGiven();
     auto& in = TheInput();
     in.cursor = screen;
     const auto [target, hit] = MouseTarget(screen);
     NoteMouseWindow(target);
     HoverWindowScrollBars(target, hit, screen);
-    if (target) PostMouse(target, hit, WM_MOUSEMOVE, screen);
+    // Queued even over no window of ours: the press before it may take the
+    // capture as it is handled, and a drag follows the mouse past every edge.
+    EnqueueMouse(WM_MOUSEMOVE, screen, time);
 }
 
 void InputMouseButton(POINT screen, int button, bool pressed) {
+    const DWORD time = TimeGiven();
     auto& in = TheInput();
     in.cursor = screen;
     SetKey(in.asyncKeys, button, pressed, false);
-    const auto [target, hit] = MouseTarget(screen);
-    NoteMouseWindow(target);
-    if (!target) return;
+    NoteMouseWindow(MouseTarget(screen).first);
     const UINT downMessage = button == VK_LBUTTON ? WM_LBUTTONDOWN : button == VK_RBUTTON ? WM_RBUTTONDOWN
                                                                                           : WM_MBUTTONDOWN;
-    if (!pressed) {
-        PostMouse(target, hit, downMessage + 1, screen);
-        return;
-    }
-    const DWORD now = GetTickCount();
-    // The double-click rectangle of the classic metrics, 4 x 4 pixels.
-    constexpr int cx = 4, cy = 4;
-    const bool dbl = in.lastButton == button && in.lastButtonWindow == target &&
-                     now - in.lastButtonTime <= GetDoubleClickTime() &&
-                     std::abs(screen.x - in.lastButtonPos.x) <= cx / 2 &&
-                     std::abs(screen.y - in.lastButtonPos.y) <= cy / 2;
-    Window* w = Find(target);
-    const bool classWantsDbl = w && (w->windowClass->style & CS_DBLCLKS);
-    if (dbl && (hit != HTCLIENT || classWantsDbl)) {
-        in.lastButton = 0;
-        PostMouse(target, hit, downMessage + 2, screen);
-        return;
-    }
-    in.lastButton = button;
-    in.lastButtonWindow = target;
-    in.lastButtonTime = now;
-    in.lastButtonPos = screen;
-    PostMouse(target, hit, downMessage, screen);
+    EnqueueMouse(pressed ? downMessage : downMessage + 1, screen, time);
 }
 
 void ForwardPress(UINT message, POINT screen) {
@@ -244,7 +253,7 @@ void ForwardPress(UINT message, POINT screen) {
     if (!target) return;
     const int button = message == WM_LBUTTONDOWN ? VK_LBUTTON : message == WM_RBUTTONDOWN ? VK_RBUTTON : VK_MBUTTON;
     const WPARAM held = button == VK_LBUTTON ? MK_LBUTTON : button == VK_RBUTTON ? MK_RBUTTON : MK_MBUTTON;
-    MSG press = MouseMessage(target, hit, message, screen, held);
+    MSG press = MouseMessage(target, hit, message, screen, MouseKeyFlags(TheInput().asyncKeys) | held, GetTickCount());
     if (!InputRetrieved(press)) return;
     DispatchMessage(&press);
     // A release that came already was queued for the pop-up and went with
@@ -253,20 +262,14 @@ void ForwardPress(UINT message, POINT screen) {
     if (IsDown(TheInput().asyncKeys, button)) return;
     const auto [to, toHit] = MouseTarget(screen);
     if (!to) return;
-    MSG release = MouseMessage(to, toHit, message + 1, screen);
+    MSG release = MouseMessage(to, toHit, message + 1, screen, MouseKeyFlags(TheInput().asyncKeys), GetTickCount());
     if (InputRetrieved(release)) DispatchMessage(&release);
 }
 
 void InputMouseWheel(POINT screen, int delta) {
-    auto& in = TheInput();
-    in.cursor = screen;
-    // The wheel goes to the window under the pointer, as the platform does
-    // for windows the pointer hovers over; while the mouse is captured, or
-    // over a disabled window, it goes to the focus window.
-    HWND target = in.capture && Find(in.capture) ? 0 : ShowingWindowAt(screen);
-    if (!target || !IsEnabledChain(target)) target = in.focus ? in.focus : in.active;
-    if (!target) return;
-    PostMouse(target, HTCLIENT, WM_MOUSEWHEEL, screen, WPARAM(WORD(short(delta))) << 16);
+    const DWORD time = TimeGiven();
+    TheInput().cursor = screen;
+    EnqueueMouse(WM_MOUSEWHEEL, screen, time, WPARAM(WORD(short(delta))) << 16);
 }
 
 // No move reports where the mouse went; a leave handler asking for the
@@ -278,17 +281,12 @@ void InputMouseLeftSurfaces(POINT screen) {
 }
 
 void InputKey(int virtualKey, bool pressed, const AnsiString& text, bool repeat) {
+    const DWORD time = TimeGiven();
     auto& in = TheInput();
     SetKeyWithSides(in.asyncKeys, virtualKey, pressed, !repeat);
     const bool alt = IsDown(in.asyncKeys, VK_MENU);
     const bool control = IsDown(in.asyncKeys, VK_CONTROL);
-    HWND target = in.focus;
-    bool system = (alt && !control) || virtualKey == VK_F10 || virtualKey == VK_MENU;
-    if (!target) {
-        target = in.active;
-        system = true;
-    }
-    if (!target) return;
+    const bool system = (alt && !control) || virtualKey == VK_F10 || virtualKey == VK_MENU;
     const UINT message = system ? (pressed ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (pressed ? WM_KEYDOWN : WM_KEYUP);
     LPARAM lParam = 1;
     if (alt) lParam |= LPARAM(1) << 29;
@@ -296,7 +294,7 @@ void InputKey(int virtualKey, bool pressed, const AnsiString& text, bool repeat)
     else if (repeat) lParam |= LPARAM(1) << 30;
     AnsiString keyText;
     if (pressed) keyText = !text.empty() || control ? text : ControlCharacterOf(virtualKey);
-    EnqueueInput(MSG{target, message, WPARAM(virtualKey), lParam, GetTickCount(), in.cursor, 0}, keyText);
+    EnqueueHardwareInput(MSG{0, message, WPARAM(virtualKey), lParam, time, in.cursor, 0}, keyText);
 }
 
 void InputModifiersHeld(bool shift, bool control, bool alt) {
@@ -306,6 +304,66 @@ void InputModifiersHeld(bool shift, bool control, bool alt) {
         if (held || !IsDown(in.asyncKeys, vk)) continue;
         for (auto* keys : {&in.asyncKeys, &in.keys}) SetKeyWithSides(*keys, vk, false, false);
     }
+}
+
+bool AddressInput(MSG& msg) {
+    auto& in = TheInput();
+    const UINT m = msg.message;
+    if (m == WM_CHAR) {
+        msg.hwnd = in.focus;
+        return InputMethodAllowed(in.focus);
+    }
+    if (m >= WM_KEYFIRST && m <= WM_KEYLAST) {
+        msg.hwnd = in.focus;
+        if (!msg.hwnd) {
+            // With nothing focused the active window hears every key as a
+            // system key.
+            msg.hwnd = in.active;
+            if (m == WM_KEYDOWN || m == WM_KEYUP) msg.message = m - WM_KEYDOWN + WM_SYSKEYDOWN;
+        }
+        return msg.hwnd != 0;
+    }
+    if (m == WM_MOUSEWHEEL) {
+        // The wheel goes to the window under the pointer, as the platform
+        // does for windows the pointer hovers over; while the mouse is
+        // captured, or over a disabled window, it goes to the focus window.
+        HWND target = in.capture && Find(in.capture) ? 0 : ShowingWindowAt(msg.pt);
+        if (!target || !IsEnabledChain(target)) target = in.focus ? in.focus : in.active;
+        msg = MouseMessage(target, HTCLIENT, m, msg.pt, msg.wParam, msg.time);
+        return target != 0;
+    }
+    const auto [target, hit] = MouseTarget(msg.pt);
+    if (!target) return false;
+    UINT clientMessage = m;
+    if (m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN) {
+        const int button = m == WM_LBUTTONDOWN ? VK_LBUTTON : m == WM_RBUTTONDOWN ? VK_RBUTTON : VK_MBUTTON;
+        // The double-click rectangle of the classic metrics, 4 x 4 pixels.
+        constexpr int cx = 4, cy = 4;
+        const bool dbl = in.lastButton == button && in.lastButtonWindow == target &&
+                         msg.time - in.lastButtonTime <= GetDoubleClickTime() &&
+                         std::abs(msg.pt.x - in.lastButtonPos.x) <= cx / 2 &&
+                         std::abs(msg.pt.y - in.lastButtonPos.y) <= cy / 2;
+        Window* w = Find(target);
+        const bool classWantsDbl = w && (w->windowClass->style & CS_DBLCLKS);
+        if (dbl && (hit != HTCLIENT || classWantsDbl)) clientMessage = m + 2;
+    }
+    msg = MouseMessage(target, hit, clientMessage, msg.pt, msg.wParam, msg.time);
+    return true;
+}
+
+void InputTaken(const MSG& msg) {
+    auto& in = TheInput();
+    const UINT m = msg.message;
+    if (!IsButtonDown(m)) return;
+    const UINT clientMessage = m >= WM_MOUSEFIRST ? m : m - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+    if (clientMessage == WM_LBUTTONDBLCLK || clientMessage == WM_RBUTTONDBLCLK || clientMessage == WM_MBUTTONDBLCLK) {
+        in.lastButton = 0;
+        return;
+    }
+    in.lastButton = clientMessage == WM_LBUTTONDOWN ? VK_LBUTTON : clientMessage == WM_RBUTTONDOWN ? VK_RBUTTON : VK_MBUTTON;
+    in.lastButtonWindow = msg.hwnd;
+    in.lastButtonTime = msg.time;
+    in.lastButtonPos = msg.pt;
 }
 
 int LastKeyDown() { return TheInput().lastKeyDown; }

@@ -30,8 +30,21 @@ struct ObserverList {
     std::vector<std::pair<int, Function>> entries;
 };
 
+// Input waiting its turn: addressed to a window already (WM_MOUSELEAVE,
+// the input method's messages), or hardware input that is given its window
+// only as it is taken out, with the text a key produced.
+struct QueuedInput {
+    MSG msg;
+    bool addressed = false;
+    AnsiString text;
+};
+
 struct Queue {
+    // Posted messages come before input, as on the platform: what handling
+    // a key or click posted (a form's release, a box's own messages) has
+    // happened before the next key is addressed.
     std::deque<MSG> messages;
+    std::deque<QueuedInput> input;
     std::map<DWORD, AnsiString> keyTexts;
     DWORD nextTextKey = 1;
     bool quit = false;
@@ -168,15 +181,14 @@ void NotifyCreation(const WindowCreation& creation) { CallAll(TheQueue().creatio
 void NotifyDestruction(HWND window) { CallAll(TheQueue().destruction, window); }
 void NotifyActivation(HWND window, HWND previous) { CallAll(TheQueue().activation, window, previous); }
 
-void EnqueueInput(MSG msg, const AnsiString& keyText) {
-    auto& q = TheQueue();
-    if (!keyText.empty()) {
-        // Texts of keys nobody translated are dropped after a while.
-        if (q.keyTexts.size() > 64) q.keyTexts.erase(q.keyTexts.begin());
-        msg.lPrivate = q.nextTextKey++;
-        q.keyTexts[msg.lPrivate] = keyText;
-    }
-    q.messages.push_back(msg);
+void EnqueueInput(MSG msg) {
+    TheQueue().input.push_back(QueuedInput{msg, true, AnsiString()});
+    WakeHost();
+}
+
+void EnqueueHardwareInput(MSG msg, const AnsiString& text) {
+    msg.hwnd = 0;
+    TheQueue().input.push_back(QueuedInput{msg, false, text});
     WakeHost();
 }
 
@@ -187,6 +199,7 @@ void ForgetWindowInQueue(HWND window) {
         InputKeyMessageSeen(m);
         return true;
     });
+    std::erase_if(q.input, [&](const QueuedInput& i) { return i.addressed && i.msg.hwnd == window; });
     std::erase_if(q.timers, [&](const Timer& t) { return t.window == window; });
 }
 
@@ -248,6 +261,78 @@ void PostQuitMessage(int exitCode) {
 
 namespace {
 
+// Whether hardware input of the kind `m` could be handed out as a
+// message within [first, last], before it is given its window. Text an
+// input method committed waits as the key press that brings it, as on the
+// platform, where characters are made from key presses as those are
+// translated: a filter for characters alone (a lead byte looking for its
+// trail) never reaches it, only one that takes key presses too.
+bool KindInRange(UINT m, UINT first, UINT last) {
+    if (first == 0 && last == 0) return true;
+    if (m == WM_CHAR) return InRange(WM_KEYDOWN, first, last) && InRange(WM_CHAR, first, last);
+    const bool key = m >= WM_KEYFIRST && m <= WM_KEYLAST;
+    const UINT low = key ? WM_KEYFIRST : WM_NCMOUSEMOVE, high = key ? WM_KEYLAST : WM_MOUSELAST;
+    return first <= high && last >= low;
+}
+
+// Hands out `m` as taken from the queue: the key state and the window's
+// answers to a press, the retrieved-message observers. False when it is eaten.
+bool HandOut(MSG& m, MSG* msg) {
+    auto& q = TheQueue();
+    if (!InputRetrieved(m)) return false;
+    CallAll(q.retrieved, m);
+    q.lastTime = m.time;
+    q.lastPos = m.pt;
+    *msg = m;
+    return true;
+}
+
+// Takes the first waiting input within the filter, each entry of hardware
+// input given the window it goes to now. Text of its own (an input
+// method's) goes out byte by byte, the bytes after the first ahead of
+// everything else waiting. Entries are reached by their place: giving one
+// its window asks the window (WM_NCHITTEST), which may queue more.
+BOOL LookAtInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+    auto& q = TheQueue();
+    for (std::size_t at = 0; at < q.input.size();) {
+        const QueuedInput entry = q.input[at];
+        MSG m = entry.msg;
+        if (!entry.addressed) {
+            if (!KindInRange(m.message, first, last)) {
+                ++at;
+                continue;
+            }
+            if (!AddressInput(m)) {
+                // Nobody takes it: dropped as soon as it comes to the front.
+                if (remove && at == 0 && !q.input.empty()) q.input.pop_front();
+                else ++at;
+                continue;
+            }
+        }
+        if (at >= q.input.size() || !Matches(m, filter, first, last)) {
+            ++at;
+            continue;
+        }
+        if (!remove) {
+            *msg = m;
+            return TRUE;
+        }
+        q.input.erase(q.input.begin() + std::ptrdiff_t(at));
+        if (!entry.addressed) InputTaken(m);
+        if (!entry.addressed && m.message == WM_CHAR) {
+            for (std::size_t i = entry.text.size(); i-- > 1;)
+                q.messages.push_front(MSG{m.hwnd, WM_CHAR, WPARAM(Byte(entry.text[i])), m.lParam, m.time, m.pt, 0});
+        } else if (!entry.text.empty()) {
+            // Texts of keys nobody translated are dropped after a while.
+            if (q.keyTexts.size() > 64) q.keyTexts.erase(q.keyTexts.begin());
+            m.lPrivate = q.nextTextKey++;
+            q.keyTexts[m.lPrivate] = entry.text;
+        }
+        if (HandOut(m, msg)) return TRUE;
+    }
+    return FALSE;
+}
+
 // One look at the queue in the order of retrieval.
 BOOL Look(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
     auto& q = TheQueue();
@@ -261,13 +346,9 @@ BOOL Look(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
             return TRUE;
         }
         q.messages.erase(it);
-        if (!InputRetrieved(m)) continue;
-        CallAll(q.retrieved, m);
-        q.lastTime = m.time;
-        q.lastPos = m.pt;
-        *msg = m;
-        return TRUE;
+        if (HandOut(m, msg)) return TRUE;
     }
+    if (LookAtInput(msg, filter, first, last, remove)) return TRUE;
     if (q.quit && (filter == 0 || filter == HWND(-1)) && InRange(WM_QUIT, first, last)) {
         *msg = MSG{0, WM_QUIT, WPARAM(q.quitCode), 0, GetTickCount(), q.lastPos, 0};
         if (remove) q.quit = false;
@@ -368,12 +449,14 @@ LONG GetMessageTime() { return LONG(TheQueue().lastTime); }
 DWORD GetQueueStatus(UINT flags) {
     auto& q = TheQueue();
     DWORD status = 0;
-    for (const MSG& m : q.messages) {
+    const auto note = [&](const MSG& m) {
         if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) status |= QS_KEY;
         else if (m.message == WM_MOUSEMOVE) status |= QS_MOUSEMOVE;
         else if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) status |= QS_MOUSEBUTTON;
         else status |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
-    }
+    };
+    for (const MSG& m : q.messages) note(m);
+    for (const QueuedInput& i : q.input) note(i.msg);
     if (WindowNeedingPaint(0)) status |= QS_PAINT;
     const DWORD now = GetTickCount();
     for (const Timer& t : q.timers)

@@ -2,7 +2,11 @@
 // retrieving messages, the message loop's pieces, timers, and the observers
 // that stand in for thread hooks.
 //
-// Posted messages and input wait in one queue in arrival order. WM_PAINT is
+// Posted messages wait in the order they were posted and come before input;
+// input (keys, the mouse, text an input method commits) waits in the order
+// it came and is given its window only as it is taken out: a key goes to
+// the window focused then, after everything before it has been handled, as
+// someone typing ahead of a busy program expects. WM_PAINT is
 // produced only when nothing else waits and a window has an update region;
 // WM_TIMER only when there is no paint either. The Qt event loop never
 // delivers anything itself: it only wakes a waiting GetMessage and feeds

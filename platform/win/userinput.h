@@ -3,7 +3,8 @@
 //
 // Qt's input enters through the surface of a top-level window and is put
 // into the queue as messages (time and cursor position included); the
-// window under the mouse or with the focus is found when the input arrives.
+// window with the focus, holding the capture or under the mouse is found
+// when the message is taken out of the queue.
 // Typed and committed text becomes WM_CHAR messages of its ANSI bytes, lead
 // byte before trail byte.
 #pragma once

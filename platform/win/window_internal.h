@@ -146,10 +146,26 @@ bool InWindowRegion(const Window& window, POINT point);
 // (the public lookup passes through them).
 HWND ShowingWindowAt(POINT screen);
 
-// The queue's entry for input: appends a message with its own time and
-// position. Text a key produced rides along (TranslateMessage turns it into
-// WM_CHAR bytes).
-void EnqueueInput(MSG msg, const AnsiString& keyText = AnsiString());
+// The queue's entry for input already addressed to its window: appends a
+// message with its own time and position.
+void EnqueueInput(MSG msg);
+// The queue's entry for hardware input, which waits in the order it came
+// and is given its window only as it is taken out (AddressInput): a key
+// message (WM_KEYDOWN/UP, the WM_SYS forms for keys with Alt) with the text
+// it produced, which TranslateMessage turns into WM_CHAR bytes; a client
+// mouse message with its screen point; or WM_CHAR with the first byte of
+// text an input method committed, all of `text`.
+void EnqueueHardwareInput(MSG msg, const AnsiString& text = AnsiString());
+// Gives hardware input the window it goes to now: keys and committed text
+// to the focus window (keys to the active one as WM_SYS messages when
+// nothing has the focus), a mouse message to the window holding the capture
+// or under its point, in the non-client form where the point is outside the
+// client area, a second press in time a double click. False when no window
+// takes it.
+bool AddressInput(MSG& msg);
+// Hardware input addressed by AddressInput is being taken out (a press
+// remembered for the next one's double click).
+void InputTaken(const MSG& msg);
 // Input learns that one of its messages is being handed out: it updates the
 // key state, sends WM_MOUSEACTIVATE and WM_SETCURSOR. Answers false when the
 // message is eaten.

@@ -85,13 +85,19 @@ changed_at() {
     [ "$(colour_at "$1" "$2")" != "$3" ]
 }
 
-# Drops the main window's menu whose title is at $1,$2 and, once the menu
-# shows at $3,$4, clicks its item there.
-choose_menu_item() {
+# Clicks the main window at $1,$2 once it has the keyboard, and waits for
+# what the click opens to show: the screen at $3,$4 to change.
+click_until_shown() {
     wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
     before=$(colour_at "$3" "$4")
     xdotool mousemove "$1" "$2" click 1
-    wait_until "the menu at $1,$2 did not drop" changed_at "$3" "$4" "$before"
+    wait_until "nothing showed at $3,$4 after a click at $1,$2" changed_at "$3" "$4" "$before"
+}
+
+# Drops the main window's menu whose title is at $1,$2 and, once the menu
+# shows at $3,$4, clicks its item there.
+choose_menu_item() {
+    click_until_shown "$@"
     xdotool mousemove "$3" "$4" click 1
 }
 

@@ -123,43 +123,44 @@ void SaveWithMenu(HWND window, HWND menu, const std::string& path) {
     DeleteObject(menuPicture);
 }
 
+// The drop-down shows with its first item highlighted; Down, typed before it
+// dropped, moves on to the second as it does typed once the menu shows.
 TEST_F(LoginTest, TheMainWindowsMenuBarDropsDownASkinnedMenu) {
     StartWithLogin([] { Click(loginform->button1); });
     ASSERT_TRUE(main_->Visible());
     ProcessMessages();
     TWinSkinForm* skin = SkinManager()->FindForm(main_->Handle());
-    ASSERT_TRUE(skin && skin->MenuBar && !skin->MenuBar->Buttons.empty());
-    // Once the drop-down shows its second item selected, the screen is saved
-    // and the menu closed.
+    ASSERT_TRUE(skin && skin->MenuBar && skin->MenuBar->Buttons.size() > 1);
+    TMenuBtn* button = skin->MenuBar->Buttons[1].get();
+    ASSERT_GT(GetMenuItemCount(button->SubMenu), 1);
+    // Once the shift after Down comes, the screen is saved and the menu closed.
     HWND menu = 0;
-    int selected = 0;
-    bool saved = false, skinned = false;
+    bool saved = false, skinned = false, secondHighlighted = false;
     const int creation = AddCreationObserver([&menu](const WindowCreation& created) {
         if (!menu && ClassNameOf(created.window) == "#32768") menu = created.window;
     });
     const int filter = AddMessageFilter([&](int code, MSG& msg) {
-        if (code != MSGF_MENU || saved) return false;
-        if (msg.message == WM_MENUSELECT && HIWORD(msg.wParam) != 0xFFFF && LOWORD(msg.wParam) != 0) {
-            ++selected;
-        } else if (selected == 2 && menu && IsWindowVisible(menu) && msg.message == WM_KEYUP && msg.wParam == VK_SHIFT) {
-            saved = true;
-            DispatchQueuedMessages();
-            skinned = SkinManager()->IsPopupMenuSkinned(menu);
-            SaveWithMenu(main_->Handle(), menu, ScreenshotDir() + "skin-menus.png");
-            SimulateKey(VK_ESCAPE, true);
-            SimulateKey(VK_ESCAPE, false);
-        }
+        if (code != MSGF_MENU || saved || msg.message != WM_KEYUP || msg.wParam != VK_SHIFT) return false;
+        if (!menu || !IsWindowVisible(menu)) return false;
+        saved = true;
+        secondHighlighted = GetMenuState(button->SubMenu, 1, MF_BYPOSITION) & MF_HILITE;
+        DispatchQueuedMessages();
+        skinned = SkinManager()->IsPopupMenuSkinned(menu);
+        SaveWithMenu(main_->Handle(), menu, ScreenshotDir() + "skin-menus.png");
+        SimulateKey(VK_ESCAPE, true);
+        SimulateKey(VK_ESCAPE, false);
         return false;
     });
-    for (int key : {VK_DOWN, VK_DOWN, VK_SHIFT}) {  // the shift: one more message once the item is selected
+    for (int key : {VK_DOWN, VK_SHIFT}) {  // the shift: one more message once Down is handled
         SimulateKey(key, true);
         SimulateKey(key, false);
     }
-    skin->DropDown(skin->MenuBar->Buttons[1].get());
+    skin->DropDown(button);
     for (int i = 0; i < 5; ++i) DispatchQueuedMessages();
     RemoveObserver(filter);
     RemoveObserver(creation);
     EXPECT_TRUE(saved);
+    EXPECT_TRUE(secondHighlighted);
     EXPECT_TRUE(skinned);
 }
 

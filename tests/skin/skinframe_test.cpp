@@ -442,26 +442,53 @@ TEST_F(SkinFrameTest, ABorderWithoutFramesCountsAsOne) {
     SendMessage(form->Handle(), WM_NCACTIVATE, TRUE, 0);  // paints without dividing by zero
 }
 
+// Clicks on the title icon as the user gives them, each menu it drops
+// closed with Escape: the first drops the system menu, also the first one
+// given just as the tick count wrapped; a second within the double-click
+// time closes the window, one a second later is a click of its own.
 TEST_F(SkinFrameTest, ASecondClickOnTheIconWithinTheDoubleClickTimeCloses) {
     FrozenClockScope clock(EncodeDate(2026, 12, 10));
-    TForm* form = ShownForm();
-    bool closed = false;
-    form->SetOnClose([&](TObject*, TCloseAction&) { closed = true; });
-    TWinSysButton* icon = ShownButton(form, 3);
-    ASSERT_NE(icon, nullptr);
-    const RECT window = WindowBounds(form->Handle());
-    const LPARAM at = MAKELPARAM(window.left + icon->Rect.left + 2, window.top + icon->Rect.top + 2);
-    SimulateKey(VK_ESCAPE, true);  // closes the system menu the first click opens
-    SimulateKey(VK_ESCAPE, false);
-    SendMessage(form->Handle(), WM_NCLBUTTONDOWN, HTCAPTION, at);
-    SendMessage(form->Handle(), WM_NCLBUTTONUP, HTCAPTION, at);
-    ProcessMessages();
-    EXPECT_FALSE(closed);
-    AdvanceClock(100);
-    SendMessage(form->Handle(), WM_NCLBUTTONDOWN, HTCAPTION, at);
-    SendMessage(form->Handle(), WM_NCLBUTTONUP, HTCAPTION, at);
-    ProcessMessages();
-    EXPECT_TRUE(closed);
+    const Cardinal started = GetTickCount();
+    static int menus = 0;  // outlives the observer should an assertion end the test
+    const int creation = AddCreationObserver([](const WindowCreation& created) {
+        if (ClassNameOf(created.window) == "#32768") ++menus;
+    });
+    const struct {
+        const char* name;
+        bool wrapped;  // the first click given at the tick count's zero
+        Cardinal gap;
+        bool closes;
+    } cases[] = {{"100 ms", false, 100, true}, {"a second", false, 1000, false}, {"as the ticks wrap", true, 100, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm* form = ShownForm();
+        bool closed = false;
+        form->SetOnClose([&](TObject*, TCloseAction&) { closed = true; });
+        TWinSkinForm* skin = SkinOf(form);
+        TWinSysButton* icon = ShownButton(form, 3);
+        ASSERT_NE(icon, nullptr);
+        const POINT at{icon->Rect.left + 2 - skin->FrameLeft, icon->Rect.top + 2 - skin->FrameTop};
+        const auto click = [&] {
+            SimulateMouseMove(form->Handle(), at);
+            SimulateMouseButton(form->Handle(), at, VK_LBUTTON, true);
+            SimulateMouseButton(form->Handle(), at, VK_LBUTTON, false);
+            SimulateKey(VK_ESCAPE, true);
+            SimulateKey(VK_ESCAPE, false);
+            ProcessMessages();
+        };
+        AdvanceClock(c.wrapped ? Cardinal(0 - GetTickCount()) : 1000);
+        menus = 0;
+        click();
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(menus, 1);
+        AdvanceClock(c.gap);
+        click();
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(menus, c.closes ? 1 : 2);
+        delete form;
+    }
+    RemoveObserver(creation);
+    AdvanceClock(Cardinal(started - GetTickCount()));  // the tick count reads on from where it was
 }
 
 

@@ -471,8 +471,12 @@ TEST_F(SkinManageTest, TheSystemMenuCopyOpensAtTheClientCornerAndOnTheTitle) {
     };
     POINT corner{0, 0};
     ClientToScreen(form->Handle(), &corner);
+    SimulateKey(VK_MENU, true);
+    SimulateKey(VK_SPACE, true, " ");
+    SimulateKey(VK_SPACE, false);
+    SimulateKey(VK_MENU, false);
     escape();
-    SendMessage(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    ProcessMessages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].x, corner.x);
     EXPECT_EQ(shown[0].y, corner.y);
@@ -483,11 +487,19 @@ TEST_F(SkinManageTest, TheSystemMenuCopyOpensAtTheClientCornerAndOnTheTitle) {
     // A right-click on the title within the double-click time does nothing.
     RECT bounds;
     GetWindowRect(form->Handle(), &bounds);
-    SendMessage(form->Handle(), WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(bounds.left + 70, bounds.top + 9));
+    POINT title{bounds.left + 70, bounds.top + 9};
+    ScreenToClient(form->Handle(), &title);
+    const auto rightClick = [&] {
+        SimulateMouseMove(form->Handle(), title);
+        SimulateMouseButton(form->Handle(), title, VK_RBUTTON, true);
+        SimulateMouseButton(form->Handle(), title, VK_RBUTTON, false);
+        escape();
+        ProcessMessages();
+    };
+    rightClick();
     EXPECT_EQ(shown.size(), 1u);
     AdvanceClock(skin->DoubleClickTime + 1);
-    escape();
-    SendMessage(form->Handle(), WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(bounds.left + 70, bounds.top + 9));
+    rightClick();
     RemoveObserver(filter);
     RemoveObserver(creation);
     ASSERT_EQ(shown.size(), 2u);

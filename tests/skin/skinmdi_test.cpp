@@ -11,6 +11,7 @@
 #include "tests/skin/every_control.h"
 #include "tests/platform/win/key_press.h"
 #include "tests/support/menu_typing.h"
+#include "tests/support/real_input.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb_framebuffer.h"
 #include "tests/skin/skinwindow_fixture.h"
@@ -474,6 +475,32 @@ TEST_P(MdiUserTest, RealWindowTheSystemMenusKeysLineUpInTheirOwnColumn) {
     EXPECT_EQ(closeRow.right, nextRow.right) << "Ctrl+F4 and Ctrl+F6 end at one column";
     EXPECT_GE(closeRow.gap, 8) << "Ctrl+F4 stands apart from its label";
     EXPECT_GE(nextRow.gap, 8) << "Ctrl+F6 stands apart from its label";
+}
+
+// Two clicks on a child's title icon a second apart, each menu closed with
+// Escape, given while the program is busy (it reads them all at once): each
+// click drops the system menu, and the child stays open with what was typed
+// into it, as when the program keeps up.
+TEST_P(MdiUserTest, RealWindowClicksOnTheTitleIconASecondApartLeaveTheChildOpen) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    // Before it was busy the program read input the moment it came.
+    ASSERT_TRUE(RealPointerMoved("880 680"));
+    TForm* child = OpenChild("售后接待", TPoint{60, 60});
+    const HWND handle = child->Handle();
+    RECT window;
+    GetWindowRect(handle, &window);
+    POINT icon{-1, -1};
+    for (int action : {3, 11, 12})
+        if (TWinSysButton* button = Skinned() ? ShownButton(child, action) : nullptr; button && icon.x < 0)
+            icon = POINT{window.left + button->Rect.left + 3, window.top + button->Rect.top + 3};
+    for (int y = window.top; y < window.top + 40 && icon.x < 0; ++y)
+        for (int x = window.left; x < window.left + 40 && icon.x < 0; ++x)
+            if (SendMessage(handle, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTSYSMENU) icon = POINT{x + 2, y + 2};
+    ASSERT_GE(icon.x, 0) << "no title icon";
+    Xdotool("mousemove " + std::to_string(icon.x) + " " + std::to_string(icon.y) + " click 1 key Escape", false);
+    Xdotool("sleep 1 click 1 key Escape", false);
+    PumpFor(1500);
+    EXPECT_TRUE(IsWindow(handle)) << "the child was closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinnedAndNot, MdiUserTest, testing::Bool(),

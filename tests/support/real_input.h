@@ -66,6 +66,18 @@ inline bool RealMove(HWND window, POINT client, const std::string& then = std::s
     return sent;
 }
 
+// The pointer moved to the screen point `at` ("x y"), the move read by the
+// program as it came, as a running program reads input: the program then
+// knows how late input it reads later was given.
+inline bool RealPointerMoved(const std::string& at) {
+    bool moved = false;
+    const int observer = AddRetrievedMessageObserver(
+        [&](MSG& msg) { moved = moved || msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE; });
+    const bool sent = Xdotool("mousemove " + at) && PumpUntil([&] { return moved; });
+    RemoveObserver(observer);
+    return sent;
+}
+
 // A left click at a point of `window`'s client area.
 inline bool RealClick(HWND window, POINT client) { return RealMove(window, client, "click 1"); }
 

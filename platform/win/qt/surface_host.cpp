@@ -33,6 +33,7 @@
 #include "platform/win/monitorlayout.h"
 #include "platform/win/qt/surface_window.h"
 #include "platform/gdi/graphicsplatform.h"
+#include "platform/win/inputtime.h"
 #include "platform/win/surfacehost.h"
 #include "platform/win/userdraw.h"
 #include "platform/win/userinput.h"
@@ -268,10 +269,14 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
     case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(e);
         const POINT at = ClipToCursorRect(ScreenPoint(m->globalPosition()));
-        if (e->type() == QEvent::MouseMove) InputMouseMove(at);
-        else if (const int button = ButtonOf(m->button())) {
+        if (e->type() == QEvent::MouseMove) {
+            InputGivenAt(m->timestamp());
+            InputMouseMove(at);
+        } else if (const int button = ButtonOf(m->button())) {
             ModifiersHeld(m->modifiers());
-            // Our own double-click detection decides; Qt's second press is a press.
+            // Our own double-click detection decides, on the times the
+            // clicks were given; Qt's second press is a press.
+            InputGivenAt(m->timestamp());
             InputMouseButton(at, button, e->type() == QEvent::MouseButtonPress);
         }
         return true;
@@ -283,6 +288,7 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
         return true;
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(e);
+        InputGivenAt(wheel->timestamp());
         InputMouseWheel(ScreenPoint(wheel->globalPosition()), wheel->angleDelta().y());
         return true;
     }
@@ -304,7 +310,10 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
         const AnsiString text = pressed && vk != VK_DELETE ? typed : AnsiString();
         // A modifier's own key tells nothing sure of itself.
         if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) ModifiersHeld(k->modifiers());
-        if (vk) InputKey(vk, pressed, text, k->isAutoRepeat());
+        if (vk) {
+            InputGivenAt(k->timestamp());
+            InputKey(vk, pressed, text, k->isAutoRepeat());
+        }
         return true;
     }
     case QEvent::InputMethod: {

@@ -2,6 +2,7 @@
 // and activation order, keys and characters, input methods.
 #include "platform/rtl/clock.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/datetime.h"
 #include "platform/gdi/bmpfile.h"
 #include "platform/win/resources.h"
 #include "tests/platform/win/window_fixture.h"
@@ -30,6 +31,30 @@ TEST_F(WindowTest, MouseMessagesCarryClientPositionsKeyFlagsAndDoubleClicks) {
     EXPECT_EQ(Log()[1].wParam, MK_LBUTTON);
     EXPECT_EQ(GetMessagePos(), DWORD(MAKELONG(40 + 50 + 5, 30 + 20 + 6)));
     EXPECT_EQ(GetActiveWindow(), top);  // the click activated it
+}
+
+// Input made inside the program (the windowing system gave it no time of its
+// own) happened when it was entered: two clicks entered a second apart are
+// two clicks, however late the program reads them; 100 ms apart, a double click.
+TEST_F(WindowTest, ClicksEnteredWithoutTheirOwnTimeKeepTheTimeTheyWereEntered) {
+    FrozenClockScope clock(EncodeDate(2026, 12, 10));
+    const HWND top = TopLevel(40, 30, 200, 100);
+    DispatchQueuedMessages();
+    const struct {
+        Cardinal gap;
+        UINT second;
+    } cases[] = {{1000, WM_LBUTTONDOWN}, {100, WM_LBUTTONDBLCLK}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gap);
+        AdvanceClock(1000);  // apart from the clicks of the case before
+        ResetWatch();
+        Watch({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+        ASSERT_TRUE(SimulateClick(top, Point(5, 6)));
+        AdvanceClock(c.gap);
+        ASSERT_TRUE(SimulateClick(top, Point(5, 6)));
+        DispatchQueuedMessages();
+        EXPECT_EQ(LoggedIds(), (std::vector<UINT>{WM_LBUTTONDOWN, c.second}));
+    }
 }
 
 TEST_F(WindowTest, AWindowInsideADisabledOneTakesNoClicks) {
