@@ -776,9 +776,14 @@ void TDataSet::Post() {
     }
     const bool inserting = state_ == dsInsert;
     const RecordList::Row row = CurrentRow();
+    // A value set back to what was read is no change: the row is written
+    // only where it differs, so an edit that changed nothing is never
+    // refused for another program's change of the row.
     std::vector<int> changed;
     for (std::size_t c = 0; c < editChanged_.size(); ++c)
-        if (editChanged_[c]) changed.push_back(static_cast<int>(c));
+        if (editChanged_[c] &&
+            (inserting || !SameCell(editBuffer_[c].View(), records_.Rows().Cell(row, static_cast<int>(c)))))
+            changed.push_back(static_cast<int>(c));
     const std::vector<CellValue> before = records_.Rows().Row(row);
     for (;;) {
         records_.Rows().ReplaceRow(row, editBuffer_);

@@ -102,18 +102,6 @@ RecordList::Identity NewIdentities(std::size_t count) {
     return next.fetch_add(count);
 }
 
-bool SameCell(const CellView& a, const CellView& b) {
-    if (a.type != b.type) return false;
-    switch (a.type) {
-    case CellType::Null: return true;
-    case CellType::Integer: return a.integer == b.integer;
-    case CellType::Real: return a.real == b.real;
-    case CellType::Text:
-    case CellType::Blob: return a.bytes == b.bytes;
-    }
-    return false;
-}
-
 }  // namespace
 
 RecordList::RecordList(RowStore rows, std::vector<std::int64_t> rowids, std::vector<std::int64_t> digests)

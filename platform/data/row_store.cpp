@@ -190,3 +190,15 @@ CellView RowStore::Cell(std::size_t row, int column) const {
     }
     return view;
 }
+
+bool SameCell(const CellView& a, const CellView& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+    case CellType::Null: return true;
+    case CellType::Integer: return a.integer == b.integer;
+    case CellType::Real: return a.real == b.real;
+    case CellType::Text:
+    case CellType::Blob: return a.bytes == b.bytes;
+    }
+    return false;
+}

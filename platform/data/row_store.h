@@ -40,7 +40,11 @@ struct CellValue {
     static CellValue Text(std::string v) { return {CellType::Text, 0, 0, std::move(v)}; }
     static CellValue Blob(std::string v) { return {CellType::Blob, 0, 0, std::move(v)}; }
     static CellValue From(const CellView& view);
+    CellView View() const { return {type, integer, real, bytes}; }
 };
+
+// The same value to the last bit or byte, of the same type.
+bool SameCell(const CellView& a, const CellView& b);
 
 class RowStore {
 public:

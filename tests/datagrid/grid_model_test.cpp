@@ -187,6 +187,10 @@ struct Order {
     bool unseen = false;  // inserted by the other program; listed once read again
     std::optional<AnsiString> otherBrand;  // written by the other program; shown once read again
     int record = NextRecord();  // who the row is, whatever number it shows
+    std::int64_t rowid = 0;     // where the other program deleted it: the rowid it had
+    // A gone record whose rowid this one was given under the same number:
+    // nothing the grid reads tells the two apart.
+    int heirOf = 0;
     static int NextRecord() {
         static int records = 0;
         return ++records;
@@ -673,7 +677,9 @@ protected:
         case Act::Refresh: {
             // TDataSet::Refresh from a tool button: the edit is posted
             // first; the current record stays current, or where it is gone
-            // its place does; the marks stay on their records. A table with
+            // its place does (a record of the same number elsewhere is
+            // another record), unless a record shows its number under its
+            // rowid; the marks stay on their records. A table with
             // no key, or whose key is the rowid, cannot tell a record another
             // program changed from another record given its rowid: such a
             // record's mark goes rather than stand on a record the user never
@@ -681,6 +687,9 @@ protected:
             // without a key takes the record for gone.
             const bool refused = post([&] { Guard([&] { query_->Refresh(); }); });
             if (refused) return true;
+            const auto seen = std::find_if(model.rows.begin(), model.rows.end(),
+                                           [&](const Order& row) { return !row.unseen && row.number == model.current; });
+            const int goneRecord = seen != model.rows.end() && seen->gone ? seen->record : 0;
             bool currentChanged = false;
             if (setting_.keyless || setting_.integerKey)
                 for (const Order& row : model.rows)
@@ -691,6 +700,11 @@ protected:
                     }
             model.Reread();
             TakeTies(model);
+            if (goneRecord) {
+                const auto heir = std::find_if(model.rows.begin(), model.rows.end(),
+                                               [&](const Order& row) { return row.heirOf == goneRecord; });
+                currentChanged = currentChanged || heir == model.rows.end() || !model.Shown(*heir);
+            }
             const std::vector<AnsiString> now = model.Numbers();
             if (currentChanged || std::find(now.begin(), now.end(), model.current) == now.end())
                 model.current = now.empty() ? AnsiString() : now[std::size_t(std::clamp(index, 0, int(now.size()) - 1))];
@@ -1040,6 +1054,8 @@ protected:
                     if (found != present.end()) chosen = *found;
                 }
             Order& row = *chosen;
+            row.rowid = StrToInt64(
+                other_->Rows("SELECT max(rowid) FROM " + table_ + " WHERE 编号 = '" + row.number + "'").front().front());
             other_->Execute("DELETE FROM " + table_ + " WHERE 编号 = '" + row.number + "'");
             row.gone = true;
             if (row.unseen) model.rows.erase(model.rows.begin() + (&row - model.rows.data()));
@@ -1082,6 +1098,10 @@ protected:
                 other_->Execute("INSERT INTO " + table_ + " (编号, 品牌, 型号, 价格) VALUES ('" + order.number + "', '" +
                                 order.brand + "', '" + order.model + "', " + IntToStr(order.price) + ")");
             }
+            const std::int64_t rowid = StrToInt64(other_->Rows("SELECT max(rowid) FROM " + table_).front().front());
+            for (const Order& row : model.rows)
+                if (row.gone && row.rowid == rowid && UpperCase(row.number) == UpperCase(order.number))
+                    order.heirOf = row.record;
             model.rows.push_back(order);
             return false;
         }

@@ -1436,7 +1436,9 @@ private:
     // and leave every other (Space in a grid that edits its cells starts
     // the editor as well); an arrow key without a modifier makes the row
     // it reaches the one marked row, as leaving the editor by it does, a
-    // step past the first or the last row staying on it. A header or summary row of the grouped view is
+    // step past the first or the last row staying on it; a step into a
+    // merged area reaches the area's top row, where its text stands, however
+    // far above the step it starts. A header or summary row of the grouped view is
     // marked as any row and holds no data; the stand-in is nobody's row
     // and is never marked.
     void KeyMark(const TOp& op) {
@@ -1464,8 +1466,8 @@ private:
             if (row) row->selected = !row->selected;
             break;
         default: {
-            const int target = road == 3 ? std::max(d - 1, grid_->FixedRows()) : std::min(d + 1, rows - 1);
-            if (grid_->IsMergedCell(col, target)) return;
+            const int step = road == 3 ? std::max(d - 1, grid_->FixedRows()) : std::min(d + 1, rows - 1);
+            const int target = grid_->GetBaseCell(col, step).Y;
             grid_->FocusCell(col, d, true);
             grid_->SetFocus();
             Key(road == 3 ? VK_UP : VK_DOWN);

@@ -262,3 +262,29 @@ TEST_F(DatabaseTest, ARowidGivenAgainNeverCarriesABookmarkOrADeleteToTheNewRecor
         other.Execute("delete from " + name);
     }
 }
+
+// An edit that leaves every value as it was read changes nothing: it writes
+// nothing, so another program's change of the row is no reason to refuse
+// it, and the other program's values stay.
+TEST_F(DatabaseTest, AnEditThatChangesNoValueWritesNothingAndIsNeverRefused) {
+    const struct {
+        const char* what;
+        const char* other;  // another program's statement after the read
+        Rows after;         // 串码 and 型号 once the edit is posted
+    } cases[] = {
+        {"another column changed", "update 流水记录 set 串码 = 'S9'", {{"S9", "A"}}},
+        {"the edited column changed", "update 流水记录 set 型号 = 'B'", {{"S1", "B"}}},
+    };
+    OtherConnection other(file_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        other.Execute("delete from 流水记录; insert into 流水记录(编号, 串码, 型号) values ('K1', 'S1', 'A')");
+        auto query = Open("select 编号, 串码, 型号 from 流水记录");
+        other.Execute(c.other);
+        query->Edit();
+        query->FieldByName("型号")->SetAsString("A");
+        EXPECT_EQ(FailureOf([&] { query->Post(); }), "");
+        query->Cancel();
+        EXPECT_EQ(other.Rows("select 串码, 型号 from 流水记录"), c.after);
+    }
+}
