@@ -253,8 +253,11 @@ void ForwardPress(UINT message, POINT screen) {
     if (!target) return;
     const int button = message == WM_LBUTTONDOWN ? VK_LBUTTON : message == WM_RBUTTONDOWN ? VK_RBUTTON : VK_MBUTTON;
     const WPARAM held = button == VK_LBUTTON ? MK_LBUTTON : button == VK_RBUTTON ? MK_RBUTTON : MK_MBUTTON;
-    MSG press = MouseMessage(target, hit, message, screen, MouseKeyFlags(TheInput().asyncKeys) | held, GetTickCount());
+    // Passed on from the press being handled, it keeps that press's time.
+    const DWORD time = DWORD(GetMessageTime());
+    MSG press = MouseMessage(target, hit, message, screen, MouseKeyFlags(TheInput().asyncKeys) | held, time);
     if (!InputRetrieved(press)) return;
+    InputTaken(press);  // the press a next one may pair with into a double click
     DispatchMessage(&press);
     // A release that came already was queued for the pop-up and went with
     // it: it follows the press, to the window that took the capture or the
@@ -262,7 +265,7 @@ void ForwardPress(UINT message, POINT screen) {
     if (IsDown(TheInput().asyncKeys, button)) return;
     const auto [to, toHit] = MouseTarget(screen);
     if (!to) return;
-    MSG release = MouseMessage(to, toHit, message + 1, screen, MouseKeyFlags(TheInput().asyncKeys), GetTickCount());
+    MSG release = MouseMessage(to, toHit, message + 1, screen, MouseKeyFlags(TheInput().asyncKeys), time);
     if (InputRetrieved(release)) DispatchMessage(&release);
 }
 

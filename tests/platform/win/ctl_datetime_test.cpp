@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/rtl/clock.h"
+
 #include "tests/platform/win/calendar_cell.h"
 #include "tests/platform/win/ctl_fixture.h"
 
@@ -14,6 +16,15 @@ SYSTEMTIME Day(WORD year, WORD month, WORD day) {
     t.wMonth = month;
     t.wDay = day;
     return t;
+}
+
+std::vector<UINT>& PressesSeen() {
+    static std::vector<UINT> seen;
+    return seen;
+}
+LRESULT PressRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) PressesSeen().push_back(message);
+    return DefWindowProc(window, message, wParam, lParam);
 }
 }  // namespace
 
@@ -133,6 +144,32 @@ TEST_F(DateTimePickerTest, ADatePickedFromTheDropDownCalendar) {
     Click(picker, 10, 10);
     EXPECT_EQ(SendMessage(picker, DTM_GETMONTHCAL, 0, 0), 0);
     EXPECT_EQ(Value().wDay, 3);
+}
+
+// The press that closes a dropped calendar goes on to the window under it
+// with the time it was given, however late a busy program reads it: a
+// second press given right behind it is a double click there.
+TEST_F(DateTimePickerTest, APressPassedOnByTheCalendarKeepsTheTimeItWasGiven) {
+    PressesSeen().clear();
+    static const ATOM registered = [] {
+        WNDCLASS wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = &PressRecorder;
+        wc.lpszClassName = "TPressRecorder";
+        return RegisterClass(&wc);
+    }();
+    ASSERT_NE(registered, 0);
+    const HWND beside = Control("TPressRecorder", "", 0, 250, 10, 120, 40, 101);
+    Click(picker, 140, 10);
+    ASSERT_NE(SendMessage(picker, DTM_GETMONTHCAL, 0, 0), 0);
+
+    FrozenClockScope frozen(EncodeDate(2026, 12, 16));
+    ASSERT_TRUE(SimulateClick(beside, {20, 20}));
+    ASSERT_TRUE(SimulateClick(beside, {20, 20}));
+    AdvanceClock(3 * GetDoubleClickTime());  // the program was busy
+    DispatchQueuedMessages();
+    EXPECT_EQ(SendMessage(picker, DTM_GETMONTHCAL, 0, 0), 0);
+    EXPECT_EQ(PressesSeen(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
 }
 
 TEST_F(DateTimePickerTest, TheRangeHoldsTheValueAndGoesToTheDroppedCalendar) {
