@@ -321,7 +321,8 @@ void TbuzHTMLWriter::Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName)
     const AnsiString baseName = NameWithoutKindOfFile(fileName);
     const AnsiString filesDir = baseName + "_files";
     const AnsiString filesDirName = ExtractFileName(filesDir);
-    ForceDirectories(ExtractFileDir(filesDir));
+    // A bare name lies in the current folder, which is there.
+    if (const AnsiString folder = ExtractFileDir(filesDir); !folder.empty()) ForceDirectories(folder);
     // The pages go into a folder of their own and the frameset into a file
     // beside the old one; the frameset takes its place only once the
     // folder has taken its own, and the old folder comes back should it

@@ -210,6 +210,19 @@ TEST_F(HTMLWriterTest, NamesWithADotKeepTheirPagesApart) {
     }
 }
 
+// A bare name (a script's, say) is a file of the current folder, its pages
+// in a folder beside it.
+TEST_F(HTMLWriterTest, ABareNameIsWrittenIntoTheCurrentFolder) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.file(""));
+    TbuzXLSWorkbook book;
+    book.AddSheet()->GetRange(0, 0, 0, 0)->SetValue("当前目录");
+    EXPECT_NO_THROW(TbuzHTMLWriter().Save(&book, "rep.htm"));
+    std::filesystem::current_path(before);
+    EXPECT_NE(Written("rep_files/Sheet0.htm").find("当前目录"), std::string::npos);
+    EXPECT_FALSE(Written("rep.htm").empty());
+}
+
 // Every file and folder under `folder` (a set of pages), named in UTF-8
 // as the OS names them, with its bytes.
 std::map<std::string, std::string> FilesUnder(const std::string& folder) {
