@@ -130,9 +130,11 @@ void InksToBlueGreenRed(const unsigned char* from, unsigned char* to, size_t wid
 // A 24-bit top-down bitmap from JPEG bytes, at the fewest eighths of the
 // picture's size on each side that give at least `pixels`: the library then
 // works only the detail it keeps of each block, so a picture shown small
-// costs little whatever its size. The size the header claims is first
-// checked against the bitmap limit, before the library sizes its buffers
-// from it, and given back in `size`; no `pixels` reads only the header
+// costs little whatever its size. What the library would work through (the
+// eighths it keeps, or the whole picture for a file of several scans, which
+// it gathers whole) is checked against the bitmap limit before it sizes its
+// buffers; a photo larger than the limit still shows small. The size the
+// header claims is given back in `size`; no `pixels` reads only the header
 // (and gives no bitmap).
 std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size) {
     const Library& jpeg = Jpeg();
@@ -148,14 +150,14 @@ std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size) 
     jpeg.mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg.read_header(&info, TRUE);
     size = SIZE{LONG(info.image_width), LONG(info.image_height)};
-    const bool allowed = BitmapSizeAllowed(size.cx, size.cy);
-    if (!allowed || pixels.cx <= 0 || pixels.cy <= 0) {
+    const bool wanted = pixels.cx > 0 && pixels.cy > 0;
+    const bool allowed = !wanted || PictureDecodeCost(data, size, pixels) <= std::uint64_t(MaxBitmapPixels);
+    if (!wanted || !allowed) {
         jpeg.destroy_decompress(&info);
         if (!allowed) OutOfResources();
         return nullptr;
     }
-    info.scale_num = static_cast<unsigned>(
-        JpegEighthsToShow(SIZE{LONG(info.image_width), LONG(info.image_height)}, pixels));
+    info.scale_num = static_cast<unsigned>(JpegEighthsToShow(size, pixels));
     info.scale_denom = 8;
     // The library writes the bitmap's own blue-green-red rows in place;
     // four inks it gives as they are, each row then turned into colours.

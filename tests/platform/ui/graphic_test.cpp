@@ -375,14 +375,33 @@ std::string SmallJpeg() {
     return bytes.DataString();
 }
 
-TEST(Jpeg, APictureClaimingAHugeSizeIsRefusedBeforeAnythingIsAllocated) {
-    // A small file claiming 43690 x 32769 once wrapped the buffer size;
-    // 20000 x 20000 would have taken gigabytes.
-    for (const auto& [width, height] : {std::pair{43690, 32769}, {20000, 20000}, {60000, 1200}}) {
+// A small file claiming 43690 x 32769 once wrapped the buffer size, and
+// 20000 x 20000 would have taken gigabytes decoded whole; 12000 x 9000 is
+// what a phone's 108-megapixel camera writes. Each opens with its size and
+// shows small at an eighth of each side, as any photo does; only a decode
+// at its own size, beyond the largest bitmap, is refused, and before
+// anything of it is decoded.
+TEST(Jpeg, APictureClaimingAHugeSizeShowsSmallAndIsRefusedOnlyWhole) {
+    for (const auto& [width, height] : {std::pair{43690, 32769}, {20000, 20000}, {60000, 1200}, {12000, 9000}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         TStringStream stream(WithClaimedJpegSize(SmallJpeg(), width, height));
         TJPEGImage jpeg;
-        EXPECT_THROW(jpeg.LoadFromStream(&stream), EOutOfResources) << width << "x" << height;
-        EXPECT_TRUE(jpeg.Empty());
+        ASSERT_NO_THROW(jpeg.LoadFromStream(&stream));
+        EXPECT_EQ(jpeg.Width(), width);
+        EXPECT_EQ(jpeg.Height(), height);
+        TBitmap canvas;
+        canvas.SetPixelFormat(pf24bit);
+        canvas.SetSize(120, 90);
+        canvas.Canvas()->Brush()->SetColor(clWhite);
+        canvas.Canvas()->FillRect(Rect(0, 0, 120, 90));
+        const std::uint64_t before = PicturePixelsDecoded();
+        canvas.Canvas()->StretchDraw(Rect(0, 0, 120, 90), &jpeg);
+        const std::uint64_t shown = PicturePixelsDecoded() - before;
+        EXPECT_EQ(shown, std::uint64_t((width + 7) / 8) * std::uint64_t((height + 7) / 8));
+        EXPECT_EQ(canvas.Canvas()->Pixels(0, 0), clBlack) << "the picture's first block, drawn";
+        TBitmap whole;
+        EXPECT_THROW(whole.Assign(&jpeg), EOutOfResources);
+        EXPECT_EQ(PicturePixelsDecoded() - before, shown);
     }
     TStringStream same(WithClaimedJpegSize(SmallJpeg(), 8, 8));
     TJPEGImage jpeg;
