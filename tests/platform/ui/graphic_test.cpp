@@ -375,14 +375,27 @@ std::string SmallJpeg() {
     return bytes.DataString();
 }
 
-// A small file claiming 43690 x 32769 once wrapped the buffer size, and
-// 20000 x 20000 would have taken gigabytes decoded whole; 12000 x 9000 is
-// what a phone's 108-megapixel camera writes. Each opens with its size and
-// shows small at an eighth of each side, as any photo does; only a decode
-// at its own size, beyond the largest bitmap, is refused, and before
-// anything of it is decoded.
-TEST(Jpeg, APictureClaimingAHugeSizeShowsSmallAndIsRefusedOnlyWhole) {
-    for (const auto& [width, height] : {std::pair{43690, 32769}, {20000, 20000}, {60000, 1200}, {12000, 9000}}) {
+TEST(Jpeg, APictureClaimingAHugeSizeIsRefusedBeforeAnythingIsAllocated) {
+    // A small file claiming 43690 x 32769 once wrapped the buffer size;
+    // 20000 x 20000 would have taken gigabytes.
+    for (const auto& [width, height] : {std::pair{43690, 32769}, {20000, 20000}}) {
+        TStringStream stream(WithClaimedJpegSize(SmallJpeg(), width, height));
+        TJPEGImage jpeg;
+        EXPECT_THROW(jpeg.LoadFromStream(&stream), EOutOfResources) << width << "x" << height;
+        EXPECT_TRUE(jpeg.Empty());
+    }
+    TStringStream same(WithClaimedJpegSize(SmallJpeg(), 8, 8));
+    TJPEGImage jpeg;
+    jpeg.LoadFromStream(&same);
+    EXPECT_EQ(jpeg.Width(), 8);
+}
+
+// Photos beyond the largest bitmap as cameras write them (a 108- and a
+// 200-megapixel phone's, a long panorama) open with their size and show
+// small at an eighth of each side, as any photo does; only a decode at
+// their own size is refused, and before anything of it is decoded.
+TEST(Jpeg, APhotoBeyondTheLargestBitmapShowsSmallAndIsRefusedOnlyWhole) {
+    for (const auto& [width, height] : {std::pair{12000, 9000}, {16320, 12240}, {60000, 1200}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         TStringStream stream(WithClaimedJpegSize(SmallJpeg(), width, height));
         TJPEGImage jpeg;
@@ -403,10 +416,6 @@ TEST(Jpeg, APictureClaimingAHugeSizeShowsSmallAndIsRefusedOnlyWhole) {
         EXPECT_THROW(whole.Assign(&jpeg), EOutOfResources);
         EXPECT_EQ(PicturePixelsDecoded() - before, shown);
     }
-    TStringStream same(WithClaimedJpegSize(SmallJpeg(), 8, 8));
-    TJPEGImage jpeg;
-    jpeg.LoadFromStream(&same);
-    EXPECT_EQ(jpeg.Width(), 8);
 }
 
 // A phone photo (4000x3000, blue on the left, green on the right) saved as
