@@ -23,6 +23,10 @@
 
 namespace {
 
+// The most pixels a camera writes into one photo (a 200-megapixel phone's
+// 16320 x 12240 among them): four times the largest bitmap.
+constexpr std::uint64_t kLargestPhotoPixels = std::uint64_t(MaxBitmapPixels) * 4;
+
 [[noreturn]] void Fail(const char* message) { throw EJPEG(Format("JPEG error #%s", {AnsiString(message)})); }
 
 // The library's calls this unit makes, by their names in the library.
@@ -130,10 +134,13 @@ void InksToBlueGreenRed(const unsigned char* from, unsigned char* to, size_t wid
 // A 24-bit top-down bitmap from JPEG bytes, at the fewest eighths of the
 // picture's size on each side that give at least `pixels`: the library then
 // works only the detail it keeps of each block, so a picture shown small
-// costs little whatever its size. The size the header claims is first
-// checked against the bitmap limit, before the library sizes its buffers
-// from it, and given back in `size`; no `pixels` reads only the header
-// (and gives no bitmap).
+// costs little whatever its size. A header claiming more than any camera
+// writes is refused as it is read; what the library would work through
+// (the eighths it keeps, or the whole picture for a file of several scans,
+// which it gathers whole) is checked against the bitmap limit before it
+// sizes its buffers, so a photo larger than that limit still shows small.
+// The size the header claims is given back in `size`; no `pixels` reads
+// only the header (and gives no bitmap).
 std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size) {
     const Library& jpeg = Jpeg();
     jpeg_decompress_struct info{};
@@ -148,14 +155,15 @@ std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size) 
     jpeg.mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg.read_header(&info, TRUE);
     size = SIZE{LONG(info.image_width), LONG(info.image_height)};
-    const bool allowed = BitmapSizeAllowed(size.cx, size.cy);
-    if (!allowed || pixels.cx <= 0 || pixels.cy <= 0) {
+    const bool wanted = pixels.cx > 0 && pixels.cy > 0;
+    const bool allowed = std::uint64_t(size.cx) * std::uint64_t(size.cy) <= kLargestPhotoPixels &&
+                         (!wanted || PictureDecodeCost(data, size, pixels) <= std::uint64_t(MaxBitmapPixels));
+    if (!wanted || !allowed) {
         jpeg.destroy_decompress(&info);
         if (!allowed) OutOfResources();
         return nullptr;
     }
-    info.scale_num = static_cast<unsigned>(
-        JpegEighthsToShow(SIZE{LONG(info.image_width), LONG(info.image_height)}, pixels));
+    info.scale_num = static_cast<unsigned>(JpegEighthsToShow(size, pixels));
     info.scale_denom = 8;
     // The library writes the bitmap's own blue-green-red rows in place;
     // four inks it gives as they are, each row then turned into colours.

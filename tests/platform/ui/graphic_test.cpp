@@ -378,7 +378,7 @@ std::string SmallJpeg() {
 TEST(Jpeg, APictureClaimingAHugeSizeIsRefusedBeforeAnythingIsAllocated) {
     // A small file claiming 43690 x 32769 once wrapped the buffer size;
     // 20000 x 20000 would have taken gigabytes.
-    for (const auto& [width, height] : {std::pair{43690, 32769}, {20000, 20000}, {60000, 1200}}) {
+    for (const auto& [width, height] : {std::pair{43690, 32769}, {20000, 20000}}) {
         TStringStream stream(WithClaimedJpegSize(SmallJpeg(), width, height));
         TJPEGImage jpeg;
         EXPECT_THROW(jpeg.LoadFromStream(&stream), EOutOfResources) << width << "x" << height;
@@ -388,6 +388,34 @@ TEST(Jpeg, APictureClaimingAHugeSizeIsRefusedBeforeAnythingIsAllocated) {
     TJPEGImage jpeg;
     jpeg.LoadFromStream(&same);
     EXPECT_EQ(jpeg.Width(), 8);
+}
+
+// Photos beyond the largest bitmap as cameras write them (a 108- and a
+// 200-megapixel phone's, a long panorama) open with their size and show
+// small at an eighth of each side, as any photo does; only a decode at
+// their own size is refused, and before anything of it is decoded.
+TEST(Jpeg, APhotoBeyondTheLargestBitmapShowsSmallAndIsRefusedOnlyWhole) {
+    for (const auto& [width, height] : {std::pair{12000, 9000}, {16320, 12240}, {60000, 1200}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        TStringStream stream(WithClaimedJpegSize(SmallJpeg(), width, height));
+        TJPEGImage jpeg;
+        ASSERT_NO_THROW(jpeg.LoadFromStream(&stream));
+        EXPECT_EQ(jpeg.Width(), width);
+        EXPECT_EQ(jpeg.Height(), height);
+        TBitmap canvas;
+        canvas.SetPixelFormat(pf24bit);
+        canvas.SetSize(120, 90);
+        canvas.Canvas()->Brush()->SetColor(clWhite);
+        canvas.Canvas()->FillRect(Rect(0, 0, 120, 90));
+        const std::uint64_t before = PicturePixelsDecoded();
+        canvas.Canvas()->StretchDraw(Rect(0, 0, 120, 90), &jpeg);
+        const std::uint64_t shown = PicturePixelsDecoded() - before;
+        EXPECT_EQ(shown, std::uint64_t((width + 7) / 8) * std::uint64_t((height + 7) / 8));
+        EXPECT_EQ(canvas.Canvas()->Pixels(0, 0), clBlack) << "the picture's first block, drawn";
+        TBitmap whole;
+        EXPECT_THROW(whole.Assign(&jpeg), EOutOfResources);
+        EXPECT_EQ(PicturePixelsDecoded() - before, shown);
+    }
 }
 
 // A phone photo (4000x3000, blue on the left, green on the right) saved as

@@ -214,6 +214,37 @@ TEST_F(LargeReports, APageOfTwoTwelveMegapixelPhotosDrawsAndOpensAgain) {
     }
 }
 
+// A phone's 108-megapixel photo (12000 x 9000; its first block black, as a
+// dark corner is), named by its file as a clerk attaches it: the report
+// builds, and its page, right after the build and opened again, shows the
+// photo.
+TEST_F(LargeReports, APhotoOfAHundredMegapixelsNamedByItsFileBuildsAndShows) {
+    const std::unique_ptr<TBitmap> dark(TBitmap::Create());
+    dark->SetPixelFormat(pf24bit);
+    dark->SetSize(8, 8);
+    TJPEGImage jpeg;
+    jpeg.Assign(dark.get());
+    TStringStream bytes("");
+    jpeg.SaveToStream(&bytes);
+    const std::string file = WithClaimedJpegSize(bytes.DataString(), 12000, 9000);
+    TFileStream(dir.file("photo.jpg"), fmCreate).WriteBuffer(file.data(), Integer(file.size()));
+    AddBand<TQmBandReportTitle>(0, 100);
+    TQmPictureView* photo = AddPicture(0, 0, 90, 68, nullptr);
+    photo->PictureSource = qmpsFileName;
+    photo->Memo->SetText(dir.file("photo.jpg"));
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    const auto shows = [&] {
+        const std::unique_ptr<TBitmap> drawn = Drawn(0);
+        for (int y = 0; y < 566; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (drawn->Canvas()->Pixels(x, y) == clBlack) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows());
+    SaveAndOpenAgain();
+    EXPECT_TRUE(shows());
+}
+
 // A list under a flat logo (a 400x300 bitmap: 360 KB of objects a page
 // that deflate to a few kilobytes) runs to 600 pages: kept packed, each
 // holds what it packs to, so the list builds in a process with 96 MB to
