@@ -13,8 +13,11 @@
 // more and more pictures claiming 8192x8192 pixels or holding phone
 // photos, whose cost is bounded by what the page draws (see
 // PagesOfManyPicturesDrawn).
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -181,15 +184,25 @@ std::unique_ptr<TJPEGImage> PictureOnAPage(bool claimed) {
     return jpeg;
 }
 
+// What drawing a page of pictures measures; its benchmark is named so, as
+// a counted case's must be.
+std::string DrawingAPageOfPictures(bool claimed) {
+    return std::string("drawing a page of pictures ") + (claimed ? "claiming 8192x8192" : "of 4000x3000");
+}
+
 // Drawing one page of 25 to 800 pictures in 4 mm squares (a page claiming
 // a huge cost, or holding real photos), as the preview draws it and turns
 // away: the page drawn, its objects freed. Each doubling at most 2.3 times
-// the time before (what a page draws is bounded, so its cost stops growing
-// where its budget ends); at the most pictures, the pixels decoded within
-// the page's budget, and the memory the drawing takes above what the
-// process held before (the objects hold their files' bytes as read) within
-// what pictures may keep and 32 MB (the one picture being decoded, the
-// sheet).
+// the work before, counted in instructions (what a page draws is bounded,
+// so its cost stops growing where its budget ends; the time, printed
+// beside, goes much to the kernel handing out the memory the decoded
+// pictures take, which moves with what else the machine does); the pixels
+// decoded at each size are printed beside. At the most pictures, the
+// pixels decoded within the page's budget, and the memory the drawing
+// takes above what the process held before (the objects hold their files'
+// bytes as read; what earlier drawings freed is given back first, so it
+// does not hide what this one takes) within what pictures may keep and 32
+// MB (the one picture being decoded, the sheet).
 void PagesOfManyPicturesDrawn(benchmark::State& state, bool claimed) {
     const std::string kind = claimed ? "claiming 8192x8192" : "of 4000x3000";
     std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
@@ -204,8 +217,9 @@ void PagesOfManyPicturesDrawn(benchmark::State& state, bool claimed) {
     const TRect drawn(0, 0, 400, 566);
     double growth = 0;
     std::uint64_t decoded = 0;
+    std::map<long, std::uint64_t> decodedAt;
     const DoublingCase pictures{
-        .what = "drawing a page of pictures " + kind,
+        .what = DrawingAPageOfPictures(claimed),
         .sizes = {25, 50, 100, 200, 400, 800},
         .prepare =
             [&](long n) {
@@ -217,19 +231,22 @@ void PagesOfManyPicturesDrawn(benchmark::State& state, bool claimed) {
             },
         .run =
             [&](long n) {
+                malloc_trim(0);
                 ResetPeakResident();
                 const double before = ResidentBytes() + double(page->Stream()->Size());
                 const std::uint64_t decodedBefore = PicturePixelsDecoded();
                 page->Draw(report.get(), sheet->Canvas(), drawn);
                 page->FreeObjects();
+                decodedAt[n] = PicturePixelsDecoded() - decodedBefore;
                 if (n < 800) return;
-                decoded = PicturePixelsDecoded() - decodedBefore;
+                decoded = decodedAt[n];
                 growth = std::max(growth, PeakResidentBytes() - before);
             },
+        .counted = true,
     };
     MeasureDoubling(state, pictures);
     state.counters["peak_growth_MB"] = growth / 1e6;
-    state.counters["decoded_Mpixels"] = double(decoded) / 1e6;
+    for (const auto& [n, pixels] : decodedAt) state.counters["n" + std::to_string(n) + "_decoded_Mpixels"] = double(pixels) / 1e6;
     if (ShortBenchmarkRun()) return;
     ReportGoal("drawing a page of 800 pictures " + kind + " (pixels decoded per pixel of the page's budget)",
                double(decoded) / double(PictureBudgetFor(400 * 566)), Bound::AtMost, 1);
@@ -243,10 +260,7 @@ int main(int argc, char** argv) {
     RegisterCountedCase(DrawingPages<TJPEGImage>().c_str(), PagesWithPhotosDrawn<TJPEGImage>);
     RegisterCountedCase(DrawingPages<TPngImage>().c_str(), PagesWithPhotosDrawn<TPngImage>);
     RegisterCountedCase(DrawingPages<TBitmap>().c_str(), PagesWithPhotosDrawn<TBitmap>);
-    for (const bool claimed : {true, false})
-        benchmark::RegisterBenchmark(claimed ? "a page of pictures claiming 8192x8192" : "a page of phone photos",
-                                     [claimed](benchmark::State& state) { PagesOfManyPicturesDrawn(state, claimed); })
-            ->Iterations(1)
-            ->Unit(benchmark::kSecond);
+    RegisterCountedCase(DrawingAPageOfPictures(true).c_str(), [](benchmark::State& state) { PagesOfManyPicturesDrawn(state, true); });
+    RegisterCountedCase(DrawingAPageOfPictures(false).c_str(), [](benchmark::State& state) { PagesOfManyPicturesDrawn(state, false); });
     return RunGuiBenchmarks(argc, argv);
 }

@@ -94,11 +94,26 @@ bool FileStartsWith(const TShownPicture& file, std::string_view signature) {
     return std::string_view(file.Bytes()).starts_with(signature);
 }
 
-std::unique_ptr<TBitmap> DecodeBmp(const std::string& bytes, SIZE pixels) {
-    return DecodedBitmap(ReadBmp(bytes.data(), bytes.size(), pixels), "Bitmap image is not valid");
+// Whether the bitmap is a 32-bit top-down section of plain channels.
+bool DrawnSection(const TBitmap& bitmap) {
+    DIBSECTION ds{};
+    return GetObject(bitmap.Handle(), sizeof ds, &ds) == int(sizeof ds) && ds.dsBmih.biBitCount == 32 &&
+           ds.dsBmih.biCompression == BI_RGB && ds.dsBmih.biHeight < 0;
 }
 
-std::unique_ptr<TBitmap> DecodePng(const std::string& bytes, SIZE pixels) {
+// A BMP file keeps its own depth, drawn or not: one to be drawn is copied
+// into a 32-bit top-down section.
+std::unique_ptr<TBitmap> DecodeBmp(const std::string& bytes, SIZE pixels, bool drawn) {
+    std::unique_ptr<TBitmap> bitmap = DecodedBitmap(ReadBmp(bytes.data(), bytes.size(), pixels), "Bitmap image is not valid");
+    if (!drawn || DrawnSection(*bitmap)) return bitmap;
+    auto section = std::make_unique<TBitmap>();
+    section->SetHandle(NewDib(bitmap->Width(), bitmap->Height(), pf32bit));
+    CopyPixels(bitmap->Handle(), section->Handle(), bitmap->Width(), bitmap->Height());
+    return section;
+}
+
+// A PNG is always decoded to a 32-bit top-down section.
+std::unique_ptr<TBitmap> DecodePng(const std::string& bytes, SIZE pixels, bool) {
     return DecodedBitmap(DecodeImage(bytes.data(), bytes.size(), pixels), "PNG image is not valid");
 }
 

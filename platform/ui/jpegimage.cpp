@@ -118,20 +118,22 @@ void SwapRedBlue(const unsigned char* from, unsigned char* to, size_t width) {
     }
 }
 
-// One row of four-ink pixels as the bitmap's blue-green-red. Files with
-// Adobe's marker (what print shops and scanners write) hold the inks
-// inverted, 255 for none; others hold them plain.
-void InksToBlueGreenRed(const unsigned char* from, unsigned char* to, size_t width, bool inverted) {
+// One row of four-ink pixels as the bitmap's blue-green-red, `step` bytes
+// a pixel (a fourth byte set whole). Files with Adobe's marker (what print
+// shops and scanners write) hold the inks inverted, 255 for none; others
+// hold them plain.
+void InksToBlueGreenRed(const unsigned char* from, unsigned char* to, size_t width, size_t step, bool inverted) {
     const auto ink = [inverted](unsigned char v) { return inverted ? unsigned(v) : 255u - v; };
-    for (size_t x = 0; x < width; ++x, from += 4, to += 3) {
+    for (size_t x = 0; x < width; ++x, from += 4, to += step) {
         const unsigned black = ink(from[3]);
         to[0] = static_cast<unsigned char>((ink(from[2]) * black + 127) / 255);
         to[1] = static_cast<unsigned char>((ink(from[1]) * black + 127) / 255);
         to[2] = static_cast<unsigned char>((ink(from[0]) * black + 127) / 255);
+        if (step == 4) to[3] = 255;
     }
 }
 
-// A 24-bit top-down bitmap from JPEG bytes, at the fewest eighths of the
+// A top-down bitmap from JPEG bytes, at the fewest eighths of the
 // picture's size on each side that give at least `pixels`: the library then
 // works only the detail it keeps of each block, so a picture shown small
 // costs little whatever its size. A header claiming more than any camera
@@ -140,8 +142,9 @@ void InksToBlueGreenRed(const unsigned char* from, unsigned char* to, size_t wid
 // which it gathers whole) is checked against the bitmap limit before it
 // sizes its buffers, so a photo larger than that limit still shows small.
 // The size the header claims is given back in `size`; no `pixels` reads
-// only the header (and gives no bitmap).
-std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size) {
+// only the header (and gives no bitmap). The bitmap is of `format`, 24 or
+// 32 bits.
+std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size, TPixelFormat format = pf24bit) {
     const Library& jpeg = Jpeg();
     jpeg_decompress_struct info{};
     ErrorManager error{};
@@ -168,9 +171,10 @@ std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size) 
     // The library writes the bitmap's own blue-green-red rows in place;
     // four inks it gives as they are, each row then turned into colours.
     const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = inks ? JCS_CMYK : JCS_EXT_BGR;
+    const size_t step = format == pf32bit ? 4 : 3;
+    info.out_color_space = inks ? JCS_CMYK : step == 4 ? JCS_EXT_BGRA : JCS_EXT_BGR;
     jpeg.start_decompress(&info);
-    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetPixelFormat(format);
     bitmap->SetSize(int(info.output_width), int(info.output_height));
     // In the library's own pool, which its end frees on every road.
     JSAMPARRAY inkRow = inks ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
@@ -183,7 +187,7 @@ std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size) 
             continue;
         }
         jpeg.read_scanlines(&info, inkRow, 1);
-        InksToBlueGreenRed(inkRow[0], row, info.output_width, info.saw_Adobe_marker);
+        InksToBlueGreenRed(inkRow[0], row, info.output_width, step, info.saw_Adobe_marker);
     }
     jpeg.finish_decompress(&info);
     jpeg.destroy_decompress(&info);
@@ -191,9 +195,10 @@ std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size) 
     return bitmap;
 }
 
-std::unique_ptr<TBitmap> Decode(const std::string& data, SIZE pixels) {
+// The caller's bitmap is of 24 bits, as the file's pixels are.
+std::unique_ptr<TBitmap> Decode(const std::string& data, SIZE pixels, bool drawn) {
     SIZE size{};
-    return Read(data, pixels, size);
+    return Read(data, pixels, size, drawn ? pf32bit : pf24bit);
 }
 
 std::string Encode(TBitmap& source, int quality, bool grayscale) {

@@ -64,28 +64,21 @@ std::unique_ptr<TBitmap> DecodedPart(const std::string& bytes, SIZE size, TShown
         bitmap->SetHandle(handle);
         return bitmap;
     }
-    const std::unique_ptr<TBitmap> whole = decode(bytes, size);
+    const std::unique_ptr<TBitmap> whole = decode(bytes, size, true);
     const int width = part.right - part.left, height = part.bottom - part.top;
-    // Copied row by row where the picture has an opacity, which a blit
-    // makes whole (a logo's clear parts came out black); a picture of a
-    // palette is copied out of its colours, which a bitmap of its format
-    // would have taken to the nearest of a palette of its own.
-    if (whole->PixelFormat() == pf32bit) {
-        bitmap->SetPixelFormat(pf32bit);
-        bitmap->SetSize(width, height);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(bitmap->ScanLine(y), static_cast<std::uint32_t*>(whole->ScanLine(part.top + y)) + part.left,
-                        std::size_t(width) * 4);
-        return bitmap;
-    }
-    bitmap->SetPixelFormat(pf24bit);
+    // Copied row by row, as a blit makes an opacity whole (a logo's clear
+    // parts came out black).
+    bitmap->SetPixelFormat(pf32bit);
     bitmap->SetSize(width, height);
-    BitBlt(bitmap->Canvas()->Handle(), 0, 0, width, height, whole->Canvas()->Handle(), part.left, part.top, SRCCOPY);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(bitmap->ScanLine(y), static_cast<std::uint32_t*>(whole->ScanLine(part.top + y)) + part.left,
+                    std::size_t(width) * 4);
     return bitmap;
 }
 
 // A decoded picture kept for drawing again, its bytes counted among all
-// pictures kept so.
+// pictures kept so: a 32-bit top-down section holds its pixels once, in
+// the bytes its rows take.
 class KeptBitmap {
 public:
     KeptBitmap() = default;
@@ -151,7 +144,7 @@ struct TShownPicture::State {
     }
     // The picture decoded whole to cover `pixels`.
     std::unique_ptr<TBitmap> DecodedAt(SIZE pixels) const {
-        return Decoded(PictureDecodeCost(bytes, size, pixels), [&] { return decode(bytes, pixels); });
+        return Decoded(PictureDecodeCost(bytes, size, pixels), [&] { return decode(bytes, pixels, true); });
     }
 };
 
@@ -168,7 +161,7 @@ const std::string& TShownPicture::Bytes() const {
 SIZE TShownPicture::Size() const { return state_ ? state_->size : SIZE{}; }
 
 std::unique_ptr<TBitmap> TShownPicture::Whole() const {
-    return state_ ? state_->decode(state_->bytes, state_->size) : nullptr;
+    return state_ ? state_->decode(state_->bytes, state_->size, false) : nullptr;
 }
 
 TBitmap* TShownPicture::Shown(SIZE pixels) const {

@@ -23,8 +23,11 @@ class TShownPicture {
 public:
     // `bytes` decoded to a bitmap of at least `pixels` on each side, or of
     // the picture's own size where that is smaller; raises where the bytes
-    // are no picture.
-    using Decoder = std::unique_ptr<TBitmap> (*)(const std::string& bytes, SIZE pixels);
+    // are no picture. `drawn` asks for a 32-bit top-down section, which the
+    // device draws from as it is: any other holds its pixels twice more
+    // for drawing (a 24-bit one over three times its bytes), and what is
+    // kept for drawing again is counted at the bytes its section holds.
+    using Decoder = std::unique_ptr<TBitmap> (*)(const std::string& bytes, SIZE pixels, bool drawn);
 
     TShownPicture() = default;
     // A picture of `size` held as `bytes`, nothing of it decoded yet.

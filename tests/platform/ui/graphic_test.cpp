@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <malloc.h>
 
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/kernel.h"
@@ -512,6 +513,59 @@ TEST(PictureFile, APictureDrawnInTurnAtTwoShapesIsNotDecodedAgain) {
         const std::uint64_t five = roundsCost(5);
         EXPECT_GT(five, 0u);
         EXPECT_EQ(roundsCost(10), five);
+    }
+}
+
+// The memory the process's allocations hold.
+std::uint64_t HeldBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return std::uint64_t(info.uordblks + info.hblkhd);
+}
+
+// What pictures keep decoded for drawing again is held once, as counted
+// against their bound: a page of pictures drawn (a JPEG claiming 8192x8192
+// decoded at an eighth of each side, a phone photo's BMP and PNG) holds no
+// more than their count of kept bytes says (a bitmap of 24 bits held its
+// pixels three times over, some 220 MB under a bound of 64 MB).
+TEST(PictureFile, WhatPicturesKeepForDrawingAgainIsWhatTheyCount) {
+    const std::unique_ptr<TBitmap> photo = TwoHalvesPhoto(512, 512, TColor(0x3366CC), TColor(0x99CC33));
+    const struct {
+        const char* kind;
+        std::function<std::unique_ptr<TGraphic>()> make;
+        std::function<void(TMemoryStream&)> write;
+        int drawnAt;
+    } files[] = {
+        {"JPEG", [] { return std::unique_ptr<TGraphic>(TJPEGImage::Create()); },
+         [](TMemoryStream& bytes) {
+             const std::string claiming = WithClaimedJpegSize(SmallJpeg(), 8192, 8192);
+             bytes.WriteBuffer(claiming.data(), Integer(claiming.size()));
+         },
+         1024},
+        {"BMP", [] { return std::unique_ptr<TGraphic>(TBitmap::Create()); },
+         [&](TMemoryStream& bytes) { WritePhotoFile([] { return std::unique_ptr<TGraphic>(TBitmap::Create()); }, photo.get(), bytes); },
+         512},
+        {"PNG", [] { return std::unique_ptr<TGraphic>(TPngImage::Create()); },
+         [&](TMemoryStream& bytes) { WritePhotoFile([] { return std::unique_ptr<TGraphic>(TPngImage::Create()); }, photo.get(), bytes); },
+         512},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.kind);
+        TMemoryStream bytes;
+        file.write(bytes);
+        std::vector<std::unique_ptr<TGraphic>> pictures;
+        for (int i = 0; i < 8; ++i) {
+            bytes.SetPosition(0);
+            pictures.push_back(file.make());
+            pictures.back()->LoadFromStream(&bytes);
+        }
+        TBitmap canvas;
+        canvas.SetSize(file.drawnAt, file.drawnAt);
+        canvas.Canvas()->FillRect(Rect(0, 0, file.drawnAt, file.drawnAt));
+        const std::uint64_t heldBefore = HeldBytes(), keptBefore = KeptPictureBytes();
+        for (const auto& picture : pictures) canvas.Canvas()->StretchDraw(Rect(0, 0, file.drawnAt, file.drawnAt), picture.get());
+        const std::uint64_t held = HeldBytes() - heldBefore, kept = KeptPictureBytes() - keptBefore;
+        EXPECT_GE(kept, 8u * file.drawnAt * file.drawnAt * 3);
+        EXPECT_LE(held, kept + kept / 8) << "held " << held << " for " << kept << " counted";
     }
 }
 
