@@ -388,6 +388,9 @@ bool InputRetrieved(MSG& msg) {
             if (!(msg.lParam & (LPARAM(1) << 30))) in.lastKeyDown = int(msg.wParam);
         return true;
     }
+    // A window manager's close waits in the input; a window that input
+    // before it disabled (by a box it opened) takes it no more.
+    if (m == WM_CLOSE) return Find(msg.hwnd) && IsWindowEnabled(msg.hwnd);
     if (!IsMouseMessage(m)) return true;
     // Client mouse messages carry the button states; non-client ones carry
     // the hit code instead.

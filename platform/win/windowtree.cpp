@@ -329,7 +329,8 @@ BOOL ShowWindow(HWND handle, int command) {
     if (state != oldState) flags |= SWP_FRAMECHANGED;
     SetWindowPos(handle, 0, target.left, target.top, target.right - target.left, target.bottom - target.top,
                  flags | SWP_SHOWWINDOW);
-    if (state != oldState) FocusAcrossIcon(handle, state == WS_MINIMIZE, activationRefused);
+    if ((state == WS_MINIMIZE) != ((oldState & WS_MINIMIZE) != 0))
+        FocusAcrossIcon(handle, state == WS_MINIMIZE, activationRefused);
     return wasVisible;
 }
 

@@ -169,6 +169,36 @@ xdotool key alt+F4
 wait_until "Alt+F4 did not answer the question in front" no_question
 kill -0 "$pid" 2>/dev/null || fail "the program ended though the question was answered 取消"
 
+# The program held while a clerk clicks 售后接待 and types an order, gives
+# the window manager's Alt+F4, answers the question with Escape and types
+# on: the close waits behind what came before it, and the order stored
+# holds every field as typed.
+wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
+kill -STOP "$pid"
+xdotool mousemove 40 75 click 1
+xdotool mousemove 610 167 click 1
+xdotool type 861234567890123
+xdotool key Tab
+xdotool type aomi
+xdotool key alt+F4
+xdotool key Escape
+xdotool key Tab
+xdotool type Note
+xdotool mousemove 338 407 click 1
+kill -CONT "$pid"
+wait_for_window "^询问$" held-saved
+xdotool key Escape
+stored=$(python3 - "$work/program/database/database.mdb" <<'PYTHON'
+import sqlite3, sys
+con = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+print("|".join(str(v) for v in con.execute("select 串码, 品牌, 型号 from 流水记录").fetchone() or ()))
+PYTHON
+)
+[ "$stored" = "861234567890123|aomi|Note" ] || fail "the order typed around the window manager's Alt+F4 stored \"$stored\""
+wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
+xdotool key ctrl+F4
+wait_until "Ctrl+F4 did not close 售后接待" not white_at 632 168
+
 # The task bar's close of the main window while the question is up asks
 # nothing more.
 xdotool key alt+F4

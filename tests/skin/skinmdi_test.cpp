@@ -252,6 +252,41 @@ TEST_P(MdiUserTest, TheMdiKeysGoRoundTheChildrenAndCloseTheActiveOne) {
     EXPECT_EQ(Active(), first->Handle());
 }
 
+// Children opened over a maximized one come up maximized; closing the
+// active one, after Ctrl+F6 went round or not, and with the keys handled
+// one by one or typed ahead, brings the child below up active with the
+// keyboard, and the next Ctrl+F4 closes that one.
+TEST_P(MdiUserTest, CtrlF4OnAMaximizedChildBringsTheOneBelowUpActive) {
+    for (const bool typedAhead : {false, true})
+        for (int rounds = 0; rounds <= 2; ++rounds) {
+            SCOPED_TRACE(testing::Message() << rounds << " Ctrl+F6" << (typedAhead ? ", typed ahead" : ""));
+            TForm* first = OpenChild("手机交付给顾客", TPoint{10, 10});
+            Command(first, SC_MAXIMIZE);
+            OpenChild("售后接待", TPoint{40, 40});
+            OpenChild("备用手机领用", TPoint{70, 70});
+            ASSERT_TRUE(IsZoomed(Active()));
+            for (int i = 0; i < rounds; ++i) {
+                QueueCtrlKey(VK_F6, false);
+                if (!typedAhead) ProcessMessages();
+            }
+            QueueCtrlKey(VK_F4, false);
+            ProcessMessages();
+            EXPECT_EQ(frame_->MDIChildCount(), 2);
+            const HWND active = Active();
+            ASSERT_NE(active, HWND(0)) << "no child active";
+            EXPECT_EQ(active, Topmost());
+            EXPECT_TRUE(IsZoomed(active));
+            EXPECT_TRUE(GetFocus() == active || IsChild(active, GetFocus())) << "the keyboard is outside the active child";
+            CtrlKey(VK_F4, false);
+            EXPECT_EQ(frame_->MDIChildCount(), 1) << "the second Ctrl+F4 closed nothing";
+            EXPECT_NE(Active(), HWND(0));
+            while (frame_->MDIChildCount() > 0) {
+                frame_->MDIChildren(0)->Close();
+                ProcessMessages();
+            }
+        }
+}
+
 // With the reception window in front, a press on the delivery window's
 // field behind brings that window forward first: its title turns active,
 // the other's inactive, and what is typed lands in the field pressed.

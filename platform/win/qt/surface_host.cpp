@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/clock.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/finalization.h"
 #include "platform/rtl/thread.h"
@@ -353,8 +354,15 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
         e->ignore();
         // A disabled window takes no command, a window manager's close
         // neither (the question whether to quit would be asked twice).
-        if (!IsWindowEnabled(window_)) ActiveWindowStaysInFront(window_);
-        else PostMessage(window_, WM_CLOSE, 0, 0);
+        // The close comes of a key or click the window manager took: it
+        // waits behind the input given before it.
+        if (!IsWindowEnabled(window_)) {
+            ActiveWindowStaysInFront(window_);
+        } else {
+            POINT cursor;
+            GetCursorPos(&cursor);
+            EnqueueInput(MSG{window_, WM_CLOSE, 0, 0, GetTickCount(), cursor, 0});
+        }
         return true;
     default:
         return QWindow::event(e);
