@@ -690,16 +690,14 @@ private:
         case opGroupRemove: return RemoveGroupedRows(op);
         case opSubGroup: {
             // A sub-group by a text column of the grouped view (column 1
-            // went with the grouping).
-            // The filter's rows keep their values, which a sub-group would
-            // fold under a header while out of view.
-            // Any column, the last among them, whose headers then take
-            // their texts in the column itself.
-            if (subGrouped_ >= 0 || filterOn_ || gridCols < 3) return;
+            // went with the grouping). Any column, the last among them,
+            // whose headers then take their texts in the column itself.
+            // Rule: every row goes under the sub-header of its own value,
+            // the rows the filter hides too, and the filter shows and hides
+            // the rows it did.
+            if (subGrouped_ >= 0 || gridCols < 3) return;
             subGrouped_ = 1 + int(op.a % unsigned(gridCols - 1));
             subText_ = subGrouped_ + 1 < gridCols ? subGrouped_ + 1 : subGrouped_;
-            // The filter tests grid column 1, blank once sub-grouped.
-            if (subGrouped_ == 1 && filterOn_) return;
             grid_->SubGroup(subGrouped_);
             return;
         }
@@ -2835,6 +2833,12 @@ TEST_P(GridModelTest, RandomOperationsKeepEveryRow) {
 // Sequences that once broke, replayed in every run. Rows put in by code
 // inside a group stayed outside its node: a later sub-group, fold and
 // Insert key put a row into the wrong sub-group.
+#define RENAMED_OVER_AN_AREA                                                                                      \
+    "markroad:1504904268:4169733475:1801404202:2698375750;remsel:2627257517:3964655683:4190485265:313704754;"    \
+    "arrowmark:1101392133:4049074283:968523966:4207836202;remsel:1064062488:3916571811:3061386359:4260970835;"  \
+    "type:827263250:105881213:2836256350:1427241464;groupon:1522964807:4203897178:4193132060:4280090330;"       \
+    "subgroup:2899332397:2736408504:1873283273:3762213216;type:3230087149:619850601:4266233630:1029647046;"     \
+    "merge:4058166290:4186838495:1895555929:3955348238;"
 const char* const kGroupEditsRowByCode =
     "groupon:2776910821:1782693159:880133912:3537169576;groupins:2050580387:2837050416:2007724958:2755027247;"
     "keydel:19917299:3737061199:2572718727:3507931572;sortgroups:2262058827:2605088142:1517921105:2593935805;"
@@ -3143,6 +3147,17 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "inscol:4072528791:2210891014:2296429080:1133126144;ungroup:3439841440:1419021734:2347715114:3622779711;"
      "control:1840146426:3010118056:3713798719:3363993151;control:2274385359:3987925096:3841557994:218588498;"
      "sort:2105777832:3740682905:3750247620:3903031217;controltwice:3055245817:2563616694:2952875233:4207307744;"},
+    // Filtered, grouped, sub-grouped: the sub-grouping tested the filter
+    // again on the grouped view's column 1, which grouping had made another
+    // column, and showed every row the filter hid.
+    {"groupedits",
+     "filteron:533320336:1003401116:1199084778:393231917;groupon:873137822:317694427:1083730830:653424115;"
+     "subgroup:694146299:839363226:4031736043:2496917590;ungroup:3936095732:2874333390:1984929937:1137820839;"},
+    // A sub-header renamed to nothing and an area merged across the
+    // sub-grouped column of a data row: ending the level, or the grouping,
+    // wrote the old value into the area, and the row kept it.
+    {"handfaults", RENAMED_OVER_AN_AREA "remlevel:1414820585:2040437377:299578583:3656009907;"},
+    {"handfaults", RENAMED_OVER_AN_AREA "ungroup:1:1:1:1;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
