@@ -2372,9 +2372,33 @@ private:
         // Grouped already, Group ends that grouping first, which may leave
         // the grid without a data row for a moment (FollowTitleRow).
         if (grouped_) {
-            // Grouped again with no data row left, the title row would be
-            // grouped as data: not followed (see the grouping below).
-            if (rows_.size() <= 1) return;
+            // Rule: grouped again with no data row left, the grouping ends
+            // first and the grid gives up its title row as it does for any
+            // list left without a data row (FollowTitleRow): that row is
+            // then grouped as data; under a filter the title stays and
+            // nothing is grouped.
+            if (rows_.size() <= 1) {
+                // The row a grid always holds, as wide as the list the
+                // grouping ends in.
+                if (rows_.empty()) {
+                    rows_.emplace_back();
+                    rows_.back().cells.assign(std::size_t(Cols()), "");
+                }
+                grouped_ = false;
+                subGrouped_ = -1;
+                headerCol_ = 1;
+                renamed_ = false;
+                for (TModelRow& row : rows_) row.folded = row.outside = false;
+                FollowTitleRow();
+                if (!RefilterForGrouping()) {
+                    grid_->Group(1);
+                    return;
+                }
+                groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
+                GroupNumbers();
+                grouped_ = true;
+                return;
+            }
             groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
             GroupNumbers();
             for (TModelRow& row : rows_) row.folded = row.outside = false;
