@@ -1879,16 +1879,13 @@ private:
     // The Delete key on any row of the grouped view: a data row leaves its
     // group, the last one of it too (the header then stands for no row);
     // on a header or a summary row the frame rule holds (FollowFrameRemoval).
-    // A merged data row hands its area on as RemoveRows does, which the
-    // model follows for RemoveRows alone: merged data rows are left.
+    // A merged data row at the top of its area hands the area's text on to
+    // the row below, as RemoveRows does (TakeBaseTextsOverRemoval).
     void DeleteKeyGrouped(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         const int first = FirstShown();
         if (rows <= first) return;
         const int d = first + int(op.a % unsigned(rows - first));
-        if (IsDataRow(d))
-            for (int c = 0; c < cols; ++c)
-                if (grid_->IsMergedCell(c, d)) return;
         int focus = 1;
         while (focus < cols && grid_->GetBaseCell(focus, d) != TGridCoord{focus, d}) ++focus;
         if (focus == cols) return;
@@ -1899,6 +1896,7 @@ private:
         const std::size_t model = data ? ModelOfId(grid_->Cells(0, d)) : rows_.size();
         if (data && model == rows_.size()) throw std::runtime_error("grouped row " + std::to_string(d) + " unknown");
         if (!data) frames.push_back(IdsOfFrame(grid_->RealRowIndex(d)));
+        if (data) TakeBaseTextsOverRemoval({d});
         grid_->FocusCell(focus, d, true);
         grid_->SetFocus();
         Key(VK_DELETE);
@@ -1971,12 +1969,13 @@ private:
         const int row = data[op.a % data.size()];
         const int count = row + 1 < grid_->RowCount() && IsDataRow(row + 1) ? 1 + int(op.b % 2) : 1;
         std::vector<std::size_t> gone;
+        std::vector<int> displayRows;
         for (int d = row; d < row + count; ++d) {
-            for (int c = 0; c < grid_->ColCount(); ++c)
-                if (grid_->IsMergedCell(c, d)) return;
             gone.push_back(ModelOfId(grid_->Cells(0, d)));
             if (gone.back() == rows_.size()) throw std::runtime_error("grouped row " + std::to_string(d) + " unknown");
+            displayRows.push_back(d);
         }
+        TakeBaseTextsOverRemoval(displayRows);
         grid_->RemoveRows(row, count);
         std::sort(gone.rbegin(), gone.rend());
         for (std::size_t model : gone) rows_.erase(rows_.begin() + std::ptrdiff_t(model));
@@ -2381,8 +2380,9 @@ private:
                 // The row a grid always holds, as wide as the list the
                 // grouping ends in.
                 if (rows_.empty()) {
+                    const std::size_t width = std::size_t(Cols());
                     rows_.emplace_back();
-                    rows_.back().cells.assign(std::size_t(Cols()), "");
+                    rows_.back().cells.assign(width, "");
                 }
                 grouped_ = false;
                 subGrouped_ = -1;
