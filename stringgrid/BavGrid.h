@@ -1795,6 +1795,8 @@ private:
     // fold, `filtered` as the filter's (ascending, display rows), with the
     // group headers and summaries the filter leaves without a row.
     void HideRowsAgain(const std::vector<int>& folded, std::vector<int> filtered);
+    // The same for rows a grouping level brought into view.
+    void HideAgain(TRowsOutOfView rows);
     // Brings every row back with every node expanded and returns the rows
     // the filter hid, for the caller to hide again.
     std::vector<int> UnHideAllExpanded();

@@ -313,6 +313,15 @@ void TBavStringGrid::UnGroup() {
     subGroupColumns_.clear();
 }
 
+// Only a filter on hides a group it leaves without a row: a group emptied
+// by removals keeps its header in view otherwise.
+void TBavStringGrid::HideAgain(TRowsOutOfView rows) {
+    if (filterActive_)
+        HideRowsAgain(rows.folded, std::move(rows.filtered));
+    else
+        HideRowList(rows.folded);
+}
+
 const TBavStringGrid::TSubGroupColumns* TBavStringGrid::SubGroupLevel(int tag) const {
     for (const TSubGroupColumns& level : subGroupColumns_)
         if (level.tag == tag) return &level;
@@ -381,7 +390,7 @@ void TBavStringGrid::SubGroup(int col) {
         stored.push_back(Cells(col, b));
     }
     if (at.empty()) {
-        HideRowsAgain(outOfView.folded, std::move(outOfView.filtered));
+        HideAgain(std::move(outOfView));
         return;
     }
     subGroupColumns_.push_back({col, col, textCol});
@@ -406,7 +415,7 @@ void TBavStringGrid::SubGroup(int col) {
     }
     ShiftPastHeaders(outOfView.folded, at);
     ShiftPastHeaders(outOfView.filtered, at);
-    HideRowsAgain(outOfView.folded, std::move(outOfView.filtered));
+    HideAgain(std::move(outOfView));
     SetRow(TBaseGrid::FixedRows());
 }
 

@@ -3182,6 +3182,15 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
     // wrote the old value into the area, and the row kept it.
     {"handfaults", RENAMED_OVER_AN_AREA "remlevel:1414820585:2040437377:299578583:3656009907;"},
     {"handfaults", RENAMED_OVER_AN_AREA "ungroup:1:1:1:1;"},
+    // Groups emptied by removals, then a sub-grouping with no filter on:
+    // their headers went out of view, and the marked one under them lost
+    // its mark.
+    {"handfaults",
+     "filteron:1215081907:2747643392:2659420266:1917668382;sort:1990391876:999149193:2755609654:2157809116;"
+     "filteroff:2666822159:1018375239:1460254223:3228506871;groupon:1350718317:701510456:585366897:2615051755;"
+     "remsel:1304212133:70315775:2496278652:44200789;openleave:3482866634:2694005357:1287793287:1206044287;"
+     "remsel:2459171643:3172004824:2461704340:1767273718;subgroup:2555739561:3811787441:950376444:2966198508;"
+     "openleave:2624122184:3299941842:904620137:1758726131;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
