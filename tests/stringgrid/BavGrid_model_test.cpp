@@ -1415,6 +1415,11 @@ private:
             grid_->SetFocus();
             Chord(VK_CONTROL, 'X');
             for (const auto& [k, row] : cut) {
+                // Rule: marked rows are cut whole, the fixed column too
+                // (with the fixed cells saved, the range is the whole
+                // grid): the identity goes with the rest.
+                if (!grid_->Cells(0, k).empty())
+                    throw std::runtime_error("cut: row " + std::to_string(k) + " kept its identity");
                 // The cut frees the cells' objects: their controls go too.
                 row->controls.clear();
                 for (std::size_t c = grouped_ ? 2 : 1; c < row->cells.size(); ++c)
