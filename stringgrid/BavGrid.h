@@ -1786,6 +1786,17 @@ private:
     // or the folds (false) had hidden, ascending, for the caller to hide
     // again: display and real indexes alike, as nothing is hidden now.
     std::vector<int> UnHideAllListing(bool filtered);
+    // The same, both lists at once.
+    struct TRowsOutOfView {
+        std::vector<int> folded, filtered;
+    };
+    TRowsOutOfView UnHideAllParted();
+    // Hides again the rows a caller brought into view: `folded` by hand or
+    // fold, `filtered` as the filter's (ascending, display rows), with the
+    // group headers and summaries the filter leaves without a row.
+    void HideRowsAgain(const std::vector<int>& folded, std::vector<int> filtered);
+    // The same for rows a grouping level brought into view.
+    void HideAgain(TRowsOutOfView rows);
     // Brings every row back with every node expanded and returns the rows
     // the filter hid, for the caller to hide again.
     std::vector<int> UnHideAllExpanded();

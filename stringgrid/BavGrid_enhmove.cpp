@@ -28,13 +28,17 @@ void TBavStringGrid::InitColumnOrder() {
     for (int col = 0; col < ColCount(); ++col) columnOrder_->Add(col);
 }
 
+// The cells move under an editor left open: its text goes into the cell it
+// was typed over first, before that cell moves.
 void TBavStringGrid::NotifyColumnMoved(int fromIndex, int toIndex) {
+    HideCellEditor();
     if (columnOrder_->Count() == 0) InitColumnOrder();
     const ValueRestorer notifying(enhancedMove_.notifying, true);
     ColumnMoved(fromIndex, toIndex);
 }
 
 void TBavStringGrid::NotifyRowMoved(int fromIndex, int toIndex) {
+    HideCellEditor();
     const ValueRestorer notifying(enhancedMove_.notifying, true);
     RowMoved(fromIndex, toIndex);
 }

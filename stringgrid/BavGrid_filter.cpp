@@ -117,9 +117,13 @@ void TBavStringGrid::ApplyFilter() {
             onFilterProgress_(this, progress);
         }
     }
-    if (groupColumn_ >= 0) HideEmptyGroups(failing, first, end);
-    HideRowList(contracted, failing);
+    HideRowsAgain(contracted, std::move(failing));
     if (onFilterProgress_ && rows > 0) onFilterProgress_(this, progress);
+}
+
+void TBavStringGrid::HideRowsAgain(const std::vector<int>& folded, std::vector<int> filtered) {
+    if (groupColumn_ >= 0) HideEmptyGroups(filtered, FirstDataRow(), RowCount() - fixedFooters_);
+    HideRowList(folded, filtered);
 }
 
 void TBavStringGrid::SetFilterActive(bool v) {

@@ -73,12 +73,9 @@ std::vector<int> RowsLeftAfterRemoval(const std::vector<int>& rows, const std::v
 }
 
 // The rows (display rows before headers went in before the rows `at`)
-// that a level brought into view are hidden again where they now stand,
-// and the filter, when on, tests the grouped view.
-void HideAgainAfterHeaders(TBavStringGrid* grid, std::vector<int> rows, const std::vector<int>& at, bool refilter) {
+// that a grouping brought into view where they now stand.
+void ShiftPastHeaders(std::vector<int>& rows, const std::vector<int>& at) {
     for (int& row : rows) row += int(std::upper_bound(at.begin(), at.end(), row) - at.begin());
-    grid->HideRowList(rows);
-    if (refilter) grid->ApplyFilter();
 }
 
 // A group's value as its rows take it back when its level ends: the
@@ -217,7 +214,10 @@ void TBavStringGrid::Group(int col) {
         MarkSummaryRow(RealRowOf(TDisplayRow(row)).value);
         if (!grouping_->MergeSummary()) ColorGroupRow(row, true);
     }
-    HideAgainAfterHeaders(this, std::move(byHand), at, refilter);
+    // The filter tests the grouped column before it goes.
+    ShiftPastHeaders(byHand, at);
+    HideRowList(byHand);
+    if (refilter) ApplyFilter();
     groupTextColumn_ = textCol;
     RemoveCols(col, 1);
     // Only rows the grid made are merged: without summary rows, the row
@@ -263,6 +263,10 @@ void TBavStringGrid::UnGroup() {
     // Expanded, only the filter's rows are hidden, each inside its group:
     // they come back for the walk and are hidden again after it.
     const std::vector<int> filtered = UnHideAllListing(true);
+    // A row's cell each level writes its value back into is its own, not
+    // an area's that a neighbour's text would take.
+    for (const TSubGroupColumns& level : subGroupColumns_)
+        if (level.valueCol >= 0) SplitMergesInGroupedColumn(this, level.valueCol, fixedRows, RowCount() - fixedFooters_);
     SetColWidths(0, std::max(0, ColWidths(0) - groupIndentWidth_));
     groupIndentWidth_ = 0;
     // Header and summary rows are known by their graphic, not by a node's
@@ -309,6 +313,15 @@ void TBavStringGrid::UnGroup() {
     subGroupColumns_.clear();
 }
 
+// Only a filter on hides a group it leaves without a row: a group emptied
+// by removals keeps its header in view otherwise.
+void TBavStringGrid::HideAgain(TRowsOutOfView rows) {
+    if (filterActive_)
+        HideRowsAgain(rows.folded, std::move(rows.filtered));
+    else
+        HideRowList(rows.folded);
+}
+
 const TBavStringGrid::TSubGroupColumns* TBavStringGrid::SubGroupLevel(int tag) const {
     for (const TSubGroupColumns& level : subGroupColumns_)
         if (level.tag == tag) return &level;
@@ -345,9 +358,10 @@ void TBavStringGrid::SubGroup(int col) {
     ExpandAll();
     // Every row goes into the sub-group of its own value, the ones the
     // filter or the application hid too: they come into view for the walk,
-    // and are hidden again, or filtered again, once the sub-groups stand.
-    const bool refilter = filterActive_;
-    std::vector<int> byHand = UnHideAllListing(false);
+    // and are hidden again once the sub-groups stand. The filter is not
+    // tested again: its column may be one grouping took away, or the one
+    // the sub-groups empty, and the rows it hid are hidden still.
+    TRowsOutOfView outOfView = UnHideAllParted();
     // The headers' texts stand after the column, or in it when it is the
     // last: the header rows have it free.
     const int textCol = col + 1 < ColCount() ? col + 1 : col, end = RowCount() - fixedFooters_;
@@ -376,7 +390,7 @@ void TBavStringGrid::SubGroup(int col) {
         stored.push_back(Cells(col, b));
     }
     if (at.empty()) {
-        HideAgainAfterHeaders(this, std::move(byHand), at, refilter);
+        HideAgain(std::move(outOfView));
         return;
     }
     subGroupColumns_.push_back({col, col, textCol});
@@ -399,7 +413,9 @@ void TBavStringGrid::SubGroup(int col) {
         node->SetCellTag(col);
         node->SetCellText(stored[k]);
     }
-    HideAgainAfterHeaders(this, std::move(byHand), at, refilter);
+    ShiftPastHeaders(outOfView.folded, at);
+    ShiftPastHeaders(outOfView.filtered, at);
+    HideAgain(std::move(outOfView));
     SetRow(TBaseGrid::FixedRows());
 }
 
@@ -421,6 +437,8 @@ void TBavStringGrid::RemoveGroupLevel(int col) {
     // The filter's rows have their values back too: they come back for the
     // walk and are hidden again after it.
     const std::vector<int> filtered = UnHideAllListing(true);
+    // Each row takes its value back into its own cell, not an area's.
+    SplitMergesInGroupedColumn(this, col, FirstDataRow(), RowCount() - fixedFooters_);
     // The level's headers go together once the walk is over: each taken
     // out alone would close up every row after it. Their nodes go then too:
     // a node taken away lowers the level of its rows, and the walk tells

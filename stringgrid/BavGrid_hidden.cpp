@@ -94,13 +94,20 @@ void TBavStringGrid::HideRows(int first, int last) {
 }
 
 std::vector<int> TBavStringGrid::UnHideAllListing(bool filtered) {
-    std::vector<TRealRow> hidden;
-    for (int i = 0; i < hiddenRows_->Count(); ++i)
-        if (filtered ? HiddenRowAt(i)->Filtered() : HiddenRowAt(i)->Folded()) hidden.emplace_back(HiddenRowAt(i)->Idx());
+    TRowsOutOfView rows = UnHideAllParted();
+    return std::move(filtered ? rows.filtered : rows.folded);
+}
+
+TBavStringGrid::TRowsOutOfView TBavStringGrid::UnHideAllParted() {
+    std::vector<TRealRow> folded, filtered;
+    for (int i = 0; i < hiddenRows_->Count(); ++i) {
+        if (HiddenRowAt(i)->Filtered()) filtered.emplace_back(HiddenRowAt(i)->Idx());
+        if (HiddenRowAt(i)->Folded()) folded.emplace_back(HiddenRowAt(i)->Idx());
+    }
     UnHideAllRows();
-    std::vector<int> rows;
-    rows.reserve(hidden.size());
-    for (const TRealRow row : hidden) rows.push_back(DisplayRowOf(row).value);
+    TRowsOutOfView rows;
+    for (const TRealRow row : folded) rows.folded.push_back(DisplayRowOf(row).value);
+    for (const TRealRow row : filtered) rows.filtered.push_back(DisplayRowOf(row).value);
     return rows;
 }
 

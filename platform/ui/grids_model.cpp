@@ -303,11 +303,18 @@ void TCustomGrid::MoveColRowInternal(bool isColumn, int fromIndex, int toIndex) 
         grids_internal::MoveItem(tabStops_, fromIndex, toIndex);
     MoveAdjust(axis(current_), fromIndex, toIndex);
     MoveAdjust(axis(anchor_), fromIndex, toIndex);
+    // An open editor edits its cell wherever the move takes it: its text
+    // goes there when it closes, and it stands over it meanwhile.
+    const bool editing = inplaceEditor_ && inplaceEditor_->Visible();
+    if (inplaceEditor_)
+        MoveAdjust(axis(inplaceEditor_->cellShown_), fromIndex, toIndex);
     if (isColumn)
         ColumnMoved(fromIndex, toIndex);
     else
         RowMoved(fromIndex, toIndex);
     InvalidateGrid();
+    if (editing && inplaceEditor_ && inplaceEditor_->Visible())
+        UpdateEdit();
 }
 
 void TCustomGrid::MoveColumn(int fromIndex, int toIndex) {

@@ -191,6 +191,7 @@ struct Order {
     // A gone record whose rowid this one was given under the same number:
     // nothing the grid reads tells the two apart.
     int heirOf = 0;
+    AnsiString shop = "总店";  // in the chain's table: the shop that keeps it
     static int NextRecord() {
         static int records = 0;
         return ++records;
@@ -1054,9 +1055,8 @@ protected:
                     if (found != present.end()) chosen = *found;
                 }
             Order& row = *chosen;
-            row.rowid = StrToInt64(
-                other_->Rows("SELECT max(rowid) FROM " + table_ + " WHERE 编号 = '" + row.number + "'").front().front());
-            other_->Execute("DELETE FROM " + table_ + " WHERE 编号 = '" + row.number + "'");
+            row.rowid = StrToInt64(other_->Rows("SELECT max(rowid) FROM " + table_ + " WHERE " + Where(row)).front().front());
+            other_->Execute("DELETE FROM " + table_ + " WHERE " + Where(row));
             row.gone = true;
             if (row.unseen) model.rows.erase(model.rows.begin() + (&row - model.rows.data()));
             return false;
@@ -1073,7 +1073,7 @@ protected:
             AnsiString next = UpperCase(now) != now ? UpperCase(now) : LowerCase(now);
             if (next == now) next = kBrands[std::size_t(step.a) % std::size(kBrands)];
             if (next == now) next = now + "新";
-            other_->Execute("UPDATE " + table_ + " SET 品牌 = '" + next + "' WHERE 编号 = '" + row.number + "'");
+            other_->Execute("UPDATE " + table_ + " SET 品牌 = '" + next + "' WHERE " + Where(row));
             // Changed back to the very bytes the grid read, the row is as
             // the user saw it again, and a write of it goes through.
             row.otherBrand = next;
@@ -1092,8 +1092,9 @@ protected:
                 // Another shop's order under a number the list showed for a
                 // deleted one: the list cannot tell it from the order gone.
                 order.number = gone->number;
+                order.shop = "东门";
                 other_->Execute("INSERT INTO " + table_ + " (编号, 分店, 品牌, 型号, 价格) VALUES ('" + order.number +
-                                "', '东门', '" + order.brand + "', '" + order.model + "', " + IntToStr(order.price) + ")");
+                                "', '" + order.shop + "', '" + order.brand + "', '" + order.model + "', " + IntToStr(order.price) + ")");
             } else {
                 other_->Execute("INSERT INTO " + table_ + " (编号, 品牌, 型号, 价格) VALUES ('" + order.number + "', '" +
                                 order.brand + "', '" + order.model + "', " + IntToStr(order.price) + ")");
@@ -1107,6 +1108,12 @@ protected:
         }
         }
         return false;
+    }
+
+    // The one order the other program changes or deletes: in the chain's
+    // table two shops' orders may share its number.
+    AnsiString Where(const Order& row) const {
+        return "编号 = '" + row.number + "'" + (setting_.partKey ? " AND 分店 = '" + row.shop + "'" : AnsiString());
     }
 
     // A record the other program deleted whose number no record holds now.

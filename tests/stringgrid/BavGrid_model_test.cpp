@@ -690,16 +690,14 @@ private:
         case opGroupRemove: return RemoveGroupedRows(op);
         case opSubGroup: {
             // A sub-group by a text column of the grouped view (column 1
-            // went with the grouping).
-            // The filter's rows keep their values, which a sub-group would
-            // fold under a header while out of view.
-            // Any column, the last among them, whose headers then take
-            // their texts in the column itself.
-            if (subGrouped_ >= 0 || filterOn_ || gridCols < 3) return;
+            // went with the grouping). Any column, the last among them,
+            // whose headers then take their texts in the column itself.
+            // Rule: every row goes under the sub-header of its own value,
+            // the rows the filter hides too, and the filter shows and hides
+            // the rows it did.
+            if (subGrouped_ >= 0 || gridCols < 3) return;
             subGrouped_ = 1 + int(op.a % unsigned(gridCols - 1));
             subText_ = subGrouped_ + 1 < gridCols ? subGrouped_ + 1 : subGrouped_;
-            // The filter tests grid column 1, blank once sub-grouped.
-            if (subGrouped_ == 1 && filterOn_) return;
             grid_->SubGroup(subGrouped_);
             return;
         }
@@ -1417,6 +1415,11 @@ private:
             grid_->SetFocus();
             Chord(VK_CONTROL, 'X');
             for (const auto& [k, row] : cut) {
+                // Rule: marked rows are cut whole, the fixed column too
+                // (with the fixed cells saved, the range is the whole
+                // grid): the identity goes with the rest.
+                if (!grid_->Cells(0, k).empty())
+                    throw std::runtime_error("cut: row " + std::to_string(k) + " kept its identity");
                 // The cut frees the cells' objects: their controls go too.
                 row->controls.clear();
                 for (std::size_t c = grouped_ ? 2 : 1; c < row->cells.size(); ++c)
@@ -1881,16 +1884,13 @@ private:
     // The Delete key on any row of the grouped view: a data row leaves its
     // group, the last one of it too (the header then stands for no row);
     // on a header or a summary row the frame rule holds (FollowFrameRemoval).
-    // A merged data row hands its area on as RemoveRows does, which the
-    // model follows for RemoveRows alone: merged data rows are left.
+    // A merged data row at the top of its area hands the area's text on to
+    // the row below, as RemoveRows does (TakeBaseTextsOverRemoval).
     void DeleteKeyGrouped(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         const int first = FirstShown();
         if (rows <= first) return;
         const int d = first + int(op.a % unsigned(rows - first));
-        if (IsDataRow(d))
-            for (int c = 0; c < cols; ++c)
-                if (grid_->IsMergedCell(c, d)) return;
         int focus = 1;
         while (focus < cols && grid_->GetBaseCell(focus, d) != TGridCoord{focus, d}) ++focus;
         if (focus == cols) return;
@@ -1901,6 +1901,7 @@ private:
         const std::size_t model = data ? ModelOfId(grid_->Cells(0, d)) : rows_.size();
         if (data && model == rows_.size()) throw std::runtime_error("grouped row " + std::to_string(d) + " unknown");
         if (!data) frames.push_back(IdsOfFrame(grid_->RealRowIndex(d)));
+        if (data) TakeBaseTextsOverRemoval({d});
         grid_->FocusCell(focus, d, true);
         grid_->SetFocus();
         Key(VK_DELETE);
@@ -1973,12 +1974,13 @@ private:
         const int row = data[op.a % data.size()];
         const int count = row + 1 < grid_->RowCount() && IsDataRow(row + 1) ? 1 + int(op.b % 2) : 1;
         std::vector<std::size_t> gone;
+        std::vector<int> displayRows;
         for (int d = row; d < row + count; ++d) {
-            for (int c = 0; c < grid_->ColCount(); ++c)
-                if (grid_->IsMergedCell(c, d)) return;
             gone.push_back(ModelOfId(grid_->Cells(0, d)));
             if (gone.back() == rows_.size()) throw std::runtime_error("grouped row " + std::to_string(d) + " unknown");
+            displayRows.push_back(d);
         }
+        TakeBaseTextsOverRemoval(displayRows);
         grid_->RemoveRows(row, count);
         std::sort(gone.rbegin(), gone.rend());
         for (std::size_t model : gone) rows_.erase(rows_.begin() + std::ptrdiff_t(model));
@@ -2374,9 +2376,34 @@ private:
         // Grouped already, Group ends that grouping first, which may leave
         // the grid without a data row for a moment (FollowTitleRow).
         if (grouped_) {
-            // Grouped again with no data row left, the title row would be
-            // grouped as data: not followed (see the grouping below).
-            if (rows_.size() <= 1) return;
+            // Rule: grouped again with no data row left, the grouping ends
+            // first and the grid gives up its title row as it does for any
+            // list left without a data row (FollowTitleRow): that row is
+            // then grouped as data; under a filter the title stays and
+            // nothing is grouped.
+            if (rows_.size() <= 1) {
+                // The row a grid always holds, as wide as the list the
+                // grouping ends in.
+                if (rows_.empty()) {
+                    const std::size_t width = std::size_t(Cols());
+                    rows_.emplace_back();
+                    rows_.back().cells.assign(width, "");
+                }
+                grouped_ = false;
+                subGrouped_ = -1;
+                headerCol_ = 1;
+                renamed_ = false;
+                for (TModelRow& row : rows_) row.folded = row.outside = false;
+                FollowTitleRow();
+                if (!RefilterForGrouping()) {
+                    grid_->Group(1);
+                    return;
+                }
+                groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
+                GroupNumbers();
+                grouped_ = true;
+                return;
+            }
             groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
             GroupNumbers();
             for (TModelRow& row : rows_) row.folded = row.outside = false;
@@ -2835,6 +2862,12 @@ TEST_P(GridModelTest, RandomOperationsKeepEveryRow) {
 // Sequences that once broke, replayed in every run. Rows put in by code
 // inside a group stayed outside its node: a later sub-group, fold and
 // Insert key put a row into the wrong sub-group.
+#define RENAMED_OVER_AN_AREA                                                                                      \
+    "markroad:1504904268:4169733475:1801404202:2698375750;remsel:2627257517:3964655683:4190485265:313704754;"    \
+    "arrowmark:1101392133:4049074283:968523966:4207836202;remsel:1064062488:3916571811:3061386359:4260970835;"  \
+    "type:827263250:105881213:2836256350:1427241464;groupon:1522964807:4203897178:4193132060:4280090330;"       \
+    "subgroup:2899332397:2736408504:1873283273:3762213216;type:3230087149:619850601:4266233630:1029647046;"     \
+    "merge:4058166290:4186838495:1895555929:3955348238;"
 const char* const kGroupEditsRowByCode =
     "groupon:2776910821:1782693159:880133912:3537169576;groupins:2050580387:2837050416:2007724958:2755027247;"
     "keydel:19917299:3737061199:2572718727:3507931572;sortgroups:2262058827:2605088142:1517921105:2593935805;"
@@ -3143,6 +3176,26 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "inscol:4072528791:2210891014:2296429080:1133126144;ungroup:3439841440:1419021734:2347715114:3622779711;"
      "control:1840146426:3010118056:3713798719:3363993151;control:2274385359:3987925096:3841557994:218588498;"
      "sort:2105777832:3740682905:3750247620:3903031217;controltwice:3055245817:2563616694:2952875233:4207307744;"},
+    // Filtered, grouped, sub-grouped: the sub-grouping tested the filter
+    // again on the grouped view's column 1, which grouping had made another
+    // column, and showed every row the filter hid.
+    {"groupedits",
+     "filteron:533320336:1003401116:1199084778:393231917;groupon:873137822:317694427:1083730830:653424115;"
+     "subgroup:694146299:839363226:4031736043:2496917590;ungroup:3936095732:2874333390:1984929937:1137820839;"},
+    // A sub-header renamed to nothing and an area merged across the
+    // sub-grouped column of a data row: ending the level, or the grouping,
+    // wrote the old value into the area, and the row kept it.
+    {"handfaults", RENAMED_OVER_AN_AREA "remlevel:1414820585:2040437377:299578583:3656009907;"},
+    {"handfaults", RENAMED_OVER_AN_AREA "ungroup:1:1:1:1;"},
+    // Groups emptied by removals, then a sub-grouping with no filter on:
+    // their headers went out of view, and the marked one under them lost
+    // its mark.
+    {"handfaults",
+     "filteron:1215081907:2747643392:2659420266:1917668382;sort:1990391876:999149193:2755609654:2157809116;"
+     "filteroff:2666822159:1018375239:1460254223:3228506871;groupon:1350718317:701510456:585366897:2615051755;"
+     "remsel:1304212133:70315775:2496278652:44200789;openleave:3482866634:2694005357:1287793287:1206044287;"
+     "remsel:2459171643:3172004824:2461704340:1767273718;subgroup:2555739561:3811787441:950376444:2966198508;"
+     "openleave:2624122184:3299941842:904620137:1758726131;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
