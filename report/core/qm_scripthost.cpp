@@ -24,6 +24,7 @@
 
 void TQmReport::CreateInterpreter() {
     interpreter_.reset(TKpInterpreterFm::Create(nullptr));
+    interpreter_->Host = this;
     interpreter_->OnGetValue = TKpInterpreterGetValue(
         [this](TObject* sender, const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args, bool& done) {
             ScriptGetValue(sender, identifier, value, args, done);
@@ -224,6 +225,8 @@ void TQmReport::ScriptGetValue(TObject* sender, const AnsiString& identifier, Va
     done = true;
     if (TQmPersistent* object = FindScriptObject(identifier)) {
         value = ObjectToVariant(object);
+        // The report frees its pages itself, whenever the script runs.
+        if (dynamic_cast<TQmCustomPage*>(object)) NoteHostObject(value);
         return;
     }
     if (AnsiSameText(identifier, "Self") || AnsiSameText(identifier, "QmCurReport") ||
