@@ -154,10 +154,10 @@ bool TQmReport::BuiltInName(const AnsiString& name, TKpInterpreterArgs& args, Va
         SetTerminated(true);
         MasterReport->SetTerminated(true);
         DialogCancelled = true;
-    } else if (upper == "NEWCOLUMN") {
-        if (page) page->NewColumn(band);
-    } else if (upper == "NEWPAGE") {
-        if (page) page->NewPage();
+    } else if (upper == "NEWCOLUMN" || upper == "NEWPAGE") {
+        if (WritingObjects) throw EInvalidOperation(name + " cannot begin a page or column while a band's objects are written");
+        if (page && upper == "NEWCOLUMN") page->NewColumn(band);
+        if (page && upper == "NEWPAGE") page->NewPage();
     } else if (upper == "SHOWBAND") {
         if (page)
             if (TQmCustomBandView* named = page->FindBandByName(VarToStr(first))) page->ShowBand(named);
