@@ -154,12 +154,12 @@ bool TQmReport::BuiltInName(const AnsiString& name, TKpInterpreterArgs& args, Va
         SetTerminated(true);
         MasterReport->SetTerminated(true);
         DialogCancelled = true;
-    } else if (upper == "NEWCOLUMN" || upper == "NEWPAGE") {
-        if (WritingObjects) throw EInvalidOperation(name + " cannot begin a page or column while a band's objects are written");
+    } else if (upper == "NEWCOLUMN" || upper == "NEWPAGE" || upper == "SHOWBAND") {
+        // Each may close the page a band is writing its objects into.
+        if (WritingObjects) throw EInvalidOperation(name + " cannot be called while a band's objects are written");
         if (page && upper == "NEWCOLUMN") page->NewColumn(band);
         if (page && upper == "NEWPAGE") page->NewPage();
-    } else if (upper == "SHOWBAND") {
-        if (page)
+        if (page && upper == "SHOWBAND")
             if (TQmCustomBandView* named = page->FindBandByName(VarToStr(first))) page->ShowBand(named);
     } else if (upper == "CURY") value = page ? page->CurY : 0;
     else if (upper == "FREESPACE") value = page ? page->BottomLimit - page->CurY : 0;
