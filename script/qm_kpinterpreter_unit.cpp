@@ -7,6 +7,7 @@
 #include "platform/rtl/identifier.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/valuerestorer.h"
+#include "script/qm_kpinterpreter_inuse.h"
 #include "script/qm_kpinterpreter_values.h"
 
 namespace {
@@ -40,6 +41,7 @@ void TKpInterpreterUnit::Compile() {
 }
 
 void TKpInterpreterUnit::Run() {
+    const TKpObjectsInUse running(ObjectToVariant(Host));
     Reset();
     NextToken();
     switch (TokenKind) {
@@ -413,6 +415,7 @@ Variant TKpInterpreterUnit::CallFunction(const AnsiString& functionName, TKpInte
 void TKpInterpreterUnit::CallFunctionIn(TObject* instance, const AnsiString& unitName,
                                         const AnsiString& functionName, TKpInterpreterArgs* args,
                                         const std::vector<Variant>& params, Variant& result) {
+    const TKpObjectsInUse running(ObjectToVariant(Host));
     if (!Compiled) Compile();
     ValueRestorer<TObject*> instanceScope(CurrentInstance, instance);
     const TKpInterpreterFunDesc* desc = OwnAdapter().FindScriptFunction(unitName, functionName);

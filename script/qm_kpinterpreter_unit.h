@@ -33,6 +33,11 @@ public:
 
     // 0 outside any section, 1 in an interface, 2 in an implementation.
     Byte SectionState = 0;
+    // The object whose end ends this interpreter (the report that keeps
+    // it). While a script runs here it is in use: a handler that frees it,
+    // or its owner, gets the error at its line instead of its interpreter
+    // going under it.
+    TObject* Host = nullptr;
     TKpInterpreterGetUnitSource OnGetUnitSource;
 
 protected:

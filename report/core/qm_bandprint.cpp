@@ -519,6 +519,7 @@ void TQmCustomBandView::DrawObjects(const std::vector<TQmView*>& views, bool spl
     TStream* out = written || page->Keeping() ? target->Stream() : &evaluated;
     const Integer x = page->CurX;
     TQmView* current = nullptr;
+    const ValueRestorer<bool> writing(report->WritingObjects, true);
     try {
         for (TQmView* view : views) {
             auto* reportView = ObjectAs<TQmReportView>(view);

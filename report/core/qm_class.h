@@ -253,6 +253,9 @@ public:
     bool AppendBlanking = false;
     // Set while an object's bracketed expressions are expanded.
     bool Expanding = false;
+    // Set while a band writes its objects into the prepared page: a page
+    // or column begun then would take the page they are written into.
+    bool WritingObjects = false;
     // Set while prepared pages are built from the template; a double-pass
     // build's last pass is its final one.
     bool Building = false;

@@ -24,6 +24,7 @@
 
 void TQmReport::CreateInterpreter() {
     interpreter_.reset(TKpInterpreterFm::Create(nullptr));
+    interpreter_->Host = this;
     interpreter_->OnGetValue = TKpInterpreterGetValue(
         [this](TObject* sender, const AnsiString& identifier, Variant& value, TKpInterpreterArgs& args, bool& done) {
             ScriptGetValue(sender, identifier, value, args, done);
@@ -153,12 +154,12 @@ bool TQmReport::BuiltInName(const AnsiString& name, TKpInterpreterArgs& args, Va
         SetTerminated(true);
         MasterReport->SetTerminated(true);
         DialogCancelled = true;
-    } else if (upper == "NEWCOLUMN") {
-        if (page) page->NewColumn(band);
-    } else if (upper == "NEWPAGE") {
-        if (page) page->NewPage();
-    } else if (upper == "SHOWBAND") {
-        if (page)
+    } else if (upper == "NEWCOLUMN" || upper == "NEWPAGE" || upper == "SHOWBAND") {
+        // Each may close the page a band is writing its objects into.
+        if (WritingObjects) throw EInvalidOperation(name + " cannot be called while a band's objects are written");
+        if (page && upper == "NEWCOLUMN") page->NewColumn(band);
+        if (page && upper == "NEWPAGE") page->NewPage();
+        if (page && upper == "SHOWBAND")
             if (TQmCustomBandView* named = page->FindBandByName(VarToStr(first))) page->ShowBand(named);
     } else if (upper == "CURY") value = page ? page->CurY : 0;
     else if (upper == "FREESPACE") value = page ? page->BottomLimit - page->CurY : 0;
@@ -224,6 +225,8 @@ void TQmReport::ScriptGetValue(TObject* sender, const AnsiString& identifier, Va
     done = true;
     if (TQmPersistent* object = FindScriptObject(identifier)) {
         value = ObjectToVariant(object);
+        // The report frees its pages itself, whenever the script runs.
+        if (dynamic_cast<TQmCustomPage*>(object)) NoteHostObject(value);
         return;
     }
     if (AnsiSameText(identifier, "Self") || AnsiSameText(identifier, "QmCurReport") ||

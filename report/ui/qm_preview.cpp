@@ -25,6 +25,7 @@
 #include "report/core/qm_view.h"
 #include "report/ui/qm_filekind.h"
 #include "report/ui/qm_printdlg.h"
+#include "script/qm_kpinterpreter_inuse.h"
 
 namespace {
 
@@ -316,6 +317,9 @@ bool TQmDrawPanel::ObjectClick(TMouseButton button, TShiftState shift, int& targ
     }
     bool handled = false, modified = false;
     TQmReport* report = Preview->Report();
+    // The click goes on in this panel once the handlers return: a script
+    // handler may not free the window (or its report) under it.
+    const TKpObjectsInUse clicking(ObjectToVariant(this));
     if (auto* reportView = dynamic_cast<TQmReportView*>(view)) {
         if (reportView->OnPreviewClick()) {
             reportView->OnPreviewClick()(view, button, shift, modified);

@@ -79,4 +79,24 @@ TEST(ScriptFrees, FreeingWhatTheBuildWorksWithIsAnErrorAtItsLine) {
     }
 }
 
+// A text's event that begins a page or column, or shows a band, while its
+// band writes the texts into the page: the build stops with the text's
+// error, where the text went on into the page just closed (its place
+// freed) and the title came out on the second page.
+TEST(ScriptFrees, ATextsEventCannotBeginAPageWhileItsBandWritesIt) {
+    for (const char* event : {"OnBeforePrint", "OnBeforeCalc", "OnAfterCalc"}) {
+        for (const char* call : {"NewPage", "NewColumn", "ShowBand('Data')"}) {
+            SCOPED_TRACE(AnsiString(event) + " " + call);
+            FreesTemplate t;
+            t.report->Script()->SetText("unit Report;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
+                                        "procedure Handler(Sender: TObject);\r\nbegin\r\n  " +
+                                        AnsiString(call) + ";\r\nend;\r\n\r\nprocedure Main;\r\nbegin\r\nend;\r\n\r\nend.\r\n");
+            t.report->FindObject("Memo1")->GetEventBindings()->SetVariable(event, "Handler");
+            EXPECT_FALSE(t.report->BuildPreparedPages());
+            EXPECT_NE(t.report->ErrorText.find("Memo1"), AnsiString::npos) << t.report->ErrorText;
+            EXPECT_NE(t.report->ErrorText.find("cannot be called while"), AnsiString::npos) << t.report->ErrorText;
+        }
+    }
+}
+
 }  // namespace

@@ -45,6 +45,7 @@
 #include "report/ui/qm_previewglyphs.h"
 #include "report/ui/qm_previewform.h"
 #include "report/ui/qm_progr.h"
+#include "script/qm_kpinterpreter_fm.h"
 #include "support/ordinary_user.h"
 #include "support/small_filesystem.h"
 #include "support/temp_dir.h"
@@ -53,9 +54,12 @@
 
 namespace {
 
-std::string PageObjects(const std::string& text, const std::string& url) {
+// The record of a prepared page's one memo; a click on it calls the
+// report script's `clickHandler`, when named.
+std::string PageObjects(const std::string& text, const std::string& url, const AnsiString& clickHandler = {}) {
     std::unique_ptr<TQmMemoView> memo(TQmMemoView::Create());
     memo->SetName("Memo1");
+    if (!clickHandler.empty()) memo->GetEventBindings()->SetVariable("OnPreviewClick", clickHandler);
     memo->SetspBounds(60, 60, 400, 60);
     memo->SetAllFramesVisible(true);
     memo->Font()->SetSize(24);
@@ -474,6 +478,31 @@ TEST_F(PreviewLinks, AModifiedClickStoresAndRebuildsThePage) {
     TQmEndPage* page = report->EndPages()->GetPage(0);
     ASSERT_TRUE(page->Page());
     EXPECT_EQ(static_cast<TQmMemoView*>(page->Page()->GetObjects()[0])->Memo->Text(), "改过\r\n");
+}
+
+TEST_F(PreviewLinks, AScriptClickHandlerCannotFreeTheWindowItRunsIn) {
+    host->SetCaption("预览窗口");
+    report->Script()->SetText(
+        "unit Report;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
+        "procedure Clicked(Sender: TQmReportView; Button: Integer; Shift: Integer; var Modified: Boolean);\r\n"
+        "var i: Integer;\r\nbegin\r\n  try\r\n    for i := Screen.FormCount - 1 downto 0 do\r\n"
+        "      if Screen.Forms[i].Caption = '预览窗口' then Screen.Forms[i].Free;\r\n"
+        "  except\r\n    on E: Exception do Sender.Memo.Text := E.Message;\r\n  end;\r\nend;\r\n\r\n"
+        "procedure Main;\r\nbegin\r\nend;\r\n\r\nend.\r\n");
+    report->Interpreter()->SetPas(report->Script());
+    report->Interpreter()->Compile();
+    Build(2);
+    TQmEndPage* first = report->EndPages()->GetPage(0);
+    first->Stream()->Clear();
+    const std::string objects = PageObjects("第 1 页", "", "Clicked");
+    first->Stream()->WriteBuffer(objects.data(), static_cast<Integer>(objects.size()));
+    ClickText();
+    ASSERT_TRUE(first->Page());
+    EXPECT_NE(first->Page()->GetObjects()[0]->Memo->Text().find("Cannot free an object"), AnsiString::npos);
+    EXPECT_TRUE(host->Visible());
+    preview->Next();
+    DispatchQueuedMessages();
+    EXPECT_EQ(preview->CurrentPage(), 2) << "the window goes on after the click";
 }
 
 class PreviewWindow : public testing::Test {
