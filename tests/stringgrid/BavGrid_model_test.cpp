@@ -1980,7 +1980,7 @@ private:
         std::vector<int> data;
         for (int d = FirstShown(); d < grid_->RowCount(); ++d)
             if (IsDataRow(d)) data.push_back(d);
-        if (data.empty() || rows_.size() <= 3) return;
+        if (data.empty()) return;
         const int row = data[op.a % data.size()];
         const int count = row + 1 < grid_->RowCount() && IsDataRow(row + 1) ? 1 + int(op.b % 2) : 1;
         std::vector<std::size_t> gone;
