@@ -1510,6 +1510,12 @@ private:
         const int c = base.X, d = base.Y, m = c + (grouped_ ? 1 : 0);
         TModelRow* row = RowAtDisplay(d);
         if (!row || c < firstCol || (grouped_ && c == subGrouped_)) return;
+        // Not yet followed: an area of the grouped view that reaches from
+        // its data row onto a header or summary row (a button there told no
+        // click to Space or a click on its face).
+        if (grouped_)
+            for (int r = d + 1; r < rows && grid_->GetBaseCell(c, r) == base; ++r)
+                if (!IsDataRow(r)) return;
         const int kind = row->ControlAt(m);
         unsigned road = op.a % 4;
         if (op.kind == opControlTwice) return DoubleClickControl(c, d, *row, m, kind, op);
