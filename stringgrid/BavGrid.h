@@ -2147,6 +2147,7 @@ private:
     // column's new index, -1 for one removed): the columns the grouping
     // reads back when it ends follow them.
     void RemapGroupColumns(const std::function<int(int)>& map);
+    void RemapFilterColumns(const std::function<int(int)>& map);
     // Adds to the filter's failing rows (ascending, display rows first ..
     // end) the group headers and summaries left without a row in view.
     void HideEmptyGroups(std::vector<int>& failing, int first, int end);

@@ -93,6 +93,22 @@ void TBavStringGrid::RegainFixedRows() {
 
 // Rows hidden under contracted nodes are tested too: the grid is
 // expanded for the pass and the contraction put back with the filter's rows.
+// A condition tests the column it was set on wherever that column goes; a
+// condition whose column is taken out has nothing left to test and goes with
+// it, where it would otherwise test the column that took its place. A
+// grouped view keeps the conditions on the columns of the list it grouped.
+void TBavStringGrid::RemapFilterColumns(const std::function<int(int)>& map) {
+    if (groupColumn_ >= 0) return;
+    for (int i = filter_->Count() - 1; i >= 0; --i) {
+        TFilterData* condition = filter_->Items(i);
+        const int col = map(condition->Column());
+        if (col < 0)
+            filter_->Delete(i);
+        else
+            condition->SetColumn(col);
+    }
+}
+
 void TBavStringGrid::ApplyFilter() {
     const std::vector<int> contracted = UnHideAllListing(false);
     const int first = FirstDataRow(), end = RowCount() - fixedFooters_;

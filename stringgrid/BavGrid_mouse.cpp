@@ -73,9 +73,12 @@ bool TBavStringGrid::RadioTakesPress(int col, int row) {
     return IsRadioCell(RealColIndex(col), row, index) && (IsEditableCell(col, row) || controlLook_->RadioAlwaysActive());
 }
 
+// The face of an area's button is drawn over the whole area, so a point on
+// any of its cells can lie on it.
 bool TBavStringGrid::OnButtonFace(int col, int row, int x, int y) {
-    if (!IsButtonCell(RealColIndex(col), row)) return false;
-    const TRect face = GetCellGraphicRect(col, row);
+    const TGridCoord base = GetBaseCell(col, row);
+    if (!IsButtonCell(RealColIndex(base.X), base.Y)) return false;
+    const TRect face = GetCellGraphicRect(base.X, base.Y);
     return PtInRect(&face, POINT{x, y});
 }
 

@@ -61,6 +61,7 @@ void TBavStringGrid::ColumnMoved(int fromIndex, int toIndex) {
         cells->Move(from, to);
     }
     RemapGroupColumns([from, to](int i) { return MovedIndex(i, from, to); });
+    RemapFilterColumns([from, to](int i) { return MovedIndex(i, from, to); });
     sortSettings_->SetColumn(MovedIndex(sortSettings_->Column(), from, to));
     for (int i = 0; i < sortIndexes_->Count(); ++i) {
         const unsigned entry = unsigned(sortIndexes_->GetItem(i));

@@ -421,6 +421,7 @@ void TBavStringGrid::InsertCols(int col, int count) {
     }
     MergeAreas(merges);
     RemapGroupColumns([col, count](int i) { return i >= col ? i + count : i; });
+    RemapFilterColumns([col, count](int i) { return i >= col ? i + count : i; });
 }
 
 void TBavStringGrid::RemoveCols(int col, int count) {
@@ -457,6 +458,7 @@ void TBavStringGrid::RemoveCols(int col, int count) {
     columnVisibility_.Remove(col, count);
     SetShownColCount(ColCount() - shown);
     RemapGroupColumns([col, count](int i) { return i < col ? i : i >= col + count ? i - count : -1; });
+    RemapFilterColumns([col, count](int i) { return i < col ? i : i >= col + count ? i - count : -1; });
     CellsChanged(TRect(col, 0, col + count, RowCount() - 1));
 }
 

@@ -126,6 +126,32 @@ TEST_F(FilterTest, SwitchingOnHidesFailingRowsAndOffBringsThemBack) {
     EXPECT_EQ(Shown(), (std::vector<AnsiString>{"r1", "r2", "r3", "r4", "r5", "r6"}));
 }
 
+// The filter tests the column it was set on wherever that column goes: a
+// move, a column put in before it or taken out before it; the rows it shows
+// stay the same when it is switched on again.
+TEST_F(FilterTest, AConditionFollowsItsColumn) {
+    AddCondition(2, "r3|r5", foNONE);
+    grid->SetFilterActive(true);
+    const std::vector<AnsiString> kept{"r3", "r5"};
+    ASSERT_EQ(Shown(), kept);
+    const auto again = [&](const char* road) {
+        grid->SetFilterActive(false);
+        grid->SetFilterActive(true);
+        std::vector<AnsiString> shown;
+        const int col = grid->Cells(1, 1)[0] == 'r' ? 1 : grid->Cells(2, 1)[0] == 'r' ? 2 : 3;
+        for (int r = 1; r < grid->RowCount(); ++r) shown.push_back(grid->Cells(col, r));
+        EXPECT_EQ(shown, kept) << road;
+    };
+    grid->NotifyColumnMoved(2, 1);
+    again("moved left");
+    grid->InsertCols(1, 1);
+    again("a column put in before it");
+    grid->RemoveCols(1, 1);
+    again("a column taken out before it");
+    grid->NotifyColumnMoved(1, 2);
+    again("moved right");
+}
+
 // A covered row is tested on its own text, stored or shown: of the area "0"
 // over "92.1" in rows 2 and 3, filtered for texts with a point, row 3 stays.
 TEST_F(FilterTest, ARowCoveredByAMergeIsTestedOnItsOwnText) {

@@ -1495,16 +1495,27 @@ private:
     // row's mark, as on any cell, and presses a button as a click does (the
     // click told in a grid that edits its cells, ExpectButtonClicks); the
     // chosen item of a radio group is the cell's text, however it was
-    // chosen.
+    // chosen. A cell of a merged area is worked as the area: the control is
+    // its top-left cell's, drawn over the area, a click anywhere on the
+    // area works it and marks that cell's row, and Space works it from the
+    // area's focus.
     void WorkControl(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount(), first = FirstShown();
         // Not in the numbers column, which sorts, filters and groups.
         const int firstCol = grouped_ ? 1 : 2;
         if (rows <= first || cols <= firstCol) return;
-        const int d = first + int(op.b % unsigned(rows - first));
-        const int c = firstCol + int(op.c % unsigned(cols - firstCol)), m = c + (grouped_ ? 1 : 0);
+        const int pickedRow = first + int(op.b % unsigned(rows - first));
+        const int pickedCol = firstCol + int(op.c % unsigned(cols - firstCol));
+        const TGridCoord base = grid_->GetBaseCell(pickedCol, pickedRow);
+        const int c = base.X, d = base.Y, m = c + (grouped_ ? 1 : 0);
         TModelRow* row = RowAtDisplay(d);
-        if (!row || grid_->IsMergedCell(c, d) || (grouped_ && c == subGrouped_)) return;
+        if (!row || c < firstCol || (grouped_ && c == subGrouped_)) return;
+        // Not yet followed: an area of the grouped view that reaches from
+        // its data row onto a header or summary row (a button there told no
+        // click to Space or a click on its face).
+        if (grouped_)
+            for (int r = d + 1; r < rows && grid_->GetBaseCell(c, r) == base; ++r)
+                if (!IsDataRow(r)) return;
         const int kind = row->ControlAt(m);
         unsigned road = op.a % 4;
         if (op.kind == opControlTwice) return DoubleClickControl(c, d, *row, m, kind, op);
@@ -1556,10 +1567,13 @@ private:
             row->SetControl(m, ckNone);
             return;
         case 1:
-            // A check box takes a click anywhere in its cell, a button on
-            // its face.
+            // A check box takes a click anywhere in its cell or area, a
+            // button on its face.
             buttonClicks_ = 0;
-            ClickCell(c, d, 0, kind == ckButton);
+            if (kind == ckButton)
+                ClickCell(c, d, 0, true);
+            else
+                ClickCell(pickedCol, pickedRow);
             LeaveEditorByEscape();
             if (kind == ckButton) return ExpectButtonClicks(editing_ ? 1 : 0);
             step();
@@ -1567,6 +1581,8 @@ private:
             return;
         case 2:
             buttonClicks_ = 0;
+            // The focus stands on an area at its top-left cell, where the
+            // arrow keys bring it.
             grid_->FocusCell(c, d, true);
             grid_->SetFocus();
             Key(VK_SPACE, " ");
@@ -1970,7 +1986,7 @@ private:
         std::vector<int> data;
         for (int d = FirstShown(); d < grid_->RowCount(); ++d)
             if (IsDataRow(d)) data.push_back(d);
-        if (data.empty() || rows_.size() <= 3) return;
+        if (data.empty()) return;
         const int row = data[op.a % data.size()];
         const int count = row + 1 < grid_->RowCount() && IsDataRow(row + 1) ? 1 + int(op.b % 2) : 1;
         std::vector<std::size_t> gone;
@@ -3196,6 +3212,9 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "remsel:1304212133:70315775:2496278652:44200789;openleave:3482866634:2694005357:1287793287:1206044287;"
      "remsel:2459171643:3172004824:2461704340:1767273718;subgroup:2555739561:3811787441:950376444:2966198508;"
      "openleave:2624122184:3299941842:904620137:1758726131;"},
+    // A button at the top of an area three rows high, its face drawn in the
+    // area's middle row: the click on it marked the list's first row.
+    {"controls", "control:0:3:0:1;merge:1:3:0:2;control:1:3:0:0;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
