@@ -29,12 +29,26 @@ bool Contains(const TObject* container, const TObject* object) {
     return false;
 }
 
+std::vector<const TObject*>& KeptWhileProgramRuns() {
+    static std::vector<const TObject*> kept;
+    return kept;
+}
+
+bool OwnsObjectKeptWhileProgramRuns(const TObject* object) {
+    if (object == Application || object == Screen) return true;
+    for (const TObject* kept : KeptWhileProgramRuns())
+        if (Contains(object, kept)) return true;
+    return false;
+}
+
 }  // namespace
 
+void KeepWhileProgramRuns(const TObject* object) { KeptWhileProgramRuns().push_back(object); }
+
+void ForgetKeptWhileProgramRuns(const TObject* object) { std::erase(KeptWhileProgramRuns(), object); }
+
 void RefuseFreeOfObjectInUse(const TObject* object) {
-    // Host code reaches the program's application object and screen at
-    // any time, as long as the program runs.
-    if (object && (object == Application || object == Screen))
+    if (object && OwnsObjectKeptWhileProgramRuns(object))
         throw EInvalidOperation("Cannot free an object the program keeps while it runs");
     if (TKpObjectsInUse::AnyNoted([object](const TKpObjectsInUse::Noted& noted) {
             return ObjectEndsAt(noted.first) == noted.second && Contains(object, noted.first);

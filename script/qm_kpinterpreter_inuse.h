@@ -97,8 +97,14 @@ private:
     bool (*keeps_)(const void* host, const TObject* object);
 };
 
+// Objects host code reaches at any time while the program runs, as it does
+// the application object and the screen, which are always among them: a
+// script never frees them. Noted by their keeper until it frees them.
+void KeepWhileProgramRuns(const TObject* object);
+void ForgetKeptWhileProgramRuns(const TObject* object);
+
 // EInvalidOperation when `object` is in use or kept by the host, or owns
-// or parents an object in use, or is the program's Application or Screen.
+// or parents an object in use or one kept while the program runs.
 void RefuseFreeOfObjectInUse(const TObject* object);
 // The same for every component `owner` owns, which its DestroyComponents
 // would free.

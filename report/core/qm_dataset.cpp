@@ -83,16 +83,29 @@ void TQmDBDataSet::Open() {
     if (onOpen_) onOpen_(this);
 }
 
+void TQmDBDataSet::OpenToRead() {
+    if (!ClosedInWalk()) TQmDataset::OpenToRead();
+}
+
 void TQmDBDataSet::Init() {
+    walkingOpen_ = false;
     Open();
     TDataSet* data = Checked();
     startBookmark_.reset();
     if (data->Active()) startBookmark_ = data->Bookmark();
+    walkingOpen_ = data->Active();
     pastEnd_ = false;
 }
 
 void TQmDBDataSet::Exit() {
     TDataSet* data = Checked();
+    const bool closedInWalk = ClosedInWalk();
+    walkingOpen_ = false;
+    if (closedInWalk) {
+        startBookmark_.reset();
+        if (onClose_) onClose_(this);
+        return;
+    }
     if (startBookmark_ && (RangeBegin() == qmrbCurrent || RangeEnd() == qmreCurrent))
         data->GotoBookmark(*startBookmark_);
     startBookmark_.reset();
@@ -102,6 +115,7 @@ void TQmDBDataSet::Exit() {
 
 void TQmDBDataSet::First() {
     TDataSet* data = Checked();
+    if (ClosedInWalk()) return;
     if (RangeBegin() == qmrbFirst) data->First();
     if (RangeBegin() == qmrbCurrent && startBookmark_) data->GotoBookmark(*startBookmark_);
     pastEnd_ = false;
@@ -110,6 +124,7 @@ void TQmDBDataSet::First() {
 
 void TQmDBDataSet::Last() {
     TDataSet* data = Checked();
+    if (ClosedInWalk()) return;
     if (RangeEnd() == qmreLast) data->Last();
     if (RangeEnd() == qmreCurrent && startBookmark_) data->GotoBookmark(*startBookmark_);
     pastEnd_ = true;
@@ -117,6 +132,7 @@ void TQmDBDataSet::Last() {
 
 void TQmDBDataSet::Next() {
     TDataSet* data = Checked();
+    if (ClosedInWalk()) return;
     pastEnd_ = false;
     if (RangeEnd() == qmreCurrent && startBookmark_ && data->CompareBookmarks(data->Bookmark(), *startBookmark_) == 0) {
         pastEnd_ = true;
@@ -127,18 +143,19 @@ void TQmDBDataSet::Next() {
 }
 
 void TQmDBDataSet::Prior() {
+    if (ClosedInWalk()) return;
     Checked()->Prior();
     TQmDataset::Prior();
 }
 
 bool TQmDBDataSet::Eof() {
     TDataSet* data = Checked();
-    return TQmDataset::Eof() || pastEnd_ || data->Eof();
+    return ClosedInWalk() || TQmDataset::Eof() || pastEnd_ || data->Eof();
 }
 
 void TQmDBDataSet::GetFieldValue(const AnsiString& fieldName, bool convertNulls, Variant& value) {
     TField* field = Checked()->FindField(fieldName);
-    if (!field) return;
+    if (!field || ClosedInWalk()) return;
     value = field->OnGetText() || field->DataType() == ftLargeint ? Variant(field->DisplayText()) : field->Value();
     if (!VarIsNull(value) || !convertNulls) return;
     switch (field->DataType()) {

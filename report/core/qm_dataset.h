@@ -48,6 +48,11 @@ public:
     virtual void Prior();
     virtual bool Eof();
     virtual bool Active() = 0;
+    // Opens a closed source for a field read; a source that cannot be
+    // opened now is left as it is.
+    virtual void OpenToRead() {
+        if (!Active()) Open();
+    }
     // Leaves `value` alone when the source has no such field.
     virtual void GetFieldValue(const AnsiString& fieldName, bool convertNulls, Variant& value) = 0;
     virtual bool FieldIsNull(const AnsiString& /*fieldName*/) { return true; }
@@ -137,6 +142,9 @@ public:
     void SetOnClose(TNotifyEvent v) { onClose_ = std::move(v); }
 
     void Open() override;
+    // A dataset closed during a walk that found it open stays closed: the
+    // walk is at its end, where opening it again would start the walk over.
+    void OpenToRead() override;
     // Remembers the current record; does not raise OnInit (OnOpen tells
     // the walk's start).
     void Init() override;
@@ -145,9 +153,11 @@ public:
     void Last() override;
     void Next() override;
     void Prior() override;
+    // True too once the dataset was closed during a walk that found it open.
     bool Eof() override;
     bool Active() override { return dataSet_ && dataSet_->Active(); }
-    // Display text for fields with an OnGetText handler and for 64-bit
+    // Nothing from a dataset closed during its walk (the value is left);
+    // display text for fields with an OnGetText handler and for 64-bit
     // integers; with convertNulls a Null becomes "", False or 0 by the
     // field's type.
     void GetFieldValue(const AnsiString& fieldName, bool convertNulls, Variant& value) override;
@@ -174,4 +184,7 @@ private:
     TNotifyEvent onOpen_, onClose_;
     std::optional<TBookmarkStr> startBookmark_;
     bool pastEnd_ = false;
+    // Set by Init when the dataset is open; cleared by Exit.
+    bool walkingOpen_ = false;
+    bool ClosedInWalk() const { return walkingOpen_ && !(dataSet_ && dataSet_->Active()); }
 };

@@ -177,7 +177,7 @@ bool TQmDictionary::GetFieldValue(const AnsiString& name, Variant& value) {
 void TQmDictionary::ReadField(const CachedField& cached, Variant& value) {
     value = Variant();
     TQmDataset* source = cached.first;
-    if (!source->Active()) source->Open();
+    source->OpenToRead();
     source->GetFieldValue(cached.second, report_->ConvertNulls(), value);
 }
 

@@ -8,6 +8,7 @@
 #include "report/core/qm_class.h"
 #include "report/core/qm_reportbindings.h"
 #include "report/core/qm_stdfunctions.h"
+#include "script/qm_kpinterpreter_inuse.h"
 #include "script/bindings/qm_kpinterpreter_classes.h"
 #include "script/bindings/qm_kpinterpreter_controls.h"
 #include "script/bindings/qm_kpinterpreter_db.h"
@@ -32,6 +33,7 @@ void FreeUnit() {
     application.reset();
     GlobalVariables()->Clear();
     UnregisterFunctionLibrary(TQmStdFunctionLibrary::StaticClass());
+    ForgetKeptWhileProgramRuns(dialogForm.get());
     dialogForm.reset();
 }
 
@@ -68,6 +70,8 @@ void StartReportUnit() {
     dialogForm.reset(TForm::Create(nullptr, 0));
     dialogForm->SetBounds(-1000, -1000, 1, 1);
     dialogForm->SetName("QmDialogForm");
+    // Every report of the program shows its dialog pages' controls on it.
+    KeepWhileProgramRuns(dialogForm.get());
     LoadEngineTexts();
 }
 

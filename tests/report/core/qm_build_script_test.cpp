@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "build_fixtures.h"
+#include "edit_dialog_control.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/ui/dialogs.h"
@@ -118,6 +119,42 @@ TEST_F(ScriptBuild, ADialogPagesFormIsNotTheScriptsToFree) {
               "");
     ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
     EXPECT_EQ(Lines(0), std::vector<AnsiString>{"refused"});
+}
+
+// The hidden form every report shows its dialog controls on lives as long
+// as the program: a script that frees it from the screen's forms gets the
+// error at its line, and a later report's dialog page still shows.
+TEST_F(ScriptBuild, TheFormOfAllDialogsIsNotTheScriptsToFree) {
+    SetScript("var i: Integer;\r\n\r\n", "for i := 0 to Screen.FormCount - 1 do "
+                  "if Screen.Forms[i].Name = 'QmDialogForm' then Screen.Forms[i].Free;");
+    EXPECT_FALSE(report->BuildPreparedPages());
+    EXPECT_NE(report->ErrorText.find("on line 11 :"), AnsiString::npos) << report->ErrorText;
+    EXPECT_NE(report->ErrorText.find("Cannot free an object the program keeps"), AnsiString::npos)
+        << report->ErrorText;
+
+    BuildFixture later;
+    TQmDialogPage* dialog = later.report->Pages()->AddDialogPage();
+    dialog->SetName("Dialog1");
+    auto* control = new TEditDialogControl;
+    control->SetParentPage(dialog);
+    control->SetspBounds(10, 20, 100, 21);
+    RegisterAddInObject(TEditDialogControl::StaticClass());
+    later.AddBand<TQmBandReportTitle>(0, 10);
+    later.AddText(0, "shown");
+    // The user answers the dialog with OK as soon as it waits.
+    Application->SetOnIdle(TIdleEvent([&](TObject*, bool& done) {
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (Screen->Forms(i)->FormState().Contains(fsModal) && Screen->Forms(i)->ModalResult() == mrNone) {
+                Screen->Forms(i)->SetModalResult(mrOk);
+                done = false;
+            }
+    }));
+    const bool built = later.report->BuildPreparedPages();
+    Application->SetOnIdle(nullptr);
+    ASSERT_TRUE(built) << later.report->ErrorText;
+    EXPECT_FALSE(later.report->DialogCancelled);
+    EXPECT_EQ(later.Lines(0), std::vector<AnsiString>{"shown"});
+    EXPECT_EQ(later.report->DialogForm, QmDialogForm());
 }
 
 // Units the script uses come from the program folder, saved on a Chinese
