@@ -7,6 +7,7 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/valuerestorer.h"
 #include "report/core/qm_pages.h"
 #include "report/core/qm_recordstream.h"
 #include "report/core/qm_units.h"
@@ -100,6 +101,11 @@ void TQmView::Assign(TPersistent* source) {
     auto* view = dynamic_cast<TQmView*>(source);
     if (!view) return TQmCustomView::Assign(source);
     TypeCode = view->TypeCode;
+    // The copy goes through the template form of the record. Either text may
+    // be being written into a prepared page right now (a script's event of
+    // one of them): each keeps the form it is written in.
+    const ValueRestorer<bool> sourceForm(view->InPreparedPage, view->InPreparedPage);
+    const ValueRestorer<bool> ownForm(InPreparedPage, InPreparedPage);
     view->InPreparedPage = false;
     TMemoryStream record;
     view->SaveToStream(&record);

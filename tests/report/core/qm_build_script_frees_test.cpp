@@ -2,7 +2,8 @@
 // step where the build calls into the script, each object of the report
 // is freed in turn. The build never goes on with a freed object: it stops
 // with the script's error at the line of the Free, except where the main
-// block takes an object off its page before the pages are built.
+// block takes an object off its page before the pages are built. A copy
+// of one text into another while the band writes them leaves the page whole.
 #include <gtest/gtest.h>
 
 #include "build_fixtures.h"
@@ -96,6 +97,31 @@ TEST(ScriptFrees, ATextsEventCannotBeginAPageWhileItsBandWritesIt) {
             EXPECT_NE(t.report->ErrorText.find("Memo1"), AnsiString::npos) << t.report->ErrorText;
             EXPECT_NE(t.report->ErrorText.find("cannot be called while"), AnsiString::npos) << t.report->ErrorText;
         }
+    }
+}
+
+// A text's event that copies one text into another while the band writes
+// them: each goes into the page in the form a prepared page holds, so the
+// page reads back whole.
+TEST(ScriptFrees, ATextsEventMayCopyATextItsBandWrites) {
+    // The handler's text, and what the first text shows: the copy when it
+    // was made before the first text was written.
+    const struct {
+        const char* text;
+        const char* firstShows;
+    } cases[] = {{"Memo1", "second"}, {"Memo2", "template"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FreesTemplate t;
+        t.report->Script()->SetText("unit Report;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
+                                    "procedure Handler(Sender: TObject);\r\nbegin\r\n  Memo1.Assign(Memo2);\r\n"
+                                    "end;\r\n\r\nprocedure Main;\r\nbegin\r\nend;\r\n\r\nend.\r\n");
+        t.report->FindObject(c.text)->GetEventBindings()->SetVariable("OnBeforePrint", "Handler");
+        ASSERT_TRUE(t.report->BuildPreparedPages()) << t.report->ErrorText;
+        const std::vector<AnsiString> lines = t.Lines(0);
+        ASSERT_EQ(lines.size(), 4u) << "the title's two texts and one for each row";
+        EXPECT_EQ(lines[0], c.firstShows);
+        EXPECT_EQ(lines[1], "second");
     }
 }
 
