@@ -455,8 +455,11 @@ TWinControl* TCustomForm::LeaveFocusedControl() {
     return left;
 }
 
+// A close handler may have freed the control it was given back to: the form
+// forgot it as its active control then, and it is not looked at.
 void TCustomForm::GiveBackLeftControl(TWinControl* left) {
-    if (left && focusedControl_ == this && left->HandleAllocated() && GetFocus() == left->Handle())
+    if (left && left == activeControl_ && focusedControl_ == this && left->HandleAllocated() &&
+        GetFocus() == left->Handle())
         focusedControl_ = left;
 }
 
