@@ -6,6 +6,7 @@
 // nothing. A handler that frees the field it was left from keeps a form
 // that no longer names it.
 #include <functional>
+#include <utility>
 
 #include "platform/ui/buttons.h"
 #include "platform/ui/stdctrls_combo.h"
@@ -99,8 +100,11 @@ TEST_F(FormCloseTest, TheFieldBeingTypedInIsLeftOnceBeforeTheCloseHandlersWhiche
                 if (tool->OnClick()) QueueClick(tool);
             };
             if (road.modal) {
+                // Only the first activation types: the handler may not drop
+                // itself, it would free the closure it runs in.
+                bool typed = false;
                 form->SetOnActivate([&](TObject*) {
-                    form->SetOnActivate(nullptr);
+                    if (std::exchange(typed, true)) return;
                     typeAndClose();
                 });
                 form->ShowModal();
