@@ -863,8 +863,12 @@ private:
     void ClickCell(int c, int d, int modifier = 0, bool onGraphic = false, TPoint inCell = {-1, -1},
                    bool twice = false) {
         // A row partly shown at the bottom is scrolled wholly into view
-        // first, as far as the view scrolls.
-        if (d < grid_->TopRow() || d >= grid_->TopRow() + grid_->VisibleRowCount())
+        // first, as far as the view scrolls; a graphic drawn over an area
+        // is brought in with the whole area.
+        int last = d;
+        if (onGraphic)
+            while (last + 1 < grid_->RowCount() && grid_->GetBaseCell(c, last + 1) == TGridCoord{c, d}) ++last;
+        if (d < grid_->TopRow() || last >= grid_->TopRow() + grid_->VisibleRowCount())
             grid_->SetTopRow(std::max(grid_->FixedRows(), std::min(d, grid_->RowCount() - grid_->VisibleRowCount())));
         // Columns a paste added may have scrolled the view sideways.
         if (c < grid_->LeftCol() || c >= grid_->LeftCol() + grid_->VisibleColCount())
@@ -1510,12 +1514,6 @@ private:
         const int c = base.X, d = base.Y, m = c + (grouped_ ? 1 : 0);
         TModelRow* row = RowAtDisplay(d);
         if (!row || c < firstCol || (grouped_ && c == subGrouped_)) return;
-        // Not yet followed: an area of the grouped view that reaches from
-        // its data row onto a header or summary row (a button there told no
-        // click to Space or a click on its face).
-        if (grouped_)
-            for (int r = d + 1; r < rows && grid_->GetBaseCell(c, r) == base; ++r)
-                if (!IsDataRow(r)) return;
         const int kind = row->ControlAt(m);
         unsigned road = op.a % 4;
         if (op.kind == opControlTwice) return DoubleClickControl(c, d, *row, m, kind, op);
