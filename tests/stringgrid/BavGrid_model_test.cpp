@@ -511,6 +511,7 @@ private:
             const int col = 2 + int(op.a % unsigned(cols - 1));
             grid_->InsertCols(col, 1);
             for (TModelRow& row : rows_) row.InsertColumn(col);
+            FollowFilterColumn([col](int i) { return i >= col ? i + 1 : i; });
             break;
         }
         case opRemCol: {
@@ -519,6 +520,7 @@ private:
             const int col = 2 + int(op.a % unsigned(cols - 2));
             grid_->RemoveCols(col, 1);
             for (TModelRow& row : rows_) row.EraseColumn(col);
+            FollowFilterColumn([col](int i) { return i < col ? i : i > col ? i - 1 : -1; });
             break;
         }
         case opSort: {
@@ -542,7 +544,8 @@ private:
             // is the model's column 2. A view the filter empties gives up
             // its fixed row while the filter is on (the platform's rule);
             // ungrouping then still writes the header back.
-            Refilter(grouped_ ? 2 : 1);
+            filterCol_ = grouped_ ? 2 : 1;
+            Refilter();
             grid_->SetFilterActive(true);
             filterOn_ = true;
             break;
@@ -660,6 +663,7 @@ private:
             if (from == to) return;
             grid_->MoveColumn(from, to);
             for (TModelRow& row : rows_) row.MoveColumn(from, to);
+            FollowFilterColumn([from, to](int i) { return MovedColumn(i, from, to); });
             break;
         }
         case opColCount: return ChangeColCount(op);
@@ -1215,6 +1219,7 @@ private:
         FollowColCount(raise ? cols + by : cols - by);
     }
     void FollowColCount(int count) {
+        FollowFilterColumn([count](int i) { return i < count ? i : -1; });
         for (TModelRow& row : rows_) {
             while (int(row.cells.size()) < count) {
                 row.cells.push_back(row.past.empty() ? AnsiString() : row.past.front());
@@ -1760,23 +1765,24 @@ private:
                kind == opRemoveLevel || kind == opGroupRemove;
     }
 
-    // The filter's condition on the model's column `col`.
-    void Refilter(std::size_t col) {
+    // The filter's condition on its column, every row passing once that
+    // column went.
+    void Refilter() {
         for (std::size_t i = std::size_t(first_); i < rows_.size(); ++i) {
-            rows_[i].filtered = !MatchFilterCondition(filterCondition_, rows_[i].cells[col], true);
+            rows_[i].filtered =
+                filterCol_ >= 0 && !MatchFilterCondition(filterCondition_, rows_[i].cells[std::size_t(filterCol_)], true);
             if (rows_[i].filtered) LoseMarkWhenHidden(rows_[i]);
         }
     }
 
-    // Grouping runs the grid's filter again, on its column 1, which is the
-    // model's again. False, with nothing changed, when no data row would
+    // Grouping runs the grid's filter again, on the column it was set on. False, with nothing changed, when no data row would
     // stay in view.
     // Rule: a filter that shows no row groups nothing visible, yet every
     // row goes into the group of its value, the title row staying the
     // title; a grid without any data row is not grouped. Rows hidden by
     // hand go into their groups hidden.
     bool RefilterForGrouping() {
-        if (filterOn_) Refilter(1);
+        if (filterOn_) Refilter();
         return rows_.size() > std::size_t(first_);
     }
 
@@ -1953,18 +1959,29 @@ private:
         if (from == to) return;
         grid_->MoveColumn(from, to);
         for (TModelRow& row : rows_) row.MoveColumn(from + 1, to + 1);
-        RemapGroupedColumns([from, to](int i) {
-            if (i == from) return to;
-            if (from < to && i > from && i <= to) return i - 1;
-            if (to < from && i >= to && i < from) return i + 1;
-            return i;
-        });
+        RemapGroupedColumns([from, to](int i) { return MovedColumn(i, from, to); });
+        FollowFilterColumn([from, to](int i) { return MovedColumn(i, from + 1, to + 1); });
+    }
+    static int MovedColumn(int i, int from, int to) {
+        if (i == from) return to;
+        if (from < to && i > from && i <= to) return i - 1;
+        if (to < from && i >= to && i < from) return i + 1;
+        return i;
+    }
+    // Rule: the filter's condition stays on the column the user filtered,
+    // grouped or not, and goes with it: where the column moves, as columns
+    // are put in or taken out before it, and when it is taken out or the
+    // count cuts it off (the rows it hid stay hidden until the filter runs
+    // again). `map` gives the model's columns their new places, -1 gone.
+    void FollowFilterColumn(const std::function<int(int)>& map) {
+        if (filterCol_ >= 0) filterCol_ = map(filterCol_);
     }
     void InsertGroupedColumn(const TOp& op) {
         const int col = 1 + int(op.a % unsigned(grid_->ColCount()));
         grid_->InsertCols(col, 1);
         for (TModelRow& row : rows_) row.InsertColumn(col + 1);
         RemapGroupedColumns([col](int i) { return i >= col ? i + 1 : i; });
+        FollowFilterColumn([col](int i) { return i >= col + 1 ? i + 1 : i; });
     }
     // Not a column the headers show their texts in, nor the sub-grouped one.
     void RemoveGroupedColumn(const TOp& op) {
@@ -1973,6 +1990,7 @@ private:
         grid_->RemoveCols(col, 1);
         for (TModelRow& row : rows_) row.EraseColumn(col + 1);
         RemapGroupedColumns([col](int i) { return i < col ? i : i - 1; });
+        FollowFilterColumn([col](int i) { return i < col + 1 ? i : i > col + 1 ? i - 1 : -1; });
     }
 
     // One or two neighbouring data rows of a group removed by the
@@ -2180,7 +2198,7 @@ private:
         grouped_ = renamed_ = false;
         subGrouped_ = -1;
         headerCol_ = 1;
-        if (filterOn_) Refilter(1);
+        if (filterOn_) Refilter();
         for (int k = 0; k < added; ++k) {
             // The application counts the rows it sees: the stand-in it
             // counts past becomes an empty row, which it names.
@@ -2668,6 +2686,8 @@ private:
     // The first data row: 0 once the title row became one.
     int first_ = 1;
     AnsiString filterCondition_;
+    // The model's column the filter's condition tests, -1 once it went.
+    int filterCol_ = 1;
     bool groupDescending_ = false;
 };
 
