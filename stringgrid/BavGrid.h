@@ -2149,6 +2149,7 @@ private:
     // reads back when it ends follow them.
     void RemapGroupColumns(const std::function<int(int)>& map);
     void RemapFilterColumns(const std::function<int(int)>& map);
+    void RemapSortColumns(const std::function<int(int)>& map);
     // The conditions on the column a grouping takes out (`col`) stay aside
     // while grouped; UnGroup puts them back on it once it is in again.
     void SetAsideGroupedConditions(int col);
