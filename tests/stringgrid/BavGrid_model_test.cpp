@@ -1430,9 +1430,12 @@ private:
                 if (!grid_->Cells(0, k).empty())
                     throw std::runtime_error("cut: row " + std::to_string(k) + " kept its identity");
                 // The cut frees the cells' objects: their controls go too.
+                // A row inside a sub-group keeps its sub-grouped value,
+                // which stands in its sub-header, not in the row; a row
+                // outside every group holds that value in its own cell.
                 row->controls.clear();
                 for (std::size_t c = grouped_ ? 2 : 1; c < row->cells.size(); ++c)
-                    if (!grouped_ || int(c) != subGrouped_ + 1) row->cells[c] = "";
+                    if (!grouped_ || int(c) != subGrouped_ + 1 || row->outside) row->cells[c] = "";
                 // The identity column is fixed; an application keeps it.
                 grid_->SetCells(0, k, row->cells[0]);
             }
@@ -3233,6 +3236,24 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
     // A button at the top of an area three rows high, its face drawn in the
     // area's middle row: the click on it marked the list's first row.
     {"controls", "control:0:3:0:1;merge:1:3:0:2;control:1:3:0:0;"},
+    // A row pasted after the last group, outside every one, keeps its
+    // value in the column a later sub-grouping folds; marked and cut, it
+    // loses that value with the rest of its cells.
+    {"handroadsdisplay",
+     "markroad:3353281538:400678145:652743138:2246062546;remsel:2470875289:2756013184:3773383129:1708046323;"
+     "filteron:2136274994:6205811:3749785420:3185945991;keymark:1217608131:877106324:3751115766:1400185248;"
+     "type:2711434606:2809633287:1445231503:1011952284;remsel:3645315209:1254596668:2731885651:3440166530;"
+     "groupon:3922711341:52431480:1169079042:917878622;reload:4237195338:29253955:1686983797:407752580;"
+     "keymark:2754567470:3009422781:2506388178:2472073649;filteroff:341629389:2603227821:2080022954:910751512;"
+     "remsel:2204175918:2654702727:2032428126:1338972652;remcol:2803271210:427177065:4227301219:1302431296;"
+     "groupon:3528764740:1069397229:1551911989:3390431863;remsel:2537252892:343043887:289153033:673501403;"
+     "filteron:1325095133:1261294584:3668634877:820932711;inscol:1851056862:2075523967:3567452479:3410104634;"
+     "reload:2664512771:3571416275:3637799650:3863878743;groupon:293526639:1427005550:73126696:443449979;"
+     "type:3303997564:812785608:3391857205:3957305735;remcol:2347710677:2300510320:3700801868:1648933745;"
+     "filteroff:3724410792:2841249056:1442503367:4170637421;filteron:3265914336:2351395554:2660820256:3943383171;"
+     "inscol:3555381663:609826324:4120546280:3824220344;copypaste:1539735450:2190207792:1563846683:3580868290;"
+     "type:3227785949:3318669999:915901276:2522399025;subgroup:2635083397:2532962507:1348006517:3410266945;"
+     "markroad:1454117067:503037282:1159936047:1796090472;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
