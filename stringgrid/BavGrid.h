@@ -211,6 +211,7 @@ using TClickSortEvent = TAutoInsertRowEvent;
 
 class TBavRichEdit;
 class TFilter;
+class TFilterData;
 class TArrowWindow;
 class TPopupButton;
 class TFloatingFooter;
@@ -2148,6 +2149,12 @@ private:
     // reads back when it ends follow them.
     void RemapGroupColumns(const std::function<int(int)>& map);
     void RemapFilterColumns(const std::function<int(int)>& map);
+    void RemapSortColumns(const std::function<int(int)>& map);
+    // The conditions on the column a grouping takes out (`col`) stay aside
+    // while grouped; UnGroup puts them back on it once it is in again.
+    void SetAsideGroupedConditions(int col);
+    void PutBackGroupedConditions(int col);
+    bool OnGroupedColumn(const TFilterData* condition) const;
     // Adds to the filter's failing rows (ascending, display rows first ..
     // end) the group headers and summaries left without a row in view.
     void HideEmptyGroups(std::vector<int>& failing, int first, int end);
@@ -2160,6 +2167,10 @@ private:
     int groupColumn_ = -1, groupColWidth_ = 0;
     // A grouping made by SubGroup alone: its column stays in the grid.
     bool groupColumnKept_ = false;
+    // The ids of the conditions set aside on the grouped column, and the
+    // group's value such a condition tests for the row MatchFilterRow tests.
+    std::vector<int> groupedConditionIds_;
+    AnsiString filteredGroupValue_;
     // The column of the group headers' texts, as the grouped view counts
     // columns now (-1 once it was taken out).
     int groupTextColumn_ = -1;

@@ -83,6 +83,10 @@ void TBavStringGrid::SetColCount(int value) {
     const int viewed = ColCount();
     if (value != viewed) EndGroupingForNewList();
     SetShownColCount(CountForList(value, viewed, ColCount()));
+    // A column cut off keeps its cells, yet no condition of the filter: the
+    // user no longer sees what it would test.
+    const int count = AllColCount();
+    RemapFilterColumns([count](int i) { return i < count ? i : -1; });
 }
 
 // An application that gives a grouped grid another column or row count is

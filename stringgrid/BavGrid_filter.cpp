@@ -27,11 +27,15 @@ bool TBavStringGrid::MatchFilterRow(int row) {
         const TFilterData* condition = filter_->Items(i);
         const int col = DisplayColIndex(condition->Column());
         AnsiString text;
-        switch (condition->Data()) {
-        case fcVirtual: text = GetDisplayText(col, row); break;
-        case fcNormal: text = GetRawCellText(col, row); break;
-        case fcStripHTML: text = GetStrippedCellText(col, row); break;
-        case fcCalculated: text = CalcCellValue(col, row); break;
+        if (OnGroupedColumn(condition)) {
+            text = filteredGroupValue_;
+        } else {
+            switch (condition->Data()) {
+            case fcVirtual: text = GetDisplayText(col, row); break;
+            case fcNormal: text = GetRawCellText(col, row); break;
+            case fcStripHTML: text = GetStrippedCellText(col, row); break;
+            case fcCalculated: text = CalcCellValue(col, row); break;
+            }
         }
         if (text.find(WideCellPrefix) != AnsiString::npos) text = WideToAnsi(CellTextToWide(text));
         text = WithoutAffixes(text, condition->Prefix(), condition->Suffix());
@@ -96,17 +100,35 @@ void TBavStringGrid::RegainFixedRows() {
 // A condition tests the column it was set on wherever that column goes; a
 // condition whose column is taken out has nothing left to test and goes with
 // it, where it would otherwise test the column that took its place. A
-// grouped view keeps the conditions on the columns of the list it grouped.
+// grouped view counts its own columns, as the application sees them.
 void TBavStringGrid::RemapFilterColumns(const std::function<int(int)>& map) {
-    if (groupColumn_ >= 0) return;
     for (int i = filter_->Count() - 1; i >= 0; --i) {
         TFilterData* condition = filter_->Items(i);
+        if (OnGroupedColumn(condition)) continue;
         const int col = map(condition->Column());
         if (col < 0)
             filter_->Delete(i);
         else
             condition->SetColumn(col);
     }
+}
+
+// The column grouped by is the user's filtered column still: its conditions
+// test each row's group value while grouped, and come back on the column.
+void TBavStringGrid::SetAsideGroupedConditions(int col) {
+    groupedConditionIds_.clear();
+    for (int i = 0; i < filter_->Count(); ++i)
+        if (filter_->Items(i)->Column() == col) groupedConditionIds_.push_back(filter_->Items(i)->ID());
+}
+
+void TBavStringGrid::PutBackGroupedConditions(int col) {
+    for (int i = 0; i < filter_->Count(); ++i)
+        if (OnGroupedColumn(filter_->Items(i))) filter_->Items(i)->SetColumn(col);
+    groupedConditionIds_.clear();
+}
+
+bool TBavStringGrid::OnGroupedColumn(const TFilterData* condition) const {
+    return std::find(groupedConditionIds_.begin(), groupedConditionIds_.end(), condition->ID()) != groupedConditionIds_.end();
 }
 
 void TBavStringGrid::ApplyFilter() {
@@ -117,16 +139,24 @@ void TBavStringGrid::ApplyFilter() {
     // tested column is split first, so that each row is tested on its own.
     for (int i = 0; i < filter_->Count(); ++i) {
         const int col = DisplayColIndex(filter_->Items(i)->Column());
-        if (col >= 0 && col < ColCount() && first < end)
+        if (!OnGroupedColumn(filter_->Items(i)) && col >= 0 && col < ColCount() && first < end)
             for (const TGridRect& area : MergedAreasIn({col, first, col, end - 1}))
                 if (area.Bottom > area.Top) SplitCells(area.Left, area.Top);
     }
     std::vector<int> failing;
+    filteredGroupValue_.clear();
     short progress = 0;
     for (int row = first; row < end; ++row) {
         // A grouped view keeps its headers and summaries: the rows they
         // stand for are what the filter tests.
         const bool groupRow = groupColumn_ >= 0 && (IsNodeRow(row) || IsSummaryRow(row));
+        if (groupRow) {
+            const TCellGraphic* node = NodeGraphic(TDisplayRow(row));
+            if (!node)
+                filteredGroupValue_.clear();
+            else if (node->CellTag().AsInteger() < 0)
+                filteredGroupValue_ = node->CellText();
+        }
         if (!groupRow && !MatchFilterRow(row)) failing.push_back(row);
         if (onFilterProgress_ && rows > 0) {
             progress = short(Round(double(row - first + 1) / rows * 100));

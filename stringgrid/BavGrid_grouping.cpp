@@ -219,6 +219,7 @@ void TBavStringGrid::Group(int col) {
     HideRowList(byHand);
     if (refilter) ApplyFilter();
     groupTextColumn_ = textCol;
+    SetAsideGroupedConditions(col);
     RemoveCols(col, 1);
     // Only rows the grid made are merged: without summary rows, the row
     // before a header is data.
@@ -256,6 +257,7 @@ void TBavStringGrid::UnGroup() {
     if (!kept) {
         InsertCols(col, 1);
         SetColWidths(col, groupColWidth_);
+        PutBackGroupedConditions(col);
     }
     const int fixedRows = FirstDataRow();
     if (fixedRows > 0 && !kept) SetCells(col, 0, groupHeaderText_);

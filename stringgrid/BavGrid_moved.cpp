@@ -40,6 +40,22 @@ void TBavStringGrid::SplitMergesTornByColumnMove(int from, int to) {
     for (int i = 0; i < hiddenRows_->Count(); ++i) SplitStoredMerges(HiddenRowAt(i)->Items(), tears);
 }
 
+// The sort stays on the columns it was made on, each in its direction; a
+// column taken out leaves it, where its arrow would stand over the column
+// that took its place.
+void TBavStringGrid::RemapSortColumns(const std::function<int(int)>& map) {
+    if (sortSettings_->Column() >= 0) sortSettings_->SetColumn(map(sortSettings_->Column()));
+    for (int i = sortIndexes_->Count() - 1; i >= 0; --i) {
+        const unsigned entry = unsigned(sortIndexes_->GetItem(i));
+        const unsigned direction = entry & TSortIndexList::kDescending;
+        const int col = map(int(entry & ~TSortIndexList::kDescending));
+        if (col < 0)
+            sortIndexes_->Delete(i);
+        else
+            sortIndexes_->SetItem(i, int(unsigned(col) | direction));
+    }
+}
+
 void TBavStringGrid::ColumnMoved(int fromIndex, int toIndex) {
     const int from = RealColIndex(fromIndex), to = RealColIndex(toIndex);
     if (from < columnOrder_->Count() && to < columnOrder_->Count()) columnOrder_->Move(from, to);
@@ -62,13 +78,7 @@ void TBavStringGrid::ColumnMoved(int fromIndex, int toIndex) {
     }
     RemapGroupColumns([from, to](int i) { return MovedIndex(i, from, to); });
     RemapFilterColumns([from, to](int i) { return MovedIndex(i, from, to); });
-    sortSettings_->SetColumn(MovedIndex(sortSettings_->Column(), from, to));
-    for (int i = 0; i < sortIndexes_->Count(); ++i) {
-        const unsigned entry = unsigned(sortIndexes_->GetItem(i));
-        const unsigned direction = entry & TSortIndexList::kDescending;
-        const int col = int(entry & ~TSortIndexList::kDescending);
-        sortIndexes_->SetItem(i, int(unsigned(MovedIndex(col, from, to)) | direction));
-    }
+    RemapSortColumns([from, to](int i) { return MovedIndex(i, from, to); });
     if (notifying && Col() != MovedIndex(Col(), fromIndex, toIndex)) {
         const ValueRestorer bypass(selectCellBypass_, true);
         MoveColRow(MovedIndex(Col(), fromIndex, toIndex), Row(), true, false);

@@ -420,8 +420,11 @@ void TBavStringGrid::InsertCols(int col, int count) {
         for (int k = 0; k < count; ++k) items->Insert(col, "");
     }
     MergeAreas(merges);
-    RemapGroupColumns([col, count](int i) { return i >= col ? i + count : i; });
-    RemapFilterColumns([col, count](int i) { return i >= col ? i + count : i; });
+    const auto shifted = [col, count](int i) { return i >= col ? i + count : i; };
+    RemapGroupColumns(shifted);
+    RemapFilterColumns(shifted);
+    // The grouping's own column going out and in again is no user's move.
+    if (groupColumn_ < 0) RemapSortColumns(shifted);
 }
 
 void TBavStringGrid::RemoveCols(int col, int count) {
@@ -457,8 +460,10 @@ void TBavStringGrid::RemoveCols(int col, int count) {
     for (int i = display; i + shown < ColCount(); ++i) SetColWidths(i, ColWidths(i + shown));
     columnVisibility_.Remove(col, count);
     SetShownColCount(ColCount() - shown);
-    RemapGroupColumns([col, count](int i) { return i < col ? i : i >= col + count ? i - count : -1; });
-    RemapFilterColumns([col, count](int i) { return i < col ? i : i >= col + count ? i - count : -1; });
+    const auto shifted = [col, count](int i) { return i < col ? i : i >= col + count ? i - count : -1; };
+    RemapGroupColumns(shifted);
+    RemapFilterColumns(shifted);
+    if (groupColumn_ < 0) RemapSortColumns(shifted);
     CellsChanged(TRect(col, 0, col + count, RowCount() - 1));
 }
 

@@ -1,5 +1,6 @@
 // Filtering: the condition language as a table, the helpers it uses, and
 // the grid hiding failing rows and bringing them back.
+#include <algorithm>
 #include <vector>
 
 #include "grid_fixture.h"
@@ -150,6 +151,65 @@ TEST_F(FilterTest, AConditionFollowsItsColumn) {
     again("a column taken out before it");
     grid->NotifyColumnMoved(1, 2);
     again("moved right");
+}
+
+// Grouped, a condition stays on the column the user filtered: one set on a
+// column of the grouped view through moves, columns put in and taken out,
+// and the grouping's end; one on the column grouped by through the
+// grouping, tested on the group's value; one on a column the count cuts off
+// goes with it.
+TEST_F(FilterTest, AConditionFollowsItsColumnWhileGrouped) {
+    grid->SetColCount(4);
+    for (int r = 1; r < 7; ++r) grid->SetCells(3, r, r % 2 ? "odd" : "even");
+    // The data rows' texts of the r column, wherever it stands.
+    const auto shown = [&] {
+        std::vector<AnsiString> rows;
+        for (int r = 1; r < grid->RowCount(); ++r)
+            for (int c = 1; c < grid->ColCount(); ++c)
+                if (!grid->IsNodeRow(r) && !grid->IsSummaryRow(r) && grid->Cells(c, r)[0] == 'r') rows.push_back(grid->Cells(c, r));
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    const auto again = [&](const std::vector<AnsiString>& kept, const char* road) {
+        grid->SetFilterActive(false);
+        grid->SetFilterActive(true);
+        EXPECT_EQ(shown(), kept) << road;
+    };
+    grid->Group(3);
+    AddCondition(2, "r3|r5|r6", foNONE);
+    grid->SetFilterActive(true);
+    const std::vector<AnsiString> kept{"r3", "r5", "r6"};
+    ASSERT_EQ(shown(), kept);
+    grid->NotifyColumnMoved(2, 1);
+    again(kept, "moved left");
+    grid->InsertCols(1, 1);
+    again(kept, "a column put in before it");
+    grid->RemoveCols(1, 1);
+    again(kept, "a column taken out before it");
+    grid->UnGroup();
+    again(kept, "ungrouped");
+
+    // Where the odd and even texts stand now.
+    const auto parity = [&] {
+        int col = 1;
+        while (col < grid->ColCount() && grid->Cells(col, 1) != "odd" && grid->Cells(col, 1) != "even") ++col;
+        return col;
+    };
+    grid->SetFilterActive(false);
+    grid->Filter()->Clear();
+    AddCondition(parity(), "odd", foNONE);
+    grid->SetFilterActive(true);
+    const std::vector<AnsiString> odd{"r1", "r3", "r5"};
+    grid->Group(parity());
+    again(odd, "grouped by its column");
+    grid->NotifyColumnMoved(2, 1);
+    grid->UnGroup();
+    again(odd, "ungrouped after a move");
+    EXPECT_EQ(grid->Filter()->Items(0)->Column(), parity());
+
+    grid->SetColCount(parity());
+    again({"r1", "r2", "r3", "r4", "r5", "r6"}, "its column cut off");
+    EXPECT_EQ(grid->Filter()->Count(), 0);
 }
 
 // A covered row is tested on its own text, stored or shown: of the area "0"

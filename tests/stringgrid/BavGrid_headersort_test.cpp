@@ -46,6 +46,24 @@ protected:
     std::vector<int> sorted;
 };
 
+// The sorted column stays the sorted one as columns are put in or taken out
+// before it: a click on its header turns its order over. Taken out, it
+// leaves no sort behind: the column that took its place starts one.
+TEST_F(HeaderSortTest, TheSortFollowsItsColumnThroughColumnsPutInAndTakenOut) {
+    Click(Center(1, 0));
+    ASSERT_EQ(Column(1), (Texts{"a", "b", "c", "d"}));
+    grid->InsertCols(1, 1);
+    Click(Center(2, 0));
+    EXPECT_EQ(Column(2), (Texts{"d", "c", "b", "a"}));
+    grid->RemoveCols(1, 1);
+    Click(Center(1, 0));
+    EXPECT_EQ(Column(1), (Texts{"a", "b", "c", "d"}));
+    grid->RemoveCols(1, 1);
+    EXPECT_EQ(grid->SortSettings()->Column(), -1);
+    Click(Center(1, 0));
+    EXPECT_EQ(Column(1), (Texts{"0", "0", "1", "1"}));
+}
+
 TEST_F(HeaderSortTest, ClicksSortOneWayTheOtherAndUndoWithUndoSort) {
     grid->SortSettings()->SetUndoSort(true);
     Click(Center(1, 0));

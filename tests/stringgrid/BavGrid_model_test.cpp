@@ -511,6 +511,7 @@ private:
             const int col = 2 + int(op.a % unsigned(cols - 1));
             grid_->InsertCols(col, 1);
             for (TModelRow& row : rows_) row.InsertColumn(col);
+            FollowFilterColumn([col](int i) { return i >= col ? i + 1 : i; });
             break;
         }
         case opRemCol: {
@@ -519,6 +520,7 @@ private:
             const int col = 2 + int(op.a % unsigned(cols - 2));
             grid_->RemoveCols(col, 1);
             for (TModelRow& row : rows_) row.EraseColumn(col);
+            FollowFilterColumn([col](int i) { return i < col ? i : i > col ? i - 1 : -1; });
             break;
         }
         case opSort: {
@@ -542,7 +544,8 @@ private:
             // is the model's column 2. A view the filter empties gives up
             // its fixed row while the filter is on (the platform's rule);
             // ungrouping then still writes the header back.
-            Refilter(grouped_ ? 2 : 1);
+            filterCol_ = grouped_ ? 2 : 1;
+            Refilter();
             grid_->SetFilterActive(true);
             filterOn_ = true;
             break;
@@ -660,6 +663,7 @@ private:
             if (from == to) return;
             grid_->MoveColumn(from, to);
             for (TModelRow& row : rows_) row.MoveColumn(from, to);
+            FollowFilterColumn([from, to](int i) { return MovedColumn(i, from, to); });
             break;
         }
         case opColCount: return ChangeColCount(op);
@@ -863,8 +867,12 @@ private:
     void ClickCell(int c, int d, int modifier = 0, bool onGraphic = false, TPoint inCell = {-1, -1},
                    bool twice = false) {
         // A row partly shown at the bottom is scrolled wholly into view
-        // first, as far as the view scrolls.
-        if (d < grid_->TopRow() || d >= grid_->TopRow() + grid_->VisibleRowCount())
+        // first, as far as the view scrolls; a graphic drawn over an area
+        // is brought in with the whole area.
+        int last = d;
+        if (onGraphic)
+            while (last + 1 < grid_->RowCount() && grid_->GetBaseCell(c, last + 1) == TGridCoord{c, d}) ++last;
+        if (d < grid_->TopRow() || last >= grid_->TopRow() + grid_->VisibleRowCount())
             grid_->SetTopRow(std::max(grid_->FixedRows(), std::min(d, grid_->RowCount() - grid_->VisibleRowCount())));
         // Columns a paste added may have scrolled the view sideways.
         if (c < grid_->LeftCol() || c >= grid_->LeftCol() + grid_->VisibleColCount())
@@ -1211,6 +1219,7 @@ private:
         FollowColCount(raise ? cols + by : cols - by);
     }
     void FollowColCount(int count) {
+        FollowFilterColumn([count](int i) { return i < count ? i : -1; });
         for (TModelRow& row : rows_) {
             while (int(row.cells.size()) < count) {
                 row.cells.push_back(row.past.empty() ? AnsiString() : row.past.front());
@@ -1421,9 +1430,12 @@ private:
                 if (!grid_->Cells(0, k).empty())
                     throw std::runtime_error("cut: row " + std::to_string(k) + " kept its identity");
                 // The cut frees the cells' objects: their controls go too.
+                // A row inside a sub-group keeps its sub-grouped value,
+                // which stands in its sub-header, not in the row; a row
+                // outside every group holds that value in its own cell.
                 row->controls.clear();
                 for (std::size_t c = grouped_ ? 2 : 1; c < row->cells.size(); ++c)
-                    if (!grouped_ || int(c) != subGrouped_ + 1) row->cells[c] = "";
+                    if (!grouped_ || int(c) != subGrouped_ + 1 || row->outside) row->cells[c] = "";
                 // The identity column is fixed; an application keeps it.
                 grid_->SetCells(0, k, row->cells[0]);
             }
@@ -1510,12 +1522,6 @@ private:
         const int c = base.X, d = base.Y, m = c + (grouped_ ? 1 : 0);
         TModelRow* row = RowAtDisplay(d);
         if (!row || c < firstCol || (grouped_ && c == subGrouped_)) return;
-        // Not yet followed: an area of the grouped view that reaches from
-        // its data row onto a header or summary row (a button there told no
-        // click to Space or a click on its face).
-        if (grouped_)
-            for (int r = d + 1; r < rows && grid_->GetBaseCell(c, r) == base; ++r)
-                if (!IsDataRow(r)) return;
         const int kind = row->ControlAt(m);
         unsigned road = op.a % 4;
         if (op.kind == opControlTwice) return DoubleClickControl(c, d, *row, m, kind, op);
@@ -1762,23 +1768,24 @@ private:
                kind == opRemoveLevel || kind == opGroupRemove;
     }
 
-    // The filter's condition on the model's column `col`.
-    void Refilter(std::size_t col) {
+    // The filter's condition on its column, every row passing once that
+    // column went.
+    void Refilter() {
         for (std::size_t i = std::size_t(first_); i < rows_.size(); ++i) {
-            rows_[i].filtered = !MatchFilterCondition(filterCondition_, rows_[i].cells[col], true);
+            rows_[i].filtered =
+                filterCol_ >= 0 && !MatchFilterCondition(filterCondition_, rows_[i].cells[std::size_t(filterCol_)], true);
             if (rows_[i].filtered) LoseMarkWhenHidden(rows_[i]);
         }
     }
 
-    // Grouping runs the grid's filter again, on its column 1, which is the
-    // model's again. False, with nothing changed, when no data row would
+    // Grouping runs the grid's filter again, on the column it was set on. False, with nothing changed, when no data row would
     // stay in view.
     // Rule: a filter that shows no row groups nothing visible, yet every
     // row goes into the group of its value, the title row staying the
     // title; a grid without any data row is not grouped. Rows hidden by
     // hand go into their groups hidden.
     bool RefilterForGrouping() {
-        if (filterOn_) Refilter(1);
+        if (filterOn_) Refilter();
         return rows_.size() > std::size_t(first_);
     }
 
@@ -1955,18 +1962,29 @@ private:
         if (from == to) return;
         grid_->MoveColumn(from, to);
         for (TModelRow& row : rows_) row.MoveColumn(from + 1, to + 1);
-        RemapGroupedColumns([from, to](int i) {
-            if (i == from) return to;
-            if (from < to && i > from && i <= to) return i - 1;
-            if (to < from && i >= to && i < from) return i + 1;
-            return i;
-        });
+        RemapGroupedColumns([from, to](int i) { return MovedColumn(i, from, to); });
+        FollowFilterColumn([from, to](int i) { return MovedColumn(i, from + 1, to + 1); });
+    }
+    static int MovedColumn(int i, int from, int to) {
+        if (i == from) return to;
+        if (from < to && i > from && i <= to) return i - 1;
+        if (to < from && i >= to && i < from) return i + 1;
+        return i;
+    }
+    // Rule: the filter's condition stays on the column the user filtered,
+    // grouped or not, and goes with it: where the column moves, as columns
+    // are put in or taken out before it, and when it is taken out or the
+    // count cuts it off (the rows it hid stay hidden until the filter runs
+    // again). `map` gives the model's columns their new places, -1 gone.
+    void FollowFilterColumn(const std::function<int(int)>& map) {
+        if (filterCol_ >= 0) filterCol_ = map(filterCol_);
     }
     void InsertGroupedColumn(const TOp& op) {
         const int col = 1 + int(op.a % unsigned(grid_->ColCount()));
         grid_->InsertCols(col, 1);
         for (TModelRow& row : rows_) row.InsertColumn(col + 1);
         RemapGroupedColumns([col](int i) { return i >= col ? i + 1 : i; });
+        FollowFilterColumn([col](int i) { return i >= col + 1 ? i + 1 : i; });
     }
     // Not a column the headers show their texts in, nor the sub-grouped one.
     void RemoveGroupedColumn(const TOp& op) {
@@ -1975,6 +1993,7 @@ private:
         grid_->RemoveCols(col, 1);
         for (TModelRow& row : rows_) row.EraseColumn(col + 1);
         RemapGroupedColumns([col](int i) { return i < col ? i : i - 1; });
+        FollowFilterColumn([col](int i) { return i < col + 1 ? i : i > col + 1 ? i - 1 : -1; });
     }
 
     // One or two neighbouring data rows of a group removed by the
@@ -2182,7 +2201,7 @@ private:
         grouped_ = renamed_ = false;
         subGrouped_ = -1;
         headerCol_ = 1;
-        if (filterOn_) Refilter(1);
+        if (filterOn_) Refilter();
         for (int k = 0; k < added; ++k) {
             // The application counts the rows it sees: the stand-in it
             // counts past becomes an empty row, which it names.
@@ -2670,6 +2689,8 @@ private:
     // The first data row: 0 once the title row became one.
     int first_ = 1;
     AnsiString filterCondition_;
+    // The model's column the filter's condition tests, -1 once it went.
+    int filterCol_ = 1;
     bool groupDescending_ = false;
 };
 
@@ -3215,6 +3236,24 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
     // A button at the top of an area three rows high, its face drawn in the
     // area's middle row: the click on it marked the list's first row.
     {"controls", "control:0:3:0:1;merge:1:3:0:2;control:1:3:0:0;"},
+    // A row pasted after the last group, outside every one, keeps its
+    // value in the column a later sub-grouping folds; marked and cut, it
+    // loses that value with the rest of its cells.
+    {"handroadsdisplay",
+     "markroad:3353281538:400678145:652743138:2246062546;remsel:2470875289:2756013184:3773383129:1708046323;"
+     "filteron:2136274994:6205811:3749785420:3185945991;keymark:1217608131:877106324:3751115766:1400185248;"
+     "type:2711434606:2809633287:1445231503:1011952284;remsel:3645315209:1254596668:2731885651:3440166530;"
+     "groupon:3922711341:52431480:1169079042:917878622;reload:4237195338:29253955:1686983797:407752580;"
+     "keymark:2754567470:3009422781:2506388178:2472073649;filteroff:341629389:2603227821:2080022954:910751512;"
+     "remsel:2204175918:2654702727:2032428126:1338972652;remcol:2803271210:427177065:4227301219:1302431296;"
+     "groupon:3528764740:1069397229:1551911989:3390431863;remsel:2537252892:343043887:289153033:673501403;"
+     "filteron:1325095133:1261294584:3668634877:820932711;inscol:1851056862:2075523967:3567452479:3410104634;"
+     "reload:2664512771:3571416275:3637799650:3863878743;groupon:293526639:1427005550:73126696:443449979;"
+     "type:3303997564:812785608:3391857205:3957305735;remcol:2347710677:2300510320:3700801868:1648933745;"
+     "filteroff:3724410792:2841249056:1442503367:4170637421;filteron:3265914336:2351395554:2660820256:3943383171;"
+     "inscol:3555381663:609826324:4120546280:3824220344;copypaste:1539735450:2190207792:1563846683:3580868290;"
+     "type:3227785949:3318669999:915901276:2522399025;subgroup:2635083397:2532962507:1348006517:3410266945;"
+     "markroad:1454117067:503037282:1159936047:1796090472;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
