@@ -164,7 +164,8 @@ protected:
     void Check(const std::string& step) {
         const std::vector<TRecord*> shown = Shown();
         std::ostringstream where;
-        where << "after " << step << "\n" << GridText();
+        where << "after " << step << "\n" << GridText() << "expected:";
+        for (const TRecord& rec : records_) where << " " << rec.id << (rec.hidden ? "(hidden)" : "");
         ASSERT_EQ(grid->RowCount(), int(shown.size()) + 1) << where.str();
         for (std::size_t k = 0; k < shown.size(); ++k) {
             const int r = int(k) + 1;
@@ -290,7 +291,6 @@ protected:
         std::vector<TRecord> fresh;
         for (int k = 0; k < (byKey ? 1 : n); ++k) fresh.push_back(NewRecord(Cols() - 1, false));
         const AnsiString before = at < rows ? shown[std::size_t(at - 1)]->id : AnsiString();
-        const AnsiString above = at > 1 ? shown[std::size_t(at - 2)]->id : AnsiString();
         for (TArea& a : areas_) {
             const auto pos = std::find(a.ids.begin(), a.ids.end(), before);
             if (pos == a.ids.end() || pos == a.ids.begin()) continue;
@@ -305,13 +305,11 @@ protected:
         } else {
             grid->InsertRows(at, n);
         }
-        // The records go before the record shown at `at`, after the one above.
+        // The records go before the record shown at `at`, or after every
+        // record, hidden ones too, when put in after the last row.
         auto place = records_.end();
-        if (!before.empty()) {
+        if (!before.empty())
             place = std::find_if(records_.begin(), records_.end(), [&](const TRecord& rec) { return rec.id == before; });
-        } else if (!above.empty()) {
-            place = std::find_if(records_.begin(), records_.end(), [&](const TRecord& rec) { return rec.id == above; }) + 1;
-        }
         const std::size_t index = std::size_t(place - records_.begin());
         records_.insert(records_.begin() + std::ptrdiff_t(index), fresh.begin(), fresh.end());
         for (std::size_t k = 0; k < fresh.size(); ++k) grid->SetCells(0, at + int(k), fresh[k].id);
@@ -480,8 +478,10 @@ protected:
         }
         std::erase_if(areas_, [&](TArea& a) {
             const int left = int(std::find(order.begin(), order.end(), a.left) - order.begin()) + 1;
-            for (int c = a.left; c <= a.right; ++c)
-                if (order[std::size_t(left - 1 + c - a.left)] != c) return true;
+            for (int c = a.left; c <= a.right; ++c) {
+                const std::size_t at = std::size_t(left - 1 + c - a.left);
+                if (at >= order.size() || order[at] != c) return true;
+            }
             a.right = left + a.right - a.left;
             a.left = left;
             return false;
@@ -515,7 +515,11 @@ protected:
             default: MoveCol(step); break;
             }
             done += step + "; ";
-            if (std::getenv("SERVIORA_AREA_MODEL_TRACE")) std::printf("%s\n%s", step.c_str(), GridText().c_str());
+            if (std::getenv("SERVIORA_AREA_MODEL_TRACE")) {
+                std::printf("%s\n%s", step.c_str(), GridText().c_str());
+                for (const TRecord& rec : records_) std::printf(" %s%s", rec.id.c_str(), rec.hidden ? "(hidden)" : "");
+                std::printf("\n");
+            }
             if (HasFatalFailure()) break;
             Check("seed " + std::to_string(seed) + " step " + std::to_string(k) + ": " + done);
             if (HasFailure()) break;
