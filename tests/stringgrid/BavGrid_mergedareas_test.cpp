@@ -228,7 +228,14 @@ protected:
     }
 
     // Two clicks in a row land apart, so that none is taken for a double click.
+    // A user scrolls a row or column into full view before clicking it: a
+    // press on a partly shown one scrolls the view under the mouse.
     void ClickCell(int c, int r) {
+        if (r < grid->TopRow()) grid->SetTopRow(r);
+        if (r >= grid->TopRow() + grid->VisibleRowCount()) grid->SetTopRow(r - grid->VisibleRowCount() + 1);
+        if (c < grid->LeftCol()) grid->SetLeftCol(c);
+        if (c >= grid->LeftCol() + grid->VisibleColCount()) grid->SetLeftCol(c - grid->VisibleColCount() + 1);
+        ProcessMessages();
         const TRect rect = grid->CellRect(c, r);
         clickAside_ = !clickAside_;
         const int x = (rect.left + rect.right) / 2 + (clickAside_ ? 4 : -4);
@@ -488,14 +495,63 @@ protected:
         });
     }
 
+    // Grouped by the brand column, with merged headers or summaries or
+    // neither, a text typed into a record in the grouped view, the groups
+    // folded and opened again, and ungrouped: every record comes back with
+    // its texts and the text typed. Rule: an area whose records the
+    // grouping's order keeps together keeps them or is split; no other
+    // cell is merged afterwards.
+    void GroupStep(std::string& step) {
+        if (filtered_ || Cols() < 3 || grid->RowCount() < 3) return;
+        grid->Grouping()->SetMergeHeader(Pick(2));
+        grid->Grouping()->SetSummary(Pick(2));
+        grid->Group(1);
+        if (Pick(2)) {
+            const int r = 1 + int(Pick(unsigned(grid->RowCount() - 1))), c = 1 + int(Pick(unsigned(Cols() - 1)));
+            const TGridCoord base = grid->GetBaseCell(c, r);
+            TRecord* rec = Find(grid->Cells(0, base.Y));
+            if (rec && !grid->IsNodeRow(base.Y) && !grid->IsSummaryRow(base.Y)) {
+                const AnsiString text = kTexts[Pick(7)];
+                step += " typed at " + std::to_string(c) + "," + std::to_string(r);
+                ClickCell(c, r);
+                Key(VK_F2);
+                ASSERT_TRUE(grid->EditorActive()) << done_ << step << ": no editor";
+                grid->InplaceEditor()->SetText(text);
+                Key(VK_RETURN);
+                if (grid->EditorActive()) grid->HideCellEditor();
+                rec->cells[std::size_t(base.X)] = text;
+            }
+        }
+        if (Pick(2)) {
+            grid->ContractAll();
+            grid->ExpandAll();
+        }
+        grid->UnGroup();
+        std::vector<TRecord> grouped;
+        std::vector<AnsiString> order;
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            TRecord* rec = Find(grid->Cells(0, r));
+            ASSERT_NE(rec, nullptr) << done_ << step << ": unknown row " << grid->Cells(0, r) << "\n" << GridText();
+            grouped.push_back(*rec);
+            order.push_back(rec->id);
+        }
+        ASSERT_EQ(grouped.size(), records_.size()) << done_ << step << "\n" << GridText();
+        records_ = grouped;
+        SplitParted(order, true);
+        std::erase_if(areas_, [&](const TArea& a) {
+            const int top = DisplayOf(a.ids.front());
+            return grid->GetCellSpan(a.left, top) != TGridCoord{a.right - a.left, int(a.ids.size()) - 1};
+        });
+    }
+
     void Run(unsigned seed, int steps) {
         Start(seed);
         std::string& done = done_;
         done.clear();
         for (int k = 0; k < steps; ++k) {
-            const unsigned kind = Pick(12);
-            static const char* const names[] = {"merge", "merge", "split", "type", "type", "insrows",
-                                                "remrows", "sort", "filteron", "filteroff", "cols", "movecol"};
+            const unsigned kind = Pick(13);
+            static const char* const names[] = {"merge", "merge", "split", "type", "type", "insrows", "remrows",
+                                                "sort", "filteron", "filteroff", "cols", "movecol", "group"};
             std::string step = names[kind];
             switch (kind) {
             case 0:
@@ -512,7 +568,8 @@ protected:
                 if (Pick(2)) InsertCol(step);
                 else RemoveCol(step);
                 break;
-            default: MoveCol(step); break;
+            case 11: MoveCol(step); break;
+            default: GroupStep(step); break;
             }
             done += step + "; ";
             if (std::getenv("SERVIORA_AREA_MODEL_TRACE")) {
@@ -573,6 +630,35 @@ TEST_F(MergedAreasModel, AClickAnywhereOnAnAreaEditsTheArea) {
                 SimulateClick(grid->Handle(), POINT{away.left + 5, away.top + 5}, VK_LBUTTON);
                 ProcessMessages();
             }
+}
+
+// A column put in through an area widens it, in a record the filter hides
+// as in one in view: both come back alike.
+TEST_F(MergedAreasModel, AColumnPutInsideAnAreaWidensItInRecordsOutOfViewToo) {
+    NewGrid();
+    grid->SetColCount(5);
+    grid->SetRowCount(3);
+    for (int r = 1; r <= 2; ++r) {
+        grid->SetCells(1, r, kBrands[r - 1]);
+        grid->SetCells(2, r, kTexts[r - 1]);
+        grid->MergeCells(2, r, 2, 1);
+    }
+    TFilterData* data = grid->Filter()->Add();
+    data->SetColumn(1);
+    data->SetCondition(AnsiString("!") + kBrands[1]);
+    grid->SetFilterActive(true);
+    ASSERT_EQ(grid->RowCount(), 2);
+    grid->InsertCols(3, 1);
+    grid->SetFilterActive(false);
+    ASSERT_EQ(grid->RowCount(), 3);
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(grid->GetCellSpan(2, r), TGridCoord({2, 0}));
+        for (int c = 3; c <= 4; ++c) {
+            EXPECT_EQ(grid->GetBaseCell(c, r), TGridCoord({2, r}));
+            EXPECT_EQ(grid->GetDisplayText(c, r), kTexts[r - 1]);
+        }
+    }
 }
 
 TEST_F(MergedAreasModel, SeededSequencesKeepEveryRecordAndArea) {
