@@ -34,6 +34,7 @@
 #include "grid_fixture.h"
 #include "platform/win/testseams.h"
 #include "stringgrid/BavFilter.h"
+#include "stringgrid/BavGridGraphic.h"
 #include "stringgrid/BavOptions.h"
 
 namespace {
@@ -328,7 +329,9 @@ protected:
         int at = 1 + int(Pick(unsigned(rows)));
         const bool byKey = Pick(2);
         if (byKey) at = grid->GetBaseCell(1, at).Y;
-        const int n = std::min(1 + int(Pick(2)), rows - at + 1);
+        // One data row stays: a grid of its title row alone gives the title
+        // row up as the platform grid does (its fixed rows stay below its count).
+        const int n = std::min({1 + int(Pick(2)), rows - at + 1, rows - 1});
         step += " at " + std::to_string(at) + (byKey ? " key" : " code x" + std::to_string(n));
         const std::vector<TRecord*> shown = Shown();
         std::vector<AnsiString> gone;
@@ -495,6 +498,34 @@ protected:
         });
     }
 
+    // Ctrl+X on any cell of the view empties its area; Ctrl+C on a cell in
+    // no area and Ctrl+V on any cell gives the area there the copied text.
+    void Clipboard(std::string& step) {
+        const int rows = grid->RowCount() - 1;
+        if (rows < 1) return;
+        const int c = 1 + int(Pick(unsigned(Cols() - 1))), r = 1 + int(Pick(unsigned(rows)));
+        const TArea* area = AreaAt(c, r);
+        const int baseCol = area ? area->left : c, baseRow = area ? DisplayOf(area->ids.front()) : r;
+        AnsiString& target = Shown()[std::size_t(baseRow - 1)]->cells[std::size_t(baseCol - 1)];
+        if (Pick(2)) {
+            step += " cut at " + std::to_string(c) + "," + std::to_string(r);
+            ClickCell(c, r);
+            Chord(VK_CONTROL, 'X');
+            target = "";
+            return;
+        }
+        const int fromCol = 1 + int(Pick(unsigned(Cols() - 1))), fromRow = 1 + int(Pick(unsigned(rows)));
+        if (AreaAt(fromCol, fromRow)) return;
+        step += " copy " + std::to_string(fromCol) + "," + std::to_string(fromRow) + " paste at " +
+                std::to_string(c) + "," + std::to_string(r);
+        const AnsiString text = Shown()[std::size_t(fromRow - 1)]->cells[std::size_t(fromCol - 1)];
+        ClickCell(fromCol, fromRow);
+        Chord(VK_CONTROL, 'C');
+        ClickCell(c, r);
+        Chord(VK_CONTROL, 'V');
+        target = text;
+    }
+
     // Grouped by the brand column, with merged headers or summaries or
     // neither, a text typed into a record in the grouped view, the groups
     // folded and opened again, and ungrouped: every record comes back with
@@ -549,9 +580,10 @@ protected:
         std::string& done = done_;
         done.clear();
         for (int k = 0; k < steps; ++k) {
-            const unsigned kind = Pick(13);
-            static const char* const names[] = {"merge", "merge", "split", "type", "type", "insrows", "remrows",
-                                                "sort", "filteron", "filteroff", "cols", "movecol", "group"};
+            const unsigned kind = Pick(14);
+            static const char* const names[] = {"merge",    "merge",     "split", "type", "type",
+                                                "insrows",  "remrows",   "sort",  "filteron", "filteroff",
+                                                "cols",     "movecol",   "group", "clipboard"};
             std::string step = names[kind];
             switch (kind) {
             case 0:
@@ -569,7 +601,8 @@ protected:
                 else RemoveCol(step);
                 break;
             case 11: MoveCol(step); break;
-            default: GroupStep(step); break;
+            case 12: GroupStep(step); break;
+            default: Clipboard(step); break;
             }
             done += step + "; ";
             if (std::getenv("SERVIORA_AREA_MODEL_TRACE")) {
@@ -630,6 +663,41 @@ TEST_F(MergedAreasModel, AClickAnywhereOnAnAreaEditsTheArea) {
                 SimulateClick(grid->Handle(), POINT{away.left + 5, away.top + 5}, VK_LBUTTON);
                 ProcessMessages();
             }
+}
+
+// Space on any cell of an area works the area's control, as a click on it
+// does, and the events name the area's top-left cell: here the current cell
+// is put by code on the area's lower cell, in a plain list and in a grouped
+// one where the area reaches from a record onto the next group's header.
+TEST_F(MergedAreasModel, SpaceOnAnyCellOfAnAreaWorksTheAreasControl) {
+    for (const bool grouped : {false, true})
+        for (const TCellType type : {ctCheckBox, ctButton}) {
+            SCOPED_TRACE(std::string(grouped ? "grouped " : "") + (type == ctButton ? "button" : "check box"));
+            NewGrid();
+            grid->SetColCount(4);
+            grid->SetRowCount(5);
+            for (int r = 1; r < 5; ++r) {
+                grid->SetCells(0, r, "id" + std::to_string(r));
+                grid->SetCells(1, r, kBrands[(r - 1) / 2]);
+            }
+            if (grouped) grid->Group(1);
+            // The last record of the first group, and the row below it.
+            const int record = grouped ? 3 : 2;
+            ASSERT_EQ(grid->Cells(0, record), "id2");
+            grid->MergeCells(2, record, 1, 2);
+            TCellGraphic* graphic = grid->CreateCellGraphic(2, record);
+            graphic->SetCellType(type);
+            graphic->SetCellBoolean(false);
+            std::vector<TGridCoord> told;
+            grid->SetOnButtonClick([&](TObject*, int col, int row) { told.push_back({col, row}); });
+            grid->SetOnCheckBoxClick([&](TObject*, int col, int row, bool) { told.push_back({col, row}); });
+            grid->FocusCell(2, record + 1, true);
+            grid->SetFocus();
+            Key(VK_SPACE, " ");
+            EXPECT_EQ(told, std::vector<TGridCoord>({{2, record}}));
+            bool checked = false;
+            if (type == ctCheckBox) EXPECT_TRUE(grid->GetCheckBoxState(2, record, checked) && checked);
+        }
 }
 
 // A column put in through an area widens it, in a record the filter hides
