@@ -144,8 +144,12 @@ void TBavStringGrid::RepaintMergedCorners(const TGridRect& rect) {
     InvalidateRect(Handle(), &both, TRUE);
 }
 
+// The control of a merged area is its top-left cell's, worked from any
+// cell of the area: a current cell the application put on another of them
+// works the area's control, and the events name the area's cell.
 void TBavStringGrid::ControlCellKey(Word key) {
-    const int col = RealColIndex(Col()), row = Row();
+    const TGridCoord base = GetBaseCell(RealColIndex(Col()), Row());
+    const int col = base.X, row = base.Y;
     bool allowed = Options().Contains(goEditing) || mouseActions_->RangeSelectAndEdit();
     CanEditCellHook(col, row, allowed);
     int radioIndex = 0;
@@ -166,7 +170,7 @@ void TBavStringGrid::ControlCellKey(Word key) {
     } else if (allowed && IsButtonCell(col, row)) {
         if (onButtonClick_) onButtonClick_(this, col, row);
     }
-    RepaintCell(Col(), row);
+    RepaintCell(Col(), Row());
 }
 
 bool TBavStringGrid::HomeEndKey(Word key, bool shift, int keyRow, int leftCol) {

@@ -207,6 +207,7 @@ void TBavStringGrid::AfterLeftButtonDown(int x, int y) {
     const TGridCoord cell = GetBaseCell(pressed.X, pressed.Y);
     const bool inside = InsideSizingEdges(cell.X, cell.Y, x);
     if (inside) FireClickCell(cell.Y, cell.X);
+    SelectPressedArea();
     if (onCellValidate_) SaveEditStart(Col(), Row());
     if (!InsideCellEdges(cell.X, cell.Y, x)) return;
     const bool dataCell = cell.Y >= TBaseGrid::FixedRows() && cell.X >= TBaseGrid::FixedCols();
@@ -217,6 +218,19 @@ void TBavStringGrid::AfterLeftButtonDown(int x, int y) {
         ShowEditor();
     }
     if (std::exchange(rangeSelectPending_, false)) SetGridState(gsSelecting);
+}
+
+// The keys and the editor work an area from its top-left cell: a current
+// cell left on another of its cells would open an editor that the next key
+// closes again, and edit nothing.
+void TBavStringGrid::SelectPressedArea() {
+    if (Options().Contains(goRowSelect)) return;
+    const TGridCoord base = GetBaseCell(Col(), Row());
+    if (base == TGridCoord{Col(), Row()} || base.X < TBaseGrid::FixedCols() || base.Y < TBaseGrid::FixedRows()) return;
+    const TGridRect selection = Selection();
+    if (GetBaseCell(selection.Left, selection.Top) != base || GetBaseCell(selection.Right, selection.Bottom) != base)
+        return;
+    MoveColRow(base.X, base.Y, true, true);
 }
 
 bool TBavStringGrid::LeftButtonUp(TMessage& message) {

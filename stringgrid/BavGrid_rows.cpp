@@ -11,6 +11,40 @@
 
 namespace {
 
+// Puts `count` blank cells into a hidden row's stored cells before `col`.
+// An area of the row that they go through widens over them, as the areas
+// in view do: each cell put in is covered as the area's next cell is (its
+// look, which only shows once the area is split, included).
+void InsertStoredCells(TBaseGrid* grid, TStrings* items, int col, int count) {
+    TCellProperties* base = nullptr;
+    int first = 0;
+    for (int c = 0; c < std::min(col, items->Count()) && !base; ++c) {
+        auto* cell = dynamic_cast<TCellProperties*>(items->Objects(c));
+        if (cell && cell->IsBaseCell() && cell->CellSpanX() > 0 && c + cell->CellSpanX() >= col &&
+            c + cell->CellSpanX() < items->Count()) {
+            base = cell;
+            first = c;
+        }
+    }
+    for (int k = 0; k < count; ++k) items->Insert(col, "");
+    if (!base) return;
+    const int last = first + base->CellSpanX() + count;
+    auto* next = dynamic_cast<TCellProperties*>(items->Objects(col + count));
+    base->SetCellSpanX(last - first);
+    for (int c = col; c <= last; ++c) {
+        auto* cell = dynamic_cast<TCellProperties*>(items->Objects(c));
+        if (!cell) {
+            cell = new TCellProperties(grid, c, 0);
+            if (next) cell->Assign(next);
+            cell->SetControl(nullptr);
+            items->SetObjects(c, cell);
+        }
+        cell->SetIsBaseCell(false);
+        cell->SetCellSpanX(c - first);
+        cell->SetCellSpanY(0);
+    }
+}
+
 // `count` rows from `row` on, counted as `row` is.
 template <typename Row>
 std::vector<Row> RowRun(Row row, int count) {
@@ -415,9 +449,7 @@ void TBavStringGrid::InsertCols(int col, int count) {
     }
     for (int i = 0; i < hiddenRows_->Count(); ++i) {
         TStrings* items = HiddenRowAt(i)->Items();
-        if (col > items->Count()) continue;
-        SplitStoredMerges(items, [col](int first, int last) { return first < col && last >= col; });
-        for (int k = 0; k < count; ++k) items->Insert(col, "");
+        if (col <= items->Count()) InsertStoredCells(this, items, col, count);
     }
     MergeAreas(merges);
     const auto shifted = [col, count](int i) { return i >= col ? i + count : i; };
