@@ -34,8 +34,9 @@ void TBavStringGrid::WMLButtonDown(TMessage& message) {
         message.Result = 0;
         return;
     }
+    const TGridCoord before{Col(), Row()};
     OrdinaryPress(message);
-    AfterLeftButtonDown(short(LOWORD(message.LParam)), short(HIWORD(message.LParam)));
+    AfterLeftButtonDown(short(LOWORD(message.LParam)), short(HIWORD(message.LParam)), before);
 }
 
 void TBavStringGrid::WMLButtonUp(TMessage& message) {
@@ -201,13 +202,14 @@ bool TBavStringGrid::LeftButtonDown(TMessage& message) {
     return false;
 }
 
-void TBavStringGrid::AfterLeftButtonDown(int x, int y) {
+void TBavStringGrid::AfterLeftButtonDown(int x, int y, TGridCoord before) {
     const TGridCoord pressed = MouseCoord(x, y);
     if (pressed.X < 0 || pressed.Y < 0) return;
     const TGridCoord cell = GetBaseCell(pressed.X, pressed.Y);
     const bool inside = InsideSizingEdges(cell.X, cell.Y, x);
     if (inside) FireClickCell(cell.Y, cell.X);
     if (onCellValidate_) SaveEditStart(Col(), Row());
+    if (cell != pressed) PressOnArea(cell, before);
     if (!InsideCellEdges(cell.X, cell.Y, x)) return;
     const bool dataCell = cell.Y >= TBaseGrid::FixedRows() && cell.X >= TBaseGrid::FixedCols();
     if (dataCell && mouseActions_->DirectEdit() && IsEditableCell(cell.X, cell.Y) &&
@@ -217,6 +219,23 @@ void TBavStringGrid::AfterLeftButtonDown(int x, int y) {
         ShowEditor();
     }
     if (std::exchange(rangeSelectPending_, false)) SetGridState(gsSelecting);
+}
+
+// An area is one cell to the user: pressed anywhere, its top-left cell,
+// which holds its text and its focus frame, becomes the current cell and
+// the selection (the rows marked at the release are its rows), and a press
+// on the area already current edits it, as on any current cell.
+void TBavStringGrid::PressOnArea(TGridCoord base, TGridCoord before) {
+    bool fixed = false;
+    IsFixedCellHook(RealColIndex(base.X), base.Y, fixed);
+    if (fixed || base.X < TBaseGrid::FixedCols() || base.Y < TBaseGrid::FixedRows() || Options().Contains(goRowSelect))
+        return;
+    bool allow = true;
+    if (OnSelectCell()) OnSelectCell()(this, base.X, base.Y, allow);
+    if (!allow) return;
+    SetSelection({base.X, base.Y, base.X, base.Y});
+    if (before == base && IsEditableCell(base.X, base.Y) && !HasCellControl(RealColIndex(base.X), base.Y))
+        ShowCellEditor();
 }
 
 bool TBavStringGrid::LeftButtonUp(TMessage& message) {
