@@ -832,6 +832,7 @@ private:
         grid_->SetFocus();
         Key(VK_F2);
         if (!grid_->EditorActive()) throw std::runtime_error("no editor at " + std::to_string(c) + "," + std::to_string(d));
+        CheckEditorSpansArea(c, d);
         if (text) grid_->InplaceEditor()->SetText(*text);
         bool staysInside = false;
         if (leave == lvUp || leave == lvDown) {
@@ -851,6 +852,23 @@ private:
         }
         if (grid_->EditorActive()) grid_->HideCellEditor();
         return true;
+    }
+    // Rule: the editor opened on an area covers the whole area, whichever
+    // of its cells the user went to.
+    void CheckEditorSpansArea(int c, int d) {
+        const TRect area = grid_->MergedCellRect(c, d);
+        RECT edit{};
+        GetWindowRect(grid_->InplaceEditor()->Handle(), &edit);
+        POINT at{edit.left, edit.top};
+        MapWindowPoints(0, grid_->Handle(), &at, 1);
+        const int wide = edit.right - edit.left, high = edit.bottom - edit.top;
+        if (at.x != area.left || at.y != area.top || std::abs(wide - (area.right - area.left)) > 1 ||
+            std::abs(high - (area.bottom - area.top)) > 1)
+            throw std::runtime_error("the editor at " + std::to_string(c) + "," + std::to_string(d) + " covers " +
+                                     std::to_string(wide) + "x" + std::to_string(high) +
+                                     " at " + std::to_string(at.x) + "," + std::to_string(at.y) + ", not its area " +
+                                     std::to_string(area.left) + "," + std::to_string(area.top) + "-" +
+                                     std::to_string(area.right) + "," + std::to_string(area.bottom));
     }
     bool PutText(int c, int d, const AnsiString* text, bool editor) {
         TLeave leave = lvEnter;
@@ -907,15 +925,28 @@ private:
         ProcessMessages();
     }
 
-    // A column from `pick` on whose cell in display row d is no part of an
-    // area and holds no control, -1 without one.
+    // A column from `pick` on whose cell in display row d holds no control
+    // (its area's neither), -1 without one.
     int PlainCellOf(int d, unsigned pick) {
         const int cols = grid_->ColCount();
         for (int k = 0; k < cols - 1; ++k) {
             const int c = 1 + int((pick + unsigned(k)) % unsigned(cols - 1));
-            if (!grid_->IsMergedCell(c, d) && !grid_->HasCellControl(c, d)) return c;
+            if (!grid_->HasCellControl(c, d)) return c;
         }
         return -1;
+    }
+    // Rule: the current cell is an area's top-left cell, and Up or Down
+    // leaves the area whole: the step goes from the row above its top or
+    // below its bottom, in its column, and a step into another area reaches
+    // that area's top row, where its text stands. At the first or the last
+    // row the current cell stays. The display row the current cell reaches
+    // from cell (c, d).
+    int RowReached(int c, int d, bool up) {
+        const TGridCoord base = grid_->GetBaseCell(c, d);
+        const int bottom = base.Y + std::max(0, grid_->GetCellSpan(base.X, base.Y).Y);
+        const int step = up ? base.Y - 1 : bottom + 1;
+        if (step < grid_->FixedRows() || step >= grid_->RowCount()) return base.Y;
+        return grid_->GetBaseCell(base.X, step).Y;
     }
     // Whether a cell of the rectangle, as far as it lies in the grid, holds
     // a control.
@@ -947,24 +978,25 @@ private:
     // does every road out of an editor opened and left untouched, whatever
     // the cell holds (line breaks, characters beyond the code page). Up and
     // Down that leave the cell (PutText says when) make the row they reach
-    // (the same row at the first or the last one) the one marked row, a
-    // click the row clicked; Enter, Tab and Escape leave the marks. True
-    // when the text was taken.
+    // (RowReached) the one marked row, a click the row clicked (an area's
+    // top row, the area's current cell's); Enter, Tab and Escape leave the
+    // marks. An area edits as its top-left cell (c, d), the editor spanning
+    // it; a click into the area lands in the editor and leaves nothing.
+    // True when the text was taken.
     bool TypeAndLeave(int c, int d, const AnsiString& text, const TOp& op) {
         const int rows = grid_->RowCount();
         TLeave leave = TLeave((op.d >> 1) % lvLeaveCount);
         int target = d, clickCol = c;
         if (leave == lvUp || leave == lvDown) {
-            target = leave == lvUp ? std::max(d - 1, grid_->FixedRows()) : std::min(d + 1, rows - 1);
-            // Into an area the move goes to its base: not a row of its own.
-            if (grid_->IsMergedCell(c, d) || grid_->IsMergedCell(c, target)) leave = lvEnter;
+            target = RowReached(c, d, leave == lvUp);
         } else if (leave == lvClick) {
             if (rows - first_ >= 2) {
                 target = first_ + int((op.c >> 8) % unsigned(rows - first_ - 1));
                 if (target >= d) ++target;
                 clickCol = PlainCellOf(target, op.c >> 16);
             }
-            if (rows - first_ < 2 || clickCol < 0) leave = lvEnter;
+            if (rows - first_ < 2 || clickCol < 0 || grid_->GetBaseCell(clickCol, target) == TGridCoord{c, d})
+                leave = lvEnter;
         }
         if (leave == lvEnter || leave == lvEscape || leave == lvTab) target = d;
         // Opened and left untouched, the editor leaves the cell its own
@@ -973,6 +1005,7 @@ private:
         const bool typed = PutText(c, d, untouched ? nullptr : &text, op.d & 1, leave, {clickCol, target});
         if (leave == lvEnter) target = d;
         if (!typed) return !untouched;
+        if (leave == lvClick) target = grid_->GetBaseCell(clickCol, target).Y;
         if (leave == lvUp || leave == lvDown || leave == lvClick) MarkOnly(RowAtDisplay(target));
         return leave != lvEscape && !untouched;
     }
@@ -1007,11 +1040,18 @@ private:
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         const int first = FirstShown();
         if (rows <= first || cols <= 1) return;
-        const int d = first + int(op.a % unsigned(rows - first));
+        int d = first + int(op.a % unsigned(rows - first));
         int c = 1 + int(op.b % unsigned(cols - 1));
         const bool header = grid_->IsNodeRow(d) && !grid_->IsMergedCell(c, d);
         if (header && op.b % 2 == 0) c = grid_->GetNodeLevel(d) == 2 ? subText_ : headerCol_;
-        if (grid_->IsCoveredCell(c, d) || (IsDataRow(d) && c == subGrouped_)) return;
+        // Typed into any cell of an area, the text lands in its top-left
+        // cell, the one shown; the application writes the cell it names.
+        if ((op.d & 1) && grid_->IsCoveredCell(c, d)) {
+            const TGridCoord base = grid_->GetBaseCell(c, d);
+            c = base.X;
+            d = base.Y;
+        }
+        if (IsDataRow(d) && c == subGrouped_) return;
         if ((leaveRoads || (op.d & 1)) && grid_->HasCellControl(c, d)) return;
         const int real = grid_->RealRowIndex(d);
         std::vector<AnsiString> ids;
@@ -1354,7 +1394,7 @@ private:
     // summary rows too) and leaves the marks of rows out of view; Find with
     // gfGotoFound makes the found row the one marked row; leaving the cell
     // editor with Down (the text taken) makes the row below, the new
-    // current row, the one marked row; Ctrl+X empties the marked rows in
+    // current row (below the area typed into), the one marked row; Ctrl+X empties the marked rows in
     // view (the copy keeps them) and leaves every other row as it is. In
     // the grouped view a data row keeps its group (its value is the
     // header's), and a marked header or summary row, which holds no data,
@@ -1393,16 +1433,19 @@ private:
             if (!editing_ || d + 1 >= rows) return;
             // The grouped view's column c is the model's c + 1; the
             // sub-grouped column of a data row is its sub-header's.
-            const int col = grouped_ ? 1 + int(op.c % unsigned(grid_->ColCount() - 1)) : 2 + int(op.c % unsigned(Cols() - 2));
-            if (grid_->IsMergedCell(col, d) || grid_->IsMergedCell(col, d + 1) || (grouped_ && col == subGrouped_) ||
-                grid_->HasCellControl(col, d))
+            const int picked = grouped_ ? 1 + int(op.c % unsigned(grid_->ColCount() - 1)) : 2 + int(op.c % unsigned(Cols() - 2));
+            // Typed into an area, the text is its top-left cell's.
+            const TGridCoord base = grid_->GetBaseCell(picked, d);
+            const int col = base.X;
+            TModelRow* row = RowAtDisplay(base.Y);
+            if (!row || col < (grouped_ ? 1 : 2) || (grouped_ && col == subGrouped_) || grid_->HasCellControl(col, base.Y))
                 return;
             const AnsiString text = AnyText(op.d % 7);
-            TModelRow* row = RowAtDisplay(d);
             TLeave leave = lvDown;
-            const bool typed = PutText(col, d, &text, true, leave);
+            const int reached = RowReached(col, base.Y, false);
+            const bool typed = PutText(col, base.Y, &text, true, leave);
             row->cells[std::size_t(grouped_ ? col + 1 : col)] = text;
-            if (typed && leave == lvDown) MarkOnly(RowAtDisplay(d + 1));
+            if (typed && leave == lvDown) MarkOnly(RowAtDisplay(reached));
             return;
         }
         default: {
@@ -1438,40 +1481,40 @@ private:
     // user starts a new choice); Ctrl+click and Space flip the row's mark
     // and leave every other (Space in a grid that edits its cells starts
     // the editor as well); an arrow key without a modifier makes the row
-    // it reaches the one marked row, as leaving the editor by it does, a
-    // step past the first or the last row staying on it; a step into a
-    // merged area reaches the area's top row, where its text stands, however
-    // far above the step it starts. A header or summary row of the grouped view is
+    // it reaches (RowReached) the one marked row, as leaving the editor by
+    // it does. A click anywhere on an area, Space or an arrow from it,
+    // works the area's row, its top one, where its current cell stands. A
+    // header or summary row of the grouped view is
     // marked as any row and holds no data; the stand-in is nobody's row
     // and is never marked.
     void KeyMark(const TOp& op) {
         const int rows = grid_->RowCount();
         if (rows <= first_) return;
-        const int d = first_ + int(op.b % unsigned(rows - first_));
-        const int col = PlainCellOf(d, op.c);
+        const int picked = first_ + int(op.b % unsigned(rows - first_));
+        const int col = PlainCellOf(picked, op.c);
         if (col < 0) return;
+        const int d = grid_->GetBaseCell(col, picked).Y, focus = grid_->GetBaseCell(col, picked).X;
         TModelRow* row = RowAtDisplay(d);
         // Clicks and Space, or (arrowmark) the arrow keys.
         unsigned road = op.kind == opArrowMark ? 3 + op.a % 2 : op.a % 5 % 3;
         switch (road) {
         case 0:
-            ClickCell(col, d);
+            ClickCell(col, picked);
             MarkOnly(row);
             break;
         case 1:
-            ClickCell(col, d, VK_CONTROL);
+            ClickCell(col, picked, VK_CONTROL);
             if (row) row->selected = !row->selected;
             break;
         case 2:
-            grid_->FocusCell(col, d, true);
+            grid_->FocusCell(focus, d, true);
             grid_->SetFocus();
             Key(VK_SPACE, " ");
             if (row) row->selected = !row->selected;
             break;
         default: {
-            const int step = road == 3 ? std::max(d - 1, grid_->FixedRows()) : std::min(d + 1, rows - 1);
-            const int target = grid_->GetBaseCell(col, step).Y;
-            grid_->FocusCell(col, d, true);
+            const int target = RowReached(focus, d, road == 3);
+            grid_->FocusCell(focus, d, true);
             grid_->SetFocus();
             Key(road == 3 ? VK_UP : VK_DOWN);
             MarkOnly(RowAtDisplay(target));
@@ -3215,6 +3258,12 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
     // A button at the top of an area three rows high, its face drawn in the
     // area's middle row: the click on it marked the list's first row.
     {"controls", "control:0:3:0:1;merge:1:3:0:2;control:1:3:0:0;"},
+    // Text typed into an area two rows high from one of its covered cells:
+    // the editor stood over the top-left cell alone.
+    {"handfaults", "merge:1:1:1:1;type:1:2:5:1;"},
+    // A click on the lower row of an area two rows high made that covered
+    // cell current and marked its row, not the area's.
+    {"handroads", "merge:1:1:1:1;keymark:0:2:1:0;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
