@@ -208,8 +208,8 @@ void TBavStringGrid::AfterLeftButtonDown(int x, int y, TGridCoord before) {
     const TGridCoord cell = GetBaseCell(pressed.X, pressed.Y);
     const bool inside = InsideSizingEdges(cell.X, cell.Y, x);
     if (inside) FireClickCell(cell.Y, cell.X);
-    if (onCellValidate_) SaveEditStart(Col(), Row());
     if (cell != pressed) PressOnArea(cell, before);
+    if (onCellValidate_) SaveEditStart(Col(), Row());
     if (!InsideCellEdges(cell.X, cell.Y, x)) return;
     const bool dataCell = cell.Y >= TBaseGrid::FixedRows() && cell.X >= TBaseGrid::FixedCols();
     if (dataCell && mouseActions_->DirectEdit() && IsEditableCell(cell.X, cell.Y) &&
