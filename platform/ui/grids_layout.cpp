@@ -197,6 +197,10 @@ void TCustomGrid::MoveTopLeft(int left, int top) {
     TopLeftChanged();
     UpdateScrollRange();
     InvalidateGrid();
+    // The open editor scrolls with its cell: left where the cell was, it
+    // would cover another cell and take the click meant for it.
+    if (inplaceEditor_ && editorMode_)
+        UpdateEdit();
 }
 
 void TCustomGrid::ClampInView(const TGridCoord& coord) {

@@ -3255,6 +3255,14 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "remsel:1304212133:70315775:2496278652:44200789;openleave:3482866634:2694005357:1287793287:1206044287;"
      "remsel:2459171643:3172004824:2461704340:1767273718;subgroup:2555739561:3811787441:950376444:2966198508;"
      "openleave:2624122184:3299941842:904620137:1758726131;"},
+    // The editor left open on a sub-header near the bottom of the view, the
+    // view scrolled on to the row below for a click there: the editor stayed
+    // where its cell had been, took the click, and the row was not marked.
+    {"handfaults",
+     "sort:1990391876:999149193:2755609654:2157809116;groupon:1350718317:701510456:585366897:2615051755;"
+     "remsel:1304212133:70315775:2496278652:44200789;openleave:3482866634:2694005357:1287793287:1206044287;"
+     "remsel:2459171643:3172004824:2461704340:1767273718;filteron:1017722710:2042976239:326443390:1660540322;"
+     "subgroup:2555739561:3811787441:950376444:2966198508;openleave:2624122184:3299941842:904620137:1758726131;"},
     // A button at the top of an area three rows high, its face drawn in the
     // area's middle row: the click on it marked the list's first row.
     {"controls", "control:0:3:0:1;merge:1:3:0:2;control:1:3:0:0;"},
