@@ -233,7 +233,12 @@ void TBavStringGrid::PressOnArea(TGridCoord base, TGridCoord before) {
     bool allow = true;
     if (OnSelectCell()) OnSelectCell()(this, base.X, base.Y, allow);
     if (!allow) return;
-    SetSelection({base.X, base.Y, base.X, base.Y});
+    // With Shift the range drawn keeps the cell it started from and ends
+    // at the area, as an arrow's step onto it does.
+    if (Held(VK_SHIFT))
+        MoveColRow(base.X, base.Y, false, false);
+    else
+        SetSelection({base.X, base.Y, base.X, base.Y});
     if (before == base && IsEditableCell(base.X, base.Y) && !HasCellControl(RealColIndex(base.X), base.Y))
         ShowCellEditor();
 }

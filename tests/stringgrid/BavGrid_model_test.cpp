@@ -1153,10 +1153,12 @@ private:
     void GroupPaste(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         if (rows <= 2 || cols <= 2) return;
-        const auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 1);
+        auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 1);
         // A block that grows into the id column is left alone.
         const TGridRect block = CopyBlock({left, top, right, bottom});
         if (block.Left < 1) return grid_->Navigation()->SetAllowFmtClipboard(false);
+        const bool byKey = !(op.d & 256);
+        if (byKey) PasteAtAreaTop(toCol, toRow);
         const int height = block.Bottom - block.Top + 1, width = block.Right - block.Left + 1;
         std::vector<int> landing;
         for (int d = toRow; d < rows && int(landing.size()) < height; ++d)
@@ -1201,10 +1203,9 @@ private:
             rows_.push_back(row);
         }
         // By Ctrl+V at the cell, or by the application's call there; a grid
-        // that does not edit its cells takes a text pasted by its leave. A
-        // cell an area covers is current as the area's top-left cell.
+        // that does not edit its cells takes a text pasted by its leave.
         grid_->Navigation()->SetAllowClipboardAlways(!editing_);
-        if ((op.d & 256) || grid_->IsMergedCell(toCol, toRow)) {
+        if (!byKey) {
             grid_->PasteClipboardAt(toCol, toRow);
         } else {
             grid_->FocusCell(toCol, toRow, true);
@@ -1741,37 +1742,41 @@ private:
     // clicked before to the row clicked the marked rows, as a plain click
     // makes its row the one marked row. Header and summary rows of the
     // grouped view are marked as any row; the stand-in is nobody's.
+    // Over an area the range ends where the current cell does: at the
+    // area's top row, as the arrows (RowReached) and clicks reach it; the
+    // rows an area covers below its top are in the range only where the
+    // range runs on past them.
     void ShiftMark(const TOp& op) {
         const int rows = grid_->RowCount();
         if (rows <= first_) return;
-        const int d = first_ + int(op.b % unsigned(rows - first_)), steps = 1 + int(op.d % 3);
+        const int pick = first_ + int(op.b % unsigned(rows - first_)), steps = 1 + int(op.d % 3);
         const unsigned road = op.a % 3;
-        const int to = road == 0   ? std::max(d - steps, grid_->FixedRows())
-                       : road == 1 ? std::min(d + steps, rows - 1)
-                                   : first_ + int(op.d % unsigned(rows - first_));
-        const int top = std::min(d, to), bottom = std::max(d, to);
-        // A column without an area over the range, which would widen it.
-        int col = -1;
-        for (int k = 0; k < grid_->ColCount() - 1 && col < 0; ++k) {
-            const int c = 1 + int((op.c + unsigned(k)) % unsigned(grid_->ColCount() - 1));
-            bool plain = true;
-            for (int r = top; r <= bottom && plain; ++r) plain = !grid_->IsMergedCell(c, r) && !grid_->HasCellControl(c, r);
-            if (plain) col = c;
+        const int clicked = first_ + int(op.d % unsigned(rows - first_));
+        // A column whose cells over the range hold no control, which a
+        // click or a key would work instead of marking.
+        for (int k = 0; k < grid_->ColCount() - 1; ++k) {
+            const int col = 1 + int((op.c + unsigned(k)) % unsigned(grid_->ColCount() - 1));
+            const int from = grid_->GetBaseCell(col, pick).Y;
+            int to = road == 2 ? grid_->GetBaseCell(col, clicked).Y : from;
+            for (int n = 0; n < steps && road != 2; ++n) to = RowReached(col, to, road == 0);
+            const int top = std::min(from, to), bottom = std::max(from, to);
+            if (AnyControlIn(col, top, col, bottom)) continue;
+            if (road == 2) {
+                ClickCell(col, pick);
+                LeaveEditorByEscape();
+                ClickCell(col, clicked, VK_SHIFT);
+                LeaveEditorByEscape();
+                MarkOnly(nullptr);
+            } else {
+                // The user stands on an area at its top-left cell.
+                grid_->FocusCell(grid_->GetBaseCell(col, pick).X, from, true);
+                grid_->SetFocus();
+                for (int n = 0; n < steps; ++n) Chord(VK_SHIFT, road == 0 ? VK_UP : VK_DOWN);
+            }
+            for (int r = top; r <= bottom; ++r)
+                if (TModelRow* row = RowAtDisplay(r)) row->selected = true;
+            return;
         }
-        if (col < 0) return;
-        if (road == 2) {
-            ClickCell(col, d);
-            LeaveEditorByEscape();
-            ClickCell(col, to, VK_SHIFT);
-            LeaveEditorByEscape();
-            MarkOnly(nullptr);
-        } else {
-            grid_->FocusCell(col, d, true);
-            grid_->SetFocus();
-            for (int k = 0; k < steps; ++k) Chord(VK_SHIFT, road == 0 ? VK_UP : VK_DOWN);
-        }
-        for (int r = top; r <= bottom; ++r)
-            if (TModelRow* row = RowAtDisplay(r)) row->selected = true;
     }
 
     // A click on the current cell of a grid that edits its cells opens the
@@ -2115,6 +2120,15 @@ private:
         row.cells[std::size_t(m)] = cell.text;
         if (!plain) row.SetControl(m, IsRadio(cell.control) ? int(ckNone) : cell.control);
     }
+    // Rule: Ctrl+V pastes at the current cell, and a cell an area covers is
+    // current as the area's top-left cell: pasted onto an area, the block
+    // lands with its top-left cell there, whichever cell of the area the
+    // user went to.
+    void PasteAtAreaTop(int& col, int& row) {
+        const TGridCoord base = grid_->GetBaseCell(col, row);
+        col = base.X;
+        row = base.Y;
+    }
     // A block of the text columns copied, through the cell format or as
     // text, and pasted elsewhere, over cells of controls and over areas too:
     // its cells' texts (a covered cell's as its area's) land with its
@@ -2134,10 +2148,14 @@ private:
     void CopyPasteBlock(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         if (rows <= 2 || cols <= 3) return;
-        const auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 2);
+        auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 2);
         // A block that grows past the text columns is left alone.
         const TGridRect block = CopyBlock({left, top, right, bottom});
         if (block.Left < 2) return grid_->Navigation()->SetAllowFmtClipboard(false);
+        // Ctrl+V over an area whose top-left cell lies in the number
+        // column would paste texts there: the application's call it is.
+        const bool byKey = (op.d & 4) && grid_->GetBaseCell(toCol, toRow).X >= 2;
+        if (byKey) PasteAtAreaTop(toCol, toRow);
         const int height = block.Bottom - block.Top + 1, width = block.Right - block.Left + 1;
         const int grownRows = std::max(0, toRow + height - rows), grownCols = std::max(0, toCol + width - cols);
         bool plain = (op.d & 2) && !StandIn() && rows_.size() + std::size_t(grownRows) <= kMaxRows &&
@@ -2148,7 +2166,7 @@ private:
         // pasted by the application's leave.
         grid_->Navigation()->SetAllowFmtClipboard(!plain);
         grid_->Navigation()->SetAllowClipboardAlways(!editing_);
-        if ((op.d & 4) && !grid_->IsMergedCell(toCol, toRow)) {
+        if (byKey) {
             grid_->FocusCell(toCol, toRow, true);
             grid_->SetFocus();
             Chord(VK_CONTROL, 'V');
@@ -3263,6 +3281,24 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "remsel:1304212133:70315775:2496278652:44200789;openleave:3482866634:2694005357:1287793287:1206044287;"
      "remsel:2459171643:3172004824:2461704340:1767273718;filteron:1017722710:2042976239:326443390:1660540322;"
      "subgroup:2555739561:3811787441:950376444:2966198508;openleave:2624122184:3299941842:904620137:1758726131;"},
+    // Shift with an arrow onto a group's header, an area across the row:
+    // the range started again at the header, and the row it started from
+    // lost its mark.
+    {"handfaults",
+     "groupon:1386734203:1531689621:3272464427:196189661;groupon:134441091:141106570:4058205481:3374976112;"
+     "shiftmark:1840566486:4011799340:2701575071:995047274;"},
+    // Shift+Down from an area two rows high: the step to the area's last
+    // row started the range there, and the area's top row lost its mark.
+    {"handroads",
+     "reload:182628991:126062615:816344371:1660096822;insrows:2542820670:991885104:2044042968:393044563;"
+     "groupon:3562248765:2092113667:2687232969:2567687991;insrows:2289429380:4193495483:2603933450:3798864527;"
+     "keyins:2995235788:2910720298:3088728342:1653658018;merge:1135122301:4119237585:3853281021:2724826058;"
+     "ungroup:469219515:3515832213:906833461:266606874;shiftmark:4050133135:576600088:3656412251:4248668882;"},
+    // A Shift+click on a summary row, an area across the row: the range
+    // shrank to the area alone.
+    {"handroads",
+     "groupon:1340794484:1583880191:2673275071:3785131891;insrows:1098471274:326466153:2432180834:3181488311;"
+     "hide:3782799831:676962374:655794457:500240250;shiftmark:1420783739:1097184590:3083116185:2753540921;"},
     // A button at the top of an area three rows high, its face drawn in the
     // area's middle row: the click on it marked the list's first row.
     {"controls", "control:0:3:0:1;merge:1:3:0:2;control:1:3:0:0;"},
