@@ -1758,7 +1758,12 @@ private:
             const int col = 1 + int((op.c + unsigned(k)) % unsigned(grid_->ColCount() - 1));
             const int from = grid_->GetBaseCell(col, pick).Y;
             int to = road == 2 ? grid_->GetBaseCell(col, clicked).Y : from;
-            for (int n = 0; n < steps && road != 2; ++n) to = RowReached(col, to, road == 0);
+            // A step onto an area wider than the column goes on from the
+            // area's top-left cell, in its column.
+            for (int n = 0, at = grid_->GetBaseCell(col, from).X; n < steps && road != 2; ++n) {
+                to = RowReached(at, to, road == 0);
+                at = grid_->GetBaseCell(at, to).X;
+            }
             const int top = std::min(from, to), bottom = std::max(from, to);
             if (AnyControlIn(col, top, col, bottom)) continue;
             if (road == 2) {
