@@ -262,8 +262,12 @@ bool TBaseGrid::SelectCell(int col, int row) {
 void TBaseGrid::MoveToBaseCell() {
     if (!HasCellProperties(Col(), Row())) return;
     const TGridCoord base = GetBaseCell(Col(), Row());
-    if (base.X != Col()) SetCol(base.X);
-    if (base.Y != Row()) SetRow(base.Y);
+    if (base == TGridCoord{Col(), Row()}) return;
+    // A range drawn with Shift keeps the cell it started from when its end
+    // lands on an area; a lone current cell takes its anchor along.
+    const TGridRect range = Selection();
+    const bool single = range.Top == range.Bottom && (Options().Contains(goRowSelect) || range.Left == range.Right);
+    FocusCell(base.X, base.Y, single);
 }
 
 void TBaseGrid::KeyDown(Word& key, TShiftState shift) {
@@ -271,22 +275,25 @@ void TBaseGrid::KeyDown(Word& key, TShiftState shift) {
         const TGridCoord base = GetBaseCell(Col(), Row());
         TCellProperties* b = PropertiesOf(base.X, base.Y);
         const int spanX = b ? std::max(0, b->CellSpanX()) : 0, spanY = b ? std::max(0, b->CellSpanY()) : 0;
+        // With Shift the range being drawn keeps the cell it started from.
+        const bool keepAnchor = shift.Contains(ssShift);
+        auto moveTo = [&](int col, int row) { FocusCell(col, row, !keepAnchor); };
         switch (key) {
         case VK_RIGHT:
             if (base.X + spanX >= Col() && Col() < ColCount() - 1 && base.X < ColCount() - 1)
-                SetCol(std::min(base.X + spanX, ColCount() - 1));
+                moveTo(std::min(base.X + spanX, ColCount() - 1), Row());
             break;
         case VK_DOWN:
             if (base.Y + spanY >= Row() && Row() < RowCount() - 1 && base.Y < RowCount() - 1)
-                SetRow(std::min(base.Y + spanY, RowCount() - 1));
+                moveTo(Col(), std::min(base.Y + spanY, RowCount() - 1));
             break;
         // From a covered cell the focus first goes to the area's edge, so
         // the platform's step leaves the area towards the left or the top.
         case VK_LEFT:
-            if (Col() > base.X && base.X > FixedCols() - 1 && base.X > 0) SetCol(base.X);
+            if (Col() > base.X && base.X > FixedCols() - 1 && base.X > 0) moveTo(base.X, Row());
             break;
         case VK_UP:
-            if (Row() > base.Y && base.Y > FixedRows() - 1 && base.Y > 0) SetRow(base.Y);
+            if (Row() > base.Y && base.Y > FixedRows() - 1 && base.Y > 0) moveTo(Col(), base.Y);
             break;
         default:
             break;

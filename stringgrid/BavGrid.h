@@ -1509,10 +1509,8 @@ protected:
     // A press on a link or a form control of an HTML cell; true when used up.
     bool HTMLCellPress(int col, int row, POINT point);
     bool DrawCellHTMLOffscreen(int col, int row, int left, THTMLDrawParams& params, THTMLDrawResult& result);
-    void AfterLeftButtonDown(int x, int y);
-    // A press, or a drag that stays on one merged area, selects the area
-    // at its top-left cell.
-    void SelectPressedArea();
+    void AfterLeftButtonDown(int x, int y, TGridCoord before);
+    void PressOnArea(TGridCoord base, TGridCoord before);
     // While the left button is down: the platform's ordinary press kept
     // from scrolling where MouseActions and Navigation ask, editing switched
     // off for a range drag, the selection frame repainted as it changes and

@@ -34,8 +34,9 @@ void TBavStringGrid::WMLButtonDown(TMessage& message) {
         message.Result = 0;
         return;
     }
+    const TGridCoord before{Col(), Row()};
     OrdinaryPress(message);
-    AfterLeftButtonDown(short(LOWORD(message.LParam)), short(HIWORD(message.LParam)));
+    AfterLeftButtonDown(short(LOWORD(message.LParam)), short(HIWORD(message.LParam)), before);
 }
 
 void TBavStringGrid::WMLButtonUp(TMessage& message) {
@@ -201,13 +202,13 @@ bool TBavStringGrid::LeftButtonDown(TMessage& message) {
     return false;
 }
 
-void TBavStringGrid::AfterLeftButtonDown(int x, int y) {
+void TBavStringGrid::AfterLeftButtonDown(int x, int y, TGridCoord before) {
     const TGridCoord pressed = MouseCoord(x, y);
     if (pressed.X < 0 || pressed.Y < 0) return;
     const TGridCoord cell = GetBaseCell(pressed.X, pressed.Y);
     const bool inside = InsideSizingEdges(cell.X, cell.Y, x);
     if (inside) FireClickCell(cell.Y, cell.X);
-    SelectPressedArea();
+    if (cell != pressed) PressOnArea(cell, before);
     if (onCellValidate_) SaveEditStart(Col(), Row());
     if (!InsideCellEdges(cell.X, cell.Y, x)) return;
     const bool dataCell = cell.Y >= TBaseGrid::FixedRows() && cell.X >= TBaseGrid::FixedCols();
@@ -220,17 +221,26 @@ void TBavStringGrid::AfterLeftButtonDown(int x, int y) {
     if (std::exchange(rangeSelectPending_, false)) SetGridState(gsSelecting);
 }
 
-// The keys and the editor work an area from its top-left cell: a current
-// cell left on another of its cells would open an editor that the next key
-// closes again, and edit nothing.
-void TBavStringGrid::SelectPressedArea() {
-    if (Options().Contains(goRowSelect)) return;
-    const TGridCoord base = GetBaseCell(Col(), Row());
-    if (base == TGridCoord{Col(), Row()} || base.X < TBaseGrid::FixedCols() || base.Y < TBaseGrid::FixedRows()) return;
-    const TGridRect selection = Selection();
-    if (GetBaseCell(selection.Left, selection.Top) != base || GetBaseCell(selection.Right, selection.Bottom) != base)
+// An area is one cell to the user: pressed anywhere, its top-left cell,
+// which holds its text and its focus frame, becomes the current cell and
+// the selection (the rows marked at the release are its rows), and a press
+// on the area already current edits it, as on any current cell.
+void TBavStringGrid::PressOnArea(TGridCoord base, TGridCoord before) {
+    bool fixed = false;
+    IsFixedCellHook(RealColIndex(base.X), base.Y, fixed);
+    if (fixed || base.X < TBaseGrid::FixedCols() || base.Y < TBaseGrid::FixedRows() || Options().Contains(goRowSelect))
         return;
-    MoveColRow(base.X, base.Y, true, true);
+    bool allow = true;
+    if (OnSelectCell()) OnSelectCell()(this, base.X, base.Y, allow);
+    if (!allow) return;
+    // With Shift the range drawn keeps the cell it started from and ends
+    // at the area, as an arrow's step onto it does.
+    if (Held(VK_SHIFT))
+        MoveColRow(base.X, base.Y, false, false);
+    else
+        SetSelection({base.X, base.Y, base.X, base.Y});
+    if (before == base && IsEditableCell(base.X, base.Y) && !HasCellControl(RealColIndex(base.X), base.Y))
+        ShowCellEditor();
 }
 
 bool TBavStringGrid::LeftButtonUp(TMessage& message) {

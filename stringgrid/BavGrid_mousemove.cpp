@@ -42,7 +42,13 @@ void TBavStringGrid::MouseMove(TShiftState shift, int x, int y) {
         balloonCell_ = {-1, -1};
     }
     ReframeSelection(false);
+    // An area is one cell: while the pointer stays over the current one, no
+    // range starts and the selection stays its top-left cell.
+    const bool overCurrentArea = GridState() == gsSelecting && cell.X >= 0 && cell.Y >= 0 &&
+                                 cell != TGridCoord{Col(), Row()} && GetBaseCell(cell.X, cell.Y) == TGridCoord{Col(), Row()};
+    if (overCurrentArea) SetGridState(gsNormal);
     TBaseGrid::MouseMove(shift, x, y);
+    if (overCurrentArea) SetGridState(gsSelecting);
     KeepPressScroll();
     ShowSizeHint(x, y);
     SelectionChangedSince(before);

@@ -20,6 +20,5 @@ void TBavStringGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int 
     if (button == mbRight && state == gsColMoving) return;
     const TGridRect before = Selection();
     TBaseGrid::MouseUp(button, shift, x, y);
-    if (button == mbLeft && state == gsSelecting) SelectPressedArea();
     SelectionChangedSince(before);
 }

@@ -89,10 +89,12 @@ void TBavInplaceEdit::ShowCellText(const AnsiString& stored) {
     shownText_ = EditText();
 }
 
-// The editor covers the whole merged area of the cell.
+// The editor covers the whole merged area of the cell. The grid places it
+// before showing it, so a hidden editor is placed too; one given no room
+// (its cell out of view) stays so.
 void TBavInplaceEdit::BoundsChanged() {
     TBavStringGrid* grid = BavGrid();
-    if (grid && Visible()) {
+    if (grid && Width() > 0 && Height() > 0) {
         TRect r = grid->MergedCellRect(grid->Col(), grid->Row());
         if (grid->UseRightToLeftAlignment()) ++r.left;
         SetBounds(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);

@@ -197,6 +197,12 @@ void TCustomGrid::MoveTopLeft(int left, int top) {
     TopLeftChanged();
     UpdateScrollRange();
     InvalidateGrid();
+    // The open editor scrolls with its cell while the cell stays in view:
+    // left where the cell was, it would cover another cell and take the
+    // click meant for it.
+    const TRect cell = CellRect(current_.X, current_.Y);
+    if (inplaceEditor_ && editorMode_ && inplaceEditor_->Visible() && !IsRectEmpty(&cell))
+        UpdateEdit();
 }
 
 void TCustomGrid::ClampInView(const TGridCoord& coord) {

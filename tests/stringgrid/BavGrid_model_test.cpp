@@ -836,6 +836,7 @@ private:
         grid_->SetFocus();
         Key(VK_F2);
         if (!grid_->EditorActive()) throw std::runtime_error("no editor at " + std::to_string(c) + "," + std::to_string(d));
+        CheckEditorSpansArea(c, d);
         if (text) grid_->InplaceEditor()->SetText(*text);
         bool staysInside = false;
         if (leave == lvUp || leave == lvDown) {
@@ -855,6 +856,23 @@ private:
         }
         if (grid_->EditorActive()) grid_->HideCellEditor();
         return true;
+    }
+    // Rule: the editor opened on an area covers the whole area, whichever
+    // of its cells the user went to.
+    void CheckEditorSpansArea(int c, int d) {
+        const TRect area = grid_->MergedCellRect(c, d);
+        RECT edit{};
+        GetWindowRect(grid_->InplaceEditor()->Handle(), &edit);
+        POINT at{edit.left, edit.top};
+        MapWindowPoints(0, grid_->Handle(), &at, 1);
+        const int wide = edit.right - edit.left, high = edit.bottom - edit.top;
+        if (at.x != area.left || at.y != area.top || std::abs(wide - (area.right - area.left)) > 1 ||
+            std::abs(high - (area.bottom - area.top)) > 1)
+            throw std::runtime_error("the editor at " + std::to_string(c) + "," + std::to_string(d) + " covers " +
+                                     std::to_string(wide) + "x" + std::to_string(high) +
+                                     " at " + std::to_string(at.x) + "," + std::to_string(at.y) + ", not its area " +
+                                     std::to_string(area.left) + "," + std::to_string(area.top) + "-" +
+                                     std::to_string(area.right) + "," + std::to_string(area.bottom));
     }
     bool PutText(int c, int d, const AnsiString* text, bool editor) {
         TLeave leave = lvEnter;
@@ -915,15 +933,28 @@ private:
         ProcessMessages();
     }
 
-    // A column from `pick` on whose cell in display row d is no part of an
-    // area and holds no control, -1 without one.
+    // A column from `pick` on whose cell in display row d holds no control
+    // (its area's neither), -1 without one.
     int PlainCellOf(int d, unsigned pick) {
         const int cols = grid_->ColCount();
         for (int k = 0; k < cols - 1; ++k) {
             const int c = 1 + int((pick + unsigned(k)) % unsigned(cols - 1));
-            if (!grid_->IsMergedCell(c, d) && !grid_->HasCellControl(c, d)) return c;
+            if (!grid_->HasCellControl(c, d)) return c;
         }
         return -1;
+    }
+    // Rule: the current cell is an area's top-left cell, and Up or Down
+    // leaves the area whole: the step goes from the row above its top or
+    // below its bottom, in its column, and a step into another area reaches
+    // that area's top row, where its text stands. At the first or the last
+    // row the current cell stays. The display row the current cell reaches
+    // from cell (c, d).
+    int RowReached(int c, int d, bool up) {
+        const TGridCoord base = grid_->GetBaseCell(c, d);
+        const int bottom = base.Y + std::max(0, grid_->GetCellSpan(base.X, base.Y).Y);
+        const int step = up ? base.Y - 1 : bottom + 1;
+        if (step < grid_->FixedRows() || step >= grid_->RowCount()) return base.Y;
+        return grid_->GetBaseCell(base.X, step).Y;
     }
     // Whether a cell of the rectangle, as far as it lies in the grid, holds
     // a control.
@@ -955,24 +986,25 @@ private:
     // does every road out of an editor opened and left untouched, whatever
     // the cell holds (line breaks, characters beyond the code page). Up and
     // Down that leave the cell (PutText says when) make the row they reach
-    // (the same row at the first or the last one) the one marked row, a
-    // click the row clicked; Enter, Tab and Escape leave the marks. True
-    // when the text was taken.
+    // (RowReached) the one marked row, a click the row clicked (an area's
+    // top row, the area's current cell's); Enter, Tab and Escape leave the
+    // marks. An area edits as its top-left cell (c, d), the editor spanning
+    // it; a click into the area lands in the editor and leaves nothing.
+    // True when the text was taken.
     bool TypeAndLeave(int c, int d, const AnsiString& text, const TOp& op) {
         const int rows = grid_->RowCount();
         TLeave leave = TLeave((op.d >> 1) % lvLeaveCount);
         int target = d, clickCol = c;
         if (leave == lvUp || leave == lvDown) {
-            target = leave == lvUp ? std::max(d - 1, grid_->FixedRows()) : std::min(d + 1, rows - 1);
-            // Into an area the move goes to its base: not a row of its own.
-            if (grid_->IsMergedCell(c, d) || grid_->IsMergedCell(c, target)) leave = lvEnter;
+            target = RowReached(c, d, leave == lvUp);
         } else if (leave == lvClick) {
             if (rows - first_ >= 2) {
                 target = first_ + int((op.c >> 8) % unsigned(rows - first_ - 1));
                 if (target >= d) ++target;
                 clickCol = PlainCellOf(target, op.c >> 16);
             }
-            if (rows - first_ < 2 || clickCol < 0) leave = lvEnter;
+            if (rows - first_ < 2 || clickCol < 0 || grid_->GetBaseCell(clickCol, target) == TGridCoord{c, d})
+                leave = lvEnter;
         }
         if (leave == lvEnter || leave == lvEscape || leave == lvTab) target = d;
         // Opened and left untouched, the editor leaves the cell its own
@@ -981,6 +1013,7 @@ private:
         const bool typed = PutText(c, d, untouched ? nullptr : &text, op.d & 1, leave, {clickCol, target});
         if (leave == lvEnter) target = d;
         if (!typed) return !untouched;
+        if (leave == lvClick) target = grid_->GetBaseCell(clickCol, target).Y;
         if (leave == lvUp || leave == lvDown || leave == lvClick) MarkOnly(RowAtDisplay(target));
         return leave != lvEscape && !untouched;
     }
@@ -1015,11 +1048,18 @@ private:
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         const int first = FirstShown();
         if (rows <= first || cols <= 1) return;
-        const int d = first + int(op.a % unsigned(rows - first));
+        int d = first + int(op.a % unsigned(rows - first));
         int c = 1 + int(op.b % unsigned(cols - 1));
         const bool header = grid_->IsNodeRow(d) && !grid_->IsMergedCell(c, d);
         if (header && op.b % 2 == 0) c = grid_->GetNodeLevel(d) == 2 ? subText_ : headerCol_;
-        if (grid_->IsCoveredCell(c, d) || (IsDataRow(d) && c == subGrouped_)) return;
+        // Typed into any cell of an area, the text lands in its top-left
+        // cell, the one shown; the application writes the cell it names.
+        if ((op.d & 1) && grid_->IsCoveredCell(c, d)) {
+            const TGridCoord base = grid_->GetBaseCell(c, d);
+            c = base.X;
+            d = base.Y;
+        }
+        if (IsDataRow(d) && c == subGrouped_) return;
         if ((leaveRoads || (op.d & 1)) && grid_->HasCellControl(c, d)) return;
         const int real = grid_->RealRowIndex(d);
         std::vector<AnsiString> ids;
@@ -1121,10 +1161,12 @@ private:
     void GroupPaste(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         if (rows <= 2 || cols <= 2) return;
-        const auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 1);
+        auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 1);
         // A block that grows into the id column is left alone.
         const TGridRect block = CopyBlock({left, top, right, bottom});
         if (block.Left < 1) return grid_->Navigation()->SetAllowFmtClipboard(false);
+        const bool byKey = !(op.d & 256);
+        if (byKey) PasteAtAreaTop(toCol, toRow);
         const int height = block.Bottom - block.Top + 1, width = block.Right - block.Left + 1;
         std::vector<int> landing;
         for (int d = toRow; d < rows && int(landing.size()) < height; ++d)
@@ -1169,10 +1211,9 @@ private:
             rows_.push_back(row);
         }
         // By Ctrl+V at the cell, or by the application's call there; a grid
-        // that does not edit its cells takes a text pasted by its leave. A
-        // cell an area covers is current as the area's top-left cell.
+        // that does not edit its cells takes a text pasted by its leave.
         grid_->Navigation()->SetAllowClipboardAlways(!editing_);
-        if ((op.d & 256) || grid_->IsMergedCell(toCol, toRow)) {
+        if (!byKey) {
             grid_->PasteClipboardAt(toCol, toRow);
         } else {
             grid_->FocusCell(toCol, toRow, true);
@@ -1363,7 +1404,7 @@ private:
     // summary rows too) and leaves the marks of rows out of view; Find with
     // gfGotoFound makes the found row the one marked row; leaving the cell
     // editor with Down (the text taken) makes the row below, the new
-    // current row, the one marked row; Ctrl+X empties the marked rows in
+    // current row (below the area typed into), the one marked row; Ctrl+X empties the marked rows in
     // view (the copy keeps them) and leaves every other row as it is. In
     // the grouped view a data row keeps its group (its value is the
     // header's), and a marked header or summary row, which holds no data,
@@ -1402,16 +1443,19 @@ private:
             if (!editing_ || d + 1 >= rows) return;
             // The grouped view's column c is the model's c + 1; the
             // sub-grouped column of a data row is its sub-header's.
-            const int col = grouped_ ? 1 + int(op.c % unsigned(grid_->ColCount() - 1)) : 2 + int(op.c % unsigned(Cols() - 2));
-            if (grid_->IsMergedCell(col, d) || grid_->IsMergedCell(col, d + 1) || (grouped_ && col == subGrouped_) ||
-                grid_->HasCellControl(col, d))
+            const int picked = grouped_ ? 1 + int(op.c % unsigned(grid_->ColCount() - 1)) : 2 + int(op.c % unsigned(Cols() - 2));
+            // Typed into an area, the text is its top-left cell's.
+            const TGridCoord base = grid_->GetBaseCell(picked, d);
+            const int col = base.X;
+            TModelRow* row = RowAtDisplay(base.Y);
+            if (!row || col < (grouped_ ? 1 : 2) || (grouped_ && col == subGrouped_) || grid_->HasCellControl(col, base.Y))
                 return;
             const AnsiString text = AnyText(op.d % 7);
-            TModelRow* row = RowAtDisplay(d);
             TLeave leave = lvDown;
-            const bool typed = PutText(col, d, &text, true, leave);
+            const int reached = RowReached(col, base.Y, false);
+            const bool typed = PutText(col, base.Y, &text, true, leave);
             row->cells[std::size_t(grouped_ ? col + 1 : col)] = text;
-            if (typed && leave == lvDown) MarkOnly(RowAtDisplay(d + 1));
+            if (typed && leave == lvDown) MarkOnly(RowAtDisplay(reached));
             return;
         }
         default: {
@@ -1450,40 +1494,40 @@ private:
     // user starts a new choice); Ctrl+click and Space flip the row's mark
     // and leave every other (Space in a grid that edits its cells starts
     // the editor as well); an arrow key without a modifier makes the row
-    // it reaches the one marked row, as leaving the editor by it does, a
-    // step past the first or the last row staying on it; a step into a
-    // merged area reaches the area's top row, where its text stands, however
-    // far above the step it starts. A header or summary row of the grouped view is
+    // it reaches (RowReached) the one marked row, as leaving the editor by
+    // it does. A click anywhere on an area, Space or an arrow from it,
+    // works the area's row, its top one, where its current cell stands. A
+    // header or summary row of the grouped view is
     // marked as any row and holds no data; the stand-in is nobody's row
     // and is never marked.
     void KeyMark(const TOp& op) {
         const int rows = grid_->RowCount();
         if (rows <= first_) return;
-        const int d = first_ + int(op.b % unsigned(rows - first_));
-        const int col = PlainCellOf(d, op.c);
+        const int picked = first_ + int(op.b % unsigned(rows - first_));
+        const int col = PlainCellOf(picked, op.c);
         if (col < 0) return;
+        const int d = grid_->GetBaseCell(col, picked).Y, focus = grid_->GetBaseCell(col, picked).X;
         TModelRow* row = RowAtDisplay(d);
         // Clicks and Space, or (arrowmark) the arrow keys.
         unsigned road = op.kind == opArrowMark ? 3 + op.a % 2 : op.a % 5 % 3;
         switch (road) {
         case 0:
-            ClickCell(col, d);
+            ClickCell(col, picked);
             MarkOnly(row);
             break;
         case 1:
-            ClickCell(col, d, VK_CONTROL);
+            ClickCell(col, picked, VK_CONTROL);
             if (row) row->selected = !row->selected;
             break;
         case 2:
-            grid_->FocusCell(col, d, true);
+            grid_->FocusCell(focus, d, true);
             grid_->SetFocus();
             Key(VK_SPACE, " ");
             if (row) row->selected = !row->selected;
             break;
         default: {
-            const int step = road == 3 ? std::max(d - 1, grid_->FixedRows()) : std::min(d + 1, rows - 1);
-            const int target = grid_->GetBaseCell(col, step).Y;
-            grid_->FocusCell(col, d, true);
+            const int target = RowReached(focus, d, road == 3);
+            grid_->FocusCell(focus, d, true);
             grid_->SetFocus();
             Key(road == 3 ? VK_UP : VK_DOWN);
             MarkOnly(RowAtDisplay(target));
@@ -1704,37 +1748,46 @@ private:
     // clicked before to the row clicked the marked rows, as a plain click
     // makes its row the one marked row. Header and summary rows of the
     // grouped view are marked as any row; the stand-in is nobody's.
+    // Over an area the range ends where the current cell does: at the
+    // area's top row, as the arrows (RowReached) and clicks reach it; the
+    // rows an area covers below its top are in the range only where the
+    // range runs on past them.
     void ShiftMark(const TOp& op) {
         const int rows = grid_->RowCount();
         if (rows <= first_) return;
-        const int d = first_ + int(op.b % unsigned(rows - first_)), steps = 1 + int(op.d % 3);
+        const int pick = first_ + int(op.b % unsigned(rows - first_)), steps = 1 + int(op.d % 3);
         const unsigned road = op.a % 3;
-        const int to = road == 0   ? std::max(d - steps, grid_->FixedRows())
-                       : road == 1 ? std::min(d + steps, rows - 1)
-                                   : first_ + int(op.d % unsigned(rows - first_));
-        const int top = std::min(d, to), bottom = std::max(d, to);
-        // A column without an area over the range, which would widen it.
-        int col = -1;
-        for (int k = 0; k < grid_->ColCount() - 1 && col < 0; ++k) {
-            const int c = 1 + int((op.c + unsigned(k)) % unsigned(grid_->ColCount() - 1));
-            bool plain = true;
-            for (int r = top; r <= bottom && plain; ++r) plain = !grid_->IsMergedCell(c, r) && !grid_->HasCellControl(c, r);
-            if (plain) col = c;
+        const int clicked = first_ + int(op.d % unsigned(rows - first_));
+        // A column whose cells over the range hold no control, which a
+        // click or a key would work instead of marking.
+        for (int k = 0; k < grid_->ColCount() - 1; ++k) {
+            const int col = 1 + int((op.c + unsigned(k)) % unsigned(grid_->ColCount() - 1));
+            const int from = grid_->GetBaseCell(col, pick).Y;
+            int to = road == 2 ? grid_->GetBaseCell(col, clicked).Y : from;
+            // A step onto an area wider than the column goes on from the
+            // area's top-left cell, in its column.
+            for (int n = 0, at = grid_->GetBaseCell(col, from).X; n < steps && road != 2; ++n) {
+                to = RowReached(at, to, road == 0);
+                at = grid_->GetBaseCell(at, to).X;
+            }
+            const int top = std::min(from, to), bottom = std::max(from, to);
+            if (AnyControlIn(col, top, col, bottom)) continue;
+            if (road == 2) {
+                ClickCell(col, pick);
+                LeaveEditorByEscape();
+                ClickCell(col, clicked, VK_SHIFT);
+                LeaveEditorByEscape();
+                MarkOnly(nullptr);
+            } else {
+                // The user stands on an area at its top-left cell.
+                grid_->FocusCell(grid_->GetBaseCell(col, pick).X, from, true);
+                grid_->SetFocus();
+                for (int n = 0; n < steps; ++n) Chord(VK_SHIFT, road == 0 ? VK_UP : VK_DOWN);
+            }
+            for (int r = top; r <= bottom; ++r)
+                if (TModelRow* row = RowAtDisplay(r)) row->selected = true;
+            return;
         }
-        if (col < 0) return;
-        if (road == 2) {
-            ClickCell(col, d);
-            LeaveEditorByEscape();
-            ClickCell(col, to, VK_SHIFT);
-            LeaveEditorByEscape();
-            MarkOnly(nullptr);
-        } else {
-            grid_->FocusCell(col, d, true);
-            grid_->SetFocus();
-            for (int k = 0; k < steps; ++k) Chord(VK_SHIFT, road == 0 ? VK_UP : VK_DOWN);
-        }
-        for (int r = top; r <= bottom; ++r)
-            if (TModelRow* row = RowAtDisplay(r)) row->selected = true;
     }
 
     // A click on the current cell of a grid that edits its cells opens the
@@ -2091,6 +2144,15 @@ private:
         row.cells[std::size_t(m)] = cell.text;
         if (!plain) row.SetControl(m, IsRadio(cell.control) ? int(ckNone) : cell.control);
     }
+    // Rule: Ctrl+V pastes at the current cell, and a cell an area covers is
+    // current as the area's top-left cell: pasted onto an area, the block
+    // lands with its top-left cell there, whichever cell of the area the
+    // user went to.
+    void PasteAtAreaTop(int& col, int& row) {
+        const TGridCoord base = grid_->GetBaseCell(col, row);
+        col = base.X;
+        row = base.Y;
+    }
     // A block of the text columns copied, through the cell format or as
     // text, and pasted elsewhere, over cells of controls and over areas too:
     // its cells' texts (a covered cell's as its area's) land with its
@@ -2110,10 +2172,14 @@ private:
     void CopyPasteBlock(const TOp& op) {
         const int rows = grid_->RowCount(), cols = grid_->ColCount();
         if (rows <= 2 || cols <= 3) return;
-        const auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 2);
+        auto [left, top, right, bottom, toCol, toRow] = PickPasteBlock(op, 2);
         // A block that grows past the text columns is left alone.
         const TGridRect block = CopyBlock({left, top, right, bottom});
         if (block.Left < 2) return grid_->Navigation()->SetAllowFmtClipboard(false);
+        // Ctrl+V over an area whose top-left cell lies in the number
+        // column would paste texts there: the application's call it is.
+        const bool byKey = (op.d & 4) && grid_->GetBaseCell(toCol, toRow).X >= 2;
+        if (byKey) PasteAtAreaTop(toCol, toRow);
         const int height = block.Bottom - block.Top + 1, width = block.Right - block.Left + 1;
         const int grownRows = std::max(0, toRow + height - rows), grownCols = std::max(0, toCol + width - cols);
         bool plain = (op.d & 2) && !StandIn() && rows_.size() + std::size_t(grownRows) <= kMaxRows &&
@@ -2124,7 +2190,7 @@ private:
         // pasted by the application's leave.
         grid_->Navigation()->SetAllowFmtClipboard(!plain);
         grid_->Navigation()->SetAllowClipboardAlways(!editing_);
-        if ((op.d & 4) && !grid_->IsMergedCell(toCol, toRow)) {
+        if (byKey) {
             grid_->FocusCell(toCol, toRow, true);
             grid_->SetFocus();
             Chord(VK_CONTROL, 'V');
@@ -3233,6 +3299,32 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "remsel:1304212133:70315775:2496278652:44200789;openleave:3482866634:2694005357:1287793287:1206044287;"
      "remsel:2459171643:3172004824:2461704340:1767273718;subgroup:2555739561:3811787441:950376444:2966198508;"
      "openleave:2624122184:3299941842:904620137:1758726131;"},
+    // The editor left open on a sub-header near the bottom of the view, the
+    // view scrolled on to the row below for a click there: the editor stayed
+    // where its cell had been, took the click, and the row was not marked.
+    {"handfaults",
+     "sort:1990391876:999149193:2755609654:2157809116;groupon:1350718317:701510456:585366897:2615051755;"
+     "remsel:1304212133:70315775:2496278652:44200789;openleave:3482866634:2694005357:1287793287:1206044287;"
+     "remsel:2459171643:3172004824:2461704340:1767273718;filteron:1017722710:2042976239:326443390:1660540322;"
+     "subgroup:2555739561:3811787441:950376444:2966198508;openleave:2624122184:3299941842:904620137:1758726131;"},
+    // Shift with an arrow onto a group's header, an area across the row:
+    // the range started again at the header, and the row it started from
+    // lost its mark.
+    {"handfaults",
+     "groupon:1386734203:1531689621:3272464427:196189661;groupon:134441091:141106570:4058205481:3374976112;"
+     "shiftmark:1840566486:4011799340:2701575071:995047274;"},
+    // Shift+Down from an area two rows high: the step to the area's last
+    // row started the range there, and the area's top row lost its mark.
+    {"handroads",
+     "reload:182628991:126062615:816344371:1660096822;insrows:2542820670:991885104:2044042968:393044563;"
+     "groupon:3562248765:2092113667:2687232969:2567687991;insrows:2289429380:4193495483:2603933450:3798864527;"
+     "keyins:2995235788:2910720298:3088728342:1653658018;merge:1135122301:4119237585:3853281021:2724826058;"
+     "ungroup:469219515:3515832213:906833461:266606874;shiftmark:4050133135:576600088:3656412251:4248668882;"},
+    // A Shift+click on a summary row, an area across the row: the range
+    // shrank to the area alone.
+    {"handroads",
+     "groupon:1340794484:1583880191:2673275071:3785131891;insrows:1098471274:326466153:2432180834:3181488311;"
+     "hide:3782799831:676962374:655794457:500240250;shiftmark:1420783739:1097184590:3083116185:2753540921;"},
     // A button at the top of an area three rows high, its face drawn in the
     // area's middle row: the click on it marked the list's first row.
     {"controls", "control:0:3:0:1;merge:1:3:0:2;control:1:3:0:0;"},
@@ -3254,6 +3346,12 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
      "inscol:3555381663:609826324:4120546280:3824220344;copypaste:1539735450:2190207792:1563846683:3580868290;"
      "type:3227785949:3318669999:915901276:2522399025;subgroup:2635083397:2532962507:1348006517:3410266945;"
      "markroad:1454117067:503037282:1159936047:1796090472;"},
+    // Text typed into an area two rows high from one of its covered cells:
+    // the editor stood over the top-left cell alone.
+    {"handfaults", "merge:1:1:1:1;type:1:2:5:1;"},
+    // A click on the lower row of an area two rows high made that covered
+    // cell current and marked its row, not the area's.
+    {"handroads", "merge:1:1:1:1;keymark:0:2:1:0;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
