@@ -1,8 +1,9 @@
 // Handlers that free what the host is working with: at every control and
 // form event the host raises, each object of a small form is freed, or the
 // form's components destroyed, in turn. What the host goes on with after
-// the handler (the event's object and whatever holds it) is refused with
-// EInvalidOperation, which the handler catches; anything else goes.
+// the handler (the event's object, the control the focus moves to, and
+// whatever holds them) is refused with EInvalidOperation, which the handler
+// catches; anything else goes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -25,6 +26,8 @@ struct Event {
     const char* fire;
     AnsiString sender;
     bool closing = false;
+    // The control the focus moves to, which the host focuses after the handler.
+    AnsiString focusing = "";
 };
 
 TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
@@ -34,6 +37,8 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
         {"b.OnClick := Act;", "b.Click;", "b"},
         {"f.OnShow := Act;", "f.Show;", "f"},
         {"f.OnClose := Closing;", "f.Show; f.Close;", "f", true},
+        {"e.OnExit := Act;", "f.Show; e.SetFocus; f.ActiveControl := b;", "e", false, "b"},
+        {"e.OnExit := Act;", "f.Show; e.SetFocus; f.FocusControl(b);", "e", false, "b"},
     };
     const Freeing freeings[] = {
         {"TObject(Sender).Free", {}},  // filled with the sender below
@@ -53,8 +58,9 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
             SCOPED_TRACE(AnsiString(event.fire) + " " + freeing.statement);
             std::set<AnsiString> freed = freeing.freed;
             if (AnsiString(freeing.statement).starts_with("TObject(Sender)")) freed = {event.sender};
-            // The host works with the sender; freeing what holds it frees it.
-            const bool refused = freed.count(event.sender) != 0;
+            // The host works with the sender and the control taking the
+            // focus; freeing what holds one frees it.
+            const bool refused = freed.count(event.sender) != 0 || freed.count(event.focusing) != 0;
             TKpInterpreterProgram program(nullptr);
             program.SetSource(
                 "program Sweep;\r\nvar f: TForm; p: TScrollBox; e: TEdit; b: TButton;\r\n"
