@@ -2,7 +2,6 @@
 #include "script/qm_kpinterpreter_inuse.h"
 
 #include <cstdint>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/windowprocs.h"
 #include "script/qm_kpinterpreter_values.h"
 
 namespace {
@@ -26,29 +26,6 @@ bool Contains(const TObject* container, const TObject* object) {
             if (control->Parent()) holders.push_back(control->Parent());
         if (const auto* component = dynamic_cast<const TComponent*>(holder))
             if (component->Owner()) holders.push_back(component->Owner());
-    }
-    return false;
-}
-
-// Whether freeing `container` frees a control the platform is moving the
-// focus to: the focus change goes on with it once the exits and enters ran.
-bool HoldsControlTakingFocus(const TObject* container) {
-    std::vector<const TObject*> held{container};
-    // A control is reached both as owned and as parented: each is looked at once.
-    std::unordered_set<const TObject*> seen{container};
-    const auto hold = [&](const TObject* object) {
-        if (seen.insert(object).second) held.push_back(object);
-    };
-    while (!held.empty()) {
-        const TObject* object = held.back();
-        held.pop_back();
-        if (const auto* control = dynamic_cast<const TControl*>(object)) {
-            if (control->ControlState().Contains(csFocusing)) return true;
-            if (const auto* parent = dynamic_cast<const TWinControl*>(control))
-                for (int i = 0; i < parent->ControlCount(); ++i) hold(parent->Controls(i));
-        }
-        if (const auto* owner = dynamic_cast<const TComponent*>(object))
-            for (int i = 0; i < owner->ComponentCount(); ++i) hold(owner->Components(i));
     }
     return false;
 }
@@ -78,8 +55,11 @@ void RefuseFreeOfObjectInUse(const TObject* object) {
             return ObjectEndsAt(noted.first) == noted.second && Contains(object, noted.first);
         }))
         throw EInvalidOperation("Cannot free an object while one of its events or methods runs");
-    if (object && HoldsControlTakingFocus(object))
-        throw EInvalidOperation("Cannot free a control while the focus moves to it");
+    // A form's key preview, the exits before a control takes the focus:
+    // the control whose message is being handled goes on with it after.
+    for (const TWinControl* control : ControlsHandlingMessages())
+        if (object && Contains(object, control))
+            throw EInvalidOperation("Cannot free a control while it handles a message");
     if (object && TKpObjectsKept::AnyKeeps(object))
         throw EInvalidOperation("Cannot free an object the host is working with");
 }

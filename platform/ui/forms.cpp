@@ -593,12 +593,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
     if (focusedControl_ == control) return true;
     TWinControl* previous = focusedControl_;
     focusedControl_ = control;
-    // The control taking the focus goes on with it once the exits and
-    // enters ran: their handlers can tell it is on its way.
-    const bool mark = control && !control->ControlState().Contains(csFocusing);
-    if (mark) control->SetControlState(control->ControlState() + TControlState{csFocusing});
     RunExitsAndEnters(previous, control);
-    if (mark) control->SetControlState(control->ControlState() - TControlState{csFocusing});
     return true;
 }
 
