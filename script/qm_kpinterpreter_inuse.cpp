@@ -30,6 +30,17 @@ bool Contains(const TObject* container, const TObject* object) {
     return false;
 }
 
+// Whether freeing `object` frees a form shown modally: its modal loop goes
+// on with it until it closes.
+bool HoldsModalForm(const TObject* object) {
+    if (!Screen) return false;
+    for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+        const TCustomForm* form = Screen->CustomForms(i);
+        if (form->FormState().Contains(fsModal) && Contains(object, form)) return true;
+    }
+    return false;
+}
+
 std::vector<const TObject*>& KeptWhileProgramRuns() {
     static std::vector<const TObject*> kept;
     return kept;
@@ -60,6 +71,7 @@ void RefuseFreeOfObjectInUse(const TObject* object) {
     for (const TWinControl* control : ControlsHandlingMessages())
         if (object && Contains(object, control))
             throw EInvalidOperation("Cannot free a control while it handles a message");
+    if (object && HoldsModalForm(object)) throw EInvalidOperation("Cannot free a form while it is shown modally");
     if (object && TKpObjectsKept::AnyKeeps(object))
         throw EInvalidOperation("Cannot free an object the host is working with");
 }

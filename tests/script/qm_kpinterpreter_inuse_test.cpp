@@ -6,9 +6,11 @@
 // catches; anything else goes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "platform/ui/forms.h"
 #include "script/qm_kpinterpreter_program.h"
 #include "script_host.h"
 
@@ -77,6 +79,38 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
             EXPECT_EQ(ScriptTestHost::Get().Emitted,
                       (std::vector<AnsiString>{refused ? "EInvalidOperation" : "done", "after"}));
         }
+    }
+}
+
+// A form the host shows modally is held by its modal loop until it closes:
+// a script run meanwhile (from a timer or while idle) that frees it, or the
+// form that owns it, gets an error, and the form closes as asked after.
+TEST(ObjectsInUse, AFormShownModallyIsNotTheScriptsToFree) {
+    ScriptTestHost::Get();
+    for (const char* freed : {"HeldModal", "Holder"}) {
+        SCOPED_TRACE(freed);
+        const std::unique_ptr<TForm> holder(TForm::Create(Application, 0));
+        holder->SetName("Holder");
+        TForm* modal = TForm::Create(holder.get(), 0);
+        modal->SetName("HeldModal");
+        TKpInterpreterProgram program(nullptr);
+        program.SetSource(AnsiString("program Idle;\r\nvar c: TComponent; f: TForm;\r\nbegin\r\n"
+                                     "c := Application.FindComponent('Holder');\r\n"
+                                     "f := c.FindComponent('HeldModal');\r\n"
+                                     "try Application.FindComponent('Holder')") +
+                          (AnsiString(freed) == "Holder" ? "" : ".FindComponent('HeldModal')") +
+                          ".Free; Emit('freed'); except on E: Exception do Emit(E.ClassName); end;\r\n"
+                          "f.ModalResult := 2;\r\nend.");
+        ScriptTestHost::Get().Emitted.clear();
+        int runs = 0;
+        Application->SetOnIdle(TIdleEvent([&](TObject*, bool& done) {
+            if (modal->FormState().Contains(fsModal) && runs++ == 0) program.Run();
+            done = false;
+        }));
+        const int result = modal->ShowModal();
+        Application->SetOnIdle(nullptr);
+        EXPECT_EQ(result, 2);
+        EXPECT_EQ(ScriptTestHost::Get().Emitted, std::vector<AnsiString>{"EInvalidOperation"});
     }
 }
 
