@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data/free_check.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/controls.h"
@@ -74,6 +75,7 @@ void RefuseFreeOfObjectInUse(const TObject* object) {
     if (object && HoldsModalForm(object)) throw EInvalidOperation("Cannot free a form while it is shown modally");
     if (object && TKpObjectsKept::AnyKeeps(object))
         throw EInvalidOperation("Cannot free an object the host is working with");
+    if (object) CheckFreeClosesNoWaitedDataSet(object);
 }
 
 void RefuseFreeOfComponentsInUse(const TComponent* owner) {

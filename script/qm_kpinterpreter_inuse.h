@@ -104,7 +104,9 @@ void KeepWhileProgramRuns(const TObject* object);
 void ForgetKeptWhileProgramRuns(const TObject* object);
 
 // EInvalidOperation when `object` is in use or kept by the host, or owns
-// or parents an object in use or one kept while the program runs.
+// or parents an object in use or one kept while the program runs;
+// EDatabaseError when freeing it would close a dataset under a handler
+// the data layer waits for.
 void RefuseFreeOfObjectInUse(const TObject* object);
 // The same for every component `owner` owns, which its DestroyComponents
 // would free.

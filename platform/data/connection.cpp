@@ -14,6 +14,10 @@ void TCustomConnection::CheckDisconnected() const {
     if (Connected()) DatabaseError("Operation is not allowed when the object is open", const_cast<TCustomConnection*>(this));
 }
 
+void TCustomConnection::CheckNoHandlerWaiting() const {
+    for (const TStatementDataSet* dataSet : dataSets_) dataSet->CheckNoHandlerWaiting("关闭数据集");
+}
+
 void TCustomConnection::SetConnected(bool value) {
     if (ComponentState().Contains(csLoading)) {
         streamedConnected_ = value;
@@ -27,6 +31,7 @@ void TCustomConnection::SetConnected(bool value) {
         database_.Open(file);
         afterConnect_(this);
     } else {
+        CheckNoHandlerWaiting();
         beforeDisconnect_(this);
         for (TStatementDataSet* dataSet : std::vector<TStatementDataSet*>(dataSets_)) dataSet->Close();
         // An open transaction ends with the connection, without its writes.

@@ -28,6 +28,11 @@ public:
 
     bool InTransaction() const { return database_.InTransaction(); }
 
+    // Raises, as closing the dataset itself does, while a handler that host
+    // code waits for runs on one of the datasets: disconnecting or freeing
+    // the connection would close that dataset under the waiting code.
+    void CheckNoHandlerWaiting() const;
+
     int DataSetCount() const { return static_cast<int>(dataSets_.size()); }
     TStatementDataSet* DataSets(int index) const { return dataSets_.at(index); }
 

@@ -289,6 +289,12 @@ public:
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void Loaded() override;
 
+    // EDatabaseError naming the handler and `what` it may not do, while a
+    // handler host code waits for runs (see RunWaitedHandler): the roads
+    // that close the dataset from outside it (its connection let go, its
+    // owner freed) ask here first, as its own close does.
+    void CheckNoHandlerWaiting(const char* what) const;
+
 protected:
     // Storage. InternalOpen describes the columns and fills the rows (one
     // cell per column, in the order described).
@@ -332,9 +338,6 @@ private:
         const ValueRestorer<const char*> waiting(dataSet->waitingHandler_, event);
         call();
     }
-    // EDatabaseError naming the handler and `what` it may not do, while a
-    // handler host code waits for runs.
-    void CheckNoHandlerWaiting(const char* what) const;
     // An operation that opens, closes, moves, edits, filters or sorts: one
     // the handlers waited for may not start, and its own After events end
     // it only when no operation around it goes on after them.

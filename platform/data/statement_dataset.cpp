@@ -52,7 +52,9 @@ TFieldType FieldTypeOf(const ResultColumn& column, const RowStore& rows, int ind
 }  // namespace
 
 TStatementDataSet::TStatementDataSet(TComponent* owner) : TDataSet(owner), lines_(std::make_unique<TStringList>()) {
-    lines_->SetOnChange(TNotifyEvent([this](TObject*) { StatementChanged(); }));
+    // Closed before the text changes: a close that is refused leaves the
+    // statement the rows were read by.
+    lines_->SetOnChanging(TNotifyEvent([this](TObject*) { StatementChanged(); }));
 }
 
 TStatementDataSet::~TStatementDataSet() {
@@ -62,8 +64,12 @@ TStatementDataSet::~TStatementDataSet() {
 
 void TStatementDataSet::SetStatementConnection(TCustomConnection* connection) {
     if (connection == connection_) return;
-    // One that is opening finds its connection now; an open one closes.
-    if (Active() && State() != dsOpening) Close();
+    // One that is opening finds its connection now, unless a handler of the
+    // opening waits on the one it has; an open one closes.
+    if (State() == dsOpening)
+        CheckNoHandlerWaiting("关闭数据集");
+    else if (Active())
+        Close();
     if (connection_) std::erase(connection_->dataSets_, this);
     connection_ = connection;
     if (connection_) connection_->dataSets_.push_back(this);

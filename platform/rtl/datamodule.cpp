@@ -1,6 +1,7 @@
 // TDataModule.
 #include "platform/rtl/datamodule.h"
 
+#include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/formresources.h"
 #include "platform/rtl/moduleregistry.h"
 #include "platform/rtl/reader.h"
@@ -27,7 +28,8 @@ void TDataModule::AfterConstruction() {
 }
 
 void TDataModule::BeforeDestruction() {
-    onDestroy_(this);
+    // The module goes whatever its handler raises.
+    HandRaisedToApplication([this] { onDestroy_(this); });
     UnregisterModule(this);
     TComponent::BeforeDestruction();
 }

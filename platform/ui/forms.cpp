@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/formresources.h"
 #include "platform/rtl/moduleregistry.h"
 #include "platform/ui/graphic.h"
@@ -103,7 +104,9 @@ void TCustomForm::AfterConstruction() {
 
 void TCustomForm::BeforeDestruction() {
     if (Visible() && HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
-    onDestroy_(this);
+    // The form goes whatever its handler raises: the screen, the module list
+    // and the controls' own registries must all forget it.
+    HandRaisedToApplication([this] { onDestroy_(this); });
     if (Screen) Screen->FormDestroyed(this);
     UnregisterModule(this);
     TScrollingWinControl::BeforeDestruction();
@@ -452,8 +455,11 @@ TWinControl* TCustomForm::LeaveFocusedControl() {
     return left;
 }
 
+// A close handler may have freed the control it was given back to: the form
+// forgot it as its active control then, and it is not looked at.
 void TCustomForm::GiveBackLeftControl(TWinControl* left) {
-    if (left && focusedControl_ == this && left->HandleAllocated() && GetFocus() == left->Handle())
+    if (left && left == activeControl_ && focusedControl_ == this && left->HandleAllocated() &&
+        GetFocus() == left->Handle())
         focusedControl_ = left;
 }
 

@@ -98,7 +98,6 @@ void TQmDBDataSet::Init() {
 }
 
 void TQmDBDataSet::Exit() {
-    TDataSet* data = Checked();
     const bool closedInWalk = ClosedInWalk();
     walkingOpen_ = false;
     if (closedInWalk) {
@@ -106,16 +105,18 @@ void TQmDBDataSet::Exit() {
         if (onClose_) onClose_(this);
         return;
     }
+    TDataSet* data = Checked();
     if (startBookmark_ && (RangeBegin() == qmrbCurrent || RangeEnd() == qmreCurrent))
         data->GotoBookmark(*startBookmark_);
     startBookmark_.reset();
     if (onClose_) onClose_(this);
-    if (closeDataSet_) data->Close();
+    // The handler may have freed the dataset, which then is no longer ours.
+    if (closeDataSet_ && dataSet_) dataSet_->Close();
 }
 
 void TQmDBDataSet::First() {
-    TDataSet* data = Checked();
     if (ClosedInWalk()) return;
+    TDataSet* data = Checked();
     if (RangeBegin() == qmrbFirst) data->First();
     if (RangeBegin() == qmrbCurrent && startBookmark_) data->GotoBookmark(*startBookmark_);
     pastEnd_ = false;
@@ -123,16 +124,16 @@ void TQmDBDataSet::First() {
 }
 
 void TQmDBDataSet::Last() {
-    TDataSet* data = Checked();
     if (ClosedInWalk()) return;
+    TDataSet* data = Checked();
     if (RangeEnd() == qmreLast) data->Last();
     if (RangeEnd() == qmreCurrent && startBookmark_) data->GotoBookmark(*startBookmark_);
     pastEnd_ = true;
 }
 
 void TQmDBDataSet::Next() {
-    TDataSet* data = Checked();
     if (ClosedInWalk()) return;
+    TDataSet* data = Checked();
     pastEnd_ = false;
     if (RangeEnd() == qmreCurrent && startBookmark_ && data->CompareBookmarks(data->Bookmark(), *startBookmark_) == 0) {
         pastEnd_ = true;
@@ -149,13 +150,16 @@ void TQmDBDataSet::Prior() {
 }
 
 bool TQmDBDataSet::Eof() {
-    TDataSet* data = Checked();
-    return ClosedInWalk() || TQmDataset::Eof() || pastEnd_ || data->Eof();
+    if (ClosedInWalk()) return true;
+    Checked();
+    // OnCheckEOF may close or free the dataset: it is looked at afterwards.
+    return TQmDataset::Eof() || pastEnd_ || ClosedInWalk() || Checked()->Eof();
 }
 
 void TQmDBDataSet::GetFieldValue(const AnsiString& fieldName, bool convertNulls, Variant& value) {
+    if (ClosedInWalk()) return;
     TField* field = Checked()->FindField(fieldName);
-    if (!field || ClosedInWalk()) return;
+    if (!field) return;
     value = field->OnGetText() || field->DataType() == ftLargeint ? Variant(field->DisplayText()) : field->Value();
     if (!VarIsNull(value) || !convertNulls) return;
     switch (field->DataType()) {

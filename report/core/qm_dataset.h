@@ -153,7 +153,7 @@ public:
     void Last() override;
     void Next() override;
     void Prior() override;
-    // True too once the dataset was closed during a walk that found it open.
+    // True too once the dataset was closed or freed during a walk that found it open.
     bool Eof() override;
     bool Active() override { return dataSet_ && dataSet_->Active(); }
     // Nothing from a dataset closed during its walk (the value is left);

@@ -41,6 +41,8 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
         {"f.OnClose := Closing;", "f.Show; f.Close;", "f", true},
         {"e.OnExit := Act;", "f.Show; e.SetFocus; f.ActiveControl := b;", "e", false, "b"},
         {"e.OnExit := Act;", "f.Show; e.SetFocus; f.FocusControl(b);", "e", false, "b"},
+        // The form stays, and the focus would go back to the field it left.
+        {"f.OnCloseQuery := Refusing;", "f.Show; e.SetFocus; f.Close;", "f", true},
     };
     const Freeing freeings[] = {
         {"TObject(Sender).Free", {}},  // filled with the sender below
@@ -70,6 +72,7 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
                 "begin try " + AnsiString(freeing.statement) +
                 "; Emit('done'); except on E: Exception do Emit(E.ClassName); end; end;\r\n"
                 "procedure Closing(Sender: TObject; var Action: TCloseAction); begin Act(Sender); end;\r\n"
+                "procedure Refusing(Sender: TObject; var CanClose: Boolean); begin CanClose := False; Act(Sender); end;\r\n"
                 "begin f := TForm.CreateNew(nil); p := TScrollBox.Create(f); p.Parent := f;\r\n"
                 "e := TEdit.Create(f); e.Parent := p; b := TButton.Create(f); b.Parent := p;\r\n" +
                 event.bind + " " + event.fire + " Emit('after');\r\n"

@@ -3,7 +3,8 @@
 // handlers hear of it, whichever way the window goes, and only once; a
 // close that is refused gives the field back as it was, to be left again
 // when the focus moves on; another application taking the foreground leaves
-// nothing.
+// nothing. A handler that frees the field it was left from keeps a form
+// that no longer names it.
 #include <functional>
 
 #include "platform/ui/buttons.h"
@@ -155,6 +156,47 @@ TEST_F(FormCloseTest, ARefusedCloseGivesTheFieldBackToBeLeftAgainWithWhatIsTyped
         ProcessMessages();
         EXPECT_EQ(field.kept, kTyped) << "what was typed after the refusal was not kept";
         EXPECT_EQ(field.exits, 2);
+        delete form;
+        ProcessMessages();
+    }
+}
+
+// A close handler that frees the field the close left, and then keeps the
+// form: the form does not give the focus back to the freed field.
+TEST_F(FormCloseTest, ACloseHandlerFreeingTheLeftFieldKeepsTheFormWithoutIt) {
+    enum Keeping { RefusedByCloseQuery, RaisedInCloseQuery, NoneFromOnClose };
+    for (const Keeping keeping : {RefusedByCloseQuery, RaisedInCloseQuery, NoneFromOnClose}) {
+        SCOPED_TRACE(keeping);
+        TForm* form = NewForm(320, 200);
+        // The only field: once it is gone the focus stays with the form.
+        TEdit* field = Place<TEdit>(form, 10, 10, 150, 22);
+        form->SetOnCloseQuery([&](TObject*, bool& canClose) {
+            if (keeping == NoneFromOnClose) return;
+            delete field;
+            if (keeping == RaisedInCloseQuery) throw Exception("kept");
+            canClose = false;
+        });
+        form->SetOnClose([&](TObject*, TCloseAction& action) {
+            if (keeping != NoneFromOnClose) return;
+            delete field;
+            action = caNone;
+        });
+        form->Show();
+        field->SetFocus();
+        ProcessMessages();
+
+        if (keeping == RaisedInCloseQuery) EXPECT_THROW(form->Close(), Exception);
+        else form->Close();
+        ProcessMessages();
+        EXPECT_TRUE(form->Visible());
+        // Compared, never read: the field is gone.
+        const void* const freed = field;
+        EXPECT_NE(form->ActiveControl(), freed);
+        EXPECT_NE(Screen->ActiveControl(), freed);
+        auto* added = Place<TEdit>(form, 10, 50, 150, 22);
+        added->SetFocus();
+        ProcessMessages();
+        EXPECT_TRUE(added->Focused());
         delete form;
         ProcessMessages();
     }

@@ -1,7 +1,9 @@
 // A report over a query whose data band's event closes the query, or the
 // connection under it, while the band walks its rows: the walk ends there
 // with the rows printed before, where reading the next field opened the
-// query again at its first row and the report never ended.
+// query again at its first row and the report never ended. A handler of
+// the source itself that frees the query or its connection leaves the
+// source without one: the build never touches the freed query.
 #include <gtest/gtest.h>
 
 #include "build_fixtures.h"
@@ -54,5 +56,47 @@ TEST_F(SourceClosedInWalk, TheWalkEndsWithTheRowsPrintedBefore) {
         EXPECT_EQ(Lines(0), (std::vector<AnsiString>{"0000000001", ""}));
     }
 }
+
+// A handler of the source's own events freeing the query or its connection.
+struct FreeingCase {
+    const char* event;
+    const char* parameters;
+    const char* freed;
+    bool builds;
+    std::vector<AnsiString> lines;
+};
+
+class SourceHandlerFreesQuery : public SourceClosedInWalk, public ::testing::WithParamInterface<FreeingCase> {};
+
+TEST_P(SourceHandlerFreesQuery, TheBuildGoesOnWithoutTheQuery) {
+    const FreeingCase& c = GetParam();
+    static_cast<TQmDBDataSet*>(owner->FindComponent("DbSrc"))->SetCloseDataSet(true);
+    report->Script()->SetText(AnsiString("unit Report;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
+                                         "procedure SourceEvent") +
+                              c.parameters + ";\r\nbegin\r\n" + c.freed +
+                              ".Free;\r\nend;\r\n\r\nprocedure Main;\r\nbegin\r\nDbSrc." + c.event +
+                              " := SourceEvent;\r\nend;\r\n\r\nend.\r\n");
+    const bool built = report->BuildPreparedPages();
+    EXPECT_EQ(owner->FindComponent(c.freed), nullptr);
+    ASSERT_EQ(built, c.builds) << report->ErrorText;
+    if (!built) {
+        // The source has no query left to open.
+        EXPECT_NE(report->ErrorText.find("DbSrc"), AnsiString::npos) << report->ErrorText;
+        return;
+    }
+    ASSERT_EQ(PageCount(), 1);
+    EXPECT_EQ(Lines(0), c.lines);
+}
+
+const char* const kNotify = "(Sender: TObject)";
+const std::vector<AnsiString> kAllRows{"0000000001", "0000000002", "0000000003"};
+
+INSTANTIATE_TEST_SUITE_P(Events, SourceHandlerFreesQuery,
+                         ::testing::Values(FreeingCase{"OnClose", kNotify, "Q", true, kAllRows},
+                                           FreeingCase{"OnClose", kNotify, "Conn", true, kAllRows},
+                                           FreeingCase{"OnNext", kNotify, "Q", true, {"0000000001"}},
+                                           FreeingCase{"OnNext", kNotify, "Conn", true, {"0000000001"}},
+                                           FreeingCase{"OnFirst", kNotify, "Q", true, {}},
+                                           FreeingCase{"OnOpen", kNotify, "Q", false, {}}));
 
 }  // namespace

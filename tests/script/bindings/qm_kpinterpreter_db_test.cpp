@@ -311,7 +311,8 @@ TEST_F(DbBinding, ScriptProceduresHandleTheDatasetAndFieldEvents) {
 }
 
 // The query of DbBinding with persistent fields (and a calculated one, so
-// that OnCalcFields fires) and a data source the scripts reach as "Source".
+// that OnCalcFields fires) and a data source the scripts reach as "Source",
+// over a connection of its own the scripts reach as "Conn" and may free.
 class DbEvents : public DbBinding {
 protected:
     DbEvents() {
@@ -319,10 +320,14 @@ protected:
             GlobalInterpreterAdapter()->DefineFunction("Test", "Source", [](Variant& v, TKpInterpreterArgs&) {
                 v = ObjectToVariant(CurrentSource());
             }, 0, {}, 0);
+            GlobalInterpreterAdapter()->DefineFunction("Test", "Conn", [](Variant& v, TKpInterpreterArgs&) {
+                v = ObjectToVariant(CurrentQuery()->Connection());
+            }, 0, {}, 0);
             return true;
         }();
         (void)defined;
         query_.Close();
+        ConnectQuery();
         query_.SQL()->Clear();
         query_.SQL()->Add("select 编号, 品牌 from 手机 order by 编号");
         auto* number = new TIntegerField(&query_);
@@ -345,11 +350,22 @@ protected:
         return source;
     }
 
+    // A connection of the query's own when a script let go of the last.
+    void ConnectQuery() {
+        if (query_.Connection() && query_.Connection() != &connection_) return;
+        auto* connection = new TADOConnection(&connections_);
+        connection->SetLoginPrompt(false);
+        connection->SetConnectionString(connection_.ConnectionString());
+        query_.SetConnection(connection);
+    }
+
     // The three phones stored again and the query opened on them, browsing.
     void StoreThreePhones() {
         if (IsEditing(query_.State())) query_.Cancel();
         query_.SetFiltered(false);
         query_.Close();
+        ConnectQuery();
+        query_.SQL()->SetText("select 编号, 品牌 from 手机 order by 编号");
         Exec("delete from 手机");
         Exec("insert into 手机 (编号, 品牌) values (1, 'Nokia'), (2, 'Apple'), (3, '三星')");
         query_.Open();
@@ -360,6 +376,7 @@ protected:
     std::vector<AnsiString> ShownRows() {
         if (IsEditing(query_.State())) query_.Cancel();
         query_.SetFiltered(false);
+        ConnectQuery();
         if (!query_.Active()) query_.Open();
         std::vector<AnsiString> rows;
         for (query_.First(); !query_.Eof(); query_.Next())
@@ -378,6 +395,7 @@ protected:
     }
 
     TDataSource source_{nullptr};
+    TComponent connections_{nullptr};
 };
 
 // Every event of the query, its fields and its data source a script can
@@ -414,7 +432,9 @@ TEST_F(DbEvents, HandlersThatChangeTheirDatasetNeverLeaveTheHostOnFreedOrWrongDa
     const char* const actions[] = {
         "Phones.Close", "Phones.Close; Phones.Open", "Phones.Append", "Phones.AppendRecord([9, '新'])",
         "Phones.Edit; Phones['品牌'] := '改'", "Phones.Next", "Phones.Filtered := not Phones.Filtered",
-        "Phones.Post", "Phones.Cancel", "Phones.Delete", "Phones.Refresh", "Sender.Free",
+        "Phones.Post", "Phones.Cancel", "Phones.Delete", "Phones.Refresh", "Sender.Free", "Conn.Free",
+        "Conn.Connected := False", "Phones.Connection := nil",
+        "Phones.SQL.Text := 'select 编号, 品牌 from 手机 order by 编号 desc'",
     };
     const char* const operations[] = {
         "Phones.Edit; Phones['品牌'] := '甲'; Phones.Post",
@@ -490,19 +510,57 @@ TEST_F(DbEvents, AHandlerTheHostWaitsForIsToldWhatItMayNotDo) {
          "Phones: 不能在 BeforePost 事件中取消编辑"},
         {"Phones.BeforeDelete", "DataSet: TDataSet", "DataSet.Refresh", "Phones.Delete",
          "Phones: 不能在 BeforeDelete 事件中刷新数据集"},
+        // Letting go of the connection, or of the statement, closes the query too.
+        {"Phones.BeforeEdit", "DataSet: TDataSet", "Conn.Free", "Phones.Edit", "Phones: 不能在 BeforeEdit 事件中关闭数据集"},
+        {"Phones.BeforeCancel", "DataSet: TDataSet", "Conn.Connected := False", "Phones.Edit; Phones.Cancel",
+         "Phones: 不能在 BeforeCancel 事件中关闭数据集"},
+        {"Phones.BeforeDelete", "DataSet: TDataSet", "Conn.Free", "Phones.Delete",
+         "Phones: 不能在 BeforeDelete 事件中关闭数据集"},
+        {"Phones.OnFilterRecord", "DataSet: TDataSet; var Accept: Boolean", "Conn.Free", "Phones.Filtered := True",
+         "Phones: 不能在 OnFilterRecord 事件中关闭数据集"},
+        {"Phones.FieldByName('品牌').OnValidate", "Sender: TField", "Conn.Free",
+         "Phones.Edit; Phones['品牌'] := '甲'", "Phones: 不能在 OnValidate 事件中关闭数据集"},
+        {"Phones.OnCalcFields", "DataSet: TDataSet", "Phones.Connection := nil",
+         "Emit(Phones.FieldByName('标签').AsString)", "Phones: 不能在 OnCalcFields 事件中关闭数据集"},
+        {"Phones.OnNewRecord", "DataSet: TDataSet", "Conn.Free", "Phones.Append",
+         "Phones: 不能在 OnNewRecord 事件中关闭数据集"},
+        {"Phones.BeforeScroll", "DataSet: TDataSet", "Phones.SQL.Text := 'select 1'", "Phones.Next",
+         "Phones: 不能在 BeforeScroll 事件中关闭数据集"},
     };
     query_.SetName("Phones");
     for (const auto& c : cases) {
         StoreThreePhones();
+        const AnsiString statement = query_.SQL()->Text();
         TKpInterpreterUnit unit(nullptr);
         unit.SetSource(AnsiString("unit Report;\r\nprocedure Handler(") + c.parameters + ");\r\nbegin\r\n" + c.action +
                        ";\r\nend;\r\nprocedure Main;\r\nbegin\r\n" + c.bind + " := Handler;\r\n" + c.operation +
                        ";\r\nend;\r\nend.");
         EXPECT_THROW(unit.Run(), Exception) << c.action;
         EXPECT_EQ(unit.LastError().Message(), "Error in unit 'Report' on line 4 : " + c.message) << c.action;
+        EXPECT_TRUE(query_.Active()) << c.action;
+        EXPECT_EQ(query_.SQL()->Text(), statement) << c.action;
     }
     EXPECT_EQ(ShownRows(), (std::vector<AnsiString>{"1|Nokia", "2|Apple", "3|三星"}));
     EXPECT_EQ(StoredRows(), ShownRows());
+}
+
+// A save whose handler tries to let go of the connection is refused there,
+// and the record goes on holding what was typed, which the program can
+// still save.
+TEST_F(DbEvents, ASaveWhoseHandlerLetsGoOfTheConnectionKeepsWhatWasTyped) {
+    for (const char* action : {"Conn.Free", "Conn.Connected := False"}) {
+        StoreThreePhones();
+        TKpInterpreterUnit unit(nullptr);
+        unit.SetSource(AnsiString("unit Report;\r\nprocedure Handler(DataSet: TDataSet);\r\nbegin\r\n") + action +
+                       ";\r\nend;\r\nprocedure Main;\r\nbegin\r\nPhones.BeforePost := Handler;\r\n"
+                       "Phones.Edit; Phones['品牌'] := '甲'; Phones.Post;\r\nend;\r\nend.");
+        EXPECT_THROW(unit.Run(), Exception) << action;
+        ASSERT_EQ(query_.State(), dsEdit) << action;
+        EXPECT_EQ(query_.FieldByName("品牌")->AsString(), "甲") << action;
+        query_.SetBeforePost({});
+        query_.Post();
+        EXPECT_EQ(StoredRows(), (std::vector<AnsiString>{"1|甲", "2|Apple", "3|三星"})) << action;
+    }
 }
 
 }  // namespace
