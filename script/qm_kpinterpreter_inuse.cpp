@@ -10,6 +10,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/windowprocs.h"
 #include "script/qm_kpinterpreter_values.h"
 
 namespace {
@@ -26,6 +27,17 @@ bool Contains(const TObject* container, const TObject* object) {
             if (control->Parent()) holders.push_back(control->Parent());
         if (const auto* component = dynamic_cast<const TComponent*>(holder))
             if (component->Owner()) holders.push_back(component->Owner());
+    }
+    return false;
+}
+
+// Whether freeing `object` frees a form shown modally: its modal loop goes
+// on with it until it closes.
+bool HoldsModalForm(const TObject* object) {
+    if (!Screen) return false;
+    for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+        const TCustomForm* form = Screen->CustomForms(i);
+        if (form->FormState().Contains(fsModal) && Contains(object, form)) return true;
     }
     return false;
 }
@@ -55,6 +67,12 @@ void RefuseFreeOfObjectInUse(const TObject* object) {
             return ObjectEndsAt(noted.first) == noted.second && Contains(object, noted.first);
         }))
         throw EInvalidOperation("Cannot free an object while one of its events or methods runs");
+    // A form's key preview, the exits before a control takes the focus:
+    // the control whose message is being handled goes on with it after.
+    for (const TWinControl* control : ControlsHandlingMessages())
+        if (object && Contains(object, control))
+            throw EInvalidOperation("Cannot free a control while it handles a message");
+    if (object && HoldsModalForm(object)) throw EInvalidOperation("Cannot free a form while it is shown modally");
     if (object && TKpObjectsKept::AnyKeeps(object))
         throw EInvalidOperation("Cannot free an object the host is working with");
     if (object) CheckFreeClosesNoWaitedDataSet(object);

@@ -1,5 +1,6 @@
 // TApplication (the message loop, form creation, exceptions) and TScreen.
 #include <algorithm>
+#include <vector>
 
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/finalization.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/hints.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/modalrelease.h"
 #include "platform/win/resources.h"
 #include "platform/win/surfacehost.h"
 #include "platform/win/userdraw.h"
@@ -81,14 +83,36 @@ HWND TApplication::Handle() {
     return handle_;
 }
 
+namespace {
+
+// Kept past the program's end: a form may go after the statics do.
+std::vector<const TCustomForm*>& ReleasedWhileModal() {
+    static auto* forms = new std::vector<const TCustomForm*>;
+    return *forms;
+}
+
+}  // namespace
+
+bool TakeReleaseAfterModal(const TCustomForm* form) {
+    auto& forms = ReleasedWhileModal();
+    const auto it = std::find(forms.begin(), forms.end(), form);
+    if (it == forms.end()) return false;
+    forms.erase(it);
+    return true;
+}
+
 void TApplication::AppWndProc(TMessage& Message) {
     if (Message.Msg == CM_RELEASE) {
         auto* form = reinterpret_cast<TCustomForm*>(Message.LParam);
         const auto it = std::find(released_.begin(), released_.end(), form);
-        if (it != released_.end()) {
-            released_.erase(it);
-            delete form;
+        if (it == released_.end()) return;
+        released_.erase(it);
+        if (form->FormState().Contains(fsModal)) {
+            ReleasedWhileModal().push_back(form);
+            form->SetModalResult(mrCancel);
+            return;
         }
+        delete form;
         return;
     }
     if (DispatchMenuOwnerDraw(Message) || DispatchMenuChar(Message)) return;

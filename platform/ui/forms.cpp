@@ -1,5 +1,6 @@
 // TCustomForm: showing, modality, closing, focus, activation and MDI.
 #include "platform/ui/forms.h"
+#include "platform/ui/modalrelease.h"
 
 #include <algorithm>
 
@@ -87,7 +88,7 @@ TCustomForm::TCustomForm(TComponent* owner)
 
 TCustomForm::TCustomForm(TComponent* owner, int) : TCustomForm(owner) { createNew_ = true; }
 
-TCustomForm::~TCustomForm() = default;
+TCustomForm::~TCustomForm() { TakeReleaseAfterModal(this); }
 
 void TCustomForm::AfterConstruction() {
     if (!createNew_ && ClassType() != TForm::StaticClass() && ClassType() != StaticClass() &&
@@ -401,9 +402,11 @@ int TCustomForm::ShowModal() {
         }
     } catch (...) {
         restore();
+        if (TakeReleaseAfterModal(this)) Release();
         throw;
     }
     restore();
+    if (TakeReleaseAfterModal(this)) Release();
     return modalResult_;
 }
 

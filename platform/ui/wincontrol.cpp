@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/programlong.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/docktree.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/windowprocs.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winmdi.h"
 #include "platform/win/winpaint.h"
@@ -250,7 +252,26 @@ void TWinControl::RecreateWnd() {
     HandleNeeded();
 }
 
+namespace {
+
+thread_local std::vector<const TWinControl*> handlingMessages;
+
+// Notes the control for as long as its window procedure runs, without
+// touching it afterwards: a form frees itself while it handles its release.
+class HandlingMessage {
+public:
+    explicit HandlingMessage(const TWinControl* control) { handlingMessages.push_back(control); }
+    ~HandlingMessage() { handlingMessages.pop_back(); }
+    HandlingMessage(const HandlingMessage&) = delete;
+    HandlingMessage& operator=(const HandlingMessage&) = delete;
+};
+
+}  // namespace
+
+std::span<const TWinControl* const> ControlsHandlingMessages() { return handlingMessages; }
+
 void TWinControl::MainWndProc(TMessage& Message) {
+    const HandlingMessage handling(this);
     const bool painting = Message.Msg == WM_PAINT;
     try {
         WindowProc()(Message);

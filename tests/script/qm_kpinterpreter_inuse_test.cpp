@@ -1,13 +1,16 @@
 // Handlers that free what the host is working with: at every control and
 // form event the host raises, each object of a small form is freed, or the
 // form's components destroyed, in turn. What the host goes on with after
-// the handler (the event's object and whatever holds it) is refused with
-// EInvalidOperation, which the handler catches; anything else goes.
+// the handler (the event's object, the control the focus moves to, and
+// whatever holds them) is refused with EInvalidOperation, which the handler
+// catches; anything else goes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "platform/ui/forms.h"
 #include "script/qm_kpinterpreter_program.h"
 #include "script_host.h"
 
@@ -25,6 +28,8 @@ struct Event {
     const char* fire;
     AnsiString sender;
     bool closing = false;
+    // The control the focus moves to, which the host focuses after the handler.
+    AnsiString focusing = "";
 };
 
 TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
@@ -34,6 +39,8 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
         {"b.OnClick := Act;", "b.Click;", "b"},
         {"f.OnShow := Act;", "f.Show;", "f"},
         {"f.OnClose := Closing;", "f.Show; f.Close;", "f", true},
+        {"e.OnExit := Act;", "f.Show; e.SetFocus; f.ActiveControl := b;", "e", false, "b"},
+        {"e.OnExit := Act;", "f.Show; e.SetFocus; f.FocusControl(b);", "e", false, "b"},
         // The form stays, and the focus would go back to the field it left.
         {"f.OnCloseQuery := Refusing;", "f.Show; e.SetFocus; f.Close;", "f", true},
     };
@@ -55,8 +62,9 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
             SCOPED_TRACE(AnsiString(event.fire) + " " + freeing.statement);
             std::set<AnsiString> freed = freeing.freed;
             if (AnsiString(freeing.statement).starts_with("TObject(Sender)")) freed = {event.sender};
-            // The host works with the sender; freeing what holds it frees it.
-            const bool refused = freed.count(event.sender) != 0;
+            // The host works with the sender and the control taking the
+            // focus; freeing what holds one frees it.
+            const bool refused = freed.count(event.sender) != 0 || freed.count(event.focusing) != 0;
             TKpInterpreterProgram program(nullptr);
             program.SetSource(
                 "program Sweep;\r\nvar f: TForm; p: TScrollBox; e: TEdit; b: TButton;\r\n"
@@ -74,6 +82,38 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
             EXPECT_EQ(ScriptTestHost::Get().Emitted,
                       (std::vector<AnsiString>{refused ? "EInvalidOperation" : "done", "after"}));
         }
+    }
+}
+
+// A form the host shows modally is held by its modal loop until it closes:
+// a script run meanwhile (from a timer or while idle) that frees it, or the
+// form that owns it, gets an error, and the form closes as asked after.
+TEST(ObjectsInUse, AFormShownModallyIsNotTheScriptsToFree) {
+    ScriptTestHost::Get();
+    for (const char* freed : {"HeldModal", "Holder"}) {
+        SCOPED_TRACE(freed);
+        const std::unique_ptr<TForm> holder(TForm::Create(Application, 0));
+        holder->SetName("Holder");
+        TForm* modal = TForm::Create(holder.get(), 0);
+        modal->SetName("HeldModal");
+        TKpInterpreterProgram program(nullptr);
+        program.SetSource(AnsiString("program Idle;\r\nvar c: TComponent; f: TForm;\r\nbegin\r\n"
+                                     "c := Application.FindComponent('Holder');\r\n"
+                                     "f := c.FindComponent('HeldModal');\r\n"
+                                     "try Application.FindComponent('Holder')") +
+                          (AnsiString(freed) == "Holder" ? "" : ".FindComponent('HeldModal')") +
+                          ".Free; Emit('freed'); except on E: Exception do Emit(E.ClassName); end;\r\n"
+                          "f.ModalResult := 2;\r\nend.");
+        ScriptTestHost::Get().Emitted.clear();
+        int runs = 0;
+        Application->SetOnIdle(TIdleEvent([&](TObject*, bool& done) {
+            if (modal->FormState().Contains(fsModal) && runs++ == 0) program.Run();
+            done = false;
+        }));
+        const int result = modal->ShowModal();
+        Application->SetOnIdle(nullptr);
+        EXPECT_EQ(result, 2);
+        EXPECT_EQ(ScriptTestHost::Get().Emitted, std::vector<AnsiString>{"EInvalidOperation"});
     }
 }
 

@@ -454,4 +454,67 @@ TEST_F(ScriptForm3, AScriptFormAnswersSyntheticInput) {
     EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), (shots / "script_controls.png").string()));
 }
 
+const char* const kUnit4 =
+    "unit Unit4;\n"
+    "interface\n"
+    "uses Windows, Forms, StdCtrls;\n"
+    "type\n"
+    "  TForm4 = class(TForm)\n"
+    "  end;\n"
+    "implementation\n"
+    "procedure Take(Form: TForm; Control: TObject);\n"
+    "begin\n"
+    "  try Control.Free; Form.Caption := Form.Caption + 'freed '; except\n"
+    "    on E: Exception do Form.Caption := Form.Caption + E.ClassName + ' '; end;\n"
+    "end;\n"
+    "procedure TForm4.FormKeyDown(Sender: TObject; var Key: Word; Shift: TShiftState);\n"
+    "begin Take(Self, Edit1); end;\n"
+    "procedure TForm4.FormKeyPress(Sender: TObject; var Key: Char);\n"
+    "begin Take(Self, Edit1); end;\n"
+    "procedure TForm4.Edit1KeyPress(Sender: TObject; var Key: Char);\n"
+    "begin Take(Self, Edit2); end;\n"
+    "end.\n";
+
+const char* const kUnit4Form =
+    "object Form4: TForm4\n"
+    "  Caption = ''\n"
+    "  KeyPreview = True\n"
+    "  OnKeyDown = FormKeyDown\n"
+    "  OnKeyPress = FormKeyPress\n"
+    "  object Edit1: TEdit\n"
+    "    Left = 8\n"
+    "    Top = 8\n"
+    "    OnKeyPress = Edit1KeyPress\n"
+    "  end\n"
+    "  object Edit2: TEdit\n"
+    "    Left = 8\n"
+    "    Top = 40\n"
+    "  end\n"
+    "end\n";
+
+// A form previews the keys of its controls: a handler of the preview that
+// frees the control the key is typed into gets an error, and the control
+// takes the key after it; one another control's handler frees goes.
+TEST_F(ScriptForms, AKeyPreviewCannotFreeTheControlTheKeyGoesTo) {
+    std::ofstream(dir_.file("Unit4.pas")) << kUnit4;
+    std::ofstream(dir_.file("Unit4.dfm")) << kUnit4Form;
+    interpreter_.Pas()->SetText("unit Report;\r\nuses Unit4;\r\nfunction MakeForm: Variant;\r\n"
+                                "begin\r\n  Result := TForm4.Create(nil);\r\nend;\r\nend.");
+    const std::unique_ptr<TKpInterpreterForm> form(MakeForm());
+    ASSERT_NE(form, nullptr);
+    auto* edit = dynamic_cast<TEdit*>(form->FindComponent("Edit1"));
+    ASSERT_NE(edit, nullptr);
+    form->Show();
+    edit->SetFocus();
+    edit->SetText("");
+    ProcessMessages();
+    SimulateKey('A', true, "a");
+    SimulateKey('A', false);
+    ProcessMessages();
+    EXPECT_EQ(form->Caption(), "EInvalidOperation EInvalidOperation freed ");
+    EXPECT_EQ(form->FindComponent("Edit1"), edit);
+    EXPECT_EQ(form->FindComponent("Edit2"), nullptr);
+    EXPECT_EQ(edit->Text(), "a");
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // Modal forms: ShowModal answers ModalResult, OnCloseQuery can veto, OnClose
-// actions, a posted quit ends the loop with mrCancel, a form shown again
-// takes its first click.
+// actions, a posted quit ends the loop with mrCancel, a release closes the
+// form before it goes, a form shown again takes its first click.
 #include "platform/ui/stdctrls_edit.h"
 #include "tests/platform/ui/control_fixture.h"
 
@@ -103,6 +103,23 @@ TEST_F(ModalTest, CloseActionsHideFreeOrKeepTheForm) {
             delete form;
         }
     }
+}
+
+// A form released while it is shown modally (from a timer, an idle
+// handler, its own events) closes with mrCancel and goes once its modal
+// loop, which goes on with it, has ended.
+TEST_F(ModalTest, AFormReleasedWhileModalClosesAndGoesAfterItsLoop) {
+    Dialog d = MakeDialog(NewForm());
+    d.form->SetOnActivate([&](TObject*) { d.form->Release(); });
+    EXPECT_EQ(d.form->ShowModal(), mrCancel);
+    const auto owned = [&] {
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            if (Application->Components(i) == d.form) return true;
+        return false;
+    };
+    EXPECT_TRUE(owned());
+    ProcessMessages();
+    EXPECT_FALSE(owned());
 }
 
 namespace {
