@@ -198,6 +198,10 @@ void TCustomDBGridVyn::ApplyEditText() {
         }
         return;
     }
+    // An empty cell left empty is no change: writing its empty text would
+    // turn the field's null into a value, and posting that would write to
+    // (or be refused over) a record the user never changed.
+    if (editText_.empty() && field->IsNull()) return;
     column->WriteValue(editText_, editText_, true);
 }
 

@@ -1605,6 +1605,10 @@ TEST_F(GridModelTest, MarksUndoAndRefusedSortsFollowTheRecordsTheUserSees) {
         {"typed over a record another program changed, a refresh and a re-query refused",
          {{Act::Tab}, {Act::Tab}, {Act::Type, 4, 0}, {Act::OtherUpdate, 0}, {Act::Refresh}, {Act::Type, 5, 0},
           {Act::Requery}}, integerSql},
+        {"a new order put in and read again, deleted by another program, Shift+Tab onto its model, WM_UNDO",
+         {{Act::Insert, 0, 50}, {Act::OtherDelete, 906}, {Act::CtrlEnd}, {Act::BackTab}, {Act::Undo, 0, 1}}, integer},
+        {"a new order put in and read again, deleted by another program, Shift+Tab onto its model, EM_UNDO",
+         {{Act::Insert, 0, 50}, {Act::CtrlEnd}, {Act::OtherDelete, 906}, {Act::BackTab}, {Act::Undo, 0, 2}}, integer},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Run(1, c.steps, c.setting).value_or("as the user sees it"), "as the user sees it") << c.name;
