@@ -17,8 +17,7 @@
 // SERVIORA_GRID_MODEL_TRACE prints the grid's rows after every step.
 // SERVIORA_GRID_MODEL_STEPS sets the steps per seed and mix and
 // SERVIORA_GRID_MODEL_SEEDS the number of seeds, for long runs outside the
-// suite. A mix held by a fault not mended yet runs only with
-// SERVIORA_GRID_MODEL_HELD set.
+// suite.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -215,15 +214,12 @@ struct TMix {
     bool persistentMarks = false;
     // The cells open the cell editor (goEditing): texts are typed too.
     bool editing = false;
-    // A fault the mix still meets, not mended yet: its seeded runs wait
-    // (SERVIORA_GRID_MODEL_HELD=1 runs them, a replay always runs).
-    const char* heldBy = nullptr;
 };
 
 class TModelRun {
 public:
     TModelRun(TForm* form, const TMix& mix)
-        : form_(form), persistent_(mix.persistentMarks), editing_(mix.editing), held_(mix.heldBy != nullptr) {
+        : form_(form), persistent_(mix.persistentMarks), editing_(mix.editing) {
         radioItems_.SetCommaText(kRadioItems);
     }
     ~TModelRun() { delete grid_; }
@@ -2733,8 +2729,7 @@ private:
     TForm* form_;
     // The items of every radio group, which the groups refer to.
     TStringList radioItems_;
-    // held_: the mix waits for a mend and takes the roads that meet it.
-    const bool persistent_, editing_, held_;
+    const bool persistent_, editing_;
     bool clickRight_ = false;
     POINT lastClick_{-10, -10};
     // The clicks the grid told of its buttons.
@@ -2937,7 +2932,6 @@ TEST_P(GridModelTest, RandomOperationsKeepEveryRow) {
         EXPECT_EQ(TModelRun(form, mix).Run(ParseSequence(sequence)), "");
         return;
     }
-    if (mix.heldBy && !std::getenv("SERVIORA_GRID_MODEL_HELD")) GTEST_SKIP() << "held by " << mix.heldBy;
     const int steps = FromEnvironment("SERVIORA_GRID_MODEL_STEPS", 1000);
     const int seeds = FromEnvironment("SERVIORA_GRID_MODEL_SEEDS", 10);
     for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
