@@ -69,9 +69,8 @@ void RefuseFreeOfObjectInUse(const TObject* object) {
         throw EInvalidOperation("Cannot free an object while one of its events or methods runs");
     // A form's key preview, the exits before a control takes the focus:
     // the control whose message is being handled goes on with it after.
-    for (const TWinControl* control : ControlsHandlingMessages())
-        if (object && Contains(object, control))
-            throw EInvalidOperation("Cannot free a control while it handles a message");
+    if (object && AnyControlHandlingMessage([&](const TWinControl* control) { return Contains(object, control); }))
+        throw EInvalidOperation("Cannot free a control while it handles a message");
     if (object && HoldsModalForm(object)) throw EInvalidOperation("Cannot free a form while it is shown modally");
     if (object && TKpObjectsKept::AnyKeeps(object))
         throw EInvalidOperation("Cannot free an object the host is working with");

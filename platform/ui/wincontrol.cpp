@@ -2,6 +2,7 @@
 // window behind a control, its children, focus and tab order, keys, layout
 // and painting.
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -254,21 +255,34 @@ void TWinControl::RecreateWnd() {
 
 namespace {
 
-thread_local std::vector<const TWinControl*> handlingMessages;
+// A chain through the stack frames of the running window procedures, the
+// innermost first. Nothing here is destroyed at exit: windows freed by
+// static destructors still run their procedures after thread storage went.
+class HandlingMessage;
+thread_local const HandlingMessage* innermostHandling = nullptr;
 
 // Notes the control for as long as its window procedure runs, without
 // touching it afterwards: a form frees itself while it handles its release.
 class HandlingMessage {
 public:
-    explicit HandlingMessage(const TWinControl* control) { handlingMessages.push_back(control); }
-    ~HandlingMessage() { handlingMessages.pop_back(); }
+    explicit HandlingMessage(const TWinControl* control) : control_(control), outer_(innermostHandling) {
+        innermostHandling = this;
+    }
+    ~HandlingMessage() { innermostHandling = outer_; }
     HandlingMessage(const HandlingMessage&) = delete;
     HandlingMessage& operator=(const HandlingMessage&) = delete;
+
+    const TWinControl* const control_;
+    const HandlingMessage* const outer_;
 };
 
 }  // namespace
 
-std::span<const TWinControl* const> ControlsHandlingMessages() { return handlingMessages; }
+bool AnyControlHandlingMessage(const std::function<bool(const TWinControl*)>& test) {
+    for (const HandlingMessage* frame = innermostHandling; frame; frame = frame->outer_)
+        if (test(frame->control_)) return true;
+    return false;
+}
 
 void TWinControl::MainWndProc(TMessage& Message) {
     const HandlingMessage handling(this);

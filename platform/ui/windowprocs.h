@@ -1,10 +1,10 @@
-// The controls whose window procedures are running on this thread, the
-// innermost last: each goes on with its message once what its handling
-// called returns.
+// The controls whose window procedures are running on this thread: each
+// goes on with its message once what its handling called returns.
 #pragma once
 
-#include <span>
+#include <functional>
 
 class TWinControl;
 
-std::span<const TWinControl* const> ControlsHandlingMessages();
+// Whether `test` holds for one of them.
+bool AnyControlHandlingMessage(const std::function<bool(const TWinControl*)>& test);
