@@ -567,6 +567,10 @@ public:
     // group.
     void ClearDataRows(int top, int bottom, const std::function<void(int first, int last)>& clear);
     void Clear();
+    // Under an open editor the text typed is stored first, into the cell it
+    // was typed over, before the cells change.
+    void MergeCells(int col, int row, int cols, int rows) override;
+    void SplitCells(int col, int row) override;
     void SplitColumnCells(int col);
     // Merges runs of equal texts vertically; without `byTextOnly` only
     // inside the blocks the rows already share.

@@ -571,6 +571,20 @@ void TBavStringGrid::Clear() {
     gotoText_.clear();
 }
 
+// ---- Merged areas ----------------------------------------------------------------------------
+
+// The editor writes through into the area it stands on: one that moved
+// under it would take the text a second time, into another cell.
+void TBavStringGrid::MergeCells(int col, int row, int cols, int rows) {
+    HideCellEditor();
+    TBaseGrid::MergeCells(col, row, cols, rows);
+}
+
+void TBavStringGrid::SplitCells(int col, int row) {
+    HideCellEditor();
+    TBaseGrid::SplitCells(col, row);
+}
+
 // ---- Vertical merges of one column -----------------------------------------------------------
 
 void TBavStringGrid::SplitColumnCells(int col) {

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -726,6 +727,48 @@ TEST_F(MergedAreasModel, AColumnPutInsideAnAreaWidensItInRecordsOutOfViewToo) {
             EXPECT_EQ(grid->GetBaseCell(c, r), TGridCoord({2, r}));
             EXPECT_EQ(grid->GetDisplayText(c, r), kTexts[r - 1]);
         }
+    }
+}
+
+// Cells merged or split by code while the editor is open: what was typed
+// is stored first, as the editor closes, into the one cell it was typed
+// over, and every other cell keeps its own text. Each case is a grid of
+// texts "c:r" with an area over (2,2)-(2,3), the current cell put by code,
+// a text typed, then the change.
+TEST_F(MergedAreasModel, MergingOrSplittingByCodeUnderAnOpenEditorStoresTheTextOnce) {
+    struct Case {
+        const char* name;
+        TGridCoord current, typedInto;
+        std::function<void(TBavStringGrid*)> change;
+    };
+    const std::vector<Case> cases = {
+        {"the same area again", {2, 2}, {2, 2}, [](TBavStringGrid* g) { g->MergeCells(2, 2, 1, 2); }},
+        {"a wider area over it", {2, 2}, {2, 2}, [](TBavStringGrid* g) { g->MergeCells(2, 1, 2, 3); }},
+        {"an area over the cell typed in", {3, 3}, {3, 3}, [](TBavStringGrid* g) { g->MergeCells(3, 2, 1, 3); }},
+        {"an area overlapping from below", {2, 2}, {2, 2}, [](TBavStringGrid* g) { g->MergeCells(2, 3, 2, 2); }},
+        {"the area split", {2, 2}, {2, 2}, [](TBavStringGrid* g) { g->SplitCells(2, 2); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        NewGrid();
+        grid->SetColCount(5);
+        grid->SetRowCount(6);
+        const auto own = [](int c, int r) { return AnsiString(std::to_string(c) + ":" + std::to_string(r)); };
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 5; ++c) grid->SetCells(c, r, own(c, r));
+        grid->MergeCells(2, 2, 1, 2);
+        grid->FocusCell(test.current.X, test.current.Y, true);
+        grid->SetFocus();
+        Key(VK_F2);
+        ASSERT_TRUE(grid->EditorActive() && grid->InplaceEditor());
+        grid->InplaceEditor()->SetText("\xD0\xC2typed");
+        test.change(grid);
+        if (grid->EditorActive()) grid->InplaceEditor()->SetText("\xD0\xC2typed");
+        grid->HideCellEditor();
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 5; ++c)
+                EXPECT_EQ(grid->Cells(c, r), TGridCoord({c, r}) == test.typedInto ? AnsiString("\xD0\xC2typed") : own(c, r))
+                    << "at " << c << "," << r;
     }
 }
 
