@@ -4,6 +4,7 @@
 // Used by every UI test; the program itself never calls them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -43,6 +44,12 @@ void SetHostDragForTesting(std::function<bool(const TMimeData& data, DWORD allow
 // Makes `area` the primary screen's work area (as SPI_GETWORKAREA and the
 // monitor information answer it); nullptr gives back the screen's own.
 void SetWorkAreaForTesting(const RECT* area);
+
+// Lowers the highest id the window or the menu handles are given, so that a
+// test fills their table with a few objects; 0xFFFFFF gives the full range
+// back.
+void SetLastWindowIdForTesting(std::uint32_t lastId);
+void SetLastMenuIdForTesting(std::uint32_t lastId);
 
 // Delivers what Qt holds, then retrieves messages and hands each to
 // `deliver`, or to TranslateMessage and DispatchMessage without one, until
