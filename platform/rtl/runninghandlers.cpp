@@ -54,12 +54,16 @@ bool TRunningHandler::Runs(const void* object) {
 }
 
 void FreeWhenNoHandlerRuns(const void* key, std::function<bool()> inUse, std::function<void()> free) {
-    auto& waiting = Waiting();
-    if (std::any_of(waiting.begin(), waiting.end(), [key](const WaitingFree& w) { return w.key == key; })) return;
+    if (FreeWaits(key)) return;
     if (!inUse()) return free();
-    waiting.push_back({key, std::move(inUse), std::move(free)});
+    Waiting().push_back({key, std::move(inUse), std::move(free)});
 }
 
 void ForgetWaitingFree(const void* key) {
     std::erase_if(Waiting(), [key](const WaitingFree& w) { return w.key == key; });
+}
+
+bool FreeWaits(const void* key) {
+    const auto& waiting = Waiting();
+    return std::any_of(waiting.begin(), waiting.end(), [key](const WaitingFree& w) { return w.key == key; });
 }

@@ -33,6 +33,8 @@ private:
 void FreeWhenNoHandlerRuns(const void* key, std::function<bool()> inUse, std::function<void()> free);
 // The object went another way: its waiting free is forgotten.
 void ForgetWaitingFree(const void* key);
+// Whether a free of `key` waits for a handler to return.
+bool FreeWaits(const void* key);
 
 // Deletes `object` now, or once no handler of its own runs. Its destructor
 // forgets the waiting free when something else deletes it first.
