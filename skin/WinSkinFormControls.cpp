@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/rtl/pchar.h"
+#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
@@ -121,7 +122,10 @@ void TWinSkinForm::FreePainters() {
         Painters.erase(Painters.begin());
         if (painter->PainterState != TSkinControl::kWindowDestroyed) painter->RestoreColor();
         painter->SkinForm = nullptr;
-        delete painter;
+        // A painter whose own message runs a loop (a field's system menu)
+        // only passes messages on until that message returns.
+        painter->Active = false;
+        DeleteWhenNoHandlerRuns(painter);
     }
 }
 

@@ -25,6 +25,14 @@ bool IsDateType(TFieldType type) {
     return type == ftDate || type == ftTime || type == ftDateTime || type == ftTimeStamp;
 }
 
+// Each source linked when the walk began, at its turn, while it is still
+// linked: a source's handler may free another source of the dataset.
+template <class Visit>
+void ForEachSourceStillLinked(const std::vector<TDataSource*>& sources, Visit visit) {
+    for (TDataSource* source : std::vector<TDataSource*>(sources))
+        if (std::find(sources.begin(), sources.end(), source) != sources.end()) visit(source);
+}
+
 }  // namespace
 
 bool IsEditing(TDataSetState state) { return state == dsEdit || state == dsInsert; }
@@ -50,8 +58,9 @@ TDataSet::~TDataSet() {
         fields_->Remove(field);
         field->SetDataSet(nullptr);
     }
-    for (TDataSource* source : std::vector<TDataSource*>(sources_))
+    ForEachSourceStillLinked(sources_, [](TDataSource* source) {
         HandRaisedToApplication([&] { source->SetDataSet(nullptr); });
+    });
 }
 
 // Freed with its window, or by code, while still whole: what was typed is
@@ -236,7 +245,7 @@ void TDataSet::DataEvent(TDataEvent event, std::intptr_t info) {
             info = Active() ? 1 : 0;
         }
     }
-    for (TDataSource* source : std::vector<TDataSource*>(sources_)) source->DataEvent(event, info);
+    ForEachSourceStillLinked(sources_, [&](TDataSource* source) { source->DataEvent(event, info); });
 }
 
 void TDataSet::DisableControls() {

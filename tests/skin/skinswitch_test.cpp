@@ -7,6 +7,7 @@
 // refresh has run. Built with the sanitizers, the run checks every element a
 // painter or a caption button reads is alive.
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -14,6 +15,7 @@
 #include "platform/rtl/datetime.h"
 #include "tests/skin/every_control.h"
 #include "tests/skin/skinwindow_fixture.h"
+#include "tests/support/menu_typing.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -163,6 +165,81 @@ TEST_F(SkinSwitchTest, APageAfterASwitchToASkinWithoutTabsLooksAsOneMadeUnderTha
     TTabSheet* fresh = pageOn(TForm::Create(Application, 0));
     ProcessMessages();
     EXPECT_EQ(middleRow(switched), middleRow(fresh));
+}
+
+// The skin switched off, and on again, by the command the manager runs from
+// its timer while the loop of a menu is open that a field's own key (its
+// form's system menu) or a button's own click opened: the
+// painter of that field or button, and the skin of its form, go once its
+// message returned, never under it; the forms paint after.
+TEST_F(SkinSwitchTest, ASkinSwitchedWhileAControlsOwnMessageRunsAMenuFreesNothingUnderIt) {
+    FrozenClockScope clock{EncodeDate(2026, 12, 13)};
+    TForm* frame = TForm::Create(Application, 0);
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetCaption("售后服务管理");
+    frame->SetBounds(0, 0, 900, 640);
+    frame->Show();
+    TForm* child = TForm::Create(Application, 0);
+    child->SetFormStyle(fsMDIChild);
+    FormOfEveryKind(child, "售后接待");
+    child->SetBounds(10, 10, 640, 420);
+    child->Show();
+    TEdit* field = TEdit::Create(child);
+    field->SetParent(child);
+    field->SetBounds(8, 300, 120, 24);
+    TButton* button = TButton::Create(child);
+    button->SetParent(child);
+    button->SetBounds(140, 300, 80, 24);
+    skin_->SetActive(true);
+    AdvanceClock(300);
+    ProcessMessages();
+    ASSERT_NE(SkinOf(child), nullptr);
+
+    // Runs the switch inside the loop the control's message opened, then
+    // closes the menu.
+    const auto switchInside = [&](bool on, const std::function<void()>& open) {
+        bool switched = false;
+        const int filter = AddMessageFilter([&](int, MSG&) {
+            if (switched) return false;
+            switched = true;
+            skin_->SetActive(on);
+            AdvanceClock(300);
+            DispatchQueuedMessages();
+            PressKey(VK_ESCAPE);
+            PressKey(VK_ESCAPE);
+            return false;
+        });
+        // Keys that change nothing, so that the loop hears of the menu showing.
+        PressKey(VK_SHIFT);
+        PressKey(VK_SHIFT);
+        open();
+        RemoveObserver(filter);
+        EXPECT_TRUE(switched) << "no loop ran";
+        for (int i = 0; i < 3; ++i) DispatchQueuedMessages();
+        EXPECT_EQ(SkinOf(child) != nullptr, on);
+        PaintAll({frame, child});
+    };
+    TPopupMenu* printing = TPopupMenu::Create(child);
+    TMenuItem* item = TMenuItem::Create(printing);
+    item->SetCaption("打印(&P)");
+    printing->Items()->Add(item);
+    button->SetOnClick([printing](TObject*) { printing->Popup(150, 320); });
+    field->SetOnKeyDown([child](TObject*, Word&, TShiftState) {
+        SendMessage(child->Handle(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    });
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const bool on = round % 2 == 1;
+        if (round < 2) {
+            switchInside(on, [&] { SendMessage(field->Handle(), WM_KEYDOWN, VK_F10, 0); });
+        } else {
+            switchInside(on, [&] {
+                SendMessage(button->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+                SendMessage(button->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+            });
+        }
+        ASSERT_TRUE(IsWindow(field->Handle()) && IsWindow(button->Handle()));
+    }
 }
 
 }  // namespace
