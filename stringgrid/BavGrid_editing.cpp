@@ -96,7 +96,8 @@ bool TBavStringGrid::CanEditShow() {
 
 AnsiString TBavStringGrid::GetEditText(int col, int row) {
     editChangeMuted_ = true;
-    const int realCol = RealColIndex(col);
+    editorCell_ = CellAt(col, row);
+    const int realCol = editorCell_.col;
     if (auto* editor = dynamic_cast<TBavInplaceEdit*>(InplaceEditor())) {
         TAlignment horizontal = taLeftJustify;
         TVAlignment vertical = vtaTop;
@@ -108,7 +109,17 @@ AnsiString TBavStringGrid::GetEditText(int col, int row) {
     return editWithTags_ ? text : StripHTMLTags(text);
 }
 
+// What the editor types goes into the cell it loaded its text from, found
+// by its record and column: the platform names the place the editor
+// stands, which rows or columns moved under it may have given to another.
 void TBavStringGrid::SetEditText(int col, int row, const AnsiString& value) {
+    if (editorCell_.col >= 0 || editorCell_.row.value >= 0) {
+        // Its record or column gone or out of view, the cell is nowhere to
+        // write to.
+        if (editorCell_.col < 0 || editorCell_.row.value < 0 || IsHiddenRow(editorCell_.row.value)) return;
+        col = DisplayColIndex(editorCell_.col);
+        row = DisplayRowOf(editorCell_.row).value;
+    }
     // An editor that closes over the stand-in was left by a row that went
     // out of view; that row's cell has followed every change typed.
     if (IsStandInRow(*this, standInRow_, row)) return;

@@ -84,7 +84,11 @@ bool TBavStringGrid::SelectCell(int col, int row) {
         }
     }
     bool result = false;
-    if (!editPending_ || editorFocused) {
+    // The in-place editor validates its own ways out (Enter, Tab, the
+    // arrows); any other move away from the edited cell, a call of the
+    // application's among them, validates here.
+    const bool staysOnEditedCell = col == EditCol() && row == EditRow();
+    if (!editPending_ || (editorFocused && staysOnEditedCell)) {
         bool fixed = false;
         IsFixedCellHook(realCol, row, fixed);
         result = !fixed && TBaseGrid::SelectCell(col, row);
@@ -97,7 +101,7 @@ bool TBavStringGrid::SelectCell(int col, int row) {
     } else {
         // The edited cell's own text: the current cell may have been moved
         // by code (a selection set) while the edit stood open.
-        const TGridCoord edited = GetBaseCell(RealColIndex(editCol_), editRow_);
+        const TGridCoord edited = GetBaseCell(editCell_.col, EditRow());
         result = ValidateCell(GetRawCellText(edited.X, edited.Y)) && TBaseGrid::SelectCell(col, row);
     }
     RepaintCellChange(oldCol, oldRow, col, row, oldSelection);
@@ -167,7 +171,7 @@ bool TBavStringGrid::ValidateEdit(const std::function<bool(int col, int row)>& v
             grid->validating_ = false;
         }
     } finish{this};
-    return validate(RealColIndex(editCol_), editRow_);
+    return validate(editCell_.col, EditRow());
 }
 
 // A rejected value sends the focus back to the edited cell, which `restore`
@@ -175,12 +179,32 @@ bool TBavStringGrid::ValidateEdit(const std::function<bool(int col, int row)>& v
 void TBavStringGrid::ReopenRejectedEdit(const std::function<void()>& restore) {
     HideEditor();
     restore();
-    MoveColRow(editCol_, editRow_, true, true);
+    MoveColRow(EditCol(), EditRow(), true, true);
     validating_ = false;
     editPending_ = true;
     editRefused_ = true;
     ShowCellEditor();
-    if (editCol_ != Col()) InvalidateEditor();
+    if (EditCol() != Col()) InvalidateEditor();
+}
+
+bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
+    HideCellEditor();
+    const bool refused = editPending_ && editorActive_;
+    if (refused && dropRefused) {
+        HideEditor();
+        editorActive_ = false;
+        editPending_ = false;
+    }
+    return !refused;
+}
+
+// A selection set by code, or fixed counts that move the focus, leave the
+// edited cell as a move does: through validation, a refused value keeping
+// the editor where it is.
+bool TBavStringGrid::LeaveEditedCell() {
+    if (!PostPendingEdit(false)) return false;
+    HideEditor();
+    return true;
 }
 
 namespace {
