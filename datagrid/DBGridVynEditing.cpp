@@ -205,6 +205,15 @@ void TCustomDBGridVyn::ApplyEditText() {
     column->WriteValue(editText_, editText_, true);
 }
 
+void TCustomDBGridVyn::StoreTypedText() {
+    if (dataLink_->Active() && dataLink_->EditModified()) dataLink_->UpdateRecord();
+}
+
+bool TCustomDBGridVyn::SelectCell(int col, int row) {
+    if (col != Col()) StoreTypedText();
+    return TCustomGrid::SelectCell(col, row);
+}
+
 void TCustomDBGridVyn::DoExit() {
     if (dataLink_->Active()) {
         try {
