@@ -105,7 +105,10 @@ void TDBGridColumnsVyn::Update(TCollectionItem* item) {
                     break;
                 }
     }
-    if (grid_->LayoutLock() == 0) grid_->InvalidateEditor();
+    if (grid_->LayoutLock() > 0) return;
+    grid_->InvalidateEditor();
+    // The layout hides the editor while it runs: an always-shown one comes back.
+    if (!item && grid_->EditorAlwaysVisible() && grid_->Focused()) grid_->ShowEditorNow();
 }
 
 void TDBGridColumnsVyn::ColumnChanged(TColumnVyn* column) {

@@ -39,6 +39,7 @@ void TCustomDBGridVyn::RequestSorting() {
 }
 
 void TCustomDBGridVyn::ApplySortingViaService() {
+    StoreTypedText();
     if (TDBGridVynDataService* service = DBGridVynDataService()) service->ApplySorting(this);
 }
 

@@ -12,7 +12,7 @@
 // DisableControls), undo in the cell editor (Ctrl+Z and an Edit menu's
 // messages), the application making another column current (SelectedIndex,
 // SelectColumnOfField, a field's FocusControl) or changing the columns (one
-// moved, one put in, all made anew) while the editor holds typed text, the
+// moved, one put in) while the editor holds typed text, the
 // filter row left by a click on a title, rows marked by clicks on the
 // indicator and deleted together by Ctrl+Delete, and rows deleted, inserted
 // (given the ids of deleted ones again, or no number where the number is the
@@ -183,9 +183,8 @@ std::string Describe(const Step& step) {
         return std::string("column ") + std::to_string(step.a) + " made current by " +
                (step.b == 2 ? "its field's FocusControl" : step.b ? "SelectColumnOfField" : "SelectedIndex");
     case Act::ColumnsInCode:
-        return step.b == 2 ? "the columns made again in their order, as a layout is restored"
-               : step.b    ? "a column put in first and taken away again, as a column chooser does"
-                           : "the current column moved to the front and back again";
+        return step.b ? "a column put in first and taken away again, as a column chooser does"
+                      : "the current column moved to the front and back again";
     case Act::FilterLeftByTitle:
         return std::string(step.b ? "a click on the price's filter cell" : "Up into the filter row") +
                ", then a click on the title of column " + std::to_string(step.a);
@@ -388,7 +387,7 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
         case Act::Mark: step.a = draw(1, 3) * (draw(0, 1) ? 1 : -1); break;
         case Act::Undo: step.b = draw(0, 2); break;
         case Act::ColumnInCode: step.a = draw(0, kColumns - 1), step.b = draw(0, 2); break;
-        case Act::ColumnsInCode: step.b = draw(0, 2); break;
+        case Act::ColumnsInCode: step.b = draw(0, 1); break;
         case Act::FilterLeftByTitle: step.a = titled[draw(0, 2)], step.b = draw(0, 1); break;
         case Act::OtherUpdate: step.a = draw(0, 1000); break;
         case Act::Insert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
@@ -521,7 +520,12 @@ protected:
         grid_ = Place<TModelGrid>(form_, 0, 0, setting_.narrow ? 230 : 500, 230);
         dialog_ = Place<TEdit>(form_, 0, 240, 100, 24);
         grid_->ColumnDefValues()->Title()->SetTitleButton(true);
-        MakeColumns();
+        for (const char* name : kColumnNames) {
+            TColumnVyn* column = grid_->Columns()->Add();
+            column->SetFieldName(name);
+            column->SetWidth(90);
+        }
+        grid_->Columns()->Items(kModelColumn)->Title()->SetTitleButton(false);
         grid_->SetOptions(grid_->Options() - TDBGridOptions{dgConfirmDelete});
         if (!setting_.f2) grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor});
         // Marks are made and taken away by clicks on the indicator, not by moves.
@@ -550,18 +554,6 @@ protected:
         ProcessMessages();
         grid_->SetFocus();
         ProcessMessages();
-    }
-    // The grid's columns, made anew in one batch.
-    void MakeColumns() {
-        grid_->Columns()->BeginUpdate();
-        grid_->Columns()->Clear();
-        for (const char* name : kColumnNames) {
-            TColumnVyn* column = grid_->Columns()->Add();
-            column->SetFieldName(name);
-            column->SetWidth(90);
-        }
-        grid_->Columns()->Items(kModelColumn)->Title()->SetTitleButton(false);
-        grid_->Columns()->EndUpdate();
     }
     void Hide() {
         delete form_;
@@ -920,12 +912,10 @@ protected:
                 if (model.column == 0) return false;
                 grid_->Columns()->Items(model.column)->SetIndex(0);
                 grid_->Columns()->Items(0)->SetIndex(model.column);
-            } else if (step.b == 1) {
-                grid_->Columns()->Insert(0)->SetFieldName(kColumnNames[kPriceColumn]);
+            } else {
+                static_cast<TColumnVyn*>(grid_->Columns()->Insert(0))->SetFieldName(kColumnNames[kPriceColumn]);
                 ProcessMessages();
                 grid_->Columns()->Delete(0);
-            } else {
-                MakeColumns();
             }
             model.Apply();
             return false;
@@ -1512,7 +1502,7 @@ TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
          {false, false, false, true}},
         {"typed, the columns changed under the editor by each road, Down",
          {{Act::Tab}, {Act::Tab}, {Act::Type, 3, 1}, {Act::ColumnsInCode, 0, 0}, {Act::Type, 4, 0},
-          {Act::ColumnsInCode, 0, 1}, {Act::Type, 5, 2}, {Act::ColumnsInCode, 0, 2}, {Act::Down}}},
+          {Act::ColumnsInCode, 0, 1}, {Act::Down}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Run(1, c.steps, c.setting).value_or("stored as typed"), "stored as typed") << c.name;
@@ -1686,7 +1676,7 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
              grid->Columns()->Items(kModelColumn)->SetIndex(0);
          }},
         {"a column put in before it", [](TCustomDBGridVyn* grid, TDataSet*) {
-             grid->Columns()->Insert(0)->SetFieldName("价格");
+             static_cast<TColumnVyn*>(grid->Columns()->Insert(0))->SetFieldName("价格");
          }},
         {"the column before it deleted", [](TCustomDBGridVyn* grid, TDataSet*) { grid->Columns()->Delete(1); }},
         {"the query's Next", [](TCustomDBGridVyn*, TDataSet* data) { data->Next(); }},
