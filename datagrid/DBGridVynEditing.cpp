@@ -210,7 +210,9 @@ void TCustomDBGridVyn::StoreTypedText() {
 }
 
 bool TCustomDBGridVyn::SelectCell(int col, int row) {
-    if (col != Col()) StoreTypedText();
+    // The grid's own layout pass moves the current cell through columns
+    // that are not the editor's: only a change from outside is gated.
+    if (col != Col() && layoutLock_ == 0) StoreTypedText();
     return TCustomGrid::SelectCell(col, row);
 }
 
