@@ -257,6 +257,11 @@ public:
     // ---- Cell editing (DBGridVynEditing.cpp) -----------------------------------------
     // Writes the text edited in the current cell into its field.
     virtual void ApplyEditText();
+    // Text typed in the editor belongs to the cell it was typed in: before
+    // the current column or the columns change, it goes into that cell's
+    // field (through the field's validation, whose error leaves the grid as
+    // it was). Every road that changes them passes here first.
+    void StoreTypedText();
     // The current cell's edited text and value (a lookup key, the special
     // row's value, or Null), kept between the editor and ApplyEditText.
     const AnsiString& EditedText() const { return editText_; }
@@ -538,6 +543,7 @@ protected:
     bool CanEditAcceptKey(char key) override;
     bool CanEditModify() override;
     bool CanEditShow() override;
+    bool SelectCell(int col, int row) override;
     int GetEditLimit() override;
     AnsiString GetEditMask(int col, int row) override;
     AnsiString GetEditText(int col, int row) override;

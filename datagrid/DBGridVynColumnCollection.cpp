@@ -74,6 +74,20 @@ TColumnVyn* TDBGridColumnsVyn::AddAutoColumn() {
     return column;
 }
 
+void TDBGridColumnsVyn::BeginUpdate() {
+    // The grid's own layout pass opens a batch too, inside its update lock:
+    // it changes no column under the editor.
+    if (grid_ && grid_->UpdateLock() == 0 && UpdateCount() == 0) grid_->StoreTypedText();
+    TCollection::BeginUpdate();
+}
+
+void TDBGridColumnsVyn::Notify(TCollectionItem* item, TCollectionNotification action) {
+    // Only a deletion is told while the column is whole; one destroyed
+    // outright (Clear) comes inside a batch.
+    if (grid_ && action == cnDeleting) grid_->StoreTypedText();
+    TCollection::Notify(item, action);
+}
+
 void TDBGridColumnsVyn::Update(TCollectionItem* item) {
     if (!grid_ || grid_->Loading()) return;
     if (item)
@@ -91,7 +105,10 @@ void TDBGridColumnsVyn::Update(TCollectionItem* item) {
                     break;
                 }
     }
-    if (grid_->LayoutLock() == 0) grid_->InvalidateEditor();
+    if (grid_->LayoutLock() > 0) return;
+    grid_->InvalidateEditor();
+    // The layout hides the editor while it runs: an always-shown one comes back.
+    if (!item && grid_->EditorAlwaysVisible() && grid_->Focused()) grid_->ShowEditorNow();
 }
 
 void TDBGridColumnsVyn::ColumnChanged(TColumnVyn* column) {

@@ -572,6 +572,7 @@ void TColumnVyn::SetDropDownGridOptions(TDBLookupGridVynOptions options) { DropD
 
 void TColumnVyn::SetIndex(int index) {
     TCustomDBGridVyn* grid = OwnerGrid();
+    if (grid && index != Index()) grid->StoreTypedText();
     TField* field = AutoColumnField();
     if (field && index >= 0 && index < Collection()->Count()) {
         if (TField* target = grid->Columns()->Items(index)->BoundField()) field->SetIndex(target->Index());

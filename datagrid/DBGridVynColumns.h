@@ -693,8 +693,13 @@ public:
     // Whether the columns were designed (read or made by the user).
     bool Customized() const { return Count() > 0 && Items(0)->UserCreated(); }
 
+    // A batch of changes (a restored layout, a column put in) and a column
+    // deleted: text typed in the editor goes into its own cell first.
+    void BeginUpdate() override;
+
 protected:
     void Update(TCollectionItem* item) override;
+    void Notify(TCollectionItem* item, TCollectionNotification action) override;
     TPersistent* GetOwner() const override;
 
 private:

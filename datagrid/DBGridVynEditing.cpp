@@ -205,6 +205,17 @@ void TCustomDBGridVyn::ApplyEditText() {
     column->WriteValue(editText_, editText_, true);
 }
 
+void TCustomDBGridVyn::StoreTypedText() {
+    if (dataLink_->Active() && dataLink_->EditModified()) dataLink_->UpdateRecord();
+}
+
+bool TCustomDBGridVyn::SelectCell(int col, int row) {
+    // The grid's own layout pass moves the current cell through columns
+    // that are not the editor's: only a change from outside is gated.
+    if (col != Col() && layoutLock_ == 0) StoreTypedText();
+    return TCustomGrid::SelectCell(col, row);
+}
+
 void TCustomDBGridVyn::DoExit() {
     if (dataLink_->Active()) {
         try {

@@ -12,7 +12,6 @@ bool TCustomDBGridVyn::DataAreaPress(TMouseButton button, TShiftState shift, int
     const TCellTypeVyn type = GetCellType(cell.X, cell.Y);
     if (type.Vert != 2) return false;
     if (button == mbLeft && !shift.Contains(ssDouble) && MTTreeNodeClick(x, y)) return true;
-    if (filterRowEditing_) StopFilterEdit();
     TDataSet* dataSet = dataLink_->DataSet();
     const bool multiSelect = options_.Contains(dgMultiSelect);
     const bool onIndicator = type.Horz == 0;

@@ -39,6 +39,7 @@ void TCustomDBGridVyn::RequestSorting() {
 }
 
 void TCustomDBGridVyn::ApplySortingViaService() {
+    StoreTypedText();
     if (TDBGridVynDataService* service = DBGridVynDataService()) service->ApplySorting(this);
 }
 
@@ -96,8 +97,12 @@ void TCustomDBGridVyn::CancelTitleButtonPress() {
 }
 
 void TCustomDBGridVyn::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (GesturePress(button, shift, x, y)) return;
     const TGridCoord cell = MouseCoord(x, y);
+    // Filter editing ends with any press outside the filter row: an editor
+    // left shown without the focus would take what is typed next for the
+    // filter into the records.
+    if (filterRowEditing_ && cell.Y != CalcTopDataOffset() - 1) StopFilterEdit();
+    if (GesturePress(button, shift, x, y)) return;
     const bool inTitle = options_.Contains(dgTitles) && cell.Y == 0 && cell.X >= indicatorOffset_ &&
                          !ComponentState().Contains(csDesigning) &&
                          (!useMultiTitle_ || y >= TitleButtonBandTop(cell.X));

@@ -240,8 +240,10 @@ void TColumnTitleVyn::ToggleSortMarker(bool ctrlDown) {
 
 void TColumnTitleVyn::SetSortMarker(TSortMarkerVyn v) {
     if (v == sortMarker_) return;
-    sortMarker_ = v;
     TCustomDBGridVyn* grid = column_->OwnerGrid();
+    // A marker's change refreshes the editor from the field.
+    if (grid) grid->StoreTypedText();
+    sortMarker_ = v;
     if (!grid || grid->Columns()->UpdateCount() > 0) return;
     TColumnsVynList* marked = grid->SortMarkedColumns();
     if (grid->OptionsVyn().Contains(dghMultiSortMarking)) {

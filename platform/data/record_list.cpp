@@ -104,10 +104,12 @@ RecordList::Identity NewIdentities(std::size_t count) {
 
 }  // namespace
 
-RecordList::RecordList(RowStore rows, std::vector<std::int64_t> rowids, std::vector<std::int64_t> digests)
-    : rows_(std::move(rows)), rowids_(std::move(rowids)), digests_(std::move(digests)) {
+RecordList::RecordList(RowStore rows, std::vector<std::int64_t> rowids, std::vector<std::int64_t> digests,
+                       std::vector<bool> unnamed)
+    : rows_(std::move(rows)), rowids_(std::move(rowids)), digests_(std::move(digests)), unnamed_(std::move(unnamed)) {
     rowids_.resize(rows_.RowCount(), 0);
     digests_.resize(rows_.RowCount(), 0);
+    unnamed_.resize(rows_.RowCount(), false);
     identities_.resize(rows_.RowCount());
     std::iota(identities_.begin(), identities_.end(), NewIdentities(identities_.size()));
     original_.resize(rows_.RowCount());
@@ -126,6 +128,7 @@ RecordList::Row RecordList::Insert(int position, const std::vector<CellValue>& c
     const Row row = static_cast<Row>(rows_.AppendRow(cells));
     rowids_.push_back(rowid);
     digests_.push_back(0);
+    unnamed_.push_back(false);
     identities_.push_back(NewIdentities(1));
     removed_.push_back(false);
     rowsByIdentityValid_ = false;
@@ -160,7 +163,9 @@ void RecordList::CarryIdentities(const RecordList& before, std::span<const int> 
     layout_ = NewLayout();
     for (Row row = 0; row < identities_.size(); ++row) {
         const auto found = earlier.find(rowids_[row]);
-        if (rowids_[row] == 0 || found == earlier.end() || digests_[row] != before.digests_[found->second]) continue;
+        if (rowids_[row] == 0 || unnamed_[row] || found == earlier.end() ||
+            digests_[row] != before.digests_[found->second])
+            continue;
         const bool sameKey = std::all_of(keyColumns.begin(), keyColumns.end(), [&](int column) {
             return SameCell(rows_.Cell(row, column), before.rows_.Cell(found->second, column));
         });

@@ -35,8 +35,10 @@ public:
 
     RecordList() = default;
     // `rowids` and `digests` parallel to the rows, or empty when the rows
-    // have none (all 0).
-    explicit RecordList(RowStore rows, std::vector<std::int64_t> rowids = {}, std::vector<std::int64_t> digests = {});
+    // have none (all 0); `unnamed` the rows nothing read names (see
+    // CarryIdentities), or empty.
+    explicit RecordList(RowStore rows, std::vector<std::int64_t> rowids = {}, std::vector<std::int64_t> digests = {},
+                        std::vector<bool> unnamed = {});
 
     RowStore& Rows() { return rows_; }
     const RowStore& Rows() const { return rows_; }
@@ -61,7 +63,10 @@ public:
     // the same record when the storage gives it the same rowid and digest
     // and its `keyColumns` (those that tell the records apart) hold the same
     // values, for a rowid given again to another record comes with another
-    // key or other values. Every other row keeps its new identity.
+    // key or other values. Every other row keeps its new identity, and so
+    // does a row read as unnamed: its key holds NULL, which names no record
+    // (any number of rows may hold it), so a record another program put
+    // under its rowid would pass for it.
     void CarryIdentities(const RecordList& before, std::span<const int> keyColumns);
     // The live row with the rowid of `before`'s `row` whose `keyColumns`
     // (every column, without any) hold the same values, or nothing: where
@@ -92,6 +97,7 @@ private:
     RowStore rows_;
     std::vector<std::int64_t> rowids_;
     std::vector<std::int64_t> digests_;
+    std::vector<bool> unnamed_;
     std::vector<Identity> identities_;
     // Rows by identity, made when an identity is not at its row's index
     // from the first identity (after CarryIdentities).

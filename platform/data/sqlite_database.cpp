@@ -87,6 +87,13 @@ std::string KeyCondition(const std::string& rowidName, const RowKey& key) {
     return sql;
 }
 
+// Whether any of the columns holds NULL (UTF-8 SQL).
+std::string AnyNull(const std::vector<AnsiString>& columns) {
+    std::string sql = "(";
+    for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? " or " : "") + QuoteIdentifier(columns[i]) + " is null";
+    return sql + ")";
+}
+
 bool SameName(const AnsiString& a, const AnsiString& b) {
     return sqlite3_stricmp(AnsiToUtf8(a).c_str(), AnsiToUtf8(b).c_str()) == 0;
 }
@@ -282,7 +289,8 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
     // rowid (or anything else goes wrong) the statement is read as written.
     std::unique_ptr<Statement> stmt;
     int hidden = 0;
-    std::vector<AnsiString> identifying, digestColumns;
+    Identity identity;
+    std::vector<AnsiString> digestColumns;
     const std::optional<std::string> rowidName = plain ? RowidName(plain->table) : std::nullopt;
     if (rowidName) {
         const auto prepareWith = [&](const std::string& columns) {
@@ -292,18 +300,22 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
         };
         try {
             prepareWith(*rowidName);
-            identifying = IdentifyingColumns(plain->table);
+            identity = Identify(plain->table);
             std::vector<AnsiString> read;
             for (int c = 0; c + 1 < sqlite3_column_count(stmt->get()); ++c)
                 if (SameName(AnsiFromUtf8(sqlite3_column_table_name(stmt->get(), c)), plain->table))
                     read.push_back(AnsiFromUtf8(sqlite3_column_origin_name(stmt->get(), c)));
-            for (const AnsiString& column : identifying)
+            for (const AnsiString& column : identity.columns)
                 if (!NamedIn(read, column)) digestColumns.push_back(column);
-            if (!digestColumns.empty()) prepareWith(*rowidName + ", " + DigestOf(digestColumns));
-            hidden = digestColumns.empty() ? 1 : 2;
+            std::string columns = *rowidName;
+            if (!digestColumns.empty()) columns += ", " + DigestOf(digestColumns);
+            if (!identity.nullableKey.empty()) columns += ", " + AnyNull(identity.nullableKey);
+            if (columns != *rowidName) prepareWith(columns);
+            hidden = 1 + !digestColumns.empty() + !identity.nullableKey.empty();
         } catch (const EDatabaseError&) {
             stmt.reset();  // the plain statement below reports its own error, if any
             digestColumns.clear();
+            identity = {};
         }
     }
     if (!stmt) stmt = std::make_unique<Statement>(*this, AnsiToUtf8(translated));
@@ -313,7 +325,7 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
     const int count = sqlite3_column_count(s) - hidden;
     // Nothing runs when the statement gives no rows to read.
     if (count <= 0) Fail(SNoSqlStatement);
-    QueryResult result{{}, RowStore(count), {}, {}, {}, {}};
+    QueryResult result{{}, RowStore(count), {}, {}, {}, {}, {}};
     bool editable = hidden > 0;
     for (int c = 0; c < count; ++c) {
         ResultColumn col;
@@ -323,7 +335,7 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
         col.origin = AnsiFromUtf8(sqlite3_column_origin_name(s, c));
         // Only columns of the table itself can be written back.
         const bool own = hidden > 0 && !col.origin.empty() && SameName(col.table, plain->table);
-        col.identifying = own && NamedIn(identifying, col.origin);
+        col.identifying = own && NamedIn(identity.columns, col.origin);
         int primaryKey = 0;
         if (!col.origin.empty() &&
             sqlite3_table_column_metadata(db_, sqlite3_column_database_name(s, c), sqlite3_column_table_name(s, c),
@@ -333,9 +345,11 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
         editable = editable && own;
         result.columns.push_back(std::move(col));
     }
+    const bool digested = !digestColumns.empty(), keyMayBeNull = !identity.nullableKey.empty();
     while (stmt->Step()) {
         if (hidden > 0) result.rowids.push_back(sqlite3_column_int64(s, count));
-        if (hidden > 1) result.digests.push_back(sqlite3_column_int64(s, count + 1));
+        if (digested) result.digests.push_back(sqlite3_column_int64(s, count + 1));
+        if (keyMayBeNull) result.unnamed.push_back(sqlite3_column_int(s, count + hidden - 1) != 0);
         stmt->ReadInto(result.rows, count);
     }
     if (editable) {
@@ -344,31 +358,36 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
     } else {
         result.rowids.clear();
         result.digests.clear();
+        result.unnamed.clear();
     }
     return result;
 }
 
-std::vector<AnsiString> SqliteDatabase::IdentifyingColumns(const AnsiString& table) const {
-    Statement stmt(*this, "select name, upper(type), pk from pragma_table_info(?) order by cid");
+SqliteDatabase::Identity SqliteDatabase::Identify(const AnsiString& table) const {
+    Statement stmt(*this, "select name, upper(type), pk, \"notnull\" from pragma_table_info(?) order by cid");
     stmt.Bind(1, CellValue::Text(AnsiToUtf8(table)));
-    std::vector<AnsiString> all;
+    Identity identity;
     std::vector<std::pair<int, AnsiString>> key;
     AnsiString keyType;
     while (stmt.Step()) {
         const AnsiString name = AnsiFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
-        all.push_back(name);
+        identity.columns.push_back(name);
         if (const int place = sqlite3_column_int(stmt.get(), 2); place > 0) {
             key.emplace_back(place, name);
             keyType = AnsiFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)));
+            if (sqlite3_column_int(stmt.get(), 3) == 0) identity.nullableKey.push_back(name);
         }
     }
     // An INTEGER PRIMARY KEY is the rowid, which SQLite gives again: only
     // the whole row tells its records apart, as in a table without a key.
-    if (key.empty() || (key.size() == 1 && keyType == "INTEGER")) return all;
+    if (key.empty() || (key.size() == 1 && keyType == "INTEGER")) {
+        identity.nullableKey.clear();
+        return identity;
+    }
     std::sort(key.begin(), key.end());
-    std::vector<AnsiString> names;
-    for (const auto& [place, name] : key) names.push_back(name);
-    return names;
+    identity.columns.clear();
+    for (const auto& [place, name] : key) identity.columns.push_back(name);
+    return identity;
 }
 
 // A table of another program's making may give its own columns the rowid's

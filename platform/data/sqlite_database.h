@@ -44,6 +44,11 @@ struct QueryResult {
     // them all): what tells a record from another given its rowid again.
     std::vector<AnsiString> digestColumns;
     std::vector<std::int64_t> digests;
+    // Per row, where the table's key may hold NULL (parallel to `rows`;
+    // none otherwise): the key holds NULL, which SQLite lets any number of
+    // rows hold, so nothing read tells the record from another given its
+    // rowid again.
+    std::vector<bool> unnamed;
 };
 
 // The stored row a write is meant for: its rowid, and every column as it
@@ -132,8 +137,14 @@ private:
     std::optional<std::string> RowidName(const AnsiString& table) const;
     // The same for a write, which is refused when the table takes all three.
     std::string WritableRowidName(const AnsiString& table) const;
-    // The table's identifying columns (see ResultColumn), in its order.
-    std::vector<AnsiString> IdentifyingColumns(const AnsiString& table) const;
+    // The table's identifying columns (see ResultColumn), in its order, and
+    // those of its key that SQLite lets hold NULL (none where the whole row
+    // identifies).
+    struct Identity {
+        std::vector<AnsiString> columns;
+        std::vector<AnsiString> nullableKey;
+    };
+    Identity Identify(const AnsiString& table) const;
     [[noreturn]] void Fail() const;
     [[noreturn]] static void Fail(const AnsiString& message);
     void RequireOpen() const;

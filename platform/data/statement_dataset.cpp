@@ -108,7 +108,8 @@ void TStatementDataSet::InternalOpen(std::vector<TColumnDescription>& columns, R
         origins_.push_back(column.origin);
     }
     digestColumns_ = std::move(result.digestColumns);
-    records = RecordList(std::move(result.rows), std::move(result.rowids), std::move(result.digests));
+    records = RecordList(std::move(result.rows), std::move(result.rowids), std::move(result.digests),
+                         std::move(result.unnamed));
 }
 
 std::function<bool()> TStatementDataSet::FilterTextPredicate(const AnsiString& text) {

@@ -10,10 +10,14 @@
 // code while an edit is pending (the grid's sorting through the statement,
 // the filter row's apply, a re-query, TDataSet::Refresh, a find under
 // DisableControls), undo in the cell editor (Ctrl+Z and an Edit menu's
-// messages), rows marked by clicks on the indicator and deleted
-// together by Ctrl+Delete, and rows deleted, inserted (given the ids of
-// deleted ones again) and changed (in letter case only, too) by another
-// program between the steps; title clicks and re-reads come whether or not
+// messages), the application making another column current (SelectedIndex,
+// SelectColumnOfField, a field's FocusControl) or changing the columns (one
+// moved, one put in) while the editor holds typed text, the
+// filter row left by a click on a title, rows marked by clicks on the
+// indicator and deleted together by Ctrl+Delete, and rows deleted, inserted
+// (given the ids of deleted ones again, or no number where the number is the
+// key) and changed (in letter case only, too) by another program between the
+// steps; title clicks and re-reads come whether or not
 // another program changed the record being edited. The seeds take turns over the grid's two ways of
 // sorting, tables keyed by text and by an INTEGER PRIMARY KEY (whose ids
 // SQLite gives again once the last row is deleted) and tables with no key at
@@ -45,6 +49,7 @@
 
 #include "datagrid/DBGridVynFilterEdit.h"
 #include "datagrid/DBGridVynSelection.h"
+#include "platform/data/database_errors.h"
 #include "platform/rtl/codepage.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/ui/stdactns.h"
@@ -85,7 +90,7 @@ enum class Act {
     Down, Up, PageDown, PageUp, Tab, BackTab, Click, TitleClick, Filter, Requery, Edit, Find,
     Type, Paste, Cut, Enter, Escape, CtrlHome, CtrlEnd, Insert, InsertCancel, Delete, OtherDelete, OtherInsert,
     EditKey, FindInPlace, FilterOverEdit, OtherUpdate, Mark, Refresh, Undo, FilterUp, FilterClick, FilterInCode,
-    Remember, GoBack
+    Remember, GoBack, ColumnInCode, ColumnsInCode, FilterLeftByTitle
 };
 
 // A run's grid and table (see the top).
@@ -174,6 +179,15 @@ std::string Describe(const Step& step) {
     case Act::OtherDelete: return "another program deletes row " + std::to_string(step.a);
     case Act::OtherInsert: return "another program inserts an order";
     case Act::OtherUpdate: return "another program changes the brand of row " + std::to_string(step.a);
+    case Act::ColumnInCode:
+        return std::string("column ") + std::to_string(step.a) + " made current by " +
+               (step.b == 2 ? "its field's FocusControl" : step.b ? "SelectColumnOfField" : "SelectedIndex");
+    case Act::ColumnsInCode:
+        return step.b ? "a column put in first and taken away again, as a column chooser does"
+                      : "the current column moved to the front and back again";
+    case Act::FilterLeftByTitle:
+        return std::string(step.b ? "a click on the price's filter cell" : "Up into the filter row") +
+               ", then a click on the title of column " + std::to_string(step.a);
     case Act::Remember: return "the current record remembered by its bookmark from a tool button";
     case Act::GoBack: return "back to the record remembered, from a tool button, when its bookmark is valid";
     }
@@ -350,7 +364,8 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
                             Act::FilterOverEdit, Act::Requery, Act::Paste,  Act::Cut,    Act::OtherUpdate,
                             Act::Mark,     Act::Mark,     Act::Mark,        Act::Refresh,    Act::Refresh,
                             Act::Undo,     Act::OtherDelete, Act::OtherInsert, Act::FilterUp, Act::FilterClick,
-                            Act::FilterInCode, Act::Remember, Act::GoBack};
+                            Act::FilterInCode, Act::Remember, Act::GoBack, Act::ColumnInCode, Act::ColumnInCode,
+                            Act::ColumnsInCode, Act::FilterLeftByTitle};
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {
         Step step{weighted[draw(0, int(std::size(weighted)) - 1)]};
@@ -371,6 +386,9 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
         case Act::Cut: step.b = draw(0, 3); break;
         case Act::Mark: step.a = draw(1, 3) * (draw(0, 1) ? 1 : -1); break;
         case Act::Undo: step.b = draw(0, 2); break;
+        case Act::ColumnInCode: step.a = draw(0, kColumns - 1), step.b = draw(0, 2); break;
+        case Act::ColumnsInCode: step.b = draw(0, 1); break;
+        case Act::FilterLeftByTitle: step.a = titled[draw(0, 2)], step.b = draw(0, 1); break;
         case Act::OtherUpdate: step.a = draw(0, 1000); break;
         case Act::Insert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
         case Act::OtherDelete: step.a = draw(0, 1000); break;
@@ -692,6 +710,14 @@ protected:
                                            [&](const Order& row) { return !row.unseen && row.number == model.current; });
             const int goneRecord = seen != model.rows.end() && seen->gone ? seen->record : 0;
             bool currentChanged = false;
+            // A key holding NULL names no record: nothing read tells the
+            // order without a number from another given its rowid, so its
+            // mark and its bookmark go, changed or not.
+            for (const Order& row : model.rows)
+                if (!row.unseen && row.number.empty()) {
+                    model.marked.erase(row.number);
+                    if (model.remembered == row.record) model.remembered.reset();
+                }
             if (setting_.keyless || setting_.integerKey)
                 for (const Order& row : model.rows)
                     if (!row.unseen && Model::Changed(row)) {
@@ -816,9 +842,9 @@ protected:
         }
         case Act::FilterOverEdit: {
             // The filter row entered at 型号 (which posts), then a title
-            // click gives the cell editor back the focus while the filter row
-            // stays in editing; what is typed there must not be lost when
-            // the filter cell's Enter reads the query again, and when it
+            // click ends filter editing and gives the cell editor the focus;
+            // what is typed there must not be lost when the filter cell is
+            // entered again and its Enter reads the query again, and when it
             // cannot be written (another program deleted the record) the
             // query is not read again and the grid says so.
             if (stale || numbers.empty()) return false;
@@ -833,13 +859,12 @@ protected:
                 TypeText(text);
                 model.pending = PendingEdit{model.current, text, {}};
             }
-            grid_->FilterEditor()->SetFocus();
-            ProcessMessages();
-            // The filter cell's Enter posts the record typed over, as a move
+            // Entering the filter cell posts the record typed over, as a move
             // does: one another program changed meanwhile is refused with a
             // word, and the query is not read again.
             const bool refused = post([&] {
-                Key(VK_RETURN);
+                Guard([&] { grid_->StartFilterEdit(kModelColumn); });
+                if (errors_.empty()) Key(VK_RETURN);
                 grid_->StopFilterEdit();
                 // The user comes back to the grid from elsewhere.
                 dialog_->SetFocus();
@@ -862,6 +887,56 @@ protected:
             model.Row(model.current).number = key;
             if (model.marked.erase(model.current)) model.marked.insert(key);
             model.current = key;
+            return false;
+        }
+        case Act::ColumnInCode: {
+            // The application makes another column current, as a validation
+            // handler or a find of its own does: what was typed goes into
+            // its own cell's field first, and stays in its record.
+            if (step.a == model.column) return false;
+            TField* field = query_->FieldByName(kColumnNames[step.a]);
+            if (step.b == 0)
+                grid_->SetSelectedIndex(step.a);
+            else if (step.b == 1)
+                grid_->SelectColumnOfField(field);
+            else
+                field->FocusControl();
+            model.Apply();
+            model.column = step.a;
+            return false;
+        }
+        case Act::ColumnsInCode:
+            // The columns change under the editor and come back as they
+            // were: what was typed goes into its own cell's field.
+            if (step.b == 0) {
+                if (model.column == 0) return false;
+                grid_->Columns()->Items(model.column)->SetIndex(0);
+                grid_->Columns()->Items(0)->SetIndex(model.column);
+            } else {
+                static_cast<TColumnVyn*>(grid_->Columns()->Insert(0))->SetFieldName(kColumnNames[kPriceColumn]);
+                ProcessMessages();
+                grid_->Columns()->Delete(0);
+            }
+            model.Apply();
+            return false;
+        case Act::FilterLeftByTitle: {
+            // The filter row reached, then a click on a title: filter
+            // editing ends with the press (the record typed over is posted
+            // on the way in), and the title sorts.
+            const int filterRow = grid_->TopDataOffset() - 1;
+            if (stale || (step.b == 0 ? index != 0 : !InView(kPriceColumn, filterRow))) return false;
+            ClearMarks(model);
+            if (step.b) {
+                Click(Centre(grid_->DataToRawColumn(kPriceColumn), filterRow));
+            } else {
+                for (int ups = 0; ups < 2 && !(grid_->FilterEditor() && grid_->FilterEditor()->Visible()); ++ups)
+                    Key(VK_UP);
+            }
+            model.Post();
+            // Editing the price's filter cell took the grid to its column.
+            if (step.b) model.column = kPriceColumn;
+            // A title scrolled out of view is left alone, and the filter row with it.
+            if (!TitleClick(step.a, model)) grid_->StopFilterEdit();
             return false;
         }
         case Act::Remember:
@@ -893,6 +968,7 @@ protected:
             // A find run from a tool button: the focus stays in the editor.
             if (stale || std::size_t(step.a) >= model.rows.size()) return false;
             const AnsiString wanted = model.rows[std::size_t(step.a)].number;
+            if (wanted.empty()) return false;  // an order without a number is found by nothing
             if (model.rows[std::size_t(step.a)].unseen ||
                 std::find(numbers.begin(), numbers.end(), wanted) == numbers.end())
                 return false;
@@ -923,6 +999,7 @@ protected:
         case Act::Find: {
             if (stale || std::size_t(step.a) >= model.rows.size()) return false;
             const AnsiString wanted = model.rows[std::size_t(step.a)].number;
+            if (wanted.empty()) return false;  // an order without a number is found by nothing
             if (std::find(numbers.begin(), numbers.end(), wanted) == numbers.end()) return false;
             // As the find dialog leaves a match: it takes the focus, then
             // moves to the record and the column, and gives the focus back.
@@ -1083,7 +1160,18 @@ protected:
         case Act::OtherInsert: {
             Order order{setting_.integerKey ? AnsiString() : NewNumber("O"), kBrands[step.a], "o" + IntToStr(step.b),
                         step.b, false, true, {}};
-            if (setting_.integerKey) {
+            // An order without a number, where the number is (part of) the
+            // key: SQLite lets a key other than the rowid hold NULL. One at a
+            // time, so that the list tells them apart.
+            const bool noNumber = !setting_.integerKey && !setting_.keyless && step.b % 3 == 0 &&
+                                  std::none_of(model.rows.begin(), model.rows.end(), [](const Order& row) {
+                                      return !row.gone && row.number.empty();
+                                  });
+            if (noNumber) {
+                order.number = "";
+                other_->Execute("INSERT INTO " + table_ + " (编号, 品牌, 型号, 价格) VALUES (NULL, '" + order.brand +
+                                "', '" + order.model + "', " + IntToStr(order.price) + ")");
+            } else if (setting_.integerKey) {
                 // SQLite gives the new row the largest id plus one.
                 other_->Execute("INSERT INTO " + table_ + " (品牌, 型号, 价格) VALUES ('" + order.brand + "', '" +
                                 order.model + "', " + IntToStr(order.price) + ")");
@@ -1113,7 +1201,8 @@ protected:
     // The one order the other program changes or deletes: in the chain's
     // table two shops' orders may share its number.
     AnsiString Where(const Order& row) const {
-        return "编号 = '" + row.number + "'" + (setting_.partKey ? " AND 分店 = '" + row.shop + "'" : AnsiString());
+        return (row.number.empty() ? AnsiString("编号 IS NULL") : "编号 = '" + row.number + "'") +
+               (setting_.partKey ? " AND 分店 = '" + row.shop + "'" : AnsiString());
     }
 
     // A record the other program deleted whose number no record holds now.
@@ -1163,7 +1252,7 @@ protected:
         std::ostringstream out;
         // The table as the sqlite3 library reads the file.
         std::vector<AnsiString> table;
-        for (const auto& row : other_->Rows("SELECT 编号, ifnull(型号, ''), ifnull(品牌, ''), CAST(价格 AS INTEGER) "
+        for (const auto& row : other_->Rows("SELECT ifnull(编号, ''), ifnull(型号, ''), ifnull(品牌, ''), CAST(价格 AS INTEGER) "
                                             "FROM " + table_))
             table.push_back(row[0] + "|" + row[1] + "|" + row[2] + "|" + row[3]);
         std::sort(table.begin(), table.end());
@@ -1232,6 +1321,11 @@ protected:
         // A set left empty shows one empty row, where the editor stays.
         const int row = grid_->TopDataOffset() + std::max(0, grid_->DataLink()->ActiveRecord());
         if (grid_->Row() != row) out << "the grid's row is " << grid_->Row() << " where the record shows in " << row << "; ";
+        // Every step ends filter editing, if only by a press outside the row.
+        TInplaceFilterEditVyn* filterEditor = grid_->FilterEditor();
+        if (grid_->FilterRowEditing() ||
+            (filterEditor && filterEditor->HandleAllocated() && IsWindowVisible(filterEditor->Handle())))
+            out << "the filter row is still edited; ";
         TInplaceEdit* editor = grid_->InplaceEditor();
         if (!editor || !editor->Visible()) {
             if (!setting_.f2) out << "the always-shown editor is hidden; ";
@@ -1397,6 +1491,18 @@ TEST_F(GridModelTest, EditsLeftByEnterOrAKeyAreStoredInTheirRecords) {
          {{Act::Tab}, {Act::Tab}, {Act::Tab}, {Act::Requery}, {Act::BackTab}, {Act::Type, 3, 0}, {Act::Down}}, narrow},
         {"the filter row used, then a record typed over and a new order inserted, its cells reached by Shift+Tab",
          {{Act::FilterOverEdit, 80}, {Act::Type, 67, 2}, {Act::Insert, 2, 23}}, {false, true, true, true}},
+        {"typed, Up into the filter row, a title click, typed again and Down",
+         {{Act::Tab}, {Act::Tab}, {Act::Type, 1, 0}, {Act::FilterLeftByTitle, 1, 0}, {Act::Type, 7, 0}, {Act::Down}}},
+        {"a click on the price's filter cell, a title click, then typed and Up",
+         {{Act::Down}, {Act::FilterLeftByTitle, 0, 1}, {Act::BackTab}, {Act::Type, 7, 0}, {Act::Up}}},
+        {"typed, 品牌 made current by its field's FocusControl, Down",
+         {{Act::Tab}, {Act::Tab}, {Act::Type, 2, 2}, {Act::ColumnInCode, 1, 2}, {Act::Down}}},
+        {"typed, 品牌 made current by SelectedIndex, Down, with the F2 editor",
+         {{Act::Tab}, {Act::Tab}, {Act::Type, 2, 1}, {Act::ColumnInCode, 1, 0}, {Act::Down}},
+         {false, false, false, true}},
+        {"typed, the columns changed under the editor by each road, Down",
+         {{Act::Tab}, {Act::Tab}, {Act::Type, 3, 1}, {Act::ColumnsInCode, 0, 0}, {Act::Type, 4, 0},
+          {Act::ColumnsInCode, 0, 1}, {Act::Down}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Run(1, c.steps, c.setting).value_or("stored as typed"), "stored as typed") << c.name;
@@ -1549,6 +1655,146 @@ TEST_F(GridModelTest, AFilterInMemoryAppliedOverTypedTextStoresItInItsOwnRecord)
                     other_.reset();
                     Application->SetOnException({});
                 }
+}
+
+// 型𠀀 typed into 0003's 型号 and left in the editor; then each public call
+// that changes the current column, the columns, the current record, the
+// filter or the sort, and Down: the text is stored in 0003's 型号 and
+// nowhere else, with either editor, as the sqlite3 library reads the table.
+// A text the field's validation refuses stops the call with the field's
+// error and stores nothing.
+TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakesCurrentOrMoves) {
+    const struct {
+        const char* road;
+        std::function<void(TCustomDBGridVyn* grid, TDataSet* data)> run;
+    } roads[] = {
+        {"SelectedIndex", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetSelectedIndex(1); }},
+        {"SelectColumnOfField",
+         [](TCustomDBGridVyn* grid, TDataSet* data) { grid->SelectColumnOfField(data->FieldByName("品牌")); }},
+        {"the field's FocusControl", [](TCustomDBGridVyn*, TDataSet* data) { data->FieldByName("品牌")->FocusControl(); }},
+        {"the column moved to the front", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->SetIndex(0);
+         }},
+        {"a column put in before it", [](TCustomDBGridVyn* grid, TDataSet*) {
+             static_cast<TColumnVyn*>(grid->Columns()->Insert(0))->SetFieldName("价格");
+         }},
+        {"the column before it deleted", [](TCustomDBGridVyn* grid, TDataSet*) { grid->Columns()->Delete(1); }},
+        {"the query's Next", [](TCustomDBGridVyn*, TDataSet* data) { data->Next(); }},
+        {"Locate of 0005", [](TCustomDBGridVyn*, TDataSet* data) { data->Locate("编号", Variant("0005"), {}); }},
+        {"a refresh", [](TCustomDBGridVyn*, TDataSet* data) { data->Refresh(); }},
+        {"a filter set in code", [](TCustomDBGridVyn*, TDataSet* data) {
+             data->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+             data->SetFiltered(true);
+         }},
+        {"the markers set in code and the grid sorted by them", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(1)->Title()->SetSortMarker(smDownVyn);
+             grid->ApplySortingViaService();
+         }},
+    };
+    const AnsiString typed = "型" + Utf8ToAnsi(Utf8(u8"\U00020000"));
+    for (const bool refused : {false, true})
+        for (const bool f2 : {false, true})
+            for (const auto& road : roads) {
+                SCOPED_TRACE(std::string(road.road) + (f2 ? ", F2 editor" : ", always-shown editor") +
+                             (refused ? ", the text refused by the field" : ""));
+                setting_ = {};
+                setting_.f2 = f2;
+                table_ = "流水记录";
+                db_->Exec("DELETE FROM 流水记录");
+                for (int i = 1; i <= 5; ++i)
+                    db_->Exec("INSERT INTO 流水记录 (编号, 品牌, 型号, 价格) VALUES ('000" + IntToStr(i) + "', '华为', 'X" +
+                              IntToStr(i) + "', " + IntToStr(i * 10) + ")");
+                Show();
+                other_ = std::make_unique<OtherConnection>(db_->File());
+                errors_.clear();
+                ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
+                if (refused)
+                    query_->FieldByName("型号")->SetOnValidate([](TField* field) {
+                        if (field->AsString().rfind("型", 0) == 0) throw EDatabaseError("型号不对");
+                    });
+                const auto table = [this] { return other_->Rows("SELECT 编号, 品牌, 型号 FROM 流水记录 ORDER BY 编号"); };
+                auto expected = table();
+                if (!refused) expected[2][2] = typed;
+                grid_->SetSelectedIndex(kModelColumn);
+                Key(VK_DOWN);
+                Key(VK_DOWN);
+                ASSERT_TRUE(OpenEditor());
+                SelectEditorText();
+                TypeText(typed);
+                Guard([&] { road.run(grid_, query_.get()); });
+                if (refused) {
+                    // The grid stays on the cell, whose text the clerk may mend.
+                    for (const AnsiString& error : errors_) EXPECT_EQ(error, AnsiString("型号不对"));
+                    EXPECT_EQ(grid_->SelectedField(), query_->FieldByName("型号"));
+                    EXPECT_EQ(query_->FieldByName("编号")->AsString(), "0003");
+                    Key(VK_ESCAPE);
+                    Key(VK_ESCAPE);
+                } else {
+                    EXPECT_TRUE(errors_.empty()) << AnsiToUtf8(errors_.front());
+                }
+                Key(VK_DOWN);
+                ProcessMessages();
+                EXPECT_EQ(table(), expected);
+                Hide();
+                other_.reset();
+                Application->SetOnException({});
+            }
+}
+
+// An order without a number (its TEXT PRIMARY KEY, or the shop of a number
+// and shop key, holds NULL) marked and remembered; another program deletes
+// it and adds another order without a number, which SQLite gives its rowid:
+// after a refresh no mark stands and the bookmark names nothing (a NULL key
+// names no record), and Ctrl+Delete leaves the new order, as the sqlite3
+// library reads the table.
+TEST_F(GridModelTest, AMarkOnAnOrderWithoutANumberNeverPassesToAnotherGivenItsRowid) {
+    const struct {
+        const char* shape;
+        Setting setting;
+        const char* last;   // the marked order
+        const char* added;  // the other program's, under its rowid
+    } shapes[] = {
+        {"a text key holding NULL", {}, "(NULL, '华为', 'X9', 90)", "(NULL, '苹果', 'Y1', 5)"},
+        {"a key of number and shop, the shop NULL and not read", SettingOf(128),
+         "('0009', NULL, '华为', 'X9', 90)", "('0009', NULL, '苹果', 'Y1', 5)"},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.shape);
+        setting_ = shape.setting;
+        table_ = setting_.partKey ? "分店流水" : "流水记录";
+        const AnsiString columns = setting_.partKey ? " (编号, 分店, 品牌, 型号, 价格)" : " (编号, 品牌, 型号, 价格)";
+        if (setting_.partKey) {
+            db_->Exec("DROP TABLE IF EXISTS " + table_);
+            db_->Exec(kShopTable);
+        }
+        db_->Exec("DELETE FROM " + table_);
+        for (int i = 1; i <= 3; ++i)
+            db_->Exec("INSERT INTO " + table_ + " (编号, 品牌, 型号, 价格) VALUES ('000" + IntToStr(i) + "', '华为', 'X" +
+                      IntToStr(i) + "', " + IntToStr(i * 10) + ")");
+        db_->Exec("INSERT INTO " + table_ + columns + " VALUES " + shape.last);
+        Show();
+        other_ = std::make_unique<OtherConnection>(db_->File());
+        errors_.clear();
+        ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
+        Chord({VK_CONTROL}, VK_END);
+        Click(Centre(0, grid_->Row()));
+        ASSERT_EQ(grid_->SelectedRows()->Count(), 1);
+        const TBookmarkStr remembered = query_->Bookmark();
+        other_->Execute("DELETE FROM " + table_ + " WHERE 型号 = 'X9'");
+        other_->Execute("INSERT INTO " + table_ + columns + " VALUES " + shape.added);
+        ASSERT_EQ(other_->Rows("SELECT count(*) FROM " + table_ + " WHERE rowid = 4"), (std::vector<std::vector<AnsiString>>{{"1"}}));
+        Guard([&] { query_->Refresh(); });
+        EXPECT_EQ(grid_->SelectedRows()->Count(), 0) << "the mark stands on the new order";
+        EXPECT_FALSE(query_->BookmarkValid(remembered)) << "the bookmark names the new order";
+        const auto before = other_->Rows("SELECT 品牌, 型号 FROM " + table_ + " ORDER BY rowid");
+        if (grid_->SelectedRows()->Count() > 0) Chord({VK_CONTROL}, VK_DELETE);
+        ProcessMessages();
+        EXPECT_EQ(other_->Rows("SELECT 品牌, 型号 FROM " + table_ + " ORDER BY rowid"), before);
+        for (const AnsiString& error : errors_) ADD_FAILURE() << "the clerk is told " << AnsiToUtf8(error);
+        Hide();
+        other_.reset();
+        Application->SetOnException({});
+    }
 }
 
 TEST_F(GridModelTest, MarksUndoAndRefusedSortsFollowTheRecordsTheUserSees) {

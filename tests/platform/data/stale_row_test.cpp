@@ -214,8 +214,10 @@ TEST_F(DatabaseTest, ANewRowIsItsOwnWhenTheTableNamesItsOwnColumnsAsTheRowid) {
 // rowid, reading the same in every column the statement reads: the last
 // row's bookmark names nothing after a refresh, and a delete of the stale
 // row fails, whether the statement reads part of a composite key, none of
-// the key, or the key is the rowid. A row another program changed keeps its
-// bookmark where the values read or not show it to be the same record.
+// the key, or the key is the rowid, and where the key holds NULL (which
+// names no record: any number of rows may hold it). A row another program
+// changed keeps its bookmark where the values read or not show it to be the
+// same record.
 TEST_F(DatabaseTest, ARowidGivenAgainNeverCarriesABookmarkOrADeleteToTheNewRecord) {
     Exec("CREATE TABLE 颜色库存 (型号 TEXT, 颜色 TEXT, 数量 INTEGER, PRIMARY KEY (型号, 颜色))");
     Exec("CREATE TABLE 整数单 (编号 INTEGER PRIMARY KEY, 品牌 TEXT, 型号 TEXT)");
@@ -238,6 +240,16 @@ TEST_F(DatabaseTest, ARowidGivenAgainNeverCarriesABookmarkOrADeleteToTheNewRecor
         {"the key is the rowid", "整数单", "select 编号, 品牌 from 整数单",
          "insert into 整数单 values (1, 'p', 'A'), (2, 'p', 'B'), (3, 'p', 'C')",
          "insert into 整数单 (品牌, 型号) values ('p', 'D')", "update 整数单 set 型号 = 'Z' where 编号 = 1", false},
+        {"a text key holding NULL", "流水记录", "select 编号, 品牌, 型号, 价格 from 流水记录",
+         "insert into 流水记录 (编号, 品牌, 型号, 价格) values ('1', 'p', 'A', 1), ('2', 'p', 'B', 2), (null, 'p', 'C', 3)",
+         "insert into 流水记录 (编号, 品牌, 型号, 价格) values (null, 'q', 'D', 4)",
+         "update 流水记录 set 价格 = 9 where 编号 = '1'", true},
+        {"a composite key with a NULL part, read", "颜色库存", "select 型号, 颜色, 数量 from 颜色库存",
+         "insert into 颜色库存 values ('A', '红', 1), ('B', '红', 2), ('C', null, 3)",
+         "insert into 颜色库存 values ('C', null, 4)", "update 颜色库存 set 数量 = 9 where 型号 = 'A'", true},
+        {"a composite key with a NULL part, not read", "颜色库存", "select 型号, 数量 from 颜色库存",
+         "insert into 颜色库存 values ('A', '红', 1), ('B', '红', 2), ('C', null, 3)",
+         "insert into 颜色库存 values ('C', null, 4)", "update 颜色库存 set 数量 = 9 where 型号 = 'A'", true},
     };
     OtherConnection other(file_);
     for (const auto& c : cases) {
