@@ -17,6 +17,7 @@
 #include "report/core/qm_reportwindows.h"
 #include "report/core/qm_resourcestrings.h"
 #include "report/core/qm_units.h"
+#include "report/core/qm_firstfailure.h"
 #include "report/core/qm_utils.h"
 #include "script/qm_kpinterpreter_fm.h"
 #include "script/qm_kpinterpreter_inuse.h"
@@ -247,8 +248,10 @@ void TQmReport::BuildAllPages(bool finalPass) {
     if (endPages_->GetCount() > 0 && lastPage) lastPage->CenterPreparedPage(endPages_->GetCount() - 1);
     // Compressed after cutting and centring, which rewrite its objects.
     if (endPages_->GetCount() > 0) endPages_->GetPage(endPages_->GetCount() - 1)->Compress();
-    for (int i = 0; i < pages_->GetCount(); ++i) pages_->GetPage(i)->Unprepare();
-    if (multiple) dataset_->Exit();
+    TFirstFailure failure;
+    for (int i = 0; i < pages_->GetCount(); ++i) failure.Run([this, i] { pages_->GetPage(i)->Unprepare(); });
+    if (multiple) failure.Run([this] { dataset_->Exit(); });
+    failure.Raise();
 }
 
 void TQmReport::DoAfterPrint(TQmReportView* view) {

@@ -321,6 +321,9 @@ TQmEndPage* TQmEndPages::AddPage(TQmReportPage* page) {
     if (!pages_.empty()) pages_.back()->Compress();
     if (report_->OnBeginPage) report_->OnBeginPage(report_->PageNo);
     if (page->OnBeginPage()) page->OnBeginPage()(report_->PageNo);
+    // A handler that began a page of its own (NewPage) left that page last
+    // and unpacked: packed now, or the file would mark it packed.
+    if (!pages_.empty()) pages_.back()->Compress();
     return InsertPage(GetCount(), page);
 }
 
