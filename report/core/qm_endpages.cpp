@@ -200,6 +200,18 @@ void TQmEndPage::Compress() {
     stream_ = std::move(packed);
 }
 
+TMemoryStream* TQmEndPage::StreamToAdd() {
+    WaitReady();
+    if (Compressed) {
+        auto inflated = std::unique_ptr<TMemoryStream>(TMemoryStream::Create());
+        DecompressStream(stream_.get(), inflated.get(), MaxStreamBytes());
+        inflated->SetPosition(inflated->Size());
+        stream_ = std::move(inflated);
+        Compressed = false;
+    }
+    return stream_.get();
+}
+
 void TQmEndPage::CompressionDone(TQmCompressThread* thread) {
     thread_ = nullptr;
     if (thread->Failed()) Compressed = false;

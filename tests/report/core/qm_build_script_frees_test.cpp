@@ -158,6 +158,14 @@ struct BandsTemplate : FreesTemplate {
     }
     static constexpr int kMostPages = 300;
     int begun = 0;
+    // Every row reaches the pages once: the rows' texts are the only empty
+    // ones.
+    void ExpectEveryRow() const {
+        int rows = 0;
+        for (int i = 0; i < PageCount(); ++i)
+            for (const AnsiString& line : Lines(i)) rows += line.empty();
+        EXPECT_EQ(rows, 50);
+    }
 };
 
 TEST(ScriptBands, EveryBuildEndsAndEverySavedFileReopensWhole) {
@@ -215,6 +223,7 @@ TEST(ScriptBands, EveryBuildEndsAndEverySavedFileReopensWhole) {
             const bool built = t.report->BuildPreparedPages();
             EXPECT_LE(t.begun, BandsTemplate::kMostPages) << "pages without end";
             if (built) t.ExpectReopensWhole();
+            if (built) t.ExpectEveryRow();
             if (!step.object && action.told) {
                 EXPECT_FALSE(built);
                 EXPECT_NE(t.report->ErrorText.find(action.told), AnsiString::npos) << t.report->ErrorText;
@@ -229,6 +238,7 @@ TEST(ScriptBands, EveryBuildEndsAndEverySavedFileReopensWhole) {
         const bool built = t.report->BuildPreparedPages();
         EXPECT_LE(t.begun, BandsTemplate::kMostPages) << "pages without end";
         if (built) t.ExpectReopensWhole();
+        if (built) t.ExpectEveryRow();
         EXPECT_EQ(built, action.told == nullptr) << t.report->ErrorText;
         if (action.told) {
             EXPECT_NE(t.report->ErrorText.find(action.told), AnsiString::npos) << t.report->ErrorText;
