@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/rtl/classregistry.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "report/core/qm_resourcestrings.h"
@@ -84,7 +85,14 @@ void TQmDBDataSet::Open() {
 }
 
 void TQmDBDataSet::OpenToRead() {
-    if (!ClosedInWalk()) TQmDataset::OpenToRead();
+    CheckNotLostInWalk();
+    TQmDataset::OpenToRead();
+}
+
+void TQmDBDataSet::CheckNotLostInWalk() const {
+    if (walkingOpen_ && !(dataSet_ && dataSet_->Active()))
+        throw EDSError(Format("数据源“%s”的数据在报表取数途中被关闭或释放，其后的行没有打印：报表不完整，无法生成。",
+                              {Name()}));
 }
 
 void TQmDBDataSet::Init() {
@@ -115,7 +123,7 @@ void TQmDBDataSet::Exit() {
 }
 
 void TQmDBDataSet::First() {
-    if (ClosedInWalk()) return;
+    CheckNotLostInWalk();
     TDataSet* data = Checked();
     if (RangeBegin() == qmrbFirst) data->First();
     if (RangeBegin() == qmrbCurrent && startBookmark_) data->GotoBookmark(*startBookmark_);
@@ -124,7 +132,7 @@ void TQmDBDataSet::First() {
 }
 
 void TQmDBDataSet::Last() {
-    if (ClosedInWalk()) return;
+    CheckNotLostInWalk();
     TDataSet* data = Checked();
     if (RangeEnd() == qmreLast) data->Last();
     if (RangeEnd() == qmreCurrent && startBookmark_) data->GotoBookmark(*startBookmark_);
@@ -132,7 +140,7 @@ void TQmDBDataSet::Last() {
 }
 
 void TQmDBDataSet::Next() {
-    if (ClosedInWalk()) return;
+    CheckNotLostInWalk();
     TDataSet* data = Checked();
     pastEnd_ = false;
     if (RangeEnd() == qmreCurrent && startBookmark_ && data->CompareBookmarks(data->Bookmark(), *startBookmark_) == 0) {
@@ -144,20 +152,22 @@ void TQmDBDataSet::Next() {
 }
 
 void TQmDBDataSet::Prior() {
-    if (ClosedInWalk()) return;
+    CheckNotLostInWalk();
     Checked()->Prior();
     TQmDataset::Prior();
 }
 
 bool TQmDBDataSet::Eof() {
-    if (ClosedInWalk()) return true;
+    CheckNotLostInWalk();
     Checked();
     // OnCheckEOF may close or free the dataset: it is looked at afterwards.
-    return TQmDataset::Eof() || pastEnd_ || ClosedInWalk() || Checked()->Eof();
+    if (TQmDataset::Eof() || pastEnd_) return true;
+    CheckNotLostInWalk();
+    return Checked()->Eof();
 }
 
 void TQmDBDataSet::GetFieldValue(const AnsiString& fieldName, bool convertNulls, Variant& value) {
-    if (ClosedInWalk()) return;
+    CheckNotLostInWalk();
     TField* field = Checked()->FindField(fieldName);
     if (!field) return;
     value = field->OnGetText() || field->DataType() == ftLargeint ? Variant(field->DisplayText()) : field->Value();

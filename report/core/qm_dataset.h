@@ -142,8 +142,10 @@ public:
     void SetOnClose(TNotifyEvent v) { onClose_ = std::move(v); }
 
     void Open() override;
-    // A dataset closed during a walk that found it open stays closed: the
-    // walk is at its end, where opening it again would start the walk over.
+    // A dataset closed or freed during a walk that found it open is an
+    // error at every read and move: the rows after it would be missing
+    // from a report that looks whole, and opening it again would start
+    // the walk over.
     void OpenToRead() override;
     // Remembers the current record; does not raise OnInit (OnOpen tells
     // the walk's start).
@@ -153,11 +155,9 @@ public:
     void Last() override;
     void Next() override;
     void Prior() override;
-    // True too once the dataset was closed or freed during a walk that found it open.
     bool Eof() override;
     bool Active() override { return dataSet_ && dataSet_->Active(); }
-    // Nothing from a dataset closed during its walk (the value is left);
-    // display text for fields with an OnGetText handler and for 64-bit
+    // Display text for fields with an OnGetText handler and for 64-bit
     // integers; with convertNulls a Null becomes "", False or 0 by the
     // field's type.
     void GetFieldValue(const AnsiString& fieldName, bool convertNulls, Variant& value) override;
@@ -187,4 +187,6 @@ private:
     // Set by Init when the dataset is open; cleared by Exit.
     bool walkingOpen_ = false;
     bool ClosedInWalk() const { return walkingOpen_ && !(dataSet_ && dataSet_->Active()); }
+    // EDSError once the dataset was closed or freed during the walk.
+    void CheckNotLostInWalk() const;
 };
