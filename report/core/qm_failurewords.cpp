@@ -64,7 +64,8 @@ AnsiString ClerkReason(const Exception& e) {
         return "报表文件已损坏，页面内容无法读出。";
     const auto* ole = dynamic_cast<const EOleSysError*>(&e);
     if (ole && ole->ErrorCode() == STG_E_MEDIUMFULL) return kSystemFailures[0].words;
-    const int code = SystemErrorCode(e.Message());
+    const int code = ole && HRESULT_FACILITY(ole->ErrorCode()) == FACILITY_WIN32 ? HRESULT_CODE(ole->ErrorCode())
+                                                                                 : SystemErrorCode(e.Message());
     if (const char* words = WordsFor([&](int error) { return error == code || Mentions(e.Message(), error); }))
         return words;
     if (code >= 0) return Format("系统错误（代码 %d），请重试。", {code});

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"

@@ -528,16 +528,16 @@ TEST_F(PdfJobTest, TheChosenFileEndsInPdf) {
 TEST_F(PdfJobTest, TheQuestionIsAboutTheFileWrittenAndNothingBesideChanges) {
     ASSERT_TRUE(PopplerInstalled());
     using namespace saved_names;
-    for (const std::string& typed : Typed()) {
+    for (const AnsiString& typed : Typed()) {
         for (const Beside beside : kBeside) {
             if (TooLong(typed) && beside != Beside::Nothing) continue;
-            SCOPED_TRACE(typed.substr(0, 30) + " beside " + std::to_string(int(beside)));
+            SCOPED_TRACE(AnsiToUtf8(typed.substr(0, 24)) + " beside " + std::to_string(int(beside)));
             TempDir dir;
-            const std::string folder = dir.path(), written = Written(typed, "pdf");
+            const AnsiString folder = dir.path(), written = Written(typed, "pdf");
             Lay(beside, folder, typed, written, written.substr(0, written.size() - 4));
             const auto before = Contents(folder);
             ResetModalResponder();
-            PushModalAnswer({1, Utf8ToAnsi(folder + typed)});
+            PushModalAnswer({1, folder + typed});
             const bool asked = beside == Beside::WrittenFile;
             if (asked) PushModalAnswer({IDYES, ""});
             PushModalAnswer({0, ""});  // a dialog shown again is cancelled
@@ -558,7 +558,7 @@ TEST_F(PdfJobTest, TheQuestionIsAboutTheFileWrittenAndNothingBesideChanges) {
             const std::vector<ModalQuestion> questions = ModalQuestions();
             ResetModalResponder();
             ASSERT_EQ(questions.size(), asked ? 2u : 1u) << (questions.size() > 1 ? questions[1].text : "");
-            if (asked) EXPECT_EQ(questions[1].text, Utf8ToAnsi(folder + written) + " 已存在。\n要替换它吗？");
+            if (asked) EXPECT_EQ(questions[1].text, folder + written + " 已存在。\n要替换它吗？");
             const auto after = Contents(folder);
             if (TooLong(typed) || beside == Beside::WrittenFolder) {
                 EXPECT_LE(ended, 0);
@@ -568,7 +568,8 @@ TEST_F(PdfJobTest, TheQuestionIsAboutTheFileWrittenAndNothingBesideChanges) {
             }
             EXPECT_GT(ended, 0);
             EXPECT_EQ(Unexpected(before, after, written, ""), "");
-            EXPECT_NE(CommandOutput("pdftotext '" + folder + written + "' -").find("本周维修单"), std::string::npos);
+            EXPECT_NE(CommandOutput("pdftotext '" + AnsiToUtf8(folder + written) + "' -").find(AnsiToUtf8("本周维修单")),
+                      std::string::npos);
         }
     }
 }

@@ -51,8 +51,9 @@ std::string FramedSheet(const std::string& folder, const std::string& file) {
                         "page = os.path.join(os.path.dirname(sys.argv[1]), urllib.parse.unquote(frameset.frames['sheet']))\n"
                         "sheet = Reader()\n"
                         "sheet.feed(open(page, 'rb').read().decode('gb18030'))\n"
-                        "print(os.path.relpath(os.path.dirname(page), os.path.dirname(sys.argv[1])))\n"
-                        "print('\\n'.join(c for c in sheet.cells if c))\n",
+                        "shown = [os.path.relpath(os.path.dirname(page), os.path.dirname(sys.argv[1]))]\n"
+                        "shown += [c for c in sheet.cells if c]\n"
+                        "sys.stdout.buffer.write(''.join(l + '\\n' for l in shown).encode('utf-8'))\n",
                         "'" + file + "'");
 }
 
@@ -69,12 +70,12 @@ TEST_F(SpreadsheetDialog, EveryNameIsWrittenAsTheChosenKindBesideWhatLiesThere) 
     const char* const extensions[] = {"xls", "htm"};
     for (Integer filterIndex : {1, 2}) {
         const std::string extension = extensions[filterIndex - 1];
-        for (const std::string& typed : Typed()) {
+        for (const AnsiString& typed : Typed()) {
             for (const Beside beside : kBeside) {
                 if (TooLong(typed) && beside != Beside::Nothing) continue;
-                SCOPED_TRACE(extension + " " + typed.substr(0, 30) + " beside " + std::to_string(int(beside)));
+                SCOPED_TRACE(extension + " " + AnsiToUtf8(typed.substr(0, 24)) + " beside " + std::to_string(int(beside)));
                 TempDir dir;
-                const std::string folder = dir.path(), written = Written(typed, extension);
+                const AnsiString folder = dir.path(), written = Written(typed, extension);
                 Lay(beside, folder, typed, written, written.substr(0, written.size() - 4));
                 const auto before = Contents(folder);
 
@@ -84,7 +85,7 @@ TEST_F(SpreadsheetDialog, EveryNameIsWrittenAsTheChosenKindBesideWhatLiesThere) 
                 std::unique_ptr<TQmXLSExportForm> form(TQmXLSExportForm::Create(nullptr));
                 form->LoadFrom(filter.get());
                 ResetModalResponder();
-                PushModalAnswer({int(filterIndex), Utf8ToAnsi(folder + typed)});
+                PushModalAnswer({int(filterIndex), folder + typed});
                 const bool asked = beside == Beside::WrittenFile;
                 if (asked) PushModalAnswer({IDYES, ""});
                 PushModalAnswer({0, ""});  // a dialog shown again is cancelled
@@ -94,7 +95,7 @@ TEST_F(SpreadsheetDialog, EveryNameIsWrittenAsTheChosenKindBesideWhatLiesThere) 
                 form->FormCloseQuery(nullptr, canClose);
                 ASSERT_TRUE(canClose);
                 form->StoreInto(filter.get());
-                const AnsiString name = Utf8ToAnsi(folder + written);
+                const AnsiString name = folder + written;
                 EXPECT_EQ(filter->FileName, name);
                 const std::vector<ModalQuestion> questions = ModalQuestions();
                 ASSERT_EQ(questions.size(), asked ? 2u : 1u) << (questions.size() > 1 ? questions[1].text : "");
@@ -111,20 +112,20 @@ TEST_F(SpreadsheetDialog, EveryNameIsWrittenAsTheChosenKindBesideWhatLiesThere) 
                 if (TooLong(typed) || beside == Beside::WrittenFolder) {
                     const char* reason = TooLong(typed) ? "文件名太长，请换一个短一些的文件名后重试。"
                                                         : "所选名称是一个文件夹，不是文件，请换一个文件名后重试。";
-                    EXPECT_EQ(failure, "导出文件“" + name + "”失败：" + Utf8ToAnsi(reason));
+                    EXPECT_EQ(AnsiToUtf8(failure), AnsiToUtf8("导出文件“" + name + "”失败：" + reason));
                     EXPECT_EQ(Unexpected(before, after, "", ""), "");
                     continue;
                 }
                 EXPECT_EQ(AnsiToUtf8(failure), "");
                 if (extension == "xls") {
                     EXPECT_EQ(Unexpected(before, after, written, ""), "");
-                    EXPECT_NE(XlrdTable(folder, folder + written).find("本周维修单"), std::string::npos);
+                    EXPECT_NE(XlrdTable(folder, AnsiToUtf8(folder + written)).find(AnsiToUtf8("本周维修单")), std::string::npos);
                     continue;
                 }
-                const std::string read = FramedSheet(folder, folder + written);
-                const std::string pages = read.substr(0, read.find('\n'));
-                EXPECT_EQ(read.substr(read.find('\n') + 1), "本周维修单\n") << read;
-                EXPECT_FALSE(before.count(pages)) << pages << " was there before";
+                const AnsiString read = Utf8ToAnsi(FramedSheet(folder, AnsiToUtf8(folder + written)));
+                const AnsiString pages = read.substr(0, read.find('\n'));
+                EXPECT_EQ(AnsiToUtf8(read.substr(read.find('\n') + 1)), AnsiToUtf8("本周维修单\n")) << AnsiToUtf8(read);
+                EXPECT_FALSE(before.count(pages)) << AnsiToUtf8(pages) << " was there before";
                 EXPECT_EQ(Unexpected(before, after, written, pages), "");
             }
         }
@@ -146,7 +147,7 @@ TEST_F(SpreadsheetDialog, AFailureTheSystemNamesIsToldInChinese) {
         try {
             RaiseLastWin32Error();
         } catch (const Exception& e) {
-            EXPECT_EQ(AnsiToUtf8(PrintFailedWords(ClerkReason(e))), std::string("打印失败：") + c.words);
+            EXPECT_EQ(AnsiToUtf8(PrintFailedWords(ClerkReason(e))), AnsiToUtf8(AnsiString("打印失败：") + c.words));
         }
     }
     TempDir dir;
@@ -163,8 +164,8 @@ TEST_F(SpreadsheetDialog, AFailureTheSystemNamesIsToldInChinese) {
             failure = e.Message();
         }
     }
-    EXPECT_EQ(AnsiToUtf8(failure), AnsiToUtf8("导出文件“" + name + "”失败：") +
-                                       "文件太大，超出了该位置允许的大小，请少导出一些页或换一个位置后重试。");
+    EXPECT_EQ(AnsiToUtf8(failure),
+              AnsiToUtf8("导出文件“" + name + "”失败：文件太大，超出了该位置允许的大小，请少导出一些页或换一个位置后重试。"));
     EXPECT_EQ(Contents(dir.path()).size(), 0u) << "nothing left beside";
 }
 
