@@ -558,7 +558,9 @@ TEST_F(PdfJobTest, TheQuestionIsAboutTheFileWrittenAndNothingBesideChanges) {
             const std::vector<ModalQuestion> questions = ModalQuestions();
             ResetModalResponder();
             ASSERT_EQ(questions.size(), asked ? 2u : 1u) << (questions.size() > 1 ? questions[1].text : "");
-            if (asked) EXPECT_EQ(questions[1].text, folder + written + " 已存在。\n要替换它吗？");
+            if (asked) {
+                EXPECT_EQ(questions[1].text, folder + written + " 已存在。\n要替换它吗？");
+            }
             const auto after = Contents(folder);
             if (TooLong(typed) || beside == Beside::WrittenFolder) {
                 EXPECT_LE(ended, 0);

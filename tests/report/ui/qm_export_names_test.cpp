@@ -99,7 +99,9 @@ TEST_F(SpreadsheetDialog, EveryNameIsWrittenAsTheChosenKindBesideWhatLiesThere) 
                 EXPECT_EQ(filter->FileName, name);
                 const std::vector<ModalQuestion> questions = ModalQuestions();
                 ASSERT_EQ(questions.size(), asked ? 2u : 1u) << (questions.size() > 1 ? questions[1].text : "");
-                if (asked) EXPECT_EQ(questions[1].text, name + " 已存在。\n要替换它吗？");
+                if (asked) {
+                EXPECT_EQ(questions[1].text, name + " 已存在。\n要替换它吗？");
+            }
                 ResetModalResponder();
 
                 AnsiString failure;

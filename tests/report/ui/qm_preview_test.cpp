@@ -851,7 +851,9 @@ TEST_F(PreviewWindow, EveryNameIsSavedAsTheChosenKindBesideWhatLiesThere) {
                 ResetModalResponder();
                 ASSERT_EQ(questions.size(), asked ? 2u : 1u) << (questions.size() > 1 ? questions[1].text : "");
                 const AnsiString name = folder + written;
-                if (asked) EXPECT_EQ(questions[1].text, name + " 已存在。\n要替换它吗？");
+                if (asked) {
+                EXPECT_EQ(questions[1].text, name + " 已存在。\n要替换它吗？");
+            }
                 const auto after = Contents(folder);
                 if (TooLong(typed) || beside == Beside::WrittenFolder) {
                     const AnsiString reason = TooLong(typed) ? "文件名太长，请换一个短一些的文件名后重试。"
@@ -862,9 +864,10 @@ TEST_F(PreviewWindow, EveryNameIsSavedAsTheChosenKindBesideWhatLiesThere) {
                 }
                 EXPECT_EQ(AnsiToUtf8(failure), "");
                 EXPECT_EQ(Unexpected(before, after, written, ""), "");
-                if (extension == "xls")
+                if (extension == "xls") {
                     EXPECT_NE(XlrdTable(folder, AnsiToUtf8(folder + written)).find(AnsiToUtf8("顾客取机凭证")),
                               std::string::npos);
+                }
             }
         }
     }
