@@ -4,7 +4,7 @@
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynImpExp.h"
 #include "platform/data/dataset.h"
-#include "platform/rtl/codepage.h"
+#include "platform/rtl/filepaths.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/filedialogs.h"
@@ -29,13 +29,6 @@ ExportFormat FormatOfFilter(int index) {
     }
 }
 
-// The name's last three characters (a double-byte character counts as one).
-AnsiString LastCharacters(const AnsiString& name, int count) {
-    std::size_t start = name.size();
-    for (int n = 0; n < count && start > 0; ++n) start = AnsiCharStart(name, start - 1);
-    return name.substr(start);
-}
-
 }  // namespace
 
 void ExportListToFile(TDataSet* list, TDBGridVyn* grid, TSaveDialog* dialog) {
@@ -44,9 +37,7 @@ void ExportListToFile(TDataSet* list, TDBGridVyn* grid, TSaveDialog* dialog) {
     dialog->SetFileName("file1");
     // A name is completed with the extension of the format chosen.
     const auto written = [](const AnsiString& chosen, Integer filterIndex) {
-        const char* extension = FormatOfFilter(filterIndex).extension;
-        if (UpperCase(LastCharacters(chosen, 3)) == UpperCase(extension)) return chosen;
-        return chosen + "." + extension;
+        return WithExtension(chosen, FormatOfFilter(filterIndex).extension);
     };
     if (!dialog->ExecuteWriting(written)) return;
     const ExportFormat format = FormatOfFilter(dialog->FilterIndex());

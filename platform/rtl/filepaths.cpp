@@ -52,6 +52,13 @@ AnsiString ChangeFileExt(const AnsiString& name, const AnsiString& extension) {
     return name.substr(0, ExtensionStart(name)) + extension;
 }
 
+AnsiString WithExtension(const AnsiString& name, const AnsiString& extension) {
+    // "." is never a byte of a multi-byte character, so the bytes compare.
+    const AnsiString ending = "." + extension;
+    const bool ends = name.size() > ending.size() && SameText(name.substr(name.size() - ending.size()), ending);
+    return ends ? name : name + ending;
+}
+
 AnsiString IncludeTrailingPathDelimiter(const AnsiString& path) {
     return IsPathDelimiter(path, int(path.size())) ? path : path + PathDelim;
 }

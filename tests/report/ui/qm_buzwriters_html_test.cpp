@@ -254,7 +254,7 @@ TEST_F(HTMLWriterTest, ASetThatDoesNotFitLeavesTheEarlierSetWhole) {
     const std::string file = folder + "周报.htm";
     TbuzHTMLWriter().Save(&earlier, file);
     const auto before = FilesUnder(folder);
-    ASSERT_EQ(before.size(), 6u) << "the frameset, its folder, the tab strip and three sheets";
+    ASSERT_EQ(before.size(), 7u) << "the frameset, its folder, its mark, the tab strip and three sheets";
 
     TbuzXLSWorkbook later;
     later.AddSheet()->SetName("本周");
@@ -271,28 +271,34 @@ TEST_F(HTMLWriterTest, ASetThatDoesNotFitLeavesTheEarlierSetWhole) {
     const auto after = FilesUnder(folder);
     std::vector<std::string> names;
     for (const auto& [name, bytes] : after) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{Utf8(u8"周报.htm"), Utf8(u8"周报_files"), Utf8(u8"周报_files/Sheet0.htm"),
-                                               Utf8(u8"周报_files/Sheet1.htm"), Utf8(u8"周报_files/header.htm")}));
+    EXPECT_EQ(names, (std::vector<std::string>{Utf8(u8"周报.htm"), Utf8(u8"周报_files"), Utf8(u8"周报_files/.frameset"),
+                                               Utf8(u8"周报_files/Sheet0.htm"), Utf8(u8"周报_files/Sheet1.htm"),
+                                               Utf8(u8"周报_files/header.htm")}));
     EXPECT_NE(after.at(Utf8(u8"周报_files/header.htm")).find("本周"), std::string::npos);
 }
 
 // A set whose pages' folder cannot be put in place (here it is a mount
-// point, which no rename moves) leaves the frameset the clerk had as it
-// was too, and nothing beside it: the frameset takes its place only with
-// its pages.
+// point, which no rename moves) leaves the earlier set as it was, its
+// frameset too, and nothing beside it: the frameset takes its place only
+// with its pages.
 TEST_F(HTMLWriterTest, AFramesetTakesItsPlaceOnlyWithItsPages) {
-    const std::string file = dir_.file("weekly.htm");
-    ASSERT_TRUE(WriteFileAtomically(file, "the clerk's own frameset"));
+    // The earlier set, written elsewhere and moved onto the mount point.
+    TempDir elsewhere;
+    TbuzXLSWorkbook earlier;
+    earlier.AddSheet()->GetRange(0, 0, 0, 0)->SetValue("上周");
+    TbuzHTMLWriter().Save(&earlier, elsewhere.file("weekly.htm"));
     const std::string pages = dir_.file("weekly_files");
     std::filesystem::create_directory(pages);
     const SmallFileSystem fixed(pages, 64 << 10);
     if (!fixed.Mounted()) GTEST_SKIP() << fixed.Reason();
-    ASSERT_TRUE(WriteFileAtomically(pages + "/header.htm", "the clerk's own tab strip"));
+    std::filesystem::copy(elsewhere.file("weekly_files"), pages);
+    std::filesystem::copy(elsewhere.file("weekly.htm"), dir_.file("weekly.htm"));
     const auto before = FilesUnder(dir_.path());
+    ASSERT_EQ(before.size(), 5u) << "the frameset, its folder, its mark, the tab strip and a sheet";
 
     TbuzXLSWorkbook book;
     book.AddSheet()->GetRange(0, 0, 0, 0)->SetValue("本周");
-    EXPECT_THROW(TbuzHTMLWriter().Save(&book, file), Exception);
+    EXPECT_THROW(TbuzHTMLWriter().Save(&book, dir_.file("weekly.htm")), Exception);
     EXPECT_EQ(FilesUnder(dir_.path()), before);
 }
 
