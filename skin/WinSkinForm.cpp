@@ -979,19 +979,25 @@ void TWinSkinForm::FormTimer(TObject*) {
 
 // ---- the system menu ------------------------------------------------------------
 
-void TWinSkinForm::ShowSystemMenu(TPoint point) {
-    // The time the click was given, not read: a busy program reads two
-    // clicks given a second apart together.
+void TWinSkinForm::ShowSystemMenu(TPoint point, bool iconClick) {
+    // Only a click on the title icon pairs with the one before it into a
+    // double click (which closes the window); a key or a right-click opens
+    // the menu however soon it comes. The time the click was given, not
+    // read: a busy program reads two clicks given a second apart together.
     const DWORD now = DWORD(GetMessageTime());
-    if (!LastMenuClick || now - *LastMenuClick > DoubleClickTime) {
-        Manager().MenuKind = 2;
-        LastMenuClick = now;
-        BuildSystemMenu();
-        if (SystemMenu) SystemMenu->Popup(point.x, point.y);
-    } else if (HotButton) {
-        Timer->SetEnabled(false);
-        PostMessage(Window, WM_CLOSE, 0, 0);
+    if (iconClick && LastMenuClick && now - *LastMenuClick <= DoubleClickTime) {
+        LastMenuClick.reset();
+        if (HotButton) {
+            Timer->SetEnabled(false);
+            PostMessage(Window, WM_CLOSE, 0, 0);
+        }
+        return;
     }
+    LastMenuClick.reset();
+    if (iconClick) LastMenuClick = now;
+    Manager().MenuKind = 2;
+    BuildSystemMenu();
+    if (SystemMenu) SystemMenu->Popup(point.x, point.y);
 }
 
 void TWinSkinForm::BuildSystemMenu() {
