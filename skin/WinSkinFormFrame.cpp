@@ -391,7 +391,7 @@ void TWinSkinForm::CaptionButtonClick(POINT point) {
     case 2: case 23:
         if (button->Enabled) ToggleMinimize();
         break;
-    case 3: case 11: case 12: ShowSystemMenu(POINT{point.x + 1, point.y + 1}, true); break;
+    case 3: case 11: case 12: ShowSystemMenu(POINT{point.x + 1, point.y + 1}); break;
     case 4: PostMessage(Window, WM_SYSCOMMAND, SC_CONTEXTHELP, 0); break;
     case 7: case 60: SendToActiveChild(SC_MINIMIZE); break;
     case 8: case 61: SendToActiveChild(SC_RESTORE); break;

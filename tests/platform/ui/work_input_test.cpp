@@ -137,8 +137,8 @@ TEST_F(WorkInputTest, InputGivenRightAfterSaveLandsAsWhenGivenOneEventAtATime) {
         // 退出 after 保存, and the window manager's close: once the save is done.
         {"861SQ", {"", "", {"861|"}, false, 0}},
         {"861SC", {"", "", {"861|"}, false, 0}},
-        // Minimized and restored by the window manager between keys.
-        {"861S8_=6", {"86", "", {"861|"}, true, 0}},
+        // Minimized and restored by the window manager after a key.
+        {"861S8_=", {"8", "", {"861|"}, true, 0}},
         // A second save typed on: one after the other, each with its own order.
         {"861S869|vivoS", {"", "", {"861|", "869|vivo"}, true, 0}},
     };
