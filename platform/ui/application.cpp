@@ -17,6 +17,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/modalrelease.h"
 #include "platform/ui/windowprocs.h"
+#include "platform/win/peekkinds.h"
 #include "platform/win/resources.h"
 #include "platform/win/surfacehost.h"
 #include "platform/win/userdraw.h"
@@ -189,8 +190,15 @@ bool IsHintMsg(const MSG& msg) {
 
 }  // namespace
 
+namespace {
+// The kinds of message (PM_QS_ flags, 0 for all) the next ProcessMessage
+// peeks for: what ProcessMessages asks, never a loop the message it
+// handles opens.
+UINT nextPeekKinds = 0;
+}  // namespace
+
 bool TApplication::ProcessMessage(MSG& msg) {
-    if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) return false;
+    if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE | std::exchange(nextPeekKinds, 0u))) return false;
     if (msg.message == WM_QUIT) {
         terminated_ = true;
         return true;
@@ -204,10 +212,19 @@ bool TApplication::ProcessMessage(MSG& msg) {
     return true;
 }
 
+// Called by a handler in the middle of its work (a report building), it
+// paints and runs timers and posted messages but leaves the input for other
+// windows waiting, in order, for the loop that dispatched the handler's
+// message: only clicks on the windows the handler opened (its progress
+// window's Cancel) are taken.
 void TApplication::ProcessMessages() {
+    const UINT kinds = InsideDispatchedMessage()
+                           ? PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT | PM_QS_OWNINPUT
+                           : 0;
     MSG msg;
     for (;;) {
         try {
+            nextPeekKinds = kinds;
             if (ProcessMessage(msg)) continue;
             // The queue is empty: what painting kept is told now.
             ReportKeptErrors();

@@ -30,6 +30,9 @@ bool SimulateTyping(const AnsiString& text);
 // composed (empty: the composition ends), and a committed string.
 bool SimulateComposition(const AnsiString& preedit);
 bool SimulateCommit(const AnsiString& text);
+// The window manager's command to a top-level window as its surface hears
+// it: SC_MINIMIZE or SC_RESTORE (the surface's state changes so), SC_CLOSE.
+bool SimulateWindowManager(HWND window, UINT command);
 
 // A drag from another program dropped at a point in `window`'s client
 // coordinates, as the host delivers it: entering, moving, dropping. The

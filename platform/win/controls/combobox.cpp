@@ -55,6 +55,15 @@ private:
     bool focused_ = false;
     bool settingText_ = false;    // edit changes made by the combo box itself
     std::intptr_t selectionBeforeDrop_ = -1;
+    // The field's text and caret as the list dropped, given back when it
+    // closes without a choice.
+    AnsiString textBeforeDrop_;
+    LRESULT caretBeforeDrop_ = 0;
+    // The item highlighted as the list dropped, and whether the highlight
+    // was moved since (keys, typing, the pointer): only then does closing
+    // with a choice put the item in the field.
+    std::intptr_t selectionAtDrop_ = -1;
+    bool walked_ = false;
 };
 
 // Alt+Down and Alt+Up come as system keys (Alt is held); they open and
@@ -126,6 +135,15 @@ void ComboBox::Drop() {
     // The parent may refill the list now; it is sized after.
     NotifyCommand(window_, CBN_DROPDOWN);
     selectionBeforeDrop_ = List(LB_GETCURSEL);
+    // The list opens on the item the field's text begins, so that the
+    // arrows walk on from what was typed.
+    if (edit_) {
+        textBeforeDrop_ = WindowTextOf(edit_);
+        caretBeforeDrop_ = SendMessage(edit_, EM_GETSEL, 0, 0);
+        FollowTypedText();
+    }
+    selectionAtDrop_ = List(LB_GETCURSEL);
+    walked_ = false;
     RECT box;
     GetWindowRect(window_, &box);
     // As many items as fit (at least one row), each at its own height.
@@ -150,13 +168,20 @@ void ComboBox::CloseUp(bool chosen) {
     ShowWindow(list_, SW_HIDE);
     Redraw();
     const std::intptr_t selection = List(LB_GETCURSEL);
-    if (!chosen) List(LB_SETCURSEL, WPARAM(selectionBeforeDrop_));
+    if (!chosen) {
+        List(LB_SETCURSEL, WPARAM(selectionBeforeDrop_));
+        if (edit_ && WindowTextOf(edit_) != textBeforeDrop_) {
+            SetWindowText(edit_, textBeforeDrop_.c_str());
+            SendMessage(edit_, EM_SETSEL, LOWORD(caretBeforeDrop_), HIWORD(caretBeforeDrop_));
+        }
+    }
     NotifyCommand(window_, chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
     NotifyCommand(window_, CBN_CLOSEUP);
     // An item chosen over text typed since it was selected is a change too;
     // with no item highlighted the typed text stands.
     const bool shown = !edit_ || WindowTextOf(edit_) == ItemText(selection);
-    if (chosen && selection >= 0 && (selection != selectionBeforeDrop_ || !shown)) {
+    const bool walked = walked_ || selection != selectionAtDrop_;
+    if (chosen && walked && selection >= 0 && (selection != selectionBeforeDrop_ || !shown)) {
         ShowSelection();
         NotifyCommand(window_, CBN_SELCHANGE);
     }
@@ -178,6 +203,7 @@ void ComboBox::SelectByKey(std::intptr_t index) {
     if (index == List(LB_GETCURSEL)) return;
     List(LB_SETCURSEL, WPARAM(index));
     if (!dropped_) selectionBeforeDrop_ = index;
+    walked_ = true;
     ShowSelection();
     NotifyCommand(window_, CBN_SELCHANGE);
 }
@@ -353,7 +379,10 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             } else if (code == EN_UPDATE && !settingText_) {
                 NotifyCommand(window_, CBN_EDITUPDATE);
             } else if (code == EN_CHANGE && !settingText_) {
-                if (dropped_) FollowTypedText();
+                if (dropped_) {
+                    FollowTypedText();
+                    walked_ = true;
+                }
                 NotifyCommand(window_, CBN_EDITCHANGE);
             }
         } else if (from == list_ && code == LBN_SELCHANGE && Simple()) {
@@ -364,6 +393,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LBX_CHOSEN:
         if (Simple()) return 0;
+        walked_ = true;
         CloseUp(true);
         return 0;
     case LBX_CANCELLED: {
