@@ -14,6 +14,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/windowprocs.h"
+#include "platform/win/peekkinds.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winmdi.h"
 #include "platform/win/winpaint.h"
@@ -611,6 +612,7 @@ bool MDIKeyUsedUp(MSG& msg) {
 
 bool KeyMessageUsedUp(MSG& msg) {
     if (!IsKeyMessage(msg.message)) return false;
+    const HandlingTakenMessage handling;
     if (MDIKeyUsedUp(msg)) return true;
     TWinControl* control = KeyControl(msg.hwnd);
     if (!control) return false;

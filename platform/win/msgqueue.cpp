@@ -56,8 +56,8 @@ struct Queue {
     UINT_PTR nextTimerId = 0x7FF0;
     LPARAM nextToken = 1;
     bool clockListening = false;
-    // For every message being dispatched, innermost last: how many windows
-    // had been made when it was taken (the windows its handler makes
+    // For every message being handled, innermost last: how many windows
+    // had been made when its handling began (the windows its handler makes
     // come after).
     std::vector<std::uint64_t> dispatching;
 
@@ -478,16 +478,15 @@ LRESULT DispatchMessage(const MSG* msg) {
         return 0;
     }
     if (!msg->hwnd) return 0;
-    auto& dispatching = q.dispatching;
-    dispatching.push_back(WindowsMade());
-    struct Done {
-        std::vector<std::uint64_t>& dispatching;
-        ~Done() { dispatching.pop_back(); }
-    } done{dispatching};
+    const HandlingTakenMessage handling;
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 BOOL InsideDispatchedMessage() { return !TheQueue().dispatching.empty(); }
+
+HandlingTakenMessage::HandlingTakenMessage() { TheQueue().dispatching.push_back(WindowsMade()); }
+
+HandlingTakenMessage::~HandlingTakenMessage() { TheQueue().dispatching.pop_back(); }
 
 DWORD GetMessagePos() {
     const POINT p = TheQueue().lastPos;

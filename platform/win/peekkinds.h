@@ -17,6 +17,18 @@ constexpr UINT PM_QS_INPUT = QS_INPUT << 16, PM_QS_PAINT = QS_PAINT << 16,
 // key, keeps its place for the loop that dispatched the message.
 constexpr UINT PM_QS_OWNINPUT = 0x4000u << 16;
 
-// Whether a message handed out by DispatchMessage is being handled: a pump
-// running now runs inside the program's own work.
+// Whether a message a loop took is being handled: a pump running now runs
+// inside the program's own work.
 BOOL InsideDispatchedMessage();
+
+// Held while a message a loop took is handled: by DispatchMessage, and by
+// whatever a loop does with it before (the class library offers a key to
+// the controls first, and a dialog key there clicks a button whose handler
+// may build a report). The windows made from now on are the handler's own.
+class HandlingTakenMessage {
+public:
+    HandlingTakenMessage();
+    ~HandlingTakenMessage();
+    HandlingTakenMessage(const HandlingTakenMessage&) = delete;
+    HandlingTakenMessage& operator=(const HandlingTakenMessage&) = delete;
+};

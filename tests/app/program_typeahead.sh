@@ -144,11 +144,14 @@ done 3<"$work/mixes"
 # time, each waiting for what the step before opened (the model); at a
 # clerk's pace, everything after 保存 given while the save waits and the
 # voucher builds; and held, the whole of it given while the program is
-# stopped. Each way stores the same two orders, read through sqlite3.
+# stopped. The first 保存 is clicked, or given by keys: Enter in 备注 moves
+# to 保存 and Enter there saves. Each way stores the same two orders, read
+# through sqlite3.
 voucher_road() {
     mode=$1
     first=86${2}0000000001
     second=86${2}0000000002
+    save_by=${3:-click}
     wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
     [ "$mode" = held ] && kill -STOP "$pid"
     xdotool mousemove 610 167 click 1
@@ -157,7 +160,12 @@ voucher_road() {
     xdotool type oppo
     xdotool key Tab
     xdotool type r17
-    xdotool mousemove 338 407 click 1
+    if [ "$save_by" = keys ]; then
+        xdotool mousemove 560 335 click 1
+        xdotool key Return Return
+    else
+        xdotool mousemove 338 407 click 1
+    fi
     [ "$mode" = slow ] && wait_for_window "^询问$" "voucher-$mode-asked"
     xdotool key Return
     [ "$mode" = slow ] && wait_for_window "^预览 - 顾客取机凭证$" "voucher-$mode-preview"
@@ -183,11 +191,11 @@ PYTHON
 }
 model=$(voucher_road slow 1)
 [ "$model" = "first|oppo|r17 second|vivo|x21" ] || fail "one step at a time the voucher's road stored $model"
-for way in "fast 2" "held 3"; do
+for way in "fast 2" "held 3" "fast 4 keys" "held 5 keys"; do
     # shellcheck disable=SC2086
     stored=$(voucher_road $way)
-    [ "$stored" = "$model" ] || fail "the voucher's road given ${way% *} stored $stored, one step at a time $model"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended on the voucher's road given ${way% *}"
+    [ "$stored" = "$model" ] || fail "the voucher's road given $way stored $stored, one step at a time $model"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended on the voucher's road given $way"
 done
 
 close_main_window

@@ -36,7 +36,11 @@ private:
     AnsiString ItemText(std::intptr_t index) const;
     void ShowSelection();
     void Drop();
-    void CloseUp(bool chosen);
+    // How the dropped list closes: with the highlighted item chosen, given
+    // back (Escape: the field as the list found it), or left (the focus
+    // gone, a click outside, the arrow again: the field keeps what it shows).
+    enum class Closing { Chosen, GivenBack, Left };
+    void CloseUp(Closing how);
     void FollowTypedText();
     void SelectByKey(std::intptr_t index);
     void Redraw() { InvalidateRect(window_, nullptr, TRUE); }
@@ -55,8 +59,7 @@ private:
     bool focused_ = false;
     bool settingText_ = false;    // edit changes made by the combo box itself
     std::intptr_t selectionBeforeDrop_ = -1;
-    // The field's text and caret as the list dropped, given back when it
-    // closes without a choice.
+    // The field's text and caret as the list dropped, given back by Escape.
     AnsiString textBeforeDrop_;
     LRESULT caretBeforeDrop_ = 0;
     // The item highlighted as the list dropped, and whether the highlight
@@ -161,14 +164,15 @@ void ComboBox::Drop() {
     Redraw();
 }
 
-void ComboBox::CloseUp(bool chosen) {
+void ComboBox::CloseUp(Closing how) {
     if (!dropped_) return;
     dropped_ = false;
     if (GetCapture() == list_) ReleaseCapture();
     ShowWindow(list_, SW_HIDE);
     Redraw();
     const std::intptr_t selection = List(LB_GETCURSEL);
-    if (!chosen) {
+    const bool chosen = how == Closing::Chosen;
+    if (how == Closing::GivenBack) {
         List(LB_SETCURSEL, WPARAM(selectionBeforeDrop_));
         if (edit_ && WindowTextOf(edit_) != textBeforeDrop_) {
             SetWindowText(edit_, textBeforeDrop_.c_str());
@@ -213,12 +217,12 @@ bool ComboBox::EditKey(WPARAM key) {
     const bool alt = GetKeyState(VK_MENU) < 0;
     switch (key) {
     case VK_F4:
-        dropped_ ? CloseUp(true) : Drop();
+        dropped_ ? CloseUp(Closing::Chosen) : Drop();
         return true;
     case VK_UP:
     case VK_DOWN:
         if (alt) {
-            dropped_ ? CloseUp(true) : Drop();
+            dropped_ ? CloseUp(Closing::Chosen) : Drop();
             return true;
         }
         SelectByKey(current < 0 ? 0 : current + (key == VK_UP ? -1 : 1));
@@ -234,11 +238,11 @@ bool ComboBox::EditKey(WPARAM key) {
         return true;
     case VK_RETURN:
         if (!dropped_) return false;
-        CloseUp(true);
+        CloseUp(Closing::Chosen);
         return true;
     case VK_ESCAPE:
         if (!dropped_) return false;
-        CloseUp(false);
+        CloseUp(Closing::GivenBack);
         return true;
     default:
         return false;
@@ -361,7 +365,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         if (edit_ && HWND(wParam) == edit_) return 0;
         focused_ = false;
-        CloseUp(false);
+        CloseUp(Closing::Left);
         Redraw();
         NotifyCommand(window_, CBN_KILLFOCUS);
         return 0;
@@ -374,7 +378,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 NotifyCommand(window_, CBN_SETFOCUS);
             } else if (code == EN_KILLFOCUS && GetFocus() != window_) {
                 focused_ = false;
-                CloseUp(false);
+                CloseUp(Closing::Left);
                 NotifyCommand(window_, CBN_KILLFOCUS);
             } else if (code == EN_UPDATE && !settingText_) {
                 NotifyCommand(window_, CBN_EDITUPDATE);
@@ -394,10 +398,10 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case LBX_CHOSEN:
         if (Simple()) return 0;
         walked_ = true;
-        CloseUp(true);
+        CloseUp(Closing::Chosen);
         return 0;
     case LBX_CANCELLED: {
-        CloseUp(false);
+        CloseUp(Closing::Left);
         return 0;
     }
     case WM_LBUTTONDOWN:
@@ -408,7 +412,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // caret and selection where they were; one that brings the focus
         // selects the text, as Tab does.
         if (!focused_ && !FocusForPress(window_)) return 0;
-        if (PtInRect(&button, p) || !HasEdit()) dropped_ ? CloseUp(false) : Drop();
+        if (PtInRect(&button, p) || !HasEdit()) dropped_ ? CloseUp(Closing::Left) : Drop();
         return 0;
     }
     case WM_KEYDOWN:
@@ -489,7 +493,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return found;
     }
     case CB_SHOWDROPDOWN:
-        wParam ? Drop() : CloseUp(false);
+        wParam ? Drop() : CloseUp(Closing::Left);
         return TRUE;
     case CB_GETDROPPEDSTATE:
         return dropped_;

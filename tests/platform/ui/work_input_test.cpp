@@ -67,18 +67,21 @@ protected:
     }
 
     // Gives one event of a case: "S" a click on 保存, "Q" on 退出, "|" Tab,
-    // "C", "_" and "=" the window manager's close, minimize and restore of
-    // the counter, a character in brackets composed by the input method,
-    // any other character typed. Answers the events' length.
+    // "<" Enter, "C", "_" and "=" the window manager's close, minimize and
+    // restore of the counter, a character in brackets composed by the input
+    // method, any other character typed. Answers the events' length.
     std::size_t Give(const AnsiString& events, std::size_t at) {
         const char c = events[at];
         switch (c) {
         case 'S': QueueClick(save_); return 1;
         case 'Q': QueueClick(quit_); return 1;
         case '|':
-            SimulateKey(VK_TAB, true);
-            SimulateKey(VK_TAB, false);
+        case '<': {
+            const int key = c == '|' ? VK_TAB : VK_RETURN;
+            SimulateKey(key, true);
+            SimulateKey(key, false);
             return 1;
+        }
         case 'C': SimulateWindowManager(counter_->Handle(), SC_CLOSE); return 1;
         case '_': SimulateWindowManager(counter_->Handle(), SC_MINIMIZE); return 1;
         case '=': SimulateWindowManager(counter_->Handle(), SC_RESTORE); return 1;
@@ -141,6 +144,10 @@ TEST_F(WorkInputTest, InputGivenRightAfterSaveLandsAsWhenGivenOneEventAtATime) {
         {"861S8_=", {"8", "", {"861|"}, true, 0}},
         // A second save typed on: one after the other, each with its own order.
         {"861S869|vivoS", {"", "", {"861|", "869|vivo"}, true, 0}},
+        // 保存 pressed by Enter once Tab reached it (the keyboard's road,
+        // handled before any window's procedure sees the key): the same.
+        {"861||<869", {"869", "", {"861|"}, true, 0}},
+        {"861||<Q", {"", "", {"861|"}, false, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.events);
