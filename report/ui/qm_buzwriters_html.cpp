@@ -133,10 +133,12 @@ AnsiString PictureDeclaration(const TbuzImage& image) {
            ";border:" + ColorToHTML(image.BorderColor) + " " + kPictureBorderStyles[std::min<Byte>(image.BorderLineStyle, 8)];
 }
 
-// A bitmap as it stands, any other graphic drawn at its size onto one.
+// A bitmap as it stands, any other graphic (a PNG too, which is a bitmap
+// writing its own kind of file) drawn at its size onto one.
 void SavePictureAsBitmap(TPicture& picture, const AnsiString& fileName) {
-    if (auto* bitmap = dynamic_cast<TBitmap*>(picture.Graphic())) {
-        bitmap->SaveToFile(fileName);
+    TGraphic* graphic = picture.Graphic();
+    if (graphic && graphic->ClassType() == TBitmap::StaticClass()) {
+        graphic->SaveToFile(fileName);
         return;
     }
     TBitmap bitmap;

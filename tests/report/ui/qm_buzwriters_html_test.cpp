@@ -14,6 +14,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "support/command_output.h"
 #include "support/small_filesystem.h"
@@ -96,6 +97,28 @@ TEST_F(HTMLWriterTest, AMergedAreaAndAPictureSpanTheirCells) {
     saved.LoadFromFile(dir_.file("merge_files/Sheet0_p0.bmp"));
     EXPECT_EQ(saved.Width(), 4);
     EXPECT_EQ(saved.Height(), 3);
+}
+
+// A picture read from a PNG file (a bitmap of its own kind) goes into its
+// ".bmp" file as a BMP that an image tool reads as one, of the picture's
+// size: its PNG bytes were written there as they came.
+TEST_F(HTMLWriterTest, APngPictureIsWrittenAsTheBmpItsFileNames) {
+    TbuzXLSWorkbook book;
+    TbuzXLSWorksheet* sheet = book.AddSheet();
+    TBitmap drawn;
+    drawn.SetSize(6, 5);
+    TPngImage png;
+    png.Assign(&drawn);
+    TStringStream bytes("");
+    png.SaveToStream(&bytes);
+    bytes.SetPosition(0);
+    TPicture picture;
+    picture.SetGraphic(TPngImage::Create());
+    picture.Graphic()->LoadFromStream(&bytes);
+    sheet->AddImage(0, 0, 1, 1, &picture, true);
+    TbuzHTMLWriter().Save(&book, dir_.file("photo.htm"));
+    EXPECT_EQ(CommandOutput("identify -format '%m %wx%h' '" + dir_.file("photo_files/Sheet0_p0.bmp") + "' 2>&1"),
+              "BMP3 6x5");
 }
 
 TEST_F(HTMLWriterTest, EncodingTextAndColours) {
@@ -229,7 +252,9 @@ std::map<std::string, std::string> FilesUnder(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         std::string bytes;
-        if (entry.is_regular_file()) EXPECT_TRUE(ReadFileBytes(Utf8ToAnsi(entry.path().string()), bytes));
+        if (entry.is_regular_file()) {
+            EXPECT_TRUE(ReadFileBytes(Utf8ToAnsi(entry.path().string()), bytes));
+        }
         files[entry.path().string().substr(folder.size())] = bytes;
     }
     return files;
