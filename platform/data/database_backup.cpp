@@ -105,6 +105,10 @@ void BackupDatabase(sqlite3* db, const AnsiString& backupFile) {
     // Under write-ahead logging the latest commits sit in the log, not the
     // file: they are moved into the file first and the log emptied. A
     // program reading meanwhile keeps them there; the check below tells.
+    // The read comes first: it is where the connection learns of a log
+    // another program began since its last one, which it could not move
+    // otherwise.
+    Execute(db, "select count(*) from sqlite_master");
     sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     // One read transaction of the connection itself, on the file it has
     // open: while it lasts no commit can reach that file, so the pages

@@ -310,12 +310,25 @@ TCustomIniFile::TCustomIniFile(AnsiString fileName) : fileName_(std::move(fileNa
 
 TCustomIniFile::~TCustomIniFile() = default;
 
-void TCustomIniFile::Load(IniDocument& document) const {
+bool TCustomIniFile::Load(IniDocument& document) const {
     std::string bytes;
-    if (!ReadFileBytes(fileName_, bytes)) bytes.clear();
+    bool read = ReadFileBytes(fileName_, bytes);
+    if (!read) {
+        const int error = errno;
+        bytes.clear();
+        // A missing file holds no settings; one that is there and cannot be
+        // read holds settings a write would drop.
+        read = !FileExists(fileName_);
+        errno = error;
+    }
     // An editor may have saved the file in UTF-8 or UTF-16; it is read as
     // it says and written back in the code page.
     document.Parse(TextFileToAnsi(bytes));
+    return read;
+}
+
+void TCustomIniFile::RefuseUnread() const {
+    throw EIniFileException("无法读取设置文件“" + fileName_ + "”：" + SysErrorMessage(errno));
 }
 
 void TCustomIniFile::Save(const IniDocument& document) const {
@@ -450,7 +463,7 @@ const IniDocument& TIniFile::Document() const {
 
 void TIniFile::Change(const std::function<void(IniDocument&)>& change) {
     IniDocument document;
-    Load(document);
+    if (!Load(document)) RefuseUnread();
     change(document);
     Save(document);
 }
@@ -459,12 +472,18 @@ void TIniFile::Change(const std::function<void(IniDocument&)>& change) {
 
 TMemIniFile::TMemIniFile(AnsiString fileName)
     : TCustomIniFile(std::move(fileName)), document_(std::make_unique<IniDocument>()) {
-    Load(*document_);
+    if (!Load(*document_)) unreadError_ = errno;
 }
 
 TMemIniFile::~TMemIniFile() = default;
 
-void TMemIniFile::UpdateFile() { Save(*document_); }
+void TMemIniFile::UpdateFile() {
+    if (unreadError_ != 0) {
+        errno = unreadError_;
+        RefuseUnread();
+    }
+    Save(*document_);
+}
 
 const IniDocument& TMemIniFile::Document() const { return *document_; }
 

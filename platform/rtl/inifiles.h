@@ -82,10 +82,14 @@ protected:
     // Applies a change: TIniFile to the file at once, TMemIniFile in memory.
     virtual void Change(const std::function<void(IniDocument&)>& change) = 0;
 
-    // Loads the file into `document` (empty when the file is missing), and
-    // writes `document` to the file, raising EIniFileException on failure.
-    void Load(IniDocument& document) const;
+    // Loads the file into `document` (empty when the file is missing or
+    // cannot be read); false, errno telling why, when it is there and could
+    // not be read, so that a write would lose its other settings.
+    bool Load(IniDocument& document) const;
+    // Writes `document` to the file, raising EIniFileException on failure.
     void Save(const IniDocument& document) const;
+    // Raises EIniFileException for a file Load could not read.
+    [[noreturn]] void RefuseUnread() const;
 
 private:
     AnsiString fileName_;
@@ -118,4 +122,7 @@ protected:
 
 private:
     std::unique_ptr<IniDocument> document_;
+    // The reason the file could not be read at the start, 0 when it was:
+    // writing what was read would then drop its settings.
+    int unreadError_ = 0;
 };

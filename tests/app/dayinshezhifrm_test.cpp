@@ -153,6 +153,7 @@ TEST_F(SettingsWindowTest, ThePictureChooserRecordsItsChoiceAndShowsItOnTheMainW
     ASSERT_TRUE(DeleteFile(settings));
     ASSERT_TRUE(ForceDirectories(settings));
     PushModalAnswer({1, picture});
+    PushModalAnswer({IDOK, ""});
     Click(window->Button1);
     ASSERT_EQ(ModalQuestions().size(), 4u);
     EXPECT_EQ(ModalQuestions()[3].text, "所选的背景图片没有保存。无法写入设置文件“" + settings +

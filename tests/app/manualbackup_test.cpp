@@ -8,6 +8,7 @@
 #include "app_fixture.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/dialogs.h"
 
@@ -61,10 +62,10 @@ TEST_F(ManualBackupTest, CancellingTheDialogWritesNothing) {
 // one of them is refused with its reason, as a failed restore is.
 TEST_F(ManualBackupTest, AFailedCopyIsReportedWithItsReason) {
     const AnsiString pipe = dir_.file("管道.bak"), folder = dir_.file("文件夹.bak");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(OsFileName(pipe).c_str(), 0600), 0);
     ASSERT_TRUE(ForceDirectories(folder));
-    ASSERT_EQ(::symlink("/dev/null", dir_.file("空设备.bak").c_str()), 0);
-    ASSERT_EQ(::symlink(pipe.c_str(), dir_.file("链接.bak").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", OsFileName(dir_.file("空设备.bak")).c_str()), 0);
+    ASSERT_EQ(::symlink(OsFileName(pipe).c_str(), OsFileName(dir_.file("链接.bak")).c_str()), 0);
     const AnsiString notAFile = "不是普通文件（而是设备或管道等）。备份只能写成普通文件，请换一个文件名后重试。";
     const struct {
         AnsiString chosen, reason;

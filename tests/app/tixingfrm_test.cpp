@@ -104,6 +104,7 @@ TEST_F(RemindersTest, TheSwitchIsReadAndWrittenAndAnUnwritableFileIsTold) {
     ASSERT_NE(window, nullptr);
     std::filesystem::remove(SettingsFileName().c_str());
     std::filesystem::create_directory(SettingsFileName().c_str());
+    PushModalAnswer({IDOK, ""});
     window->Close();
     ProcessMessages();
     EXPECT_EQ(main_->MDIChildCount(), 0) << "closed";

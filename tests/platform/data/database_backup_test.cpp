@@ -272,6 +272,26 @@ TEST_F(DatabaseTest, ABackupHoldsTheOrdersAnotherProgramLeftInTheWriteAheadLog) 
     EXPECT_EQ(PythonReads(backup, dir_.file("count.py")), "7 ok");
 }
 
+// Another program switches the database to write-ahead logging and
+// commits while the program only waits (the clerk at the exit): the
+// program's connection has not read since, so it knows nothing of the
+// log. Whether that program stays open idle or has crashed, leaving its
+// log behind, the backup holds its orders, as Python's sqlite3 counts them.
+TEST_F(DatabaseTest, ABackupHoldsTheOrdersOfALogBegunSinceTheProgramLastRead) {
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    for (const bool crashed : {false, true}) {
+        SCOPED_TRACE(crashed ? "crashed" : "open");
+        connection_->Close();
+        connection_->Open();
+        const AnsiString backup = dir_.file(crashed ? "crashed.bak" : "open.bak");
+        WalProgram viewer(file_, dir_.file("viewer.py"), crashed ? 200 : 100, 3);
+        if (crashed) viewer.Kill();
+        ASSERT_TRUE(FileExists(file_ + "-wal"));
+        ASSERT_NO_THROW(connection_->Database().BackUp(backup));
+        EXPECT_EQ(PythonReads(backup, dir_.file("count.py")), crashed ? "7 ok" : "4 ok");
+    }
+}
+
 // A backup goes into a plain file only: a pipe, a device or a folder, also
 // through a symbolic link, is refused unopened (a pipe's reader could
 // never stop the program nor hold it), and nothing is written there.

@@ -1,6 +1,7 @@
 #include "platform/rtl/inifiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/stringlist.h"
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -252,6 +254,29 @@ TEST_F(IniFiles, AFileThatCannotBeWrittenRaises) {
     TIniFile ini(dir_.file("no-such-folder/x.ini"));
     EXPECT_EQ(ini.ReadString("s", "k", "d"), "d");
     EXPECT_THROW(ini.WriteString("s", "k", "v"), EIniFileException);
+}
+
+// A settings file its user may write but not read (rights set by another
+// program): a write would replace it with the one key written and drop
+// every other setting. It is refused, by TIniFile at once and by
+// TMemIniFile at UpdateFile, and the file stays as it was.
+TEST_F(IniFiles, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string settings = "[程序参数]\r\n店铺名称=恒通手机维修\r\n广告语=诚信为本\r\n";
+    Write(settings);
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(name_.c_str(), 0222), 0);
+    {
+        const OrdinaryUser user;
+        ASSERT_TRUE(user.Ordinary());
+        TIniFile ini(name_);
+        EXPECT_EQ(ini.ReadString("程序参数", "店铺名称", "d"), "d");
+        EXPECT_THROW(ini.WriteBool("程序参数", "提醒", false), EIniFileException);
+        TMemIniFile mem(name_);
+        mem.WriteString("程序参数", "广告语", "新");
+        EXPECT_THROW(mem.UpdateFile(), EIniFileException);
+    }
+    ASSERT_EQ(::chmod(name_.c_str(), 0600), 0);
+    EXPECT_EQ(Bytes(), settings);
 }
 
 }  // namespace
