@@ -551,8 +551,9 @@ TEST_F(ReportOutput, APhotoFilePrintsAtThePrinterPixelsItCoversAndSavesAsBuilt) 
         EXPECT_LT(printed.blue.count, half * 11 / 10);
         EXPECT_GT(printed.green.count, half * 9 / 10);
         EXPECT_LT(printed.green.count, half * 11 / 10);
-        if (printed.blue.count > 0 && printed.green.count > 0)
+        if (printed.blue.count > 0 && printed.green.count > 0) {
             EXPECT_LT(printed.blue.MeanX() + kShownWidth / 4, printed.green.MeanX());
+        }
 
         report->SavePreparedFile(dir.file("photo.qmp"));
         report->EndPages()->Clear();

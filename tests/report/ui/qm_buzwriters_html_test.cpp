@@ -229,7 +229,9 @@ std::map<std::string, std::string> FilesUnder(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         std::string bytes;
-        if (entry.is_regular_file()) EXPECT_TRUE(ReadFileBytes(Utf8ToAnsi(entry.path().string()), bytes));
+        if (entry.is_regular_file()) {
+            EXPECT_TRUE(ReadFileBytes(Utf8ToAnsi(entry.path().string()), bytes));
+        }
         files[entry.path().string().substr(folder.size())] = bytes;
     }
     return files;
