@@ -62,6 +62,23 @@ void TQmUserDataset::Published(TPublished<TQmUserDataset>& p) {
 
 TQmDBDataSet::~TQmDBDataSet() { SetDataSet(nullptr); }
 
+void TQmDBDataSet::WatchForClose(TDataSet* data) {
+    if (!closeWatch_) {
+        watchSource_ = std::make_unique<TDataSource>(nullptr);
+        closeWatch_ = std::make_unique<CloseWatch>();
+        closeWatch_->SetDataSource(watchSource_.get());
+    }
+    watchSource_->SetDataSet(data);
+    closeWatch_->closed = false;
+}
+
+// A dataset closed and opened again, or another one put in its place,
+// would start the walk over: rows printed twice or missing.
+bool TQmDBDataSet::ClosedInWalk() const {
+    return walkingOpen_ && (!(dataSet_ && dataSet_->Active()) || closeWatch_->closed ||
+                            watchSource_->DataSet() != dataSet_);
+}
+
 void TQmDBDataSet::SetDataSet(TDataSet* v) {
     if (v == dataSet_) return;
     if (dataSet_) dataSet_->RemoveFreeNotification(this);
@@ -90,7 +107,7 @@ void TQmDBDataSet::OpenToRead() {
 }
 
 void TQmDBDataSet::CheckNotLostInWalk() const {
-    if (walkingOpen_ && !(dataSet_ && dataSet_->Active()))
+    if (ClosedInWalk())
         throw EDSError(Format("数据源“%s”的数据在报表取数途中被关闭或释放，其后的行没有打印：报表不完整，无法生成。",
                               {Name()}));
 }
@@ -101,6 +118,7 @@ void TQmDBDataSet::Init() {
     TDataSet* data = Checked();
     startBookmark_.reset();
     if (data->Active()) startBookmark_ = data->Bookmark();
+    WatchForClose(data->Active() ? data : nullptr);
     walkingOpen_ = data->Active();
     pastEnd_ = false;
 }
@@ -108,6 +126,7 @@ void TQmDBDataSet::Init() {
 void TQmDBDataSet::Exit() {
     const bool closedInWalk = ClosedInWalk();
     walkingOpen_ = false;
+    if (watchSource_) watchSource_->SetDataSet(nullptr);
     if (closedInWalk) {
         startBookmark_.reset();
         if (onClose_) onClose_(this);

@@ -6,9 +6,11 @@
 // ends at the current record.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/data/dataset.h"
+#include "platform/data/datasource.h"
 #include "report/core/qm_common.h"
 
 SERVIORA_ENUM(TQmRangeBegin, qmrbFirst, qmrbCurrent, qmrbDefault)
@@ -186,7 +188,22 @@ private:
     bool pastEnd_ = false;
     // Set by Init when the dataset is open; cleared by Exit.
     bool walkingOpen_ = false;
-    bool ClosedInWalk() const { return walkingOpen_ && !(dataSet_ && dataSet_->Active()); }
+    // Hears the walked dataset close, also when a handler opens it again
+    // before the walk reads on (its cursor then starts over).
+    class CloseWatch : public TDataLink {
+    public:
+        bool closed = false;
+
+    protected:
+        void ActiveChanged() override {
+            if (!Active()) closed = true;
+        }
+    };
+    std::unique_ptr<TDataSource> watchSource_;
+    std::unique_ptr<CloseWatch> closeWatch_;
+    // Follows `data` (nil: none) from now on, nothing heard yet.
+    void WatchForClose(TDataSet* data);
+    bool ClosedInWalk() const;
     // EDSError once the dataset was closed or freed during the walk.
     void CheckNotLostInWalk() const;
 };

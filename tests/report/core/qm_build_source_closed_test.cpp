@@ -1,9 +1,10 @@
 // A report over a query whose data band's event closes or frees the query,
 // or the connection under it, while the band walks its rows: the build
 // ends with an error that rows are missing, where reading the next field
-// opened the query again at its first row and the report never ended, and
-// where a freed query ended the report as a success with the rows printed
-// so far. A handler of the source itself that frees the query or its
+// opened the query again at its first row and the report never ended, a
+// query closed and opened again started the walk over (rows printed
+// twice), and a freed query ended the report as a success with the rows
+// printed so far. A handler of the source itself that frees the query or its
 // connection once every row is printed leaves the report whole; one that
 // fails to close the query at the end of the build is told.
 #include <gtest/gtest.h>
@@ -61,7 +62,9 @@ TEST_P(DataBandLosesQuery, TheWalkEndsWithAnErrorThatRowsAreMissing) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, DataBandLosesQuery,
                          ::testing::Values("Q.Close;", "Conn.Connected := False;", "Q.Free;", "Conn.Free;",
-                                           "Q.Connection := nil;"));
+                                           "Q.Connection := nil;", "Q.Close; Q.Open;",
+                                           "Q.Active := False; Q.Active := True;",
+                                           "Conn.Connected := False; Conn.Connected := True; Q.Open;"));
 
 TEST_F(SourceClosedInWalk, AnErrorClosingTheQueryAtTheEndOfTheBuildIsTold) {
     static_cast<TQmDBDataSet*>(owner->FindComponent("DbSrc"))->SetCloseDataSet(true);
