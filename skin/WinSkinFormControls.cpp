@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/rtl/pchar.h"
-#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
@@ -120,12 +119,7 @@ void TWinSkinForm::FreePainters() {
     while (!Painters.empty()) {
         TSkinControl* painter = Painters.front();
         Painters.erase(Painters.begin());
-        if (painter->PainterState != TSkinControl::kWindowDestroyed) painter->RestoreColor();
-        painter->SkinForm = nullptr;
-        // A painter whose own message runs a loop (a field's system menu)
-        // only passes messages on until that message returns.
-        painter->Active = false;
-        DeleteWhenNoHandlerRuns(painter);
+        TSkinControl::LetGo(painter);
     }
 }
 

@@ -17,6 +17,15 @@
 
 TSkinControl::TSkinControl(TComponent* owner) : TComponent(owner) {}
 
+void TSkinControl::LetGo(TSkinControl* painter) {
+    if (!painter) return;
+    if (painter->PainterState != kWindowDestroyed) painter->RestoreColor();
+    if (painter->SkinForm) painter->SkinForm->RemovePainter(painter);
+    painter->SkinForm = nullptr;
+    painter->Active = false;
+    DeleteWhenNoHandlerRuns(painter);
+}
+
 TSkinControl::~TSkinControl() {
     if (SavedWindowProc) {
         if (TControl* hooked = HookedControl()) hooked->SetWindowProc(SavedWindowProc);

@@ -9,6 +9,7 @@
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/stilllisted.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/updatescope.h"
@@ -23,14 +24,6 @@ bool IsTextType(TFieldType type) {
 
 bool IsDateType(TFieldType type) {
     return type == ftDate || type == ftTime || type == ftDateTime || type == ftTimeStamp;
-}
-
-// Each source linked when the walk began, at its turn, while it is still
-// linked: a source's handler may free another source of the dataset.
-template <class Visit>
-void ForEachSourceStillLinked(const std::vector<TDataSource*>& sources, Visit visit) {
-    for (TDataSource* source : std::vector<TDataSource*>(sources))
-        if (std::find(sources.begin(), sources.end(), source) != sources.end()) visit(source);
 }
 
 }  // namespace
@@ -58,7 +51,7 @@ TDataSet::~TDataSet() {
         fields_->Remove(field);
         field->SetDataSet(nullptr);
     }
-    ForEachSourceStillLinked(sources_, [](TDataSource* source) {
+    ForEachStillListed(sources_, [](TDataSource* source) {
         HandRaisedToApplication([&] { source->SetDataSet(nullptr); });
     });
 }
@@ -245,7 +238,7 @@ void TDataSet::DataEvent(TDataEvent event, std::intptr_t info) {
             info = Active() ? 1 : 0;
         }
     }
-    ForEachSourceStillLinked(sources_, [&](TDataSource* source) { source->DataEvent(event, info); });
+    ForEachStillListed(sources_, [&](TDataSource* source) { source->DataEvent(event, info); });
 }
 
 void TDataSet::DisableControls() {

@@ -13,6 +13,8 @@
 #include <random>
 
 #include "platform/rtl/datetime.h"
+#include "platform/ui/extctrls.h"
+#include "skin/WinSubClassScroll.h"
 #include "tests/skin/every_control.h"
 #include "tests/skin/skinwindow_fixture.h"
 #include "tests/support/menu_typing.h"
@@ -240,6 +242,116 @@ TEST_F(SkinSwitchTest, ASkinSwitchedWhileAControlsOwnMessageRunsAMenuFreesNothin
         }
         ASSERT_TRUE(IsWindow(field->Handle()) && IsWindow(button->Handle()));
     }
+}
+
+// Tells whether the object it watches went, and when.
+class GoneWatch : public TComponent {
+public:
+    explicit GoneWatch(TComponent* watched) : TComponent(nullptr) { watched->FreeNotification(this); }
+    bool gone = false;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove) gone = true;
+    }
+};
+
+// A scroll bar the user holds runs the window's scroll loop under its own
+// press; the skin switched off inside it lets the bar go once the press
+// returned, never under it: a memo's skinned bar, and the thumb of a
+// combo box's open list.
+TEST_F(SkinSwitchTest, AScrollBarHeldWhileTheSkinGoesIsFreedOnlyOnceThePressReturned) {
+    FrozenClockScope clock{EncodeDate(2026, 12, 13)};
+    TForm* form = TForm::Create(Application, 0);
+    form->SetCaption("维修记录");
+    form->SetBounds(0, 0, 500, 400);
+    TMemo* memo = TMemo::Create(form);
+    memo->SetParent(form);
+    memo->SetBounds(10, 10, 200, 150);
+    memo->SetScrollBars(ssVertical);
+    TComboBox* combo = TComboBox::Create(form);
+    combo->SetParent(form);
+    combo->SetBounds(240, 10, 200, 21);
+    for (int i = 1; i <= 60; ++i) {
+        memo->Lines()->Add("屏幕更换 " + IntToStr(i));
+        combo->Items()->Add("型号 " + IntToStr(i));
+    }
+    form->Show();
+    skin_->SetActive(true);
+    AdvanceClock(300);
+    ProcessMessages();
+    ASSERT_NE(SkinOf(form), nullptr);
+
+    // The memo's bar: the switch's command runs inside the scroll loop.
+    {
+        auto* painter = dynamic_cast<TSkinScrollbar*>(SkinOf(form)->FindPainter(memo->Handle()));
+        ASSERT_TRUE(painter && painter->VertBar);
+        TWScrollbar* bar = painter->VertBar;
+        GoneWatch watch(bar);
+        const HWND barWindow = bar->Handle();
+        const POINT at{bar->Width() / 2, bar->Height() - 3};
+        bool switched = false, goneInside = true;
+        const int filter = AddMessageFilter([&](int, MSG&) {
+            if (switched) return false;
+            switched = true;
+            skin_->SetActive(false);
+            AdvanceClock(300);
+            DispatchQueuedMessages();
+            goneInside = watch.gone;
+            SimulateMouseButton(memo->Handle(), at, VK_LBUTTON, false);
+            return false;
+        });
+        SendMessage(barWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        RemoveObserver(filter);
+        ASSERT_TRUE(switched) << "no scroll loop ran";
+        EXPECT_EQ(SkinOf(form), nullptr);
+        EXPECT_FALSE(goneInside) << "the bar went under its own press";
+        ProcessMessages();
+        EXPECT_TRUE(watch.gone);
+    }
+
+    // The open list's thumb: the skin's own timer runs the switch inside
+    // the drag, which ends when the switch is told done.
+    skin_->SetActive(true);
+    AdvanceClock(300);
+    ProcessMessages();
+    ASSERT_NE(SkinOf(form), nullptr);
+    combo->SetDroppedDown(true);
+    ProcessMessages();
+    COMBOBOXINFO info;
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo->Handle(), &info));
+    const HWND list = info.hwndList;
+    TSkinControl* listPainter = SkinOf(form)->FindPainter(list);
+    ASSERT_NE(dynamic_cast<TComboxScrollBar*>(listPainter), nullptr);
+    GoneWatch watch(listPainter);
+    SCROLLBARINFO bar;
+    ASSERT_TRUE(SkinGetScrollBarInfo(list, OBJID_VSCROLL, &bar));
+    const POINT thumb{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2,
+                      bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2};
+    SetCursorPos(thumb.x, thumb.y);
+    POINT at = thumb;
+    ScreenToClient(list, &at);
+    bool goneInside = true;
+    skin_->SetOnSkinChanged([&](TObject*) {
+        goneInside = watch.gone;
+        SimulateMouseButton(list, at, VK_LBUTTON, false);
+    });
+    const std::unique_ptr<TTimer> starter(TTimer::Create(nullptr));
+    starter->SetInterval(1);
+    starter->SetOnTimer([&](TObject*) {
+        starter->SetEnabled(false);
+        skin_->SetActive(false);
+        AdvanceClock(300);
+    });
+    AdvanceClock(10);
+    SendMessage(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(thumb.x, thumb.y));
+    skin_->SetOnSkinChanged(nullptr);
+    EXPECT_EQ(SkinOf(form), nullptr);
+    EXPECT_FALSE(goneInside) << "the list's painter went under its own drag";
+    EXPECT_TRUE(watch.gone);
+    combo->SetDroppedDown(false);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // source, so a control lets go of the fields it bound.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -95,6 +98,68 @@ TEST(DataSource, AHandlerFreeingAnotherSourceOfItsDataSetLeavesTheRestTold) {
         EXPECT_EQ(freed, nullptr);
         EXPECT_EQ(freedHeard, 0);
         EXPECT_GE(lastHeard, 1);
+    }
+}
+
+// A control's handler that frees another control bound to the same source
+// (a detail field closed when the record moves or the state changes): the
+// source goes on telling the links still there, and a link made at once in
+// the freed one's memory, bound nowhere, hears nothing meant for the one
+// freed.
+TEST(DataLink, AHandlerFreeingAnotherLinkOfItsSourceLeavesTheRestTold) {
+    class CountingLink : public TDataLink {
+    public:
+        std::function<void()> onChange;
+        int told = 0;
+        void DataEvent(TDataEvent event, std::intptr_t info) override {
+            ++told;
+            TDataLink::DataEvent(event, info);
+        }
+
+    protected:
+        void ActiveChanged() override { Changed(); }
+        void EditingChanged() override { Changed(); }
+        void RecordChanged(TField*) override { Changed(); }
+
+    private:
+        void Changed() {
+            if (onChange) onChange();
+        }
+    };
+    const struct {
+        void (*change)(TDataSet&);
+        const char* name;
+    } cases[] = {
+        {[](TDataSet& d) { d.Next(); }, "a move"},
+        {[](TDataSet& d) { d.Edit(); }, "an edit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto phones = std::make_unique<TMemoryDataSet>(nullptr);
+        phones->AddColumn("编号", ftString, 10);
+        phones->AddRow({AnsiString("1")});
+        phones->AddRow({AnsiString("2")});
+        phones->Open();
+        auto source = std::make_unique<TDataSource>(nullptr);
+        source->SetDataSet(phones.get());
+        alignas(CountingLink) unsigned char memory[sizeof(CountingLink)];
+        CountingLink first, last;
+        auto* freed = new (memory) CountingLink;
+        CountingLink* madeAfter = nullptr;
+        for (CountingLink* link : {&first, freed, &last}) link->SetDataSource(source.get());
+        first.onChange = [&] {
+            if (!freed) return;
+            std::exchange(freed, nullptr)->~CountingLink();
+            madeAfter = new (memory) CountingLink;
+        };
+        last.told = 0;
+        c.change(*phones);
+        ASSERT_NE(madeAfter, nullptr);
+        EXPECT_EQ(madeAfter->told, 0);
+        EXPECT_GE(last.told, 1);
+        madeAfter->~CountingLink();
+        first.SetDataSource(nullptr);
+        last.SetDataSource(nullptr);
     }
 }
 
