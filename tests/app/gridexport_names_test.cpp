@@ -47,7 +47,7 @@ TEST_F(ListExportNames, EveryNameIsWrittenWithTheChosenFiltersExtensionBesideWha
                 SCOPED_TRACE(extension + " " + AnsiToUtf8(typed.substr(0, 24)) + " beside " + std::to_string(int(beside)));
                 TempDir dir;
                 const AnsiString folder = dir.path(), written = Written(typed, extension), name = folder + written;
-                Lay(beside, folder, typed, written, written.substr(0, written.size() - 4));
+                Lay(beside, folder, typed, written, written.substr(0, written.rfind('.')));
                 const auto before = Contents(folder);
                 const bool asked = beside == Beside::WrittenFile;
                 ResetModalResponder();
