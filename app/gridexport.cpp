@@ -17,13 +17,14 @@ namespace {
 struct ExportFormat {
     const char* extension;
     TDBGridVynExportClass exporter;
+    const char* other = "";  // another extension of the same kind, kept when typed
 };
 
 ExportFormat FormatOfFilter(int index) {
     switch (index) {
     case 1: return {"txt", TDBGridVynExportAsText::StaticClass()};
     case 2: return {"csv", TDBGridVynExportAsCSV::StaticClass()};
-    case 3: return {"htm", TDBGridVynExportAsHTML::StaticClass()};
+    case 3: return {"htm", TDBGridVynExportAsHTML::StaticClass(), "html"};
     case 4: return {"rtf", TDBGridVynExportAsRTF::StaticClass()};
     default: return {"xls", TDBGridVynExportAsXLS::StaticClass()};
     }
@@ -37,7 +38,8 @@ void ExportListToFile(TDataSet* list, TDBGridVyn* grid, TSaveDialog* dialog) {
     dialog->SetFileName("file1");
     // A name is completed with the extension of the format chosen.
     const auto written = [](const AnsiString& chosen, Integer filterIndex) {
-        return WithExtension(chosen, FormatOfFilter(filterIndex).extension);
+        const ExportFormat format = FormatOfFilter(filterIndex);
+        return WithExtension(chosen, format.extension, format.other);
     };
     if (!dialog->ExecuteWriting(written)) return;
     const ExportFormat format = FormatOfFilter(dialog->FilterIndex());

@@ -373,7 +373,8 @@ HRESULT ErrnoResult(int error) {
     // No STG_E_ code tells these apart, and the user must hear which it was.
     case EISDIR:
     case ENAMETOOLONG:
-    case EFBIG: return HRESULT_FROM_WIN32(Cardinal(error));
+    case EFBIG:
+    case ENXIO: return HRESULT_FROM_WIN32(Cardinal(error));
     default: return STG_E_WRITEFAULT;
     }
 }

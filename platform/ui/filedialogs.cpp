@@ -91,16 +91,21 @@ TOpenDialog::Choice TOpenDialog::Ask() {
     Choice choice;
     choice.chosen = answer.result > 0;
     choice.filterIndex = answer.result;
-    const AnsiString folder = initialDir_.empty() ? GetCurrentDir() : initialDir_;
+    const AnsiString folder = StartFolder();
     for (const AnsiString& name : SplitByCharacter(answer.text, '\n'))
         if (!name.empty()) choice.names.push_back(Completed(name, folder, choice.filterIndex));
     return choice;
 }
 
+AnsiString TOpenDialog::StartFolder() const {
+    const AnsiString named = ExtractFileDir(fileName_);
+    if (!named.empty() && DirectoryExists(named)) return named;
+    return initialDir_.empty() ? GetCurrentDir() : initialDir_;
+}
+
 TOpenDialog::Choice TOpenDialog::RunDialog() {
-    auto form = std::unique_ptr<TFileDialogForm>(
-        TFileDialogForm::Create(Application, Saving(), initialDir_.empty() ? GetCurrentDir() : initialDir_,
-                                SplitFileFilter(filter_), filterIndex_, fileName_));
+    auto form = std::unique_ptr<TFileDialogForm>(TFileDialogForm::Create(
+        Application, Saving(), StartFolder(), SplitFileFilter(filter_), filterIndex_, fileName_));
     form->SetCaption(title_.empty() ? DefaultTitle() : title_);
     form->SetMultiSelect(!Saving() && options_.Contains(ofAllowMultiSelect));
     Choice choice;

@@ -98,6 +98,9 @@ private:
     };
     Choice Ask();
     Choice RunDialog();
+    // The folder the dialog opens in: that of the name it was given (where
+    // the last file was saved), else InitialDir, else the current one.
+    AnsiString StartFolder() const;
     // Execute, the overwrite question asked about `written`'s name when given.
     bool Run(const WrittenName* written);
     bool Acceptable(const std::vector<AnsiString>& names, Integer filterIndex, const WrittenName* written);

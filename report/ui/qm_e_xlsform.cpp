@@ -69,14 +69,12 @@ AnsiString TQmXLSExportForm::PageSelection() const {
 
 namespace {
 
-// The dialog's filters in order: a spreadsheet, then HTML pages.
-const char* const kKindsOfFile[] = {"xls", "htm"};
-
 // The name written for a name chosen under the filter: of the filter's
-// kind, with its extension, whatever dots the name holds ("3.15凭证",
-// "月报.xlsx"), as the writer is chosen by the extension.
+// kind (the first a spreadsheet, the second HTML pages, which ".html" names
+// as well as ".htm"), with its extension, whatever dots the name holds
+// ("3.15凭证", "月报.xlsx"), as the writer is chosen by the extension.
 AnsiString OfTheChosenKind(const AnsiString& chosen, Integer filterIndex) {
-    return WithExtension(chosen, kKindsOfFile[filterIndex == 2 ? 1 : 0]);
+    return filterIndex == 2 ? WithExtension(chosen, "htm", "html") : WithExtension(chosen, "xls");
 }
 
 // The filter of the kind a name ends in; 0 for neither.

@@ -22,19 +22,21 @@ namespace saved_names {
 inline std::vector<AnsiString> Typed() {
     AnsiString tooLong;
     for (int i = 0; i < 100; ++i) tooLong += "维修记录";
-    return {"3.15凭证", "12.16日报", "v1.2版", "月报.xlsx", "周报.txt", "周报", "日报.XLS", "日报.htm", "日报.pdf", tooLong};
+    return {"3.15凭证", "12.16日报", "v1.2版", "月报.xlsx", "周报.txt", "周报", "日报.XLS", "日报.htm", "日报.pdf", "周报.html", "𠀀报表", tooLong};
 }
 
 // The name a save under a filter of `extension` writes: the name typed when
-// it ends in that extension (its case aside), else the name with it.
+// it ends in that extension (its case aside), or in ".html" under "htm" (a
+// page either way), else the name with it.
 inline AnsiString Written(const AnsiString& typed, const AnsiString& extension) {
-    const AnsiString ending = "." + extension;
-    if (typed.size() > ending.size()) {
+    for (const std::string& kind : {extension, extension == "htm" ? std::string("html") : std::string()}) {
+        const AnsiString ending = "." + kind;
+        if (kind.empty() || typed.size() <= ending.size()) continue;
         AnsiString tail = typed.substr(typed.size() - ending.size());
         for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
         if (tail == ending) return typed;
     }
-    return typed + ending;
+    return typed + "." + extension;
 }
 
 inline bool TooLong(const AnsiString& name) { return AnsiToUtf8(name).size() > 255; }

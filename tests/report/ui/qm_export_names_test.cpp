@@ -7,6 +7,8 @@
 // an independent reader.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <memory>
 
@@ -76,7 +78,7 @@ TEST_F(SpreadsheetDialog, EveryNameIsWrittenAsTheChosenKindBesideWhatLiesThere) 
                 SCOPED_TRACE(extension + " " + AnsiToUtf8(typed.substr(0, 24)) + " beside " + std::to_string(int(beside)));
                 TempDir dir;
                 const AnsiString folder = dir.path(), written = Written(typed, extension);
-                Lay(beside, folder, typed, written, written.substr(0, written.size() - 4));
+                Lay(beside, folder, typed, written, written.substr(0, written.rfind('.')));
                 const auto before = Contents(folder);
 
                 std::unique_ptr<TQmXLSExport> filter(TQmXLSExport::Create(nullptr));
@@ -169,6 +171,17 @@ TEST_F(SpreadsheetDialog, AFailureTheSystemNamesIsToldInChinese) {
     EXPECT_EQ(AnsiToUtf8(failure),
               AnsiToUtf8("导出文件“" + name + "”失败：文件太大，超出了该位置允许的大小，请少导出一些页或换一个位置后重试。"));
     EXPECT_EQ(Contents(dir.path()).size(), 0u) << "nothing left beside";
+
+    // A pipe no program reads from, chosen as the spreadsheet.
+    const AnsiString pipe = dir.file("日报.xls");
+    ASSERT_EQ(mkfifo(AnsiToUtf8(pipe).c_str(), 0600), 0);
+    failure.clear();
+    try {
+        report->ExportPreparedPages(filter.get(), pipe);
+    } catch (const Exception& e) {
+        failure = e.Message();
+    }
+    EXPECT_EQ(AnsiToUtf8(failure), AnsiToUtf8("导出文件“" + pipe + "”失败：所选文件是管道或设备，另一端没有程序接收，请换一个文件名后重试。"));
 }
 
 }  // namespace
