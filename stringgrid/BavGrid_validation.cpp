@@ -204,7 +204,8 @@ bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
 // the editor where it is.
 bool TBavStringGrid::LeaveEditedCell() {
     if (!PostPendingEdit(false)) return false;
-    return TBaseGrid::LeaveEditedCell();
+    HideEditor();
+    return true;
 }
 
 namespace {

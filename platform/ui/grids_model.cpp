@@ -204,10 +204,9 @@ TGridRect TCustomGrid::Selection() const {
 }
 
 // The editor commits to the cell it was opened on before the current cell
-// moves away under it; a descendant may edit in controls of its own, so it
-// is asked whatever editor is shown.
+// moves away under it.
 void TCustomGrid::SetSelection(const TGridRect& value) {
-    if (value.BottomRight() != current_ && !LeaveEditedCell())
+    if (value.BottomRight() != current_ && inplaceEditor_ && inplaceEditor_->Visible() && !LeaveEditedCell())
         return;
     const TGridRect old = Selection();
     anchor_ = value.TopLeft();
@@ -346,8 +345,7 @@ bool TCustomGrid::SelectCell(int, int) {
 }
 
 bool TCustomGrid::LeaveEditedCell() {
-    if (inplaceEditor_ && inplaceEditor_->Visible())
-        HideEditor();
+    HideEditor();
     return true;
 }
 
