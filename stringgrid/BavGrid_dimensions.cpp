@@ -9,9 +9,11 @@
 #include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavGrid.h"
 
+// While grouped, a count the grid has already changes nothing, not even a
+// stand-in row a filter left the view.
 void TBavStringGrid::SetRowCount(int value) {
     if (value != RowCount()) RefuseCountWhileGrouped("RowCount");
-    ResizeRows(value);
+    if (groupColumn_ < 0) ResizeRows(value);
 }
 
 // Rows cut off by a smaller count leave the grid with every hidden row
@@ -67,6 +69,7 @@ void TBavStringGrid::SetShownRowCount(int value) {
 
 void TBavStringGrid::SetColCount(int value) {
     if (value != ColCount()) RefuseCountWhileGrouped("ColCount");
+    if (groupColumn_ >= 0) return;
     // As for columns put in or taken out: the edited one may be cut off.
     PostPendingEdit(true);
     SetShownColCount(value);
@@ -122,7 +125,10 @@ int TBavStringGrid::FixedRows() const {
 
 // Fixed rows the application sets are the title rows from then on, also
 // for a view that gave its fixed rows up.
+// The focus goes back to the first cell: an edit open in a separate
+// control is posted first, which the platform's own editor leaves.
 void TBavStringGrid::SetFixedRows(int value) {
+    if (value != TBaseGrid::FixedRows()) PostPendingEdit(true);
     TBaseGrid::SetFixedRows(value);
     if (!ComponentState().Contains(csLoading)) rememberedFixedRows_ = value;
     filterFixedRows_ = hiddenFixedRows_ = value;
@@ -134,6 +140,7 @@ int TBavStringGrid::FixedCols() const {
 }
 
 void TBavStringGrid::SetFixedCols(int value) {
+    if (value != TBaseGrid::FixedCols()) PostPendingEdit(true);
     TBaseGrid::SetFixedCols(value);
     if (!ComponentState().Contains(csLoading)) rememberedFixedCols_ = value;
 }

@@ -3,6 +3,7 @@
 #include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavEditLink.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavHeldCell.h"
 #include "stringgrid/BavInplaceEdit.h"
 #include "stringgrid/BavSearchFooter.h"
 #include "stringgrid/BavStandInRow.h"
@@ -113,13 +114,9 @@ AnsiString TBavStringGrid::GetEditText(int col, int row) {
 // by its record and column: the platform names the place the editor
 // stands, which rows or columns moved under it may have given to another.
 void TBavStringGrid::SetEditText(int col, int row, const AnsiString& value) {
-    if (editorCell_.col >= 0 || editorCell_.row.value >= 0) {
-        // Its record or column gone or out of view, the cell is nowhere to
-        // write to.
-        if (editorCell_.col < 0 || editorCell_.row.value < 0 || IsHiddenRow(editorCell_.row.value)) return;
-        col = DisplayColIndex(editorCell_.col);
-        row = DisplayRowOf(editorCell_.row).value;
-    }
+    int realCol = RealColIndex(col);
+    if (!PlaceOfHeldCell(*this, editorCell_.col, editorCell_.row.value, realCol, row)) return;
+    col = DisplayColIndex(realCol);
     // An editor that closes over the stand-in was left by a row that went
     // out of view; that row's cell has followed every change typed.
     if (IsStandInRow(*this, standInRow_, row)) return;

@@ -10,6 +10,7 @@
 #include "platform/win/userinput.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavHeldCell.h"
 #include "stringgrid/BavUtil.h"
 #include "stringgrid/BavSearchFooter.h"
 #include "stringgrid/editors/bqgcheck.h"
@@ -227,11 +228,16 @@ bool TBavStringGrid::ValidateCell(const AnsiString& value) {
         validatedText_ = value;
         if (value == editOriginalText_) return true;
         AnsiString v = value;
-        bool valid = true;
+        bool valid = true, inView = true;
         {
             const AdvanceOff advanceOff(navigation_.get());
             if (cellChecker_ && cellChecker_->AutoCorrect()) v = cellChecker_->Correct(col, row, v);
             if (onCellValidate_) onCellValidate_(this, col, row, v, valid);
+            // A handler that moved the rows or columns (a sort, a row taken
+            // out, the filter) moved the typed text with its record: the
+            // value goes where the edited cell now stands, or stays with its
+            // record out of view.
+            inView = PlaceOfHeldCell(*this, editCell_.col, editCell_.row.value, col, row);
             if (showModified_->Enabled() && TBaseGrid::FixedCols() > 0 && v != editOriginalText_) {
                 SetRowModified(Row(), true);
                 RepaintCell(0, Row());
@@ -240,7 +246,7 @@ bool TBavStringGrid::ValidateCell(const AnsiString& value) {
             // The value is in its cell before anyone is told of the change:
             // a handler reads the new text, and one that moves the rows (a
             // sort, a row removed) moves the value with its record.
-            if (valid) {
+            if (valid && inView) {
                 const AnsiString original = std::exchange(editOriginalText_, StoreValidated(this, col, row, v));
                 CellChanged(col);
                 if (UndoRedo()) UndoRedo()->AddChange(col, row, original, v);
@@ -250,7 +256,9 @@ bool TBavStringGrid::ValidateCell(const AnsiString& value) {
         validatedText_ = v;
         if (!valid) {
             editAccepted_ = false;
-            ReopenRejectedEdit([&] { SetCellText(col, row, v != value ? v : editOriginalText_); });
+            ReopenRejectedEdit([&] {
+                if (inView) SetCellText(col, row, v != value ? v : editOriginalText_);
+            });
             editOriginalText_ = GetRawCellText(col, row);
         }
         return valid;
