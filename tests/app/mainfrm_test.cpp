@@ -143,7 +143,9 @@ TEST_P(AppFailureTest, AnUnreachableDatabaseEndsTheRunWithTheErrorBox) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const AnsiString database = dir_.file("database/database.mdb");
     DeleteFile(database);
-    if (GetParam().content) ASSERT_TRUE(WriteFileAtomically(database, GetParam().content));
+    if (GetParam().content) {
+        ASSERT_TRUE(WriteFileAtomically(database, GetParam().content));
+    }
     EXPECT_EXIT(
         {
             PushModalAnswer({IDOK, ""});
