@@ -77,7 +77,9 @@ TEST_F(SkinComboTest, RealWindowNoComboHeightShowsTheKeyColour) {
                     if (firstRow < 0) firstRow = y - r.top;
                 }
             }
-        if (c.combo->Style() != csSimple) EXPECT_GT(edge, 0) << "the skin's frame read where the combo is";
+        if (c.combo->Style() != csSimple) {
+            EXPECT_GT(edge, 0) << "the skin's frame read where the combo is";
+        }
         EXPECT_EQ(keyed, 0) << "style " << int(c.combo->Style()) << ", " << c.height << " pixels high, from row "
                             << firstRow;
     }

@@ -60,7 +60,9 @@ TEST_P(SkinMenuKeyTest, TheUnderlinedLetterCarriesTheItemOut) {
     AddItem(menu->Items(), "帮助(&H)");
     TWinSkinForm* skin = ShowWithMenu(form, menu);
     ASSERT_EQ(skin != nullptr, c.skinned);
-    if (c.skinned) ASSERT_TRUE(popup->OwnerDraw());
+    if (c.skinned) {
+        ASSERT_TRUE(popup->OwnerDraw());
+    }
 
     switch (c.kind) {
     case kPopup:

@@ -195,7 +195,7 @@ TEST_F(ClipboardTest, PasteGrowsOrDropsAndTellsTheHook) {
 // on a cell it covers is that cell's own, there once the area is split.
 TEST_F(ClipboardTest, ATextBlockOverAnAreaLeavesEachTextInItsCell) {
     grid->MergeCells(2, 2, 2, 2);
-    for (const auto [col, row] : {std::pair{1, 1}, {2, 2}}) {
+    for (const auto& [col, row] : {std::pair{1, 1}, {2, 2}}) {
         grid->PasteText(col, row, "a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\n");
         EXPECT_EQ(grid->GetDisplayText(2, 2), col == 2 ? "a" : "e");
         EXPECT_TRUE(grid->IsBaseCell(2, 2) && grid->IsCoveredCell(3, 3));

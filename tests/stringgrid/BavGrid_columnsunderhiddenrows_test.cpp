@@ -144,8 +144,9 @@ TEST_F(ColumnsUnderHiddenRowsTest, GroupingRoundsLeaveRowsAsWideAsTheGrid) {
         for (int round = 0; round < 16; ++round) road.round();
         for (int r = 0; r < grid->RowCount(); ++r) EXPECT_LE(grid->StoredColCount(r), 3) << road.name << ", row " << r;
         for (int r = 0; r < 9; ++r)
-            if (TStrings* entry = grid->GetHiddenRowStrings(r))
+            if (TStrings* entry = grid->GetHiddenRowStrings(r)) {
                 EXPECT_LE(entry->Count(), 3) << road.name << ", hidden row " << r;
+            }
         EXPECT_EQ(All(), records) << road.name;
     }
 }

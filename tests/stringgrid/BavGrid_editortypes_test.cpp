@@ -268,8 +268,9 @@ TEST_F(EditorTypesTest, EditorsShowTheZoomedCellsTextAtItsSize) {
         EXPECT_EQ(WindowFontHeight(control->Handle()), std::abs(zoomed.Height()));
         const TRect editor(control->Left(), control->Top(), control->Left() + control->Width(),
                            control->Top() + control->Height());
-        if (c.measured)
+        if (c.measured) {
             EXPECT_GE(TextInkHeight(grid, editor), shown - 1) << "the cell's text was " << shown << " pixels high";
+        }
         grid->HideCellEditor();
     }
 }

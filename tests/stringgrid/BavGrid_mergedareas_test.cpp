@@ -181,11 +181,14 @@ protected:
                 if (area) base = {area->left, DisplayOf(area->ids.front())};
                 const bool single = area && area->left == area->right && area->ids.size() == 1;
                 EXPECT_EQ(grid->GetBaseCell(c, r), base) << where.str() << " base of " << c << "," << r;
-                if (area && !single && base == TGridCoord{c, r})
+                if (area && !single && base == TGridCoord{c, r}) {
                     EXPECT_EQ(grid->GetCellSpan(c, r),
                               (TGridCoord{area->right - area->left, int(area->ids.size()) - 1}))
                         << where.str() << " span at " << c << "," << r;
-                if (!area || single) EXPECT_FALSE(grid->IsMergedCell(c, r)) << where.str() << " at " << c << "," << r;
+                }
+                if (!area || single) {
+                    EXPECT_FALSE(grid->IsMergedCell(c, r)) << where.str() << " at " << c << "," << r;
+                }
                 EXPECT_EQ(grid->GetDisplayText(c, r), grid->Cells(base.X, base.Y)) << where.str();
             }
         }
@@ -658,7 +661,9 @@ TEST_F(MergedAreasModel, AClickAnywhereOnAnAreaEditsTheArea) {
                 EXPECT_EQ(grid->Cells(2, 2), text);
                 for (int x = 2; x <= 3; ++x)
                     for (int y = 2; y <= 4; ++y)
-                        if (x != 2 || y != 2) EXPECT_EQ(grid->Cells(x, y), "");
+                        if (x != 2 || y != 2) {
+                            EXPECT_EQ(grid->Cells(x, y), "");
+                        }
                 // The next press lands elsewhere first, so that none is a double click.
                 const TRect away = grid->CellRect(1, 5);
                 SimulateClick(grid->Handle(), POINT{away.left + 5, away.top + 5}, VK_LBUTTON);
@@ -697,7 +702,9 @@ TEST_F(MergedAreasModel, SpaceOnAnyCellOfAnAreaWorksTheAreasControl) {
             Key(VK_SPACE, " ");
             EXPECT_EQ(told, std::vector<TGridCoord>({{2, record}}));
             bool checked = false;
-            if (type == ctCheckBox) EXPECT_TRUE(grid->GetCheckBoxState(2, record, checked) && checked);
+            if (type == ctCheckBox) {
+                EXPECT_TRUE(grid->GetCheckBoxState(2, record, checked) && checked);
+            }
         }
 }
 

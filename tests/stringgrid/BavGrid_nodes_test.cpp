@@ -140,7 +140,9 @@ TEST_F(NodesTest, AGraphicKeepsTheStoredTextOfACellShownBlankWithoutProperties) 
         EXPECT_EQ(grid->Cells(0, 2), "node text") << c.name;
         EXPECT_EQ(grid->Cells(1, 2), "r2") << c.name;
         EXPECT_EQ(grid->Cells(2, 2), "") << c.name;
-        if (c.col == 0) EXPECT_TRUE(grid->RemoveNode(2)) << c.name;
+        if (c.col == 0) {
+            EXPECT_TRUE(grid->RemoveNode(2)) << c.name;
+        }
         grid->RemoveCellGraphic(c.col, 2);
         grid->FreeCellObject(c.col, 2);
         EXPECT_EQ(grid->Cells(0, 2), "node text") << c.name;

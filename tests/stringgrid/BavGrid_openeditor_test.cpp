@@ -155,7 +155,9 @@ TEST_F(OpenEditorTest, TheEditedValueStaysWithItsRecordThroughEveryChangeOfRowsA
                 expected.erase(change.gone);
             }
             EXPECT_EQ(Notes(), expected);
-            if (change.outcome == listGone || std::string(change.gone) == "id3") EXPECT_FALSE(AnyCellHolds(e.stored));
+            if (change.outcome == listGone || std::string(change.gone) == "id3") {
+                EXPECT_FALSE(AnyCellHolds(e.stored));
+            }
         }
 }
 

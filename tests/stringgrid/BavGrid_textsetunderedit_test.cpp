@@ -135,7 +135,9 @@ TEST_F(TextSetUnderEditTest, TheOpenEditorShowsTheNewTextAndLeavingStoresIt) {
             road.set(kind.fresh);
             ProcessMessages();
             ASSERT_EQ(grid->Cells(1, 2), kind.fresh);
-            if (road.keepsEditor) EXPECT_TRUE(grid->EditorActive());
+            if (road.keepsEditor) {
+                EXPECT_TRUE(grid->EditorActive());
+            }
             if (grid->EditorActive()) {
                 EXPECT_EQ(kind.shown(grid, link), Wide(kind.fresh));
                 Key(VK_TAB);

@@ -82,8 +82,9 @@ protected:
     void ExpectOtherCellsUntouched() {
         for (int r = 0; r < grid->RowCount(); ++r)
             for (int c = 0; c < grid->ColCount(); ++c)
-                if (c != 1 || r != 2)
+                if (c != 1 || r != 2) {
                     EXPECT_EQ(grid->Cells(c, r), std::to_string(c) + ":" + std::to_string(r)) << c << "," << r;
+                }
     }
 };
 
@@ -138,8 +139,9 @@ TEST_F(TypedLeftTest, AListFilledAgainUnderTheEditorStoresNothingTypedBefore) {
             Fill();
             ProcessMessages();
             if (grid->EditorActive() || (type == edNormal && grid->InplaceEditor() &&
-                                         grid->InplaceEditor()->Visible()))
+                                         grid->InplaceEditor()->Visible())) {
                 EXPECT_EQ(Shown(type), u"1:2");
+            }
             leave.run();
             EXPECT_EQ(grid->Cells(1, 2), "1:2");
             ExpectOtherCellsUntouched();

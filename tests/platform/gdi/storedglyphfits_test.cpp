@@ -40,7 +40,9 @@ TEST(StoredGlyphFitsRun, DISABLED_TheSampleIsDrawnInsideItsCell) {
     EXPECT_GT(inside, 200);
     SelectObject(canvas, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
-    if (std::getenv("EXPECT_STORED_FITS")) EXPECT_EQ(gdi::InkMeasurements(), 0u) << "a stored fit was measured again";
+    if (std::getenv("EXPECT_STORED_FITS")) {
+        EXPECT_EQ(gdi::InkMeasurements(), 0u) << "a stored fit was measured again";
+    }
 }
 
 // A run with `cache` as its cache folder; `stored`: one that must find
