@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -141,7 +142,8 @@ TEST(CompoundFile, FailuresComeBeforeAnythingIsWritten) {
     EXPECT_EQ(storage, nullptr);
     EXPECT_EQ(StgCreateDocfile(existing, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage), STG_E_FILEALREADYEXISTS);
     EXPECT_EQ(StgCreateDocfile(existing, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, storage), STG_E_INVALIDFLAG);
-    EXPECT_EQ(StgCreateDocfile(dir.path(), create, 0, storage), STG_E_ACCESSDENIED);
+    // A folder of that name is told apart, as the user must hear what stands there.
+    EXPECT_EQ(StgCreateDocfile(dir.path(), create, 0, storage), HRESULT_FROM_WIN32(Cardinal(EISDIR)));
     std::string old;
     ASSERT_TRUE(ReadFileBytes(existing, old));
     EXPECT_EQ(old, "old");
