@@ -56,7 +56,7 @@ const char kDefaultShopName[] = "Kavendi手机店";
 // An exception counts as a failed copy, its reason in `why`, but for the
 // database found damaged, which is no failure of the copy and goes on to
 // take the way back.
-bool CopiedOver(TADOConnection& connection, const AnsiString& to, AnsiString& why) {
+bool CopiedOver(TADOConnection& connection, const AnsiString& to, BackupName kind, AnsiString& why) {
     try {
         connection.Database().BackUp(to);
         KeepShopDataPrivate(to);
@@ -64,7 +64,7 @@ bool CopiedOver(TADOConnection& connection, const AnsiString& to, AnsiString& wh
     } catch (const EDatabaseDamaged&) {
         throw;
     } catch (const Exception& e) {
-        why = BackupFailureReason(e, to);
+        why = BackupFailureReason(e, to, kind);
         return false;
     }
 }
@@ -259,9 +259,9 @@ void TMAIN::FormClose(TObject*, TCloseAction& Action) {
         try {
             if (moved && kept.empty()) {
                 const AnsiString name = FreeBackupCopyName(backup);
-                if (CopiedOver(connection, name, why)) kept = name;
+                if (CopiedOver(connection, name, BackupName::Automatic, why)) kept = name;
             }
-            copied = CopiedOver(connection, backup, why);
+            copied = CopiedOver(connection, backup, BackupName::Automatic, why);
         } catch (const EDatabaseDamaged&) {
             // The run ends here anyway: no later start may go on unwarned on a
             // damaged file whose every backup fails.
@@ -302,7 +302,7 @@ void TMAIN::N3Click(TObject*) {
     const AnsiString backup = SaveDialog1->FileName() + ".bak";
     const BackupUnderWay underWay(backup);
     AnsiString why;
-    if (CopiedOver(*DM1->ADOConnection1, backup, why))
+    if (CopiedOver(*DM1->ADOConnection1, backup, BackupName::Chosen, why))
         MessageBox(Handle(), "备份数据成功！", "提示", MB_ICONINFORMATION);
     else
         MessageBox(Handle(), ("备份数据失败，请重试！!" + why).c_str(), "错误", MB_ICONERROR);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -93,6 +94,28 @@ ByteSink WithoutLog(const ByteSink& sink) {
     };
 }
 
+// Whether `backupFile` leads to the file the connection serves or to one of
+// its journals, by name, through a link or as a second name of it: a backup
+// written there would take the place of the database it copies.
+bool LeadsToServedFile(sqlite3* db, const AnsiString& backupFile) {
+    const char* served = sqlite3_db_filename(db, "main");
+    if (!served || !*served) return false;
+    const std::string target = OsFileName(backupFile);
+    struct stat byTarget {};
+    const bool exists = ::stat(target.c_str(), &byTarget) == 0;
+    std::error_code ignored;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(SaveTarget(target), ignored);
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const std::string name = std::string(served) + suffix;
+        struct stat byName {};
+        if (exists ? ::stat(name.c_str(), &byName) == 0 && byName.st_dev == byTarget.st_dev &&
+                         byName.st_ino == byTarget.st_ino
+                   : !resolved.empty() && resolved == std::filesystem::weakly_canonical(name, ignored))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 EBackupNotWritten::EBackupNotWritten(const AnsiString& backupFile, int error)
@@ -102,6 +125,7 @@ void BackupDatabase(sqlite3* db, const AnsiString& backupFile) {
     // The file's pages hold this connection's uncommitted writes once its
     // cache spills: nothing here tells them from committed ones.
     if (!sqlite3_get_autocommit(db)) throw EDatabaseError("A backup cannot be made inside a transaction");
+    if (LeadsToServedFile(db, backupFile)) throw EBackupNotWritten(backupFile, EBUSY);
     // Under write-ahead logging the latest commits sit in the log, not the
     // file: they are moved into the file first and the log emptied. A
     // program reading meanwhile keeps them there; the check below tells.

@@ -21,8 +21,9 @@ struct sqlite3;
 // good backup; they stream into the backup, which replaces `backupFile` in
 // one step and is its owner's alone (0600) wherever it is written, and
 // only into a plain file (never a folder, device or pipe, also through a
-// link). A database under write-ahead logging has the commits in its log
-// moved into its file first; the backup is a database of the rollback
+// link), and never over the database it copies or a journal of it, whatever
+// the name leading there (EBUSY). A database under write-ahead logging has
+// the commits in its log moved into its file first; the backup is a database of the rollback
 // journal, which needs no log beside it. Raises EDatabaseError when the
 // database cannot be read or a transaction of its own is open,
 // EDatabaseLocked when another connection keeps commits in the log that the

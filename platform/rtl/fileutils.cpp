@@ -98,25 +98,6 @@ bool SyncFolderOf(const std::string& file) {
     return synced;
 }
 
-// What a save to `target` replaces: the file a symbolic link names, so the
-// save reaches that file and the link stays, also where that file is not
-// there yet (the save makes it there, or fails when its folder is missing
-// too); the name itself otherwise.
-std::string SaveTarget(const std::string& target) {
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(target.c_str(), nullptr), &std::free);
-    if (real) return real.get();
-    std::string name = target;
-    // No more links than the system follows in one name.
-    for (int hop = 0; hop < 40; ++hop) {
-        std::string leadsTo(PATH_MAX, '\0');
-        const ssize_t size = ::readlink(name.c_str(), leadsTo.data(), leadsTo.size());
-        if (size <= 0 || std::size_t(size) >= leadsTo.size()) break;
-        leadsTo.resize(std::size_t(size));
-        const std::size_t slash = name.rfind('/');
-        name = leadsTo.front() == '/' || slash == std::string::npos ? leadsTo : name.substr(0, slash + 1) + leadsTo;
-    }
-    return name;
-}
 
 // The name of a temporary file beside `target`: its name and `suffix`, the
 // name cut (at a character's start) where both would pass the longest name
@@ -577,6 +558,22 @@ int RemoveAbandonedBeside(const std::string& file, bool folders) {
 }
 
 }  // namespace
+
+std::string SaveTarget(const std::string& target) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(target.c_str(), nullptr), &std::free);
+    if (real) return real.get();
+    std::string name = target;
+    // No more links than the system follows in one name.
+    for (int hop = 0; hop < 40; ++hop) {
+        std::string leadsTo(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(name.c_str(), leadsTo.data(), leadsTo.size());
+        if (size <= 0 || std::size_t(size) >= leadsTo.size()) break;
+        leadsTo.resize(std::size_t(size));
+        const std::size_t slash = name.rfind('/');
+        name = leadsTo.front() == '/' || slash == std::string::npos ? leadsTo : name.substr(0, slash + 1) + leadsTo;
+    }
+    return name;
+}
 
 // Beyond what the declaration says: a symbolic link stays and the file it
 // names is replaced, a device or a pipe is written into, and a file its

@@ -146,6 +146,11 @@ bool WriteFileAtomically(const AnsiString& name, std::string_view bytes);
 // The same with the contents in pieces, written one after another, so a
 // caller holding its bytes in several buffers need not join them first.
 bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_view> pieces);
+// What a save to the OS name `target` replaces: the file a symbolic link
+// names, so the save reaches that file and the link stays, also where that
+// file is not there yet (the save makes it there, or fails when its folder
+// is missing too); the name itself otherwise.
+std::string SaveTarget(const std::string& target);
 // Deletes from `folder` the temporary files that WriteFileAtomically and
 // CopyFile left when the process died before the rename; answers how many.
 // Only for a folder no other running process is writing to.

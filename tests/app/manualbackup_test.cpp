@@ -2,6 +2,8 @@
 // the database copied to the chosen name + ".bak", and its messages; also
 // offered by the exit after the automatic backup.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +68,9 @@ TEST_F(ManualBackupTest, AFailedCopyIsReportedWithItsReason) {
     ASSERT_TRUE(ForceDirectories(folder));
     ASSERT_EQ(::symlink("/dev/null", OsFileName(dir_.file("空设备.bak")).c_str()), 0);
     ASSERT_EQ(::symlink(OsFileName(pipe).c_str(), OsFileName(dir_.file("链接.bak")).c_str()), 0);
+    const AnsiString database = dir_.file("database/database.mdb");
+    const AnsiString before = DatabaseRows(database);
+    ASSERT_EQ(::symlink(OsFileName(database).c_str(), OsFileName(dir_.file("数据库.bak")).c_str()), 0);
     const AnsiString notAFile = "不是普通文件（而是设备或管道等）。备份只能写成普通文件，请换一个文件名后重试。";
     const struct {
         AnsiString chosen, reason;
@@ -75,6 +80,8 @@ TEST_F(ManualBackupTest, AFailedCopyIsReportedWithItsReason) {
         {dir_.file("空设备"), "“空设备.bak”" + notAFile},
         {dir_.file("链接"), "“链接.bak”" + notAFile},
         {dir_.file("文件夹"), "“文件夹.bak”是一个文件夹。备份只能写成普通文件，请换一个文件名后重试。"},
+        {dir_.file("数据库"),
+         "“数据库.bak”就是正在使用的数据库文件（或它的日志）。备份不能写在数据库本身上，请换一个文件名后重试。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(AnsiToUtf8(c.chosen));
@@ -85,6 +92,43 @@ TEST_F(ManualBackupTest, AFailedCopyIsReportedWithItsReason) {
         ASSERT_EQ(ModalQuestions().size(), 2u);
         EXPECT_TRUE(Told(1, "备份数据失败，请重试！!" + c.reason, "错误", MB_ICONERROR));
     }
+    EXPECT_EQ(DatabaseRows(database), before) << "the database stays whole";
+}
+
+// A file size limit reached partway through the copy is told in Chinese,
+// and the part written goes.
+TEST_F(ManualBackupTest, ALimitReachedPartwayIsToldInChinese) {
+    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    PushModalAnswer({1, dir_.file("大备份")});
+    PushModalAnswer({IDOK, ""});
+    main_->N3->Click();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, previous);
+    ASSERT_EQ(ModalQuestions().size(), 2u);
+    EXPECT_TRUE(Told(1, "备份数据失败，请重试！!“大备份.bak”太大，超过了这台电脑允许写入的文件大小。请换一个位置后重试。",
+                     "错误", MB_ICONERROR));
+    EXPECT_FALSE(FileExists(dir_.file("大备份.bak")));
+}
+
+// The exit's backup has a fixed name: what stands in its way is to be moved
+// away, as no other name can be chosen for it.
+TEST_F(ManualBackupTest, AFailedExitBackupSaysTheThingInItsWayIsToBeMoved) {
+    const AnsiString day = FormatDateTime("yyyy-mm-dd", Date()) + ".bak";
+    ASSERT_TRUE(ForceDirectories(dir_.file("backup/" + day)));
+    PushModalAnswer({IDOK, ""});  // leave the program
+    PushModalAnswer({IDOK, ""});
+    main_->Close();
+    ASSERT_EQ(ModalQuestions().size(), 2u);
+    EXPECT_TRUE(Told(1,
+                     "备份数据失败，请重试！“" + day +
+                         "”是一个文件夹。备份只能写成普通文件，自动备份的文件名是固定的，"
+                         "请把它从软件安装目录下的“backup”文件夹中移走或改名后重试。",
+                     "错误", MB_ICONERROR));
 }
 
 TEST_F(ManualBackupTest, TheExitOffersItAndAnOperatorWithoutTheGrantGetsNoDialog) {

@@ -3,10 +3,11 @@
 # from a copy of its runnable folder, logged in as the administrator
 # (0001, chosen already, and an empty password), closed with Alt+F4, the question whether to quit
 # answered 确定 and the offer of a second backup 取消. It must end by itself
-# with exit status 0. Then a run that ends while 数据备份 writes into a
-# folder of the clerk's (killed by the file size limit partway through the
-# copy): his older backup there stays whole, the killed run leaves no part
-# copy beside it, and the next start touches nothing else there.
+# with exit status 0. Then a run whose 数据备份 into a folder of the
+# clerk's fails partway through the copy (the file size limit reached),
+# ended there as a crash would end it: the failure is told in Chinese, his
+# older backup there stays whole, no part copy is left beside it, and the
+# next start touches nothing else there.
 # Screenshots of each step go to the build tree.
 #   program_exit.sh <program folder> <screenshot folder>
 set -eu
@@ -40,10 +41,12 @@ choose_menu_item 35 32 45 114
 wait_for_window "^另存为$" backup-dialog
 type_text "$folder/店里备份"
 xdotool key Return
-wait_until_ended
+wait_for_window "^错误$" failed-backup
 set -- "$folder/店里备份.bak.tmp$killed-"*
-[ ! -e "$1" ] || fail "the killed run left a part copy: $(ls "$folder")"
+[ ! -e "$1" ] || fail "the failed backup left a part copy: $(ls "$folder")"
 [ "$(orders "$folder/店里备份.bak")" = "$older" ] || fail "the older backup changed: $(orders "$folder/店里备份.bak")"
+kill -KILL "$pid"
+wait_until_ended
 
 start_program
 log_in

@@ -294,7 +294,9 @@ TEST_F(DatabaseTest, ABackupHoldsTheOrdersOfALogBegunSinceTheProgramLastRead) {
 
 // A backup goes into a plain file only: a pipe, a device or a folder, also
 // through a symbolic link, is refused unopened (a pipe's reader could
-// never stop the program nor hold it), and nothing is written there.
+// never stop the program nor hold it), and nothing is written there. Nor
+// is it ever written over the database it copies, by its name, through a
+// link or a second name, or over a journal of it.
 TEST_F(DatabaseTest, ABackupIsWrittenOnlyIntoAPlainFile) {
     InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
     const AnsiString pipe = dir_.file("pipe.bak"), folder = dir_.file("folder.bak");
@@ -309,6 +311,10 @@ TEST_F(DatabaseTest, ABackupIsWrittenOnlyIntoAPlainFile) {
         {dir_.file("to-pipe.bak"), pipe, EINVAL},
         {folder, "", EISDIR},
         {dir_.file("to-folder.bak"), folder, EISDIR},
+        {file_, "", EBUSY},
+        {dir_.file("to-live.bak"), file_, EBUSY},
+        {dir_.file("to-journal.bak"), file_ + "-journal", EBUSY},
+        {file_ + "-wal", "", EBUSY},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -322,9 +328,20 @@ TEST_F(DatabaseTest, ABackupIsWrittenOnlyIntoAPlainFile) {
             EXPECT_EQ(e.Error(), c.error);
         }
     }
+    const AnsiString secondName = dir_.file("second-name.bak");
+    ASSERT_EQ(::link(file_.c_str(), secondName.c_str()), 0);
+    try {
+        connection_->Database().BackUp(secondName);
+        ADD_FAILURE() << "written over the database's second name";
+    } catch (const EBackupNotWritten& e) {
+        EXPECT_EQ(e.Error(), EBUSY);
+    }
     struct stat st {};
     ASSERT_EQ(::stat(folder.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     ASSERT_EQ(::lstat(dir_.file("null.bak").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays";
+    EXPECT_EQ(Orders(file_), "0000000001 ") << "the database is whole";
+    EXPECT_FALSE(FileExists(file_ + "-journal"));
+    EXPECT_FALSE(FileExists(file_ + "-wal"));
 }
