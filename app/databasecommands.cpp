@@ -32,10 +32,9 @@ AnsiString DamagedCopyName(const AnsiString& databaseFile, int n) {
 // (deleted, given to another file), else from the file at that name.
 using DatabaseBytes = std::function<bool(const ByteSink&)>;
 
-DatabaseBytes ServedBytes(TADOConnection& connection) {
-    if (connection.Connected())
-        return [&connection](const ByteSink& sink) { return connection.Database().ReadFile(sink); };
-    return [name = connection.DataSource()](const ByteSink& sink) {
+// The bytes of the file `name` as they lie on the disk.
+DatabaseBytes FileBytes(const AnsiString& name) {
+    return [name](const ByteSink& sink) {
         const Integer file = FileOpen(name, fmOpenRead | fmShareDenyNone);
         if (file < 0) return false;
         std::vector<char> piece(1 << 16);
@@ -46,6 +45,12 @@ DatabaseBytes ServedBytes(TADOConnection& connection) {
         FileClose(file);
         return read == 0;
     };
+}
+
+DatabaseBytes ServedBytes(TADOConnection& connection) {
+    if (connection.Connected())
+        return [&connection](const ByteSink& sink) { return connection.Database().ReadFile(sink); };
+    return FileBytes(connection.DataSource());
 }
 
 // Whether the file `name` holds exactly the bytes `bytes` hands out.
@@ -107,7 +112,15 @@ AnsiString KeepDamagedCopy(TADOConnection& connection) {
         kept = DamagedCopyName(databaseFile, written ? n - 1 : n);
     }
     if (!written && !WritePrivateFileAtomically(kept, bytes)) kept.clear();
-    const int error = errno;
+    int error = errno;
+    // Under write-ahead logging (another program may have switched the file
+    // to it) the latest commits sit in the log beside the file: the copy
+    // keeps them in a log of its own, where opening the copy finds them.
+    const AnsiString log = databaseFile + "-wal";
+    if (!kept.empty() && FileExists(log) && !WritePrivateFileAtomically(kept + "-wal", FileBytes(log))) {
+        error = errno;
+        kept.clear();
+    }
     const AnsiString noted = first.empty() ? kept : first;
     const std::string name = noted.empty() ? std::string() : std::string(ExtractFileName(noted));
     WritePrivateFileAtomically(DamageNoteName(databaseFile), [&](const ByteSink& sink) { return sink(name); });

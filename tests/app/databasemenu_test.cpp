@@ -17,6 +17,7 @@
 #include "login_fixture.h"
 #include "support/damaged_database.h"
 #include "support/other_connection.h"
+#include "support/wal_program.h"
 #include "platform/data/field.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
@@ -321,6 +322,35 @@ TEST_F(DatabaseMenuTest, RestoringOverADamagedDatabaseKeepsItFirst) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "asked=1 terminated=1 kept=1 restored=ok/0000000001");
+}
+
+// Another program switched the file to write-ahead logging and holds its
+// latest orders in the log: the copy kept of the damaged file keeps them
+// too, in a log of its own that a reader of the copy finds.
+TEST_F(DatabaseMenuTest, TheCopyOfADamagedDatabaseKeepsTheOrdersInItsLog) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const AnsiString backup = dir_.file("2026-12-09.bak"), database = DatabaseFileName();
+    ASSERT_TRUE(CopyFile(database, backup, false));
+    EXPECT_EXIT(
+        {
+            StartAs("0002", "pw");
+            WalProgram viewer(database, dir_.file("viewer.py"), 100, 3, true);
+            DamageRootPageInPlace(database, "领用记录_领用日期");
+            PushModalAnswer({IDOK, ""});
+            PushModalAnswer({1, backup});
+            PushModalAnswer({IDOK, ""});
+            PushModalAnswer({IDOK, ""});
+            main_->N12->Click();
+            const bool told = ModalQuestions().size() >= 3 &&
+                              AskedAt(2, "数据库文件已损坏，已另存一份为“database.mdb.damaged”。", "提示",
+                                      MB_ICONINFORMATION);
+            viewer.Kill();
+            const std::string read = PythonReads(database + ".damaged", dir_.file("count.py"));
+            std::fprintf(stderr, "told=%d orders=%s\n", told, read.substr(0, read.find(' ')).c_str());
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "told=1 orders=4\n");
 }
 
 TEST_F(DatabaseMenuTest, RestoringATextFileChangesNothingAndTheRunGoesOn) {
