@@ -483,6 +483,10 @@ public:
     TQmReport* Report = nullptr;
     Integer PageCount = 0;
     AnsiString FileName;
+    // The file the clerk already agreed to replace where he chose the name
+    // (the preview's save dialog), set by the caller for one export: an
+    // options dialog does not ask about that file again.
+    AnsiString ReplaceAgreedFor;
     // The target file while exporting when CreateFile is set: a new file
     // that replaces the old one only once the document ended whole.
     std::unique_ptr<TReplacementFileStream> Stream;

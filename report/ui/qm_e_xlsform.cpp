@@ -32,7 +32,7 @@ void TQmXLSExportForm::FormCreate(TObject*) {
 }
 
 void TQmXLSExportForm::LoadFrom(TQmXLSExport* filter) {
-    replaceAsked_.clear();
+    replaceAsked_ = filter->ReplaceAgreedFor;
     edtExportFileName->SetText(filter->FileName);
     chkExportFrames->SetChecked(filter->ExportFrames());
     chkShowAfterGenerate->SetChecked(filter->ShowAfterExport());

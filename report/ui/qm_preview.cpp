@@ -479,7 +479,15 @@ void TQmPreview::SaveToFile(const AnsiString& fileName, int filterIndex) {
                 return;
             }
             auto* filter = dynamic_cast<TQmExportFilter*>(GetExportFilterInfo(filterIndex - 2)->Filter);
-            if (filter) report->ExportPreparedPages(filter, name);
+            if (!filter) return;
+            // The save dialog asked about replacing `name`; the filter's
+            // options dialog does not ask again.
+            filter->ReplaceAgreedFor = name;
+            const struct Forget {
+                TQmExportFilter* filter;
+                ~Forget() { filter->ReplaceAgreedFor.clear(); }
+            } forget{filter};
+            report->ExportPreparedPages(filter, name);
         },
         [&] {
             SetReport(report);

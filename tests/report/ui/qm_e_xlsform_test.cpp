@@ -119,6 +119,18 @@ TEST_F(XLSOptions, AFileThatExistsIsReplacedOnlyWhenTheUserSaysSo) {
     form->FormCloseQuery(nullptr, canClose);
     EXPECT_TRUE(canClose);
 
+    // Agreed where the name was chosen (the preview's save dialog).
+    const std::size_t asked = ModalQuestions().size();
+    filter->FileName = file;
+    filter->ReplaceAgreedFor = file;
+    form->LoadFrom(filter.get());
+    form->SetModalResult(mrOk);
+    canClose = true;
+    form->FormCloseQuery(nullptr, canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(ModalQuestions().size(), asked) << "asked twice";
+    filter->ReplaceAgreedFor.clear();
+
     form->LoadFrom(filter.get());
     PushModalAnswer({1, file});
     PushModalAnswer({IDYES});

@@ -708,7 +708,12 @@ public:
     void OnExportPage(TQmEndPage* page) override {
         pages.push_back(static_cast<TQmMemoView*>(page->Page()->GetObjects()[0])->Memo->Strings(0));
     }
+    Word ShowModal() override {
+        replaceAgreed = ReplaceAgreedFor;
+        return 1;
+    }
     std::vector<AnsiString> pages;
+    AnsiString replaceAgreed;
 };
 
 TEST_F(PreviewWindow, SavedFilesLoadBackAndAppendAndFiltersExport) {
@@ -789,6 +794,8 @@ TEST_F(PreviewWindow, ASaveOverAnExistingFileAsksAboutTheFileWritten) {
             EXPECT_NE(kept, "上周的");
         } else {
             EXPECT_EQ(filter.FileName, file);
+            EXPECT_EQ(filter.replaceAgreed, file) << "the options dialog would ask again";
+            EXPECT_TRUE(filter.ReplaceAgreedFor.empty()) << "a later export would not ask";
         }
         DeleteFile(file);
     }
