@@ -47,6 +47,22 @@ wait_until() {
     done
 }
 
+# Starts a window manager, as a clerk's desktop runs one, and waits for it
+# to run; it keeps its own files in the run's folder and ends with the run.
+start_window_manager() {
+    command -v openbox >/dev/null || fail "openbox is missing"
+    mkdir -p "$work/window-manager"
+    HOME="$work/window-manager" XDG_CACHE_HOME="$work/window-manager" XDG_DATA_HOME="$work/window-manager" \
+        openbox >"$work/openbox.txt" 2>&1 &
+    window_manager=$!
+    trap 'kill "$window_manager" 2>/dev/null; cleanup' EXIT
+    wait_until "the window manager did not start" window_manager_runs
+}
+
+window_manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
 start_program() {
     (cd "$work/program" && exec ./serviora) >>"$log" 2>&1 &
     pid=$!

@@ -1,8 +1,9 @@
 #!/bin/sh
 # A clerk typing ahead of a busy program, on the X server that DISPLAY
-# names: in 售后接待 the program is held (stopped, as a loaded machine
-# holds it) while a seeded mix of typing, Tab, Enter, clicks into fields
-# and 保存 is given, a scanner's IMEI and Tab among them, and the box that
+# names, under a window manager: in 售后接待 the program is held (stopped,
+# as a loaded machine holds it) while a seeded mix of typing, Tab, Enter,
+# clicks into fields and 保存 is given, a scanner's IMEI and Tab among them,
+# the main window made an icon and brought back amid typing, and the box that
 # 保存 opens over an empty 品牌 or 型号 answered with keys typed on, and
 # Ctrl+F6 or one or two Ctrl+F4 from windows opened over 售后接待 with the
 # order typed on at once; then it is let go. Each order stored, read
@@ -33,6 +34,22 @@ save = (338, 407)
 # 手机交付给顾客 covers 售后接待 when it opens; 报表查询 over it.
 delivery, report = "275 75 632 168", "370 75 766 167"
 letters = "abcdefghijklmnopqrstuvwxyz"
+# The window manager makes the main window an icon and brings it back (its
+# task bar, its keys). Back, the field that had the keyboard has it again;
+# a combo box gets its text selected as it gets the keyboard, so what the
+# clerk goes on typing replaces what it held.
+icon = ["windowminimize MAIN", "windowactivate MAIN"]
+combos = {"brand", "model"}
+
+def typing(r, field, text, scanned=False):
+    """The steps that leave `text` in `field`, which has the keyboard; one
+    time in three the main window goes to an icon and back on the way."""
+    if scanned or r.random() >= 1 / 3:
+        return ["type %s" % text]
+    if field in combos:
+        return ["type %s" % "".join(r.choice(letters) for _ in range(r.randint(1, 4)))] + icon + ["type %s" % text]
+    cut = r.randint(1, len(text) - 1)
+    return ["type %s" % text[:cut]] + icon + ["type %s" % text[cut:]]
 
 def mix(r, opened="-", start=("mousemove %d %d click 1" % place["imei"],), scanned=None, left="any", let_go=False):
     """A seeded order typed into 售后接待, whose 串码 has the keyboard after
@@ -68,7 +85,7 @@ def mix(r, opened="-", start=("mousemove %d %d click 1" % place["imei"],), scann
             else:
                 steps.append("mousemove %d %d click 1" % place[field])
             focus = field
-        steps.append("type %s" % want[field])
+        steps += typing(r, field, want[field], scanned and field == "imei")
     if left:
         # 保存 refuses and says so; what is typed on goes to the box, Enter
         # closes it, and the focus is in the field left empty.
@@ -99,8 +116,10 @@ with open(sys.argv[1], "w") as out:
         out.write(opened + "\t" + steps + "\t" + order + "\n")
 EOF
 
+start_window_manager
 start_program
 log_in
+main=$(xdotool search --onlyvisible --name 'Serviora$' | head -n 1)
 wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
 xdotool mousemove 40 75 click 1
 wait_until "售后接待 did not show" white_at 632 168
@@ -122,7 +141,7 @@ while IFS="$(printf '\t')" read -r opened steps expected <&3; do
             continue
         fi
         # shellcheck disable=SC2086
-        xdotool $step
+        xdotool $(printf '%s' "$step" | sed "s/MAIN/$main/")
     done
     kill -CONT "$pid"
     wait_for_window "^询问$" "mix$n-saved"

@@ -17,17 +17,7 @@ framebuffer=$SERVIORA_XVFB_FBDIR/Xvfb_screen0
 name=program_window_manager
 . "$(dirname "$0")/program_steps.sh"
 
-command -v openbox >/dev/null || fail "openbox is missing"
-# The window manager keeps its own files in the run's folder.
-mkdir -p "$work/window-manager"
-HOME="$work/window-manager" XDG_CACHE_HOME="$work/window-manager" XDG_DATA_HOME="$work/window-manager" \
-    openbox >"$work/openbox.txt" 2>&1 &
-window_manager=$!
-trap 'kill "$window_manager" 2>/dev/null; cleanup' EXIT
-window_manager_runs() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
-}
-wait_until "the window manager did not start" window_manager_runs
+start_window_manager
 
 # The state the window manager gives the window $1 (Normal, Iconic).
 state_of() {

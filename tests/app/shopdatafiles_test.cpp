@@ -135,6 +135,9 @@ TEST_F(ShopDataFilesTest, ARestoresCopyCutShortByAKilledRunIsTheOwnersAlone) {
     const std::string staged = AnsiToUtf8(dir_.file("database/database.mdb.restoring"));
     const pid_t child = fork();
     if (child == 0) {
+        // The program lives on past a write over the limit; the run killed
+        // here is one that does not.
+        signal(SIGXFSZ, SIG_DFL);
         umask(0);
         const rlimit limit{16384, 16384};
         setrlimit(RLIMIT_FSIZE, &limit);

@@ -356,6 +356,56 @@ TEST_P(MdiUserTest, AltMinusSoonAfterItsMenuClosedOpensItAgain) {
     EXPECT_TRUE(IsIconic(child->Handle())) << "the second Alt+-";
 }
 
+// Alt+- given while a brand's list is down: the list closes with the text
+// the field holds (the item the arrows walked to, as any close but
+// Escape's keeps it), the child's system menu opens and its Minimize
+// letter minimizes the child; no '-' lands in the field. The same whether
+// each key is handled before the next comes or all come at once.
+TEST_P(MdiUserTest, AltMinusOverAnOpenListClosesItKeepingTheTextAndOpensTheSystemMenu) {
+    const int minus = VkKeyScan('-') & 0xFF;
+    const auto altMinus = [&] {
+        SimulateKey(VK_MENU, true);
+        SimulateKey(minus, true, "-");
+        SimulateKey(minus, false);
+        SimulateKey(VK_MENU, false);
+    };
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "given at once" : "one key at a time");
+        TForm* child = OpenChild("售后接待", TPoint{60, 60});
+        TComboBox* brand = TComboBox::Create(child);
+        brand->SetParent(child);
+        brand->SetBounds(10, 300, 150, 22);
+        for (const char* item : {"华为", "小米", "OPPO"}) brand->Items()->Add(item);
+        brand->SetItemIndex(0);
+        brand->SetFocus();
+        ProcessMessages();
+        const auto step = [&] {
+            if (!held) ProcessMessages();
+        };
+        SimulateTyping("小米");
+        step();
+        PressKey(VK_F4);
+        step();
+        PressKey(VK_DOWN);
+        step();
+        if (held) {
+            altMinus();
+            TypeLetter('N');
+            PressKey(VK_ESCAPE);
+            PressKey(VK_ESCAPE);
+        } else {
+            ASSERT_TRUE(brand->DroppedDown());
+            TypeIntoMenu(altMinus, "N");
+        }
+        ProcessMessages();
+        EXPECT_FALSE(brand->DroppedDown());
+        EXPECT_EQ(brand->Text(), "OPPO");
+        EXPECT_TRUE(IsIconic(child->Handle())) << "the system menu's Minimize";
+        child->Close();
+        ProcessMessages();
+    }
+}
+
 // A child closes with Ctrl+F4 and passes to the next child with Ctrl+F6:
 // its system menu names those keys, and its next-window item goes on to
 // the other child.

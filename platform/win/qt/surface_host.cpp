@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/clock.h"
@@ -29,6 +30,7 @@
 #include "platform/rtl/finalization.h"
 #include "platform/rtl/thread.h"
 #include "platform/gdi/qt/gdi_qt.h"
+#include "platform/win/qt/icon_notes.h"
 #include "platform/win/qt/keymap.h"
 #include "platform/win/qt/qt_entry.h"
 #include "platform/win/monitorlayout.h"
@@ -106,6 +108,7 @@ void ConnectApplication() {
     if (connected) return;
     connected = true;
     if (Offscreen()) return;
+    NoteIconsOnX();
     // The foreground changes as a click or key given to the window manager
     // changes it: in its place among the input given before and after.
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
@@ -238,6 +241,26 @@ void SurfaceWindow::CopyDue() {
     painted_ = true;
 }
 
+void SurfaceWindow::IconicByWindowManager(bool iconic) {
+    if (iconic == iconicKnown_) return;
+    iconicKnown_ = iconic;
+    toFollow_.push_back(iconic);
+    EnqueueWindowManagerInput(window_, WM_SYSCOMMAND, iconic ? SC_MINIMIZE : SC_RESTORE);
+}
+
+bool SurfaceWindow::WindowIconic(bool iconic) {
+    if (iconic == windowIconic_) return false;
+    windowIconic_ = iconic;
+    if (!toFollow_.empty() && toFollow_.front() == iconic) {
+        toFollow_.pop_front();
+        return false;
+    }
+    // The window's own doing: what it had yet to follow it will not.
+    toFollow_.clear();
+    iconicKnown_ = iconic;
+    return true;
+}
+
 bool SurfaceWindow::event(QEvent* e) {
     return EnteredFromQt(true, [&] { return HandleEvent(e); });
 }
@@ -245,7 +268,17 @@ bool SurfaceWindow::event(QEvent* e) {
 bool SurfaceWindow::HandleEvent(QEvent* e) {
     switch (e->type()) {
     case QEvent::Expose:
-        if (!isExposed()) return true;
+        // Taken off the screen as an icon and put back: told in the place
+        // the X server gave it among the input, as the state read late may
+        // no longer show it.
+        if (!isExposed()) {
+            if (UnmappedAsIcon(*this)) {
+                unmappedAsIcon_ = true;
+                IconicByWindowManager(true);
+            }
+            return true;
+        }
+        if (std::exchange(unmappedAsIcon_, false) && !Iconic(*this)) IconicByWindowManager(false);
         // What the window still has to paint is painted before it is seen:
         // a window just shown would otherwise show its backing's empty
         // pixels until the loop came round to its WM_PAINT, which comes
@@ -262,15 +295,10 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
         FlushNow();
         return true;
     case QEvent::WindowStateChange:
-        // The window manager made the surface an icon or brought it back
-        // (its task bar, its keys): the window hears it as the user's command.
-        // It waits behind the input given before it, so the window's own
+        // The input before the change may still wait, so the window's own
         // state may still be the old one: the change is judged against what
         // the surface was last known to be.
-        if (const bool iconic = windowStates() & Qt::WindowMinimized; iconic != iconicKnown) {
-            iconicKnown = iconic;
-            EnqueueWindowManagerInput(window_, WM_SYSCOMMAND, iconic ? SC_MINIMIZE : SC_RESTORE);
-        }
+        IconicByWindowManager(windowStates() & Qt::WindowMinimized);
         return true;
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
@@ -460,9 +488,7 @@ void SetSurfaceTitle(HWND window, const AnsiString& title) {
 
 void SetSurfaceIconic(HWND window, bool iconic) {
     SurfaceWindow* surface = SurfaceOf(window);
-    if (!surface) return;
-    surface->iconicKnown = iconic;
-    if (Offscreen()) return;
+    if (!surface || !surface->WindowIconic(iconic) || Offscreen()) return;
     if (!iconic) {
         if (Iconic(*surface)) surface->setWindowStates(Qt::WindowNoState);
         return;

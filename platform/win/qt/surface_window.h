@@ -5,6 +5,7 @@
 
 #include <QBackingStore>
 #include <QWindow>
+#include <deque>
 
 #include "platform/gdi/windef.h"
 
@@ -34,16 +35,30 @@ public:
         return !isVisible() || (windowStates() & Qt::WindowMinimized) || (isExposed() && dirty_.isEmpty());
     }
     QObject* focusObject() const override;
-    // Whether the surface is an icon as the window last asked it or the
-    // window manager last made it: a change of state from elsewhere is the
-    // window manager's, an echo of the window's own asking is not.
-    bool iconicKnown = false;
+    // The window became an icon or came back from one: answers whether the
+    // window manager is to be asked for it, which it is not when the window
+    // only follows what the window manager did (and may since have undone,
+    // as when it made the window an icon and brought it back while the
+    // program was busy).
+    bool WindowIconic(bool iconic);
 
 protected:
     bool event(QEvent* e) override;
 
 private:
     bool HandleEvent(QEvent* e);
+    // The window manager made the surface an icon or brought it back (its
+    // task bar, its keys): the window hears it as the user's command, in
+    // its place behind the input given before it.
+    void IconicByWindowManager(bool iconic);
+    // Whether the surface is an icon as the window last asked it or the
+    // window manager last made it: a change of state from elsewhere is the
+    // window manager's, an echo of the window's own asking is not.
+    bool iconicKnown_ = false;
+    // The window's own state as last followed, and the window manager's
+    // changes the window has yet to follow, oldest first.
+    bool windowIconic_ = false;
+    std::deque<bool> toFollow_;
     // Copies the due part of the backing bitmap to the screen.
     void CopyDue();
 
@@ -51,6 +66,7 @@ private:
     QBackingStore store_;
     QRegion dirty_;
     bool painted_ = false;
+    bool unmappedAsIcon_ = false;
 };
 
 // The surface of a top-level window, nullptr while it has none.
