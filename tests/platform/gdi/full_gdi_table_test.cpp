@@ -6,17 +6,13 @@
 
 #include <QImage>
 #include <QPainter>
-#include <functional>
 #include <memory>
-#include <vector>
 
-#include "platform/gdi/handleuse.h"
 #include "platform/gdi/qt/gdi_vectorpage.h"
 #include "platform/gdi/wingdi.h"
+#include "tests/platform/gdi/full_gdi_table.h"
 
 namespace {
-
-constexpr std::uint32_t fullRange = 0xFFFFFF;
 
 HBITMAP NewSection(void** bits) {
     BITMAPINFO info{};
@@ -28,34 +24,9 @@ HBITMAP NewSection(void** bits) {
     return CreateDIBSection(0, &info, DIB_RGB_COLORS, bits, 0, 0);
 }
 
-// Fills the table of `kind` with objects made by `create` until it answers
-// no handle; the range is given back and the objects deleted when it goes.
-class FullTable {
-public:
-    FullTable(HandleKind kind, const std::function<HGDIOBJ()>& create) : kind_(kind) {
-        const HGDIOBJ first = create();
-        EXPECT_NE(first, HGDIOBJ(0));
-        made_.push_back(first);
-        SetLastGdiIdForTesting(kind, (first & 0xFFFFFF) + 3);
-        for (std::uint32_t i = 0; i <= (first & 0xFFFFFF); ++i) {
-            const HGDIOBJ h = create();
-            if (!h) break;
-            made_.push_back(h);
-        }
-    }
-    ~FullTable() {
-        SetLastGdiIdForTesting(kind_, fullRange);
-        for (HGDIOBJ h : made_) DeleteObject(h);
-    }
-
-private:
-    HandleKind kind_;
-    std::vector<HGDIOBJ> made_;
-};
-
 TEST(FullGdiTable, ASectionThatCannotBeKeptGivesNoBits) {
     {
-        FullTable full(HandleKind::Bitmap, [] { return HGDIOBJ(CreateBitmap(4, 4, 1, 32, nullptr)); });
+        FullGdiTableFiller full(HandleKind::Bitmap, FullGdiTableFiller::SmallBitmap);
         void* bits = reinterpret_cast<void*>(1);
         EXPECT_EQ(NewSection(&bits), HBITMAP(0));
         EXPECT_EQ(bits, nullptr) << "no bits of a section that was never kept";
@@ -87,7 +58,7 @@ TEST(FullGdiTable, APageOperationWithoutRoomForItsScratchBitmapFailsAndKeepsTheP
     const HGDIOBJ oldBrush = SelectObject(dc, red);
     PatBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, PATCOPY);
     {
-        FullTable full(HandleKind::Bitmap, [] { return HGDIOBJ(CreateBitmap(4, 4, 1, 32, nullptr)); });
+        FullGdiTableFiller full(HandleKind::Bitmap, FullGdiTableFiller::SmallBitmap);
         EXPECT_FALSE(PatBlt(dc, 0, 0, width, height, DSTINVERT));
         SetROP2(dc, R2_XORPEN);
         const HPEN pen = CreatePen(PS_SOLID, 3, RGB(255, 255, 255));
