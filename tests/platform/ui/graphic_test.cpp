@@ -1121,6 +1121,40 @@ TEST(Icon, DrawsThroughItsMask) {
     EXPECT_EQ(dest.Canvas()->Pixels(3, 3), clRed);
 }
 
+// A bitmap or an icon given the handle it already holds keeps it alive:
+// the picture still draws.
+TEST(Icon, ABitmapOrIconGivenItsOwnHandleKeepsIt) {
+    TBitmap color;
+    color.SetSize(4, 4);
+    color.Canvas()->Brush()->SetColor(clRed);
+    color.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    TBitmap mask;
+    mask.SetMonochrome(true);
+    mask.SetSize(4, 4);
+    mask.Canvas()->Brush()->SetColor(clBlack);
+    mask.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    ICONINFO info;
+    info.hbmColor = color.Handle();
+    info.hbmMask = mask.Handle();
+    TIcon icon;
+    icon.SetHandle(CreateIconIndirect(&info));
+    color.SetHandle(color.Handle());
+    icon.SetHandle(icon.Handle());
+    EXPECT_EQ(GetObjectType(color.Handle()), DWORD(OBJ_BITMAP));
+    ICONINFO kept;
+    EXPECT_TRUE(GetIconInfo(icon.Handle(), &kept));
+    if (kept.hbmColor) DeleteObject(kept.hbmColor);
+    if (kept.hbmMask) DeleteObject(kept.hbmMask);
+    for (TGraphic* picture : std::initializer_list<TGraphic*>{&color, &icon}) {
+        TBitmap dest;
+        dest.SetSize(4, 4);
+        dest.Canvas()->Brush()->SetColor(clLime);
+        dest.Canvas()->FillRect(Rect(0, 0, 4, 4));
+        dest.Canvas()->Draw(0, 0, picture);
+        EXPECT_EQ(dest.Canvas()->Pixels(2, 2), clRed);
+    }
+}
+
 // The clipboard takes a copy of a bitmap; loading copies it back and
 // leaves the clipboard's bitmap alone. Other formats and graphics refuse.
 TEST(Bitmap, ClipboardFormatCopiesTheBitmap) {
