@@ -10,3 +10,8 @@
 // The handles of `kind` (pens, brushes, fonts, bitmaps, regions, palettes,
 // DCs) made since the start; 0 for the other kinds.
 std::uint64_t GdiHandlesMade(HandleKind kind);
+
+// Lowers the highest id the handles of `kind` (as above) are given, so that
+// a test fills their table with a few objects; 0xFFFFFF gives the full range
+// back.
+void SetLastGdiIdForTesting(HandleKind kind, std::uint32_t lastId);

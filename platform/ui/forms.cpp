@@ -259,6 +259,13 @@ void TCustomForm::WMCommand(TMessage& Message) {
     TScrollingWinControl::Dispatch(Message);
 }
 
+// The window destroys the menu bar it holds as it goes; the main menu's
+// handle is still the menu's own, shown again by the next window.
+void TCustomForm::WMDestroy(TMessage& Message) {
+    if (menu_ && menu_->HandleAllocated() && GetMenu(Handle()) == menu_->Handle()) ::SetMenu(Handle(), 0);
+    TScrollingWinControl::Dispatch(Message);
+}
+
 void TCustomForm::SetFormStyle(TFormStyle v) {
     if (v == formStyle_) return;
     formStyle_ = v;

@@ -201,6 +201,7 @@ protected:
     void WMActivate(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMCommand(TMessage& Message);
+    void WMDestroy(TMessage& Message);
     void WMActivateApp(TMessage& Message);
     void WMMDIActivate(TMessage& Message);
     void WMMenuChar(TMessage& Message);
@@ -215,6 +216,7 @@ protected:
         SERVIORA_MESSAGE(WM_ACTIVATE, WMActivate)
         SERVIORA_MESSAGE(WM_SETFOCUS, WMSetFocus)
         SERVIORA_MESSAGE(WM_COMMAND, WMCommand)
+        SERVIORA_MESSAGE(WM_DESTROY, WMDestroy)
         SERVIORA_MESSAGE(WM_ACTIVATEAPP, WMActivateApp)
         SERVIORA_MESSAGE(WM_MDIACTIVATE, WMMDIActivate)
         SERVIORA_MESSAGE(WM_MENUCHAR, WMMenuChar)

@@ -313,6 +313,8 @@ TCanvas* TBitmap::Canvas() {
 }
 
 void TBitmap::SetHandle(HBITMAP handle) {
+    // The handle held already stays: replacing it would delete it.
+    if (handle && handle == handle_) return;
     Replace(handle);
     Changed();
 }
@@ -526,6 +528,8 @@ HICON TIcon::Handle() {
 }
 
 void TIcon::SetHandle(HICON icon) {
+    // The handle held already stays: clearing would destroy it.
+    if (icon && icon == handle_) return;
     ICONINFO info;
     if (!GetIconInfo(icon, &info)) return;
     Clear();

@@ -30,6 +30,9 @@ public:
             return it->second;
         }
         HGDIOBJ h = make();
+        // Refused (every handle of the kind in use): the next object asks
+        // again instead of being answered the refusal.
+        if (!h) return 0;
         byKey_[key] = h;
         keys_[h] = key;
         refs_[h] = 1;

@@ -103,13 +103,9 @@ bool ws::CursorImage(HCURSOR cursor, HBITMAP* color, HBITMAP* mask, POINT* hotSp
     return true;
 }
 
-BOOL DestroyCursor(HCURSOR cursor) {
-    Cursor* c = TheCursors().table.Find(cursor);
-    // System cursors are shared and stay.
-    if (!c || c->systemId) return c ? TRUE : FALSE;
-    TheCursors().table.Remove(cursor);
-    return TRUE;
-}
+// Every cursor here is loaded (a system cursor or a resource) and shared:
+// each later load answers the same handle, so it stays.
+BOOL DestroyCursor(HCURSOR cursor) { return TheCursors().table.Find(cursor) ? TRUE : FALSE; }
 
 HCURSOR SetCursor(HCURSOR cursor) {
     auto& c = TheCursors();

@@ -408,7 +408,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     }
     void* data = b->bits.data();
     HBITMAP handle = AddBitmap(std::move(b));
-    if (bits) *bits = data;
+    // A section the table could not keep was destroyed with its bytes.
+    if (bits && handle) *bits = data;
     return handle;
 }
 

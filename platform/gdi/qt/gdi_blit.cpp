@@ -295,8 +295,7 @@ BOOL VectorDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
     }
     if (Mirrored(dc.state)) area.moveLeft(dc.size.width() - area.right() - 1);
     BOOL done = TRUE;
-    OnPixels(dc, area, [&](DeviceContext& scratch) { done = Raster().Blit(scratch, t); });
-    return done;
+    return OnPixels(dc, area, [&](DeviceContext& scratch) { done = Raster().Blit(scratch, t); }) && done;
 }
 
 }  // namespace gdi

@@ -113,7 +113,8 @@ private:
     static bool Expressible(const DeviceContext& dc, int rop2);
     // The fallback: `draw` paints on a scratch raster DC holding the page's
     // pixels of `area` (device pixels), and the pixels it changed are kept.
-    static void OnPixels(DeviceContext& dc, QRect area, const std::function<void(DeviceContext&)>& draw);
+    // False, with the page as it was, when no scratch bitmap can be made.
+    static bool OnPixels(DeviceContext& dc, QRect area, const std::function<void(DeviceContext&)>& draw);
     void Stroke(DeviceContext& dc, const QPainterPath& path, const Pen& pen) const;
 };
 

@@ -150,18 +150,35 @@ std::size_t LiveObjectCount() {
 
 using namespace gdi;
 
-std::uint64_t GdiHandlesMade(HandleKind kind) {
-    const Tables& t = tables();
+namespace {
+
+// Calls `use` with the table of a GDI kind; `none` for the other kinds.
+template <class Result, class Use>
+Result WithTable(HandleKind kind, Result none, Use use) {
+    Tables& t = tables();
     switch (kind) {
-        case HandleKind::Pen: return t.pens.Issued();
-        case HandleKind::Brush: return t.brushes.Issued();
-        case HandleKind::Font: return t.fonts.Issued();
-        case HandleKind::Bitmap: return t.bitmaps.Issued();
-        case HandleKind::Region: return t.regions.Issued();
-        case HandleKind::Palette: return t.palettes.Issued();
-        case HandleKind::DC: return t.dcs.Issued();
-        default: return 0;
+        case HandleKind::Pen: return use(t.pens);
+        case HandleKind::Brush: return use(t.brushes);
+        case HandleKind::Font: return use(t.fonts);
+        case HandleKind::Bitmap: return use(t.bitmaps);
+        case HandleKind::Region: return use(t.regions);
+        case HandleKind::Palette: return use(t.palettes);
+        case HandleKind::DC: return use(t.dcs);
+        default: return none;
     }
+}
+
+}  // namespace
+
+std::uint64_t GdiHandlesMade(HandleKind kind) {
+    return WithTable(kind, std::uint64_t(0), [](const auto& table) { return table.Issued(); });
+}
+
+void SetLastGdiIdForTesting(HandleKind kind, std::uint32_t lastId) {
+    WithTable(kind, false, [lastId](auto& table) {
+        table.SetLastIdForTesting(lastId);
+        return true;
+    });
 }
 
 DWORD GetGuiResources(HANDLE, DWORD flags) {

@@ -117,10 +117,10 @@ bool VectorDrawing::Expressible(const DeviceContext& dc, int rop2) {
 
 // The page drawn so far in the area becomes the surface of a scratch DC in
 // the same state.
-void VectorDrawing::OnPixels(DeviceContext& dc, QRect area, const std::function<void(DeviceContext&)>& draw) {
+bool VectorDrawing::OnPixels(DeviceContext& dc, QRect area, const std::function<void(DeviceContext&)>& draw) {
     area &= QRect(QPoint(0, 0), dc.size);
     if (dc.state.clip) area &= dc.state.clip->boundingRect();
-    if (area.isEmpty()) return;
+    if (area.isEmpty()) return true;
     QImage before(area.size(), QImage::Format_RGB32);
     before.fill(Qt::white);
     {
@@ -131,6 +131,8 @@ void VectorDrawing::OnPixels(DeviceContext& dc, QRect area, const std::function<
     auto pixels = std::make_unique<Bitmap>();
     pixels->image = before;
     const HBITMAP surface = HBITMAP(AddBitmap(std::move(pixels)));
+    // Every bitmap handle in use: the page stays as it was.
+    if (!surface) return false;
     DeviceContext scratch;
     scratch.memory = false;
     scratch.surface = surface;
@@ -158,6 +160,7 @@ void VectorDrawing::OnPixels(DeviceContext& dc, QRect area, const std::function<
         }
     }
     if (any) RecordImage(dc, QRectF(area), changed, false);
+    return true;
 }
 
 // A vector DC's device is all of its page.

@@ -34,7 +34,10 @@ HFONT RichFonts::Get(const RichCharFormat& format) {
     log.lfStrikeOut = format.strike;
     log.lfCharSet = format.charset;
     std::strncpy(log.lfFaceName, format.face.c_str(), sizeof log.lfFaceName - 1);
-    return fonts_[key] = CreateFontIndirect(&log);
+    const HFONT font = CreateFontIndirect(&log);
+    // A font refused (every handle in use) is asked for again next time.
+    if (font) fonts_[key] = font;
+    return font;
 }
 
 void RichFonts::Clear() {

@@ -1,6 +1,8 @@
 // Menus: a form's main menu fires OnClick, a disabled item's Click does
 // nothing, an owner-drawn item draws itself through OnDrawItem (on the menu
 // bar too), a pop-up menu chosen by keyboard.
+#include <functional>
+
 #include "platform/ui/graphic.h"
 #include "platform/ui/menus.h"
 #include "tests/platform/ui/control_fixture.h"
@@ -184,3 +186,38 @@ TEST_F(MenuTest, AnOwnerDrawnItemIsSizedForItsTextBeforeItsHandlerIsAsked) {
     EXPECT_EQ(handled, 16 + 8 + canvas->TextWidth("打开(O)") + 10) << "the handler starts from the measured size";
 }
 
+
+// A form's window made again (its border changed) destroys the menu bar it
+// held with the old window: the new window shows the main menu again, with
+// its items, and its commands still reach them.
+TEST_F(MenuTest, AFormsMenuBarComesBackWhenItsWindowIsMadeAgain) {
+    std::vector<AnsiString> log;
+    TForm* form = NewForm();
+    TMainMenu* menu = TMainMenu::Create(form);
+    TMenuItem* file = AddItem(menu, menu->Items(), "文件(&F)", nullptr);
+    TMenuItem* open = AddItem(menu, file, "打开(&O)", &log);
+    form->SetMenu(menu);
+    form->Show();
+    const HWND before = form->Handle();
+    ASSERT_TRUE(IsMenu(GetMenu(before)));
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"border icons", [&] { form->SetBorderIcons(TBorderIcons{biSystemMenu}); }},
+        {"border style", [&] { form->SetBorderStyle(bsSingle); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        const HWND old = form->Handle();
+        change.apply();
+        ASSERT_NE(form->Handle(), old) << "the window was made again";
+        const HMENU bar = GetMenu(form->Handle());
+        EXPECT_TRUE(IsMenu(bar));
+        EXPECT_EQ(bar, menu->Handle());
+        EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 0)), 1);
+        log.clear();
+        form->Perform(WM_COMMAND, open->Command(), 0);
+        EXPECT_EQ(log, std::vector<AnsiString>{"打开(&O)"});
+    }
+}

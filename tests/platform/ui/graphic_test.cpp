@@ -27,6 +27,7 @@
 #include "platform/gdi/bmpfile.h"
 #include "platform/gdi/imagecodecs.h"
 #include "platform/ui/themes.h"
+#include "tests/platform/gdi/full_gdi_table.h"
 #include "support/jpeg_header.h"
 #include "support/jpeg_scans.h"
 #include "support/photo_files.h"
@@ -64,6 +65,50 @@ TEST(Canvas, FontsWithEqualAttributesShareAHandle) {
     a.Assign(&b);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(a.Handle(), b.Handle());
+}
+
+// A font or brush asked for while every handle of its kind is in use has
+// none; once there is room, one with the same attributes gets a real handle
+// instead of the failure kept from before.
+TEST(Canvas, AFontOrBrushRefusedWhileItsTableIsFullIsMadeOnceThereIsRoom) {
+    const struct {
+        const char* what;
+        HandleKind kind;
+        std::function<HGDIOBJ()> fill;
+        std::function<HGDIOBJ(TGraphicsObject&)> handle;
+        std::function<std::unique_ptr<TGraphicsObject>()> make;
+        DWORD type;
+    } kinds[] = {
+        {"font", HandleKind::Font, FullGdiTableFiller::SmallFont,
+         [](TGraphicsObject& o) { return HGDIOBJ(static_cast<TFont&>(o).Handle()); },
+         [] {
+             auto font = std::make_unique<TFont>();
+             font->SetName("黑体");
+             font->SetHeight(-37);
+             return std::unique_ptr<TGraphicsObject>(std::move(font));
+         },
+         OBJ_FONT},
+        {"brush", HandleKind::Brush, [] { return HGDIOBJ(CreateSolidBrush(RGB(1, 2, 3))); },
+         [](TGraphicsObject& o) { return HGDIOBJ(static_cast<TBrush&>(o).Handle()); },
+         [] {
+             auto brush = std::make_unique<TBrush>();
+             brush->SetColor(TColor(0x123457));
+             return std::unique_ptr<TGraphicsObject>(std::move(brush));
+         },
+         OBJ_BRUSH},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        {
+            FullGdiTableFiller full(kind.kind, kind.fill);
+            const auto refused = kind.make();
+            EXPECT_EQ(kind.handle(*refused), HGDIOBJ(0));
+        }
+        const auto made = kind.make();
+        const HGDIOBJ h = kind.handle(*made);
+        EXPECT_NE(h, HGDIOBJ(0));
+        EXPECT_EQ(GetObjectType(h), kind.type);
+    }
 }
 
 TEST(Font, AssigningAcrossResolutionsKeepsThePointSize) {
@@ -1074,6 +1119,40 @@ TEST(Icon, DrawsThroughItsMask) {
     dest.Canvas()->Draw(0, 0, &loaded);
     EXPECT_EQ(dest.Canvas()->Pixels(0, 0), clLime);
     EXPECT_EQ(dest.Canvas()->Pixels(3, 3), clRed);
+}
+
+// A bitmap or an icon given the handle it already holds keeps it alive:
+// the picture still draws.
+TEST(Icon, ABitmapOrIconGivenItsOwnHandleKeepsIt) {
+    TBitmap color;
+    color.SetSize(4, 4);
+    color.Canvas()->Brush()->SetColor(clRed);
+    color.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    TBitmap mask;
+    mask.SetMonochrome(true);
+    mask.SetSize(4, 4);
+    mask.Canvas()->Brush()->SetColor(clBlack);
+    mask.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    ICONINFO info;
+    info.hbmColor = color.Handle();
+    info.hbmMask = mask.Handle();
+    TIcon icon;
+    icon.SetHandle(CreateIconIndirect(&info));
+    color.SetHandle(color.Handle());
+    icon.SetHandle(icon.Handle());
+    EXPECT_EQ(GetObjectType(color.Handle()), DWORD(OBJ_BITMAP));
+    ICONINFO kept;
+    EXPECT_TRUE(GetIconInfo(icon.Handle(), &kept));
+    if (kept.hbmColor) DeleteObject(kept.hbmColor);
+    if (kept.hbmMask) DeleteObject(kept.hbmMask);
+    for (TGraphic* picture : std::initializer_list<TGraphic*>{&color, &icon}) {
+        TBitmap dest;
+        dest.SetSize(4, 4);
+        dest.Canvas()->Brush()->SetColor(clLime);
+        dest.Canvas()->FillRect(Rect(0, 0, 4, 4));
+        dest.Canvas()->Draw(0, 0, picture);
+        EXPECT_EQ(dest.Canvas()->Pixels(2, 2), clRed);
+    }
 }
 
 // The clipboard takes a copy of a bitmap; loading copies it back and

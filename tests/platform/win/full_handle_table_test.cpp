@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/handles.h"
+#include "platform/win/controls/richlayout.h"
 #include "platform/rtl/kernel.h"
 #include "platform/win/testseams.h"
 #include "platform/win/winmenu.h"
+#include "tests/platform/gdi/full_gdi_table.h"
 #include "tests/platform/win/window_fixture.h"
 
 namespace {
@@ -64,6 +66,24 @@ TEST_F(FullHandleTable, OneMoreObjectFailsAndLeavesTheOthersWhole) {
         kind.destroy(after);
     }
     DispatchQueuedMessages();
+}
+
+// A rich edit's font refused while every font handle is in use is made
+// once there is room, instead of its text keeping the DC's font.
+TEST(FullFontTable, ARichEditFontRefusedIsMadeOnceThereIsRoom) {
+    RichFonts fonts;
+    RichCharFormat format;
+    format.face = "黑体";
+    format.halfPoints = 31;
+    {
+        FullGdiTableFiller full(HandleKind::Font, FullGdiTableFiller::SmallFont);
+        EXPECT_EQ(fonts.Get(format), HFONT(0));
+    }
+    const HFONT font = fonts.Get(format);
+    EXPECT_EQ(GetObjectType(font), DWORD(OBJ_FONT));
+    LOGFONTA log{};
+    ASSERT_EQ(GetObject(font, sizeof log, &log), int(sizeof log));
+    EXPECT_STREQ(log.lfFaceName, "黑体");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/gdi/bmpfile.h"
 #include "platform/win/resources.h"
+#include "platform/win/window_internal.h"
 #include "tests/platform/win/window_fixture.h"
 
 namespace {
@@ -495,6 +496,15 @@ TEST(Cursors, EmbeddedCursorsLoadWithTheirHotSpot) {
     const HCURSOR old = SetCursor(pen);
     EXPECT_EQ(GetCursor(), pen);
     SetCursor(old);
+    // Shared, as the system cursors are: destroying it leaves the cursor
+    // every later load answers, with its image.
+    EXPECT_TRUE(DestroyCursor(pen));
+    EXPECT_EQ(LoadCursor(HInstance, "HandPen"), pen);
+    HBITMAP shownColor = 0, shownMask = 0;
+    POINT hotSpot{};
+    EXPECT_TRUE(ws::CursorImage(pen, &shownColor, &shownMask, &hotSpot));
+    EXPECT_EQ(hotSpot.x, 3);
+    EXPECT_EQ(hotSpot.y, 5);
 }
 
 TEST(KeyboardLayout, ActivatingALayoutKeepsTheOneLayoutOfTheSystem) {
