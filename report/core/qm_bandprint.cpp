@@ -523,7 +523,7 @@ void TQmCustomBandView::DrawObjects(const std::vector<TQmView*>& views, bool spl
     // pass, and kept objects, whose bottoms place what follows them.
     const bool written = report->FinalPass || splitting || report->WriteEveryPass;
     TMemoryStream evaluated;
-    TStream* out = written || page->Keeping() ? target->StreamToAdd() : &evaluated;
+    TStream* out = written || page->Keeping() ? target->Stream() : &evaluated;
     const Integer x = page->CurX;
     TQmView* current = nullptr;
     const ValueRestorer<bool> writing(report->WritingObjects, true);

@@ -139,6 +139,7 @@ void TQmReportPage::AppendPagesForSubReports() {
                            [k](const auto& entry) { return entry.second->GetCount() > k; });
     };
     while (!subReportPages_.empty() && left()) {
+        CurY = 0;
         report->EndPages()->AddPage(this);
         MergeSubReportPages(report->EndPages()->GetCount() - 1);
     }
@@ -189,6 +190,7 @@ void TQmReportPage::BuildPage() {
         outlineBase_ = 1;
     };
     const bool inBand = SubReportObject && SubReportObject->SubReportType == qmstChild;
+    bool headed = false;
     if (inBand) {
         // Printed inside a band: the band placed X and Y on its page.
         BottomLimit = ComputeBottomLimit();
@@ -198,14 +200,15 @@ void TQmReportPage::BuildPage() {
         CurY = report->PreviousLastY;
         pageOutline();
     } else {
-        // The page's events may change its paper or margins: its room is
-        // known once they ran.
-        report->EndPages()->AddPage(this);
         BottomLimit = ComputeBottomLimit();
         CurY = 0;
+        // A page the events began printed its own headers.
+        headed = !BeginPreparedPage();
         pageOutline();
-        ShowBand(FindBand(qmbtOverlay));
-        ShowBand(Bands(qmbtNone) && Bands(qmbtNone)->Count() > 0 ? (*Bands(qmbtNone))[0] : nullptr);
+        if (!headed) {
+            ShowBand(FindBand(qmbtOverlay));
+            ShowBand(Bands(qmbtNone) && Bands(qmbtNone)->Count() > 0 ? (*Bands(qmbtNone))[0] : nullptr);
+        }
     }
     mergeBase_ = report->EndPages()->GetCount() - 1;
     const bool manual = static_cast<bool>(report->OnManualBuild);
@@ -213,10 +216,12 @@ void TQmReportPage::BuildPage() {
         report->OnManualBuild(this);
     } else {
         ShowBand(FindBand(qmbtReportTitle));
-        TQmCustomBandView* header = FindBand(qmbtPageHeader);
-        if (header && header->Flag(QmBandFlag::PrintOnFirstPage)) ShowBand(header);
-        ColumnTop = CurY;
-        ShowBand(FindBand(qmbtColumnHeader));
+        if (!headed) {
+            TQmCustomBandView* header = FindBand(qmbtPageHeader);
+            if (header && header->Flag(QmBandFlag::PrintOnFirstPage)) ShowBand(header);
+            ColumnTop = CurY;
+            ShowBand(FindBand(qmbtColumnHeader));
+        }
         ProcessDataBands(qmbtMasterData, nullptr, 1);
     }
     InSummary = true;
@@ -493,6 +498,15 @@ void TQmReportPage::EndPage(bool lastPage) {
     report->PageNo = report->EndPages()->GetCount() - 1;
 }
 
+bool TQmReportPage::BeginPreparedPage() {
+    TQmEndPages* pages = ParentReport()->EndPages();
+    TQmEndPage* begun = pages->AddPage(this);
+    if (pages->GetPage(pages->GetCount() - 1) != begun) return false;
+    // The events may have changed the paper or the margins.
+    BottomLimit = ComputeBottomLimit();
+    return true;
+}
+
 void TQmReportPage::NewPage() {
     TQmReport* report = ParentReport();
     report->DoProgress(report->PageNo + 2);
@@ -502,7 +516,6 @@ void TQmReportPage::NewPage() {
     MergeSubReportPages(report->EndPages()->GetCount() - 1);
     CenterPreparedPage(report->EndPages()->GetCount() - 1);
     ++report->PageNo;
-    report->EndPages()->AddPage(this);
     CurX = 0;
     CurrentColumn = 1;
     if (LastBand && LastBand->CurrentColumn > 1) CurX = LastBand->ColumnStartX;
@@ -510,6 +523,7 @@ void TQmReportPage::NewPage() {
     BottomLimit = ComputeBottomLimit();
     report->ContinueOnPreviousPage = false;
     CurY = 0;
+    if (!BeginPreparedPage()) return;
     ShowBand(FindBand(qmbtOverlay));
     ShowBand(Bands(qmbtNone) && Bands(qmbtNone)->Count() > 0 ? (*Bands(qmbtNone))[0] : nullptr);
     if (!ReprintingHeaders) {

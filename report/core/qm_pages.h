@@ -220,6 +220,10 @@ public:
     // Prints the band when the report's OnBeforePrintBand lets it.
     void ShowBand(TQmCustomBandView* band);
     void EndPage(bool lastPage);
+    // Appends the prepared page (its begin events run) with X, Y and the
+    // room placed beforehand; false when the events began a further page,
+    // which then holds its headers.
+    bool BeginPreparedPage();
     // The first band of that name, in kind order.
     TQmCustomBandView* FindBandByName(const AnsiString& name) const;
     // Objects printed from here on move together to a new page when the
