@@ -578,6 +578,9 @@ void TQmReportPage::CutKeep() {
     keptObjects_->CopyFrom(stream, stream->Size() - keepPosition_);
     stream->SetSize(keepPosition_);
     stream->SetPosition(keepPosition_);
+    // The page is finished (and may be packed) once the next one begins;
+    // a page begun from its events finds nothing more to cut here.
+    keepPage_ = nullptr;
 }
 
 void TQmReportPage::PasteKeep() {
