@@ -274,6 +274,7 @@ void TQmReportPage::ProcessDataBands(TQmBandType kind, TQmCustomBandView* master
         for (TQmCustomBandView* group = band->FirstGroupHeader; group; group = group->NextGroupHeader) {
             group->RowNo = group->RowCount = 0;
             group->GroupValueStored = false;
+            group->KeptTogether = false;
             ForgetRepeatedValues(group);
         }
         if (band->Dataset->Eof() && !band->Flag(QmBandFlag::PrintIfEmpty)) continue;

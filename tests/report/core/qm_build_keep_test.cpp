@@ -14,7 +14,7 @@ AnsiString PageScript(const AnsiString& handler) {
 }
 
 struct KeptGroups : BuildFixture {
-    KeptGroups(int rows, int perGroup, double title, bool footer = false) {
+    KeptGroups(int rows, int perGroup, double title, bool footer, bool pageFooter = true) {
         AddBand<TQmBandReportTitle>(0, title, "Title");
         AddText(0, "title", 0, title);
         // The other bands lie below the title on the template.
@@ -25,8 +25,10 @@ struct KeptGroups : BuildFixture {
         AddText(below, "H[Rows.\"G\"]", 0, 10);
         AddBand<TQmBandMasterData>(below + 12, 10, "Data")->SetDataSetName("Rows");
         AddText(below + 12, "R[Rows.\"N\"] [Rows.\"X\"]", 0, 10);
-        AddBand<TQmBandPageFooter>(below + 24, 5, "Footer");
-        AddText(below + 24, "foot [Rows.\"X\"]");
+        if (pageFooter) {
+            AddBand<TQmBandPageFooter>(below + 24, 5, "Footer");
+            AddText(below + 24, "foot [Rows.\"X\"]");
+        }
         AddBand<TQmBandChild>(below + 31, 5, "Child");
         AddText(below + 31, "child");
         if (footer) {
@@ -93,6 +95,55 @@ TEST(KeptGroups, EveryRowOnceInOrderWhenAPageEventBeginsAPage) {
                             EXPECT_EQ(t.Printed(), expected);
                             t.ExpectReopensWhole();
                         }
+}
+
+// A group that fits on a page is printed whole on one page, and a page
+// takes every whole group that fits on it: the groups fill the pages as a
+// clerk stacking them by hand would, with or without a group footer.
+TEST(KeptGroups, EachGroupThatFitsIsPrintedWholeOnOnePage) {
+    // The room of an A4 page between the default margins, in millimetres.
+    const int room = 267;
+    for (const bool footer : {false, true})
+        for (int perGroup : {1, 2, 3, 7, 12}) {
+            SCOPED_TRACE("groups of " + std::to_string(perGroup) + (footer ? ", group footer" : ""));
+            const int rows = 60;
+            KeptGroups t(rows, perGroup, 5, footer, false);
+            ASSERT_TRUE(t.report->BuildPreparedPages()) << t.report->ErrorText;
+            // Where each group should go: on the page begun for it when it
+            // no longer fits below the groups before it.
+            std::vector<std::vector<int>> model(1);
+            int used = 5;
+            const int height = 10 + perGroup * 10 + (footer ? 5 : 0);
+            for (int group = 1; group <= (rows + perGroup - 1) / perGroup; ++group) {
+                const int h = std::min(height, 10 + (rows - (group - 1) * perGroup) * 10 + (footer ? 5 : 0));
+                if (used + h > room) {
+                    model.emplace_back();
+                    used = 0;
+                }
+                model.back().push_back(group);
+                used += h;
+            }
+            // The group of every header, row and footer on each page.
+            std::vector<std::vector<int>> built;
+            for (int i = 0; i < t.PageCount(); ++i) {
+                std::vector<int>& groups = built.emplace_back();
+                for (const AnsiString& line : t.Lines(i)) {
+                    if (line == "title") continue;
+                    const int n = StrToInt(line.substr(1, line.find(' ') - 1));
+                    const int group = line.starts_with("R") ? (n - 1) / perGroup + 1 : n;
+                    if (groups.empty() || groups.back() != group) groups.push_back(group);
+                }
+            }
+            EXPECT_EQ(built, model);
+            std::vector<AnsiString> expected;
+            for (int i = 1; i <= rows; ++i) {
+                const AnsiString group = IntToStr((i - 1) / perGroup + 1);
+                if ((i - 1) % perGroup == 0) expected.push_back("H" + group);
+                expected.push_back("R" + IntToStr(i));
+                if (footer && (i % perGroup == 0 || i == rows)) expected.push_back("F" + group);
+            }
+            EXPECT_EQ(t.Printed(), expected);
+        }
 }
 
 }  // namespace
