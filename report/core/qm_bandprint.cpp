@@ -355,8 +355,8 @@ void TQmCustomBandView::Print() {
     if (BandType == qmbtGroupHeader && KeepFlag(QmKeepFlag::KeepTogether) && !Flag(QmBandFlag::NewPageAfter)) {
         if (FirstGroup) {
             FirstGroup = false;
-        } else if (!KeptTogether) {
-            // A header printed again on a new page goes on in the keep it began.
+        } else if (!KeptTogether && !Reprinting) {
+            // A header printed again on a new page begins no keep.
             KeptTogether = true;
             page->BeginKeep();
         }

@@ -300,7 +300,9 @@ void TQmReportPage::ReprintHeaders(TQmCustomBandView* band) {
         for (TQmCustomBandView* group = b->FirstGroupHeader; group; group = group->NextGroupHeader)
             headers.push_back(group);
         for (TQmCustomBandView* header : headers) {
-            if (!header || !header->Flag(QmBandFlag::ReprintOnNewPage)) continue;
+            // A kept group's header moved along with its rows.
+            if (!header || !header->Flag(QmBandFlag::ReprintOnNewPage) || (keepMoved_ && header->KeptTogether))
+                continue;
             const ValueRestorer<bool> reprint(header->Reprinting, true);
             ShowBand(header);
         }
@@ -509,6 +511,12 @@ bool TQmReportPage::BeginPreparedPage() {
 }
 
 void TQmReportPage::NewPage() {
+    keepMoved_ = false;
+    BeginNextPage();
+    PasteKeep();
+}
+
+void TQmReportPage::BeginNextPage() {
     TQmReport* report = ParentReport();
     report->DoProgress(report->PageNo + 2);
     CutKeep();
@@ -538,10 +546,10 @@ void TQmReportPage::NewPage() {
     for (int kind : {qmbtMasterData, qmbtDetailData})
         if (const TSortList* bands = Bands(kind))
             for (TQmCustomBandView* band : *bands) ForgetRepeatedValues(band);
-    PasteKeep();
 }
 
 void TQmReportPage::NewColumn(TQmCustomBandView* band) {
+    keepMoved_ = false;
     if (CurrentColumn < ColumnCount()) {
         CutKeep();
         ShowBand(FindBand(qmbtColumnFooter));
@@ -550,7 +558,8 @@ void TQmReportPage::NewColumn(TQmCustomBandView* band) {
         CurY = ColumnTop;
         ShowBand(FindBand(qmbtColumnHeader));
     } else {
-        NewPage();
+        // The headers that reprint go above the objects kept together.
+        BeginNextPage();
     }
     if (const TSortList* groups = Bands(qmbtGroupHeader))
         for (TQmCustomBandView* group : *groups)
@@ -579,6 +588,7 @@ void TQmReportPage::CutKeep() {
     keptObjects_->CopyFrom(stream, stream->Size() - keepPosition_);
     stream->SetSize(keepPosition_);
     stream->SetPosition(keepPosition_);
+    keepMoved_ = true;
     // The page is finished (and may be packed) once the next one begins;
     // a page begun from its events finds nothing more to cut here.
     keepPage_ = nullptr;
@@ -590,10 +600,9 @@ void TQmReportPage::PasteKeep() {
     if (!keptObjects_ || !target) return;
     const std::unique_ptr<TMemoryStream> kept = std::move(keptObjects_);
     const Integer lowest = CopyPreparedObjects(report, kept.get(), target->Stream(), 0, CurY - keepY_, CurY);
+    // Moved once to a fresh page or column, a group that still does not
+    // fit runs on over the next pages.
     CurY = lowest;
-    keepPage_ = target;
-    keepPosition_ = target->Stream()->Size();
-    keepY_ = CurY;
 }
 
 void TQmReportPage::EndKeep() {

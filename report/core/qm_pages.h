@@ -271,6 +271,8 @@ private:
     // fit send the last record to a new page after the page is filled.
     void AppendBlankRows(TQmCustomBandView* band, Integer reserve, bool fill);
     void ReprintHeaders(TQmCustomBandView* band);
+    // NewPage but for pasting the kept objects.
+    void BeginNextPage();
     // Free sub-reports: each builds its page into pages of its own, which
     // are merged into this page's prepared pages as they end.
     void BuildFreeSubReports();
@@ -287,6 +289,8 @@ private:
     Integer keepY_ = 0;
     class TQmEndPage* keepPage_ = nullptr;
     std::unique_ptr<TMemoryStream> keptObjects_;
+    // The break being made moved kept objects, kept groups' headers among them.
+    bool keepMoved_ = false;
     std::vector<AnsiString> keptOutline_;
     // The free sub-reports' own prepared pages, and the first prepared
     // page of this page they merge into.

@@ -146,4 +146,30 @@ TEST(KeptGroups, EachGroupThatFitsIsPrintedWholeOnOnePage) {
         }
 }
 
+// A kept group taller than a page moves once to a page of its own and then
+// runs on over the pages; a header that reprints on a new page heads each
+// of them once, never again in the middle of the rows.
+TEST(KeptGroups, AGroupTallerThanAPageRunsOnWithItsHeaderOncePerPage) {
+    const int rows = 60;
+    KeptGroups t(rows, 30, 5, true);
+    t.Object<TQmBand>("Group")->SetFlag(QmBandFlag::ReprintOnNewPage, true);
+    ASSERT_TRUE(t.report->BuildPreparedPages()) << t.report->ErrorText;
+    auto run = [](const char* header, int first, int last, const char* footer) {
+        std::vector<AnsiString> lines = {header};
+        for (int i = first; i <= last; ++i) lines.push_back("R" + IntToStr(i));
+        if (footer) lines.push_back(footer);
+        return lines;
+    };
+    const std::vector<std::vector<AnsiString>> expected = {
+        run("H1", 1, 24, nullptr), run("H1", 25, 30, "F1"), run("H2", 31, 55, nullptr), run("H2", 56, 60, "F2")};
+    std::vector<std::vector<AnsiString>> built;
+    for (int i = 0; i < t.PageCount(); ++i) {
+        std::vector<AnsiString>& page = built.emplace_back();
+        for (const AnsiString& line : t.Lines(i))
+            if (line.starts_with("R") || line.starts_with("H") || line.starts_with("F"))
+                page.push_back(line.substr(0, line.find(' ')));
+    }
+    EXPECT_EQ(built, expected);
+}
+
 }  // namespace
