@@ -1,6 +1,9 @@
 // The media player's covering panel and its painter.
 #include "skin/WinSubClassMedia.h"
 
+#include <utility>
+
+#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/colors.h"
 #include "skin/SkinProps.h"
@@ -36,7 +39,7 @@ TWMediaPlayer::TWMediaPlayer(TComponent* owner) : TCustomPanel(owner) {
     }
 }
 
-TWMediaPlayer::~TWMediaPlayer() = default;
+TWMediaPlayer::~TWMediaPlayer() { ForgetWaitingFree(dynamic_cast<const void*>(this)); }
 
 void TWMediaPlayer::ReadButtons() {
     const AnsiString visible = GetSetPropByName(Player, "VisibleButtons");
@@ -152,7 +155,17 @@ void TSkinMP::AfterMessage(TMessage& message) {
 
 void TSkinMP::RestoreColor() {
     TSkinControl::RestoreColor();
-    if (PainterState != kWindowDestroyed && PlayerPanel) delete PlayerPanel;
+    if (PainterState == kWindowDestroyed || !PlayerPanel) return;
+    // The panel's own press may run a loop the skin went in (the player's
+    // click showing a box): it hides at once, belongs to nothing that goes
+    // with the skin, and goes once that press returned.
+    TWMediaPlayer* going = std::exchange(PlayerPanel, nullptr);
+    going->RemoveFreeNotification(this);
+    going->Player = nullptr;
+    going->Painter = nullptr;
+    going->SetVisible(false);
+    if (going->Owner()) going->Owner()->RemoveComponent(going);
+    DeleteWhenNoHandlerRuns(going);
 }
 
 void TSkinMP::Notification(TComponent* component, TOperation operation) {

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/imagelist.h"
+#include "platform/ui/windowprocs.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/userdraw.h"
 #include "platform/win/userinput.h"
@@ -335,7 +337,12 @@ void TSkinTab::CloseTab(int index) {
     for (int i = 0; i < pages->PageCount(); ++i) {
         TTabSheet* page = pages->Pages(i);
         if (page->TabIndex() == index) {
-            delete page;
+            // A control on the page may run a loop the click came through
+            // (its handler pumping messages): the tab goes at once, the
+            // page once that handler returned.
+            if (HandlerRunsWithin(page)) page->SetTabVisible(false);
+            FreeWhenNoHandlerRuns(
+                static_cast<const TControl*>(page), [page] { return HandlerRunsWithin(page); }, [page] { delete page; });
             return;
         }
     }

@@ -9,6 +9,7 @@
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/stilllisted.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
@@ -238,6 +239,8 @@ void TDataSet::DataEvent(TDataEvent event, std::intptr_t info) {
             info = Active() ? 1 : 0;
         }
     }
+    // A source's handler may release what owns the dataset: it waits.
+    const TRunningHandler running(dynamic_cast<const void*>(this));
     ForEachStillListed(sources_, [&](TDataSource* source) { source->DataEvent(event, info); });
 }
 

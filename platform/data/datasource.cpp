@@ -6,6 +6,7 @@
 #include "platform/data/dataset.h"
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/classregistry.h"
+#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/stilllisted.h"
 
 SERVIORA_REGISTER_CLASS(TDataSource);
@@ -53,6 +54,9 @@ void TDataSource::UpdateState() {
     if (state == state_) return;
     const bool activated = state_ == dsInactive;
     state_ = state;
+    // The source goes on after its links' and its own handlers: a release
+    // of what owns it waits until it is done.
+    const TRunningHandler running(dynamic_cast<const void*>(this));
     // A link's control may free another control bound here.
     ForEachStillListed(links_, [](TDataLink* link) { link->DataEvent(deUpdateState, 0); });
     TDataSet::RunWaitedHandler(dataSet_, "OnStateChange", [this] { onStateChange_(this); });
@@ -68,6 +72,7 @@ void TDataSource::DataEvent(TDataEvent event, std::intptr_t info) {
     } else if (state_ == dsInactive) {
         return;
     }
+    const TRunningHandler running(dynamic_cast<const void*>(this));
     ForEachStillListed(links_, [&](TDataLink* link) { link->DataEvent(event, info); });
     switch (event) {
     case deFieldChange:

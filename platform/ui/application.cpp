@@ -145,7 +145,10 @@ void TApplication::ReleaseForm(TCustomForm* form) {
 void TApplication::ControlDestroyed(TControl* control) {
     if (hintControl_ == control) CancelHint();
     if (mainForm_ == control) mainForm_ = nullptr;
-    if (std::erase(released_, control)) ForgetWaitingFree(static_cast<const TControl*>(control));
+    // A control whose free waits for a handler (a released form, a closed
+    // page) may go another way first.
+    std::erase(released_, control);
+    ForgetWaitingFree(static_cast<const TControl*>(control));
 }
 
 void TApplication::CreateFormOf(TComponentClass instanceClass, const std::function<void(TComponent*)>& store) {

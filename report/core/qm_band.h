@@ -129,6 +129,8 @@ public:
     TQmCustomBandView* ChildBandView = nullptr;
     Integer Level = 0;
     bool FirstGroup = false;
+    // A group header whose group is being kept on one page until its footer.
+    bool KeptTogether = false;
     std::vector<TQmView*> Objects;
     std::vector<TQmView*> SubReports;
     // Forgets every link, object and sub-report.

@@ -353,8 +353,13 @@ void TQmCustomBandView::Print() {
         page->CurY = page->BottomLimit - Height;
     }
     if (BandType == qmbtGroupHeader && KeepFlag(QmKeepFlag::KeepTogether) && !Flag(QmBandFlag::NewPageAfter)) {
-        if (FirstGroup) FirstGroup = false;
-        else page->BeginKeep();
+        if (FirstGroup) {
+            FirstGroup = false;
+        } else if (!KeptTogether && !Reprinting) {
+            // A header printed again on a new page begins no keep.
+            KeptTogether = true;
+            page->BeginKeep();
+        }
     }
     if (Visible) {
         DrawBand();
@@ -362,7 +367,6 @@ void TQmCustomBandView::Print() {
             const ValueRestorer<bool> reprinting(page->ReprintingHeaders, true);
             ChildBandView->Print();
         }
-        if (Flag(QmBandFlag::NewPageAfter) && !IsDataBand(this) && BandType != qmbtGroupHeader) page->NewPage();
     } else {
         if (Flag(QmBandFlag::PrintChildIfInvisible) && ChildBandView) {
             const ValueRestorer<bool> reprinting(page->ReprintingHeaders, true);
@@ -370,6 +374,12 @@ void TQmCustomBandView::Print() {
         }
         if (IsDataBand(this)) Accumulate();
     }
+    // The footer goes with its group: the keep ends once it is on the page.
+    if (BandType == qmbtGroupFooter && GroupHeader && GroupHeader->KeptTogether) {
+        GroupHeader->KeptTogether = false;
+        page->EndKeep();
+    }
+    if (Visible && Flag(QmBandFlag::NewPageAfter) && !IsDataBand(this) && BandType != qmbtGroupHeader) page->NewPage();
     if (BandType == qmbtGroupHeader) {
         for (TQmCustomBandView* header = this; header; header = header->NextGroupHeader) {
             header->GroupValue = report->Parser()->CalcPostfix(header->PrintCondition());
@@ -523,7 +533,7 @@ void TQmCustomBandView::DrawObjects(const std::vector<TQmView*>& views, bool spl
     // pass, and kept objects, whose bottoms place what follows them.
     const bool written = report->FinalPass || splitting || report->WriteEveryPass;
     TMemoryStream evaluated;
-    TStream* out = written || page->Keeping() ? target->StreamToAdd() : &evaluated;
+    TStream* out = written || page->Keeping() ? target->Stream() : &evaluated;
     const Integer x = page->CurX;
     TQmView* current = nullptr;
     const ValueRestorer<bool> writing(report->WritingObjects, true);

@@ -246,9 +246,8 @@ void TQmReport::BuildAllPages(bool finalPass) {
         last->PageInfo.ScreenHeight = static_cast<int>(Round(FromInternalUnits(height, qmutScreenPixels)));
     }
     if (endPages_->GetCount() > 0 && lastPage) lastPage->CenterPreparedPage(endPages_->GetCount() - 1);
-    // Compressed after cutting and centring, which rewrite its objects; so
-    // is a page a page event's band wrote into again.
-    for (int i = 0; i < endPages_->GetCount(); ++i) endPages_->GetPage(i)->Compress();
+    // Compressed after cutting and centring, which rewrite its objects.
+    if (endPages_->GetCount() > 0) endPages_->GetPage(endPages_->GetCount() - 1)->Compress();
     TFirstFailure failure;
     for (int i = 0; i < pages_->GetCount(); ++i) failure.Run([this, i] { pages_->GetPage(i)->Unprepare(); });
     if (multiple) failure.Run([this] { dataset_->Exit(); });

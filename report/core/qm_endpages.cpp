@@ -70,6 +70,12 @@ void TQmEndPage::SetupFromPage(TQmReportPage* page, int bkPictureIndex) {
     WaitReady();
     stream_->Clear();
     Compressed = false;
+    TakePaper(page);
+    TemplatePageNo = static_cast<Byte>(page->TemplatePageNo);
+    BkPictureIndex = static_cast<Byte>(page->ShowBackPicture ? bkPictureIndex : owner_->EmptyBkPictureIndex());
+}
+
+void TQmEndPage::TakePaper(TQmReportPage* page) {
     PaperSize = static_cast<Word>(page->PaperSize);
     Orientation = page->Orientation;
     Bin = page->Bin;
@@ -79,8 +85,6 @@ void TQmEndPage::SetupFromPage(TQmReportPage* page, int bkPictureIndex) {
     PaperHeight = page->PaperHeight;
     Duplex = static_cast<Byte>(page->Duplex);
     NewPrintJob = page->NewPrintJob;
-    TemplatePageNo = static_cast<Byte>(page->TemplatePageNo);
-    BkPictureIndex = static_cast<Byte>(page->ShowBackPicture ? bkPictureIndex : owner_->EmptyBkPictureIndex());
 }
 
 void TQmEndPage::SetupFromPage(const TQmEndPage& source) {
@@ -198,18 +202,6 @@ void TQmEndPage::Compress() {
     auto packed = std::unique_ptr<TMemoryStream>(TMemoryStream::Create());
     CompressStream(stream_.get(), packed.get(), ZLevelOf(report));
     stream_ = std::move(packed);
-}
-
-TMemoryStream* TQmEndPage::StreamToAdd() {
-    WaitReady();
-    if (Compressed) {
-        auto inflated = std::unique_ptr<TMemoryStream>(TMemoryStream::Create());
-        DecompressStream(stream_.get(), inflated.get(), MaxStreamBytes());
-        inflated->SetPosition(inflated->Size());
-        stream_ = std::move(inflated);
-        Compressed = false;
-    }
-    return stream_.get();
 }
 
 void TQmEndPage::CompressionDone(TQmCompressThread* thread) {
@@ -331,12 +323,13 @@ TQmEndPage* TQmEndPages::InsertPageFromInfo(int index, const TQmEndPage& source)
 
 TQmEndPage* TQmEndPages::AddPage(TQmReportPage* page) {
     if (!pages_.empty()) pages_.back()->Compress();
+    TQmEndPage* added = InsertPage(GetCount(), page);
+    // The events run once the page exists, so that a band they show goes
+    // onto the page that begins; a page they begin comes after it.
     if (report_->OnBeginPage) report_->OnBeginPage(report_->PageNo);
     if (page->OnBeginPage()) page->OnBeginPage()(report_->PageNo);
-    // A handler that began a page of its own (NewPage) left that page last
-    // and unpacked: packed now, or the file would mark it packed.
-    if (!pages_.empty()) pages_.back()->Compress();
-    return InsertPage(GetCount(), page);
+    added->TakePaper(page);
+    return added;
 }
 
 void TQmEndPages::Exchange(int first, int second) {

@@ -62,6 +62,9 @@ public:
     void SetupFromPage(TQmReportPage* page, int bkPictureIndex);
     // The same fields from another prepared page.
     void SetupFromPage(const TQmEndPage& source);
+    // The paper, page info, margins, duplex and new-print-job flag alone:
+    // the page's begin events may have changed them.
+    void TakePaper(TQmReportPage* page);
 
     // Rebuilds the objects from the stream into the object page (a
     // throw-away report page), binding script events when asked.
@@ -73,9 +76,6 @@ public:
     // Compresses the stream when the list's pages are compressed and this
     // one is not yet, at once or in a worker thread.
     void Compress();
-    // The stream to write more objects into: a packed page is unpacked
-    // first (a page event that shows a band writes into the page before).
-    TMemoryStream* StreamToAdd();
     // Draws the objects into the rectangle of the canvas, scaled to it;
     // on the printer's canvas during a print job only printable objects
     // unless the report prints everything.
@@ -149,8 +149,10 @@ public:
     // the last one added.
     TQmEndPage* InsertPage(int index, TQmReportPage* page);
     TQmEndPage* InsertPageFromInfo(int index, const TQmEndPage& source);
-    // Compresses the last page, fires the report's and the template page's
-    // OnBeginPage, then appends a page for the template page.
+    // Compresses the last page, appends a page for the template page, then
+    // fires the report's and the template page's OnBeginPage; the page
+    // takes the paper the events leave. The builder places its start
+    // beforehand: a band the events show lands at the top of the new page.
     TQmEndPage* AddPage(TQmReportPage* page);
     // Swaps two pages (page-by-page order).
     void Exchange(int first, int second);

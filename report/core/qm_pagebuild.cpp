@@ -139,6 +139,7 @@ void TQmReportPage::AppendPagesForSubReports() {
                            [k](const auto& entry) { return entry.second->GetCount() > k; });
     };
     while (!subReportPages_.empty() && left()) {
+        CurY = 0;
         report->EndPages()->AddPage(this);
         MergeSubReportPages(report->EndPages()->GetCount() - 1);
     }
@@ -189,6 +190,7 @@ void TQmReportPage::BuildPage() {
         outlineBase_ = 1;
     };
     const bool inBand = SubReportObject && SubReportObject->SubReportType == qmstChild;
+    bool headed = false;
     if (inBand) {
         // Printed inside a band: the band placed X and Y on its page.
         BottomLimit = ComputeBottomLimit();
@@ -198,14 +200,15 @@ void TQmReportPage::BuildPage() {
         CurY = report->PreviousLastY;
         pageOutline();
     } else {
-        // The page's events may change its paper or margins: its room is
-        // known once they ran.
-        report->EndPages()->AddPage(this);
         BottomLimit = ComputeBottomLimit();
         CurY = 0;
+        // A page the events began printed its own headers.
+        headed = !BeginPreparedPage();
         pageOutline();
-        ShowBand(FindBand(qmbtOverlay));
-        ShowBand(Bands(qmbtNone) && Bands(qmbtNone)->Count() > 0 ? (*Bands(qmbtNone))[0] : nullptr);
+        if (!headed) {
+            ShowBand(FindBand(qmbtOverlay));
+            ShowBand(Bands(qmbtNone) && Bands(qmbtNone)->Count() > 0 ? (*Bands(qmbtNone))[0] : nullptr);
+        }
     }
     mergeBase_ = report->EndPages()->GetCount() - 1;
     const bool manual = static_cast<bool>(report->OnManualBuild);
@@ -213,10 +216,12 @@ void TQmReportPage::BuildPage() {
         report->OnManualBuild(this);
     } else {
         ShowBand(FindBand(qmbtReportTitle));
-        TQmCustomBandView* header = FindBand(qmbtPageHeader);
-        if (header && header->Flag(QmBandFlag::PrintOnFirstPage)) ShowBand(header);
-        ColumnTop = CurY;
-        ShowBand(FindBand(qmbtColumnHeader));
+        if (!headed) {
+            TQmCustomBandView* header = FindBand(qmbtPageHeader);
+            if (header && header->Flag(QmBandFlag::PrintOnFirstPage)) ShowBand(header);
+            ColumnTop = CurY;
+            ShowBand(FindBand(qmbtColumnHeader));
+        }
         ProcessDataBands(qmbtMasterData, nullptr, 1);
     }
     InSummary = true;
@@ -269,6 +274,7 @@ void TQmReportPage::ProcessDataBands(TQmBandType kind, TQmCustomBandView* master
         for (TQmCustomBandView* group = band->FirstGroupHeader; group; group = group->NextGroupHeader) {
             group->RowNo = group->RowCount = 0;
             group->GroupValueStored = false;
+            group->KeptTogether = false;
             ForgetRepeatedValues(group);
         }
         if (band->Dataset->Eof() && !band->Flag(QmBandFlag::PrintIfEmpty)) continue;
@@ -294,7 +300,9 @@ void TQmReportPage::ReprintHeaders(TQmCustomBandView* band) {
         for (TQmCustomBandView* group = b->FirstGroupHeader; group; group = group->NextGroupHeader)
             headers.push_back(group);
         for (TQmCustomBandView* header : headers) {
-            if (!header || !header->Flag(QmBandFlag::ReprintOnNewPage)) continue;
+            // A kept group's header moved along with its rows.
+            if (!header || !header->Flag(QmBandFlag::ReprintOnNewPage) || (keepMoved_ && header->KeptTogether))
+                continue;
             const ValueRestorer<bool> reprint(header->Reprinting, true);
             ShowBand(header);
         }
@@ -493,7 +501,22 @@ void TQmReportPage::EndPage(bool lastPage) {
     report->PageNo = report->EndPages()->GetCount() - 1;
 }
 
+bool TQmReportPage::BeginPreparedPage() {
+    TQmEndPages* pages = ParentReport()->EndPages();
+    TQmEndPage* begun = pages->AddPage(this);
+    if (pages->GetPage(pages->GetCount() - 1) != begun) return false;
+    // The events may have changed the paper or the margins.
+    BottomLimit = ComputeBottomLimit();
+    return true;
+}
+
 void TQmReportPage::NewPage() {
+    keepMoved_ = false;
+    BeginNextPage();
+    PasteKeep();
+}
+
+void TQmReportPage::BeginNextPage() {
     TQmReport* report = ParentReport();
     report->DoProgress(report->PageNo + 2);
     CutKeep();
@@ -502,7 +525,6 @@ void TQmReportPage::NewPage() {
     MergeSubReportPages(report->EndPages()->GetCount() - 1);
     CenterPreparedPage(report->EndPages()->GetCount() - 1);
     ++report->PageNo;
-    report->EndPages()->AddPage(this);
     CurX = 0;
     CurrentColumn = 1;
     if (LastBand && LastBand->CurrentColumn > 1) CurX = LastBand->ColumnStartX;
@@ -510,6 +532,7 @@ void TQmReportPage::NewPage() {
     BottomLimit = ComputeBottomLimit();
     report->ContinueOnPreviousPage = false;
     CurY = 0;
+    if (!BeginPreparedPage()) return;
     ShowBand(FindBand(qmbtOverlay));
     ShowBand(Bands(qmbtNone) && Bands(qmbtNone)->Count() > 0 ? (*Bands(qmbtNone))[0] : nullptr);
     if (!ReprintingHeaders) {
@@ -523,10 +546,10 @@ void TQmReportPage::NewPage() {
     for (int kind : {qmbtMasterData, qmbtDetailData})
         if (const TSortList* bands = Bands(kind))
             for (TQmCustomBandView* band : *bands) ForgetRepeatedValues(band);
-    PasteKeep();
 }
 
 void TQmReportPage::NewColumn(TQmCustomBandView* band) {
+    keepMoved_ = false;
     if (CurrentColumn < ColumnCount()) {
         CutKeep();
         ShowBand(FindBand(qmbtColumnFooter));
@@ -535,7 +558,8 @@ void TQmReportPage::NewColumn(TQmCustomBandView* band) {
         CurY = ColumnTop;
         ShowBand(FindBand(qmbtColumnHeader));
     } else {
-        NewPage();
+        // The headers that reprint go above the objects kept together.
+        BeginNextPage();
     }
     if (const TSortList* groups = Bands(qmbtGroupHeader))
         for (TQmCustomBandView* group : *groups)
@@ -564,6 +588,10 @@ void TQmReportPage::CutKeep() {
     keptObjects_->CopyFrom(stream, stream->Size() - keepPosition_);
     stream->SetSize(keepPosition_);
     stream->SetPosition(keepPosition_);
+    keepMoved_ = true;
+    // The page is finished (and may be packed) once the next one begins;
+    // a page begun from its events finds nothing more to cut here.
+    keepPage_ = nullptr;
 }
 
 void TQmReportPage::PasteKeep() {
@@ -572,10 +600,9 @@ void TQmReportPage::PasteKeep() {
     if (!keptObjects_ || !target) return;
     const std::unique_ptr<TMemoryStream> kept = std::move(keptObjects_);
     const Integer lowest = CopyPreparedObjects(report, kept.get(), target->Stream(), 0, CurY - keepY_, CurY);
+    // Moved once to a fresh page or column, a group that still does not
+    // fit runs on over the next pages.
     CurY = lowest;
-    keepPage_ = target;
-    keepPosition_ = target->Stream()->Size();
-    keepY_ = CurY;
 }
 
 void TQmReportPage::EndKeep() {

@@ -220,6 +220,10 @@ public:
     // Prints the band when the report's OnBeforePrintBand lets it.
     void ShowBand(TQmCustomBandView* band);
     void EndPage(bool lastPage);
+    // Appends the prepared page (its begin events run) with X, Y and the
+    // room placed beforehand; false when the events began a further page,
+    // which then holds its headers.
+    bool BeginPreparedPage();
     // The first band of that name, in kind order.
     TQmCustomBandView* FindBandByName(const AnsiString& name) const;
     // Objects printed from here on move together to a new page when the
@@ -267,6 +271,8 @@ private:
     // fit send the last record to a new page after the page is filled.
     void AppendBlankRows(TQmCustomBandView* band, Integer reserve, bool fill);
     void ReprintHeaders(TQmCustomBandView* band);
+    // NewPage but for pasting the kept objects.
+    void BeginNextPage();
     // Free sub-reports: each builds its page into pages of its own, which
     // are merged into this page's prepared pages as they end.
     void BuildFreeSubReports();
@@ -283,6 +289,8 @@ private:
     Integer keepY_ = 0;
     class TQmEndPage* keepPage_ = nullptr;
     std::unique_ptr<TMemoryStream> keptObjects_;
+    // The break being made moved kept objects, kept groups' headers among them.
+    bool keepMoved_ = false;
     std::vector<AnsiString> keptOutline_;
     // The free sub-reports' own prepared pages, and the first prepared
     // page of this page they merge into.

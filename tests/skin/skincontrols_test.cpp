@@ -22,6 +22,7 @@
 #include "skin/WinSubClassTabs.h"
 #include "support/temp_dir.h"
 #include "tests/skin/skinwindow_fixture.h"
+#include "tests/support/gone_watch.h"
 
 namespace {
 
@@ -678,6 +679,37 @@ TEST_F(SkinTabTest, APageControlTaggedForCloseBoxesFreesThePageShownOnTheClosedT
     ASSERT_EQ(pages->PageCount(), 2);
     EXPECT_NE(pages->Pages(0), shownOnFirstTab);
     EXPECT_NE(pages->Pages(1), shownOnFirstTab);
+}
+
+// A control on the page runs a loop the close box's click comes through
+// (its handler pumping messages): the tab goes at once, the page and the
+// control once that handler returned, never under it.
+TEST_F(SkinTabTest, APageClosedWhileAControlOnItHandlesAMessageGoesOnceTheHandlerReturned) {
+    TForm* form = ShownForm(300, 200);
+    TPageControl* pages = Pages(form, kCloseBoxTag);
+    TTabSheet* closing = pages->Pages(0);
+    TButton* button = TButton::Create(form);
+    button->SetParent(closing);
+    button->SetBounds(10, 10, 80, 24);
+    TSkinTab* painter = Painted(form, pages);
+    ASSERT_TRUE(painter && painter->CloseBoxes);
+    const TRect closeBox = painter->CloseRects[0];
+    GoneWatch watch(closing);
+    bool goneInside = true;
+    int tabsInside = 0;
+    const TWndMethod saved = button->WindowProc();
+    button->SetWindowProc([&](TMessage& message) {
+        if (message.Msg != WM_USER) return saved(message);
+        SendMessage(pages->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, Centre(closeBox));
+        goneInside = watch.gone;
+        tabsInside = int(SendMessage(pages->Handle(), TCM_GETITEMCOUNT, 0, 0));
+        if (!goneInside) button->SetWindowProc(saved);
+    });
+    SendMessage(button->Handle(), WM_USER, 0, 0);
+    EXPECT_FALSE(goneInside) << "the page went under its control's handler";
+    EXPECT_EQ(tabsInside, 2);
+    EXPECT_TRUE(watch.gone);
+    EXPECT_EQ(pages->PageCount(), 2);
 }
 
 TEST_F(SkinTabTest, AFormAnsweringTheCloseRequestKeepsThePage) {

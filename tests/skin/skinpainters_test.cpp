@@ -21,6 +21,7 @@
 #include "skin/WinSubClassScroll.h"
 #include "support/temp_dir.h"
 #include "tests/skin/skinwindow_fixture.h"
+#include "tests/support/gone_watch.h"
 
 namespace {
 
@@ -570,10 +571,15 @@ public:
     TButtonSet ColoredButtons() const { return coloured_; }
     void SetColoredButtons(TButtonSet v) { coloured_ = v; }
     std::vector<AnsiString> presses;
+    // The player's click handler.
+    std::function<void()> onUp;
 
 protected:
     void MouseDown(TMouseButton, TShiftState, int x, int) override { presses.push_back("down " + IntToStr(x)); }
-    void MouseUp(TMouseButton, TShiftState, int x, int) override { presses.push_back("up " + IntToStr(x)); }
+    void MouseUp(TMouseButton, TShiftState, int x, int) override {
+        presses.push_back("up " + IntToStr(x));
+        if (onUp) onUp();
+    }
 
 private:
     TButtonSet visible_{btPlay, btStop, btEject}, enabled_{btPlay, btStop}, coloured_;
@@ -623,6 +629,36 @@ TEST_F(SkinPainterTest, AMediaPlayersButtonsAreSkinnedAndPassTheirPressesToThePl
     SkinOf(form)->FreePainters();
     for (int i = 0; i < SkinOf(form)->ComponentCount(); ++i)
         EXPECT_EQ(dynamic_cast<TWMediaPlayer*>(SkinOf(form)->Components(i)), nullptr) << "unskinning frees the panel";
+}
+
+// The player's click handler may run a loop (a box) the skin goes off in:
+// the panel whose press handed the click on hides at once and goes once
+// that press returned, never under it.
+TEST_F(SkinPainterTest, AMediaPlayersPanelGoesOnlyOnceThePressThatReachedThePlayerReturned) {
+    TForm* form = ShownForm();
+    auto* player = TMediaPlayer::Create(form);
+    player->SetParent(form);
+    player->SetBounds(10, 10, 100, 30);
+    SkinOf(form)->SkinControls(form);
+    TWMediaPlayer* panel = nullptr;
+    for (int i = 0; i < SkinOf(form)->ComponentCount() && !panel; ++i)
+        panel = dynamic_cast<TWMediaPlayer*>(SkinOf(form)->Components(i));
+    ASSERT_NE(panel, nullptr);
+    panel->Repaint();  // lays out the buttons a press hits
+    const HWND panelWindow = panel->Handle();
+    GoneWatch watch(panel);
+    bool goneInside = true, shownInside = true;
+    player->onUp = [&] {
+        SkinOf(form)->FreePainters();
+        goneInside = watch.gone;
+        shownInside = IsWindowVisible(panelWindow);
+    };
+    SendMessage(panelWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 10));
+    SendMessage(panelWindow, WM_LBUTTONUP, 0, MAKELPARAM(41, 10));
+    EXPECT_FALSE(goneInside) << "the panel went under its own press";
+    EXPECT_FALSE(shownInside);
+    EXPECT_TRUE(watch.gone);
+    EXPECT_EQ(player->presses, (std::vector<AnsiString>{"down 40", "up 41"}));
 }
 
 TEST_F(SkinPainterTest, StatusBarPanelsShowTheirBevelsFromTheSkinTheLastReachingTheEdge) {

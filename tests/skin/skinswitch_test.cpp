@@ -17,6 +17,7 @@
 #include "skin/WinSubClassScroll.h"
 #include "tests/skin/every_control.h"
 #include "tests/skin/skinwindow_fixture.h"
+#include "tests/support/gone_watch.h"
 #include "tests/support/menu_typing.h"
 #include "tests/support/temp_dir.h"
 
@@ -243,19 +244,6 @@ TEST_F(SkinSwitchTest, ASkinSwitchedWhileAControlsOwnMessageRunsAMenuFreesNothin
         ASSERT_TRUE(IsWindow(field->Handle()) && IsWindow(button->Handle()));
     }
 }
-
-// Tells whether the object it watches went, and when.
-class GoneWatch : public TComponent {
-public:
-    explicit GoneWatch(TComponent* watched) : TComponent(nullptr) { watched->FreeNotification(this); }
-    bool gone = false;
-
-protected:
-    void Notification(TComponent* component, TOperation operation) override {
-        TComponent::Notification(component, operation);
-        if (operation == opRemove) gone = true;
-    }
-};
 
 // A scroll bar the user holds runs the window's scroll loop under its own
 // press; the skin switched off inside it lets the bar go once the press

@@ -51,11 +51,12 @@ TEST_F(BuildOutput, BuildAndPreviewShowsThePagesAndNothingAfterAFailedBuild) {
 
 TEST_F(BuildOutput, PagesAreCompressedAsTheyAreFinished) {
     AddRows(70);
-    // When a page starts, the one before it is already compressed.
+    // When a page starts, it is the last and the one before it is already
+    // compressed.
     std::vector<bool> previousCompressed;
     report->OnBeginPage = TQmPageEvent([&](Integer) {
         const int count = PageCount();
-        if (count > 0) previousCompressed.push_back(report->EndPages()->GetPage(count - 1)->Compressed);
+        if (count > 1) previousCompressed.push_back(report->EndPages()->GetPage(count - 2)->Compressed);
     });
     for (const bool threaded : {false, true}) {
         SCOPED_TRACE(threaded ? "in worker threads" : "at once");

@@ -247,3 +247,86 @@ TEST(ScriptBands, EveryBuildEndsAndEverySavedFileReopensWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text on a prepared page: what it shows and where it lies down the page.
+struct Placed {
+    AnsiString text;
+    Integer top, bottom;
+};
+
+std::vector<std::vector<Placed>> PlacedTexts(const BuildFixture& t) {
+    std::vector<std::vector<Placed>> pages;
+    for (int i = 0; i < t.PageCount(); ++i) {
+        TQmEndPage* prepared = t.report->EndPages()->GetPage(i);
+        prepared->CreateObjects(t.report, false);
+        std::vector<Placed>& texts = pages.emplace_back();
+        for (TQmView* view : prepared->Page()->GetObjects())
+            texts.push_back({Trim(view->Memo->Text()), view->Top, view->Top + view->Height});
+        prepared->FreeObjects();
+    }
+    return pages;
+}
+
+int CountOf(const std::vector<Placed>& texts, const AnsiString& text) {
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const Placed& p) { return p.text == text; }));
+}
+
+// Pages begun and bands shown from the page's OnBeginPage: the event runs
+// once the page exists and before its headers, so a band it shows opens
+// the page that begins, and a page it begins follows that page, which
+// ends there with its footer alone. Each page has one footer, no text
+// lies over another, every row prints once and the saved file reopens.
+TEST(ScriptBands, WhatTheBeginPageEventPrintsGoesOnThePageThatBegins) {
+    const Step step{"Page1", "OnBeginPage", "(PageNo: Integer)"};
+    BandsTemplate plain;
+    ASSERT_TRUE(plain.report->BuildPreparedPages()) << plain.report->ErrorText;
+    const int plainPages = plain.PageCount();
+    ASSERT_GE(plainPages, 2);
+
+    for (const char* call : {"ShowBand('Child')", "NewPage"}) {
+        SCOPED_TRACE(call);
+        const bool shows = AnsiString(call).starts_with("ShowBand");
+        BandsTemplate t;
+        t.report->Script()->SetText(ScriptUnit(step, AnsiString("if Calls < 3 then ") + call + ";", ""));
+        t.page->GetEventBindings()->SetVariable(step.event, "Handler");
+        ASSERT_TRUE(t.report->BuildPreparedPages()) << t.report->ErrorText;
+        t.ExpectEveryRow();
+        t.ExpectReopensWhole();
+        const std::vector<std::vector<Placed>> pages = PlacedTexts(t);
+        if (!shows) {
+            EXPECT_EQ(t.PageCount(), plainPages + 2) << "one page for each NewPage";
+        }
+        for (int i = 0; i < t.PageCount(); ++i) {
+            SCOPED_TRACE("page " + std::to_string(i + 1));
+            const std::vector<Placed>& texts = pages[static_cast<std::size_t>(i)];
+            EXPECT_EQ(CountOf(texts, "foot"), 1);
+            for (std::size_t a = 0; a < texts.size(); ++a)
+                for (std::size_t b = a + 1; b < texts.size(); ++b)
+                    EXPECT_TRUE(texts[a].bottom <= texts[b].top || texts[b].bottom <= texts[a].top)
+                        << "'" << texts[a].text << "' and '" << texts[b].text << "' overlap";
+            const bool asked = i < 2;
+            if (shows) {
+                EXPECT_EQ(CountOf(texts, "child"), asked ? 1 : 0);
+                if (asked) {
+                    ASSERT_FALSE(texts.empty());
+                    EXPECT_EQ(texts.front().text, "child");
+                    for (const Placed& p : texts) EXPECT_GE(p.top, texts.front().top) << p.text;
+                }
+            } else {
+                // The pages asked for hold their footer alone; the title
+                // and the rows begin on the third.
+                EXPECT_EQ(CountOf(texts, "template"), i == 2 ? 1 : 0);
+                if (asked) {
+                    EXPECT_EQ(texts.size(), 1u);
+                } else {
+                    EXPECT_EQ(CountOf(texts, "head"), 1);
+                    EXPECT_GT(CountOf(texts, ""), 0) << "a page without rows";
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
