@@ -680,6 +680,18 @@ void TCustomDBGridVyn::DefaultHandler(TMessage& Message) {
 }
 
 void TCustomDBGridVyn::ColumnMoved(int fromIndex, int toIndex) {
+    // The move taken back below, after the field refused the typed text.
+    if (movingColumn_) return;
+    ValueRestorer<bool> moving(movingColumn_, true);
+    // The base grid has moved the cells, and the current one with its
+    // column: the typed text goes into its own field now, or the move is
+    // taken back and the grid stays as it was.
+    try {
+        StoreTypedText();
+    } catch (...) {
+        MoveColumn(toIndex, fromIndex);
+        throw;
+    }
     stFilter_->BeginUpdate();
     try {
         const int from = RawToDataColumn(fromIndex);

@@ -572,7 +572,7 @@ void TColumnVyn::SetDropDownGridOptions(TDBLookupGridVynOptions options) { DropD
 
 void TColumnVyn::SetIndex(int index) {
     TCustomDBGridVyn* grid = OwnerGrid();
-    if (grid && index != Index()) grid->StoreTypedText();
+    if (grid && index != Index()) grid->BeforeColumnsChange();
     TField* field = AutoColumnField();
     if (field && index >= 0 && index < Collection()->Count()) {
         if (TField* target = grid->Columns()->Items(index)->BoundField()) field->SetIndex(target->Index());
