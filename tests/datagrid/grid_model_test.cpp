@@ -523,7 +523,12 @@ protected:
         grid_ = Place<TModelGrid>(form_, 0, 0, setting_.narrow ? 230 : 500, 230);
         dialog_ = Place<TEdit>(form_, 0, 240, 100, 24);
         grid_->ColumnDefValues()->Title()->SetTitleButton(true);
-        AddColumns();
+        for (const char* name : kColumnNames) {
+            TColumnVyn* column = grid_->Columns()->Add();
+            column->SetFieldName(name);
+            column->SetWidth(90);
+        }
+        grid_->Columns()->Items(kModelColumn)->Title()->SetTitleButton(false);
         grid_->SetOptions(grid_->Options() - TDBGridOptions{dgConfirmDelete});
         if (!setting_.f2) grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor});
         // Marks are made and taken away by clicks on the indicator, not by moves.
@@ -534,6 +539,8 @@ protected:
         if (setting_.footer) {
             grid_->SetFooterRowCount(1);
             grid_->SumList()->SetActive(true);
+            grid_->Columns()->Items(1)->Footer()->SetValueType(fvtCount);
+            grid_->Columns()->Items(kPriceColumn)->Footer()->SetValueType(fvtSum);
         }
         grid_->STFilter()->SetVisible(true);
         grid_->STFilter()->SetLocal(setting_.localFilter);
@@ -550,18 +557,6 @@ protected:
         ProcessMessages();
         grid_->SetFocus();
         ProcessMessages();
-    }
-    // The run's columns, as its form keeps them.
-    void AddColumns() {
-        for (const char* name : kColumnNames) {
-            TColumnVyn* column = grid_->Columns()->Add();
-            column->SetFieldName(name);
-            column->SetWidth(90);
-        }
-        grid_->Columns()->Items(kModelColumn)->Title()->SetTitleButton(false);
-        if (!setting_.footer) return;
-        grid_->Columns()->Items(1)->Footer()->SetValueType(fvtCount);
-        grid_->Columns()->Items(kPriceColumn)->Footer()->SetValueType(fvtSum);
     }
     void Hide() {
         delete form_;
@@ -937,10 +932,10 @@ protected:
                 ProcessMessages();
                 grid_->Columns()->Delete(0);
             } else {
-                grid_->Columns()->BeginUpdate();
-                grid_->Columns()->Clear();
-                AddColumns();
-                grid_->Columns()->EndUpdate();
+                // Saved, then given back: cleared and made again in one batch.
+                TDBGridColumnsVyn saved(nullptr, TDBGridColumnVyn::StaticClass());
+                saved.Assign(grid_->Columns());
+                grid_->Columns()->Assign(&saved);
             }
             model.Apply();
             return false;
