@@ -1712,6 +1712,30 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
              for (const char* name : {"价格", "型号", "编号", "品牌"}) grid->Columns()->Add()->SetFieldName(name);
              grid->Columns()->EndUpdate();
          }, true},
+        {"the column hidden", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->SetVisible(false);
+         }},
+        {"the column before it hidden", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(1)->SetVisible(false);
+         }, true},
+        {"the column given another field", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->SetFieldName("品牌");
+         }},
+        {"the indicator taken away", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->SetOptions(grid->Options() - TDBGridOptions{dgIndicator});
+         }, true},
+        {"whole rows selected", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->SetOptions(grid->Options() + TDBGridOptions{dgRowSelect});
+         }},
+        {"the first column frozen", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetFrozenCols(1); }, true},
+        {"the field moved to the front of the dataset", [](TCustomDBGridVyn*, TDataSet* data) {
+             data->FieldByName("型号")->SetIndex(0);
+         }, true},
+        {"the dataset's own columns taken, then the field moved to their front",
+         [](TCustomDBGridVyn* grid, TDataSet* data) {
+             grid->Columns()->Clear();
+             data->FieldByName("型号")->SetIndex(0);
+         }, true},
         {"the query's Next", [](TCustomDBGridVyn*, TDataSet* data) { data->Next(); }},
         {"Locate of 0005", [](TCustomDBGridVyn*, TDataSet* data) { data->Locate("编号", Variant("0005"), {}); }},
         {"a refresh", [](TCustomDBGridVyn*, TDataSet* data) { data->Refresh(); }},
