@@ -32,6 +32,9 @@ private:
 };
 
 const char kDiskFull[] = "磁盘已满，请清理磁盘空间后重试。";
+const char kHeldByAnother[] =
+    "数据库正被其他程序打开（它把最近保存的数据记在数据库旁边的日志文件中），现在恢复，这些日志以后会写进恢复的数据库而把它损坏。"
+    "请先关闭其他正在使用数据库的程序，然后重试。";
 
 bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
@@ -110,6 +113,12 @@ RestoreResult RestoreDatabaseFile(TADOConnection& connection, const AnsiString& 
     case DatabaseLock::HeldElsewhere: return {false, "数据库正被本软件的另一个副本或其他程序占用。请关闭它后重试。"};
     case DatabaseLock::Unavailable: return {false, LockFailure(databaseFile)};
     }
+    // Another program may have put the database under write-ahead logging:
+    // while it has it open, its log would be played into the restored file
+    // once it ends, which damages it; so the restore waits for it to end.
+    // Else the log's commits move into the file being replaced and the log
+    // goes with it.
+    if (connection.Connected() && !connection.Database().LeaveWriteAheadLog()) return {false, kHeldByAnother};
     // A journal can be left only by a crash on a file no connection could
     // open since: it belongs to nothing worth keeping. The connection stays
     // on the file it serves until the backup stands in its place: a
@@ -117,8 +126,12 @@ RestoreResult RestoreDatabaseFile(TADOConnection& connection, const AnsiString& 
     // two) leaves the run on that file, even one whose name was deleted or
     // given to another file meanwhile, which opening the name again would
     // lose.
-    if (!DiscardLeftoverJournal(databaseFile) || !CopyFile(staged.Name(), databaseFile, false))
-        return {false, SystemFailure(errno, databaseFile)};
+    switch (DiscardLeftoverJournals(databaseFile)) {
+    case LeftoverJournals::Discarded: break;
+    case LeftoverJournals::HeldElsewhere: return {false, kHeldByAnother};
+    case LeftoverJournals::NotRemoved: return {false, SystemFailure(errno, databaseFile)};
+    }
+    if (!CopyFile(staged.Name(), databaseFile, false)) return {false, SystemFailure(errno, databaseFile)};
     connection.Close();
     return {true, {}};
 }

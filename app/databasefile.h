@@ -11,8 +11,9 @@
 // structure, however its CREATE statements were spelled, with somebody who
 // can log in and restore again); only then, with the database's lock taken
 // again (TakeDatabaseLock), is the connection closed and that file moved
-// over the database, whose leftover journal goes first
-// (DiscardLeftoverJournal). The reference is the schema built into the
+// over the database, whose leftover journal, write-ahead log and its index
+// go first (LeaveWriteAheadLog, DiscardLeftoverJournals); while another
+// program has the database open under such a log it is not restored. The reference is the schema built into the
 // program, never the database in use, so a good backup restores a live
 // database that lost a table. Answers not restored, with the reason in the
 // clerk's words, when the backup is no such database, the lock is another

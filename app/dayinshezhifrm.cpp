@@ -44,9 +44,12 @@ void Tdayinshezhi::Button1Click(TObject*) {
     ApplyBackgroundPicture();
 }
 
+// The picture is shown even when its record could not be written.
 void Tdayinshezhi::ApplyBackgroundPicture() {
-    TIniFile ini(SettingsFileName());
-    WriteChosenBackground(ini, Edit4->Text());
+    WriteSettingsOrTell("所选的背景图片", [this] {
+        TIniFile ini(SettingsFileName());
+        WriteChosenBackground(ini, Edit4->Text());
+    });
     MAIN->LoadBackground(Edit4->Text());
 }
 

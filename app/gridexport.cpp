@@ -4,7 +4,7 @@
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynImpExp.h"
 #include "platform/data/dataset.h"
-#include "platform/rtl/codepage.h"
+#include "platform/rtl/filepaths.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/filedialogs.h"
@@ -17,23 +17,17 @@ namespace {
 struct ExportFormat {
     const char* extension;
     TDBGridVynExportClass exporter;
+    const char* other = "";  // another extension of the same kind, kept when typed
 };
 
 ExportFormat FormatOfFilter(int index) {
     switch (index) {
     case 1: return {"txt", TDBGridVynExportAsText::StaticClass()};
     case 2: return {"csv", TDBGridVynExportAsCSV::StaticClass()};
-    case 3: return {"htm", TDBGridVynExportAsHTML::StaticClass()};
+    case 3: return {"htm", TDBGridVynExportAsHTML::StaticClass(), "html"};
     case 4: return {"rtf", TDBGridVynExportAsRTF::StaticClass()};
     default: return {"xls", TDBGridVynExportAsXLS::StaticClass()};
     }
-}
-
-// The name's last three characters (a double-byte character counts as one).
-AnsiString LastCharacters(const AnsiString& name, int count) {
-    std::size_t start = name.size();
-    for (int n = 0; n < count && start > 0; ++n) start = AnsiCharStart(name, start - 1);
-    return name.substr(start);
 }
 
 }  // namespace
@@ -44,9 +38,8 @@ void ExportListToFile(TDataSet* list, TDBGridVyn* grid, TSaveDialog* dialog) {
     dialog->SetFileName("file1");
     // A name is completed with the extension of the format chosen.
     const auto written = [](const AnsiString& chosen, Integer filterIndex) {
-        const char* extension = FormatOfFilter(filterIndex).extension;
-        if (UpperCase(LastCharacters(chosen, 3)) == UpperCase(extension)) return chosen;
-        return chosen + "." + extension;
+        const ExportFormat format = FormatOfFilter(filterIndex);
+        return WithExtension(chosen, format.extension, format.other);
     };
     if (!dialog->ExecuteWriting(written)) return;
     const ExportFormat format = FormatOfFilter(dialog->FilterIndex());

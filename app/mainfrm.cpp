@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "app/backupfailure.h"
 #include "app/beiyongshoujifrm.h"
 #include "app/caozuorenyuanfrm.h"
 #include "app/clientbackground.h"
@@ -52,16 +53,18 @@ const char kDefaultShopName[] = "Kavendi手机店";
 // A backup of the committed state of the file the connection serves, which
 // overwrites: made from that open file, so the orders it holds are saved
 // even when its name was deleted or given to another file since the start.
-// An exception counts as a failed copy, but for the database found damaged,
-// which is no failure of the copy and goes on to take the way back.
-bool CopiedOver(TADOConnection& connection, const AnsiString& to) {
+// An exception counts as a failed copy, its reason in `why`, but for the
+// database found damaged, which is no failure of the copy and goes on to
+// take the way back.
+bool CopiedOver(TADOConnection& connection, const AnsiString& to, AnsiString& why) {
     try {
         connection.Database().BackUp(to);
         KeepShopDataPrivate(to);
         return true;
     } catch (const EDatabaseDamaged&) {
         throw;
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        why = BackupFailureReason(e, to);
         return false;
     }
 }
@@ -250,15 +253,15 @@ void TMAIN::FormClose(TObject*, TCloseAction& Action) {
     // With the file moved the copy no exit overwrites is written first: were
     // the run cut short between the two, the day's backup, which the next
     // exit writes over, must not be the only one.
-    AnsiString kept;
+    AnsiString kept, why;
     bool copied = false;
     for (;;) {
         try {
             if (moved && kept.empty()) {
                 const AnsiString name = FreeBackupCopyName(backup);
-                if (CopiedOver(connection, name)) kept = name;
+                if (CopiedOver(connection, name, why)) kept = name;
             }
-            copied = CopiedOver(connection, backup);
+            copied = CopiedOver(connection, backup, why);
         } catch (const EDatabaseDamaged&) {
             // The run ends here anyway: no later start may go on unwarned on a
             // damaged file whose every backup fails.
@@ -279,7 +282,7 @@ void TMAIN::FormClose(TObject*, TCloseAction& Action) {
     }
     if (moved) MessageBox(Handle(), MovedDatabaseKept(backup, kept).c_str(), "错误", MB_ICONWARNING);
     if (!copied) {
-        if (!moved) MessageBox(Handle(), "备份数据失败，请重试！", "错误", MB_ICONERROR);
+        if (!moved) MessageBox(Handle(), ("备份数据失败，请重试！" + why).c_str(), "错误", MB_ICONERROR);
         return;
     }
     if (MessageBox(Handle(),
@@ -298,10 +301,11 @@ void TMAIN::N3Click(TObject*) {
     if (!SaveDialog1->Execute() || SaveDialog1->FileName().empty()) return;
     const AnsiString backup = SaveDialog1->FileName() + ".bak";
     const BackupUnderWay underWay(backup);
-    if (CopiedOver(*DM1->ADOConnection1, backup))
+    AnsiString why;
+    if (CopiedOver(*DM1->ADOConnection1, backup, why))
         MessageBox(Handle(), "备份数据成功！", "提示", MB_ICONINFORMATION);
     else
-        MessageBox(Handle(), "备份数据失败，请重试！!", "错误", MB_ICONERROR);
+        MessageBox(Handle(), ("备份数据失败，请重试！!" + why).c_str(), "错误", MB_ICONERROR);
 }
 
 // The help file opens through the desktop; whether that worked is not

@@ -49,3 +49,15 @@ void SaveShopSettingsCommand(const AnsiString& settingsFile, const TShopSettings
     }
     Application->MessageBox("配置成功,修改后的软件界面效果重新启动软件后体现！", "提示", MB_ICONINFORMATION);
 }
+
+bool WriteSettingsOrTell(const AnsiString& what, const std::function<void()>& write) {
+    try {
+        write();
+        return true;
+    } catch (const EIniFileException& e) {
+        Application->MessageBox(what + "没有保存。" + e.Message() +
+                                    "请检查这个文件能否写入（没有设为只读，磁盘也没有满），然后重试。",
+                                "错误", MB_ICONERROR);
+        return false;
+    }
+}

@@ -3,6 +3,8 @@
 // its picture chooser.
 #pragma once
 
+#include <functional>
+
 #include "platform/rtl/inifiles.h"
 
 // The values of the settings window, each empty when its key is missing.
@@ -27,3 +29,8 @@ void WriteChosenBackground(TCustomIniFile& ini, const AnsiString& fileName);
 // says "配置成功,…" (information), or "配置失败！" (error) when writing
 // raised an exception.
 void SaveShopSettingsCommand(const AnsiString& settingsFile, const TShopSettings& settings);
+
+// Runs `write`, a write into the settings file; when it fails the clerk is
+// told what was not saved (`what`), why and what to do. Whether it was
+// written.
+bool WriteSettingsOrTell(const AnsiString& what, const std::function<void()>& write);

@@ -5,6 +5,7 @@
 #include "app/footertext.h"
 #include "app/programfolder.h"
 #include "app/serviceorders.h"
+#include "app/shopsettings.h"
 #include "datagrid/DBGridVyn.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/datetime.h"
@@ -32,11 +33,9 @@ void Ttixing::FormShow(TObject*) {
 }
 
 void Ttixing::FormClose(TObject*, TCloseAction& Action) {
-    try {
+    WriteSettingsOrTell("“软件启动后自动显示”的选择", [this] {
         TIniFile(SettingsFileName()).WriteBool(kSettingsSection, kRemindKey, CheckBox1->Checked());
-    } catch (const Exception&) {
-        // The switch stays as it was.
-    }
+    });
     Action = caFree;
 }
 

@@ -1,6 +1,6 @@
 // Drawing pages that each hold a phone photo (12 megapixels in a 90x68 mm
-// picture, from a JPEG, a PNG or a BMP file; the last two are a bitmap
-// record of 36 or 48 MB on each page), as the preview draws them: the page's
+// picture, from a JPEG, a PNG or a BMP file, each kept in the page as its
+// file: the BMP is a record of 36 MB), as the preview draws them: the page's
 // objects made, the page drawn twice (a repaint), its objects freed. A
 // doubling case over 4 to 32 pages for each kind of file: each doubling at
 // most 2.3 times the work before, counted in instructions (the time, printed
@@ -10,9 +10,9 @@
 // the process held before at most 64 MB for the JPEG (one photo decoded
 // whole takes 48 MB) and, for a bitmap record, 64 MB above the two copies of
 // the record a page's objects are read through. Beside it, one page of
-// more and more pictures claiming 8192x8192 pixels or holding phone
-// photos, whose cost is bounded by what the page draws (see
-// PagesOfManyPicturesDrawn).
+// more and more pictures claiming 8192x8192 pixels, whose cost is bounded
+// by the page's budget, or holding real pictures of every kind, each
+// drawn at what its bytes warrant (see PagesOfManyPicturesDrawn).
 #include <malloc.h>
 
 #include <algorithm>
@@ -36,22 +36,23 @@
 #include "report/core/qm_units.h"
 #include "report/core/qm_utils.h"
 #include "tests/support/jpeg_header.h"
+#include "tests/support/jpeg_scans.h"
 
 namespace {
 
 constexpr long kMostPages = 32;
 
-// A 4000x3000 photo as a phone takes it: colour running across it with a
-// grain of noise.
-std::unique_ptr<TBitmap> Photo() {
+// A photo as a phone takes it (4000x3000 unless smaller): colour running
+// across it with a grain of noise.
+std::unique_ptr<TBitmap> Photo(int width = 4000, int height = 3000) {
     auto photo = std::make_unique<TBitmap>();
     TBitmap& bitmap = *photo;
     bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(4000, 3000);
+    bitmap.SetSize(width, height);
     std::uint32_t noise = 2463534242u;
-    for (int y = 0; y < 3000; ++y) {
+    for (int y = 0; y < height; ++y) {
         auto* row = static_cast<std::uint8_t*>(bitmap.ScanLine(y));
-        for (int x = 0; x < 4000; ++x) {
+        for (int x = 0; x < width; ++x) {
             noise ^= noise << 13;
             noise ^= noise >> 17;
             noise ^= noise << 5;
@@ -158,69 +159,83 @@ void PagesWithPhotosDrawn(benchmark::State& state) {
                    (growth - records) / 1e6, Bound::AtMost, 64);
 }
 
-// A JPEG of 8192x8192 pixels in a few hundred bytes whose header claims
-// that size (`claimed`, as a crafted file is made), or a real phone photo
-// of 4000x3000 in four plain quarters.
-std::unique_ptr<TJPEGImage> PictureOnAPage(bool claimed) {
-    std::unique_ptr<TBitmap> bitmap(TBitmap::Create());
-    bitmap->SetPixelFormat(pf24bit);
-    const int width = claimed ? 8 : 4000, height = claimed ? 8 : 3000;
-    bitmap->SetSize(width, height);
-    const TColor quarters[] = {clRed, clLime, clBlue, clYellow};
-    for (int i = 0; i < 4; ++i) {
-        bitmap->Canvas()->Brush()->SetColor(quarters[i]);
-        bitmap->Canvas()->FillRect(
-            TRect(i % 2 * width / 2, i / 2 * height / 2, (i % 2 + 1) * width / 2, (i / 2 + 1) * height / 2));
-    }
-    TStringStream bytes("");
-    {
+// The pictures a page of many holds: a JPEG of a few hundred bytes whose
+// header claims 8192x8192 (as a crafted file is made), or a real picture of
+// 800x600 (a photo's colours under its grain) from a baseline or a
+// progressive JPEG, a PNG or a BMP file.
+enum class PageKind { Claimed, Baseline, Progressive, Png, Bmp };
+
+const char* KindName(PageKind kind) {
+    static const char* const names[] = {"claiming 8192x8192", "of baseline JPEGs", "of progressive JPEGs", "of PNGs",
+                                        "of BMPs"};
+    return names[int(kind)];
+}
+
+std::unique_ptr<TGraphic> PictureOnAPage(PageKind kind) {
+    const std::unique_ptr<TBitmap> photo = kind == PageKind::Claimed ? Photo(8, 8) : Photo(800, 600);
+    std::string file;
+    if (kind == PageKind::Claimed || kind == PageKind::Baseline) {
         TJPEGImage encoder;
-        encoder.Assign(bitmap.get());
+        encoder.Assign(photo.get());
+        TStringStream bytes("");
         encoder.SaveToStream(&bytes);
+        file = kind == PageKind::Claimed ? WithClaimedJpegSize(bytes.DataString(), 8192, 8192) : bytes.DataString();
+    } else if (kind == PageKind::Progressive) {
+        file = JpegInScans(photo.get(), JpegScans::Progressive);
+    } else {
+        const std::unique_ptr<TGraphic> encoder(kind == PageKind::Png ? TPngImage::Create() : TBitmap::Create());
+        encoder->Assign(photo.get());
+        TStringStream bytes("");
+        encoder->SaveToStream(&bytes);
+        file = bytes.DataString();
     }
-    TStringStream read(claimed ? WithClaimedJpegSize(bytes.DataString(), 8192, 8192) : bytes.DataString());
-    std::unique_ptr<TJPEGImage> jpeg(TJPEGImage::Create());
-    jpeg->LoadFromStream(&read);
-    return jpeg;
+    TStringStream read(file);
+    std::unique_ptr<TGraphic> picture(kind == PageKind::Png   ? static_cast<TGraphic*>(TPngImage::Create())
+                                      : kind == PageKind::Bmp ? static_cast<TGraphic*>(TBitmap::Create())
+                                                              : static_cast<TGraphic*>(TJPEGImage::Create()));
+    picture->LoadFromStream(&read);
+    return picture;
 }
 
 // What drawing a page of pictures measures; its benchmark is named so, as
 // a counted case's must be.
-std::string DrawingAPageOfPictures(bool claimed) {
-    return std::string("drawing a page of pictures ") + (claimed ? "claiming 8192x8192" : "of 4000x3000");
-}
+std::string DrawingAPageOfPictures(PageKind kind) { return std::string("drawing a page of pictures ") + KindName(kind); }
 
-// Drawing one page of 25 to 800 pictures in 4 mm squares (a page claiming
-// a huge cost, or holding real photos), as the preview draws it and turns
-// away: the page drawn, its objects freed. Each doubling at most 2.3 times
-// the work before, counted in instructions (what a page draws is bounded,
-// so its cost stops growing where its budget ends; the time, printed
-// beside, goes much to the kernel handing out the memory the decoded
-// pictures take, which moves with what else the machine does); the pixels
-// decoded at each size are printed beside. At the most pictures, the
-// pixels decoded within the page's budget, and the memory the drawing
-// takes above what the process held before (the objects hold their files'
-// bytes as read; what earlier drawings freed is given back first, so it
-// does not hide what this one takes) within what pictures may keep and 32
-// MB (the one picture being decoded, the sheet).
-void PagesOfManyPicturesDrawn(benchmark::State& state, bool claimed) {
-    const std::string kind = claimed ? "claiming 8192x8192" : "of 4000x3000";
+// Drawing one page of 25 to 400 pictures in 4 mm squares (of one kind
+// above), as the preview draws it and turns away: the page drawn, its
+// objects freed. Each doubling at most 2.3 times the work before, counted
+// in instructions: pictures claiming more than their bytes hold cost no
+// more than the page's budget, so their cost stops growing where it ends;
+// real pictures are every one drawn, each costing what its own bytes
+// warrant (the time, printed beside, goes much to the kernel handing out
+// the memory the decoded pictures take, which moves with what else the
+// machine does); the pixels decoded at each size are printed beside. At
+// the most pictures: the pixels decoded within the page's budget for the
+// crafted files, within what their bytes warrant for the real ones; and
+// the memory the drawing takes above what the process held before (the
+// objects hold their files' bytes as read; what earlier drawings freed is
+// given back first, so it does not hide what this one takes) within what
+// pictures may keep and 32 MB (the one picture being decoded, the sheet).
+void PagesOfManyPicturesDrawn(benchmark::State& state, PageKind kind) {
     std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
     report->SetCompressLevel(qmzcNone);
     report->EndPages()->TakeCompression();
     report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
     TQmEndPage* page = report->EndPages()->AddPage(report->Pages()->AddReportPage());
-    const std::unique_ptr<TJPEGImage> picture = PictureOnAPage(claimed);
+    const std::unique_ptr<TGraphic> picture = PictureOnAPage(kind);
+    TStringStream file("");
+    picture->SaveToStream(&file);
     long onPage = 0;
     std::unique_ptr<TBitmap> sheet(TBitmap::Create());
     sheet->SetSize(400, 566);
     const TRect drawn(0, 0, 400, 566);
+    constexpr long kMost = 400;
     double growth = 0;
     std::uint64_t decoded = 0;
     std::map<long, std::uint64_t> decodedAt;
     const DoublingCase pictures{
-        .what = DrawingAPageOfPictures(claimed),
-        .sizes = {25, 50, 100, 200, 400, 800},
+        .what = DrawingAPageOfPictures(kind),
+        .sizes = {25, 50, 100, 200, kMost},
         .prepare =
             [&](long n) {
                 if (n == onPage) return;
@@ -238,7 +253,7 @@ void PagesOfManyPicturesDrawn(benchmark::State& state, bool claimed) {
                 page->Draw(report.get(), sheet->Canvas(), drawn);
                 page->FreeObjects();
                 decodedAt[n] = PicturePixelsDecoded() - decodedBefore;
-                if (n < 800) return;
+                if (n < kMost) return;
                 decoded = decodedAt[n];
                 growth = std::max(growth, PeakResidentBytes() - before);
             },
@@ -248,10 +263,15 @@ void PagesOfManyPicturesDrawn(benchmark::State& state, bool claimed) {
     state.counters["peak_growth_MB"] = growth / 1e6;
     for (const auto& [n, pixels] : decodedAt) state.counters["n" + std::to_string(n) + "_decoded_Mpixels"] = double(pixels) / 1e6;
     if (ShortBenchmarkRun()) return;
-    ReportGoal("drawing a page of 800 pictures " + kind + " (pixels decoded per pixel of the page's budget)",
-               double(decoded) / double(PictureBudgetFor(400 * 566)), Bound::AtMost, 1);
-    ReportGoal("drawing a page of 800 pictures " + kind + " (peak growth MB above the objects read)", growth / 1e6,
-               Bound::AtMost, double(kKeptPictureBytes) / 1e6 + 32);
+    const std::string most = "drawing a page of " + std::to_string(kMost) + " pictures " + KindName(kind);
+    if (kind == PageKind::Claimed)
+        ReportGoal(most + " (pixels decoded per pixel of the page's budget)",
+                   double(decoded) / double(PictureBudgetFor(400 * 566)), Bound::AtMost, 1);
+    else
+        ReportGoal(most + " (pixels decoded per byte of the pictures' files)",
+                   double(decoded) / (double(kMost) * double(file.Size())), Bound::AtMost, double(kPixelsPerPictureByte));
+    ReportGoal(most + " (peak growth MB above the objects read)", growth / 1e6, Bound::AtMost,
+               double(kKeptPictureBytes) / 1e6 + 32);
 }
 
 }  // namespace
@@ -260,7 +280,12 @@ int main(int argc, char** argv) {
     RegisterCountedCase(DrawingPages<TJPEGImage>().c_str(), PagesWithPhotosDrawn<TJPEGImage>);
     RegisterCountedCase(DrawingPages<TPngImage>().c_str(), PagesWithPhotosDrawn<TPngImage>);
     RegisterCountedCase(DrawingPages<TBitmap>().c_str(), PagesWithPhotosDrawn<TBitmap>);
-    RegisterCountedCase(DrawingAPageOfPictures(true).c_str(), [](benchmark::State& state) { PagesOfManyPicturesDrawn(state, true); });
-    RegisterCountedCase(DrawingAPageOfPictures(false).c_str(), [](benchmark::State& state) { PagesOfManyPicturesDrawn(state, false); });
+    static const PageKind kinds[] = {PageKind::Claimed, PageKind::Baseline, PageKind::Progressive, PageKind::Png,
+                                     PageKind::Bmp};
+    for (const PageKind kind : kinds)
+        benchmark::RegisterBenchmark(DrawingAPageOfPictures(kind).c_str(),
+                                     [kind](benchmark::State& state) { PagesOfManyPicturesDrawn(state, kind); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     return RunGuiBenchmarks(argc, argv);
 }

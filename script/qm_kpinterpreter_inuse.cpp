@@ -60,16 +60,20 @@ void KeepWhileProgramRuns(const TObject* object) { KeptWhileProgramRuns().push_b
 
 void ForgetKeptWhileProgramRuns(const TObject* object) { std::erase(KeptWhileProgramRuns(), object); }
 
-void RefuseFreeOfObjectInUse(const TObject* object) {
+void RefuseFreeOfObjectKept(const TObject* object) {
     if (object && OwnsObjectKeptWhileProgramRuns(object))
         throw EInvalidOperation("Cannot free an object the program keeps while it runs");
+}
+
+void RefuseFreeOfObjectInUse(const TObject* object) {
+    RefuseFreeOfObjectKept(object);
     if (TKpObjectsInUse::AnyNoted([object](const TKpObjectsInUse::Noted& noted) {
             return ObjectEndsAt(noted.first) == noted.second && Contains(object, noted.first);
         }))
         throw EInvalidOperation("Cannot free an object while one of its events or methods runs");
     // A form's key preview, the exits before a control takes the focus:
     // the control whose message is being handled goes on with it after.
-    if (object && AnyControlHandlingMessage([&](const TWinControl* control) { return Contains(object, control); }))
+    if (object && HandlerRunsWithin(object))
         throw EInvalidOperation("Cannot free a control while it handles a message");
     if (object && HoldsModalForm(object)) throw EInvalidOperation("Cannot free a form while it is shown modally");
     if (object && TKpObjectsKept::AnyKeeps(object))

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/rtl/object.h"
+#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/variant.h"
 #include "script/qm_kpinterpreter_values.h"
 
@@ -24,10 +25,13 @@ public:
     // lives. A host call notes its one call object without copying it, inline:
     // every call a script makes comes here.
     explicit TKpObjectsInUse(std::initializer_list<Variant> values)
-        : outer_(innermost_), values_(values.begin(), values.size()) {
+        : outer_(innermost_), values_(values.begin(), values.size()), running_(nullptr) {
         innermost_ = this;
     }
-    explicit TKpObjectsInUse(const Variant& value) : outer_(innermost_), callObject_(NotedObject(value)) {
+    // The call object also runs a handler of the platform's: a release of
+    // its form waits for the call to return.
+    explicit TKpObjectsInUse(const Variant& value)
+        : outer_(innermost_), callObject_(NotedObject(value)), running_(callObject_.first) {
         innermost_ = this;
     }
     ~TKpObjectsInUse() { innermost_ = outer_; }
@@ -62,6 +66,7 @@ private:
     const TKpObjectsInUse* outer_;
     Noted callObject_{};
     std::span<const Variant> values_;
+    TRunningHandler running_;
 };
 
 // Objects host code keeps in lists of its own across every call it makes
@@ -108,6 +113,9 @@ void ForgetKeptWhileProgramRuns(const TObject* object);
 // EDatabaseError when freeing it would close a dataset under a handler
 // the data layer waits for.
 void RefuseFreeOfObjectInUse(const TObject* object);
+// EInvalidOperation when `object` is, owns or parents an object kept while
+// the program runs: what a release would free later all the same.
+void RefuseFreeOfObjectKept(const TObject* object);
 // The same for every component `owner` owns, which its DestroyComponents
 // would free.
 void RefuseFreeOfComponentsInUse(const TComponent* owner);

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/finalization.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/thread.h"
 #include "platform/win/msgqueue.h"
@@ -230,7 +231,8 @@ void TSkinManage::RemoveForm(HWND handle) {
 
 void TSkinManage::DropForm(TWinSkinForm* form) {
     Erase(Forms, form);
-    delete form;
+    // The form's procedure may be running a loop the command ran from.
+    DeleteWhenNoHandlerRuns(form);
 }
 
 void TSkinManage::PurgeForms() {

@@ -466,7 +466,9 @@ void TWinSkinForm::WMSysCommand(TMessage& message) {
             GetClientRect(Window, &client);
             POINT corner{client.left, client.top};
             ClientToScreen(Window, &corner);
-            ShowSystemMenu(corner);
+            // Alt+Space or Alt+- (Alt held as the key came), or a
+            // right-click on the title, which asks by the same road.
+            ShowSystemMenu(corner, GetKeyState(VK_MENU) < 0);
             message.Result = 0;
             return;
         }
@@ -979,19 +981,26 @@ void TWinSkinForm::FormTimer(TObject*) {
 
 // ---- the system menu ------------------------------------------------------------
 
-void TWinSkinForm::ShowSystemMenu(TPoint point) {
+void TWinSkinForm::ShowSystemMenu(TPoint point, bool byKey) {
+    // A click within the double-click time of the click before it is the
+    // second click of a double click: on the title icon it closes the
+    // window, on the title it does nothing. A key is no click: it opens the
+    // menu however soon it comes, and the click after it is a first one.
     // The time the click was given, not read: a busy program reads two
     // clicks given a second apart together.
     const DWORD now = DWORD(GetMessageTime());
-    if (!LastMenuClick || now - *LastMenuClick > DoubleClickTime) {
-        Manager().MenuKind = 2;
-        LastMenuClick = now;
-        BuildSystemMenu();
-        if (SystemMenu) SystemMenu->Popup(point.x, point.y);
-    } else if (HotButton) {
-        Timer->SetEnabled(false);
-        PostMessage(Window, WM_CLOSE, 0, 0);
+    if (!byKey && LastMenuClick && now - *LastMenuClick <= DoubleClickTime) {
+        if (HotButton) {
+            Timer->SetEnabled(false);
+            PostMessage(Window, WM_CLOSE, 0, 0);
+        }
+        return;
     }
+    LastMenuClick.reset();
+    if (!byKey) LastMenuClick = now;
+    Manager().MenuKind = 2;
+    BuildSystemMenu();
+    if (SystemMenu) SystemMenu->Popup(point.x, point.y);
 }
 
 void TWinSkinForm::BuildSystemMenu() {

@@ -83,7 +83,7 @@ public:
     bool HasMaximizedChild() const;
     void FollowMaximizedChild();
 
-    void ShowSystemMenu(TPoint point);
+    void ShowSystemMenu(TPoint point, bool byKey = false);
     void BuildSystemMenu();
     void BuildFixedSystemMenu();
     bool HasSystemClose() const;

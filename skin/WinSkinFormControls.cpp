@@ -119,9 +119,7 @@ void TWinSkinForm::FreePainters() {
     while (!Painters.empty()) {
         TSkinControl* painter = Painters.front();
         Painters.erase(Painters.begin());
-        if (painter->PainterState != TSkinControl::kWindowDestroyed) painter->RestoreColor();
-        painter->SkinForm = nullptr;
-        delete painter;
+        TSkinControl::LetGo(painter);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/colors.h"
 #include "platform/win/userdraw.h"
@@ -15,6 +16,15 @@
 #include "skin/WinSkinForm.h"
 
 TSkinControl::TSkinControl(TComponent* owner) : TComponent(owner) {}
+
+void TSkinControl::LetGo(TSkinControl* painter) {
+    if (!painter) return;
+    if (painter->PainterState != kWindowDestroyed) painter->RestoreColor();
+    if (painter->SkinForm) painter->SkinForm->RemovePainter(painter);
+    painter->SkinForm = nullptr;
+    painter->Active = false;
+    DeleteWhenNoHandlerRuns(painter);
+}
 
 TSkinControl::~TSkinControl() {
     if (SavedWindowProc) {
@@ -27,6 +37,7 @@ TSkinControl::~TSkinControl() {
         ObjectInstance = nullptr;
     }
     if (SkinForm) SkinForm->RemovePainter(this);
+    ForgetWaitingFree(dynamic_cast<const void*>(this));
 }
 
 bool TSkinControl::BindControl(TWinSkinForm* form, TSkinData* skinData, TCanvas* canvas, bool swapColor) {
@@ -104,7 +115,9 @@ void TSkinControl::WndProc(TMessage& message) {
     }
     if (HandleMessage(message)) {
         CallDefault(message);
-        AfterMessage(message);
+        // Let go by its form while the message ran (a skin switched off from
+        // a loop the message opened): nothing of the skin is drawn.
+        if (!FreeWaits(dynamic_cast<const void*>(this))) AfterMessage(message);
     }
 }
 

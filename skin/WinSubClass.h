@@ -28,6 +28,10 @@ public:
     virtual void AttachControl(TWinSkinForm* form, TSkinData* skinData, TCanvas* canvas, bool swapColor);
     virtual void AttachWindow(HWND window, TSkinData* skinData, TCanvas* canvas, TWinSkinForm* form);
     virtual void RestoreColor();
+    // Gives the window back and frees the painter, once no message of its
+    // own runs: one may be running a loop (a menu, a drag) that let the
+    // skin go; until it returns the painter only passes messages on.
+    static void LetGo(TSkinControl* painter);
     // The pre-filter: True lets the message through to the window.
     virtual bool HandleMessage(TMessage& message);
     virtual void AfterMessage(TMessage& message);

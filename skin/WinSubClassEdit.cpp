@@ -4,6 +4,7 @@
 #include "skin/WinSubClassEdit.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/colors.h"
@@ -197,16 +198,9 @@ void TSkinComBox::EditWndProc(TMessage& message) {
 
 void TSkinComBox::RestoreColor() {
     UnsubclassEdit();
-    if (ListPainter) {
-        ListPainter->RestoreColor();
-        delete ListPainter;
-        ListPainter = nullptr;
-    }
-    if (ListBarPainter) {
-        ListBarPainter->RestoreColor();
-        delete ListBarPainter;
-        ListBarPainter = nullptr;
-    }
+    // The list's thumb may be held: its drag runs a loop the switch ran from.
+    LetGo(std::exchange(ListPainter, nullptr));
+    LetGo(std::exchange(ListBarPainter, nullptr));
     TSkinControl::RestoreColor();
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
+#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/colors.h"
 #include "platform/win/commctrl.h"
@@ -90,12 +92,22 @@ void RepaintShown(TWScrollbar* bar, HWND window, DWORD style) {
         bar->Reposition();
 }
 
+// A bar the user holds runs the window's scroll loop under its press, which
+// may let the skin go: the bar hides at once and goes when the press
+// returned, painting nothing meanwhile.
+void LetGoOfBar(TWScrollbar*& bar) {
+    if (!bar) return;
+    TWScrollbar* going = std::exchange(bar, nullptr);
+    going->HideBar();
+    going->Painter = nullptr;
+    DeleteWhenNoHandlerRuns(going);
+}
+
 // The parts a painter with a pair of bars shares: the bars go together, a
 // scroll lights the part it moves, a paint renews both and the corner.
 void FreeBars(TWScrollbar*& horz, TWScrollbar*& vert) {
-    delete horz;
-    delete vert;
-    horz = vert = nullptr;
+    LetGoOfBar(horz);
+    LetGoOfBar(vert);
 }
 
 void LightScrolledPart(const TMessage& message, TWScrollbar* horz, TWScrollbar* vert) {
@@ -587,7 +599,7 @@ void TSkinScrollbarH::PaintSkin(HDC dc, const TRect&) {
 
 // ---- scroll-bar controls ----
 
-TSkinScControl::~TSkinScControl() { delete Bar; }
+TSkinScControl::~TSkinScControl() { LetGoOfBar(Bar); }
 
 void TSkinScControl::AttachScrollBarControl(TWinControl* control, TSkinData* skinData, TCanvas* canvas,
                                             TWinSkinForm* form) {
@@ -610,10 +622,7 @@ void TSkinScControl::AttachScrollBarControl(TWinControl* control, TSkinData* ski
 
 void TSkinScControl::RestoreColor() {
     TSkinControl::RestoreColor();
-    if (PainterState != kWindowDestroyed) {
-        delete Bar;
-        Bar = nullptr;
-    }
+    if (PainterState != kWindowDestroyed) LetGoOfBar(Bar);
 }
 
 void TSkinScControl::AfterMessage(TMessage& message) {

@@ -609,6 +609,8 @@ void TBavStringGrid::Assign(TPersistent* source) {
     dragScrollOptions_->Assign(other->dragScrollOptions_.get());
     progressAppearance_->Assign(other->progressAppearance_.get());
     officeHint_->Assign(other->officeHint_.get());
+    // The other grid's list replaces this one's, as a load does.
+    if (groupColumn_ >= 0) UnGroup();
     SetColCount(other->ColCount());
     SetRowCount(other->RowCount());
     SetFixedRows(other->FixedRows());
@@ -837,12 +839,14 @@ void TBavStringGrid::SelectionChangedSince(const TGridRect& before) {
 // ---- Change notifications ---------------------------------------------------------------
 
 void TBavStringGrid::SaveEditStart(int col, int row) {
-    editCol_ = col;
-    editRow_ = row;
-    const int realCol = RealColIndex(col);
-    editOriginalText_ = GetRawCellText(realCol, row);
+    editCell_ = CellAt(col, row);
+    editOriginalText_ = GetRawCellText(editCell_.col, row);
     editOriginalWideText_ = CellTextToWide(editOriginalText_);
 }
+
+int TBavStringGrid::EditCol() const { return editCell_.col < 0 ? -1 : DisplayColIndex(editCell_.col); }
+
+int TBavStringGrid::EditRow() const { return editCell_.row.value < 0 ? -1 : DisplayRowOf(editCell_.row).value; }
 
 void TBavStringGrid::CellChanged(int col) { RecalcFooter(col); }
 

@@ -802,8 +802,15 @@ public:
     double GetRealRowCellFloat(int col, int realRow);
     void AddCellsChangedListener(ICellsChangedListener* listener) { changeListeners_.push_back(listener); }
     void RemoveCellsChangedListener(ICellsChangedListener* listener) { std::erase(changeListeners_, listener); }
-    int EditCol() const { return editCol_; }
-    int EditRow() const { return editRow_; }
+    // Where the edited cell stands now (-1 when its record or column went).
+    int EditCol() const;
+    int EditRow() const;
+    // The one gate before the grid's rows, columns, filter, sort, grouping
+    // or current cell change: the pending text goes into the cell it was
+    // typed in, found by its record and column, through validation. A
+    // refused value reopens the editor on the cell's own text, which
+    // `dropRefused` closes as well. False when the value was refused.
+    bool PostPendingEdit(bool dropRefused);
     const AnsiString& EditOriginalText() const { return editOriginalText_; }
 
     // The longest text the in-place editor takes (0: no limit).
@@ -1483,6 +1490,7 @@ protected:
     void SetEditText(int col, int row, const AnsiString& value) override;
     void CellSetByCode(int col, int row) override;
     bool SelectCell(int col, int row) override;
+    bool LeaveEditedCell() override;
     void KeyPress(char& key) override;
     void KeyUp(Word& key, TShiftState shift) override;
     // The loop's offer of a key before its WM_KEYDOWN: the form's dialog
@@ -1829,6 +1837,7 @@ private:
     void FollowRowsWithModifiedFlags(const TRowChange& change);
     void FollowRowsWithCellControls(const TRowChange& change);
     void FollowRowsWithCellPicks(const TRowChange& change);
+    void FollowRowsWithEditedCell(const TRowChange& change);
     void FollowRowsThroughSort(const TRowChange& change);
     void FollowRowsWithRowOrder(const TRowChange& change);
     void FollowRowsWithHiddenRows(const TRowChange& change);
@@ -1942,7 +1951,16 @@ private:
     TGetEditWideTextEvent onGetEditWideText_;
     TSetEditWideTextEvent onSetEditWideText_;
     std::vector<ICellsChangedListener*> changeListeners_;
-    int editCol_ = -1, editRow_ = -1;
+    // A cell by identity: its column by real index, following every column
+    // put in, taken out or moved, and its record.
+    struct TEditedCell {
+        int col = -1;
+        TRealRow row{-1};
+    };
+    TEditedCell CellAt(int col, int row) const { return {RealColIndex(col), RealRowOf(TDisplayRow(row))}; }
+    // The edit's cell, which validation takes, and the cell the editor
+    // loaded its text from, which what it types goes into.
+    TEditedCell editCell_, editorCell_;
     // The edit state: which editor is open, whether a value waits for
     // validation, and the texts validation compares and restores.
     TEditorType currentEditorType_ = edNormal;
@@ -2154,6 +2172,8 @@ private:
     // reads back when it ends follow them.
     void RemapGroupColumns(const std::function<int(int)>& map);
     void RemapFilterColumns(const std::function<int(int)>& map);
+    // The edit's cells and the cells picked one by one follow their columns.
+    void RemapCellColumns(const std::function<int(int)>& map);
     void RemapSortColumns(const std::function<int(int)>& map);
     // The conditions on the column a grouping takes out (`col`) stay aside
     // while grouped; UnGroup puts them back on it once it is in again.
@@ -2202,7 +2222,7 @@ private:
     // is emptied and given up to be written over.
     int ReleaseStandInRow();
     void SetShownColCount(int value);
-    void EndGroupingForNewList();
+    void RefuseCountWhileGrouped(const char* count) const;
     // The row count as the grid's own operations set it (rows put in,
     // shown again, pasted or added by a key): a grouping stays.
     void ResizeRows(int value);

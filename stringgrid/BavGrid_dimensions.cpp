@@ -9,27 +9,17 @@
 #include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavGrid.h"
 
-namespace {
-
-// The count a list changed by the application takes once its grouping
-// ended: the application counted what the grouped view showed (`viewed`),
-// so a larger count adds as many new, empty rows or columns after those
-// the list holds now (`now`): a column added is never the one that holds
-// the grouped values again, a row added never cuts the folded records off.
-// A smaller count is the size of a new, smaller list.
-int CountForList(int value, int viewed, int now) { return value > viewed ? now + (value - viewed) : value; }
-
-}  // namespace
-
+// While grouped, a count the grid has already changes nothing, not even a
+// stand-in row a filter left the view.
 void TBavStringGrid::SetRowCount(int value) {
-    const int viewed = RowCount();
-    if (value != viewed) EndGroupingForNewList();
-    ResizeRows(CountForList(value, viewed, RowCount()));
+    if (value != RowCount()) RefuseCountWhileGrouped("RowCount");
+    if (groupColumn_ < 0) ResizeRows(value);
 }
 
 // Rows cut off by a smaller count leave the grid with every hidden row
 // among and below them; those above the first row cut stay.
 void TBavStringGrid::ResizeRows(int value) {
+    if (value != RowCount()) PostPendingEdit(true);
     // The application counts the rows it sees: a stand-in row it counts
     // becomes a row of its own.
     const auto count = [this, value] {
@@ -78,27 +68,28 @@ void TBavStringGrid::SetShownRowCount(int value) {
 }
 
 void TBavStringGrid::SetColCount(int value) {
+    if (value != ColCount()) RefuseCountWhileGrouped("ColCount");
+    if (groupColumn_ >= 0) return;
     // As for columns put in or taken out: the edited one may be cut off.
-    HideCellEditor();
-    const int viewed = ColCount();
-    if (value != viewed) EndGroupingForNewList();
-    SetShownColCount(CountForList(value, viewed, ColCount()));
-    // A column cut off keeps its cells, yet no condition of the filter: the
-    // user no longer sees what it would test.
+    PostPendingEdit(true);
+    SetShownColCount(value);
+    // A column cut off keeps its cells, yet no condition of the filter, no
+    // pick and no edit: the user no longer sees them.
     const int count = AllColCount();
-    RemapFilterColumns([count](int i) { return i < count ? i : -1; });
+    const auto cut = [count](int i) { return i < count ? i : -1; };
+    RemapFilterColumns(cut);
+    RemapCellColumns(cut);
 }
 
-// An application that gives a grouped grid another column or row count is
-// changing the list itself (a new query's rows written over it, a column
-// or a row added): the grouping ends first as
-// UnGroup ends it, every record back with its group's value, folded and
-// filtered ones included, so that the rows the application then writes
-// hold no header or summary to act on them later; the count it gave then
-// applies as CountForList says. A count the grid has already changes
-// nothing.
-void TBavStringGrid::EndGroupingForNewList() {
-    if (groupColumn_ >= 0) UnGroup();
+// A grouped view counts its headers, summaries and shown records, and one
+// column less than its list: a count the application sets for it cannot
+// tell a list refilled from a row or column added (both ask for the view's
+// count and more), and either guess loses records. The count is refused
+// until UnGroup has given the list back; a count the grid has already
+// changes nothing.
+void TBavStringGrid::RefuseCountWhileGrouped(const char* count) const {
+    if (groupColumn_ >= 0)
+        throw EBavGridError(AnsiString(count) + " cannot change while the grid is grouped: call UnGroup first");
 }
 
 // Columns cut off by a smaller count keep their cells, which come back
@@ -134,7 +125,10 @@ int TBavStringGrid::FixedRows() const {
 
 // Fixed rows the application sets are the title rows from then on, also
 // for a view that gave its fixed rows up.
+// The focus goes back to the first cell: an edit open in a separate
+// control is posted first, which the platform's own editor leaves.
 void TBavStringGrid::SetFixedRows(int value) {
+    if (value != TBaseGrid::FixedRows()) PostPendingEdit(true);
     TBaseGrid::SetFixedRows(value);
     if (!ComponentState().Contains(csLoading)) rememberedFixedRows_ = value;
     filterFixedRows_ = hiddenFixedRows_ = value;
@@ -146,6 +140,7 @@ int TBavStringGrid::FixedCols() const {
 }
 
 void TBavStringGrid::SetFixedCols(int value) {
+    if (value != TBaseGrid::FixedCols()) PostPendingEdit(true);
     TBaseGrid::SetFixedCols(value);
     if (!ComponentState().Contains(csLoading)) rememberedFixedCols_ = value;
 }

@@ -6,8 +6,10 @@
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavOptions.h"
 
+// A pick keeps its cell's real column, which follows the column wherever
+// columns are put in, taken out or moved.
 bool TBavStringGrid::IsDisjunctCell(int col, int row) const {
-    const TPickedCell cell{col, RealRowOf(TDisplayRow(row))};
+    const TPickedCell cell{RealColIndex(col), RealRowOf(TDisplayRow(row))};
     return std::find(cellPicks_.begin(), cellPicks_.end(), cell) != cellPicks_.end();
 }
 
@@ -21,10 +23,10 @@ bool TBavStringGrid::PickDisjunctCell(int col, int row, bool ctrl, bool picksCel
     if (!allow) return false;
     auto repaintPicked = [this] {
         for (const TPickedCell& cell : cellPicks_)
-            if (!IsHiddenRow(cell.row.value)) RepaintCell(cell.col, DisplayRowOf(cell.row).value);
+            if (!IsHiddenRow(cell.row.value)) RepaintCell(DisplayColIndex(cell.col), DisplayRowOf(cell.row).value);
     };
     if (picksCell) {
-        const TPickedCell picked{base.X, RealRowOf(TDisplayRow(base.Y))};
+        const TPickedCell picked{RealColIndex(base.X), RealRowOf(TDisplayRow(base.Y))};
         const auto listed = std::find(cellPicks_.begin(), cellPicks_.end(), picked);
         if (ctrl && listed != cellPicks_.end()) {
             cellPicks_.erase(listed);
@@ -41,9 +43,18 @@ bool TBavStringGrid::PickDisjunctCell(int col, int row, bool ctrl, bool picksCel
         for (int r = s.Top; r <= s.Bottom; ++r)
             for (int c = s.Left; c <= s.Right; ++c)
                 if (!(TGridCoord{c, r} == base) && !IsDisjunctCell(c, r))
-                    cellPicks_.push_back({c, RealRowOf(TDisplayRow(r))});
+                    cellPicks_.push_back({RealColIndex(c), RealRowOf(TDisplayRow(r))});
         repaintPicked();
     }
     RepaintCell(col, row);
     return true;
+}
+
+void TBavStringGrid::RemapCellColumns(const std::function<int(int)>& map) {
+    for (TEditedCell* cell : {&editCell_, &editorCell_})
+        if (cell->col >= 0) cell->col = map(cell->col);
+    std::erase_if(cellPicks_, [&map](TPickedCell& cell) {
+        cell.col = map(cell.col);
+        return cell.col < 0;
+    });
 }

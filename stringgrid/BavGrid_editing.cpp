@@ -3,6 +3,7 @@
 #include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavEditLink.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavHeldCell.h"
 #include "stringgrid/BavInplaceEdit.h"
 #include "stringgrid/BavSearchFooter.h"
 #include "stringgrid/BavStandInRow.h"
@@ -96,7 +97,8 @@ bool TBavStringGrid::CanEditShow() {
 
 AnsiString TBavStringGrid::GetEditText(int col, int row) {
     editChangeMuted_ = true;
-    const int realCol = RealColIndex(col);
+    editorCell_ = CellAt(col, row);
+    const int realCol = editorCell_.col;
     if (auto* editor = dynamic_cast<TBavInplaceEdit*>(InplaceEditor())) {
         TAlignment horizontal = taLeftJustify;
         TVAlignment vertical = vtaTop;
@@ -108,7 +110,13 @@ AnsiString TBavStringGrid::GetEditText(int col, int row) {
     return editWithTags_ ? text : StripHTMLTags(text);
 }
 
+// What the editor types goes into the cell it loaded its text from, found
+// by its record and column: the platform names the place the editor
+// stands, which rows or columns moved under it may have given to another.
 void TBavStringGrid::SetEditText(int col, int row, const AnsiString& value) {
+    int realCol = RealColIndex(col);
+    if (!PlaceOfHeldCell(*this, editorCell_.col, editorCell_.row.value, realCol, row)) return;
+    col = DisplayColIndex(realCol);
     // An editor that closes over the stand-in was left by a row that went
     // out of view; that row's cell has followed every change typed.
     if (IsStandInRow(*this, standInRow_, row)) return;

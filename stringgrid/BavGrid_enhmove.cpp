@@ -31,14 +31,14 @@ void TBavStringGrid::InitColumnOrder() {
 // The cells move under an editor left open: its text goes into the cell it
 // was typed over first, before that cell moves.
 void TBavStringGrid::NotifyColumnMoved(int fromIndex, int toIndex) {
-    HideCellEditor();
+    PostPendingEdit(true);
     if (columnOrder_->Count() == 0) InitColumnOrder();
     const ValueRestorer notifying(enhancedMove_.notifying, true);
     ColumnMoved(fromIndex, toIndex);
 }
 
 void TBavStringGrid::NotifyRowMoved(int fromIndex, int toIndex) {
-    HideCellEditor();
+    PostPendingEdit(true);
     const ValueRestorer notifying(enhancedMove_.notifying, true);
     RowMoved(fromIndex, toIndex);
 }

@@ -132,6 +132,7 @@ bool TBavStringGrid::OnGroupedColumn(const TFilterData* condition) const {
 }
 
 void TBavStringGrid::ApplyFilter() {
+    PostPendingEdit(true);
     const std::vector<int> contracted = UnHideAllListing(false);
     const int first = FirstDataRow(), end = RowCount() - fixedFooters_;
     const int rows = end - first;
@@ -174,6 +175,7 @@ void TBavStringGrid::HideRowsAgain(const std::vector<int>& folded, std::vector<i
 
 void TBavStringGrid::SetFilterActive(bool v) {
     if (v != filterActive_) {
+        PostPendingEdit(true);
         if (v) filterFixedRows_ = std::max(FixedRows(), FirstDataRow());
         filterActive_ = v;
         if (v) {

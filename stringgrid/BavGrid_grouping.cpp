@@ -146,6 +146,7 @@ void TBavStringGrid::ClearGroupRowLook(int row, int fromCol, bool summary) {
 }
 
 void TBavStringGrid::Group(int col) {
+    PostPendingEdit(true);
     if (!GroupableColumn(this, col)) return;
     if (groupColumn_ >= 0) UnGroup();
     if (RowCount() + NumHiddenRows() <= std::max(FixedRows(), FirstDataRow())) return;
@@ -245,6 +246,7 @@ void TBavStringGrid::SplitMergesOverGroupRows() {
 }
 
 void TBavStringGrid::UnGroup() {
+    PostPendingEdit(true);
     if (groupColumn_ <= 0) return;
     SplitMergesOverGroupRows();
     ExpandAll();
@@ -345,6 +347,7 @@ void TBavStringGrid::RemapGroupColumns(const std::function<int(int)>& map) {
 }
 
 void TBavStringGrid::SubGroup(int col) {
+    PostPendingEdit(true);
     if (!GroupableColumn(this, col)) return;
     // A column a level folds already holds no row's value: a second level
     // over it would give every row an empty value when the levels end.
@@ -422,6 +425,7 @@ void TBavStringGrid::SubGroup(int col) {
 }
 
 void TBavStringGrid::RemoveGroupLevel(int col) {
+    PostPendingEdit(true);
     // Only a sub-group level ends here, the one whose column is `col` now:
     // the walk writes a level's values into its column, and for a column
     // no level emptied it would write over every row's own text.

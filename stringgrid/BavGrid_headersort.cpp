@@ -81,7 +81,7 @@ void TBavStringGrid::HeaderReleaseSort(int x, int y, TShiftState shift, bool mov
 }
 
 void TBavStringGrid::SortByHeader(int col, bool extend) {
-    HideCellEditor();
+    PostPendingEdit(true);
     if (rowOrder_->Count() != RowCount()) ResetRowOrder();
     const bool autoMerge = sortSettings_->AutoColumnMerge();
     if (autoMerge) SplitAllColumnCells();

@@ -92,6 +92,8 @@ void TBavStringGrid::ImportExcelSheet(const AnsiString& fileName, const AnsiStri
         }
         const bool valid = first.Row > 0 && last.Row > 0 && first.Col > 0 && last.Col > 0;
         if (valid) {
+            // The sheet replaces the list, as a load does.
+            if (groupColumn_ >= 0) UnGroup();
             SetColCount(last.Col - first.Col + 1);
             SetRowCount(last.Row - first.Row + 1);
         }

@@ -315,6 +315,7 @@ void TBavStringGrid::InsertRowKey() {
 }
 
 void TBavStringGrid::SelectAllKey() {
+    if (!PostPendingEdit(false)) return;
     const TGridRect all(FirstNavigableCol(), TBaseGrid::FixedRows(), ColCount() - fixedRightCols_ - 1,
                         RowCount() - fixedFooters_ - 1);
     if (mouseActions_->DisjunctRowSelect())

@@ -57,6 +57,9 @@ void TBavStringGrid::RemapSortColumns(const std::function<int(int)>& map) {
 }
 
 void TBavStringGrid::ColumnMoved(int fromIndex, int toIndex) {
+    // The platform's own move has carried the current cell and the editor
+    // already: the text goes by its cell's column, which has not moved yet.
+    PostPendingEdit(true);
     const int from = RealColIndex(fromIndex), to = RealColIndex(toIndex);
     if (from < columnOrder_->Count() && to < columnOrder_->Count()) columnOrder_->Move(from, to);
     // The platform's own move has carried the width and the current column.
@@ -78,6 +81,7 @@ void TBavStringGrid::ColumnMoved(int fromIndex, int toIndex) {
     }
     RemapGroupColumns([from, to](int i) { return MovedIndex(i, from, to); });
     RemapFilterColumns([from, to](int i) { return MovedIndex(i, from, to); });
+    RemapCellColumns([from, to](int i) { return MovedIndex(i, from, to); });
     RemapSortColumns([from, to](int i) { return MovedIndex(i, from, to); });
     if (notifying && Col() != MovedIndex(Col(), fromIndex, toIndex)) {
         const ValueRestorer bypass(selectCellBypass_, true);

@@ -98,6 +98,7 @@ const std::vector<TRowStore>& TBavStringGrid::RowStores() {
         {"modified flags", &TBavStringGrid::FollowRowsWithModifiedFlags},
         {"cell controls", &TBavStringGrid::FollowRowsWithCellControls},
         {"cell picks", &TBavStringGrid::FollowRowsWithCellPicks},
+        {"edited cell", &TBavStringGrid::FollowRowsWithEditedCell},
         {"rows followed through a sort", &TBavStringGrid::FollowRowsThroughSort},
         {"row order", &TBavStringGrid::FollowRowsWithRowOrder},
     };
@@ -105,17 +106,9 @@ const std::vector<TRowStore>& TBavStringGrid::RowStores() {
 }
 
 // An editor open on a cell belongs to the record there: its value goes in
-// before the rows move, as another record may stand there after. A value
-// the application refuses cannot go in: the record keeps its own text and
-// the editor, opened on that text again, closes, as another record would
-// take what it held.
+// before the rows move, as another record may stand there after.
 void TBavStringGrid::ChangeRows(const TRowChange& change, const std::function<void()>& move) {
-    HideCellEditor();
-    if (editPending_ && editorActive_) {
-        HideEditor();
-        editorActive_ = false;
-        editPending_ = false;
-    }
+    PostPendingEdit(true);
     const std::vector<TGridRect> areas = SplitMergesFor(change);
     for (const TRowStore& store : RowStores()) (this->*store.follow)(change);
     if (move) move();
@@ -282,6 +275,15 @@ void TBavStringGrid::FollowRowsWithCellPicks(const TRowChange& change) {
         cell.row = TRealRow(to);
         return to < 0;
     });
+}
+
+// The edit's cell and the editor's stay with their record; a record that
+// goes leaves them nobody's.
+void TBavStringGrid::FollowRowsWithEditedCell(const TRowChange& change) {
+    if (change.viewOnly) return;
+    const TRealRowMap map(change);
+    for (TEditedCell* cell : {&editCell_, &editorCell_})
+        if (cell->row.value >= 0) cell->row = TRealRow(map.To(cell->row));
 }
 
 // The rows a grouping sorts while following rows hidden by hand, and the

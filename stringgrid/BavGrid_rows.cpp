@@ -152,6 +152,7 @@ void TBavStringGrid::DropHiddenRowsFrom(TRealRow from) {
 // that row was in view: marks kept by real row stay at their indexes while
 // the hidden rows go with theirs.
 void TBavStringGrid::PrepareLoad() {
+    PostPendingEdit(true);
     if (groupColumn_ >= 0)
         UnGroup();
     else if (HasNodes())
@@ -427,7 +428,7 @@ void TBavStringGrid::RemoveSelectedRows() {
 // does before rows move (ChangeRows): another field may stand there after.
 void TBavStringGrid::InsertCols(int col, int count) {
     if (count <= 0 || col < 0 || col > AllColCount()) return;
-    HideCellEditor();
+    PostPendingEdit(true);
     const int display = DisplayColIndex(col);
     const std::vector<TGridRect> merges = SplitMergesAcrossColumns(col, count);
     SetShownColCount(ColCount() + count);
@@ -455,13 +456,14 @@ void TBavStringGrid::InsertCols(int col, int count) {
     const auto shifted = [col, count](int i) { return i >= col ? i + count : i; };
     RemapGroupColumns(shifted);
     RemapFilterColumns(shifted);
+    RemapCellColumns(shifted);
     // The grouping's own column going out and in again is no user's move.
     if (groupColumn_ < 0) RemapSortColumns(shifted);
 }
 
 void TBavStringGrid::RemoveCols(int col, int count) {
     if (col < 0 || col >= AllColCount() || count <= 0) return;
-    HideCellEditor();
+    PostPendingEdit(true);
     count = std::min(count, AllColCount() - col);
     const int display = DisplayColIndex(col);
     int shown = 0;
@@ -495,6 +497,7 @@ void TBavStringGrid::RemoveCols(int col, int count) {
     const auto shifted = [col, count](int i) { return i < col ? i : i >= col + count ? i - count : -1; };
     RemapGroupColumns(shifted);
     RemapFilterColumns(shifted);
+    RemapCellColumns(shifted);
     if (groupColumn_ < 0) RemapSortColumns(shifted);
     CellsChanged(TRect(col, 0, col + count, RowCount() - 1));
 }
@@ -565,7 +568,7 @@ void TBavStringGrid::ClearSelectedCells() {
 // An editor open on a cell stores its value into the list being cleared,
 // never into the one the application writes next.
 void TBavStringGrid::Clear() {
-    HideCellEditor();
+    PostPendingEdit(true);
     if (!ComponentState().Contains(csDestroying) && HasNodes()) RemoveAllNodes();
     if (RowCount() > 0 && ColCount() > 0) ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
     gotoText_.clear();
@@ -576,12 +579,12 @@ void TBavStringGrid::Clear() {
 // The editor writes through into the area it stands on: one that moved
 // under it would take the text a second time, into another cell.
 void TBavStringGrid::MergeCells(int col, int row, int cols, int rows) {
-    HideCellEditor();
+    PostPendingEdit(true);
     TBaseGrid::MergeCells(col, row, cols, rows);
 }
 
 void TBavStringGrid::SplitCells(int col, int row) {
-    HideCellEditor();
+    PostPendingEdit(true);
     TBaseGrid::SplitCells(col, row);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/win/winscroll.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavHeldCell.h"
 #include "stringgrid/BavHintWindow.h"
 
 // ---- Current row, view and current cell ---------------------------------------------------------
@@ -57,8 +58,11 @@ void TBavStringGrid::SetCurrentEditText(const AnsiString& text) {
     SetEditText(base.X, base.Y, text);
 }
 
+// A separate control's text goes to the cell it loaded its text from,
+// wherever rows or columns moved since, never to the current cell alone.
 void TBavStringGrid::CommitCellText(int col, int row, const AnsiString& text) {
     const auto step = EditStep();
+    if (!PlaceOfHeldCell(*this, editorCell_.col, editorCell_.row.value, col, row)) return;
     SetEditText(DisplayColIndex(col), row, text);
     SetCellText(col, row, text);
 }

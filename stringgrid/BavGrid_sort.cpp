@@ -573,6 +573,7 @@ void TBavStringGrid::RemoveScratchRows(int lastWidth) {
 }
 
 void TBavStringGrid::SortWithScratchRows(const std::function<void()>& sortRows, bool reportRowUpdate) {
+    PostPendingEdit(true);
     if (rowOrder_->Count() != RowCount()) ResetRowOrder();
     const TColumnCopy column0 = KeepColumn0();
     const bool moveRow = navigation_->MoveRowOnSort();
@@ -625,6 +626,7 @@ void TBavStringGrid::QSortIndexed() {
 }
 
 void TBavStringGrid::SortRangeIndexed(int first, int last) {
+    PostPendingEdit(true);
     const int lastWidth = ColWidths(ColCount() - 1);
     AddScratchRows();
     try {
@@ -664,6 +666,7 @@ void TBavStringGrid::SortNodes() { SortNodeChildren(false); }
 void TBavStringGrid::SortNodesIndexed() { SortNodeChildren(true); }
 
 void TBavStringGrid::UnSort() {
+    PostPendingEdit(true);
     unsortOrder_->Clear();
     for (int i = 0; i < rowOrder_->Count(); ++i) unsortOrder_->Add(rowOrder_->GetItem(i));
     // Rows inserted since the last sort have no entry: they stay put.

@@ -10,6 +10,7 @@
 #include "platform/win/userinput.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavHeldCell.h"
 #include "stringgrid/BavUtil.h"
 #include "stringgrid/BavSearchFooter.h"
 #include "stringgrid/editors/bqgcheck.h"
@@ -84,7 +85,11 @@ bool TBavStringGrid::SelectCell(int col, int row) {
         }
     }
     bool result = false;
-    if (!editPending_ || editorFocused) {
+    // The in-place editor validates its own ways out (Enter, Tab, the
+    // arrows); any other move away from the edited cell, a call of the
+    // application's among them, validates here.
+    const bool staysOnEditedCell = col == EditCol() && row == EditRow();
+    if (!editPending_ || (editorFocused && staysOnEditedCell)) {
         bool fixed = false;
         IsFixedCellHook(realCol, row, fixed);
         result = !fixed && TBaseGrid::SelectCell(col, row);
@@ -97,7 +102,7 @@ bool TBavStringGrid::SelectCell(int col, int row) {
     } else {
         // The edited cell's own text: the current cell may have been moved
         // by code (a selection set) while the edit stood open.
-        const TGridCoord edited = GetBaseCell(RealColIndex(editCol_), editRow_);
+        const TGridCoord edited = GetBaseCell(editCell_.col, EditRow());
         result = ValidateCell(GetRawCellText(edited.X, edited.Y)) && TBaseGrid::SelectCell(col, row);
     }
     RepaintCellChange(oldCol, oldRow, col, row, oldSelection);
@@ -167,7 +172,7 @@ bool TBavStringGrid::ValidateEdit(const std::function<bool(int col, int row)>& v
             grid->validating_ = false;
         }
     } finish{this};
-    return validate(RealColIndex(editCol_), editRow_);
+    return validate(editCell_.col, EditRow());
 }
 
 // A rejected value sends the focus back to the edited cell, which `restore`
@@ -175,12 +180,32 @@ bool TBavStringGrid::ValidateEdit(const std::function<bool(int col, int row)>& v
 void TBavStringGrid::ReopenRejectedEdit(const std::function<void()>& restore) {
     HideEditor();
     restore();
-    MoveColRow(editCol_, editRow_, true, true);
+    MoveColRow(EditCol(), EditRow(), true, true);
     validating_ = false;
     editPending_ = true;
     editRefused_ = true;
     ShowCellEditor();
-    if (editCol_ != Col()) InvalidateEditor();
+    if (EditCol() != Col()) InvalidateEditor();
+}
+
+bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
+    HideCellEditor();
+    const bool refused = editPending_ && editorActive_;
+    if (refused && dropRefused) {
+        HideEditor();
+        editorActive_ = false;
+        editPending_ = false;
+    }
+    return !refused;
+}
+
+// A selection set by code, or fixed counts that move the focus, leave the
+// edited cell as a move does: through validation, a refused value keeping
+// the editor where it is.
+bool TBavStringGrid::LeaveEditedCell() {
+    if (!PostPendingEdit(false)) return false;
+    HideEditor();
+    return true;
 }
 
 namespace {
@@ -203,11 +228,16 @@ bool TBavStringGrid::ValidateCell(const AnsiString& value) {
         validatedText_ = value;
         if (value == editOriginalText_) return true;
         AnsiString v = value;
-        bool valid = true;
+        bool valid = true, inView = true;
         {
             const AdvanceOff advanceOff(navigation_.get());
             if (cellChecker_ && cellChecker_->AutoCorrect()) v = cellChecker_->Correct(col, row, v);
             if (onCellValidate_) onCellValidate_(this, col, row, v, valid);
+            // A handler that moved the rows or columns (a sort, a row taken
+            // out, the filter) moved the typed text with its record: the
+            // value goes where the edited cell now stands, or stays with its
+            // record out of view.
+            inView = PlaceOfHeldCell(*this, editCell_.col, editCell_.row.value, col, row);
             if (showModified_->Enabled() && TBaseGrid::FixedCols() > 0 && v != editOriginalText_) {
                 SetRowModified(Row(), true);
                 RepaintCell(0, Row());
@@ -216,7 +246,7 @@ bool TBavStringGrid::ValidateCell(const AnsiString& value) {
             // The value is in its cell before anyone is told of the change:
             // a handler reads the new text, and one that moves the rows (a
             // sort, a row removed) moves the value with its record.
-            if (valid) {
+            if (valid && inView) {
                 const AnsiString original = std::exchange(editOriginalText_, StoreValidated(this, col, row, v));
                 CellChanged(col);
                 if (UndoRedo()) UndoRedo()->AddChange(col, row, original, v);
@@ -226,7 +256,9 @@ bool TBavStringGrid::ValidateCell(const AnsiString& value) {
         validatedText_ = v;
         if (!valid) {
             editAccepted_ = false;
-            ReopenRejectedEdit([&] { SetCellText(col, row, v != value ? v : editOriginalText_); });
+            ReopenRejectedEdit([&] {
+                if (inView) SetCellText(col, row, v != value ? v : editOriginalText_);
+            });
             editOriginalText_ = GetRawCellText(col, row);
         }
         return valid;

@@ -281,9 +281,14 @@ bool TBavInplaceEdit::KeyDownMessage(Word key) {
             RestoreAfterReject(kept);
             return false;
         }
-        AnsiString current;
-        grid->GetCurrentCellText(current);
-        ShowCellText(current);
+        // A handler told of the change may have moved the rows, which
+        // posted the edit and closed the editor: what now stands at its
+        // place is another record's text.
+        if (Visible()) {
+            AnsiString current;
+            grid->GetCurrentCellText(current);
+            ShowCellText(current);
+        }
     }
     if (key == VK_HOME && !ctrl && !shift) SetSelStart(0);
     if (key == VK_END && !ctrl && !shift) SetSelStart(int(EditText().size()));
@@ -481,7 +486,7 @@ void TBavInplaceEdit::KillFocusMessage(HWND receiving) {
     AnsiString text;
     if (formActive) {
         if (receiving != grid->Handle()) {
-            if (grid->ValidateCell(TypedCellText())) {
+            if (grid->ValidateCell(TypedCellText()) && Visible()) {
                 grid->GetCurrentCellText(text);
                 ShowCellText(text);
             }

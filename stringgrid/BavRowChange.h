@@ -13,6 +13,8 @@ class TBavStringGrid;
 enum class TRowChangeKind { PutIn, TakenOut, Reordered };
 
 struct TRowChange {
+    explicit TRowChange(TRowChangeKind kind, bool viewOnly = false) : kind(kind), viewOnly(viewOnly) {}
+
     TRowChangeKind kind;
     // Rows that only leave the view or come back into it (hidden, folded,
     // filtered, shown again): they stay in the grid, so what is kept by

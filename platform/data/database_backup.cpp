@@ -1,11 +1,16 @@
 // Database backups: the served file's pages streamed out under a read lock.
 #include "platform/data/database_backup.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/data/database_errors.h"
 #include "platform/data/database_integrity.h"
@@ -65,12 +70,46 @@ sqlite3_int64 Number(sqlite3* db, const char* sql) {
     return number;
 }
 
+// The bytes of the log the connection reads beside its file (another
+// program may have put the database into write-ahead logging, which stays
+// in the file); 0 when it has none open.
+sqlite3_int64 LogSize(sqlite3* db) {
+    sqlite3_file* log = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods ||
+        log->pMethods->xFileSize(log, &size) != SQLITE_OK)
+        return 0;
+    return size;
+}
+
+// A backup stands alone: its header names the rollback journal, so
+// opening it looks for no log beside it.
+ByteSink WithoutLog(const ByteSink& sink) {
+    return [&sink, first = true](std::string_view piece) mutable {
+        if (!std::exchange(first, false) || piece.size() < 20) return sink(piece);
+        std::string head(piece);
+        head[18] = head[19] = 1;
+        return sink(head);
+    };
+}
+
 }  // namespace
+
+EBackupNotWritten::EBackupNotWritten(const AnsiString& backupFile, int error)
+    : EFCreateError("Cannot create file \"%s\"", {backupFile}), error_(error) {}
 
 void BackupDatabase(sqlite3* db, const AnsiString& backupFile) {
     // The file's pages hold this connection's uncommitted writes once its
     // cache spills: nothing here tells them from committed ones.
     if (!sqlite3_get_autocommit(db)) throw EDatabaseError("A backup cannot be made inside a transaction");
+    // Under write-ahead logging the latest commits sit in the log, not the
+    // file: they are moved into the file first and the log emptied. A
+    // program reading meanwhile keeps them there; the check below tells.
+    // The read comes first: it is where the connection learns of a log
+    // another program began since its last one, which it could not move
+    // otherwise.
+    Execute(db, "select count(*) from sqlite_master");
+    sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     // One read transaction of the connection itself, on the file it has
     // open: while it lasts no commit can reach that file, so the pages
     // copied are the committed state the check judged, and they stream
@@ -78,12 +117,18 @@ void BackupDatabase(sqlite3* db, const AnsiString& backupFile) {
     Execute(db, "begin");
     const ReadTransaction reading{db};
     Execute(db, "select count(*) from sqlite_master");
+    // A log still holding pages this transaction reads (written before it
+    // began: none can be moved into the file while it lasts) means the file
+    // alone lacks them.
+    if (LogSize(db) > 0)
+        throw EDatabaseLocked("The database's latest commits are held in its write-ahead log by another connection");
     if (!PassesIntegrityCheck(db)) throw EDatabaseDamaged(Utf8ToAnsi(sqlite3_errstr(SQLITE_CORRUPT)));
     const sqlite3_int64 size = Number(db, "pragma page_count") * Number(db, "pragma page_size");
     // The database keeps its owner's data to itself, and so does its backup
     // wherever it goes.
-    if (!WritePrivateFileAtomically(backupFile, [&](const ByteSink& sink) { return ReadPages(db, size, sink); }))
-        throw EFCreateError("Cannot create file \"%s\"", {backupFile});
+    if (!WritePrivateFileAtomically(backupFile,
+                                    [&](const ByteSink& sink) { return ReadPages(db, size, WithoutLog(sink)); }))
+        throw EBackupNotWritten(backupFile, errno);
 }
 
 bool ReadDatabaseFile(sqlite3* db, const ByteSink& sink) {
@@ -105,7 +150,51 @@ bool DatabaseFileHasMoved(sqlite3* db, const AnsiString& openedAs) {
             byName.st_dev != byServed.st_dev || byName.st_ino != byServed.st_ino);
 }
 
-bool DiscardLeftoverJournal(const AnsiString& databaseFile) {
-    const AnsiString journal = databaseFile + "-journal";
-    return !FileExists(journal) || DeleteFile(journal);
+bool LeaveWriteAheadLog(sqlite3* db) {
+    // A read first: it is where the connection learns of a log another
+    // program began since its last one.
+    sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "pragma journal_mode=delete", -1, &statement, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    const auto* mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)) : nullptr;
+    // Only another connection keeps the log; a file that is no database
+    // (damaged, overwritten) has none to leave.
+    const bool left = rc == SQLITE_ROW ? !mode || std::string_view(mode) != "wal"
+                                       : (rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED;
+    sqlite3_finalize(statement);
+    return left;
+}
+
+namespace {
+
+// Whether another process holds a lock on any byte of the file `name`:
+// a connection has it open under write-ahead logging (it keeps a lock on
+// the database file and on the log's index while it is open), or is in a
+// transaction on it. Locks of this process do not count. Closing the
+// descriptor asked through drops every lock this process holds on the
+// file: asked only where no connection of this process holds one (none
+// serves the file, or one idle out of the log).
+bool LockedByAnotherProcess(const AnsiString& name) {
+    const int fd = ::open(OsFileName(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+}  // namespace
+
+LeftoverJournals DiscardLeftoverJournals(const AnsiString& databaseFile) {
+    const AnsiString index = databaseFile + "-shm";
+    if (FileExists(index) && (LockedByAnotherProcess(index) || LockedByAnotherProcess(databaseFile)))
+        return LeftoverJournals::HeldElsewhere;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const AnsiString journal = databaseFile + suffix;
+        if (FileExists(journal) && !DeleteFile(journal)) return LeftoverJournals::NotRemoved;
+    }
+    return LeftoverJournals::Discarded;
 }

@@ -2,6 +2,7 @@
 // file put back in its place must not inherit.
 #pragma once
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/privatefiles.h"
 #include "platform/rtl/types.h"
 
@@ -18,11 +19,27 @@ struct sqlite3;
 // pass the whole integrity check in that same transaction before they are
 // copied, so a database damaged inside a page never takes the place of a
 // good backup; they stream into the backup, which replaces `backupFile` in
-// one step and is its owner's alone (0600) wherever it is written. Raises
-// EDatabaseError when the database cannot be read or a transaction of its
-// own is open, EDatabaseDamaged when it fails the check (in both cases
-// `backupFile` is left as it was), and EFCreateError when the backup cannot
-// be written.
+// one step and is its owner's alone (0600) wherever it is written, and
+// only into a plain file (never a folder, device or pipe, also through a
+// link). A database under write-ahead logging has the commits in its log
+// moved into its file first; the backup is a database of the rollback
+// journal, which needs no log beside it. Raises EDatabaseError when the
+// database cannot be read or a transaction of its own is open,
+// EDatabaseLocked when another connection keeps commits in the log that the
+// file lacks (it reads from the log meanwhile), EDatabaseDamaged when it
+// fails the check (in all three cases `backupFile` is left as it was), and
+// EBackupNotWritten when the backup cannot be written.
+class EBackupNotWritten : public EFCreateError {
+    SERVIORA_CLASS(EBackupNotWritten, EFCreateError)
+public:
+    EBackupNotWritten(const AnsiString& backupFile, int error);
+    [[noreturn]] void ThrowCopy() const override { throw *this; }
+    // The system's error number (errno) of the failed write.
+    int Error() const { return error_; }
+
+private:
+    int error_;
+};
 void BackupDatabase(sqlite3* db, const AnsiString& backupFile);
 
 // Hands every byte of the file the connection `db` has open to `sink`, as
@@ -38,8 +55,19 @@ bool ReadDatabaseFile(sqlite3* db, const ByteSink& sink);
 // since, or a symbolic link pointed at another file).
 bool DatabaseFileHasMoved(sqlite3* db, const AnsiString& openedAs);
 
-// For a database file about to be replaced while no connection has it
-// open: a rollback journal that a crash left beside it holds pages of the
-// contents being replaced, and the next open would play them back into
-// the new ones. Answers false when a journal is there and cannot be removed.
-bool DiscardLeftoverJournal(const AnsiString& databaseFile);
+// Puts the database of `db` back to the rollback journal when it is under
+// write-ahead logging (which another program may have set; it stays in the
+// file): the log's commits move into the file and the log and its index
+// beside the file go. False when another connection has the database open
+// meanwhile, which keeps it in the log.
+bool LeaveWriteAheadLog(sqlite3* db);
+
+// For a database file about to be replaced while no connection of this
+// process serves it (or none that still keeps a log): a rollback journal
+// that a crash left beside it, or a write-ahead log and its index, hold
+// pages of the contents being replaced, and the next open would play them
+// into the new ones. Removes them, unless another process holds the file or
+// the log's index open (HeldElsewhere: nothing removed; its log would come
+// back). NotRemoved, errno set, when one is there and cannot be removed.
+enum class LeftoverJournals { Discarded, HeldElsewhere, NotRemoved };
+LeftoverJournals DiscardLeftoverJournals(const AnsiString& databaseFile);

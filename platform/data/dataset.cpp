@@ -9,6 +9,7 @@
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/stilllisted.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/updatescope.h"
@@ -50,8 +51,9 @@ TDataSet::~TDataSet() {
         fields_->Remove(field);
         field->SetDataSet(nullptr);
     }
-    for (TDataSource* source : std::vector<TDataSource*>(sources_))
+    ForEachStillListed(sources_, [](TDataSource* source) {
         HandRaisedToApplication([&] { source->SetDataSet(nullptr); });
+    });
 }
 
 // Freed with its window, or by code, while still whole: what was typed is
@@ -236,7 +238,7 @@ void TDataSet::DataEvent(TDataEvent event, std::intptr_t info) {
             info = Active() ? 1 : 0;
         }
     }
-    for (TDataSource* source : std::vector<TDataSource*>(sources_)) source->DataEvent(event, info);
+    ForEachStillListed(sources_, [&](TDataSource* source) { source->DataEvent(event, info); });
 }
 
 void TDataSet::DisableControls() {

@@ -6,6 +6,7 @@
 #include "platform/data/dataset.h"
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/classregistry.h"
+#include "platform/rtl/stilllisted.h"
 
 SERVIORA_REGISTER_CLASS(TDataSource);
 
@@ -16,8 +17,7 @@ TDataSource::TDataSource(TComponent* owner) : TComponent(owner) {}
 // The controls hear that they are unlinked and may raise: that goes to the
 // application's handler, as anything raised where no caller waits.
 TDataSource::~TDataSource() {
-    for (TDataLink* link : std::vector<TDataLink*>(links_))
-        HandRaisedToApplication([&] { link->SetDataSource(nullptr); });
+    ForEachStillListed(links_, [](TDataLink* link) { HandRaisedToApplication([&] { link->SetDataSource(nullptr); }); });
     if (dataSet_) dataSet_->RemoveSource(this);
 }
 
@@ -53,7 +53,8 @@ void TDataSource::UpdateState() {
     if (state == state_) return;
     const bool activated = state_ == dsInactive;
     state_ = state;
-    for (TDataLink* link : std::vector<TDataLink*>(links_)) link->DataEvent(deUpdateState, 0);
+    // A link's control may free another control bound here.
+    ForEachStillListed(links_, [](TDataLink* link) { link->DataEvent(deUpdateState, 0); });
     TDataSet::RunWaitedHandler(dataSet_, "OnStateChange", [this] { onStateChange_(this); });
     if (activated) TDataSet::RunWaitedHandler(dataSet_, "OnDataChange", [this] { onDataChange_(this, nullptr); });
 }
@@ -67,7 +68,7 @@ void TDataSource::DataEvent(TDataEvent event, std::intptr_t info) {
     } else if (state_ == dsInactive) {
         return;
     }
-    for (TDataLink* link : std::vector<TDataLink*>(links_)) link->DataEvent(event, info);
+    ForEachStillListed(links_, [&](TDataLink* link) { link->DataEvent(event, info); });
     switch (event) {
     case deFieldChange:
         TDataSet::RunWaitedHandler(dataSet_, "OnDataChange",

@@ -514,6 +514,11 @@ bool SqliteDatabase::HasMoved() const {
     return DatabaseFileHasMoved(db_, fileName_);
 }
 
+bool SqliteDatabase::LeaveWriteAheadLog() {
+    RequireOpen();
+    return ::LeaveWriteAheadLog(db_);
+}
+
 void SqliteDatabase::Commit() { Execute("commit"); }
 void SqliteDatabase::Rollback() { Execute("rollback"); }
 

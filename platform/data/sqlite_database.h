@@ -98,6 +98,9 @@ public:
     // Whether the name the file was opened by was deleted or given to
     // another file since (a symbolic link pointed at another file too).
     bool HasMoved() const;
+    // Takes the database out of write-ahead logging (another program may
+    // have put it there) as LeaveWriteAheadLog (database_backup.h) does.
+    bool LeaveWriteAheadLog();
 
     // Runs the statements of `sql` (ANSI, Access dialect); answers the rows
     // changed by the last one.

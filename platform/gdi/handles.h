@@ -45,8 +45,11 @@ public:
     // round quickly.
     explicit HandleTable(HandleKind kind, std::uint32_t lastId = 0xFFFFFF) : kind_(kind), lastId_(lastId) {}
 
-    // Answers 0 when every id is in use.
-    HANDLE Add(std::unique_ptr<T> object) {
+    // Answers 0 when every id is in use; the object is then destroyed. The
+    // caller learns through `kept` where the table keeps it (null when it
+    // was destroyed), so that nothing reads the object it handed over.
+    HANDLE Add(std::unique_ptr<T> object, T** kept = nullptr) {
+        if (kept) *kept = nullptr;
         std::lock_guard lock(mutex_);
         HANDLE h = 0;
         for (std::uint32_t tries = lastId_ - firstDynamic + 1; tries > 0 && !h; --tries) {
@@ -59,6 +62,7 @@ public:
         T* added = (objects_[h] = std::move(object)).get();
         // What is made is drawn with next.
         Remember(h, added);
+        if (kept) *kept = added;
         return h;
     }
     // Stores an object under a fixed index below `firstDynamic` (stock
@@ -100,6 +104,13 @@ public:
     std::uint64_t Issued() const {
         std::lock_guard lock(mutex_);
         return issued_;
+    }
+    // Lowers (or raises) the highest id handed out, so that a test fills
+    // the table with a few objects.
+    void SetLastIdForTesting(std::uint32_t lastId) {
+        std::lock_guard lock(mutex_);
+        lastId_ = lastId;
+        if (next_ > lastId_) next_ = firstDynamic;
     }
     static constexpr std::uint32_t firstDynamic = 0x100;
 

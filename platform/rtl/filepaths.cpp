@@ -52,6 +52,16 @@ AnsiString ChangeFileExt(const AnsiString& name, const AnsiString& extension) {
     return name.substr(0, ExtensionStart(name)) + extension;
 }
 
+AnsiString WithExtension(const AnsiString& name, const AnsiString& extension, const AnsiString& other) {
+    // "." is never a byte of a multi-byte character, so the bytes compare.
+    const auto endsIn = [&](const AnsiString& kind) {
+        const AnsiString ending = "." + kind;
+        return !kind.empty() && name.size() > ending.size() &&
+               SameText(name.substr(name.size() - ending.size()), ending);
+    };
+    return endsIn(extension) || endsIn(other) ? name : name + "." + extension;
+}
+
 AnsiString IncludeTrailingPathDelimiter(const AnsiString& path) {
     return IsPathDelimiter(path, int(path.size())) ? path : path + PathDelim;
 }

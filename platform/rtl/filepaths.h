@@ -35,6 +35,13 @@ AnsiString ExtractFileExt(const AnsiString& name);
 // Replaces (or adds) the extension; `extension` includes its dot.
 AnsiString ChangeFileExt(const AnsiString& name, const AnsiString& extension);
 
+// The name ending in "." + `extension` (an ASCII one, its case not
+// counted): as it is when it does, else with it added, so "3.15凭证" and
+// "周报.txt" under "pdf" become "3.15凭证.pdf" and "周报.txt.pdf". A name
+// ending in `other`, another extension of the same kind ("html" beside
+// "htm"), is kept as well.
+AnsiString WithExtension(const AnsiString& name, const AnsiString& extension, const AnsiString& other = "");
+
 // Adds PathDelim unless the name already ends with a separator ("" -> "/").
 AnsiString IncludeTrailingPathDelimiter(const AnsiString& path);
 // Drops one trailing separator.

@@ -181,10 +181,16 @@ std::string NextTemporaryName(const std::string& target) {
 // save of `target`); or, when `target` is a device or a pipe, which a rename
 // would put a plain file in place of, `target` itself, `temp` empty. A
 // temporary file is created with `createMode` (less the umask). -1 with
-// errno set when neither opens or `target` may not be written.
-int OpenSaveFile(const std::string& target, std::string& temp, mode_t createMode) {
+// errno set when neither opens or `target` may not be written; with
+// `regularOnly` also when `target` is anything but a plain file (EISDIR
+// for a folder, EINVAL for a device or a pipe), which is then not opened.
+int OpenSaveFile(const std::string& target, std::string& temp, mode_t createMode, bool regularOnly = false) {
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && regularOnly && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
     if (exists && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode))) {
         temp.clear();
         return OpenWithoutWaiting(target, O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -279,10 +285,10 @@ void AbandonTemporary(int fd, const std::string& temp) {
 // RenameTemporary). `mode` sets the permissions; without
 // it the user's umask applies.
 bool ReplaceFile(const std::string& target, bool keepExisting, std::optional<mode_t> mode,
-                 const std::function<bool(int)>& fill) {
+                 const std::function<bool(int)>& fill, bool regularOnly = false) {
     const std::string file = SaveTarget(target);
     std::string temp;
-    const int fd = OpenSaveFile(file, temp, mode ? *mode : 0666);
+    const int fd = OpenSaveFile(file, temp, mode ? *mode : 0666, regularOnly);
     if (fd < 0) return false;
     if (fill(fd)) return RenameTemporary(fd, temp, file, keepExisting, mode);
     AbandonTemporary(fd, temp);
@@ -580,8 +586,13 @@ bool WriteFileAtomically(const AnsiString& name, std::string_view bytes) {
 }
 
 bool WritePrivateFileAtomically(const AnsiString& name, const std::function<bool(const ByteSink&)>& produce) {
-    return ReplaceFile(OsFileName(name), false, S_IRUSR | S_IWUSR,
-                       [&](int fd) { return produce([fd](std::string_view piece) { return WriteAll(fd, piece.data(), piece.size()); }); });
+    // The owner's data goes into a file of the owner's and nowhere else: a
+    // pipe or a device would take it out of the owner's hands (and a pipe's
+    // reader could stop the writer for good).
+    return ReplaceFile(
+        OsFileName(name), false, S_IRUSR | S_IWUSR,
+        [&](int fd) { return produce([fd](std::string_view piece) { return WriteAll(fd, piece.data(), piece.size()); }); },
+        true);
 }
 
 bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_view> pieces) {

@@ -3,6 +3,7 @@
 #include "platform/rtl/inifiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -10,10 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/textfileencoding.h"
 
 class IniDocument {
 public:
@@ -56,6 +59,7 @@ private:
     // A new section of one entry at the end of the file, the index kept up.
     void AppendSection(const AnsiString& section, Line entry);
     static AnsiString EntryName(const AnsiString& section, const AnsiString& key);
+    static AnsiString SectionKey(const AnsiString& name);
     const Index& Indexed() const;
     const std::vector<Range>& SectionRanges(const AnsiString& section) const;
 
@@ -76,6 +80,30 @@ AnsiString Unquote(const AnsiString& value) {
 // A value ends at its first line break. CR and LF never occur inside a
 // GB18030 character, so a byte search is safe.
 AnsiString FirstLine(const AnsiString& value) { return value.substr(0, value.find_first_of("\r\n")); }
+
+// Where the "]" that closes a section header starts in `text` (the header
+// after its "["), npos when none: the first one that only blanks or a
+// comment follow, else the last. A section name may hold brackets of its
+// own (维修单[新版]), and a "]" byte may be the second byte of a character.
+std::size_t ClosingBracket(const AnsiString& text) {
+    std::size_t last = AnsiString::npos, followedByBlanks = AnsiString::npos;
+    for (std::size_t at = 0; at < text.size(); at += AnsiCharSize(text, at)) {
+        const bool single = AnsiCharSize(text, at) == 1;
+        if (single && text[at] == ';' && followedByBlanks != AnsiString::npos) return followedByBlanks;
+        if (single && text[at] == ']')
+            followedByBlanks = last = at;
+        else if (!single || static_cast<unsigned char>(text[at]) > ' ')
+            followedByBlanks = AnsiString::npos;
+    }
+    return followedByBlanks != AnsiString::npos ? followedByBlanks : last;
+}
+
+// The text stored for `value`: its first line, between a pair of double
+// quotes where reading would otherwise take blanks or quotes from its ends.
+AnsiString StoredValue(const AnsiString& value) {
+    const AnsiString line = FirstLine(value);
+    return Unquote(Trim(line)) == line ? line : "\"" + line + "\"";
+}
 
 // Keeps a list's change notifications back while it is refilled.
 class UpdateScope {
@@ -101,9 +129,8 @@ IniDocument::Line IniDocument::ParseLine(AnsiString text) {
     if (trimmed.empty() || trimmed[0] == ';') return line;
     if (trimmed[0] == '[') {
         const AnsiString rest = trimmed.substr(1);
-        const int close = AnsiPos("]", rest);
         line.kind = Kind::Section;
-        line.name = Trim(close > 0 ? rest.substr(0, std::size_t(close) - 1) : rest);
+        line.name = Trim(rest.substr(0, ClosingBracket(rest)));
         return line;
     }
     // "=" is below the range of trail bytes and no digit of a four-byte
@@ -143,8 +170,12 @@ std::string IniDocument::Serialize() const {
 
 // Section and key names hold no line break, so one joins them unambiguously.
 AnsiString IniDocument::EntryName(const AnsiString& section, const AnsiString& key) {
-    return UpperCase(section) + '\n' + UpperCase(key);
+    return SectionKey(section) + '\n' + SectionKey(key);
 }
+
+// A name is read back trimmed, as its line is: one written with blanks at
+// its ends is found again by the name it was written with.
+AnsiString IniDocument::SectionKey(const AnsiString& name) { return UpperCase(Trim(name)); }
 
 const IniDocument::Index& IniDocument::Indexed() const {
     if (index_) return *index_;
@@ -156,11 +187,11 @@ const IniDocument::Index& IniDocument::Indexed() const {
         const Line& line = lines_[i];
         if (line.kind == Kind::Section) {
             if (open) open->back().end = i;
-            openName = UpperCase(line.name);
+            openName = SectionKey(line.name);
             open = &index.sections[openName];
             open->push_back({i, lines_.size()});
         } else if (line.kind == Kind::Entry && open) {
-            index.entries.emplace(openName + '\n' + UpperCase(line.name), i);
+            index.entries.emplace(openName + '\n' + SectionKey(line.name), i);
         }
     }
     return index_.emplace(std::move(index));
@@ -169,7 +200,7 @@ const IniDocument::Index& IniDocument::Indexed() const {
 const std::vector<IniDocument::Range>& IniDocument::SectionRanges(const AnsiString& section) const {
     static const std::vector<Range> none;
     const auto& sections = Indexed().sections;
-    const auto found = sections.find(UpperCase(section));
+    const auto found = sections.find(SectionKey(section));
     return found == sections.end() ? none : found->second;
 }
 
@@ -206,11 +237,11 @@ void IniDocument::Write(const AnsiString& section, const AnsiString& key, const 
     if (const auto found = entries.find(EntryName(section, key)); found != entries.end()) {
         // The line keeps its name and kind, so the index still holds.
         Line& line = lines_[found->second];
-        line = ParseLine(line.name + "=" + FirstLine(value));
+        line = ParseLine(line.name + "=" + StoredValue(value));
         return;
     }
     const std::vector<Range>& ranges = SectionRanges(section);
-    Line entry = ParseLine(key + "=" + FirstLine(value));
+    Line entry = ParseLine(Trim(key) + "=" + StoredValue(value));
     if (ranges.empty()) {
         AppendSection(section, std::move(entry));
         return;
@@ -227,7 +258,7 @@ void IniDocument::Write(const AnsiString& section, const AnsiString& key, const 
     // key is not indexed anew for every key.
     Index& index = *index_;
     if (at + 1 == lines_.size()) {
-        index.sections[UpperCase(section)].front().end = lines_.size();
+        index.sections[SectionKey(section)].front().end = lines_.size();
     } else {
         for (auto& [entryName, line] : index.entries)
             if (line >= at) ++line;
@@ -250,10 +281,10 @@ void IniDocument::AppendSection(const AnsiString& section, Line entry) {
     Index& index = *index_;
     for (std::size_t i = header; i-- > 0;)
         if (lines_[i].kind == Kind::Section) {
-            index.sections[UpperCase(lines_[i].name)].back().end = header;
+            index.sections[SectionKey(lines_[i].name)].back().end = header;
             break;
         }
-    index.sections[UpperCase(lines_[header].name)].push_back({header, lines_.size()});
+    index.sections[SectionKey(lines_[header].name)].push_back({header, lines_.size()});
     index.entries.emplace(name, header + 1);
 }
 
@@ -262,7 +293,7 @@ void IniDocument::DeleteKey(const AnsiString& section, const AnsiString& key) {
     index_.reset();
     for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
         for (std::size_t i = range->end; i-- > range->header + 1;)
-            if (lines_[i].kind == Kind::Entry && SameText(lines_[i].name, key))
+            if (lines_[i].kind == Kind::Entry && SameText(lines_[i].name, Trim(key)))
                 lines_.erase(lines_.begin() + std::ptrdiff_t(i));
 }
 
@@ -279,15 +310,30 @@ TCustomIniFile::TCustomIniFile(AnsiString fileName) : fileName_(std::move(fileNa
 
 TCustomIniFile::~TCustomIniFile() = default;
 
-void TCustomIniFile::Load(IniDocument& document) const {
+bool TCustomIniFile::Load(IniDocument& document) const {
     std::string bytes;
-    if (!ReadFileBytes(fileName_, bytes)) bytes.clear();
-    document.Parse(bytes);
+    bool read = ReadFileBytes(fileName_, bytes);
+    if (!read) {
+        const int error = errno;
+        bytes.clear();
+        // A missing file holds no settings; one that is there and cannot be
+        // read holds settings a write would drop.
+        read = !FileExists(fileName_);
+        errno = error;
+    }
+    // An editor may have saved the file in UTF-8 or UTF-16; it is read as
+    // it says and written back in the code page.
+    document.Parse(TextFileToAnsi(bytes));
+    return read;
+}
+
+void TCustomIniFile::RefuseUnread() const {
+    throw EIniFileException("无法读取设置文件“" + fileName_ + "”：" + SysErrorMessage(errno));
 }
 
 void TCustomIniFile::Save(const IniDocument& document) const {
     if (!WriteFileAtomically(fileName_, document.Serialize()))
-        throw EIniFileException("Unable to write to " + fileName_);
+        throw EIniFileException("无法写入设置文件“" + fileName_ + "”：" + SysErrorMessage(errno));
 }
 
 AnsiString TCustomIniFile::ReadString(const AnsiString& section, const AnsiString& ident,
@@ -417,7 +463,7 @@ const IniDocument& TIniFile::Document() const {
 
 void TIniFile::Change(const std::function<void(IniDocument&)>& change) {
     IniDocument document;
-    Load(document);
+    if (!Load(document)) RefuseUnread();
     change(document);
     Save(document);
 }
@@ -426,12 +472,18 @@ void TIniFile::Change(const std::function<void(IniDocument&)>& change) {
 
 TMemIniFile::TMemIniFile(AnsiString fileName)
     : TCustomIniFile(std::move(fileName)), document_(std::make_unique<IniDocument>()) {
-    Load(*document_);
+    if (!Load(*document_)) unreadError_ = errno;
 }
 
 TMemIniFile::~TMemIniFile() = default;
 
-void TMemIniFile::UpdateFile() { Save(*document_); }
+void TMemIniFile::UpdateFile() {
+    if (unreadError_ != 0) {
+        errno = unreadError_;
+        RefuseUnread();
+    }
+    Save(*document_);
+}
 
 const IniDocument& TMemIniFile::Document() const { return *document_; }
 

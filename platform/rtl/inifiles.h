@@ -4,8 +4,14 @@
 // - A missing file, section or key gives the caller's default.
 // - Section and key names compare with ASCII case ignored (by character).
 // - A value is the text after the first "=" up to the end of its line, with
-//   blanks around it and one pair of enclosing quotes removed.
-// - Bytes are stored as they are (GB18030); nothing is re-encoded. Lines,
+//   blanks around it and one pair of enclosing quotes removed. A value
+//   written with blanks or quotes at its ends is stored between double
+//   quotes, so it reads back as written.
+// - Section and key names are read trimmed; a section name runs to the
+//   last "]" of its line, so it may hold brackets of its own.
+// - Bytes are stored as they are (GB18030); a file an editor saved in UTF-8
+//   or UTF-16 (by its byte-order mark or its well-formed UTF-8) is read as
+//   it says and written back in GB18030. Lines,
 //   comments and line breaks the writer did not touch stay as they were;
 //   new files get CR LF.
 // - A value written with a line break in it is stored up to that break: it
@@ -27,7 +33,7 @@
 class TStrings;
 class IniDocument;
 
-// Raised when the file cannot be written: "Unable to write to <name>".
+// Raised when the file cannot be written, naming it and the system's reason.
 SERVIORA_EXCEPTION(EIniFileException, Exception);
 
 class TCustomIniFile : public TObject {
@@ -76,10 +82,14 @@ protected:
     // Applies a change: TIniFile to the file at once, TMemIniFile in memory.
     virtual void Change(const std::function<void(IniDocument&)>& change) = 0;
 
-    // Loads the file into `document` (empty when the file is missing), and
-    // writes `document` to the file, raising EIniFileException on failure.
-    void Load(IniDocument& document) const;
+    // Loads the file into `document` (empty when the file is missing or
+    // cannot be read); false, errno telling why, when it is there and could
+    // not be read, so that a write would lose its other settings.
+    bool Load(IniDocument& document) const;
+    // Writes `document` to the file, raising EIniFileException on failure.
     void Save(const IniDocument& document) const;
+    // Raises EIniFileException for a file Load could not read.
+    [[noreturn]] void RefuseUnread() const;
 
 private:
     AnsiString fileName_;
@@ -112,4 +122,7 @@ protected:
 
 private:
     std::unique_ptr<IniDocument> document_;
+    // The reason the file could not be read at the start, 0 when it was:
+    // writing what was read would then drop its settings.
+    int unreadError_ = 0;
 };

@@ -117,7 +117,7 @@ HANDLE CreateMutex(const void*, bool, const char* name) {
         }
     }
     HANDLE handle = Mutexes().Add(std::move(object));
-    SetLastError(result);
+    SetLastError(handle ? result : ERROR_NOT_ENOUGH_MEMORY);
     return handle;
 }
 

@@ -22,6 +22,15 @@ constexpr HRESULT STG_E_INVALIDNAME = HRESULT(0x800300FCu);
 constexpr HRESULT STG_E_INVALIDFLAG = HRESULT(0x800300FFu);
 constexpr HRESULT STG_E_DOCFILECORRUPT = HRESULT(0x80030109u);
 
+// A system error (the platform's error number) as a result, for the
+// failures no STG_E_ code names; HRESULT_CODE gives the number back.
+constexpr std::int32_t FACILITY_WIN32 = 7;
+constexpr HRESULT HRESULT_FROM_WIN32(std::uint32_t error) {
+    return error == 0 ? S_OK : HRESULT((error & 0xFFFFu) | (std::uint32_t(FACILITY_WIN32) << 16) | 0x80000000u);
+}
+constexpr std::int32_t HRESULT_FACILITY(HRESULT result) { return (result >> 16) & 0x1FFF; }
+constexpr std::int32_t HRESULT_CODE(HRESULT result) { return result & 0xFFFF; }
+
 inline bool FAILED(HRESULT result) { return result < 0; }
 inline bool SUCCEEDED(HRESULT result) { return result >= 0; }
 

@@ -25,5 +25,7 @@ using ByteSink = std::function<bool(std::string_view)>;
 // alone (0600) from its creation on, whatever the umask or an earlier
 // file's permissions. The contents stream through: `produce` hands them to
 // the sink piece by piece and answers false, abandoning the file, when a
-// piece failed or it gives up.
+// piece failed or it gives up. Only a plain file is written: where the name
+// (or the file a link names) is a folder, a device or a pipe, nothing is
+// opened and the answer is false (errno EISDIR for a folder, else EINVAL).
 bool WritePrivateFileAtomically(const AnsiString& name, const std::function<bool(const ByteSink&)>& produce);

@@ -258,7 +258,7 @@ private:
     void Refresh(const AnsiString& fileName) {
         const FileState state = FileState::Of(fileName);
         if (fileName == loadedFrom_ && state == loadedState_) return;
-        for (std::size_t i = 0; i < kRoots.size(); ++i) roots_[i] = Node{kRoots[i].name, {}, {}};
+        for (std::size_t i = 0; i < kRoots.size(); ++i) roots_[i] = Node{kRoots[i].name, {}, {}, {}};
         std::string bytes;
         if (state.exists && ReadFileBytes(fileName, bytes)) Parse(bytes);
         loadedFrom_ = fileName;

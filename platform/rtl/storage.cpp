@@ -367,10 +367,14 @@ HRESULT ErrnoResult(int error) {
     case ENOTDIR: return STG_E_PATHNOTFOUND;
     case EACCES:
     case EPERM:
-    case EROFS:
-    case EISDIR: return STG_E_ACCESSDENIED;
+    case EROFS: return STG_E_ACCESSDENIED;
     case ENOSPC:
     case EDQUOT: return STG_E_MEDIUMFULL;
+    // No STG_E_ code tells these apart, and the user must hear which it was.
+    case EISDIR:
+    case ENAMETOOLONG:
+    case EFBIG:
+    case ENXIO: return HRESULT_FROM_WIN32(Cardinal(error));
     default: return STG_E_WRITEFAULT;
     }
 }
@@ -432,7 +436,7 @@ HRESULT StgCreateDocfile(const AnsiString& name, Cardinal mode, Cardinal, std::s
     const std::string path = AnsiToUtf8(name);
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) return STG_E_ACCESSDENIED;
+        if (S_ISDIR(existing.st_mode)) return ErrnoResult(EISDIR);
         if (!(mode & STGM_CREATE)) return STG_E_FILEALREADYEXISTS;
         if (::access(path.c_str(), W_OK) != 0) return STG_E_ACCESSDENIED;
     }

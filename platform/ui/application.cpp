@@ -4,8 +4,10 @@
 
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/finalization.h"
+#include "platform/rtl/ignoredsignals.h"
 #include "platform/rtl/moduleregistry.h"
 #include "platform/rtl/reportwhenidle.h"
+#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
@@ -14,6 +16,8 @@
 #include "platform/ui/hints.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/modalrelease.h"
+#include "platform/ui/windowprocs.h"
+#include "platform/win/peekkinds.h"
 #include "platform/win/resources.h"
 #include "platform/win/surfacehost.h"
 #include "platform/win/userdraw.h"
@@ -44,8 +48,10 @@ TApplication* Application = nullptr;
 namespace {
 
 // Made before main, the screen before the application; a form's creation
-// may already need either.
+// may already need either. A library's failing call answers its error from
+// the start.
 const bool globalsMade = [] {
+    IgnoreSignalsOfFailingCalls();
     Screen = new TScreen(nullptr);
     Application = new TApplication(nullptr);
     AddExitProc(&DoneApplication);
@@ -106,12 +112,22 @@ void TApplication::AppWndProc(TMessage& Message) {
         auto* form = reinterpret_cast<TCustomForm*>(Message.LParam);
         const auto it = std::find(released_.begin(), released_.end(), form);
         if (it == released_.end()) return;
-        released_.erase(it);
         if (form->FormState().Contains(fsModal)) {
+            released_.erase(it);
             ReleasedWhileModal().push_back(form);
             form->SetModalResult(mrCancel);
             return;
         }
+        // A handler of the form or of a control on it still runs below this
+        // loop (a release followed by ProcessMessages or a box): the form
+        // goes through this window again once the last of them returned.
+        if (HandlerRunsWithin(form)) {
+            FreeWhenNoHandlerRuns(
+                static_cast<const TControl*>(form), [form] { return HandlerRunsWithin(form); },
+                [this, form] { PostMessage(Handle(), CM_RELEASE, 0, LPARAM(form)); });
+            return;
+        }
+        released_.erase(it);
         delete form;
         return;
     }
@@ -129,7 +145,7 @@ void TApplication::ReleaseForm(TCustomForm* form) {
 void TApplication::ControlDestroyed(TControl* control) {
     if (hintControl_ == control) CancelHint();
     if (mainForm_ == control) mainForm_ = nullptr;
-    std::erase(released_, control);
+    if (std::erase(released_, control)) ForgetWaitingFree(static_cast<const TControl*>(control));
 }
 
 void TApplication::CreateFormOf(TComponentClass instanceClass, const std::function<void(TComponent*)>& store) {
@@ -174,8 +190,15 @@ bool IsHintMsg(const MSG& msg) {
 
 }  // namespace
 
+namespace {
+// The kinds of message (PM_QS_ flags, 0 for all) the next ProcessMessage
+// peeks for: what ProcessMessages asks, never a loop the message it
+// handles opens.
+UINT nextPeekKinds = 0;
+}  // namespace
+
 bool TApplication::ProcessMessage(MSG& msg) {
-    if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) return false;
+    if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE | std::exchange(nextPeekKinds, 0u))) return false;
     if (msg.message == WM_QUIT) {
         terminated_ = true;
         return true;
@@ -189,10 +212,19 @@ bool TApplication::ProcessMessage(MSG& msg) {
     return true;
 }
 
+// Called by a handler in the middle of its work (a report building), it
+// paints and runs timers and posted messages but leaves the input for other
+// windows waiting, in order, for the loop that dispatched the handler's
+// message: only clicks on the windows the handler opened (its progress
+// window's Cancel) are taken.
 void TApplication::ProcessMessages() {
+    const UINT kinds = InsideDispatchedMessage()
+                           ? PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT | PM_QS_OWNINPUT
+                           : 0;
     MSG msg;
     for (;;) {
         try {
+            nextPeekKinds = kinds;
             if (ProcessMessage(msg)) continue;
             // The queue is empty: what painting kept is told now.
             ReportKeptErrors();

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "platform/rtl/runninghandlers.h"
 #include "platform/ui/actnlist.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/windowprocs.h"
 #include "platform/win/winpaint.h"
 
 namespace {
@@ -362,8 +364,15 @@ void TControl::SetMouseCapture(bool v) {
 
 LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
     TMessage message{msg, wParam, lParam, 0};
-    windowProc_(message);
+    RunWindowProc(*this, message);
     return message.Result;
+}
+
+void RunWindowProc(const TControl& control, TMessage& message) {
+    // Copied: the method may restore the procedure it replaced while it runs.
+    const TWndMethod method = control.WindowProc();
+    const TRunningHandler self(dynamic_cast<const void*>(&control)), hook(method.Data());
+    method(message);
 }
 
 void TControl::WndProc(TMessage& Message) {

@@ -57,14 +57,27 @@ TOpenDialog::~TOpenDialog() = default;
 
 // A name as the dialog hands it out: without the dots and blanks a file
 // name cannot end in (the system drops them, so "上周凭证." and "上周凭证 "
-// name 上周凭证), in the folder, with DefaultExt when it has no extension.
-AnsiString TOpenDialog::Completed(AnsiString name, const AnsiString& folder) const {
+// name 上周凭证), in the folder, with an extension when it has none: the
+// chosen filter's where it names one ("*.htm"), so the name is of the kind
+// chosen, else DefaultExt; none when DefaultExt is empty.
+AnsiString TOpenDialog::Completed(AnsiString name, const AnsiString& folder, Integer filterIndex) const {
     // Neither character is ever a trail byte of a double-byte character.
     const std::size_t end = name.find_last_not_of(". ");
     if (end != AnsiString::npos && name[end] != '/') name.resize(end + 1);
-    if (!defaultExt_.empty() && ExtractFileExt(name).empty()) name += "." + defaultExt_;
+    if (!defaultExt_.empty() && ExtractFileExt(name).empty()) {
+        const AnsiString chosen = FilterExtension(filterIndex);
+        name += "." + (chosen.empty() ? defaultExt_ : chosen);
+    }
     if (!name.empty() && name[0] != '/' && !folder.empty()) name = IncludeTrailingPathDelimiter(folder) + name;
     return name;
+}
+
+AnsiString TOpenDialog::FilterExtension(Integer filterIndex) const {
+    const auto filters = SplitFileFilter(filter_);
+    if (filterIndex < 1 || std::size_t(filterIndex) > filters.size()) return "";
+    const AnsiString mask = SplitFileMasks(filters[std::size_t(filterIndex - 1)].masks).front();
+    const bool concrete = mask.starts_with("*.") && mask.size() > 2 && mask.find_first_of("*?", 2) == AnsiString::npos;
+    return concrete ? mask.substr(2) : AnsiString();
 }
 
 TOpenDialog::Choice TOpenDialog::Ask() {
@@ -78,27 +91,33 @@ TOpenDialog::Choice TOpenDialog::Ask() {
     Choice choice;
     choice.chosen = answer.result > 0;
     choice.filterIndex = answer.result;
-    const AnsiString folder = initialDir_.empty() ? GetCurrentDir() : initialDir_;
+    const AnsiString folder = StartFolder();
     for (const AnsiString& name : SplitByCharacter(answer.text, '\n'))
-        if (!name.empty()) choice.names.push_back(Completed(name, folder));
+        if (!name.empty()) choice.names.push_back(Completed(name, folder, choice.filterIndex));
     return choice;
 }
 
+AnsiString TOpenDialog::StartFolder() const {
+    const AnsiString named = ExtractFileDir(fileName_);
+    if (!named.empty() && DirectoryExists(named)) return named;
+    return initialDir_.empty() ? GetCurrentDir() : initialDir_;
+}
+
 TOpenDialog::Choice TOpenDialog::RunDialog() {
-    auto form = std::unique_ptr<TFileDialogForm>(
-        TFileDialogForm::Create(Application, Saving(), initialDir_.empty() ? GetCurrentDir() : initialDir_,
-                                SplitFileFilter(filter_), filterIndex_, fileName_));
+    auto form = std::unique_ptr<TFileDialogForm>(TFileDialogForm::Create(
+        Application, Saving(), StartFolder(), SplitFileFilter(filter_), filterIndex_, fileName_));
     form->SetCaption(title_.empty() ? DefaultTitle() : title_);
     form->SetMultiSelect(!Saving() && options_.Contains(ofAllowMultiSelect));
     Choice choice;
     choice.chosen = ShowDialogForm(form.get()) == mrOk;
     choice.filterIndex = form->ChosenFilterIndex();
     if (choice.chosen)
-        for (const AnsiString& name : form->ChosenNames()) choice.names.push_back(Completed(name, form->Folder()));
+        for (const AnsiString& name : form->ChosenNames())
+            choice.names.push_back(Completed(name, form->Folder(), choice.filterIndex));
     return choice;
 }
 
-bool TOpenDialog::Acceptable(const std::vector<AnsiString>& names) {
+bool TOpenDialog::Acceptable(const std::vector<AnsiString>& names, Integer filterIndex, const WrittenName* written) {
     if (names.empty()) return false;
     for (const AnsiString& name : names) {
         const AnsiString folder = ExtractFilePath(name);
@@ -112,7 +131,8 @@ bool TOpenDialog::Acceptable(const std::vector<AnsiString>& names) {
                        MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
-        if (Saving() && !ConfirmReplace(name)) return false;
+        // The file asked about is the one that will be written.
+        if (Saving() && !ConfirmReplace(written ? (*written)(name, filterIndex) : name)) return false;
     }
     return true;
 }
@@ -123,24 +143,20 @@ bool TOpenDialog::ConfirmReplace(const AnsiString& name) {
                       MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
-bool TOpenDialog::ExecuteWriting(
-    const std::function<AnsiString(const AnsiString& chosen, Integer filterIndex)>& written) {
-    for (;;) {
-        if (!Execute()) return false;
-        const AnsiString name = written(fileName_, filterIndex_);
-        if (name == fileName_ || ConfirmReplace(name)) {
-            fileName_ = name;
-            return true;
-        }
-    }
+bool TOpenDialog::ExecuteWriting(const WrittenName& written) {
+    if (!Run(&written)) return false;
+    fileName_ = written(fileName_, filterIndex_);
+    return true;
 }
 
-bool TOpenDialog::Execute() {
+bool TOpenDialog::Execute() { return Run(nullptr); }
+
+bool TOpenDialog::Run(const WrittenName* written) {
     for (;;) {
         Choice choice = Ask();
         if (!choice.chosen) return false;
         if (!options_.Contains(ofAllowMultiSelect) && choice.names.size() > 1) choice.names.resize(1);
-        if (!Acceptable(choice.names)) continue;
+        if (!Acceptable(choice.names, choice.filterIndex, written)) continue;
         filterIndex_ = choice.filterIndex;
         fileName_ = choice.names.front();
         files_->Clear();

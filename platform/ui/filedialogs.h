@@ -53,12 +53,14 @@ public:
     // there is nothing to ask or the answer is yes. For a name the caller
     // completes after the dialog.
     bool ConfirmReplace(const AnsiString& name);
+    // The name a caller writes for the name and filter index chosen.
+    using WrittenName = std::function<AnsiString(const AnsiString& chosen, Integer filterIndex)>;
     // Execute for a caller that writes under another name than the one
     // chosen (one it completes with the filter's extension): `written` gives
-    // that name for the name and filter index chosen, and FileName becomes
-    // it. The dialog asked about the name chosen; a name written that differs
-    // is asked about as ConfirmReplace does, and a no shows the dialog again.
-    bool ExecuteWriting(const std::function<AnsiString(const AnsiString& chosen, Integer filterIndex)>& written);
+    // that name, and FileName becomes it. The overwrite question is about
+    // that name alone, asked only when it exists; a no shows the dialog
+    // again.
+    bool ExecuteWriting(const WrittenName& written);
 
     const AnsiString& FileName() const { return fileName_; }
     void SetFileName(const AnsiString& v) { fileName_ = v; }
@@ -96,8 +98,16 @@ private:
     };
     Choice Ask();
     Choice RunDialog();
-    bool Acceptable(const std::vector<AnsiString>& names);
-    AnsiString Completed(AnsiString name, const AnsiString& folder) const;
+    // The folder the dialog opens in: that of the name it was given (where
+    // the last file was saved), else InitialDir, else the current one.
+    AnsiString StartFolder() const;
+    // Execute, the overwrite question asked about `written`'s name when given.
+    bool Run(const WrittenName* written);
+    bool Acceptable(const std::vector<AnsiString>& names, Integer filterIndex, const WrittenName* written);
+    AnsiString Completed(AnsiString name, const AnsiString& folder, Integer filterIndex) const;
+    // The extension the filter's first mask names ("*.htm": "htm"); empty
+    // for a mask of many ("*.*") or no such filter.
+    AnsiString FilterExtension(Integer filterIndex) const;
 
     AnsiString fileName_, filter_, defaultExt_, initialDir_, title_;
     Integer filterIndex_ = 1;

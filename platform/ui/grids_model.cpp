@@ -74,8 +74,13 @@ void TCustomGrid::SetFixedRows(int value) {
     ResetFocus();
 }
 
-// Focus, anchor and view go back to the first scrollable cell.
+// Focus, anchor and view go back to the first scrollable cell; an editor
+// open elsewhere is left first, and closes even where its cell refuses to
+// be left, as the focus goes anyway.
 void TCustomGrid::ResetFocus() {
+    if (inplaceEditor_ && inplaceEditor_->Visible() && current_ != TGridCoord{fixedCols_, fixedRows_} &&
+        !LeaveEditedCell())
+        HideEditor();
     topLeft_ = {fixedCols_, fixedRows_};
     current_ = topLeft_;
     anchor_ = current_;
@@ -201,8 +206,8 @@ TGridRect TCustomGrid::Selection() const {
 // The editor commits to the cell it was opened on before the current cell
 // moves away under it.
 void TCustomGrid::SetSelection(const TGridRect& value) {
-    if (value.BottomRight() != current_ && inplaceEditor_ && inplaceEditor_->Visible())
-        HideEditor();
+    if (value.BottomRight() != current_ && inplaceEditor_ && inplaceEditor_->Visible() && !LeaveEditedCell())
+        return;
     const TGridRect old = Selection();
     anchor_ = value.TopLeft();
     current_ = value.BottomRight();
@@ -336,6 +341,11 @@ void TCustomGrid::DeleteRow(int row) {
 }
 
 bool TCustomGrid::SelectCell(int, int) {
+    return true;
+}
+
+bool TCustomGrid::LeaveEditedCell() {
+    HideEditor();
     return true;
 }
 

@@ -35,6 +35,7 @@ struct Library {
     decltype(&::jpeg_CreateDecompress) CreateDecompress = nullptr;
     decltype(&::jpeg_mem_src) mem_src = nullptr;
     decltype(&::jpeg_read_header) read_header = nullptr;
+    decltype(&::jpeg_has_multiple_scans) has_multiple_scans = nullptr;
     decltype(&::jpeg_start_decompress) start_decompress = nullptr;
     decltype(&::jpeg_read_scanlines) read_scanlines = nullptr;
     decltype(&::jpeg_finish_decompress) finish_decompress = nullptr;
@@ -67,6 +68,7 @@ const Library& Jpeg() {
         resolve(library.CreateDecompress, "jpeg_CreateDecompress");
         resolve(library.mem_src, "jpeg_mem_src");
         resolve(library.read_header, "jpeg_read_header");
+        resolve(library.has_multiple_scans, "jpeg_has_multiple_scans");
         resolve(library.start_decompress, "jpeg_start_decompress");
         resolve(library.read_scanlines, "jpeg_read_scanlines");
         resolve(library.finish_decompress, "jpeg_finish_decompress");
@@ -140,7 +142,10 @@ void InksToBlueGreenRed(const unsigned char* from, unsigned char* to, size_t wid
 // writes is refused as it is read; what the library would work through
 // (the eighths it keeps, or the whole picture for a file of several scans,
 // which it gathers whole) is checked against the bitmap limit before it
-// sizes its buffers, so a photo larger than that limit still shows small.
+// sizes its buffers, so a photo larger than that limit still shows small,
+// and against what the picture's budget counted it at (PictureDecodeCost,
+// which walks the file's markers itself): a file the two read otherwise is
+// refused rather than decoded beyond what was counted.
 // The size the header claims is given back in `size`; no `pixels` reads
 // only the header (and gives no bitmap). The bitmap is of `format`, 24 or
 // 32 bits.
@@ -159,8 +164,9 @@ std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size, 
     jpeg.read_header(&info, TRUE);
     size = SIZE{LONG(info.image_width), LONG(info.image_height)};
     const bool wanted = pixels.cx > 0 && pixels.cy > 0;
+    const std::uint64_t works = JpegDecodeCost(size, pixels, jpeg.has_multiple_scans(&info));
     const bool allowed = std::uint64_t(size.cx) * std::uint64_t(size.cy) <= kLargestPhotoPixels &&
-                         (!wanted || PictureDecodeCost(data, size, pixels) <= std::uint64_t(MaxBitmapPixels));
+                         (!wanted || (works <= std::uint64_t(MaxBitmapPixels) && works <= PictureDecodeCost(data, size, pixels)));
     if (!wanted || !allowed) {
         jpeg.destroy_decompress(&info);
         if (!allowed) OutOfResources();

@@ -16,21 +16,33 @@ std::uint64_t Area(SIZE size) {
     return std::uint64_t(std::max<LONG>(size.cx, 1)) * std::uint64_t(std::max<LONG>(size.cy, 1));
 }
 
-// Whether the JPEG's frame is of several scans (a progressive or lossless
-// start-of-frame marker before the first scan); its markers are walked as
-// the reader walks them, stray bytes between them passed over, each
-// length checked against the bytes.
+// Whether the JPEG's reader gathers its coefficients whole before a pixel
+// shows: a progressive or lossless frame, or a first scan holding fewer of
+// the frame's components than all. Its markers are walked as the reader
+// walks them: stray and fill bytes between them passed over, as are the
+// markers that carry nothing (a restart, TEM), each length checked against
+// the bytes; a second start or an end before the first scan gives no
+// picture at all.
 bool JpegOfScans(std::string_view jpeg) {
-    for (std::size_t at = 2; at + 4 <= jpeg.size();) {
-        const unsigned marker = static_cast<unsigned char>(jpeg[at + 1]);
-        if (static_cast<unsigned char>(jpeg[at]) != 0xFF || marker == 0xFF || marker == 0) {
-            ++at;  // a stray or fill byte, or a data byte escaped
+    const auto at = [&jpeg](std::size_t i) { return unsigned(static_cast<unsigned char>(jpeg[i])); };
+    unsigned components = 0;  // of the frame, once it is read
+    for (std::size_t i = 2; i + 2 <= jpeg.size();) {
+        const unsigned marker = at(i + 1);
+        if (at(i) != 0xFF || marker == 0xFF || marker == 0) {
+            ++i;  // a stray or fill byte, or a data byte escaped
             continue;
         }
-        if (marker == 0xDA) return false;  // the first scan
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-            return marker != 0xC0 && marker != 0xC1 && marker != 0xC9;
-        at += 2 + (std::size_t(static_cast<unsigned char>(jpeg[at + 2])) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0xD9 || i + 4 > jpeg.size()) return false;
+        if (marker == 0xDA) return i + 4 < jpeg.size() && at(i + 4) < components;  // the first scan
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (marker != 0xC0 && marker != 0xC1 && marker != 0xC9) return true;
+            if (i + 9 < jpeg.size()) components = at(i + 9);
+        }
+        i += 2 + (std::size_t(at(i + 2)) << 8 | at(i + 3));
     }
     return false;
 }
@@ -57,13 +69,15 @@ int JpegEighthsToShow(const SIZE& size, const SIZE& shown) {
     return 8;
 }
 
+std::uint64_t JpegDecodeCost(SIZE size, SIZE pixels, bool ofScans) {
+    if (ofScans) return Area(size);
+    const int eighths = JpegEighthsToShow(size, pixels);
+    return Area(SIZE{LONG((std::int64_t(size.cx) * eighths + 7) / 8), LONG((std::int64_t(size.cy) * eighths + 7) / 8)});
+}
+
 std::uint64_t PictureDecodeCost(const std::string& bytes, SIZE size, SIZE pixels) {
     const std::string_view file(bytes);
-    if (file.starts_with("\xFF\xD8")) {
-        if (JpegOfScans(file)) return Area(size);
-        const int eighths = JpegEighthsToShow(size, pixels);
-        return Area(SIZE{LONG((std::int64_t(size.cx) * eighths + 7) / 8), LONG((std::int64_t(size.cy) * eighths + 7) / 8)});
-    }
+    if (file.starts_with("\xFF\xD8")) return JpegDecodeCost(size, pixels, JpegOfScans(file));
     BITMAPINFOHEADER header{};
     if (file.starts_with("BM") && ReadBmpHeader(bytes.data(), bytes.size(), &header) &&
         header.biCompression != BI_RLE8 && header.biCompression != BI_RLE4)
@@ -86,9 +100,9 @@ TPictureBudget::TPictureBudget(std::uint64_t pixels) : left_(pixels), outer_(cur
 
 TPictureBudget::~TPictureBudget() { currentBudget = outer_; }
 
-bool TPictureBudget::Take(std::uint64_t pixels) {
+bool TPictureBudget::Take(std::uint64_t pixels, std::uint64_t fileBytes) {
     if (!currentBudget) return true;
-    if (pixels > currentBudget->left_) return false;
+    if (pixels > currentBudget->left_) return pixels / kPixelsPerPictureByte <= fileBytes;
     currentBudget->left_ -= pixels;
     return true;
 }

@@ -32,6 +32,10 @@ std::uint64_t PictureDecodeCost(const std::string& bytes, SIZE size, SIZE pixels
 // `pixels` (else whole), across its width and down to the part's last row
 // only; any other picture decoded whole at its own size.
 std::uint64_t PicturePartDecodeCost(const std::string& bytes, SIZE size, const RECT& part, SIZE pixels);
+// The pixels a JPEG's reader works through to cover `pixels`: its whole
+// size where it gathers several scans first, else the fewest eighths of
+// each side that cover them.
+std::uint64_t JpegDecodeCost(SIZE size, SIZE pixels, bool ofScans);
 // The fewest eighths of a JPEG of `size` that give at least `shown` pixels
 // on each side (all eight when none is enough).
 int JpegEighthsToShow(const SIZE& size, const SIZE& shown);
@@ -41,10 +45,18 @@ int JpegEighthsToShow(const SIZE& size, const SIZE& shown);
 std::uint64_t PictureBudgetFor(std::uint64_t pixels);
 inline constexpr std::uint64_t kLeastPictureBudget = std::uint64_t(1) << 25;
 
+// The pixels a picture file's bytes warrant decoding, each: a photo or a
+// screenshot holds a pixel in a few bytes or less, a flat one a hundred or
+// so pixels a byte; a file claiming far more than its bytes hold is made
+// to cost.
+inline constexpr std::uint64_t kPixelsPerPictureByte = 256;
+
 // While one lives, pictures drawn on its thread decode at most `pixels`
-// together (nested, the innermost counts); pictures beyond it show from a
-// smaller decode or as a frame. Without one, each picture is bounded only
-// by the largest bitmap there may be.
+// together (nested, the innermost counts), and beyond that only what their
+// own bytes warrant: every real picture is drawn, if need be from a smaller
+// decode, and only a file that claims more than its bytes hold shows as a
+// frame. Without one, each picture is bounded only by the largest bitmap
+// there may be.
 class TPictureBudget {
 public:
     explicit TPictureBudget(std::uint64_t pixels);
@@ -52,9 +64,10 @@ public:
     TPictureBudget(const TPictureBudget&) = delete;
     TPictureBudget& operator=(const TPictureBudget&) = delete;
 
-    // Takes `pixels` from the budget in force; false, taking nothing, where
-    // that would pass it.
-    static bool Take(std::uint64_t pixels);
+    // Takes `pixels` from the budget in force; where that would pass it,
+    // takes nothing and grants them only where a file of `fileBytes`
+    // warrants them (kPixelsPerPictureByte).
+    static bool Take(std::uint64_t pixels, std::uint64_t fileBytes);
 
 private:
     std::uint64_t left_;

@@ -104,8 +104,8 @@ private:
     std::uint64_t bytes_ = 0;
 };
 
-// A picture that could not be decoded within the budget shows where it
-// lies.
+// A picture that could not be decoded (damaged, or claiming more than its
+// bytes hold beyond the budget) shows where it lies.
 void DrawFrame(TCanvas* canvas, const TRect& rect) {
     RECT frame{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
                std::max(rect.top, rect.bottom)};
@@ -128,13 +128,13 @@ struct TShownPicture::State {
     // Decoded beyond what may be kept, held only while it is drawn.
     std::unique_ptr<TBitmap> once;
 
-    // `decode` where the budget grants the pixels it `costs`; null where it
-    // does not, or the bytes do not decode (the picture then shows as a
-    // frame).
+    // `decode` where the budget, or beyond it the picture's bytes, grant
+    // the pixels it `costs`; null where neither does, or the bytes do not
+    // decode (the picture then shows as a frame).
     template <class Decode>
     std::unique_ptr<TBitmap> Decoded(std::uint64_t costs, Decode decode) const {
         try {
-            if (!TPictureBudget::Take(costs)) return nullptr;
+            if (!TPictureBudget::Take(costs, bytes.size())) return nullptr;
             std::unique_ptr<TBitmap> decoded = decode();
             return blended ? Premultiplied(std::move(decoded)) : std::move(decoded);
         } catch (const EInvalidGraphic&) {
@@ -174,8 +174,8 @@ TBitmap* TShownPicture::Shown(SIZE pixels) const {
     if (kept && kept->Width() >= wanted.cx && kept->Height() >= wanted.cy) return state.shown.get();
     // Decoded to cover what was kept as well, so a picture drawn in turn at
     // two shapes (wide, then tall) is not decoded again at each; what is
-    // kept is never larger than the picture. Beyond the budget, a quarter
-    // of each side is tried where nothing was kept.
+    // kept is never larger than the picture. Where that is not granted, a
+    // quarter of each side is tried where nothing was kept.
     std::unique_ptr<TBitmap> decoded = state.DecodedAt(
         kept ? SIZE{std::max<LONG>(wanted.cx, kept->Width()), std::max<LONG>(wanted.cy, kept->Height())} : wanted);
     if (!decoded && !kept)

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "platform/rtl/programlong.h"
+#include "platform/rtl/runninghandlers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/docktree.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/windowprocs.h"
+#include "platform/win/peekkinds.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winmdi.h"
 #include "platform/win/winpaint.h"
@@ -253,42 +255,32 @@ void TWinControl::RecreateWnd() {
     HandleNeeded();
 }
 
-namespace {
-
-// A chain through the stack frames of the running window procedures, the
-// innermost first. Nothing here is destroyed at exit: windows freed by
-// static destructors still run their procedures after thread storage went.
-class HandlingMessage;
-thread_local const HandlingMessage* innermostHandling = nullptr;
-
-// Notes the control for as long as its window procedure runs, without
-// touching it afterwards: a form frees itself while it handles its release.
-class HandlingMessage {
-public:
-    explicit HandlingMessage(const TWinControl* control) : control_(control), outer_(innermostHandling) {
-        innermostHandling = this;
+bool HandlerRunsWithin(const TObject* object) {
+    std::vector<const void*> running;
+    TRunningHandler::Any([&](const void* runner) {
+        running.push_back(runner);
+        return false;
+    });
+    if (running.empty()) return false;
+    std::vector<const TObject*> held{object};
+    while (!held.empty()) {
+        const TObject* holder = held.back();
+        held.pop_back();
+        // Window methods run on the whole object, host calls on its base.
+        for (const void* address : {dynamic_cast<const void*>(holder), static_cast<const void*>(holder)})
+            if (std::find(running.begin(), running.end(), address) != running.end()) return true;
+        if (const auto* component = dynamic_cast<const TComponent*>(holder))
+            for (int i = 0; i < component->ComponentCount(); ++i) held.push_back(component->Components(i));
+        if (const auto* control = dynamic_cast<const TWinControl*>(holder))
+            for (int i = 0; i < control->ControlCount(); ++i) held.push_back(control->Controls(i));
     }
-    ~HandlingMessage() { innermostHandling = outer_; }
-    HandlingMessage(const HandlingMessage&) = delete;
-    HandlingMessage& operator=(const HandlingMessage&) = delete;
-
-    const TWinControl* const control_;
-    const HandlingMessage* const outer_;
-};
-
-}  // namespace
-
-bool AnyControlHandlingMessage(const std::function<bool(const TWinControl*)>& test) {
-    for (const HandlingMessage* frame = innermostHandling; frame; frame = frame->outer_)
-        if (test(frame->control_)) return true;
     return false;
 }
 
 void TWinControl::MainWndProc(TMessage& Message) {
-    const HandlingMessage handling(this);
     const bool painting = Message.Msg == WM_PAINT;
     try {
-        WindowProc()(Message);
+        RunWindowProc(*this, Message);
         if (painting) paintFailureReported_ = false;
     } catch (...) {
         // A paint that fails fails again at every repaint, the first as soon
@@ -620,6 +612,7 @@ bool MDIKeyUsedUp(MSG& msg) {
 
 bool KeyMessageUsedUp(MSG& msg) {
     if (!IsKeyMessage(msg.message)) return false;
+    const HandlingTakenMessage handling;
     if (MDIKeyUsedUp(msg)) return true;
     TWinControl* control = KeyControl(msg.hwnd);
     if (!control) return false;

@@ -1,10 +1,18 @@
-// The controls whose window procedures are running on this thread: each
-// goes on with its message once what its handling called returns.
+// The objects whose handlers are running on this thread (window methods,
+// messages performed on controls, host calls): each goes on with its
+// object once what its handling called returns.
 #pragma once
 
-#include <functional>
+#include "platform/win/messages.h"
 
-class TWinControl;
+class TControl;
+class TObject;
 
-// Whether `test` holds for one of them.
-bool AnyControlHandlingMessage(const std::function<bool(const TWinControl*)>& test);
+// Hands the message to the control's window method, which goes on with its
+// object, and the control with itself, until it returns: neither is freed
+// under it (a release waits; a painter switched off waits).
+void RunWindowProc(const TControl& control, TMessage& message);
+
+// Whether a handler of `object`, or of an object it owns or parents (which
+// freeing it frees too), is running.
+bool HandlerRunsWithin(const TObject* object);

@@ -79,7 +79,7 @@ HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
         auto system = std::make_unique<Cursor>();
         system->systemId = id;
         const HCURSOR cursor = c.table.Add(std::move(system));
-        c.system[id] = cursor;
+        if (cursor) c.system[id] = cursor;
         return cursor;
     }
     // A numbered cursor of the program is found as "#<number>".

@@ -20,19 +20,12 @@ struct Ime {
     int cursor = 0;
     AnsiString result;
     bool composing = false;
-    HWND target = 0;
     HWND window = 0;  // the composition window
 };
 
 Ime& TheIme() {
     static ProgramLong<Ime> ime;
     return *ime;
-}
-
-void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    POINT cursor;
-    GetCursorPos(&cursor);
-    EnqueueInput(MSG{window, message, wParam, lParam, GetTickCount(), cursor, 0});
 }
 
 void PostChars(HWND window, const AnsiString& text) {
@@ -108,42 +101,57 @@ LRESULT DefaultImeMessage(HWND window, UINT message, WPARAM, LPARAM lParam) {
     return 0;
 }
 
+namespace {
+// Every message of the input method waits in the input with its own text,
+// as a key does, and goes to the window focused as it is taken out: typed
+// ahead of a busy program, a character composed after a Tab or a click
+// lands where the Tab or the click put the focus, and two composed one
+// after the other each keep their own text.
+void EnqueueImeInput(UINT message, const AnsiString& text = AnsiString(), WPARAM wParam = 0, LPARAM lParam = 0) {
+    POINT cursor;
+    GetCursorPos(&cursor);
+    EnqueueHardwareInput(MSG{0, message, wParam, lParam, GetTickCount(), cursor, 0}, text);
+}
+}  // namespace
+
+// `composing` is the input method's side, as its events come.
+
 void InputComposition(const AnsiString& preedit, int cursor) {
     auto& ime = TheIme();
-    const HWND focus = GetFocus();
-    if (!InputMethodAllowed(focus)) return;
-    ime.composition = preedit;
-    ime.cursor = cursor;
     if (preedit.empty()) {
-        if (ime.composing) Post(ime.target, WM_IME_ENDCOMPOSITION, 0, 0);
+        if (ime.composing) EnqueueImeInput(WM_IME_ENDCOMPOSITION);
         ime.composing = false;
         return;
     }
     if (!ime.composing) {
         ime.composing = true;
-        ime.target = focus;
-        Post(focus, WM_IME_STARTCOMPOSITION, 0, 0);
+        EnqueueImeInput(WM_IME_STARTCOMPOSITION);
     }
-    Post(ime.target, WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_CURSORPOS);
+    EnqueueImeInput(WM_IME_COMPOSITION, preedit, WPARAM(std::max(cursor, 0)), GCS_COMPSTR | GCS_CURSORPOS);
 }
 
 void InputCommit(const AnsiString& text) {
     auto& ime = TheIme();
     if (text.empty()) return;
     if (!ime.composing) {
-        // Text committed at once is typed input: it waits its turn behind
-        // the keys before it and goes to the window focused then.
-        POINT cursor;
-        GetCursorPos(&cursor);
-        EnqueueHardwareInput(MSG{0, WM_CHAR, WPARAM(Byte(text[0])), 1, GetTickCount(), cursor, 0}, text);
+        // Text committed at once is typed input: it goes out as the
+        // characters of a key.
+        EnqueueImeInput(WM_CHAR, text, WPARAM(Byte(text[0])), 1);
         return;
     }
-    if (!InputMethodAllowed(GetFocus())) return;
-    ime.result = text;
-    ime.composition.clear();
-    Post(ime.target, WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
-    Post(ime.target, WM_IME_ENDCOMPOSITION, 0, 0);
+    EnqueueImeInput(WM_IME_COMPOSITION, text, 0, GCS_RESULTSTR);
+    EnqueueImeInput(WM_IME_ENDCOMPOSITION);
     ime.composing = false;
+}
+
+void CompositionTaken(MSG& msg, const AnsiString& text) {
+    auto& ime = TheIme();
+    const bool composed = msg.message == WM_IME_COMPOSITION && (msg.lParam & GCS_COMPSTR);
+    if (composed) ime.cursor = int(msg.wParam);
+    if (msg.lParam & GCS_RESULTSTR) ime.result = text;
+    ime.composition = composed ? text : AnsiString();
+    // The first byte of the change, as the message carries it.
+    msg.wParam = text.empty() ? 0 : WPARAM(Byte(text[0]));
 }
 
 }  // namespace ws

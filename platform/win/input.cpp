@@ -300,6 +300,10 @@ void InputKey(int virtualKey, bool pressed, const AnsiString& text, bool repeat)
     EnqueueHardwareInput(MSG{0, message, WPARAM(virtualKey), lParam, time, in.cursor, 0}, keyText);
 }
 
+void EnqueueWindowManagerInput(HWND window, UINT message, WPARAM wParam) {
+    EnqueueInput(MSG{window, message, wParam, 0, GetTickCount(), TheInput().cursor, 0});
+}
+
 void InputModifiersHeld(bool shift, bool control, bool alt) {
     auto& in = TheInput();
     const std::pair<int, bool> modifiers[] = {{VK_SHIFT, shift}, {VK_CONTROL, control}, {VK_MENU, alt}};
@@ -312,7 +316,7 @@ void InputModifiersHeld(bool shift, bool control, bool alt) {
 bool AddressInput(MSG& msg) {
     auto& in = TheInput();
     const UINT m = msg.message;
-    if (m == WM_CHAR) {
+    if (m == WM_CHAR || IsCompositionMessage(m)) {
         msg.hwnd = in.focus;
         return InputMethodAllowed(in.focus);
     }
@@ -391,6 +395,10 @@ bool InputRetrieved(MSG& msg) {
     // A window manager's close waits in the input; a window that input
     // before it disabled (by a box it opened) takes it no more.
     if (m == WM_CLOSE) return Find(msg.hwnd) && IsWindowEnabled(msg.hwnd);
+    if (m == WM_ACTIVATEAPP && !msg.hwnd) {
+        ApplicationActivated(msg.wParam != 0);
+        return false;
+    }
     if (!IsMouseMessage(m)) return true;
     // Client mouse messages carry the button states; non-client ones carry
     // the hit code instead.

@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/kernel.h"
 #include "platform/rtl/programlong.h"
 #include "platform/win/menu_internal.h"
+#include "platform/win/testseams.h"
 
 namespace ws {
 namespace {
@@ -18,9 +20,14 @@ HandleTable<Menu>& Menus() {
 HMENU NewMenu(bool popup) {
     auto menu = std::make_unique<Menu>();
     menu->popup = popup;
-    Menu* raw = menu.get();
-    raw->handle = Menus().Add(std::move(menu));
-    return raw->handle;
+    Menu* kept = nullptr;
+    const HMENU handle = Menus().Add(std::move(menu), &kept);
+    if (!kept) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    kept->handle = handle;
+    return handle;
 }
 
 // The classic MF_ flags translated to an item's type and state.
@@ -202,6 +209,8 @@ using namespace ws;
 
 HMENU CreateMenu() { return NewMenu(false); }
 HMENU CreatePopupMenu() { return NewMenu(true); }
+
+void SetLastMenuIdForTesting(std::uint32_t lastId) { ws::Menus().SetLastIdForTesting(lastId); }
 
 BOOL DestroyMenu(HMENU menu) {
     Menu* m = FindMenu(menu);

@@ -9,6 +9,7 @@
 #include "platform/rtl/clock.h"
 #include "platform/rtl/programlong.h"
 #include "platform/rtl/thread.h"
+#include "platform/win/peekkinds.h"
 #include "platform/win/surfacehost.h"
 #include "platform/win/window_internal.h"
 
@@ -55,6 +56,10 @@ struct Queue {
     UINT_PTR nextTimerId = 0x7FF0;
     LPARAM nextToken = 1;
     bool clockListening = false;
+    // For every message being handled, innermost last: how many windows
+    // had been made when its handling began (the windows its handler makes
+    // come after).
+    std::vector<std::uint64_t> dispatching;
 
     int nextObserver = 1;
     ObserverList<CreationObserver> creation;
@@ -269,6 +274,7 @@ namespace {
 // trail) never reaches it, only one that takes key presses too.
 bool KindInRange(UINT m, UINT first, UINT last) {
     if (first == 0 && last == 0) return true;
+    if (IsCompositionMessage(m)) return InRange(m, first, last);
     if (m == WM_CHAR) return InRange(WM_KEYDOWN, first, last) && InRange(WM_CHAR, first, last);
     const bool key = m >= WM_KEYFIRST && m <= WM_KEYLAST;
     const UINT low = key ? WM_KEYFIRST : WM_NCMOUSEMOVE, high = key ? WM_KEYLAST : WM_MOUSELAST;
@@ -287,29 +293,48 @@ bool HandOut(MSG& m, MSG* msg) {
     return true;
 }
 
+bool IsMouseInput(UINT m) {
+    return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK) ||
+           m == WM_MOUSELEAVE;
+}
+
+// Whether input, given its window, may be taken by a pump that takes only
+// input of the windows the message being dispatched made: a click on the
+// progress window a handler shows, or on its Cancel. Keys wait whoever has
+// the focus: typed ahead, they were meant for what comes after the work.
+bool ForTheWorksOwnWindow(const MSG& m) {
+    auto& q = TheQueue();
+    if (q.dispatching.empty() || !IsMouseInput(m.message)) return false;
+    const Window* top = TopLevelOf(Find(m.hwnd));
+    return top && top->made > q.dispatching.back();
+}
+
 // Takes the first waiting input within the filter, each entry of hardware
 // input given the window it goes to now. Text of its own (an input
 // method's) goes out byte by byte, the bytes after the first ahead of
-// everything else waiting. Entries are reached by their place: giving one
-// its window asks the window (WM_NCHITTEST), which may queue more.
-BOOL LookAtInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+// everything else waiting; a composition's text is the input method's
+// as its message is taken. Entries are reached by their place: giving one
+// its window asks the window (WM_NCHITTEST), which may queue more. With
+// `ownOnly` only input for the dispatched message's own windows is taken
+// and the rest keeps its place.
+BOOL LookAtInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool ownOnly) {
     auto& q = TheQueue();
     for (std::size_t at = 0; at < q.input.size();) {
         const QueuedInput entry = q.input[at];
         MSG m = entry.msg;
         if (!entry.addressed) {
-            if (!KindInRange(m.message, first, last)) {
+            if (!KindInRange(m.message, first, last) || (ownOnly && !IsMouseInput(m.message))) {
                 ++at;
                 continue;
             }
             if (!AddressInput(m)) {
                 // Nobody takes it: dropped as soon as it comes to the front.
-                if (remove && at == 0 && !q.input.empty()) q.input.pop_front();
+                if (remove && at == 0 && !q.input.empty() && !ownOnly) q.input.pop_front();
                 else ++at;
                 continue;
             }
         }
-        if (at >= q.input.size() || !Matches(m, filter, first, last)) {
+        if (at >= q.input.size() || !Matches(m, filter, first, last) || (ownOnly && !ForTheWorksOwnWindow(m))) {
             ++at;
             continue;
         }
@@ -319,7 +344,9 @@ BOOL LookAtInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
         }
         q.input.erase(q.input.begin() + std::ptrdiff_t(at));
         if (!entry.addressed) InputTaken(m);
-        if (!entry.addressed && m.message == WM_CHAR) {
+        if (IsCompositionMessage(m.message)) {
+            CompositionTaken(m, entry.text);
+        } else if (!entry.addressed && m.message == WM_CHAR) {
             for (std::size_t i = entry.text.size(); i-- > 1;)
                 q.messages.push_front(MSG{m.hwnd, WM_CHAR, WPARAM(Byte(entry.text[i])), m.lParam, m.time, m.pt, 0});
         } else if (!entry.text.empty()) {
@@ -333,10 +360,24 @@ BOOL LookAtInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
     return FALSE;
 }
 
+// The kinds of message a look takes (PeekMessage's PM_QS_ flags; none
+// given: every kind).
+struct Kinds {
+    bool posted = true, input = true, ownInput = false, paint = true;
+    explicit Kinds(UINT flags) {
+        const UINT asked = flags & 0xFFFF0000u;
+        if (!asked) return;
+        posted = (asked & (PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) != 0;
+        input = (asked & PM_QS_INPUT) != 0;
+        ownInput = (asked & PM_QS_OWNINPUT) != 0;
+        paint = (asked & PM_QS_PAINT) != 0;
+    }
+};
+
 // One look at the queue in the order of retrieval.
-BOOL Look(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+BOOL Look(MSG* msg, HWND filter, UINT first, UINT last, bool remove, Kinds kinds) {
     auto& q = TheQueue();
-    for (;;) {
+    while (kinds.posted) {
         auto it = std::find_if(q.messages.begin(), q.messages.end(),
                                [&](const MSG& m) { return Matches(m, filter, first, last); });
         if (it == q.messages.end()) break;
@@ -348,19 +389,19 @@ BOOL Look(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
         q.messages.erase(it);
         if (HandOut(m, msg)) return TRUE;
     }
-    if (LookAtInput(msg, filter, first, last, remove)) return TRUE;
-    if (q.quit && (filter == 0 || filter == HWND(-1)) && InRange(WM_QUIT, first, last)) {
+    if ((kinds.input || kinds.ownInput) && LookAtInput(msg, filter, first, last, remove, !kinds.input)) return TRUE;
+    if (kinds.posted && q.quit && (filter == 0 || filter == HWND(-1)) && InRange(WM_QUIT, first, last)) {
         *msg = MSG{0, WM_QUIT, WPARAM(q.quitCode), 0, GetTickCount(), q.lastPos, 0};
         if (remove) q.quit = false;
         return TRUE;
     }
-    if (filter != HWND(-1) && InRange(WM_PAINT, first, last))
+    if (kinds.paint && filter != HWND(-1) && InRange(WM_PAINT, first, last))
         if (const HWND paint = WindowNeedingPaint(filter)) {
             *msg = MSG{paint, WM_PAINT, 0, 0, GetTickCount(), q.lastPos, 0};
             if (remove) CallAll(q.retrieved, *msg);
             return TRUE;
         }
-    if (TakeTimer(msg, filter, first, last, remove)) {
+    if (kinds.posted && TakeTimer(msg, filter, first, last, remove)) {
         if (remove) CallAll(q.retrieved, *msg);
         return TRUE;
     }
@@ -372,12 +413,13 @@ BOOL Look(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
 BOOL PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT removeFlags) {
     if (!msg) return FALSE;
     const bool remove = (removeFlags & PM_REMOVE) != 0;
+    const Kinds kinds(removeFlags);
     ShowDesktopDrawing();
     ShowHeldWindows();
     const bool fed = FeedFromHost(false);
-    if (Look(msg, filter, first, last, remove)) return TRUE;
+    if (Look(msg, filter, first, last, remove, kinds)) return TRUE;
     // Nothing waits: whatever Qt holds may change that.
-    return !fed && FeedFromHost(true) && Look(msg, filter, first, last, remove);
+    return !fed && FeedFromHost(true) && Look(msg, filter, first, last, remove, kinds);
 }
 
 namespace {
@@ -436,8 +478,15 @@ LRESULT DispatchMessage(const MSG* msg) {
         return 0;
     }
     if (!msg->hwnd) return 0;
+    const HandlingTakenMessage handling;
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
+
+BOOL InsideDispatchedMessage() { return !TheQueue().dispatching.empty(); }
+
+HandlingTakenMessage::HandlingTakenMessage() { TheQueue().dispatching.push_back(WindowsMade()); }
+
+HandlingTakenMessage::~HandlingTakenMessage() { TheQueue().dispatching.pop_back(); }
 
 DWORD GetMessagePos() {
     const POINT p = TheQueue().lastPos;

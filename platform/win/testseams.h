@@ -4,6 +4,7 @@
 // Used by every UI test; the program itself never calls them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -29,6 +30,9 @@ bool SimulateTyping(const AnsiString& text);
 // composed (empty: the composition ends), and a committed string.
 bool SimulateComposition(const AnsiString& preedit);
 bool SimulateCommit(const AnsiString& text);
+// The window manager's command to a top-level window as its surface hears
+// it: SC_MINIMIZE or SC_RESTORE (the surface's state changes so), SC_CLOSE.
+bool SimulateWindowManager(HWND window, UINT command);
 
 // A drag from another program dropped at a point in `window`'s client
 // coordinates, as the host delivers it: entering, moving, dropping. The
@@ -43,6 +47,12 @@ void SetHostDragForTesting(std::function<bool(const TMimeData& data, DWORD allow
 // Makes `area` the primary screen's work area (as SPI_GETWORKAREA and the
 // monitor information answer it); nullptr gives back the screen's own.
 void SetWorkAreaForTesting(const RECT* area);
+
+// Lowers the highest id the window or the menu handles are given, so that a
+// test fills their table with a few objects; 0xFFFFFF gives the full range
+// back.
+void SetLastWindowIdForTesting(std::uint32_t lastId);
+void SetLastMenuIdForTesting(std::uint32_t lastId);
 
 // Delivers what Qt holds, then retrieves messages and hands each to
 // `deliver`, or to TranslateMessage and DispatchMessage without one, until

@@ -62,6 +62,7 @@ struct Window {
     bool redraw = true;  // WM_SETREDRAW
     bool imeEnabled = true;
     bool mouseTracked = false;  // TrackMouseEvent(TME_LEAVE) pending
+    std::uint64_t made = 0;     // the how-manieth window made (WindowsMade)
     UpdateArea update;          // client coordinates; its region is freed as the window goes
     bool erasePending = false;
     bool showHeld = false;  // shown with activation: reaches the screen once activated
@@ -153,9 +154,16 @@ void EnqueueInput(MSG msg);
 // and is given its window only as it is taken out (AddressInput): a key
 // message (WM_KEYDOWN/UP, the WM_SYS forms for keys with Alt) with the text
 // it produced, which TranslateMessage turns into WM_CHAR bytes; a client
-// mouse message with its screen point; or WM_CHAR with the first byte of
-// text an input method committed, all of `text`.
+// mouse message with its screen point; WM_CHAR with the first byte of
+// text an input method committed, all of `text`; or an input method's
+// composition message (its composition or result in `text`, the cursor
+// in wParam).
 void EnqueueHardwareInput(MSG msg, const AnsiString& text = AnsiString());
+// What the window manager does to the program as the user asks it: a
+// window's WM_CLOSE, its WM_SYSCOMMAND (SC_MINIMIZE, SC_RESTORE), or, for
+// window 0 and WM_ACTIVATEAPP, the program gaining (wParam TRUE) or losing
+// the foreground. Each waits in the input behind what was given before it.
+void EnqueueWindowManagerInput(HWND window, UINT message, WPARAM wParam);
 // Gives hardware input the window it goes to now: keys and committed text
 // to the focus window (keys to the active one as WM_SYS messages when
 // nothing has the focus), a mouse message to the window holding the capture
@@ -191,6 +199,18 @@ HWND WindowNeedingPaint(HWND filter);
 constexpr UINT WM_SYSTIMER = 0x0118;
 UINT_PTR SetSystemTimer(UINT milliseconds, std::function<void()> callback);
 void KillSystemTimer(UINT_PTR id);
+
+// The input method's messages of a composition, its start, change and end.
+inline bool IsCompositionMessage(UINT message) {
+    return message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_COMPOSITION;
+}
+// A composition message of hardware input is taken out to `msg.hwnd`: its
+// text becomes what ImmGetCompositionString answers while it is handled.
+void CompositionTaken(MSG& msg, const AnsiString& text);
+
+// How many windows have been made so far: a window's `made` is its place in
+// that count.
+std::uint64_t WindowsMade();
 
 // Registers the standard control classes ("Button", "Edit", ...) the first
 // time it is called; answers whether it registered them now.

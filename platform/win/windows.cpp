@@ -6,11 +6,13 @@
 #include <unordered_map>
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/kernel.h"
 #include "platform/rtl/programlong.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/window_internal.h"
 #include "platform/win/surfacehost.h"
+#include "platform/win/testseams.h"
 
 namespace ws {
 namespace {
@@ -24,6 +26,7 @@ struct State {
     // By their names' upper-case keys: a window is made by its class's name.
     std::unordered_map<AnsiString, std::shared_ptr<WindowClass>> classes;
     ATOM nextClassAtom = 0xC000;
+    std::uint64_t made = 0;
 };
 
 // The desktop takes the first fixed handle of the window table.
@@ -37,13 +40,17 @@ State& TheState() {
 
 std::size_t IndexOf(HWND handle) { return handle & 0xFFFFFF; }
 
-HWND AddWindow(std::unique_ptr<Window> window) {
+// Answers the window as the table keeps it, null (the window destroyed)
+// when every handle is in use.
+Window* AddWindow(std::unique_ptr<Window> window) {
     auto& state = TheState();
-    Window* raw = window.get();
-    const HWND handle = state.windows.Add(std::move(window));
+    Window* kept = nullptr;
+    const HWND handle = state.windows.Add(std::move(window), &kept);
+    if (!kept) return nullptr;
     if (state.byIndex.size() <= IndexOf(handle)) state.byIndex.resize(IndexOf(handle) + 1, nullptr);
-    state.byIndex[IndexOf(handle)] = raw;
-    return handle;
+    state.byIndex[IndexOf(handle)] = kept;
+    kept->handle = handle;
+    return kept;
 }
 
 void RemoveWindow(HWND handle) {
@@ -169,6 +176,8 @@ Atoms& TheAtoms() {
 // A window exists only once the desktop does.
 bool Window::IsTopLevel() const { return parent == desktopHandle; }
 
+std::uint64_t WindowsMade() { return TheState().made; }
+
 Window* Find(HWND handle) {
     if (KindOfHandle(handle) != HandleKind::Window) return nullptr;
     const auto& byIndex = TheState().byIndex;
@@ -189,6 +198,8 @@ Window& Desktop() {
 }  // namespace ws
 
 using namespace ws;
+
+void SetLastWindowIdForTesting(std::uint32_t lastId) { ws::TheState().windows.SetLastIdForTesting(lastId); }
 
 // ---- Classes ---------------------------------------------------------------------
 
@@ -346,8 +357,13 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w->proc = windowClass->proc;
     w->id = (style & WS_CHILD) ? LONG_PTR(menu) : 0;
     w->extra.assign((windowClass->windowExtra + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR), 0);
-    const HWND handle = AddWindow(std::move(owned));
-    w->handle = handle;
+    w->made = ++TheState().made;
+    w = AddWindow(std::move(owned));
+    if (!w) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    const HWND handle = w->handle;
     if (w->IsChild()) {
         parentWindow->children.push_back(handle);
         LayoutChanged();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/programlong.h"
+#include "platform/rtl/runninghandlers.h"
 #include "platform/win/window_internal.h"
 
 namespace {
@@ -69,6 +70,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, L
     if (entry->function) return entry->function(window, message, wParam, lParam);
     // Copied: the method may free its own instance while it runs.
     const TWndMethod method = entry->method;
+    const TRunningHandler running(method.Data());
     TMessage record{message, wParam, lParam, 0};
     method(record);
     return record.Result;

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <memory>
+#include <utility>
 
 #include "platform/rtl/exceptionmessage.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/objectas.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/valuerestorer.h"
@@ -18,6 +21,7 @@
 #include "report/core/qm_pages.h"
 #include "report/core/qm_resourcestrings.h"
 #include "report/core/qm_structureviews.h"
+#include "report/core/qm_firstfailure.h"
 #include "report/core/qm_utils.h"
 #include "script/qm_kpinterpreter_values.h"
 
@@ -115,13 +119,16 @@ void TQmCustomBandView::Unprepare() {
             source->SetRangeEndCount(saved->count);
             saved.reset();
         }
-        source->Exit();
-        if (owned) delete source;
+        // The band lets go of the source even when closing it fails.
+        const std::unique_ptr<TQmDataset> made(owned ? source : nullptr);
+        TQmDataset* walked = std::exchange(source, nullptr);
         owned = false;
-        source = nullptr;
+        walked->Exit();
     };
-    release(Dataset, savedRange_, privateDataset_);
-    release(CrossDataset, savedCrossRange_, privateCrossDataset_);
+    TFirstFailure failure;
+    failure.Run([&] { release(Dataset, savedRange_, privateDataset_); });
+    failure.Run([&] { release(CrossDataset, savedCrossRange_, privateCrossDataset_); });
+    failure.Raise();
 }
 
 // ---- Script names and aggregates --------------------------------------------
@@ -516,7 +523,7 @@ void TQmCustomBandView::DrawObjects(const std::vector<TQmView*>& views, bool spl
     // pass, and kept objects, whose bottoms place what follows them.
     const bool written = report->FinalPass || splitting || report->WriteEveryPass;
     TMemoryStream evaluated;
-    TStream* out = written || page->Keeping() ? target->Stream() : &evaluated;
+    TStream* out = written || page->Keeping() ? target->StreamToAdd() : &evaluated;
     const Integer x = page->CurX;
     TQmView* current = nullptr;
     const ValueRestorer<bool> writing(report->WritingObjects, true);
@@ -799,9 +806,23 @@ void TQmCustomBandView::SplitBand() {
         parts.push_back({view, view->Top - designTop_, height});
     }
     const TQmCustomBandView* columnFooter = page->FindBand(qmbtColumnFooter);
+    // What is left to print: the parts not done and the room they still
+    // take. Objects printed again on every fragment never end by
+    // themselves and are not counted.
+    const auto left = [&parts] {
+        std::pair<std::size_t, Int64> sum{0, 0};
+        for (const Part& part : parts) {
+            const auto* memo = dynamic_cast<const TQmCustomMemoView*>(part.view);
+            if (part.done || (part.view->Flag(QmFlag::ReprintOnOverFlow) && !(memo && memo->Stretched()))) continue;
+            ++sum.first;
+            sum.second += Int64(part.top) + part.height;
+        }
+        return sum;
+    };
     Integer lowest = 0;
-    while (!report->Terminated()) {
+    for (bool freshPage = false; !report->Terminated(); freshPage = true) {
         const Integer room = page->BottomLimit - HeightOf(columnFooter) - Top;
+        const std::pair<std::size_t, Int64> before = left();
         std::vector<TQmView*> now;
         std::vector<std::pair<Part*, bool>> printed;
         lowest = 0;
@@ -846,6 +867,18 @@ void TQmCustomBandView::SplitBand() {
                         [](const Part& p) { return p.done || p.view->Flag(QmFlag::ReprintOnOverFlow); }))
             break;
         if (report->ErrorFlag) break;
+        // A fragment at the top of a new page or column that printed
+        // nothing of what is left never will: every page after it leaves
+        // the same room.
+        const std::pair<std::size_t, Int64> after = left();
+        if (freshPage && (room <= 0 || (after.first == before.first && after.second >= before.second))) {
+            report->ErrorFlag = true;
+            report->MasterReport->SetTerminated(true);
+            report->ErrorText = Format("带区“%s”在纸上放不下：纸张太小，或页眉、页脚太高，报表无法生成。"
+                                       "请加大纸张，或减小页眉、页脚的高度。",
+                                       {Name()});
+            break;
+        }
         BreakBand();
         Top = page->CurY;
     }

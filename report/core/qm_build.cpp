@@ -17,6 +17,7 @@
 #include "report/core/qm_reportwindows.h"
 #include "report/core/qm_resourcestrings.h"
 #include "report/core/qm_units.h"
+#include "report/core/qm_firstfailure.h"
 #include "report/core/qm_utils.h"
 #include "script/qm_kpinterpreter_fm.h"
 #include "script/qm_kpinterpreter_inuse.h"
@@ -245,10 +246,13 @@ void TQmReport::BuildAllPages(bool finalPass) {
         last->PageInfo.ScreenHeight = static_cast<int>(Round(FromInternalUnits(height, qmutScreenPixels)));
     }
     if (endPages_->GetCount() > 0 && lastPage) lastPage->CenterPreparedPage(endPages_->GetCount() - 1);
-    // Compressed after cutting and centring, which rewrite its objects.
-    if (endPages_->GetCount() > 0) endPages_->GetPage(endPages_->GetCount() - 1)->Compress();
-    for (int i = 0; i < pages_->GetCount(); ++i) pages_->GetPage(i)->Unprepare();
-    if (multiple) dataset_->Exit();
+    // Compressed after cutting and centring, which rewrite its objects; so
+    // is a page a page event's band wrote into again.
+    for (int i = 0; i < endPages_->GetCount(); ++i) endPages_->GetPage(i)->Compress();
+    TFirstFailure failure;
+    for (int i = 0; i < pages_->GetCount(); ++i) failure.Run([this, i] { pages_->GetPage(i)->Unprepare(); });
+    if (multiple) failure.Run([this] { dataset_->Exit(); });
+    failure.Raise();
 }
 
 void TQmReport::DoAfterPrint(TQmReportView* view) {

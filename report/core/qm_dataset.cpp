@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/rtl/classregistry.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "report/core/qm_resourcestrings.h"
@@ -61,6 +62,23 @@ void TQmUserDataset::Published(TPublished<TQmUserDataset>& p) {
 
 TQmDBDataSet::~TQmDBDataSet() { SetDataSet(nullptr); }
 
+void TQmDBDataSet::WatchForClose(TDataSet* data) {
+    if (!closeWatch_) {
+        watchSource_ = std::make_unique<TDataSource>(nullptr);
+        closeWatch_ = std::make_unique<CloseWatch>();
+        closeWatch_->SetDataSource(watchSource_.get());
+    }
+    watchSource_->SetDataSet(data);
+    closeWatch_->closed = false;
+}
+
+// A dataset closed and opened again, or another one put in its place,
+// would start the walk over: rows printed twice or missing.
+bool TQmDBDataSet::ClosedInWalk() const {
+    return walkingOpen_ && (!(dataSet_ && dataSet_->Active()) || closeWatch_->closed ||
+                            watchSource_->DataSet() != dataSet_);
+}
+
 void TQmDBDataSet::SetDataSet(TDataSet* v) {
     if (v == dataSet_) return;
     if (dataSet_) dataSet_->RemoveFreeNotification(this);
@@ -84,7 +102,14 @@ void TQmDBDataSet::Open() {
 }
 
 void TQmDBDataSet::OpenToRead() {
-    if (!ClosedInWalk()) TQmDataset::OpenToRead();
+    CheckNotLostInWalk();
+    TQmDataset::OpenToRead();
+}
+
+void TQmDBDataSet::CheckNotLostInWalk() const {
+    if (ClosedInWalk())
+        throw EDSError(Format("数据源“%s”的数据在报表取数途中被关闭或释放，其后的行没有打印：报表不完整，无法生成。",
+                              {Name()}));
 }
 
 void TQmDBDataSet::Init() {
@@ -93,6 +118,7 @@ void TQmDBDataSet::Init() {
     TDataSet* data = Checked();
     startBookmark_.reset();
     if (data->Active()) startBookmark_ = data->Bookmark();
+    WatchForClose(data->Active() ? data : nullptr);
     walkingOpen_ = data->Active();
     pastEnd_ = false;
 }
@@ -100,6 +126,7 @@ void TQmDBDataSet::Init() {
 void TQmDBDataSet::Exit() {
     const bool closedInWalk = ClosedInWalk();
     walkingOpen_ = false;
+    if (watchSource_) watchSource_->SetDataSet(nullptr);
     if (closedInWalk) {
         startBookmark_.reset();
         if (onClose_) onClose_(this);
@@ -115,7 +142,7 @@ void TQmDBDataSet::Exit() {
 }
 
 void TQmDBDataSet::First() {
-    if (ClosedInWalk()) return;
+    CheckNotLostInWalk();
     TDataSet* data = Checked();
     if (RangeBegin() == qmrbFirst) data->First();
     if (RangeBegin() == qmrbCurrent && startBookmark_) data->GotoBookmark(*startBookmark_);
@@ -124,7 +151,7 @@ void TQmDBDataSet::First() {
 }
 
 void TQmDBDataSet::Last() {
-    if (ClosedInWalk()) return;
+    CheckNotLostInWalk();
     TDataSet* data = Checked();
     if (RangeEnd() == qmreLast) data->Last();
     if (RangeEnd() == qmreCurrent && startBookmark_) data->GotoBookmark(*startBookmark_);
@@ -132,7 +159,7 @@ void TQmDBDataSet::Last() {
 }
 
 void TQmDBDataSet::Next() {
-    if (ClosedInWalk()) return;
+    CheckNotLostInWalk();
     TDataSet* data = Checked();
     pastEnd_ = false;
     if (RangeEnd() == qmreCurrent && startBookmark_ && data->CompareBookmarks(data->Bookmark(), *startBookmark_) == 0) {
@@ -144,20 +171,22 @@ void TQmDBDataSet::Next() {
 }
 
 void TQmDBDataSet::Prior() {
-    if (ClosedInWalk()) return;
+    CheckNotLostInWalk();
     Checked()->Prior();
     TQmDataset::Prior();
 }
 
 bool TQmDBDataSet::Eof() {
-    if (ClosedInWalk()) return true;
+    CheckNotLostInWalk();
     Checked();
     // OnCheckEOF may close or free the dataset: it is looked at afterwards.
-    return TQmDataset::Eof() || pastEnd_ || ClosedInWalk() || Checked()->Eof();
+    if (TQmDataset::Eof() || pastEnd_) return true;
+    CheckNotLostInWalk();
+    return Checked()->Eof();
 }
 
 void TQmDBDataSet::GetFieldValue(const AnsiString& fieldName, bool convertNulls, Variant& value) {
-    if (ClosedInWalk()) return;
+    CheckNotLostInWalk();
     TField* field = Checked()->FindField(fieldName);
     if (!field) return;
     value = field->OnGetText() || field->DataType() == ftLargeint ? Variant(field->DisplayText()) : field->Value();

@@ -6,9 +6,11 @@
 // ends at the current record.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/data/dataset.h"
+#include "platform/data/datasource.h"
 #include "report/core/qm_common.h"
 
 SERVIORA_ENUM(TQmRangeBegin, qmrbFirst, qmrbCurrent, qmrbDefault)
@@ -142,8 +144,10 @@ public:
     void SetOnClose(TNotifyEvent v) { onClose_ = std::move(v); }
 
     void Open() override;
-    // A dataset closed during a walk that found it open stays closed: the
-    // walk is at its end, where opening it again would start the walk over.
+    // A dataset closed or freed during a walk that found it open is an
+    // error at every read and move: the rows after it would be missing
+    // from a report that looks whole, and opening it again would start
+    // the walk over.
     void OpenToRead() override;
     // Remembers the current record; does not raise OnInit (OnOpen tells
     // the walk's start).
@@ -153,11 +157,9 @@ public:
     void Last() override;
     void Next() override;
     void Prior() override;
-    // True too once the dataset was closed or freed during a walk that found it open.
     bool Eof() override;
     bool Active() override { return dataSet_ && dataSet_->Active(); }
-    // Nothing from a dataset closed during its walk (the value is left);
-    // display text for fields with an OnGetText handler and for 64-bit
+    // Display text for fields with an OnGetText handler and for 64-bit
     // integers; with convertNulls a Null becomes "", False or 0 by the
     // field's type.
     void GetFieldValue(const AnsiString& fieldName, bool convertNulls, Variant& value) override;
@@ -186,5 +188,22 @@ private:
     bool pastEnd_ = false;
     // Set by Init when the dataset is open; cleared by Exit.
     bool walkingOpen_ = false;
-    bool ClosedInWalk() const { return walkingOpen_ && !(dataSet_ && dataSet_->Active()); }
+    // Hears the walked dataset close, also when a handler opens it again
+    // before the walk reads on (its cursor then starts over).
+    class CloseWatch : public TDataLink {
+    public:
+        bool closed = false;
+
+    protected:
+        void ActiveChanged() override {
+            if (!Active()) closed = true;
+        }
+    };
+    std::unique_ptr<TDataSource> watchSource_;
+    std::unique_ptr<CloseWatch> closeWatch_;
+    // Follows `data` (nil: none) from now on, nothing heard yet.
+    void WatchForClose(TDataSet* data);
+    bool ClosedInWalk() const;
+    // EDSError once the dataset was closed or freed during the walk.
+    void CheckNotLostInWalk() const;
 };

@@ -200,6 +200,18 @@ void TQmEndPage::Compress() {
     stream_ = std::move(packed);
 }
 
+TMemoryStream* TQmEndPage::StreamToAdd() {
+    WaitReady();
+    if (Compressed) {
+        auto inflated = std::unique_ptr<TMemoryStream>(TMemoryStream::Create());
+        DecompressStream(stream_.get(), inflated.get(), MaxStreamBytes());
+        inflated->SetPosition(inflated->Size());
+        stream_ = std::move(inflated);
+        Compressed = false;
+    }
+    return stream_.get();
+}
+
 void TQmEndPage::CompressionDone(TQmCompressThread* thread) {
     thread_ = nullptr;
     if (thread->Failed()) Compressed = false;
@@ -321,6 +333,9 @@ TQmEndPage* TQmEndPages::AddPage(TQmReportPage* page) {
     if (!pages_.empty()) pages_.back()->Compress();
     if (report_->OnBeginPage) report_->OnBeginPage(report_->PageNo);
     if (page->OnBeginPage()) page->OnBeginPage()(report_->PageNo);
+    // A handler that began a page of its own (NewPage) left that page last
+    // and unpacked: packed now, or the file would mark it packed.
+    if (!pages_.empty()) pages_.back()->Compress();
     return InsertPage(GetCount(), page);
 }
 

@@ -73,6 +73,9 @@ public:
     // Compresses the stream when the list's pages are compressed and this
     // one is not yet, at once or in a worker thread.
     void Compress();
+    // The stream to write more objects into: a packed page is unpacked
+    // first (a page event that shows a band writes into the page before).
+    TMemoryStream* StreamToAdd();
     // Draws the objects into the rectangle of the canvas, scaled to it;
     // on the printer's canvas during a print job only printable objects
     // unless the report prints everything.

@@ -28,7 +28,20 @@ constexpr SystemFailure kSystemFailures[] = {
     {{ENOENT, ENOTDIR, 0}, "找不到文件所在的文件夹，请换一个文件夹后重试。"},
     {{EACCES, EPERM, EROFS}, "没有写入该位置的权限，请换一个文件夹后重试。"},
     {{ENXIO, 0, 0}, "所选文件是管道或设备，另一端没有程序接收，请换一个文件名后重试。"},
+    {{ENAMETOOLONG, 0, 0}, "文件名太长，请换一个短一些的文件名后重试。"},
+    {{EISDIR, 0, 0}, "所选名称是一个文件夹，不是文件，请换一个文件名后重试。"},
+    {{EFBIG, 0, 0}, "文件太大，超出了该位置允许的大小，请少导出一些页或换一个位置后重试。"},
 };
+
+// The words of the failure `matches` picks out by its error number; none
+// when it picks none.
+template <class Matches>
+const char* WordsFor(Matches matches) {
+    for (const SystemFailure& failure : kSystemFailures)
+        for (int error : failure.errors)
+            if (error != 0 && matches(error)) return failure.words;
+    return nullptr;
+}
 
 // The number a system error's text ("System Error.  Code: n. ...") gives,
 // or -1 where the text is no such error's.
@@ -51,10 +64,11 @@ AnsiString ClerkReason(const Exception& e) {
         return "报表文件已损坏，页面内容无法读出。";
     const auto* ole = dynamic_cast<const EOleSysError*>(&e);
     if (ole && ole->ErrorCode() == STG_E_MEDIUMFULL) return kSystemFailures[0].words;
-    for (const SystemFailure& failure : kSystemFailures)
-        for (int error : failure.errors)
-            if (error != 0 && Mentions(e.Message(), error)) return failure.words;
-    if (const int code = SystemErrorCode(e.Message()); code >= 0) return Format("系统错误（代码 %d），请重试。", {code});
+    const int code = ole && HRESULT_FACILITY(ole->ErrorCode()) == FACILITY_WIN32 ? HRESULT_CODE(ole->ErrorCode())
+                                                                                 : SystemErrorCode(e.Message());
+    if (const char* words = WordsFor([&](int error) { return error == code || Mentions(e.Message(), error); }))
+        return words;
+    if (code >= 0) return Format("系统错误（代码 %d），请重试。", {code});
     return e.Message();
 }
 

@@ -198,8 +198,10 @@ void TQmReportPage::BuildPage() {
         CurY = report->PreviousLastY;
         pageOutline();
     } else {
-        BottomLimit = ComputeBottomLimit();
+        // The page's events may change its paper or margins: its room is
+        // known once they ran.
         report->EndPages()->AddPage(this);
+        BottomLimit = ComputeBottomLimit();
         CurY = 0;
         pageOutline();
         ShowBand(FindBand(qmbtOverlay));

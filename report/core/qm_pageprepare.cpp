@@ -4,6 +4,9 @@
 // prepared expressions.
 #include "report/core/qm_pages.h"
 
+#include <algorithm>
+#include <set>
+
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
@@ -15,6 +18,34 @@
 #include "report/core/qm_factory.h"
 #include "report/core/qm_memoview.h"
 #include "report/core/qm_structureviews.h"
+#include "report/core/qm_firstfailure.h"
+
+namespace {
+
+// A band printed after itself by a chain of child bands prints without
+// end: the build stops before the first band, naming the bands of the
+// ring. Each band is walked once: a walk stops at a band an earlier walk
+// cleared.
+void RefuseChildBandLoops(const AnsiString& pageName, const std::vector<TQmCustomBandView*>& bands) {
+    std::set<const TQmCustomBandView*> cleared;
+    for (TQmCustomBandView* start : bands) {
+        std::vector<TQmCustomBandView*> walk;
+        std::set<const TQmCustomBandView*> walked;
+        TQmCustomBandView* band = start;
+        for (; band && !cleared.contains(band) && walked.insert(band).second; band = band->ChildBandView)
+            walk.push_back(band);
+        if (band && !cleared.contains(band)) {
+            AnsiString ring;
+            for (auto at = std::find(walk.begin(), walk.end(), band); at != walk.end(); ++at)
+                ring += (*at)->Name() + " → ";
+            throw Exception("页“%s”上的子带接成了一个圈（%s），报表无法生成：请改正带区的子带（ChildBand）设置。",
+                            {pageName, ring + band->Name()});
+        }
+        cleared.insert(walk.begin(), walk.end());
+    }
+}
+
+}  // namespace
 
 void TQmCustomBandView::ClearLinks() {
     HeaderBand = FooterBand = DataBand = nullptr;
@@ -127,6 +158,7 @@ void TQmReportPage::PrepareStructure() {
     for (TQmCustomBandView* band : bands)
         if (!band->ChildBand().empty())
             band->ChildBandView = dynamic_cast<TQmCustomBandView*>(FindObject(band->ChildBand()));
+    RefuseChildBandLoops(Name(), bands);
     LinkHeadersAndFooters();
     LinkGroups();
     LinkMasterDetail();
@@ -338,17 +370,15 @@ void TQmReportPage::Unprepare() {
                     if (band->Dataset) band->Dataset->Exit();
         return;
     }
+    // A band that cannot let go (its query's close fails) leaves the others
+    // to do so, and is told afterwards: what it printed may lack rows.
+    TFirstFailure failure;
     for (auto& list : bandLists_) {
         if (!list) continue;
-        for (TQmCustomBandView* band : *list) {
-            try {
-                band->Unprepare();
-            } catch (const Exception&) {
-                // A band that cannot let go leaves the others to do so.
-            }
-        }
+        for (TQmCustomBandView* band : *list) failure.Run([band] { band->Unprepare(); });
         list.reset();
     }
     madeBands_.clear();
     for (TQmView* view : GetObjects()) view->Unprepare();
+    failure.Raise();
 }

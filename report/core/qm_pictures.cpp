@@ -2,6 +2,7 @@
 #include "report/core/qm_pictures.h"
 
 #include <memory>
+#include <string_view>
 
 #include "platform/gdi/bmpfile.h"
 #include "platform/rtl/streams.h"
@@ -13,6 +14,10 @@
 namespace {
 
 enum PictureKind : Byte { pkNone = 0, pkBitmap = 1, pkMetafile = 2, pkIcon = 3, pkJpeg = 4 };
+
+// A bitmap record may hold a PNG file: a screenshot is kept in a page as
+// the file it came in, not as the bitmap of ten times its bytes it draws.
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1A\n", 8);
 
 // Moves the stream to a record's end however the reading ends.
 class SeekOnExit {
@@ -66,6 +71,9 @@ void LoadPicture(TStream* stream, TPicture* picture) {
         TMemoryStream data;
         data.SetSize(end - dataStart);
         if (end > dataStart) stream->ReadBuffer(data.Memory(), static_cast<Integer>(end - dataStart));
+        if (kind == pkBitmap && std::string_view(static_cast<const char*>(data.Memory()), std::size_t(data.Size()))
+                                    .starts_with(kPngSignature))
+            graphic.reset(TPngImage::Create());
         graphic->LoadFromStream(&data);
     }
     picture->SetGraphic(graphic.get());
@@ -85,7 +93,7 @@ void SavePicture(TStream* stream, TPicture* picture) {
             kind = pkJpeg;
         } else {
             kind = pkBitmap;
-            if (cls != TBitmap::StaticClass()) {
+            if (cls != TBitmap::StaticClass() && cls != TPngImage::StaticClass()) {
                 drawn = AsBitmap(graphic);
                 graphic = drawn.get();
             }

@@ -13,9 +13,10 @@ class TStream;
 // system has no graphic for). The stream is left at the record's end, also
 // when the graphic cannot be read (that error then goes on).
 void LoadPicture(TStream* stream, TPicture* picture);
-// Writes the picture's record and leaves the stream at its end. A graphic
-// of another class is written as the bitmap it draws, so that it reads
-// back as kind 1.
+// Writes the picture's record and leaves the stream at its end. A PNG is
+// written as its file under kind 1 and reads back as a PNG (a bitmap); a
+// graphic of another class is written as the bitmap it draws, so that it
+// reads back as kind 1.
 void SavePicture(TStream* stream, TPicture* picture);
 // A new graphic of a picture record's kind (1 bitmap, 2 metafile, 3 icon,
 // 4 JPEG); nullptr for the others.

@@ -109,7 +109,20 @@ void TQmPictureView::LoadFromStream(TStream* stream) {
     TQmReportView::LoadFromStream(stream);
     const Word version = ReadWord(stream);
     PictureSource = TQmPictureSource(ReadByte(stream));
-    LoadPicture(stream, picture_.get());
+    // A picture on a prepared page that is refused (damaged, or claiming
+    // more than may be) leaves its own object blank, not the page: its
+    // record is passed over whole.
+    const auto blank = [this] {
+        if (!InPreparedPage) throw;
+        picture_->SetGraphic(nullptr);
+    };
+    try {
+        LoadPicture(stream, picture_.get());
+    } catch (const EInvalidGraphic&) {
+        blank();
+    } catch (const EOutOfResources&) {
+        blank();
+    }
     BlobType = version >= 1 ? TQmBlobType(ReadByte(stream)) : qmbtAuto;
     PictureFormat = version >= 1 ? TQmPictureFormat(ReadByte(stream)) : qmpfVelmorth;
 }

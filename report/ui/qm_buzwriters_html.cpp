@@ -15,6 +15,7 @@
 #include "platform/rtl/sysutils.h"
 #include "report/ui/qm_buzwriters.h"
 #include "report/ui/qm_filekind.h"
+#include "report/ui/qm_pagesfolder.h"
 
 namespace {
 
@@ -132,10 +133,12 @@ AnsiString PictureDeclaration(const TbuzImage& image) {
            ";border:" + ColorToHTML(image.BorderColor) + " " + kPictureBorderStyles[std::min<Byte>(image.BorderLineStyle, 8)];
 }
 
-// A bitmap as it stands, any other graphic drawn at its size onto one.
+// A bitmap as it stands, any other graphic (a PNG too, which is a bitmap
+// writing its own kind of file) drawn at its size onto one.
 void SavePictureAsBitmap(TPicture& picture, const AnsiString& fileName) {
-    if (auto* bitmap = dynamic_cast<TBitmap*>(picture.Graphic())) {
-        bitmap->SaveToFile(fileName);
+    TGraphic* graphic = picture.Graphic();
+    if (graphic && graphic->ClassType() == TBitmap::StaticClass()) {
+        graphic->SaveToFile(fileName);
         return;
     }
     TBitmap bitmap;
@@ -319,10 +322,10 @@ AnsiString ColorToHTML(TColor color) {
 
 void TbuzHTMLWriter::Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName) {
     const AnsiString baseName = NameWithoutKindOfFile(fileName);
-    const AnsiString filesDir = baseName + "_files";
-    const AnsiString filesDirName = ExtractFileName(filesDir);
     // A bare name lies in the current folder, which is there.
-    if (const AnsiString folder = ExtractFileDir(filesDir); !folder.empty()) ForceDirectories(folder);
+    if (const AnsiString folder = ExtractFileDir(fileName); !folder.empty()) ForceDirectories(folder);
+    const AnsiString filesDir = PagesFolderOf(fileName, baseName);
+    const AnsiString filesDirName = ExtractFileName(filesDir);
     // The pages go into a folder of their own and the frameset into a file
     // beside the old one; the frameset takes its place only once the
     // folder has taken its own, and the old folder comes back should it
@@ -364,6 +367,7 @@ void TbuzHTMLWriter::Save(TbuzXLSWorkbook* workbook, const AnsiString& fileName)
         frameset.Line(Format("<FRAME name=\"sheet\" src=\"%s/Sheet0.htm\">", {filesLink}), 2);
         frameset.Close("FRAMESET", 1);
         frameset.Close("HTML");
+        MarkPagesFolder(pages, fileName);
         framesetFile = std::make_unique<TReplacementFileStream>(fileName);
         frameset.WriteTo(framesetFile.get());
     };

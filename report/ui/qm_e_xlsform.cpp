@@ -3,6 +3,7 @@
 #include "report/ui/qm_e_xlsform.h"
 
 #include "platform/rtl/classregistry.h"
+#include "platform/rtl/filepaths.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/colors.h"
 #include "report/core/qm_utils.h"
@@ -66,16 +67,36 @@ AnsiString TQmXLSExportForm::PageSelection() const {
     return "";
 }
 
+namespace {
+
+// The name written for a name chosen under the filter: of the filter's
+// kind (the first a spreadsheet, the second HTML pages, which ".html" names
+// as well as ".htm"), with its extension, whatever dots the name holds
+// ("3.15凭证", "月报.xlsx"), as the writer is chosen by the extension.
+AnsiString OfTheChosenKind(const AnsiString& chosen, Integer filterIndex) {
+    return filterIndex == 2 ? WithExtension(chosen, "htm", "html") : WithExtension(chosen, "xls");
+}
+
+// The filter of the kind a name ends in; 0 for neither.
+Integer FilterOfName(const AnsiString& name) {
+    for (Integer i = 1; i <= 2; ++i)
+        if (OfTheChosenKind(name, i) == name) return i;
+    return 0;
+}
+
+}  // namespace
+
 void TQmXLSExportForm::btnFileNameClick(TObject*) {
     SaveDialog->SetFileName(edtExportFileName->Text());
-    if (!SaveDialog->Execute()) return;
+    if (const Integer kind = FilterOfName(edtExportFileName->Text())) SaveDialog->SetFilterIndex(kind);
+    if (!SaveDialog->ExecuteWriting(OfTheChosenKind)) return;
     edtExportFileName->SetText(SaveDialog->FileName());
     replaceAsked_ = SaveDialog->FileName();
 }
 
 void TQmXLSExportForm::FormCloseQuery(TObject*, bool& CanClose) {
     if (ModalResult() != mrOk) return;
-    const AnsiString name = edtExportFileName->Text();
+    AnsiString name = edtExportFileName->Text();
     if (Trim(name).empty()) {
         CanClose = false;
         return;
@@ -88,6 +109,12 @@ void TQmXLSExportForm::FormCloseQuery(TObject*, bool& CanClose) {
             if (edtPages->CanFocus()) edtPages->SetFocus();
             return;
         }
+    }
+    // A typed name of neither kind is written as the dialog would write it
+    // under its filter, and shown so.
+    if (!FilterOfName(name)) {
+        name = OfTheChosenKind(name, SaveDialog->FilterIndex());
+        edtExportFileName->SetText(name);
     }
     // A name typed over an existing file is asked about as the dialog asks
     // about one chosen in it, once.

@@ -11,6 +11,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/imagelist.h"
 #include "platform/ui/menus.h"
+#include "script/bindings/qm_kpinterpreter_perform.h"
 #include "script/qm_kpinterpreter_adapter.h"
 #include "script/qm_kpinterpreter_bindargs.h"
 #include "script/qm_kpinterpreter_values.h"
@@ -70,7 +71,7 @@ void RegisterControlFirst(TKpInterpreterAdapter& a) {
     a.DefineGetter(c, "GetTextBuf", GetTextBuf, 2, {varParamFlag, 0}, 0);
     a.DefineGetter(c, "GetTextLen", [](Variant& v, Frame& f) { v = Self<TControl>(f)->GetTextLen(); }, 0, {}, 0);
     a.DefineGetter(c, "Hide", [](Variant&, Frame& f) { Self<TControl>(f)->Hide(); }, 0, {}, 0);
-    a.DefineGetter(c, "Perform", [](Variant& v, Frame& f) { v = Integer(Self<TControl>(f)->Perform(HandleArg(f, 0), WPARAM(IntArg(f, 1)), LPARAM(IntArg(f, 2)))); }, 3, {0, 0, 0}, 0);
+    a.DefineGetter(c, "Perform", [](Variant& v, Frame& f) { v = PerformFromScript(Self<TControl>(f), f); }, 3, {0, 0, 0}, 0);
     a.DefineGetter(c, "Refresh", [](Variant&, Frame& f) { Self<TControl>(f)->Refresh(); }, 0, {}, 0);
     a.DefineGetter(c, "ScreenToClient", [](Variant& v, Frame& f) { v = PointToVariant(Self<TControl>(f)->ScreenToClient(VariantToPoint(Arg(f, 0)))); }, 1, {0}, 0);
     a.DefineGetter(c, "SendToBack", [](Variant&, Frame& f) { Self<TControl>(f)->SendToBack(); }, 0, {}, 0);

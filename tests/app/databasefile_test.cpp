@@ -20,6 +20,7 @@
 #include "app/schema/create_database.h"
 #include "order_fixture.h"
 #include "support/other_connection.h"
+#include "support/wal_program.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
@@ -276,6 +277,33 @@ TEST_F(DatabaseFile, ARestoreOverADamagedDatabaseLeavesNoJournalOfTheOldContents
     EXPECT_EQ(Count("流水记录"), "1");
     EXPECT_EQ(Count("操作员"), "2");
     EXPECT_EQ(Scalar("pragma integrity_check"), "ok");
+}
+
+// Another program (Python's sqlite3) put the database into write-ahead
+// logging and keeps orders of its own in the log. While it has the
+// database open the restore is refused with its reason (its log would be
+// played into the restored file later) and the database is as it was.
+// Once it crashed, its log and the log's index still beside the file, the
+// restore puts the backup in place with nothing of the old file's beside
+// it: Python's sqlite3 reads the backup's orders, the file sound.
+TEST_F(DatabaseFile, ARestoreUnderAnotherProgramsWriteAheadLogLeavesASoundDatabase) {
+    const AnsiString backup = Backup();
+    AddPhone("0000000002");
+    WalProgram viewer(database_, dir_.file("viewer.py"), 100, 40);
+    AddPhone("0000000003");
+    const RestoreResult refused = RestoreDatabaseFile(*dm_->ADOConnection1, backup);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.reason, "数据库正被其他程序打开（它把最近保存的数据记在数据库旁边的日志文件中），现在恢复，"
+                              "这些日志以后会写进恢复的数据库而把它损坏。请先关闭其他正在使用数据库的程序，然后重试。");
+    EXPECT_TRUE(dm_->ADOConnection1->Connected());
+    EXPECT_EQ(Count("流水记录"), "43");
+
+    viewer.Kill();
+    ASSERT_TRUE(FileExists(database_ + "-wal"));
+    ASSERT_TRUE(RestoreDatabaseFile(*dm_->ADOConnection1, backup));
+    for (const char* beside : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(FileExists(database_ + beside)) << beside;
+    EXPECT_EQ(PythonReads(database_, dir_.file("count.py")), "1 ok");
 }
 
 // A refused backup says why in the clerk's words: no backup of this

@@ -146,6 +146,19 @@ TEST_F(SettingsWindowTest, ThePictureChooserRecordsItsChoiceAndShowsItOnTheMainW
     EXPECT_EQ(Setting("背景图片"), notAPicture);
     EXPECT_FALSE(main_->Image1->Visible()) << "no background, and no message";
     EXPECT_EQ(ModalQuestions().size(), 2u);
+
+    // A settings file that cannot be written: the clerk is told in his own
+    // words, and the picture is shown all the same.
+    const AnsiString settings = dir_.file("myini.ini");
+    ASSERT_TRUE(DeleteFile(settings));
+    ASSERT_TRUE(ForceDirectories(settings));
+    PushModalAnswer({1, picture});
+    PushModalAnswer({IDOK, ""});
+    Click(window->Button1);
+    ASSERT_EQ(ModalQuestions().size(), 4u);
+    EXPECT_EQ(ModalQuestions()[3].text, "所选的背景图片没有保存。无法写入设置文件“" + settings +
+                                            "”：这是一个文件夹，不是文件。请检查这个文件能否写入（没有设为只读，磁盘也没有满），然后重试。");
+    EXPECT_TRUE(main_->Image1->Visible());
 }
 
 }  // namespace

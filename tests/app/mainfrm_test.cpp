@@ -143,7 +143,9 @@ TEST_P(AppFailureTest, AnUnreachableDatabaseEndsTheRunWithTheErrorBox) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const AnsiString database = dir_.file("database/database.mdb");
     DeleteFile(database);
-    if (GetParam().content) ASSERT_TRUE(WriteFileAtomically(database, GetParam().content));
+    if (GetParam().content) {
+        ASSERT_TRUE(WriteFileAtomically(database, GetParam().content));
+    }
     EXPECT_EXIT(
         {
             PushModalAnswer({IDOK, ""});
@@ -264,7 +266,7 @@ TEST_F(AppTest, WithoutABackupFolderTheExitReportsTheFailureAndStillCloses) {
     PushModalAnswer({IDOK, ""});
     main_->Close();
     ASSERT_EQ(ModalQuestions().size(), 2u);
-    EXPECT_EQ(ModalQuestions()[1].text, "备份数据失败，请重试！");
+    EXPECT_EQ(ModalQuestions()[1].text, "备份数据失败，请重试！文件夹“backup”不存在。请建立这个文件夹或换一个文件夹后重试。");
     EXPECT_EQ(ModalQuestions()[1].caption, "错误");
     EXPECT_FALSE(main_->Visible());
 }

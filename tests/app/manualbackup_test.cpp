@@ -2,10 +2,13 @@
 // the database copied to the chosen name + ".bak", and its messages; also
 // offered by the exit after the automatic backup.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app_fixture.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/dialogs.h"
 
@@ -54,12 +57,34 @@ TEST_F(ManualBackupTest, CancellingTheDialogWritesNothing) {
     EXPECT_FALSE(FileExists(dir_.file(FormatDateTime("yyyy-mm-dd", Date()) + ".bak")));
 }
 
-TEST_F(ManualBackupTest, AFailedCopyIsReported) {
-    PushModalAnswer({1, dir_.file("no such folder/copy")});
-    PushModalAnswer({IDOK, ""});
-    main_->N3->Click();
-    ASSERT_EQ(ModalQuestions().size(), 2u);
-    EXPECT_TRUE(Told(1, "备份数据失败，请重试！!", "错误", MB_ICONERROR));
+// A backup is written only as a plain file: a pipe (whose reader could
+// stop the program or hold it for good), a device, a folder, or a link to
+// one of them is refused with its reason, as a failed restore is.
+TEST_F(ManualBackupTest, AFailedCopyIsReportedWithItsReason) {
+    const AnsiString pipe = dir_.file("管道.bak"), folder = dir_.file("文件夹.bak");
+    ASSERT_EQ(::mkfifo(OsFileName(pipe).c_str(), 0600), 0);
+    ASSERT_TRUE(ForceDirectories(folder));
+    ASSERT_EQ(::symlink("/dev/null", OsFileName(dir_.file("空设备.bak")).c_str()), 0);
+    ASSERT_EQ(::symlink(OsFileName(pipe).c_str(), OsFileName(dir_.file("链接.bak")).c_str()), 0);
+    const AnsiString notAFile = "不是普通文件（而是设备或管道等）。备份只能写成普通文件，请换一个文件名后重试。";
+    const struct {
+        AnsiString chosen, reason;
+    } cases[] = {
+        {dir_.file("no such folder/copy"), "文件夹“no such folder”不存在。请建立这个文件夹或换一个文件夹后重试。"},
+        {dir_.file("管道"), "“管道.bak”" + notAFile},
+        {dir_.file("空设备"), "“空设备.bak”" + notAFile},
+        {dir_.file("链接"), "“链接.bak”" + notAFile},
+        {dir_.file("文件夹"), "“文件夹.bak”是一个文件夹。备份只能写成普通文件，请换一个文件名后重试。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(AnsiToUtf8(c.chosen));
+        ResetModalResponder();
+        PushModalAnswer({1, c.chosen});
+        PushModalAnswer({IDOK, ""});
+        main_->N3->Click();
+        ASSERT_EQ(ModalQuestions().size(), 2u);
+        EXPECT_TRUE(Told(1, "备份数据失败，请重试！!" + c.reason, "错误", MB_ICONERROR));
+    }
 }
 
 TEST_F(ManualBackupTest, TheExitOffersItAndAnOperatorWithoutTheGrantGetsNoDialog) {

@@ -138,4 +138,64 @@ PYTHON
     [ "$stored" = "$want_price" ] || fail "mix $n ($steps) stored $stored, typed $want_price"
 done 3<"$work/mixes"
 
+# The voucher's road: an order saved, its voucher printed (Enter to the
+# question, the preview built and shown) and closed with Escape, the next
+# phone scanned, its brand and model, 保存. Given three ways: one step at a
+# time, each waiting for what the step before opened (the model); at a
+# clerk's pace, everything after 保存 given while the save waits and the
+# voucher builds; and held, the whole of it given while the program is
+# stopped. The first 保存 is clicked, or given by keys: Enter in 备注 moves
+# to 保存 and Enter there saves. Each way stores the same two orders, read
+# through sqlite3.
+voucher_road() {
+    mode=$1
+    first=86${2}0000000001
+    second=86${2}0000000002
+    save_by=${3:-click}
+    wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
+    [ "$mode" = held ] && kill -STOP "$pid"
+    xdotool mousemove 610 167 click 1
+    xdotool type "$first"
+    xdotool key Tab
+    xdotool type oppo
+    xdotool key Tab
+    xdotool type r17
+    if [ "$save_by" = keys ]; then
+        xdotool mousemove 560 335 click 1
+        xdotool key Return Return
+    else
+        xdotool mousemove 338 407 click 1
+    fi
+    [ "$mode" = slow ] && wait_for_window "^询问$" "voucher-$mode-asked"
+    xdotool key Return
+    [ "$mode" = slow ] && wait_for_window "^预览 - 顾客取机凭证$" "voucher-$mode-preview"
+    xdotool key Escape
+    [ "$mode" = slow ] && wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
+    xdotool mousemove 610 167 click 1
+    xdotool type "$second"
+    xdotool key Tab
+    xdotool type vivo
+    xdotool key Tab
+    xdotool type x21
+    xdotool mousemove 338 407 click 1
+    [ "$mode" = held ] && kill -CONT "$pid"
+    wait_for_window "^询问$" "voucher-$mode-saved"
+    xdotool key Escape
+    python3 - "$database" "$first" "$second" <<'PYTHON'
+import sqlite3, sys
+con = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+names = {sys.argv[2]: "first", sys.argv[3]: "second"}
+rows = con.execute("select 串码, 品牌, 型号 from 流水记录 order by 编号 desc limit 2").fetchall()
+print(" ".join("%s|%s|%s" % (names.get(imei, imei), brand, model) for imei, brand, model in reversed(rows)))
+PYTHON
+}
+model=$(voucher_road slow 1)
+[ "$model" = "first|oppo|r17 second|vivo|x21" ] || fail "one step at a time the voucher's road stored $model"
+for way in "fast 2" "held 3" "fast 4 keys" "held 5 keys"; do
+    # shellcheck disable=SC2086
+    stored=$(voucher_road $way)
+    [ "$stored" = "$model" ] || fail "the voucher's road given $way stored $stored, one step at a time $model"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended on the voucher's road given $way"
+done
+
 close_main_window

@@ -195,6 +195,33 @@ print("|".join(str(v) for v in con.execute("select 串码, 品牌, 型号 from �
 PYTHON
 )
 [ "$stored" = "861234567890123|aomi|Note" ] || fail "the order typed around the window manager's Alt+F4 stored \"$stored\""
+
+# The program held while the clerk types an IMEI, the window manager makes
+# the main window an icon and brings it back (its task bar, its keys) and
+# the clerk types on: the icon and its return come after the keys given
+# before them, and no key is lost, as when each is given to an idle program.
+wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
+kill -STOP "$pid"
+xdotool mousemove 610 167 click 1
+xdotool type 8622345
+xdotool windowminimize "$main"
+xdotool windowactivate "$main"
+xdotool type 67890123
+xdotool key Tab
+xdotool type vivo
+xdotool key Tab
+xdotool type x21
+xdotool mousemove 338 407 click 1
+kill -CONT "$pid"
+wait_for_window "^询问$" held-iconic-saved
+xdotool key Escape
+stored=$(python3 - "$work/program/database/database.mdb" <<'PYTHON'
+import sqlite3, sys
+con = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+print("|".join(str(v) for v in con.execute("select 串码, 品牌, 型号 from 流水记录 order by 编号 desc").fetchone() or ()))
+PYTHON
+)
+[ "$stored" = "862234567890123|vivo|x21" ] || fail "the order typed around the window manager's minimize stored \"$stored\""
 wait_until "the main window did not get the keyboard" has_keyboard "Serviora$"
 xdotool key ctrl+F4
 wait_until "Ctrl+F4 did not close 售后接待" not white_at 632 168

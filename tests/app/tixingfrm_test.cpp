@@ -1,6 +1,7 @@
 // The reminders with the clock fixed on 2026-12-10: each page lists the
 // orders outside its range of days, the switch is read and written, and a
-// settings file that cannot be written closes the window without a word.
+// settings file that cannot be written is told in the clerk's words as the
+// window closes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "app/tixingfrm.h"
 #include "grid_probe.h"
 #include "platform/rtl/inifiles.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/testseams.h"
 #include "platform/win/testseams.h"
 #include "support/temp_dir.h"
@@ -80,7 +82,7 @@ TEST_F(RemindersTest, EachPageListsTheOrdersThatWaitedPastItsDays) {
     EXPECT_TRUE(SaveWindowScreenshot(window->Handle(), ScreenshotDir() + "app-tixing.png"));
 }
 
-TEST_F(RemindersTest, TheSwitchIsReadAndWrittenAndAnUnwritableFileIsIgnored) {
+TEST_F(RemindersTest, TheSwitchIsReadAndWrittenAndAnUnwritableFileIsTold) {
     Ttixing* window = Open();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->CheckBox1->Checked()) << "the fixture's 提醒=0";
@@ -102,10 +104,14 @@ TEST_F(RemindersTest, TheSwitchIsReadAndWrittenAndAnUnwritableFileIsIgnored) {
     ASSERT_NE(window, nullptr);
     std::filesystem::remove(SettingsFileName().c_str());
     std::filesystem::create_directory(SettingsFileName().c_str());
+    PushModalAnswer({IDOK, ""});
     window->Close();
     ProcessMessages();
     EXPECT_EQ(main_->MDIChildCount(), 0) << "closed";
-    EXPECT_TRUE(ModalQuestions().empty()) << "without a message";
+    ASSERT_EQ(ModalQuestions().size(), 1u);
+    EXPECT_EQ(ModalQuestions()[0].text, "“软件启动后自动显示”的选择没有保存。无法写入设置文件“" + SettingsFileName() +
+                                            "”：这是一个文件夹，不是文件。请检查这个文件能否写入（没有设为只读，磁盘也没有满），然后重试。");
+    EXPECT_EQ(ModalQuestions()[0].flags & MB_ICONMASK, unsigned(MB_ICONERROR));
 }
 
 }  // namespace

@@ -536,6 +536,47 @@ TEST_F(WindowKeysTest, RealWindowTypingAfterAComboListOpenedAndClosedGoesOnWhere
     EXPECT_EQ(StoredRows("select 串码, 品牌, 型号 from 流水记录 where 编号 <> '0000000001' order by 串码"), expected);
 }
 
+// The list left another way than by Escape (Tab on to 型号, or a click
+// outside it first): the brand typed into the open list, or the item the
+// arrows walked to, stays in the field and is what the order stores.
+TEST_F(WindowKeysTest, RealWindowTheBrandTypedOrWalkedToInTheOpenListStaysWhenTheListIsLeft) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    TReceptionRecord stored = ReceivedPhone("0000000001", "860000000000001");
+    stored.Brand = "华为";
+    InsertReception(DM1->ADO123, stored);
+    Tjiedai* reception = OpenReception();
+    ASSERT_NE(reception, nullptr);
+    PumpFor(300);
+    const struct {
+        const char* typed;  // into the open list
+        const char* keys;   // then, in it
+        bool clickOutside;
+        const char* brand;
+    } roads[] = {{"小米", "", false, "小米"}, {"", "Down", false, "华为"}, {"小米", "", true, "小米"}, {"", "Down", true, "华为"}};
+    AnsiString expected;
+    int n = 10;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(std::string(road.typed) + road.keys + (road.clickOutside ? ", a click outside" : ""));
+        const AnsiString imei = "86123456789" + std::to_string(n++);
+        RealClickOn(reception->Edit1);
+        RealTyping(imei);
+        RealKeysThroughTheLoop("Tab F4");
+        ASSERT_TRUE(reception->ComboBox1->DroppedDown());
+        RealTyping(road.typed);
+        if (*road.keys) RealKeysThroughTheLoop(road.keys);
+        if (road.clickOutside) {
+            RealClick(reception->Handle(), {4, 4});
+            PumpUntil([&] { return !reception->ComboBox1->DroppedDown(); }, 3000);
+        }
+        RealKeysThroughTheLoop("Tab");
+        RealTyping("P60");
+        Save(reception);
+        ResetModalResponder();
+        expected += imei + "|" + road.brand + "|P60\n";
+    }
+    EXPECT_EQ(StoredRows("select 串码, 品牌, 型号 from 流水记录 where 编号 <> '0000000001' order by 串码"), expected);
+}
+
 // The same in 手机由厂家返回's replacement 新品牌 and 型号 (型号 proposed
 // from the old phone and typed over), one phone back from the factory for
 // each way of opening and closing the lists.

@@ -1,5 +1,8 @@
 // A shared object that the script tests call through external declarations.
+#include <csignal>
 #include <cstdlib>
+
+#include <unistd.h>
 
 extern "C" {
 
@@ -25,6 +28,24 @@ int ScriptExtBreak(int) {
 
 // Gives up, as a library that finds itself in a state it cannot go on from does.
 int ScriptExtAbort(int) { abort(); }
+
+// Writes to a pipe whose reader went, as a device library on a socket whose
+// peer closed does: the write's result.
+int ScriptExtWriteToClosedPipe(int) {
+    int ends[2];
+    if (pipe(ends) != 0) return -2;
+    close(ends[0]);
+    const int written = static_cast<int>(write(ends[1], "x", 1));
+    close(ends[1]);
+    return written;
+}
+
+// Raises a signal the system sends a failing call (a refused system call,
+// a file past its size limit), then goes on.
+int ScriptExtRaise(int signal) {
+    raise(signal);
+    return signal;
+}
 
 // Never reached: it keeps the recursion below from being seen as endless.
 volatile int scriptExtStopDepth = -1;

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include "platform/rtl/automation.h"
 #include "platform/rtl/kernel.h"
 #include "platform/win/screens.h"
@@ -176,6 +178,29 @@ TEST_F(SharedObjectCalls, ALibraryThatOverflowsItsStackOrRunsAnIllegalInstructio
             "try Emit(Faulting(0)); except on E: " + fault.exception + " do Emit(E.Message); end; "
             "Emit(Scale(6, 7)); end;\r\nend.";
         EXPECT_EQ(Run(unit), (std::vector<AnsiString>{fault.message, fault.message, "42"})) << fault.entry;
+    }
+}
+
+// Signals the system sends a library's failing call end no program: the
+// write to a pipe whose reader went fails, a refused system call or a file
+// past its size limit goes back to the library, and the script goes on.
+TEST_F(SharedObjectCalls, ASignalOfALibrarysFailingCallEndsNoProgram) {
+    const AnsiString dir = SCRIPT_EXTERNAL_DIR;
+    const struct {
+        const char* entry;
+        int argument;
+        const char* result;
+    } calls[] = {{"ScriptExtWriteToClosedPipe", 0, "-1"},
+                 {"ScriptExtRaise", SIGSYS, "31"},
+                 {"ScriptExtRaise", SIGXFSZ, "25"},
+                 {"ScriptExtRaise", SIGPIPE, "13"}};
+    for (const auto& call : calls) {
+        const AnsiString unit = "unit U;\r\n"
+                                "function Failing(n: Integer): Integer; external '" + dir + "/scriptext' name '" +
+                                call.entry + "';\r\n"
+                                "procedure main; begin Emit(Failing(" + IntToStr(call.argument) +
+                                ")); Emit('after'); end;\r\nend.";
+        EXPECT_EQ(Run(unit), (std::vector<AnsiString>{call.result, "after"})) << call.entry << " " << call.argument;
     }
 }
 

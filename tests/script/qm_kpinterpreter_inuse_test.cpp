@@ -3,7 +3,8 @@
 // form's components destroyed, in turn. What the host goes on with after
 // the handler (the event's object, the control the focus moves to, and
 // whatever holds them) is refused with EInvalidOperation, which the handler
-// catches; anything else goes.
+// catches; anything else goes. A release of the form followed by the
+// message loop is never refused: the form goes once the handler returned.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,6 +39,8 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
         {"e.OnChange := Act;", "e.Text := 'x';", "e"},
         {"b.OnClick := Act;", "b.Click;", "b"},
         {"f.OnShow := Act;", "f.Show;", "f"},
+        {"f.OnHide := Act;", "f.Show; f.Hide;", "f"},
+        {"e.OnKeyDown := Keying;", "f.Show; e.Perform($0100, 65, 0);", "e"},
         {"f.OnClose := Closing;", "f.Show; f.Close;", "f", true},
         {"e.OnExit := Act;", "f.Show; e.SetFocus; f.ActiveControl := b;", "e", false, "b"},
         {"e.OnExit := Act;", "f.Show; e.SetFocus; f.FocusControl(b);", "e", false, "b"},
@@ -53,6 +56,8 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
         {"f.DestroyComponents", {"p", "e", "b"}},
         {"p.DestroyComponents", {}},
         {"f.Close", {}},
+        // The form goes once the handler returned, never under it.
+        {"f.Release; Application.ProcessMessages", {}},
     };
     for (const Event& event : events) {
         for (const Freeing& freeing : freeings) {
@@ -65,22 +70,27 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
             // The host works with the sender and the control taking the
             // focus; freeing what holds one frees it.
             const bool refused = freed.count(event.sender) != 0 || freed.count(event.focusing) != 0;
+            const bool releasing = AnsiString(freeing.statement).starts_with("f.Release");
             TKpInterpreterProgram program(nullptr);
             program.SetSource(
-                "program Sweep;\r\nvar f: TForm; p: TScrollBox; e: TEdit; b: TButton;\r\n"
+                "program Sweep;\r\nvar f: TForm; p: TScrollBox; e: TEdit; b: TButton; forms: Integer;\r\n"
                 "procedure Act(Sender: TObject);\r\n"
                 "begin try " + AnsiString(freeing.statement) +
                 "; Emit('done'); except on E: Exception do Emit(E.ClassName); end; end;\r\n"
                 "procedure Closing(Sender: TObject; var Action: TCloseAction); begin Act(Sender); end;\r\n"
+                "procedure Keying(Sender: TObject; var Key: Word; Shift: TShiftState); begin Act(Sender); end;\r\n"
                 "procedure Refusing(Sender: TObject; var CanClose: Boolean); begin CanClose := False; Act(Sender); end;\r\n"
-                "begin f := TForm.CreateNew(nil); p := TScrollBox.Create(f); p.Parent := f;\r\n"
+                "begin forms := Screen.FormCount;\r\n"
+                "f := TForm.CreateNew(nil); p := TScrollBox.Create(f); p.Parent := f;\r\n"
                 "e := TEdit.Create(f); e.Parent := p; b := TButton.Create(f); b.Parent := p;\r\n" +
                 event.bind + " " + event.fire + " Emit('after');\r\n"
-                "f.Free;\r\nend.");
+                "Application.ProcessMessages;\r\n"
+                "if Screen.FormCount = forms then Emit('gone') else f.Free;\r\nend.");
             ScriptTestHost::Get().Emitted.clear();
             program.Run();
-            EXPECT_EQ(ScriptTestHost::Get().Emitted,
-                      (std::vector<AnsiString>{refused ? "EInvalidOperation" : "done", "after"}));
+            std::vector<AnsiString> expected{refused ? "EInvalidOperation" : "done", "after"};
+            if (releasing) expected = {"done", "after", "gone"};
+            EXPECT_EQ(ScriptTestHost::Get().Emitted, expected);
         }
     }
 }

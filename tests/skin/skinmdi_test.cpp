@@ -337,6 +337,25 @@ TEST_P(MdiUserTest, AChildsTitleAndAltMinusOpenItsSystemMenu) {
     EXPECT_TRUE(IsIconic(second->Handle())) << "Alt+-";
 }
 
+// Alt+- given again soon after its menu closed (a quick hand, or keys
+// typed ahead of a busy program) opens the menu again: a key is no second
+// click of a double click on the title icon.
+TEST_P(MdiUserTest, AltMinusSoonAfterItsMenuClosedOpensItAgain) {
+    OpenChild("店铺名称及小票打印设置", TPoint{10, 10});
+    TForm* child = OpenChild("售后接待", TPoint{60, 60});
+    const int minus = VkKeyScan('-') & 0xFF;
+    const auto altMinus = [&] {
+        SimulateKey(VK_MENU, true);
+        SimulateKey(minus, true, "-");
+        SimulateKey(minus, false);
+        SimulateKey(VK_MENU, false);
+    };
+    TypeIntoMenu(altMinus, "");
+    TypeIntoMenu(altMinus, "N");
+    ProcessMessages();
+    EXPECT_TRUE(IsIconic(child->Handle())) << "the second Alt+-";
+}
+
 // A child closes with Ctrl+F4 and passes to the next child with Ctrl+F6:
 // its system menu names those keys, and its next-window item goes on to
 // the other child.

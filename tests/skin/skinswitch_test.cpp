@@ -7,13 +7,17 @@
 // refresh has run. Built with the sanitizers, the run checks every element a
 // painter or a caption button reads is alive.
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <random>
 
 #include "platform/rtl/datetime.h"
+#include "platform/ui/extctrls.h"
+#include "skin/WinSubClassScroll.h"
 #include "tests/skin/every_control.h"
 #include "tests/skin/skinwindow_fixture.h"
+#include "tests/support/menu_typing.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -163,6 +167,191 @@ TEST_F(SkinSwitchTest, APageAfterASwitchToASkinWithoutTabsLooksAsOneMadeUnderTha
     TTabSheet* fresh = pageOn(TForm::Create(Application, 0));
     ProcessMessages();
     EXPECT_EQ(middleRow(switched), middleRow(fresh));
+}
+
+// The skin switched off, and on again, by the command the manager runs from
+// its timer while the loop of a menu is open that a field's own key (its
+// form's system menu) or a button's own click opened: the
+// painter of that field or button, and the skin of its form, go once its
+// message returned, never under it; the forms paint after.
+TEST_F(SkinSwitchTest, ASkinSwitchedWhileAControlsOwnMessageRunsAMenuFreesNothingUnderIt) {
+    FrozenClockScope clock{EncodeDate(2026, 12, 13)};
+    TForm* frame = TForm::Create(Application, 0);
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetCaption("售后服务管理");
+    frame->SetBounds(0, 0, 900, 640);
+    frame->Show();
+    TForm* child = TForm::Create(Application, 0);
+    child->SetFormStyle(fsMDIChild);
+    FormOfEveryKind(child, "售后接待");
+    child->SetBounds(10, 10, 640, 420);
+    child->Show();
+    TEdit* field = TEdit::Create(child);
+    field->SetParent(child);
+    field->SetBounds(8, 300, 120, 24);
+    TButton* button = TButton::Create(child);
+    button->SetParent(child);
+    button->SetBounds(140, 300, 80, 24);
+    skin_->SetActive(true);
+    AdvanceClock(300);
+    ProcessMessages();
+    ASSERT_NE(SkinOf(child), nullptr);
+
+    // Runs the switch inside the loop the control's message opened, then
+    // closes the menu.
+    const auto switchInside = [&](bool on, const std::function<void()>& open) {
+        bool switched = false;
+        const int filter = AddMessageFilter([&](int, MSG&) {
+            if (switched) return false;
+            switched = true;
+            skin_->SetActive(on);
+            AdvanceClock(300);
+            DispatchQueuedMessages();
+            PressKey(VK_ESCAPE);
+            PressKey(VK_ESCAPE);
+            return false;
+        });
+        // Keys that change nothing, so that the loop hears of the menu showing.
+        PressKey(VK_SHIFT);
+        PressKey(VK_SHIFT);
+        open();
+        RemoveObserver(filter);
+        EXPECT_TRUE(switched) << "no loop ran";
+        for (int i = 0; i < 3; ++i) DispatchQueuedMessages();
+        EXPECT_EQ(SkinOf(child) != nullptr, on);
+        PaintAll({frame, child});
+    };
+    TPopupMenu* printing = TPopupMenu::Create(child);
+    TMenuItem* item = TMenuItem::Create(printing);
+    item->SetCaption("打印(&P)");
+    printing->Items()->Add(item);
+    button->SetOnClick([printing](TObject*) { printing->Popup(150, 320); });
+    field->SetOnKeyDown([child](TObject*, Word&, TShiftState) {
+        SendMessage(child->Handle(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    });
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const bool on = round % 2 == 1;
+        if (round < 2) {
+            switchInside(on, [&] { SendMessage(field->Handle(), WM_KEYDOWN, VK_F10, 0); });
+        } else {
+            switchInside(on, [&] {
+                SendMessage(button->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+                SendMessage(button->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+            });
+        }
+        ASSERT_TRUE(IsWindow(field->Handle()) && IsWindow(button->Handle()));
+    }
+}
+
+// Tells whether the object it watches went, and when.
+class GoneWatch : public TComponent {
+public:
+    explicit GoneWatch(TComponent* watched) : TComponent(nullptr) { watched->FreeNotification(this); }
+    bool gone = false;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove) gone = true;
+    }
+};
+
+// A scroll bar the user holds runs the window's scroll loop under its own
+// press; the skin switched off inside it lets the bar go once the press
+// returned, never under it: a memo's skinned bar, and the thumb of a
+// combo box's open list.
+TEST_F(SkinSwitchTest, AScrollBarHeldWhileTheSkinGoesIsFreedOnlyOnceThePressReturned) {
+    FrozenClockScope clock{EncodeDate(2026, 12, 13)};
+    TForm* form = TForm::Create(Application, 0);
+    form->SetCaption("维修记录");
+    form->SetBounds(0, 0, 500, 400);
+    TMemo* memo = TMemo::Create(form);
+    memo->SetParent(form);
+    memo->SetBounds(10, 10, 200, 150);
+    memo->SetScrollBars(ssVertical);
+    TComboBox* combo = TComboBox::Create(form);
+    combo->SetParent(form);
+    combo->SetBounds(240, 10, 200, 21);
+    for (int i = 1; i <= 60; ++i) {
+        memo->Lines()->Add("屏幕更换 " + IntToStr(i));
+        combo->Items()->Add("型号 " + IntToStr(i));
+    }
+    form->Show();
+    skin_->SetActive(true);
+    AdvanceClock(300);
+    ProcessMessages();
+    ASSERT_NE(SkinOf(form), nullptr);
+
+    // The memo's bar: the switch's command runs inside the scroll loop.
+    {
+        auto* painter = dynamic_cast<TSkinScrollbar*>(SkinOf(form)->FindPainter(memo->Handle()));
+        ASSERT_TRUE(painter && painter->VertBar);
+        TWScrollbar* bar = painter->VertBar;
+        GoneWatch watch(bar);
+        const HWND barWindow = bar->Handle();
+        const POINT at{bar->Width() / 2, bar->Height() - 3};
+        bool switched = false, goneInside = true;
+        const int filter = AddMessageFilter([&](int, MSG&) {
+            if (switched) return false;
+            switched = true;
+            skin_->SetActive(false);
+            AdvanceClock(300);
+            DispatchQueuedMessages();
+            goneInside = watch.gone;
+            SimulateMouseButton(memo->Handle(), at, VK_LBUTTON, false);
+            return false;
+        });
+        SendMessage(barWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        RemoveObserver(filter);
+        ASSERT_TRUE(switched) << "no scroll loop ran";
+        EXPECT_EQ(SkinOf(form), nullptr);
+        EXPECT_FALSE(goneInside) << "the bar went under its own press";
+        ProcessMessages();
+        EXPECT_TRUE(watch.gone);
+    }
+
+    // The open list's thumb: the skin's own timer runs the switch inside
+    // the drag, which ends when the switch is told done.
+    skin_->SetActive(true);
+    AdvanceClock(300);
+    ProcessMessages();
+    ASSERT_NE(SkinOf(form), nullptr);
+    combo->SetDroppedDown(true);
+    ProcessMessages();
+    COMBOBOXINFO info;
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo->Handle(), &info));
+    const HWND list = info.hwndList;
+    TSkinControl* listPainter = SkinOf(form)->FindPainter(list);
+    ASSERT_NE(dynamic_cast<TComboxScrollBar*>(listPainter), nullptr);
+    GoneWatch watch(listPainter);
+    SCROLLBARINFO bar;
+    ASSERT_TRUE(SkinGetScrollBarInfo(list, OBJID_VSCROLL, &bar));
+    const POINT thumb{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2,
+                      bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2};
+    SetCursorPos(thumb.x, thumb.y);
+    POINT at = thumb;
+    ScreenToClient(list, &at);
+    bool goneInside = true;
+    skin_->SetOnSkinChanged([&](TObject*) {
+        goneInside = watch.gone;
+        SimulateMouseButton(list, at, VK_LBUTTON, false);
+    });
+    const std::unique_ptr<TTimer> starter(TTimer::Create(nullptr));
+    starter->SetInterval(1);
+    starter->SetOnTimer([&](TObject*) {
+        starter->SetEnabled(false);
+        skin_->SetActive(false);
+        AdvanceClock(300);
+    });
+    AdvanceClock(10);
+    SendMessage(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(thumb.x, thumb.y));
+    skin_->SetOnSkinChanged(nullptr);
+    EXPECT_EQ(SkinOf(form), nullptr);
+    EXPECT_FALSE(goneInside) << "the list's painter went under its own drag";
+    EXPECT_TRUE(watch.gone);
+    combo->SetDroppedDown(false);
 }
 
 }  // namespace

@@ -223,6 +223,8 @@ TEST_F(GroupedRecordsTest, EveryRecordKeepsItsValues) {
              grid->Grouping()->SetSummary(true);
              grid->Group(1);
              grid->ContractNode(grid->RealRowIndex(Header("小米")));
+             EXPECT_THROW(grid->SetRowCount(5), EBavGridError);
+             grid->UnGroup();
              grid->SetRowCount(5);
              grid->SetColCount(3);
              const char* cells[5][3] = {{"id", "品牌", "故障"}, {"n1", "华为", "g1"}, {"n2", "小米", "g2"},
@@ -327,94 +329,90 @@ TEST_F(GroupedRecordsTest, EveryRecordKeepsItsValues) {
     }
 }
 
-// An application adds a column or a row to the list it shows by raising
-// the count it reads from the grouped view, and writes into the last one:
-// the grouping ends, every record comes back, and what it writes goes into
-// a new, empty column or row, never over a record's values. A column count
-// raised for a new list gives one column more than the list then writes;
-// it stays empty.
-TEST_F(GroupedRecordsTest, ACountRaisedOnAGroupedViewAddsNewRowsOrColumns) {
-    const auto addColumn = [this] {
-        grid->SetColCount(grid->ColCount() + 1);
-        EXPECT_FALSE(grid->HasNodes()) << "the list changed: the grouping ended";
-        for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(grid->ColCount() - 1, r, "新");
-    };
-    const auto addRow = [this] {
-        grid->SetRowCount(grid->RowCount() + 1);
-        EXPECT_FALSE(grid->HasNodes()) << "the list changed: the grouping ended";
-        grid->SetCells(0, grid->RowCount() - 1, "id9");
-        grid->SetCells(2, grid->RowCount() - 1, "f9");
-    };
-    const Records withNewColumn = {"id1|华为|f1|新", "id2|小米|f2|新", "id3|华为|f3|新", "id4|小米|f4|新",
-                                   "id5|苹果|f5|新", "id6|小米|f6|新", "id7|华为|f7|新", "id8|苹果|f8|新"};
-    Records withNewRow = kAll;
-    withNewRow.push_back("id9||f9");
-    struct Case {
-        const char* name;
-        std::function<void()> act;
-        Records expected;
-        int cols;
-    };
-    const Case cases[] = {
-        {"a column added while every group is folded",
-         [&] {
+// A grouped view counts headers, summaries and the records in view, and a
+// column less than its list: a count the application sets for it cannot
+// tell a list refilled (RowCount := records + 1) from a row or a column
+// added (the view's count + 1), so it is refused with an error that names
+// UnGroup, and nothing changes. A count the grid has changes nothing.
+// After UnGroup every count reads back as set: a refill of more records
+// than the view showed keeps them all, and a column or row added is new.
+TEST_F(GroupedRecordsTest, ACountSetOnAGroupedViewIsRefusedUntilUnGroup) {
+    const std::pair<const char*, std::function<void()>> views[] = {
+        {"open", [this] { grid->Group(1); }},
+        {"folded",
+         [this] {
              grid->Group(1);
              grid->ContractAll();
-             addColumn();
-         },
-         withNewColumn, 4},
-        {"a column added to an open grouped view",
-         [&] {
-             grid->Group(1);
-             addColumn();
-         },
-         withNewColumn, 4},
-        {"a column added while grouped under a filter",
-         [&] {
-             Filter("华为|苹果");
-             grid->Grouping()->SetSummary(true);
-             grid->Group(1);
-             addColumn();
-         },
-         {"id1|华为|f1|新", "id2|小米|f2|", "id3|华为|f3|新", "id4|小米|f4|", "id5|苹果|f5|新", "id6|小米|f6|",
-          "id7|华为|f7|新", "id8|苹果|f8|新"},
-         4},
-        {"a row added while every group is folded",
-         [&] {
-             grid->Group(1);
-             grid->ContractAll();
-             addRow();
-         },
-         withNewRow, 3},
-        {"a row added while grouped with summaries under a filter, a group folded",
-         [&] {
+         }},
+        {"under a filter with summaries, a group folded",
+         [this] {
              Filter("华为|苹果");
              grid->Grouping()->SetSummary(true);
              grid->Group(1);
              grid->ContractNode(grid->RealRowIndex(Header("华为")));
-             addRow();
-         },
-         withNewRow, 3},
-        {"a list refilled while grouped, the column count first",
-         [this] {
-             grid->Group(1);
-             grid->ContractAll();
-             grid->SetColCount(3);
-             grid->SetRowCount(3);
-             const char* cells[3][3] = {{"id", "品牌", "故障"}, {"n1", "华为", "g1"}, {"n2", "小米", "g2"}};
-             for (int r = 0; r < 3; ++r)
-                 for (int c = 0; c < 3; ++c) grid->SetCells(c, r, cells[r][c]);
-         },
-         {"n1|华为|g1|", "n2|小米|g2|"}, 4},
+         }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    const std::pair<const char*, std::function<void()>> counts[] = {
+        {"RowCount + 1", [this] { grid->SetRowCount(grid->RowCount() + 1); }},
+        {"RowCount - 1", [this] { grid->SetRowCount(grid->RowCount() - 1); }},
+        {"RowCount := 15 for a new list", [this] { grid->SetRowCount(15); }},
+        {"ColCount + 1", [this] { grid->SetColCount(grid->ColCount() + 1); }},
+        {"ColCount - 1", [this] { grid->SetColCount(grid->ColCount() - 1); }},
+    };
+    for (const auto& [view, group] : views)
+        for (const auto& [count, set] : counts) {
+            SCOPED_TRACE(std::string(view) + ", " + count);
+            Rebuild();
+            group();
+            const int rows = grid->RowCount(), cols = grid->ColCount();
+            try {
+                set();
+                ADD_FAILURE() << "the count was taken";
+            } catch (const EBavGridError& e) {
+                EXPECT_NE(std::string(e.Message()).find("UnGroup"), std::string::npos) << e.Message();
+            }
+            EXPECT_TRUE(grid->HasNodes());
+            EXPECT_EQ(grid->RowCount(), rows);
+            EXPECT_EQ(grid->ColCount(), cols);
+            grid->SetRowCount(rows);
+            grid->SetColCount(cols);
+            EXPECT_TRUE(grid->HasNodes()) << "a count the grid has changes nothing";
+            EXPECT_EQ(Finish(), kAll);
+        }
+    // The application does as the error says: UnGroup, then the new list,
+    // bigger than the view, written as every list is (or the columns first).
+    for (const bool columnsFirst : {false, true}) {
+        SCOPED_TRACE(columnsFirst ? "ColCount first" : "RowCount first");
         Rebuild();
-        c.act();
-        Records expected = c.expected;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(Finish(c.cols), expected);
+        grid->Group(1);
+        grid->UnGroup();
+        if (columnsFirst) grid->SetColCount(3);
+        grid->SetRowCount(15);
+        grid->SetColCount(3);
+        EXPECT_EQ(grid->RowCount(), 15);
+        EXPECT_EQ(grid->ColCount(), 3);
+        Records written;
+        for (int r = 1; r < 15; ++r) {
+            const std::string id = "n" + std::to_string(r), brand = r % 2 ? "华为" : "小米";
+            grid->SetCells(0, r, id);
+            grid->SetCells(1, r, brand);
+            grid->SetCells(2, r, "g" + std::to_string(r));
+            written.push_back(id + "|" + brand + "|g" + std::to_string(r));
+        }
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(Finish(), written);
     }
+    Rebuild();
+    grid->Group(1);
+    grid->UnGroup();
+    grid->SetColCount(grid->ColCount() + 1);
+    grid->SetRowCount(grid->RowCount() + 1);
+    EXPECT_EQ(grid->ColCount(), 4);
+    EXPECT_EQ(grid->RowCount(), 10);
+    Records added = {"|||"};
+    for (const std::string& record : kAll) added.push_back(record + "|");
+    std::sort(added.begin(), added.end());
+    EXPECT_EQ(Finish(4), added);
 }
 
 // Grouping by a column shown through OnGetDisplText groups by the names

@@ -157,6 +157,9 @@ constexpr int kMaxPastedCols = 9;
 
 const char* const kConditions[] = {">0", "<3", "!5", "=-12"};
 
+// A text the application's OnCellValidate refuses.
+const char* const kRefused = "\xBB\xB5\xD6\xB5";  // 坏值
+
 // The control a cell holds, with its state: none, a check box off or on, a
 // button, a radio group whose chosen item is the code less ckRadio, or one
 // that chooses the item its text names (none when it names none).
@@ -214,12 +217,16 @@ struct TMix {
     bool persistentMarks = false;
     // The cells open the cell editor (goEditing): texts are typed too.
     bool editing = false;
+    // The user leaves the cell editor open with a text typed while the
+    // application works on the grid.
+    bool heldEditor = false;
 };
 
 class TModelRun {
 public:
     TModelRun(TForm* form, const TMix& mix)
-        : form_(form), persistent_(mix.persistentMarks), editing_(mix.editing) {
+        : form_(form), persistent_(mix.persistentMarks), editing_(mix.editing || mix.heldEditor),
+          heldEditor_(mix.heldEditor) {
         radioItems_.SetCommaText(kRadioItems);
     }
     ~TModelRun() { delete grid_; }
@@ -230,8 +237,12 @@ public:
         for (std::size_t i = 0; i < ops.size(); ++i) {
             stepsRun_ = i + 1;
             try {
+                if (heldEditor_) HoldEditor(ops[i]);
                 Apply(ops[i]);
                 FollowTitleRow();
+                // The user leaves the editor the application left open; one
+                // that a refusal opened again holds the cell's own text.
+                for (int k = 0; k < 2 && grid_->EditorActive(); ++k) grid_->HideCellEditor();
             } catch (const std::exception& e) {
                 return "step " + std::to_string(i) + " threw: " + e.what();
             }
@@ -376,6 +387,7 @@ private:
         grid_->ControlLook()->SetCheckAlwaysActive(true);
         grid_->ControlLook()->SetRadioAlwaysActive(true);
         grid_->SetOnButtonClick([this](TObject*, int, int) { ++buttonClicks_; });
+        grid_->SetOnCellValidate([](TObject*, int, int, AnsiString& value, bool& valid) { valid = value != kRefused; });
         if (editing_) {
             TGridOptions options = grid_->Options();
             options.Include(goEditing);
@@ -1031,6 +1043,73 @@ private:
         if (TypeAndLeave(base.X, base.Y, text, op)) cell = text;
     }
 
+    // The operations of the application (calls, not the user's keys and
+    // clicks, which leave the editor first), each made while the user
+    // holds the editor open, and those whose first change is the rows,
+    // columns, filter, sort or grouping, not the current cell.
+    static bool ByTheApplication(TOpKind kind) {
+        switch (kind) {
+        case opSetText:
+        case opSelect:
+        case opRemoveSelected:
+        case opMerge:
+        case opSplit:
+        case opAssign:
+        case opStream:
+        case opReload: return true;
+        default: return ChangesTheList(kind);
+        }
+    }
+    static bool ChangesTheList(TOpKind kind) {
+        switch (kind) {
+        case opInsRows:
+        case opRemRows:
+        case opInsCol:
+        case opRemCol:
+        case opSort:
+        case opFilterOn:
+        case opFilterOff:
+        case opHide:
+        case opUnHide:
+        case opGroupOn:
+        case opContract:
+        case opExpand:
+        case opUnGroup:
+        case opMoveCol:
+        case opMoveRow:
+        case opSubGroup:
+        case opRemoveLevel:
+        case opSortGroups:
+        case opColCount:
+        case opRefill: return true;
+        default: return false;
+        }
+    }
+    // Rule: a text typed into the cell editor, which the user leaves open,
+    // belongs to its cell: whatever the application then changes (rows,
+    // columns, the filter, the sort, the grouping, the current cell), the
+    // text goes into that cell first, through validation, and into no
+    // other; a value OnCellValidate refuses stays out, the cell keeping its
+    // own text. A data cell of a text column, as the user sees it.
+    void HoldEditor(const TOp& op) {
+        const unsigned pick = op.a * 2654435761u ^ op.d;
+        if (!ByTheApplication(op.kind) || pick % 3 == 0 || StandIn()) return;
+        const int rows = grid_->RowCount(), first = FirstShown(), lowest = grouped_ ? 1 : 2;
+        if (rows <= first || grid_->ColCount() <= lowest) return;
+        const int d = first + int((pick >> 4) % unsigned(rows - first));
+        const int c = lowest + int((pick >> 12) % unsigned(grid_->ColCount() - lowest));
+        TModelRow* row = RowAtDisplay(d);
+        if (!row || (grouped_ && c == subGrouped_) || grid_->IsMergedCell(c, d) || grid_->HasCellControl(c, d)) return;
+        const bool refused = ChangesTheList(op.kind) && (pick >> 20) % 3 == 0;
+        const AnsiString text = refused ? AnsiString(kRefused) : "\xB8\xC4" + std::to_string(stepsRun_) + "\x95\x32\x82\x36";
+        grid_->FocusCell(c, d, true);
+        grid_->SetFocus();
+        Key(VK_F2);
+        if (!grid_->EditorActive()) throw std::runtime_error("no editor held at " + std::to_string(c) + "," + std::to_string(d));
+        grid_->InplaceEditor()->SetText(text);
+        if (!refused) row->cells[std::size_t(grouped_ ? c + 1 : c)] = text;
+    }
+
     // Rule: a text written into the grouped view is the row's own on a data
     // row. On a group's header, in the column of its text, it renames the
     // group: every row of the group, folded or filtered ones too, takes the
@@ -1269,22 +1348,31 @@ private:
         }
     }
 
-    // Rule: an application that gives the grouped view another column
-    // count changes the list: the grouping ends first as UnGroup ends it,
-    // every record back with its values, folded and filtered ones too. It
-    // counted the view's columns: a count raised adds as many new columns
-    // after the list's, the grouped one back in its place (the column it
-    // adds and writes is never one that holds values); a count lowered is
-    // the size of a smaller list. The count the view has already changes
-    // nothing.
+    // The application sets the grouped view's row or column count: the
+    // same, one more or less, or several.
     void GroupedColCount(const TOp& op) {
-        const int shown = grid_->ColCount(), count = op.a % 3 == 0 ? shown : shown + (op.a & 1 ? 1 : -1);
-        const int list = count > shown ? Cols() + (count - shown) : count;
-        if (count != shown && (count < 3 || list > 7)) return;
-        grid_->SetColCount(count);
-        if (count == shown) return;
-        FollowGroupingEnded();
-        FollowColCount(list);
+        const bool rows = op.d & 1;
+        const int shown = rows ? grid_->RowCount() : grid_->ColCount();
+        const int by[] = {0, 1, -1, op.b & 1 ? 5 : -2};
+        CountOnGroupedView(rows, std::max(1, shown + by[op.a % 4]));
+    }
+    // Rule: a grouped view refuses another row or column count with an
+    // error that names UnGroup: a list refilled and a row or a column added
+    // ask for the same counts, and either guess would lose records.
+    // Nothing changes; the count the view has changes nothing either.
+    void CountOnGroupedView(bool rows, int count) {
+        const int now = rows ? grid_->RowCount() : grid_->ColCount();
+        try {
+            if (rows)
+                grid_->SetRowCount(count);
+            else
+                grid_->SetColCount(count);
+        } catch (const EBavGridError& e) {
+            if (count == now || std::string(e.Message()).find("UnGroup") == std::string::npos)
+                throw std::runtime_error("count " + std::to_string(count) + " refused: " + std::string(e.Message()));
+            return;
+        }
+        if (count != now) throw std::runtime_error("a grouped view took the count " + std::to_string(count));
     }
     void FollowGroupingEnded() {
         grouped_ = false;
@@ -1295,25 +1383,26 @@ private:
 
     // Rule: an application's refill after a new query (RowCount, ColCount,
     // then every cell, as it writes a list) leaves the grid holding exactly
-    // what it wrote: no row keeps a header's or a summary's look or node,
-    // and the UnGroup an application may call next changes nothing. The
-    // rows written are some of the model's, in another order, and new
-    // ones. Over a grouped view the list's column count (the view's and
-    // the grouped column) ends the grouping first as UnGroup ends it; the
-    // list is then written as over any list, its filtered rows staying
-    // hidden.
+    // what it wrote, the counts reading back as set: no row keeps a
+    // header's or a summary's look or node, and the UnGroup an application
+    // may call next changes nothing. The rows written are some of the
+    // model's, in another order, and new ones. Over a grouped view the
+    // list's count (rows or columns first) is refused (CountOnGroupedView)
+    // and the application calls UnGroup, as the error says, every record
+    // back with its values; the list is then written as over any list, its
+    // filtered rows staying hidden.
     // Rule: a refill writes texts, as a load does: each cell keeps the
     // control that stood at its place in view (an application that fills a
     // column of check boxes again keeps the column); the controls of rows
     // out of view or cut off go with them, and rows added come without any.
     void Refill(const TOp& op) {
         if (grouped_) {
-            // The list's count is one above the view's: a new, empty column
-            // comes after the list's.
-            const int list = Cols();
-            grid_->SetColCount(list);
+            if (op.c & 2)
+                CountOnGroupedView(false, Cols());
+            else
+                CountOnGroupedView(true, int(rows_.size()) + (op.d % 3 == 0 ? 3 : 0));
+            grid_->UnGroup();
             FollowGroupingEnded();
-            FollowColCount(list + 1);
         }
         if (grid_->NumHiddenRows() > 0) return RefillOverHiddenRows(op);
         if (rows_.empty()) return;
@@ -1349,11 +1438,13 @@ private:
         return list;
     }
     // The rows of a list about to be written in view take the controls of
-    // the rows they land on.
+    // the rows they land on, and the cells past the column count, which the
+    // list does not write.
     void KeepControlsInView(std::vector<TModelRow>& list) {
         for (std::size_t d = 0; d < list.size(); ++d) {
             const TModelRow* here = int(d) < grid_->RowCount() ? RowAtDisplay(int(d)) : nullptr;
             list[d].controls = here ? here->controls : std::vector<int>();
+            if (int(d) >= first_) list[d].past = here ? here->past : std::vector<AnsiString>();
         }
     }
     // As an application writes a list: the count, the columns, every cell,
@@ -1361,6 +1452,10 @@ private:
     void WriteList(const std::vector<TModelRow>& list) {
         grid_->SetRowCount(int(list.size()));
         grid_->SetColCount(Cols());
+        if (grid_->RowCount() != int(list.size()) || grid_->ColCount() != Cols())
+            throw std::runtime_error("the counts set, " + std::to_string(list.size()) + " and " +
+                                     std::to_string(Cols()) + ", read back as " + std::to_string(grid_->RowCount()) +
+                                     " and " + std::to_string(grid_->ColCount()));
         for (int r = 0; r < int(list.size()); ++r)
             for (int c = 0; c < Cols(); ++c) grid_->SetCells(c, r, list[std::size_t(r)].cells[std::size_t(c)]);
         for (int d = first_; d < int(list.size()); ++d) grid_->SetRowSelect(persistent_ ? grid_->RealRowIndex(d) : d, false);
@@ -2729,7 +2824,7 @@ private:
     TForm* form_;
     // The items of every radio group, which the groups refer to.
     TStringList radioItems_;
-    const bool persistent_, editing_;
+    const bool persistent_, editing_, heldEditor_;
     bool clickRight_ = false;
     POINT lastClick_{-10, -10};
     // The clicks the grid told of its buttons.
@@ -2868,6 +2963,16 @@ const std::vector<TMix> kMixes = {
      false, false},
     {"numbers", {{opSetText, 6}, {opInsRows, 1}, {opRemRows, 1}, {opMerge, 2}, {opSplit, 1}, {opSum, 3},
                  {opFilterOn, 1}, {opFilterOff, 1}, {opStream, 1}}},
+    // What the application does while the user holds the cell editor open
+    // with a text typed: rows, columns, the filter, sorts, groupings and
+    // their counts, lists written again, the current cell moved by code.
+    {"heldeditor", {{opSetText, 2}, {opInsRows, 2}, {opRemRows, 2}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
+                    {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 1}, {opUnHide, 1}, {opSelect, 1},
+                    {opRemoveSelected, 1}, {opGroupOn, 2}, {opContract, 1}, {opExpand, 1}, {opUnGroup, 2},
+                    {opMoveCol, 2}, {opMoveRow, 2}, {opSubGroup, 1}, {opRemoveLevel, 1}, {opSortGroups, 1},
+                    {opColCount, 2}, {opRefill, 1}, {opMerge, 1}, {opSplit, 1}, {opType, 1},
+                    {opAssign, 1}, {opStream, 1}},
+     false, false, true},
 };
 
 std::vector<TOp> RandomSequence(const TMix& mix, unsigned seed, int steps) {

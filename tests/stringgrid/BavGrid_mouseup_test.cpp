@@ -151,6 +151,18 @@ TEST_F(MouseUpTest, ClicksPickCellsOneByOneAndADraggedRangeWhole) {
     grid->SetOnSelectCell([](TObject*, int col, int, bool& allow) { allow = col != 1; });
     Click(1, 4, false);
     EXPECT_EQ(picked(), (Cells{{2, 2}, {3, 2}, {2, 3}})) << "a refused cell leaves the picks";
+    grid->SetOnSelectCell(nullptr);
+
+    // A pick is its cell's: it follows its column as columns are put in,
+    // moved or taken out before it, and goes with its column.
+    Click(2, 2, false);
+    Click(3, 3, true);
+    grid->InsertCols(1, 1);
+    EXPECT_EQ(picked(), (Cells{{3, 2}, {4, 3}})) << "a column put in before them";
+    grid->NotifyColumnMoved(4, 1);
+    EXPECT_EQ(picked(), (Cells{{4, 2}, {1, 3}})) << "a column moved";
+    grid->RemoveCols(4, 1);
+    EXPECT_EQ(picked(), (Cells{{1, 3}})) << "a column taken out";
 }
 
 }  // namespace

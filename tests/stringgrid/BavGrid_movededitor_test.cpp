@@ -1,12 +1,19 @@
 // An editor left open after Enter belongs to the cell it was opened on. The
 // application moving the current cell (FocusCell) and Ctrl+A selecting
 // every cell while it stands open write nothing into any other cell: every
-// cell but the one typed into keeps its text.
+// cell but the one typed into keeps its text. Whatever the application
+// changes under an open editor (the filter set again, rows or columns
+// moved by the platform, the current cell moved by code), the typed text
+// goes into the cell it was typed in, through validation, and nowhere else.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "brand_records.h"
 #include "grid_fixture.h"
+#include "stringgrid/BavFilter.h"
 #include "platform/win/testseams.h"
 #include "platform/win/userinput.h"
 
@@ -55,6 +62,7 @@ class TMovableGrid : public TBavStringGrid {
 public:
     using TBavStringGrid::TBavStringGrid;
     using TBavStringGrid::MoveColumn;
+    using TBavStringGrid::MoveRow;
 };
 
 // A column moved while the editor stands open over one of its cells, by the
@@ -102,6 +110,177 @@ TEST_F(MovedEditorTest, AColumnMovedUnderTheOpenEditorTakesItsTypedText) {
                 EXPECT_EQ(grid->Cells(c, r), from[c] == 1 && r == 2 ? AnsiString("typed") : Original(from[c], r))
                     << "cell " << c << "," << r;
     }
+}
+
+// Where each place's cells come from once the one at `from` moved to `to`.
+std::vector<int> MovedOrder(int count, int from, int to) {
+    std::vector<int> order;
+    for (int i = 0; i < count; ++i) order.push_back(i);
+    order.erase(order.begin() + from);
+    order.insert(order.begin() + to, from);
+    return order;
+}
+
+// The platform's move of a row or a column (a derived grid's MoveRow and
+// MoveColumn) under the editor open on cell (2, 2) with a text typed, left
+// by Enter: the text is in the cell it was typed in, wherever that cell
+// now stands, once, and every other cell keeps its own text.
+TEST_F(MovedEditorTest, ARowOrColumnMovedByThePlatformTakesTheTypedTextOnce) {
+    struct Move {
+        bool rows;
+        int from, to;
+    };
+    const Move moves[] = {{true, 2, 4}, {true, 4, 2}, {true, 1, 3}, {true, 3, 1}, {true, 1, 4},
+                          {false, 2, 3}, {false, 3, 2}, {false, 1, 3}, {false, 3, 1}};
+    for (const Move& move : moves) {
+        SCOPED_TRACE(std::string(move.rows ? "row " : "column ") + std::to_string(move.from) + " to " +
+                     std::to_string(move.to));
+        delete grid;
+        auto* movable = new TMovableGrid(form);
+        grid = movable;
+        grid->SetParent(form);
+        grid->SetBounds(0, 0, 500, 300);
+        grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+        grid->SetColCount(4);
+        grid->SetRowCount(5);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 4; ++c) grid->SetCells(c, r, Original(c, r));
+        ProcessMessages();
+        grid->FocusCell(2, 2, true);
+        grid->SetFocus();
+        Key(VK_F2);
+        ASSERT_TRUE(grid->EditorActive());
+        grid->InplaceEditor()->SetText("typed");
+        if (move.rows)
+            movable->MoveRow(move.from, move.to);
+        else
+            movable->MoveColumn(move.from, move.to);
+        Key(VK_RETURN);
+        if (grid->EditorActive()) grid->HideCellEditor();
+        const std::vector<int> rows = move.rows ? MovedOrder(5, move.from, move.to) : MovedOrder(5, 0, 0);
+        const std::vector<int> cols = move.rows ? MovedOrder(4, 0, 0) : MovedOrder(4, move.from, move.to);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 4; ++c) {
+                const int fromC = cols[std::size_t(c)], fromR = rows[std::size_t(r)];
+                EXPECT_EQ(grid->Cells(c, r), fromC == 2 && fromR == 2 ? AnsiString("typed") : Original(fromC, fromR))
+                    << "cell " << c << "," << r;
+            }
+    }
+}
+
+// The eight service records under the editor: id | 品牌 | 故障, the ids
+// fixed.
+class EditedRecordsTest : public EditingGridTest {
+protected:
+    void SetUp() override {
+        EditingGridTest::SetUp();
+        FillBrandRecords(grid, 3);
+        ProcessMessages();
+    }
+    int RowOf(const std::string& id) {
+        for (int r = 0; r < grid->RowCount(); ++r)
+            if (grid->Cells(0, r) == id) return r;
+        ADD_FAILURE() << "no row " << id;
+        return -1;
+    }
+    void SetFilter(int col, const char* condition) {
+        grid->Filter()->Clear();
+        TFilterData* data = grid->Filter()->Add();
+        data->SetColumn(col);
+        data->SetCondition(condition);
+        grid->SetFilterActive(true);
+    }
+    // F2 on the record's cell of column `col` as shown, `text` typed.
+    void TypeInto(const std::string& id, int col, const AnsiString& text) {
+        grid->FocusCell(col, RowOf(id), true);
+        grid->SetFocus();
+        Key(VK_F2);
+        ASSERT_TRUE(grid->EditorActive());
+        grid->InplaceEditor()->SetText(text);
+    }
+    // Ungrouped and unfiltered, every record's brand and fault, id2's fault
+    // being `fault2`.
+    void ExpectRecords(const AnsiString& fault2) {
+        if (grid->EditorActive()) grid->HideCellEditor();
+        grid->SetFilterActive(false);
+        grid->UnGroup();
+        const char* const brands[] = {"华为", "小米", "华为", "小米", "苹果", "小米", "华为", "苹果"};
+        for (int r = 1; r <= 8; ++r) {
+            const int row = RowOf("id" + std::to_string(r));
+            if (row < 0) continue;
+            EXPECT_EQ(grid->Cells(1, row), brands[r - 1]) << "id" << r;
+            EXPECT_EQ(grid->Cells(2, row), r == 2 ? fault2 : AnsiString("f" + std::to_string(r))) << "id" << r;
+        }
+    }
+};
+
+// The application sets its filter again while the editor holds a typed
+// text (a filter box's change: off, cleared, the condition, on), with a
+// condition that hides no row or one that hides some, on a plain list and
+// on a grouped one, then the user presses Enter.
+TEST_F(EditedRecordsTest, AFilterSetAgainKeepsTheTypedTextInItsRecord) {
+    const AnsiString typed = "改过𠀀";
+    struct Case {
+        const char* name;
+        bool grouped, filteredBefore;
+        const char* condition;
+    };
+    const Case cases[] = {
+        {"plain, a condition hiding no row", false, false, "!不存在"},
+        {"plain and filtered, the same condition again", false, true, "!不存在"},
+        {"plain, a condition hiding rows", false, false, "!苹果"},
+        {"grouped, a condition hiding no row", true, false, "!不存在"},
+        {"grouped and filtered, the same condition again", true, true, "!不存在"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetFilterActive(false);
+        grid->UnGroup();
+        FillBrandRecords(grid, 3);
+        // Grouped, the faults stand in the column the brands left.
+        const int faults = c.grouped ? 1 : 2;
+        if (c.grouped) grid->Group(1);
+        if (c.filteredBefore) SetFilter(1, c.condition);
+        TypeInto("id2", faults, typed);
+        grid->SetFilterActive(false);
+        SetFilter(1, c.condition);
+        Key(VK_RETURN);
+        ExpectRecords(typed);
+    }
+}
+
+// A value OnCellValidate refuses never gets into the cell, whichever way
+// the current cell leaves it: the application's FocusCell, Col, Row or
+// Selection; validation runs once and the current cell stays
+// on the edited one. An accepted value goes in the same ways, validated
+// once.
+TEST_F(EditedRecordsTest, EveryMoveAwayValidatesTheTypedText) {
+    int validated = 0;
+    grid->SetOnCellValidate([&validated](TObject*, int, int, AnsiString& value, bool& valid) {
+        ++validated;
+        valid = value != "坏值";
+    });
+    grid->SetOptions(grid->Options() + TGridOptions{goRangeSelect});
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"FocusCell", [this] { grid->FocusCell(2, 4, true); }},
+        {"Col", [this] { grid->SetCol(1); }},
+        {"Row", [this] { grid->SetRow(5); }},
+        {"Selection", [this] { grid->SetSelection({1, 4, 2, 6}); }},
+    };
+    for (const auto& [road, leave] : roads)
+        for (const AnsiString& value : {AnsiString("坏值"), AnsiString("好值")}) {
+            SCOPED_TRACE(std::string(road) + " " + std::string(value));
+            FillBrandRecords(grid, 3);
+            TypeInto("id2", 2, value);
+            validated = 0;
+            leave();
+            EXPECT_EQ(validated, 1);
+            if (value == "坏值") {
+                EXPECT_EQ(grid->Col(), 2);
+                EXPECT_EQ(grid->Row(), 2);
+            }
+            ExpectRecords(value == "坏值" ? AnsiString("f2") : value);
+        }
 }
 
 }  // namespace

@@ -565,13 +565,13 @@ TEST_F(PaintTest, Screenshot) {
     grouped->SetParent(form);
     grouped->SetBounds(8, 376, 640, 220);
     grouped->SetColCount(4);
-    grouped->SetRowCount(7);
+    grouped->SetRowCount(14);
     grouped->SetDefaultRowHeight(20);
     const char* groupHeaders[] = {"", "品牌", "型号", "金额"};
     const char* brands[] = {"星辰", "海岸", "星辰", "远山", "海岸", "远山"};
     for (int col = 0; col < 4; ++col) grouped->SetCells(col, 0, groupHeaders[col]);
-    for (int row = 1; row < 7; ++row) {
-        grouped->SetCells(1, row, brands[row - 1]);
+    for (int row = 1; row < 14; ++row) {
+        grouped->SetCells(1, row, brands[(row - 1) % 6]);
         grouped->SetCells(2, row, "型号 " + IntToStr(row));
         grouped->SetCells(3, row, IntToStr(row * 120));
     }
@@ -581,10 +581,10 @@ TEST_F(PaintTest, Screenshot) {
     grouped->Grouping()->SetHeaderColor(TColor(0xF0E0D0));
     grouped->Grouping()->SetSummaryColor(TColor(0xD0F0F0));
     grouped->Group(1);
-    grouped->ContractNode(grouped->RealRowIndex(5));
+    for (int row = 1; row < grouped->RowCount(); ++row)
+        if (grouped->IsNodeRow(row) && grouped->Cells(1, row) == "海岸") grouped->ContractNode(grouped->RealRowIndex(row));
     // The first grid's scroll bars flat, the grouped grid's outlined.
     grid->SetScrollType(ssFlat);
-    grouped->SetRowCount(14);
     grouped->SetScrollType(ssEncarta);
     // The first grid's search footer, its highlighted matches found while typing.
     grid->SearchFooter()->SetVisible(true);

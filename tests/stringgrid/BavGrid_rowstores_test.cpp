@@ -106,6 +106,19 @@ const Probe kProbes[] = {
              return brush.Color() == clRed;
          });
      }},
+    // A text typed into the cell editor, left open.
+    {"edited cell",
+     [](RowStoresTest&, TBavStringGrid* g, int row) {
+         g->SetOptions(g->Options() + TGridOptions{goEditing});
+         g->FocusCell(3, row, true);
+         g->SetFocus();
+         Key(VK_F2);
+         g->InplaceEditor()->SetText("typed");
+     },
+     [](RowStoresTest& t, TBavStringGrid* g) {
+         if (g->EditorActive()) g->HideCellEditor();
+         return t.RowsWith([g](int r) { return g->ColCount() > 3 && g->Cells(3, r) == "typed"; });
+     }},
 };
 
 // A row dragged to another place, as the mouse does it.
@@ -214,7 +227,7 @@ std::set<std::string> StoresTheNotesList() {
 // its rows typed), read from the grid's declaration.
 std::set<std::string> RowTypedMembers() {
     std::ifstream file(std::string(STRINGGRID_GOLDEN_DIR) + "../../../stringgrid/BavGrid.h");
-    const std::regex member(R"(^\s+([^/(;]*\b(TDisplayRow|TRealRow|TRowFlags|TRowMarks|TPickedCell)\b[^(;]*?)\s+(\w+_)\s*(=[^;]*|\{[^;]*\})?;)");
+    const std::regex member(R"(^\s+([^/(;]*\b(TDisplayRow|TRealRow|TRowFlags|TRowMarks|TPickedCell|TEditedCell)\b[^(;]*?)\s+(\w+_)\s*(=[^;]*|\{[^;]*\})?;)");
     std::set<std::string> members;
     std::smatch match;
     for (std::string line; std::getline(file, line);)
@@ -229,6 +242,7 @@ const std::pair<const char*, const char*> kStoreMembers[] = {
     {"modified flags", "rowModified_"}, {"cell controls", "cellControls_"},
     {"cell picks", "cellPicks_"},      {"rows followed through a sort", "followedThroughSort_"},
     {"rows followed through a sort", "trackedRow_"}, {"row order", "rowOrder_"},
+    {"edited cell", "editCell_"}, {"edited cell", "editorCell_"},
 };
 
 // A store every change of rows must reach is in the registry the one road

@@ -73,4 +73,45 @@ TEST_F(ValidatedRowsTest, ATypedValueStaysWithItsRecordWhenAHandlerMovesTheRows)
     }
 }
 
+// The application's validation itself moves the rows before it accepts
+// (the list sorted again, a row above removed, a filter): the value goes
+// into the record it was typed into, left by Enter or by Down, and no other
+// record takes it.
+TEST_F(ValidatedRowsTest, AValueStaysWithItsRecordWhenTheValidationMovesTheRows) {
+    struct Case {
+        const char* name;
+        int row;
+        std::function<void()> handler;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"the list sorted again by its names", 1,
+         [this] {
+             grid->SortSettings()->SetColumn(1);
+             grid->QSort();
+         },
+         {"id1|c|新", "id2|a|n2", "id3|b|n3"}},
+        {"the row above removed", 2, [this] { grid->RemoveRows(1, 1); }, {"", "id2|a|新", "id3|b|n3"}},
+    };
+    for (const int key : {VK_RETURN, VK_DOWN})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (key == VK_DOWN ? ", left by Down" : ", left by Enter"));
+            Fill();
+            bool asked = false;
+            grid->SetOnCellValidate([&](TObject*, int, int, AnsiString&, bool&) {
+                if (!std::exchange(asked, true)) c.handler();
+            });
+            grid->FocusCell(2, c.row, true);
+            grid->SetFocus();
+            Key(VK_F2);
+            ASSERT_TRUE(grid->EditorActive());
+            grid->InplaceEditor()->SetText("新");
+            Key(key);
+            if (grid->EditorActive()) grid->HideCellEditor();
+            grid->SetOnCellValidate({});
+            EXPECT_TRUE(asked);
+            EXPECT_EQ(Records(), c.expected);
+        }
+}
+
 }  // namespace

@@ -13,10 +13,18 @@ namespace {
 
 std::atomic<std::uint64_t> decodedPixels{0};
 
+// The memory the image library may take for one picture, in MB: what the
+// largest bitmap there may be takes at 32 bits a pixel. Its own smaller
+// default refused real pictures a bitmap holds, a grey or black-and-white
+// A4 page scanned at 600 dpi among them (read whole at 32 bits a pixel
+// even when shown small), which then showed as empty frames.
+constexpr int kReadingLimitMB = int(MaxBitmapPixels * 4 >> 20);
+
 // A reader of the bytes, which it does not copy.
 struct ImageReading {
     ImageReading(const void* data, std::size_t size)
         : bytes(QByteArray::fromRawData(static_cast<const char*>(data), qsizetype(size))), buffer(&bytes) {
+        if (QImageReader::allocationLimit() < kReadingLimitMB) QImageReader::setAllocationLimit(kReadingLimitMB);
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
     }

@@ -199,11 +199,8 @@ QString PdfFileName(const DOCINFOA* info) {
     dialog->SetFilter("PDF (*.pdf)|*.pdf");
     dialog->SetDefaultExt("pdf");
     dialog->SetOptions(TOpenOptions{ofOverwritePrompt, ofHideReadOnly, ofEnableSizing});
-    const auto written = [](const AnsiString& chosen, Integer) {
-        const bool pdf = chosen.size() >= 4 && SameText(chosen.substr(chosen.size() - 4), ".pdf");
-        return pdf ? chosen : chosen + ".pdf";
-    };
-    if (!dialog->ExecuteWriting(written)) return {};
+    if (!dialog->ExecuteWriting([](const AnsiString& chosen, Integer) { return WithExtension(chosen, "pdf"); }))
+        return {};
     return QString::fromStdString(OsFileName(dialog->FileName()));
 }
 

@@ -36,7 +36,11 @@ private:
     AnsiString ItemText(std::intptr_t index) const;
     void ShowSelection();
     void Drop();
-    void CloseUp(bool chosen);
+    // How the dropped list closes: with the highlighted item chosen, given
+    // back (Escape: the field as the list found it), or left (the focus
+    // gone, a click outside, the arrow again: the field keeps what it shows).
+    enum class Closing { Chosen, GivenBack, Left };
+    void CloseUp(Closing how);
     void FollowTypedText();
     void SelectByKey(std::intptr_t index);
     void Redraw() { InvalidateRect(window_, nullptr, TRUE); }
@@ -55,6 +59,14 @@ private:
     bool focused_ = false;
     bool settingText_ = false;    // edit changes made by the combo box itself
     std::intptr_t selectionBeforeDrop_ = -1;
+    // The field's text and caret as the list dropped, given back by Escape.
+    AnsiString textBeforeDrop_;
+    LRESULT caretBeforeDrop_ = 0;
+    // The item highlighted as the list dropped, and whether the highlight
+    // was moved since (keys, typing, the pointer): only then does closing
+    // with a choice put the item in the field.
+    std::intptr_t selectionAtDrop_ = -1;
+    bool walked_ = false;
 };
 
 // Alt+Down and Alt+Up come as system keys (Alt is held); they open and
@@ -126,6 +138,15 @@ void ComboBox::Drop() {
     // The parent may refill the list now; it is sized after.
     NotifyCommand(window_, CBN_DROPDOWN);
     selectionBeforeDrop_ = List(LB_GETCURSEL);
+    // The list opens on the item the field's text begins, so that the
+    // arrows walk on from what was typed.
+    if (edit_) {
+        textBeforeDrop_ = WindowTextOf(edit_);
+        caretBeforeDrop_ = SendMessage(edit_, EM_GETSEL, 0, 0);
+        FollowTypedText();
+    }
+    selectionAtDrop_ = List(LB_GETCURSEL);
+    walked_ = false;
     RECT box;
     GetWindowRect(window_, &box);
     // As many items as fit (at least one row), each at its own height.
@@ -143,20 +164,28 @@ void ComboBox::Drop() {
     Redraw();
 }
 
-void ComboBox::CloseUp(bool chosen) {
+void ComboBox::CloseUp(Closing how) {
     if (!dropped_) return;
     dropped_ = false;
     if (GetCapture() == list_) ReleaseCapture();
     ShowWindow(list_, SW_HIDE);
     Redraw();
     const std::intptr_t selection = List(LB_GETCURSEL);
-    if (!chosen) List(LB_SETCURSEL, WPARAM(selectionBeforeDrop_));
+    const bool chosen = how == Closing::Chosen;
+    if (how == Closing::GivenBack) {
+        List(LB_SETCURSEL, WPARAM(selectionBeforeDrop_));
+        if (edit_ && WindowTextOf(edit_) != textBeforeDrop_) {
+            SetWindowText(edit_, textBeforeDrop_.c_str());
+            SendMessage(edit_, EM_SETSEL, LOWORD(caretBeforeDrop_), HIWORD(caretBeforeDrop_));
+        }
+    }
     NotifyCommand(window_, chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
     NotifyCommand(window_, CBN_CLOSEUP);
     // An item chosen over text typed since it was selected is a change too;
     // with no item highlighted the typed text stands.
     const bool shown = !edit_ || WindowTextOf(edit_) == ItemText(selection);
-    if (chosen && selection >= 0 && (selection != selectionBeforeDrop_ || !shown)) {
+    const bool walked = walked_ || selection != selectionAtDrop_;
+    if (chosen && walked && selection >= 0 && (selection != selectionBeforeDrop_ || !shown)) {
         ShowSelection();
         NotifyCommand(window_, CBN_SELCHANGE);
     }
@@ -178,6 +207,7 @@ void ComboBox::SelectByKey(std::intptr_t index) {
     if (index == List(LB_GETCURSEL)) return;
     List(LB_SETCURSEL, WPARAM(index));
     if (!dropped_) selectionBeforeDrop_ = index;
+    walked_ = true;
     ShowSelection();
     NotifyCommand(window_, CBN_SELCHANGE);
 }
@@ -187,12 +217,12 @@ bool ComboBox::EditKey(WPARAM key) {
     const bool alt = GetKeyState(VK_MENU) < 0;
     switch (key) {
     case VK_F4:
-        dropped_ ? CloseUp(true) : Drop();
+        dropped_ ? CloseUp(Closing::Chosen) : Drop();
         return true;
     case VK_UP:
     case VK_DOWN:
         if (alt) {
-            dropped_ ? CloseUp(true) : Drop();
+            dropped_ ? CloseUp(Closing::Chosen) : Drop();
             return true;
         }
         SelectByKey(current < 0 ? 0 : current + (key == VK_UP ? -1 : 1));
@@ -208,11 +238,11 @@ bool ComboBox::EditKey(WPARAM key) {
         return true;
     case VK_RETURN:
         if (!dropped_) return false;
-        CloseUp(true);
+        CloseUp(Closing::Chosen);
         return true;
     case VK_ESCAPE:
         if (!dropped_) return false;
-        CloseUp(false);
+        CloseUp(Closing::GivenBack);
         return true;
     default:
         return false;
@@ -335,7 +365,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         if (edit_ && HWND(wParam) == edit_) return 0;
         focused_ = false;
-        CloseUp(false);
+        CloseUp(Closing::Left);
         Redraw();
         NotifyCommand(window_, CBN_KILLFOCUS);
         return 0;
@@ -348,12 +378,15 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 NotifyCommand(window_, CBN_SETFOCUS);
             } else if (code == EN_KILLFOCUS && GetFocus() != window_) {
                 focused_ = false;
-                CloseUp(false);
+                CloseUp(Closing::Left);
                 NotifyCommand(window_, CBN_KILLFOCUS);
             } else if (code == EN_UPDATE && !settingText_) {
                 NotifyCommand(window_, CBN_EDITUPDATE);
             } else if (code == EN_CHANGE && !settingText_) {
-                if (dropped_) FollowTypedText();
+                if (dropped_) {
+                    FollowTypedText();
+                    walked_ = true;
+                }
                 NotifyCommand(window_, CBN_EDITCHANGE);
             }
         } else if (from == list_ && code == LBN_SELCHANGE && Simple()) {
@@ -364,10 +397,11 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LBX_CHOSEN:
         if (Simple()) return 0;
-        CloseUp(true);
+        walked_ = true;
+        CloseUp(Closing::Chosen);
         return 0;
     case LBX_CANCELLED: {
-        CloseUp(false);
+        CloseUp(Closing::Left);
         return 0;
     }
     case WM_LBUTTONDOWN:
@@ -378,7 +412,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // caret and selection where they were; one that brings the focus
         // selects the text, as Tab does.
         if (!focused_ && !FocusForPress(window_)) return 0;
-        if (PtInRect(&button, p) || !HasEdit()) dropped_ ? CloseUp(false) : Drop();
+        if (PtInRect(&button, p) || !HasEdit()) dropped_ ? CloseUp(Closing::Left) : Drop();
         return 0;
     }
     case WM_KEYDOWN:
@@ -459,7 +493,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return found;
     }
     case CB_SHOWDROPDOWN:
-        wParam ? Drop() : CloseUp(false);
+        wParam ? Drop() : CloseUp(Closing::Left);
         return TRUE;
     case CB_GETDROPPEDSTATE:
         return dropped_;

@@ -106,8 +106,10 @@ void ConnectApplication() {
     if (connected) return;
     connected = true;
     if (Offscreen()) return;
+    // The foreground changes as a click or key given to the window manager
+    // changes it: in its place among the input given before and after.
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
-        EnteredFromQt([&] { ApplicationActivated(state == Qt::ApplicationActive); });
+        EnteredFromQt([&] { EnqueueWindowManagerInput(0, WM_ACTIVATEAPP, state == Qt::ApplicationActive); });
     });
 }
 
@@ -262,8 +264,13 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
     case QEvent::WindowStateChange:
         // The window manager made the surface an icon or brought it back
         // (its task bar, its keys): the window hears it as the user's command.
-        if (const bool iconic = windowStates() & Qt::WindowMinimized; iconic != bool(IsIconic(window_)))
-            PostMessage(window_, WM_SYSCOMMAND, iconic ? SC_MINIMIZE : SC_RESTORE, 0);
+        // It waits behind the input given before it, so the window's own
+        // state may still be the old one: the change is judged against what
+        // the surface was last known to be.
+        if (const bool iconic = windowStates() & Qt::WindowMinimized; iconic != iconicKnown) {
+            iconicKnown = iconic;
+            EnqueueWindowManagerInput(window_, WM_SYSCOMMAND, iconic ? SC_MINIMIZE : SC_RESTORE);
+        }
         return true;
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
@@ -352,17 +359,13 @@ bool SurfaceWindow::HandleEvent(QEvent* e) {
         return QWindow::event(e);
     case QEvent::Close:
         e->ignore();
-        // A disabled window takes no command, a window manager's close
-        // neither (the question whether to quit would be asked twice).
         // The close comes of a key or click the window manager took: it
-        // waits behind the input given before it.
-        if (!IsWindowEnabled(window_)) {
-            ActiveWindowStaysInFront(window_);
-        } else {
-            POINT cursor;
-            GetCursorPos(&cursor);
-            EnqueueInput(MSG{window_, WM_CLOSE, 0, 0, GetTickCount(), cursor, 0});
-        }
+        // waits behind the input given before it, and a window disabled
+        // then (by a box that input opened) takes it no more, as a disabled
+        // window takes no command (the question whether to quit would be
+        // asked twice).
+        if (!IsWindowEnabled(window_)) ActiveWindowStaysInFront(window_);
+        EnqueueWindowManagerInput(window_, WM_CLOSE, 0);
         return true;
     default:
         return QWindow::event(e);
@@ -457,7 +460,9 @@ void SetSurfaceTitle(HWND window, const AnsiString& title) {
 
 void SetSurfaceIconic(HWND window, bool iconic) {
     SurfaceWindow* surface = SurfaceOf(window);
-    if (!surface || Offscreen()) return;
+    if (!surface) return;
+    surface->iconicKnown = iconic;
+    if (Offscreen()) return;
     if (!iconic) {
         if (Iconic(*surface)) surface->setWindowStates(Qt::WindowNoState);
         return;

@@ -34,6 +34,10 @@ public:
         return !isVisible() || (windowStates() & Qt::WindowMinimized) || (isExposed() && dirty_.isEmpty());
     }
     QObject* focusObject() const override;
+    // Whether the surface is an icon as the window last asked it or the
+    // window manager last made it: a change of state from elsewhere is the
+    // window manager's, an echo of the window's own asking is not.
+    bool iconicKnown = false;
 
 protected:
     bool event(QEvent* e) override;

@@ -1,5 +1,6 @@
 // The test seams over Qt: synthetic events sent to a surface exactly as Qt
 // delivers its own, and screenshots from the backing bitmaps or the screen.
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include "platform/win/surfacehost.h"
 #include "platform/win/testseams.h"
 #include "platform/win/window_internal.h"
+#include "platform/win/winframe.h"
 #include "platform/win/winpaint.h"
 
 namespace {
@@ -168,6 +170,21 @@ bool SimulateCommit(const AnsiString& text) {
     if (!surface) return false;
     QInputMethodEvent e;
     e.setCommitString(ToQt(text));
+    QCoreApplication::sendEvent(surface, &e);
+    return true;
+}
+
+bool SimulateWindowManager(HWND window, UINT command) {
+    SurfaceWindow* surface = ws::SurfaceOf(window);
+    if (!surface) return false;
+    if (command == SC_CLOSE) {
+        QCloseEvent e;
+        QCoreApplication::sendEvent(surface, &e);
+        return true;
+    }
+    const Qt::WindowStates before = surface->windowStates();
+    surface->setWindowStates(command == SC_MINIMIZE ? Qt::WindowMinimized : Qt::WindowNoState);
+    QWindowStateChangeEvent e(before);
     QCoreApplication::sendEvent(surface, &e);
     return true;
 }

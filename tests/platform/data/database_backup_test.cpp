@@ -19,6 +19,7 @@
 #include "support/address_space.h"
 #include "support/damaged_database.h"
 #include "support/other_connection.h"
+#include "support/wal_program.h"
 
 namespace {
 
@@ -228,4 +229,102 @@ TEST_F(DatabaseTest, ABackupOfALargeDatabaseHoldsNoCopyOfItInMemory) {
     OtherConnection reading(backup);
     EXPECT_EQ(reading.Rows("select count(*) from 流水记录").at(0).at(0), "12000");
     EXPECT_EQ(reading.Rows("pragma integrity_check").at(0).at(0), "ok");
+}
+
+// Another program (Python's sqlite3) puts the database into write-ahead
+// logging while the program runs, commits orders of its own and stays
+// open: every committed order, its own and the program's after the
+// switch, lies in the log. The backup holds them all, as Python's sqlite3
+// counts them, and is a database of the rollback journal, which needs no
+// log beside it. A program that keeps reading in the log meanwhile keeps
+// the commits there: the backup is refused as such, the older one kept.
+TEST_F(DatabaseTest, ABackupHoldsTheOrdersAnotherProgramLeftInTheWriteAheadLog) {
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    InsertOrder("0000000002", "A", "B", "C", "2024-05-01");
+    const AnsiString backup = dir_.file("2026-12-16.bak");
+    {
+        WalProgram viewer(file_, dir_.file("viewer.py"), 100, 3);
+        InsertOrder("0000000003", "A", "B", "C", "2024-05-02");
+        ASSERT_TRUE(FileExists(file_ + "-wal"));
+        connection_->Database().BackUp(backup);
+        std::string head;
+        ASSERT_TRUE(ReadFileBytes(backup, head));
+        ASSERT_GE(head.size(), 20u);
+        EXPECT_EQ(head[18], 1) << "a backup that needs a log beside it";
+        EXPECT_EQ(head[19], 1);
+        EXPECT_EQ(PythonReads(backup, dir_.file("count.py")), "6 ok");
+        EXPECT_FALSE(FileExists(backup + "-wal"));
+    }
+    std::string good;
+    ASSERT_TRUE(ReadFileBytes(backup, good));
+    connection_->Close();
+    SetDatabaseBusyTimeoutForTesting(200);
+    connection_->Open();
+    {
+        WalProgram reader(file_, dir_.file("reader.py"), 200, 1, true);
+        EXPECT_THROW(connection_->Database().BackUp(backup), EDatabaseLocked);
+        std::string kept;
+        ASSERT_TRUE(ReadFileBytes(backup, kept));
+        EXPECT_TRUE(kept == good) << "the older backup was replaced";
+    }
+    SetDatabaseBusyTimeoutForTesting(5000);
+    connection_->Database().BackUp(backup);
+    EXPECT_EQ(PythonReads(backup, dir_.file("count.py")), "7 ok");
+}
+
+// Another program switches the database to write-ahead logging and
+// commits while the program only waits (the clerk at the exit): the
+// program's connection has not read since, so it knows nothing of the
+// log. Whether that program stays open idle or has crashed, leaving its
+// log behind, the backup holds its orders, as Python's sqlite3 counts them.
+TEST_F(DatabaseTest, ABackupHoldsTheOrdersOfALogBegunSinceTheProgramLastRead) {
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    for (const bool crashed : {false, true}) {
+        SCOPED_TRACE(crashed ? "crashed" : "open");
+        connection_->Close();
+        connection_->Open();
+        const AnsiString backup = dir_.file(crashed ? "crashed.bak" : "open.bak");
+        WalProgram viewer(file_, dir_.file("viewer.py"), crashed ? 200 : 100, 3);
+        if (crashed) viewer.Kill();
+        ASSERT_TRUE(FileExists(file_ + "-wal"));
+        ASSERT_NO_THROW(connection_->Database().BackUp(backup));
+        EXPECT_EQ(PythonReads(backup, dir_.file("count.py")), crashed ? "7 ok" : "4 ok");
+    }
+}
+
+// A backup goes into a plain file only: a pipe, a device or a folder, also
+// through a symbolic link, is refused unopened (a pipe's reader could
+// never stop the program nor hold it), and nothing is written there.
+TEST_F(DatabaseTest, ABackupIsWrittenOnlyIntoAPlainFile) {
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    const AnsiString pipe = dir_.file("pipe.bak"), folder = dir_.file("folder.bak");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(ForceDirectories(folder));
+    const struct {
+        AnsiString target, linkTo;
+        int error;
+    } cases[] = {
+        {pipe, "", EINVAL},
+        {dir_.file("null.bak"), "/dev/null", EINVAL},
+        {dir_.file("to-pipe.bak"), pipe, EINVAL},
+        {folder, "", EISDIR},
+        {dir_.file("to-folder.bak"), folder, EISDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        if (!c.linkTo.empty()) {
+            ASSERT_EQ(::symlink(c.linkTo.c_str(), c.target.c_str()), 0);
+        }
+        try {
+            connection_->Database().BackUp(c.target);
+            ADD_FAILURE() << "written";
+        } catch (const EBackupNotWritten& e) {
+            EXPECT_EQ(e.Error(), c.error);
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    ASSERT_EQ(::lstat(dir_.file("null.bak").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays";
 }

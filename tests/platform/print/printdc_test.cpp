@@ -29,6 +29,7 @@
 #include "support/address_space.h"
 #include "support/file_size_limit.h"
 #include "support/ordinary_user.h"
+#include "support/saved_names.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -517,6 +518,62 @@ TEST_F(PdfJobTest, TheChosenFileEndsInPdf) {
     ASSERT_EQ(ModalQuestions().size(), 3u);
     EXPECT_EQ(ModalQuestions()[1].text, dir_.file("3.15凭证.pdf") + " 已存在。\n要替换它吗？");
     ResetModalResponder();
+}
+
+// The names a clerk types crossed with what lies beside the file already:
+// the PDF written is the name with .pdf, the question before a replace
+// names that file and comes only when it exists, nothing else in the folder
+// changes, a name the system refuses fails with its reason, and pdftotext
+// reads the page back.
+TEST_F(PdfJobTest, TheQuestionIsAboutTheFileWrittenAndNothingBesideChanges) {
+    ASSERT_TRUE(PopplerInstalled());
+    using namespace saved_names;
+    for (const AnsiString& typed : Typed()) {
+        for (const Beside beside : kBeside) {
+            if (TooLong(typed) && beside != Beside::Nothing) continue;
+            SCOPED_TRACE(AnsiToUtf8(typed.substr(0, 24)) + " beside " + std::to_string(int(beside)));
+            TempDir dir;
+            const AnsiString folder = dir.path(), written = Written(typed, "pdf");
+            Lay(beside, folder, typed, written, written.substr(0, written.size() - 4));
+            const auto before = Contents(folder);
+            ResetModalResponder();
+            PushModalAnswer({1, folder + typed});
+            const bool asked = beside == Beside::WrittenFile;
+            if (asked) PushModalAnswer({IDYES, ""});
+            PushModalAnswer({0, ""});  // a dialog shown again is cancelled
+            HDC dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
+            const DOCINFOA info{sizeof(DOCINFOA), "x", nullptr, nullptr, 0};
+            ASSERT_GT(StartDoc(dc, &info), 0);
+            StartPage(dc);
+            HFONT font = CreateFont(-40, 0, 0, 0, 400, 0, 0, 0, 134, 0, 0, 0, 0, "宋体");
+            HGDIOBJ old = SelectObject(dc, font);
+            const AnsiString text = "本周维修单";
+            TextOut(dc, 100, 100, text.c_str(), static_cast<int>(text.size()));
+            SelectObject(dc, old);
+            DeleteObject(font);
+            EndPage(dc);
+            const int ended = EndDoc(dc);
+            const Cardinal error = GetLastError();
+            DeleteDC(dc);
+            const std::vector<ModalQuestion> questions = ModalQuestions();
+            ResetModalResponder();
+            ASSERT_EQ(questions.size(), asked ? 2u : 1u) << (questions.size() > 1 ? questions[1].text : "");
+            if (asked) {
+                EXPECT_EQ(questions[1].text, folder + written + " 已存在。\n要替换它吗？");
+            }
+            const auto after = Contents(folder);
+            if (TooLong(typed) || beside == Beside::WrittenFolder) {
+                EXPECT_LE(ended, 0);
+                EXPECT_EQ(error, Cardinal(TooLong(typed) ? ENAMETOOLONG : EISDIR));
+                EXPECT_EQ(Unexpected(before, after, "", ""), "");
+                continue;
+            }
+            EXPECT_GT(ended, 0);
+            EXPECT_EQ(Unexpected(before, after, written, ""), "");
+            EXPECT_NE(CommandOutput("pdftotext '" + AnsiToUtf8(folder + written) + "' -").find(AnsiToUtf8("本周维修单")),
+                      std::string::npos);
+        }
+    }
 }
 
 // A print run split into jobs on the PDF printer: the user chooses the file

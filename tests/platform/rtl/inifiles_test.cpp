@@ -1,12 +1,16 @@
 #include "platform/rtl/inifiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/stringlist.h"
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -185,10 +189,94 @@ TEST_F(IniFiles, ReadsAfterEveryChangeAnswerAsTheSavedTextReadAfresh) {
     }
 }
 
+// The bytes another editor saves the text as: UTF-8 (with or without a
+// byte-order mark) or UTF-16 with its mark.
+std::string Utf8Bytes(std::u8string_view text, bool mark) {
+    return (mark ? "\xEF\xBB\xBF" : "") + std::string(text.begin(), text.end());
+}
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = char(unit >> 8), low = char(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// The settings an editor saved in another encoding, or under names and
+// values the file's syntax bends (brackets and blanks in a section name,
+// blanks and quotes at a value's ends): each reads back as written, field
+// by field, and a later save neither loses them nor writes them twice.
+TEST_F(IniFiles, SettingsReadBackAsWrittenWhateverTheEditorAndTheNames) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } encodings[] = {
+        {"UTF-8 with a byte-order mark", Utf8Bytes(u8"[程序参数]\r\n店铺名称=诚信手机店\r\n广告语=欢迎光临\r\n", true)},
+        {"UTF-8 without a mark", Utf8Bytes(u8"[程序参数]\r\n店铺名称=诚信手机店\r\n广告语=欢迎光临\r\n", false)},
+        {"UTF-16 little-endian", Utf16Bytes(u"[程序参数]\r\n店铺名称=诚信手机店\r\n广告语=欢迎光临\r\n", false)},
+        {"UTF-16 big-endian", Utf16Bytes(u"[程序参数]\r\n店铺名称=诚信手机店\r\n广告语=欢迎光临\r\n", true)},
+    };
+    for (const auto& e : encodings) {
+        SCOPED_TRACE(e.what);
+        Write(e.bytes);
+        EXPECT_EQ(TIniFile(name_).ReadString("程序参数", "店铺名称", ""), "诚信手机店");
+        EXPECT_EQ(TIniFile(name_).ReadString("程序参数", "广告语", ""), "欢迎光临");
+        TIniFile(name_).WriteString("程序参数", "提醒", "0");
+        // Written back in the code page, every setting kept.
+        EXPECT_TRUE(Bytes() == "[程序参数]\r\n店铺名称=诚信手机店\r\n广告语=欢迎光临\r\n提醒=0\r\n") << Bytes();
+    }
+
+    const struct {
+        AnsiString section, key, value;
+    } entries[] = {
+        {"维修单[新版]", "taoda", "1"},
+        {"凭证]2026", "mmPrintOffsetTop", "5"},
+        {"[旧]凭证", "ColorPrint", "0"},
+        {" 前后空格 ", " 键 ", "v"},
+        {"程序参数", "店铺名称", "'老王'"},
+        {"程序参数", "广告语", "\"诚信为本\""},
+        {"程序参数", "背景", " 前后空格 "},
+        {"程序参数", "软件名称", "\""},
+        {"程序参数", "软件版本", " "},
+    };
+    DeleteFile(name_);
+    TIniFile ini(name_);
+    for (const auto& e : entries) ini.WriteString(e.section, e.key, e.value);
+    const std::string firstSave = Bytes();
+    for (const auto& e : entries) ini.WriteString(e.section, e.key, e.value);
+    EXPECT_TRUE(Bytes() == firstSave) << "a second save wrote something again:\n" << Bytes();
+    for (const auto& e : entries)
+        EXPECT_EQ(TIniFile(name_).ReadString(e.section, e.key, "missing"), e.value) << e.section << "|" << e.key;
+}
+
 TEST_F(IniFiles, AFileThatCannotBeWrittenRaises) {
     TIniFile ini(dir_.file("no-such-folder/x.ini"));
     EXPECT_EQ(ini.ReadString("s", "k", "d"), "d");
     EXPECT_THROW(ini.WriteString("s", "k", "v"), EIniFileException);
+}
+
+// A settings file its user may write but not read (rights set by another
+// program): a write would replace it with the one key written and drop
+// every other setting. It is refused, by TIniFile at once and by
+// TMemIniFile at UpdateFile, and the file stays as it was.
+TEST_F(IniFiles, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string settings = "[程序参数]\r\n店铺名称=恒通手机维修\r\n广告语=诚信为本\r\n";
+    Write(settings);
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(name_.c_str(), 0222), 0);
+    {
+        const OrdinaryUser user;
+        ASSERT_TRUE(user.Ordinary());
+        TIniFile ini(name_);
+        EXPECT_EQ(ini.ReadString("程序参数", "店铺名称", "d"), "d");
+        EXPECT_THROW(ini.WriteBool("程序参数", "提醒", false), EIniFileException);
+        TMemIniFile mem(name_);
+        mem.WriteString("程序参数", "广告语", "新");
+        EXPECT_THROW(mem.UpdateFile(), EIniFileException);
+    }
+    ASSERT_EQ(::chmod(name_.c_str(), 0600), 0);
+    EXPECT_EQ(Bytes(), settings);
 }
 
 }  // namespace

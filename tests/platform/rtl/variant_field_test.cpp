@@ -50,7 +50,9 @@ TEST(VariantField, EachPlainKindHasItsBytes) {
         EXPECT_EQ(Hex(field), c.bytes);
         const Variant back = VarFromField(c.value.VarType(), field);
         EXPECT_EQ(back.VarType(), c.value.VarType());
-        if (!VarIsEmpty(back) && !VarIsNull(back)) EXPECT_EQ(VarToStr(back), VarToStr(c.value));
+        if (!VarIsEmpty(back) && !VarIsNull(back)) {
+            EXPECT_EQ(VarToStr(back), VarToStr(c.value));
+        }
     }
 }
 

@@ -40,7 +40,7 @@ TEST_F(FileDialogTest, SaveDialogReturnsTheChosenFilterIndexAndAsksBeforeOverwri
     PushModalAnswer({2, "新报表"});   // another name, second filter
     ASSERT_TRUE(dialog->Execute());
     EXPECT_EQ(dialog->FilterIndex(), 2);
-    EXPECT_EQ(dialog->FileName(), AnsiString(dir.file("新报表.xls")));
+    EXPECT_EQ(dialog->FileName(), AnsiString(dir.file("新报表.txt"))) << "the chosen filter's kind";
     const auto& asked = ModalQuestions();
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[0].kind, AnsiString("SaveDialog"));
@@ -236,4 +236,24 @@ TEST_F(FileDialogTest, ADoubleClickOnAFolderOnlyEntersIt) {
         EXPECT_EQ(listed, "jan.mdb;") << dialog->ClassName();
         EXPECT_EQ(named, "") << dialog->ClassName();
     }
+}
+
+// A dialog given a name in a folder (the file saved there last time) opens
+// in that folder, whatever InitialDir says: 保存 at once writes the file
+// where it was, never into the program's own folder. A bare name answered
+// by the responder lies there too.
+TEST_F(FileDialogTest, TheDialogOpensInTheFolderOfTheNameItWasGiven) {
+    TempDir dir, elsewhere;
+    ASSERT_TRUE(ForceDirectories(dir.file("报表")));
+    const AnsiString name = dir.file("报表/3.15凭证.xls");
+    std::unique_ptr<TSaveDialog> dialog(TSaveDialog::Create(nullptr));
+    dialog->SetFilter("excel file(*.xls)|*.xls");
+    dialog->SetDefaultExt("xls");
+    dialog->SetInitialDir(elsewhere.path());
+    dialog->SetFileName(name);
+    ASSERT_TRUE(RunDialog(dialog.get(), [](TForm*) { Key(VK_RETURN, "\r"); }));
+    EXPECT_EQ(dialog->FileName(), name);
+    PushModalAnswer({1, "3.15凭证.xls"});
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_EQ(dialog->FileName(), name);
 }

@@ -28,6 +28,7 @@
 #include "platform/gdi/imagecodecs.h"
 #include "platform/ui/themes.h"
 #include "support/jpeg_header.h"
+#include "support/jpeg_scans.h"
 #include "support/photo_files.h"
 #include "support/temp_dir.h"
 
@@ -416,6 +417,56 @@ TEST(Jpeg, APhotoBeyondTheLargestBitmapShowsSmallAndIsRefusedOnlyWhole) {
         TBitmap whole;
         EXPECT_THROW(whole.Assign(&jpeg), EOutOfResources);
         EXPECT_EQ(PicturePixelsDecoded() - before, shown);
+    }
+}
+
+// Files of several scans (progressive, and one scan a colour) claiming
+// 4096 x 4096, crafted with every marker before their frame or their first
+// scan, bare or followed by a few bytes (a restart or TEM marker carries
+// nothing, most others a length): wherever libjpeg reads a picture from
+// them, the budget counts no less than libjpeg works through to show it
+// 64 pixels wide, and drawn past a small budget the file (a few hundred
+// bytes) decodes nothing.
+TEST(PictureFile, EveryMarkerIsWalkedAsTheReaderWalksIt) {
+    TBitmap grey;
+    grey.SetPixelFormat(pf24bit);
+    grey.SetSize(16, 16);
+    const SIZE claimed{4096, 4096}, shown{64, 64};
+    for (const JpegScans scans : {JpegScans::Progressive, JpegScans::ComponentByComponent}) {
+        SCOPED_TRACE(scans == JpegScans::Progressive ? "progressive" : "a scan a colour");
+        const std::string file = WithClaimedJpegSize(JpegInScans(&grey, scans), claimed.cx, claimed.cy);
+        ASSERT_EQ(JpegPixelsWorked(file, shown.cx, shown.cy), std::uint64_t(claimed.cx) * claimed.cy);
+        const std::size_t frame = std::min({file.find("\xFF\xC0"), file.find("\xFF\xC1"), file.find("\xFF\xC2")});
+        const std::size_t scan = file.find("\xFF\xDA");
+        ASSERT_NE(frame, std::string::npos);
+        ASSERT_NE(scan, std::string::npos);
+        std::string escaping;
+        int read = 0;
+        for (const std::size_t at : {std::size_t(2), frame, scan})
+            for (unsigned marker = 0x01; marker < 0xFF; ++marker)
+                for (const std::string& after : {std::string(), std::string("\x00\x04\x12\x34", 4)}) {
+                    std::string crafted = file;
+                    crafted.insert(at, "\xFF" + std::string(1, char(marker)) + after);
+                    const std::uint64_t worked = JpegPixelsWorked(crafted, shown.cx, shown.cy);
+                    read += worked > 0;
+                    if (worked > PictureDecodeCost(crafted, claimed, shown))
+                        escaping += " " + std::to_string(at) + ":" + std::to_string(marker) + "+" + std::to_string(after.size());
+                }
+        EXPECT_GT(read, 16) << "files libjpeg reads a picture from";
+        EXPECT_EQ(escaping, "") << "(place:marker+bytes after it) counted below what libjpeg works through";
+        for (const char* marker : {"\xFF\xD0", "\xFF\x01"}) {
+            std::string crafted = file;
+            crafted.insert(2, marker, 2);
+            TStringStream bytes(crafted);
+            TJPEGImage jpeg;
+            jpeg.LoadFromStream(&bytes);
+            TBitmap canvas;
+            canvas.SetSize(shown.cx, shown.cy);
+            const TPictureBudget budget(1 << 20);
+            const std::uint64_t before = PicturePixelsDecoded();
+            canvas.Canvas()->StretchDraw(TRect(0, 0, shown.cx, shown.cy), &jpeg);
+            EXPECT_EQ(PicturePixelsDecoded() - before, 0u);
+        }
     }
 }
 

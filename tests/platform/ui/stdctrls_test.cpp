@@ -254,6 +254,45 @@ TEST_F(StdCtrlsTest, AltDownAltUpAndF4OpenAndCloseAComboBoxsList) {
         }
 }
 
+// A list dropped over typed text opens on the item the text begins, so the
+// arrows walk on from it; Escape closes it and gives back what was typed,
+// while Enter takes the item walked to, and closing without a walk keeps
+// the text.
+TEST_F(StdCtrlsTest, AComboListOpensOnTheTypedItemAndEscapeGivesBackTheText) {
+    const struct {
+        const char* typed;
+        std::vector<int> keys;
+        const char* field;
+    } cases[] = {
+        {"华为", {VK_F4, VK_DOWN, VK_ESCAPE}, "华为"},
+        {"华为", {VK_F4, VK_DOWN, VK_RETURN}, "vivo"},
+        {"华", {VK_F4, VK_DOWN, VK_RETURN}, "vivo"},
+        {"华", {VK_F4, VK_DOWN, VK_UP, VK_ESCAPE}, "华"},
+        {"华", {VK_F4, VK_F4}, "华"},
+        {"xy", {VK_F4, VK_DOWN, VK_RETURN}, "OPPO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed + std::string(" and ") + std::to_string(c.keys.size()) + " keys ending in " +
+                     std::to_string(c.keys.back()));
+        TComboBox* combo = TComboBox::Create(form);
+        combo->SetParent(form);
+        combo->SetBounds(10, 10, 150, 21);
+        // Refilled as it drops, as the counter's lists are.
+        combo->SetOnDropDown([combo](TObject*) {
+            combo->Items()->Clear();
+            for (const char* item : {"OPPO", "华为", "vivo"}) combo->Items()->Add(item);
+        });
+        combo->SetFocus();
+        SimulateTyping(c.typed);
+        ProcessMessages();
+        for (const int key : c.keys) Key(key);
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(combo->Text(), AnsiString(c.field));
+        delete combo;
+        ProcessMessages();
+    }
+}
+
 TEST_F(StdCtrlsTest, CheckBoxCyclesItsStatesOnClicks) {
     TCheckBox* box = TCheckBox::Create(form);
     box->SetParent(form);

@@ -212,10 +212,16 @@ TEST_F(ComboBoxTest, ChosenByKeyboardAndCancelledWithEscape) {
     SimulateTyping("x");
     DispatchQueuedMessages();
     EXPECT_EQ(CodesFrom(combo), (std::vector<UINT>{CBN_EDITUPDATE, CBN_EDITCHANGE}));
-    // The selected item chosen again over the typed text is shown again.
+    // Typed over the selected item, a text no item begins: the list opens
+    // on none, and Enter keeps what was typed; a walk from there chooses.
     Key(VK_F4);
     Key(VK_RETURN, "\r");
-    EXPECT_EQ(Text(combo), AnsiString("换屏"));
+    EXPECT_EQ(Text(combo), AnsiString("x"));
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    Key(VK_F4);
+    Key(VK_DOWN);
+    Key(VK_RETURN, "\r");
+    EXPECT_EQ(Text(combo), AnsiString("维修"));
     EXPECT_EQ(CodesFrom(combo).back(), UINT(CBN_SELCHANGE));
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/rtl/codepage.h"
+#include "platform/win/winframe.h"
 #include "tests/platform/win/window_fixture.h"
 
 namespace {
@@ -102,7 +103,10 @@ protected:
 
     // Gives the keys of `keys` without handling any: a letter types itself
     // (one no key has comes from the input method), "|" is Tab, "^" F4,
-    // "<" Enter, "~" Escape, and "1".."3" in braces a click on that field.
+    // "<" Enter, "~" Escape, "1".."3" in braces a click on that field, a
+    // character in brackets composed by the input method (its pinyin shown,
+    // then the character, then committed), "_" and "=" the window manager's
+    // minimize and restore of the window.
     void GiveAll(const AnsiString& keys) {
         for (std::size_t i = 0; i < keys.size();) {
             const char c = keys[i];
@@ -110,9 +114,16 @@ protected:
             if (vk) {
                 ASSERT_TRUE(SimulateKey(vk, true) && SimulateKey(vk, false));
                 ++i;
+            } else if (c == '_' || c == '=') {
+                ASSERT_TRUE(SimulateWindowManager(top_, c == '_' ? SC_MINIMIZE : SC_RESTORE));
+                ++i;
             } else if (c == '{') {
                 ASSERT_TRUE(SimulateClick(fields()[std::size_t(keys[i + 1] - '1')], {5, 5}));
                 i += 3;
+            } else if (c == '[') {
+                const AnsiString composed = keys.substr(i + 1, AnsiCharSize(keys, i + 1));
+                ASSERT_TRUE(SimulateComposition("py") && SimulateComposition(composed) && SimulateCommit(composed));
+                i += 2 + composed.size();
             } else {
                 const std::size_t size = AnsiCharSize(keys, i);
                 ASSERT_TRUE(SimulateTyping(keys.substr(i, size)));
@@ -137,6 +148,14 @@ TEST_F(TypeAheadTest, KeysGivenTogetherLandWhereTheFocusIsAsEachIsHandled) {
         {"861234567890123|Xi|aomi", {"861234567890123", "Xi", "aomi"}, ""},
         // Text of the input method after Tab.
         {"a|华为", {"a", "华为", ""}, ""},
+        // Characters the input method composes, after Tab, after a click,
+        // one after the other: each its own, where the focus is by then.
+        {"a|[华][为]", {"a", "华为", ""}, ""},
+        {"86{2}[华]", {"86", "华", ""}, ""},
+        {"x[华]|[为]{3}[王]", {"x华", "为", "王"}, ""},
+        // The window manager's minimize and restore come after the keys
+        // given before them.
+        {"86123_=", {"86123", "", ""}, ""},
         // The box opened by Enter takes the keys until it is closed.
         {"1<xy~z", {"1z", "", ""}, "xy"},
         // Two F4 close two fields; what follows goes to the one left.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "report/core/qm_band.h"
 #include "report/core/qm_dataset.h"
@@ -118,6 +119,39 @@ public:
         std::vector<AnsiString> lines;
         for (const PreparedText& t : Texts(index)) lines.push_back(t.text);
         return lines;
+    }
+
+    // Each page's objects as a text (class, place, size and text of each),
+    // or the reason a page cannot be read.
+    static std::vector<AnsiString> PageObjects(TQmReport* of) {
+        std::vector<AnsiString> pages;
+        for (int i = 0; i < of->EndPages()->GetCount(); ++i) {
+            TQmEndPage* prepared = of->EndPages()->GetPage(i);
+            AnsiString objects;
+            try {
+                prepared->CreateObjects(of, false);
+                for (TQmView* view : prepared->Page()->GetObjects())
+                    objects += view->ClassName() + " " + IntToStr(view->Left) + "," + IntToStr(view->Top) + " " +
+                               IntToStr(view->Width) + "x" + IntToStr(view->Height) + " " + view->Memo->Text() + "|";
+            } catch (const std::exception& e) {
+                objects = AnsiString("unreadable: ") + e.what();
+            }
+            prepared->FreeObjects();
+            pages.push_back(objects);
+        }
+        return pages;
+    }
+    // The built pages' objects against those of the pages saved into a
+    // prepared-report file and opened again by another report.
+    void ExpectReopensWhole() const {
+        TMemoryStream file;
+        report->EndPages()->SaveToStream(&file);
+        file.SetPosition(0);
+        TQmReport* reopened = TQmReport::Create(owner.get());
+        reopened->ShowErrorBox = false;
+        reopened->EndPages()->LoadFromStream(&file);
+        EXPECT_EQ(PageObjects(reopened), PageObjects(report));
+        delete reopened;
     }
 
     std::unique_ptr<TComponent> owner{TComponent::Create(nullptr)};

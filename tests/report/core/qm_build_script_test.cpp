@@ -122,15 +122,20 @@ TEST_F(ScriptBuild, ADialogPagesFormIsNotTheScriptsToFree) {
 }
 
 // The hidden form every report shows its dialog controls on lives as long
-// as the program: a script that frees it from the screen's forms gets the
-// error at its line, and a later report's dialog page still shows.
+// as the program: a script that frees or releases it from the screen's
+// forms gets the error at its line, and a later report's dialog page still
+// shows.
 TEST_F(ScriptBuild, TheFormOfAllDialogsIsNotTheScriptsToFree) {
-    SetScript("var i: Integer;\r\n\r\n", "for i := 0 to Screen.FormCount - 1 do "
-                  "if Screen.Forms[i].Name = 'QmDialogForm' then Screen.Forms[i].Free;");
-    EXPECT_FALSE(report->BuildPreparedPages());
-    EXPECT_NE(report->ErrorText.find("on line 11 :"), AnsiString::npos) << report->ErrorText;
-    EXPECT_NE(report->ErrorText.find("Cannot free an object the program keeps"), AnsiString::npos)
-        << report->ErrorText;
+    for (const char* freeing : {"Free", "Release"}) {
+        SetScript("var i: Integer;\r\n\r\n", AnsiString("for i := 0 to Screen.FormCount - 1 do "
+                                                          "if Screen.Forms[i].Name = 'QmDialogForm' then Screen.Forms[i].") +
+                                                  freeing + ";");
+        EXPECT_FALSE(report->BuildPreparedPages()) << freeing;
+        Application->ProcessMessages();
+        EXPECT_NE(report->ErrorText.find("on line 11 :"), AnsiString::npos) << report->ErrorText;
+        EXPECT_NE(report->ErrorText.find("Cannot free an object the program keeps"), AnsiString::npos)
+            << report->ErrorText;
+    }
 
     BuildFixture later;
     TQmDialogPage* dialog = later.report->Pages()->AddDialogPage();

@@ -1,9 +1,12 @@
-// A report over a query whose data band's event closes the query, or the
-// connection under it, while the band walks its rows: the walk ends there
-// with the rows printed before, where reading the next field opened the
-// query again at its first row and the report never ended. A handler of
-// the source itself that frees the query or its connection leaves the
-// source without one: the build never touches the freed query.
+// A report over a query whose data band's event closes or frees the query,
+// or the connection under it, while the band walks its rows: the build
+// ends with an error that rows are missing, where reading the next field
+// opened the query again at its first row and the report never ended, a
+// query closed and opened again started the walk over (rows printed
+// twice), and a freed query ended the report as a success with the rows
+// printed so far. A handler of the source itself that frees the query or its
+// connection once every row is printed leaves the report whole; one that
+// fails to close the query at the end of the build is told.
 #include <gtest/gtest.h>
 
 #include "build_fixtures.h"
@@ -37,24 +40,40 @@ protected:
     TADOQuery* query = nullptr;
 };
 
-TEST_F(SourceClosedInWalk, TheWalkEndsWithTheRowsPrintedBefore) {
-    for (const char* closing : {"Q.Close;", "Conn.Connected := False;"}) {
-        SCOPED_TRACE(closing);
-        query->Open();
-        // The second row's event closes; a walk that starts again at the
-        // first row is stopped after forty rounds so that it fails, not hangs.
-        report->Script()->SetText(AnsiString("unit Report;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
-                                             "var Calls: Integer;\r\n\r\n"
-                                             "procedure DataBeforePrint(Sender: TObject);\r\nbegin\r\n"
-                                             "Calls := Calls + 1;\r\n"
-                                             "if (Calls >= 2) and (Calls < 40) then ") +
-                                  closing + "\r\nend;\r\n\r\nprocedure Main;\r\nbegin\r\nend;\r\n\r\nend.\r\n");
-        report->FindObject("Data")->GetEventBindings()->SetVariable("OnBeforePrint", "DataBeforePrint");
-        ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
-        ASSERT_EQ(PageCount(), 1);
-        // The row whose event closed the query shows nothing of it.
-        EXPECT_EQ(Lines(0), (std::vector<AnsiString>{"0000000001", ""}));
-    }
+// What the clerk is told of a list cut short.
+const char* const kRowsMissing = "其后的行没有打印";
+
+class DataBandLosesQuery : public SourceClosedInWalk, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DataBandLosesQuery, TheWalkEndsWithAnErrorThatRowsAreMissing) {
+    // The second row's event closes; a walk that starts again at the first
+    // row is stopped after forty rounds so that it fails, not hangs.
+    report->Script()->SetText(AnsiString("unit Report;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
+                                         "var Calls: Integer;\r\n\r\n"
+                                         "procedure DataBeforePrint(Sender: TObject);\r\nbegin\r\n"
+                                         "Calls := Calls + 1;\r\n"
+                                         "if (Calls >= 2) and (Calls < 40) then ") +
+                              GetParam() + "\r\nend;\r\n\r\nprocedure Main;\r\nbegin\r\nend;\r\n\r\nend.\r\n");
+    report->FindObject("Data")->GetEventBindings()->SetVariable("OnBeforePrint", "DataBeforePrint");
+    EXPECT_FALSE(report->BuildPreparedPages());
+    EXPECT_NE(report->ErrorText.find("DbSrc"), AnsiString::npos) << report->ErrorText;
+    EXPECT_NE(report->ErrorText.find(kRowsMissing), AnsiString::npos) << report->ErrorText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DataBandLosesQuery,
+                         ::testing::Values("Q.Close;", "Conn.Connected := False;", "Q.Free;", "Conn.Free;",
+                                           "Q.Connection := nil;", "Q.Close; Q.Open;",
+                                           "Q.Active := False; Q.Active := True;",
+                                           "Conn.Connected := False; Conn.Connected := True; Q.Open;"));
+
+TEST_F(SourceClosedInWalk, AnErrorClosingTheQueryAtTheEndOfTheBuildIsTold) {
+    static_cast<TQmDBDataSet*>(owner->FindComponent("DbSrc"))->SetCloseDataSet(true);
+    report->Script()->SetText("unit Report;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
+                              "procedure QueryClosed(DataSet: TDataSet);\r\nbegin\r\n"
+                              "raise Exception.Create('备份表已锁定');\r\nend;\r\n\r\n"
+                              "procedure Main;\r\nbegin\r\nQ.AfterClose := QueryClosed;\r\nend;\r\n\r\nend.\r\n");
+    EXPECT_FALSE(report->BuildPreparedPages());
+    EXPECT_NE(report->ErrorText.find("备份表已锁定"), AnsiString::npos) << report->ErrorText;
 }
 
 // A handler of the source's own events freeing the query or its connection.
@@ -64,11 +83,12 @@ struct FreeingCase {
     const char* freed;
     bool builds;
     std::vector<AnsiString> lines;
+    AnsiString missing;  // what the error says when it does not build
 };
 
 class SourceHandlerFreesQuery : public SourceClosedInWalk, public ::testing::WithParamInterface<FreeingCase> {};
 
-TEST_P(SourceHandlerFreesQuery, TheBuildGoesOnWithoutTheQuery) {
+TEST_P(SourceHandlerFreesQuery, TheBuildEndsWholeOrToldRowsAreMissing) {
     const FreeingCase& c = GetParam();
     static_cast<TQmDBDataSet*>(owner->FindComponent("DbSrc"))->SetCloseDataSet(true);
     report->Script()->SetText(AnsiString("unit Report;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
@@ -80,8 +100,11 @@ TEST_P(SourceHandlerFreesQuery, TheBuildGoesOnWithoutTheQuery) {
     EXPECT_EQ(owner->FindComponent(c.freed), nullptr);
     ASSERT_EQ(built, c.builds) << report->ErrorText;
     if (!built) {
-        // The source has no query left to open.
+        // The source has no query left to open, or lost it in its walk.
         EXPECT_NE(report->ErrorText.find("DbSrc"), AnsiString::npos) << report->ErrorText;
+        if (!c.missing.empty()) {
+            EXPECT_NE(report->ErrorText.find(c.missing), AnsiString::npos) << report->ErrorText;
+        }
         return;
     }
     ASSERT_EQ(PageCount(), 1);
@@ -92,11 +115,11 @@ const char* const kNotify = "(Sender: TObject)";
 const std::vector<AnsiString> kAllRows{"0000000001", "0000000002", "0000000003"};
 
 INSTANTIATE_TEST_SUITE_P(Events, SourceHandlerFreesQuery,
-                         ::testing::Values(FreeingCase{"OnClose", kNotify, "Q", true, kAllRows},
-                                           FreeingCase{"OnClose", kNotify, "Conn", true, kAllRows},
-                                           FreeingCase{"OnNext", kNotify, "Q", true, {"0000000001"}},
-                                           FreeingCase{"OnNext", kNotify, "Conn", true, {"0000000001"}},
-                                           FreeingCase{"OnFirst", kNotify, "Q", true, {}},
-                                           FreeingCase{"OnOpen", kNotify, "Q", false, {}}));
+                         ::testing::Values(FreeingCase{"OnClose", kNotify, "Q", true, kAllRows, {}},
+                                           FreeingCase{"OnClose", kNotify, "Conn", true, kAllRows, {}},
+                                           FreeingCase{"OnNext", kNotify, "Q", false, {}, kRowsMissing},
+                                           FreeingCase{"OnNext", kNotify, "Conn", false, {}, kRowsMissing},
+                                           FreeingCase{"OnFirst", kNotify, "Q", false, {}, kRowsMissing},
+                                           FreeingCase{"OnOpen", kNotify, "Q", false, {}, {}}));
 
 }  // namespace

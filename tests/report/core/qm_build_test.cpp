@@ -2,6 +2,8 @@
 // the prepared pages they leave, over templates made in code.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "build_fixtures.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/rtl/codepage.h"
@@ -626,6 +628,35 @@ TEST_F(BuildTest, RebuildingTheSameReportLeavesNoGdiObjectsBehind) {
     for (int round = 0; round < 20; ++round) ASSERT_TRUE(Build()) << report->ErrorText;
     EXPECT_EQ(PageCount(), pages);
     EXPECT_EQ(GetGuiResources(0, GR_GDIOBJECTS), live);
+}
+
+// A page event that changes the paper or the margins of the page that
+// begins: the rows stop at that page's bottom, where the first page kept
+// the room of the paper before and printed its last rows past the sheet.
+TEST_F(BuildTest, PaperOrMarginsSetAsThePageBeginsKeepEveryRowOnThePaper) {
+    AddRows("Rows", 0, 5);
+    AddSource("Rows", Numbered(60));
+    const std::function<void(TQmReportPage*)> changes[] = {
+        [](TQmReportPage* p) { p->Margins[1] = Mm(130); },
+        [](TQmReportPage* p) { p->ChangePaper(256, 2100, 1480, -1, 0); },
+    };
+    for (const auto& change : changes) {
+        report->OnBeginPage = TQmPageEvent([&](Integer) { change(Page()); });
+        ASSERT_TRUE(Build()) << report->ErrorText;
+        int rows = 0;
+        for (int i = 0; i < PageCount(); ++i) {
+            SCOPED_TRACE("page " + std::to_string(i + 1));
+            TQmEndPage* prepared = report->EndPages()->GetPage(i);
+            const Integer room = prepared->PaperHeight * 100 - prepared->Margins[1] - prepared->Margins[3];
+            prepared->CreateObjects(report, false);
+            for (const TQmView* view : prepared->Page()->GetObjects()) {
+                EXPECT_LE(view->Top + view->Height, room) << view->Memo->Text();
+                ++rows;
+            }
+            prepared->FreeObjects();
+        }
+        EXPECT_EQ(rows, 60);
+    }
 }
 
 }  // namespace

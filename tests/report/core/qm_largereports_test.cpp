@@ -332,10 +332,11 @@ TEST_F(LargeReports, AReportIsSavedWithoutRoomForTheWholeFile) {
     EXPECT_EQ(Digests(), built);
 }
 
-// A phone photo (4000x3000) on a page, held as a bitmap and as a PNG file
-// (both become a 36 MB bitmap record on the page): the page draws, right
-// after the build and opened again, decoding no more pixels than the sheet
-// it is drawn on has, not the photos' 24 million; drawn again, nothing.
+// A phone photo (4000x3000) on a page, held as a bitmap (a 36 MB bitmap
+// record on the page) and as a PNG file (kept as its file): the page draws,
+// right after the build and opened again, decoding of the bitmap no more
+// pixels than the sheet it is drawn on has, of the PNG, which is read row
+// by row, its own 12 million once; drawn again, nothing.
 TEST_F(LargeReports, APagesPhotosAreDecodedAtTheSizeTheyAreDrawn) {
     const std::unique_ptr<TBitmap> photo = PhotoLikeBitmap(4000, 3000);
     const std::unique_ptr<TGraphic> png =
@@ -353,9 +354,60 @@ TEST_F(LargeReports, APagesPhotosAreDecodedAtTheSizeTheyAreDrawn) {
     for (const bool opened : {false, true}) {
         SCOPED_TRACE(opened ? "opened again" : "built");
         if (opened) SaveAndOpenAgain();
-        EXPECT_LE(decodedDrawing(), 400u * 566);
+        EXPECT_LE(decodedDrawing(), 400u * 566 + 4000u * 3000);
         EXPECT_EQ(decodedDrawing(), 0u);
     }
+}
+
+// Sixteen phone screenshots (PNG files of 1080 x 2400, lines of dark dots
+// on a blue screen: a hundred kilobytes or so each) on a page, 20 x 45 mm
+// each: the page holds each as its file, not as the 10 MB bitmap it draws
+// (sixteen took 160 MB a page, read whole at each page turn); and saved and
+// opened again, though together they cost more than the page's picture
+// budget, every one shows on the page.
+TEST_F(LargeReports, APageOfScreenshotsHoldsTheirFilesAndShowsThemAll) {
+    std::unique_ptr<TBitmap> screen(TBitmap::Create());
+    screen->SetPixelFormat(pf24bit);
+    screen->SetSize(1080, 2400);
+    std::uint32_t noise = 2463534242u;
+    for (int y = 0; y < 2400; ++y) {
+        auto* row = static_cast<std::uint8_t*>(screen->ScanLine(y));
+        for (int x = 0; x < 1080; ++x, row += 3) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const bool dot = y % 40 < 24 && noise % 16 == 0;
+            row[0] = dot ? 40 : 255;
+            row[1] = row[2] = dot ? 40 : 0;
+        }
+    }
+    const std::unique_ptr<TGraphic> png =
+        ReadBackAs([] { return static_cast<TGraphic*>(TPngImage::Create()); }, screen.get());
+    TStringStream file("");
+    png->SaveToStream(&file);
+    const Int64 fileBytes = file.Size();
+    report->SetCompressLevel(qmzcNone);
+    AddBand<TQmBandReportTitle>(0, 200);
+    constexpr int kCount = 16;
+    for (int i = 0; i < kCount; ++i) AddPicture(50 * (i / 8), 22 * (i % 8), 20, 45, png.get());
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    ASSERT_GT(std::uint64_t(kCount) * 1080 * 2400, PictureBudgetFor(400 * 566));
+    EXPECT_LT(Total(Digests()), kCount * fileBytes + (64 << 10)) << "files of " << fileBytes << " bytes";
+    SaveAndOpenAgain();
+    const std::unique_ptr<TBitmap> drawn = Drawn(0);
+    TQmEndPage* prepared = report->EndPages()->GetPage(0);
+    const double k = 400.0 / prepared->PageInfo.ScreenWidth;
+    std::string blank;
+    for (int i = 0; i < kCount; ++i) {
+        const int left = int((prepared->GetspMargin(0) + Round(FromInternalUnits(Mm(22 * (i % 8)), qmutScreenPixels))) * k);
+        const int top = int((prepared->GetspMargin(1) + Round(FromInternalUnits(Mm(50 * (i / 8)), qmutScreenPixels))) * k);
+        int blue = 0;
+        for (int y = top + 4; y < top + 30; ++y)
+            for (int x = left + 4; x < left + 24; ++x) blue += GetBValue(ColorToRGB(drawn->Canvas()->Pixels(x, y))) > 150 &&
+                                                              GetRValue(ColorToRGB(drawn->Canvas()->Pixels(x, y))) < 100;
+        if (blue < 26 * 20 / 2) blank += " " + std::to_string(i + 1);
+    }
+    EXPECT_EQ(blank, "") << "screenshots not shown";
 }
 
 // Stretched, each picture is decoded at an eighth of each side, the size
@@ -447,18 +499,21 @@ TEST_F(LargeReports, APictureNotStretchedCostsThePartItsObjectShows) {
 }
 
 // A progressive JPEG claiming 6000x6000 pixels must be gathered whole
-// before a pixel of it shows, more than a page's budget: the page shows a
-// frame for it and decodes nothing, also when a stray byte stands before
-// its frame, which the reader passes over (that page took minutes to draw).
+// before a pixel of it shows, more than a page's budget and than its few
+// hundred bytes warrant: the page shows a frame for it and decodes
+// nothing, also when a stray byte, a restart or a TEM marker stands before
+// its frame, which the reader passes over (such a page took minutes to
+// draw).
 TEST_F(LargeReports, APageOfAProgressivePictureBeyondItsBudgetDecodesNothing) {
     AddBand<TQmBandReportTitle>(0, 200);
     std::vector<std::unique_ptr<TJPEGImage>> pictures;
-    for (const bool stray : {false, true}) {
+    const std::string markers[] = {"", std::string(1, '\0'), "\xFF\xD0", "\xFF\x01"};
+    for (const std::string& inserted : markers) {
         std::string bytes = WithClaimedJpegSize(kTinyProgressive, 6000, 6000);
-        if (stray) bytes.insert(2, 1, '\0');
+        bytes.insert(2, inserted);
         TStringStream read(bytes);
         pictures.emplace_back(TJPEGImage::Create())->LoadFromStream(&read);
-        AddPicture(50 * double(stray), 0, 45, 45, pictures.back().get());
+        AddPicture(47 * double(pictures.size() - 1), 0, 45, 45, pictures.back().get());
     }
     ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
     const std::uint64_t before = PicturePixelsDecoded();

@@ -1,5 +1,5 @@
-// Picture records: the empty record, each kind read back, graphics of other
-// classes stored as bitmaps, records that end where they say also when the
+// Picture records: the empty record, each kind read back, PNG files kept
+// under the bitmap kind, records that end where they say also when the
 // graphic is broken; and turned fonts.
 #include <gtest/gtest.h>
 
@@ -67,18 +67,24 @@ TEST(QmPictures, BitmapsIconsAndJpegsReadBack) {
     }
 }
 
-TEST(QmPictures, OtherGraphicClassesAreStoredAsTheBitmapTheyDraw) {
+// A PNG (a phone screenshot, say) is kept as its own file under the bitmap
+// kind, not as the bitmap of ten times its bytes it draws, and reads back
+// as a PNG, which is a bitmap.
+TEST(QmPictures, APngIsStoredAsItsOwnFileUnderTheBitmapKind) {
     auto png = RedPixelBitmap(TPngImage::Create());
     auto picture = NewPicture();
     picture->SetGraphic(png.get());
     TMemoryStream stream;
     SavePicture(&stream, picture.get());
+    const std::string record(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size()));
+    EXPECT_EQ(record.substr(0, 1), "\x01");
+    EXPECT_EQ(record.substr(5, 4), "\x89PNG");
     stream.SetPosition(0);
     auto loaded = NewPicture();
     LoadPicture(&stream, loaded.get());
     auto* bitmap = dynamic_cast<TBitmap*>(loaded->Graphic());
     ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(bitmap->ClassType(), TBitmap::StaticClass());
+    EXPECT_EQ(bitmap->ClassType(), TPngImage::StaticClass());
     EXPECT_EQ(bitmap->Canvas()->Pixels(1, 1), clRed);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/ui/jpegimage.h"
 #include "platform/ui/metafile.h"
+#include "platform/ui/picturebudget.h"
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_memoview.h"
 #include "report/core/qm_pages.h"
@@ -25,6 +26,7 @@
 #include "report_window_fakes.h"
 #include "report/core/qm_utils.h"
 #include "support/command_output.h"
+#include "support/jpeg_scans.h"
 #include "support/photo_files.h"
 #include "support/temp_dir.h"
 #include "tests/platform/gdi/metafile_fixture.h"
@@ -64,19 +66,22 @@ protected:
         for (int i = 0; i < count; ++i) AddPage(0, "Page " + std::to_string(i + 1));
     }
     // The one prepared page: a picture object of `width` x `height` screen
-    // pixels at (40, 40) showing `picture`, fitted into it or at its own size.
-    TQmEndPage* PageOfAPicture(TGraphic* picture, int width, int height, bool ownSize) {
+    // pixels at (40, 40) showing `picture`, fitted into it or at its own
+    // size; `count` of them, four to a row 10 pixels apart.
+    TQmEndPage* PageOfAPicture(TGraphic* picture, int width, int height, bool ownSize, int count = 1) {
         if (report->Pages()->GetCount() == 0) report->Pages()->AddReportPage();
         report->EndPages()->Clear();
         report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
         TQmEndPage* page = report->EndPages()->AddPage(static_cast<TQmReportPage*>(report->Pages()->GetPage(0)));
-        std::unique_ptr<TQmPictureView> view(TQmPictureView::Create());
-        view->SetspBounds(40, 40, width, height);
-        if (ownSize) view->SetFlag(QmPictureFlag::PictureStretched, false);
-        view->Picture()->SetGraphic(picture);
-        view->InPreparedPage = true;
-        WriteByte(page->Stream(), view->TypeCode);
-        view->SaveToStream(page->Stream());
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<TQmPictureView> view(TQmPictureView::Create());
+            view->SetspBounds(40 + i % 4 * (width + 10), 40 + i / 4 * (height + 10), width, height);
+            if (ownSize) view->SetFlag(QmPictureFlag::PictureStretched, false);
+            view->Picture()->SetGraphic(picture);
+            view->InPreparedPage = true;
+            WriteByte(page->Stream(), view->TypeCode);
+            view->SaveToStream(page->Stream());
+        }
         return page;
     }
     TQmEndPage* AddPage(int templatePage, const std::string& text) {
@@ -551,8 +556,9 @@ TEST_F(ReportOutput, APhotoFilePrintsAtThePrinterPixelsItCoversAndSavesAsBuilt) 
         EXPECT_LT(printed.blue.count, half * 11 / 10);
         EXPECT_GT(printed.green.count, half * 9 / 10);
         EXPECT_LT(printed.green.count, half * 11 / 10);
-        if (printed.blue.count > 0 && printed.green.count > 0)
+        if (printed.blue.count > 0 && printed.green.count > 0) {
             EXPECT_LT(printed.blue.MeanX() + kShownWidth / 4, printed.green.MeanX());
+        }
 
         report->SavePreparedFile(dir.file("photo.qmp"));
         report->EndPages()->Clear();
@@ -567,6 +573,124 @@ TEST_F(ReportOutput, APhotoFilePrintsAtThePrinterPixelsItCoversAndSavesAsBuilt) 
                                 static_cast<std::size_t>(opened->Stream()->Size()));
         EXPECT_TRUE(again == built) << "objects written again: " << again.size() << " bytes, built " << built.size();
     }
+}
+
+// Sixteen phone photos (4000 x 3000, blue left and green right under a
+// grain of noise, as a progressive JPEG of a few megabytes) on a sheet, 40
+// x 30 mm each: a progressive file is gathered whole before a pixel of it
+// shows, so together they cost more than the page's picture budget, on the
+// screen and on a 600-dpi printer alike; still every photo is a real
+// picture, drawn and printed with its two halves, none a blank box.
+TEST_F(ReportOutput, APageOfRealPhotosPastItsBudgetShowsEveryOne) {
+    report->OnProgress = nullptr;
+    std::unique_ptr<TBitmap> photo(TBitmap::Create());
+    photo->SetPixelFormat(pf24bit);
+    photo->SetSize(4000, 3000);
+    std::uint32_t noise = 2463534242u;
+    for (int y = 0; y < 3000; ++y) {
+        auto* row = static_cast<std::uint8_t*>(photo->ScanLine(y));
+        for (int x = 0; x < 4000; ++x, row += 3) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const bool left = x < 2000;
+            row[0] = std::uint8_t(left ? 255 - (noise & 15) : noise & 15);
+            row[1] = std::uint8_t(left ? noise >> 8 & 15 : 255 - (noise >> 8 & 15));
+            row[2] = std::uint8_t(noise >> 16 & 15);
+        }
+    }
+    TStringStream file(JpegInScans(photo.get(), JpegScans::Progressive));
+    std::unique_ptr<TJPEGImage> jpeg(TJPEGImage::Create());
+    jpeg->LoadFromStream(&file);
+    constexpr int kCount = 16, kWidth = 151, kHeight = 113;  // 40 x 30 mm on the screen
+    TQmEndPage* page = PageOfAPicture(jpeg.get(), kWidth, kHeight, false, kCount);
+    ASSERT_GT(std::uint64_t(kCount) * 4000 * 3000, PictureBudgetFor(std::uint64_t(4961) * 7016));
+
+    // Drawn as the preview draws the page at its own size: each photo's
+    // place (within the page's margins) holds its blue half and its green
+    // half.
+    const int pageWidth = page->PageInfo.ScreenWidth, pageHeight = page->PageInfo.ScreenHeight;
+    std::unique_ptr<TBitmap> sheet(TBitmap::Create());
+    sheet->SetSize(pageWidth, pageHeight);
+    page->Draw(report.get(), sheet->Canvas(), TRect(0, 0, pageWidth, pageHeight));
+    page->FreeObjects();
+    std::string blank;
+    for (int i = 0; i < kCount; ++i) {
+        const int left = page->GetspMargin(0) + 40 + i % 4 * (kWidth + 10);
+        const int top = page->GetspMargin(1) + 40 + i / 4 * (kHeight + 10);
+        long blue = 0, green = 0;
+        for (int y = top + 10; y < top + kHeight - 10; y += 4)
+            for (int x = left + 10; x < left + kWidth - 10; x += 4) {
+                const COLORREF got = ColorToRGB(sheet->Canvas()->Pixels(x, y));
+                blue += GetBValue(got) > 200 && GetGValue(got) < 60;
+                green += GetGValue(got) > 200 && GetBValue(got) < 60;
+            }
+        if (blue < 200 || green < 200) blank += " " + std::to_string(i + 1);
+    }
+    EXPECT_EQ(blank, "") << "photos drawn without their halves";
+
+    // Printed to PDF and read back with poppler at 96 dpi: the halves of
+    // all sixteen.
+    report->PrintPreparedPages("", 1, 0, true);
+    const PrimaryInks printed(ColourPage(dir.file("job.pdf"), dir.file("photos"), 96));
+    const long halves = long(kCount) * kWidth * kHeight / 2;
+    EXPECT_GT(printed.blue.count, halves * 9 / 10);
+    EXPECT_GT(printed.green.count, halves * 9 / 10);
+}
+
+// A page of a text, a sound picture (red) and a run-length BMP (blue)
+// whose move runs past its last row, as a damaged file's does: the page
+// draws and prints its text and its sound picture, and only the damaged
+// picture's object stays blank (the whole page was refused).
+TEST_F(ReportOutput, ADamagedPictureBlanksOnlyItsOwnObject) {
+    report->OnProgress = nullptr;
+    const std::unique_ptr<TBitmap> red = TwoHalvesPhoto(4, 2, clRed, clRed);
+    // 2 x 2 pixels of a white and a blue palette entry: two blue pixels,
+    // a move up a row, the end.
+    const std::string runs("\x02\x01\x00\x02\x00\x01\x00\x01", 8);
+    const std::string rle = ByteWriter()
+                                .Raw("BM").Int(14 + 40 + 8 + 8).Int(0).Int(14 + 40 + 8)
+                                .Int(40).Int(2).Int(2).Word(1).Word(8).Int(1 /* BI_RLE8 */).Int(8).Int(0).Int(0).Int(2).Int(0)
+                                .Int(0x00FFFFFF).Int(0x000000FF).Raw(runs)
+                                .Bytes();
+    TStringStream rleFile(rle);
+    std::unique_ptr<TBitmap> blue(TBitmap::Create());
+    blue->LoadFromStream(&rleFile);
+    Build(1);
+    TQmEndPage* page = report->EndPages()->GetPage(0);
+    for (const auto& [picture, top] : {std::pair{red.get(), 200}, std::pair{blue.get(), 300}}) {
+        std::unique_ptr<TQmPictureView> view(TQmPictureView::Create());
+        view->SetspBounds(40, top, 100, 50);
+        view->Picture()->SetGraphic(picture);
+        view->InPreparedPage = true;
+        WriteByte(page->Stream(), view->TypeCode);
+        view->SaveToStream(page->Stream());
+    }
+    std::string objects(static_cast<const char*>(page->Stream()->Memory()), std::size_t(page->Stream()->Size()));
+    const std::size_t move = objects.find(runs);
+    ASSERT_NE(move, std::string::npos);
+    page->Stream()->SetPosition(Int64(move + 5));
+    WriteByte(page->Stream(), 5);  // up five rows of two
+
+    const int left = page->GetspMargin(0) + 40, top = page->GetspMargin(1);
+    std::unique_ptr<TBitmap> sheet(TBitmap::Create());
+    sheet->SetSize(page->PageInfo.ScreenWidth, page->PageInfo.ScreenHeight);
+    sheet->Canvas()->FillRect(TRect(0, 0, sheet->Width(), sheet->Height()));
+    ASSERT_NO_THROW(page->Draw(report.get(), sheet->Canvas(), TRect(0, 0, sheet->Width(), sheet->Height())));
+    page->FreeObjects();
+    const auto count = [&](int from, TColor colour) {
+        int n = 0;
+        for (int y = top + from; y < top + from + 50; ++y)
+            for (int x = left; x < left + 300; ++x) n += sheet->Canvas()->Pixels(x, y) == colour;
+        return n;
+    };
+    EXPECT_GT(count(40, clBlack), 50) << "the text";
+    EXPECT_GT(count(200, clRed), 4000) << "the sound picture";
+    EXPECT_EQ(count(300, clBlue), 0) << "the damaged picture";
+    report->PrintPreparedPages("", 1, 0, true);
+    const PrimaryInks printed(ColourPage(dir.file("job.pdf"), dir.file("damaged"), 96));
+    EXPECT_GT(printed.red.count, 4000);
+    EXPECT_EQ(printed.blue.count, 0);
 }
 
 // A 4000 x 3000 photo not stretched, in an object of 60 x 45 mm, shows its

@@ -15,6 +15,7 @@
 #include "platform/ui/jpegimage.h"
 #include "platform/ui/picturebudget.h"
 #include "report/core/qm_utils.h"
+#include "support/jpeg_header.h"
 #include "support/photo_files.h"
 
 namespace {
@@ -85,10 +86,12 @@ TEST(QmDrawGraphic, PrintedBitmapsGoThroughIndependentBitsAndWhiteIsTheKey) {
 
 // Three pictures held as their files (300 x 200, blue left and green
 // right) drawn at their own size within a budget of what two of them take
-// decoded, on the screen and printed alike: no more than the budget is
-// decoded, the first two show their halves, and the third shows the paper
-// within its frame.
-TEST(QmDrawGraphic, PicturesHeldAsFilesDrawWithinTheBudgetOnScreenAndPrinted) {
+// decoded, beside a JPEG of a few hundred bytes claiming 8192 x 8192, on
+// the screen and printed alike: the three are real pictures, the third
+// decoded past the budget as its bytes warrant, and each shows its halves;
+// the crafted one alone shows the paper within its frame, and nothing is
+// decoded of it.
+TEST(QmDrawGraphic, PicturesHeldAsFilesDrawPastTheBudgetAsTheirBytesWarrant) {
     const std::unique_ptr<TBitmap> photo = TwoHalvesPhoto(300, 200, clBlue, clLime);
     const struct {
         const char* kind;
@@ -101,26 +104,33 @@ TEST(QmDrawGraphic, PicturesHeldAsFilesDrawWithinTheBudgetOnScreenAndPrinted) {
         return std::abs(GetRValue(g) - GetRValue(w)) <= 12 && std::abs(GetGValue(g) - GetGValue(w)) <= 12 &&
                std::abs(GetBValue(g) - GetBValue(w)) <= 12;
     };
+    TJPEGImage encoder;
+    encoder.Assign(NewBitmap(8, 8, clGray).get());
+    TStringStream encoded("");
+    encoder.SaveToStream(&encoded);
+    TStringStream grey(WithClaimedJpegSize(encoded.DataString(), 8192, 8192));
+    TJPEGImage claiming;
+    claiming.LoadFromStream(&grey);
     constexpr std::uint64_t kOne = 300 * 200;
     for (const bool printing : {false, true})
         for (const auto& file : files) {
             SCOPED_TRACE(std::string(file.kind) + (printing ? " printed" : " on the screen"));
             std::vector<std::unique_ptr<TGraphic>> pictures;
             for (int i = 0; i < 3; ++i) pictures.push_back(ReadBackAs(file.make, photo.get()));
-            const auto target = NewBitmap(960, 220, clWhite);
+            const auto target = NewBitmap(1280, 220, clWhite);
             const std::uint64_t before = PicturePixelsDecoded();
             {
                 const TPictureBudget budget(2 * kOne);
-                for (int i = 0; i < 3; ++i)
-                    DrawGraphic(target->Canvas(), TRect{10 + 320 * i, 10, 310 + 320 * i, 210}, pictures[i].get(), false,
-                                false, printing);
+                for (int i = 0; i < 4; ++i)
+                    DrawGraphic(target->Canvas(), TRect{10 + 320 * i, 10, 310 + 320 * i, 210},
+                                i < 3 ? pictures[std::size_t(i)].get() : &claiming, false, false, printing);
             }
-            EXPECT_LE(PicturePixelsDecoded() - before, 2 * kOne);
-            for (int i = 0; i < 2; ++i) {
+            EXPECT_LE(PicturePixelsDecoded() - before, 3 * kOne);
+            for (int i = 0; i < 3; ++i) {
                 EXPECT_TRUE(near(target->Canvas()->Pixels(85 + 320 * i, 110), clBlue)) << i;
                 EXPECT_TRUE(near(target->Canvas()->Pixels(235 + 320 * i, 110), clLime)) << i;
             }
-            EXPECT_EQ(target->Canvas()->Pixels(800, 110), clWhite);
+            EXPECT_EQ(target->Canvas()->Pixels(1120, 110), clWhite);
         }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "support/command_output.h"
 #include "support/small_filesystem.h"
@@ -96,6 +97,28 @@ TEST_F(HTMLWriterTest, AMergedAreaAndAPictureSpanTheirCells) {
     saved.LoadFromFile(dir_.file("merge_files/Sheet0_p0.bmp"));
     EXPECT_EQ(saved.Width(), 4);
     EXPECT_EQ(saved.Height(), 3);
+}
+
+// A picture read from a PNG file (a bitmap of its own kind) goes into its
+// ".bmp" file as a BMP that an image tool reads as one, of the picture's
+// size: its PNG bytes were written there as they came.
+TEST_F(HTMLWriterTest, APngPictureIsWrittenAsTheBmpItsFileNames) {
+    TbuzXLSWorkbook book;
+    TbuzXLSWorksheet* sheet = book.AddSheet();
+    TBitmap drawn;
+    drawn.SetSize(6, 5);
+    TPngImage png;
+    png.Assign(&drawn);
+    TStringStream bytes("");
+    png.SaveToStream(&bytes);
+    bytes.SetPosition(0);
+    TPicture picture;
+    picture.SetGraphic(TPngImage::Create());
+    picture.Graphic()->LoadFromStream(&bytes);
+    sheet->AddImage(0, 0, 1, 1, &picture, true);
+    TbuzHTMLWriter().Save(&book, dir_.file("photo.htm"));
+    EXPECT_EQ(CommandOutput("identify -format '%m %wx%h' '" + dir_.file("photo_files/Sheet0_p0.bmp") + "' 2>&1"),
+              "BMP3 6x5");
 }
 
 TEST_F(HTMLWriterTest, EncodingTextAndColours) {
@@ -229,7 +252,9 @@ std::map<std::string, std::string> FilesUnder(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         std::string bytes;
-        if (entry.is_regular_file()) EXPECT_TRUE(ReadFileBytes(Utf8ToAnsi(entry.path().string()), bytes));
+        if (entry.is_regular_file()) {
+            EXPECT_TRUE(ReadFileBytes(Utf8ToAnsi(entry.path().string()), bytes));
+        }
         files[entry.path().string().substr(folder.size())] = bytes;
     }
     return files;
@@ -254,7 +279,7 @@ TEST_F(HTMLWriterTest, ASetThatDoesNotFitLeavesTheEarlierSetWhole) {
     const std::string file = folder + "周报.htm";
     TbuzHTMLWriter().Save(&earlier, file);
     const auto before = FilesUnder(folder);
-    ASSERT_EQ(before.size(), 6u) << "the frameset, its folder, the tab strip and three sheets";
+    ASSERT_EQ(before.size(), 7u) << "the frameset, its folder, its mark, the tab strip and three sheets";
 
     TbuzXLSWorkbook later;
     later.AddSheet()->SetName("本周");
@@ -271,28 +296,34 @@ TEST_F(HTMLWriterTest, ASetThatDoesNotFitLeavesTheEarlierSetWhole) {
     const auto after = FilesUnder(folder);
     std::vector<std::string> names;
     for (const auto& [name, bytes] : after) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{Utf8(u8"周报.htm"), Utf8(u8"周报_files"), Utf8(u8"周报_files/Sheet0.htm"),
-                                               Utf8(u8"周报_files/Sheet1.htm"), Utf8(u8"周报_files/header.htm")}));
+    EXPECT_EQ(names, (std::vector<std::string>{Utf8(u8"周报.htm"), Utf8(u8"周报_files"), Utf8(u8"周报_files/.frameset"),
+                                               Utf8(u8"周报_files/Sheet0.htm"), Utf8(u8"周报_files/Sheet1.htm"),
+                                               Utf8(u8"周报_files/header.htm")}));
     EXPECT_NE(after.at(Utf8(u8"周报_files/header.htm")).find("本周"), std::string::npos);
 }
 
 // A set whose pages' folder cannot be put in place (here it is a mount
-// point, which no rename moves) leaves the frameset the clerk had as it
-// was too, and nothing beside it: the frameset takes its place only with
-// its pages.
+// point, which no rename moves) leaves the earlier set as it was, its
+// frameset too, and nothing beside it: the frameset takes its place only
+// with its pages.
 TEST_F(HTMLWriterTest, AFramesetTakesItsPlaceOnlyWithItsPages) {
-    const std::string file = dir_.file("weekly.htm");
-    ASSERT_TRUE(WriteFileAtomically(file, "the clerk's own frameset"));
+    // The earlier set, written elsewhere and moved onto the mount point.
+    TempDir elsewhere;
+    TbuzXLSWorkbook earlier;
+    earlier.AddSheet()->GetRange(0, 0, 0, 0)->SetValue("上周");
+    TbuzHTMLWriter().Save(&earlier, elsewhere.file("weekly.htm"));
     const std::string pages = dir_.file("weekly_files");
     std::filesystem::create_directory(pages);
     const SmallFileSystem fixed(pages, 64 << 10);
     if (!fixed.Mounted()) GTEST_SKIP() << fixed.Reason();
-    ASSERT_TRUE(WriteFileAtomically(pages + "/header.htm", "the clerk's own tab strip"));
+    std::filesystem::copy(elsewhere.file("weekly_files"), pages);
+    std::filesystem::copy(elsewhere.file("weekly.htm"), dir_.file("weekly.htm"));
     const auto before = FilesUnder(dir_.path());
+    ASSERT_EQ(before.size(), 5u) << "the frameset, its folder, its mark, the tab strip and a sheet";
 
     TbuzXLSWorkbook book;
     book.AddSheet()->GetRange(0, 0, 0, 0)->SetValue("本周");
-    EXPECT_THROW(TbuzHTMLWriter().Save(&book, file), Exception);
+    EXPECT_THROW(TbuzHTMLWriter().Save(&book, dir_.file("weekly.htm")), Exception);
     EXPECT_EQ(FilesUnder(dir_.path()), before);
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -41,12 +43,15 @@
 #include "report/core/qm_utils.h"
 #include "report/ui/qm_ctrls.h"
 #include "report/ui/qm_dlgfind.h"
+#include "report/ui/qm_e_xls.h"
 #include "report/ui/qm_preview.h"
 #include "report/ui/qm_previewglyphs.h"
 #include "report/ui/qm_previewform.h"
 #include "report/ui/qm_progr.h"
 #include "script/qm_kpinterpreter_fm.h"
 #include "support/ordinary_user.h"
+#include "support/saved_names.h"
+#include "support/sheet_readers.h"
 #include "support/small_filesystem.h"
 #include "support/temp_dir.h"
 #include "tests/platform/gdi/metafile_fixture.h"
@@ -794,6 +799,78 @@ TEST_F(PreviewWindow, ASaveOverAnExistingFileAsksAboutTheFileWritten) {
     }
     UnregisterExportFilter(&filter);
     ResetModalResponder();
+    delete form;
+}
+
+// The names a clerk types into the preview's save dialog crossed with what
+// lies beside the file already, under each filter it offers (the report
+// file and the spreadsheet): the name's kind of file becomes the filter's,
+// the question before a replace names the file written and comes only when
+// it exists, nothing else in the folder changes, a name the system refuses
+// fails in Chinese, and xlrd reads the spreadsheet back.
+TEST_F(PreviewWindow, EveryNameIsSavedAsTheChosenKindBesideWhatLiesThere) {
+    using namespace saved_names;
+    report->SetModalPreview(false);
+    report->PreviewPreparedPages();
+    TQmPreviewForm* form = Window();
+    ASSERT_TRUE(form);
+    std::unique_ptr<TQmXLSExport> xls(TQmXLSExport::Create(nullptr));
+    xls->SetShowDialog(false);
+    xls->SetShowAfterExport(false);
+    Integer xlsIndex = 0;
+    for (int i = 0; i < GetExportFilterCount(); ++i)
+        if (GetExportFilterInfo(i)->Filter == xls.get()) xlsIndex = i + 2;
+    ASSERT_GT(xlsIndex, 0);
+    for (const auto& [filterIndex, extension] : {std::pair<Integer, std::string>{1, "qmp"}, {xlsIndex, "xls"}}) {
+        for (const AnsiString& typed : Typed()) {
+            for (const Beside beside : kBeside) {
+                if (TooLong(typed) && beside != Beside::Nothing) continue;
+                SCOPED_TRACE(extension + " " + AnsiToUtf8(typed.substr(0, 24)) + " beside " + std::to_string(int(beside)));
+                // The kind of file typed (one to four letters after the
+                // last dot) gives way to the filter's.
+                const std::size_t dot = typed.rfind('.');
+                const bool kind = dot != std::string::npos && typed.size() - dot <= 5 &&
+                                  std::all_of(typed.begin() + dot + 1, typed.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+                const AnsiString written = (kind ? typed.substr(0, dot) : typed) + "." + extension;
+                TempDir saved;
+                const AnsiString folder = saved.path();
+                Lay(beside, folder, typed, written, written.substr(0, written.size() - 4));
+                const auto before = Contents(folder);
+                ResetModalResponder();
+                PushModalAnswer({int(filterIndex), folder + typed});
+                const bool asked = beside == Beside::WrittenFile;
+                if (asked) PushModalAnswer({IDYES, ""});
+                PushModalAnswer({0, ""});  // a dialog shown again is cancelled
+                AnsiString failure;
+                try {
+                    form->btnSaveClick();
+                } catch (const Exception& e) {
+                    failure = e.Message();
+                }
+                const std::vector<ModalQuestion> questions = ModalQuestions();
+                ResetModalResponder();
+                ASSERT_EQ(questions.size(), asked ? 2u : 1u) << (questions.size() > 1 ? questions[1].text : "");
+                const AnsiString name = folder + written;
+                if (asked) {
+                EXPECT_EQ(questions[1].text, name + " 已存在。\n要替换它吗？");
+            }
+                const auto after = Contents(folder);
+                if (TooLong(typed) || beside == Beside::WrittenFolder) {
+                    const AnsiString reason = TooLong(typed) ? "文件名太长，请换一个短一些的文件名后重试。"
+                                                             : "所选名称是一个文件夹，不是文件，请换一个文件名后重试。";
+                    EXPECT_NE(failure.find("“" + name + "”失败：" + reason), AnsiString::npos) << AnsiToUtf8(failure);
+                    EXPECT_EQ(Unexpected(before, after, "", ""), "");
+                    continue;
+                }
+                EXPECT_EQ(AnsiToUtf8(failure), "");
+                EXPECT_EQ(Unexpected(before, after, written, ""), "");
+                if (extension == "xls") {
+                    EXPECT_NE(XlrdTable(folder, AnsiToUtf8(folder + written)).find(AnsiToUtf8("顾客取机凭证")),
+                              std::string::npos);
+                }
+            }
+        }
+    }
     delete form;
 }
 

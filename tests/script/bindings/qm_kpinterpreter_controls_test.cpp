@@ -100,6 +100,36 @@ TEST_F(ControlsBinding, BroadcastTakesTheMessageNumberAndGivesTheAnswer) {
               (std::vector<AnsiString>{"3", "0"}));
 }
 
+// A message whose LParam is a text takes the script's text; a number where
+// a message reads or writes memory is an exception the script handles, not
+// an address the window reaches.
+TEST_F(ControlsBinding, PerformPassesNumbersAndTextsButNoAddresses) {
+    struct Case {
+        const char* call;
+        const char* answer;
+        const char* check;  // read after the call
+        const char* checked;
+    } cases[] = {
+        {"e.Perform($000C, 0, '新单号')", "1", "e.Text", "新单号"},
+        {"e.Perform($000C, 0, 1234)", "EInvalidOperation", "e.Text", "旧"},
+        {"e.Perform($000D, 100, 4096)", "EInvalidOperation", "e.Text", "旧"},
+        {"e.Perform($000E, 0, 0)", "2", "e.Text", "旧"},
+        {"e.Perform($0024, 0, 1234)", "EInvalidOperation", "e.Text", "旧"},
+        {"e.Perform($004E, 0, 1234)", "EInvalidOperation", "e.Text", "旧"},
+        {"c.Perform($0143, 0, '华为')", "0", "c.Perform($0146, 0, 0)", "1"},
+        {"c.Perform($0143, 0, 77)", "EInvalidOperation", "c.Perform($0146, 0, 0)", "0"},
+        {"c.Perform($0148, 0, 4096)", "EInvalidOperation", "c.Perform($0146, 0, 0)", "0"},
+    };
+    for (const Case& c : cases) {
+        const AnsiString script =
+            AnsiString("var f: TForm; e: TEdit; c: TComboBox; begin f := TForm.CreateNew(nil); "
+                       "e := TEdit.Create(f); e.Parent := f; e.Text := '旧'; c := TComboBox.Create(f); c.Parent := f; "
+                       "try Emit(") +
+            c.call + "); except on E: Exception do Emit(E.ClassName); end; Emit(" + c.check + "); f.Free; end;";
+        EXPECT_EQ(Run(script), (std::vector<AnsiString>{c.answer, c.checked})) << c.call;
+    }
+}
+
 }  // namespace
 
 namespace {

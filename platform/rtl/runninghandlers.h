@@ -1,0 +1,46 @@
+// The objects whose own handlers run on this thread: a window method, a
+// message performed on a control, a host call a script made on it. Work run
+// inside a nested loop below such a handler (a modal menu, ProcessMessages,
+// a timer's command) must not free the object under it: the handler goes on
+// with it when that work returns. Such a free waits until no handler of the
+// object runs.
+#pragma once
+
+#include <functional>
+
+// Notes `object` (its most derived address) as running a handler while the
+// frame lives. Frames are a chain through the stack, which nothing frees.
+class TRunningHandler {
+public:
+    explicit TRunningHandler(const void* object);
+    ~TRunningHandler();
+    TRunningHandler(const TRunningHandler&) = delete;
+    TRunningHandler& operator=(const TRunningHandler&) = delete;
+
+    // Whether `test` answers true for the object of a frame of this thread.
+    static bool Any(const std::function<bool(const void* object)>& test);
+    // Whether a handler of `object` (its most derived address) runs.
+    static bool Runs(const void* object);
+
+private:
+    const void* const object_;
+    const TRunningHandler* const outer_;
+};
+
+// Runs `free` now when `inUse` answers false; else as soon as it does once
+// a handler returned. `key` names the waiting free: a second request for a
+// key already waiting is dropped.
+void FreeWhenNoHandlerRuns(const void* key, std::function<bool()> inUse, std::function<void()> free);
+// The object went another way: its waiting free is forgotten.
+void ForgetWaitingFree(const void* key);
+// Whether a free of `key` waits for a handler to return.
+bool FreeWaits(const void* key);
+
+// Deletes `object` now, or once no handler of its own runs. Its destructor
+// forgets the waiting free when something else deletes it first.
+template <class T>
+void DeleteWhenNoHandlerRuns(T* object) {
+    const void* self = dynamic_cast<const void*>(object);
+    FreeWhenNoHandlerRuns(
+        self, [self] { return TRunningHandler::Runs(self); }, [object] { delete object; });
+}

@@ -1,0 +1,263 @@
+// Every public call that changes the grid's rows, columns, filter, sort,
+// grouping or current cell first posts the text typed into the open editor
+// into the cell it was typed in, through validation, while that cell still
+// stands where it was typed. The registry below names them and is read
+// against the grid's declaration: a new public call of that kind must
+// join it, and so pass the test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "brand_records.h"
+#include "platform/rtl/streams.h"
+#include "stringgrid/BavFilter.h"
+#include "stringgrid/BavObj.h"
+#include "stringgrid/BavOptions.h"
+
+namespace {
+
+class EditGateTest : public EditingGridTest {
+public:
+    int RowOf(const std::string& id) {
+        for (int r = 0; r < grid->RowCount(); ++r)
+            if (grid->Cells(0, r) == id) return r;
+        return -1;
+    }
+    int ColOf(const std::string& title) {
+        for (int c = 0; c < grid->ColCount(); ++c)
+            if (grid->Cells(c, 0) == title) return c;
+        return -1;
+    }
+    // The display row of the group header of `brand`.
+    int Header(const std::string& brand) {
+        for (int r = 1; r < grid->RowCount(); ++r)
+            if (grid->IsNodeRow(r) && grid->Cells(1, r) == brand) return r;
+        return -1;
+    }
+    int Real(int row) { return grid->RealRowIndex(row); }
+    void Grouped() { grid->Group(1); }
+    void Folded() {
+        Grouped();
+        grid->ContractNode(Real(Header("华为")));
+    }
+    void Condition(const char* condition) {
+        TFilterData* data = grid->Filter()->Add();
+        data->SetColumn(1);
+        data->SetCondition(condition);
+    }
+    // A file of the records as a CSV, in the test's own runtime directory.
+    std::string CsvOfRecords() {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        const auto path =
+            std::filesystem::path(runtime ? runtime : std::filesystem::temp_directory_path().c_str()) / "gate.csv";
+        std::ofstream(path, std::ios::binary) << "id,品牌,故障,备注\r\nn1,华为,g1,y1\r\n";
+        return path.string();
+    }
+};
+
+struct Mutator {
+    const char* name;
+    // Brings the grid to a state where the call changes something.
+    std::function<void(EditGateTest&, TBavStringGrid*)> setup;
+    std::function<void(EditGateTest&, TBavStringGrid*)> call;
+};
+
+using G = EditGateTest&;
+using B = TBavStringGrid*;
+const auto kNone = [](G, B) {};
+
+// A derived grid's view of the platform's moves.
+class TMovable : public TBavStringGrid {
+public:
+    using TBavStringGrid::TBavStringGrid;
+    using TBavStringGrid::MoveColumn;
+    using TBavStringGrid::MoveRow;
+};
+
+const Mutator kMutators[] = {
+    {"AddRow", kNone, [](G, B g) { g->AddRow(); }},
+    {"AppendRow", kNone, [](G, B g) { g->AppendRow(); }},
+    {"ApplyFilter", [](G t, B) { t.Condition("!苹果"); }, [](G, B g) { g->ApplyFilter(); }},
+    {"Clear", kNone, [](G, B g) { g->Clear(); }},
+    {"ContractAll", [](G t, B) { t.Grouped(); }, [](G, B g) { g->ContractAll(); }},
+    {"ContractNode", [](G t, B) { t.Grouped(); }, [](G t, B g) { g->ContractNode(t.Real(t.Header("华为"))); }},
+    {"DeleteRealRow", kNone, [](G t, B g) { g->DeleteRealRow(t.Real(t.RowOf("id1"))); }},
+    {"DeleteRowList", kNone, [](G t, B g) { g->DeleteRowList({t.RowOf("id1")}); }},
+    {"DeleteRowsCore", kNone, [](G t, B g) { g->DeleteRowsCore(t.RowOf("id1"), 1, true); }},
+    {"DeleteRowsRaw", kNone, [](G t, B g) { g->DeleteRowsRaw(t.RowOf("id1"), 1); }},
+    {"ExpandAll", [](G t, B) { t.Folded(); }, [](G, B g) { g->ExpandAll(); }},
+    {"ExpandNode", [](G t, B) { t.Folded(); }, [](G t, B g) { g->ExpandNode(t.Real(t.Header("华为"))); }},
+    {"Group", kNone, [](G, B g) { g->Group(1); }},
+    {"HideRowList", kNone, [](G t, B g) { g->HideRowList({t.RowOf("id1")}); }},
+    {"HideRows", kNone, [](G t, B g) { g->HideRows(t.RowOf("id1"), t.RowOf("id1")); }},
+    {"HideSelection", kNone, [](G, B g) { g->HideSelection(); }},
+    {"InsertCols", kNone, [](G, B g) { g->InsertCols(1, 1); }},
+    {"InsertNodeChildRow", [](G t, B) { t.Grouped(); },
+     [](G t, B g) { g->InsertNodeChildRow(t.Real(t.Header("华为") + 1), 0); }},
+    {"InsertRealRow", kNone, [](G, B g) { g->InsertRealRow(1); }},
+    {"InsertRows", kNone, [](G, B g) { g->InsertRows(1, 1); }},
+    {"LoadCSV", kNone, [](G t, B g) { g->LoadCSV(t.CsvOfRecords()); }},
+    {"LoadCSVFile", kNone, [](G t, B g) { g->LoadCSVFile(t.CsvOfRecords()); }},
+    {"LoadCellsFromStream", kNone,
+     [](G, B g) {
+         TMemoryStream stream;
+         g->SaveCellsToStream(&stream);
+         stream.SetPosition(0);
+         g->LoadCellsFromStream(&stream);
+     }},
+    {"NotifyColumnMoved", kNone, [](G, B g) { g->NotifyColumnMoved(1, 3); }},
+    {"NotifyRowMoved", kNone, [](G t, B g) { g->NotifyRowMoved(t.RowOf("id1"), t.RowOf("id3")); }},
+    {"QSort", [](G, B g) { g->SortSettings()->SetColumn(3); }, [](G, B g) { g->QSort(); }},
+    {"QSortIndexed", [](G, B g) { g->SortIndexes()->AddIndex(3, false); }, [](G, B g) { g->QSortIndexed(); }},
+    {"RemoveAllNodes", [](G t, B) { t.Folded(); }, [](G, B g) { g->RemoveAllNodes(); }},
+    {"RemoveCols", kNone, [](G, B g) { g->RemoveCols(1, 1); }},
+    {"RemoveGroupLevel", [](G t, B g) {
+         t.Grouped();
+         g->SubGroup(2);
+     },
+     [](G, B g) { g->RemoveGroupLevel(2); }},
+    {"RemoveNode", [](G t, B) { t.Folded(); }, [](G t, B g) { g->RemoveNode(t.Real(t.Header("华为"))); }},
+    {"RemoveNodeChildRow", [](G t, B) { t.Grouped(); },
+     [](G t, B g) { g->RemoveNodeChildRow(t.Real(t.RowOf("id1"))); }},
+    {"RemoveRows", kNone, [](G t, B g) { g->RemoveRows(t.RowOf("id1"), 1); }},
+    {"RemoveRowsText", kNone, [](G t, B g) { g->RemoveRowsText(t.RowOf("id1"), 1); }},
+    {"RemoveSelectedRows",
+     [](G t, B g) {
+         g->MouseActions()->SetDisjunctRowSelect(true);
+         g->SetRowSelect(t.RowOf("id1"), true);
+     },
+     [](G, B g) { g->RemoveSelectedRows(); }},
+    {"SetColCount", kNone, [](G, B g) { g->SetColCount(5); }},
+    {"SetFilterActive", [](G t, B) { t.Condition("!苹果"); }, [](G, B g) { g->SetFilterActive(true); }},
+    {"SetRowCount", kNone, [](G, B g) { g->SetRowCount(12); }},
+    {"SetRowEx", kNone, [](G, B g) { g->SetRowEx(5); }},
+    {"SetSelectionRect", kNone, [](G, B g) { g->SetSelectionRect({1, 5, 1, 5}); }},
+    {"SortByHeader", kNone, [](G, B g) { g->SortByHeader(3, false); }},
+    {"SortNodeChildren", [](G t, B g) {
+         t.Grouped();
+         g->SortSettings()->SetColumn(2);
+         g->SortSettings()->SetDirection(sdDescending);
+     },
+     [](G, B g) { g->SortNodeChildren(false); }},
+    {"SortNodes", [](G t, B g) {
+         t.Grouped();
+         g->SortSettings()->SetColumn(2);
+         g->SortSettings()->SetDirection(sdDescending);
+     },
+     [](G, B g) { g->SortNodes(); }},
+    {"SortNodesIndexed", [](G t, B g) {
+         t.Grouped();
+         g->SortIndexes()->AddIndex(2, false);
+     },
+     [](G, B g) { g->SortNodesIndexed(); }},
+    {"SortRangeIndexed", [](G, B g) { g->SortIndexes()->AddIndex(3, false); },
+     [](G, B g) { g->SortRangeIndexed(1, 8); }},
+    {"SubGroup", [](G t, B) { t.Grouped(); }, [](G, B g) { g->SubGroup(2); }},
+    {"SwapRows", kNone, [](G t, B g) { g->SwapRows(t.RowOf("id1"), t.RowOf("id3")); }},
+    {"UnGroup", [](G t, B) { t.Grouped(); }, [](G, B g) { g->UnGroup(); }},
+    {"UnHideAllRows", [](G t, B g) { g->HideRows(t.RowOf("id1"), t.RowOf("id1")); },
+     [](G, B g) { g->UnHideAllRows(); }},
+    {"UnHideRows", [](G t, B g) { g->HideRows(t.RowOf("id1"), t.RowOf("id1")); }, [](G, B g) { g->UnHideRows(1, 1); }},
+    {"UnSort",
+     [](G, B g) {
+         g->SortSettings()->SetColumn(3);
+         g->SortSettings()->SetDirection(sdDescending);
+         g->QSort();
+     },
+     [](G, B g) { g->UnSort(); }},
+    // The platform's calls that move the current cell or the cells.
+    {"FocusCell", kNone, [](G, B g) { g->FocusCell(1, 5, true); }},
+    {"MoveColRow", kNone, [](G, B g) { g->MoveColRow(1, 5, true, true); }},
+    {"SetCol", kNone, [](G, B g) { g->SetCol(3); }},
+    {"SetRow", kNone, [](G, B g) { g->SetRow(5); }},
+    {"SetSelection", kNone, [](G, B g) { g->SetSelection({1, 5, 3, 6}); }},
+    {"MoveColumn", kNone, [](G, B g) { static_cast<TMovable*>(g)->MoveColumn(1, 3); }},
+    {"MoveRow", kNone, [](G t, B g) { static_cast<TMovable*>(g)->MoveRow(t.RowOf("id1"), t.RowOf("id3")); }},
+};
+
+// The public calls of the grid's declaration that change rows, columns,
+// the filter, the sort, the grouping or the current cell, by name.
+std::set<std::string> GatedCallsDeclared() {
+    std::ifstream file(std::string(STRINGGRID_GOLDEN_DIR) + "../../../stringgrid/BavGrid.h");
+    const std::regex declaration(R"(^\s+(?:virtual\s+)?\w+\s+(\w+)\()");
+    const std::regex changes(
+        R"(^(AddRow|AppendRow|ApplyFilter|Clear|Contract\w*|Delete\w*|Expand(All|Node)|Group|Hide(Rows|RowList|Selection)|)"
+        R"(Insert\w*|Load(CSV\w*|CellsFromStream)|Notify\w*Moved|QSort\w*|Remove(Rows\w*|Cols|GroupLevel|SelectedRows|)"
+        R"(AllNodes|Node\w*)|Set(ColCount|RowCount|FilterActive|RowEx|SelectionRect)|Sort\w*|SubGroup|Swap\w*|UnGroup|)"
+        R"(UnHide\w*|UnSort|Move\w*)$)");
+    std::set<std::string> calls;
+    bool inGrid = false, isPublic = false;
+    std::smatch match;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("class TBavStringGrid ", 0) == 0) inGrid = true;
+        if (!inGrid) continue;
+        if (line == "};") break;
+        if (line == "public:") isPublic = true;
+        if (line == "protected:" || line == "private:") isPublic = false;
+        if (isPublic && std::regex_search(line, match, declaration) && std::regex_match(std::string(match[1]), changes))
+            calls.insert(match[1]);
+    }
+    return calls;
+}
+
+TEST_F(EditGateTest, EveryCallThatChangesTheGridIsListed) {
+    std::set<std::string> listed;
+    for (const Mutator& m : kMutators) listed.insert(m.name);
+    const std::set<std::string> declared = GatedCallsDeclared();
+    EXPECT_GT(declared.size(), 40u) << "the declaration is read";
+    for (const std::string& call : declared) EXPECT_TRUE(listed.count(call)) << call << " is not in the registry";
+}
+
+// The editor open over id2's 故障 with 改过 typed, each call: validation runs
+// once, on id2's 故障, before the call moves it, and the text is in id2's
+// 故障 afterwards (where id2 is left) and in no other cell.
+TEST_F(EditGateTest, EveryListedCallPostsTheTypedTextIntoItsCell) {
+    const AnsiString typed = "改过";
+    for (const Mutator& m : kMutators) {
+        SCOPED_TRACE(m.name);
+        delete grid;
+        grid = new TMovable(form);
+        grid->SetParent(form);
+        grid->SetBounds(0, 0, 500, 300);
+        grid->SetOptions(grid->Options() + TGridOptions{goEditing, goRangeSelect});
+        FillBrandRecords(grid, 4);
+        m.setup(*this, grid);
+        std::vector<std::string> validated;
+        grid->SetOnCellValidate([&](TObject*, int col, int row, AnsiString& value, bool&) {
+            validated.push_back(std::string(grid->Cells(0, row)) + "|" + std::string(grid->Cells(col, 0)) + "|" +
+                                std::string(value));
+        });
+        ProcessMessages();
+        grid->FocusCell(ColOf("故障"), RowOf("id2"), true);
+        grid->SetFocus();
+        Key(VK_F2);
+        ASSERT_TRUE(grid->EditorActive());
+        grid->InplaceEditor()->SetText(typed);
+        m.call(*this, grid);
+        EXPECT_EQ(validated, std::vector<std::string>{"id2|故障|" + std::string(typed)});
+        if (grid->EditorActive()) grid->HideCellEditor();
+        grid->SetOnCellValidate(nullptr);
+        if (grid->GroupColumn() >= 0) grid->UnGroup();
+        grid->SetFilterActive(false);
+        grid->UnHideAllRows();
+        const int fault = ColOf("故障");
+        for (int r = 1; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColCount(); ++c) {
+                if (grid->Cells(c, r) != typed) continue;
+                EXPECT_TRUE(c == fault && grid->Cells(0, r) == "id2") << "typed text at " << c << "," << r;
+            }
+        if (const int row = RowOf("id2"); row >= 0 && fault >= 0) {
+            EXPECT_EQ(grid->Cells(fault, row), typed);
+        }
+    }
+}
+
+}  // namespace
