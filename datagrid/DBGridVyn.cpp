@@ -5,6 +5,7 @@
 #include "datagrid/DBGridVynFilterEdit.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "datagrid/DBGridVynDrawing.h"
 #include "datagrid/DBGridVynLib.h"
@@ -193,6 +194,8 @@ void TCustomDBGridVyn::SetFooterRowCount(int v) {
 
 void TCustomDBGridVyn::SetFrozenCols(int v) {
     if (v < 0 || v == frozenCols_) return;
+    // New fixed columns send the current cell back to the first scrolling one.
+    BeforeColumnsChange();
     frozenCols_ = v;
     RequestLayout();
 }
@@ -208,17 +211,18 @@ void TCustomDBGridVyn::SetOptions(TDBGridOptions v) {
         v.Exclude(dgAlwaysShowEditor);
     }
     if (v == options_) return;
+    static const TDBGridOption kLayoutOptions[] = {dgEditing,   dgAlwaysShowEditor, dgTitles,    dgIndicator,
+                                                   dgColLines,  dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
+    const bool layout = std::any_of(std::begin(kLayoutOptions), std::end(kLayoutOptions),
+                                    [&](TDBGridOption option) { return options_.Contains(option) != v.Contains(option); });
+    // The indicator shifts the columns, whole rows close the editor: text
+    // typed goes into its own field first, and its column stays current.
+    if (layout) BeforeColumnsChange();
     const TDBGridOptions old = options_;
     options_ = v;
     if (old.Contains(dgMultiSelect) && !v.Contains(dgMultiSelect)) bookmarks_->ClearAll();
     UpdateGridOptions();
-    static const TDBGridOption kLayoutOptions[] = {dgEditing,   dgAlwaysShowEditor, dgTitles,    dgIndicator,
-                                                   dgColLines,  dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
-    for (TDBGridOption option : kLayoutOptions)
-        if (old.Contains(option) != v.Contains(option)) {
-            RequestLayout();
-            break;
-        }
+    if (layout) RequestLayout();
     if (EditorMode()) InvalidateEditor();
 }
 

@@ -6,6 +6,7 @@
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynSelection.h"
 #include "platform/data/dataset.h"
+#include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/valuerestorer.h"
 
 namespace {
@@ -95,6 +96,10 @@ void TGridDataLinkVyn::FocusControl(TField** field) {
 }
 
 void TGridDataLinkVyn::LayoutChanged() {
+    // The dataset's fields changed (one moved, say): text typed goes into
+    // its own field before the columns follow them. A refusal is told, as
+    // the dataset's other links must hear of the change all the same.
+    HandRaisedToApplication([this] { grid_->BeforeColumnsChange(); });
     {
         ValueRestorer<bool> inLayout(grid_->inLinkLayout_, true);
         grid_->RequestLayout();

@@ -1782,6 +1782,11 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
                 if (refused) {
                     // The grid stays on the cell, whose text the clerk may mend.
                     for (const AnsiString& error : errors_) EXPECT_EQ(error, AnsiString("型号不对"));
+                    // Untold, the text is still in the editor, not dropped.
+                    if (errors_.empty()) {
+                        EXPECT_TRUE(EditorShown() && grid_->InplaceEditor()->Text() == typed)
+                            << "the refused text is gone without a word";
+                    }
                     EXPECT_EQ(grid_->SelectedField(), query_->FieldByName("型号"));
                     EXPECT_EQ(query_->FieldByName("编号")->AsString(), "0003");
                     Key(VK_ESCAPE);
