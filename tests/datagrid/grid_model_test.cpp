@@ -933,9 +933,17 @@ protected:
                 grid_->Columns()->Delete(0);
             } else {
                 // Saved, then given back: cleared and made again in one batch.
+                // A column's copy carries its settings, not the filter the
+                // clerk typed into its cell: the application gives that back
+                // with the layout, so the filter row shows what still filters.
                 TDBGridColumnsVyn saved(nullptr, TDBGridColumnVyn::StaticClass());
                 saved.Assign(grid_->Columns());
+                std::vector<AnsiString> filters;
+                for (int i = 0; i < grid_->Columns()->Count(); ++i)
+                    filters.push_back(grid_->Columns()->Items(i)->STFilter()->ExpressionText());
                 grid_->Columns()->Assign(&saved);
+                for (int i = 0; i < grid_->Columns()->Count(); ++i)
+                    grid_->Columns()->Items(i)->STFilter()->ApplyExpressionText(filters[std::size_t(i)]);
             }
             model.Apply();
             return false;
