@@ -321,6 +321,7 @@ void TCustomDBGridVyn::SumListAfterRecalcAll(TObject*) { OnSumListAfterRecalcAll
 
 void TCustomDBGridVyn::SetDataSource(TDataSource* v) {
     if (v == DataSource()) return;
+    StoreTypedText();
     selection_->Reset();
     dataLink_->SetDataSource(v);
     if (v) v->FreeNotification(this);

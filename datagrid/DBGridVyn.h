@@ -891,6 +891,9 @@ private:
     // The column whose field the editor's text was loaded from: the text
     // goes back there, wherever the columns have moved it since.
     TColumnVyn* editColumn_ = nullptr;
+    // A value written into the edited field shows in the editor in place of
+    // the text typed, which must not be written over it.
+    bool showingWrittenValue_ = false;
     // The current column noted before the columns change, and its field.
     bool columnNoted_ = false;
     TColumnVyn* notedColumn_ = nullptr;

@@ -58,7 +58,8 @@ bool TGridDataLinkVyn::UsesDefaultFields() const {
 }
 
 void TGridDataLinkVyn::ResetRecord() {
-    if (editModified_)
+    // The typed text is dropped: the editor reads its field again.
+    if (std::exchange(editModified_, false))
         RecordChanged(nullptr);
     else
         DataSet()->Cancel();

@@ -126,6 +126,9 @@ AnsiString TCustomDBGridVyn::GetEditText(int col, int) {
     const int index = RawToDataColumn(col);
     if (!dataLink_->Active() || index < 0 || index >= columns_->Count()) return editText_ = text;
     TColumnVyn* column = columns_->Items(index);
+    // The editor reads its cell again (new fonts, sizes, buttons, the grid
+    // shown again): what was typed into it goes into its field first.
+    if (column == editColumn_ && !showingWrittenValue_) StoreTypedText();
     editColumn_ = column;
     TField* field = column->BoundField();
     if (field) {

@@ -1751,6 +1751,34 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
              data->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
              data->SetFiltered(true);
          }},
+        // Changes of looks and size: the editor reads its cell again.
+        {"the column's font", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->Font()->SetSize(20);
+         }, true},
+        {"the column's alignment", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->SetAlignment(taRightJustify);
+         }, true},
+        {"the column given an edit button", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->SetButtonStyle(cbsEllipsis);
+         }, true},
+        {"the column's title", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->Title()->SetCaption("机型");
+         }, true},
+        {"a footer summing the prices", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kPriceColumn)->Footer()->SetValueType(fvtSum);
+             grid->SetFooterRowCount(1);
+             grid->SumList()->SetActive(true);
+         }, true},
+        {"the grid made narrower", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetWidth(grid->Width() / 2); }, true},
+        {"the query's controls disabled and enabled", [](TCustomDBGridVyn*, TDataSet* data) {
+             data->DisableControls();
+             data->EnableControls();
+         }, true},
+        {"the data source taken away and given back", [](TCustomDBGridVyn* grid, TDataSet*) {
+             TDataSource* source = grid->DataSource();
+             grid->SetDataSource(nullptr);
+             grid->SetDataSource(source);
+         }, true},
         {"the markers set in code and the grid sorted by them", [](TCustomDBGridVyn* grid, TDataSet*) {
              grid->Columns()->Items(1)->Title()->SetSortMarker(smDownVyn);
              grid->ApplySortingViaService();
