@@ -5,6 +5,7 @@
 #include "datagrid/DBGridVynFilterEdit.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "datagrid/DBGridVynDrawing.h"
 #include "datagrid/DBGridVynLib.h"
@@ -193,6 +194,8 @@ void TCustomDBGridVyn::SetFooterRowCount(int v) {
 
 void TCustomDBGridVyn::SetFrozenCols(int v) {
     if (v < 0 || v == frozenCols_) return;
+    // New fixed columns send the current cell back to the first scrolling one.
+    BeforeColumnsChange();
     frozenCols_ = v;
     RequestLayout();
 }
@@ -208,17 +211,18 @@ void TCustomDBGridVyn::SetOptions(TDBGridOptions v) {
         v.Exclude(dgAlwaysShowEditor);
     }
     if (v == options_) return;
+    static const TDBGridOption kLayoutOptions[] = {dgEditing,   dgAlwaysShowEditor, dgTitles,    dgIndicator,
+                                                   dgColLines,  dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
+    const bool layout = std::any_of(std::begin(kLayoutOptions), std::end(kLayoutOptions),
+                                    [&](TDBGridOption option) { return options_.Contains(option) != v.Contains(option); });
+    // The indicator shifts the columns, whole rows close the editor: text
+    // typed goes into its own field first, and its column stays current.
+    if (layout) BeforeColumnsChange();
     const TDBGridOptions old = options_;
     options_ = v;
     if (old.Contains(dgMultiSelect) && !v.Contains(dgMultiSelect)) bookmarks_->ClearAll();
     UpdateGridOptions();
-    static const TDBGridOption kLayoutOptions[] = {dgEditing,   dgAlwaysShowEditor, dgTitles,    dgIndicator,
-                                                   dgColLines,  dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
-    for (TDBGridOption option : kLayoutOptions)
-        if (old.Contains(option) != v.Contains(option)) {
-            RequestLayout();
-            break;
-        }
+    if (layout) RequestLayout();
     if (EditorMode()) InvalidateEditor();
 }
 
@@ -317,6 +321,7 @@ void TCustomDBGridVyn::SumListAfterRecalcAll(TObject*) { OnSumListAfterRecalcAll
 
 void TCustomDBGridVyn::SetDataSource(TDataSource* v) {
     if (v == DataSource()) return;
+    StoreTypedText();
     selection_->Reset();
     dataLink_->SetDataSource(v);
     if (v) v->FreeNotification(this);
@@ -680,6 +685,18 @@ void TCustomDBGridVyn::DefaultHandler(TMessage& Message) {
 }
 
 void TCustomDBGridVyn::ColumnMoved(int fromIndex, int toIndex) {
+    // The move taken back below, after the field refused the typed text.
+    if (movingColumn_) return;
+    ValueRestorer<bool> moving(movingColumn_, true);
+    // The base grid has moved the cells, and the current one with its
+    // column: the typed text goes into its own field now, or the move is
+    // taken back and the grid stays as it was.
+    try {
+        StoreTypedText();
+    } catch (...) {
+        MoveColumn(toIndex, fromIndex);
+        throw;
+    }
     stFilter_->BeginUpdate();
     try {
         const int from = RawToDataColumn(fromIndex);

@@ -255,13 +255,22 @@ public:
     // Whether the user may make a selection of this kind now.
     bool SelectionKindAllowed(TDBGridVynSelectionType kind) const;
     // ---- Cell editing (DBGridVynEditing.cpp) -----------------------------------------
-    // Writes the text edited in the current cell into its field.
+    // Writes the edited text into the field of the column the editor
+    // loaded it from, wherever that column stands now.
     virtual void ApplyEditText();
     // Text typed in the editor belongs to the cell it was typed in: before
     // the current column or the columns change, it goes into that cell's
     // field (through the field's validation, whose error leaves the grid as
     // it was). Every road that changes them passes here first.
     void StoreTypedText();
+    // Before the columns change: the typed text goes into its cell, and the
+    // current column is noted, to stay current wherever the change puts it.
+    void BeforeColumnsChange();
+    // After the columns changed: the column noted is current again, or the
+    // one a batch made anew for its field (a restored layout).
+    void FollowCurrentColumn();
+    // A column leaves the collection: the grid keeps no note of it.
+    void ColumnLeaving(TColumnVyn* column);
     // The current cell's edited text and value (a lookup key, the special
     // row's value, or Null), kept between the editor and ApplyEditText.
     const AnsiString& EditedText() const { return editText_; }
@@ -879,6 +888,19 @@ private:
     bool incSearchActive_ = false;
     AnsiString editText_;
     Variant editValue_ = Null();
+    // The column whose field the editor's text was loaded from: the text
+    // goes back there, wherever the columns have moved it since.
+    TColumnVyn* editColumn_ = nullptr;
+    // A value written into the edited field shows in the editor in place of
+    // the text typed, which must not be written over it.
+    bool showingWrittenValue_ = false;
+    // The current column noted before the columns change, and its field.
+    bool columnNoted_ = false;
+    TColumnVyn* notedColumn_ = nullptr;
+    AnsiString notedFieldName_;
+    // A column moved by the base grid, which has moved the current cell
+    // with it already (and takes the move back when the text is refused).
+    bool movingColumn_ = false;
     bool incSearchMoving_ = false;
     bool incSearchTimerRunning_ = false;
     AnsiString incSearchText_;

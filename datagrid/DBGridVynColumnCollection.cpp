@@ -77,14 +77,16 @@ TColumnVyn* TDBGridColumnsVyn::AddAutoColumn() {
 void TDBGridColumnsVyn::BeginUpdate() {
     // The grid's own layout pass opens a batch too, inside its update lock:
     // it changes no column under the editor.
-    if (grid_ && grid_->UpdateLock() == 0 && UpdateCount() == 0) grid_->StoreTypedText();
+    if (grid_ && grid_->UpdateLock() == 0 && UpdateCount() == 0) grid_->BeforeColumnsChange();
     TCollection::BeginUpdate();
 }
 
 void TDBGridColumnsVyn::Notify(TCollectionItem* item, TCollectionNotification action) {
     // Only a deletion is told while the column is whole; one destroyed
     // outright (Clear) comes inside a batch.
-    if (grid_ && action == cnDeleting) grid_->StoreTypedText();
+    if (grid_ && action == cnDeleting) grid_->BeforeColumnsChange();
+    if (grid_ && (action == cnDeleting || action == cnExtracting))
+        grid_->ColumnLeaving(static_cast<TColumnVyn*>(item));
     TCollection::Notify(item, action);
 }
 
@@ -95,6 +97,7 @@ void TDBGridColumnsVyn::Update(TCollectionItem* item) {
     else {
         grid_->RebuildSortMarkedColumns();
         grid_->RequestLayout();
+        grid_->FollowCurrentColumn();
     }
     if (Count() > 0 && grid_->Col() >= grid_->IndicatorOffset()) {
         const int current = grid_->SelectedIndex();

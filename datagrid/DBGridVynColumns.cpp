@@ -131,6 +131,8 @@ void TColumnVyn::BindField(TField* field) {
 void TColumnVyn::SetFieldName(const AnsiString& v) {
     TField* field = nullptr;
     TCustomDBGridVyn* grid = OwnerGrid();
+    // Text typed under this column belongs to the field it was loaded from.
+    if (grid && v != fieldName_) grid->StoreTypedText();
     if (grid && grid->DataLink()->DataSet() && !v.empty() && !grid->Loading())
         field = grid->DataLink()->DataSet()->FindField(v);
     fieldName_ = v;
@@ -484,6 +486,9 @@ void TColumnVyn::SetShowImageAndText(bool v) {
 }
 
 void TColumnVyn::SetVisible(bool v) {
+    // A column hidden cannot stay current, and a column shown moves the
+    // ones after it: text typed goes into its own field first.
+    if (TCustomDBGridVyn* grid = OwnerGrid(); grid && v != visible_) grid->StoreTypedText();
     visible_ = v;
     Changed(true);
 }
@@ -572,7 +577,7 @@ void TColumnVyn::SetDropDownGridOptions(TDBLookupGridVynOptions options) { DropD
 
 void TColumnVyn::SetIndex(int index) {
     TCustomDBGridVyn* grid = OwnerGrid();
-    if (grid && index != Index()) grid->StoreTypedText();
+    if (grid && index != Index()) grid->BeforeColumnsChange();
     TField* field = AutoColumnField();
     if (field && index >= 0 && index < Collection()->Count()) {
         if (TField* target = grid->Columns()->Items(index)->BoundField()) field->SetIndex(target->Index());

@@ -6,6 +6,7 @@
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynSelection.h"
 #include "platform/data/dataset.h"
+#include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/valuerestorer.h"
 
 namespace {
@@ -57,7 +58,8 @@ bool TGridDataLinkVyn::UsesDefaultFields() const {
 }
 
 void TGridDataLinkVyn::ResetRecord() {
-    if (editModified_)
+    // The typed text is dropped: the editor reads its field again.
+    if (std::exchange(editModified_, false))
         RecordChanged(nullptr);
     else
         DataSet()->Cancel();
@@ -95,6 +97,10 @@ void TGridDataLinkVyn::FocusControl(TField** field) {
 }
 
 void TGridDataLinkVyn::LayoutChanged() {
+    // The dataset's fields changed (one moved, say): text typed goes into
+    // its own field before the columns follow them. A refusal is told, as
+    // the dataset's other links must hear of the change all the same.
+    HandRaisedToApplication([this] { grid_->BeforeColumnsChange(); });
     {
         ValueRestorer<bool> inLayout(grid_->inLinkLayout_, true);
         grid_->RequestLayout();

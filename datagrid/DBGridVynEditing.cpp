@@ -2,6 +2,8 @@
 // the editor, the text, mask and limit the editor starts with, and how the
 // edited text reaches the field through the column (pick and key lists,
 // lookup keys, memos), on exit as well.
+#include <utility>
+
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynFilterEdit.h"
 #include "datagrid/DBGridVynSelection.h"
@@ -124,6 +126,10 @@ AnsiString TCustomDBGridVyn::GetEditText(int col, int) {
     const int index = RawToDataColumn(col);
     if (!dataLink_->Active() || index < 0 || index >= columns_->Count()) return editText_ = text;
     TColumnVyn* column = columns_->Items(index);
+    // The editor reads its cell again (new fonts, sizes, buttons, the grid
+    // shown again): what was typed into it goes into its field first.
+    if (column == editColumn_ && !showingWrittenValue_) StoreTypedText();
+    editColumn_ = column;
     TField* field = column->BoundField();
     if (field) {
         text = FieldEditText(column);
@@ -158,7 +164,7 @@ AnsiString TCustomDBGridVyn::FieldEditText(TColumnVyn* column) const {
 void TCustomDBGridVyn::SetEditText(int, int, const AnsiString& value) { editText_ = value; }
 
 void TCustomDBGridVyn::ApplyEditText() {
-    const int index = SelectedIndex();
+    const int index = editColumn_ ? editColumn_->Index() : SelectedIndex();
     if (index < 0 || index >= columns_->Count()) return;
     TColumnVyn* column = columns_->Items(index);
     TField* field = column->BoundField();
@@ -207,6 +213,31 @@ void TCustomDBGridVyn::ApplyEditText() {
 
 void TCustomDBGridVyn::StoreTypedText() {
     if (dataLink_->Active() && dataLink_->EditModified()) dataLink_->UpdateRecord();
+}
+
+void TCustomDBGridVyn::BeforeColumnsChange() {
+    StoreTypedText();
+    const int index = SelectedIndex();
+    if (!movingColumn_ && !columnNoted_ && index >= 0 && index < columns_->Count()) {
+        columnNoted_ = true;
+        notedColumn_ = columns_->Items(index);
+        notedFieldName_ = notedColumn_->FieldName();
+    }
+}
+
+void TCustomDBGridVyn::FollowCurrentColumn() {
+    if (!std::exchange(columnNoted_, false)) return;
+    TColumnVyn* noted = std::exchange(notedColumn_, nullptr);
+    int index = noted ? noted->Index() : -1;
+    // Columns made anew in a batch are known by their fields.
+    for (int i = 0; i < columns_->Count() && index < 0 && !notedFieldName_.empty(); ++i)
+        if (AnsiSameText(columns_->Items(i)->FieldName(), notedFieldName_)) index = i;
+    if (index >= 0 && index != SelectedIndex()) SelectColumnByIndex(index);
+}
+
+void TCustomDBGridVyn::ColumnLeaving(TColumnVyn* column) {
+    if (column == editColumn_) editColumn_ = nullptr;
+    if (column == notedColumn_) notedColumn_ = nullptr;
 }
 
 bool TCustomDBGridVyn::SelectCell(int col, int row) {

@@ -311,8 +311,10 @@ bool TDBGridInplaceEdit::RouteListKey(TMessage& Message) {
 
 void TDBGridInplaceEdit::WndProc(TMessage& Message) {
     if (RouteListKey(Message)) return;
-    if (mruList_ && mruList_->DroppedDown() &&
-        RouteKeyToMRUList(Message, MRUListBox(), [this](bool accept) { CloseMRUList(accept); }))
+    // The list's window being made sends this editor messages before the
+    // list is kept: they go past it, never to a second list made for them.
+    if (mruList_ && mruList_->DroppedDown() && mruListBox_ &&
+        RouteKeyToMRUList(Message, mruListBox_, [this](bool accept) { CloseMRUList(accept); }))
         return;
     TInplaceEdit::WndProc(Message);
     textChangedByUser_ = false;

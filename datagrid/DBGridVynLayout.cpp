@@ -443,7 +443,10 @@ void TCustomDBGridVyn::UpdateHorzScrollBar() {
 }
 
 void TCustomDBGridVyn::RecordChanged(TField* field) {
-    if (MemTableMode()) return MemTableRecordChanged();
+    if (MemTableMode()) {
+        ValueRestorer<bool> written(showingWrittenValue_, field != nullptr);
+        return MemTableRecordChanged();
+    }
     if (incSearchActive_ && !incSearchMoving_) EndIncSearch();
     if (!dataLink_->Active() || !HandleAllocated() || Loading()) return;
     const int row = topDataOffset_ + dataLink_->ActiveRecord();
@@ -453,8 +456,10 @@ void TCustomDBGridVyn::RecordChanged(TField* field) {
     if (row == Row() && anchored) {
         // A value written under the editor shows in it.
         TField* selected = SelectedField();
-        if (selected && (!field || field == selected) && FieldEditText(columns_->Items(SelectedIndex())) != editText_)
+        if (selected && (!field || field == selected) && FieldEditText(columns_->Items(SelectedIndex())) != editText_) {
+            ValueRestorer<bool> written(showingWrittenValue_, field != nullptr);
             InvalidateEditor();
+        }
         return;
     }
     if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();

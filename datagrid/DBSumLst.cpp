@@ -336,37 +336,44 @@ void TDBSumListProducer::HandleAfterClose(TDataSet* dataSet) {
 }
 
 void TDBSumListProducer::HandleAfterEdit(TDataSet* dataSet) {
-    if (active_)
-        for (int i = 0; i < items_->Count(); ++i) {
-            TDBSum* sum = items_->Items(i);
-            if (sum->FieldName().empty() && !Counts(sum)) continue;
-            TField* field = ItemField(dataSet_, sum);
-            if (Counts(sum)) {
-                sum->PrevContribution = Currency::FromScaled(!field || !field->IsNull() ? kOneRecord : 0);
-            } else {
-                sum->PrevContribution = FieldAmount(field);
-                sum->PrevFieldValue = field->Value();
-            }
-        }
+    if (active_) NoteEditedRecordShare();
     saved_.afterEdit(dataSet);
 }
 
 void TDBSumListProducer::HandleAfterInsert(TDataSet* dataSet) {
     if (active_) {
-        for (int i = 0; i < items_->Count(); ++i) {
-            TDBSum* sum = items_->Items(i);
-            sum->PrevContribution = Currency();
-            if (!Counts(sum)) sum->PrevFieldValue = Null();
-        }
-        if (VirtualNumbering()) {
-            const TBookmarkStr bookmark = dataSet_->Bookmark();
-            if (bookmark.empty())
-                insertWithoutBookmark_ = true;
-            else
-                virtualRecordList_->Add(bookmark);
-        }
+        NoteEditedRecordShare();
+        if (VirtualNumbering()) ListInsertedRecord();
     }
     saved_.afterInsert(dataSet);
+}
+
+void TDBSumListProducer::NoteEditedRecordShare() {
+    // The post takes away what the sums hold for the record and adds its new
+    // values: they hold its stored values, and nothing for a record put in.
+    const bool inserting = dataSet_->State() == dsInsert;
+    dataSet_->ReadStored([&] {
+        for (int i = 0; i < items_->Count(); ++i) {
+            TDBSum* sum = items_->Items(i);
+            if (sum->FieldName().empty() && !Counts(sum)) continue;
+            TField* field = ItemField(dataSet_, sum);
+            if (Counts(sum)) {
+                sum->PrevContribution =
+                    Currency::FromScaled(!inserting && (!field || !field->IsNull()) ? kOneRecord : 0);
+            } else {
+                sum->PrevContribution = inserting ? Currency() : FieldAmount(field);
+                sum->PrevFieldValue = inserting ? Null() : field->Value();
+            }
+        }
+    });
+}
+
+void TDBSumListProducer::ListInsertedRecord() {
+    const TBookmarkStr bookmark = dataSet_->Bookmark();
+    if (bookmark.empty())
+        insertWithoutBookmark_ = true;
+    else
+        virtualRecordList_->Add(bookmark);
 }
 
 void TDBSumListProducer::RecomputeAverage(TDBSum* sum) {
@@ -474,11 +481,8 @@ void TDBSumListProducer::HandleMasterScroll(TDataSet* dataSet) {
 
 void TDBSumListProducer::RecountAll() {
     if (!MayWork() || !active_ || !dataSet_ || !dataSet_->Active() || !hooksInstalled_) return;
-    // Walking the records would post the one being edited, or fail where
-    // its post is refused and leave the sums at nothing; the sums followed
-    // so far stay right, and its post or cancel brings them up to date.
-    if (IsEditing(dataSet_->State())) return;
     ResetSums();
+    if (IsEditing(dataSet_->State())) NoteEditedRecordShare();
     lastVirtualIndex_ = -1;
     onRecalcAll_(this);
     struct Finish {
@@ -509,23 +513,28 @@ void TDBSumListProducer::RecountAll() {
     }
     // The records are read where they stand: a recount (a footer changed
     // from code, too) leaves the user's record current and the grid where
-    // it was scrolled to, whether or not its controls are disabled.
-    dataSet_->CountRecords([&] {
-        for (auto [sum, field] : reads) switch (sum->GroupOperation()) {
-                case goSum:
-                    if (!field->IsNull()) sum->Amount += FieldAmount(field);
-                    break;
-                case goAvg:
-                    sum->AvgSum += FieldAmount(field);
-                    if (!field->IsNull()) ++sum->NonNullCount;
-                    break;
-                case goCount:
-                    if (!field || !field->IsNull()) sum->Amount += Currency::FromScaled(kOneRecord);
-                    break;
-            }
-        if (listBookmarks) virtualRecordList_->Add(dataSet_->Bookmark());
-        return true;
+    // it was scrolled to, whether or not its controls are disabled. A record
+    // being edited counts as stored until its post, which brings its share
+    // up to date; one being put in counts from its post.
+    dataSet_->ReadStored([&] {
+        dataSet_->CountRecords([&] {
+            for (auto [sum, field] : reads) switch (sum->GroupOperation()) {
+                    case goSum:
+                        if (!field->IsNull()) sum->Amount += FieldAmount(field);
+                        break;
+                    case goAvg:
+                        sum->AvgSum += FieldAmount(field);
+                        if (!field->IsNull()) ++sum->NonNullCount;
+                        break;
+                    case goCount:
+                        if (!field || !field->IsNull()) sum->Amount += Currency::FromScaled(kOneRecord);
+                        break;
+                }
+            if (listBookmarks) virtualRecordList_->Add(dataSet_->Bookmark());
+            return true;
+        });
     });
+    if (listBookmarks && dataSet_->State() == dsInsert) ListInsertedRecord();
     for (auto [sum, field] : reads)
         if (sum->GroupOperation() == goAvg) RecomputeAverage(sum);
     onAfterRecalcAll_(this);

@@ -571,10 +571,16 @@ int TDataSet::CountRecords(const std::function<bool()>& holds) const {
     auto& self = const_cast<TDataSet&>(*this);
     int count = 0;
     for (int position = 0; position < records_.Count(); ++position) {
+        if (readStored_ && state_ == dsInsert && position == position_) continue;
         ValueRestorer<std::optional<RecordList::Row>> probe(self.probeRow_, records_.RowAt(position));
         count += holds() ? 1 : 0;
     }
     return count;
+}
+
+void TDataSet::ReadStored(const std::function<void()>& reads) const {
+    ValueRestorer<bool> stored(readStored_, true);
+    reads();
 }
 
 bool TDataSet::Locate(const AnsiString& keyFields, const Variant& keyValues, TLocateOptions options) {

@@ -132,8 +132,12 @@ public:
     std::uint64_t RecordsLayout() const { return records_.Layout(); }
 
     // How many records of the current order `holds` answers true for, each
-    // read by the fields while `holds` runs; the cursor stays.
+    // read by the fields while `holds` runs; the cursor stays. Inside
+    // ReadStored a record being put in is none of them.
     int CountRecords(const std::function<bool()>& holds) const;
+    // Runs `reads` with the fields reading the records as stored: the record
+    // being edited without its pending changes, as OldValue does.
+    void ReadStored(const std::function<void()>& reads) const;
     // A number naming this opening of the dataset, different for every
     // opening of every dataset in the program's run.
     std::uint64_t Opening() const { return opening_; }

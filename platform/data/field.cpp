@@ -118,13 +118,9 @@ AnsiString TField::CellText() const {
 
 Variant TField::OldValue() const {
     if (!dataSet_) return AsVariant();
-    struct StoredRead {
-        bool& flag;
-        bool saved = flag;
-        explicit StoredRead(bool& f) : flag(f) { flag = true; }
-        ~StoredRead() { flag = saved; }
-    } stored(dataSet_->readStored_);
-    return AsVariant();
+    Variant stored;
+    dataSet_->ReadStored([&] { stored = AsVariant(); });
+    return stored;
 }
 
 bool TField::IsNull() const {

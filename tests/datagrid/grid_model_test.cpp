@@ -63,6 +63,7 @@ class TModelGrid : public TListGrid {
 public:
     using TListGrid::TListGrid;
     using TListGrid::StopFilterEdit;
+    using TListGrid::MoveColumn;
 };
 
 // The table of orders keyed by an INTEGER PRIMARY KEY.
@@ -183,8 +184,10 @@ std::string Describe(const Step& step) {
         return std::string("column ") + std::to_string(step.a) + " made current by " +
                (step.b == 2 ? "its field's FocusControl" : step.b ? "SelectColumnOfField" : "SelectedIndex");
     case Act::ColumnsInCode:
-        return step.b ? "a column put in first and taken away again, as a column chooser does"
-                      : "the current column moved to the front and back again";
+        return step.b == 3   ? "the columns cleared and made again in one batch, as a restored layout does"
+               : step.b == 2 ? "the current column moved to the front and back again by the grid's MoveColumn"
+               : step.b      ? "a column put in first and taken away again, as a column chooser does"
+                             : "the current column moved to the front and back again";
     case Act::FilterLeftByTitle:
         return std::string(step.b ? "a click on the price's filter cell" : "Up into the filter row") +
                ", then a click on the title of column " + std::to_string(step.a);
@@ -387,7 +390,7 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
         case Act::Mark: step.a = draw(1, 3) * (draw(0, 1) ? 1 : -1); break;
         case Act::Undo: step.b = draw(0, 2); break;
         case Act::ColumnInCode: step.a = draw(0, kColumns - 1), step.b = draw(0, 2); break;
-        case Act::ColumnsInCode: step.b = draw(0, 1); break;
+        case Act::ColumnsInCode: step.b = draw(0, 3); break;
         case Act::FilterLeftByTitle: step.a = titled[draw(0, 2)], step.b = draw(0, 1); break;
         case Act::OtherUpdate: step.a = draw(0, 1000); break;
         case Act::Insert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
@@ -578,6 +581,12 @@ protected:
         SendMessage(grid_->InplaceEditor()->Handle(), EM_SETSEL, 0, -1);
     }
     bool EditorShown() const { return grid_->InplaceEditor() && grid_->InplaceEditor()->Visible(); }
+    // The filter editor is made hidden once and then only its window shows
+    // and hides: what the user sees is the window.
+    bool FilterEditorShown() const {
+        TInplaceFilterEditVyn* editor = grid_->FilterEditor();
+        return editor && editor->HandleAllocated() && IsWindowVisible(editor->Handle());
+    }
     // The editor over the current cell, opened by F2 where it is not always shown.
     bool OpenEditor() {
         if (setting_.f2 && !EditorShown()) Key(VK_F2);
@@ -787,7 +796,7 @@ protected:
                 Click(Centre(grid_->DataToRawColumn(kPriceColumn), filterRow));
             } else {
                 // The first Up at the first record finds no row above.
-                for (int ups = 0; ups < 2 && !(grid_->FilterEditor() && grid_->FilterEditor()->Visible()); ++ups)
+                for (int ups = 0; ups < 2 && !FilterEditorShown(); ++ups)
                     Key(VK_UP);
             }
             model.Post();
@@ -908,14 +917,33 @@ protected:
         case Act::ColumnsInCode:
             // The columns change under the editor and come back as they
             // were: what was typed goes into its own cell's field.
-            if (step.b == 0) {
+            if (step.b == 0 || step.b == 2) {
                 if (model.column == 0) return false;
-                grid_->Columns()->Items(model.column)->SetIndex(0);
-                grid_->Columns()->Items(0)->SetIndex(model.column);
-            } else {
+                if (step.b == 2) {
+                    grid_->MoveColumn(grid_->DataToRawColumn(model.column), grid_->DataToRawColumn(0));
+                    ProcessMessages();
+                    grid_->MoveColumn(grid_->DataToRawColumn(0), grid_->DataToRawColumn(model.column));
+                } else {
+                    grid_->Columns()->Items(model.column)->SetIndex(0);
+                    grid_->Columns()->Items(0)->SetIndex(model.column);
+                }
+            } else if (step.b == 1) {
                 static_cast<TColumnVyn*>(grid_->Columns()->Insert(0))->SetFieldName(kColumnNames[kPriceColumn]);
                 ProcessMessages();
                 grid_->Columns()->Delete(0);
+            } else {
+                // Saved, then given back: cleared and made again in one batch.
+                // A column's copy carries its settings, not the filter the
+                // clerk typed into its cell: the application gives that back
+                // with the layout, so the filter row shows what still filters.
+                TDBGridColumnsVyn saved(nullptr, TDBGridColumnVyn::StaticClass());
+                saved.Assign(grid_->Columns());
+                std::vector<AnsiString> filters;
+                for (int i = 0; i < grid_->Columns()->Count(); ++i)
+                    filters.push_back(grid_->Columns()->Items(i)->STFilter()->ExpressionText());
+                grid_->Columns()->Assign(&saved);
+                for (int i = 0; i < grid_->Columns()->Count(); ++i)
+                    grid_->Columns()->Items(i)->STFilter()->ApplyExpressionText(filters[std::size_t(i)]);
             }
             model.Apply();
             return false;
@@ -929,7 +957,7 @@ protected:
             if (step.b) {
                 Click(Centre(grid_->DataToRawColumn(kPriceColumn), filterRow));
             } else {
-                for (int ups = 0; ups < 2 && !(grid_->FilterEditor() && grid_->FilterEditor()->Visible()); ++ups)
+                for (int ups = 0; ups < 2 && !FilterEditorShown(); ++ups)
                     Key(VK_UP);
             }
             model.Post();
@@ -1322,9 +1350,7 @@ protected:
         const int row = grid_->TopDataOffset() + std::max(0, grid_->DataLink()->ActiveRecord());
         if (grid_->Row() != row) out << "the grid's row is " << grid_->Row() << " where the record shows in " << row << "; ";
         // Every step ends filter editing, if only by a press outside the row.
-        TInplaceFilterEditVyn* filterEditor = grid_->FilterEditor();
-        if (grid_->FilterRowEditing() ||
-            (filterEditor && filterEditor->HandleAllocated() && IsWindowVisible(filterEditor->Handle())))
+        if (grid_->FilterRowEditing() || FilterEditorShown())
             out << "the filter row is still edited; ";
         TInplaceEdit* editor = grid_->InplaceEditor();
         if (!editor || !editor->Visible()) {
@@ -1664,9 +1690,11 @@ TEST_F(GridModelTest, AFilterInMemoryAppliedOverTypedTextStoresItInItsOwnRecord)
 // A text the field's validation refuses stops the call with the field's
 // error and stores nothing.
 TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakesCurrentOrMoves) {
+    // The roads that change only the columns leave 型号's column current.
     const struct {
         const char* road;
         std::function<void(TCustomDBGridVyn* grid, TDataSet* data)> run;
+        bool keepsColumn = false;
     } roads[] = {
         {"SelectedIndex", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetSelectedIndex(1); }},
         {"SelectColumnOfField",
@@ -1674,11 +1702,48 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
         {"the field's FocusControl", [](TCustomDBGridVyn*, TDataSet* data) { data->FieldByName("品牌")->FocusControl(); }},
         {"the column moved to the front", [](TCustomDBGridVyn* grid, TDataSet*) {
              grid->Columns()->Items(kModelColumn)->SetIndex(0);
-         }},
+         }, true},
+        {"the column moved to the front by the grid's MoveColumn", [](TCustomDBGridVyn* grid, TDataSet*) {
+             static_cast<TModelGrid*>(grid)->MoveColumn(grid->DataToRawColumn(kModelColumn), grid->DataToRawColumn(0));
+         }, true},
+        {"the first column moved behind it by the grid's MoveColumn", [](TCustomDBGridVyn* grid, TDataSet*) {
+             static_cast<TModelGrid*>(grid)->MoveColumn(grid->DataToRawColumn(0), grid->DataToRawColumn(kPriceColumn));
+         }, true},
         {"a column put in before it", [](TCustomDBGridVyn* grid, TDataSet*) {
              static_cast<TColumnVyn*>(grid->Columns()->Insert(0))->SetFieldName("价格");
+         }, true},
+        {"the column before it deleted", [](TCustomDBGridVyn* grid, TDataSet*) { grid->Columns()->Delete(1); }, true},
+        {"the columns made again in one batch in another order, as a restored layout does",
+         [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->BeginUpdate();
+             grid->Columns()->Clear();
+             for (const char* name : {"价格", "型号", "编号", "品牌"}) grid->Columns()->Add()->SetFieldName(name);
+             grid->Columns()->EndUpdate();
+         }, true},
+        {"the column hidden", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->SetVisible(false);
          }},
-        {"the column before it deleted", [](TCustomDBGridVyn* grid, TDataSet*) { grid->Columns()->Delete(1); }},
+        {"the column before it hidden", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(1)->SetVisible(false);
+         }, true},
+        {"the column given another field", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->SetFieldName("品牌");
+         }},
+        {"the indicator taken away", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->SetOptions(grid->Options() - TDBGridOptions{dgIndicator});
+         }, true},
+        {"whole rows selected", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->SetOptions(grid->Options() + TDBGridOptions{dgRowSelect});
+         }},
+        {"the first column frozen", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetFrozenCols(1); }, true},
+        {"the field moved to the front of the dataset", [](TCustomDBGridVyn*, TDataSet* data) {
+             data->FieldByName("型号")->SetIndex(0);
+         }, true},
+        {"the dataset's own columns taken, then the field moved to their front",
+         [](TCustomDBGridVyn* grid, TDataSet* data) {
+             grid->Columns()->Clear();
+             data->FieldByName("型号")->SetIndex(0);
+         }, true},
         {"the query's Next", [](TCustomDBGridVyn*, TDataSet* data) { data->Next(); }},
         {"Locate of 0005", [](TCustomDBGridVyn*, TDataSet* data) { data->Locate("编号", Variant("0005"), {}); }},
         {"a refresh", [](TCustomDBGridVyn*, TDataSet* data) { data->Refresh(); }},
@@ -1686,6 +1751,34 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
              data->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
              data->SetFiltered(true);
          }},
+        // Changes of looks and size: the editor reads its cell again.
+        {"the column's font", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->Font()->SetSize(20);
+         }, true},
+        {"the column's alignment", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->SetAlignment(taRightJustify);
+         }, true},
+        {"the column given an edit button", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->SetButtonStyle(cbsEllipsis);
+         }, true},
+        {"the column's title", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->Title()->SetCaption("机型");
+         }, true},
+        {"a footer summing the prices", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kPriceColumn)->Footer()->SetValueType(fvtSum);
+             grid->SetFooterRowCount(1);
+             grid->SumList()->SetActive(true);
+         }, true},
+        {"the grid made narrower", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetWidth(grid->Width() / 2); }, true},
+        {"the query's controls disabled and enabled", [](TCustomDBGridVyn*, TDataSet* data) {
+             data->DisableControls();
+             data->EnableControls();
+         }, true},
+        {"the data source taken away and given back", [](TCustomDBGridVyn* grid, TDataSet*) {
+             TDataSource* source = grid->DataSource();
+             grid->SetDataSource(nullptr);
+             grid->SetDataSource(source);
+         }, true},
         {"the markers set in code and the grid sorted by them", [](TCustomDBGridVyn* grid, TDataSet*) {
              grid->Columns()->Items(1)->Title()->SetSortMarker(smDownVyn);
              grid->ApplySortingViaService();
@@ -1725,12 +1818,20 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
                 if (refused) {
                     // The grid stays on the cell, whose text the clerk may mend.
                     for (const AnsiString& error : errors_) EXPECT_EQ(error, AnsiString("型号不对"));
+                    // Untold, the text is still in the editor, not dropped.
+                    if (errors_.empty()) {
+                        EXPECT_TRUE(EditorShown() && grid_->InplaceEditor()->Text() == typed)
+                            << "the refused text is gone without a word";
+                    }
                     EXPECT_EQ(grid_->SelectedField(), query_->FieldByName("型号"));
                     EXPECT_EQ(query_->FieldByName("编号")->AsString(), "0003");
                     Key(VK_ESCAPE);
                     Key(VK_ESCAPE);
                 } else {
-                    EXPECT_TRUE(errors_.empty()) << AnsiToUtf8(errors_.front());
+                    for (const AnsiString& error : errors_) ADD_FAILURE() << "the clerk is told " << AnsiToUtf8(error);
+                    if (road.keepsColumn) {
+                        EXPECT_EQ(grid_->SelectedField(), query_->FieldByName("型号")) << "the current column moved";
+                    }
                 }
                 Key(VK_DOWN);
                 ProcessMessages();

@@ -398,3 +398,46 @@ TEST_F(SumListTest, AMasterDataSetFreedUnderTheFootersIsLetGo) {
 }
 
 }  // namespace
+
+// Footers made while a record is being edited or put in (a restored layout
+// under an open editor) show what the stored records hold, and follow the
+// record's post or cancel from there.
+TEST_F(SumListTest, FootersMadeDuringAnEditCountTheStoredRecordsAndFollowThePost) {
+    struct Case {
+        bool insert;
+        bool post;
+        double count, sum, avg;  // after the post or cancel
+    };
+    const Case cases[] = {
+        {false, true, 3, 14, 7},   // 2 becomes 10: 10 + 4
+        {false, false, 3, 6, 3},   // the edit cancelled
+        {true, true, 4, 16, 16.0 / 3},
+        {true, false, 3, 6, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.insert ? "insert" : "edit") + (c.post ? ", post" : ", cancel"));
+        grids_.clear();
+        phones_ = NewPhones();
+        source_->SetDataSet(phones_.get());
+        SetPrices({2.0, Null(), 4.0});
+        phones_->Open();
+        if (c.insert) {
+            phones_->Append();
+            phones_->FieldByName("编号")->SetAsString("z");
+        } else {
+            phones_->Edit();
+        }
+        phones_->FieldByName("价格")->SetAsFloat(10);
+        TProbeGrid* grid = GridWithFooters({{fvtCount, "价格"}, {fvtSum, "价格"}, {fvtAvg, "价格"}});
+        EXPECT_EQ(Amount(grid, goCount, ""), 3);
+        EXPECT_EQ(Amount(grid, goSum, "价格"), 6);
+        EXPECT_EQ(Amount(grid, goAvg, "价格"), 3);
+        if (c.post)
+            phones_->Post();
+        else
+            phones_->Cancel();
+        EXPECT_EQ(Amount(grid, goCount, ""), c.count);
+        EXPECT_EQ(Amount(grid, goSum, "价格"), c.sum);
+        EXPECT_NEAR(Amount(grid, goAvg, "价格"), c.avg, 0.0001);
+    }
+}
