@@ -609,7 +609,9 @@ void TBavStringGrid::Assign(TPersistent* source) {
     dragScrollOptions_->Assign(other->dragScrollOptions_.get());
     progressAppearance_->Assign(other->progressAppearance_.get());
     officeHint_->Assign(other->officeHint_.get());
-    // The other grid's list replaces this one's, as a load does.
+    // The other grid's list replaces this one's, as a load does: a text
+    // typed into the old list goes into its own cell before any is emptied.
+    PostPendingEdit(true);
     if (groupColumn_ >= 0) UnGroup();
     SetColCount(other->ColCount());
     SetRowCount(other->RowCount());

@@ -15,6 +15,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "brand_records.h"
 #include "platform/rtl/streams.h"
@@ -24,8 +25,41 @@
 
 namespace {
 
+// A derived grid's view of the platform's moves.
+class TMovable : public TBavStringGrid {
+public:
+    using TBavStringGrid::TBavStringGrid;
+    using TBavStringGrid::MoveColumn;
+    using TBavStringGrid::MoveRow;
+};
+
 class EditGateTest : public EditingGridTest {
 public:
+    // A fresh grid of the records, editing.
+    void Rebuild() {
+        delete grid;
+        grid = new TMovable(form);
+        grid->SetParent(form);
+        grid->SetBounds(0, 0, 500, 300);
+        grid->SetOptions(grid->Options() + TGridOptions{goEditing, goRangeSelect});
+        FillBrandRecords(grid, 4);
+    }
+    // The editor open over (col, row) with `typed` in it.
+    void Type(int col, int row, const AnsiString& typed) {
+        ProcessMessages();
+        grid->FocusCell(col, row, true);
+        grid->SetFocus();
+        Key(VK_F2);
+        ASSERT_TRUE(grid->EditorActive());
+        grid->InplaceEditor()->SetText(typed);
+    }
+    // Each validation as the record's id, the column's title and the value.
+    void RecordValidations(std::vector<std::string>& validated) {
+        grid->SetOnCellValidate([this, &validated](TObject*, int col, int row, AnsiString& value, bool&) {
+            validated.push_back(std::string(grid->Cells(0, row)) + "|" + std::string(grid->Cells(col, 0)) + "|" +
+                                std::string(value));
+        });
+    }
     int RowOf(const std::string& id) {
         for (int r = 0; r < grid->RowCount(); ++r)
             if (grid->Cells(0, r) == id) return r;
@@ -74,17 +108,19 @@ using G = EditGateTest&;
 using B = TBavStringGrid*;
 const auto kNone = [](G, B) {};
 
-// A derived grid's view of the platform's moves.
-class TMovable : public TBavStringGrid {
-public:
-    using TBavStringGrid::TBavStringGrid;
-    using TBavStringGrid::MoveColumn;
-    using TBavStringGrid::MoveRow;
-};
-
 const Mutator kMutators[] = {
     {"AddRow", kNone, [](G, B g) { g->AddRow(); }},
     {"AppendRow", kNone, [](G, B g) { g->AppendRow(); }},
+    {"Assign", kNone,
+     [](G, B g) {
+         const std::unique_ptr<TBavStringGrid> other(new TBavStringGrid(g->Owner()));
+         other->SetColCount(2);
+         other->SetRowCount(2);
+         other->SetCells(0, 1, "n1");
+         g->Assign(other.get());
+     }},
+    {"AutoDeleteRow", kNone, [](G t, B g) { g->AutoDeleteRow(t.RowOf("id1")); }},
+    {"AutoInsertRow", kNone, [](G t, B g) { g->AutoInsertRow(t.RowOf("id1")); }},
     {"ApplyFilter", [](G t, B) { t.Condition("!苹果"); }, [](G, B g) { g->ApplyFilter(); }},
     {"Clear", kNone, [](G, B g) { g->Clear(); }},
     {"ContractAll", [](G t, B) { t.Grouped(); }, [](G, B g) { g->ContractAll(); }},
@@ -117,6 +153,18 @@ const Mutator kMutators[] = {
     {"NotifyRowMoved", kNone, [](G t, B g) { g->NotifyRowMoved(t.RowOf("id1"), t.RowOf("id3")); }},
     {"QSort", [](G, B g) { g->SortSettings()->SetColumn(3); }, [](G, B g) { g->QSort(); }},
     {"QSortIndexed", [](G, B g) { g->SortIndexes()->AddIndex(3, false); }, [](G, B g) { g->QSortIndexed(); }},
+    {"QuickSortByRowOrder",
+     [](G, B g) {
+         g->SortSettings()->SetColumn(3);
+         g->SortSettings()->SetDirection(sdDescending);
+         g->QSort();
+         g->UnSort();
+     },
+     [](G, B g) { g->QuickSortByRowOrder(0, 8); }},
+    {"QuickSortRows", [](G, B g) { g->SortSettings()->SetDirection(sdDescending); },
+     [](G, B g) { g->QuickSortRows(3, 1, 8); }},
+    {"QuickSortRowsIndexed", [](G, B g) { g->SortIndexes()->AddIndex(3, false); },
+     [](G, B g) { g->QuickSortRowsIndexed(1, 8); }},
     {"RemoveAllNodes", [](G t, B) { t.Folded(); }, [](G, B g) { g->RemoveAllNodes(); }},
     {"RemoveCols", kNone, [](G, B g) { g->RemoveCols(1, 1); }},
     {"RemoveGroupLevel", [](G t, B g) {
@@ -135,7 +183,10 @@ const Mutator kMutators[] = {
          g->SetRowSelect(t.RowOf("id1"), true);
      },
      [](G, B g) { g->RemoveSelectedRows(); }},
+    {"RestoreSelection", [](G, B g) { g->HideSelection(); }, [](G, B g) { g->RestoreSelection(); }},
     {"SetColCount", kNone, [](G, B g) { g->SetColCount(5); }},
+    {"SetFixedCols", kNone, [](G, B g) { g->SetFixedCols(2); }},
+    {"SetFixedRows", kNone, [](G, B g) { g->SetFixedRows(2); }},
     {"SetFilterActive", [](G t, B) { t.Condition("!苹果"); }, [](G, B g) { g->SetFilterActive(true); }},
     {"SetRowCount", kNone, [](G, B g) { g->SetRowCount(12); }},
     {"SetRowEx", kNone, [](G, B g) { g->SetRowEx(5); }},
@@ -192,7 +243,7 @@ std::set<std::string> GatedCallsDeclared() {
         R"(^(AddRow|AppendRow|ApplyFilter|Clear|Contract\w*|Delete\w*|Expand(All|Node)|Group|Hide(Rows|RowList|Selection)|)"
         R"(Insert\w*|Load(CSV\w*|CellsFromStream)|Notify\w*Moved|QSort\w*|Remove(Rows\w*|Cols|GroupLevel|SelectedRows|)"
         R"(AllNodes|Node\w*)|Set(ColCount|RowCount|FilterActive|RowEx|SelectionRect)|Sort\w*|SubGroup|Swap\w*|UnGroup|)"
-        R"(UnHide\w*|UnSort|Move\w*)$)");
+        R"(UnHide\w*|UnSort|Move\w*|QuickSort\w*|SetFixed(Rows|Cols)|Assign|RestoreSelection|Auto(Insert|Delete)Row)$)");
     std::set<std::string> calls;
     bool inGrid = false, isPublic = false;
     std::smatch match;
@@ -223,24 +274,11 @@ TEST_F(EditGateTest, EveryListedCallPostsTheTypedTextIntoItsCell) {
     const AnsiString typed = "改过";
     for (const Mutator& m : kMutators) {
         SCOPED_TRACE(m.name);
-        delete grid;
-        grid = new TMovable(form);
-        grid->SetParent(form);
-        grid->SetBounds(0, 0, 500, 300);
-        grid->SetOptions(grid->Options() + TGridOptions{goEditing, goRangeSelect});
-        FillBrandRecords(grid, 4);
+        Rebuild();
         m.setup(*this, grid);
         std::vector<std::string> validated;
-        grid->SetOnCellValidate([&](TObject*, int col, int row, AnsiString& value, bool&) {
-            validated.push_back(std::string(grid->Cells(0, row)) + "|" + std::string(grid->Cells(col, 0)) + "|" +
-                                std::string(value));
-        });
-        ProcessMessages();
-        grid->FocusCell(ColOf("故障"), RowOf("id2"), true);
-        grid->SetFocus();
-        Key(VK_F2);
-        ASSERT_TRUE(grid->EditorActive());
-        grid->InplaceEditor()->SetText(typed);
+        RecordValidations(validated);
+        Type(ColOf("故障"), RowOf("id2"), typed);
         m.call(*this, grid);
         EXPECT_EQ(validated, std::vector<std::string>{"id2|故障|" + std::string(typed)});
         if (grid->EditorActive()) grid->HideCellEditor();
@@ -258,6 +296,44 @@ TEST_F(EditGateTest, EveryListedCallPostsTheTypedTextIntoItsCell) {
             EXPECT_EQ(grid->Cells(fault, row), typed);
         }
     }
+}
+
+// A range the application sorts by code, f0 typed over id5's 故障: the
+// rows compare the typed text, which sorts first, and no other fault is
+// written over, whether the rows move or the column is sorted alone.
+TEST_F(EditGateTest, ARangeSortedByCodeComparesTheTypedText) {
+    const struct {
+        const char* name;
+        std::function<void(B)> sort;
+    } sorts[] = {
+        {"QuickSortRows", [](B g) { g->QuickSortRows(2, 1, 8); }},
+        {"QuickSortRowsIndexed",
+         [](B g) {
+             g->SortIndexes()->AddIndex(2, true);
+             g->QuickSortRowsIndexed(1, 8);
+         }},
+    };
+    for (const auto& sort : sorts)
+        for (const bool singleColumn : {false, true}) {
+            SCOPED_TRACE(std::string(sort.name) + (singleColumn ? ", one column" : ""));
+            Rebuild();
+            // The rows a sort of a range compares against stand after it.
+            grid->SetRowCount(12);
+            grid->SortSettings()->SetSingleColumn(singleColumn);
+            grid->SortSettings()->SetColumn(2);
+            std::vector<std::string> validated;
+            RecordValidations(validated);
+            Type(2, RowOf("id5"), "f0");
+            sort.sort(grid);
+            if (grid->EditorActive()) grid->HideCellEditor();
+            EXPECT_EQ(validated, std::vector<std::string>{"id5|故障|f0"});
+            std::vector<std::string> faults;
+            for (int r = 1; r <= 8; ++r) faults.emplace_back(grid->Cells(2, r));
+            EXPECT_EQ(faults, (std::vector<std::string>{"f0", "f1", "f2", "f3", "f4", "f6", "f7", "f8"}));
+            if (!singleColumn) {
+                EXPECT_EQ(grid->Cells(0, 1), "id5");
+            }
+        }
 }
 
 }  // namespace
