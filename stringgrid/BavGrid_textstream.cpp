@@ -14,7 +14,13 @@ int TBavStringGrid::FirstSaveRow() const { return saveFixedCells_ ? 0 : FixedRow
 int TBavStringGrid::LastSaveCol() const { return ColCount() - 1 - (saveFixedCells_ ? 0 : FixedRightCols()); }
 int TBavStringGrid::LastSaveRow() const { return RowCount() - 1 - (saveFixedCells_ ? 0 : FixedFooters()); }
 
+// What is saved is what the cells hold once the open editor's text has
+// passed validation, as Enter would store it: the text on screen when it
+// is accepted, the cell's own text when it is refused (the editor staying
+// open on its cell), never a text the application's validation has not
+// seen.
 void TBavStringGrid::SaveCellsToStream(TStream* stream) {
+    PostPendingEdit(false);
     AnsiString out = IntToStr(SaveColCount()) + "," + IntToStr(SaveRowCount()) + "\r\n";
     for (int col = 0; col < ColCount(); ++col)
         out += "cw " + IntToStr(col) + "," + IntToStr(ColWidths(col)) + "\r\n";

@@ -336,4 +336,28 @@ TEST_F(EditGateTest, ARangeSortedByCodeComparesTheTypedText) {
         }
 }
 
+// Cells saved while the editor holds a text: what is saved is what the
+// cell stores once the text passed validation, the typed text when taken,
+// the cell's own when refused; the stream is read as text.
+TEST_F(EditGateTest, CellsSavedUnderTheEditorHoldTheValidatedText) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        Rebuild();
+        std::vector<std::string> validated;
+        RecordValidations(validated);
+        const auto record = grid->OnCellValidate();
+        grid->SetOnCellValidate([record, refused](TObject* sender, int col, int row, AnsiString& value, bool& valid) {
+            record(sender, col, row, value, valid);
+            valid = !refused;
+        });
+        Type(2, RowOf("id2"), "坏值");
+        TMemoryStream stream;
+        grid->SaveCellsToStream(&stream);
+        const std::string saved(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size()));
+        EXPECT_EQ(validated, std::vector<std::string>{"id2|故障|坏值"});
+        EXPECT_EQ(saved.find("坏值") != std::string::npos, !refused) << saved;
+        EXPECT_EQ(saved.find(",f2\r\n") != std::string::npos, refused) << saved;
+    }
+}
+
 }  // namespace
