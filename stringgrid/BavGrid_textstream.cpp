@@ -42,10 +42,16 @@ void TBavStringGrid::SaveCellsToStream(TStream* stream) {
     stream->WriteBuffer(out.data(), Integer(out.size()));
 }
 
+// The texts past the column count are the old list's too: a count raised
+// after the load would show them as the loaded rows' texts.
 void TBavStringGrid::EmptyTextsFrom(int firstCol, int firstRow) {
-    for (int row = firstRow; row < RowCount(); ++row)
-        for (int col = firstCol; col < std::min(AllColCount(), StoredColCount(row)); ++col)
+    for (int row = firstRow; row < RowCount(); ++row) {
+        const int stored = StoredColCount(row);
+        for (int col = firstCol; col < std::min(AllColCount(), stored); ++col)
             if (!Cells(col, row).empty()) SetCells(col, row, "");
+        for (int col = AllColCount(); col < stored; ++col)
+            if (!CellText(col, row).empty()) SetCellText(col, row, "");
+    }
 }
 
 namespace {
