@@ -149,6 +149,7 @@ const Mutator kMutators[] = {
          stream.SetPosition(0);
          g->LoadCellsFromStream(&stream);
      }},
+    {"MergeCells", kNone, [](G t, B g) { g->MergeCells(1, t.RowOf("id2"), 1, 2); }},
     {"NotifyColumnMoved", kNone, [](G, B g) { g->NotifyColumnMoved(1, 3); }},
     {"NotifyRowMoved", kNone, [](G t, B g) { g->NotifyRowMoved(t.RowOf("id1"), t.RowOf("id3")); }},
     {"QSort", [](G, B g) { g->SortSettings()->SetColumn(3); }, [](G, B g) { g->QSort(); }},
@@ -191,6 +192,7 @@ const Mutator kMutators[] = {
     {"SetRowCount", kNone, [](G, B g) { g->SetRowCount(12); }},
     {"SetRowEx", kNone, [](G, B g) { g->SetRowEx(5); }},
     {"SetSelectionRect", kNone, [](G, B g) { g->SetSelectionRect({1, 5, 1, 5}); }},
+    {"SplitCells", [](G t, B g) { g->MergeCells(1, t.RowOf("id2"), 1, 2); }, [](G t, B g) { g->SplitCells(1, t.RowOf("id2")); }},
     {"SortByHeader", kNone, [](G, B g) { g->SortByHeader(3, false); }},
     {"SortNodeChildren", [](G t, B g) {
          t.Grouped();
@@ -243,7 +245,7 @@ std::set<std::string> GatedCallsDeclared() {
         R"(^(AddRow|AppendRow|ApplyFilter|Clear|Contract\w*|Delete\w*|Expand(All|Node)|Group|Hide(Rows|RowList|Selection)|)"
         R"(Insert\w*|Load(CSV\w*|CellsFromStream)|Notify\w*Moved|QSort\w*|Remove(Rows\w*|Cols|GroupLevel|SelectedRows|)"
         R"(AllNodes|Node\w*)|Set(ColCount|RowCount|FilterActive|RowEx|SelectionRect)|Sort\w*|SubGroup|Swap\w*|UnGroup|)"
-        R"(UnHide\w*|UnSort|Move\w*|QuickSort\w*|SetFixed(Rows|Cols)|Assign|RestoreSelection|Auto(Insert|Delete)Row)$)");
+        R"(UnHide\w*|UnSort|Move\w*|QuickSort\w*|SetFixed(Rows|Cols)|Assign|RestoreSelection|Auto(Insert|Delete)Row|MergeCells|SplitCells)$)");
     std::set<std::string> calls;
     bool inGrid = false, isPublic = false;
     std::smatch match;
