@@ -840,7 +840,11 @@ void TBavStringGrid::SelectionChangedSince(const TGridRect& before) {
 
 // ---- Change notifications ---------------------------------------------------------------
 
+// While a value is validated its cell stays the edited one: a handler
+// that moves the current cell (a row set, a cell focused, a group folded)
+// does not make the cell it reached the one the value goes into.
 void TBavStringGrid::SaveEditStart(int col, int row) {
+    if (validating_) return;
     editCell_ = CellAt(col, row);
     editOriginalText_ = GetRawCellText(editCell_.col, row);
     editOriginalWideText_ = CellTextToWide(editOriginalText_);

@@ -168,8 +168,8 @@ bool TBavStringGrid::ValidateEdit(const std::function<bool(int col, int row)>& v
     struct Finish {
         TBavStringGrid* grid;
         ~Finish() {
-            grid->SaveEditStart(grid->Col(), grid->Row());
             grid->validating_ = false;
+            grid->SaveEditStart(grid->Col(), grid->Row());
         }
     } finish{this};
     return validate(editCell_.col, EditRow());
