@@ -89,21 +89,22 @@ TEST_F(ValidationMovesTest, AValidationHandlerThatMovesTheGridStoresTheTextInIts
         {"sorted by a title", [](ValidationMovesTest&, TBavStringGrid* g) { g->SortByHeader(3, false); }},
     };
     const std::pair<const char*, int> leaves[] = {{"Enter", VK_RETURN}, {"Down", VK_DOWN}};
-    for (const auto& [name, move] : moves)
-        for (const auto& [leaveName, leave] : leaves) {
-            SCOPED_TRACE(std::string(name) + " " + leaveName);
-            Rebuild();
-            const auto before = Records();
-            TypeIntoId2(edNormal);
-            bool moved = false;
-            const auto moveOnce = [&] {
-                if (!std::exchange(moved, true)) move(*this, grid);
-            };
-            grid->SetOnCellValidate([&](TObject*, int, int, AnsiString&, bool&) { moveOnce(); });
-            Key(leave);
-            EXPECT_TRUE(moved);
-            ExpectOnlyId2Changed(before);
-        }
+    for (TEditorType type : {edNormal, edComboEdit, edEditBtn})
+        for (const auto& [name, move] : moves)
+            for (const auto& [leaveName, leave] : leaves) {
+                SCOPED_TRACE(std::to_string(int(type)) + " " + name + " " + leaveName);
+                Rebuild();
+                const auto before = Records();
+                TypeIntoId2(type);
+                bool moved = false;
+                const auto moveOnce = [&] {
+                    if (!std::exchange(moved, true)) move(*this, grid);
+                };
+                grid->SetOnCellValidate([&](TObject*, int, int, AnsiString&, bool&) { moveOnce(); });
+                Key(leave);
+                EXPECT_TRUE(moved);
+                ExpectOnlyId2Changed(before);
+            }
 }
 
 // The platform moves the focus to the first cell whenever a fixed count is
