@@ -609,7 +609,9 @@ void TBavStringGrid::Assign(TPersistent* source) {
     dragScrollOptions_->Assign(other->dragScrollOptions_.get());
     progressAppearance_->Assign(other->progressAppearance_.get());
     officeHint_->Assign(other->officeHint_.get());
-    // The other grid's list replaces this one's, as a load does.
+    // The other grid's list replaces this one's, as a load does: a text
+    // typed into the old list goes into its own cell before any is emptied.
+    PostPendingEdit(true);
     if (groupColumn_ >= 0) UnGroup();
     SetColCount(other->ColCount());
     SetRowCount(other->RowCount());
@@ -838,7 +840,11 @@ void TBavStringGrid::SelectionChangedSince(const TGridRect& before) {
 
 // ---- Change notifications ---------------------------------------------------------------
 
+// While a value is validated its cell stays the edited one: a handler
+// that moves the current cell (a row set, a cell focused, a group folded)
+// does not make the cell it reached the one the value goes into.
 void TBavStringGrid::SaveEditStart(int col, int row) {
+    if (validating_) return;
     editCell_ = CellAt(col, row);
     editOriginalText_ = GetRawCellText(editCell_.col, row);
     editOriginalWideText_ = CellTextToWide(editOriginalText_);

@@ -125,10 +125,11 @@ int TBavStringGrid::FixedRows() const {
 
 // Fixed rows the application sets are the title rows from then on, also
 // for a view that gave its fixed rows up.
-// The focus goes back to the first cell: an edit open in a separate
-// control is posted first, which the platform's own editor leaves.
+// The focus goes back to the first cell, for the same count too: an edit
+// open in a separate control is posted first, which the platform's own
+// editor leaves.
 void TBavStringGrid::SetFixedRows(int value) {
-    if (value != TBaseGrid::FixedRows()) PostPendingEdit(true);
+    PostPendingEdit(true);
     TBaseGrid::SetFixedRows(value);
     if (!ComponentState().Contains(csLoading)) rememberedFixedRows_ = value;
     filterFixedRows_ = hiddenFixedRows_ = value;
@@ -140,7 +141,7 @@ int TBavStringGrid::FixedCols() const {
 }
 
 void TBavStringGrid::SetFixedCols(int value) {
-    if (value != TBaseGrid::FixedCols()) PostPendingEdit(true);
+    PostPendingEdit(true);
     TBaseGrid::SetFixedCols(value);
     if (!ComponentState().Contains(csLoading)) rememberedFixedCols_ = value;
 }

@@ -404,7 +404,12 @@ void TBavStringGrid::SortRowsWhereTheyStand(int first, int last, int target, boo
     HoareSort(first, last, target, swapEqual, takePivot, at, compareRows, swap);
 }
 
+// The sorts an application calls on a range post the open editor's text
+// into its own cell first: the rows compare what it holds, and one column
+// sorted alone gives that cell another record's text, which the editor,
+// closing later, would write over.
 void TBavStringGrid::QuickSortRows(int col, int first, int last) {
+    PostPendingEdit(true);
     if (last < first) return;
     const int sign = sortSettings_->Direction() == sdAscending ? 1 : -1;
     if (sortSettings_->SingleColumn())
@@ -463,6 +468,7 @@ void TBavStringGrid::QuickSortRows(int col, int first, int last) {
 }
 
 void TBavStringGrid::QuickSortRowsIndexed(int first, int last) {
+    PostPendingEdit(true);
     if (sortIndexes_->Count() == 0 || last < first) return;
     if (sortSettings_->SingleColumn())
         return SortRowsWhereTheyStand(first, last, 1, true,
@@ -476,6 +482,7 @@ void TBavStringGrid::QuickSortRowsIndexed(int first, int last) {
 }
 
 void TBavStringGrid::QuickSortByRowOrder(int first, int last) {
+    PostPendingEdit(true);
     if (sortSettings_->SingleColumn()) {
         auto takePivot = [&](int row) { return unsortOrder_->GetItem(row); };
         auto compare = [](int order1, int order2) { return CompareValues(order1, order2); };

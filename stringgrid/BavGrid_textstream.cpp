@@ -14,7 +14,13 @@ int TBavStringGrid::FirstSaveRow() const { return saveFixedCells_ ? 0 : FixedRow
 int TBavStringGrid::LastSaveCol() const { return ColCount() - 1 - (saveFixedCells_ ? 0 : FixedRightCols()); }
 int TBavStringGrid::LastSaveRow() const { return RowCount() - 1 - (saveFixedCells_ ? 0 : FixedFooters()); }
 
+// What is saved is what the cells hold once the open editor's text has
+// passed validation, as Enter would store it: the text on screen when it
+// is accepted, the cell's own text when it is refused (the editor staying
+// open on its cell), never a text the application's validation has not
+// seen.
 void TBavStringGrid::SaveCellsToStream(TStream* stream) {
+    PostPendingEdit(false);
     AnsiString out = IntToStr(SaveColCount()) + "," + IntToStr(SaveRowCount()) + "\r\n";
     for (int col = 0; col < ColCount(); ++col)
         out += "cw " + IntToStr(col) + "," + IntToStr(ColWidths(col)) + "\r\n";
@@ -36,10 +42,16 @@ void TBavStringGrid::SaveCellsToStream(TStream* stream) {
     stream->WriteBuffer(out.data(), Integer(out.size()));
 }
 
+// The texts past the column count are the old list's too: a count raised
+// after the load would show them as the loaded rows' texts.
 void TBavStringGrid::EmptyTextsFrom(int firstCol, int firstRow) {
-    for (int row = firstRow; row < RowCount(); ++row)
-        for (int col = firstCol; col < std::min(AllColCount(), StoredColCount(row)); ++col)
+    for (int row = firstRow; row < RowCount(); ++row) {
+        const int stored = StoredColCount(row);
+        for (int col = firstCol; col < std::min(AllColCount(), stored); ++col)
             if (!Cells(col, row).empty()) SetCells(col, row, "");
+        for (int col = AllColCount(); col < stored; ++col)
+            if (!CellText(col, row).empty()) SetCellText(col, row, "");
+    }
 }
 
 namespace {

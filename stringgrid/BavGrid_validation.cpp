@@ -168,15 +168,18 @@ bool TBavStringGrid::ValidateEdit(const std::function<bool(int col, int row)>& v
     struct Finish {
         TBavStringGrid* grid;
         ~Finish() {
-            grid->SaveEditStart(grid->Col(), grid->Row());
             grid->validating_ = false;
+            grid->SaveEditStart(grid->Col(), grid->Row());
         }
     } finish{this};
     return validate(editCell_.col, EditRow());
 }
 
 // A rejected value sends the focus back to the edited cell, which `restore`
-// has given its text again, and opens the editor there once more.
+// has given its text again, and opens the editor there once more. A
+// separate control taking the focus enters the grid again, which is no move
+// away from the cell: validated there, the text read back from the control
+// would be refused and the control reopened without end.
 void TBavStringGrid::ReopenRejectedEdit(const std::function<void()>& restore) {
     HideEditor();
     restore();
@@ -184,7 +187,10 @@ void TBavStringGrid::ReopenRejectedEdit(const std::function<void()>& restore) {
     validating_ = false;
     editPending_ = true;
     editRefused_ = true;
-    ShowCellEditor();
+    {
+        const ValueRestorer reopening(selectCellBypass_, true);
+        ShowCellEditor();
+    }
     if (EditCol() != Col()) InvalidateEditor();
 }
 

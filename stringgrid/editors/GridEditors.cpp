@@ -54,8 +54,11 @@ bool CommitText(TBavStringGrid* grid, Editor* editor) {
         grid->SetCurrentCellText(text);
     }
     const bool valid = grid->ValidateCell(text);
-    AnsiString current;
-    grid->GetCurrentCellText(current);
+    // An accepted value shows as validated: a handler may have moved the
+    // current cell to another record, whose text the control would carry
+    // back into its own cell. A refused one reopens on its own cell.
+    AnsiString current = grid->ValidatedText();
+    if (!valid) grid->GetCurrentCellText(current);
     editor->SetText(current);
     if (!valid) {
         editor->SetSelStart(int(current.size()));

@@ -54,9 +54,6 @@ TEST_F(ControlEditorTest, TheTypedTextGoesIntoItsOwnCellWhateverTheApplicationMo
     for (const TEditorType type : {edComboEdit, edSpinEdit})
         for (const bool refused : {false, true})
             for (const auto& [name, move] : moves) {
-                // Left out: a refused spin edit, and a refused text with the
-                // selection moved by code, reopen their control without end.
-                if (refused && (type == edSpinEdit || name == moves[0].first)) continue;
                 SCOPED_TRACE(std::string(name) + (type == edSpinEdit ? ", spin edit" : ", combo") +
                              (refused ? ", refused" : ""));
                 delete grid;
@@ -89,6 +86,13 @@ TEST_F(ControlEditorTest, TheTypedTextGoesIntoItsOwnCellWhateverTheApplicationMo
                 move(*this, movable);
                 ProcessMessages();
                 if (grid->EditorActive()) grid->HideCellEditor();
+                // A refused text the move does not drop reopens the control
+                // once, on its own cell, with the cell's own text.
+                if (refused && grid->EditorActive()) {
+                    EXPECT_EQ(grid->Col(), 2);
+                    EXPECT_EQ(grid->Row(), RowOf("id2"));
+                    EXPECT_EQ(type == edSpinEdit ? spin->Text() : combo->Text(), type == edSpinEdit ? "0" : "f2");
+                }
                 EXPECT_EQ(validations, 1);
                 EXPECT_EQ(Records(), expected);
             }

@@ -15,6 +15,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "brand_records.h"
 #include "platform/rtl/streams.h"
@@ -24,8 +25,41 @@
 
 namespace {
 
+// A derived grid's view of the platform's moves.
+class TMovable : public TBavStringGrid {
+public:
+    using TBavStringGrid::TBavStringGrid;
+    using TBavStringGrid::MoveColumn;
+    using TBavStringGrid::MoveRow;
+};
+
 class EditGateTest : public EditingGridTest {
 public:
+    // A fresh grid of the records, editing.
+    void Rebuild() {
+        delete grid;
+        grid = new TMovable(form);
+        grid->SetParent(form);
+        grid->SetBounds(0, 0, 500, 300);
+        grid->SetOptions(grid->Options() + TGridOptions{goEditing, goRangeSelect});
+        FillBrandRecords(grid, 4);
+    }
+    // The editor open over (col, row) with `typed` in it.
+    void Type(int col, int row, const AnsiString& typed) {
+        ProcessMessages();
+        grid->FocusCell(col, row, true);
+        grid->SetFocus();
+        Key(VK_F2);
+        ASSERT_TRUE(grid->EditorActive());
+        grid->InplaceEditor()->SetText(typed);
+    }
+    // Each validation as the record's id, the column's title and the value.
+    void RecordValidations(std::vector<std::string>& validated) {
+        grid->SetOnCellValidate([this, &validated](TObject*, int col, int row, AnsiString& value, bool&) {
+            validated.push_back(std::string(grid->Cells(0, row)) + "|" + std::string(grid->Cells(col, 0)) + "|" +
+                                std::string(value));
+        });
+    }
     int RowOf(const std::string& id) {
         for (int r = 0; r < grid->RowCount(); ++r)
             if (grid->Cells(0, r) == id) return r;
@@ -74,17 +108,19 @@ using G = EditGateTest&;
 using B = TBavStringGrid*;
 const auto kNone = [](G, B) {};
 
-// A derived grid's view of the platform's moves.
-class TMovable : public TBavStringGrid {
-public:
-    using TBavStringGrid::TBavStringGrid;
-    using TBavStringGrid::MoveColumn;
-    using TBavStringGrid::MoveRow;
-};
-
 const Mutator kMutators[] = {
     {"AddRow", kNone, [](G, B g) { g->AddRow(); }},
     {"AppendRow", kNone, [](G, B g) { g->AppendRow(); }},
+    {"Assign", kNone,
+     [](G, B g) {
+         const std::unique_ptr<TBavStringGrid> other(new TBavStringGrid(g->Owner()));
+         other->SetColCount(2);
+         other->SetRowCount(2);
+         other->SetCells(0, 1, "n1");
+         g->Assign(other.get());
+     }},
+    {"AutoDeleteRow", kNone, [](G t, B g) { g->AutoDeleteRow(t.RowOf("id1")); }},
+    {"AutoInsertRow", kNone, [](G t, B g) { g->AutoInsertRow(t.RowOf("id1")); }},
     {"ApplyFilter", [](G t, B) { t.Condition("!苹果"); }, [](G, B g) { g->ApplyFilter(); }},
     {"Clear", kNone, [](G, B g) { g->Clear(); }},
     {"ContractAll", [](G t, B) { t.Grouped(); }, [](G, B g) { g->ContractAll(); }},
@@ -113,10 +149,23 @@ const Mutator kMutators[] = {
          stream.SetPosition(0);
          g->LoadCellsFromStream(&stream);
      }},
+    {"MergeCells", kNone, [](G t, B g) { g->MergeCells(1, t.RowOf("id2"), 1, 2); }},
     {"NotifyColumnMoved", kNone, [](G, B g) { g->NotifyColumnMoved(1, 3); }},
     {"NotifyRowMoved", kNone, [](G t, B g) { g->NotifyRowMoved(t.RowOf("id1"), t.RowOf("id3")); }},
     {"QSort", [](G, B g) { g->SortSettings()->SetColumn(3); }, [](G, B g) { g->QSort(); }},
     {"QSortIndexed", [](G, B g) { g->SortIndexes()->AddIndex(3, false); }, [](G, B g) { g->QSortIndexed(); }},
+    {"QuickSortByRowOrder",
+     [](G, B g) {
+         g->SortSettings()->SetColumn(3);
+         g->SortSettings()->SetDirection(sdDescending);
+         g->QSort();
+         g->UnSort();
+     },
+     [](G, B g) { g->QuickSortByRowOrder(0, 8); }},
+    {"QuickSortRows", [](G, B g) { g->SortSettings()->SetDirection(sdDescending); },
+     [](G, B g) { g->QuickSortRows(3, 1, 8); }},
+    {"QuickSortRowsIndexed", [](G, B g) { g->SortIndexes()->AddIndex(3, false); },
+     [](G, B g) { g->QuickSortRowsIndexed(1, 8); }},
     {"RemoveAllNodes", [](G t, B) { t.Folded(); }, [](G, B g) { g->RemoveAllNodes(); }},
     {"RemoveCols", kNone, [](G, B g) { g->RemoveCols(1, 1); }},
     {"RemoveGroupLevel", [](G t, B g) {
@@ -135,11 +184,15 @@ const Mutator kMutators[] = {
          g->SetRowSelect(t.RowOf("id1"), true);
      },
      [](G, B g) { g->RemoveSelectedRows(); }},
+    {"RestoreSelection", [](G, B g) { g->HideSelection(); }, [](G, B g) { g->RestoreSelection(); }},
     {"SetColCount", kNone, [](G, B g) { g->SetColCount(5); }},
+    {"SetFixedCols", kNone, [](G, B g) { g->SetFixedCols(2); }},
+    {"SetFixedRows", kNone, [](G, B g) { g->SetFixedRows(2); }},
     {"SetFilterActive", [](G t, B) { t.Condition("!苹果"); }, [](G, B g) { g->SetFilterActive(true); }},
     {"SetRowCount", kNone, [](G, B g) { g->SetRowCount(12); }},
     {"SetRowEx", kNone, [](G, B g) { g->SetRowEx(5); }},
     {"SetSelectionRect", kNone, [](G, B g) { g->SetSelectionRect({1, 5, 1, 5}); }},
+    {"SplitCells", [](G t, B g) { g->MergeCells(1, t.RowOf("id2"), 1, 2); }, [](G t, B g) { g->SplitCells(1, t.RowOf("id2")); }},
     {"SortByHeader", kNone, [](G, B g) { g->SortByHeader(3, false); }},
     {"SortNodeChildren", [](G t, B g) {
          t.Grouped();
@@ -192,7 +245,7 @@ std::set<std::string> GatedCallsDeclared() {
         R"(^(AddRow|AppendRow|ApplyFilter|Clear|Contract\w*|Delete\w*|Expand(All|Node)|Group|Hide(Rows|RowList|Selection)|)"
         R"(Insert\w*|Load(CSV\w*|CellsFromStream)|Notify\w*Moved|QSort\w*|Remove(Rows\w*|Cols|GroupLevel|SelectedRows|)"
         R"(AllNodes|Node\w*)|Set(ColCount|RowCount|FilterActive|RowEx|SelectionRect)|Sort\w*|SubGroup|Swap\w*|UnGroup|)"
-        R"(UnHide\w*|UnSort|Move\w*)$)");
+        R"(UnHide\w*|UnSort|Move\w*|QuickSort\w*|SetFixed(Rows|Cols)|Assign|RestoreSelection|Auto(Insert|Delete)Row|MergeCells|SplitCells)$)");
     std::set<std::string> calls;
     bool inGrid = false, isPublic = false;
     std::smatch match;
@@ -223,24 +276,11 @@ TEST_F(EditGateTest, EveryListedCallPostsTheTypedTextIntoItsCell) {
     const AnsiString typed = "改过";
     for (const Mutator& m : kMutators) {
         SCOPED_TRACE(m.name);
-        delete grid;
-        grid = new TMovable(form);
-        grid->SetParent(form);
-        grid->SetBounds(0, 0, 500, 300);
-        grid->SetOptions(grid->Options() + TGridOptions{goEditing, goRangeSelect});
-        FillBrandRecords(grid, 4);
+        Rebuild();
         m.setup(*this, grid);
         std::vector<std::string> validated;
-        grid->SetOnCellValidate([&](TObject*, int col, int row, AnsiString& value, bool&) {
-            validated.push_back(std::string(grid->Cells(0, row)) + "|" + std::string(grid->Cells(col, 0)) + "|" +
-                                std::string(value));
-        });
-        ProcessMessages();
-        grid->FocusCell(ColOf("故障"), RowOf("id2"), true);
-        grid->SetFocus();
-        Key(VK_F2);
-        ASSERT_TRUE(grid->EditorActive());
-        grid->InplaceEditor()->SetText(typed);
+        RecordValidations(validated);
+        Type(ColOf("故障"), RowOf("id2"), typed);
         m.call(*this, grid);
         EXPECT_EQ(validated, std::vector<std::string>{"id2|故障|" + std::string(typed)});
         if (grid->EditorActive()) grid->HideCellEditor();
@@ -257,6 +297,68 @@ TEST_F(EditGateTest, EveryListedCallPostsTheTypedTextIntoItsCell) {
         if (const int row = RowOf("id2"); row >= 0 && fault >= 0) {
             EXPECT_EQ(grid->Cells(fault, row), typed);
         }
+    }
+}
+
+// A range the application sorts by code, f0 typed over id5's 故障: the
+// rows compare the typed text, which sorts first, and no other fault is
+// written over, whether the rows move or the column is sorted alone.
+TEST_F(EditGateTest, ARangeSortedByCodeComparesTheTypedText) {
+    const struct {
+        const char* name;
+        std::function<void(B)> sort;
+    } sorts[] = {
+        {"QuickSortRows", [](B g) { g->QuickSortRows(2, 1, 8); }},
+        {"QuickSortRowsIndexed",
+         [](B g) {
+             g->SortIndexes()->AddIndex(2, true);
+             g->QuickSortRowsIndexed(1, 8);
+         }},
+    };
+    for (const auto& sort : sorts)
+        for (const bool singleColumn : {false, true}) {
+            SCOPED_TRACE(std::string(sort.name) + (singleColumn ? ", one column" : ""));
+            Rebuild();
+            // The rows a sort of a range compares against stand after it.
+            grid->SetRowCount(12);
+            grid->SortSettings()->SetSingleColumn(singleColumn);
+            grid->SortSettings()->SetColumn(2);
+            std::vector<std::string> validated;
+            RecordValidations(validated);
+            Type(2, RowOf("id5"), "f0");
+            sort.sort(grid);
+            if (grid->EditorActive()) grid->HideCellEditor();
+            EXPECT_EQ(validated, std::vector<std::string>{"id5|故障|f0"});
+            std::vector<std::string> faults;
+            for (int r = 1; r <= 8; ++r) faults.emplace_back(grid->Cells(2, r));
+            EXPECT_EQ(faults, (std::vector<std::string>{"f0", "f1", "f2", "f3", "f4", "f6", "f7", "f8"}));
+            if (!singleColumn) {
+                EXPECT_EQ(grid->Cells(0, 1), "id5");
+            }
+        }
+}
+
+// Cells saved while the editor holds a text: what is saved is what the
+// cell stores once the text passed validation, the typed text when taken,
+// the cell's own when refused; the stream is read as text.
+TEST_F(EditGateTest, CellsSavedUnderTheEditorHoldTheValidatedText) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        Rebuild();
+        std::vector<std::string> validated;
+        RecordValidations(validated);
+        const auto record = grid->OnCellValidate();
+        grid->SetOnCellValidate([record, refused](TObject* sender, int col, int row, AnsiString& value, bool& valid) {
+            record(sender, col, row, value, valid);
+            valid = !refused;
+        });
+        Type(2, RowOf("id2"), "坏值");
+        TMemoryStream stream;
+        grid->SaveCellsToStream(&stream);
+        const std::string saved(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size()));
+        EXPECT_EQ(validated, std::vector<std::string>{"id2|故障|坏值"});
+        EXPECT_EQ(saved.find("坏值") != std::string::npos, !refused) << saved;
+        EXPECT_EQ(saved.find(",f2\r\n") != std::string::npos, refused) << saved;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "grid_fixture.h"
 #include "platform/rtl/automation.h"
@@ -105,6 +107,29 @@ TEST_F(WorkbookImport, UsedRangeFillsTheGrid) {
     EXPECT_EQ(log.back(), "Quit");
     EXPECT_EQ(log[log.size() - 2], "Close SaveChanges");
     EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+// A sheet imported while the cell editor holds a text, the counts staying
+// as they are: the text is validated into its own cell of the list the
+// sheet replaces, and the sheet's value stands in that cell afterwards.
+TEST_F(WorkbookImport, ATextTypedBeforeTheImportIsPostedFirst) {
+    RegisterServer("$B$2:$D$4");
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    grid->SetBounds(0, 0, 400, 300);
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    form->Show();
+    std::vector<std::string> validated;
+    grid->SetOnCellValidate([&](TObject*, int, int, AnsiString& value, bool&) { validated.emplace_back(value); });
+    grid->FocusCell(2, 2, true);
+    grid->SetFocus();
+    Key(VK_F2);
+    ASSERT_TRUE(grid->EditorActive());
+    grid->InplaceEditor()->SetText("typed");
+    grid->ImportExcelSheet("book.xls", "Data");
+    if (grid->EditorActive()) grid->HideCellEditor();
+    EXPECT_EQ(validated, std::vector<std::string>{"typed"});
+    EXPECT_EQ(grid->Cells(2, 2), "r3c3");
 }
 
 TEST_F(WorkbookImport, SingleCellAndActiveSheet) {

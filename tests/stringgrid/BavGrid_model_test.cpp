@@ -2315,7 +2315,8 @@ private:
     // keeps the control of the cell at its place in view (a load writes
     // texts; an application that loads a list into a column of check boxes
     // keeps the column); the controls of rows out of view go with them,
-    // and rows added later come without any.
+    // and rows added later come without any. The texts past the column
+    // count were the old list's: the loaded rows hold none.
     void ReloadFewerRows(const TOp& op) {
         if (rows_.size() <= 2) return;
         // The load ends a grouping first: the rows stand in the grouped
@@ -2337,6 +2338,7 @@ private:
             const std::size_t shown = persistent_ ? std::size_t(r) : ModelOfDisplay(r);
             loaded[std::size_t(r)].selected = shown < rows_.size() && !rows_[shown].Hidden() && rows_[shown].selected;
             loaded[std::size_t(r)].folded = loaded[std::size_t(r)].filtered = loaded[std::size_t(r)].outside = false;
+            loaded[std::size_t(r)].past.clear();
             // The load writes texts: the cells keep their controls where
             // they stand in view.
             const std::size_t here = ModelOfDisplay(r);

@@ -227,6 +227,24 @@ TEST_F(TextStream, AssignCopiesEveryTextAsItIs) {
     EXPECT_FALSE(copy->Multilinecells()) << "the copy keeps its own setting";
 }
 
+// A load replaces the list, the texts past the column count with it: a
+// count raised afterwards shows empty columns, not the old rows' texts on
+// the loaded ones (with a hidden row dropped, another record's).
+TEST_F(TextStream, ALoadLeavesNoTextPastTheColumnCount) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "a row hidden" : "every row in view");
+        grid->SetColCount(4);
+        grid->SetRowCount(4);
+        for (int row = 0; row < 4; ++row) grid->SetCells(3, row, "old" + std::to_string(row));
+        grid->SetColCount(3);
+        if (hidden) grid->HideRows(1, 1);
+        Load(grid, "3,3\r\n0,1,n1\r\n0,2,n2\r\n");
+        grid->SetColCount(4);
+        ASSERT_EQ(grid->RowCount(), 3);
+        for (int row = 0; row < 3; ++row) EXPECT_EQ(grid->Cells(3, row), "") << row;
+    }
+}
+
 TEST_F(TextStream, ACellOutsideTheSizeLineIsRefused) {
     grid->SetColCount(1);
     grid->SetRowCount(1);
