@@ -24,6 +24,8 @@ AnsiString BackupFailureReason(const Exception& failure, const AnsiString& backu
     case EISDIR: return name + "是一个文件夹。备份只能写成普通文件，" + otherName;
     case EINVAL: return name + "不是普通文件（而是设备或管道等）。备份只能写成普通文件，" + otherName;
     case EBUSY: return name + "就是正在使用的数据库文件（或它的日志）。备份不能写在数据库本身上，" + otherName;
+    case ETXTBSY:
+        return name + "正被其他程序打开（它旁边有那个程序的日志文件），备份写在那里会被它的日志改动。请先关闭那个程序后重试。";
     case ENOSPC:
     case EDQUOT: return "磁盘空间不足。请清理磁盘空间或换一个位置后重试。";
     case EACCES:

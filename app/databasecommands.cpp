@@ -9,6 +9,7 @@
 
 #include "app/databasefile.h"
 #include "app/databasetrouble.h"
+#include "platform/data/database_backup.h"
 #include "platform/data/database_errors.h"
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
@@ -107,7 +108,9 @@ AnsiString KeepDamagedCopy(TADOConnection& connection) {
     if (!first.empty() && !written) kept = LatestCopyName(first);
     if (first.empty()) {
         int n = 1;
-        while (FileExists(DamagedCopyName(databaseFile, n))) ++n;
+        // Nor where an earlier copy's log stayed: opening a copy there would
+        // play that log into it.
+        while (FileExists(DamagedCopyName(databaseFile, n)) || FileExists(DamagedCopyName(databaseFile, n) + "-wal")) ++n;
         written = n > 1 && SameBytes(bytes, DamagedCopyName(databaseFile, n - 1));
         kept = DamagedCopyName(databaseFile, written ? n - 1 : n);
     }
@@ -117,9 +120,14 @@ AnsiString KeepDamagedCopy(TADOConnection& connection) {
     // to it) the latest commits sit in the log beside the file: the copy
     // keeps them in a log of its own, where opening the copy finds them.
     const AnsiString log = databaseFile + "-wal";
-    if (!kept.empty() && FileExists(log) && !WritePrivateFileAtomically(kept + "-wal", FileBytes(log))) {
-        error = errno;
-        kept.clear();
+    if (!kept.empty() && FileExists(log)) {
+        if (!WritePrivateFileAtomically(kept + "-wal", FileBytes(log))) {
+            error = errno;
+            kept.clear();
+        }
+    } else if (!kept.empty() && !written) {
+        // The copy replaced (the latest one) takes its log along.
+        DiscardLeftoverJournals(kept);
     }
     const AnsiString noted = first.empty() ? kept : first;
     const std::string name = noted.empty() ? std::string() : std::string(ExtractFileName(noted));

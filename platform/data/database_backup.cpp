@@ -84,7 +84,7 @@ sqlite3_int64 LogSize(sqlite3* db) {
 }
 
 // A backup stands alone: its header names the rollback journal, so
-// opening it looks for no log beside it.
+// opening it begins no log beside it.
 ByteSink WithoutLog(const ByteSink& sink) {
     return [&sink, first = true](std::string_view piece) mutable {
         if (!std::exchange(first, false) || piece.size() < 20) return sink(piece);
@@ -114,6 +114,32 @@ bool LeadsToServedFile(sqlite3* db, const AnsiString& backupFile) {
             return true;
     }
     return false;
+}
+
+// Whether another process holds a lock on any byte of the file `name`:
+// a connection has it open under write-ahead logging (it keeps a lock on
+// the database file and on the log's index while it is open), or is in a
+// transaction on it. Locks of this process do not count. Closing the
+// descriptor asked through drops every lock this process holds on the
+// file: asked only where no connection of this process holds one (none
+// serves the file, or one idle out of the log).
+bool LockedByAnotherProcess(const AnsiString& name) {
+    const int fd = ::open(OsFileName(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+
+// Whether another program has the database file `name` open under
+// write-ahead logging (or is in a transaction on it): its log is its own.
+bool JournalsHeldElsewhere(const AnsiString& name) {
+    const AnsiString index = name + "-shm";
+    return FileExists(index) && (LockedByAnotherProcess(index) || LockedByAnotherProcess(name));
 }
 
 }  // namespace
@@ -148,11 +174,18 @@ void BackupDatabase(sqlite3* db, const AnsiString& backupFile) {
         throw EDatabaseLocked("The database's latest commits are held in its write-ahead log by another connection");
     if (!PassesIntegrityCheck(db)) throw EDatabaseDamaged(Utf8ToAnsi(sqlite3_errstr(SQLITE_CORRUPT)));
     const sqlite3_int64 size = Number(db, "pragma page_count") * Number(db, "pragma page_size");
+    // Every reader plays a journal lying beside a database file into it: the
+    // ones the file being replaced left (a viewer that opened an older backup
+    // and crashed) go with that file once the backup stands in its place.
+    // One a program still has open is that program's, and the backup waits.
+    const AnsiString written = Utf8ToAnsi(SaveTarget(OsFileName(backupFile)));
+    if (JournalsHeldElsewhere(written)) throw EBackupNotWritten(backupFile, ETXTBSY);
     // The database keeps its owner's data to itself, and so does its backup
     // wherever it goes.
     if (!WritePrivateFileAtomically(backupFile,
                                     [&](const ByteSink& sink) { return ReadPages(db, size, WithoutLog(sink)); }))
         throw EBackupNotWritten(backupFile, errno);
+    if (DiscardLeftoverJournals(written) != LeftoverJournals::Discarded) throw EBackupNotWritten(backupFile, errno);
 }
 
 bool ReadDatabaseFile(sqlite3* db, const ByteSink& sink) {
@@ -190,32 +223,8 @@ bool LeaveWriteAheadLog(sqlite3* db) {
     return left;
 }
 
-namespace {
-
-// Whether another process holds a lock on any byte of the file `name`:
-// a connection has it open under write-ahead logging (it keeps a lock on
-// the database file and on the log's index while it is open), or is in a
-// transaction on it. Locks of this process do not count. Closing the
-// descriptor asked through drops every lock this process holds on the
-// file: asked only where no connection of this process holds one (none
-// serves the file, or one idle out of the log).
-bool LockedByAnotherProcess(const AnsiString& name) {
-    const int fd = ::open(OsFileName(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-    ::close(fd);
-    return locked;
-}
-
-}  // namespace
-
 LeftoverJournals DiscardLeftoverJournals(const AnsiString& databaseFile) {
-    const AnsiString index = databaseFile + "-shm";
-    if (FileExists(index) && (LockedByAnotherProcess(index) || LockedByAnotherProcess(databaseFile)))
-        return LeftoverJournals::HeldElsewhere;
+    if (JournalsHeldElsewhere(databaseFile)) return LeftoverJournals::HeldElsewhere;
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         const AnsiString journal = databaseFile + suffix;
         if (FileExists(journal) && !DeleteFile(journal)) return LeftoverJournals::NotRemoved;

@@ -24,7 +24,9 @@ struct sqlite3;
 // link), and never over the database it copies or a journal of it, whatever
 // the name leading there (EBUSY). A database under write-ahead logging has
 // the commits in its log moved into its file first; the backup is a database of the rollback
-// journal, which needs no log beside it. Raises EDatabaseError when the
+// journal, which needs no log beside it, and a journal that the file it
+// replaces left beside it goes with that file (while another program has
+// that file open under write-ahead logging nothing is written: ETXTBSY). Raises EDatabaseError when the
 // database cannot be read or a transaction of its own is open,
 // EDatabaseLocked when another connection keeps commits in the log that the
 // file lacks (it reads from the log meanwhile), EDatabaseDamaged when it

@@ -203,6 +203,48 @@ TEST_F(DatabaseMenuTest, AStartOnADatabaseThatCannotServeItOffersTheRestoreAndKe
     }
 }
 
+// An earlier incident's copy was deleted and its log left (a file manager
+// lists them apart; a viewer had opened the copy under write-ahead logging
+// and crashed): a new copy under that name would be read with that log
+// played into it, as another incident's orders. The new damage is kept
+// under a name that neither a copy nor a log holds, the earlier log stays
+// as it was, and Python's sqlite3 reads the copy as the damaged file.
+TEST_F(DatabaseMenuTest, ADamagedCopyIsNeverKeptBesideAnEarlierCopysLog) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const AnsiString backup = dir_.file("2026-12-09.bak"), good = dir_.file("good.mdb");
+    KeepBackupAndGoodFile(backup, good);
+    const AnsiString database = DatabaseFileName(), earlier = database + ".damaged";
+    ASSERT_TRUE(CopyFile(good, database, false));
+    ASSERT_TRUE(CopyFile(good, earlier, false));
+    {
+        WalProgram viewer(earlier, dir_.file("viewer.py"), 100, 3);
+        viewer.Kill();
+    }
+    ASSERT_TRUE(DeleteFile(earlier));
+    std::string log;
+    ASSERT_TRUE(ReadFileBytes(earlier + "-wal", log));
+    DamageRootPageInPlace(database, "操作员");
+    const char8_t count[] = u8"import sqlite3, sys\n"
+                            u8"print(sqlite3.connect(sys.argv[1]).execute('select count(*) from 流水记录').fetchone()[0])\n";
+    EXPECT_EXIT(
+        {
+            PushModalAnswer({IDOK, ""});
+            AnswerRestore(backup);
+            CreateMainWindow();
+            const bool asked =
+                AskedTheWayBack("无法连接到指定的数据库！数据库文件已损坏，已另存一份为“database.mdb.damaged-2”。"
+                                "接下来可以用“数据恢复”从备份中恢复数据。");
+            std::string orders = PythonOutput(AnsiToUtf8(dir_.file("count.py")), reinterpret_cast<const char*>(count),
+                                              "'" + AnsiToUtf8(earlier + "-2") + "'");
+            std::string left;
+            ReadFileBytes(earlier + "-wal", left);
+            std::fprintf(stderr, "asked=%d orders=%s logKept=%d\n", asked, orders.c_str(), left == log);
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "asked=1 orders=1\n logKept=1");
+}
+
 // Damage met while the program runs, wherever it is met (a save in 售后接待,
 // a list opened from the menu, the login's own 登陆 reading the grants),
 // leads to the start's way back: the file is kept aside as it was met, a

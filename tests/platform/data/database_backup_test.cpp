@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -290,6 +291,37 @@ TEST_F(DatabaseTest, ABackupHoldsTheOrdersOfALogBegunSinceTheProgramLastRead) {
         ASSERT_NO_THROW(connection_->Database().BackUp(backup));
         EXPECT_EQ(PythonReads(backup, dir_.file("count.py")), crashed ? "7 ok" : "4 ok");
     }
+}
+
+// A backup written where the file it replaces left its log behind (a
+// viewer opened an older backup under write-ahead logging, changed it and
+// crashed): every reader, Python's sqlite3 as the program's restore, would
+// play that log into the new backup and read the older one's changes, or
+// a damaged file. The backup holds the database's orders alone, and while
+// the viewer still has the older one open it is not written there at all.
+TEST_F(DatabaseTest, ABackupIsReadWithoutTheLogOfTheFileItReplaced) {
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    const AnsiString backup = dir_.file("周备份.bak");
+    connection_->Database().BackUp(backup);
+    InsertOrder("0000000002", "A", "B", "C", "2024-05-02");
+    {
+        WalProgram viewer(backup, dir_.file("viewer.py"), 100, 3);
+        std::string older;
+        ASSERT_TRUE(ReadFileBytes(backup, older));
+        try {
+            connection_->Database().BackUp(backup);
+            ADD_FAILURE() << "written beside the log of a program that has the file open";
+        } catch (const EBackupNotWritten& e) {
+            EXPECT_EQ(e.Error(), ETXTBSY);
+        }
+        std::string kept;
+        ASSERT_TRUE(ReadFileBytes(backup, kept));
+        EXPECT_TRUE(kept == older) << "the older backup was replaced";
+        viewer.Kill();
+    }
+    ASSERT_TRUE(FileExists(backup + "-wal"));
+    connection_->Database().BackUp(backup);
+    EXPECT_EQ(PythonReads(backup, dir_.file("count.py")), "2 ok");
 }
 
 // A backup goes into a plain file only: a pipe, a device or a folder, also
