@@ -376,8 +376,8 @@ TEST_F(DatabaseMenuTest, TheCopyOfADamagedDatabaseKeepsTheOrdersInItsLog) {
     EXPECT_EXIT(
         {
             StartAs("0002", "pw");
-            WalProgram viewer(database, dir_.file("viewer.py"), 100, 3, true);
             DamageRootPageInPlace(database, "领用记录_领用日期");
+            WalProgram viewer(database, dir_.file("viewer.py"), 100, 3);
             PushModalAnswer({IDOK, ""});
             PushModalAnswer({1, backup});
             PushModalAnswer({IDOK, ""});
@@ -387,8 +387,14 @@ TEST_F(DatabaseMenuTest, TheCopyOfADamagedDatabaseKeepsTheOrdersInItsLog) {
                               AskedAt(2, "数据库文件已损坏，已另存一份为“database.mdb.damaged”。", "提示",
                                       MB_ICONINFORMATION);
             viewer.Kill();
-            const std::string read = PythonReads(database + ".damaged", dir_.file("count.py"));
-            std::fprintf(stderr, "told=%d orders=%s\n", told, read.substr(0, read.find(' ')).c_str());
+            // The orders alone: the damaged index fails the whole check.
+            const std::string orders =
+                PythonOutput(AnsiToUtf8(dir_.file("count.py")),
+                             "import sqlite3, sys\n"
+                             "print(sqlite3.connect(sys.argv[1]).execute('select count(*) from \\u6d41\\u6c34\\u8bb0\\u5f55')"
+                             ".fetchone()[0])\n",
+                             "'" + AnsiToUtf8(database + ".damaged") + "'");
+            std::fprintf(stderr, "told=%d orders=%s", told, orders.c_str());
             std::fflush(stderr);
             std::_Exit(0);
         },
