@@ -1,7 +1,7 @@
 // A typed text belongs to the cell it was typed in, also when the
-// application moves the grid while the grid validates it or sets a fixed
-// count again under a separate editor: it ends in that cell and in no
-// other.
+// application moves the grid while the grid validates it, sets a fixed
+// count again under a separate editor or looks at the messages while the
+// keys typed after wait: it ends in that cell and in no other.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -122,6 +122,35 @@ TEST_F(ValidationMovesTest, AFixedCountSetAgainUnderASeparateEditorStoresTheText
             TypeIntoId2(type);
             set(grid);
             Key(VK_RETURN);
+            ExpectOnlyId2Changed(before);
+        }
+}
+
+
+// F2, the text, Enter and Down over id2's 故障, typed while the program is
+// busy: the Down waits while the validation the Enter starts looks at the
+// messages, then moves to id3 with no editor open on it.
+TEST_F(ValidationMovesTest, KeysTypedOnDuringAValidationThatLooksAtTheMessagesWaitForIt) {
+    const std::pair<int, const char*> keys[] = {{VK_F2, ""},  {'A', "改"},       {'B', "过"},
+                                                {'C', "𠀀"}, {VK_RETURN, ""}, {VK_DOWN, ""}};
+    for (TEditorType type : {edNormal, edComboEdit, edEditBtn})
+        for (bool together : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(type)) + (together ? " together" : " one at a time"));
+            Rebuild();
+            const auto before = Records();
+            EditAs(type);
+            grid->SetOnCellValidate([](TObject*, int, int, AnsiString&, bool&) { Application->ProcessMessages(); });
+            grid->FocusCell(2, RowOf("id2"), true);
+            grid->SetFocus();
+            ProcessMessages();
+            for (const auto& [vk, text] : keys) {
+                SimulateKey(vk, true, text);
+                SimulateKey(vk, false);
+                if (!together) ProcessMessages();
+            }
+            ProcessMessages();
+            EXPECT_EQ(grid->Cells(0, grid->Row()), "id3");
+            EXPECT_FALSE(grid->EditorActive());
             ExpectOnlyId2Changed(before);
         }
 }
