@@ -29,6 +29,11 @@ bool IsInplaceType(TEditorType type) {
     }
 }
 
+// The hidden selection stands on a cell past the grid's last row (and
+// column): no cell is current, and there is nothing to edit. The row alone
+// tells it, for the callers that name a cell by its real column.
+bool PastTheGrid(const TBavStringGrid& grid, int row) { return row >= grid.RowCount(); }
+
 }  // namespace
 
 bool TBavStringGrid::IsInplaceEditorType(TEditorType type) { return IsInplaceType(type); }
@@ -48,9 +53,10 @@ void TBavStringGrid::Notification(TComponent* component, TOperation operation) {
 
 bool TBavStringGrid::CanEditShow() {
     if (validating_) return false;
-    // A view without any row in it has no cell to edit: the request ends
-    // here, so that no editor opens on a row that comes later.
-    if (IsStandInRow(*this, standInRow_, Row())) {
+    // A view without any row in it, or a hidden selection, has no cell to
+    // edit: the request ends here, so that no editor opens on a row that
+    // comes later.
+    if (IsStandInRow(*this, standInRow_, Row()) || PastTheGrid(*this, Row())) {
         HideEditor();
         return false;
     }
@@ -205,7 +211,7 @@ WideString TBavStringGrid::EditWideText(int realCol, int row) {
 bool TBavStringGrid::IsEditableCell(int col, int row) {
     if (!Options().Contains(goEditing) && !mouseActions_->RangeSelectAndEdit() && !editingSwitchedOff_) return false;
     // A view without any row in it has no cell to edit.
-    if (IsStandInRow(*this, standInRow_, row)) return false;
+    if (IsStandInRow(*this, standInRow_, row) || PastTheGrid(*this, row)) return false;
     const TGridCoord base = GetBaseCell(col, row);
     const int realCol = RealColIndex(base.X);
     bool allow = true;

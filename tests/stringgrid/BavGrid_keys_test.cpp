@@ -4,6 +4,7 @@
 // that takes a key.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,56 @@ TEST_F(KeysTest, F2AndEnterOpenNoEditorOnACellThatMayNotBeEdited) {
     Key(VK_DOWN);
     Key(VK_F2);
     EXPECT_TRUE(EditorShown());
+}
+
+// With the selection hidden by the application no cell is current: F2,
+// Enter and a typed letter open no editor, tell the user of no error and
+// change no cell; the selection given back, F2 edits its cell again.
+TEST_F(KeysTest, KeysThatEditOpenNoEditorWhileTheSelectionIsHidden) {
+    const struct {
+        const char* name;
+        bool rangeSelectAndEdit;
+        std::function<void()> press;
+    } cases[] = {
+        {"F2", false, [] { Key(VK_F2); }},
+        {"Enter", false, [] { Key(VK_RETURN); }},
+        {"a typed letter", false, [] { Key('X', "x"); }},
+        {"F2, editing by range selection", true, [] { Key(VK_F2); }},
+        {"Enter, editing by range selection", true, [] { Key(VK_RETURN); }},
+        {"a typed letter, editing by range selection", true, [] { Key('X', "x"); }},
+    };
+    std::vector<AnsiString> errors;
+    Application->SetOnException(TExceptionEvent([&](TObject*, const std::exception_ptr& e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const Exception& error) {
+            errors.push_back(error.Message());
+        }
+    }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        grid->SetOptions(grid->Options() - TGridOptions{goEditing});
+        if (!c.rangeSelectAndEdit) Editing();
+        grid->MouseActions()->SetRangeSelectAndEdit(c.rangeSelectAndEdit);
+        grid->FocusCell(1, 1, true);
+        grid->HideSelection();
+        ProcessMessages();
+        c.press();
+        ProcessMessages();
+        EXPECT_FALSE(EditorShown());
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? AnsiString() : errors.front());
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int col = 0; col < grid->ColCount(); ++col)
+                EXPECT_EQ(grid->Cells(col, r), std::to_string(col) + ":" + std::to_string(r)) << col << "," << r;
+        grid->RestoreSelection();
+        Editing();
+        Key(VK_F2);
+        EXPECT_TRUE(EditorShown());
+        EXPECT_EQ(grid->Col(), 1);
+        EXPECT_EQ(grid->Row(), 1);
+        Key(VK_ESCAPE);
+    }
 }
 
 TEST_F(KeysTest, SpaceWorksTheCellControls) {
