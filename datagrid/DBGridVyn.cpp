@@ -394,6 +394,12 @@ void TCustomDBGridVyn::EndLayout() {
         --layoutLock_;
         EndUpdate();
     };
+    // The pass lets no editor show: one that stood open over its cell, with
+    // text the user typed, opens again as it was, caret and all.
+    TInplaceEdit* editor = InplaceEditor();
+    const bool editorShown = layoutLock_ == 1 && editor && editor->Visible();
+    const AnsiString shownText = editorShown ? editor->EditText() : AnsiString();
+    const int selStart = editorShown ? editor->SelStart() : 0, selLength = editorShown ? editor->SelLength() : 0;
     try {
         if (layoutLock_ == 1) LayoutPass();
     } catch (...) {
@@ -401,6 +407,12 @@ void TCustomDBGridVyn::EndLayout() {
         throw;
     }
     close();
+    if (!editorShown || layoutLock_ > 0 || editor != InplaceEditor() || editor->Visible()) return;
+    ShowEditor();
+    if (editor->Visible() && editor->EditText() == shownText) {
+        editor->SetSelStart(selStart);
+        editor->SetSelLength(selLength);
+    }
 }
 
 void TCustomDBGridVyn::CancelLayout() {

@@ -216,6 +216,13 @@ void TDBGridInplaceEdit::UpdateContents() {
     if (!grid || !column) return TInplaceEdit::UpdateContents();
     ApplyEditStyle(ColumnEditStyle(column));
     SetFont(column->Font());
+    // A looks change reads the cell the editor shows again: the text the
+    // user typed comes back as it was, and so does the caret.
+    const bool reread = Visible() && shownColumn_ == column && shownRow_ == grid->Row();
+    const AnsiString shown = EditText();
+    const int selStart = SelStart(), selLength = SelLength();
+    shownColumn_ = column;
+    shownRow_ = grid->Row();
     TColCellParamsVyn* params = grid->cellParams_.get();
     column->FillCellParams(params);
     params->Background = column->Color();
@@ -234,6 +241,10 @@ void TDBGridInplaceEdit::UpdateContents() {
     if (params->Text != grid->EditedText()) {
         SetEditText(params->Text);
         grid->SetEditedText(params->Text);
+    }
+    if (reread && EditText() == shown) {
+        SetSelStart(selStart);
+        SetSelLength(selLength);
     }
     mruList_ = column->MRUList();
 }

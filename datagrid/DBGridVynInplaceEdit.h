@@ -211,6 +211,9 @@ private:
     bool wordWrap_ = false;
     int imageIndex_ = -1;
     bool ownReadOnly_ = false;
+    // The cell the editor was last loaded with.
+    TColumnVyn* shownColumn_ = nullptr;
+    int shownRow_ = -1;
     bool textChangedByUser_ = false;
     AnsiString lastTypedText_;
     bool replayingChars_ = false;

@@ -1695,6 +1695,7 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
         const char* road;
         std::function<void(TCustomDBGridVyn* grid, TDataSet* data)> run;
         bool keepsColumn = false;
+        bool looks = false;  // only the looks change: the editor stays shown over its cell, text and caret as typed
     } roads[] = {
         {"SelectedIndex", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetSelectedIndex(1); }},
         {"SelectColumnOfField",
@@ -1754,26 +1755,26 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
         // Changes of looks and size: the editor reads its cell again.
         {"the column's font", [](TCustomDBGridVyn* grid, TDataSet*) {
              grid->Columns()->Items(kModelColumn)->Font()->SetSize(20);
-         }, true},
+         }, true, true},
         {"the column's alignment", [](TCustomDBGridVyn* grid, TDataSet*) {
              grid->Columns()->Items(kModelColumn)->SetAlignment(taRightJustify);
-         }, true},
+         }, true, true},
         {"the column given an edit button", [](TCustomDBGridVyn* grid, TDataSet*) {
              grid->Columns()->Items(kModelColumn)->SetButtonStyle(cbsEllipsis);
-         }, true},
+         }, true, true},
         {"the column's title", [](TCustomDBGridVyn* grid, TDataSet*) {
              grid->Columns()->Items(kModelColumn)->Title()->SetCaption("机型");
-         }, true},
+         }, true, true},
         {"a footer summing the prices", [](TCustomDBGridVyn* grid, TDataSet*) {
              grid->Columns()->Items(kPriceColumn)->Footer()->SetValueType(fvtSum);
              grid->SetFooterRowCount(1);
              grid->SumList()->SetActive(true);
-         }, true},
-        {"the grid made narrower", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetWidth(grid->Width() / 2); }, true},
+         }, true, true},
+        {"the grid made narrower", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetWidth(grid->Width() / 2); }, true, true},
         {"the query's controls disabled and enabled", [](TCustomDBGridVyn*, TDataSet* data) {
              data->DisableControls();
              data->EnableControls();
-         }, true},
+         }, true, true},
         {"the data source taken away and given back", [](TCustomDBGridVyn* grid, TDataSet*) {
              TDataSource* source = grid->DataSource();
              grid->SetDataSource(nullptr);
@@ -1814,7 +1815,21 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
                 ASSERT_TRUE(OpenEditor());
                 SelectEditorText();
                 TypeText(typed);
+                const int caret = grid_->InplaceEditor()->SelStart();
                 Guard([&] { road.run(grid_, query_.get()); });
+                if (road.looks) {
+                    ProcessMessages();
+                    TInplaceEdit* editor = grid_->InplaceEditor();
+                    EXPECT_TRUE(EditorShown() && IsWindowVisible(editor->Handle())) << "the editor is hidden";
+                    const TRect cell = grid_->CellRect(grid_->Col(), grid_->Row());
+                    EXPECT_EQ(grid_->SelectedField(), query_->FieldByName("型号"));
+                    EXPECT_EQ(query_->FieldByName("编号")->AsString(), "0003");
+                    EXPECT_EQ(editor->BoundsRect().left, cell.left) << "the editor is not over its cell";
+                    EXPECT_EQ(editor->BoundsRect().top, cell.top) << "the editor is not over its cell";
+                    EXPECT_EQ(editor->Text(), typed);
+                    EXPECT_EQ(editor->SelStart(), caret);
+                    EXPECT_EQ(editor->SelLength(), 0);
+                }
                 if (refused) {
                     // The grid stays on the cell, whose text the clerk may mend.
                     for (const AnsiString& error : errors_) EXPECT_EQ(error, AnsiString("型号不对"));
