@@ -13,6 +13,7 @@
 #include "stringgrid/BavHeldCell.h"
 #include "stringgrid/BavUtil.h"
 #include "stringgrid/BavSearchFooter.h"
+#include "stringgrid/editors/GridEditors.h"
 #include "stringgrid/editors/bqgcheck.h"
 
 bool TBavStringGrid::SelectCell(int col, int row) {
@@ -475,8 +476,17 @@ bool TBavStringGrid::WMChar(TMessage& message) {
     if (control && !(ch == '\r' && navigation_->AdvanceOnEnter())) ch = 0;
     if (Options().Contains(goEditing) && (ch == '\b' || static_cast<unsigned char>(ch) > 31)) {
         if (OnKeyPress()) OnKeyPress()(this, ch);
+        if (control) {
+            typedChar_ = ch;
+            return true;
+        }
+        // The second byte of a character whose first byte opened an editor
+        // control comes to the grid: it follows the first into the control.
+        if (ch && editorActive_ && currentEditorControl_ && editors_->TakesTypedChar(currentEditorType_)) {
+            editors_->PostChar(currentEditorType_, ch);
+            return true;
+        }
         typedChar_ = ch;
-        if (control) return true;
         if (ch) ShowEditorChar(ch);
         return true;
     }

@@ -224,3 +224,46 @@ TEST_F(TypedLeftTest, EnterInACellEditorOfADialogEndsTheEditNotTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typing Chinese into a cell of the Unicode memo: the first character opens
+// it and arrives whole, both its bytes, before the next; Enter breaks the
+// line where the caret stands, after what was typed, and Tab leaves through
+// the cell's validation. A refused value stays in the open memo and never
+// reaches the cell; an accepted one is stored as typed.
+TEST_F(TypedLeftTest, TheMemoOpenedByTypingKeepsTheTypedTextWholeAndTabValidatesIt) {
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "accepted");
+        OpenOn(edUniMemo, "");
+        Key(VK_ESCAPE);
+        ProcessMessages();
+        grid->SetFocus();
+        std::vector<WideString> validated;
+        grid->SetOnCellValidateWide([&](TObject*, int, int, WideString& value, bool& valid) {
+            validated.push_back(value);
+            valid = !refuse;
+        });
+        SimulateTyping("王明");
+        ProcessMessages();
+        ASSERT_TRUE(grid->EditorActive());
+        EXPECT_EQ(Shown(edUniMemo), u"王明");
+        Key(VK_RETURN);
+        Key('C', "c");
+        ProcessMessages();
+        EXPECT_EQ(Shown(edUniMemo), u"王明\r\nc");
+        Key(VK_TAB);
+        ProcessMessages();
+        EXPECT_EQ(validated, std::vector<WideString>{u"王明\r\nc"});
+        if (refuse) {
+            EXPECT_TRUE(grid->EditorActive());
+            Key(VK_ESCAPE);
+            ProcessMessages();
+        }
+        EXPECT_EQ(CellTextToWide(grid->Cells(1, 2)), refuse ? u"" : u"王明\r\nc");
+        ExpectOtherCellsUntouched();
+        grid->SetOnCellValidateWide(nullptr);
+    }
+}
+
+}  // namespace
