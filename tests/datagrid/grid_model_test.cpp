@@ -79,6 +79,8 @@ const char* const kShopTable =
     "CREATE TABLE 分店流水 (编号 TEXT COLLATE NOCASE, 分店 TEXT DEFAULT '总店', 品牌 TEXT COLLATE NOCASE, "
     "型号 TEXT COLLATE NOCASE, 价格 REAL, PRIMARY KEY (编号, 分店))";
 const char* const kColumnNames[] = {"编号", "品牌", "型号", "价格"};
+// How the table's reading shows a 编号 holding NULL, apart from an empty one.
+const char* const kNullNumber = "<null>";
 constexpr int kColumns = 4;
 constexpr int kModelColumn = 2;  // 型号: edits go there; no title sorts by it
 constexpr int kPriceColumn = 3;
@@ -271,13 +273,14 @@ struct Model {
             std::stable_sort(rows.begin(), rows.end(),
                              [](const Order& x, const Order& y) { return StrToInt(x.number) < StrToInt(y.number); });
     }
-    // The table's rows as "number|model|brand|price", sorted.
+    // The table's rows as "number|model|brand|price", sorted; an order
+    // without a number holds NULL there, never an empty text.
     std::vector<AnsiString> Table() const {
         std::vector<AnsiString> table;
         for (const Order& row : rows)
             if (!row.gone)
-                table.push_back(row.number + "|" + row.model + "|" + row.otherBrand.value_or(row.brand) + "|" +
-                                IntToStr(row.price));
+                table.push_back((row.number.empty() ? AnsiString(kNullNumber) : row.number) + "|" + row.model + "|" +
+                                row.otherBrand.value_or(row.brand) + "|" + IntToStr(row.price));
         std::sort(table.begin(), table.end());
         return table;
     }
@@ -1233,10 +1236,11 @@ protected:
                (setting_.partKey ? " AND 分店 = '" + row.shop + "'" : AnsiString());
     }
 
-    // A record the other program deleted whose number no record holds now.
+    // A record the other program deleted whose number no record holds now;
+    // one without a number (NULL) left no number to take.
     static const Order* GoneNumber(const Model& model) {
         for (const Order& row : model.rows)
-            if (row.gone && std::none_of(model.rows.begin(), model.rows.end(), [&](const Order& other) {
+            if (row.gone && !row.number.empty() && std::none_of(model.rows.begin(), model.rows.end(), [&](const Order& other) {
                     return !other.gone && UpperCase(other.number) == UpperCase(row.number);
                 }))
                 return &row;
@@ -1280,7 +1284,8 @@ protected:
         std::ostringstream out;
         // The table as the sqlite3 library reads the file.
         std::vector<AnsiString> table;
-        for (const auto& row : other_->Rows("SELECT ifnull(编号, ''), ifnull(型号, ''), ifnull(品牌, ''), CAST(价格 AS INTEGER) "
+        for (const auto& row : other_->Rows("SELECT CASE typeof(编号) WHEN 'null' THEN '" + AnsiString(kNullNumber) +
+                                            "' ELSE 编号 END, ifnull(型号, ''), ifnull(品牌, ''), CAST(价格 AS INTEGER) "
                                             "FROM " + table_))
             table.push_back(row[0] + "|" + row[1] + "|" + row[2] + "|" + row[3]);
         std::sort(table.begin(), table.end());
@@ -1319,6 +1324,9 @@ protected:
                 out << "row " << number << (model.marked.count(number) ? " lost its mark; " : " is marked; ");
             const Order* row = model.Listed(number);
             if (!row) return;
+            if (query_->FieldByName("编号")->IsNull() != row->number.empty())
+                out << "row " << AnsiToUtf8(number) << " reads its number as "
+                    << (row->number.empty() ? "an empty text, not NULL; " : "NULL; ");
             const bool edited = model.pending && model.pending->number == number && model.pending->applied;
             const AnsiString held = edited ? *model.pending->applied : row->model;
             if (query_->FieldByName("型号")->AsString() != held)
