@@ -304,6 +304,14 @@ QM_BAND_KIND(TQmBandChild, TQmBand)
 
 #undef QM_BAND_KIND
 
+// The bands a page prints itself as it begins or ends: page header and
+// footer, overlay, column header and footer. None of their kinds has
+// NewPageAfter, and a page or column footer has no child band: one carried
+// in a template would begin or end a page inside the page being begun or
+// ended, without end, so the build leaves them aside.
+bool PrintedByItsPage(const TQmCustomBandView* band);
+bool EndsItsPage(const TQmCustomBandView* band);
+
 // The aggregate functions of report expressions (kind 10 AVG, 11 COUNT,
 // 12 MAX, 13 MIN, 14 SUM) over their unevaluated argument texts: while the
 // report collects aggregates they register a variable on the data band

@@ -188,6 +188,15 @@ bool CrossedByColumns(const TQmCustomBandView* band) {
 
 }  // namespace
 
+bool EndsItsPage(const TQmCustomBandView* band) {
+    return band->BandType == qmbtPageFooter || band->BandType == qmbtColumnFooter;
+}
+
+bool PrintedByItsPage(const TQmCustomBandView* band) {
+    return EndsItsPage(band) || band->BandType == qmbtPageHeader || band->BandType == qmbtOverlay ||
+           band->BandType == qmbtColumnHeader;
+}
+
 Variant QmAggregateFunction(TQmReport* report, char kind, const std::vector<Variant>& arguments) {
     auto* band = dynamic_cast<TQmCustomBandView*>(report->CurrentBand);
     if (!band) return AnsiString("0");
@@ -379,7 +388,9 @@ void TQmCustomBandView::Print() {
         GroupHeader->KeptTogether = false;
         page->EndKeep();
     }
-    if (Visible && Flag(QmBandFlag::NewPageAfter) && !IsDataBand(this) && BandType != qmbtGroupHeader) page->NewPage();
+    if (Visible && Flag(QmBandFlag::NewPageAfter) && !IsDataBand(this) && BandType != qmbtGroupHeader &&
+        !PrintedByItsPage(this))
+        page->NewPage();
     if (BandType == qmbtGroupHeader) {
         for (TQmCustomBandView* header = this; header; header = header->NextGroupHeader) {
             header->GroupValue = report->Parser()->CalcPostfix(header->PrintCondition());

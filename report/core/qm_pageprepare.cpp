@@ -156,7 +156,7 @@ void TQmReportPage::PrepareStructure() {
     bandLists_[qmbtNone]->Add(hidden.get());
     madeBands_.push_back(std::move(hidden));
     for (TQmCustomBandView* band : bands)
-        if (!band->ChildBand().empty())
+        if (!band->ChildBand().empty() && !EndsItsPage(band))
             band->ChildBandView = dynamic_cast<TQmCustomBandView*>(FindObject(band->ChildBand()));
     RefuseChildBandLoops(Name(), bands);
     LinkHeadersAndFooters();

@@ -108,6 +108,10 @@ void TQmEndPages::SaveToStream(TStream* stream) {
             page->StoreObjects(report_);
             page->FreeObjects();
         }
+        // The file marks every page packed or none: a page added since the
+        // build (a blank one from the preview), or one a worker failed to
+        // pack, is packed now, not written raw under that mark.
+        page->Compress();
         TMemoryStream fields;
         WriteInteger(&fields, 0);
         WriteWord(&fields, page->PaperSize);

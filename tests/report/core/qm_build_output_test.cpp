@@ -14,6 +14,7 @@
 #include "report/core/qm_pages.h"
 #include "report/core/qm_reportwindows.h"
 #include "report_window_fakes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -78,6 +79,44 @@ TEST_F(BuildOutput, PagesAreCompressedAsTheyAreFinished) {
     EXPECT_FALSE(report->EndPages()->Compressed);
     EXPECT_FALSE(report->EndPages()->GetPage(2)->Compressed);
     EXPECT_EQ(Lines(2).back(), "Row 70");
+}
+
+// Blank pages the preview adds to built pages (before the first, between
+// two, after the last) are saved with the others: the file opens whole in a
+// report of every compression, and saved again from there opens again,
+// where the blank pages went out raw under the file's packed mark and the
+// file could not be opened or saved again.
+TEST_F(BuildOutput, BlankPagesAddedAfterTheBuildSaveAndOpenWithTheOthers) {
+    AddRows(70);
+    TempDir dir;
+    const std::string file = dir.file("凭证.qmp"), again = dir.file("again.qmp");
+    for (const TQmCompressionLevel level : {qmzcFastest, qmzcDefault, qmzcMax})
+        for (const bool threaded : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(level)) + (threaded ? " in worker threads" : " at once"));
+            report->SetCompressLevel(level);
+            report->SetCompressThread(threaded);
+            ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+            TQmEndPages* pages = report->EndPages();
+            pages->InsertPageFromInfo(0, *pages->GetPage(0));
+            pages->InsertPageFromInfo(2, *pages->GetPage(2));
+            pages->InsertPageFromInfo(pages->GetCount(), *pages->GetPage(pages->GetCount() - 1));
+            const std::vector<AnsiString> shown = PageObjects(report);
+            ASSERT_EQ(shown.size(), 6u);
+            report->SavePreparedFile(file);
+            for (const TQmCompressionLevel opening : {qmzcNone, qmzcFastest, qmzcDefault, qmzcMax}) {
+                SCOPED_TRACE("opened at " + std::to_string(int(opening)));
+                std::unique_ptr<TQmReport> opened(TQmReport::Create(nullptr));
+                opened->ShowErrorBox = false;
+                opened->SetCompressLevel(opening);
+                ASSERT_NO_THROW(opened->LoadPreparedFile(file));
+                EXPECT_EQ(PageObjects(opened.get()), shown);
+                ASSERT_NO_THROW(opened->SavePreparedFile(again));
+                std::unique_ptr<TQmReport> reopened(TQmReport::Create(nullptr));
+                reopened->ShowErrorBox = false;
+                ASSERT_NO_THROW(reopened->LoadPreparedFile(again));
+                EXPECT_EQ(PageObjects(reopened.get()), shown);
+            }
+        }
 }
 
 TEST_F(BuildOutput, ATemplateWithACrossBandKeepsItsPagesRaw) {

@@ -246,6 +246,67 @@ TEST(ScriptBands, EveryBuildEndsAndEverySavedFileReopensWhole) {
     }
 }
 
+// What a page prints itself as it begins or ends it (page header and
+// footer, overlay, column header and footer) begins no page after itself,
+// and a page or column footer has no child band, whatever a template file
+// carries: the build makes the pages the template makes without them, every
+// row once, and the saved file reopens, where the program ended (a page
+// begun while it ended the page before, without end). Each case runs in a
+// child of its own, so that one that ends it fails alone.
+TEST(ScriptBands, ThePagesOwnBandsBeginNoPageAndHaveNoChild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* what;
+        std::function<void(BandsTemplate&)> add;  // the bands the case needs
+        std::function<void(BandsTemplate&)> carry;  // what the template file carries besides
+    } cases[] = {
+        {"a page footer's child", nullptr, [](BandsTemplate& t) { t.Object<TQmBand>("Footer")->SetChildBand("Child"); }},
+        {"an invisible page footer's child", [](BandsTemplate& t) { t.Object<TQmBand>("Footer")->Visible = false; },
+         [](BandsTemplate& t) {
+             auto* footer = t.Object<TQmBand>("Footer");
+             footer->SetChildBand("Child");
+             footer->SetFlag(QmBandFlag::PrintChildIfInvisible, true);
+         }},
+        {"a column footer's child", [](BandsTemplate& t) { t.AddBand<TQmBandColumnFooter>(100, 5, "ColumnFooter"); },
+         [](BandsTemplate& t) { t.Object<TQmBand>("ColumnFooter")->SetChildBand("Child"); }},
+        {"a page header's new page", nullptr,
+         [](BandsTemplate& t) { t.Object<TQmBand>("Header")->SetFlag(QmBandFlag::NewPageAfter, true); }},
+        {"a page footer's new page", nullptr,
+         [](BandsTemplate& t) { t.Object<TQmBand>("Footer")->SetFlag(QmBandFlag::NewPageAfter, true); }},
+        {"an overlay's new page", [](BandsTemplate& t) { t.AddBand<TQmBandOverlay>(100, 5, "Overlay"); },
+         [](BandsTemplate& t) { t.Object<TQmBand>("Overlay")->SetFlag(QmBandFlag::NewPageAfter, true); }},
+        {"a column header's new page", [](BandsTemplate& t) { t.AddBand<TQmBandColumnHeader>(100, 5, "ColumnHeader"); },
+         [](BandsTemplate& t) { t.Object<TQmBand>("ColumnHeader")->SetFlag(QmBandFlag::NewPageAfter, true); }},
+        {"a column footer's new page", [](BandsTemplate& t) { t.AddBand<TQmBandColumnFooter>(100, 5, "ColumnFooter"); },
+         [](BandsTemplate& t) { t.Object<TQmBand>("ColumnFooter")->SetFlag(QmBandFlag::NewPageAfter, true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BandsTemplate plain;
+        if (c.add) c.add(plain);
+        ASSERT_TRUE(plain.report->BuildPreparedPages()) << plain.report->ErrorText;
+        const std::vector<AnsiString> expected = BuildFixture::PageObjects(plain.report);
+        EXPECT_EXIT(
+            {
+                BandsTemplate t;
+                if (c.add) c.add(t);
+                c.carry(t);
+                // Read from a template file, as a shop's report comes.
+                TMemoryStream file;
+                t.report->SaveToStream(&file);
+                file.SetPosition(0);
+                t.report->LoadFromStream(&file);
+                if (!t.report->BuildPreparedPages()) std::_Exit(2);
+                if (t.begun > BandsTemplate::kMostPages) std::_Exit(3);
+                t.ExpectEveryRow();
+                t.ExpectReopensWhole();
+                if (testing::Test::HasFailure()) std::_Exit(4);
+                std::_Exit(BuildFixture::PageObjects(t.report) == expected ? 0 : 5);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+}
+
 }  // namespace
 
 namespace {
