@@ -122,13 +122,17 @@ AnsiString TCustomDBGridVyn::GetEditMask(int col, int) {
 
 AnsiString TCustomDBGridVyn::GetEditText(int col, int) {
     AnsiString text;
-    editValue_ = Null();
     const int index = RawToDataColumn(col);
-    if (!dataLink_->Active() || index < 0 || index >= columns_->Count()) return editText_ = text;
+    if (!dataLink_->Active() || index < 0 || index >= columns_->Count()) {
+        editValue_ = Null();
+        return editText_ = text;
+    }
     TColumnVyn* column = columns_->Items(index);
     // The editor reads its cell again (new fonts, sizes, buttons, the grid
-    // shown again): what was typed into it goes into its field first.
+    // shown again): what was typed into it goes into its field first, with
+    // the key a lookup cell chose for it.
     if (column == editColumn_ && !showingWrittenValue_) StoreTypedText();
+    editValue_ = Null();
     editColumn_ = column;
     TField* field = column->BoundField();
     if (field) {

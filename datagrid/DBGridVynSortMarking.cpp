@@ -98,10 +98,13 @@ void TCustomDBGridVyn::CancelTitleButtonPress() {
 
 void TCustomDBGridVyn::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     const TGridCoord cell = MouseCoord(x, y);
-    // Filter editing ends with any press outside the filter row: an editor
-    // left shown without the focus would take what is typed next for the
-    // filter into the records.
-    if (filterRowEditing_ && cell.Y != CalcTopDataOffset() - 1) StopFilterEdit();
+    // Filter editing ends with any press off the row's filter cells (its
+    // indicator and a column without a filter take the focus to the grid
+    // too): an editor left shown without the focus would take what is
+    // typed next for the filter into the records.
+    if (filterRowEditing_ &&
+        (cell.Y != CalcTopDataOffset() - 1 || !FilterColumnEditable(RawToDataColumn(cell.X))))
+        StopFilterEdit();
     if (GesturePress(button, shift, x, y)) return;
     const bool inTitle = options_.Contains(dgTitles) && cell.Y == 0 && cell.X >= indicatorOffset_ &&
                          !ComponentState().Contains(csDesigning) &&

@@ -281,6 +281,12 @@ void TInplaceEdit::KeyPress(char& key) {
         key = 0;
         return;
     }
+    // Tab moves to another cell; its character, which follows the key,
+    // would land in the cell moved to.
+    if (grid_ && key == '\t') {
+        key = 0;
+        return;
+    }
     const auto code = static_cast<unsigned char>(key);
     const bool changesText = code >= ' ' || code == '\b' || code == 0x16 || code == 0x18 || code == 0x1A;
     if (grid_ && changesText && ((code >= ' ' && !grid_->CanEditAcceptKey(key)) || !grid_->CanEditModify())) {

@@ -218,6 +218,35 @@ TEST_F(FilterRowTest, APressInTheDataAreaEndsFilterEditing) {
     EXPECT_EQ(Filter(1)->ExpressionText(), "7");
 }
 
+// A press in the filter row off every editable filter cell (its indicator,
+// a column whose filter is hidden) takes the focus to the grid: filter
+// editing ends with it, or the editor would stay shown without the focus
+// and what is typed next for the filter would go into the current record.
+TEST_F(FilterRowTest, APressInTheRowOffTheFilterCellsEndsFilterEditing) {
+    const struct {
+        const char* where;
+        int rawColumn;
+    } presses[] = {{"the row's indicator", 0}, {"a column whose filter is hidden", -1}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.where);
+        Filter(2)->SetVisible(press.rawColumn >= 0);
+        Filter(1)->ApplyExpressionText("");
+        ClickFilterCell(1);
+        ASSERT_TRUE(EditorShown());
+        TypeChars("7");
+        const int column = press.rawColumn >= 0 ? press.rawColumn : grid_->DataToRawColumn(2);
+        const TRect cell = grid_->CellRect(column, grid_->TopDataOffset() - 1);
+        SimulateClick(grid_->Handle(), POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+        ProcessMessages();
+        EXPECT_FALSE(grid_->FilterRowEditing());
+        EXPECT_FALSE(EditorShown() && !grid_->FilterEditor()->Focused()) << "the filter editor shows without the focus";
+        EXPECT_EQ(Filter(1)->ExpressionText(), "7");
+        const TRect data = grid_->CellRect(grid_->DataToRawColumn(1), grid_->TopDataOffset() + 1);
+        SimulateClick(grid_->Handle(), POINT{(data.left + data.right) / 2 + 3, (data.top + data.bottom) / 2});
+        ProcessMessages();
+    }
+}
+
 TEST_F(FilterRowTest, AListFilterKeepsTheChosenKeysAndShowsTheirTexts) {
     TDataSource brands(nullptr);
     Filter(0)->SetListSource(&brands);

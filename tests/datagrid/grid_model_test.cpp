@@ -17,7 +17,7 @@
 // indicator and deleted together by Ctrl+Delete, and rows deleted, inserted
 // (given the ids of deleted ones again, or no number where the number is the
 // key) and changed (in letter case only, too) by another program between the
-// steps; title clicks and re-reads come whether or not
+// steps, the record typed over among them; title clicks and re-reads come whether or not
 // another program changed the record being edited. The seeds take turns over the grid's two ways of
 // sorting, tables keyed by text and by an INTEGER PRIMARY KEY (whose ids
 // SQLite gives again once the last row is deleted) and tables with no key at
@@ -29,7 +29,8 @@
 // plain model of the rows: the current record and column, the editor's cell
 // and text, the markers and the order of the rows under them, every row's
 // values, and the table itself, read through the sqlite3 library on the file:
-// no record but the edited one changes, typed text left any way but Escape is
+// no record but the edited one changes, an order without a number keeps its
+// NULL (never an empty text), typed text left any way but Escape is
 // stored in the record it was typed over, Escape stores nothing, and a record
 // another program deleted or changed is not written over; a footer counts
 // and sums the rows; the marks stand on the records the user marked, and a
@@ -1146,9 +1147,13 @@ protected:
             return false;
         }
         case Act::OtherDelete: {
+            // Now and then the record typed over, the editor still open:
+            // its text must then be refused, never written into another.
+            const bool pendingToo = step.a % 4 == 3;
             std::vector<Order*> present;
             for (Order& row : model.rows)
-                if (!row.gone && !(model.pending && model.pending->number == row.number)) present.push_back(&row);
+                if (!row.gone && (pendingToo || !(model.pending && model.pending->number == row.number)))
+                    present.push_back(&row);
             if (present.empty()) return false;
             // Every other delete of an integer-keyed, keyless or shop-keyed
             // row takes the last, whose id or rowid the next insert is given
@@ -1860,6 +1865,82 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
                 ProcessMessages();
                 EXPECT_EQ(table(), expected);
                 Hide();
+                other_.reset();
+                Application->SetOnException({});
+            }
+}
+
+// A brand typed or chosen in a looked-up brand's cell and left in the
+// editor; then the application changes how the column looks (its colour,
+// font, alignment, title, width) and the clerk goes Down: the order keeps
+// the brand chosen, as the sqlite3 library reads its code, never loses it.
+TEST_F(GridModelTest, ABrandChosenInALookupCellOutlivesTheColumnsLooksChanging) {
+    const struct {
+        const char* road;
+        std::function<void(TColumnVyn*)> run;
+    } roads[] = {
+        {"its colour", [](TColumnVyn* column) { column->SetColor(clYellow); }},
+        {"its font", [](TColumnVyn* column) { column->Font()->SetSize(18); }},
+        {"its alignment", [](TColumnVyn* column) { column->SetAlignment(taRightJustify); }},
+        {"its title", [](TColumnVyn* column) { column->Title()->SetCaption("厂牌"); }},
+        {"its width", [](TColumnVyn* column) { column->SetWidth(150); }},
+    };
+    for (const bool chosen : {false, true})
+        for (const bool f2 : {false, true})
+            for (const auto& road : roads) {
+                SCOPED_TRACE(std::string(road.road) + (f2 ? ", F2 editor" : ", always-shown editor") +
+                             (chosen ? ", chosen from the list" : ", typed"));
+                setting_ = {};
+                setting_.f2 = f2;
+                db_->Exec("DROP TABLE IF EXISTS 品牌表");
+                db_->Exec("CREATE TABLE 品牌表 (代码 TEXT PRIMARY KEY, 名称 TEXT)");
+                db_->Exec("INSERT INTO 品牌表 VALUES ('H', '华为'), ('A', '苹果'), ('S', '三星')");
+                db_->Exec("DROP TABLE IF EXISTS 品牌单");
+                db_->Exec("CREATE TABLE 品牌单 (编号 TEXT PRIMARY KEY, 品牌代码 TEXT)");
+                db_->Exec("INSERT INTO 品牌单 VALUES ('0001', 'H'), ('0002', 'H'), ('0003', 'H')");
+                std::unique_ptr<TADOQuery> brands = db_->Open("SELECT 代码, 名称 FROM 品牌表");
+                query_ = db_->Open("SELECT 编号, 品牌代码 FROM 品牌单");
+                query_->Close();
+                query_->FieldDefs()->Update();
+                for (int i = 0; i < query_->FieldDefs()->Count(); ++i)
+                    query_->FieldDefs()->Items(i)->CreateField(query_.get(), query_.get());
+                AddLookupField(query_.get(), "品牌", brands.get(), "品牌代码", "代码", "名称");
+                query_->Open();
+                source_ = std::make_unique<TDataSource>(nullptr);
+                source_->SetDataSet(query_.get());
+                form_ = NewForm(520, 280);
+                grid_ = Place<TModelGrid>(form_, 0, 0, 500, 230);
+                for (const char* name : {"编号", "品牌"}) grid_->Columns()->Add()->SetFieldName(name);
+                if (!f2) grid_->SetOptions(grid_->Options() + TDBGridOptions{dgAlwaysShowEditor});
+                grid_->SetDataSource(source_.get());
+                form_->Show();
+                ProcessMessages();
+                grid_->SetFocus();
+                other_ = std::make_unique<OtherConnection>(db_->File());
+                errors_.clear();
+                ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
+                grid_->SetSelectedIndex(1);
+                Key(VK_DOWN);
+                ASSERT_TRUE(OpenEditor());
+                if (chosen) {
+                    // Alt+Down opens the list on 华为; Down goes to 苹果, Enter takes it.
+                    Chord({VK_MENU}, VK_DOWN);
+                    Key(VK_DOWN);
+                    Key(VK_RETURN);
+                } else {
+                    SelectEditorText();
+                    TypeText("三星");
+                }
+                const AnsiString wanted = chosen ? "A" : "S";
+                ASSERT_EQ(grid_->InplaceEditor()->Text(), AnsiString(chosen ? "苹果" : "三星"));
+                Guard([&] { road.run(grid_->Columns()->Items(1)); });
+                Key(VK_DOWN);
+                ProcessMessages();
+                for (const AnsiString& error : errors_) ADD_FAILURE() << "the clerk is told " << AnsiToUtf8(error);
+                EXPECT_EQ(other_->Rows("SELECT 编号, 品牌代码 FROM 品牌单 ORDER BY 编号"),
+                          (std::vector<std::vector<AnsiString>>{{"0001", "H"}, {"0002", wanted}, {"0003", "H"}}));
+                Hide();
+                brands.reset();
                 other_.reset();
                 Application->SetOnException({});
             }
