@@ -210,7 +210,7 @@ bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
 // the editor where it is.
 bool TBavStringGrid::LeaveEditedCell() {
     if (!PostPendingEdit(false)) return false;
-    HideEditor();
+    if (InplaceEditor() && InplaceEditor()->Visible()) HideEditor();
     return true;
 }
 

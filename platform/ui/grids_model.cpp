@@ -204,9 +204,10 @@ TGridRect TCustomGrid::Selection() const {
 }
 
 // The editor commits to the cell it was opened on before the current cell
-// moves away under it.
+// moves away under it: the grid's own editor, or any control a derived grid
+// edits the cell with, which only LeaveEditedCell knows of.
 void TCustomGrid::SetSelection(const TGridRect& value) {
-    if (value.BottomRight() != current_ && inplaceEditor_ && inplaceEditor_->Visible() && !LeaveEditedCell())
+    if (value.BottomRight() != current_ && !LeaveEditedCell())
         return;
     const TGridRect old = Selection();
     anchor_ = value.TopLeft();
@@ -345,7 +346,8 @@ bool TCustomGrid::SelectCell(int, int) {
 }
 
 bool TCustomGrid::LeaveEditedCell() {
-    HideEditor();
+    if (inplaceEditor_ && inplaceEditor_->Visible())
+        HideEditor();
     return true;
 }
 

@@ -14,6 +14,9 @@
 #include "brand_records.h"
 #include "grid_fixture.h"
 #include "stringgrid/BavFilter.h"
+#include "stringgrid/BavUtil.h"
+#include "stringgrid/editors/BqgUniEdits.h"
+#include "stringgrid/editors/GridEditors.h"
 #include "platform/win/testseams.h"
 #include "platform/win/userinput.h"
 
@@ -281,6 +284,62 @@ TEST_F(EditedRecordsTest, EveryMoveAwayValidatesTheTypedText) {
             }
             ExpectRecords(value == "坏值" ? AnsiString("f2") : value);
         }
+}
+
+// The same moves by code while a separate control (a combo, a button
+// edit, a spin, the Unicode editors) holds the typed value, the user then
+// leaving by a key: the value goes into id2's 故障 through validation, or
+// stays out when refused, and never into the cell the move reached.
+TEST_F(EditedRecordsTest, AMoveByCodeUnderAnEditorControlWritesNoOtherRecord) {
+    grid->SetOptions(grid->Options() + TGridOptions{goRangeSelect, goTabs});
+    grid->Editors()->Combo()->Items()->Add("one");
+    AnsiString refused;
+    grid->SetOnCellValidate([&refused](TObject*, int, int, AnsiString& value, bool& valid) { valid = value != refused; });
+    grid->SetOnCellValidateWide([&refused](TObject*, int, int, WideString& value, bool& valid) {
+        valid = CellTextToWide(refused) != value;
+    });
+    const WideString typed = u"王'\U00020BB7明";
+    const struct Control {
+        TEditorType type;
+        AnsiString value;  // as the cell holds it afterwards
+        std::function<void(TBavStringGrid*)> type_in;
+    } controls[] = {
+        {edComboEdit, "改过", [](TBavStringGrid* g) { g->Editors()->Combo()->SetText("改过"); }},
+        {edEditBtn, "0086123456789012", [](TBavStringGrid* g) { g->Editors()->EditBtn()->SetText("0086123456789012"); }},
+        {edSpinEdit, "42", [](TBavStringGrid* g) { g->Editors()->Spin()->SetValue(42); }},
+        {edUniEditBtn, WideToCellText(typed),
+         [typed](TBavStringGrid* g) { SetWideText(g->Editors()->ControlOf(edUniEditBtn), typed); }},
+    };
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"FocusCell", [this] { grid->FocusCell(2, 4, true); }},
+        {"Selection", [this] { grid->SetSelection({1, 5, 2, 6}); }},
+    };
+    const std::pair<const char*, int> leaves[] = {{"Enter", VK_RETURN}, {"Tab", VK_TAB}, {"Escape", VK_ESCAPE}};
+    for (const Control& control : controls)
+        for (const auto& [road, move] : roads)
+            for (const auto& [leave, key] : leaves)
+                for (const bool refuse : {false, true}) {
+                    SCOPED_TRACE(std::to_string(int(control.type)) + " " + road + " " + leave + (refuse ? " refused" : ""));
+                    grid->SetOnGetEditorType([&control](TObject*, int, int, TEditorType& e) { e = control.type; });
+                    refused = refuse ? control.value : AnsiString("-");
+                    FillBrandRecords(grid, 3);
+                    grid->FocusCell(2, RowOf("id2"), true);
+                    grid->SetFocus();
+                    Key(VK_F2);
+                    ASSERT_TRUE(grid->EditorActive());
+                    control.type_in(grid);
+                    move();
+                    Key(key);
+                    if (grid->EditorActive()) grid->HideCellEditor();
+                    grid->SetOnGetEditorType(nullptr);
+                    // Escape after the move: the move took the value already.
+                    const AnsiString fault2 = refuse ? AnsiString("f2") : control.value;
+                    for (int r = 1; r <= 8; ++r) {
+                        const AnsiString fault = r == 2 ? fault2 : AnsiString("f" + std::to_string(r));
+                        EXPECT_EQ(CellTextToWide(grid->Cells(2, RowOf("id" + std::to_string(r)))), CellTextToWide(fault))
+                            << "id" << r;
+                    }
+                }
 }
 
 }  // namespace
