@@ -13,6 +13,7 @@
 #include "stringgrid/BavHeldCell.h"
 #include "stringgrid/BavUtil.h"
 #include "stringgrid/BavSearchFooter.h"
+#include "stringgrid/editors/GridEditors.h"
 #include "stringgrid/editors/bqgcheck.h"
 
 bool TBavStringGrid::SelectCell(int col, int row) {
@@ -199,6 +200,13 @@ bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
     const bool refused = editPending_ && editorActive_;
     if (refused && dropRefused) {
         HideEditor();
+        // A separate control the refusal opened again closes unread: left
+        // open, it would take the refused value or a key into whatever cell
+        // the change brings under it.
+        if (TWinControl* control = editors_->ControlOf(currentEditorType_)) {
+            control->SetEnabled(false);
+            control->SetVisible(false);
+        }
         editorActive_ = false;
         editPending_ = false;
     }

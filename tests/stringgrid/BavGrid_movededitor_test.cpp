@@ -342,4 +342,44 @@ TEST_F(EditedRecordsTest, AMoveByCodeUnderAnEditorControlWritesNoOtherRecord) {
                 }
 }
 
+// A value OnCellValidate refuses, typed into a separate control, then the
+// application sorts, filters or puts a row in before the user leaves: the
+// refused value is in no cell, id2's 故障 keeps f2, and no control stays
+// open over a cell that another record now holds.
+TEST_F(EditedRecordsTest, ARefusedValueOfAControlStaysOutWhateverTheApplicationDoes) {
+    grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+    grid->SetOnCellValidate([](TObject*, int, int, AnsiString& value, bool& valid) { valid = value != "42"; });
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"sorted", [this] {
+             grid->SortSettings()->SetColumn(1);
+             grid->SortSettings()->SetDirection(sdDescending);
+             grid->QSort();
+         }},
+        {"filtered", [this] { SetFilter(1, "!苹果"); }},
+        {"row put in", [this] { grid->InsertRows(1, 1); }},
+    };
+    const std::pair<const char*, int> leaves[] = {{"Enter", VK_RETURN}, {"Tab", VK_TAB}, {"Escape", VK_ESCAPE}};
+    for (const auto& [call, change] : calls)
+        for (const auto& [leave, key] : leaves) {
+            SCOPED_TRACE(std::string(call) + " " + leave);
+            grid->SetFilterActive(false);
+            FillBrandRecords(grid, 3);
+            grid->SetOnGetEditorType([](TObject*, int, int, TEditorType& e) { e = edSpinEdit; });
+            grid->FocusCell(2, RowOf("id2"), true);
+            grid->SetFocus();
+            Key(VK_F2);
+            ASSERT_TRUE(grid->EditorActive());
+            grid->Editors()->Spin()->SetValue(42);
+            change();
+            EXPECT_FALSE(grid->Editors()->Spin()->Visible());
+            Key(key);
+            if (grid->EditorActive()) grid->HideCellEditor();
+            grid->SetOnGetEditorType(nullptr);
+            for (int r = 0; r < grid->RowCount(); ++r) EXPECT_NE(grid->Cells(2, r), "42") << "row " << r;
+            grid->SetFilterActive(false);
+            for (int r = 1; r <= 8; ++r)
+                EXPECT_EQ(grid->Cells(2, RowOf("id" + std::to_string(r))), AnsiString("f" + std::to_string(r))) << "id" << r;
+        }
+}
+
 }  // namespace
