@@ -227,6 +227,11 @@ void TCustomGrid::SetOptions(TGridOptions value) {
     if (value == options_)
         return;
     const bool rowSelectOn = value.Contains(goRowSelect) && !options_.Contains(goRowSelect);
+    // Whole rows are selected, never edited: an open editor leaves its cell
+    // before the current cell goes to the row's first column, and closes
+    // even where its cell refuses to be left.
+    if (rowSelectOn && !LeaveEditedCell())
+        HideEditor();
     options_ = value;
     if (rowSelectOn) {
         current_.X = fixedCols_;

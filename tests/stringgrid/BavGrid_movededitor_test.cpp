@@ -382,4 +382,38 @@ TEST_F(EditedRecordsTest, ARefusedValueOfAControlStaysOutWhateverTheApplicationD
         }
 }
 
+// The application switches the grid to whole-row selection (a browse
+// mode) while the user's text stands in the editor: the text goes into the
+// cell it was typed in before the current cell goes to the row's first
+// column, and the row's other cells keep theirs, however the user goes on.
+TEST_F(EditedRecordsTest, RowSelectSwitchedOnUnderTheEditorKeepsTheTypedTextInItsCell) {
+    const AnsiString typed = "王'𠮷明";
+    const std::pair<const char*, std::function<void()>> leaves[] = {
+        {"Enter", [] { Key(VK_RETURN); }},
+        {"Down", [] { Key(VK_DOWN); }},
+        {"F2", [] { Key(VK_F2); }},
+        {"closed by code", [this] { grid->HideCellEditor(); }},
+    };
+    for (const TEditorType type : {edNormal, edComboEdit})
+        for (const auto& [leave, run] : leaves) {
+            SCOPED_TRACE(std::to_string(int(type)) + " " + leave);
+            grid->SetOptions(grid->Options() - TGridOptions{goRowSelect} + TGridOptions{goEditing});
+            EditAs(type);
+            FillBrandRecords(grid, 3);
+            grid->FocusCell(2, RowOf("id2"), true);
+            grid->SetFocus();
+            Key(VK_F2);
+            ASSERT_TRUE(grid->EditorActive());
+            if (type == edNormal)
+                grid->InplaceEditor()->SetText(typed);
+            else
+                grid->Editors()->Combo()->SetText(typed);
+            grid->SetOptions(grid->Options() + TGridOptions{goRowSelect});
+            run();
+            grid->SetOnGetEditorType(nullptr);
+            ExpectRecords(typed);
+        }
+    grid->SetOptions(grid->Options() - TGridOptions{goRowSelect});
+}
+
 }  // namespace
