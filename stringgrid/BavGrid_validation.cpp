@@ -298,7 +298,15 @@ bool TBavStringGrid::ValidateCellWide(const WideString& value) {
             }
         }
         if (!valid) {
-            ReopenRejectedEdit([&] { SetWideCell(col, row, v != value ? v : editOriginalWideText_); });
+            // The cell gets its own text back as it held it (a plain text
+            // stays plain, as the application reads it), or the value the
+            // handler gave.
+            ReopenRejectedEdit([&] {
+                if (v != value)
+                    SetWideCell(col, row, v);
+                else
+                    SetCellText(col, row, editOriginalText_);
+            });
             editOriginalWideText_ = GetWideCell(col, row);
         }
         return valid;

@@ -416,4 +416,34 @@ TEST_F(EditedRecordsTest, RowSelectSwitchedOnUnderTheEditorKeepsTheTypedTextInIt
     grid->SetOptions(grid->Options() - TGridOptions{goRowSelect});
 }
 
+// A value typed into a Unicode editor and refused leaves the cell exactly as
+// it was, the text the application reads back included: a plain text stays
+// plain, however the user or the application leaves the editor.
+TEST_F(EditedRecordsTest, ARefusedWideValueLeavesTheCellsOwnText) {
+    grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+    grid->SetOnCellValidateWide([](TObject*, int, int, WideString&, bool& valid) { valid = false; });
+    const std::pair<const char*, std::function<void()>> leaves[] = {
+        {"Enter", [] { Key(VK_RETURN); }},
+        {"Tab", [] { Key(VK_TAB); }},
+        {"FocusCell", [this] { grid->FocusCell(1, 5, true); }},
+        {"sorted", [this] { grid->SortByHeader(1, false); }},
+    };
+    for (const TEditorType type : {edUniEdit, edUniEditBtn, edUniMemo, edUniComboEdit})
+        for (const auto& [leave, run] : leaves) {
+            SCOPED_TRACE(std::to_string(int(type)) + " " + leave);
+            EditAs(type);
+            FillBrandRecords(grid, 3);
+            grid->FocusCell(2, RowOf("id2"), true);
+            grid->SetFocus();
+            Key(VK_F2);
+            ASSERT_TRUE(grid->EditorActive());
+            SetWideText(grid->Editors()->ControlOf(type), u"王'\U00020BB7明");
+            run();
+            grid->SetOnGetEditorType(nullptr);
+            if (grid->EditorActive()) Key(VK_ESCAPE);
+            if (grid->EditorActive()) grid->HideCellEditor();
+            ExpectRecords("f2");
+        }
+}
+
 }  // namespace
