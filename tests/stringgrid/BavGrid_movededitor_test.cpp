@@ -313,6 +313,7 @@ TEST_F(EditedRecordsTest, AMoveByCodeUnderAnEditorControlWritesNoOtherRecord) {
     const std::pair<const char*, std::function<void()>> roads[] = {
         {"FocusCell", [this] { grid->FocusCell(2, 4, true); }},
         {"Selection", [this] { grid->SetSelection({1, 5, 2, 6}); }},
+        {"MoveColRow", [this] { grid->MoveColRow(1, 5, true, true); }},
     };
     const std::pair<const char*, int> leaves[] = {{"Enter", VK_RETURN}, {"Tab", VK_TAB}, {"Escape", VK_ESCAPE}};
     for (const Control& control : controls)
@@ -392,11 +393,16 @@ TEST_F(EditedRecordsTest, RowSelectSwitchedOnUnderTheEditorKeepsTheTypedTextInIt
         {"Enter", [] { Key(VK_RETURN); }},
         {"Down", [] { Key(VK_DOWN); }},
         {"F2", [] { Key(VK_F2); }},
+        {"Escape", [] { Key(VK_ESCAPE); }},
         {"closed by code", [this] { grid->HideCellEditor(); }},
     };
+    bool refuse = false;
+    grid->SetOnCellValidate([&refuse](TObject*, int, int, AnsiString&, bool& valid) { valid = !refuse; });
     for (const TEditorType type : {edNormal, edComboEdit})
         for (const auto& [leave, run] : leaves) {
-            SCOPED_TRACE(std::to_string(int(type)) + " " + leave);
+          for (const bool refused : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(type)) + " " + leave + (refused ? " refused" : ""));
+            refuse = refused;
             grid->SetOptions(grid->Options() - TGridOptions{goRowSelect} + TGridOptions{goEditing});
             EditAs(type);
             FillBrandRecords(grid, 3);
@@ -411,7 +417,9 @@ TEST_F(EditedRecordsTest, RowSelectSwitchedOnUnderTheEditorKeepsTheTypedTextInIt
             grid->SetOptions(grid->Options() + TGridOptions{goRowSelect});
             run();
             grid->SetOnGetEditorType(nullptr);
-            ExpectRecords(typed);
+            refuse = false;
+            ExpectRecords(refused ? AnsiString("f2") : typed);
+          }
         }
     grid->SetOptions(grid->Options() - TGridOptions{goRowSelect});
 }
