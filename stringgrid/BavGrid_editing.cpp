@@ -156,9 +156,18 @@ void TBavStringGrid::CellSetByCode(int col, int row) {
 
 // Display and real columns are one here, so the start text goes back once:
 // writing the display text over it would store a formatted text in its place.
+// Only the cell being edited has a text to go back to: where the
+// application made another cell current meanwhile (row selection switched
+// on, a move whose edit was refused), nothing is put back, least of all the
+// text the edit started from into another cell.
 void TBavStringGrid::RestoreCellText() {
     const auto step = EditStep();
-    SetCellText(RealColIndex(Col()), Row(), editStartText_);
+    const int col = RealColIndex(Col()), row = Row();
+    int editedCol = col, editedRow = row;
+    if (!PlaceOfHeldCell(*this, editCell_.col, editCell_.row.value, editedCol, editedRow) || editedCol != col ||
+        editedRow != row)
+        return;
+    SetCellText(col, row, editStartText_);
 }
 
 // Hiding the editor's control during the read-back moves the focus, and

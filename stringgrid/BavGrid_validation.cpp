@@ -200,6 +200,13 @@ bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
     const bool refused = editPending_ && editorActive_;
     if (refused && dropRefused) {
         HideEditor();
+        // A separate control the refusal opened again closes unread: left
+        // open, it would take the refused value or a key into whatever cell
+        // the change brings under it.
+        if (TWinControl* control = editors_->ControlOf(currentEditorType_)) {
+            control->SetEnabled(false);
+            control->SetVisible(false);
+        }
         editorActive_ = false;
         editPending_ = false;
     }
@@ -211,7 +218,7 @@ bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
 // the editor where it is.
 bool TBavStringGrid::LeaveEditedCell() {
     if (!PostPendingEdit(false)) return false;
-    HideEditor();
+    if (InplaceEditor() && InplaceEditor()->Visible()) HideEditor();
     return true;
 }
 
@@ -291,7 +298,15 @@ bool TBavStringGrid::ValidateCellWide(const WideString& value) {
             }
         }
         if (!valid) {
-            ReopenRejectedEdit([&] { SetWideCell(col, row, v != value ? v : editOriginalWideText_); });
+            // The cell gets its own text back as it held it (a plain text
+            // stays plain, as the application reads it), or the value the
+            // handler gave.
+            ReopenRejectedEdit([&] {
+                if (v != value)
+                    SetWideCell(col, row, v);
+                else
+                    SetCellText(col, row, editOriginalText_);
+            });
             editOriginalWideText_ = GetWideCell(col, row);
         }
         return valid;

@@ -204,9 +204,10 @@ TGridRect TCustomGrid::Selection() const {
 }
 
 // The editor commits to the cell it was opened on before the current cell
-// moves away under it.
+// moves away under it: the grid's own editor, or any control a derived grid
+// edits the cell with, which only LeaveEditedCell knows of.
 void TCustomGrid::SetSelection(const TGridRect& value) {
-    if (value.BottomRight() != current_ && inplaceEditor_ && inplaceEditor_->Visible() && !LeaveEditedCell())
+    if (value.BottomRight() != current_ && !LeaveEditedCell())
         return;
     const TGridRect old = Selection();
     anchor_ = value.TopLeft();
@@ -226,6 +227,11 @@ void TCustomGrid::SetOptions(TGridOptions value) {
     if (value == options_)
         return;
     const bool rowSelectOn = value.Contains(goRowSelect) && !options_.Contains(goRowSelect);
+    // Whole rows are selected, never edited: an open editor leaves its cell
+    // before the current cell goes to the row's first column, and closes
+    // even where its cell refuses to be left.
+    if (rowSelectOn && !LeaveEditedCell())
+        HideEditor();
     options_ = value;
     if (rowSelectOn) {
         current_.X = fixedCols_;
@@ -345,7 +351,8 @@ bool TCustomGrid::SelectCell(int, int) {
 }
 
 bool TCustomGrid::LeaveEditedCell() {
-    HideEditor();
+    if (inplaceEditor_ && inplaceEditor_->Visible())
+        HideEditor();
     return true;
 }
 

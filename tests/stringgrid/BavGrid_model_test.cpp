@@ -240,6 +240,7 @@ public:
                 if (heldEditor_) HoldEditor(ops[i]);
                 Apply(ops[i]);
                 FollowTitleRow();
+                if (heldEditor_) LeaveHeldEditor(ops[i]);
                 // The user leaves the editor the application left open; one
                 // that a refusal opened again holds the cell's own text.
                 for (int k = 0; k < 2 && grid_->EditorActive(); ++k) grid_->HideCellEditor();
@@ -1107,7 +1108,33 @@ private:
         Key(VK_F2);
         if (!grid_->EditorActive()) throw std::runtime_error("no editor held at " + std::to_string(c) + "," + std::to_string(d));
         grid_->InplaceEditor()->SetText(text);
-        if (!refused) row->cells[std::size_t(grouped_ ? c + 1 : c)] = text;
+        AnsiString& cell = row->cells[std::size_t(grouped_ ? c + 1 : c)];
+        held_ = {true, row->cells[0], grouped_ ? c + 1 : c, cell, text};
+        if (!refused) cell = text;
+    }
+
+    // Rule: the user leaves an editor the application's change left open
+    // with the text still typed in it by any road: Enter, Tab or Shift+Tab
+    // take the text into its cell (it is there already), Escape gives the cell
+    // the text it held before the user typed. An editor the application
+    // closed, or one whose cell the application set meanwhile (the edit
+    // then starts from that text), is left as it stands.
+    void LeaveHeldEditor(const TOp& op) {
+        const THeld held = std::exchange(held_, THeld{});
+        if (!held.active || !grid_->EditorActive() || !grid_->InplaceEditor() || !grid_->InplaceEditor()->Visible())
+            return;
+        switch ((op.c >> 3) % 5) {
+        case 1: Key(VK_RETURN); return;
+        case 2: Key(VK_TAB); return;
+        case 3: Chord(VK_SHIFT, VK_TAB); return;
+        case 4:
+            if (grid_->InplaceEditor()->Text() == held.text)
+                for (TModelRow& row : rows_)
+                    if (row.cells[0] == held.id && std::size_t(held.col) < row.cells.size()) row.cells[std::size_t(held.col)] = held.before;
+            Key(VK_ESCAPE);
+            return;
+        default: return;
+        }
     }
 
     // Rule: a text written into the grouped view is the row's own on a data
@@ -2838,6 +2865,14 @@ private:
     bool mixedOrder_ = false;
     TMovableGrid* grid_ = nullptr;
     std::size_t stepsRun_ = 0;
+    // The cell the user holds the editor open on: its record, its model
+    // column, its text before and the text typed.
+    struct THeld {
+        bool active = false;
+        AnsiString id;
+        int col = 0;
+        AnsiString before, text;
+    } held_;
     std::vector<TModelRow> rows_;
     int nextId_ = 0;
     bool filterOn_ = false, grouped_ = false;

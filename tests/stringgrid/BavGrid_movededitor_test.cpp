@@ -14,6 +14,9 @@
 #include "brand_records.h"
 #include "grid_fixture.h"
 #include "stringgrid/BavFilter.h"
+#include "stringgrid/BavUtil.h"
+#include "stringgrid/editors/BqgUniEdits.h"
+#include "stringgrid/editors/GridEditors.h"
 #include "platform/win/testseams.h"
 #include "platform/win/userinput.h"
 
@@ -280,6 +283,174 @@ TEST_F(EditedRecordsTest, EveryMoveAwayValidatesTheTypedText) {
                 EXPECT_EQ(grid->Row(), 2);
             }
             ExpectRecords(value == "坏值" ? AnsiString("f2") : value);
+        }
+}
+
+// The same moves by code while a separate control (a combo, a button
+// edit, a spin, the Unicode editors) holds the typed value, the user then
+// leaving by a key: the value goes into id2's 故障 through validation, or
+// stays out when refused, and never into the cell the move reached.
+TEST_F(EditedRecordsTest, AMoveByCodeUnderAnEditorControlWritesNoOtherRecord) {
+    grid->SetOptions(grid->Options() + TGridOptions{goRangeSelect, goTabs});
+    grid->Editors()->Combo()->Items()->Add("one");
+    AnsiString refused;
+    grid->SetOnCellValidate([&refused](TObject*, int, int, AnsiString& value, bool& valid) { valid = value != refused; });
+    grid->SetOnCellValidateWide([&refused](TObject*, int, int, WideString& value, bool& valid) {
+        valid = CellTextToWide(refused) != value;
+    });
+    const WideString typed = u"王'\U00020BB7明";
+    const struct Control {
+        TEditorType type;
+        AnsiString value;  // as the cell holds it afterwards
+        std::function<void(TBavStringGrid*)> type_in;
+    } controls[] = {
+        {edComboEdit, "改过", [](TBavStringGrid* g) { g->Editors()->Combo()->SetText("改过"); }},
+        {edEditBtn, "0086123456789012", [](TBavStringGrid* g) { g->Editors()->EditBtn()->SetText("0086123456789012"); }},
+        {edSpinEdit, "42", [](TBavStringGrid* g) { g->Editors()->Spin()->SetValue(42); }},
+        {edUniEditBtn, WideToCellText(typed),
+         [typed](TBavStringGrid* g) { SetWideText(g->Editors()->ControlOf(edUniEditBtn), typed); }},
+    };
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"FocusCell", [this] { grid->FocusCell(2, 4, true); }},
+        {"Selection", [this] { grid->SetSelection({1, 5, 2, 6}); }},
+        {"MoveColRow", [this] { grid->MoveColRow(1, 5, true, true); }},
+    };
+    const std::pair<const char*, int> leaves[] = {{"Enter", VK_RETURN}, {"Tab", VK_TAB}, {"Escape", VK_ESCAPE}};
+    for (const Control& control : controls)
+        for (const auto& [road, move] : roads)
+            for (const auto& [leave, key] : leaves)
+                for (const bool refuse : {false, true}) {
+                    SCOPED_TRACE(std::to_string(int(control.type)) + " " + road + " " + leave + (refuse ? " refused" : ""));
+                    grid->SetOnGetEditorType([&control](TObject*, int, int, TEditorType& e) { e = control.type; });
+                    refused = refuse ? control.value : AnsiString("-");
+                    FillBrandRecords(grid, 3);
+                    grid->FocusCell(2, RowOf("id2"), true);
+                    grid->SetFocus();
+                    Key(VK_F2);
+                    ASSERT_TRUE(grid->EditorActive());
+                    control.type_in(grid);
+                    move();
+                    Key(key);
+                    if (grid->EditorActive()) grid->HideCellEditor();
+                    grid->SetOnGetEditorType(nullptr);
+                    // Escape after the move: the move took the value already.
+                    const AnsiString fault2 = refuse ? AnsiString("f2") : control.value;
+                    for (int r = 1; r <= 8; ++r) {
+                        const AnsiString fault = r == 2 ? fault2 : AnsiString("f" + std::to_string(r));
+                        EXPECT_EQ(CellTextToWide(grid->Cells(2, RowOf("id" + std::to_string(r)))), CellTextToWide(fault))
+                            << "id" << r;
+                    }
+                }
+}
+
+// A value OnCellValidate refuses, typed into a separate control, then the
+// application sorts, filters or puts a row in before the user leaves: the
+// refused value is in no cell, id2's 故障 keeps f2, and no control stays
+// open over a cell that another record now holds.
+TEST_F(EditedRecordsTest, ARefusedValueOfAControlStaysOutWhateverTheApplicationDoes) {
+    grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+    grid->SetOnCellValidate([](TObject*, int, int, AnsiString& value, bool& valid) { valid = value != "42"; });
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"sorted", [this] {
+             grid->SortSettings()->SetColumn(1);
+             grid->SortSettings()->SetDirection(sdDescending);
+             grid->QSort();
+         }},
+        {"filtered", [this] { SetFilter(1, "!苹果"); }},
+        {"row put in", [this] { grid->InsertRows(1, 1); }},
+    };
+    const std::pair<const char*, int> leaves[] = {{"Enter", VK_RETURN}, {"Tab", VK_TAB}, {"Escape", VK_ESCAPE}};
+    for (const auto& [call, change] : calls)
+        for (const auto& [leave, key] : leaves) {
+            SCOPED_TRACE(std::string(call) + " " + leave);
+            grid->SetFilterActive(false);
+            FillBrandRecords(grid, 3);
+            grid->SetOnGetEditorType([](TObject*, int, int, TEditorType& e) { e = edSpinEdit; });
+            grid->FocusCell(2, RowOf("id2"), true);
+            grid->SetFocus();
+            Key(VK_F2);
+            ASSERT_TRUE(grid->EditorActive());
+            grid->Editors()->Spin()->SetValue(42);
+            change();
+            EXPECT_FALSE(grid->Editors()->Spin()->Visible());
+            Key(key);
+            if (grid->EditorActive()) grid->HideCellEditor();
+            grid->SetOnGetEditorType(nullptr);
+            for (int r = 0; r < grid->RowCount(); ++r) EXPECT_NE(grid->Cells(2, r), "42") << "row " << r;
+            grid->SetFilterActive(false);
+            for (int r = 1; r <= 8; ++r)
+                EXPECT_EQ(grid->Cells(2, RowOf("id" + std::to_string(r))), AnsiString("f" + std::to_string(r))) << "id" << r;
+        }
+}
+
+// The application switches the grid to whole-row selection (a browse
+// mode) while the user's text stands in the editor: the text goes into the
+// cell it was typed in before the current cell goes to the row's first
+// column, and the row's other cells keep theirs, however the user goes on.
+TEST_F(EditedRecordsTest, RowSelectSwitchedOnUnderTheEditorKeepsTheTypedTextInItsCell) {
+    const AnsiString typed = "王'𠮷明";
+    const std::pair<const char*, std::function<void()>> leaves[] = {
+        {"Enter", [] { Key(VK_RETURN); }},
+        {"Down", [] { Key(VK_DOWN); }},
+        {"F2", [] { Key(VK_F2); }},
+        {"Escape", [] { Key(VK_ESCAPE); }},
+        {"closed by code", [this] { grid->HideCellEditor(); }},
+    };
+    bool refuse = false;
+    grid->SetOnCellValidate([&refuse](TObject*, int, int, AnsiString&, bool& valid) { valid = !refuse; });
+    for (const TEditorType type : {edNormal, edComboEdit})
+        for (const auto& [leave, run] : leaves) {
+          for (const bool refused : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(type)) + " " + leave + (refused ? " refused" : ""));
+            refuse = refused;
+            grid->SetOptions(grid->Options() - TGridOptions{goRowSelect} + TGridOptions{goEditing});
+            EditAs(type);
+            FillBrandRecords(grid, 3);
+            grid->FocusCell(2, RowOf("id2"), true);
+            grid->SetFocus();
+            Key(VK_F2);
+            ASSERT_TRUE(grid->EditorActive());
+            if (type == edNormal)
+                grid->InplaceEditor()->SetText(typed);
+            else
+                grid->Editors()->Combo()->SetText(typed);
+            grid->SetOptions(grid->Options() + TGridOptions{goRowSelect});
+            run();
+            grid->SetOnGetEditorType(nullptr);
+            refuse = false;
+            ExpectRecords(refused ? AnsiString("f2") : typed);
+          }
+        }
+    grid->SetOptions(grid->Options() - TGridOptions{goRowSelect});
+}
+
+// A value typed into a Unicode editor and refused leaves the cell exactly as
+// it was, the text the application reads back included: a plain text stays
+// plain, however the user or the application leaves the editor.
+TEST_F(EditedRecordsTest, ARefusedWideValueLeavesTheCellsOwnText) {
+    grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+    grid->SetOnCellValidateWide([](TObject*, int, int, WideString&, bool& valid) { valid = false; });
+    const std::pair<const char*, std::function<void()>> leaves[] = {
+        {"Enter", [] { Key(VK_RETURN); }},
+        {"Tab", [] { Key(VK_TAB); }},
+        {"FocusCell", [this] { grid->FocusCell(1, 5, true); }},
+        {"sorted", [this] { grid->SortByHeader(1, false); }},
+    };
+    for (const TEditorType type : {edUniEdit, edUniEditBtn, edUniMemo, edUniComboEdit})
+        for (const auto& [leave, run] : leaves) {
+            SCOPED_TRACE(std::to_string(int(type)) + " " + leave);
+            EditAs(type);
+            FillBrandRecords(grid, 3);
+            grid->FocusCell(2, RowOf("id2"), true);
+            grid->SetFocus();
+            Key(VK_F2);
+            ASSERT_TRUE(grid->EditorActive());
+            SetWideText(grid->Editors()->ControlOf(type), u"王'\U00020BB7明");
+            run();
+            grid->SetOnGetEditorType(nullptr);
+            if (grid->EditorActive()) Key(VK_ESCAPE);
+            if (grid->EditorActive()) grid->HideCellEditor();
+            ExpectRecords("f2");
         }
 }
 
