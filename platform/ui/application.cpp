@@ -136,6 +136,9 @@ void TApplication::AppWndProc(TMessage& Message) {
 }
 
 void TApplication::ReleaseForm(TCustomForm* form) {
+    // A form already going (its handlers still run as its window goes) has
+    // been forgotten here; noting it again would free it twice.
+    if (form->ComponentState().Contains(csDestroying)) return;
     if (std::find(released_.begin(), released_.end(), form) != released_.end()) return;
     released_.push_back(form);
     // Freed by the application's window, outside the form's own message handling.

@@ -122,6 +122,13 @@ void TCustomForm::Loaded() {
     }
 }
 
+// A main menu freed before the form (among its own components, which go
+// before its window) is never reached again.
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+    TScrollingWinControl::Notification(component, operation);
+    if (operation == opRemove && component == menu_) menu_ = nullptr;
+}
+
 void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root) {
     TScrollingWinControl::GetChildren(proc, root);
     for (int i = 0; i < ComponentCount(); ++i)

@@ -194,6 +194,7 @@ protected:
     virtual void Activate();
     virtual void Deactivate();
     void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
     // A frame's client window takes the area its aligned controls leave.
     void AlignControls(TControl* control, TRect& rect) override;
 

@@ -337,10 +337,13 @@ void RegisterFunctions(TKpInterpreterAdapter& a) {
     a.DefineFunction(unitName, "GetShortHint", [](Variant& v, Frame& f) { v = GetShortHint(StrArg(f, 0)); }, 1, {0}, 0);
     a.DefineFunction(unitName, "GetLongHint", [](Variant& v, Frame& f) { v = GetLongHint(StrArg(f, 0)); }, 1, {0}, 0);
     a.DefineFunction(unitName, "InitWndProc", [](Variant& v, Frame& f) {
-        v = Integer(InitWndProc(HandleArg(f, 0), UINT(IntArg(f, 1)), WPARAM(IntArg(f, 2)), LPARAM(IntArg(f, 3))));
+        const HWND window = HandleArg(f, 0);
+        v = SendFromScript(f, 1, [window](UINT message, WPARAM wParam, LPARAM lParam) {
+            return InitWndProc(window, message, wParam, lParam);
+        });
     }, 4, {0, 0, 0, 0}, 0);
     a.DefineFunction(unitName, "SendAppMessage", [](Variant& v, Frame& f) {
-        v = Integer(SendAppMessage(HandleArg(f, 0), WPARAM(IntArg(f, 1)), LPARAM(IntArg(f, 2))));
+        v = SendFromScript(f, 0, SendAppMessage);
     }, 3, {0, 0, 0}, 0);
     a.DefineFunction(unitName, "MoveWindowOrg", [](Variant&, Frame& f) { MoveWindowOrg(HandleArg(f, 0), IntArg(f, 1), IntArg(f, 2)); }, 3, {0, 0, 0}, 0);
 }

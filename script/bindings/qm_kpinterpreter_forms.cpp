@@ -5,6 +5,7 @@
 #include "script/bindings/qm_kpinterpreter_forms.h"
 
 #include <cstdint>
+#include <set>
 
 #include "platform/print/printforms.h"
 #include "platform/rtl/classregistry.h"
@@ -19,6 +20,13 @@
 #include "script/qm_kpinterpreterconst.h"
 
 namespace {
+
+// The lists of disabled windows DisableTaskWindows gave scripts and no
+// EnableTaskWindows took back yet.
+std::set<const void*>& TaskWindowListsHandedOut() {
+    static std::set<const void*> lists;
+    return lists;
+}
 
 using namespace bindargs;
 
@@ -250,9 +258,18 @@ void RegisterFunctions(TKpInterpreterAdapter& a) {
     a.DefineFunction(unitName, "Screen", [](Variant& v, Frame&) { v = ObjectToVariant(Screen); }, 0, {}, 0);
     a.DefineFunction(unitName, "GetParentForm", [](Variant& v, Frame& f) { v = ObjectToVariant(GetParentForm(ObjArg<TControl>(f, 0))); }, 1, {0}, 0);
     a.DefineFunction(unitName, "ValidParentForm", [](Variant& v, Frame& f) { v = ObjectToVariant(ValidParentForm(ObjArg<TControl>(f, 0))); }, 1, {0}, 0);
-    a.DefineFunction(unitName, "DisableTaskWindows", [](Variant& v, Frame& f) { v = PointerToVariant(DisableTaskWindows(HandleArg(f, 0))); }, 1, {0}, 0);
+    a.DefineFunction(unitName, "DisableTaskWindows", [](Variant& v, Frame& f) {
+        TTaskWindowList* list = DisableTaskWindows(HandleArg(f, 0));
+        if (list) TaskWindowListsHandedOut().insert(list);
+        v = PointerToVariant(list);
+    }, 1, {0}, 0);
     a.DefineFunction(unitName, "EnableTaskWindows", [](Variant&, Frame& f) {
-        EnableTaskWindows(static_cast<TTaskWindowList*>(VariantToPointer(Arg(f, 0))));
+        void* list = VariantToPointer(Arg(f, 0));
+        // EnableTaskWindows frees the list: any other pointer, or a list
+        // given back already, would be freed as one.
+        if (list && TaskWindowListsHandedOut().erase(list) == 0)
+            throw EInvalidOperation("EnableTaskWindows takes a list DisableTaskWindows gave, once");
+        EnableTaskWindows(static_cast<TTaskWindowList*>(list));
     }, 1, {0}, 0);
     a.DefineFunction(unitName, "IsAccel", [](Variant& v, Frame& f) { v = IsAccel(Word(IntArg(f, 0)), StrArg(f, 1)); }, 2, {0, 0}, 0);
     a.DefineFunction(unitName, "KeysToShiftState", [](Variant& v, Frame& f) { v = SetToVariant(Byte(KeysToShiftState(WPARAM(Word(IntArg(f, 0)))).Bits())); }, 1, {0}, 0);

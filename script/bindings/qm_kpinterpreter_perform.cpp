@@ -42,14 +42,20 @@ bool Among(const UINT (&messages)[N], UINT message) {
 
 }  // namespace
 
-Integer PerformFromScript(TControl* control, TKpInterpreterArgs& f) {
-    const UINT message = HandleArg(f, 0);
-    const WPARAM wParam = WPARAM(IntArg(f, 1));
-    if (Among(numberMessages, message)) return Integer(control->Perform(message, wParam, LPARAM(IntArg(f, 2))));
-    if (Among(textMessages, message) && VarIsStr(Arg(f, 2))) {
-        const AnsiString text = StrArg(f, 2);
-        return Integer(control->Perform(message, wParam, LPARAM(text.c_str())));
+Integer SendFromScript(TKpInterpreterArgs& f, int first, const std::function<LRESULT(UINT, WPARAM, LPARAM)>& send) {
+    const UINT message = HandleArg(f, first);
+    const WPARAM wParam = WPARAM(IntArg(f, first + 1));
+    if (Among(numberMessages, message)) return Integer(send(message, wParam, LPARAM(IntArg(f, first + 2))));
+    if (Among(textMessages, message) && VarIsStr(Arg(f, first + 2))) {
+        const AnsiString text = StrArg(f, first + 2);
+        return Integer(send(message, wParam, LPARAM(text.c_str())));
     }
-    throw EInvalidOperation("Perform cannot pass message $" + IntToHex(Integer(message), 4) +
+    throw EInvalidOperation("A script cannot send message $" + IntToHex(Integer(message), 4) +
                             (Among(textMessages, message) ? ": its LParam is a text" : ": its parameters are addresses"));
+}
+
+Integer PerformFromScript(TControl* control, TKpInterpreterArgs& f) {
+    return SendFromScript(f, 0, [control](UINT message, WPARAM wParam, LPARAM lParam) {
+        return control->Perform(message, wParam, lParam);
+    });
 }

@@ -1,10 +1,17 @@
-// A script's Perform: a message handed to a control's window procedure
-// with the script's parameters.
+// A message a script hands to a window (a control's Perform, the
+// application's window, a window's first procedure) with its parameters.
 #pragma once
 
+#include <functional>
+
+#include "platform/win/messages.h"
 #include "script/qm_kpinterpreter_adapter.h"
 
 class TControl;
+
+// Sends (Msg, WParam, LParam) from the frame's arguments at `first` on
+// through `send`, by the rules of PerformFromScript.
+Integer SendFromScript(TKpInterpreterArgs& f, int first, const std::function<LRESULT(UINT, WPARAM, LPARAM)>& send);
 
 // Sends (Msg, WParam, LParam) from the frame's arguments to `control`.
 // Messages whose parameters are plain numbers take them as given; those

@@ -128,3 +128,30 @@ TEST(ObjectsInUse, AFormShownModallyIsNotTheScriptsToFree) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form whose OnDeactivate hides it, releases it, lets the messages run
+// and shows it again: as the release frees it, its window's going
+// deactivates it once more, and the handler releases the form that is
+// going. That release comes to nothing; the form is freed once.
+TEST(ObjectsInUse, AReleaseOfAFormThatIsGoingComesToNothing) {
+    ScriptTestHost::Get();
+    TKpInterpreterProgram program(nullptr);
+    program.SetSource(
+        "program Going;\r\nvar f, g: TForm; e: TEdit; depth, forms: Integer;\r\n"
+        "procedure Deactivated(Sender: TObject);\r\n"
+        "begin depth := depth + 1;\r\n"
+        "if depth = 1 then begin f.Hide; f.Release; Application.ProcessMessages; f.Show; Application.ProcessMessages; end;\r\n"
+        "depth := depth - 1; end;\r\n"
+        "begin forms := Screen.FormCount;\r\n"
+        "f := TForm.CreateNew(nil); e := TEdit.Create(f); e.Parent := f; f.OnDeactivate := Deactivated;\r\n"
+        "f.Show; f.SetFocus; g := TForm.CreateNew(nil); g.Show; g.SetFocus; g.Free;\r\n"
+        "Application.ProcessMessages; Application.ProcessMessages;\r\n"
+        "Emit(Screen.FormCount - forms);\r\nend.");
+    ScriptTestHost::Get().Emitted.clear();
+    program.Run();
+    EXPECT_EQ(ScriptTestHost::Get().Emitted, std::vector<AnsiString>{"0"});
+}
+
+}  // namespace

@@ -221,3 +221,24 @@ TEST_F(MenuTest, AFormsMenuBarComesBackWhenItsWindowIsMadeAgain) {
         EXPECT_EQ(log, std::vector<AnsiString>{"打开(&O)"});
     }
 }
+
+// A main menu freed while its form lives (a form dropping its menu bar,
+// or the menu going first among the form's components as the form is
+// freed, before its window goes): the form forgets it, so neither a
+// command nor the window's going reaches the freed menu.
+TEST_F(MenuTest, AFormForgetsAMainMenuThatWasFreed) {
+    TForm* form = NewForm();
+    TMainMenu* menu = TMainMenu::Create(form);
+    std::vector<AnsiString> log;
+    TMenuItem* file = AddItem(menu, menu->Items(), "文件(&F)", nullptr);
+    TMenuItem* quit = AddItem(menu, file, "退出(&X)", &log);
+    const WPARAM command = quit->Command();
+    form->SetMenu(menu);
+    form->Show();
+    ProcessMessages();
+    delete menu;
+    EXPECT_EQ(form->Menu(), nullptr);
+    form->Perform(WM_COMMAND, command, 0);
+    EXPECT_TRUE(log.empty());
+    delete form;
+}

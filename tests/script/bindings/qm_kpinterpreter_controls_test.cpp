@@ -130,6 +130,28 @@ TEST_F(ControlsBinding, PerformPassesNumbersAndTextsButNoAddresses) {
     }
 }
 
+// The other roads by which a script hands a message to a window (the
+// application's window, a window's first procedure) take the same
+// parameters as Perform, and refuse the same addresses.
+TEST_F(ControlsBinding, MessagesSentToWindowsTakeNoAddressesEither) {
+    const char* const calls[] = {
+        "SendAppMessage($000C, 0, 1234)", "SendAppMessage($000D, 100, 4096)", "SendAppMessage($002B, 0, 1234)",
+        "SendAppMessage($002C, 0, 1234)", "SendAppMessage($0024, 0, 1234)", "SendAppMessage($0046, 0, 1234)",
+        "SendAppMessage($0083, 1, 1234)", "InitWndProc(e.Handle, $000C, 0, 1234)",
+        "InitWndProc(e.Handle, $000D, 100, 4096)", "InitWndProc(e.Handle, $0024, 0, 1234)",
+    };
+    for (const char* call : calls) {
+        EXPECT_EQ(Run(AnsiString("var f: TForm; e: TEdit; begin f := TForm.CreateNew(nil); e := TEdit.Create(f); "
+                                 "e.Parent := f; e.Text := '旧'; try Emit(") +
+                      call + "); except on E: Exception do Emit(E.ClassName); end; Emit(e.Text); f.Free; end;"),
+                  (std::vector<AnsiString>{"EInvalidOperation", "旧"}))
+            << call;
+    }
+    EXPECT_EQ(Run("var f: TForm; e: TEdit; begin f := TForm.CreateNew(nil); e := TEdit.Create(f); e.Parent := f; "
+                  "Emit(InitWndProc(e.Handle, $000C, 0, '新单号')); Emit(SendAppMessage(0, 0, 0)); f.Free; end;"),
+              (std::vector<AnsiString>{"1", "0"}));
+}
+
 }  // namespace
 
 namespace {

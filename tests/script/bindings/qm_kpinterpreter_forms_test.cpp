@@ -89,6 +89,16 @@ TEST_F(FormsBinding, TaskWindowsTravelAsAPointer) {
     EXPECT_EQ(Run("var p: Pointer; begin p := DisableTaskWindows(0); Emit(p <> nil); EnableTaskWindows(p); end;"),
               std::vector<AnsiString>{"True"});
     EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+    // Only a list DisableTaskWindows handed out, once: a list given back
+    // already, or another pointer, is no list of windows to enable.
+    for (const char* other : {"EnableTaskWindows(p)", "EnableTaskWindows(AllocMem(64))",
+                              "EnableTaskWindows(TForm.CreateNew(nil).DefWndProc)"}) {
+        EXPECT_EQ(Run(AnsiString("var p: Pointer; begin p := DisableTaskWindows(0); EnableTaskWindows(p); try ") +
+                      other + "; Emit('enabled'); except on E: Exception do Emit(E.ClassName); end; end;"),
+                  std::vector<AnsiString>{"EInvalidOperation"})
+            << other;
+        EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+    }
 }
 
 TEST_F(FormsBinding, HelpCallsHandTheirDataToTheViewerAndFormsKeepTheirPrintScale) {
