@@ -249,6 +249,9 @@ public:
     AnsiString GetDisplayText(int col, int row);
     void SetCellText(int col, int row, const AnsiString& text);
     AnsiString GetRawCellText(int col, int row) const { return Cells(col, row); }
+    // The stored text a cell shows and edits: an area's is its base cell's,
+    // whatever its covered cells still hold from before the merge.
+    AnsiString GetShownRawText(int col, int row) const;
     void SetRawCellText(int col, int row, const AnsiString& text) { SetCells(col, row, text); }
     void ClearCell(int col, int row);
     void ClearRow(int row);

@@ -323,6 +323,11 @@ bool TBaseGrid::RowsShareMergedCells(int rowA, int rowB) const {
 
 // ---- Text --------------------------------------------------------------------------------
 
+AnsiString TBaseGrid::GetShownRawText(int col, int row) const {
+    const TGridCoord base = GetBaseCell(col, row);
+    return Cells(base.X, base.Y);
+}
+
 AnsiString TBaseGrid::GetDisplayText(int col, int row) {
     const TGridCoord base = GetBaseCell(col, row);
     AnsiString text = Cells(base.X, base.Y);

@@ -842,11 +842,13 @@ void TBavStringGrid::SelectionChangedSince(const TGridRect& before) {
 
 // While a value is validated its cell stays the edited one: a handler
 // that moves the current cell (a row set, a cell focused, a group folded)
-// does not make the cell it reached the one the value goes into.
+// does not make the cell it reached the one the value goes into. On an
+// area the edit starts from the area's text, which a refusal puts back:
+// a covered cell's own text would overwrite it.
 void TBavStringGrid::SaveEditStart(int col, int row) {
     if (validating_) return;
     editCell_ = CellAt(col, row);
-    editOriginalText_ = GetRawCellText(editCell_.col, row);
+    editOriginalText_ = GetShownRawText(editCell_.col, row);
     editOriginalWideText_ = CellTextToWide(editOriginalText_);
 }
 

@@ -44,8 +44,7 @@ void TBavStringGrid::ScrollCellIntoView(int col, int row) {
 }
 
 void TBavStringGrid::GetCurrentCellText(AnsiString& text) {
-    const TGridCoord base = GetBaseCell(RealColIndex(Col()), Row());
-    text = GetRawCellText(base.X, base.Y);
+    text = GetShownRawText(RealColIndex(Col()), Row());
 }
 
 void TBavStringGrid::SetCurrentCellText(const AnsiString& text) {

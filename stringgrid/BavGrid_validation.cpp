@@ -103,8 +103,7 @@ bool TBavStringGrid::SelectCell(int col, int row) {
     } else {
         // The edited cell's own text: the current cell may have been moved
         // by code (a selection set) while the edit stood open.
-        const TGridCoord edited = GetBaseCell(editCell_.col, EditRow());
-        result = ValidateCell(GetRawCellText(edited.X, edited.Y)) && TBaseGrid::SelectCell(col, row);
+        result = ValidateCell(GetShownRawText(editCell_.col, EditRow())) && TBaseGrid::SelectCell(col, row);
     }
     RepaintCellChange(oldCol, oldRow, col, row, oldSelection);
     // Only a move that happens is reported: a refused one leaves the row.
@@ -273,7 +272,7 @@ bool TBavStringGrid::ValidateCell(const AnsiString& value) {
             ReopenRejectedEdit([&] {
                 if (inView) SetCellText(col, row, v != value ? v : editOriginalText_);
             });
-            editOriginalText_ = GetRawCellText(col, row);
+            editOriginalText_ = GetShownRawText(col, row);
         }
         return valid;
     });

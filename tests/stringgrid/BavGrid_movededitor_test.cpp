@@ -454,4 +454,46 @@ TEST_F(EditedRecordsTest, ARefusedWideValueLeavesTheCellsOwnText) {
         }
 }
 
+// The application merges id1's and id2's 故障 into one area after a value
+// typed into id2 was refused, the current cell staying on id2 under the
+// area. The editor then opened (F2 or a character typed) stands on the
+// area's base cell, id1: whatever the user does with it, refused, cancelled
+// or split afterwards, no cell ever takes another cell's text.
+TEST_F(EditedRecordsTest, AnAreaMergedOverARefusedEditKeepsEveryCellsText) {
+    bool refuse = true;
+    grid->SetOnCellValidate([&refuse](TObject*, int, int, AnsiString&, bool& valid) { valid = !refuse; });
+    struct Case {
+        const char* name;
+        bool byTyping;
+        int leave;
+        bool split;
+    };
+    const Case cases[] = {
+        {"F2, Enter", false, VK_RETURN, false},
+        {"F2, Escape", false, VK_ESCAPE, false},
+        {"typed, Enter", true, VK_RETURN, false},
+        {"typed, Escape", true, VK_ESCAPE, false},
+        {"F2, Enter, split", false, VK_RETURN, true},
+        {"typed, Enter, split", true, VK_RETURN, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        refuse = true;
+        FillBrandRecords(grid, 3);
+        TypeInto("id2", 2, "坏值");
+        Key(VK_RETURN);
+        grid->MergeCells(2, RowOf("id1"), 1, 2);
+        if (c.byTyping)
+            Key('K', "k");
+        else
+            Key(VK_F2);
+        Key(c.leave);
+        if (c.split) grid->SplitCells(2, RowOf("id1"));
+        if (grid->EditorActive()) Key(VK_ESCAPE);
+        refuse = false;
+        if (!c.split) grid->SplitCells(2, RowOf("id1"));
+        ExpectRecords("f2");
+    }
+}
+
 }  // namespace
