@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <csetjmp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,4 +96,27 @@ inline std::uint64_t JpegPixelsWorked(const std::string& bytes, int shownWidth, 
     }
     jpeg_destroy_decompress(&info);
     return worked;
+}
+
+// A phone's 12 MP photo (4000 x 3000) as a progressive JPEG: its left half
+// blue, its right half green, both with a sensor's faint noise, so that the
+// file is as large as a camera's and warrants no more pixels than a real one.
+inline std::string ProgressivePhonePhoto() {
+    std::unique_ptr<TBitmap> photo(TBitmap::Create());
+    photo->SetPixelFormat(pf24bit);
+    photo->SetSize(4000, 3000);
+    std::uint32_t noise = 2463534242u;
+    for (int y = 0; y < 3000; ++y) {
+        auto* row = static_cast<std::uint8_t*>(photo->ScanLine(y));
+        for (int x = 0; x < 4000; ++x, row += 3) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const bool left = x < 2000;
+            row[0] = std::uint8_t(left ? 255 - (noise & 15) : noise & 15);
+            row[1] = std::uint8_t(left ? noise >> 8 & 15 : 255 - (noise >> 8 & 15));
+            row[2] = std::uint8_t(noise >> 16 & 15);
+        }
+    }
+    return JpegInScans(photo.get(), JpegScans::Progressive);
 }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <sstream>
 
-#include "byte_writer.h"
+#include "damaged_bmp.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/gdi/imagecodecs.h"
@@ -583,23 +583,7 @@ TEST_F(ReportOutput, APhotoFilePrintsAtThePrinterPixelsItCoversAndSavesAsBuilt) 
 // picture, drawn and printed with its two halves, none a blank box.
 TEST_F(ReportOutput, APageOfRealPhotosPastItsBudgetShowsEveryOne) {
     report->OnProgress = nullptr;
-    std::unique_ptr<TBitmap> photo(TBitmap::Create());
-    photo->SetPixelFormat(pf24bit);
-    photo->SetSize(4000, 3000);
-    std::uint32_t noise = 2463534242u;
-    for (int y = 0; y < 3000; ++y) {
-        auto* row = static_cast<std::uint8_t*>(photo->ScanLine(y));
-        for (int x = 0; x < 4000; ++x, row += 3) {
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            const bool left = x < 2000;
-            row[0] = std::uint8_t(left ? 255 - (noise & 15) : noise & 15);
-            row[1] = std::uint8_t(left ? noise >> 8 & 15 : 255 - (noise >> 8 & 15));
-            row[2] = std::uint8_t(noise >> 16 & 15);
-        }
-    }
-    TStringStream file(JpegInScans(photo.get(), JpegScans::Progressive));
+    TStringStream file(ProgressivePhonePhoto());
     std::unique_ptr<TJPEGImage> jpeg(TJPEGImage::Create());
     jpeg->LoadFromStream(&file);
     constexpr int kCount = 16, kWidth = 151, kHeight = 113;  // 40 x 30 mm on the screen
@@ -645,17 +629,7 @@ TEST_F(ReportOutput, APageOfRealPhotosPastItsBudgetShowsEveryOne) {
 TEST_F(ReportOutput, ADamagedPictureBlanksOnlyItsOwnObject) {
     report->OnProgress = nullptr;
     const std::unique_ptr<TBitmap> red = TwoHalvesPhoto(4, 2, clRed, clRed);
-    // 2 x 2 pixels of a white and a blue palette entry: two blue pixels,
-    // a move up a row, the end.
-    const std::string runs("\x02\x01\x00\x02\x00\x01\x00\x01", 8);
-    const std::string rle = ByteWriter()
-                                .Raw("BM").Int(14 + 40 + 8 + 8).Int(0).Int(14 + 40 + 8)
-                                .Int(40).Int(2).Int(2).Word(1).Word(8).Int(1 /* BI_RLE8 */).Int(8).Int(0).Int(0).Int(2).Int(0)
-                                .Int(0x00FFFFFF).Int(0x000000FF).Raw(runs)
-                                .Bytes();
-    TStringStream rleFile(rle);
-    std::unique_ptr<TBitmap> blue(TBitmap::Create());
-    blue->LoadFromStream(&rleFile);
+    const std::unique_ptr<TBitmap> blue = BlueRunLengthBmp();
     Build(1);
     TQmEndPage* page = report->EndPages()->GetPage(0);
     for (const auto& [picture, top] : {std::pair{red.get(), 200}, std::pair{blue.get(), 300}}) {
@@ -666,11 +640,7 @@ TEST_F(ReportOutput, ADamagedPictureBlanksOnlyItsOwnObject) {
         WriteByte(page->Stream(), view->TypeCode);
         view->SaveToStream(page->Stream());
     }
-    std::string objects(static_cast<const char*>(page->Stream()->Memory()), std::size_t(page->Stream()->Size()));
-    const std::size_t move = objects.find(runs);
-    ASSERT_NE(move, std::string::npos);
-    page->Stream()->SetPosition(Int64(move + 5));
-    WriteByte(page->Stream(), 5);  // up five rows of two
+    ASSERT_TRUE(DamageBlueRuns(page->Stream()));
 
     const int left = page->GetspMargin(0) + 40, top = page->GetspMargin(1);
     std::unique_ptr<TBitmap> sheet(TBitmap::Create());
