@@ -65,6 +65,8 @@ struct Queue {
     // handling began (the windows its handler shows come after).
     std::vector<std::uint64_t> dispatching;
     std::uint64_t moments = 0;
+    // The moment the input last taken out was given.
+    std::uint64_t lastMoment = 0;
     // Keys given before the innermost of these moments wait (KeysGivenBeforeWait).
     std::vector<std::uint64_t> keysFrom;
     // Mouse input handed to a window shown after it was given (kept at 0
@@ -376,6 +378,7 @@ BOOL LookAtInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool
         }
         q.input.erase(q.input.begin() + std::ptrdiff_t(at));
         CheckStoodWhenGiven(m, entry.moment);
+        q.lastMoment = entry.moment;
         if (!entry.addressed) InputTaken(m);
         if (IsCompositionMessage(m.message)) {
             CompositionTaken(m, entry.text);
@@ -526,7 +529,7 @@ HandlingTakenMessage::HandlingTakenMessage() { TheQueue().dispatching.push_back(
 
 HandlingTakenMessage::~HandlingTakenMessage() { TheQueue().dispatching.pop_back(); }
 
-KeysGivenBeforeWait::KeysGivenBeforeWait() { TheQueue().keysFrom.push_back(NextMoment()); }
+KeysGivenBeforeWait::KeysGivenBeforeWait() { TheQueue().keysFrom.push_back(TheQueue().lastMoment); }
 
 KeysGivenBeforeWait::~KeysGivenBeforeWait() { TheQueue().keysFrom.pop_back(); }
 

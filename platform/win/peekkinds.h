@@ -34,9 +34,10 @@ public:
     HandlingTakenMessage& operator=(const HandlingTakenMessage&) = delete;
 };
 
-// Held by a loop the mouse started (a window dragged by its frame): the keys
-// given before it began were typed for what comes after it, and keep their
-// place in the queue for the loops outside; keys given during it are its own.
+// Held by a loop the mouse started (a window dragged by its frame), made
+// while the press that started it is handled: the keys given before that
+// press were typed for what comes after the loop, and keep their place in
+// the queue for the loops outside; keys given after it (Escape) are its own.
 class KeysGivenBeforeWait {
 public:
     KeysGivenBeforeWait();
