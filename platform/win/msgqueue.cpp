@@ -368,7 +368,8 @@ BOOL LookAtInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool
                 continue;
             }
         }
-        if (at >= q.input.size() || !Matches(m, filter, first, last) || (ownOnly && !ForTheHandlersOwnWindow(m, entry.moment))) {
+        if (at >= q.input.size() || !Matches(m, filter, first, last) ||
+            (ownOnly && !ForTheHandlersOwnWindow(m, entry.moment))) {
             ++at;
             continue;
         }
