@@ -121,7 +121,16 @@ void TGridDataLinkVyn::LayoutChanged() {
     TDataLink::LayoutChanged();
 }
 
-void TGridDataLinkVyn::RecordChanged(TField* field) { grid_->RecordChanged(field); }
+void TGridDataLinkVyn::RecordChanged(TField* field) {
+    // A value written into the edited cell's own field (a list's choice, a
+    // step, a copy from the record above, the application's write) is what
+    // the cell holds now and shows: no earlier text may be written over it.
+    // A write of another field leaves the typed text pending.
+    TColumnVyn* edited = grid_->editColumn_;
+    if (field && editModified_ && (field == grid_->SelectedField() || (edited && edited->BoundField() == field)))
+        editModified_ = false;
+    grid_->RecordChanged(field);
+}
 
 void TGridDataLinkVyn::UpdateData() {
     if (updating_) return;
