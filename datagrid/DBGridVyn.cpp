@@ -368,7 +368,8 @@ void TCustomDBGridVyn::SelectColumnOfField(TField* field) {
 
 void TCustomDBGridVyn::SelectColumnByIndex(int index) {
     const int col = DataToRawColumn(index);
-    if (col < FixedCols() || col >= ColCount()) return;
+    // The column current already stays so, its editor open over its text.
+    if (col == Col() || col < FixedCols() || col >= ColCount()) return;
     MoveColRow(col, Row(), true, true);
     InvalidateEditor();
 }

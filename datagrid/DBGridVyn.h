@@ -22,6 +22,7 @@
 #include "datagrid/ToolCtrlsVynFaces.h"
 #include "datagrid/DBGridVynTypes.h"
 #include "datagrid/DBSumLst.h"
+#include "platform/data/database_errors.h"
 #include "platform/data/datasource.h"
 #include "platform/ui/grids.h"
 #include "platform/ui/imagelist.h"
@@ -263,12 +264,19 @@ public:
     // field (through the field's validation, whose error leaves the grid as
     // it was). Every road that changes them passes here first.
     void StoreTypedText();
+    // The same where nothing may raise: a refusal is told to the clerk, and
+    // the text stays pending in its editor.
+    void StoreTypedTextTellingRefusal();
+    // Whether the pending text differs from what its field holds.
+    bool TypedTextDiffers() const;
     // Before the columns change: the typed text goes into its cell, and the
     // current column is noted, to stay current wherever the change puts it.
     void BeforeColumnsChange();
     // After the columns changed: the column noted is current again, or the
     // one a batch made anew for its field (a restored layout).
     void FollowCurrentColumn();
+    // A column is being destroyed: text typed into it goes to its field.
+    void ColumnGoing(TColumnVyn* column);
     // A column leaves the collection: the grid keeps no note of it.
     void ColumnLeaving(TColumnVyn* column);
     // The current cell's edited text and value (a lookup key, the special
@@ -572,6 +580,22 @@ protected:
     void WMDeferredLayout(TMessage& Message);
     void WMSize(TMessage& Message);
     void WndProc(TMessage& Message) override;
+    // The grid's own handling of a message.
+    void DispatchGridMessage(TMessage& Message);
+    // Runs the clerk's action (a message, a key from the editor); a post of
+    // the record typed over refused as changed or deleted by another
+    // program is told in the clerk's words (TellRecordGone).
+    template <class Action>
+    void TellingWhenTheRecordIsGone(Action action) {
+        try {
+            action();
+        } catch (const EDatabaseRowChanged&) {
+            TellRecordGone();
+        }
+    }
+    // Inside the handler of EDatabaseRowChanged: raises it again, naming
+    // the order, while the record is in edit.
+    [[noreturn]] void TellRecordGone();
     void WMNCPaint(TMessage& Message);
     void WMVScroll(TMessage& Message);
     void MemTableDataSetRemoved(TComponent* component);
@@ -625,6 +649,7 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyUp(Word& key, TShiftState shift) override;
     void KeyDown(Word& key, TShiftState shift) override;
+    void KeyDownGrid(Word& key, TShiftState shift);
     void KeyPress(char& key) override;
     void WMChar(TMessage& Message);
     // Composing a character opens the cell's editor, which shows it.

@@ -128,6 +128,13 @@ void TSTColumnFilterVyn::AssignKeyValues(const AnsiString& text, const Variant& 
     keyValues_ = keyValues;
 }
 
+void TSTColumnFilterVyn::ColumnFieldChanged() {
+    if (ListSource() || !dataField_.empty()) return;
+    ResetFilterExpression(expression_);
+    expressionText_.clear();
+    keyValues_ = Null();
+}
+
 AnsiString TSTColumnFilterVyn::ExpressionDisplayText() const {
     if (expression_.OperandKind == fokNone || expression_.Operator1 == fopNone) return {};
     if (ListSource()) return FilterOperandListText(expression_.Operand1);

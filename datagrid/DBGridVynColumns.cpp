@@ -75,7 +75,10 @@ TColumnVyn::TColumnVyn(TCollection* collection)
 }
 
 TColumnVyn::~TColumnVyn() {
-    if (TCustomDBGridVyn* grid = OwnerGrid()) grid->SortMarkedColumns()->Remove(this);
+    if (TCustomDBGridVyn* grid = OwnerGrid()) {
+        grid->ColumnGoing(this);
+        grid->SortMarkedColumns()->Remove(this);
+    }
 }
 
 TCustomDBGridVyn* TColumnVyn::OwnerGrid() const {
@@ -135,6 +138,7 @@ void TColumnVyn::SetFieldName(const AnsiString& v) {
     if (grid && v != fieldName_) grid->StoreTypedText();
     if (grid && grid->DataLink()->DataSet() && !v.empty() && !grid->Loading())
         field = grid->DataLink()->DataSet()->FindField(v);
+    if (stFilter_ && !fieldName_.empty() && !AnsiSameText(v, fieldName_)) stFilter_->ColumnFieldChanged();
     fieldName_ = v;
     BindField(field);
     SyncFooterSums();

@@ -5,6 +5,7 @@
 
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynSelection.h"
+#include "datagrid/DBGridVynTypedText.h"
 #include "platform/data/dataset.h"
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/valuerestorer.h"
@@ -58,32 +59,44 @@ bool TGridDataLinkVyn::UsesDefaultFields() const {
 }
 
 void TGridDataLinkVyn::ResetRecord() {
-    // The typed text is dropped: the editor reads its field again.
+    // The clerk's Escape: the typed text is given up, the editor reads its
+    // field again.
     if (std::exchange(editModified_, false))
         RecordChanged(nullptr);
     else
         DataSet()->Cancel();
 }
 
+// A notification keeps text typed and not yet stored: the grid stores it
+// into its own field when the editor reads a cell again, when it is left,
+// or when the record is posted.
 void TGridDataLinkVyn::ActiveChanged() {
+    // The source switched off while its dataset stays in edit: the dataset
+    // may be posted, cancelled or moved by code unseen by this link, so the
+    // text goes into its field now, while the edit it belongs to is known.
+    TDataSet* dataSet = DataSet();
+    if (!Active() && editModified_ && dataSet && IsEditing(dataSet->State()))
+        HandRaisedToApplication([this] { UpdateRecord(); });
     grid_->LinkActiveChanged(Active());
-    editModified_ = false;
 }
 
 void TGridDataLinkVyn::DataSetChanged() {
     grid_->SelectedRows()->FollowRecords();
     grid_->Selection()->FollowRecords();
     grid_->RebuildLayout();
-    editModified_ = false;
 }
 
 void TGridDataLinkVyn::DataSetScrolled(int distance) { grid_->DataScrolled(distance); }
 
 void TGridDataLinkVyn::EditingChanged() {
     // An edit ended (even in code, under DisableControls, where no other
-    // event comes): the text it left was posted or cancelled with it, and
-    // must not go into a record edited later.
-    if (!Editing()) editModified_ = false;
+    // event comes): a post stored the typed text first, a cancel gave it up
+    // on purpose, and it must not go into a record edited later. The source
+    // switched off ends no edit of the dataset.
+    TDataSet* dataSet = DataSet();
+    if (!Editing() && (Active() || !dataSet || !dataSet->Active()) && std::exchange(editModified_, false) &&
+        !Active() && grid_->TypedTextDiffers())
+        ReportTypedTextLost("the dataset closed over text typed into a cell");
     grid_->InvalidateIndicator();
 }
 
@@ -109,13 +122,20 @@ void TGridDataLinkVyn::LayoutChanged() {
 }
 
 void TGridDataLinkVyn::RecordChanged(TField* field) {
+    // A value written into the edited cell's own field (a list's choice, a
+    // step, a copy from the record above, the application's write) is what
+    // the cell holds now and shows: no earlier text may be written over it.
+    // A write of another field leaves the typed text pending.
+    TColumnVyn* edited = grid_->editColumn_;
+    if (field && editModified_ && (field == grid_->SelectedField() || (edited && edited->BoundField() == field)))
+        editModified_ = false;
     grid_->RecordChanged(field);
-    editModified_ = false;
 }
 
 void TGridDataLinkVyn::UpdateData() {
     if (updating_) return;
     ValueRestorer<bool> guard(updating_, true);
+    // A text the grid cannot apply (it raised) stays pending, in its editor.
     if (editModified_) grid_->ApplyEditText();
     editModified_ = false;
 }

@@ -36,7 +36,8 @@ public:
     // The current cell's text was changed and not yet written to its field.
     bool EditModified() const { return editModified_; }
     void MarkModified() { editModified_ = true; }
-    // Drops a pending cell edit, or else cancels the record's edit.
+    // The clerk's Escape: drops a pending cell edit, or else cancels the
+    // record's edit.
     void ResetRecord();
 
 protected:

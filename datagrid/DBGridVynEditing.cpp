@@ -7,6 +7,8 @@
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynFilterEdit.h"
 #include "datagrid/DBGridVynSelection.h"
+#include "datagrid/DBGridVynTypedText.h"
+#include "platform/rtl/applicationhandler.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/rtl/sysutils.h"
@@ -23,6 +25,13 @@ Variant KeyOfPickText(TColumnVyn* column, const AnsiString& text) {
     const int index = TDBGridInplaceEdit::LocateInStrings(column->PickList(), text, false);
     if (index < 0 || index >= column->KeyList()->Count()) return Null();
     return Variant(column->KeyList()->Strings(index));
+}
+
+// The index of the first column showing the field named so, or -1.
+int ColumnOfFieldName(TDBGridColumnsVyn* columns, const AnsiString& fieldName) {
+    for (int i = 0; i < columns->Count() && !fieldName.empty(); ++i)
+        if (AnsiSameText(columns->Items(i)->FieldName(), fieldName)) return i;
+    return -1;
 }
 
 }  // namespace
@@ -121,6 +130,17 @@ AnsiString TCustomDBGridVyn::GetEditMask(int col, int) {
 }
 
 AnsiString TCustomDBGridVyn::GetEditText(int col, int) {
+    // The editor reads a cell again (new fonts, sizes, buttons, the grid
+    // shown again, the record or the layout changed) or moves to another
+    // one: what was typed into it goes into its own field first, with the
+    // key a lookup cell chose for it. A value written under the editor into
+    // the edited field itself is what the editor shows.
+    if (!showingWrittenValue_) {
+        StoreTypedTextTellingRefusal();
+        // A text its field refused, or that has no field to go to now,
+        // stays in the editor: nothing but its store or Escape ends it.
+        if (dataLink_->EditModified()) return editText_;
+    }
     AnsiString text;
     const int index = RawToDataColumn(col);
     if (!dataLink_->Active() || index < 0 || index >= columns_->Count()) {
@@ -128,10 +148,6 @@ AnsiString TCustomDBGridVyn::GetEditText(int col, int) {
         return editText_ = text;
     }
     TColumnVyn* column = columns_->Items(index);
-    // The editor reads its cell again (new fonts, sizes, buttons, the grid
-    // shown again): what was typed into it goes into its field first, with
-    // the key a lookup cell chose for it.
-    if (column == editColumn_ && !showingWrittenValue_) StoreTypedText();
     editValue_ = Null();
     editColumn_ = column;
     TField* field = column->BoundField();
@@ -168,8 +184,16 @@ AnsiString TCustomDBGridVyn::FieldEditText(TColumnVyn* column) const {
 void TCustomDBGridVyn::SetEditText(int, int, const AnsiString& value) { editText_ = value; }
 
 void TCustomDBGridVyn::ApplyEditText() {
-    const int index = editColumn_ ? editColumn_->Index() : SelectedIndex();
-    if (index < 0 || index >= columns_->Count()) return;
+    // The column typed into went (the columns made anew) with its text
+    // refused: the text is its field's, in whichever column shows it now.
+    const bool columnWent = !editColumn_ && columnNoted_ && !notedColumn_;
+    const int index = editColumn_ ? editColumn_->Index()
+                      : columnWent ? ColumnOfFieldName(columns_.get(), notedFieldName_)
+                                   : SelectedIndex();
+    if (index < 0 || index >= columns_->Count()) {
+        if (TypedTextDiffers()) ReportTypedTextLost("text typed into a cell found no column to go to");
+        return;
+    }
     TColumnVyn* column = columns_->Items(index);
     TField* field = column->BoundField();
     if (!field) return column->WriteValue(editText_, editText_, true);
@@ -216,7 +240,22 @@ void TCustomDBGridVyn::ApplyEditText() {
 }
 
 void TCustomDBGridVyn::StoreTypedText() {
+    // Text whose column went in a batch waits for the batch to end and the
+    // column of its field to stand again.
+    if (!editColumn_ && columnNoted_ && !notedColumn_ &&
+        (columns_->UpdateCount() > 0 || ColumnOfFieldName(columns_.get(), notedFieldName_) < 0))
+        return;
     if (dataLink_->Active() && dataLink_->EditModified()) dataLink_->UpdateRecord();
+}
+
+void TCustomDBGridVyn::StoreTypedTextTellingRefusal() {
+    HandRaisedToApplication([this] { StoreTypedText(); });
+}
+
+bool TCustomDBGridVyn::TypedTextDiffers() const {
+    TField* field = editColumn_ ? editColumn_->BoundField() : nullptr;
+    if (!field || !field->DataSet() || !field->DataSet()->Active()) return !editText_.empty();
+    return FieldEditText(editColumn_) != editText_;
 }
 
 void TCustomDBGridVyn::BeforeColumnsChange() {
@@ -232,11 +271,26 @@ void TCustomDBGridVyn::BeforeColumnsChange() {
 void TCustomDBGridVyn::FollowCurrentColumn() {
     if (!std::exchange(columnNoted_, false)) return;
     TColumnVyn* noted = std::exchange(notedColumn_, nullptr);
-    int index = noted ? noted->Index() : -1;
     // Columns made anew in a batch are known by their fields.
-    for (int i = 0; i < columns_->Count() && index < 0 && !notedFieldName_.empty(); ++i)
-        if (AnsiSameText(columns_->Items(i)->FieldName(), notedFieldName_)) index = i;
+    const int index = noted ? noted->Index() : ColumnOfFieldName(columns_.get(), notedFieldName_);
     if (index >= 0 && index != SelectedIndex()) SelectColumnByIndex(index);
+}
+
+void TCustomDBGridVyn::ColumnGoing(TColumnVyn* column) {
+    // A column destroyed outright (the collection cleared in a batch, a
+    // layout restored) takes the text typed into it to its field first,
+    // while it is whole.
+    if (column != editColumn_ || !dataLink_ || !dataLink_->EditModified()) return;
+    // The columns made anew (a layout restored) bring the editor back to
+    // the one of this field.
+    if (!columnNoted_) {
+        columnNoted_ = true;
+        notedColumn_ = nullptr;
+        notedFieldName_ = column->FieldName();
+    }
+    // A text its field refuses stays pending for the column of its field
+    // that the batch makes anew (ApplyEditText finds it by the field).
+    StoreTypedTextTellingRefusal();
 }
 
 void TCustomDBGridVyn::ColumnLeaving(TColumnVyn* column) {

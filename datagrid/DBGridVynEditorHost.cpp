@@ -2,9 +2,27 @@
 // over its last press and passes the editor's keys to the filter row.
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynFilterEdit.h"
+#include "platform/data/database_errors.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
 #include "platform/win/msgqueue.h"
 
 void TCustomDBGridVyn::WndProc(TMessage& Message) {
+    TellingWhenTheRecordIsGone([&] { DispatchGridMessage(Message); });
+}
+
+void TCustomDBGridVyn::TellRecordGone() {
+    // A post of the record typed over, which another program changed or
+    // deleted meanwhile: the clerk is told which order, and how to give the
+    // typed text up; the grid stays on the cell.
+    TDataSet* dataSet = dataLink_->DataSet();
+    if (!dataSet || !IsEditing(dataSet->State()) || dataSet->FieldCount() == 0) throw;
+    TField* first = dataSet->Fields()->Fields(0);
+    throw EDatabaseRowChanged("订单（" + first->DisplayName() + " " + first->Text() +
+                              "）已被其他程序修改或删除，所输入的内容无法保存。按 Esc 放弃所输入的内容。");
+}
+
+void TCustomDBGridVyn::DispatchGridMessage(TMessage& Message) {
     if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_RBUTTONDOWN) &&
         FilterRowPress(Message.Msg, static_cast<short>(LOWORD(Message.LParam)),
                        static_cast<short>(HIWORD(Message.LParam))))

@@ -22,10 +22,16 @@ void TCustomDBGridVyn::WMSetFocusVyn(TMessage& Message) {
     if (!IsOwnEditorWindow(losing)) ApplyIme();
     if (options_.Contains(dgRowSelect)) InvalidateGridRect(TCustomGrid::Selection());
     WMSetFocus(Message);
-    // The filter row keeps the focus in its editor while it is edited.
+    // The filter row keeps the focus in its editor while it is edited; the
+    // focus taken from that editor to the grid (the application's SetFocus
+    // or ActiveControl, a tool button's handler ending) ends filter editing,
+    // as a press outside the row does: keys typed next go to the grid's
+    // cells, and no filter editor may stay shown for them.
     TInplaceFilterEditVyn* filterEditor = FilterEditor();
-    if (filterRowEditing_ && filterEditor &&
-        !(filterEditor->HandleAllocated() && losing == filterEditor->Handle()) && filterEditor->CanFocus())
+    const bool fromFilterEditor = filterEditor && filterEditor->HandleAllocated() && losing == filterEditor->Handle();
+    if (filterRowEditing_ && fromFilterEditor && IsWindowVisible(filterEditor->Handle()))
+        StopFilterEdit();
+    else if (filterRowEditing_ && filterEditor && !fromFilterEditor && filterEditor->CanFocus())
         filterEditor->SetFocus();
     CheckSelectionActive();
 }

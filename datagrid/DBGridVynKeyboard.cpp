@@ -140,6 +140,10 @@ void TCustomDBGridVyn::MoveToColumn(int col, int direction, bool extend) {
 // ---- Key-down ---------------------------------------------------------------------------------------
 
 void TCustomDBGridVyn::KeyDown(Word& key, TShiftState shift) {
+    TellingWhenTheRecordIsGone([&] { KeyDownGrid(key, shift); });
+}
+
+void TCustomDBGridVyn::KeyDownGrid(Word& key, TShiftState shift) {
     toggleSelection_ = shift.Contains(ssCtrl) || !optionsVyn_.Contains(dghClearSelection);
     OnKeyDown()(this, key, shift);
     if (key == 0) return;

@@ -40,6 +40,13 @@ void TCustomDBGridVyn::LayoutPass() {
     if (Loading()) return;
     DiscardPendingMessage(WM_DEFERRED_LAYOUT_VYN);
     ValueRestorer<bool> suppress(paintSuppressed_, true);
+    // A frozen column made current by a click stays current: the base
+    // grid's new sizes send its current cell out of the fixed columns.
+    const int selected = SelectedIndex();
+    TColumnVyn* frozenCurrent = Col() >= indicatorOffset_ && Col() < FixedCols() && selected >= 0 &&
+                                        selected < columns_->Count()
+                                    ? columns_->Items(selected)
+                                    : nullptr;
     RemoveAutomaticColumnsAfterStored();
     indicatorOffset_ = options_.Contains(dgIndicator) ? 1 : 0;
     dataLink_->ClearFieldMap();
@@ -61,6 +68,10 @@ void TCustomDBGridVyn::LayoutPass() {
         throw;
     }
     if (options_.Contains(dgRowSelect)) SetLeftCol(leftCol);
+    if (frozenCurrent && frozenCurrent->Collection() == columns_.get() && frozenCurrent->Visible()) {
+        const int col = DataToRawColumn(frozenCurrent->Index());
+        if (col != Col() && col >= indicatorOffset_ && col < FixedCols()) MoveColRow(col, Row(), true, false);
+    }
     RecordChanged(nullptr);
     UpdateHorzScrollBar();
     Invalidate();

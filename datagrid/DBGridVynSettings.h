@@ -151,6 +151,9 @@ public:
     // The list's choice: Text (the chosen display texts) and the keys;
     // Null keys clear the condition.
     void AssignKeyValues(const AnsiString& text, const Variant& keyValues);
+    // The column was given another field: a condition typed for the old
+    // one filters it no more (one on a field of its own stays).
+    void ColumnFieldChanged();
 
 protected:
     TPersistent* GetOwner() const override;

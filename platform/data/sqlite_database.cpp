@@ -33,13 +33,6 @@ std::string QuoteIdentifier(const AnsiString& name) {
     return out;
 }
 
-// The condition that finds a row only as it was read, with one parameter
-// for the rowid, one per column read and one for the digest of the
-// identifying columns not read. "is" lets a null match a null;
-// texts compare byte for byte, whatever the column's collation says (a
-// case-blind column would pass another program's change of case). The
-// values are the cells as SQLite handed them, so a real or a blob compares
-// with its own exact value.
 // The digest of a row's values; every connection is given the function.
 const char kDigestFunction[] = "serviora_row_digest";
 
@@ -73,6 +66,13 @@ void RowDigest(sqlite3_context* context, int count, sqlite3_value** values) {
     sqlite3_result_int64(context, static_cast<sqlite3_int64>(hash));
 }
 
+// Whether any of the columns holds NULL (UTF-8 SQL).
+std::string AnyNull(const std::vector<AnsiString>& columns) {
+    std::string sql = "(";
+    for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? " or " : "") + QuoteIdentifier(columns[i]) + " is null";
+    return sql + ")";
+}
+
 // The digest of the columns (UTF-8 SQL).
 std::string DigestOf(const std::vector<AnsiString>& columns) {
     std::string sql = std::string(kDigestFunction) + "(";
@@ -80,18 +80,26 @@ std::string DigestOf(const std::vector<AnsiString>& columns) {
     return sql + ")";
 }
 
+// The digest of the columns not read: for a row whose key holds NULL, of
+// every such column of the table.
+std::string DigestOf(const DigestColumns& columns) {
+    if (columns.nullableKey.empty()) return DigestOf(columns.named);
+    return "case when " + AnyNull(columns.nullableKey) + " then " + DigestOf(columns.unnamed) + " else " +
+           DigestOf(columns.named) + " end";
+}
+
+// The condition that finds a row only as it was read, with one parameter
+// for the rowid, one per column read and one for the digest of the
+// columns not read that tell the record. "is" lets a null match a null;
+// texts compare byte for byte, whatever the column's collation says (a
+// case-blind column would pass another program's change of case). The
+// values are the cells as SQLite handed them, so a real or a blob compares
+// with its own exact value.
 std::string KeyCondition(const std::string& rowidName, const RowKey& key) {
     std::string sql = " where " + rowidName + " = ?";
     for (const AnsiString& column : key.columns) sql += " and " + QuoteIdentifier(column) + " is ? collate binary";
     if (!key.digestColumns.empty()) sql += " and " + DigestOf(key.digestColumns) + " = ?";
     return sql;
-}
-
-// Whether any of the columns holds NULL (UTF-8 SQL).
-std::string AnyNull(const std::vector<AnsiString>& columns) {
-    std::string sql = "(";
-    for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? " or " : "") + QuoteIdentifier(columns[i]) + " is null";
-    return sql + ")";
 }
 
 bool SameName(const AnsiString& a, const AnsiString& b) {
@@ -290,7 +298,7 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
     std::unique_ptr<Statement> stmt;
     int hidden = 0;
     Identity identity;
-    std::vector<AnsiString> digestColumns;
+    DigestColumns digestColumns;
     const std::optional<std::string> rowidName = plain ? RowidName(plain->table) : std::nullopt;
     if (rowidName) {
         const auto prepareWith = [&](const std::string& columns) {
@@ -306,7 +314,11 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
                 if (SameName(AnsiFromUtf8(sqlite3_column_table_name(stmt->get(), c)), plain->table))
                     read.push_back(AnsiFromUtf8(sqlite3_column_origin_name(stmt->get(), c)));
             for (const AnsiString& column : identity.columns)
-                if (!NamedIn(read, column)) digestColumns.push_back(column);
+                if (!NamedIn(read, column)) digestColumns.named.push_back(column);
+            digestColumns.nullableKey = identity.nullableKey;
+            if (!identity.nullableKey.empty())
+                for (const AnsiString& column : identity.everyColumn)
+                    if (!NamedIn(read, column)) digestColumns.unnamed.push_back(column);
             std::string columns = *rowidName;
             if (!digestColumns.empty()) columns += ", " + DigestOf(digestColumns);
             if (!identity.nullableKey.empty()) columns += ", " + AnyNull(identity.nullableKey);
@@ -314,7 +326,7 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
             hidden = 1 + !digestColumns.empty() + !identity.nullableKey.empty();
         } catch (const EDatabaseError&) {
             stmt.reset();  // the plain statement below reports its own error, if any
-            digestColumns.clear();
+            digestColumns = {};
             identity = {};
         }
     }
@@ -372,6 +384,7 @@ SqliteDatabase::Identity SqliteDatabase::Identify(const AnsiString& table) const
     while (stmt.Step()) {
         const AnsiString name = AnsiFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
         identity.columns.push_back(name);
+        identity.everyColumn.push_back(name);
         if (const int place = sqlite3_column_int(stmt.get(), 2); place > 0) {
             key.emplace_back(place, name);
             keyType = AnsiFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)));
@@ -476,7 +489,7 @@ std::vector<CellValue> SqliteDatabase::ReadRow(const AnsiString& table, std::int
 }
 
 std::int64_t SqliteDatabase::ReadDigest(const AnsiString& table, std::int64_t rowid,
-                                        const std::vector<AnsiString>& columns) {
+                                        const DigestColumns& columns) {
     RequireOpen();
     Statement stmt(*this, "select " + DigestOf(columns) + " from " + QuoteIdentifier(table) + " where " +
                               WritableRowidName(table) + " = ?");

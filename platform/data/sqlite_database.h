@@ -31,6 +31,17 @@ struct ResultColumn {
     bool identifying = false;
 };
 
+// The columns a row's digest is taken over, where the statement does not
+// read them: the identifying columns and, for a row whose key holds NULL
+// (which names nothing: any number of rows may hold it), every column of
+// the table, as for a table without a key.
+struct DigestColumns {
+    std::vector<AnsiString> named;
+    std::vector<AnsiString> nullableKey;  // the key's columns that may hold NULL
+    std::vector<AnsiString> unnamed;
+    bool empty() const { return named.empty() && nullableKey.empty(); }
+};
+
 // Rows read by a select, with what is needed to write them back.
 struct QueryResult {
     std::vector<ResultColumn> columns;
@@ -39,10 +50,10 @@ struct QueryResult {
     // row's rowid (parallel to `rows`). Empty table = read-only result.
     AnsiString table;
     std::vector<std::int64_t> rowids;
-    // The table's identifying columns the statement does not read, and per
-    // row a digest of their values (parallel to `rows`; none when it reads
-    // them all): what tells a record from another given its rowid again.
-    std::vector<AnsiString> digestColumns;
+    // The columns of the table the statement does not read that tell a
+    // record from another given its rowid again, and per row a digest of
+    // their values (parallel to `rows`; none when there are none).
+    DigestColumns digestColumns;
     std::vector<std::int64_t> digests;
     // Per row, where the table's key may hold NULL (parallel to `rows`;
     // none otherwise): the key holds NULL, which SQLite lets any number of
@@ -59,8 +70,8 @@ struct RowKey {
     std::int64_t rowid = 0;
     std::vector<AnsiString> columns;
     std::vector<CellValue> values;
-    // The identifying columns not read, and their digest as read.
-    std::vector<AnsiString> digestColumns;
+    // The columns not read that tell the record, and their digest as read.
+    DigestColumns digestColumns;
     std::int64_t digest = 0;
 };
 
@@ -123,7 +134,7 @@ public:
     std::vector<CellValue> ReadRow(const AnsiString& table, std::int64_t rowid,
                                    const std::vector<AnsiString>& columns);
     // The digest of a row's `columns` as Query gives it.
-    std::int64_t ReadDigest(const AnsiString& table, std::int64_t rowid, const std::vector<AnsiString>& columns);
+    std::int64_t ReadDigest(const AnsiString& table, std::int64_t rowid, const DigestColumns& columns);
 
     void BeginTransaction();
     void Commit();
@@ -139,9 +150,10 @@ private:
     std::string WritableRowidName(const AnsiString& table) const;
     // The table's identifying columns (see ResultColumn), in its order, and
     // those of its key that SQLite lets hold NULL (none where the whole row
-    // identifies).
+    // identifies), and all of its columns.
     struct Identity {
         std::vector<AnsiString> columns;
+        std::vector<AnsiString> everyColumn;
         std::vector<AnsiString> nullableKey;
     };
     Identity Identify(const AnsiString& table) const;

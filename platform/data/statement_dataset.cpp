@@ -119,12 +119,12 @@ std::function<bool()> TStatementDataSet::FilterTextPredicate(const AnsiString& t
 void TStatementDataSet::InternalClose() {
     table_.clear();
     origins_.clear();
-    digestColumns_.clear();
+    digestColumns_ = {};
 }
 
 // Every column read, not only the key, and the identifying columns not
-// read: a key (an INTEGER PRIMARY KEY is the rowid itself) may since have
-// been given to another row.
+// read (every column, where the key holds NULL): a key (an INTEGER PRIMARY
+// KEY is the rowid itself) may since have been given to another row.
 RowKey TStatementDataSet::KeyOf(const RecordList& records, RecordList::Row row,
                                 const std::vector<CellValue>& stored) const {
     return RowKey{records.Rowid(row), origins_, stored, digestColumns_, records.Digest(row)};

@@ -61,5 +61,5 @@ private:
     AnsiString table_;
     std::vector<AnsiString> origins_;
     // Its identifying columns the statement does not read (see QueryResult).
-    std::vector<AnsiString> digestColumns_;
+    DigestColumns digestColumns_;
 };

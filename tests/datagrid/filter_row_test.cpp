@@ -1,6 +1,8 @@
 // The filter row over phones in memory: presses and keys open its editor,
 // typed conditions are kept as typed and parsed for the column's field,
 // Enter applies them, and the editor moves along the row.
+#include <functional>
+
 #include "datagrid/DBGridVynFilterEdit.h"
 #include "datagrid/DBGridVynSelection.h"
 #include "datagrid/DbUtilsVynFilterParser.h"
@@ -218,25 +220,35 @@ TEST_F(FilterRowTest, APressInTheDataAreaEndsFilterEditing) {
     EXPECT_EQ(Filter(1)->ExpressionText(), "7");
 }
 
-// A press in the filter row off every editable filter cell (its indicator,
-// a column whose filter is hidden) takes the focus to the grid: filter
-// editing ends with it, or the editor would stay shown without the focus
-// and what is typed next for the filter would go into the current record.
-TEST_F(FilterRowTest, APressInTheRowOffTheFilterCellsEndsFilterEditing) {
+// The focus coming to the grid while its filter row is edited, by a press
+// in the row off every editable filter cell (its indicator, a column whose
+// filter is hidden) or given in code (the grid's SetFocus, the form's
+// ActiveControl, as a tool button's handler ends): filter editing ends with
+// it, or the editor would stay shown without the focus and what is typed
+// next for the filter would go into the current record.
+TEST_F(FilterRowTest, TheFocusComingToTheGridOffTheFilterCellsEndsFilterEditing) {
+    const auto pressInRow = [this](int rawColumn) {
+        const TRect cell = grid_->CellRect(rawColumn, grid_->TopDataOffset() - 1);
+        SimulateClick(grid_->Handle(), POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    };
     const struct {
         const char* where;
-        int rawColumn;
-    } presses[] = {{"the row's indicator", 0}, {"a column whose filter is hidden", -1}};
-    for (const auto& press : presses) {
-        SCOPED_TRACE(press.where);
-        Filter(2)->SetVisible(press.rawColumn >= 0);
+        bool secondFilterHidden;
+        std::function<void()> give;
+    } ways[] = {
+        {"a press on the row's indicator", false, [&] { pressInRow(0); }},
+        {"a press on a column whose filter is hidden", true, [&] { pressInRow(grid_->DataToRawColumn(2)); }},
+        {"the grid's SetFocus in code", false, [&] { grid_->SetFocus(); }},
+        {"the form's ActiveControl set to the grid", false, [&] { GetParentForm(grid_)->SetActiveControl(grid_); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.where);
+        Filter(2)->SetVisible(!way.secondFilterHidden);
         Filter(1)->ApplyExpressionText("");
         ClickFilterCell(1);
         ASSERT_TRUE(EditorShown());
         TypeChars("7");
-        const int column = press.rawColumn >= 0 ? press.rawColumn : grid_->DataToRawColumn(2);
-        const TRect cell = grid_->CellRect(column, grid_->TopDataOffset() - 1);
-        SimulateClick(grid_->Handle(), POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+        way.give();
         ProcessMessages();
         EXPECT_FALSE(grid_->FilterRowEditing());
         EXPECT_FALSE(EditorShown() && !grid_->FilterEditor()->Focused()) << "the filter editor shows without the focus";

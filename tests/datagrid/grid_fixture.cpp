@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "datagrid/DBGridVynTypedText.h"
 #include "platform/gdi/imagecodecs.h"
 #include "platform/rtl/format.h"
 #include "support/temp_dir.h"
@@ -11,7 +12,12 @@ namespace {
 
 class DataGridEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { InitializeDataGridLibrary(); }
+    // Text typed into a cell that ends any way but its store, Escape or
+    // the application's cancel fails the test that lost it.
+    void SetUp() override {
+        InitializeDataGridLibrary();
+        SetTypedTextLostHandler([](const char* how) { ADD_FAILURE() << "typed text lost: " << how; });
+    }
     void TearDown() override { FinalizeDataGridLibrary(); }
 };
 

@@ -12,7 +12,8 @@
 // DisableControls), undo in the cell editor (Ctrl+Z and an Edit menu's
 // messages), the application making another column current (SelectedIndex,
 // SelectColumnOfField, a field's FocusControl) or changing the columns (one
-// moved, one put in) while the editor holds typed text, the
+// moved, one put in, all made again) or writing another field of the
+// record while the editor holds typed text, the
 // filter row left by a click on a title, rows marked by clicks on the
 // indicator and deleted together by Ctrl+Delete, and rows deleted, inserted
 // (given the ids of deleted ones again, or no number where the number is the
@@ -94,7 +95,7 @@ enum class Act {
     Down, Up, PageDown, PageUp, Tab, BackTab, Click, TitleClick, Filter, Requery, Edit, Find,
     Type, Paste, Cut, Enter, Escape, CtrlHome, CtrlEnd, Insert, InsertCancel, Delete, OtherDelete, OtherInsert,
     EditKey, FindInPlace, FilterOverEdit, OtherUpdate, Mark, Refresh, Undo, FilterUp, FilterClick, FilterInCode,
-    Remember, GoBack, ColumnInCode, ColumnsInCode, FilterLeftByTitle
+    Remember, GoBack, ColumnInCode, ColumnsInCode, FilterLeftByTitle, FieldInCode
 };
 
 // A run's grid and table (see the top).
@@ -194,6 +195,7 @@ std::string Describe(const Step& step) {
     case Act::FilterLeftByTitle:
         return std::string(step.b ? "a click on the price's filter cell" : "Up into the filter row") +
                ", then a click on the title of column " + std::to_string(step.a);
+    case Act::FieldInCode: return "the record's price written again from a tool button (Edit, 价格 := 价格)";
     case Act::Remember: return "the current record remembered by its bookmark from a tool button";
     case Act::GoBack: return "back to the record remembered, from a tool button, when its bookmark is valid";
     }
@@ -372,7 +374,7 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
                             Act::Mark,     Act::Mark,     Act::Mark,        Act::Refresh,    Act::Refresh,
                             Act::Undo,     Act::OtherDelete, Act::OtherInsert, Act::FilterUp, Act::FilterClick,
                             Act::FilterInCode, Act::Remember, Act::GoBack, Act::ColumnInCode, Act::ColumnInCode,
-                            Act::ColumnsInCode, Act::FilterLeftByTitle};
+                            Act::ColumnsInCode, Act::FilterLeftByTitle, Act::FieldInCode, Act::FieldInCode};
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {
         Step step{weighted[draw(0, int(std::size(weighted)) - 1)]};
@@ -570,6 +572,27 @@ protected:
         ProcessMessages();
         source_.reset();
         query_.reset();
+    }
+
+    // Orders 0001.. of 华为 with models X1.. and prices 10, 20, ..., shown
+    // with the editor `setting` asks for; the other program's connection is
+    // open and what the clerk is told is collected.
+    void ShowOrders(int count, const Setting& setting) {
+        setting_ = setting;
+        table_ = "流水记录";
+        db_->Exec("DELETE FROM 流水记录");
+        for (int i = 1; i <= count; ++i)
+            db_->Exec("INSERT INTO 流水记录 (编号, 品牌, 型号, 价格) VALUES ('000" + IntToStr(i) + "', '华为', 'X" +
+                      IntToStr(i) + "', " + IntToStr(i * 10) + ")");
+        Show();
+        other_ = std::make_unique<OtherConnection>(db_->File());
+        errors_.clear();
+        ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
+    }
+    void HideOrders() {
+        Hide();
+        other_.reset();
+        Application->SetOnException({});
     }
 
     POINT Centre(int col, int row) const {
@@ -951,6 +974,14 @@ protected:
             }
             model.Apply();
             return false;
+        case Act::FieldInCode:
+            // The application writes another field of the record, as an
+            // estimate, a status or a time stamp does: the typed text stays
+            // in its editor and its own field.
+            if (model.current.empty()) return false;
+            query_->Edit();
+            query_->FieldByName("价格")->SetAsInteger(query_->FieldByName("价格")->AsInteger());
+            return false;
         case Act::FilterLeftByTitle: {
             // The filter row reached, then a click on a title: filter
             // editing ends with the press (the record typed over is posted
@@ -1310,7 +1341,10 @@ protected:
 
     std::optional<std::string> Check(const Model& model, bool refused) {
         std::ostringstream out;
-        const bool located = !errors_.empty() && errors_.front().rfind("Row cannot be located", 0) == 0;
+        // The clerk is told in the program's words when the record typed
+        // over is gone, in the data layer's when a delete finds it gone.
+        const bool located = !errors_.empty() && (errors_.front().rfind("Row cannot be located", 0) == 0 ||
+                                                  errors_.front().find("已被其他程序修改或删除") != AnsiString::npos);
         if (refused && !located) out << "no error said that the deleted record could not be written; ";
         for (const AnsiString& error : errors_)
             if (!refused) out << "the error " << AnsiToUtf8(error) << "; ";
@@ -1577,14 +1611,7 @@ TEST_F(GridModelTest, ARectangleWhoseCornerRecordIsGoneAfterARefreshGoesWithoutA
     for (const char* gone : {"0002", "0004"})
         for (const auto& road : roads) {
             SCOPED_TRACE(std::string(gone) + " deleted, then " + road.road);
-            db_->Exec("DELETE FROM 流水记录");
-            for (int i = 1; i <= 6; ++i)
-                db_->Exec("INSERT INTO 流水记录 (编号, 品牌, 型号, 价格) VALUES ('000" + IntToStr(i) + "', '华为', 'X" +
-                          IntToStr(i) + "', " + IntToStr(i * 10) + ")");
-            Show();
-            other_ = std::make_unique<OtherConnection>(db_->File());
-            errors_.clear();
-            ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
+            ShowOrders(6, setting_);
             Key(VK_TAB);
             Key(VK_DOWN);
             Chord({VK_SHIFT}, VK_DOWN);
@@ -1599,9 +1626,7 @@ TEST_F(GridModelTest, ARectangleWhoseCornerRecordIsGoneAfterARefreshGoesWithoutA
             for (const AnsiString& error : errors_) ADD_FAILURE() << "the clerk is told " << AnsiToUtf8(error);
             EXPECT_EQ(grid_->Selection()->Kind(), gstNon) << "a rectangle stands with a corner that is gone";
             EXPECT_EQ(table(), expected);
-            Hide();
-            other_.reset();
-            Application->SetOnException({});
+            HideOrders();
         }
 }
 
@@ -1653,23 +1678,12 @@ TEST_F(GridModelTest, AFilterInMemoryAppliedOverTypedTextStoresItInItsOwnRecord)
                     SCOPED_TRACE(std::string(road.road) + (f2 ? ", F2 editor" : ", always-shown editor") + ", price " +
                                  filters[filter].condition +
                                  (filteredBefore ? ", over another filter" : ", no filter before"));
-                    setting_ = {};
-                    setting_.f2 = f2;
-                    setting_.localFilter = true;
-                    table_ = "流水记录";
-                    codeAbove_ = -1;
-                    db_->Exec("DELETE FROM 流水记录");
-                    std::vector<std::vector<AnsiString>> expected;
-                    for (int i = 1; i <= 6; ++i) {
-                        const AnsiString number = "000" + IntToStr(i);
-                        db_->Exec("INSERT INTO 流水记录 (编号, 品牌, 型号, 价格) VALUES ('" + number + "', '华为', 'X" +
-                                  IntToStr(i) + "', " + IntToStr(i * 10) + ")");
-                        expected.push_back({number, i == 3 ? "改" : "X" + IntToStr(i)});
-                    }
-                    Show();
-                    other_ = std::make_unique<OtherConnection>(db_->File());
-                    errors_.clear();
-                    ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
+                    Setting setting;
+                    setting.f2 = f2;
+                    setting.localFilter = true;
+                    ShowOrders(6, setting);
+                    auto expected = other_->Rows("SELECT 编号, 型号 FROM 流水记录 ORDER BY 编号");
+                    expected[2][1] = "改";
                     Model model;
                     if (filteredBefore) {
                         FilterPrices(25, model);  // 0003 is the first record shown
@@ -1690,18 +1704,19 @@ TEST_F(GridModelTest, AFilterInMemoryAppliedOverTypedTextStoresItInItsOwnRecord)
                     for (const AnsiString& error : errors_) ADD_FAILURE() << "the clerk is told " << AnsiToUtf8(error);
                     EXPECT_NE(query_->State(), dsEdit) << "the edit stands pending on a record the filter hides";
                     EXPECT_EQ(other_->Rows("SELECT 编号, 型号 FROM 流水记录 ORDER BY 编号"), expected);
-                    Hide();
-                    other_.reset();
-                    Application->SetOnException({});
+                    HideOrders();
                 }
 }
 
 // 型𠀀 typed into 0003's 型号 and left in the editor; then each public call
 // that changes the current column, the columns, the current record, the
-// filter or the sort, and Down: the text is stored in 0003's 型号 and
-// nowhere else, with either editor, as the sqlite3 library reads the table.
-// A text the field's validation refuses stops the call with the field's
-// error and stores nothing.
+// filter or the sort, the application writing another field of the record,
+// switching the data source off and on, making the columns again inside
+// the layout bracket, or a layout pass over a frozen 型号, and Down: the
+// text is stored in 0003's 型号 and nowhere else, with either editor, as
+// the sqlite3 library reads the table. A text the field's validation
+// refuses stops the call with the field's error and stores nothing, or is
+// told and stays in its editor over its cell; it is never dropped.
 TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakesCurrentOrMoves) {
     // The roads that change only the columns leave 型号's column current.
     const struct {
@@ -1709,6 +1724,8 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
         std::function<void(TCustomDBGridVyn* grid, TDataSet* data)> run;
         bool keepsColumn = false;
         bool looks = false;  // only the looks change: the editor stays shown over its cell, text and caret as typed
+        const char* brandWritten = nullptr;  // the application's own value for 品牌, stored beside the typed text
+        bool frozen = false;  // typed into 型号 frozen with the columns before it, made current by a click
     } roads[] = {
         {"SelectedIndex", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetSelectedIndex(1); }},
         {"SelectColumnOfField",
@@ -1793,6 +1810,39 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
              grid->SetDataSource(nullptr);
              grid->SetDataSource(source);
          }, true},
+        // The application at work on the record and the grid around the editor.
+        {"another field of the record written by the application", [](TCustomDBGridVyn*, TDataSet* data) {
+             data->Edit();
+             data->FieldByName("品牌")->SetAsString("苹果");
+         }, true, true, "苹果"},
+        {"the data source switched off and on", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->DataSource()->SetEnabled(false);
+             grid->DataSource()->SetEnabled(true);
+         }, true},
+        {"the columns made again in one batch inside the grid's layout bracket", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->BeginLayout();
+             grid->Columns()->BeginUpdate();
+             grid->Columns()->Clear();
+             for (const char* name : {"价格", "型号", "编号", "品牌"}) grid->Columns()->Add()->SetFieldName(name);
+             grid->Columns()->EndUpdate();
+             grid->EndLayout();
+         }, true},
+        {"its own column made current again, then the controls disabled and enabled",
+         [](TCustomDBGridVyn* grid, TDataSet* data) {
+             grid->SetSelectedIndex(kModelColumn);
+             data->DisableControls();
+             data->EnableControls();
+         }, true},
+        {"its own field's column made current again, then the records read again",
+         [](TCustomDBGridVyn* grid, TDataSet* data) {
+             grid->SelectColumnOfField(data->FieldByName("型号"));
+             data->Resync({});
+         }, true},
+        {"a column added at the end", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Add()->SetFieldName("价格");
+         }, true, false, nullptr, true},
+        {"a footer row added", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetFooterRowCount(1); },
+         true, false, nullptr, true},
         {"the markers set in code and the grid sorted by them", [](TCustomDBGridVyn* grid, TDataSet*) {
              grid->Columns()->Items(1)->Title()->SetSortMarker(smDownVyn);
              grid->ApplySortingViaService();
@@ -1804,17 +1854,9 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
             for (const auto& road : roads) {
                 SCOPED_TRACE(std::string(road.road) + (f2 ? ", F2 editor" : ", always-shown editor") +
                              (refused ? ", the text refused by the field" : ""));
-                setting_ = {};
-                setting_.f2 = f2;
-                table_ = "流水记录";
-                db_->Exec("DELETE FROM 流水记录");
-                for (int i = 1; i <= 5; ++i)
-                    db_->Exec("INSERT INTO 流水记录 (编号, 品牌, 型号, 价格) VALUES ('000" + IntToStr(i) + "', '华为', 'X" +
-                              IntToStr(i) + "', " + IntToStr(i * 10) + ")");
-                Show();
-                other_ = std::make_unique<OtherConnection>(db_->File());
-                errors_.clear();
-                ReportApplicationErrors([this](const AnsiString& message) { errors_.push_back(message); });
+                Setting setting;
+                setting.f2 = f2;
+                ShowOrders(5, setting);
                 if (refused)
                     query_->FieldByName("型号")->SetOnValidate([](TField* field) {
                         if (field->AsString().rfind("型", 0) == 0) throw EDatabaseError("型号不对");
@@ -1822,9 +1864,17 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
                 const auto table = [this] { return other_->Rows("SELECT 编号, 品牌, 型号 FROM 流水记录 ORDER BY 编号"); };
                 auto expected = table();
                 if (!refused) expected[2][2] = typed;
-                grid_->SetSelectedIndex(kModelColumn);
+                if (!refused && road.brandWritten) expected[2][1] = road.brandWritten;
                 Key(VK_DOWN);
                 Key(VK_DOWN);
+                if (road.frozen) {
+                    // 编号, 品牌 and 型号 frozen: a click makes 型号 current.
+                    grid_->SetFrozenCols(kModelColumn + 1);
+                    Click(Centre(grid_->DataToRawColumn(kModelColumn), grid_->Row()));
+                } else {
+                    grid_->SetSelectedIndex(kModelColumn);
+                }
+                ASSERT_EQ(grid_->SelectedIndex(), kModelColumn);
                 ASSERT_TRUE(OpenEditor());
                 SelectEditorText();
                 TypeText(typed);
@@ -1864,10 +1914,68 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
                 Key(VK_DOWN);
                 ProcessMessages();
                 EXPECT_EQ(table(), expected);
-                Hide();
-                other_.reset();
-                Application->SetOnException({});
+                HideOrders();
             }
+}
+
+// 改 typed into 0003's 型号; another program changes or deletes 0003; Down:
+// nothing is written, the grid stays on 0003 with the text, and the clerk
+// reads in Chinese which order it is and that Escape gives the text up;
+// Escape twice and Down leave the table as the other program left it.
+TEST_F(GridModelTest, TheClerkIsToldWhichOrderIsGoneAndThatEscapeGivesTheTypedTextUp) {
+    const auto table = [this] { return other_->Rows("SELECT 编号, 品牌, 型号 FROM 流水记录 ORDER BY 编号"); };
+    for (const char* change :
+         {"UPDATE 流水记录 SET 品牌='苹果' WHERE 编号='0003'", "DELETE FROM 流水记录 WHERE 编号='0003'"})
+        for (const bool f2 : {false, true}) {
+            SCOPED_TRACE(std::string(change) + (f2 ? ", F2 editor" : ", always-shown editor"));
+            Setting setting;
+            setting.f2 = f2;
+            ShowOrders(5, setting);
+            grid_->SetSelectedIndex(kModelColumn);
+            Key(VK_DOWN);
+            Key(VK_DOWN);
+            ASSERT_TRUE(OpenEditor());
+            SelectEditorText();
+            TypeText("改");
+            other_->Execute(change);
+            const auto expected = table();
+            Key(VK_DOWN);
+            ProcessMessages();
+            ASSERT_EQ(errors_.size(), 1u);
+            EXPECT_EQ(errors_[0], AnsiString("订单（编号 0003）已被其他程序修改或删除，所输入的内容无法保存。"
+                                             "按 Esc 放弃所输入的内容。"));
+            EXPECT_EQ(query_->FieldByName("编号")->AsString(), "0003");
+            EXPECT_EQ(query_->FieldByName("型号")->AsString(), "改");
+            EXPECT_EQ(table(), expected);
+            errors_.clear();
+            Key(VK_ESCAPE);
+            Key(VK_ESCAPE);
+            Key(VK_DOWN);
+            ProcessMessages();
+            for (const AnsiString& error : errors_) ADD_FAILURE() << "the clerk is told " << AnsiToUtf8(error);
+            EXPECT_EQ(table(), expected);
+            HideOrders();
+        }
+}
+
+// The price's column filtered by ">25", then given the brand's field: the
+// condition typed for the price filters the brand no more, and the filter
+// row's next Enter is said to be no fault.
+TEST_F(GridModelTest, AColumnGivenAnotherFieldKeepsNoConditionOfTheOldOne) {
+    ShowOrders(5, {});
+    Model model;
+    FilterPrices(25, model);
+    grid_->Columns()->Items(kPriceColumn)->SetFieldName("品牌");
+    EXPECT_EQ(grid_->Columns()->Items(kPriceColumn)->STFilter()->ExpressionText(), AnsiString());
+    grid_->StartFilterEdit(kModelColumn);
+    ProcessMessages();
+    grid_->FilterEditor()->SetText("X2");
+    Key(VK_RETURN);
+    grid_->StopFilterEdit();
+    ProcessMessages();
+    for (const AnsiString& error : errors_) ADD_FAILURE() << "the clerk is told " << AnsiToUtf8(error);
+    EXPECT_EQ(VisitRecords(), std::vector<AnsiString>{"0002"});
+    HideOrders();
 }
 
 // A brand typed or chosen in a looked-up brand's cell and left in the

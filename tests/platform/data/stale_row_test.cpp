@@ -300,3 +300,55 @@ TEST_F(DatabaseTest, AnEditThatChangesNoValueWritesNothingAndIsNeverRefused) {
         EXPECT_EQ(other.Rows("select 串码, 型号 from 流水记录"), c.after);
     }
 }
+
+// A row whose key holds NULL names no record, so only all of its values
+// tell it: another program deletes it and books a row SQLite gives its
+// rowid, alike in every column the statement reads. Where the new row
+// differs in a column not read, an edit or a delete of the stale row is
+// refused and the new row stays as it was booked. Where it is alike in
+// every column of the table nothing stored tells the two apart (SQLite
+// keeps no more of a row than its values and its rowid): the write goes to
+// it, as it would have gone to the row read.
+TEST_F(DatabaseTest, AStaleRowWithANullKeyIsWrittenOnlyWhereEveryColumnOfTheTableIsAsRead) {
+    const struct {
+        const char* newRow;  // 串码 and 颜色, not read, of the row that takes the rowid
+        bool reached;
+    } cases[] = {
+        {"'S9', '黑'", false},
+        {"'S2', null", false},
+        {"'s2', '黑'", false},  // a letter's case in a case-blind column
+        {"'S2', '黑'", true},
+    };
+    OtherConnection other(file_);
+    for (const auto& c : cases) {
+        for (const bool deleting : {false, true}) {
+            SCOPED_TRACE(std::string(c.newRow) + (deleting ? " / delete" : " / edit"));
+            other.Execute("delete from 流水记录; insert into 流水记录 (编号, 串码, 颜色, 型号) values "
+                          "('K1', 'S1', '白', 'A'), (null, 'S2', '黑', 'B')");
+            auto query = Open("select 编号, 型号 from 流水记录");
+            other.Execute("delete from 流水记录 where rowid = 2; insert into 流水记录 (编号, 串码, 颜色, 型号) values "
+                          "(null, " + AnsiString(c.newRow) + ", 'B')");
+            ASSERT_EQ(other.Rows("select rowid from 流水记录 where 编号 is null"), Rows{{"2"}});
+
+            query->Last();
+            const AnsiString failure = FailureOf([&] {
+                if (deleting) return query->Delete();
+                query->Edit();
+                query->FieldByName("型号")->SetAsString("改");
+                query->Post();
+            });
+            query->Cancel();
+            const Rows untouched{{"K1", "A"}, {"NULL", "B"}};
+            if (c.reached) {
+                EXPECT_EQ(failure, "");
+                EXPECT_EQ(other.Rows("select ifnull(编号, 'NULL'), 型号 from 流水记录 order by rowid"),
+                          (deleting ? Rows{{"K1", "A"}} : Rows{{"K1", "A"}, {"NULL", "改"}}));
+            } else {
+                EXPECT_TRUE(StartsWith(failure, deleting ? "Row cannot be located for deleting"
+                                                         : "Row cannot be located for updating"))
+                    << failure;
+                EXPECT_EQ(other.Rows("select ifnull(编号, 'NULL'), 型号 from 流水记录 order by rowid"), untouched);
+            }
+        }
+    }
+}
