@@ -327,6 +327,22 @@ TEST_F(DatabaseTest, ABackupIsReadWithoutTheLogOfTheFileItReplaced) {
     EXPECT_EQ(PythonReads(backup, dir_.file("count.py")), "2 ok");
 }
 
+// A backup while another program holds the database in a write fails as
+// the database being held, which the clerk is told as a save is told, not
+// as a read that failed.
+TEST_F(DatabaseTest, ABackupWhileAnotherProgramWritesFailsAsTheDatabaseHeld) {
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    connection_->Close();
+    SetDatabaseBusyTimeoutForTesting(200);
+    connection_->Open();
+    OtherConnection writer(file_);
+    writer.Execute("begin exclusive");
+    EXPECT_THROW(connection_->Database().BackUp(dir_.file("忙时.bak")), EDatabaseLocked);
+    writer.Execute("rollback");
+    SetDatabaseBusyTimeoutForTesting(5000);
+    EXPECT_FALSE(FileExists(dir_.file("忙时.bak")));
+}
+
 // A backup written over an older one beside which a crashed viewer left its
 // log, killed at any step of its landing: what stands under the name is
 // the older backup or the new one, each whole with every order it holds,
