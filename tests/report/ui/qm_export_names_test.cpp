@@ -173,11 +173,11 @@ TEST_F(SpreadsheetDialog, ANameTypedIntoTheBoxIsCompletedAsTheDialogCompletesIt)
 // spreadsheet and the HTML set alike, and every file already there kept.
 TEST_F(SpreadsheetDialog, AFailureTheClerkMeetsIsToldInChineseWithItsReason) {
     TempDir dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(AnsiToUtf8(dir.path()).c_str(), 0755), 0);
     const std::string locked = dir.file("锁定的文件夹/"), shared = dir.file("共享/");
-    ASSERT_EQ(::mkdir(locked.c_str(), 0555), 0);
-    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
-    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::mkdir(AnsiToUtf8(locked).c_str(), 0555), 0);
+    ASSERT_EQ(::mkdir(AnsiToUtf8(shared).c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(AnsiToUtf8(shared).c_str(), 0777), 0);
     const char* const noRights = "没有写入该位置的权限，请换一个文件夹后重试。";
     struct Case {
         AnsiString stem, reason;
@@ -191,10 +191,10 @@ TEST_F(SpreadsheetDialog, AFailureTheClerkMeetsIsToldInChineseWithItsReason) {
     for (const char* extension : {".xls", ".htm"}) {
         const std::string readOnly = shared + "只读的周报" + extension, others = shared + "别人的周报" + extension;
         ASSERT_TRUE(WriteFileAtomically(readOnly, "上周的"));
-        ASSERT_EQ(::chown(readOnly.c_str(), OrdinaryUser::kNobody, OrdinaryUser::kNobody), 0);
-        ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+        ASSERT_EQ(::chown(AnsiToUtf8(readOnly).c_str(), OrdinaryUser::kNobody, OrdinaryUser::kNobody), 0);
+        ASSERT_EQ(::chmod(AnsiToUtf8(readOnly).c_str(), 0444), 0);
         ASSERT_TRUE(WriteFileAtomically(others, "王师傅的"));
-        ASSERT_EQ(::chmod(others.c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(AnsiToUtf8(others).c_str(), 0644), 0);
     }
     const auto before = Contents(dir.path());
     EXPECT_EXIT(
