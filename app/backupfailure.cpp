@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "app/databasetrouble.h"
 #include "platform/data/database_backup.h"
 #include "platform/data/database_errors.h"
 #include "platform/rtl/filepaths.h"
@@ -10,9 +11,11 @@
 
 AnsiString BackupFailureReason(const Exception& failure, const AnsiString& backupFile, BackupName kind) {
     const AnsiString name = "“" + ExtractFileName(backupFile) + "”";
-    if (dynamic_cast<const EDatabaseLocked*>(&failure))
+    if (dynamic_cast<const EDatabaseInAnotherLog*>(&failure))
         return "数据库正被其他程序打开，最近保存的数据还在它旁边的日志文件中，没有写进数据库文件，现在做不出完整的备份。"
                "请先关闭其他正在使用数据库的程序，然后重试。";
+    // Held by another program's write: told as a save in the same state is.
+    if (dynamic_cast<const EDatabaseLocked*>(&failure)) return ClerkMessage(failure);
     const auto* notWritten = dynamic_cast<const EBackupNotWritten*>(&failure);
     if (!notWritten) return "读取数据库时出错，没有做出备份。请稍后重试；如果一直失败，请重新启动软件后再备份。";
     // The clerk names a backup of his own; the automatic one has a fixed

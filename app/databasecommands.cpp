@@ -222,6 +222,14 @@ void UnusableDatabaseCommand(TADOConnection& connection, const Exception& failur
     // the file opened, yet cannot serve the login.
     const bool opened = connection.Connected();
     connection.Close();
+    // A folder of the file's name is no missing file, and no restore can
+    // put a file in its place.
+    if (DirectoryExists(databaseFile)) {
+        Application->MessageBox(AnsiString(kCannotConnect) + "数据库文件“" + ExtractFileName(databaseFile) +
+                                    "”的位置上是一个同名的文件夹。请把这个文件夹移走或改名，然后重新启动软件。",
+                                "错误", MB_ICONERROR);
+        return;
+    }
     if (!FileExists(databaseFile)) {
         Application->MessageBox(AnsiString(kCannotConnect) + "找不到数据库文件“" + ExtractFileName(databaseFile) +
                                     "”。" + kRestoreAdvice,

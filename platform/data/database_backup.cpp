@@ -15,16 +15,23 @@
 
 #include "platform/data/database_errors.h"
 #include "platform/data/database_integrity.h"
+#include "platform/data/sqlite_database.h"
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/filepaths.h"
+#include "platform/rtl/filereplacement.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/privatefiles.h"
 
 namespace {
 
-[[noreturn]] void Fail(sqlite3* db) { throw EDatabaseError(Utf8ToAnsi(db ? sqlite3_errmsg(db) : "out of memory")); }
+// Raised by its cause, as every failure of the connection is: another
+// program's write holding the file is told as such, not as a failed read.
+[[noreturn]] void Fail(sqlite3* db) {
+    if (!db) throw EDatabaseError("out of memory");
+    RaiseDatabaseFailure(db);
+}
 
 void Execute(sqlite3* db, const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(db);
@@ -171,21 +178,22 @@ void BackupDatabase(sqlite3* db, const AnsiString& backupFile) {
     // began: none can be moved into the file while it lasts) means the file
     // alone lacks them.
     if (LogSize(db) > 0)
-        throw EDatabaseLocked("The database's latest commits are held in its write-ahead log by another connection");
+        throw EDatabaseInAnotherLog("The database's latest commits are held in its write-ahead log by another connection");
     if (!PassesIntegrityCheck(db)) throw EDatabaseDamaged(Utf8ToAnsi(sqlite3_errstr(SQLITE_CORRUPT)));
     const sqlite3_int64 size = Number(db, "pragma page_count") * Number(db, "pragma page_size");
     // Every reader plays a journal lying beside a database file into it: the
     // ones the file being replaced left (a viewer that opened an older backup
-    // and crashed) go with that file once the backup stands in its place.
-    // One a program still has open is that program's, and the backup waits.
+    // and crashed) go before the backup takes its place, never after, so no
+    // instant (a kill, a power cut) leaves the backup beside them. One a
+    // program still has open is that program's, and the backup waits.
     const AnsiString written = Utf8ToAnsi(SaveTarget(OsFileName(backupFile)));
     if (JournalsHeldElsewhere(written)) throw EBackupNotWritten(backupFile, ETXTBSY);
     // The database keeps its owner's data to itself, and so does its backup
     // wherever it goes.
-    if (!WritePrivateFileAtomically(backupFile,
-                                    [&](const ByteSink& sink) { return ReadPages(db, size, WithoutLog(sink)); }))
+    if (!WritePrivateFileAtomically(
+            backupFile, [&](const ByteSink& sink) { return ReadPages(db, size, WithoutLog(sink)); },
+            [&] { return DiscardLeftoverJournals(written) == LeftoverJournals::Discarded; }))
         throw EBackupNotWritten(backupFile, errno);
-    if (DiscardLeftoverJournals(written) != LeftoverJournals::Discarded) throw EBackupNotWritten(backupFile, errno);
 }
 
 bool ReadDatabaseFile(sqlite3* db, const ByteSink& sink) {
@@ -227,7 +235,9 @@ LeftoverJournals DiscardLeftoverJournals(const AnsiString& databaseFile) {
     if (JournalsHeldElsewhere(databaseFile)) return LeftoverJournals::HeldElsewhere;
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         const AnsiString journal = databaseFile + suffix;
-        if (FileExists(journal) && !DeleteFile(journal)) return LeftoverJournals::NotRemoved;
+        if (!FileExists(journal)) continue;
+        LandingStep();
+        if (!DeleteFile(journal)) return LeftoverJournals::NotRemoved;
     }
     return LeftoverJournals::Discarded;
 }

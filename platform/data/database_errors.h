@@ -19,6 +19,10 @@ SERVIORA_EXCEPTION(EDatabaseFull, EDatabaseError);
 // Another connection (another copy of the program, or another program)
 // held the database's lock for longer than the busy time.
 SERVIORA_EXCEPTION(EDatabaseLocked, EDatabaseError);
+// Another program keeps the database's latest commits in its write-ahead
+// log beside the file, where none can move them into the file while it
+// reads: the file alone lacks them.
+SERVIORA_EXCEPTION(EDatabaseInAnotherLog, EDatabaseLocked);
 // The database file is damaged, or is not a database at all (overwritten
 // while the program ran).
 SERVIORA_EXCEPTION(EDatabaseDamaged, EDatabaseError);

@@ -207,12 +207,14 @@ SqliteDatabase::~SqliteDatabase() { Close(); }
 // The error's class follows its cause, so callers can tell the user what to
 // do. Failing to create the journal (SQLITE_CANTOPEN on an open database)
 // means its folder cannot be written.
-void SqliteDatabase::Fail() const {
-    const AnsiString message = AnsiFromUtf8(sqlite3_errmsg(db_));
+void SqliteDatabase::Fail() const { RaiseDatabaseFailure(db_); }
+
+void RaiseDatabaseFailure(sqlite3* db) {
+    const AnsiString message = AnsiFromUtf8(sqlite3_errmsg(db));
     // SQLite refuses to write a file that lost its name as it refuses a
     // read-only one; the cause is another.
-    if (sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED) throw EDatabaseMoved(message);
-    switch (sqlite3_errcode(db_) & 0xFF) {
+    if (sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED) throw EDatabaseMoved(message);
+    switch (sqlite3_errcode(db) & 0xFF) {
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN: throw EDatabaseReadOnly(message);
     case SQLITE_FULL: throw EDatabaseFull(message);
@@ -223,8 +225,8 @@ void SqliteDatabase::Fail() const {
     default:
         // A file cut to nothing under the connection answers as an empty
         // database: every table is gone ("no such table"), which is damage.
-        if (HoldsNoPages(db_)) throw EDatabaseDamaged(message);
-        Fail(message);
+        if (HoldsNoPages(db)) throw EDatabaseDamaged(message);
+        throw EDatabaseError(message);
     }
 }
 

@@ -19,6 +19,10 @@
 
 struct sqlite3;
 
+// Raises the last failure of the connection `db` as the exception of its
+// cause (database_errors.h), with SQLite's own message.
+[[noreturn]] void RaiseDatabaseFailure(sqlite3* db);
+
 // A result column as the statement describes it.
 struct ResultColumn {
     AnsiString name;          // the column's name in the result (alias if any)

@@ -153,7 +153,7 @@ Integer FileRead(Integer handle, void* buffer, Integer count) {
 
 Integer FileWrite(Integer handle, const void* buffer, Integer count) {
     if (!Known(handle) || count < 0) return -1;
-    return Integer(::write(handle, buffer, std::size_t(count)));
+    return Integer(WriteUnlessStalled(handle, buffer, std::size_t(count)));
 }
 
 Integer FileSeek(Integer handle, Integer offset, Integer origin) {

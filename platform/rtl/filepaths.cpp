@@ -62,6 +62,13 @@ AnsiString WithExtension(const AnsiString& name, const AnsiString& extension, co
     return endsIn(extension) || endsIn(other) ? name : name + "." + extension;
 }
 
+AnsiString WithoutTrailingDotsAndBlanks(AnsiString name) {
+    // Neither character is ever a trail byte of a double-byte character.
+    const std::size_t end = name.find_last_not_of(". ");
+    if (end != AnsiString::npos && name[end] != '/') name.resize(end + 1);
+    return name;
+}
+
 AnsiString IncludeTrailingPathDelimiter(const AnsiString& path) {
     return IsPathDelimiter(path, int(path.size())) ? path : path + PathDelim;
 }

@@ -42,6 +42,12 @@ AnsiString ChangeFileExt(const AnsiString& name, const AnsiString& extension);
 // "htm"), is kept as well.
 AnsiString WithExtension(const AnsiString& name, const AnsiString& extension, const AnsiString& other = "");
 
+// The name as the system keeps a file of it: without the dots and blanks a
+// file name cannot end in (the system drops them, so "上周凭证." and
+// "上周凭证 " name 上周凭证). A folder's name ("…/.") and one of nothing
+// else stay as they are.
+AnsiString WithoutTrailingDotsAndBlanks(AnsiString name);
+
 // Adds PathDelim unless the name already ends with a separator ("" -> "/").
 AnsiString IncludeTrailingPathDelimiter(const AnsiString& path);
 // Drops one trailing separator.

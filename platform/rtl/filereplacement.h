@@ -50,3 +50,12 @@ private:
 // Whether a save over `name` on this thread writes the file in place: it is
 // OnlyWritableInPlace and a TWriteInPlaceScope is open.
 bool SaveWritesInPlace(const AnsiString& name);
+
+// Each step that changes the disk while a new file takes an old one's
+// place (syncing it, clearing its way, linking, renaming, syncing the
+// folder) first calls the landing-step hook, when one is set: a test stops
+// the process there to see that no instant leaves anything but the old
+// file or the new one whole. One hook at a time; nullptr removes it.
+using TLandingStepHook = void (*)();
+void SetLandingStepHook(TLandingStepHook hook);
+void LandingStep();

@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,7 +63,7 @@ bool StatFile(const AnsiString& name, struct stat& st) { return ::stat(OsFileNam
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
+        const ssize_t written = WriteUnlessStalled(fd, data, size);
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -84,6 +85,8 @@ bool ReadChunks(int fd, const std::function<bool(const char*, std::size_t)>& sin
         if (!sink(buffer, std::size_t(got))) return false;
     }
 }
+
+TLandingStepHook landingStepHook = nullptr;
 
 // Makes a rename in the folder of `file` durable: until the folder itself is
 // synced, a crash can bring back the old name's contents or none. A file
@@ -207,6 +210,7 @@ int OpenSaveFile(const std::string& target, std::string& temp, mode_t createMode
 // linked under `target` where none may be replaced, else under a temporary
 // name renamed over it. Its descriptor stays open.
 bool LinkUnnamed(const std::string& temp, const std::string& target, bool keepExisting) {
+    LandingStep();
     if (keepExisting) return ::linkat(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string named = NextTemporaryName(target);
@@ -214,6 +218,7 @@ bool LinkUnnamed(const std::string& temp, const std::string& target, bool keepEx
             if (errno == EEXIST) continue;
             return false;
         }
+        LandingStep();
         if (::rename(named.c_str(), target.c_str()) == 0) return true;
         const int saved = errno;
         ::unlink(named.c_str());
@@ -223,28 +228,45 @@ bool LinkUnnamed(const std::string& temp, const std::string& target, bool keepEx
     return false;
 }
 
-// Gives the filled temporary file `mode`, syncs and closes it, then puts
-// it in the place of `target` and syncs the folder; with `keepExisting`
-// only where no target exists. When any step fails the temporary file is
-// removed, errno kept. A save written into its target (no `temp`) is done
-// when closed.
+// Gives the filled temporary file `mode` and syncs it; then `clearWay`,
+// when given, removes what the file in place left beside it (its journals)
+// and the folder is synced, so a kill or a power cut at any instant leaves
+// the old file or the new one whole, never the new one beside what the old
+// one left; then the file is put in the place of `target` and the folder
+// synced; with `keepExisting` only where no target exists. When any step
+// fails the temporary file is removed, errno kept. A save written into its
+// target (no `temp`) is done when closed.
 bool RenameTemporary(int fd, const std::string& temp, const std::string& target, bool keepExisting,
-                     std::optional<mode_t> mode) {
+                     std::optional<mode_t> mode, const std::function<bool()>& clearWay = {}) {
     if (temp.empty()) return ::close(fd) == 0;
+    LandingStep();
+    bool ok = (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
+    if (ok && clearWay) {
+        LandingStep();
+        ok = clearWay();
+        LandingStep();
+        ok = ok && SyncFolderOf(target);
+    }
     if (Unnamed(temp)) {
-        bool ok = (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0 && LinkUnnamed(temp, target, keepExisting);
+        ok = ok && LinkUnnamed(temp, target, keepExisting);
         const int saved = errno;
         ok = ::close(fd) == 0 && ok;
-        if (ok) return SyncFolderOf(target);
+        if (ok) {
+            LandingStep();
+            return SyncFolderOf(target);
+        }
         errno = saved;
         return false;
     }
-    bool ok = (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) {
+        LandingStep();
         ok = keepExisting ? ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0
                           : ::rename(temp.c_str(), target.c_str()) == 0;
-        if (ok) return SyncFolderOf(target);
+        if (ok) {
+            LandingStep();
+            return SyncFolderOf(target);
+        }
     }
     const int saved = errno;
     ::unlink(temp.c_str());
@@ -266,12 +288,13 @@ void AbandonTemporary(int fd, const std::string& temp) {
 // RenameTemporary). `mode` sets the permissions; without
 // it the user's umask applies.
 bool ReplaceFile(const std::string& target, bool keepExisting, std::optional<mode_t> mode,
-                 const std::function<bool(int)>& fill, bool regularOnly = false) {
+                 const std::function<bool(int)>& fill, bool regularOnly = false,
+                 const std::function<bool()>& clearWay = {}) {
     const std::string file = SaveTarget(target);
     std::string temp;
     const int fd = OpenSaveFile(file, temp, mode ? *mode : 0666, regularOnly);
     if (fd < 0) return false;
-    if (fill(fd)) return RenameTemporary(fd, temp, file, keepExisting, mode);
+    if (fill(fd)) return RenameTemporary(fd, temp, file, keepExisting, mode, clearWay);
     AbandonTemporary(fd, temp);
     return false;
 }
@@ -582,14 +605,15 @@ bool WriteFileAtomically(const AnsiString& name, std::string_view bytes) {
     return WriteFileAtomically(name, std::span<const std::string_view>(&bytes, 1));
 }
 
-bool WritePrivateFileAtomically(const AnsiString& name, const std::function<bool(const ByteSink&)>& produce) {
+bool WritePrivateFileAtomically(const AnsiString& name, const std::function<bool(const ByteSink&)>& produce,
+                                const std::function<bool()>& clearWay) {
     // The owner's data goes into a file of the owner's and nowhere else: a
     // pipe or a device would take it out of the owner's hands (and a pipe's
     // reader could stop the writer for good).
     return ReplaceFile(
         OsFileName(name), false, S_IRUSR | S_IWUSR,
         [&](int fd) { return produce([fd](std::string_view piece) { return WriteAll(fd, piece.data(), piece.size()); }); },
-        true);
+        true, clearWay);
 }
 
 bool WriteFileAtomically(const AnsiString& name, std::span<const std::string_view> pieces) {
@@ -682,6 +706,12 @@ bool ReplaceFolder(const AnsiString& folder, const std::function<void(const Ansi
     return SyncFolderOf(target);
 }
 
+void SetLandingStepHook(TLandingStepHook hook) { landingStepHook = hook; }
+
+void LandingStep() {
+    if (landingStepHook) landingStepHook();
+}
+
 bool OnlyWritableInPlace(const AnsiString& name) {
     const std::string target = SaveTarget(OsFileName(name));
     if (!WritablePlainFile(target)) return false;
@@ -700,11 +730,24 @@ bool SaveWritesInPlace(const AnsiString& name) { return writeInPlace && OnlyWrit
 TWriteInPlaceScope::TWriteInPlaceScope() : outer_(writeInPlace) { writeInPlace = true; }
 TWriteInPlaceScope::~TWriteInPlaceScope() { writeInPlace = outer_; }
 
-// Each write or read on what opens waits as on any file; only the open
-// itself does not.
+ssize_t WriteUnlessStalled(int fd, const void* data, std::size_t size) {
+    for (;;) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return written;
+        pollfd taking{fd, POLLOUT, 0};
+        const int ready = ::poll(&taking, 1, kStalledWriteMilliseconds);
+        if (ready == 0) errno = ETIMEDOUT;
+        if (ready == 0 || (ready < 0 && errno != EINTR)) return -1;
+    }
+}
+
+// Each read on what opens waits as on any file; only the open itself does
+// not. What opens for writing only stays without waiting, for
+// WriteUnlessStalled to wait on as long as the other end takes bytes.
 int OpenWithoutWaiting(const std::string& osName, int flags, mode_t mode) {
     const int fd = ::open(osName.c_str(), flags | O_NONBLOCK, mode);
-    if (fd >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (fd >= 0 && !(flags & O_NONBLOCK) && (flags & O_ACCMODE) != O_WRONLY)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 

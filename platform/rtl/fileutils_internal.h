@@ -26,5 +26,14 @@ void AbandonReplacement(int fd, const std::string& temporary);
 
 // ::open that never waits for the other end of a pipe: a pipe nobody writes
 // opens for reading at its end (it reads as empty), one nobody reads is
-// refused for writing (ENXIO). What opens behaves as ::open's descriptor.
+// refused for writing (ENXIO). What opens behaves as ::open's descriptor,
+// but for one opened for writing only, whose writes go through
+// WriteUnlessStalled.
 int OpenWithoutWaiting(const std::string& osName, int flags, mode_t mode = 0);
+// ::write that waits for a pipe or a device opened without waiting
+// (O_NONBLOCK) to take bytes only while it goes on taking some: one that
+// takes none for kStalledWriteMilliseconds fails the write (ETIMEDOUT), so
+// a reader that holds a pipe open and never reads cannot stop the program
+// for good. A plain file never waits.
+constexpr int kStalledWriteMilliseconds = 5000;
+ssize_t WriteUnlessStalled(int fd, const void* data, std::size_t size);

@@ -105,6 +105,28 @@ AnsiString StoredValue(const AnsiString& value) {
     return Unquote(Trim(line)) == line ? line : "\"" + line + "\"";
 }
 
+// The text stored for a key: between double quotes where reading would
+// otherwise end it early (an "=" in it), take its line for a comment or a
+// section (a leading ";" or "["), or take a quote of its own for one of
+// these. '"' and "=" are below the range of trail bytes and no digit of a
+// four-byte character.
+AnsiString StoredKey(const AnsiString& key) {
+    const AnsiString name = Trim(key);
+    const bool plain = name.find('=') == AnsiString::npos && (name.empty() || (name[0] != ';' && name[0] != '[' && name[0] != '"'));
+    return plain ? name : "\"" + name + "\"";
+}
+
+// Where a key stored between quotes (StoredKey) ends in `trimmed`: the
+// quote that only blanks and then an "=" follow, npos when none does.
+std::size_t ClosingQuoteOfKey(const AnsiString& trimmed) {
+    if (trimmed.empty() || trimmed[0] != '"') return AnsiString::npos;
+    for (std::size_t quote = trimmed.find('"', 1); quote != AnsiString::npos; quote = trimmed.find('"', quote + 1)) {
+        const std::size_t next = trimmed.find_first_not_of(" \t", quote + 1);
+        if (next != AnsiString::npos && trimmed[next] == '=') return quote;
+    }
+    return AnsiString::npos;
+}
+
 // Keeps a list's change notifications back while it is refilled.
 class UpdateScope {
 public:
@@ -126,6 +148,12 @@ IniDocument::Line IniDocument::ParseLine(AnsiString text) {
     Line line;
     const AnsiString trimmed = Trim(text);
     line.text = std::move(text);
+    if (const std::size_t quote = ClosingQuoteOfKey(trimmed); quote != AnsiString::npos) {
+        line.kind = Kind::Entry;
+        line.name = Trim(trimmed.substr(1, quote - 1));
+        line.value = Unquote(Trim(trimmed.substr(trimmed.find('=', quote) + 1)));
+        return line;
+    }
     if (trimmed.empty() || trimmed[0] == ';') return line;
     if (trimmed[0] == '[') {
         const AnsiString rest = trimmed.substr(1);
@@ -237,11 +265,11 @@ void IniDocument::Write(const AnsiString& section, const AnsiString& key, const 
     if (const auto found = entries.find(EntryName(section, key)); found != entries.end()) {
         // The line keeps its name and kind, so the index still holds.
         Line& line = lines_[found->second];
-        line = ParseLine(line.name + "=" + StoredValue(value));
+        line = ParseLine(StoredKey(line.name) + "=" + StoredValue(value));
         return;
     }
     const std::vector<Range>& ranges = SectionRanges(section);
-    Line entry = ParseLine(Trim(key) + "=" + StoredValue(value));
+    Line entry = ParseLine(StoredKey(key) + "=" + StoredValue(value));
     if (ranges.empty()) {
         AppendSection(section, std::move(entry));
         return;

@@ -28,4 +28,10 @@ using ByteSink = std::function<bool(std::string_view)>;
 // piece failed or it gives up. Only a plain file is written: where the name
 // (or the file a link names) is a folder, a device or a pipe, nothing is
 // opened and the answer is false (errno EISDIR for a folder, else EINVAL).
-bool WritePrivateFileAtomically(const AnsiString& name, const std::function<bool(const ByteSink&)>& produce);
+// `clearWay`, when given, runs once the new file is whole and synced, just
+// before it takes the old one's place: it removes what the old file left
+// beside it that must not outlive it (a database's journals), and the
+// folder is synced after it, so no instant leaves the new file beside
+// those. False from it abandons the new file, errno kept.
+bool WritePrivateFileAtomically(const AnsiString& name, const std::function<bool(const ByteSink&)>& produce,
+                                const std::function<bool()>& clearWay = {});

@@ -374,7 +374,10 @@ HRESULT ErrnoResult(int error) {
     case EISDIR:
     case ENAMETOOLONG:
     case EFBIG:
-    case ENXIO: return HRESULT_FROM_WIN32(Cardinal(error));
+    case ENXIO:
+    case EPIPE:
+    case ETIMEDOUT:
+    case ELOOP: return HRESULT_FROM_WIN32(Cardinal(error));
     default: return STG_E_WRITEFAULT;
     }
 }

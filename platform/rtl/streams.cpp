@@ -114,7 +114,7 @@ Integer THandleStream::Read(void* buffer, Integer count) {
 Integer THandleStream::Write(const void* buffer, Integer count) {
     Integer done = 0;
     while (done < count) {
-        ssize_t n = ::write(handle_, static_cast<const Byte*>(buffer) + done, count - done);
+        ssize_t n = WriteUnlessStalled(handle_, static_cast<const Byte*>(buffer) + done, std::size_t(count - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<Integer>(n);

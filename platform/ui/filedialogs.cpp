@@ -61,9 +61,7 @@ TOpenDialog::~TOpenDialog() = default;
 // chosen filter's where it names one ("*.htm"), so the name is of the kind
 // chosen, else DefaultExt; none when DefaultExt is empty.
 AnsiString TOpenDialog::Completed(AnsiString name, const AnsiString& folder, Integer filterIndex) const {
-    // Neither character is ever a trail byte of a double-byte character.
-    const std::size_t end = name.find_last_not_of(". ");
-    if (end != AnsiString::npos && name[end] != '/') name.resize(end + 1);
+    name = WithoutTrailingDotsAndBlanks(name);
     if (!defaultExt_.empty() && ExtractFileExt(name).empty()) {
         const AnsiString chosen = FilterExtension(filterIndex);
         name += "." + (chosen.empty() ? defaultExt_ : chosen);

@@ -113,7 +113,7 @@ void TQmXLSExportForm::FormCloseQuery(TObject*, bool& CanClose) {
     // A typed name of neither kind is written as the dialog would write it
     // under its filter, and shown so.
     if (!FilterOfName(name)) {
-        name = OfTheChosenKind(name, SaveDialog->FilterIndex());
+        name = OfTheChosenKind(WithoutTrailingDotsAndBlanks(name), SaveDialog->FilterIndex());
         edtExportFileName->SetText(name);
     }
     // A name typed over an existing file is asked about as the dialog asks

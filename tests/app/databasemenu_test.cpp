@@ -203,6 +203,37 @@ TEST_F(DatabaseMenuTest, AStartOnADatabaseThatCannotServeItOffersTheRestoreAndKe
     }
 }
 
+// A folder standing where the database file should be is told as what it
+// is, not as a missing file, and no restore is offered over it: the folder
+// and what it holds stay.
+TEST_F(DatabaseMenuTest, AFolderInTheDatabasesPlaceIsToldAsAFolder) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const AnsiString database = DatabaseFileName();
+    DM1->ADOConnection1->Close();
+    ASSERT_TRUE(DeleteFile(database));
+    ASSERT_TRUE(ForceDirectories(database));
+    ASSERT_TRUE(WriteFileAtomically(database + "/说明.txt", "顾客资料"));
+    EXPECT_EXIT(
+        {
+            PushModalAnswer({IDOK, ""});
+            CreateMainWindow();
+            const bool told =
+                ModalQuestions().size() == 1 &&
+                AskedAt(0,
+                        "无法连接到指定的数据库！数据库文件“database.mdb”的位置上是一个同名的文件夹。"
+                        "请把这个文件夹移走或改名，然后重新启动软件。",
+                        "错误", MB_ICONERROR);
+            std::fprintf(stderr, "told=%d first=%s\n", told,
+                         ModalQuestions().empty() ? "" : AnsiToUtf8(ModalQuestions()[0].text).c_str());
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "told=1 ");
+    std::string kept;
+    ASSERT_TRUE(ReadFileBytes(database + "/说明.txt", kept));
+    EXPECT_EQ(kept, "顾客资料");
+}
+
 // An earlier incident's copy was deleted and its log left (a file manager
 // lists them apart; a viewer had opened the copy under write-ahead logging
 // and crashed): a new copy under that name would be read with that log

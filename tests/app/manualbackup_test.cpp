@@ -13,6 +13,7 @@
 #include "platform/rtl/filepaths.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/ui/dialogs.h"
+#include "support/other_connection.h"
 
 namespace {
 
@@ -93,6 +94,23 @@ TEST_F(ManualBackupTest, AFailedCopyIsReportedWithItsReason) {
         EXPECT_TRUE(Told(1, "备份数据失败，请重试！!" + c.reason, "错误", MB_ICONERROR));
     }
     EXPECT_EQ(DatabaseRows(database), before) << "the database stays whole";
+}
+
+// A backup while another program holds the database in a write is told
+// as a save in the same state is, not as a read that failed.
+TEST_F(ManualBackupTest, ABackupWhileAnotherProgramWritesSaysTheDatabaseIsHeld) {
+    OtherConnection writer(dir_.file("database/database.mdb"));
+    writer.Execute("begin exclusive");
+    PushModalAnswer({1, dir_.file("忙时备份")});
+    PushModalAnswer({IDOK, ""});
+    main_->N3->Click();
+    writer.Execute("rollback");
+    ASSERT_EQ(ModalQuestions().size(), 2u);
+    EXPECT_TRUE(Told(1,
+                     "备份数据失败，请重试！!数据库正被本软件的另一个副本或其他程序占用！请关闭它后重试。"
+                     "本次操作没有完成，已保存的数据不受影响。",
+                     "错误", MB_ICONERROR));
+    EXPECT_FALSE(FileExists(dir_.file("忙时备份.bak")));
 }
 
 // A file size limit reached partway through the copy is told in Chinese,

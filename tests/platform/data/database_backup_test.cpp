@@ -3,7 +3,9 @@
 #include "platform/data/database_backup.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include "platform/data/database_errors.h"
 #include "platform/data/sqlite_database.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/filereplacement.h"
 #include "platform/rtl/fileutils.h"
 #include "app/schema/create_database.h"
 #include "support/address_space.h"
@@ -322,6 +325,83 @@ TEST_F(DatabaseTest, ABackupIsReadWithoutTheLogOfTheFileItReplaced) {
     ASSERT_TRUE(FileExists(backup + "-wal"));
     connection_->Database().BackUp(backup);
     EXPECT_EQ(PythonReads(backup, dir_.file("count.py")), "2 ok");
+}
+
+// A backup while another program holds the database in a write fails as
+// the database being held, which the clerk is told as a save is told, not
+// as a read that failed.
+TEST_F(DatabaseTest, ABackupWhileAnotherProgramWritesFailsAsTheDatabaseHeld) {
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    connection_->Close();
+    SetDatabaseBusyTimeoutForTesting(200);
+    connection_->Open();
+    OtherConnection writer(file_);
+    writer.Execute("begin exclusive");
+    EXPECT_THROW(connection_->Database().BackUp(dir_.file("忙时.bak")), EDatabaseLocked);
+    writer.Execute("rollback");
+    SetDatabaseBusyTimeoutForTesting(5000);
+    EXPECT_FALSE(FileExists(dir_.file("忙时.bak")));
+}
+
+// A backup written over an older one beside which a crashed viewer left its
+// log, killed at any step of its landing: what stands under the name is
+// the older backup or the new one, each whole with every order it holds,
+// as Python's sqlite3 reads it, never the new file beside the old log.
+static int stepsToKill = 0;
+
+TEST_F(DatabaseTest, ABackupKilledAtAnyStepLeavesTheOlderOrTheNewOneWhole) {
+    const AnsiString backup = dir_.file("日备份.bak"), script = dir_.file("count.py");
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    connection_->Database().BackUp(backup);
+    std::string older;
+    ASSERT_TRUE(ReadFileBytes(backup, older));
+    // The new backup is many pages longer than the older one, so the older
+    // one's log played into it cannot pass for either.
+    OtherConnection(file_).Execute(
+        "with recursive n(i) as (select 2 union all select i + 1 from n where i < 2000) "
+        "insert into 流水记录(编号) select printf('%010d', i) from n");
+    bool finished = false;
+    for (int step = 1; !finished && step < 40; ++step) {
+        SCOPED_TRACE("killed before landing step " + std::to_string(step));
+        // The older backup: one order of the program's and the log of a
+        // viewer that added three and crashed.
+        DeleteFile(backup + "-wal");
+        DeleteFile(backup + "-shm");
+        ASSERT_TRUE(WriteFileAtomically(backup, older));
+        {
+            WalProgram viewer(backup, dir_.file("viewer.py"), 100, 3);
+            viewer.Kill();
+        }
+        ASSERT_TRUE(FileExists(backup + "-wal"));
+        stepsToKill = step;
+        const pid_t child = fork();
+        if (child == 0) {
+            SetLandingStepHook([] {
+                if (--stepsToKill == 0) ::raise(SIGKILL);
+            });
+            try {
+                connection_->Database().BackUp(backup);
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        finished = WIFEXITED(status);
+        if (finished) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        }
+        const std::string read = PythonReads(backup, script);
+        if (finished) {
+            EXPECT_EQ(read, "2000 ok");
+        } else {
+            EXPECT_TRUE(read == "4 ok" || read == "1 ok" || read == "2000 ok") << read;
+        }
+    }
+    EXPECT_TRUE(finished) << "the backup never finished";
 }
 
 // A backup goes into a plain file only: a pipe, a device or a folder, also

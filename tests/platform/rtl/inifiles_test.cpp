@@ -239,6 +239,14 @@ TEST_F(IniFiles, SettingsReadBackAsWrittenWhateverTheEditorAndTheNames) {
         {"程序参数", "背景", " 前后空格 "},
         {"程序参数", "软件名称", "\""},
         {"程序参数", "软件版本", " "},
+        // Keys a script or a shop's typing can make: an "=" in them, or a
+        // start that would make the line a comment or a section.
+        {"程序参数", "键=值", "1"},
+        {"程序参数", ";键", "2"},
+        {"程序参数", "[键]", "3"},
+        {"程序参数", "\"引号\"", "4"},
+        {"程序参数", "a = b = c", "5"},
+        {"维修单[新版]", "=", "6"},
     };
     DeleteFile(name_);
     TIniFile ini(name_);

@@ -392,6 +392,75 @@ TEST(SaveToFile, IntoAPipeNobodyReadsIsRefusedAtOnce) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir.path())), {}), 1) << "no temporary left";
 }
 
+// A save into a pipe whose reader holds it open and never reads gives up
+// once the pipe has taken nothing for a while, where it waited for as
+// long as that reader lived (the program frozen); one whose reader goes
+// partway is told so. Either way the reason is in the clerk's words, never
+// the C library's English. A hang fails the case after a bound no save
+// comes near; the reader then goes, so the test goes on.
+TEST(SaveToFile, IntoAPipeThatStopsTakingGivesUpAndSaysWhy) {
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);  // as the program runs
+    TempDir dir;
+    const std::string pipe = AnsiToUtf8(dir.file("周报.xls"));
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string list(1 << 20, 'x');  // far more than a pipe holds
+    const struct {
+        const char* saver;
+        std::function<void()> save;
+    } savers[] = {
+        {"bytes", [&] { SaveBytesToFile(Utf8ToAnsi(pipe), list); }},
+        {"stream", [&] {
+             TReplacementFileStream file(Utf8ToAnsi(pipe));
+             file.WriteBuffer(list.data(), Integer(list.size()));
+             file.Commit();
+         }},
+    };
+    for (const bool readerGoes : {false, true}) {
+        for (const auto& s : savers) {
+            SCOPED_TRACE(std::string(s.saver) + (readerGoes ? ", the reader goes" : ", the reader never reads"));
+            const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+            std::future<void> going;
+            // A writer of the test's own keeps the reader's read waiting for
+            // the save's first byte, not ending at once on no writer.
+            const int keeping = readerGoes ? ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK) : -1;
+            if (readerGoes) {
+                ASSERT_GE(keeping, 0);
+                ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+                going = std::async(std::launch::async, [reader] {
+                    char first = 0;
+                    (void)::read(reader, &first, 1);
+                    ::close(reader);
+                });
+            }
+            auto saving = std::async(std::launch::async, [&]() -> std::string {
+                try {
+                    s.save();
+                } catch (const Exception& e) {
+                    return AnsiToUtf8(e.Message());
+                }
+                return "saved";
+            });
+            bool closed = readerGoes;  // the reader closes its end itself
+            if (saving.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+                ADD_FAILURE() << "the save waits for the reader for good";
+                if (!closed) ::close(reader);
+                closed = true;
+            }
+            const std::string told = saving.get();
+            if (readerGoes) going.get();
+            if (!closed) ::close(reader);
+            if (keeping >= 0) ::close(keeping);
+            EXPECT_NE(told.find(AnsiToUtf8(SysErrorMessage(readerGoes ? EPIPE : ETIMEDOUT))), std::string::npos)
+                << told;
+            EXPECT_EQ(told.find("pipe"), std::string::npos) << told;
+            EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+        }
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AnsiToUtf8(dir.path())), {}), 1) << "no temporary left";
+    std::signal(SIGPIPE, previous);
+}
+
 // A file chosen to be read (a prepared report, a picture, a list) that is
 // a pipe nobody writes reads as empty at once, for the reader to refuse as
 // any empty file, where the program waited for a writer for good.

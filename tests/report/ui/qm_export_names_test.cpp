@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 
 #include "export_fixture.h"
@@ -22,6 +24,7 @@
 #include "report/core/qm_failurewords.h"
 #include "report/ui/qm_e_xlsform.h"
 #include "support/file_size_limit.h"
+#include "support/ordinary_user.h"
 #include "support/saved_names.h"
 #include "support/sheet_readers.h"
 #include "support/temp_dir.h"
@@ -136,6 +139,95 @@ TEST_F(SpreadsheetDialog, EveryNameIsWrittenAsTheChosenKindBesideWhatLiesThere) 
     }
 }
 
+// A name typed straight into the 文件 box is written as the file button's
+// dialog writes the same typing: the dots and blanks no file name ends in
+// go before the chosen kind's extension is added.
+TEST_F(SpreadsheetDialog, ANameTypedIntoTheBoxIsCompletedAsTheDialogCompletesIt) {
+    const char* const extensions[] = {"xls", "htm"};
+    for (Integer filterIndex : {1, 2}) {
+        for (const AnsiString typed : {"周报.", "周报 ", "周报 . ", "3.15凭证.."}) {
+            SCOPED_TRACE(AnsiToUtf8(typed) + " under " + extensions[filterIndex - 1]);
+            TempDir dir;
+            const AnsiString stem = typed.substr(0, typed.find_last_not_of(". ") + 1);
+            std::unique_ptr<TQmXLSExport> filter(TQmXLSExport::Create(nullptr));
+            std::unique_ptr<TQmXLSExportForm> form(TQmXLSExportForm::Create(nullptr));
+            form->LoadFrom(filter.get());
+            form->SaveDialog->SetFilterIndex(filterIndex);
+            form->edtExportFileName->SetText(dir.path() + typed);
+            ResetModalResponder();
+            form->SetModalResult(mrOk);
+            bool canClose = true;
+            form->FormCloseQuery(nullptr, canClose);
+            ASSERT_TRUE(canClose);
+            form->StoreInto(filter.get());
+            EXPECT_EQ(filter->FileName, dir.path() + stem + "." + extensions[filterIndex - 1]);
+            EXPECT_TRUE(ModalQuestions().empty());
+        }
+    }
+}
+
+// What a clerk, a real other user and not the superuser borrowing his
+// rights, meets when exporting into a folder that is not there, into one he
+// may not write, over a file marked read-only and over another clerk's
+// file in a shared folder: each told in Chinese with its reason, for the
+// spreadsheet and the HTML set alike, and every file already there kept.
+TEST_F(SpreadsheetDialog, AFailureTheClerkMeetsIsToldInChineseWithItsReason) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(AnsiToUtf8(dir.path()).c_str(), 0755), 0);
+    const std::string locked = dir.file("锁定的文件夹/"), shared = dir.file("共享/");
+    ASSERT_EQ(::mkdir(AnsiToUtf8(locked).c_str(), 0555), 0);
+    ASSERT_EQ(::mkdir(AnsiToUtf8(shared).c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(AnsiToUtf8(shared).c_str(), 0777), 0);
+    const char* const noRights = "没有写入该位置的权限，请换一个文件夹后重试。";
+    struct Case {
+        AnsiString stem, reason;
+    };
+    const Case cases[] = {
+        {dir.file("拔掉的U盘/周报"), "找不到文件所在的文件夹，请换一个文件夹后重试。"},
+        {locked + "周报", noRights},
+        {shared + "只读的周报", noRights},
+        {shared + "别人的周报", noRights},
+    };
+    for (const char* extension : {".xls", ".htm"}) {
+        const std::string readOnly = shared + "只读的周报" + extension, others = shared + "别人的周报" + extension;
+        ASSERT_TRUE(WriteFileAtomically(readOnly, "上周的"));
+        ASSERT_EQ(::chown(AnsiToUtf8(readOnly).c_str(), OrdinaryUser::kNobody, OrdinaryUser::kNobody), 0);
+        ASSERT_EQ(::chmod(AnsiToUtf8(readOnly).c_str(), 0444), 0);
+        ASSERT_TRUE(WriteFileAtomically(others, "王师傅的"));
+        ASSERT_EQ(::chmod(AnsiToUtf8(others).c_str(), 0644), 0);
+    }
+    const auto before = Contents(dir.path());
+    EXPECT_EXIT(
+        {
+            constexpr uid_t clerk = OrdinaryUser::kNobody;
+            if (geteuid() == 0 && (setresgid(clerk, clerk, clerk) != 0 || setresuid(clerk, clerk, clerk) != 0))
+                std::_Exit(2);
+            std::unique_ptr<TQmXLSExport> filter(TQmXLSExport::Create(nullptr));
+            filter->SetShowDialog(false);
+            filter->SetShowAfterExport(false);
+            int wrong = 0;
+            for (const char* extension : {".xls", ".htm"}) {
+                for (const Case& c : cases) {
+                    const AnsiString name = c.stem + extension;
+                    AnsiString told;
+                    try {
+                        report->ExportPreparedPages(filter.get(), name);
+                    } catch (const Exception& e) {
+                        told = e.Message();
+                    }
+                    if (told != "导出文件“" + name + "”失败：" + c.reason) {
+                        std::fprintf(stderr, "%s: %s\n", AnsiToUtf8(name).c_str(), AnsiToUtf8(told).c_str());
+                        ++wrong;
+                    }
+                }
+            }
+            std::fflush(stderr);
+            std::_Exit(wrong == 0 ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Unexpected(before, Contents(dir.path()), "", ""), "") << "every file there before is kept";
+}
+
 // The failures only the system names, as the printer's end of a job and
 // a save too large for its place raise them, told in the clerk's words:
 // what failed and what to do, no English and no bare code.
@@ -146,7 +238,11 @@ TEST_F(SpreadsheetDialog, AFailureTheSystemNamesIsToldInChinese) {
     };
     for (const Case& c : {Case{EISDIR, "所选名称是一个文件夹，不是文件，请换一个文件名后重试。"},
                           Case{ENAMETOOLONG, "文件名太长，请换一个短一些的文件名后重试。"},
-                          Case{EFBIG, "文件太大，超出了该位置允许的大小，请少导出一些页或换一个位置后重试。"}}) {
+                          Case{EFBIG, "文件太大，超出了该位置允许的大小，请少导出一些页或换一个位置后重试。"},
+                          Case{EIO, "写入磁盘时出错，请检查磁盘（或U盘是否插好）后重试。"},
+                          Case{EPIPE, "所选文件是管道，另一端的程序没有收完就关闭了，文件没有写完，请换一个文件名后重试。"},
+                          Case{ETIMEDOUT, "所选文件是管道或设备，另一端的程序长时间不接收，已停止写入，请换一个文件名后重试。"},
+                          Case{ELOOP, "文件所在的路径中符号链接层次太多（可能绕成了圈），请换一个文件夹后重试。"}}) {
         SetLastError(Cardinal(c.error));
         try {
             RaiseLastWin32Error();
