@@ -286,7 +286,9 @@ TEST_F(CalendarInputTest, AfterEscapeClicksAndArrowsGoByTheMonthOnScreen) {
         EXPECT_EQ(calendar->Date(), c.to);
         EXPECT_EQ(calendar->FocusDate(), c.to);
         EXPECT_EQ(calendar->CaptionText(), ShortMonthNames[0] + " 2027");
-        if (!c.key) EXPECT_EQ(Selected(), std::vector<TDateTime>{c.to});
+        if (!c.key) {
+            EXPECT_EQ(Selected(), std::vector<TDateTime>{c.to});
+        }
         calendar->SetOnCancelledChange({});
     }
 }
