@@ -254,14 +254,10 @@ bool TPlannerCalendar::MonthInRange(TDateTime date) const {
     return true;
 }
 
-// Judged against the month on screen, months counted with their years:
-// January's days under December are days after, hidden with them.
+// Judged against the month on screen. Month numbers alone are compared:
+// December to January is a step back.
 bool TPlannerCalendar::DateSelectable(TDateTime date) const {
-    const auto monthNumber = [](TDateTime d) {
-        const Ymd parts = Decode(d);
-        return parts.year * 12 + parts.month;
-    };
-    const int month = monthNumber(date), current = monthNumber(focusDate_);
+    const int month = Decode(date).month, current = Decode(focusDate_).month;
     return !((month > current && !showDaysAfter_) || (month < current && !showDaysBefore_));
 }
 

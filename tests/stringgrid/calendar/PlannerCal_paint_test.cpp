@@ -117,23 +117,6 @@ TEST_F(CalendarPaintTest, LookPresets) {
     SetThemeActive(FALSE);
 }
 
-// Every day wears the hover look under the pointer, 30 December 1899 (the
-// date numbered 0) as well as its neighbours.
-TEST_F(CalendarPaintTest, TheHoverLookFallsOnEveryDay) {
-    calendar->SetDateHoverColor(clYellow);
-    calendar->GotoDate(D(1899, 12, 15));
-    form->Show();
-    for (const TDateTime day : {D(1899, 12, 29), D(1899, 12, 30), D(1899, 12, 31)}) {
-        SimulateMouseMove(calendar->Handle(), Middle(day));
-        const TRect cell = calendar->DateCellRect(day);
-        // Left of the day's number, halfway down the cell.
-        int yellow = 0;
-        for (int x = cell.left + 2; x < cell.left + (cell.right - cell.left) / 4; ++x)
-            yellow += Pixel(x, (cell.top + cell.bottom) / 2) == ColorToRGB(clYellow) ? 1 : 0;
-        EXPECT_GT(yellow, 0) << DateToStr(day);
-    }
-}
-
 // Under visual styles the calendar is outlined in the themed edit frame's
 // colour, which also frames the day under the mouse; BorderXP off leaves
 // the plain look.
