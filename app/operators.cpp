@@ -5,6 +5,8 @@
 #include "app/statements.h"
 #include "platform/rtl/sysutils.h"
 
+const char UnknownOperatorMessage[] = "该操作员不存在，不能为其设置权限！请重新选择操作员！";
+
 const std::array<TPermissionGate, 14> PermissionGates = {{
     {"操作人员设置", "N2"},
     {"店铺名称设置", "N7"},
@@ -85,7 +87,11 @@ void ReplaceGrants(TADOQuery* query, const AnsiString& id, const std::vector<int
     AnsiString largest = FirstValue(query, "select max(xuhao) as maxnum from 权限清单 ", "maxnum");
     if (largest.empty()) largest = "0";
     const Integer base = StrToInt(largest);
+    // The delete is a write: from here to the commit no other program can
+    // remove the operator, so the look-up below still holds at the commit.
     DeleteGrants(query, id);
+    // Rights stored for an id nobody has would pass to whoever is given it later.
+    if (!OperatorExists(query, id)) throw Exception(UnknownOperatorMessage);
     for (const int index : granted)
         RequireRowWritten(RunStatement(query, "insert into 权限清单([xuhao],[bianhao],[quanxianming]) values(" +
                                                   QuotedStr(IntToStr(base + index + 1)) + "," + QuotedStr(id) + "," +
@@ -102,6 +108,9 @@ bool OperatorExists(TADOQuery* query, const AnsiString& id) {
 }
 
 void InsertOperator(TADOQuery* query, const AnsiString& id, const AnsiString& name, const AnsiString& password) {
+    // Grants left under this id (stored by an older program, or for an
+    // operator deleted behind the window's back) are not the new operator's.
+    DeleteGrants(query, id);
     RequireRowWritten(RunStatement(query, "insert into 操作员([操作员],[姓名],[密码]) values (" + QuotedStr(id) + "," +
                                               QuotedStr(name) + "," + QuotedStr(password) + ")"));
 }

@@ -20,6 +20,9 @@ struct TPermissionGate {
 // The fourteen permissions in the order the login tests them.
 extern const std::array<TPermissionGate, 14> PermissionGates;
 
+// Why grants for an id no operator has are refused.
+extern const char UnknownOperatorMessage[];
+
 // The administrator's id: it holds every permission without grants.
 inline constexpr char AdministratorId[] = "0001";
 
@@ -54,7 +57,9 @@ bool OperatorGranted(TADOQuery* query, const AnsiString& id, const AnsiString& p
 // `granted` (indexes into PermissionGates); each new xuhao is the largest
 // stored one plus the permission's number 1 to 14. EConvertError when the
 // largest xuhao is not an integer; EDatabaseRowChanged when a grant is not
-// stored (RequireRowWritten). Runs no transaction of its own.
+// stored (RequireRowWritten); an Exception with UnknownOperatorMessage when
+// no operator has this id (the transaction then stores nothing). Runs no
+// transaction of its own.
 void ReplaceGrants(TADOQuery* query, const AnsiString& id, const std::vector<int>& granted);
 
 // Deletes every grant of operator `id`.
@@ -62,6 +67,6 @@ void DeleteGrants(TADOQuery* query, const AnsiString& id);
 
 // Whether an operator with this id exists.
 bool OperatorExists(TADOQuery* query, const AnsiString& id);
-// Adds an operator without grants; EDatabaseRowChanged when the table
-// stores no row.
+// Adds an operator without grants, whatever grants the table held for the
+// id; EDatabaseRowChanged when the table stores no row.
 void InsertOperator(TADOQuery* query, const AnsiString& id, const AnsiString& name, const AnsiString& password);

@@ -55,9 +55,13 @@ void TDBPlannerCalendar::ReloadEvents() {
     const TDateTime lastShown = LastShownDay();
     data->First();
     while (!data->Eof()) {
-        TDateTime start = data->FieldByName(startTimeField_)->AsDateTime();
-        TDateTime end = data->FieldByName(endTimeField_)->AsDateTime();
-        const bool shown = ClipDayRange(start, end, loadedFirst_, lastShown);
+        // An empty time is no day: a record without a start marks nothing,
+        // one without an end is an event of its start day alone.
+        const TField* startField = data->FieldByName(startTimeField_);
+        const TField* endField = data->FieldByName(endTimeField_);
+        TDateTime start = startField->AsDateTime();
+        TDateTime end = endField->IsNull() ? start : endField->AsDateTime();
+        const bool shown = !startField->IsNull() && ClipDayRange(start, end, loadedFirst_, lastShown);
         const TEventShape shape =
             shapeField_.empty() ? EventMarkerShape() : TEventShape(data->FieldByName(shapeField_)->AsInteger());
         const TColor color = colorField_.empty() ? EventMarkerColor() : TColor(data->FieldByName(colorField_)->AsInteger());

@@ -254,9 +254,10 @@ bool TPlannerCalendar::MonthInRange(TDateTime date) const {
     return true;
 }
 
-// Month numbers alone are compared: December to January is a step back.
+// Judged against the month on screen. Month numbers alone are compared:
+// December to January is a step back.
 bool TPlannerCalendar::DateSelectable(TDateTime date) const {
-    const int month = Decode(date).month, current = Decode(date_).month;
+    const int month = Decode(date).month, current = Decode(focusDate_).month;
     return !((month > current && !showDaysAfter_) || (month < current && !showDaysBefore_));
 }
 
@@ -359,11 +360,12 @@ TDateTime TPlannerCalendar::PointToDate(int xRel, int y, bool allowMonthStep) {
         column = std::min(xRel / cw_, 6);
         row = std::min((y - kGridTop - rh_) / rh_, 5);
     }
-    const Ymd d = Decode(date_);
-    // Counted from the month's first day: a cell before 1 January of year 1
-    // or after 31 December 9999 names a day DateInRange refuses, where
-    // encoding its year would fail.
-    const int n = column + 7 * row - LeadDaysOf(date_);
+    // The cells are those of the month on screen, which Escape leaves where
+    // it is when it puts Date back. Counted from the month's first day: a
+    // cell before 1 January of year 1 or after 31 December 9999 names a day
+    // DateInRange refuses, where encoding its year would fail.
+    const Ymd d = Decode(focusDate_);
+    const int n = column + 7 * row - LeadDaysOf(focusDate_);
     const TDateTime day = EncodeDate(d.year, d.month, 1) + n;
     if (n < 0 && allowMonthStep && showDaysBefore_)
         ChangeMonth(-1);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -154,11 +155,13 @@ public:
     // The caption's month and year menus, shown under the caption.
     void ShowMonthMenu();
     void ShowYearMenu();
-    // The day a range grows from and the day it reaches (-1: no range is
-    // being extended); the day under the pointer (0: none).
+    // The day a range grows from and the day it reaches (none while no
+    // range is being extended); the day under the pointer (none when the
+    // pointer is over no day). Every date the calendar holds is a real day,
+    // so "none" is kept apart from all of them.
     TDateTime RangeAnchor() const { return rangeAnchor_; }
-    TDateTime RangeEnd() const { return rangeEnd_; }
-    TDateTime HoverDate() const { return hoverDate_; }
+    std::optional<TDateTime> RangeEnd() const { return rangeEnd_; }
+    std::optional<TDateTime> HoverDate() const { return hoverDate_; }
 
     // Published properties.
     bool AllDaySelect() const { return allDaySelect_; }
@@ -380,6 +383,8 @@ private:
     void ToggleDates(const std::vector<TDateTime>& dates, bool keepSelection);
     void HoverBrowsers(int x, int y);
     void HoverDays(int xRel, int y);
+    // Takes the hover look off the day that wore it.
+    void ForgetHoveredDay();
     void MouseLeave();
     void KeyDownMessage(TMessage& message);
     void MenuCommand(int id);
@@ -406,14 +411,15 @@ private:
     AnsiString caption_;
     // The first day the grid showed when the caption was last made.
     TDateTime firstShown_ = 0;
-    TDateTime hoverDate_ = 0;
+    std::optional<TDateTime> hoverDate_;
     struct Hover {
         bool prevMonth = false, nextMonth = false, caption = false, prevYear = false, nextYear = false, today = false;
     } hover_;
     TColor borderColor_ = 0;
     Byte lookPreset_ = 0;
     AnsiString eventHint_;
-    TDateTime rangeAnchor_ = 0, rangeEnd_ = -1;
+    TDateTime rangeAnchor_ = 0;
+    std::optional<TDateTime> rangeEnd_;
     bool rangeDrag_ = false;
     // Where the date under a point was last computed (x from the grid's left).
     TPoint mouseDownPoint_{0x7FFF, 0x7FFF};

@@ -203,10 +203,9 @@ void TPlannerCalendar::MouseDown(TMouseButton button, TShiftState shift, int x, 
     }
 
     if (multiSelect_ && !Dragging()) rangeDrag_ = true;
-    rangeEnd_ = -1;
+    rangeEnd_.reset();
     const bool ctrl = shift.Contains(ssCtrl);
-    const Ymd f = Decode(date_);
-    const TDateTime firstCell = EncodeDate(f.year, f.month, 1) - LeadDaysOf(date_);
+    const TDateTime firstCell = FirstShownDay();
     if (kGridTop - 1 < y && y < rh_ + kGridTop && xRel > 0 && allDaySelect_ && multiSelect_ && cw_ > 0) {
         rangeAnchor_ = firstCell + std::min(xRel / cw_, 6);
         std::vector<TDateTime> column;
@@ -224,9 +223,15 @@ void TPlannerCalendar::MouseDown(TMouseButton button, TShiftState shift, int x, 
         if (onDayChange_) onDayChange_(this, old, date_);
         if (onDateChange_) onDateChange_(this, old, date_);
     } else if (y > rh_ + kGridTop && xRel >= 1) {
+        // A refused day does nothing: the month stays, and neither the drag
+        // nor the button's release takes it up.
+        const TDateTime day = PointToDate(xRel, y, false);
+        if (!DateSelectable(day) || !DateInRange(day)) {
+            rangeDrag_ = false;
+            mouseDownPoint_ = TPoint(0x7FFF, 0x7FFF);
+            return;
+        }
         rangeAnchor_ = PointToDate(xRel, y, true);
-        const TDateTime day = rangeAnchor_;
-        if (!DateSelectable(day) || !DateInRange(day)) return;
         TDateTime changedFrom = old;
         if (ctrl && multiSelect_) {
             if (selectedDates_->IndexOfDate(day) < 0) {
@@ -282,13 +287,19 @@ void TPlannerCalendar::HoverBrowsers(int x, int y) {
     if (!(h.prevMonth || h.nextMonth || h.caption || h.prevYear || h.nextYear || h.today)) SetCursor(savedCursor_);
 }
 
+void TPlannerCalendar::ForgetHoveredDay() {
+    if (!hoverDate_) return;
+    RepaintDate(*hoverDate_);
+    hoverDate_.reset();
+}
+
 // The day under the pointer: its hover look, its hint and the range drag.
 // A calendar too small for a cell answers nothing here.
 void TPlannerCalendar::HoverDays(int xRel, int y) {
     if (y <= rh_ + kGridTop || cw_ <= 0 || rh_ <= 0) return;
     const TDateTime day = PointToDate(xRel, y, false);
-    if (std::trunc(day) != std::trunc(hoverDate_)) {
-        if (hoverDate_ != 0) RepaintDate(hoverDate_);
+    if (!hoverDate_ || std::trunc(day) != std::trunc(*hoverDate_)) {
+        if (hoverDate_) RepaintDate(*hoverDate_);
         hoverDate_ = day;
         RepaintDate(day);
     }
@@ -297,9 +308,9 @@ void TPlannerCalendar::HoverDays(int xRel, int y) {
     const TPoint cell(xRel / cw_, (y - kGridTop - rh_) / rh_);
     if (cell != hintCell_ && eventHintShown_) Application->CancelHint();
     hintCell_ = cell;
-    if (rangeDrag_ && std::trunc(day) != std::trunc(rangeEnd_) && DateInRange(day)) {
+    if (rangeDrag_ && (!rangeEnd_ || std::trunc(day) != std::trunc(*rangeEnd_)) && DateInRange(day)) {
         selectedDates_->BeginUpdate();
-        if (rangeEnd_ != -1) selectedDates_->DeleteRange(rangeAnchor_, rangeEnd_);
+        if (rangeEnd_) selectedDates_->DeleteRange(rangeAnchor_, *rangeEnd_);
         rangeEnd_ = day;
         const TDateTime from = std::min(rangeAnchor_, day), to = std::max(rangeAnchor_, day);
         for (TDateTime d = std::trunc(from); d <= std::trunc(to); d += 1)
@@ -322,8 +333,7 @@ void TPlannerCalendar::MouseMove(TShiftState shift, int x, int y) {
             InvalidateTodayLine();
         }
         SetCursor(crHandPoint);
-        if (hoverDate_ != 0) RepaintDate(hoverDate_);
-        hoverDate_ = 0;
+        ForgetHoveredDay();
         return;
     }
     if (hover_.today) {
@@ -350,10 +360,7 @@ void TPlannerCalendar::MouseUp(TMouseButton button, TShiftState shift, int x, in
 }
 
 void TPlannerCalendar::MouseLeave() {
-    if (hoverDate_ != 0) {
-        RepaintDate(hoverDate_);
-        hoverDate_ = 0;
-    }
+    ForgetHoveredDay();
     Hover& h = hover_;
     if (!(h.prevMonth || h.nextMonth || h.caption || h.prevYear || h.nextYear || h.today)) return;
     h = Hover{};
@@ -376,8 +383,8 @@ void TPlannerCalendar::KeyDownMessage(TMessage& message) {
                                                : focusDate_;
     // A step of a week at most: into another month it goes forward or back
     // as the date does, December to January forward.
-    const bool otherMonth = Decode(target).month != Decode(date_).month;
-    if (otherMonth && ((target > date_ && !showDaysAfter_) || (target < date_ && !showDaysBefore_))) {
+    const bool otherMonth = Decode(target).month != Decode(focusDate_).month;
+    if (otherMonth && ((target > focusDate_ && !showDaysAfter_) || (target < focusDate_ && !showDaysBefore_))) {
         if (onCancelledChange_) onCancelledChange_(this, target);
         return;
     }
@@ -400,8 +407,8 @@ void TPlannerCalendar::KeyDownMessage(TMessage& message) {
         date_ = focusDate_;
         UpdateCaption();
         if (!Held(VK_SHIFT) || !multiSelect_) {
-            rangeEnd_ = -1;
-        } else if (rangeEnd_ != -1) {
+            rangeEnd_.reset();
+        } else if (rangeEnd_) {
             selectedDates_->BeginUpdate();
             selectedDates_->DeleteRange(old, rangeAnchor_);
             selectedDates_->AddRange(date_, rangeAnchor_);

@@ -378,7 +378,7 @@ void TPlannerCalendar::PaintDay(TDateTime day, const TRect& cell, bool inMonth, 
     TCanvas* canvas = Canvas();
     canvas->Font()->Assign(Font());
     const bool selected = showSelection_ && selectedDates_->IndexOfDate(day) >= 0;
-    const bool hovered = hoverDate_ != 0 && std::trunc(hoverDate_) == std::trunc(day) && dateHoverColor_ != none;
+    const bool hovered = hoverDate_ && std::trunc(*hoverDate_) == std::trunc(day) && dateHoverColor_ != none;
     const auto hoverFrame = [&](TColor fill) {
         canvas->Brush()->SetColor(fill);
         canvas->Pen()->SetColor(borderColor_);

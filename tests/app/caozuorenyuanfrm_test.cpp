@@ -4,6 +4,8 @@
 // his grants, and the checks of the add dialog.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <set>
 
 #include "app/caozuorenyuanfrm.h"
@@ -20,6 +22,7 @@
 #include "skin/WinSubClassScroll.h"
 #include "skin/WinSubClassTabs.h"
 #include "styled/VxButton.h"
+#include "support/other_connection.h"
 #include "support/temp_dir.h"
 #include "workflow_fixture.h"
 
@@ -51,6 +54,18 @@ protected:
         std::vector<bool> ticks;
         for (TCheckBox* box : window->PermissionBoxes()) ticks.push_back(box->Checked());
         return ticks;
+    }
+
+    // Adds an operator through the add dialog, as a clerk types it.
+    void AddThroughDialog(Tcaozuorenyuan* window, const AnsiString& id) {
+        WhenShown(xincaozuo, [&] {
+            xincaozuo->Edit1->SetText(id);
+            xincaozuo->Edit3->SetText("新人");
+            PushModalAnswer({IDOK, ""});
+            xincaozuo->BitBtn4->Click();
+            Click(xincaozuo->BitBtn5);
+        });
+        window->BtnNewClick(nullptr);
     }
 
     AnsiString Grants(const AnsiString& id) {
@@ -222,6 +237,110 @@ TEST_F(OperatorsWindowTest, DeletingAsksRemovesTheOperatorWithHisGrantsOrNothing
     EXPECT_EQ(Scalar("select count(*) from 操作员 where 操作员='0002'"), "0");
     EXPECT_EQ(Grants("0002"), "");
     EXPECT_EQ(DM1->ADOQuery1->RecordCount(), 1);
+}
+
+// Rights are stored only for an operator who exists when they are saved: an
+// id another program deleted while the page shows it, or one typed into the
+// box, is refused and keeps nothing; whoever is given the id later starts
+// without rights, whatever the table held for it.
+TEST_F(OperatorsWindowTest, RightsForAnIdNobodyHasAreRefusedAndNeverPassToALaterOperator) {
+    OtherConnection other(DM1->ADOConnection1->DataSource());
+    const auto stored = [&](const AnsiString& id) {
+        return other.Rows("select count(*) from 权限清单 where bianhao='" + id + "'")[0][0];
+    };
+    Tcaozuorenyuan* window = Open();
+    ASSERT_NE(window, nullptr);
+    ShowGrants(window);
+    ASSERT_EQ(window->ComboBox1->Text(), "0002");
+    other.Execute("delete from 操作员 where 操作员='0002'");
+    Click(window->Button1);  // 全选
+    PushModalAnswer({IDOK, ""});
+    Click(window->BitBtn2);
+    ASSERT_EQ(ModalQuestions().size(), 1u);
+    EXPECT_TRUE(AskedAt(0, UnknownOperatorMessage, "错误", MB_ICONERROR));
+    EXPECT_EQ(other.Rows("select xuhao, quanxianming from 权限清单 where bianhao='0002'"),
+              (std::vector<std::vector<AnsiString>>{{"5", "报表查询"}}))
+        << "rolled back: what the other program left stays as it was";
+
+    window->ComboBox1->SetFocus();
+    SimulateTyping("0009");
+    ProcessMessages();
+    ASSERT_EQ(window->ComboBox1->Text(), "0009");
+    for (TCheckBox* box : window->PermissionBoxes())
+        if (!box->Checked()) Click(box);
+    PushModalAnswer({IDOK, ""});
+    Click(window->BitBtn2);
+    ASSERT_EQ(ModalQuestions().size(), 2u);
+    EXPECT_TRUE(AskedAt(1, UnknownOperatorMessage, "错误", MB_ICONERROR));
+    EXPECT_EQ(stored("0009"), "0");
+
+    for (const char* id : {"0002", "0009"}) {
+        AddThroughDialog(window, id);
+        EXPECT_TRUE(OperatorExists(DM1->ADOall, id)) << id;
+        EXPECT_EQ(stored(id), "0") << id << " starts without rights";
+    }
+}
+
+// A seeded sequence of adds, grants, deletes in the window and deletes by
+// another program, the tables read back after every step by the sqlite3
+// library: an operator holds exactly the rights granted to him while he
+// existed, and a grant for an id nobody has is refused.
+TEST_F(OperatorsWindowTest, EveryOperatorHoldsExactlyWhatWasGrantedWhileHeExisted) {
+    OtherConnection other(DM1->ADOConnection1->DataSource());
+    std::map<AnsiString, std::set<AnsiString>> model{{"0002", {"报表查询"}}, {"0003", {"提醒"}}};
+    const std::vector<AnsiString> ids{"0002", "0003", "0004", "0005"};
+    Tcaozuorenyuan* window = Open();
+    ASSERT_NE(window, nullptr);
+    std::mt19937 random(179);
+    const auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    for (int step = 0; step < 40; ++step) {
+        const AnsiString id = ids[pick(ids.size())];
+        const bool exists = model.count(id) != 0;
+        const int action = int(pick(4));
+        SCOPED_TRACE(testing::Message() << "step " << step << " action " << action << " id " << id);
+        ResetModalResponder();
+        if (action == 0 && !exists) {
+            AddThroughDialog(window, id);
+            model[id];
+        } else if (action == 1) {
+            ShowGrants(window);
+            window->ComboBox1->SetText(id);
+            window->ComboBox1Change(window->ComboBox1);
+            std::set<AnsiString> ticked;
+            for (TCheckBox* box : window->PermissionBoxes()) {
+                if (pick(3) == 0) Click(box);
+                if (box->Checked()) ticked.insert(box->Caption());
+            }
+            PushModalAnswer({IDOK, ""});
+            Click(window->BitBtn2);
+            ASSERT_EQ(ModalQuestions().size(), 1u);
+            EXPECT_EQ(ModalQuestions()[0].text, exists ? AnsiString("权限修改成功！") : AnsiString(UnknownOperatorMessage));
+            if (exists) model[id] = ticked;
+        } else if (action == 2 && exists) {
+            TADOQuery* list = DM1->ADOQuery1;
+            list->Close();
+            list->Open();
+            ASSERT_TRUE(list->Locate("操作员", id, {}));
+            PushModalAnswer({IDOK, ""});
+            PushModalAnswer({IDOK, ""});
+            window->BtnDeleteClick(nullptr);
+            model.erase(id);
+        } else if (action == 3 && exists) {
+            other.Execute("delete from 操作员 where 操作员='" + id + "'");
+            model.erase(id);
+        }
+        std::set<AnsiString> operators;
+        for (const auto& row : other.Rows("select 操作员 from 操作员 where 操作员<>'0001'")) operators.insert(row[0]);
+        std::set<AnsiString> expected;
+        for (const auto& [who, rights] : model) expected.insert(who);
+        ASSERT_EQ(operators, expected);
+        for (const auto& [who, rights] : model) {
+            std::set<AnsiString> held;
+            for (const auto& row : other.Rows("select quanxianming from 权限清单 where bianhao='" + who + "'"))
+                held.insert(row[0]);
+            ASSERT_EQ(held, rights) << who;
+        }
+    }
 }
 
 // A new operator typed into the add dialog, saved by Enter in the password.

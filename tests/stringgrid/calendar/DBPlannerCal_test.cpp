@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/data/ado.h"
 #include "platform/rtl/clock.h"
@@ -118,6 +119,28 @@ TEST_F(DBPlannerCalendarTest, OpenEndedRecordsMarkOnlyTheDaysShown) {
     EXPECT_EQ(calendar_->EventItems()->FindDate(D(2500, 7, 4))->Hint(), "长期");
     calendar_->ChangeMonth(+1);
     EXPECT_TRUE(Marked(D(2500, 8, 31)));
+}
+
+// An empty time is no day: a record without an end is an event of its
+// start day alone, one without a start marks nothing.
+TEST_F(DBPlannerCalendarTest, EmptyTimesMarkNoDaysOfTheirOwn) {
+    const auto addWithEmpty = [&](std::optional<TDateTime> start, std::optional<TDateTime> end,
+                                  const AnsiString& subject) {
+        query_->Append();
+        if (start) query_->FieldByName("开始")->SetAsDateTime(*start);
+        if (end) query_->FieldByName("结束")->SetAsDateTime(*end);
+        query_->FieldByName("内容")->SetAsString(subject);
+        query_->Post();
+    };
+    addWithEmpty(D(2026, 3, 12, 9), std::nullopt, "无结束");
+    addWithEmpty(std::nullopt, D(2026, 3, 20, 9), "无开始");
+    addWithEmpty(std::nullopt, std::nullopt, "无时间");
+    calendar_->SetActive(true);
+    EXPECT_EQ(Days(), 1);
+    ASSERT_TRUE(Marked(D(2026, 3, 12)));
+    EXPECT_EQ(calendar_->EventItems()->FindDate(D(2026, 3, 12))->Hint(), "无结束");
+    calendar_->GotoDate(D(1899, 12, 30));
+    EXPECT_EQ(Days(), 0) << "an empty time is not 30 December 1899";
 }
 
 TEST_F(DBPlannerCalendarTest, AMisspelledFieldLeavesTheCalendarAbleToReload) {

@@ -249,6 +249,101 @@ TEST_F(CalendarInputTest, ArrowsOverTheYearsEndGoToTheMonthThatIsShown) {
     }
 }
 
+// Escape puts Date back and leaves the month on screen: a click, or an
+// arrow, then goes by the days that are shown, not by Date's month.
+TEST_F(CalendarInputTest, AfterEscapeClicksAndArrowsGoByTheMonthOnScreen) {
+    struct Case {
+        const char* road;
+        bool before, after;
+        int key;  // 0: a click on `to`
+        TDateTime to;
+    };
+    const Case cases[] = {
+        {"click", true, true, 0, D(2027, 1, 15)},
+        {"click, days after hidden", true, false, 0, D(2027, 1, 15)},
+        {"click, days before hidden", false, true, 0, D(2027, 1, 2)},
+        {"right arrow, days after hidden", true, false, VK_RIGHT, D(2027, 1, 11)},
+        {"down arrow, days before hidden", false, true, VK_DOWN, D(2027, 1, 17)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        calendar->SetShowDaysBefore(c.before);
+        calendar->SetShowDaysAfter(c.after);
+        calendar->GotoDate(D(2026, 12, 10));
+        calendar->SetDay(10);
+        calendar->SetFocus();
+        Key(VK_NEXT);
+        Key(VK_ESCAPE);
+        ASSERT_EQ(calendar->Date(), D(2026, 12, 10));
+        ASSERT_EQ(calendar->FocusDate(), D(2027, 1, 10)) << "January stays on screen";
+        bool cancelled = false;
+        calendar->SetOnCancelledChange([&](TObject*, TDateTime) { cancelled = true; });
+        if (c.key)
+            Key(c.key);
+        else
+            Click(Middle(c.to));
+        EXPECT_FALSE(cancelled);
+        EXPECT_EQ(calendar->Date(), c.to);
+        EXPECT_EQ(calendar->FocusDate(), c.to);
+        EXPECT_EQ(calendar->CaptionText(), ShortMonthNames[0] + " 2027");
+        if (!c.key) {
+            EXPECT_EQ(Selected(), std::vector<TDateTime>{c.to});
+        }
+        calendar->SetOnCancelledChange({});
+    }
+}
+
+// A click on a day outside MinDate/MaxDate does nothing: the date and the
+// month stay, the selection too, and no event fires, whether the day is in
+// the month shown or in a neighbouring one.
+TEST_F(CalendarInputTest, AClickOnADayOutsideTheBoundsDoesNothing) {
+    for (TMinMaxDate* bound : {calendar->MinDate(), calendar->MaxDate()}) {
+        bound->SetDay(bound == calendar->MinDate() ? 5 : 28);
+        bound->SetMonth(12);
+        bound->SetYear(2026);
+        bound->SetUse(true);
+    }
+    for (const bool multi : {false, true}) {
+        calendar->SetMultiSelect(multi);
+        calendar->GotoDate(D(2026, 12, 10));
+        Click(Middle(D(2026, 12, 12)));
+        ASSERT_EQ(Selected(), std::vector<TDateTime>{D(2026, 12, 12)});
+        for (const TDateTime day : {D(2026, 11, 30), D(2026, 12, 3), D(2026, 12, 30), D(2027, 1, 2)}) {
+            SCOPED_TRACE(DateToStr(day) + (multi ? " multi" : ""));
+            events.clear();
+            selects.clear();
+            Click(Middle(day));
+            EXPECT_EQ(calendar->Date(), D(2026, 12, 12));
+            EXPECT_EQ(calendar->FocusDate(), D(2026, 12, 12));
+            EXPECT_EQ(Selected(), std::vector<TDateTime>{D(2026, 12, 12)});
+            EXPECT_TRUE(events.empty());
+            EXPECT_TRUE(selects.empty());
+        }
+        // A drag from a refused day takes up no range.
+        Move(Middle(D(2026, 12, 3)));
+        Button(Middle(D(2026, 12, 3)), true);
+        Move(Middle(D(2026, 12, 9)));
+        Button(Middle(D(2026, 12, 9)), false);
+        EXPECT_EQ(Selected(), std::vector<TDateTime>{D(2026, 12, 12)});
+    }
+}
+
+// 29 and 30 December 1899 are days like any other: a Shift+arrow range
+// over them grows and shrinks back.
+TEST_F(CalendarInputTest, AShiftRangeOverTheLastDaysOf1899ShrinksBack) {
+    calendar->SetMultiSelect(true);
+    calendar->GotoDate(D(1899, 12, 30));
+    ProcessMessages();
+    Click(Middle(D(1899, 12, 30)));
+    ShiftKey(VK_LEFT);
+    ShiftKey(VK_LEFT);
+    EXPECT_EQ(Selected(), (std::vector<TDateTime>{D(1899, 12, 28), D(1899, 12, 29), D(1899, 12, 30)}));
+    ShiftKey(VK_RIGHT);
+    ShiftKey(VK_RIGHT);
+    EXPECT_EQ(Selected(), std::vector<TDateTime>{D(1899, 12, 30)});
+    EXPECT_EQ(calendar->Date(), D(1899, 12, 30));
+}
+
 TEST_F(CalendarInputTest, MonthAndYearMenus) {
     calendar->MinDate()->SetDay(15);
     calendar->MinDate()->SetMonth(3);
@@ -315,7 +410,7 @@ TEST_F(CalendarInputTest, ACalendarTooNarrowForACellAnswersNoHover) {
     ProcessMessages();
     EXPECT_EQ(calendar->CellWidth(), 0);
     for (int y : {40, 100, 150}) Move(TPoint(5, y));
-    EXPECT_EQ(calendar->HoverDate(), 0);
+    EXPECT_EQ(calendar->HoverDate(), std::nullopt);
 }
 
 }  // namespace
