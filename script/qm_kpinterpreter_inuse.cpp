@@ -8,13 +8,14 @@
 #include "script/qm_kpinterpreter_values.h"
 
 void RefuseFreeOfObjectInUse(const TObject* object) {
-    // A form's key preview, the exits before a control takes the focus, a
-    // modal loop: what holds the object goes on with it after.
-    RefuseFreeWhileHeld(object);
+    if (HoldOn(object) == THold::Kept) RefuseFreeWhileHeld(object);
     if (TKpObjectsInUse::AnyNoted([object](const TKpObjectsInUse::Noted& noted) {
             return ObjectEndsAt(noted.first) == noted.second && FreeingFrees(object, noted.first);
         }))
         throw EInvalidOperation("Cannot free an object while one of its events or methods runs");
+    // A form's key preview, the exits before a control takes the focus, a
+    // modal loop, its own destruction: what holds the object goes on with it.
+    RefuseFreeWhileHeld(object);
     if (object && TKpObjectsKept::AnyKeeps(object))
         throw EInvalidOperation("Cannot free an object the host is working with");
     if (object) CheckFreeClosesNoWaitedDataSet(object);
