@@ -102,20 +102,11 @@ private:
     bool (*keeps_)(const void* host, const TObject* object);
 };
 
-// Objects host code reaches at any time while the program runs, as it does
-// the application object and the screen, which are always among them: a
-// script never frees them. Noted by their keeper until it frees them.
-void KeepWhileProgramRuns(const TObject* object);
-void ForgetKeptWhileProgramRuns(const TObject* object);
-
-// EInvalidOperation when `object` is in use or kept by the host, or owns
-// or parents an object in use or one kept while the program runs;
+// EInvalidOperation when anything holds `object` (holders.h) or host code
+// is in use of it, or of an object it owns or parents;
 // EDatabaseError when freeing it would close a dataset under a handler
 // the data layer waits for.
 void RefuseFreeOfObjectInUse(const TObject* object);
-// EInvalidOperation when `object` is, owns or parents an object kept while
-// the program runs: what a release would free later all the same.
-void RefuseFreeOfObjectKept(const TObject* object);
 // The same for every component `owner` owns, which its DestroyComponents
 // would free.
 void RefuseFreeOfComponentsInUse(const TComponent* owner);

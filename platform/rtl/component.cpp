@@ -6,6 +6,7 @@
 #include "platform/rtl/identifier.h"
 #include "platform/rtl/ole2.h"
 #include "platform/rtl/reader.h"
+#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/writer.h"
 
 void TComponent::Published(TPublished<TComponent>& p) {
@@ -24,9 +25,17 @@ TComponent::~TComponent() {
     RunBeforeDestruction();
 }
 
+// A component goes once. Its destruction holds it as a handler of it does
+// (runninghandlers.h): a release that a loop its OnDestroy runs handles
+// waits, and is forgotten as the component goes. A free asked for all the
+// same while the destruction runs comes to nothing.
 void TComponent::operator delete(TComponent* component, std::destroying_delete_t) {
-    component->RunBeforeDestruction();
+    if (component->destructionRun_) return;
     void* memory = dynamic_cast<void*>(component);
+    {
+        const TRunningHandler destroying(memory);
+        component->RunBeforeDestruction();
+    }
     component->~TComponent();
     ::operator delete(memory);
 }

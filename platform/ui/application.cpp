@@ -13,9 +13,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/holders.h"
 #include "platform/ui/hints.h"
 #include "platform/ui/menus.h"
-#include "platform/ui/modalrelease.h"
 #include "platform/ui/windowprocs.h"
 #include "platform/win/peekkinds.h"
 #include "platform/win/resources.h"
@@ -89,47 +89,32 @@ HWND TApplication::Handle() {
     return handle_;
 }
 
-namespace {
-
-// Kept past the program's end: a form may go after the statics do.
-std::vector<const TCustomForm*>& ReleasedWhileModal() {
-    static auto* forms = new std::vector<const TCustomForm*>;
-    return *forms;
-}
-
-}  // namespace
-
-bool TakeReleaseAfterModal(const TCustomForm* form) {
-    auto& forms = ReleasedWhileModal();
-    const auto it = std::find(forms.begin(), forms.end(), form);
-    if (it == forms.end()) return false;
-    forms.erase(it);
-    return true;
-}
-
 void TApplication::AppWndProc(TMessage& Message) {
     if (Message.Msg == CM_RELEASE) {
         auto* form = reinterpret_cast<TCustomForm*>(Message.LParam);
         const auto it = std::find(released_.begin(), released_.end(), form);
         if (it == released_.end()) return;
-        if (form->FormState().Contains(fsModal)) {
-            released_.erase(it);
-            ReleasedWhileModal().push_back(form);
-            form->SetModalResult(mrCancel);
-            return;
-        }
-        // A handler of the form or of a control on it still runs below this
-        // loop (a release followed by ProcessMessages or a box): the form
-        // goes through this window again once the last of them returned.
-        if (HandlerRunsWithin(form)) {
+        switch (HoldOn(form)) {
+        case THold::Running:
+            // A release closes a form shown modally. It, or a handler of the
+            // form or of a control on it, or a modal loop on a form it owns,
+            // still runs below this loop: the form goes through this window
+            // again once the last of them returned.
+            if (form->FormState().Contains(fsModal)) form->SetModalResult(mrCancel);
             FreeWhenNoHandlerRuns(
-                static_cast<const TControl*>(form), [form] { return HandlerRunsWithin(form); },
+                static_cast<const TControl*>(form), [form] { return HoldOn(form) == THold::Running; },
                 [this, form] { PostMessage(Handle(), CM_RELEASE, 0, LPARAM(form)); });
             return;
+        case THold::None:
+            released_.erase(it);
+            delete form;
+            return;
+        default:
+            // Its destruction already runs (a loop its OnDestroy runs), or
+            // the program came to keep it: the release comes to nothing.
+            released_.erase(it);
+            return;
         }
-        released_.erase(it);
-        delete form;
-        return;
     }
     if (DispatchMenuOwnerDraw(Message) || DispatchMenuChar(Message)) return;
     Message.Result = DefWindowProc(handle_, Message.Msg, Message.WParam, Message.LParam);
@@ -137,8 +122,11 @@ void TApplication::AppWndProc(TMessage& Message) {
 
 void TApplication::ReleaseForm(TCustomForm* form) {
     // A form already going (its handlers still run as its window goes) has
-    // been forgotten here; noting it again would free it twice.
-    if (form->ComponentState().Contains(csDestroying)) return;
+    // been forgotten here; noting it again would free it twice. One the
+    // program keeps is refused, as a script's Free of it is.
+    const THold hold = HoldOn(form);
+    if (hold == THold::Going || form->ComponentState().Contains(csDestroying)) return;
+    if (hold == THold::Kept) RefuseFreeWhileHeld(form);
     if (std::find(released_.begin(), released_.end(), form) != released_.end()) return;
     released_.push_back(form);
     // Freed by the application's window, outside the form's own message handling.
@@ -152,6 +140,7 @@ void TApplication::ControlDestroyed(TControl* control) {
     // page) may go another way first.
     std::erase(released_, control);
     ForgetWaitingFree(static_cast<const TControl*>(control));
+    ForgetKeptWhileProgramRuns(control);
 }
 
 void TApplication::CreateFormOf(TComponentClass instanceClass, const std::function<void(TComponent*)>& store) {

@@ -1,12 +1,12 @@
 // TCustomForm: showing, modality, closing, focus, activation and MDI.
 #include "platform/ui/forms.h"
-#include "platform/ui/modalrelease.h"
 
 #include <algorithm>
 
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/formresources.h"
 #include "platform/rtl/moduleregistry.h"
+#include "platform/rtl/runninghandlers.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/menus.h"
 #include "platform/win/winmdi.h"
@@ -88,7 +88,7 @@ TCustomForm::TCustomForm(TComponent* owner)
 
 TCustomForm::TCustomForm(TComponent* owner, int) : TCustomForm(owner) { createNew_ = true; }
 
-TCustomForm::~TCustomForm() { TakeReleaseAfterModal(this); }
+TCustomForm::~TCustomForm() = default;
 
 void TCustomForm::AfterConstruction() {
     if (!createNew_ && ClassType() != TForm::StaticClass() && ClassType() != StaticClass() &&
@@ -387,6 +387,9 @@ int TCustomForm::ShowModal() {
     if (GetCapture()) SendMessage(GetCapture(), WM_CANCELMODE, 0, 0);
     ReleaseCapture();
     formState_.Include(fsModal);
+    // The loop holds the form, and the forms owning it, as a handler of it
+    // does: a release or a free asked for meanwhile waits for its end.
+    const TRunningHandler modalLoop(dynamic_cast<const void*>(this));
     const HWND previousActive = GetActiveWindow();
     std::vector<HWND> disabled = DisableOtherWindows(Handle());
     modalResult_ = mrNone;
@@ -416,11 +419,9 @@ int TCustomForm::ShowModal() {
         }
     } catch (...) {
         restore();
-        if (TakeReleaseAfterModal(this)) Release();
         throw;
     }
     restore();
-    if (TakeReleaseAfterModal(this)) Release();
     return modalResult_;
 }
 

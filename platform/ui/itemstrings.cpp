@@ -2,6 +2,8 @@
 #include "platform/ui/itemstrings.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
@@ -11,6 +13,31 @@ TWindowItems::TWindowItems(TWinControl* control, TItemMessages messages, std::fu
 
 void TWindowItems::CheckIndex(int index, int limit) const {
     if (index < 0 || index > limit) throw EStringListError("List index out of bounds (" + IntToStr(index) + ")");
+}
+
+void TWindowItems::Mirror(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
+    const bool outer = std::exchange(mirroring_, true);
+    SendMessage(window, message, wParam, lParam);
+    mirroring_ = outer;
+}
+
+void TWindowItems::Follow(const TMessage& message) {
+    const UINT m = message.Msg;
+    if (mirroring_ || (m != messages_.add && m != messages_.insert && m != messages_.remove && m != messages_.reset))
+        return;
+    if (m == messages_.reset) {
+        items_.clear();
+        return;
+    }
+    // LB_ERR, LB_ERRSPACE: the window's rows did not change.
+    if (message.Result < 0) return;
+    if (m == messages_.remove) {
+        if (message.WParam < items_.size()) items_.erase(items_.begin() + std::ptrdiff_t(message.WParam));
+        return;
+    }
+    const auto at = std::size_t(message.Result);
+    const char* text = reinterpret_cast<const char*>(message.LParam);
+    if (at <= items_.size()) items_.insert(items_.begin() + std::ptrdiff_t(at), Item{text ? text : "", nullptr});
 }
 
 int TWindowItems::Add(const AnsiString& s) {
@@ -24,32 +51,31 @@ int TWindowItems::Add(const AnsiString& s) {
 
 void TWindowItems::Clear() {
     items_.clear();
-    if (control_->HandleAllocated()) SendMessage(control_->Handle(), messages_.reset, 0, 0);
+    if (control_->HandleAllocated()) Mirror(control_->Handle(), messages_.reset, 0, 0);
 }
 
 void TWindowItems::Delete(int index) {
     CheckIndex(index, GetCount() - 1);
     items_.erase(items_.begin() + index);
-    if (control_->HandleAllocated()) SendMessage(control_->Handle(), messages_.remove, WPARAM(index), 0);
+    if (control_->HandleAllocated()) Mirror(control_->Handle(), messages_.remove, WPARAM(index), 0);
 }
 
 void TWindowItems::Insert(int index, const AnsiString& s) {
     CheckIndex(index, GetCount());
     items_.insert(items_.begin() + index, Item{s, nullptr});
-    if (control_->HandleAllocated())
-        SendMessage(control_->Handle(), messages_.insert, WPARAM(index), LPARAM(s.c_str()));
+    if (control_->HandleAllocated()) Mirror(control_->Handle(), messages_.insert, WPARAM(index), LPARAM(s.c_str()));
 }
 
 void TWindowItems::Fill(HWND window) const {
     for (std::size_t i = 0; i < items_.size(); ++i)
-        SendMessage(window, messages_.insert, WPARAM(i), LPARAM(items_[i].text.c_str()));
+        Mirror(window, messages_.insert, WPARAM(i), LPARAM(items_[i].text.c_str()));
 }
 
 void TWindowItems::SortItems() {
     std::stable_sort(items_.begin(), items_.end(),
                      [](const Item& a, const Item& b) { return CompareText(a.text, b.text) < 0; });
     if (!control_->HandleAllocated()) return;
-    SendMessage(control_->Handle(), messages_.reset, 0, 0);
+    Mirror(control_->Handle(), messages_.reset, 0, 0);
     Fill(control_->Handle());
 }
 

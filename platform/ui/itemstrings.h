@@ -1,6 +1,8 @@
 // The Items of list controls (TComboBox, TListBox): strings with objects
 // kept by the control and mirrored into its window through the window's
-// insert, delete and reset messages while it has one.
+// insert, delete and reset messages while it has one. The rows are the
+// items: a message from elsewhere that adds, inserts, deletes or resets the
+// window's rows changes the items alike (Follow).
 #pragma once
 
 #include <functional>
@@ -10,7 +12,8 @@
 #include "platform/ui/controls.h"
 
 struct TItemMessages {
-    UINT insert;  // wParam index, lParam text
+    UINT add;     // lParam text; answers the row's index
+    UINT insert;  // wParam index, lParam text; answers the row's index
     UINT remove;  // wParam index
     UINT reset;
 };
@@ -26,6 +29,9 @@ public:
     void Insert(int index, const AnsiString& s) override;
     // Puts the items into a newly made window.
     void Fill(HWND window) const;
+    // The window handled `message` (its answer in Result), which the items
+    // did not send: a change of its rows is made to the items too.
+    void Follow(const TMessage& message);
     // Sorts the items (and the window's) in order.
     void SortItems();
 
@@ -41,9 +47,12 @@ private:
         TObject* object;
     };
     void CheckIndex(int index, int limit) const;
+    // Sends to the window a change the items already made.
+    void Mirror(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
 
     TWinControl* control_;
     TItemMessages messages_;
     std::function<bool()> sorted_;
     std::vector<Item> items_;
+    mutable bool mirroring_ = false;
 };

@@ -15,7 +15,7 @@ namespace {
 class TComboBoxItems final : public TWindowItems {
 public:
     TComboBoxItems(TCustomComboBox* combo, std::function<bool()> sorted)
-        : TWindowItems(combo, TItemMessages{CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT}, std::move(sorted)),
+        : TWindowItems(combo, TItemMessages{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT}, std::move(sorted)),
           combo_(combo) {}
 
     void Clear() override {

@@ -16,7 +16,7 @@ void TCustomListBox::Published(TPublished<TCustomListBox>& p) {
 
 TCustomListBox::TCustomListBox(TComponent* owner)
     : TCustomListControl(owner),
-      items_(std::make_unique<TWindowItems>(this, TItemMessages{LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT},
+      items_(std::make_unique<TWindowItems>(this, TItemMessages{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT},
                                             [this] { return sorted_; })) {
     controlStyle_.Exclude(csCaptureMouse);
     controlStyle_.Exclude(csClickEvents);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/rtl/stringlist.h"
+#include "platform/ui/itemstrings.h"
 #include "platform/win/commctrl.h"
 
 void TCustomListControl::Published(TPublished<TCustomListControl>& p) {
@@ -18,6 +19,14 @@ TCustomListControl::TCustomListControl(TComponent* owner)
 TCustomListControl::~TCustomListControl() = default;
 
 TCanvas* TCustomListControl::Canvas() const { return canvas_.get(); }
+
+// A row added or deleted by a message performed on the control or sent to
+// its window (a script's Perform) is an item added or deleted: Items read
+// what the clerk sees.
+void TCustomListControl::DefaultHandler(TMessage& Message) {
+    TWinControl::DefaultHandler(Message);
+    if (auto* items = dynamic_cast<TWindowItems*>(Items())) items->Follow(Message);
+}
 
 void TCustomListControl::SetItemHeight(Integer v) {
     if (v <= 0 || v == itemHeight_) return;

@@ -32,6 +32,8 @@ public:
     void SetOnDrawItem(TDrawItemEvent v) { onDrawItem_ = std::move(v); }
     const TMeasureItemEvent& OnMeasureItem() const { return onMeasureItem_; }
     void SetOnMeasureItem(TMeasureItemEvent v) { onMeasureItem_ = std::move(v); }
+    // A message that changed the window's rows changes Items alike.
+    void DefaultHandler(TMessage& Message) override;
 
 protected:
     // Draws item `index` on Canvas, which holds the control's font and

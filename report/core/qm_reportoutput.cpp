@@ -15,6 +15,7 @@
 #include "platform/rtl/kernel.h"
 #include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/ui/holders.h"
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_failurewords.h"
 #include "report/core/qm_pages.h"
@@ -223,6 +224,9 @@ TQmProgressWindow::TQmProgressWindow(TQmReport* report, int stepTextId) : report
         form_.reset();
         return;
     }
+    // The run steps it until it ends: a script's Free, Release or Close
+    // with caFree of it is refused.
+    KeepWhileProgramRuns(form_.get());
     Start(stepTextId);
 }
 
@@ -237,7 +241,7 @@ void TQmProgressWindow::Start(int stepTextId) {
     form_->Show();
 }
 
-TQmProgressWindow::~TQmProgressWindow() = default;
+TQmProgressWindow::~TQmProgressWindow() { ForgetKeptWhileProgramRuns(form_.get()); }
 
 void TQmProgressWindow::Step(int n, bool withTotal) {
     if (report_->OnProgress) {

@@ -5,10 +5,10 @@
 
 #include "platform/rtl/finalization.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/holders.h"
 #include "report/core/qm_class.h"
 #include "report/core/qm_reportbindings.h"
 #include "report/core/qm_stdfunctions.h"
-#include "script/qm_kpinterpreter_inuse.h"
 #include "script/bindings/qm_kpinterpreter_classes.h"
 #include "script/bindings/qm_kpinterpreter_controls.h"
 #include "script/bindings/qm_kpinterpreter_db.h"

@@ -34,12 +34,24 @@ TQmProgressForm::TQmProgressForm(TComponent* owner) : TForm(owner, 0) {
 
 void TQmProgressForm::SetReport(TQmReport* report) {
     report_ = report;
-    Label2->SetCaption("");
+    SetSecondLabel("");
 }
 
-void TQmProgressForm::SetFirstLabel(const AnsiString& text) { Label1->SetCaption(text); }
+void TQmProgressForm::SetFirstLabel(const AnsiString& text) {
+    if (Label1) Label1->SetCaption(text);
+}
 
-void TQmProgressForm::SetSecondLabel(const AnsiString& text) { Label2->SetCaption(text); }
+void TQmProgressForm::SetSecondLabel(const AnsiString& text) {
+    if (Label2) Label2->SetCaption(text);
+}
+
+void TQmProgressForm::Notification(TComponent* component, TOperation operation) {
+    TForm::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == Label1) Label1 = nullptr;
+    if (component == Label2) Label2 = nullptr;
+    if (component == btnCancel) btnCancel = nullptr;
+}
 
 void TQmProgressForm::btnCancelClick() {
     if (report_) report_->SetTerminated(true);

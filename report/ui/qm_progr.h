@@ -23,6 +23,11 @@ public:
     TLabel* Label1 = nullptr;
     TLabel* Label2 = nullptr;
 
+protected:
+    // A script may free the window's controls while the run goes on: the
+    // run's next step leaves a freed line alone.
+    void Notification(TComponent* component, TOperation operation) override;
+
 private:
     void btnCancelClick();
 

@@ -15,7 +15,6 @@
 #include "platform/ui/menus.h"
 #include "script/qm_kpinterpreter_adapter.h"
 #include "script/qm_kpinterpreter_bindargs.h"
-#include "script/qm_kpinterpreter_inuse.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script/qm_kpinterpreterconst.h"
 
@@ -99,10 +98,7 @@ void RegisterCustomForm(TKpInterpreterAdapter& a) {
     DefineProcedure<T, &T::Close>(a, "Close");
     DefineProcedure<T, &T::Hide>(a, "Hide");
     a.DefineGetter(c, "Print", [](Variant&, Frame& f) { PrintForm(Self<T>(f)); }, 0, {}, 0);
-    a.DefineGetter(c, "Release", [](Variant&, Frame& f) {
-        RefuseFreeOfObjectKept(Self<T>(f));
-        Self<T>(f)->Release();
-    }, 0, {}, 0);
+    DefineProcedure<T, &T::Release>(a, "Release");
     DefineProcedure<T, &T::SetFocus>(a, "SetFocus");
     DefineProcedure<T, &T::Show>(a, "Show");
     a.DefineGetter(c, "CloseQuery", [](Variant& v, Frame& f) { v = Self<T>(f)->CloseQuery(); }, 0, {}, 0);

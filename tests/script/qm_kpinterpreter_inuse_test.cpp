@@ -155,3 +155,48 @@ TEST(ObjectsInUse, AReleaseOfAFormThatIsGoingComesToNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form whose OnClose answers caFree and whose OnDestroy lets the messages
+// run (as a handler saving with a box or a progress loop does), closed,
+// released or freed by each of the common idioms: the release left pending
+// by the close is handled inside the form's own destruction, and comes to
+// nothing there. The form is destroyed once and leaves the screen.
+TEST(ObjectsInUse, AFormWhoseOnDestroyRunsTheLoopGoesOnceWhateverWaitsForIt) {
+    ScriptTestHost::Get();
+    const char* const idioms[] = {
+        "f.OnShow := Shown; try f.ShowModal; finally f.Free; end;",
+        "f.OnShow := Shown; f.ShowModal; f.Free;",
+        "f.OnShow := Shown; f.ShowModal; Application.ProcessMessages;",
+        "f.Show; f.Close; f.Free;",
+        "f.Show; f.Release; f.Free;",
+        "f.Show; f.Close; f.Release; f.Free;",
+        "f.Show; f.Close; Application.ProcessMessages;",
+        "f.Show; f.Release; Application.ProcessMessages;",
+        "f.Show; f.Perform($0010, 0, 0); f.Free;",
+    };
+    const char* const loops[] = {"Application.ProcessMessages", "Application.ProcessMessages; f.Release",
+                                 "f.Close; Application.ProcessMessages"};
+    for (const char* idiom : idioms) {
+        for (const char* loop : loops) {
+            SCOPED_TRACE(AnsiString(idiom) + " / OnDestroy: " + loop);
+            TKpInterpreterProgram program(nullptr);
+            program.SetSource(
+                "program Destroying;\r\nvar f: TForm; forms, destroyed: Integer;\r\n"
+                "procedure Closing(Sender: TObject; var Action: TCloseAction); begin Action := caFree; end;\r\n"
+                "procedure Destroyed(Sender: TObject);\r\nbegin destroyed := destroyed + 1;\r\n"
+                "try " + AnsiString(loop) + "; except on E: Exception do Emit(E.ClassName); end; end;\r\n"
+                "procedure Shown(Sender: TObject); begin f.ModalResult := 2; end;\r\n"
+                "begin forms := Screen.FormCount; destroyed := 0;\r\n"
+                "f := TForm.CreateNew(nil); f.OnClose := Closing; f.OnDestroy := Destroyed;\r\n" +
+                idiom + "\r\nApplication.ProcessMessages;\r\n"
+                "Emit(destroyed); Emit(Screen.FormCount - forms);\r\nend.");
+            ScriptTestHost::Get().Emitted.clear();
+            program.Run();
+            EXPECT_EQ(ScriptTestHost::Get().Emitted, (std::vector<AnsiString>{"1", "0"}));
+        }
+    }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/runninghandlers.h"
 
 #include "platform/win/commctrl.h"
 #include "platform/gdi/measuringdc.h"
@@ -36,7 +37,10 @@ private:
 };
 
 // The window procedure of a control class `C`: the window owns one `C`,
-// made at WM_NCCREATE and freed after WM_NCDESTROY. Controls paint their
+// made at WM_NCCREATE and freed after WM_NCDESTROY, once no message of the
+// window is being handled: a handler a message called (an owner-drawn
+// list's draw or measure handler) may destroy the window, and the message
+// goes on with its state until it returns. Controls paint their
 // whole client area (so no background is erased) through C::Paint(HDC) and
 // keep their font in C::Font(); C::Handle sees WM_SETFONT after the font
 // is set, and every other message. C is constructed from its window.
@@ -49,12 +53,13 @@ LRESULT ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         SetWindowLongPtr(window, 0, LONG_PTR(made.get()));
         control = made.release();
     }
+    const TRunningHandler handling(control);
     switch (message) {
-    case WM_NCDESTROY: {
-        std::unique_ptr<C> owned(control);
+    case WM_NCDESTROY:
         SetWindowLongPtr(window, 0, 0);
+        FreeWhenNoHandlerRuns(
+            control, [control] { return TRunningHandler::Runs(control); }, [control] { delete control; });
         return DefWindowProc(window, message, wParam, lParam);
-    }
     case WM_PAINT:
     case WM_PRINTCLIENT: {
         PaintScope paint(window, wParam);

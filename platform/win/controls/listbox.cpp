@@ -322,6 +322,9 @@ void ListBox::Paint(HDC dc) {
         if (box.left >= client.right || (box.top >= client.bottom && !(StyleBits() & LBS_MULTICOLUMN))) break;
         if (box.top >= client.bottom) continue;
         DrawItem(dc, i, box);
+        // The owner's draw handler recreated the list: the new window
+        // paints itself.
+        if (!IsWindow(window_)) return;
     }
     if (focused_ && !Valid(caret_) && !combo_) {
         RECT box{0, 0, client.right, itemHeight_};

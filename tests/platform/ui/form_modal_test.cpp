@@ -122,6 +122,44 @@ TEST_F(ModalTest, AFormReleasedWhileModalClosesAndGoesAfterItsLoop) {
     EXPECT_FALSE(owned());
 }
 
+// A form closed with caFree or released while a box it owns is up modally
+// (from a timer) is held by the box's modal loop as by a handler: the box
+// answers as it is closed after, and the form goes with it once that loop
+// has ended, never under it.
+TEST_F(ModalTest, AFormOwningAModalBoxGoesOnlyAfterTheBoxsLoop) {
+    for (const bool closing : {true, false}) {
+        SCOPED_TRACE(closing ? "Close with caFree" : "Release");
+        TForm* holder = NewForm();
+        holder->SetOnClose([](TObject*, TCloseAction& action) { action = caFree; });
+        holder->Show();
+        TForm* box = TForm::Create(holder, 0);
+        box->SetBounds(80, 80, 200, 100);
+        TTimer timer(nullptr);
+        timer.SetInterval(1);
+        int ticks = 0;
+        timer.SetOnTimer([&](TObject*) {
+            if (!box->FormState().Contains(fsModal)) return;
+            // The close's release is handled by the box's loop before the next tick.
+            if (ticks++ == 0) {
+                closing ? holder->Close() : holder->Release();
+                return;
+            }
+            timer.SetEnabled(false);
+            box->SetModalResult(mrOk);
+        });
+        const auto owned = [&] {
+            for (int i = 0; i < Application->ComponentCount(); ++i)
+                if (Application->Components(i) == holder) return true;
+            return false;
+        };
+        EXPECT_EQ(box->ShowModal(), mrOk);
+        EXPECT_TRUE(owned());
+        timer.SetEnabled(false);
+        ProcessMessages();
+        EXPECT_FALSE(owned());
+    }
+}
+
 namespace {
 
 // A login-like dialog: two edits (the first focused on showing) and a

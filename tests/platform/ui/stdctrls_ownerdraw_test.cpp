@@ -1,6 +1,8 @@
 // Owner-drawn TListBox and TComboBox: OnMeasureItem sizes variable items,
 // OnDrawItem draws each item (and a combo box's selection field) on the
 // control's Canvas with the item's state, and ItemHeight reaches the window.
+#include <utility>
+
 #include "tests/platform/ui/control_fixture.h"
 #include "platform/win/commctrl.h"
 #include "platform/ui/stdctrls_combo.h"
@@ -131,5 +133,54 @@ TEST_F(OwnerDrawTest, ComboBoxDrawsItsFieldAndDroppedItemsThroughTheProgram) {
         EXPECT_EQ(combo->Height(), 28);
         EXPECT_EQ(combo->ItemIndex(), 2);
         delete combo;
+    }
+}
+
+// An owner-drawn list whose draw or measure handler recreates its window
+// (a change of MultiSelect, as a handler switching modes does): the paint
+// or the insert under way stops with the window it began on, and the new
+// window measures and draws every item again.
+TEST_F(OwnerDrawTest, AListRecreatedByItsOwnDrawOrMeasureHandlerIsDrawnAnew) {
+    for (const bool byMeasure : {false, true}) {
+        SCOPED_TRACE(byMeasure ? "OnMeasureItem" : "OnDrawItem");
+        measured.clear();
+        drawn.clear();
+        TListBox* list = TListBox::Create(form);
+        list->SetStyle(lbOwnerDrawVariable);
+        Watch(list);
+        bool recreated = false;
+        const auto recreate = [&] {
+            if (std::exchange(recreated, true)) return;
+            list->SetMultiSelect(!list->MultiSelect());
+        };
+        if (byMeasure)
+            list->SetOnMeasureItem([&](TWinControl*, int index, int& height) {
+                measured.push_back(index);
+                height = 10 + 5 * index;
+                if (index == 1) recreate();
+            });
+        else
+            list->SetOnDrawItem([&](TWinControl*, int index, TRect rect, TOwnerDrawState state) {
+                drawn.push_back({index, rect, state, list->Canvas()->Brush()->Color()});
+                list->Canvas()->FillRect(rect);
+                if (index == 0) recreate();
+            });
+        list->SetParent(form);
+        list->SetBounds(10, 10, 150, 100);
+        for (const char* text : {"电池", "屏幕", "主板"}) list->Items()->Add(text);
+        ProcessMessages();
+        list->Repaint();
+        ProcessMessages();
+        EXPECT_TRUE(recreated);
+        EXPECT_EQ(list->Items()->Count(), 3);
+        EXPECT_EQ(SendMessage(list->Handle(), LB_GETCOUNT, 0, 0), 3);
+        int top = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Drawn* item = LastDrawOf(i);
+            ASSERT_NE(item, nullptr) << i;
+            EXPECT_EQ(item->rect, TRect(0, top, list->ClientWidth(), top + 10 + 5 * i)) << i;
+            top += 10 + 5 * i;
+        }
+        delete list;
     }
 }

@@ -758,6 +758,76 @@ TEST_F(StdCtrlsTest, ListBoxSelectsByMouseAndKeepsItsItemsSorted) {
     EXPECT_EQ(list->Items()->Count(), 2);
 }
 
+// The rows of a list's window are its Items: a row added, inserted,
+// deleted or all rows reset by a message performed on the control or sent
+// to its window (as a script's Perform does) changes Items alike, so the
+// item the clerk clicks is the one Items[ItemIndex] reads. Checked against
+// a plain list of the rows each message leaves, and the window's own rows.
+TEST_F(StdCtrlsTest, ListMessagesFromElsewhereChangeItemsAsTheyChangeTheRows) {
+    struct Step {
+        UINT list, combo;
+        WPARAM wParam;
+        const char* text;  // nullptr: no text
+        bool viaWindow;    // sent to the handle, else performed
+    };
+    const Step steps[] = {
+        {LB_ADDSTRING, CB_ADDSTRING, 0, "1001", false},        {LB_ADDSTRING, CB_ADDSTRING, 0, "1002", true},
+        {LB_INSERTSTRING, CB_INSERTSTRING, 0, "1000", false},  {LB_ADDSTRING, CB_ADDSTRING, 0, "1003", false},
+        {LB_DELETESTRING, CB_DELETESTRING, 1, nullptr, false}, {LB_DELETESTRING, CB_DELETESTRING, 9, nullptr, true},
+        {LB_INSERTSTRING, CB_INSERTSTRING, 9, "9999", false},  {LB_RESETCONTENT, CB_RESETCONTENT, 0, nullptr, true},
+        {LB_ADDSTRING, CB_ADDSTRING, 0, "2001", true},
+    };
+    for (const bool combo : {false, true}) {
+        SCOPED_TRACE(combo ? "combo box" : "list box");
+        TCustomListControl* control = nullptr;
+        if (combo) control = Place<TComboBox>(form, 10, 10, 150, 21);
+        else control = Place<TListBox>(form, 10, 10, 150, 100);
+        control->Items()->Add("1000");
+        std::vector<AnsiString> rows{"1000"};
+        for (const Step& step : steps) {
+            const UINT message = combo ? step.combo : step.list;
+            SCOPED_TRACE(IntToHex(Integer(message), 4) + " " + IntToStr(Integer(step.wParam)));
+            const LPARAM text = LPARAM(step.text);
+            const LRESULT result = step.viaWindow ? SendMessage(control->Handle(), message, step.wParam, text)
+                                                  : control->Perform(message, step.wParam, text);
+            // What the user expects of the rows: a plain list. An add or
+            // insert answers the new row's place; one past the end, LB_ERR.
+            const bool add = message == LB_ADDSTRING || message == CB_ADDSTRING;
+            const bool insert = message == LB_INSERTSTRING || message == CB_INSERTSTRING;
+            if (add) {
+                EXPECT_EQ(result, LRESULT(rows.size()));
+                rows.push_back(step.text);
+            }
+            if (insert) {
+                EXPECT_EQ(result, step.wParam <= rows.size() ? LRESULT(step.wParam) : LRESULT(-1));
+                if (step.wParam <= rows.size()) rows.insert(rows.begin() + std::ptrdiff_t(step.wParam), step.text);
+            }
+            if ((message == LB_DELETESTRING || message == CB_DELETESTRING) && step.wParam < rows.size())
+                rows.erase(rows.begin() + std::ptrdiff_t(step.wParam));
+            if (message == LB_RESETCONTENT || message == CB_RESETCONTENT) rows.clear();
+            std::vector<AnsiString> items, window;
+            for (int i = 0; i < control->Items()->Count(); ++i) items.push_back(control->Items()->Strings(i));
+            const UINT count = combo ? CB_GETCOUNT : LB_GETCOUNT, get = combo ? CB_GETLBTEXT : LB_GETTEXT;
+            for (LRESULT i = 0; i < SendMessage(control->Handle(), count, 0, 0); ++i) {
+                char buffer[64] = {};
+                SendMessage(control->Handle(), get, WPARAM(i), LPARAM(buffer));
+                window.push_back(buffer);
+            }
+            EXPECT_EQ(items, rows);
+            EXPECT_EQ(window, rows);
+        }
+        delete control;
+    }
+    // The clerk clicks order 1002, after 1001 was deleted by a message.
+    TListBox* list = Place<TListBox>(form, 10, 10, 150, 100);
+    for (const char* order : {"1001", "1002", "1003"}) list->Items()->Add(order);
+    list->Perform(LB_DELETESTRING, 0, 0);
+    SimulateClick(list->Handle(), {5, list->ItemRect(0).top + 2});
+    ProcessMessages();
+    ASSERT_EQ(list->ItemIndex(), 0);
+    EXPECT_EQ(list->Items()->Strings(list->ItemIndex()), AnsiString("1002"));
+}
+
 // A list box of fifty items shows its vertical bar, with a thumb for the
 // rows in view; with three items everything fits and the bar goes.
 TEST_F(StdCtrlsTest, AListBoxShowsItsScrollBarWhileItsItemsOverflow) {

@@ -150,6 +150,42 @@ TEST_F(BuildOutput, TheProgressWindowCountsThePagesOfBothPasses) {
                                         "正在处理页:  3 从 2", "closed"}));
 }
 
+// A report script that closes every other window the natural way, by
+// freeing, releasing, closing (its OnClose answering caFree) or emptying
+// each of the screen's forms, meets the progress window among them: the
+// program keeps it while the build runs, so each way but the emptying is
+// refused alike; the build goes on and steps it, and it goes once at the end.
+TEST_F(BuildOutput, AScriptClosingEveryFormLeavesTheProgressWindowToTheBuild) {
+    AddRows(70);
+    for (const char* closing : {"Free", "Release", "Close", "Perform($0010, 0, 0)", "DestroyComponents"}) {
+        SCOPED_TRACE(closing);
+        report->FindObject("Title")->GetEventBindings()->SetVariable("OnBeforePrint", "TitleBefore");
+        report->Script()->SetText(
+            "unit Report;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
+            "procedure Closing(Sender: TObject; var Action: TCloseAction);\r\nbegin Action := caFree; end;\r\n\r\n"
+            "procedure TitleBefore(Sender: TObject);\r\nvar i, refused: Integer;\r\nbegin\r\nrefused := 0;\r\n"
+            "for i := Screen.FormCount - 1 downto 0 do\r\n"
+            "if Screen.Forms[i].ClassName = 'TQmProgressForm' then\r\n"
+            "try Screen.Forms[i].OnClose := Closing; Screen.Forms[i]." + AnsiString(closing) +
+            "; except refused := refused + 1; end;\r\n"
+            "PROGRESS := IntToStr(refused);\r\nend;\r\n\r\n"
+            "procedure Main;\r\nbegin\r\nend;\r\n\r\nend.\r\n");
+        TQmProgressForm::log.clear();
+        {
+            const Registered progress(TQmProgressForm::StaticClass());
+            ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+            Application->ProcessMessages();
+        }
+        const std::string refused = AnsiString(closing) == "DestroyComponents" ? "0" : "1";
+        const auto& log = TQmProgressForm::log;
+        const auto told = std::find(log.begin(), log.end(), "second: " + refused);
+        ASSERT_NE(told, log.end());
+        EXPECT_NE(std::find(told, log.end(), "正在处理页:  2"), log.end()) << "stepped after the script";
+        EXPECT_EQ(std::count(log.begin(), log.end(), "closed"), 1);
+        EXPECT_EQ(log.back(), "closed");
+    }
+}
+
 // A script that runs on is stopped from the progress window, which is up
 // while the script's main block runs: its Cancel (which sets Terminated)
 // ends the script with "User break", whatever handlers the script has.

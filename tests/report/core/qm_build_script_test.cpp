@@ -122,19 +122,27 @@ TEST_F(ScriptBuild, ADialogPagesFormIsNotTheScriptsToFree) {
 }
 
 // The hidden form every report shows its dialog controls on lives as long
-// as the program: a script that frees or releases it from the screen's
-// forms gets the error at its line, and a later report's dialog page still
-// shows.
+// as the program: a script that frees, releases or closes it (its OnClose
+// answering caFree) from the screen's forms, by a method or by the close
+// message, gets the error at its line, and a later report's dialog page
+// still shows.
 TEST_F(ScriptBuild, TheFormOfAllDialogsIsNotTheScriptsToFree) {
-    for (const char* freeing : {"Free", "Release"}) {
-        SetScript("var i: Integer;\r\n\r\n", AnsiString("for i := 0 to Screen.FormCount - 1 do "
-                                                          "if Screen.Forms[i].Name = 'QmDialogForm' then Screen.Forms[i].") +
-                                                  freeing + ";");
+    for (const char* freeing : {"Free", "Release", "Close", "Perform($0010, 0, 0)"}) {
+        SetScript("var i: Integer;\r\n\r\n"
+                  "procedure Closing(Sender: TObject; var Action: TCloseAction);\r\nbegin Action := caFree; end;\r\n\r\n",
+                  AnsiString("for i := 0 to Screen.FormCount - 1 do "
+                             "if Screen.Forms[i].Name = 'QmDialogForm' then begin "
+                             "Screen.Forms[i].OnClose := Closing; Screen.Forms[i].") +
+                      freeing + "; end;");
         EXPECT_FALSE(report->BuildPreparedPages()) << freeing;
+        QmDialogForm()->SetOnClose(nullptr);
         Application->ProcessMessages();
-        EXPECT_NE(report->ErrorText.find("on line 11 :"), AnsiString::npos) << report->ErrorText;
+        EXPECT_NE(report->ErrorText.find("on line 14 :"), AnsiString::npos) << report->ErrorText;
         EXPECT_NE(report->ErrorText.find("Cannot free an object the program keeps"), AnsiString::npos)
             << report->ErrorText;
+        bool onScreen = false;
+        for (int i = 0; i < Screen->FormCount(); ++i) onScreen |= Screen->Forms(i) == QmDialogForm();
+        EXPECT_TRUE(onScreen) << freeing;
     }
 
     BuildFixture later;
