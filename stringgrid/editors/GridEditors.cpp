@@ -792,7 +792,7 @@ void TGridEditors::TypeOver(TEditorType type, char ch) {
     TWinControl* control = ControlOf(type);
     if (!control || !control->HandleAllocated()) return;
     const HWND target = TypingWindowOf(control->Handle());
-    SendMessage(target, EM_SETSEL, 0, -1);
+    if (grid_->Navigation()->EditSelectAll()) SendMessage(target, EM_SETSEL, 0, -1);
     PostMessage(target, WM_CHAR, WPARAM(static_cast<unsigned char>(ch)), 0);
 }
 

@@ -389,9 +389,10 @@ TEST_F(GridControlTest, ACompositionIsCompletedIntoTheCellItBeganIn) {
     }
     // Nothing composed: nothing typed, no editor opened.
     ClickAt(CenterOf(1, 1).x, CenterOf(1, 1).y);
+    const AnsiString before = grid->Cells(1, 1);
     CompleteGridComposition(grid);
     EXPECT_FALSE(grid->EditorMode());
-    EXPECT_EQ(grid->Cells(1, 1), "");
+    EXPECT_EQ(grid->Cells(1, 1), before);
 }
 
 // A shown editor freed before its grid (as a form frees what it owns) is
