@@ -267,7 +267,7 @@ void TBavStringGrid::ShowInplaceEditor(int col, int row) {
     if (TControl* control = editors_->Show(currentEditorType_, realCol, row, place, GetEditText(col, row))) {
         if (currentEditorType_ != edCheckBox) currentEditorControl_ = control;
         if (typedChar_ && editors_->TakesTypedChar(currentEditorType_))
-            editors_->PostChar(currentEditorType_, typedChar_);
+            editors_->TypeOver(currentEditorType_, typedChar_);
     } else {
         editorActive_ = false;
     }

@@ -521,7 +521,9 @@ void TBavStringGrid::ClearRect(int col1, int row1, int col2, int row2) {
             }
             if (!destroying && !Cells(col, row).empty()) SetCellText(col, row, "");
         }
-    if (!destroying) CellsChanged(TRect(RealColIndex(col1), row1, RealColIndex(col2), row2));
+    // The scratch rows of a sort are no cells of the application's: told of
+    // them, a handler that keeps its list sorted would sort without end.
+    if (!destroying && !sortCleanup_) CellsChanged(TRect(RealColIndex(col1), row1, RealColIndex(col2), row2));
 }
 
 void TBavStringGrid::ClearRows(int row, int count) {
@@ -566,10 +568,15 @@ void TBavStringGrid::ClearSelectedCells() {
 }
 
 // An editor open on a cell stores its value into the list being cleared,
-// never into the one the application writes next.
+// never into the one the application writes next. A grouped view ends its
+// grouping with its list: left grouped without groups, the counts of the
+// application's refill would be refused, and a later UnGroup would put the
+// old grouped column back before every value the application wrote.
 void TBavStringGrid::Clear() {
     PostPendingEdit(true);
-    if (!ComponentState().Contains(csDestroying) && HasNodes()) RemoveAllNodes();
+    const bool destroying = ComponentState().Contains(csDestroying);
+    if (!destroying && groupColumn_ > 0) UnGroup();
+    if (!destroying && HasNodes()) RemoveAllNodes();
     if (RowCount() > 0 && ColCount() > 0) ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
     gotoText_.clear();
 }
@@ -605,6 +612,9 @@ void TBavStringGrid::SplitColumnCells(int col) {
 // A cell in an area over several columns, made by the application, stays in
 // it: it ends the run of equal texts it stands in and starts none.
 void TBavStringGrid::MergeColumnCells(int col, bool byTextOnly) {
+    // The runs are of the texts the cells store: a text still in the editor
+    // is validated first, and one refused never joins a run.
+    PostPendingEdit(true);
     int start = TBaseGrid::FixedRows(), length = 1;
     const int last = RowCount() - fixedFooters_ - 1;
     for (int row = TBaseGrid::FixedRows() + 1; row <= last; ++row) {

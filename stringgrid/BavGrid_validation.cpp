@@ -6,6 +6,7 @@
 
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/valuerestorer.h"
+#include "platform/ui/gridcomposition.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
 #include "stringgrid/BavFooter.h"
@@ -18,6 +19,8 @@
 
 bool TBavStringGrid::SelectCell(int col, int row) {
     if (selectCellBypass_) return true;
+    // What the input method composes belongs to the cell it began in.
+    CompleteGridComposition(this);
     bool allow = true;
     if (floatingFooter_->Visible()) {
         const bool fixedLastRow = floatingFooter_->FooterStyle() == fsFixedLastRow;
@@ -112,7 +115,9 @@ bool TBavStringGrid::SelectCell(int col, int row) {
         lastNotifiedRow_ = row;
         onRowUpdate_(this, notified, row);
     }
-    editStartText_ = text;
+    // The start text belongs to the cell held: a refused move keeps the
+    // edited cell's own, which Escape gives back to it.
+    if (result) editStartText_ = text;
     return result;
 }
 
@@ -195,6 +200,8 @@ void TBavStringGrid::ReopenRejectedEdit(const std::function<void()>& restore) {
 }
 
 bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
+    // A composition is typed into the cell it began in before the change.
+    CompleteGridComposition(this);
     HideCellEditor();
     const bool refused = editPending_ && editorActive_;
     if (refused && dropRefused) {

@@ -4,6 +4,7 @@
 #include "platform/rtl/valuerestorer.h"
 #include "platform/win/commctrl.h"
 #include "platform/ui/grids.h"
+#include "platform/ui/gridcomposition.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winuser.h"
@@ -55,13 +56,19 @@ void TCustomGrid::ShowEditor() {
     UpdateEdit();
 }
 
-// The character is typed into the emptied editor, so the edit control
-// itself joins a lead byte with the trail byte that follows in the queue.
+// The character that opens the editor replaces the cell's text; the edit
+// control itself joins a lead byte with the trail byte that follows in the
+// queue. The characters after it that still reach the grid (the rest of an
+// input method's commit, queued to the grid before the editor had the
+// focus) go on in the editor it opened: emptied again, only the last
+// character of 屏幕碎了 would stay.
 void TCustomGrid::ShowEditorChar(char ch) {
+    const bool opened =
+        editorMode_ && inplaceEditor_ && inplaceEditor_->Visible() && inplaceEditor_->cellShown_ == current_;
     ShowEditor();
     // A grid that refused to show its editor keeps the character from it.
     if (inplaceEditor_ && inplaceEditor_->HandleAllocated() && inplaceEditor_->Visible()) {
-        inplaceEditor_->SetEditText({});
+        if (!opened) inplaceEditor_->SetEditText({});
         SendMessage(inplaceEditor_->Handle(), WM_CHAR, static_cast<unsigned char>(ch), 0);
     }
 }
@@ -76,9 +83,11 @@ void TCustomGrid::CloseEditor(bool commit) {
     if (!wasShowing)
         return;
     // The text belongs to the cell the editor was showing, which a move with
-    // the editor kept shown has already left.
-    if (commit)
+    // the editor kept shown has already left; so does what is composed in it.
+    if (commit) {
+        CompleteComposition(inplaceEditor_);
         SetEditText(inplaceEditor_->cellShown_.X, inplaceEditor_->cellShown_.Y, inplaceEditor_->EditText());
+    }
     const bool hadFocus = inplaceEditor_->Focused();
     inplaceEditor_->Hide();
     if (hadFocus && CanFocus())

@@ -4,10 +4,13 @@
 // default procedure.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/rtl/clock.h"
 #include "platform/rtl/programlong.h"
 #include "platform/gdi/measuringdc.h"
+#include "platform/win/surfacehost.h"
+#include "platform/win/imenotify.h"
 #include "platform/win/userinput.h"
 #include "platform/win/window_internal.h"
 #include "platform/win/winpaint.h"
@@ -21,6 +24,7 @@ struct Ime {
     AnsiString result;
     bool composing = false;
     HWND window = 0;  // the composition window
+    HWND owner = 0;   // the window the composition taken out began in
 };
 
 Ime& TheIme() {
@@ -147,6 +151,8 @@ void InputCommit(const AnsiString& text) {
 void CompositionTaken(MSG& msg, const AnsiString& text) {
     auto& ime = TheIme();
     const bool composed = msg.message == WM_IME_COMPOSITION && (msg.lParam & GCS_COMPSTR);
+    if (msg.message == WM_IME_STARTCOMPOSITION) ime.owner = msg.hwnd;
+    if (msg.message == WM_IME_ENDCOMPOSITION) ime.owner = 0;
     if (composed) ime.cursor = int(msg.wParam);
     if (msg.lParam & GCS_RESULTSTR) ime.result = text;
     ime.composition = composed ? text : AnsiString();
@@ -183,6 +189,21 @@ LONG ImmGetCompositionString(HIMC context, DWORD index, void* buffer, DWORD leng
     const DWORD n = std::min<DWORD>(length, DWORD(text->size()));
     std::memcpy(buffer, text->data(), n);
     return LONG(n);
+}
+
+BOOL ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD) {
+    auto& ime = TheIme();
+    const HWND window = HWND(context);
+    if (!context || action != NI_COMPOSITIONSTR || index != CPS_COMPLETE || ime.owner != window ||
+        ime.composition.empty())
+        return FALSE;
+    ime.result = std::exchange(ime.composition, AnsiString());
+    ime.owner = 0;
+    ime.composing = false;
+    ResetHostInputMethod();
+    SendMessage(window, WM_IME_COMPOSITION, WPARAM(Byte(ime.result[0])), GCS_RESULTSTR);
+    SendMessage(window, WM_IME_ENDCOMPOSITION, 0, 0);
+    return TRUE;
 }
 
 bool InputMethodAllowed(HWND window) {

@@ -53,6 +53,9 @@ void CursorChanged();
 // The top-level window's shape (window coordinates; 0: its rectangle),
 // where the windowing system supports masks.
 void SetSurfaceMask(HWND window, HRGN region);
+// The windowing system's input method drops what it is composing: the
+// window system completed it itself.
+void ResetHostInputMethod();
 // Lets Qt deliver what it has (input becomes queued messages) without waiting.
 void ProcessHostEvents();
 // Waits for Qt events for at most `milliseconds` (negative: no limit).

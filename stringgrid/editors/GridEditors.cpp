@@ -769,12 +769,30 @@ bool TGridEditors::TakesTypedChar(TEditorType type) {
     return type != edCheckBox && type != edButton && type != edUniComboEdit && type != edUniComboList;
 }
 
+namespace {
+
+// A combo box with an edit takes characters in its edit; a control whose
+// children are buttons or a list (a button edit, a spin edit) takes them
+// itself: given to its button, the character that opened it would be lost.
+HWND TypingWindowOf(HWND control) {
+    for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (ClassNameOf(child) == "Edit") return child;
+    return control;
+}
+
+}  // namespace
+
 void TGridEditors::PostChar(TEditorType type, char ch) {
     TWinControl* control = ControlOf(type);
     if (!control || !control->HandleAllocated()) return;
-    // A combo box with an edit takes characters in its edit.
-    HWND target = GetWindow(control->Handle(), GW_CHILD);
-    if (!target) target = control->Handle();
+    PostMessage(TypingWindowOf(control->Handle()), WM_CHAR, WPARAM(static_cast<unsigned char>(ch)), 0);
+}
+
+void TGridEditors::TypeOver(TEditorType type, char ch) {
+    TWinControl* control = ControlOf(type);
+    if (!control || !control->HandleAllocated()) return;
+    const HWND target = TypingWindowOf(control->Handle());
+    if (grid_->Navigation()->EditSelectAll()) SendMessage(target, EM_SETSEL, 0, -1);
     PostMessage(target, WM_CHAR, WPARAM(static_cast<unsigned char>(ch)), 0);
 }
 

@@ -260,6 +260,10 @@ public:
     // Whether the character that started the edit goes on to the control.
     static bool TakesTypedChar(TEditorType type);
     void PostChar(TEditorType type, char ch);
+    // The character that opened the control replaces the text it loaded
+    // where the editors open with their text selected, as the in-place
+    // editor does: a memo keeps no selection of its own.
+    void TypeOver(TEditorType type, char ch);
 
     TGridCombo* Combo() const { return combo_; }
     TGridSpin* Spin() const { return spin_; }

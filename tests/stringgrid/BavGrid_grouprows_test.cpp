@@ -100,6 +100,20 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
     }
+    // The application writes a new list, n1..n`last`, below the titles;
+    // answers its records sorted.
+    Records WriteNewList(int last) {
+        Records written;
+        for (int r = 1; r <= last; ++r) {
+            const std::string id = "n" + std::to_string(r), brand = r % 2 ? "华为" : "小米";
+            grid->SetCells(0, r, id);
+            grid->SetCells(1, r, brand);
+            grid->SetCells(2, r, "g" + std::to_string(r));
+            written.push_back(id + "|" + brand + "|g" + std::to_string(r));
+        }
+        std::sort(written.begin(), written.end());
+        return written;
+    }
     static Records Without(Records records, const std::string& gone) {
         std::erase(records, gone);
         return records;
@@ -391,15 +405,7 @@ TEST_F(GroupedRecordsTest, ACountSetOnAGroupedViewIsRefusedUntilUnGroup) {
         grid->SetColCount(3);
         EXPECT_EQ(grid->RowCount(), 15);
         EXPECT_EQ(grid->ColCount(), 3);
-        Records written;
-        for (int r = 1; r < 15; ++r) {
-            const std::string id = "n" + std::to_string(r), brand = r % 2 ? "华为" : "小米";
-            grid->SetCells(0, r, id);
-            grid->SetCells(1, r, brand);
-            grid->SetCells(2, r, "g" + std::to_string(r));
-            written.push_back(id + "|" + brand + "|g" + std::to_string(r));
-        }
-        std::sort(written.begin(), written.end());
+        const Records written = WriteNewList(14);
         EXPECT_EQ(Finish(), written);
     }
     Rebuild();
@@ -413,6 +419,30 @@ TEST_F(GroupedRecordsTest, ACountSetOnAGroupedViewIsRefusedUntilUnGroup) {
     for (const std::string& record : kAll) added.push_back(record + "|");
     std::sort(added.begin(), added.end());
     EXPECT_EQ(Finish(4), added);
+}
+
+// The application refreshes a grouped list as it refreshes any: Clear, the
+// counts, the titles and cells of the new list, an UnGroup to be sure. The
+// counts are taken, and every value stands in the column it was written to.
+TEST_F(GroupedRecordsTest, AGroupedListClearedTakesTheApplicationsRefill) {
+    for (const bool folded : {false, true})
+        for (const bool unGroupAfter : {false, true}) {
+            SCOPED_TRACE(std::string(folded ? "folded" : "open") + (unGroupAfter ? ", UnGroup after the refill" : ""));
+            Rebuild();
+            grid->Group(1);
+            if (folded) grid->ContractAll();
+            grid->Clear();
+            EXPECT_FALSE(grid->HasNodes());
+            EXPECT_NO_THROW(grid->SetRowCount(6));
+            EXPECT_NO_THROW(grid->SetColCount(3));
+            EXPECT_EQ(grid->RowCount(), 6);
+            EXPECT_EQ(grid->ColCount(), 3);
+            const char* const titles[] = {"id", "品牌", "故障"};
+            for (int c = 0; c < 3; ++c) grid->SetCells(c, 0, titles[c]);
+            const Records written = WriteNewList(5);
+            if (unGroupAfter) grid->UnGroup();
+            EXPECT_EQ(Finish(), written);
+        }
 }
 
 // Grouping by a column shown through OnGetDisplText groups by the names

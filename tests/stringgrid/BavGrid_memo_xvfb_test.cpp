@@ -1,6 +1,6 @@
 // The grid's Unicode memo editor typed into in Chinese with the keyboard of
-// a real X server, opened by the first character or by F2 over a cell that
-// holds text: every character arrives whole, Enter breaks the line where the
+// a real X server, opened by the first character (which replaces the cell's
+// text) or by F2 over a cell that holds text: every character arrives whole, Enter breaks the line where the
 // caret stands, right after what was typed, and Tab leaves for the form's
 // next control through the cell's validation, which keeps a refused value
 // out of the cell.
@@ -45,10 +45,12 @@ TEST_F(EditingGridTest, RealWindowTheMemoBreaksTheLineAtTheCaretAndTabValidates)
             RealTyping("王明");
             ASSERT_TRUE(PumpUntil([&] { return grid->EditorActive() && shown().find(u"王明") != WideString::npos; }))
                 << utf8(shown());
-            // The cell's text is kept; the caret stands right after what was typed.
+            // Opened by F2 the cell's text is kept; opened by typing, what is
+            // typed replaces it, as in every other editor. The caret stands
+            // right after what was typed.
             WideString expected = shown();
             expected.insert(expected.find(u"王明") + 2, u"\r\nc");
-            EXPECT_NE(expected.find(u"旧"), WideString::npos);
+            EXPECT_EQ(expected.find(u"旧") != WideString::npos, f2);
             RealKeys("Return c");
             EXPECT_TRUE(PumpUntil([&] { return shown() == expected; })) << utf8(shown()) << " for " << utf8(expected);
             RealKeys("Tab");

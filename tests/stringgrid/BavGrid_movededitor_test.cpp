@@ -68,53 +68,6 @@ public:
     using TBavStringGrid::MoveRow;
 };
 
-// A column moved while the editor stands open over one of its cells, by the
-// application, by the platform's move or by dragging its title: the typed
-// text stays with the cell it was typed over, wherever that cell's column
-// now stands, and every other cell keeps its text.
-TEST_F(MovedEditorTest, AColumnMovedUnderTheOpenEditorTakesItsTypedText) {
-    enum { byCode, byPlatform, byDrag };
-    for (const int road : {byCode, byPlatform, byDrag}) {
-        SCOPED_TRACE(road == byDrag ? "title dragged" : road == byPlatform ? "the platform's move" : "moved by the application");
-        delete grid;
-        grid = new TMovableGrid(form);
-        grid->SetParent(form);
-        grid->SetBounds(0, 0, 500, 300);
-        grid->SetOptions(grid->Options() + TGridOptions{goEditing, goColMoving});
-        grid->SetColCount(4);
-        grid->SetRowCount(4);
-        for (int r = 1; r < 4; ++r)
-            for (int c = 1; c < 4; ++c) grid->SetCells(c, r, Original(c, r));
-        ProcessMessages();
-        grid->FocusCell(1, 2, true);
-        grid->SetFocus();
-        Key(VK_F2);
-        ASSERT_TRUE(grid->EditorActive());
-        grid->InplaceEditor()->SetText("typed");
-        if (road == byDrag) {
-            const TRect from = grid->CellRect(1, 0), to = grid->CellRect(3, 0);
-            const POINT press{(from.left + from.right) / 2, (from.top + from.bottom) / 2};
-            const POINT drop{(to.left + to.right) / 2, press.y};
-            SimulateMouseMove(grid->Handle(), press);
-            SimulateMouseButton(grid->Handle(), press, VK_LBUTTON, true);
-            SimulateMouseMove(grid->Handle(), drop);
-            SimulateMouseButton(grid->Handle(), drop, VK_LBUTTON, false);
-            ProcessMessages();
-        } else if (road == byPlatform) {
-            static_cast<TMovableGrid*>(grid)->MoveColumn(1, 3);
-        } else {
-            grid->NotifyColumnMoved(1, 3);
-        }
-        if (grid->EditorActive()) grid->HideCellEditor();
-        // Column 1 went to 3: columns 2 and 3 stand at 1 and 2.
-        const int from[] = {0, 2, 3, 1};
-        for (int r = 1; r < 4; ++r)
-            for (int c = 1; c < 4; ++c)
-                EXPECT_EQ(grid->Cells(c, r), from[c] == 1 && r == 2 ? AnsiString("typed") : Original(from[c], r))
-                    << "cell " << c << "," << r;
-    }
-}
-
 // Where each place's cells come from once the one at `from` moved to `to`.
 std::vector<int> MovedOrder(int count, int from, int to) {
     std::vector<int> order;
@@ -124,48 +77,73 @@ std::vector<int> MovedOrder(int count, int from, int to) {
     return order;
 }
 
-// The platform's move of a row or a column (a derived grid's MoveRow and
-// MoveColumn) under the editor open on cell (2, 2) with a text typed, left
-// by Enter: the text is in the cell it was typed in, wherever that cell
-// now stands, once, and every other cell keeps its own text.
-TEST_F(MovedEditorTest, ARowOrColumnMovedByThePlatformTakesTheTypedTextOnce) {
+// A row or a column moved while the editor stands open with a text typed:
+// by the application, by the platform's move (a derived grid's MoveRow and
+// MoveColumn) or by dragging a column's title, then left by Enter or by
+// the editor closed by code. The text is in the cell it was typed in,
+// wherever that cell now stands, once, and every other cell keeps its own.
+TEST_F(MovedEditorTest, ARowOrColumnMovedUnderTheOpenEditorTakesItsTypedTextOnce) {
+    enum Road { byCode, byPlatform, byDrag };
     struct Move {
+        Road road;
         bool rows;
         int from, to;
+        TGridCoord typedAt;
+        bool enter;  // left by Enter, or closed by code
     };
-    const Move moves[] = {{true, 2, 4}, {true, 4, 2}, {true, 1, 3}, {true, 3, 1}, {true, 1, 4},
-                          {false, 2, 3}, {false, 3, 2}, {false, 1, 3}, {false, 3, 1}};
+    const Move moves[] = {
+        {byCode, false, 1, 3, {1, 2}, false},     {byPlatform, false, 1, 3, {1, 2}, false},
+        {byDrag, false, 1, 3, {1, 2}, false},     {byPlatform, true, 2, 4, {2, 2}, true},
+        {byPlatform, true, 4, 2, {2, 2}, true},   {byPlatform, true, 1, 3, {2, 2}, true},
+        {byPlatform, true, 3, 1, {2, 2}, true},   {byPlatform, true, 1, 4, {2, 2}, true},
+        {byPlatform, false, 2, 3, {2, 2}, true},  {byPlatform, false, 3, 2, {2, 2}, true},
+        {byPlatform, false, 1, 3, {2, 2}, true},  {byPlatform, false, 3, 1, {2, 2}, true},
+    };
     for (const Move& move : moves) {
-        SCOPED_TRACE(std::string(move.rows ? "row " : "column ") + std::to_string(move.from) + " to " +
-                     std::to_string(move.to));
+        SCOPED_TRACE(std::string(move.road == byDrag ? "title dragged: " : move.road == byCode ? "by code: " : "") +
+                     (move.rows ? "row " : "column ") + std::to_string(move.from) + " to " + std::to_string(move.to) +
+                     (move.enter ? ", Enter" : ", closed by code"));
         delete grid;
         auto* movable = new TMovableGrid(form);
         grid = movable;
         grid->SetParent(form);
         grid->SetBounds(0, 0, 500, 300);
-        grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+        grid->SetOptions(grid->Options() + TGridOptions{goEditing, goColMoving});
         grid->SetColCount(4);
         grid->SetRowCount(5);
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 4; ++c) grid->SetCells(c, r, Original(c, r));
         ProcessMessages();
-        grid->FocusCell(2, 2, true);
+        grid->FocusCell(move.typedAt.X, move.typedAt.Y, true);
         grid->SetFocus();
         Key(VK_F2);
         ASSERT_TRUE(grid->EditorActive());
         grid->InplaceEditor()->SetText("typed");
-        if (move.rows)
+        if (move.road == byDrag) {
+            const TRect from = grid->CellRect(move.from, 0), to = grid->CellRect(move.to, 0);
+            const POINT press{(from.left + from.right) / 2, (from.top + from.bottom) / 2};
+            const POINT drop{(to.left + to.right) / 2, press.y};
+            SimulateMouseMove(grid->Handle(), press);
+            SimulateMouseButton(grid->Handle(), press, VK_LBUTTON, true);
+            SimulateMouseMove(grid->Handle(), drop);
+            SimulateMouseButton(grid->Handle(), drop, VK_LBUTTON, false);
+            ProcessMessages();
+        } else if (move.road == byCode) {
+            grid->NotifyColumnMoved(move.from, move.to);
+        } else if (move.rows) {
             movable->MoveRow(move.from, move.to);
-        else
+        } else {
             movable->MoveColumn(move.from, move.to);
-        Key(VK_RETURN);
+        }
+        if (move.enter) Key(VK_RETURN);
         if (grid->EditorActive()) grid->HideCellEditor();
         const std::vector<int> rows = move.rows ? MovedOrder(5, move.from, move.to) : MovedOrder(5, 0, 0);
         const std::vector<int> cols = move.rows ? MovedOrder(4, 0, 0) : MovedOrder(4, move.from, move.to);
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 4; ++c) {
                 const int fromC = cols[std::size_t(c)], fromR = rows[std::size_t(r)];
-                EXPECT_EQ(grid->Cells(c, r), fromC == 2 && fromR == 2 ? AnsiString("typed") : Original(fromC, fromR))
+                const bool typed = fromC == move.typedAt.X && fromR == move.typedAt.Y;
+                EXPECT_EQ(grid->Cells(c, r), typed ? AnsiString("typed") : Original(fromC, fromR))
                     << "cell " << c << "," << r;
             }
     }
@@ -284,6 +262,57 @@ TEST_F(EditedRecordsTest, EveryMoveAwayValidatesTheTypedText) {
             }
             ExpectRecords(value == "坏值" ? AnsiString("f2") : value);
         }
+}
+
+// A refused value, then a move away that the refusal keeps from happening
+// (the application's FocusCell, Row, Col or MoveColRow, or the clerk's
+// click on another cell), then Escape: the edited cell gets its own text
+// back, never the text of the cell the move aimed at.
+TEST_F(EditedRecordsTest, EscapeAfterARefusedMoveGivesTheCellItsOwnText) {
+    grid->SetOnCellValidate([](TObject*, int, int, AnsiString& value, bool& valid) { valid = value != "坏值"; });
+    grid->SetOptions(grid->Options() + TGridOptions{goRangeSelect});
+    const auto click = [this](int col, int row) {
+        const TRect cell = grid->CellRect(col, row);
+        const POINT at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+        SimulateMouseButton(grid->Handle(), at, VK_LBUTTON, true);
+        SimulateMouseButton(grid->Handle(), at, VK_LBUTTON, false);
+        ProcessMessages();
+    };
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"FocusCell", [this] { grid->FocusCell(2, RowOf("id4"), true); }},
+        {"Row", [this] { grid->SetRow(RowOf("id6")); }},
+        {"Col", [this] { grid->SetCol(1); }},
+        {"MoveColRow", [this] { grid->MoveColRow(1, RowOf("id8"), true, true); }},
+        {"a click on another record", [&] { click(1, RowOf("id8")); }},
+        {"a click on the same record's brand", [&] { click(1, RowOf("id2")); }},
+    };
+    for (const auto& [road, leave] : roads) {
+        SCOPED_TRACE(road);
+        FillBrandRecords(grid, 3);
+        TypeInto("id2", 2, "坏值");
+        leave();
+        ASSERT_EQ(grid->Row(), RowOf("id2"));
+        ASSERT_EQ(grid->Col(), 2);
+        Key(VK_ESCAPE);
+        ExpectRecords("f2");
+    }
+}
+
+// The application merges the runs of equal brands while the clerk's 华为
+// stands typed over id2's 小米: the runs are of the brands the cells store,
+// so id2 joins id1 and id3 under one 华为 only when validation takes it.
+TEST_F(EditedRecordsTest, MergeColumnCellsJoinsOnlyValidatedTexts) {
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "taken" : "refused");
+        grid->SetOnCellValidate([taken](TObject*, int, int, AnsiString&, bool& valid) { valid = taken; });
+        FillBrandRecords(grid, 3);
+        TypeInto("id2", 1, "华为");
+        grid->MergeColumnCells(1, true);
+        const int id1 = RowOf("id1");
+        EXPECT_EQ(grid->GetCellSpan(1, id1).Y, taken ? 2 : 0);
+        EXPECT_EQ(grid->Cells(1, RowOf("id2")), taken ? "华为" : "小米");
+        grid->SplitColumnCells(1);
+    }
 }
 
 // The same moves by code while a separate control (a combo, a button

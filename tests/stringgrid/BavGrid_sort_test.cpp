@@ -1,5 +1,6 @@
 // Sorting: the styles of a comparison, blanks, ties, the indexed and node
 // sorts, what travels with a row, UnSort, and an event raising midway.
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -334,6 +335,30 @@ TEST_F(SortTest, AnEventRaisingMidwayLeavesRowsAndObjects) {
                 EXPECT_TRUE(after.insert(grid->Objects(c, r)).second) << "held twice";
             }
     EXPECT_EQ(after, before);
+}
+
+// An application that keeps its list sorted after every change (its
+// OnCellsChanged sorts): the sort's own scratch rows are no change of its
+// cells, so one change of a cell brings one sort, not a sort inside a sort.
+TEST_F(SortTest, AnOnCellsChangedThatSortsSortsOncePerChange) {
+    Fill(0, {"c", "a", "b"});
+    grid->SortSettings()->SetColumn(0);
+    int depth = 0, deepest = 0, told = 0;
+    grid->SetOnCellsChanged([&](TObject*, const TRect&) {
+        ++told;
+        // Deep enough to tell endless recursion from a sort that ends.
+        if (depth > 20) return;
+        ++depth;
+        deepest = std::max(deepest, depth);
+        grid->QSort();
+        --depth;
+    });
+    grid->ClearRows(2, 1);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(told, 1);
+    Texts after = Column(0);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, (Texts{"", "b", "c"}));
 }
 
 }  // namespace

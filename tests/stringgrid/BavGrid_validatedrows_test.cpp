@@ -37,7 +37,11 @@ protected:
     }
 };
 
-TEST_F(ValidatedRowsTest, ATypedValueStaysWithItsRecordWhenAHandlerMovesTheRows) {
+// The application's handler moves the rows before the value is in, as its
+// validation (the list sorted again, a row above removed), or after, as it
+// is told of the change: the value goes into the record it was typed into,
+// left by Enter or by Down, and no other record takes it.
+TEST_F(ValidatedRowsTest, AValueStaysWithItsRecordWhenAHandlerMovesTheRows) {
     struct Case {
         const char* name;
         int row;  // the record typed into, by its id's number
@@ -53,65 +57,36 @@ TEST_F(ValidatedRowsTest, ATypedValueStaysWithItsRecordWhenAHandlerMovesTheRows)
          {"id1|c|新", "id2|a|n2", "id3|b|n3"}},
         {"the row above removed", 2, [this] { grid->RemoveRows(1, 1); }, {"", "id2|a|新", "id3|b|n3"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Fill();
-        bool told = false;
-        grid->SetOnCellsChanged([&](TObject*, const TRect&) {
-            if (!std::exchange(told, true)) c.handler();
-        });
-        grid->FocusCell(2, c.row, true);
-        grid->SetFocus();
-        Key(VK_F2);
-        ASSERT_TRUE(grid->EditorActive());
-        grid->InplaceEditor()->SetText("新");
-        Key(VK_RETURN);
-        if (grid->EditorActive()) grid->HideCellEditor();
-        grid->SetOnCellsChanged({});
-        EXPECT_TRUE(told);
-        EXPECT_EQ(Records(), c.expected);
-    }
-}
-
-// The application's validation itself moves the rows before it accepts
-// (the list sorted again, a row above removed, a filter): the value goes
-// into the record it was typed into, left by Enter or by Down, and no other
-// record takes it.
-TEST_F(ValidatedRowsTest, AValueStaysWithItsRecordWhenTheValidationMovesTheRows) {
-    struct Case {
-        const char* name;
-        int row;
-        std::function<void()> handler;
-        std::vector<std::string> expected;
+    // Where the handler runs, the first time it is called.
+    const std::pair<const char*, std::function<void(const std::function<void()>&)>> handlers[] = {
+        {"OnCellsChanged",
+         [this](const std::function<void()>& once) { grid->SetOnCellsChanged([once](TObject*, const TRect&) { once(); }); }},
+        {"OnCellValidate",
+         [this](const std::function<void()>& once) {
+             grid->SetOnCellValidate([once](TObject*, int, int, AnsiString&, bool&) { once(); });
+         }},
     };
-    const Case cases[] = {
-        {"the list sorted again by its names", 1,
-         [this] {
-             grid->SortSettings()->SetColumn(1);
-             grid->QSort();
-         },
-         {"id1|c|新", "id2|a|n2", "id3|b|n3"}},
-        {"the row above removed", 2, [this] { grid->RemoveRows(1, 1); }, {"", "id2|a|新", "id3|b|n3"}},
-    };
-    for (const int key : {VK_RETURN, VK_DOWN})
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (key == VK_DOWN ? ", left by Down" : ", left by Enter"));
-            Fill();
-            bool asked = false;
-            grid->SetOnCellValidate([&](TObject*, int, int, AnsiString&, bool&) {
-                if (!std::exchange(asked, true)) c.handler();
-            });
-            grid->FocusCell(2, c.row, true);
-            grid->SetFocus();
-            Key(VK_F2);
-            ASSERT_TRUE(grid->EditorActive());
-            grid->InplaceEditor()->SetText("新");
-            Key(key);
-            if (grid->EditorActive()) grid->HideCellEditor();
-            grid->SetOnCellValidate({});
-            EXPECT_TRUE(asked);
-            EXPECT_EQ(Records(), c.expected);
-        }
+    for (const auto& [where, install] : handlers)
+        for (const int key : {VK_RETURN, VK_DOWN})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(where) + ": " + c.name + (key == VK_DOWN ? ", left by Down" : ", left by Enter"));
+                Fill();
+                bool ran = false;
+                install([&] {
+                    if (!std::exchange(ran, true)) c.handler();
+                });
+                grid->FocusCell(2, c.row, true);
+                grid->SetFocus();
+                Key(VK_F2);
+                ASSERT_TRUE(grid->EditorActive());
+                grid->InplaceEditor()->SetText("新");
+                Key(key);
+                if (grid->EditorActive()) grid->HideCellEditor();
+                grid->SetOnCellsChanged({});
+                grid->SetOnCellValidate({});
+                EXPECT_TRUE(ran);
+                EXPECT_EQ(Records(), c.expected);
+            }
 }
 
 }  // namespace

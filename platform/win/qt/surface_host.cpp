@@ -6,6 +6,7 @@
 #include <QBackingStore>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QIcon>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
@@ -579,6 +580,10 @@ void WaitForHostEvents(int milliseconds) {
         timer->start(milliseconds);
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void ResetHostInputMethod() {
+    if (QGuiApplication::instance()) QGuiApplication::inputMethod()->reset();
 }
 
 void WakeHost() {

@@ -12,6 +12,7 @@
 #include "tests/platform/win/window_fixture.h"
 #include "platform/ui/graphics.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/ui/gridcomposition.h"
 #include "platform/ui/grids.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
@@ -344,6 +345,54 @@ TEST_F(GridControlTest, TypingOpensTheEditorAndTheTextReachesSetEditText) {
     ProcessMessages();
     EXPECT_EQ(grid->InplaceEditor()->EditText(), "中文");
     EXPECT_EQ(grid->edits.back(), "2,5=中文");
+}
+
+// What the input method composes belongs to the cell it began in: the grid
+// completes it there (in the editor open on the cell, or in the editor the
+// first character opens) before anything moves the editor, as the platform
+// completes a composition when the focus moves; closing the editor does the
+// same. With nothing composed, completing changes nothing.
+TEST_F(GridControlTest, ACompositionIsCompletedIntoTheCellItBeganIn) {
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    const auto compose = [] {
+        SimulateComposition("pingmu");
+        ProcessMessages();
+        SimulateComposition("屏幕");
+        ProcessMessages();
+    };
+    struct Case {
+        const char* name;
+        bool editorOpen;
+        std::function<void()> complete;
+    };
+    const Case cases[] = {
+        {"completed by the grid, on the cell", false, [this] { CompleteGridComposition(grid); }},
+        {"completed by the grid, in the open editor", true, [this] { CompleteGridComposition(grid); }},
+        {"the open editor closed", true, [this] { grid->HideEditor(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickAt(CenterOf(2, 3).x, CenterOf(2, 3).y);
+        if (c.editorOpen) {
+            Key(VK_F2);
+            grid->InplaceEditor()->SetEditText("");
+        }
+        compose();
+        ASSERT_NE(CompositionWindow(), 0u);
+        c.complete();
+        EXPECT_EQ(CompositionWindow(), 0u) << "the composition is over";
+        if (grid->EditorMode()) grid->HideEditor();
+        EXPECT_EQ(grid->Cells(2, 3), "屏幕");
+        ASSERT_FALSE(grid->edits.empty());
+        EXPECT_EQ(grid->edits.back(), "2,3=屏幕");
+        grid->SetCells(2, 3, "");
+    }
+    // Nothing composed: nothing typed, no editor opened.
+    ClickAt(CenterOf(1, 1).x, CenterOf(1, 1).y);
+    const AnsiString before = grid->Cells(1, 1);
+    CompleteGridComposition(grid);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Cells(1, 1), before);
 }
 
 // A shown editor freed before its grid (as a form frees what it owns) is

@@ -1,0 +1,14 @@
+// An input method's composition typed into a grid belongs to the cell it
+// began in: a grid completes it there before anything moves its editor or
+// the cell, as the platform completes a composition when the focus moves.
+#pragma once
+
+class TCustomGrid;
+class TWinControl;
+
+// The composition `composing` holds is completed into it: its characters
+// are typed there before the call returns. False when it composes nothing.
+bool CompleteComposition(TWinControl* composing);
+// The composition of the grid's editor, or of the grid itself on a cell
+// with no editor open (whose first character then opens the editor there).
+void CompleteGridComposition(TCustomGrid* grid);

@@ -1,0 +1,159 @@
+// Text typed on a selected cell with no editor open, the shop's commonest
+// entry: an input method's commit (composed first or given at once) arrives
+// whole in the editor it opens and reaches validation whole; keys typed into
+// an editor control opened by typing replace the cell's text, none lost.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "grid_fixture.h"
+#include "platform/win/userinput.h"
+#include "stringgrid/BavUtil.h"
+#include "stringgrid/editors/GridEditors.h"
+#include "tests/support/real_x.h"
+
+namespace {
+
+class InputMethodGridTest : public EditingGridTest {
+protected:
+    // 编号 | 故障 over three orders; the clerk stands on order 2's 故障.
+    void Fill() {
+        grid->SetColCount(2);
+        grid->SetRowCount(4);
+        for (int r = 1; r <= 3; ++r) {
+            grid->SetCells(0, r, "id" + std::to_string(r));
+            grid->SetCells(1, r, "f" + std::to_string(r) + "𠀀");
+        }
+        grid->FocusCell(1, 2, true);
+        grid->SetFocus();
+        ProcessMessages();
+        validated.clear();
+        grid->SetOnCellValidate([this](TObject*, int col, int row, AnsiString& value, bool&) {
+            validated.push_back(grid->Cells(0, row) + ":" + std::to_string(col) + "=" + value);
+        });
+    }
+    // Each text typed on the selected cell as `type` gives it, then Enter:
+    // the cell holds the text whole, validated once, and no other cell changed.
+    void ExpectWholeCommits(const std::function<void(const AnsiString&)>& type) {
+        for (const AnsiString text : {"屏幕碎了", "华为Mate60", "改过𠀀"}) {
+            SCOPED_TRACE(text);
+            Fill();
+            ASSERT_FALSE(grid->EditorMode());
+            type(text);
+            ProcessMessages();
+            ASSERT_TRUE(grid->EditorMode());
+            EXPECT_EQ(grid->InplaceEditor()->EditText(), text);
+            Key(VK_RETURN);
+            EXPECT_EQ(grid->Cells(1, 2), text);
+            EXPECT_EQ(validated, std::vector<std::string>{"id2:1=" + text});
+            EXPECT_EQ(grid->Cells(1, 1), "f1𠀀");
+            EXPECT_EQ(grid->Cells(1, 3), "f3𠀀");
+        }
+    }
+    std::vector<std::string> validated;
+};
+
+TEST_F(InputMethodGridTest, ACommitOnASelectedCellArrivesWholeInTheEditorItOpens) {
+    {
+        SCOPED_TRACE("committed at once");
+        ExpectWholeCommits([](const AnsiString& text) { SimulateCommit(text); });
+    }
+    {
+        SCOPED_TRACE("composed, then committed");
+        ExpectWholeCommits([](const AnsiString& text) {
+            SimulateComposition("pinyin");
+            ProcessMessages();
+            SimulateComposition(text);
+            ProcessMessages();
+            SimulateCommit(text);
+        });
+    }
+}
+
+// The same on a real X server: the input method's events come to the
+// window through the X connection's own window, not a test's shortcut.
+TEST_F(InputMethodGridTest, RealWindowACommitOnASelectedCellArrivesWhole) {
+    if (!UnderRealX()) GTEST_SKIP() << "runs under Xvfb only";
+    ExpectWholeCommits([](const AnsiString& text) {
+        SimulateComposition(text);
+        ProcessMessages();
+        SimulateCommit(text);
+    });
+}
+
+// Keys (and a commit) that open an editor control replace the cell's text
+// as the in-place editor's do: the first character is kept, the old text
+// goes.
+TEST_F(InputMethodGridTest, TypingOpensAnEditorControlThatTakesEveryCharacter) {
+    struct Case {
+        TEditorType type;
+        const char* name;
+    };
+    const Case cases[] = {{edEditBtn, "button edit"}, {edUniEdit, "wide edit"}, {edUniMemo, "wide memo"}};
+    for (const Case& c : cases)
+        for (const AnsiString text : {"abc", "屏幕碎了", "a屏"}) {
+            SCOPED_TRACE(std::string(c.name) + ": " + text);
+            Fill();
+            EditAs(c.type);
+            SimulateTyping(text);
+            ProcessMessages();
+            ASSERT_TRUE(grid->EditorActive());
+            grid->HideCellEditor();
+            // The wide editors may store the text in its wide form.
+            EXPECT_EQ(CellTextToWide(grid->Cells(1, 2)), CellTextToWide(text));
+            EXPECT_EQ(grid->Cells(1, 3), "f3𠀀");
+        }
+}
+
+// A composition under way when the application changes the grid (its timer
+// or a tool button: the list sorted, rows put in above, the current cell
+// moved, the editor closed by code) is completed into the cell it
+// began in, with an editor open on it or with none yet: the record it was
+// typed for holds it, validated once, and every other record keeps its own.
+TEST_F(InputMethodGridTest, ACompositionUnderAChangeIsCompletedIntoTheCellItBeganIn) {
+    struct Change {
+        const char* name;
+        std::function<void(TBavStringGrid*)> apply;
+    };
+    const Change changes[] = {
+        {"sorted by 故障 descending",
+         [](TBavStringGrid* g) {
+             g->SortSettings()->SetColumn(1);
+             g->SortSettings()->SetDirection(sdDescending);
+             g->QSort();
+         }},
+        {"two rows put in above", [](TBavStringGrid* g) { g->InsertRows(1, 2); }},
+        {"the current cell moved by code", [](TBavStringGrid* g) { g->FocusCell(1, 3, true); }},
+        {"the editor closed by code", [](TBavStringGrid* g) { g->HideCellEditor(); }},
+    };
+    for (const Change& change : changes)
+        for (const bool editorOpen : {false, true}) {
+            SCOPED_TRACE(std::string(change.name) + (editorOpen ? ", begun in the open editor" : ", begun on the cell"));
+            Fill();
+            if (editorOpen) {
+                Key(VK_F2);
+                ASSERT_TRUE(grid->EditorMode());
+                grid->InplaceEditor()->SetText("");
+            }
+            SimulateComposition("pingmu");
+            ProcessMessages();
+            SimulateComposition("屏幕");
+            ProcessMessages();
+            change.apply(grid);
+            ProcessMessages();
+            // A composition the change left alone is the clerk's to commit.
+            if (CompositionWindow()) SimulateCommit("屏幕");
+            ProcessMessages();
+            if (grid->EditorMode()) Key(VK_RETURN);
+            std::map<std::string, std::string> byId;
+            for (int r = 1; r < grid->RowCount(); ++r)
+                if (!grid->Cells(0, r).empty()) byId[grid->Cells(0, r)] = grid->Cells(1, r);
+            EXPECT_EQ(byId, (std::map<std::string, std::string>{{"id1", "f1𠀀"}, {"id2", "屏幕"}, {"id3", "f3𠀀"}}));
+            EXPECT_EQ(validated, std::vector<std::string>{"id2:1=屏幕"});
+        }
+}
+
+}  // namespace
