@@ -649,10 +649,13 @@ TEST(PictureFile, WhatPicturesKeepForDrawingAgainIsWhatTheyCount) {
         TMemoryStream bytes;
         file.write(bytes);
         std::vector<std::unique_ptr<TGraphic>> pictures;
+        // Eight photos, each its own file (a byte more after its end each):
+        // pictures of the same bytes share what is kept of them.
         for (int i = 0; i < 8; ++i) {
-            bytes.SetPosition(0);
+            TStringStream own(std::string(static_cast<const char*>(bytes.Memory()), std::size_t(bytes.Size())) +
+                              std::string(std::size_t(i), '\0'));
             pictures.push_back(file.make());
-            pictures.back()->LoadFromStream(&bytes);
+            pictures.back()->LoadFromStream(&own);
         }
         TBitmap canvas;
         canvas.SetSize(file.drawnAt, file.drawnAt);

@@ -25,6 +25,7 @@
 #include "platform/rtl/streams.h"
 #include "support/address_space.h"
 #include "support/jpeg_header.h"
+#include "support/crafted_pictures.h"
 #include "support/photo_files.h"
 #include "support/temp_dir.h"
 #include "view_fixtures.h"
@@ -154,6 +155,41 @@ protected:
     }
     TempDir dir;
 };
+
+// A page of a photo as a JPEG, a PNG and a BMP file and of a scanned page
+// (1600x1200 each) turned away from and back to, as the preview turns its
+// pages: its objects are made anew from the page's record, and the
+// pictures they hold were decoded at that size the time before, so
+// turning back decodes none of them again, built or opened again.
+TEST_F(LargeReports, TurningBackToAPageDecodesNoneOfItsPicturesAgain) {
+    const std::unique_ptr<TBitmap> photo = PhotoLikeBitmap(1600, 1200);
+    std::vector<std::unique_ptr<TGraphic>> files;
+    files.push_back(ReadBackAs([] { return static_cast<TGraphic*>(TJPEGImage::Create()); }, photo.get()));
+    files.push_back(ReadBackAs([] { return static_cast<TGraphic*>(TPngImage::Create()); }, photo.get()));
+    files.push_back(ReadBackAs([] { return static_cast<TGraphic*>(TBitmap::Create()); }, photo.get()));
+    TStringStream scanned(crafted::ScannedPagePng(1600, 1200));
+    files.push_back(std::unique_ptr<TGraphic>(TPngImage::Create()));
+    files.back()->LoadFromStream(&scanned);
+    report->SetCompressLevel(qmzcNone);
+    AddBand<TQmBandReportTitle>(0, 200);
+    for (std::size_t i = 0; i < files.size(); ++i) AddPicture(0, 45.0 * double(i), 40, 30, files[i].get());
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "opened again" : "built");
+        if (opened) SaveAndOpenAgain();
+        TQmEndPage* page = report->EndPages()->GetPage(0);
+        const std::unique_ptr<TBitmap> first = Drawn(0);
+        page->FreeObjects();
+        const std::uint64_t before = PicturePixelsDecoded();
+        const std::unique_ptr<TBitmap> back = Drawn(0);
+        page->FreeObjects();
+        EXPECT_EQ(PicturePixelsDecoded() - before, 0u);
+        int differing = 0;
+        for (int y = 0; y < 566; y += 3)
+            for (int x = 0; x < 400; x += 3) differing += first->Canvas()->Pixels(x, y) != back->Canvas()->Pixels(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
 
 // A list of orders under the shop's logo (240x60, in every page's header)
 // runs to more than 3,000 pages, whose objects inflate to about 150 MB:
@@ -499,8 +535,8 @@ TEST_F(LargeReports, APictureNotStretchedCostsThePartItsObjectShows) {
 }
 
 // A progressive JPEG claiming 6000x6000 pixels must be gathered whole
-// before a pixel of it shows, more than a page's budget and than its few
-// hundred bytes warrant: the page shows a frame for it and decodes
+// before a pixel of it shows, more than a page's budget and than one real
+// picture costs: the page shows a frame for it and decodes
 // nothing, also when a stray byte, a restart or a TEM marker stands before
 // its frame, which the reader passes over (such a page took minutes to
 // draw).
