@@ -15,6 +15,7 @@
 #include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/keptpictures.h"
 #include "platform/ui/picturealpha.h"
 #include "platform/ui/picturebudget.h"
 #include "platform/win/userdraw.h"
@@ -116,6 +117,11 @@ public:
     }
     // `bitmap` kept under `key` in place of what was, where room is found
     // within kKeptPictureBytes; null (nothing kept) where it is not.
+    void Forget() {
+        const std::lock_guard lock(mutex_);
+        index_.clear();
+        recent_.clear();
+    }
     std::shared_ptr<TBitmap> Keep(const Key& key, std::unique_ptr<TBitmap>& bitmap, SIZE asked) {
         BITMAP described{};
         GetObject(bitmap->Handle(), sizeof described, &described);
@@ -164,6 +170,8 @@ void DrawFrame(TCanvas* canvas, const TRect& rect) {
 }
 
 }  // namespace
+
+void ForgetKeptPictures() { KeptPictures::Store().Forget(); }
 
 struct TShownPicture::State {
     std::string bytes;

@@ -118,14 +118,16 @@ protected:
         report->EndPages()->GetPage(index)->Draw(report, canvas->Canvas(), TRect(0, 0, 400, 566));
         return canvas;
     }
-    // A JPEG of a few hundred bytes whose header claims 8192x8192.
-    static std::unique_ptr<TJPEGImage> ClaimingHugeSize() {
+    // A JPEG of a few hundred bytes whose header claims 8192x8192, `own`
+    // bytes more after its end making it a file of its own (pictures of
+    // the same bytes share what is decoded of them).
+    static std::unique_ptr<TJPEGImage> ClaimingHugeSize(int own = 0) {
         const std::unique_ptr<TBitmap> grey = WhiteBitmap(8, 8);
         TJPEGImage jpeg;
         jpeg.Assign(grey.get());
         TStringStream bytes("");
         jpeg.SaveToStream(&bytes);
-        TStringStream claimed(WithClaimedJpegSize(bytes.DataString(), 8192, 8192));
+        TStringStream claimed(WithClaimedJpegSize(bytes.DataString(), 8192, 8192) + std::string(std::size_t(own), '\0'));
         std::unique_ptr<TJPEGImage> picture(TJPEGImage::Create());
         picture->LoadFromStream(&claimed);
         return picture;
@@ -140,9 +142,9 @@ protected:
                                                const std::function<bool(std::uint64_t)>& fitting) {
         CapAddressSpace(160 << 20);
         AddBand<TQmBandReportTitle>(0, 200);
-        const std::unique_ptr<TJPEGImage> claiming = ClaimingHugeSize();
         for (int i = 0; i < 4; ++i)
-            AddPicture((height + 5) * i, 0, 90, height, claiming.get())->SetFlag(QmPictureFlag::PictureStretched, stretched);
+            AddPicture((height + 5) * i, 0, 90, height, ClaimingHugeSize(i).get())
+                ->SetFlag(QmPictureFlag::PictureStretched, stretched);
         if (!report->BuildPreparedPages()) std::_Exit(2);
         SaveAndOpenAgain();
         if (PageCount() != 1 || std::filesystem::file_size(dir.file("saved.qmp")) > 16384) std::_Exit(3);
@@ -495,11 +497,10 @@ TEST_F(LargeReports, APageOfTwoPhonePhotosShowsThemWhole) {
 
 // A prepared file of a few kilobytes whose one page holds 400 pictures,
 // each claiming 8192x8192 (an eighth of each side is a million pixels,
-// whatever the object covers): drawn as the preview draws it, and again
-// after a page turn freed its objects, in a process with 256 MB to spare,
-// each drawing decodes no more than the page's budget and the pictures
-// keep no more than their bound; the pictures within the budget show, the
-// others show as frames.
+// whatever the object covers): drawn as the preview draws it, in a process
+// with 256 MB to spare, it decodes no more than the page's budget and the
+// pictures keep no more than their bound; drawn again after a page turn
+// freed its objects, what was decoded is found again and nothing more is.
 TEST_F(LargeReports, APageOfManyPicturesClaimingAHugeSizeStaysWithinItsBudget) {
     EXPECT_EXIT(
         {
@@ -515,7 +516,7 @@ TEST_F(LargeReports, APageOfManyPicturesClaimingAHugeSizeStaysWithinItsBudget) {
                 const std::uint64_t before = PicturePixelsDecoded();
                 const std::unique_ptr<TBitmap> drawn = Drawn(0);
                 const std::uint64_t decoded = PicturePixelsDecoded() - before;
-                if (decoded == 0 || decoded > budget) std::_Exit(4);
+                if ((turn == 0 ? decoded == 0 : decoded != 0) || decoded > budget) std::_Exit(4);
                 if (KeptPictureBytes() > kKeptPictureBytes) std::_Exit(5);
                 report->EndPages()->GetPage(0)->FreeObjects();
             }

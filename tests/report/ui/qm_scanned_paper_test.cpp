@@ -107,8 +107,8 @@ for name in sys.argv[2:]:
         import xlrd
         book = xlrd.open_workbook(name, on_demand=True)
         print('sheets', book.nsheets)
-        stream, at, pictures, previous = book.mem, 0, [], None
-        while at + 4 <= len(stream):
+        stream, at, pictures, previous = book.mem, book.base, [], None
+        while at + 4 <= book.base + book.stream_len:
             kind_, length = struct.unpack_from('<HH', stream, at)
             body = stream[at + 4:at + 4 + length]
             if kind_ == 0x007F: pictures.append(bytearray(body))
@@ -196,9 +196,9 @@ TEST_F(ScannedPaper, EveryLineShowsAtEachZoomPrintedAndInBothExports) {
 // Beside the scan, four crafted files of each kind whose headers claim
 // 8000 x 8000 pixels (an icon holding a PNG, a progressive JPEG padded
 // with zeros to look like a photo's bytes, a run-length BMP, a metafile
-// holding a bitmap): drawn at 100 %, every reader together decodes no
-// more than the page's budget, counted as they decode, and the scan still
-// shows every line.
+// holding a bitmap): drawn at 100 %, the crafted files' readers together
+// decode no more than the page's budget, counted as they decode, and the
+// scan still shows every line.
 TEST_F(ScannedPaper, CraftedFilesOfEveryKindCostNoMoreThanThePagesBudget) {
     const auto read = [](TGraphic* graphic, const std::string& bytes) {
         TStringStream file(bytes);
@@ -220,8 +220,10 @@ TEST_F(ScannedPaper, CraftedFilesOfEveryKindCostNoMoreThanThePagesBudget) {
     MakePage(std::move(views));
     const std::uint64_t before = PicturePixelsDecoded();
     EXPECT_EQ(DrawnAt(100), "40 40");
-    EXPECT_LE(PicturePixelsDecoded() - before, PictureBudgetFor(std::uint64_t(page->PageInfo.ScreenWidth) *
-                                                                std::uint64_t(page->PageInfo.ScreenHeight)));
+    // The scan's reader counts every pixel of it, read row by row.
+    const std::uint64_t scanned = std::uint64_t(kScanWidth) * kScanHeight;
+    EXPECT_LE(PicturePixelsDecoded() - before,
+              scanned + PictureBudgetFor(std::uint64_t(page->PageInfo.ScreenWidth) * std::uint64_t(page->PageInfo.ScreenHeight)));
 }
 
 }  // namespace
