@@ -10,12 +10,12 @@
 // the process held before at most 64 MB for the JPEG (one photo decoded
 // whole takes 48 MB) and, for a bitmap record, 64 MB above the two copies of
 // the record a page's objects are read through. Beside it, one page of
-// more and more pictures claiming 8192x8192 pixels, whose cost is bounded
-// by the page's budget, or holding real pictures of every kind, each
-// drawn at what its bytes warrant (see PagesOfManyPicturesDrawn).
+// more and more pictures of every kind, real or crafted, drawn, turned
+// away from and back to (see PagesOfManyPicturesDrawn).
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,6 +28,7 @@
 #include "gui_bench_main.h"
 #include "platform/gdi/imagecodecs.h"
 #include "platform/ui/jpegimage.h"
+#include "platform/ui/metafile.h"
 #include "platform/ui/picturebudget.h"
 #include "report/core/qm_band.h"
 #include "report/core/qm_endpages.h"
@@ -35,6 +36,7 @@
 #include "report/core/qm_pictureview.h"
 #include "report/core/qm_units.h"
 #include "report/core/qm_utils.h"
+#include "tests/support/crafted_pictures.h"
 #include "tests/support/jpeg_header.h"
 #include "tests/support/jpeg_scans.h"
 
@@ -159,60 +161,97 @@ void PagesWithPhotosDrawn(benchmark::State& state) {
                    (growth - records) / 1e6, Bound::AtMost, 64);
 }
 
-// The pictures a page of many holds: a JPEG of a few hundred bytes whose
-// header claims 8192x8192 (as a crafted file is made), or a real picture of
-// 800x600 (a photo's colours under its grain) from a baseline or a
-// progressive JPEG, a PNG or a BMP file.
-enum class PageKind { Claimed, Baseline, Progressive, Png, Bmp };
+// The pictures a page of many holds: a real picture of 800x600 (a photo's
+// colours under its grain) from a baseline or a progressive JPEG, a PNG
+// or a BMP file; a black-and-white A4 page scanned at 600 dpi (a PNG of a
+// bit a pixel); an icon (a 32x32 PNG in an icon file); a metafile holding
+// a stamp's bitmap of 256x256; or a crafted file claiming 8000x8000 or so
+// in a few bytes: a JPEG, a progressive JPEG padded with zeros to look
+// like a photo's bytes, a run-length BMP, a metafile holding a bitmap of
+// 6000x6000 (its zero rows held whole, 4.5 MB: that case stops at 50
+// pictures, a page of 400 being a record of 1.8 GB).
+enum class PageKind {
+    Claimed, Baseline, Progressive, Png, Bmp, Scan, Icon, Metafile, PaddedJpeg, RunLengthBmp, ClaimingMetafile
+};
 
 const char* KindName(PageKind kind) {
     static const char* const names[] = {"claiming 8192x8192", "of baseline JPEGs", "of progressive JPEGs", "of PNGs",
-                                        "of BMPs"};
+                                        "of BMPs", "of 600-dpi scans", "of icons", "of metafiles",
+                                        "of padded JPEGs claiming 8000x8000", "of run-length BMPs claiming 8000x8000",
+                                        "of metafiles holding 6000x6000"};
     return names[int(kind)];
 }
 
-std::unique_ptr<TGraphic> PictureOnAPage(PageKind kind) {
+bool Crafted(PageKind kind) {
+    return kind == PageKind::Claimed || kind == PageKind::PaddedJpeg || kind == PageKind::RunLengthBmp ||
+           kind == PageKind::ClaimingMetafile;
+}
+
+std::string PictureFileOf(PageKind kind) {
     const std::unique_ptr<TBitmap> photo = kind == PageKind::Claimed ? Photo(8, 8) : Photo(800, 600);
-    std::string file;
-    if (kind == PageKind::Claimed || kind == PageKind::Baseline) {
+    switch (kind) {
+    case PageKind::Claimed:
+    case PageKind::Baseline: {
         TJPEGImage encoder;
         encoder.Assign(photo.get());
         TStringStream bytes("");
         encoder.SaveToStream(&bytes);
-        file = kind == PageKind::Claimed ? WithClaimedJpegSize(bytes.DataString(), 8192, 8192) : bytes.DataString();
-    } else if (kind == PageKind::Progressive) {
-        file = JpegInScans(photo.get(), JpegScans::Progressive);
-    } else {
+        return kind == PageKind::Claimed ? WithClaimedJpegSize(bytes.DataString(), 8192, 8192) : bytes.DataString();
+    }
+    case PageKind::Progressive: return JpegInScans(photo.get(), JpegScans::Progressive);
+    case PageKind::Scan: return crafted::ScannedPagePng(4960, 7016);
+    case PageKind::Icon: return crafted::IconHolding(crafted::ScannedPagePng(32, 32));
+    case PageKind::Metafile: return crafted::MetafileWithBitmap(256);
+    case PageKind::PaddedJpeg: return crafted::PaddedProgressiveJpeg(8000, 400000);
+    case PageKind::RunLengthBmp: return crafted::RunLengthBmp(8000);
+    case PageKind::ClaimingMetafile: return crafted::MetafileWithBitmap(6000);
+    default: {
         const std::unique_ptr<TGraphic> encoder(kind == PageKind::Png ? TPngImage::Create() : TBitmap::Create());
         encoder->Assign(photo.get());
         TStringStream bytes("");
         encoder->SaveToStream(&bytes);
-        file = bytes.DataString();
+        return bytes.DataString();
     }
-    TStringStream read(file);
-    std::unique_ptr<TGraphic> picture(kind == PageKind::Png   ? static_cast<TGraphic*>(TPngImage::Create())
-                                      : kind == PageKind::Bmp ? static_cast<TGraphic*>(TBitmap::Create())
-                                                              : static_cast<TGraphic*>(TJPEGImage::Create()));
-    picture->LoadFromStream(&read);
-    return picture;
+    }
+}
+
+std::unique_ptr<TGraphic> PictureOnAPage(PageKind kind) {
+    TStringStream read(PictureFileOf(kind));
+    TGraphic* picture = nullptr;
+    switch (kind) {
+    case PageKind::Png: case PageKind::Scan: picture = TPngImage::Create(); break;
+    case PageKind::Bmp: case PageKind::RunLengthBmp: picture = TBitmap::Create(); break;
+    case PageKind::Icon: picture = TIcon::Create(); break;
+    case PageKind::Metafile: case PageKind::ClaimingMetafile: picture = TMetafile::Create(); break;
+    default: picture = TJPEGImage::Create(); break;
+    }
+    std::unique_ptr<TGraphic> graphic(picture);
+    graphic->LoadFromStream(&read);
+    return graphic;
 }
 
 // What drawing a page of pictures measures; its benchmark is named so, as
 // a counted case's must be.
 std::string DrawingAPageOfPictures(PageKind kind) { return std::string("drawing a page of pictures ") + KindName(kind); }
 
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // Drawing one page of 25 to 400 pictures in 4 mm squares (of one kind
-// above), as the preview draws it and turns away: the page drawn, its
-// objects freed. Each doubling at most 2.3 times the work before, counted
-// in instructions: pictures claiming more than their bytes hold cost no
-// more than the page's budget, so their cost stops growing where it ends;
-// real pictures are every one drawn, each costing what its own bytes
-// warrant (the time, printed beside, goes much to the kernel handing out
-// the memory the decoded pictures take, which moves with what else the
-// machine does); the pixels decoded at each size are printed beside. At
-// the most pictures: the pixels decoded within the page's budget for the
-// crafted files, within what their bytes warrant for the real ones; and
-// the memory the drawing takes above what the process held before (the
+// above), as the preview draws it, turns away and comes back: the page
+// drawn, its objects freed, drawn again from objects made anew, freed.
+// Each doubling at most 2.3 times the work before, counted in
+// instructions: pictures claiming more than one real picture costs cost
+// no more than the page's budget, so their cost stops growing where it
+// ends; real pictures are every one drawn, each costing the work its
+// reader walks to give the size it is drawn at (the time, printed beside,
+// goes much to the kernel handing out the memory the decoded pictures
+// take, which moves with what else the machine does); the pixels decoded
+// at each size are printed beside. At the most pictures: the pixels the
+// crafted files decode within the page's budget; turning back to the page
+// decodes nothing again, and takes at most 1.2 times the first drawing;
+// and the memory the drawing takes above what the process held before (the
 // objects hold their files' bytes as read; what earlier drawings freed is
 // given back first, so it does not hide what this one takes) within what
 // pictures may keep and 32 MB (the one picture being decoded, the sheet).
@@ -223,19 +262,19 @@ void PagesOfManyPicturesDrawn(benchmark::State& state, PageKind kind) {
     report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
     TQmEndPage* page = report->EndPages()->AddPage(report->Pages()->AddReportPage());
     const std::unique_ptr<TGraphic> picture = PictureOnAPage(kind);
-    TStringStream file("");
-    picture->SaveToStream(&file);
     long onPage = 0;
     std::unique_ptr<TBitmap> sheet(TBitmap::Create());
     sheet->SetSize(400, 566);
     const TRect drawn(0, 0, 400, 566);
-    constexpr long kMost = 400;
-    double growth = 0;
-    std::uint64_t decoded = 0;
+    const long most = kind == PageKind::ClaimingMetafile ? 50 : 400;
+    double growth = 0, firstSeconds = 0, backSeconds = 0;
+    std::uint64_t decoded = 0, decodedBack = 0;
     std::map<long, std::uint64_t> decodedAt;
+    std::vector<long> sizes;
+    for (long n = 25; n <= most; n *= 2) sizes.push_back(n);
     const DoublingCase pictures{
         .what = DrawingAPageOfPictures(kind),
-        .sizes = {25, 50, 100, 200, kMost},
+        .sizes = sizes,
         .prepare =
             [&](long n) {
                 if (n == onPage) return;
@@ -250,27 +289,37 @@ void PagesOfManyPicturesDrawn(benchmark::State& state, PageKind kind) {
                 ResetPeakResident();
                 const double before = ResidentBytes() + double(page->Stream()->Size());
                 const std::uint64_t decodedBefore = PicturePixelsDecoded();
+                const double start = Seconds();
                 page->Draw(report.get(), sheet->Canvas(), drawn);
                 page->FreeObjects();
-                decodedAt[n] = PicturePixelsDecoded() - decodedBefore;
-                if (n < kMost) return;
+                const double turned = Seconds();
+                const std::uint64_t decodedFirst = PicturePixelsDecoded();
+                page->Draw(report.get(), sheet->Canvas(), drawn);
+                page->FreeObjects();
+                decodedAt[n] = decodedFirst - decodedBefore;
+                if (n < most) return;
+                firstSeconds = turned - start;
+                backSeconds = Seconds() - turned;
                 decoded = decodedAt[n];
+                decodedBack = PicturePixelsDecoded() - decodedFirst;
                 growth = std::max(growth, PeakResidentBytes() - before);
             },
         .counted = true,
     };
     MeasureDoubling(state, pictures);
     state.counters["peak_growth_MB"] = growth / 1e6;
+    state.counters["first_drawing_s"] = firstSeconds;
+    state.counters["turned_back_s"] = backSeconds;
     for (const auto& [n, pixels] : decodedAt) state.counters["n" + std::to_string(n) + "_decoded_Mpixels"] = double(pixels) / 1e6;
     if (ShortBenchmarkRun()) return;
-    const std::string most = "drawing a page of " + std::to_string(kMost) + " pictures " + KindName(kind);
-    if (kind == PageKind::Claimed)
-        ReportGoal(most + " (pixels decoded per pixel of the page's budget)",
+    const std::string drawing = "drawing a page of " + std::to_string(most) + " pictures " + KindName(kind);
+    if (Crafted(kind))
+        ReportGoal(drawing + " (pixels decoded per pixel of the page's budget)",
                    double(decoded) / double(PictureBudgetFor(400 * 566)), Bound::AtMost, 1);
-    else
-        ReportGoal(most + " (pixels decoded per byte of the pictures' files)",
-                   double(decoded) / (double(kMost) * double(file.Size())), Bound::AtMost, double(kPixelsPerPictureByte));
-    ReportGoal(most + " (peak growth MB above the objects read)", growth / 1e6, Bound::AtMost,
+    ReportGoal(drawing + " turned back to (pixels decoded again)", double(decodedBack), Bound::AtMost, 0);
+    ReportGoal(drawing + " turned back to (time per the first drawing's)", backSeconds / std::max(firstSeconds, 1e-3),
+               Bound::AtMost, 1.2);
+    ReportGoal(drawing + " (peak growth MB above the objects read)", growth / 1e6, Bound::AtMost,
                double(kKeptPictureBytes) / 1e6 + 32);
 }
 
@@ -280,8 +329,10 @@ int main(int argc, char** argv) {
     RegisterCountedCase(DrawingPages<TJPEGImage>().c_str(), PagesWithPhotosDrawn<TJPEGImage>);
     RegisterCountedCase(DrawingPages<TPngImage>().c_str(), PagesWithPhotosDrawn<TPngImage>);
     RegisterCountedCase(DrawingPages<TBitmap>().c_str(), PagesWithPhotosDrawn<TBitmap>);
-    static const PageKind kinds[] = {PageKind::Claimed, PageKind::Baseline, PageKind::Progressive, PageKind::Png,
-                                     PageKind::Bmp};
+    static const PageKind kinds[] = {PageKind::Claimed,    PageKind::Baseline,     PageKind::Progressive,
+                                     PageKind::Png,        PageKind::Bmp,          PageKind::Scan,
+                                     PageKind::Icon,       PageKind::Metafile,     PageKind::PaddedJpeg,
+                                     PageKind::RunLengthBmp, PageKind::ClaimingMetafile};
     for (const PageKind kind : kinds)
         benchmark::RegisterBenchmark(DrawingAPageOfPictures(kind).c_str(),
                                      [kind](benchmark::State& state) { PagesOfManyPicturesDrawn(state, kind); })

@@ -296,10 +296,19 @@ std::string WriteAlphaBmp(HBITMAP bitmap) {
 
 namespace {
 
+// An icon file's directory gives each image's sides in a byte (0 meaning
+// 256): an image whose own header claims more is no icon, and is refused
+// before a row of it is read (a file of a few hundred bytes claiming
+// 8000 x 8000 took minutes and gigabytes at every drawing).
+constexpr LONG kLargestIconSide = 256;
+
 // The colour image and mask of one icon-file entry: a PNG, or a DIB of
 // double height holding the colour rows and then the AND mask's rows.
 bool DecodeIconImage(const unsigned char* p, std::size_t size, HBITMAP* color, HBITMAP* mask) {
     if (size >= 8 && std::memcmp(p, "\x89PNG", 4) == 0) {
+        SIZE claimed{};
+        if (!DecodedImageSize(p, size, &claimed) || claimed.cx > kLargestIconSide || claimed.cy > kLargestIconSide)
+            return false;
         *color = DecodeImage(p, size);
         if (!*color) return false;
         BITMAP bm;
@@ -327,8 +336,8 @@ bool DecodeIconImage(const unsigned char* p, std::size_t size, HBITMAP* color, H
     BITMAPINFOHEADER& h = info.bmiHeader;
     h.biHeight /= 2;
     h.biSizeImage = 0;
-    if (h.biWidth <= 0 || h.biHeight == 0 || h.biSize < 40 || h.biSize > size ||
-        !BitmapSizeAllowed(h.biWidth, h.biHeight))
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biSize < 40 || h.biSize > size || h.biWidth > kLargestIconSide ||
+        std::abs(h.biHeight) > kLargestIconSide)
         return false;
     std::size_t colors = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : std::size_t(1) << h.biBitCount) : 0;
     std::size_t offset = h.biSize + colors * 4;

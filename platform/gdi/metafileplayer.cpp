@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/gdi/imagecodecs.h"
+#include "platform/gdi/picturework.h"
 #include "platform/rtl/codepage.h"
 
 namespace metafile {
@@ -98,6 +100,12 @@ std::optional<Dib> ReadDib(std::string_view header, std::string_view bits, std::
     dib.info.bmiHeader = h;
     const std::int64_t size = DibRowBytes(h.biWidth, h.biBitCount) * std::abs(std::int64_t(h.biHeight));
     if (size > std::int64_t(bits.size())) return std::nullopt;
+    // A bitmap is drawn from all its pixels: what they cost is taken from
+    // the picture budget in force, and a bitmap past it is left out while
+    // the metafile's other records draw.
+    const std::uint64_t pixels = std::uint64_t(h.biWidth) * std::uint64_t(std::abs(std::int64_t(h.biHeight)));
+    if (!TPictureBudget::Take(pixels)) return std::nullopt;
+    CountPicturePixelsDecoded(pixels);
     dib.bits.assign(bits.data(), std::size_t(size));
     return dib;
 }

@@ -36,7 +36,8 @@ struct Dib {
     std::string bits;
 };
 // `header` holds the BITMAPINFOHEADER and its colour table, `bits` the rows;
-// nothing for a bitmap this GDI cannot draw or whose bytes are short.
+// nothing for a bitmap this GDI cannot draw, whose bytes are short, or
+// whose pixels the picture budget in force does not grant (picturework.h).
 std::optional<Dib> ReadDib(std::string_view header, std::string_view bits, std::uint32_t usage);
 // A header, its colour table and the rows in one block.
 std::optional<Dib> ReadPackedDib(std::string_view packed, std::uint32_t usage);

@@ -10,7 +10,6 @@
 namespace {
 
 std::atomic<std::uint64_t> keptBytes{0};
-thread_local TPictureBudget* currentBudget = nullptr;
 
 std::uint64_t Area(SIZE size) {
     return std::uint64_t(std::max<LONG>(size.cx, 1)) * std::uint64_t(std::max<LONG>(size.cy, 1));
@@ -47,6 +46,30 @@ bool JpegOfScans(std::string_view jpeg) {
     return false;
 }
 
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1A\n", 8);
+
+// A PNG read row by row to `pixels`: each row inflated (its filter byte and
+// its samples) and the pixels given; an interlaced one is gathered whole
+// first. The header's depth and colour kind are checked against the bytes
+// that hold them: a header the reader would refuse costs its whole size.
+std::uint64_t PngDecodeCost(std::string_view png, SIZE size, SIZE pixels) {
+    constexpr std::size_t kDepth = 24, kColour = 25, kInterlace = 28;
+    const SIZE shown{std::min(pixels.cx, size.cx), std::min(pixels.cy, size.cy)};
+    if (png.size() <= kInterlace || png.substr(12, 4) != "IHDR" || png[kInterlace] != 0) return Area(size);
+    const unsigned depth = static_cast<unsigned char>(png[kDepth]);
+    unsigned samples = 0;
+    switch (static_cast<unsigned char>(png[kColour])) {
+    case 0: case 3: samples = 1; break;
+    case 4: samples = 2; break;
+    case 2: samples = 3; break;
+    case 6: samples = 4; break;
+    default: return Area(size);
+    }
+    if (depth == 0 || depth > 16) return Area(size);
+    const std::uint64_t rowBytes = 1 + (std::uint64_t(std::max<LONG>(size.cx, 1)) * depth * samples + 7) / 8;
+    return (rowBytes * std::uint64_t(std::max<LONG>(size.cy, 1)) + 3) / 4 + Area(shown);
+}
+
 }  // namespace
 
 std::uint64_t KeptPictureBytes() { return keptBytes.load(); }
@@ -78,6 +101,7 @@ std::uint64_t JpegDecodeCost(SIZE size, SIZE pixels, bool ofScans) {
 std::uint64_t PictureDecodeCost(const std::string& bytes, SIZE size, SIZE pixels) {
     const std::string_view file(bytes);
     if (file.starts_with("\xFF\xD8")) return JpegDecodeCost(size, pixels, JpegOfScans(file));
+    if (file.starts_with(kPngSignature)) return PngDecodeCost(file, size, pixels);
     BITMAPINFOHEADER header{};
     if (file.starts_with("BM") && ReadBmpHeader(bytes.data(), bytes.size(), &header) &&
         header.biCompression != BI_RLE8 && header.biCompression != BI_RLE4)
@@ -95,14 +119,3 @@ std::uint64_t PicturePartDecodeCost(const std::string& bytes, SIZE size, const R
 }
 
 std::uint64_t PictureBudgetFor(std::uint64_t pixels) { return std::max(kLeastPictureBudget, 4 * pixels); }
-
-TPictureBudget::TPictureBudget(std::uint64_t pixels) : left_(pixels), outer_(currentBudget) { currentBudget = this; }
-
-TPictureBudget::~TPictureBudget() { currentBudget = outer_; }
-
-bool TPictureBudget::Take(std::uint64_t pixels, std::uint64_t fileBytes) {
-    if (!currentBudget) return true;
-    if (pixels > currentBudget->left_) return pixels / kPixelsPerPictureByte <= fileBytes;
-    currentBudget->left_ -= pixels;
-    return true;
-}

@@ -5,12 +5,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <list>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/gdi/alphablend.h"
 #include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/keptpictures.h"
 #include "platform/ui/picturealpha.h"
 #include "platform/ui/picturebudget.h"
 #include "platform/win/userdraw.h"
@@ -76,36 +81,88 @@ std::unique_ptr<TBitmap> DecodedPart(const std::string& bytes, SIZE size, TShown
     return bitmap;
 }
 
-// A decoded picture kept for drawing again, its bytes counted among all
-// pictures kept so: a 32-bit top-down section holds its pixels once, in
-// the bytes its rows take.
-class KeptBitmap {
+// Decoded pictures kept for drawing again, found by the picture's bytes
+// (and the part of it shown alone): a page's objects are made anew from
+// the page's record at each page turn, and turning back finds what was
+// decoded for them the time before, so a page turn costs what the new page
+// shows. Each kept bitmap counts its bytes among all pictures kept until
+// its last user lets it go; to make room the store lets go of those drawn
+// longest ago.
+class KeptPictures {
 public:
-    KeptBitmap() = default;
-    KeptBitmap(const KeptBitmap&) = delete;
-    KeptBitmap& operator=(const KeptBitmap&) = delete;
-    ~KeptBitmap() { ReleasePictureBytes(bytes_); }
-    TBitmap* get() const { return bitmap_.get(); }
-    // Keeps `bitmap` in place of what was kept where all pictures kept then
-    // stay within kKeptPictureBytes, and gives back nothing; otherwise keeps
-    // what it had and gives `bitmap` back, to be drawn once.
-    std::unique_ptr<TBitmap> Keep(std::unique_ptr<TBitmap> bitmap) {
+    struct Key {
+        std::size_t hash, length;
+        RECT part;  // empty for the whole picture
+        bool operator==(const Key& other) const {
+            return hash == other.hash && length == other.length && EqualRect(&part, &other.part);
+        }
+    };
+    struct Kept {
+        std::shared_ptr<TBitmap> bitmap;
+        SIZE asked{};  // the pixels it was decoded to cover
+    };
+
+    // Never destroyed: what it keeps may be let go only while the device
+    // layer lives, and the process's end frees all.
+    static KeptPictures& Store() {
+        static auto* store = new KeptPictures;
+        return *store;
+    }
+    Kept Find(const Key& key) {
+        const std::lock_guard lock(mutex_);
+        const auto found = index_.find(key);
+        if (found == index_.end()) return {};
+        recent_.splice(recent_.begin(), recent_, found->second);
+        return found->second->second;
+    }
+    // `bitmap` kept under `key` in place of what was, where room is found
+    // within kKeptPictureBytes; null (nothing kept) where it is not.
+    void Forget() {
+        const std::lock_guard lock(mutex_);
+        index_.clear();
+        recent_.clear();
+    }
+    std::shared_ptr<TBitmap> Keep(const Key& key, std::unique_ptr<TBitmap>& bitmap, SIZE asked) {
         BITMAP described{};
         GetObject(bitmap->Handle(), sizeof described, &described);
         const std::uint64_t bytes = std::uint64_t(described.bmWidthBytes) * std::uint64_t(described.bmHeight);
-        if (!KeepPictureBytes(bytes, bytes_)) return bitmap;
-        bytes_ = bytes;
-        bitmap_ = std::move(bitmap);
-        return nullptr;
+        const std::lock_guard lock(mutex_);
+        Drop(index_.find(key));
+        while (!KeepPictureBytes(bytes, 0)) {
+            if (recent_.empty()) return nullptr;
+            Drop(index_.find(recent_.back().first));
+        }
+        std::shared_ptr<TBitmap> kept(bitmap.release(), [bytes](TBitmap* gone) {
+            delete gone;
+            ReleasePictureBytes(bytes);
+        });
+        recent_.emplace_front(key, Kept{kept, asked});
+        index_.emplace(key, recent_.begin());
+        return kept;
     }
 
 private:
-    std::unique_ptr<TBitmap> bitmap_;
-    std::uint64_t bytes_ = 0;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            std::size_t h = key.hash ^ (key.length * 0x9E3779B97F4A7C15u);
+            for (const LONG side : {key.part.left, key.part.top, key.part.right, key.part.bottom})
+                h = h * 31 + std::size_t(side);
+            return h;
+        }
+    };
+    using Entries = std::list<std::pair<Key, Kept>>;
+    void Drop(std::unordered_map<Key, Entries::iterator, KeyHash>::iterator at) {
+        if (at == index_.end()) return;
+        recent_.erase(at->second);
+        index_.erase(at);
+    }
+    std::mutex mutex_;
+    Entries recent_;  // drawn most lately first
+    std::unordered_map<Key, Entries::iterator, KeyHash> index_;
 };
 
-// A picture that could not be decoded (damaged, or claiming more than its
-// bytes hold beyond the budget) shows where it lies.
+// A picture that could not be decoded (damaged, or claiming more work than
+// one picture may cost beyond the budget) shows where it lies.
 void DrawFrame(TCanvas* canvas, const TRect& rect) {
     RECT frame{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
                std::max(rect.top, rect.bottom)};
@@ -114,27 +171,48 @@ void DrawFrame(TCanvas* canvas, const TRect& rect) {
 
 }  // namespace
 
+void ForgetKeptPictures() { KeptPictures::Store().Forget(); }
+
 struct TShownPicture::State {
     std::string bytes;
     SIZE size;
     Decoder decode;
     bool blended;  // drawn over what lies under it by its own opacity
-    KeptBitmap shown;
-    // The part last shown alone (in the picture's pixels), what it was
-    // decoded at and to.
+    // What of the picture is kept, as the store of kept pictures gave it:
+    // the whole picture, and the part last shown alone (in the picture's
+    // pixels) with the pixels it was decoded for.
+    std::shared_ptr<TBitmap> shown;
     RECT part{};
     SIZE partPixels{};
-    KeptBitmap partShown;
+    std::shared_ptr<TBitmap> partShown;
     // Decoded beyond what may be kept, held only while it is drawn.
     std::unique_ptr<TBitmap> once;
+    std::optional<std::size_t> hash;  // of the bytes, once a drawing asks
 
-    // `decode` where the budget, or beyond it the picture's bytes, grant
-    // the pixels it `costs`; null where neither does, or the bytes do not
-    // decode (the picture then shows as a frame).
+    KeptPictures::Key KeyOf(const RECT& of) {
+        if (!hash) hash = std::hash<std::string_view>{}(bytes);
+        return {*hash, bytes.size(), of};
+    }
+    // `decoded` kept under `key`, or held to be drawn once where it cannot
+    // be kept; what to draw.
+    TBitmap* Kept(const KeptPictures::Key& key, std::unique_ptr<TBitmap> decoded, SIZE asked,
+                  std::shared_ptr<TBitmap>& into) {
+        std::shared_ptr<TBitmap> kept = KeptPictures::Store().Keep(key, decoded, asked);
+        if (!kept) {
+            once = std::move(decoded);
+            return once.get();
+        }
+        into = std::move(kept);
+        return into.get();
+    }
+
+    // `decode` where the budget grants the work it `costs`; null where it
+    // does not, or the bytes do not decode (the picture then shows as a
+    // frame).
     template <class Decode>
     std::unique_ptr<TBitmap> Decoded(std::uint64_t costs, Decode decode) const {
         try {
-            if (!TPictureBudget::Take(costs, bytes.size())) return nullptr;
+            if (!TPictureBudget::Take(costs)) return nullptr;
             std::unique_ptr<TBitmap> decoded = decode();
             return blended ? Premultiplied(std::move(decoded)) : std::move(decoded);
         } catch (const EInvalidGraphic&) {
@@ -170,18 +248,25 @@ TBitmap* TShownPicture::Shown(SIZE pixels) const {
     state.once.reset();
     const SIZE wanted{std::clamp<LONG>(pixels.cx, 1, std::max<LONG>(state.size.cx, 1)),
                       std::clamp<LONG>(pixels.cy, 1, std::max<LONG>(state.size.cy, 1))};
+    const auto covers = [&wanted](const TBitmap* kept) {
+        return kept && kept->Width() >= wanted.cx && kept->Height() >= wanted.cy;
+    };
+    if (covers(state.shown.get())) return state.shown.get();
+    const KeptPictures::Key key = state.KeyOf(RECT{});
+    if (std::shared_ptr<TBitmap> found = KeptPictures::Store().Find(key).bitmap; found) state.shown = std::move(found);
+    if (covers(state.shown.get())) return state.shown.get();
     const TBitmap* kept = state.shown.get();
-    if (kept && kept->Width() >= wanted.cx && kept->Height() >= wanted.cy) return state.shown.get();
     // Decoded to cover what was kept as well, so a picture drawn in turn at
     // two shapes (wide, then tall) is not decoded again at each; what is
     // kept is never larger than the picture. Where that is not granted, a
     // quarter of each side is tried where nothing was kept.
-    std::unique_ptr<TBitmap> decoded = state.DecodedAt(
-        kept ? SIZE{std::max<LONG>(wanted.cx, kept->Width()), std::max<LONG>(wanted.cy, kept->Height())} : wanted);
+    const SIZE asked =
+        kept ? SIZE{std::max<LONG>(wanted.cx, kept->Width()), std::max<LONG>(wanted.cy, kept->Height())} : wanted;
+    std::unique_ptr<TBitmap> decoded = state.DecodedAt(asked);
     if (!decoded && !kept)
         decoded = state.DecodedAt(SIZE{std::max<LONG>(wanted.cx / 4, 1), std::max<LONG>(wanted.cy / 4, 1)});
-    if (decoded) state.once = state.shown.Keep(std::move(decoded));
-    return state.once ? state.once.get() : state.shown.get();
+    if (decoded) return state.Kept(key, std::move(decoded), asked, state.shown);
+    return state.shown.get();
 }
 
 void TShownPicture::Draw(TCanvas* canvas, const TRect& rect) const {
@@ -190,7 +275,6 @@ void TShownPicture::Draw(TCanvas* canvas, const TRect& rect) const {
     const SIZE own = state.size;
     TRect target = rect;
     TBitmap* shown = nullptr;
-    std::unique_ptr<TBitmap> once;  // decoded beyond what may be kept
     const TRect showing = Showing(canvas, rect);
     const LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width > 0 && height > 0 && !EqualRect(&showing, &rect)) {
@@ -207,24 +291,35 @@ void TShownPicture::Draw(TCanvas* canvas, const TRect& rect) const {
         const SIZE pixels{std::clamp<LONG>(device.cx, 1, part.right - part.left),
                           std::clamp<LONG>(device.cy, 1, part.bottom - part.top)};
         const auto kept = [&] {
-            return state.partShown.get() && EqualRect(&state.part, &part) && state.partPixels.cx == pixels.cx &&
+            return state.partShown && EqualRect(&state.part, &part) && state.partPixels.cx == pixels.cx &&
                    state.partPixels.cy == pixels.cy;
         };
+        const KeptPictures::Key key = state.KeyOf(part);
         if (!kept()) {
-            once = state.Decoded(PicturePartDecodeCost(state.bytes, own, part, pixels),
-                                 [&] { return DecodedPart(state.bytes, own, state.decode, part, pixels); });
-            if (once && !(once = state.partShown.Keep(std::move(once)))) {
+            KeptPictures::Kept found = KeptPictures::Store().Find(key);
+            if (found.bitmap && found.asked.cx == pixels.cx && found.asked.cy == pixels.cy) {
+                state.partShown = std::move(found.bitmap);
+                state.part = part;
+                state.partPixels = pixels;
+            }
+        }
+        state.once.reset();
+        if (kept()) {
+            shown = state.partShown.get();
+        } else if (std::unique_ptr<TBitmap> decoded =
+                       state.Decoded(PicturePartDecodeCost(state.bytes, own, part, pixels),
+                                     [&] { return DecodedPart(state.bytes, own, state.decode, part, pixels); })) {
+            shown = state.Kept(key, std::move(decoded), pixels, state.partShown);
+            if (shown == state.partShown.get()) {
                 state.part = part;
                 state.partPixels = pixels;
             }
         }
         // Where the part could not be had, the whole picture is drawn.
-        shown = once ? once.get() : kept() ? state.partShown.get() : nullptr;
     }
     if (!shown) {
         target = rect;
         shown = Shown(DevicePixels(canvas, rect));
-        once = std::move(state.once);
     }
     if (!shown) {
         DrawFrame(canvas, target);

@@ -8,8 +8,9 @@
 
 #include "platform/rtl/memorystatus.h"
 #include "platform/rtl/valuerestorer.h"
-#include "platform/ui/picturebudget.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/keptpictures.h"
+#include "platform/ui/picturebudget.h"
 #include "report/core/qm_compressthread.h"
 #include "report/core/qm_factory.h"
 #include "report/core/qm_failurewords.h"
@@ -279,6 +280,8 @@ TQmEndPages::TQmEndPages(TQmReport* report) : report_(report), outline_(TStringL
 TQmEndPages::~TQmEndPages() {
     OnClear = nullptr;
     Clear();
+    // The pictures kept for turning back to these pages go with them.
+    ForgetKeptPictures();
 }
 
 void TQmEndPages::Clear() {

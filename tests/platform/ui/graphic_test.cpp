@@ -21,6 +21,7 @@
 #include "platform/rtl/writer.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/jpegimage.h"
+#include "platform/ui/keptpictures.h"
 #include "platform/ui/metafile.h"
 #include "platform/ui/picturebudget.h"
 #include "platform/win/clipboard.h"
@@ -470,8 +471,8 @@ TEST(Jpeg, APhotoBeyondTheLargestBitmapShowsSmallAndIsRefusedOnlyWhole) {
 // scan, bare or followed by a few bytes (a restart or TEM marker carries
 // nothing, most others a length): wherever libjpeg reads a picture from
 // them, the budget counts no less than libjpeg works through to show it
-// 64 pixels wide, and drawn past a small budget the file (a few hundred
-// bytes) decodes nothing.
+// 64 pixels wide, and drawn past a small budget the file claiming more
+// than one real picture costs decodes nothing.
 TEST(PictureFile, EveryMarkerIsWalkedAsTheReaderWalksIt) {
     TBitmap grey;
     grey.SetPixelFormat(pf24bit);
@@ -499,8 +500,10 @@ TEST(PictureFile, EveryMarkerIsWalkedAsTheReaderWalksIt) {
                 }
         EXPECT_GT(read, 16) << "files libjpeg reads a picture from";
         EXPECT_EQ(escaping, "") << "(place:marker+bytes after it) counted below what libjpeg works through";
+        // Claiming 8192 x 8192, more than any real picture costs, it is
+        // refused past the budget whatever stands before its frame.
         for (const char* marker : {"\xFF\xD0", "\xFF\x01"}) {
-            std::string crafted = file;
+            std::string crafted = WithClaimedJpegSize(file, 8192, 8192);
             crafted.insert(2, marker, 2);
             TStringStream bytes(crafted);
             TJPEGImage jpeg;
@@ -595,10 +598,14 @@ TEST(PictureFile, APictureDrawnInTurnAtTwoShapesIsNotDecodedAgain) {
         WritePhotoFile(file.make, photo.get(), bytes);
         TBitmap canvas;
         canvas.SetSize(300, 200);
+        // Each count from a picture of its own bytes (a byte more after its
+        // end for each round): pictures of the same bytes share what is
+        // kept of them.
         const auto roundsCost = [&](int rounds) {
-            bytes.SetPosition(0);
+            TStringStream own(std::string(static_cast<const char*>(bytes.Memory()), std::size_t(bytes.Size())) +
+                              std::string(std::size_t(rounds), '\0'));
             std::unique_ptr<TGraphic> picture = file.make();
-            picture->LoadFromStream(&bytes);
+            picture->LoadFromStream(&own);
             const std::uint64_t before = PicturePixelsDecoded();
             for (int i = 0; i < rounds; ++i) {
                 canvas.Canvas()->StretchDraw(Rect(0, 0, 280, 40), picture.get());
@@ -649,14 +656,18 @@ TEST(PictureFile, WhatPicturesKeepForDrawingAgainIsWhatTheyCount) {
         TMemoryStream bytes;
         file.write(bytes);
         std::vector<std::unique_ptr<TGraphic>> pictures;
+        // Eight photos, each its own file (a byte more after its end each):
+        // pictures of the same bytes share what is kept of them.
         for (int i = 0; i < 8; ++i) {
-            bytes.SetPosition(0);
+            TStringStream own(std::string(static_cast<const char*>(bytes.Memory()), std::size_t(bytes.Size())) +
+                              std::string(std::size_t(i), '\0'));
             pictures.push_back(file.make());
-            pictures.back()->LoadFromStream(&bytes);
+            pictures.back()->LoadFromStream(&own);
         }
         TBitmap canvas;
         canvas.SetSize(file.drawnAt, file.drawnAt);
         canvas.Canvas()->FillRect(Rect(0, 0, file.drawnAt, file.drawnAt));
+        ForgetKeptPictures();
         const std::uint64_t heldBefore = HeldBytes(), keptBefore = KeptPictureBytes();
         for (const auto& picture : pictures) canvas.Canvas()->StretchDraw(Rect(0, 0, file.drawnAt, file.drawnAt), picture.get());
         const std::uint64_t held = HeldBytes() - heldBefore, kept = KeptPictureBytes() - keptBefore;

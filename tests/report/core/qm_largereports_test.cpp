@@ -25,6 +25,7 @@
 #include "platform/rtl/streams.h"
 #include "support/address_space.h"
 #include "support/jpeg_header.h"
+#include "support/crafted_pictures.h"
 #include "support/photo_files.h"
 #include "support/temp_dir.h"
 #include "view_fixtures.h"
@@ -117,14 +118,16 @@ protected:
         report->EndPages()->GetPage(index)->Draw(report, canvas->Canvas(), TRect(0, 0, 400, 566));
         return canvas;
     }
-    // A JPEG of a few hundred bytes whose header claims 8192x8192.
-    static std::unique_ptr<TJPEGImage> ClaimingHugeSize() {
+    // A JPEG of a few hundred bytes whose header claims 8192x8192, `own`
+    // bytes more after its end making it a file of its own (pictures of
+    // the same bytes share what is decoded of them).
+    static std::unique_ptr<TJPEGImage> ClaimingHugeSize(int own = 0) {
         const std::unique_ptr<TBitmap> grey = WhiteBitmap(8, 8);
         TJPEGImage jpeg;
         jpeg.Assign(grey.get());
         TStringStream bytes("");
         jpeg.SaveToStream(&bytes);
-        TStringStream claimed(WithClaimedJpegSize(bytes.DataString(), 8192, 8192));
+        TStringStream claimed(WithClaimedJpegSize(bytes.DataString(), 8192, 8192) + std::string(std::size_t(own), '\0'));
         std::unique_ptr<TJPEGImage> picture(TJPEGImage::Create());
         picture->LoadFromStream(&claimed);
         return picture;
@@ -139,9 +142,9 @@ protected:
                                                const std::function<bool(std::uint64_t)>& fitting) {
         CapAddressSpace(160 << 20);
         AddBand<TQmBandReportTitle>(0, 200);
-        const std::unique_ptr<TJPEGImage> claiming = ClaimingHugeSize();
         for (int i = 0; i < 4; ++i)
-            AddPicture((height + 5) * i, 0, 90, height, claiming.get())->SetFlag(QmPictureFlag::PictureStretched, stretched);
+            AddPicture((height + 5) * i, 0, 90, height, ClaimingHugeSize(i).get())
+                ->SetFlag(QmPictureFlag::PictureStretched, stretched);
         if (!report->BuildPreparedPages()) std::_Exit(2);
         SaveAndOpenAgain();
         if (PageCount() != 1 || std::filesystem::file_size(dir.file("saved.qmp")) > 16384) std::_Exit(3);
@@ -154,6 +157,41 @@ protected:
     }
     TempDir dir;
 };
+
+// A page of a photo as a JPEG, a PNG and a BMP file and of a scanned page
+// (1600x1200 each) turned away from and back to, as the preview turns its
+// pages: its objects are made anew from the page's record, and the
+// pictures they hold were decoded at that size the time before, so
+// turning back decodes none of them again, built or opened again.
+TEST_F(LargeReports, TurningBackToAPageDecodesNoneOfItsPicturesAgain) {
+    const std::unique_ptr<TBitmap> photo = PhotoLikeBitmap(1600, 1200);
+    std::vector<std::unique_ptr<TGraphic>> files;
+    files.push_back(ReadBackAs([] { return static_cast<TGraphic*>(TJPEGImage::Create()); }, photo.get()));
+    files.push_back(ReadBackAs([] { return static_cast<TGraphic*>(TPngImage::Create()); }, photo.get()));
+    files.push_back(ReadBackAs([] { return static_cast<TGraphic*>(TBitmap::Create()); }, photo.get()));
+    TStringStream scanned(crafted::ScannedPagePng(1600, 1200));
+    files.push_back(std::unique_ptr<TGraphic>(TPngImage::Create()));
+    files.back()->LoadFromStream(&scanned);
+    report->SetCompressLevel(qmzcNone);
+    AddBand<TQmBandReportTitle>(0, 200);
+    for (std::size_t i = 0; i < files.size(); ++i) AddPicture(0, 45.0 * double(i), 40, 30, files[i].get());
+    ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "opened again" : "built");
+        if (opened) SaveAndOpenAgain();
+        TQmEndPage* page = report->EndPages()->GetPage(0);
+        const std::unique_ptr<TBitmap> first = Drawn(0);
+        page->FreeObjects();
+        const std::uint64_t before = PicturePixelsDecoded();
+        const std::unique_ptr<TBitmap> back = Drawn(0);
+        page->FreeObjects();
+        EXPECT_EQ(PicturePixelsDecoded() - before, 0u);
+        int differing = 0;
+        for (int y = 0; y < 566; y += 3)
+            for (int x = 0; x < 400; x += 3) differing += first->Canvas()->Pixels(x, y) != back->Canvas()->Pixels(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
 
 // A list of orders under the shop's logo (240x60, in every page's header)
 // runs to more than 3,000 pages, whose objects inflate to about 150 MB:
@@ -459,11 +497,10 @@ TEST_F(LargeReports, APageOfTwoPhonePhotosShowsThemWhole) {
 
 // A prepared file of a few kilobytes whose one page holds 400 pictures,
 // each claiming 8192x8192 (an eighth of each side is a million pixels,
-// whatever the object covers): drawn as the preview draws it, and again
-// after a page turn freed its objects, in a process with 256 MB to spare,
-// each drawing decodes no more than the page's budget and the pictures
-// keep no more than their bound; the pictures within the budget show, the
-// others show as frames.
+// whatever the object covers): drawn as the preview draws it, in a process
+// with 256 MB to spare, it decodes no more than the page's budget and the
+// pictures keep no more than their bound; drawn again after a page turn
+// freed its objects, what was decoded is found again and nothing more is.
 TEST_F(LargeReports, APageOfManyPicturesClaimingAHugeSizeStaysWithinItsBudget) {
     EXPECT_EXIT(
         {
@@ -479,7 +516,7 @@ TEST_F(LargeReports, APageOfManyPicturesClaimingAHugeSizeStaysWithinItsBudget) {
                 const std::uint64_t before = PicturePixelsDecoded();
                 const std::unique_ptr<TBitmap> drawn = Drawn(0);
                 const std::uint64_t decoded = PicturePixelsDecoded() - before;
-                if (decoded == 0 || decoded > budget) std::_Exit(4);
+                if ((turn == 0 ? decoded == 0 : decoded != 0) || decoded > budget) std::_Exit(4);
                 if (KeptPictureBytes() > kKeptPictureBytes) std::_Exit(5);
                 report->EndPages()->GetPage(0)->FreeObjects();
             }
@@ -499,8 +536,8 @@ TEST_F(LargeReports, APictureNotStretchedCostsThePartItsObjectShows) {
 }
 
 // A progressive JPEG claiming 6000x6000 pixels must be gathered whole
-// before a pixel of it shows, more than a page's budget and than its few
-// hundred bytes warrant: the page shows a frame for it and decodes
+// before a pixel of it shows, more than a page's budget and than one real
+// picture costs: the page shows a frame for it and decodes
 // nothing, also when a stray byte, a restart or a TEM marker stands before
 // its frame, which the reader passes over (such a page took minutes to
 // draw).

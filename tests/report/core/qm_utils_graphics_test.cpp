@@ -15,6 +15,7 @@
 #include "platform/ui/jpegimage.h"
 #include "platform/ui/picturebudget.h"
 #include "report/core/qm_utils.h"
+#include "support/crafted_pictures.h"
 #include "support/jpeg_header.h"
 #include "support/photo_files.h"
 
@@ -86,12 +87,13 @@ TEST(QmDrawGraphic, PrintedBitmapsGoThroughIndependentBitsAndWhiteIsTheKey) {
 
 // Three pictures held as their files (300 x 200, blue left and green
 // right) drawn at their own size within a budget of what two of them take
-// decoded, beside a JPEG of a few hundred bytes claiming 8192 x 8192, on
-// the screen and printed alike: the three are real pictures, the third
-// decoded past the budget as its bytes warrant, and each shows its halves;
-// the crafted one alone shows the paper within its frame, and nothing is
-// decoded of it.
-TEST(QmDrawGraphic, PicturesHeldAsFilesDrawPastTheBudgetAsTheirBytesWarrant) {
+// decoded, beside a progressive JPEG claiming 8192 x 8192 padded with
+// zeros to 400 KB (bytes enough to pass for a photo's), on the screen and
+// printed alike: the three are real pictures, the third decoded past the
+// budget as it costs no more than one real picture, and each shows its
+// halves; the crafted one, which would cost more than any real picture,
+// alone shows the paper within its frame, and nothing is decoded of it.
+TEST(QmDrawGraphic, PicturesHeldAsFilesDrawPastTheBudgetAndACraftedOneDoesNot) {
     const std::unique_ptr<TBitmap> photo = TwoHalvesPhoto(300, 200, clBlue, clLime);
     const struct {
         const char* kind;
@@ -104,11 +106,7 @@ TEST(QmDrawGraphic, PicturesHeldAsFilesDrawPastTheBudgetAsTheirBytesWarrant) {
         return std::abs(GetRValue(g) - GetRValue(w)) <= 12 && std::abs(GetGValue(g) - GetGValue(w)) <= 12 &&
                std::abs(GetBValue(g) - GetBValue(w)) <= 12;
     };
-    TJPEGImage encoder;
-    encoder.Assign(NewBitmap(8, 8, clGray).get());
-    TStringStream encoded("");
-    encoder.SaveToStream(&encoded);
-    TStringStream grey(WithClaimedJpegSize(encoded.DataString(), 8192, 8192));
+    TStringStream grey(crafted::PaddedProgressiveJpeg(8192, 400000));
     TJPEGImage claiming;
     claiming.LoadFromStream(&grey);
     constexpr std::uint64_t kOne = 300 * 200;

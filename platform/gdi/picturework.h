@@ -1,0 +1,35 @@
+// The work drawing pictures may cost together: every reader of a picture
+// (a file's decoder, a metafile's bitmaps) takes what it will walk from the
+// budget in force on its thread before it walks it.
+#pragma once
+
+#include <cstdint>
+
+// The most work one picture a shop makes costs, in 32-bit pixels' worth
+// (four bytes walked or held): a page of A4 scanned at 600 dpi in colour,
+// gathered whole (a progressive file), more than a phone's photo of 12 or
+// 24 MP. A picture past a page's budget is still drawn where it costs no
+// more; one whose header claims more is drawn only within the budget.
+inline constexpr std::uint64_t kOnePictureWork = std::uint64_t(4961) * 7016;
+
+// While one lives, pictures drawn on its thread work through at most
+// `work` together (nested, the innermost counts), and beyond that each one
+// no more than kOnePictureWork: every real picture is drawn, if need be
+// from a smaller decode, and a page of crafted files costs the budget and
+// then no more than as many real pictures would. Without one, each picture
+// is bounded only by the largest bitmap there may be.
+class TPictureBudget {
+public:
+    explicit TPictureBudget(std::uint64_t work);
+    ~TPictureBudget();
+    TPictureBudget(const TPictureBudget&) = delete;
+    TPictureBudget& operator=(const TPictureBudget&) = delete;
+
+    // Takes `work` from the budget in force; where that would pass it,
+    // takes nothing and grants it only up to kOnePictureWork.
+    static bool Take(std::uint64_t work);
+
+private:
+    std::uint64_t left_;
+    TPictureBudget* outer_;
+};

@@ -1,0 +1,159 @@
+// Picture files of a few kilobytes whose headers claim pictures of many
+// megapixels, as an attacker or a broken tool makes them, of every kind a
+// report page holds: an icon holding a PNG, a progressive JPEG padded with
+// zeros (so its bytes look like a photo's), a run-length BMP and an
+// enhanced metafile holding a black-and-white bitmap; and the real
+// pictures of the same kinds beside them (a scanned page, a small icon, a
+// metafile holding a stamp).
+#pragma once
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/graphic.h"
+#include "tests/support/jpeg_header.h"
+#include "tests/support/jpeg_scans.h"
+
+namespace crafted {
+
+inline void Put16(std::string& out, unsigned value) {
+    out += char(value & 0xFF);
+    out += char(value >> 8 & 0xFF);
+}
+inline void Put32(std::string& out, std::uint32_t value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+inline void Put32BigEndian(std::string& out, std::uint32_t value) {
+    for (int shift : {24, 16, 8, 0}) out += char(value >> shift & 0xFF);
+}
+
+// A black-and-white PNG of `width` x `height` whose row y holds `row(y)`
+// (a bit a pixel, 0 black, after the row's filter byte).
+template <class Row>
+std::string BlackAndWhitePng(std::uint32_t width, std::uint32_t height, Row row) {
+    const auto chunk = [](const char* kind, const std::string& data) {
+        std::string out;
+        Put32BigEndian(out, std::uint32_t(data.size()));
+        const std::string body = std::string(kind, 4) + data;
+        out += body;
+        Put32BigEndian(out, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+        return out;
+    };
+    std::string header;
+    Put32BigEndian(header, width);
+    Put32BigEndian(header, height);
+    header += std::string("\x01\x00\x00\x00\x00", 5);
+    std::string rows;
+    rows.reserve(std::size_t(height) * (1 + (width + 7) / 8));
+    for (std::uint32_t y = 0; y < height; ++y) rows += '\0' + row(y);
+    uLongf packedSize = compressBound(uLong(rows.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+              uLong(rows.size()), 9);
+    packed.resize(packedSize);
+    return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+// A black-and-white PNG of `side` x `side`, every pixel black: its rows of
+// zeros deflate to a few kilobytes.
+inline std::string BlackPng(std::uint32_t side) {
+    const std::string row((side + 7) / 8, '\0');
+    return BlackAndWhitePng(side, side, [&row](std::uint32_t) { return row; });
+}
+
+// A page scanned in black and white: white paper under lines of words,
+// black bars 80 rows high every 160 rows, a word of 400 pixels then a gap
+// of 150 along each (at 600 dpi, a typed page's lines).
+inline std::string ScannedPagePng(std::uint32_t width, std::uint32_t height) {
+    const std::string paper((width + 7) / 8, '\xFF');
+    std::string ink = paper;
+    for (std::uint32_t x = 300; x + 400 < width; x += 550)
+        for (std::uint32_t at = x; at < x + 400; ++at) ink[at / 8] = char(ink[at / 8] & ~(0x80 >> (at % 8)));
+    return BlackAndWhitePng(width, height, [&](std::uint32_t y) { return y >= 300 && (y - 300) % 160 < 80 ? ink : paper; });
+}
+
+// An icon file of one entry (said to be 32 x 32) holding `png`.
+inline std::string IconHolding(const std::string& png) {
+    std::string out;
+    for (unsigned word : {0u, 1u, 1u}) Put16(out, word);
+    out += std::string("\x20\x20\x00\x00", 4);
+    Put16(out, 1);
+    Put16(out, 32);
+    Put32(out, std::uint32_t(png.size()));
+    Put32(out, 22);
+    return out + png;
+}
+
+// A progressive JPEG of 8 x 8 grey pixels claiming `side` x `side`, padded
+// after its start with comment segments of zeros to `paddedTo` bytes.
+inline std::string PaddedProgressiveJpeg(int side, std::size_t paddedTo) {
+    TBitmap grey;
+    grey.SetPixelFormat(pf24bit);
+    grey.SetSize(8, 8);
+    grey.Canvas()->FillRect(TRect(0, 0, 8, 8));
+    std::string jpeg = WithClaimedJpegSize(JpegInScans(&grey, JpegScans::Progressive), side, side);
+    std::string padding;
+    while (jpeg.size() + padding.size() + 4 < paddedTo) {
+        const std::size_t length = std::min<std::size_t>(0xFFFF, paddedTo - jpeg.size() - padding.size() - 2);
+        padding += "\xFF\xFE";
+        padding += char(length >> 8);
+        padding += char(length & 0xFF);
+        padding += std::string(length - 2, '\0');
+    }
+    return jpeg.insert(2, padding);
+}
+
+// A run-length BMP (8 bits a pixel) of `side` x `side` whose only code ends
+// the picture at once.
+inline std::string RunLengthBmp(std::uint32_t side) {
+    std::string out = "BM";
+    Put32(out, 14 + 40 + 1024 + 2);
+    Put32(out, 0);
+    Put32(out, 14 + 40 + 1024);
+    Put32(out, 40);
+    Put32(out, side);
+    Put32(out, side);
+    Put16(out, 1);
+    Put16(out, 8);
+    Put32(out, 1);  // BI_RLE8
+    Put32(out, 2);
+    for (int i = 0; i < 4; ++i) Put32(out, 0);
+    out += std::string(1024, '\0');
+    return out + std::string("\x00\x01", 2);
+}
+
+// An enhanced metafile whose one drawing record stretches a black-and-white
+// bitmap of `side` x `side` (its rows of zeros held whole) over 100 x 100.
+inline std::string MetafileWithBitmap(std::uint32_t side) {
+    const std::uint32_t rowBytes = (side + 31) / 32 * 4, bits = rowBytes * side;
+    std::string draw;
+    Put32(draw, 81);  // EMR_STRETCHDIBITS
+    Put32(draw, 80 + 48 + bits);
+    for (std::uint32_t v : {0u, 0u, 100u, 100u, 0u, 0u, 0u, 0u, side, side, 80u, 48u, 128u, bits, 0u, 0x00CC0020u,
+                            100u, 100u})
+        Put32(draw, v);
+    Put32(draw, 40);
+    Put32(draw, side);
+    Put32(draw, side);
+    Put16(draw, 1);
+    Put16(draw, 1);
+    for (int i = 0; i < 6; ++i) Put32(draw, 0);
+    Put32(draw, 0);
+    Put32(draw, 0x00FFFFFF);
+    draw += std::string(bits, '\0');
+    std::string end;
+    for (std::uint32_t v : {14u, 20u, 0u, 16u, 20u}) Put32(end, v);
+    std::string header;
+    const std::uint32_t total = 108 + std::uint32_t(draw.size() + end.size());
+    for (std::uint32_t v : {1u, 108u, 0u, 0u, 100u, 100u, 0u, 0u, 2646u, 2646u, 0x464D4520u, 0x10000u, total, 3u})
+        Put32(header, v);
+    Put32(header, 1);  // handles, reserved
+    for (std::uint32_t v : {0u, 0u, 0u, 1024u, 768u, 270u, 203u, 0u, 0u, 0u, 270000u, 203000u}) Put32(header, v);
+    return header + draw + end;
+}
+
+}  // namespace crafted
