@@ -408,7 +408,14 @@ void TCustomDBGridVyn::EndLayout() {
         throw;
     }
     close();
-    if (!editorShown || layoutLock_ > 0 || editor != InplaceEditor() || editor->Visible()) return;
+    if (layoutLock_ > 0) return;
+    // The always-shown editor stands over the current cell after the pass,
+    // also where work inside the bracket (the columns made anew) hid it.
+    if (!editorShown && EditorAlwaysVisible() && (!InplaceEditor() || !InplaceEditor()->Visible())) {
+        ShowEditor();
+        return;
+    }
+    if (!editorShown || editor != InplaceEditor() || editor->Visible()) return;
     ShowEditor();
     if (editor->Visible() && editor->EditText() == shownText) {
         editor->SetSelStart(selStart);
@@ -469,7 +476,12 @@ void TCustomDBGridVyn::GetDatasetFields(std::vector<TField*>& fields) const {
 // ---- Reactions to the data link --------------------------------------------------------------------
 
 void TCustomDBGridVyn::LinkActiveChanged(bool active) {
-    if (!active) HideEditor();
+    if (!active) {
+        TDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
+        layoutAtSourceOff_.reset();
+        if (dataSet && dataSet->Active()) layoutAtSourceOff_ = dataSet->RecordsLayout();
+        HideEditor();
+    }
     selection_->DataLinkActiveChanged(active);
     sumList_->SetWatchedDataSet(DataSource() ? DataSource()->DataSet() : nullptr);
     RequestLayout();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -895,6 +896,9 @@ private:
     // reopen, and whether that is under way.
     bool markersSorted_ = false;
     bool sortingAfterReopen_ = false;
+    // The records' layout when the data source was switched off over an
+    // open dataset: while it stays, they stand in the markers' order still.
+    std::optional<std::uint64_t> layoutAtSourceOff_;
     // Row selection by keys and mouse: whether moves toggle rows, and the
     // anchor row with its state before the selection began.
     bool toggleSelection_ = false;

@@ -47,8 +47,14 @@ void TCustomDBGridVyn::ApplySortingViaService() {
 // in memory (SortLocal) goes with the records, and the markers would stand
 // over rows in reading order. Sorting again leaves the dataset on its first
 // record, as any dataset that has just opened stands. Markers the grid never
-// sorted by (read with its form) are left as they are.
+// sorted by (read with its form) are left as they are. A data source only
+// switched off and on (the usual way to stop controls following) left the
+// records as they stood, sorted: the clerk stays on the record and the
+// edit stays unposted.
 void TCustomDBGridVyn::SortAgainAfterReopen() {
+    const std::optional<std::uint64_t> layout = std::exchange(layoutAtSourceOff_, std::nullopt);
+    if (const TDataSet* dataSet = dataLink_->DataSet(); layout && dataSet && dataSet->RecordsLayout() == *layout)
+        return;
     if (!sortLocal_ || !markersSorted_ || sortingAfterReopen_ || !optionsVyn_.Contains(dghAutoSortMarking) ||
         sortMarkedColumns_->Count() == 0)
         return;

@@ -95,7 +95,7 @@ enum class Act {
     Down, Up, PageDown, PageUp, Tab, BackTab, Click, TitleClick, Filter, Requery, Edit, Find,
     Type, Paste, Cut, Enter, Escape, CtrlHome, CtrlEnd, Insert, InsertCancel, Delete, OtherDelete, OtherInsert,
     EditKey, FindInPlace, FilterOverEdit, OtherUpdate, Mark, Refresh, Undo, FilterUp, FilterClick, FilterInCode,
-    Remember, GoBack, ColumnInCode, ColumnsInCode, FilterLeftByTitle, FieldInCode
+    Remember, GoBack, ColumnInCode, ColumnsInCode, FilterLeftByTitle, FieldInCode, SourceOffOn, ColumnsInLayout
 };
 
 // A run's grid and table (see the top).
@@ -196,6 +196,8 @@ std::string Describe(const Step& step) {
         return std::string(step.b ? "a click on the price's filter cell" : "Up into the filter row") +
                ", then a click on the title of column " + std::to_string(step.a);
     case Act::FieldInCode: return "the record's price written again from a tool button (Edit, 价格 := 价格)";
+    case Act::SourceOffOn: return "the data source switched off and on from a tool button";
+    case Act::ColumnsInLayout: return "the columns cleared and made again inside BeginLayout/EndLayout";
     case Act::Remember: return "the current record remembered by its bookmark from a tool button";
     case Act::GoBack: return "back to the record remembered, from a tool button, when its bookmark is valid";
     }
@@ -374,7 +376,8 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
                             Act::Mark,     Act::Mark,     Act::Mark,        Act::Refresh,    Act::Refresh,
                             Act::Undo,     Act::OtherDelete, Act::OtherInsert, Act::FilterUp, Act::FilterClick,
                             Act::FilterInCode, Act::Remember, Act::GoBack, Act::ColumnInCode, Act::ColumnInCode,
-                            Act::ColumnsInCode, Act::FilterLeftByTitle, Act::FieldInCode, Act::FieldInCode};
+                            Act::ColumnsInCode, Act::FilterLeftByTitle, Act::FieldInCode, Act::FieldInCode,
+                            Act::SourceOffOn, Act::ColumnsInLayout};
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {
         Step step{weighted[draw(0, int(std::size(weighted)) - 1)]};
@@ -959,18 +962,7 @@ protected:
                 ProcessMessages();
                 grid_->Columns()->Delete(0);
             } else {
-                // Saved, then given back: cleared and made again in one batch.
-                // A column's copy carries its settings, not the filter the
-                // clerk typed into its cell: the application gives that back
-                // with the layout, so the filter row shows what still filters.
-                TDBGridColumnsVyn saved(nullptr, TDBGridColumnVyn::StaticClass());
-                saved.Assign(grid_->Columns());
-                std::vector<AnsiString> filters;
-                for (int i = 0; i < grid_->Columns()->Count(); ++i)
-                    filters.push_back(grid_->Columns()->Items(i)->STFilter()->ExpressionText());
-                grid_->Columns()->Assign(&saved);
-                for (int i = 0; i < grid_->Columns()->Count(); ++i)
-                    grid_->Columns()->Items(i)->STFilter()->ApplyExpressionText(filters[std::size_t(i)]);
+                GiveColumnsBack();
             }
             model.Apply();
             return false;
@@ -981,6 +973,26 @@ protected:
             if (model.current.empty()) return false;
             query_->Edit();
             query_->FieldByName("价格")->SetAsInteger(query_->FieldByName("价格")->AsInteger());
+            return false;
+        case Act::SourceOffOn:
+            // Controls stopped from following around work in code: the
+            // records, their order, the current record and column stay;
+            // what was typed goes into its own field. The marks go with the
+            // link cut, as when the grid is given another source.
+            grid_->DataSource()->SetEnabled(false);
+            grid_->DataSource()->SetEnabled(true);
+            model.Apply();
+            model.marked.clear();
+            return false;
+        case Act::ColumnsInLayout:
+            // A saved layout given back without flicker: the same columns
+            // cleared and made again inside the layout bracket, the clerk's
+            // filter given back with them. What was typed goes into its own
+            // field; the current column stays.
+            grid_->BeginLayout();
+            GiveColumnsBack();
+            grid_->EndLayout();
+            model.Apply();
             return false;
         case Act::FilterLeftByTitle: {
             // The filter row reached, then a click on a title: filter
@@ -1436,6 +1448,21 @@ protected:
     // the order the grid gave rows of equal values.
     void TakeTies(Model& model) const { model.TakeTies(VisitRecords()); }
     // The price's filter cell given `above` (empty when negative) and Enter.
+    // The columns saved, then given back: cleared and made again in one
+    // batch. A column's copy carries its settings, not the filter the clerk
+    // typed into its cell: the application gives that back with the layout,
+    // so the filter row shows what still filters.
+    void GiveColumnsBack() {
+        TDBGridColumnsVyn saved(nullptr, TDBGridColumnVyn::StaticClass());
+        saved.Assign(grid_->Columns());
+        std::vector<AnsiString> filters;
+        for (int i = 0; i < grid_->Columns()->Count(); ++i)
+            filters.push_back(grid_->Columns()->Items(i)->STFilter()->ExpressionText());
+        grid_->Columns()->Assign(&saved);
+        for (int i = 0; i < grid_->Columns()->Count(); ++i)
+            grid_->Columns()->Items(i)->STFilter()->ApplyExpressionText(filters[std::size_t(i)]);
+    }
+
     void FilterPrices(int above, Model& model) {
         grid_->StartFilterEdit(kPriceColumn);
         ProcessMessages();

@@ -25,6 +25,25 @@ AnsiString FailureOf(Write write) {
 
 bool StartsWith(const AnsiString& text, const AnsiString& start) { return text.rfind(start, 0) == 0; }
 
+// The message of a write of the last row (a delete, or 型号 made 改 and
+// posted), the edit given up after it.
+AnsiString FailureOfWritingLast(TDataSet& query, bool deleting) {
+    query.Last();
+    const AnsiString failure = FailureOf([&] {
+        if (deleting) return query.Delete();
+        query.Edit();
+        query.FieldByName("型号")->SetAsString("改");
+        query.Post();
+    });
+    query.Cancel();
+    return failure;
+}
+
+// Whether the message says the row written was changed since it was read.
+bool SaysRowChanged(const AnsiString& failure, bool deleting) {
+    return StartsWith(failure, deleting ? "Row cannot be located for deleting" : "Row cannot be located for updating");
+}
+
 }  // namespace
 
 TEST_F(DatabaseTest, AStaleRowsEditOrDeleteFailsInsteadOfReachingTheRowThatTookItsRowid) {
@@ -49,17 +68,8 @@ TEST_F(DatabaseTest, AStaleRowsEditOrDeleteFailsInsteadOfReachingTheRowThatTookI
                           ", 串码, 型号) values ('K9', 'K9', 'C')");
             ASSERT_EQ(other.Rows("select _rowid_ from " + table + " where " + key + " = 'K9'"), Rows{{"2"}});
 
-            query->Last();
-            const AnsiString failure = FailureOf([&] {
-                if (deleting) return query->Delete();
-                query->Edit();
-                query->FieldByName("型号")->SetAsString("改");
-                query->Post();
-            });
-            EXPECT_TRUE(StartsWith(failure, deleting ? "Row cannot be located for deleting"
-                                                     : "Row cannot be located for updating"))
-                << failure;
-            query->Cancel();
+            const AnsiString failure = FailureOfWritingLast(*query, deleting);
+            EXPECT_TRUE(SaysRowChanged(failure, deleting)) << failure;
             EXPECT_EQ(other.Rows("select " + key + ", 型号 from " + table + " order by 1"),
                       (Rows{{"K1", "A"}, {"K9", "C"}}));
 
@@ -111,9 +121,7 @@ TEST_F(DatabaseTest, AStaleRowsWriteOnAnIntegerKeyedTableFailsWhenAnotherRowTook
                     query->FieldByName("名称")->SetAsString("改");
                     query->Post();
                 });
-                EXPECT_TRUE(StartsWith(failure, deleting ? "Row cannot be located for deleting"
-                                                         : "Row cannot be located for updating"))
-                    << failure;
+                EXPECT_TRUE(SaysRowChanged(failure, deleting)) << failure;
                 query->Cancel();
                 EXPECT_EQ(other.Rows("select id, 名称, quote(价格), quote(图) from 机型 order by 1"), before);
             }
@@ -330,14 +338,7 @@ TEST_F(DatabaseTest, AStaleRowWithANullKeyIsWrittenOnlyWhereEveryColumnOfTheTabl
                           "(null, " + AnsiString(c.newRow) + ", 'B')");
             ASSERT_EQ(other.Rows("select rowid from 流水记录 where 编号 is null"), Rows{{"2"}});
 
-            query->Last();
-            const AnsiString failure = FailureOf([&] {
-                if (deleting) return query->Delete();
-                query->Edit();
-                query->FieldByName("型号")->SetAsString("改");
-                query->Post();
-            });
-            query->Cancel();
+            const AnsiString failure = FailureOfWritingLast(*query, deleting);
             const Rows untouched{{"K1", "A"}, {"NULL", "B"}};
             if (c.reached) {
                 EXPECT_EQ(failure, "");
