@@ -219,6 +219,24 @@ TEST_F(WorkInputTest, AClickOnTheProgressWindowsCancelIsTakenDuringTheWorkAndKey
     delete counter_;
 }
 
+// Text the input method commits while the work looks at the messages is
+// meant for the counter's field like any key: it waits for the work and
+// lands in the field emptied for the next order.
+TEST_F(WorkInputTest, TextTheInputMethodCommitsDuringTheWorkWaitsForIt) {
+    MakeCounter();
+    AnsiString imeiDuringWork = "-";
+    duringWork_ = [&](TButton*) {
+        SimulateTyping("华为");
+        Application->ProcessMessages();
+        imeiDuringWork = imei_->Text();
+    };
+    imei_->SetText("861");
+    Click(save_);
+    EXPECT_EQ(imeiDuringWork, "861") << "the text waits for the work to end";
+    EXPECT_EQ(imei_->Text(), "华为");
+    delete counter_;
+}
+
 // 保存 shows a form of its own (not modal) with a field for the remark and
 // waits on it, looking at the messages until its 确定 is clicked. What the
 // clerk types into that field once it is up is the field's, given together
