@@ -7,7 +7,6 @@
 #include <cstring>
 #include <list>
 #include <mutex>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -169,12 +168,50 @@ void DrawFrame(TCanvas* canvas, const TRect& rect) {
     FrameRect(canvas->Handle(), &frame, HBRUSH(GetStockObject(GRAY_BRUSH)));
 }
 
+// The bytes of the picture files shown, one copy for each distinct file:
+// a page's objects are read anew from the page's record at each page turn,
+// and each reading of a file already held shares that one's bytes (a page
+// of screenshots turned to and back held their files once more at each
+// turn). A file's bytes go when the last picture of them does.
+class SharedFiles {
+public:
+    // Never destroyed, as the store of kept pictures.
+    static SharedFiles& Store() {
+        static auto* store = new SharedFiles;
+        return *store;
+    }
+    // The bytes held equal to `bytes` (of `hash`), or `bytes` held from now.
+    std::shared_ptr<const std::string> Share(std::string bytes, std::size_t hash) {
+        const std::lock_guard lock(mutex_);
+        const auto [first, last] = index_.equal_range(hash);
+        for (auto at = first; at != last; ++at)
+            if (std::shared_ptr<const std::string> held = at->second.lock(); held && *held == bytes) return held;
+        // Files let go of leave their entries: they are swept when the
+        // entries have doubled since the last sweep, so a sweep's work is
+        // paid by the files shared before it.
+        if (index_.size() >= 2 * swept_) {
+            std::erase_if(index_, [](const auto& entry) { return entry.second.expired(); });
+            swept_ = std::max<std::size_t>(index_.size(), 16);
+        }
+        auto held = std::make_shared<const std::string>(std::move(bytes));
+        index_.emplace(hash, held);
+        return held;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_multimap<std::size_t, std::weak_ptr<const std::string>> index_;
+    std::size_t swept_ = 16;
+};
+
 }  // namespace
 
 void ForgetKeptPictures() { KeptPictures::Store().Forget(); }
 
 struct TShownPicture::State {
-    std::string bytes;
+    std::size_t hash;  // of the bytes
+    std::shared_ptr<const std::string> file;  // shared with every picture of the same bytes
+    const std::string& bytes;  // the file's
     SIZE size;
     Decoder decode;
     bool blended;  // drawn over what lies under it by its own opacity
@@ -187,12 +224,8 @@ struct TShownPicture::State {
     std::shared_ptr<TBitmap> partShown;
     // Decoded beyond what may be kept, held only while it is drawn.
     std::unique_ptr<TBitmap> once;
-    std::optional<std::size_t> hash;  // of the bytes, once a drawing asks
 
-    KeptPictures::Key KeyOf(const RECT& of) {
-        if (!hash) hash = std::hash<std::string_view>{}(bytes);
-        return {*hash, bytes.size(), of};
-    }
+    KeptPictures::Key KeyOf(const RECT& of) const { return {hash, bytes.size(), of}; }
     // `decoded` kept under `key`, or held to be drawn once where it cannot
     // be kept; what to draw.
     TBitmap* Kept(const KeptPictures::Key& key, std::unique_ptr<TBitmap> decoded, SIZE asked,
@@ -228,7 +261,10 @@ struct TShownPicture::State {
 
 TShownPicture::TShownPicture(std::string bytes, SIZE size, Decoder decode) {
     const bool blended = PictureFileHasAlpha(bytes);
-    state_ = std::make_shared<State>(std::move(bytes), size, decode, blended);
+    const std::size_t hash = std::hash<std::string_view>{}(bytes);
+    std::shared_ptr<const std::string> file = SharedFiles::Store().Share(std::move(bytes), hash);
+    const std::string& held = *file;
+    state_ = std::make_shared<State>(hash, std::move(file), held, size, decode, blended);
 }
 
 const std::string& TShownPicture::Bytes() const {

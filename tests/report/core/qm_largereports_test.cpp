@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -190,6 +191,43 @@ TEST_F(LargeReports, TurningBackToAPageDecodesNoneOfItsPicturesAgain) {
         for (int y = 0; y < 566; y += 3)
             for (int x = 0; x < 400; x += 3) differing += first->Canvas()->Pixels(x, y) != back->Canvas()->Pixels(x, y);
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// The memory the process's allocations hold.
+std::uint64_t HeldBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return std::uint64_t(info.uordblks + info.hblkhd);
+}
+
+// A screenshot kept as its BMP file (800x600 in 24 bits, 1.4 MB) shown by
+// 8, then 16 objects of a page, turned away from and back to three times
+// as the preview turns its pages: each turn back reads the page's objects
+// anew from its record, and while they show the process holds the file's
+// bytes once, however many objects show it (each object held a copy of
+// its own, 23 MB for 16), and decodes nothing again.
+TEST_F(LargeReports, TurningBackToAPageOfOneScreenshotHoldsItsFileOnce) {
+    const std::unique_ptr<TBitmap> shot = PhotoLikeBitmap(800, 600);
+    const std::unique_ptr<TGraphic> file = ReadBackAs([] { return static_cast<TGraphic*>(TBitmap::Create()); }, shot.get());
+    const std::uint64_t fileBytes = 54 + 800 * 600 * 3;
+    report->SetCompressLevel(qmzcNone);
+    AddBand<TQmBandReportTitle>(0, 200);
+    for (const int objects : {8, 16}) {
+        SCOPED_TRACE(std::to_string(objects) + " objects");
+        for (int i = 0; i < 8; ++i) AddPicture(12.0 * (objects == 8 ? i : i + 8), 0, 10, 8, file.get());
+        ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
+        TQmEndPage* page = report->EndPages()->GetPage(0);
+        page->FreeObjects();
+        for (int turn = 0; turn < 3; ++turn) {
+            const std::uint64_t heldBefore = HeldBytes(), decodedBefore = PicturePixelsDecoded();
+            const std::unique_ptr<TBitmap> drawn = Drawn(0);
+            const std::uint64_t held = HeldBytes() - heldBefore;
+            EXPECT_LT(held, 2 * fileBytes) << "turn " << turn;
+            if (turn > 0) {
+                EXPECT_EQ(PicturePixelsDecoded() - decodedBefore, 0u) << "turn " << turn;
+            }
+            page->FreeObjects();
+        }
     }
 }
 

@@ -197,8 +197,8 @@ TEST_F(ScannedPaper, EveryLineShowsAtEachZoomPrintedAndInBothExports) {
 // 8000 x 8000 pixels (an icon holding a PNG, a progressive JPEG padded
 // with zeros to look like a photo's bytes, a run-length BMP, a metafile
 // holding a bitmap): drawn at 100 %, the crafted files' readers together
-// decode no more than the page's budget, counted as they decode, and the
-// scan still shows every line.
+// decode no more than the page's budget, counted as they decode beyond
+// what the scan costs alone, and the scan still shows every line.
 TEST_F(ScannedPaper, CraftedFilesOfEveryKindCostNoMoreThanThePagesBudget) {
     const auto read = [](TGraphic* graphic, const std::string& bytes) {
         TStringStream file(bytes);
@@ -217,11 +217,15 @@ TEST_F(ScannedPaper, CraftedFilesOfEveryKindCostNoMoreThanThePagesBudget) {
     for (std::size_t kind = 0; kind < files.size(); ++kind)
         for (int i = 0; i < 4; ++i)
             views.push_back(Picture(files[kind].get(), 690 + 25 * int(kind), 40 + 25 * i, 20, 20));
+    // What the scan costs alone, on a page of its own: the crafted files
+    // may not spend what it leaves of the budget beyond their own.
+    MakePage();
+    std::uint64_t before = PicturePixelsDecoded();
+    EXPECT_EQ(DrawnAt(100), "40 40") << "alone";
+    const std::uint64_t scanned = PicturePixelsDecoded() - before;
     MakePage(std::move(views));
-    const std::uint64_t before = PicturePixelsDecoded();
+    before = PicturePixelsDecoded();
     EXPECT_EQ(DrawnAt(100), "40 40");
-    // The scan's reader counts every pixel of it, read row by row.
-    const std::uint64_t scanned = std::uint64_t(kScanWidth) * kScanHeight;
     EXPECT_LE(PicturePixelsDecoded() - before,
               scanned + PictureBudgetFor(std::uint64_t(page->PageInfo.ScreenWidth) * std::uint64_t(page->PageInfo.ScreenHeight)));
 }
