@@ -254,10 +254,14 @@ bool TPlannerCalendar::MonthInRange(TDateTime date) const {
     return true;
 }
 
-// Judged against the month on screen. Month numbers alone are compared:
-// December to January is a step back.
+// Judged against the month on screen, months counted with their years:
+// the next January's days under December are days after, hidden with them.
 bool TPlannerCalendar::DateSelectable(TDateTime date) const {
-    const int month = Decode(date).month, current = Decode(focusDate_).month;
+    const auto monthNumber = [](TDateTime d) {
+        const Ymd parts = Decode(d);
+        return parts.year * 12 + parts.month;
+    };
+    const int month = monthNumber(date), current = monthNumber(focusDate_);
     return !((month > current && !showDaysAfter_) || (month < current && !showDaysBefore_));
 }
 
