@@ -265,6 +265,16 @@ bool TPlannerCalendar::DateSelectable(TDateTime date) const {
     return !((month > current && !showDaysAfter_) || (month < current && !showDaysBefore_));
 }
 
+// By the cell's place, as the grid paints it: in December the January days
+// come after the month, in January the December days before it.
+bool TPlannerCalendar::DayShown(TDateTime date) const {
+    const Ymd f = Decode(focusDate_);
+    const TDateTime first = EncodeDate(f.year, f.month, 1), day = std::trunc(date);
+    if (day < first) return showDaysBefore_;
+    if (day >= first + DaysInMonth(f.month, f.year)) return showDaysAfter_;
+    return true;
+}
+
 void TPlannerCalendar::DoDateChanges(TDateTime newDate, TDateTime origDate) {
     const Ymd n = Decode(newDate), o = Decode(origDate);
     if (n.day != o.day && onDayChange_) onDayChange_(this, origDate, newDate);
