@@ -250,7 +250,10 @@ void TQmReportPage::BuildPage() {
     AppendPagesForSubReports();
     if (report->OnEndPage) report->OnEndPage(report->PageNo);
     if (OnEndPage()) OnEndPage()(report->PageNo);
-    if (!inBand) report->PageNo = pageCounter + 1;
+    // Inside a band the counter goes back to the page the last Y belongs
+    // to: the band goes on there, below the sub-report, and pages its
+    // cross-tab columns ran onto stay beside that page.
+    report->PageNo = inBand ? pageCounter : pageCounter + 1;
     LastBand = nullptr;
     keepLevel_ = 0;
     keptObjects_.reset();

@@ -254,11 +254,25 @@ bool TPlannerCalendar::MonthInRange(TDateTime date) const {
     return true;
 }
 
-// Judged against the month on screen. Month numbers alone are compared:
-// December to January is a step back.
+// Judged against the month on screen, months counted with their years:
+// the next January's days under December are days after, hidden with them.
 bool TPlannerCalendar::DateSelectable(TDateTime date) const {
-    const int month = Decode(date).month, current = Decode(focusDate_).month;
+    const auto monthNumber = [](TDateTime d) {
+        const Ymd parts = Decode(d);
+        return parts.year * 12 + parts.month;
+    };
+    const int month = monthNumber(date), current = monthNumber(focusDate_);
     return !((month > current && !showDaysAfter_) || (month < current && !showDaysBefore_));
+}
+
+// By the cell's place, as the grid paints it: in December the January days
+// come after the month, in January the December days before it.
+bool TPlannerCalendar::DayShown(TDateTime date) const {
+    const Ymd f = Decode(focusDate_);
+    const TDateTime first = EncodeDate(f.year, f.month, 1), day = std::trunc(date);
+    if (day < first) return showDaysBefore_;
+    if (day >= first + DaysInMonth(f.month, f.year)) return showDaysAfter_;
+    return true;
 }
 
 void TPlannerCalendar::DoDateChanges(TDateTime newDate, TDateTime origDate) {

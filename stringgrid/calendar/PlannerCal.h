@@ -109,6 +109,9 @@ public:
     TDateTime ClampToRange(TDateTime date) const;
     bool MonthInRange(TDateTime date) const;
     bool DateSelectable(TDateTime date) const;
+    // Whether the grid shows a day of the month on screen or of one of its
+    // neighbours: the days before and after it only when those are shown.
+    bool DayShown(TDateTime date) const;
     // The date under a point in the day area (xRel from the grid's left);
     // may move the shown month to the date's when allowed.
     TDateTime PointToDate(int xRel, int y, bool allowMonthStep);
@@ -421,6 +424,9 @@ private:
     TDateTime rangeAnchor_ = 0;
     std::optional<TDateTime> rangeEnd_;
     bool rangeDrag_ = false;
+    // Whether the last press took a day: only such a press ends in a day's
+    // selection when the button is released.
+    bool dayPressed_ = false;
     // Where the date under a point was last computed (x from the grid's left).
     TPoint mouseDownPoint_{0x7FFF, 0x7FFF};
     TCursor savedCursor_ = crDefault;

@@ -178,6 +178,7 @@ void TPlannerCalendar::MouseDown(TMouseButton button, TShiftState shift, int x, 
     SetCursor(savedCursor_);
     const TDateTime old = date_;
     mouseDownPoint_ = TPoint(0x7FFF, 0x7FFF);
+    dayPressed_ = false;
     if (!Focused() && CanFocus()) SetFocus();
     const int xRel = x - gx_;
 
@@ -219,6 +220,11 @@ void TPlannerCalendar::MouseDown(TMouseButton button, TShiftState shift, int x, 
         ToggleDates(week, ctrl);
         if (onWeekSelect_) onWeekSelect_(this);
     } else if (InTodayBand(y)) {
+        // Today outside the bounds is refused like a click on its day.
+        if (!DateInRange(Now())) {
+            rangeDrag_ = false;
+            return;
+        }
         GoToToday();
         if (onDayChange_) onDayChange_(this, old, date_);
         if (onDateChange_) onDateChange_(this, old, date_);
@@ -226,12 +232,13 @@ void TPlannerCalendar::MouseDown(TMouseButton button, TShiftState shift, int x, 
         // A refused day does nothing: the month stays, and neither the drag
         // nor the button's release takes it up.
         const TDateTime day = PointToDate(xRel, y, false);
-        if (!DateSelectable(day) || !DateInRange(day)) {
+        if (!DayShown(day) || !DateInRange(day)) {
             rangeDrag_ = false;
             mouseDownPoint_ = TPoint(0x7FFF, 0x7FFF);
             return;
         }
         rangeAnchor_ = PointToDate(xRel, y, true);
+        dayPressed_ = true;
         TDateTime changedFrom = old;
         if (ctrl && multiSelect_) {
             if (selectedDates_->IndexOfDate(day) < 0) {
@@ -352,8 +359,8 @@ void TPlannerCalendar::MouseUp(TMouseButton button, TShiftState shift, int x, in
     rangeDrag_ = false;
     if (!enable_) return;
     const bool click = std::abs(x - gx_ - mouseDownPoint_.x) <= 3 && std::abs(y - mouseDownPoint_.y) <= 3;
-    if (click && onDaySelect_ && DateSelectable(rangeAnchor_)) onDaySelect_(this, rangeAnchor_);
-    if (InTodayBand(y)) {
+    if (click && dayPressed_ && onDaySelect_ && DateSelectable(rangeAnchor_)) onDaySelect_(this, rangeAnchor_);
+    if (InTodayBand(y) && DateInRange(Now())) {
         GoToToday();
         if (onDaySelect_) onDaySelect_(this, date_);
     }

@@ -354,8 +354,8 @@ void TPlannerCalendar::PaintDays() {
         for (int r = 1; r <= 6; ++r) {
             const int k = c + 7 * (r - 1) - lead;
             const TDateTime day = first + (k - 1);
-            const bool inMonth = k >= 1 && k <= days, after = k > days, before = k < 1;
-            if ((after && !showDaysAfter_) || (before && !showDaysBefore_)) continue;
+            const bool inMonth = k >= 1 && k <= days, before = k < 1;
+            if (!DayShown(day)) continue;
             PaintDay(day, TRect((c - 1) * cw_ + gx_ + 4, r * rh_ + 14, c * cw_ + gx_ + 2, r * rh_ + 14 + rh_), inMonth,
                      before);
             if (showToday_ && inMonth && shown.year == today.year && shown.month == today.month && k == today.day) {

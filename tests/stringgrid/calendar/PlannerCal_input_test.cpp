@@ -328,6 +328,20 @@ TEST_F(CalendarInputTest, AClickOnADayOutsideTheBoundsDoesNothing) {
     }
 }
 
+// With the days after hidden, the first days of January under December are
+// not there to click: January follows December.
+TEST_F(CalendarInputTest, AHiddenDayOfTheNextJanuaryIsNotTaken) {
+    calendar->SetShowDaysAfter(false);
+    calendar->GotoDate(D(2026, 12, 10));
+    events.clear();
+    selects.clear();
+    Click(Middle(D(2027, 1, 2)));
+    EXPECT_EQ(calendar->Date(), D(2026, 12, 10));
+    EXPECT_EQ(Selected(), std::vector<TDateTime>{D(2026, 12, 10)});
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(selects.empty());
+}
+
 // 29 and 30 December 1899 are days like any other: a Shift+arrow range
 // over them grows and shrinks back.
 TEST_F(CalendarInputTest, AShiftRangeOverTheLastDaysOf1899ShrinksBack) {

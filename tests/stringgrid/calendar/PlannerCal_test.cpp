@@ -133,9 +133,15 @@ TEST_F(PlannerCalendarTest, StepsKeepTheDayWithinTheMonthAndTheBounds) {
     EXPECT_EQ(calendar_->StepMonthDate(+1), D(2027, 1, 1));
     calendar_->SetShowDaysAfter(false);
     EXPECT_TRUE(calendar_->DateSelectable(D(2026, 12, 31)));
-    EXPECT_TRUE(calendar_->DateSelectable(D(2027, 1, 1)));  // month numbers alone: January is earlier
+    EXPECT_FALSE(calendar_->DateSelectable(D(2027, 1, 1)));  // the next January comes after, hidden with its days
+    EXPECT_TRUE(calendar_->DateSelectable(D(2026, 11, 30)));
     calendar_->SetShowDaysBefore(false);
     EXPECT_FALSE(calendar_->DateSelectable(D(2027, 1, 1)));
+    EXPECT_FALSE(calendar_->DateSelectable(D(2026, 11, 30)));
+    calendar_->GotoDate(D(2027, 1, 10));
+    calendar_->SetShowDaysAfter(true);
+    EXPECT_FALSE(calendar_->DateSelectable(D(2026, 12, 31)));  // the December before is earlier, hidden
+    EXPECT_TRUE(calendar_->DateSelectable(D(2027, 2, 1)));
 }
 
 TEST_F(PlannerCalendarTest, AnInvalidDateIsRefusedAndLeavesTheDate) {
