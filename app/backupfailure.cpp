@@ -7,6 +7,7 @@
 #include "platform/data/database_backup.h"
 #include "platform/data/database_errors.h"
 #include "platform/rtl/filepaths.h"
+#include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
 
 AnsiString BackupFailureReason(const Exception& failure, const AnsiString& backupFile, BackupName kind) {
@@ -24,8 +25,22 @@ AnsiString BackupFailureReason(const Exception& failure, const AnsiString& backu
                                      ? AnsiString("请换一个文件名后重试。")
                                      : AnsiString("自动备份的文件名是固定的，请把它从软件安装目录下的“backup”文件夹中移走或改名后重试。");
     switch (notWritten->Error()) {
-    case EISDIR: return name + "是一个文件夹。备份只能写成普通文件，" + otherName;
-    case EINVAL: return name + "不是普通文件（而是设备或管道等）。备份只能写成普通文件，" + otherName;
+    case EISDIR: {
+        // The name itself, or one a reader takes for the backup's journal.
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            const AnsiString journal = backupFile + suffix;
+            if (DirectoryExists(journal) && !DirectoryExists(backupFile))
+                return "“" + ExtractFileName(journal) + "”是一个文件夹，挡在备份旁边：打开备份的程序会把它当作备份的日志文件，备份将无法打开。"
+                       "请把这个文件夹移走或改名后重试。";
+        }
+        return name + "是一个文件夹。备份只能写成普通文件，" + otherName;
+    }
+    case EINVAL:
+        // A pipe or a device there is refused unopened; where nothing is,
+        // a disk of another system's format (a USB stick) refused the name.
+        if (!FileExists(backupFile))
+            return name + "中有该磁盘不接受的字符（如 : * ? \" < > |）。" + otherName;
+        return name + "不是普通文件（而是设备或管道等）。备份只能写成普通文件，" + otherName;
     case EBUSY: return name + "就是正在使用的数据库文件（或它的日志）。备份不能写在数据库本身上，" + otherName;
     case ETXTBSY:
         return name + "正被其他程序打开（它旁边有那个程序的日志文件），备份写在那里会被它的日志改动。请先关闭那个程序后重试。";

@@ -235,6 +235,12 @@ LeftoverJournals DiscardLeftoverJournals(const AnsiString& databaseFile) {
     if (JournalsHeldElsewhere(databaseFile)) return LeftoverJournals::HeldElsewhere;
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         const AnsiString journal = databaseFile + suffix;
+        // A folder under a journal's name makes every reader fail to open
+        // the file beside it; it is someone's folder, never removed here.
+        if (DirectoryExists(journal)) {
+            errno = EISDIR;
+            return LeftoverJournals::NotRemoved;
+        }
         if (!FileExists(journal)) continue;
         LandingStep();
         if (!DeleteFile(journal)) return LeftoverJournals::NotRemoved;

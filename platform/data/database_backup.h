@@ -71,6 +71,7 @@ bool LeaveWriteAheadLog(sqlite3* db);
 // pages of the contents being replaced, and the next open would play them
 // into the new ones. Removes them, unless another process holds the file or
 // the log's index open (HeldElsewhere: nothing removed; its log would come
-// back). NotRemoved, errno set, when one is there and cannot be removed.
+// back). NotRemoved, errno set, when one is there and cannot be removed
+// (EISDIR: a folder bears a journal's name).
 enum class LeftoverJournals { Discarded, HeldElsewhere, NotRemoved };
 LeftoverJournals DiscardLeftoverJournals(const AnsiString& databaseFile);

@@ -377,7 +377,8 @@ HRESULT ErrnoResult(int error) {
     case ENXIO:
     case EPIPE:
     case ETIMEDOUT:
-    case ELOOP: return HRESULT_FROM_WIN32(Cardinal(error));
+    case ELOOP:
+    case EINVAL: return HRESULT_FROM_WIN32(Cardinal(error));
     default: return STG_E_WRITEFAULT;
     }
 }

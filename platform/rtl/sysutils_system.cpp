@@ -119,6 +119,9 @@ AnsiString SysErrorMessage(Integer code) {
     case ENXIO: return "这是管道或设备，另一端没有程序接收（或设备不存在）。";
     case EPIPE: return "管道另一端的程序没有收完就关闭了。";
     case ETIMEDOUT: return "管道或设备另一端的程序长时间不接收。";
+    // What a disk of another system's format (a USB stick) answers to a
+    // name holding a character it does not take (: * ? " < > |).
+    case EINVAL: return "文件名中有该磁盘不接受的字符。";
     case EBUSY:
     case ETXTBSY: return "文件正被其他程序使用。";
     default: return Utf8ToAnsi(std::strerror(code));

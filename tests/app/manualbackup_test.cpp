@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/backupfailure.h"
 #include "app_fixture.h"
+#include "platform/data/database_backup.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/filepaths.h"
@@ -72,6 +74,7 @@ TEST_F(ManualBackupTest, AFailedCopyIsReportedWithItsReason) {
     const AnsiString database = dir_.file("database/database.mdb");
     const AnsiString before = DatabaseRows(database);
     ASSERT_EQ(::symlink(OsFileName(database).c_str(), OsFileName(dir_.file("数据库.bak")).c_str()), 0);
+    ASSERT_TRUE(ForceDirectories(dir_.file("旧备份.bak-journal")));
     const AnsiString notAFile = "不是普通文件（而是设备或管道等）。备份只能写成普通文件，请换一个文件名后重试。";
     const struct {
         AnsiString chosen, reason;
@@ -83,6 +86,8 @@ TEST_F(ManualBackupTest, AFailedCopyIsReportedWithItsReason) {
         {dir_.file("文件夹"), "“文件夹.bak”是一个文件夹。备份只能写成普通文件，请换一个文件名后重试。"},
         {dir_.file("数据库"),
          "“数据库.bak”就是正在使用的数据库文件（或它的日志）。备份不能写在数据库本身上，请换一个文件名后重试。"},
+        {dir_.file("旧备份"), "“旧备份.bak-journal”是一个文件夹，挡在备份旁边：打开备份的程序会把它当作备份的日志文件，备份将无法打开。"
+                              "请把这个文件夹移走或改名后重试。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(AnsiToUtf8(c.chosen));
@@ -94,6 +99,16 @@ TEST_F(ManualBackupTest, AFailedCopyIsReportedWithItsReason) {
         EXPECT_TRUE(Told(1, "备份数据失败，请重试！!" + c.reason, "错误", MB_ICONERROR));
     }
     EXPECT_EQ(DatabaseRows(database), before) << "the database stays whole";
+    EXPECT_FALSE(FileExists(dir_.file("旧备份.bak"))) << "no backup beside what every reader takes for its journal";
+}
+
+// A disk of another system's format (a USB stick) refuses a name holding
+// ":" (a time typed into it) with the very error a pipe chosen as the backup
+// is refused with: where nothing stands under the name, the name is why.
+TEST_F(ManualBackupTest, ANameTheDiskRefusesIsNotToldAsAPipe) {
+    const AnsiString name = dir_.file("2026-12-16 15:30.bak");
+    EXPECT_EQ(AnsiToUtf8(BackupFailureReason(EBackupNotWritten(name, EINVAL), name, BackupName::Chosen)),
+              AnsiToUtf8("“2026-12-16 15:30.bak”中有该磁盘不接受的字符（如 : * ? \" < > |）。请换一个文件名后重试。"));
 }
 
 // A backup while another program holds the database in a write is told

@@ -457,3 +457,38 @@ TEST_F(DatabaseTest, ABackupIsWrittenOnlyIntoAPlainFile) {
     EXPECT_FALSE(FileExists(file_ + "-journal"));
     EXPECT_FALSE(FileExists(file_ + "-wal"));
 }
+
+// A folder bearing the name of a journal beside the backup (the older
+// backup's or the new one's) makes every reader fail to open the backup,
+// Python's sqlite3 as the program's restore: no backup is made there, none
+// is told as made, and the folder and the older backup stay as they were.
+TEST_F(DatabaseTest, NoBackupIsMadeBesideAFolderBearingItsJournalsName) {
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    const AnsiString older = dir_.file("older.bak");
+    connection_->Database().BackUp(older);
+    std::string olderBytes;
+    ASSERT_TRUE(ReadFileBytes(older, olderBytes));
+    InsertOrder("0000000002", "A", "B", "C", "2024-05-01");
+    for (const char* suffix : {"-journal", "-wal"}) {
+        for (const AnsiString& backup : {older, dir_.file(AnsiString("new") + suffix + ".bak")}) {
+            SCOPED_TRACE(backup + suffix);
+            const AnsiString folder = backup + suffix;
+            ASSERT_TRUE(ForceDirectories(folder));
+            try {
+                connection_->Database().BackUp(backup);
+                ADD_FAILURE() << "told as made; Python's sqlite3 reads: " << PythonReads(backup, dir_.file("count.py"));
+            } catch (const EBackupNotWritten& e) {
+                EXPECT_EQ(e.Error(), EISDIR);
+            }
+            EXPECT_TRUE(DirectoryExists(folder));
+            ASSERT_TRUE(RemoveDir(folder));
+            std::string bytes;
+            if (backup == older) {
+                ASSERT_TRUE(ReadFileBytes(older, bytes));
+                EXPECT_TRUE(bytes == olderBytes) << "the older backup kept";
+            } else {
+                EXPECT_FALSE(FileExists(backup));
+            }
+        }
+    }
+}

@@ -242,7 +242,9 @@ TEST_F(SpreadsheetDialog, AFailureTheSystemNamesIsToldInChinese) {
                           Case{EIO, "写入磁盘时出错，请检查磁盘（或U盘是否插好）后重试。"},
                           Case{EPIPE, "所选文件是管道，另一端的程序没有收完就关闭了，文件没有写完，请换一个文件名后重试。"},
                           Case{ETIMEDOUT, "所选文件是管道或设备，另一端的程序长时间不接收，已停止写入，请换一个文件名后重试。"},
-                          Case{ELOOP, "文件所在的路径中符号链接层次太多（可能绕成了圈），请换一个文件夹后重试。"}}) {
+                          Case{ELOOP, "文件所在的路径中符号链接层次太多（可能绕成了圈），请换一个文件夹后重试。"},
+                          // A USB stick's disk format refusing a name holding ":" (15:30).
+                          Case{EINVAL, "文件名中有该磁盘不接受的字符（如 : * ? \" < > |），请换一个文件名后重试。"}}) {
         SetLastError(Cardinal(c.error));
         try {
             RaiseLastWin32Error();
