@@ -590,15 +590,27 @@ void TMediaPlayer::Published(TPublished<TMediaPlayer>& p) {
     p.Property("ColoredButtons", &TMediaPlayer::ColoredButtons, &TMediaPlayer::SetColoredButtons);
 }
 
-TEST_F(SkinPainterTest, AMediaPlayersButtonsAreSkinnedAndPassTheirPressesToThePlayer) {
-    TForm* form = ShownForm();
+// A media player 100 pixels wide on the form, its skin laid over it.
+TMediaPlayer* SkinnedPlayerOn(TForm* form) {
     auto* player = TMediaPlayer::Create(form);
     player->SetParent(form);
     player->SetBounds(10, 10, 100, 30);
-    SkinOf(form)->SkinControls(form);
-    TWMediaPlayer* panel = nullptr;
-    for (int i = 0; i < SkinOf(form)->ComponentCount() && !panel; ++i)
-        panel = dynamic_cast<TWMediaPlayer*>(SkinOf(form)->Components(i));
+    SkinManager()->FindForm(form->Handle())->SkinControls(form);
+    return player;
+}
+
+// The panel the form's skin laid over its media player, if any.
+TWMediaPlayer* MediaPlayerPanel(TForm* form) {
+    TWinSkinForm* skin = SkinManager()->FindForm(form->Handle());
+    for (int i = 0; i < skin->ComponentCount(); ++i)
+        if (auto* panel = dynamic_cast<TWMediaPlayer*>(skin->Components(i))) return panel;
+    return nullptr;
+}
+
+TEST_F(SkinPainterTest, AMediaPlayersButtonsAreSkinnedAndPassTheirPressesToThePlayer) {
+    TForm* form = ShownForm();
+    TMediaPlayer* player = SkinnedPlayerOn(form);
+    TWMediaPlayer* panel = MediaPlayerPanel(form);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->BoundsRect(), player->BoundsRect());
     panel->Repaint();
@@ -627,8 +639,7 @@ TEST_F(SkinPainterTest, AMediaPlayersButtonsAreSkinnedAndPassTheirPressesToThePl
     SendMessage(panel->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 10));
     EXPECT_EQ(player->presses.size(), 3u);
     SkinOf(form)->FreePainters();
-    for (int i = 0; i < SkinOf(form)->ComponentCount(); ++i)
-        EXPECT_EQ(dynamic_cast<TWMediaPlayer*>(SkinOf(form)->Components(i)), nullptr) << "unskinning frees the panel";
+    EXPECT_EQ(MediaPlayerPanel(form), nullptr) << "unskinning frees the panel";
 }
 
 // The player's click handler may run a loop (a box) the skin goes off in:
@@ -636,13 +647,8 @@ TEST_F(SkinPainterTest, AMediaPlayersButtonsAreSkinnedAndPassTheirPressesToThePl
 // that press returned, never under it.
 TEST_F(SkinPainterTest, AMediaPlayersPanelGoesOnlyOnceThePressThatReachedThePlayerReturned) {
     TForm* form = ShownForm();
-    auto* player = TMediaPlayer::Create(form);
-    player->SetParent(form);
-    player->SetBounds(10, 10, 100, 30);
-    SkinOf(form)->SkinControls(form);
-    TWMediaPlayer* panel = nullptr;
-    for (int i = 0; i < SkinOf(form)->ComponentCount() && !panel; ++i)
-        panel = dynamic_cast<TWMediaPlayer*>(SkinOf(form)->Components(i));
+    TMediaPlayer* player = SkinnedPlayerOn(form);
+    TWMediaPlayer* panel = MediaPlayerPanel(form);
     ASSERT_NE(panel, nullptr);
     panel->Repaint();  // lays out the buttons a press hits
     const HWND panelWindow = panel->Handle();

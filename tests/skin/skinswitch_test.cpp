@@ -43,6 +43,24 @@ protected:
         PlaceEveryKind(form);
         return form;
     }
+    // The program's main window, an MDI frame, shown.
+    static TForm* ShownMdiFrame() {
+        TForm* frame = TForm::Create(Application, 0);
+        frame->SetFormStyle(fsMDIForm);
+        frame->SetCaption("售后服务管理");
+        frame->SetBounds(0, 0, 900, 640);
+        frame->Show();
+        return frame;
+    }
+    // An MDI child holding a control of every kind, shown.
+    TForm* ShownChildOfEveryKind(const AnsiString& caption) {
+        TForm* child = TForm::Create(Application, 0);
+        child->SetFormStyle(fsMDIChild);
+        FormOfEveryKind(child, caption);
+        child->SetBounds(10, 10, 640, 420);
+        child->Show();
+        return child;
+    }
     // What the user would see now: every form's frame and controls painted.
     static void PaintAll(const std::vector<TForm*>& forms) {
         for (TForm* form : forms) {
@@ -77,16 +95,8 @@ TEST_F(SkinSwitchTest, SkinsSwitchedUnderLiveFormsOfEveryControlKeepThemWhole) {
     TForm* form = FormOfEveryKind(TForm::Create(Application, 0), "售后接待");
     form->SetBounds(0, 0, 640, 400);
     form->Show();
-    TForm* frame = TForm::Create(Application, 0);
-    frame->SetFormStyle(fsMDIForm);
-    frame->SetCaption("售后服务管理");
-    frame->SetBounds(0, 0, 900, 640);
-    frame->Show();
-    TForm* child = TForm::Create(Application, 0);
-    child->SetFormStyle(fsMDIChild);
-    FormOfEveryKind(child, "店铺名称及小票打印设置");
-    child->SetBounds(10, 10, 640, 420);
-    child->Show();
+    TForm* frame = ShownMdiFrame();
+    TForm* child = ShownChildOfEveryKind("店铺名称及小票打印设置");
     ProcessMessages();
     const std::vector<TForm*> forms{form, frame, child};
     ASSERT_NE(SkinOf(form), nullptr);
@@ -177,16 +187,8 @@ TEST_F(SkinSwitchTest, APageAfterASwitchToASkinWithoutTabsLooksAsOneMadeUnderTha
 // message returned, never under it; the forms paint after.
 TEST_F(SkinSwitchTest, ASkinSwitchedWhileAControlsOwnMessageRunsAMenuFreesNothingUnderIt) {
     FrozenClockScope clock{EncodeDate(2026, 12, 13)};
-    TForm* frame = TForm::Create(Application, 0);
-    frame->SetFormStyle(fsMDIForm);
-    frame->SetCaption("售后服务管理");
-    frame->SetBounds(0, 0, 900, 640);
-    frame->Show();
-    TForm* child = TForm::Create(Application, 0);
-    child->SetFormStyle(fsMDIChild);
-    FormOfEveryKind(child, "售后接待");
-    child->SetBounds(10, 10, 640, 420);
-    child->Show();
+    TForm* frame = ShownMdiFrame();
+    TForm* child = ShownChildOfEveryKind("售后接待");
     TEdit* field = TEdit::Create(child);
     field->SetParent(child);
     field->SetBounds(8, 300, 120, 24);
@@ -201,22 +203,11 @@ TEST_F(SkinSwitchTest, ASkinSwitchedWhileAControlsOwnMessageRunsAMenuFreesNothin
     // Runs the switch inside the loop the control's message opened, then
     // closes the menu.
     const auto switchInside = [&](bool on, const std::function<void()>& open) {
-        bool switched = false;
-        const int filter = AddMessageFilter([&](int, MSG&) {
-            if (switched) return false;
-            switched = true;
+        const bool switched = RunInsideModalLoop(open, [](int) { return true; }, [&] {
             skin_->SetActive(on);
             AdvanceClock(300);
             DispatchQueuedMessages();
-            PressKey(VK_ESCAPE);
-            PressKey(VK_ESCAPE);
-            return false;
         });
-        // Keys that change nothing, so that the loop hears of the menu showing.
-        PressKey(VK_SHIFT);
-        PressKey(VK_SHIFT);
-        open();
-        RemoveObserver(filter);
         EXPECT_TRUE(switched) << "no loop ran";
         for (int i = 0; i < 3; ++i) DispatchQueuedMessages();
         EXPECT_EQ(SkinOf(child) != nullptr, on);

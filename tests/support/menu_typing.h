@@ -23,20 +23,17 @@ inline void PressKey(int key) {
     SimulateKey(key, false);
 }
 
-// Runs `open`, which enters a modal menu loop; once a menu window shows, the
-// letters are typed into it ('\r' presses Enter), then Esc twice, which
-// closes what the letters left open, so that a letter that does nothing
-// fails instead of hanging.
-inline void TypeIntoMenu(const std::function<void()>& open, const std::string& letters) {
-    std::vector<HWND> menus;
-    const int creation = AddCreationObserver([&](const WindowCreation& created) {
-        if (ClassNameOf(created.window) == "#32768") menus.push_back(created.window);
-    });
-    bool typed = false;
+// Runs `open`, which enters a modal loop; the first time the loop looks for
+// a message (its filter code given) while `ready` holds, `inside` runs, then
+// Esc twice, which closes what is left open, so that a loop `inside` does
+// not end fails instead of hanging. Answers whether `inside` ran.
+inline bool RunInsideModalLoop(const std::function<void()>& open, const std::function<bool(int)>& ready,
+                               const std::function<void()>& inside) {
+    bool ran = false;
     const int filter = AddMessageFilter([&](int code, MSG&) {
-        if (code != MSGF_MENU || typed || menus.empty() || !IsWindowVisible(menus.front())) return false;
-        typed = true;
-        for (char letter : letters) letter == '\r' ? PressKey(VK_RETURN) : TypeLetter(letter);
+        if (ran || !ready(code)) return false;
+        ran = true;
+        inside();
         PressKey(VK_ESCAPE);
         PressKey(VK_ESCAPE);
         return false;
@@ -45,8 +42,28 @@ inline void TypeIntoMenu(const std::function<void()>& open, const std::string& l
     PressKey(VK_SHIFT);
     PressKey(VK_SHIFT);
     open();
-    for (int i = 0; i < 5; ++i) DispatchQueuedMessages();
     RemoveObserver(filter);
+    return ran;
+}
+
+// Runs `open`, which enters a modal menu loop; once a menu window shows, the
+// letters are typed into it ('\r' presses Enter), then Esc twice.
+inline void TypeIntoMenu(const std::function<void()>& open, const std::string& letters) {
+    std::vector<HWND> menus;
+    const int creation = AddCreationObserver([&](const WindowCreation& created) {
+        if (ClassNameOf(created.window) == "#32768") menus.push_back(created.window);
+    });
+    // A menu that a message `open` posted opens may show while those are
+    // handled.
+    const auto openAndHandle = [&] {
+        open();
+        for (int i = 0; i < 5; ++i) DispatchQueuedMessages();
+    };
+    const bool typed = RunInsideModalLoop(
+        openAndHandle, [&](int code) { return code == MSGF_MENU && !menus.empty() && IsWindowVisible(menus.front()); },
+        [&] {
+            for (char letter : letters) letter == '\r' ? PressKey(VK_RETURN) : TypeLetter(letter);
+        });
     RemoveObserver(creation);
     EXPECT_TRUE(typed) << "no menu showed";
 }
