@@ -114,7 +114,14 @@ AnsiString KeepDamagedCopy(TADOConnection& connection) {
         written = n > 1 && SameBytes(bytes, DamagedCopyName(databaseFile, n - 1));
         kept = DamagedCopyName(databaseFile, written ? n - 1 : n);
     }
-    if (!written && !WritePrivateFileAtomically(kept, bytes)) kept.clear();
+    // A copy replaced (the latest one) loses its log first: left beside the
+    // new copy by a kill before it goes, the log would be played into it.
+    if (!written && !kept.empty() && FileExists(kept)) {
+        const LeftoverJournals journals = DiscardLeftoverJournals(kept);
+        if (journals == LeftoverJournals::HeldElsewhere) errno = ETXTBSY;
+        if (journals != LeftoverJournals::Discarded) kept.clear();
+    }
+    if (!written && !kept.empty() && !WritePrivateFileAtomically(kept, bytes)) kept.clear();
     int error = errno;
     // Under write-ahead logging (another program may have switched the file
     // to it) the latest commits sit in the log beside the file: the copy
@@ -125,9 +132,6 @@ AnsiString KeepDamagedCopy(TADOConnection& connection) {
             error = errno;
             kept.clear();
         }
-    } else if (!kept.empty() && !written) {
-        // The copy replaced (the latest one) takes its log along.
-        DiscardLeftoverJournals(kept);
     }
     const AnsiString noted = first.empty() ? kept : first;
     const std::string name = noted.empty() ? std::string() : std::string(ExtractFileName(noted));

@@ -149,6 +149,23 @@ bool JournalsHeldElsewhere(const AnsiString& name) {
     return FileExists(index) && (LockedByAnotherProcess(index) || LockedByAnotherProcess(name));
 }
 
+// Settles the journal beside the database file `name` as any reader of it
+// would, before it goes: a rollback journal a viewer left hot (it crashed
+// inside a write, whose pages already reached the file) is played back
+// into the file, and a write-ahead log's commits move into it as the last
+// connection closes. Removed unplayed, the journal would leave the file
+// holding that viewer's uncommitted pages should the file stay (a kill
+// before its replacement lands). A read-only connection cannot play a
+// journal back; no file is created where none is; one that is no database
+// is left as it is.
+void SettleJournal(const AnsiString& name) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(OsFileName(name).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK)
+        sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 }  // namespace
 
 EBackupNotWritten::EBackupNotWritten(const AnsiString& backupFile, int error)
@@ -183,8 +200,9 @@ void BackupDatabase(sqlite3* db, const AnsiString& backupFile) {
     const sqlite3_int64 size = Number(db, "pragma page_count") * Number(db, "pragma page_size");
     // Every reader plays a journal lying beside a database file into it: the
     // ones the file being replaced left (a viewer that opened an older backup
-    // and crashed) go before the backup takes its place, never after, so no
-    // instant (a kill, a power cut) leaves the backup beside them. One a
+    // and crashed) are played into it and go before the backup takes its
+    // place, never after, so no instant (a kill, a power cut) leaves the
+    // backup beside them nor the older one without them. One a
     // program still has open is that program's, and the backup waits.
     const AnsiString written = Utf8ToAnsi(SaveTarget(OsFileName(backupFile)));
     if (JournalsHeldElsewhere(written)) throw EBackupNotWritten(backupFile, ETXTBSY);
@@ -192,7 +210,10 @@ void BackupDatabase(sqlite3* db, const AnsiString& backupFile) {
     // wherever it goes.
     if (!WritePrivateFileAtomically(
             backupFile, [&](const ByteSink& sink) { return ReadPages(db, size, WithoutLog(sink)); },
-            [&] { return DiscardLeftoverJournals(written) == LeftoverJournals::Discarded; }))
+            [&] {
+                SettleJournal(written);
+                return DiscardLeftoverJournals(written) == LeftoverJournals::Discarded;
+            }))
         throw EBackupNotWritten(backupFile, errno);
 }
 

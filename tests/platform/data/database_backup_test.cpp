@@ -36,6 +36,21 @@ AnsiString Orders(const AnsiString& databaseFile) {
     return numbers;
 }
 
+// Backs the database up into `backup` with `backUp` and answers the older
+// backup's bytes; then 1999 orders are added, so the new backup is many
+// pages longer than the older one and the older one's journal played into
+// it cannot pass for either.
+std::string OlderBackupThenMoreOrders(const AnsiString& file, const AnsiString& backup,
+                                      const std::function<void()>& backUp) {
+    backUp();
+    std::string older;
+    EXPECT_TRUE(ReadFileBytes(backup, older));
+    OtherConnection(file).Execute(
+        "with recursive n(i) as (select 2 union all select i + 1 from n where i < 2000) "
+        "insert into 流水记录(编号) select printf('%010d', i) from n");
+    return older;
+}
+
 }  // namespace
 
 TEST_F(DatabaseTest, ABackupHoldsTheCommittedRowsAndNoneOfAnOpenTransaction) {
@@ -265,7 +280,7 @@ TEST_F(DatabaseTest, ABackupHoldsTheOrdersAnotherProgramLeftInTheWriteAheadLog) 
     SetDatabaseBusyTimeoutForTesting(200);
     connection_->Open();
     {
-        WalProgram reader(file_, dir_.file("reader.py"), 200, 1, true);
+        WalProgram reader(file_, dir_.file("reader.py"), 200, 1, WalProgram::Reading);
         EXPECT_THROW(connection_->Database().BackUp(backup), EDatabaseLocked);
         std::string kept;
         ASSERT_TRUE(ReadFileBytes(backup, kept));
@@ -343,36 +358,18 @@ TEST_F(DatabaseTest, ABackupWhileAnotherProgramWritesFailsAsTheDatabaseHeld) {
     EXPECT_FALSE(FileExists(dir_.file("忙时.bak")));
 }
 
-// A backup written over an older one beside which a crashed viewer left its
-// log, killed at any step of its landing: what stands under the name is
-// the older backup or the new one, each whole with every order it holds,
-// as Python's sqlite3 reads it, never the new file beside the old log.
 static int stepsToKill = 0;
 
-TEST_F(DatabaseTest, ABackupKilledAtAnyStepLeavesTheOlderOrTheNewOneWhole) {
-    const AnsiString backup = dir_.file("日备份.bak"), script = dir_.file("count.py");
-    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
-    connection_->Database().BackUp(backup);
-    std::string older;
-    ASSERT_TRUE(ReadFileBytes(backup, older));
-    // The new backup is many pages longer than the older one, so the older
-    // one's log played into it cannot pass for either.
-    OtherConnection(file_).Execute(
-        "with recursive n(i) as (select 2 union all select i + 1 from n where i < 2000) "
-        "insert into 流水记录(编号) select printf('%010d', i) from n");
+// Runs `backUp` in a child killed before landing step 1, 2, ... until a run
+// finishes; `layOlder` lays the older backup before each run and `judge`
+// reads what stands after it.
+static void KilledAtEachStep(const std::function<void()>& layOlder, const std::function<void()>& backUp,
+                             const std::function<void(bool finished)>& judge) {
     bool finished = false;
     for (int step = 1; !finished && step < 40; ++step) {
         SCOPED_TRACE("killed before landing step " + std::to_string(step));
-        // The older backup: one order of the program's and the log of a
-        // viewer that added three and crashed.
-        DeleteFile(backup + "-wal");
-        DeleteFile(backup + "-shm");
-        ASSERT_TRUE(WriteFileAtomically(backup, older));
-        {
-            WalProgram viewer(backup, dir_.file("viewer.py"), 100, 3);
-            viewer.Kill();
-        }
-        ASSERT_TRUE(FileExists(backup + "-wal"));
+        layOlder();
+        if (::testing::Test::HasFatalFailure()) return;
         stepsToKill = step;
         const pid_t child = fork();
         if (child == 0) {
@@ -380,7 +377,7 @@ TEST_F(DatabaseTest, ABackupKilledAtAnyStepLeavesTheOlderOrTheNewOneWhole) {
                 if (--stepsToKill == 0) ::raise(SIGKILL);
             });
             try {
-                connection_->Database().BackUp(backup);
+                backUp();
             } catch (...) {
                 _exit(1);
             }
@@ -394,14 +391,79 @@ TEST_F(DatabaseTest, ABackupKilledAtAnyStepLeavesTheOlderOrTheNewOneWhole) {
         } else {
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         }
-        const std::string read = PythonReads(backup, script);
-        if (finished) {
-            EXPECT_EQ(read, "2000 ok");
-        } else {
-            EXPECT_TRUE(read == "4 ok" || read == "1 ok" || read == "2000 ok") << read;
-        }
+        judge(finished);
     }
     EXPECT_TRUE(finished) << "the backup never finished";
+}
+
+// A backup written over an older one beside which a crashed viewer left its
+// log, killed at any step of its landing: what stands under the name is
+// the older backup or the new one, each whole with every order it holds,
+// as Python's sqlite3 reads it, never the new file beside the old log.
+TEST_F(DatabaseTest, ABackupKilledAtAnyStepLeavesTheOlderOrTheNewOneWhole) {
+    const AnsiString backup = dir_.file("日备份.bak"), script = dir_.file("count.py");
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    const std::string older =
+        OlderBackupThenMoreOrders(file_, backup, [&] { connection_->Database().BackUp(backup); });
+    KilledAtEachStep(
+        [&] {
+            // The older backup: one order of the program's and the log of a
+            // viewer that added three and crashed.
+            DeleteFile(backup + "-wal");
+            DeleteFile(backup + "-shm");
+            ASSERT_TRUE(WriteFileAtomically(backup, older));
+            {
+                WalProgram viewer(backup, dir_.file("viewer.py"), 100, 3);
+                viewer.Kill();
+            }
+            ASSERT_TRUE(FileExists(backup + "-wal"));
+        },
+        [&] { connection_->Database().BackUp(backup); },
+        [&](bool finished) {
+            const std::string read = PythonReads(backup, script);
+            if (finished) {
+                EXPECT_EQ(read, "2000 ok");
+            } else {
+                EXPECT_TRUE(read == "4 ok" || read == "1 ok" || read == "2000 ok") << read;
+            }
+        });
+}
+
+// The same over an older backup beside which a viewer that crashed inside
+// a write left its rollback journal hot, the write's pages already in the
+// older file: what stands after a kill at any step is exactly the older
+// backup's committed content or the new one's, as Python's sqlite3 reads
+// it, never the viewer's uncommitted orders or table.
+TEST_F(DatabaseTest, ABackupKilledAtAnyStepLeavesNoneOfAViewersUncommittedWrite) {
+    const AnsiString backup = dir_.file("月备份.bak"), script = dir_.file("content.py");
+    InsertOrder("0000000001", "A", "B", "C", "2024-05-01");
+    const std::string older =
+        OlderBackupThenMoreOrders(file_, backup, [&] { connection_->Database().BackUp(backup); });
+    const std::string olderContent = PythonReads(backup, script, PythonRead::Content),
+                      newContent = PythonReads(file_, script, PythonRead::Content);
+    ASSERT_NE(olderContent, newContent);
+    KilledAtEachStep(
+        [&] {
+            DeleteFile(backup + "-journal");
+            ASSERT_TRUE(WriteFileAtomically(backup, older));
+            {
+                WalProgram viewer(backup, dir_.file("viewer.py"), 100, 2000, WalProgram::WritingUncommitted);
+                viewer.Kill();
+            }
+            ASSERT_TRUE(FileExists(backup + "-journal"));
+            std::string written;
+            ASSERT_TRUE(ReadFileBytes(backup, written));
+            ASSERT_TRUE(written != older) << "none of the viewer's pages reached the older backup";
+        },
+        [&] { connection_->Database().BackUp(backup); },
+        [&](bool finished) {
+            const std::string read = PythonReads(backup, script, PythonRead::Content);
+            if (finished) {
+                EXPECT_EQ(read, newContent);
+            } else {
+                EXPECT_TRUE(read == olderContent || read == newContent) << read;
+            }
+        });
 }
 
 // A backup goes into a plain file only: a pipe, a device or a folder, also
