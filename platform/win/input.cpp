@@ -343,12 +343,9 @@ bool AddressInput(MSG& msg, std::uint64_t moment, HWND givenOver) {
     const auto [target, hit] = MouseTarget(msg.pt, moment);
     if (!target) return false;
     // Given over a window that has gone since (closed, hidden), it is
-    // dropped where a window shown after it was given now covers its point:
-    // the clerk aimed at neither. Where nothing newer stands there, the
-    // window beneath is the one the clerk saw once the input given before
-    // (an Escape closing a preview) had done its work, and it takes it.
+    // dropped, as the platform drops the input of a destroyed window.
     const Window* top = TopLevelOf(Find(target));
-    if (target != in.capture && (!top || top->handle != givenOver) && WindowFromPoint(msg.pt) != target) return false;
+    if (target != in.capture && (!top || top->handle != givenOver)) return false;
     UINT clientMessage = m;
     if (m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN) {
         const int button = m == WM_LBUTTONDOWN ? VK_LBUTTON : m == WM_RBUTTONDOWN ? VK_RBUTTON : VK_MBUTTON;

@@ -170,8 +170,8 @@ void EnqueueWindowManagerInput(HWND window, UINT message, WPARAM wParam);
 // or under its point, in the non-client form where the point is outside the
 // client area, a second press in time a double click. Mouse input given at
 // `moment` over the top-level window `givenOver` goes to the windows that
-// stood then; once that window has gone, to the one beneath it unless a
-// window shown later covers the point. False when no window takes it.
+// stood then, and to none once that window has gone. False when no window
+// takes it.
 bool AddressInput(MSG& msg, std::uint64_t moment, HWND givenOver);
 // Hardware input addressed by AddressInput is being taken out (a press
 // remembered for the next one's double click).

@@ -310,40 +310,6 @@ TEST_F(WorkInputTest, ADoubleClickOnTheQuestionThatStartsTheWorkDoesNotCancelIt)
     }
 }
 
-// The voucher's road typed ahead: 保存 shows the preview over the counter,
-// and the Escape that closes it and the click on 保存 for the next order
-// are given while it stands. The click was aimed past the preview the
-// Escape closes: it saves the next order, as given one step at a time.
-TEST_F(WorkInputTest, AClickGivenOverThePreviewAfterTheEscapeThatClosesItLandsOnTheCounter) {
-    MakeCounter();
-    stored_.clear();
-    save_->SetOnClick([&](TObject*) {
-        stored_.push_back(imei_->Text());
-        if (stored_.size() > 1) return;
-        std::unique_ptr<TForm> preview(TForm::Create(Application, 0));
-        preview->SetBorderStyle(bsDialog);
-        TButton* close = Place<TButton>(preview.get(), 60, 40, 75, 25);
-        close->SetCancel(true);
-        close->SetModalResult(mrCancel);
-        PlaceOver(preview.get(), close, save_);
-        preview->SetOnActivate([&, close](TObject*) {
-            if (close->Tag()) return;
-            close->SetTag(1);
-            SimulateKey(VK_ESCAPE, true);
-            SimulateKey(VK_ESCAPE, false);
-            QueueClick(save_);
-        });
-        preview->ShowModal();
-        imei_->SetText("862");
-    });
-    imei_->SetText("861");
-    Click(save_);
-    ProcessMessages();
-    EXPECT_EQ(stored_, (std::vector<AnsiString>{"861", "862"}));
-    delete counter_;
-    ProcessMessages();
-}
-
 // A timer's callback is a handler like a window's: when it looks at the
 // messages, the keys typed for the counter's field meanwhile wait for the
 // loop that ran it and land in the field after it, in their order.
