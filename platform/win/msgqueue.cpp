@@ -35,9 +35,8 @@ struct ObserverList {
 // Input waiting its turn: addressed to a window already (WM_MOUSELEAVE,
 // the input method's messages), or hardware input that is given its window
 // only as it is taken out, with the text a key produced. Each carries the
-// moment it was given and the top-level window it was given to then:
-// mouse input the one under it, which only it may take; a key the one that
-// had the keyboard.
+// moment it was given; mouse input the top-level window it was given
+// over then, which only it may take.
 struct QueuedInput {
     MSG msg;
     bool addressed = false;
@@ -214,12 +213,9 @@ void EnqueueInput(MSG msg) {
 void EnqueueHardwareInput(MSG msg, const AnsiString& text) {
     msg.hwnd = 0;
     const std::uint64_t moment = NextMoment();
-    // Mouse input is given over the window standing under it, a key to the
-    // window that has the keyboard (the active one when nothing is focused).
-    const HWND keyboard = GetFocus() ? GetFocus() : GetActiveWindow();
-    const HWND at = IsMouseInput(msg.message) ? WindowStandingAt(msg.pt, moment) : keyboard;
     HWND over = 0;
-    if (const Window* top = TopLevelOf(Find(at))) over = top->handle;
+    if (IsMouseInput(msg.message))
+        if (const Window* top = TopLevelOf(Find(WindowStandingAt(msg.pt, moment)))) over = top->handle;
     TheQueue().input.push_back(QueuedInput{msg, false, text, moment, over});
     WakeHost();
 }
@@ -321,19 +317,16 @@ bool HandOut(MSG& m, MSG* msg) {
 }
 
 // Whether input, given its window, may be taken by a pump inside the
-// handler of the message being handled: input for a window the handler
-// showed, given after it was shown (the progress window's Cancel, the keys
-// typed into a form the handler shows and waits on). A key is that window's
-// only when the window had the keyboard as it was given: keys typed ahead
-// while the work's window came up unfocused were meant for what comes after
-// the work. Input for the windows that stood before the handler began waits
-// for the loop that dispatched it.
-bool ForTheHandlersOwnWindow(const MSG& m, const QueuedInput& entry) {
+// handler of the message being handled: a click on a window the handler
+// showed, given after it was shown (the progress window's Cancel). Input
+// for the windows that stood before the handler began waits for the loop
+// that dispatched it, and so does every key: typed ahead, keys were meant
+// for what comes after the work, not for its progress window.
+bool ForTheHandlersOwnWindow(const MSG& m, std::uint64_t given) {
     auto& q = TheQueue();
-    if (q.dispatching.empty()) return false;
+    if (q.dispatching.empty() || !IsMouseInput(m.message)) return false;
     const Window* top = TopLevelOf(Find(m.hwnd));
-    if (!top || top->shownAt <= q.dispatching.back() || top->shownAt >= entry.moment) return false;
-    return IsMouseInput(m.message) || entry.givenOver == top->handle;
+    return top && top->shownAt > q.dispatching.back() && top->shownAt < given;
 }
 
 // Mouse input is handed to a window that stood when it was given; counted
@@ -363,7 +356,7 @@ BOOL LookAtInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool
         MSG m = entry.msg;
         if (!entry.addressed) {
             const bool key = !IsMouseInput(m.message);
-            if (!KindInRange(m.message, first, last) ||
+            if (!KindInRange(m.message, first, last) || (ownOnly && key) ||
                 (key && !q.keysFrom.empty() && entry.moment < q.keysFrom.back())) {
                 ++at;
                 continue;
@@ -376,7 +369,7 @@ BOOL LookAtInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool
             }
         }
         if (at >= q.input.size() || !Matches(m, filter, first, last) ||
-            (ownOnly && !ForTheHandlersOwnWindow(m, entry))) {
+            (ownOnly && !ForTheHandlersOwnWindow(m, entry.moment))) {
             ++at;
             continue;
         }

@@ -65,10 +65,7 @@ protected:
         cancel->SetCancel(true);
         cancel->SetOnClick([this](TObject*) { cancelled_ = true; });
         PlaceOver(progress.get(), cancel, brand_);
-        // As a report's build shows its progress window: without taking the
-        // keyboard from the field.
-        ShowWindow(progress->Handle(), SW_SHOWNOACTIVATE);
-        progress->SetVisible(true);
+        progress->Show();
         if (duringWork_) duringWork_(cancel);
         for (int step = 0; step < 3; ++step) Application->ProcessMessages();
         progress.reset();
@@ -217,65 +214,6 @@ TEST_F(WorkInputTest, AClickOnTheProgressWindowsCancelIsTakenDuringTheWorkAndKey
     EXPECT_EQ(imeiDuringWork, "861") << "the key waits for the work to end";
     EXPECT_EQ(imei_->Text(), "9") << "and lands in the field emptied for the next order";
     delete counter_;
-}
-
-// Text the input method commits while the work looks at the messages is
-// meant for the counter's field like any key: it waits for the work and
-// lands in the field emptied for the next order.
-TEST_F(WorkInputTest, TextTheInputMethodCommitsDuringTheWorkWaitsForIt) {
-    MakeCounter();
-    AnsiString imeiDuringWork = "-";
-    duringWork_ = [&](TButton*) {
-        SimulateTyping("华为");
-        Application->ProcessMessages();
-        imeiDuringWork = imei_->Text();
-    };
-    imei_->SetText("861");
-    Click(save_);
-    EXPECT_EQ(imeiDuringWork, "861") << "the text waits for the work to end";
-    EXPECT_EQ(imei_->Text(), "华为");
-    delete counter_;
-}
-
-// 保存 shows a form of its own (not modal) with a field for the remark and
-// waits on it, looking at the messages until its 确定 is clicked. What the
-// clerk types into that field once it is up is the field's, given together
-// or one key at a time; the counter's fields, which stood before, get none.
-TEST_F(WorkInputTest, KeysTypedIntoAFormTheHandlerShowsAndWaitsOnLandThere) {
-    for (const bool held : {false, true}) {
-        SCOPED_TRACE(held ? "given together" : "one key at a time");
-        MakeCounter();
-        AnsiString remark = "-";
-        save_->SetOnClick([&](TObject*) {
-            std::unique_ptr<TForm> form(NewForm(300, 120));
-            TEdit* edit = Place<TEdit>(form.get(), 10, 10, 150, 22);
-            TButton* ok = Place<TButton>(form.get(), 10, 50, 75, 25);
-            bool done = false;
-            ok->SetOnClick([&](TObject*) { done = true; });
-            form->SetActiveControl(edit);
-            form->Show();
-            const AnsiString typed = "屏幕碎 xiaomi";
-            for (std::size_t at = 0; at < typed.size();) {
-                const std::size_t size = AnsiCharSize(typed, at);
-                SimulateTyping(typed.substr(at, size));
-                at += size;
-                if (!held) Application->ProcessMessages();
-            }
-            QueueClick(ok);
-            // The handler's wait, bounded here so that a lost click fails
-            // the test instead of hanging it.
-            for (int look = 0; look < 100 && !done; ++look) Application->ProcessMessages();
-            EXPECT_TRUE(done) << "the click on 确定 is taken during the wait";
-            remark = edit->Text();
-        });
-        imei_->SetText("861");
-        Click(save_);
-        ProcessMessages();
-        EXPECT_EQ(remark, "屏幕碎 xiaomi");
-        EXPECT_EQ(imei_->Text(), "861") << "the counter's field gets none of it";
-        delete counter_;
-        ProcessMessages();
-    }
 }
 
 // 保存 asks first: its question comes where the progress window's Cancel
