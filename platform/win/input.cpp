@@ -96,12 +96,11 @@ bool IsButtonDown(UINT m) {
     }
 }
 
-// The window that gets mouse input at a screen point and its hit code;
-// among the windows that stood at `moment` for input given then.
-std::pair<HWND, LRESULT> MouseTarget(POINT screen, std::uint64_t moment = UINT64_MAX) {
+// The window that gets mouse input at a screen point and its hit code.
+std::pair<HWND, LRESULT> MouseTarget(POINT screen) {
     auto& in = TheInput();
     if (in.capture && Find(in.capture)) return {in.capture, HTCLIENT};
-    const HWND target = WindowStandingAt(screen, moment);
+    const HWND target = WindowFromPoint(screen);
     if (!target) return {0, HTNOWHERE};
     return {target, SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y))};
 }
@@ -314,7 +313,7 @@ void InputModifiersHeld(bool shift, bool control, bool alt) {
     }
 }
 
-bool AddressInput(MSG& msg, std::uint64_t moment, HWND givenOver) {
+bool AddressInput(MSG& msg) {
     auto& in = TheInput();
     const UINT m = msg.message;
     if (m == WM_CHAR || IsCompositionMessage(m)) {
@@ -340,12 +339,8 @@ bool AddressInput(MSG& msg, std::uint64_t moment, HWND givenOver) {
         msg = MouseMessage(target, HTCLIENT, m, msg.pt, msg.wParam, msg.time);
         return target != 0;
     }
-    const auto [target, hit] = MouseTarget(msg.pt, moment);
+    const auto [target, hit] = MouseTarget(msg.pt);
     if (!target) return false;
-    // Given over a window that has gone since (closed, hidden), it is
-    // dropped, as the platform drops the input of a destroyed window.
-    const Window* top = TopLevelOf(Find(target));
-    if (target != in.capture && (!top || top->handle != givenOver)) return false;
     UINT clientMessage = m;
     if (m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN) {
         const int button = m == WM_LBUTTONDOWN ? VK_LBUTTON : m == WM_RBUTTONDOWN ? VK_RBUTTON : VK_MBUTTON;

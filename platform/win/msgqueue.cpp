@@ -11,7 +11,6 @@
 #include "platform/rtl/thread.h"
 #include "platform/win/peekkinds.h"
 #include "platform/win/surfacehost.h"
-#include "platform/win/userinput.h"
 #include "platform/win/window_internal.h"
 
 namespace ws {
@@ -34,15 +33,11 @@ struct ObserverList {
 
 // Input waiting its turn: addressed to a window already (WM_MOUSELEAVE,
 // the input method's messages), or hardware input that is given its window
-// only as it is taken out, with the text a key produced. Each carries the
-// moment it was given; mouse input the top-level window it was given
-// over then, which only it may take.
+// only as it is taken out, with the text a key produced.
 struct QueuedInput {
     MSG msg;
     bool addressed = false;
     AnsiString text;
-    std::uint64_t moment = 0;
-    HWND givenOver = 0;
 };
 
 struct Queue {
@@ -61,17 +56,10 @@ struct Queue {
     UINT_PTR nextTimerId = 0x7FF0;
     LPARAM nextToken = 1;
     bool clockListening = false;
-    // For every message being handled, innermost last: the moment its
-    // handling began (the windows its handler shows come after).
+    // For every message being handled, innermost last: how many windows
+    // had been made when its handling began (the windows its handler makes
+    // come after).
     std::vector<std::uint64_t> dispatching;
-    std::uint64_t moments = 0;
-    // The moment the input last taken out was given.
-    std::uint64_t lastMoment = 0;
-    // Keys given before the innermost of these moments wait (KeysGivenBeforeWait).
-    std::vector<std::uint64_t> keysFrom;
-    // Mouse input handed to a window shown after it was given (kept at 0
-    // by the rule; read by the tests).
-    int deliveriesToLaterWindows = 0;
 
     int nextObserver = 1;
     ObserverList<CreationObserver> creation;
@@ -123,11 +111,6 @@ bool Matches(const MSG& m, HWND filter, UINT first, UINT last) {
         return false;
     }
     return InRange(m.message, first, last);
-}
-
-bool IsMouseInput(UINT m) {
-    return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK) ||
-           m == WM_MOUSELEAVE;
 }
 
 bool Due(const Timer& t, DWORD now) { return std::int32_t(now - t.due) >= 0; }
@@ -203,20 +186,14 @@ void NotifyCreation(const WindowCreation& creation) { CallAll(TheQueue().creatio
 void NotifyDestruction(HWND window) { CallAll(TheQueue().destruction, window); }
 void NotifyActivation(HWND window, HWND previous) { CallAll(TheQueue().activation, window, previous); }
 
-std::uint64_t NextMoment() { return ++TheQueue().moments; }
-
 void EnqueueInput(MSG msg) {
-    TheQueue().input.push_back(QueuedInput{msg, true, AnsiString(), NextMoment(), 0});
+    TheQueue().input.push_back(QueuedInput{msg, true, AnsiString()});
     WakeHost();
 }
 
 void EnqueueHardwareInput(MSG msg, const AnsiString& text) {
     msg.hwnd = 0;
-    const std::uint64_t moment = NextMoment();
-    HWND over = 0;
-    if (IsMouseInput(msg.message))
-        if (const Window* top = TopLevelOf(Find(WindowStandingAt(msg.pt, moment)))) over = top->handle;
-    TheQueue().input.push_back(QueuedInput{msg, false, text, moment, over});
+    TheQueue().input.push_back(QueuedInput{msg, false, text});
     WakeHost();
 }
 
@@ -316,28 +293,20 @@ bool HandOut(MSG& m, MSG* msg) {
     return true;
 }
 
-// Whether input, given its window, may be taken by a pump inside the
-// handler of the message being handled: a click on a window the handler
-// showed, given after it was shown (the progress window's Cancel). Input
-// for the windows that stood before the handler began waits for the loop
-// that dispatched it, and so does every key: typed ahead, keys were meant
-// for what comes after the work, not for its progress window.
-bool ForTheHandlersOwnWindow(const MSG& m, std::uint64_t given) {
+bool IsMouseInput(UINT m) {
+    return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK) ||
+           m == WM_MOUSELEAVE;
+}
+
+// Whether input, given its window, may be taken by a pump that takes only
+// input of the windows the message being dispatched made: a click on the
+// progress window a handler shows, or on its Cancel. Keys wait whoever has
+// the focus: typed ahead, they were meant for what comes after the work.
+bool ForTheWorksOwnWindow(const MSG& m) {
     auto& q = TheQueue();
     if (q.dispatching.empty() || !IsMouseInput(m.message)) return false;
     const Window* top = TopLevelOf(Find(m.hwnd));
-    return top && top->shownAt > q.dispatching.back() && top->shownAt < given;
-}
-
-// Mouse input is handed to a window that stood when it was given; counted
-// otherwise, for the tests to see.
-void CheckStoodWhenGiven(const MSG& m, std::uint64_t given) {
-    if (!IsMouseInput(m.message) || m.hwnd == GetCapture()) return;
-    for (const Window* w = Find(m.hwnd); w; w = w->IsTopLevel() ? nullptr : Find(w->parent))
-        if (w->shownAt >= given) {
-            ++TheQueue().deliveriesToLaterWindows;
-            return;
-        }
+    return top && top->made > q.dispatching.back();
 }
 
 // Takes the first waiting input within the filter, each entry of hardware
@@ -347,29 +316,25 @@ void CheckStoodWhenGiven(const MSG& m, std::uint64_t given) {
 // as its message is taken. Entries are reached by their place: giving one
 // its window asks the window (WM_NCHITTEST), which may queue more. With
 // `ownOnly` only input for the dispatched message's own windows is taken
-// and the rest keeps its place. Mouse input goes to the window that stood
-// under it when it was given, or nowhere when that window has gone.
+// and the rest keeps its place.
 BOOL LookAtInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool ownOnly) {
     auto& q = TheQueue();
     for (std::size_t at = 0; at < q.input.size();) {
         const QueuedInput entry = q.input[at];
         MSG m = entry.msg;
         if (!entry.addressed) {
-            const bool key = !IsMouseInput(m.message);
-            if (!KindInRange(m.message, first, last) || (ownOnly && key) ||
-                (key && !q.keysFrom.empty() && entry.moment < q.keysFrom.back())) {
+            if (!KindInRange(m.message, first, last) || (ownOnly && !IsMouseInput(m.message))) {
                 ++at;
                 continue;
             }
-            if (!AddressInput(m, entry.moment, entry.givenOver)) {
+            if (!AddressInput(m)) {
                 // Nobody takes it: dropped as soon as it comes to the front.
                 if (remove && at == 0 && !q.input.empty() && !ownOnly) q.input.pop_front();
                 else ++at;
                 continue;
             }
         }
-        if (at >= q.input.size() || !Matches(m, filter, first, last) ||
-            (ownOnly && !ForTheHandlersOwnWindow(m, entry.moment))) {
+        if (at >= q.input.size() || !Matches(m, filter, first, last) || (ownOnly && !ForTheWorksOwnWindow(m))) {
             ++at;
             continue;
         }
@@ -378,8 +343,6 @@ BOOL LookAtInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool
             return TRUE;
         }
         q.input.erase(q.input.begin() + std::ptrdiff_t(at));
-        CheckStoodWhenGiven(m, entry.moment);
-        q.lastMoment = entry.moment;
         if (!entry.addressed) InputTaken(m);
         if (IsCompositionMessage(m.message)) {
             CompositionTaken(m, entry.text);
@@ -503,9 +466,6 @@ LRESULT DispatchMessage(const MSG* msg) {
     if ((msg->message == WM_TIMER || msg->message == WM_SYSTIMER) && msg->lParam) {
         for (const Timer& t : q.timers) {
             if (t.token != msg->lParam) continue;
-            // A callback is a handler like a window's: a pump inside it
-            // leaves the input of the windows that stood before it waiting.
-            const HandlingTakenMessage handling;
             if (t.systemCallback) {
                 const auto callback = t.systemCallback;
                 callback();
@@ -524,15 +484,9 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 BOOL InsideDispatchedMessage() { return !TheQueue().dispatching.empty(); }
 
-int MouseInputHandedToLaterWindows() { return TheQueue().deliveriesToLaterWindows; }
-
-HandlingTakenMessage::HandlingTakenMessage() { TheQueue().dispatching.push_back(NextMoment()); }
+HandlingTakenMessage::HandlingTakenMessage() { TheQueue().dispatching.push_back(WindowsMade()); }
 
 HandlingTakenMessage::~HandlingTakenMessage() { TheQueue().dispatching.pop_back(); }
-
-KeysGivenBeforeWait::KeysGivenBeforeWait() { TheQueue().keysFrom.push_back(TheQueue().lastMoment); }
-
-KeysGivenBeforeWait::~KeysGivenBeforeWait() { TheQueue().keysFrom.pop_back(); }
 
 DWORD GetMessagePos() {
     const POINT p = TheQueue().lastPos;

@@ -45,11 +45,8 @@ protected:
         Application = application_.get();
         Application->SetTitle("测试程序");
         ResetModalResponder();
-        handedToLaterWindows_ = MouseInputHandedToLaterWindows();
     }
     void TearDown() override {
-        EXPECT_EQ(MouseInputHandedToLaterWindows(), handedToLaterWindows_)
-            << "a click or a move was handed to a window shown after it was given";
         ResetModalResponder();
         application_.reset();
         Application = saved_;
@@ -91,7 +88,6 @@ protected:
     }
 
 private:
-    int handedToLaterWindows_ = 0;
     TApplication* saved_ = nullptr;
     std::unique_ptr<TApplication> application_;
 };
