@@ -269,6 +269,18 @@ public:
     }
 };
 
+// Runs `save` on a thread of its own: "saved", or the message it raised.
+std::future<std::string> SavingInBackground(const std::function<void()>& save) {
+    return std::async(std::launch::async, [save]() -> std::string {
+        try {
+            save();
+        } catch (const Exception& e) {
+            return AnsiToUtf8(e.Message());
+        }
+        return "saved";
+    });
+}
+
 }  // namespace
 
 // Saving replaces the file in one step: an existing name (and a hard link
@@ -370,14 +382,7 @@ TEST(SaveToFile, IntoAPipeNobodyReadsIsRefusedAtOnce) {
     };
     for (const auto& s : savers) {
         SCOPED_TRACE(s.saver);
-        auto saving = std::async(std::launch::async, [&]() -> std::string {
-            try {
-                s.save();
-            } catch (const Exception& e) {
-                return AnsiToUtf8(e.Message());
-            }
-            return "saved";
-        });
+        auto saving = SavingInBackground(s.save);
         int reader = -1;
         if (saving.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
             ADD_FAILURE() << "the save waits for a reader";
@@ -433,14 +438,7 @@ TEST(SaveToFile, IntoAPipeThatStopsTakingGivesUpAndSaysWhy) {
                     ::close(reader);
                 });
             }
-            auto saving = std::async(std::launch::async, [&]() -> std::string {
-                try {
-                    s.save();
-                } catch (const Exception& e) {
-                    return AnsiToUtf8(e.Message());
-                }
-                return "saved";
-            });
+            auto saving = SavingInBackground(s.save);
             bool closed = readerGoes;  // the reader closes its end itself
             if (saving.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
                 ADD_FAILURE() << "the save waits for the reader for good";

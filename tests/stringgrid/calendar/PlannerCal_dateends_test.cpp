@@ -31,18 +31,6 @@ protected:
         Application->SetOnException({});
         CalendarTest::TearDown();
     }
-    void Button(TPoint p, bool down) {
-        SimulateMouseButton(calendar->Handle(), p, VK_LBUTTON, down);
-        ProcessMessages();
-    }
-    void Move(TPoint p) {
-        SimulateMouseMove(calendar->Handle(), p);
-        ProcessMessages();
-    }
-    void Held(int vk, bool down) {
-        SimulateKey(vk, down);
-        ProcessMessages();
-    }
     // A point in the caption's year number.
     TPoint YearCaption() {
         TBitmap measure;

@@ -23,22 +23,10 @@ protected:
         ProcessMessages();
     }
     void Log(const char* what, TDateTime from, TDateTime to) { events.push_back({what, from, to}); }
-    void Move(TPoint p) {
-        SimulateMouseMove(calendar->Handle(), p);
-        ProcessMessages();
-    }
-    void Button(TPoint p, bool down) {
-        SimulateMouseButton(calendar->Handle(), p, VK_LBUTTON, down);
-        ProcessMessages();
-    }
     void Click(TPoint p) {
         Move(p);
         Button(p, true);
         Button(p, false);
-    }
-    void Held(int vk, bool down) {
-        SimulateKey(vk, down);
-        ProcessMessages();
     }
     void CtrlClick(TPoint p) {
         Held(VK_CONTROL, true);

@@ -140,19 +140,6 @@ protected:
     void Log(const char* what, TDateTime f, TDateTime t) {
         events.push_back({what, long(std::trunc(f)), long(std::trunc(t))});
     }
-    void Move(TPoint p) {
-        SimulateMouseMove(calendar->Handle(), p);
-        ProcessMessages();
-    }
-    void Button(TPoint p, bool down) {
-        SimulateMouseButton(calendar->Handle(), p, VK_LBUTTON, down);
-        ProcessMessages();
-    }
-    void Key(int vk) {
-        SimulateKey(vk, true);
-        SimulateKey(vk, false);
-        ProcessMessages();
-    }
     TPoint CellMiddle(int k) {
         // The cell k days after the first of the month on screen.
         const int cell = k + Lead(long(std::trunc(calendar->FocusDate())));

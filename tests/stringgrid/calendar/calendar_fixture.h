@@ -30,6 +30,20 @@ protected:
         ProcessMessages();
         return ShownPixel(calendar->Handle(), x, y);
     }
+    // The pointer moved to, pressed or released at `p` in the calendar, a
+    // key held down or let go, each handled as the application's loop does.
+    void Move(TPoint p) {
+        SimulateMouseMove(calendar->Handle(), p);
+        ProcessMessages();
+    }
+    void Button(TPoint p, bool down) {
+        SimulateMouseButton(calendar->Handle(), p, VK_LBUTTON, down);
+        ProcessMessages();
+    }
+    void Held(int vk, bool down) {
+        SimulateKey(vk, down);
+        ProcessMessages();
+    }
     // The middle of a day's cell.
     TPoint Middle(TDateTime day) {
         const TRect r = calendar->DateCellRect(day);
