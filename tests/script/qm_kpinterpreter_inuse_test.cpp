@@ -112,7 +112,8 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
 // the form that owns it, gets an error; one that releases or closes it (its
 // OnClose answering caFree, by Close or by the close message) is not
 // refused, and the form goes once the loop returned. Either way the modal
-// form closes as the script asked after, and what went, went once.
+// form closes as the script asked after (its OnClose answering caFree, it
+// goes then), and what went, went once.
 TEST(ObjectsInUse, AFormShownModallyIsNotTheScriptsToFree) {
     ScriptTestHost::Get();
     for (const bool byTimer : {false, true})
@@ -155,7 +156,8 @@ TEST(ObjectsInUse, AFormShownModallyIsNotTheScriptsToFree) {
                 EXPECT_EQ(result, 2);
                 EXPECT_EQ(ScriptTestHost::Get().Emitted,
                           std::vector<AnsiString>{refused ? "EInvalidOperation" : "done"});
-                EXPECT_EQ(modalGone.gone, !refused);
+                // The modal form's OnClose answers caFree as its loop closes it.
+                EXPECT_EQ(modalGone.gone, !refused || AnsiString(freed) == "HeldModal");
                 EXPECT_EQ(holderGone.gone, !refused && AnsiString(freed) == "Holder");
                 if (!holderGone.gone) delete holder;
             }
