@@ -1,9 +1,11 @@
 // A counter's week of script forms: 10,000 forms made by a script, shown
 // and released to the message loop (and as many freed by Free), each a
 // window with a field and a button, which show the same texts (what the
-// drawing caches keep of texts is bounded). Nothing of a form that went may
-// stay behind: the peak resident memory after 10,000 forms is at most a
-// small constant above its peak after 1,000.
+// drawing caches keep of texts is bounded). The message loop runs after
+// each, as it does at the counter between one form and the next: the window
+// system's own notes of a window shown are handed over there. Nothing of a
+// form that went may stay behind: the peak resident memory after 10,000
+// forms is at most a small constant above its peak after 1,000.
 #include <cstdio>
 #include <string>
 
@@ -36,7 +38,7 @@ struct Road {
 
 const Road roads[] = {
     {"script forms made, shown and released", "f.Release; Application.ProcessMessages;"},
-    {"script forms made, shown and freed with Free", "f.Free;"},
+    {"script forms made, shown and freed with Free", "f.Free; Application.ProcessMessages;"},
 };
 
 std::string ScriptOf(const Road& road, int first, int last) {
