@@ -6,7 +6,11 @@
 // system's own notes of a window shown are handed over there. Nothing of a
 // form that went may stay behind: the peak resident memory after 10,000
 // forms is at most a small constant above its peak after 1,000.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "doubling.h"
@@ -54,10 +58,9 @@ std::string ScriptOf(const Road& road, int first, int last) {
            road.goes + "\r\nif i = " + std::to_string(first) + " then NotePeak(0);\r\nend;\r\nNotePeak(1);\r\nend.";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const PrivateFolders folders;
+// One road in a process of its own, so that the peaks are its own: the
+// window system and the interpreter are started in it.
+void RunRoad(int argc, char** argv, const Road& road) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StartGuiPlatform(argc, argv);
     const ProgramEnd end;
@@ -75,17 +78,35 @@ int main(int argc, char** argv) {
     // A short run (the check that the benchmark ends cleanly) goes through
     // a few forms only.
     const int first = ShortBenchmarkRun() ? 10 : 1000, last = ShortBenchmarkRun() ? 100 : 10000;
-    for (const Road& road : roads) {
+    {
         TKpInterpreterProgram program(nullptr);
         program.SetSource(ScriptOf(road, first, last));
         program.Run();
-        const double growth = (peaks[1] - peaks[0]) / 1e6;
-        std::printf("%s: peak resident %.1f MB after %d, %.1f MB after %d\n", road.what, peaks[0] / 1e6, first,
-                    peaks[1] / 1e6, last);
-        if (!ShortBenchmarkRun())
-            ReportGoal(std::string(road.what) + ": peak resident growth from 1,000 to 10,000 forms, MB", growth,
-                       Bound::AtMost, 4.0);
     }
+    const double growth = (peaks[1] - peaks[0]) / 1e6;
+    std::printf("%s: peak resident %.1f MB after %d, %.1f MB after %d\n", road.what, peaks[0] / 1e6, first,
+                peaks[1] / 1e6, last);
+    if (!ShortBenchmarkRun())
+        ReportGoal(std::string(road.what) + ": peak resident growth from 1,000 to 10,000 forms, MB", growth,
+                   Bound::AtMost, 4.0);
     FinalizeInterpreter();
-    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const PrivateFolders folders;
+    int failed = 0;
+    for (const Road& road : roads) {
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0) {
+            RunRoad(argc, argv, road);
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+    }
+    return failed == 0 ? 0 : 1;
 }
