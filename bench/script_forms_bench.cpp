@@ -88,7 +88,7 @@ void RunRoad(int argc, char** argv, const Road& road) {
                 peaks[1] / 1e6, last);
     if (!ShortBenchmarkRun())
         ReportGoal(std::string(road.what) + ": peak resident growth from 1,000 to 10,000 forms, MB", growth,
-                   Bound::AtMost, 4.0);
+                   Bound::AtMost, 3.0);
     FinalizeInterpreter();
 }
 
