@@ -4,6 +4,7 @@
 
 #include "platform/rtl/clock.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/forms.h"
 #include "platform/win/msgqueue.h"
@@ -47,6 +48,13 @@ bool IsSystemCommand(UINT id) {
 
 TSkinManage& Manager() { return *CreateSkinManager(); }
 
+// The skinned system menu may be up, its loop running under ShowSystemMenu,
+// as the skin lets the window go or builds the menu anew: it goes once the
+// command chosen in it ran.
+void DropSystemMenu(std::unique_ptr<TPopupMenu>& menu) {
+    if (menu) DeleteWhenNoHandlerRuns(menu.release());
+}
+
 }  // namespace
 
 TWinSkinForm::TWinSkinForm(TComponent* owner) : TComponent(owner), SharedCanvas(std::make_unique<TCanvas>()) {
@@ -61,7 +69,7 @@ TWinSkinForm::~TWinSkinForm() {
     FreeCaptionButtons();
     MenuBar.reset();
     Timer.reset();
-    SystemMenu.reset();
+    DropSystemMenu(SystemMenu);
     if (objectInstance_) FreeObjectInstance(objectInstance_);
     if (clientInstance_) FreeObjectInstance(clientInstance_);
     if (TSkinManage* manager = SkinManager()) manager->RemoveForm(Window);
@@ -874,7 +882,7 @@ void TWinSkinForm::Restore() {
         Unhook();
         return;
     }
-    SystemMenu.reset();
+    DropSystemMenu(SystemMenu);
     if (Timer) Timer->SetEnabled(false);
     UnhookWindow();
     if (Form) {
@@ -907,7 +915,7 @@ void TWinSkinForm::Release() {
         Unhook();
         return;
     }
-    SystemMenu.reset();
+    DropSystemMenu(SystemMenu);
     if (Timer) Timer->SetEnabled(false);
     UnhookWindow();
     MenuBar.reset();
@@ -1004,7 +1012,7 @@ void TWinSkinForm::ShowSystemMenu(TPoint point, bool byKey) {
 }
 
 void TWinSkinForm::BuildSystemMenu() {
-    SystemMenu.reset();
+    DropSystemMenu(SystemMenu);
     const DWORD version = SkinVersionWord ? SkinVersionWord : GetVersion();
     if (SkinIsNT && (version & 0xFF) < 5) {
         BuildFixedSystemMenu();

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/programlong.h"
+#include "platform/rtl/runninghandlers.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/imagelist.h"
@@ -479,6 +480,9 @@ void TPopupMenu::Published(TPublished<TPopupMenu>& p) {
 }
 
 void TPopupMenu::Popup(int x, int y) {
+    // A free of the menu that waits for its handlers (runninghandlers.h),
+    // asked for while it is up, comes once the command chosen ran.
+    const TRunningHandler up(dynamic_cast<const void*>(this));
     popupPoint_ = Point(x, y);
     onPopup_(this);
     static constexpr UINT alignments[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};

@@ -2,7 +2,6 @@
 // one table of callables, either a free function or a bound window method.
 // Values are never reused, so a released instance calls nothing.
 #include <unordered_map>
-#include <vector>
 
 #include "platform/rtl/programlong.h"
 #include "platform/rtl/runninghandlers.h"
@@ -18,22 +17,23 @@ constexpr LONG_PTR step = 16;
 struct Entry {
     WindowProcFunction function = nullptr;
     TWndMethod method;
-    bool live = false;
 };
 
+// A freed instance's entry goes with it: the table holds the live ones only.
 struct Registry {
-    std::vector<Entry> entries;
+    std::unordered_map<LONG_PTR, Entry> entries;
     std::unordered_map<WindowProcFunction, LONG_PTR> functions;
+    LONG_PTR next = firstValue;
 
     LONG_PTR Add(Entry entry) {
-        entries.push_back(std::move(entry));
-        return firstValue + LONG_PTR(entries.size() - 1) * step;
+        const LONG_PTR value = next;
+        next += step;
+        entries.emplace(value, std::move(entry));
+        return value;
     }
     Entry* Lookup(LONG_PTR value) {
-        if (value < firstValue || (value - firstValue) % step != 0) return nullptr;
-        const auto index = std::size_t((value - firstValue) / step);
-        if (index >= entries.size() || !entries[index].live) return nullptr;
-        return &entries[index];
+        const auto it = entries.find(value);
+        return it == entries.end() ? nullptr : &it->second;
     }
 };
 
@@ -48,20 +48,18 @@ WNDPROC::WNDPROC(WindowProcFunction function) {
     if (!function) return;
     auto& registry = TheRegistry();
     auto [it, added] = registry.functions.try_emplace(function, 0);
-    if (added) it->second = registry.Add(Entry{function, {}, true});
+    if (added) it->second = registry.Add(Entry{function, {}});
     value_ = it->second;
 }
 
 WNDPROC MakeObjectInstance(TWndMethod method) {
-    return WNDPROC(TheRegistry().Add(Entry{nullptr, std::move(method), true}));
+    return WNDPROC(TheRegistry().Add(Entry{nullptr, std::move(method)}));
 }
 
 void FreeObjectInstance(WNDPROC instance) {
-    Entry* entry = TheRegistry().Lookup(LONG_PTR(instance));
-    if (entry && !entry->function) {
-        entry->live = false;
-        entry->method = nullptr;
-    }
+    auto& registry = TheRegistry();
+    const Entry* entry = registry.Lookup(LONG_PTR(instance));
+    if (entry && !entry->function) registry.entries.erase(LONG_PTR(instance));
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,15 +5,19 @@
 // whatever holds them) is refused with EInvalidOperation, which the handler
 // catches; anything else goes. A release of the form followed by the
 // message loop is never refused: the form goes once the handler returned.
+// The form's own destruction and its close answering caFree with a release
+// already pending fire events too: the form goes once, after them.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 #include "script/qm_kpinterpreter_program.h"
 #include "script_host.h"
+#include "tests/support/gone_watch.h"
 
 namespace {
 
@@ -31,6 +35,8 @@ struct Event {
     bool closing = false;
     // The control the focus moves to, which the host focuses after the handler.
     AnsiString focusing = "";
+    // The form goes by what fires the event.
+    bool goes = false;
 };
 
 TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
@@ -46,6 +52,11 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
         {"e.OnExit := Act;", "f.Show; e.SetFocus; f.FocusControl(b);", "e", false, "b"},
         // The form stays, and the focus would go back to the field it left.
         {"f.OnCloseQuery := Refusing;", "f.Show; e.SetFocus; f.Close;", "f", true},
+        {"f.OnDestroy := Act;", "f.Show; e.SetFocus; f.Free;", "f", false, "", true},
+        {"f.OnDestroy := Act;", "f.Show; f.Release; Application.ProcessMessages;", "f", false, "", true},
+        {"f.OnClose := ClosingFree;", "f.Show; f.Release; f.Close; Application.ProcessMessages;", "f", true, "", true},
+        {"f.OnClose := ClosingFree;", "f.Show; f.Release; f.Perform($0010, 0, 0); Application.ProcessMessages;", "f",
+         true, "", true},
     };
     const Freeing freeings[] = {
         {"TObject(Sender).Free", {}},  // filled with the sender below
@@ -78,6 +89,7 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
                 "begin try " + AnsiString(freeing.statement) +
                 "; Emit('done'); except on E: Exception do Emit(E.ClassName); end; end;\r\n"
                 "procedure Closing(Sender: TObject; var Action: TCloseAction); begin Act(Sender); end;\r\n"
+                "procedure ClosingFree(Sender: TObject; var Action: TCloseAction); begin Action := caFree; Act(Sender); end;\r\n"
                 "procedure Keying(Sender: TObject; var Key: Word; Shift: TShiftState); begin Act(Sender); end;\r\n"
                 "procedure Refusing(Sender: TObject; var CanClose: Boolean); begin CanClose := False; Act(Sender); end;\r\n"
                 "begin forms := Screen.FormCount;\r\n"
@@ -89,42 +101,66 @@ TEST(ObjectsInUse, AHandlerFreesWhatItMayAndIsRefusedWhatTheHostWorksWith) {
             ScriptTestHost::Get().Emitted.clear();
             program.Run();
             std::vector<AnsiString> expected{refused ? "EInvalidOperation" : "done", "after"};
-            if (releasing) expected = {"done", "after", "gone"};
+            if (releasing || event.goes) expected.push_back("gone");
             EXPECT_EQ(ScriptTestHost::Get().Emitted, expected);
         }
     }
 }
 
 // A form the host shows modally is held by its modal loop until it closes:
-// a script run meanwhile (from a timer or while idle) that frees it, or the
-// form that owns it, gets an error, and the form closes as asked after.
+// a script run meanwhile (while idle, or from a timer) that frees it, or
+// the form that owns it, gets an error; one that releases or closes it (its
+// OnClose answering caFree, by Close or by the close message) is not
+// refused, and the form goes once the loop returned. Either way the modal
+// form closes as the script asked after (its OnClose answering caFree, it
+// goes then), and what went, went once.
 TEST(ObjectsInUse, AFormShownModallyIsNotTheScriptsToFree) {
     ScriptTestHost::Get();
-    for (const char* freed : {"HeldModal", "Holder"}) {
-        SCOPED_TRACE(freed);
-        const std::unique_ptr<TForm> holder(TForm::Create(Application, 0));
-        holder->SetName("Holder");
-        TForm* modal = TForm::Create(holder.get(), 0);
-        modal->SetName("HeldModal");
-        TKpInterpreterProgram program(nullptr);
-        program.SetSource(AnsiString("program Idle;\r\nvar c: TComponent; f: TForm;\r\nbegin\r\n"
-                                     "c := Application.FindComponent('Holder');\r\n"
-                                     "f := c.FindComponent('HeldModal');\r\n"
-                                     "try Application.FindComponent('Holder')") +
-                          (AnsiString(freed) == "Holder" ? "" : ".FindComponent('HeldModal')") +
-                          ".Free; Emit('freed'); except on E: Exception do Emit(E.ClassName); end;\r\n"
-                          "f.ModalResult := 2;\r\nend.");
-        ScriptTestHost::Get().Emitted.clear();
-        int runs = 0;
-        Application->SetOnIdle(TIdleEvent([&](TObject*, bool& done) {
-            if (modal->FormState().Contains(fsModal) && runs++ == 0) program.Run();
-            done = false;
-        }));
-        const int result = modal->ShowModal();
-        Application->SetOnIdle(nullptr);
-        EXPECT_EQ(result, 2);
-        EXPECT_EQ(ScriptTestHost::Get().Emitted, std::vector<AnsiString>{"EInvalidOperation"});
-    }
+    for (const bool byTimer : {false, true})
+        for (const char* freed : {"HeldModal", "Holder"})
+            for (const char* closing : {"Free", "Release", "Close", "Perform($0010, 0, 0)"}) {
+                SCOPED_TRACE(AnsiString(byTimer ? "timer: " : "idle: ") + freed + "." + closing);
+                const bool refused = AnsiString(closing) == "Free";
+                TForm* holder = TForm::Create(Application, 0);
+                holder->SetName("Holder");
+                TForm* modal = TForm::Create(holder, 0);
+                modal->SetName("HeldModal");
+                const GoneWatch holderGone(holder), modalGone(modal);
+                TKpInterpreterProgram program(nullptr);
+                program.SetSource(
+                    AnsiString("program Idle;\r\nvar c: TComponent; f, x: TForm;\r\n"
+                               "procedure Closing(Sender: TObject; var Action: TCloseAction); begin Action := caFree; end;\r\n"
+                               "begin\r\nc := Application.FindComponent('Holder');\r\n"
+                               "f := TForm(c.FindComponent('HeldModal'));\r\n") +
+                    (AnsiString(freed) == "Holder" ? "x := TForm(c);" : "x := f;") +
+                    " x.OnClose := Closing;\r\n"
+                    "try x." + closing + "; Emit('done'); except on E: Exception do Emit(E.ClassName); end;\r\n"
+                    "f.ModalResult := 2;\r\nend.");
+                ScriptTestHost::Get().Emitted.clear();
+                int runs = 0;
+                const auto runOnce = [&] {
+                    if (modal->FormState().Contains(fsModal) && runs++ == 0) program.Run();
+                };
+                const std::unique_ptr<TTimer> timer(TTimer::Create(nullptr));
+                timer->SetInterval(1);
+                timer->SetEnabled(byTimer);
+                timer->SetOnTimer([&](TObject*) { runOnce(); });
+                Application->SetOnIdle(TIdleEvent([&](TObject*, bool& done) {
+                    if (!byTimer) runOnce();
+                    done = byTimer;
+                }));
+                const int result = modal->ShowModal();
+                Application->SetOnIdle(nullptr);
+                timer->SetEnabled(false);
+                Application->ProcessMessages();
+                EXPECT_EQ(result, 2);
+                EXPECT_EQ(ScriptTestHost::Get().Emitted,
+                          std::vector<AnsiString>{refused ? "EInvalidOperation" : "done"});
+                // The modal form's OnClose answers caFree as its loop closes it.
+                EXPECT_EQ(modalGone.gone, !refused || AnsiString(freed) == "HeldModal");
+                EXPECT_EQ(holderGone.gone, !refused && AnsiString(freed) == "Holder");
+                if (!holderGone.gone) delete holder;
+            }
 }
 
 }  // namespace

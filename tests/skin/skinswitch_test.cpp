@@ -334,3 +334,97 @@ TEST_F(SkinSwitchTest, AScrollBarHeldWhileTheSkinGoesIsFreedOnlyOnceThePressRetu
 }
 
 }  // namespace
+
+namespace {
+
+// A command chosen in a menu that opened before the skin switched (off
+// while it stood skinned, on while it stood plain) still happens: in the
+// MDI child's system menu that Alt+- opens, X maximizes the child; in a
+// drop-down of the main window's menu bar and in a pop-up menu, the item's
+// letter runs the item.
+TEST_F(SkinSwitchTest, AMenuOpenAcrossASwitchStillCarriesOutTheCommandChosen) {
+    enum Kind { kSystemMenu, kMenuBar, kPopup };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool skinnedBefore;
+    } cases[] = {
+        {"skinned system menu, switched off", kSystemMenu, true}, {"plain system menu, switched on", kSystemMenu, false},
+        {"skinned drop-down, switched off", kMenuBar, true},      {"plain drop-down, switched on", kMenuBar, false},
+        {"skinned pop-up, switched off", kPopup, true},           {"plain pop-up, switched on", kPopup, false},
+    };
+    FrozenClockScope clock{EncodeDate(2026, 12, 13)};
+    bool clicked = false;
+    const auto addItem = [&clicked](TMenuItem* parent, const AnsiString& caption, bool counted) {
+        TMenuItem* item = TMenuItem::Create(parent);
+        item->SetCaption(caption);
+        if (counted) item->SetOnClick([&clicked](TObject*) { clicked = true; });
+        parent->Add(item);
+        return item;
+    };
+    TForm* frame = TForm::Create(Application, 0);
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetCaption("售后服务管理");
+    frame->SetBounds(0, 0, 900, 640);
+    TMainMenu* menu = TMainMenu::Create(frame);
+    TMenuItem* file = addItem(menu->Items(), "文件(&F)", false);
+    addItem(file, "打开(&O)", false);
+    addItem(file, "打印(&P)", true);
+    frame->SetMenu(menu);
+    Application->SetMainForm(frame);
+    frame->Show();
+    ProcessMessages();
+    const auto switchTo = [&](bool on) {
+        skin_->SetActive(on);
+        AdvanceClock(300);
+        DispatchQueuedMessages();
+    };
+    const int minus = VkKeyScan('-') & 0xFF;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        switchTo(c.skinnedBefore);
+        ProcessMessages();
+        TForm* child = TForm::Create(Application, 0);
+        child->SetFormStyle(fsMDIChild);
+        child->SetCaption("售后接待");
+        child->SetBounds(10, 10, 400, 300);
+        TPopupMenu* popup = TPopupMenu::Create(child);
+        addItem(popup->Items(), "刷新(&R)", false);
+        addItem(popup->Items(), "打印(&P)", true);
+        TEdit* field = TEdit::Create(child);
+        field->SetParent(child);
+        field->SetBounds(8, 8, 120, 24);
+        child->Show();
+        ProcessMessages();
+        field->SetFocus();
+        ASSERT_EQ(SkinOf(child) != nullptr, c.skinnedBefore);
+        clicked = false;
+        const auto switchInside = [&] { switchTo(!c.skinnedBefore); };
+        switch (c.kind) {
+        case kSystemMenu:
+            TypeIntoMenu([&] {
+                SimulateKey(VK_MENU, true);
+                SimulateKey(minus, true, "-");
+                SimulateKey(minus, false);
+                SimulateKey(VK_MENU, false);
+            }, "X", switchInside);
+            ProcessMessages();
+            clicked = IsZoomed(child->Handle());
+            break;
+        case kMenuBar:
+            TypeIntoMenu([&] { SendMessage(frame->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'f'); }, "P", switchInside);
+            break;
+        case kPopup:
+            TypeIntoMenu([&] { popup->Popup(150, 150); }, "P", switchInside);
+            break;
+        }
+        ProcessMessages();
+        // The main window is skinned at once, a child as it is next activated.
+        EXPECT_EQ(SkinOf(frame) != nullptr, !c.skinnedBefore) << "the skin did not switch";
+        EXPECT_TRUE(clicked) << "the command chosen was lost";
+        delete child;
+        ProcessMessages();
+    }
+}
+
+}  // namespace

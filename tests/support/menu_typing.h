@@ -46,9 +46,11 @@ inline bool RunInsideModalLoop(const std::function<void()>& open, const std::fun
     return ran;
 }
 
-// Runs `open`, which enters a modal menu loop; once a menu window shows, the
-// letters are typed into it ('\r' presses Enter), then Esc twice.
-inline void TypeIntoMenu(const std::function<void()>& open, const std::string& letters) {
+// Runs `open`, which enters a modal menu loop; once a menu window shows,
+// `first` runs in the loop (when given), the letters are typed into it
+// ('\r' presses Enter), then Esc twice.
+inline void TypeIntoMenu(const std::function<void()>& open, const std::string& letters,
+                         const std::function<void()>& first = {}) {
     std::vector<HWND> menus;
     const int creation = AddCreationObserver([&](const WindowCreation& created) {
         if (ClassNameOf(created.window) == "#32768") menus.push_back(created.window);
@@ -62,6 +64,7 @@ inline void TypeIntoMenu(const std::function<void()>& open, const std::string& l
     const bool typed = RunInsideModalLoop(
         openAndHandle, [&](int code) { return code == MSGF_MENU && !menus.empty() && IsWindowVisible(menus.front()); },
         [&] {
+            if (first) first();
             for (char letter : letters) letter == '\r' ? PressKey(VK_RETURN) : TypeLetter(letter);
         });
     RemoveObserver(creation);
