@@ -90,6 +90,14 @@ void TBavStringGrid::ColumnMoved(int fromIndex, int toIndex) {
     if (floatingFooter_->Visible()) footerPanel_->Invalidate();
 }
 
+void TBavStringGrid::MoveRow(int fromIndex, int toIndex) {
+    // Places out of the grid are the platform's to refuse.
+    if (std::min(fromIndex, toIndex) < 0 || std::max(fromIndex, toIndex) >= RowCount())
+        return TBaseGrid::MoveRow(fromIndex, toIndex);
+    const std::vector<int> named = PostKeepingRows({fromIndex, toIndex});
+    if (named.size() == 2) TBaseGrid::MoveRow(named[0], named[1]);
+}
+
 void TBavStringGrid::RowMoved(int fromIndex, int toIndex) {
     if (floatingFooter_->Visible() && floatingFooter_->FooterStyle() == fsFixedLastRow && toIndex == RowCount() - 1)
         return;
