@@ -1501,7 +1501,7 @@ protected:
     void MoveRow(int fromIndex, int toIndex);
     void CellSetByCode(int col, int row) override;
     // A pending edit in the in-place editor, not yet through validation.
-    bool EditorHoldsTypedText() const override;
+    bool EditorHoldsTypedText() const;
     bool SelectCell(int col, int row) override;
     bool LeaveEditedCell() override;
     void KeyPress(char& key) override;

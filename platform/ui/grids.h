@@ -261,10 +261,6 @@ protected:
     virtual int GetEditLimit();
     virtual AnsiString GetEditMask(int col, int row);
     virtual AnsiString GetEditText(int col, int row);
-    // Whether the shown editor holds text typed into it that its cell has
-    // not taken yet (validated and stored). A grid whose editor stores as
-    // it types holds none.
-    virtual bool EditorHoldsTypedText() const { return false; }
     virtual void SetEditText(int col, int row, const AnsiString& value);
     // Places the editor over the focused cell and shows or hides it.
     void UpdateEdit();

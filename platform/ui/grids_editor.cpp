@@ -5,7 +5,6 @@
 #include "platform/win/commctrl.h"
 #include "platform/ui/grids.h"
 #include "platform/ui/gridcomposition.h"
-#include "platform/ui/typedtext.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winuser.h"
@@ -176,14 +175,7 @@ void TInplaceEdit::UpdateContents() {
     const ValueRestorer updating(updating_, true);
     SetMaxLength(grid_->GetEditLimit());
     SetEditMask(grid_->GetEditMask(col, row));
-    const AnsiString typed = EditText();
-    const bool holdsTyped = Visible() && grid_->EditorHoldsTypedText();
     loadedText_ = grid_->GetEditText(col, row);
-    // Typed text leaves the editor by being stored into its cell, or by
-    // Escape (RevertEditor); the cell's text loaded over it otherwise would
-    // lose it.
-    if (holdsTyped && grid_->EditorHoldsTypedText() && typed != loadedText_)
-        ReportTypedTextLost("the editor was loaded anew over text typed into it");
     ShowText(loadedText_);
 }
 

@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "brand_records.h"
 #include "platform/win/testseams.h"
+#include "platform/win/userinput.h"
 #include "stringgrid/BavFilter.h"
 
 namespace {
