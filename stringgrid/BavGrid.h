@@ -811,14 +811,6 @@ public:
     // refused value reopens the editor on the cell's own text, which
     // `dropRefused` closes as well. False when the value was refused.
     bool PostPendingEdit(bool dropRefused);
-    // The gate for a call that names rows by place: it names the records
-    // standing there, which the gate's validation (application code that
-    // may sort, filter, hide or take rows out) can move. Answers where
-    // those records stand after the gate (display rows, in the order
-    // named), leaving out any that went out of the grid or of view.
-    std::vector<int> PostKeepingRows(const std::vector<int>& rows);
-    // The same for rows named by real index, hidden ones among them.
-    std::vector<TRealRow> PostKeepingRealRows(std::vector<TRealRow> rows);
     const AnsiString& EditOriginalText() const { return editOriginalText_; }
 
     // The longest text the in-place editor takes (0: no limit).
@@ -1496,12 +1488,7 @@ protected:
     bool CanEditShow() override;
     AnsiString GetEditText(int col, int row) override;
     void SetEditText(int col, int row, const AnsiString& value) override;
-    // The platform's move of a row, of the record named to the place of
-    // the record named there, wherever the gate's validation put them.
-    void MoveRow(int fromIndex, int toIndex);
     void CellSetByCode(int col, int row) override;
-    // A pending edit in the in-place editor, not yet through validation.
-    bool EditorHoldsTypedText() const;
     bool SelectCell(int col, int row) override;
     bool LeaveEditedCell() override;
     void KeyPress(char& key) override;
@@ -1851,9 +1838,6 @@ private:
     void FollowRowsWithCellControls(const TRowChange& change);
     void FollowRowsWithCellPicks(const TRowChange& change);
     void FollowRowsWithEditedCell(const TRowChange& change);
-    void FollowRowsNamedByCalls(const TRowChange& change);
-    // HideRows for a run of real rows the gate has passed.
-    void HideRealRun(int first, int last);
     void FollowRowsThroughSort(const TRowChange& change);
     void FollowRowsWithRowOrder(const TRowChange& change);
     void FollowRowsWithHiddenRows(const TRowChange& change);
@@ -1977,9 +1961,6 @@ private:
     // The edit's cell, which validation takes, and the cell the editor
     // loaded its text from, which what it types goes into.
     TEditedCell editCell_, editorCell_;
-    // The records calls in progress named by place, followed through the
-    // gate (innermost call last).
-    std::vector<std::vector<TRealRow>*> namedRows_;
     // The edit state: which editor is open, whether a value waits for
     // validation, and the texts validation compares and restores.
     TEditorType currentEditorType_ = edNormal;

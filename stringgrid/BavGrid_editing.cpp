@@ -3,6 +3,7 @@
 #include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavEditLink.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavNamedRows.h"
 #include "stringgrid/BavHeldCell.h"
 #include "stringgrid/BavInplaceEdit.h"
 #include "stringgrid/BavSearchFooter.h"
@@ -151,7 +152,7 @@ void TBavStringGrid::CellSetByCode(int col, int row) {
     if (GetBaseCell(RealColIndex(Col()), Row()) != TGridCoord{col, row}) return;
     if (editPending_) {
         const AnsiString written = Cells(col, row);
-        const std::vector<int> place = PostKeepingRows({row});
+        const std::vector<int> place = PostKeepingRows(*this, {row});
         if (!place.empty()) {
             const auto step = EditStep();
             SetCells(col, place.front(), written);
@@ -168,10 +169,6 @@ void TBavStringGrid::CellSetByCode(int col, int row) {
         const TGridCoord shown = GetBaseCell(Col(), Row());
         editors_->Reload(currentEditorType_, RealColIndex(shown.X), shown.Y, GetEditText(shown.X, shown.Y));
     }
-}
-
-bool TBavStringGrid::EditorHoldsTypedText() const {
-    return editPending_ && editorActive_ && !validating_ && IsInplaceType(currentEditorType_);
 }
 
 // Display and real columns are one here, so the start text goes back once:

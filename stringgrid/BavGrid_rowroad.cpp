@@ -10,6 +10,7 @@
 #include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavHiddenEntries.h"
+#include "stringgrid/BavNamedRows.h"
 
 namespace {
 
@@ -99,7 +100,6 @@ const std::vector<TRowStore>& TBavStringGrid::RowStores() {
         {"cell controls", &TBavStringGrid::FollowRowsWithCellControls},
         {"cell picks", &TBavStringGrid::FollowRowsWithCellPicks},
         {"edited cell", &TBavStringGrid::FollowRowsWithEditedCell},
-        {"rows named by calls", &TBavStringGrid::FollowRowsNamedByCalls},
         {"rows followed through a sort", &TBavStringGrid::FollowRowsThroughSort},
         {"row order", &TBavStringGrid::FollowRowsWithRowOrder},
     };
@@ -285,16 +285,8 @@ void TBavStringGrid::FollowRowsWithEditedCell(const TRowChange& change) {
     const TRealRowMap map(change);
     for (TEditedCell* cell : {&editCell_, &editorCell_})
         if (cell->row.value >= 0) cell->row = TRealRow(map.To(cell->row));
-}
-
-// The records a call named stay named wherever a change inside the call
-// takes them; one taken out is named no more (-1).
-void TBavStringGrid::FollowRowsNamedByCalls(const TRowChange& change) {
-    if (change.viewOnly || namedRows_.empty()) return;
-    const TRealRowMap map(change);
-    for (std::vector<TRealRow>* rows : namedRows_)
-        for (TRealRow& row : *rows)
-            if (row.value >= 0) row = TRealRow(map.To(row));
+    // So do the records calls named around the gate of its edit.
+    FollowNamedRows(*this, [&map](TRealRow row) { return map.To(row); });
 }
 
 // The rows a grouping sorts while following rows hidden by hand, and the

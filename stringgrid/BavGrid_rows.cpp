@@ -7,6 +7,7 @@
 #include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavNamedRows.h"
 #include "stringgrid/BavStandInRow.h"
 
 namespace {
@@ -233,7 +234,7 @@ void TBavStringGrid::InsertRows(int row, int count) {
     // The rows go in before the record named, wherever the gate's
     // validation put it; at the end they stay at the end.
     if (row < RowCount()) {
-        const std::vector<int> named = PostKeepingRows({row});
+        const std::vector<int> named = PostKeepingRows(*this, {row});
         if (named.empty()) return;
         row = named.front();
     } else {
@@ -287,7 +288,7 @@ void TBavStringGrid::RemoveRows(int row, int count) {
     count = std::min(count, RowCount() - row);
     // A pending edit is validated while its row is where the user left it;
     // the records named go, wherever its validation put them.
-    std::vector<int> named = PostKeepingRows(RowRun(row, count));
+    std::vector<int> named = PostKeepingRows(*this, RowRun(row, count));
     std::sort(named.begin(), named.end());
     if (named.empty()) return;
     if (named.back() - named.front() + 1 != int(named.size())) return DeleteRowList(named);
@@ -356,7 +357,7 @@ void TBavStringGrid::DeleteRowsRaw(int row, int count) {
 
 void TBavStringGrid::DeleteRowList(const std::vector<int>& list) {
     if (list.empty()) return;
-    std::vector<int> named = PostKeepingRows(list);
+    std::vector<int> named = PostKeepingRows(*this, list);
     std::sort(named.begin(), named.end());
     if (named.empty()) return;
     const std::vector<TDisplayRow> rows = RowsOf<TDisplayRow>(named);
@@ -531,7 +532,7 @@ void TBavStringGrid::ClearRect(int col1, int row1, int col2, int row2) {
     const auto within = [](int i, int low, int high) { return i >= low && i <= high; };
     if (editPending_ && !sortCleanup_ && !destroying && row1 >= 0 && row2 < RowCount() && within(EditRow(), row1, row2) &&
         (within(editCell_.col, col1, col2) || within(EditCol(), col1, col2))) {
-        std::vector<int> named = PostKeepingRows(RowRun(row1, row2 - row1 + 1));
+        std::vector<int> named = PostKeepingRows(*this, RowRun(row1, row2 - row1 + 1));
         std::sort(named.begin(), named.end());
         for (std::size_t k = 0; k < named.size();) {
             std::size_t end = k + 1;
@@ -623,7 +624,7 @@ void TBavStringGrid::Clear() {
 void TBavStringGrid::MergeCells(int col, int row, int cols, int rows) {
     // The area begins on the record named, wherever the gate put it.
     if (row >= 0 && row < RowCount()) {
-        const std::vector<int> named = PostKeepingRows({row});
+        const std::vector<int> named = PostKeepingRows(*this, {row});
         if (named.empty()) return;
         row = named.front();
     } else {

@@ -58,10 +58,14 @@ void TBavInplaceEdit::UpdateContents() {
     SetPasswordChar(grid->CurrentEditorType() == edPassword ? '*' : 0);
     // Typed text leaves the editor stored into its cell through validation,
     // or by Escape; the cell's text loaded over it otherwise loses it.
-    const bool holdsTyped = Visible() && grid->EditorHoldsTypedText();
+    const auto holdsTyped = [grid] {
+        return grid->editPending_ && grid->editorActive_ && !grid->validating_ &&
+               TBavStringGrid::IsInplaceEditorType(grid->currentEditorType_);
+    };
+    const bool typedBefore = Visible() && holdsTyped();
     const AnsiString typed = EditText();
     TInplaceEdit::UpdateContents();
-    if (holdsTyped && grid->EditorHoldsTypedText() && EditText() != typed)
+    if (typedBefore && holdsTyped() && EditText() != typed)
         ReportTypedTextLost("the editor was loaded anew over text typed into it");
     AnsiString stored;
     grid->GetCurrentCellText(stored);

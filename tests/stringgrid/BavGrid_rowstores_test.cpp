@@ -204,12 +204,11 @@ TEST_F(RowStoresTest, EveryStoreFollowsItsRowThroughEveryOperation) {
     grid->CellControls()->Clear();
 }
 
-// The stores that follow rows only inside a grouped view, a sort or a
-// call, and the sort's record that rows put in or taken out end: the
-// grouped records' tests, the sort's tests, the edit gate's tests and the
-// model test follow them.
+// The stores that follow rows only inside a grouped view or a sort, and
+// the sort's record that rows put in or taken out end: the grouped
+// records' tests, the sort's tests and the model test follow them.
 const char* const kFollowedWhileGrouped[] = {"node spans", "hidden rows", "rows followed through a sort",
-                                             "row order", "rows named by calls"};
+                                             "row order"};
 
 // The per-row stores ROWS.md lists as kept by the registry (the first cell
 // of each table row whose last cell says so).
@@ -243,7 +242,7 @@ const std::pair<const char*, const char*> kStoreMembers[] = {
     {"modified flags", "rowModified_"}, {"cell controls", "cellControls_"},
     {"cell picks", "cellPicks_"},      {"rows followed through a sort", "followedThroughSort_"},
     {"rows followed through a sort", "trackedRow_"}, {"row order", "rowOrder_"},
-    {"edited cell", "editCell_"}, {"edited cell", "editorCell_"}, {"rows named by calls", "namedRows_"},
+    {"edited cell", "editCell_"}, {"edited cell", "editorCell_"},
 };
 
 // A store every change of rows must reach is in the registry the one road
