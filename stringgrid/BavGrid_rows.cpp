@@ -622,11 +622,13 @@ void TBavStringGrid::Clear() {
 // The editor writes through into the area it stands on: one that moved
 // under it would take the text a second time, into another cell.
 void TBavStringGrid::MergeCells(int col, int row, int cols, int rows) {
-    // The area begins on the record named, wherever the gate put it.
+    // The area begins on the record named, wherever the gate put it, and
+    // ends with the grid's last row.
     if (row >= 0 && row < RowCount()) {
         const std::vector<int> named = PostKeepingRows(*this, {row});
         if (named.empty()) return;
         row = named.front();
+        rows = std::min(rows, RowCount() - row);
     } else {
         PostPendingEdit(true);
     }

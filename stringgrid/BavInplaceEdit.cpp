@@ -62,8 +62,8 @@ void TBavInplaceEdit::UpdateContents() {
         return grid->editPending_ && grid->editorActive_ && !grid->validating_ &&
                TBavStringGrid::IsInplaceEditorType(grid->currentEditorType_);
     };
-    const bool typedBefore = Visible() && holdsTyped();
     const AnsiString typed = EditText();
+    const bool typedBefore = Visible() && holdsTyped() && typed != shownText_;
     TInplaceEdit::UpdateContents();
     if (typedBefore && holdsTyped() && EditText() != typed)
         ReportTypedTextLost("the editor was loaded anew over text typed into it");

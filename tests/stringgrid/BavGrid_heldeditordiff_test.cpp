@@ -5,7 +5,8 @@
 // the application writes the same text into the same record's cell by code
 // first, then makes the same call. The application names its records by
 // id and looks their rows up when it calls; half the runs keep the list
-// sorted by 故障 in OnCellValidate (on the second grid, after the write).
+// sorted by 故障 in OnCellValidate (on the second grid, after the write)
+// and after each call of their own.
 // The clerk expects the typed text to reach OnCellValidate once, in its
 // own record and column, and the two grids to hold the same records in the
 // same places after every step, hidden ones and merged areas included.
@@ -81,9 +82,7 @@ const TCall kCalls[] = {
      }},
     {"MergeCells",
      [](B g, const TStep& s) {
-         WithRow(g, s.x, [g](int r) {
-             if (r + 1 < g->RowCount()) g->MergeCells(ColOf(g, "品牌"), r, 1, 2);
-         });
+         WithRow(g, s.x, [g](int r) { g->MergeCells(ColOf(g, "品牌"), r, 1, 2); });
      }},
     {"SplitCells", [](B g, const TStep& s) { WithRow(g, s.x, [g](int r) { g->SplitCells(ColOf(g, "品牌"), r); }); }},
     {"InsertRows",
@@ -103,7 +102,6 @@ const TCall kCalls[] = {
      [](B g, const TStep&) {
          g->SortSettings()->SetColumn(ColOf(g, "备注"));
          g->QSort();
-         g->SortSettings()->SetColumn(ColOf(g, "故障"));
      }},
     {"filter set", [](B g, const TStep&) {
          g->Filter()->Clear();
@@ -126,13 +124,20 @@ protected:
         grid->SetFocus();
         ProcessMessages();
     }
+    // The application's order after each edit and each call of its own:
+    // by 故障, then by id.
+    static void SortByFault(B g) {
+        g->SortIndexes()->Clear();
+        g->SortIndexes()->AddIndex(ColOf(g, "故障"), true);
+        g->SortIndexes()->AddIndex(0, true);
+        g->QSortIndexed();
+    }
     B Made(int top) {
         B g = new TMovable(form);
         g->SetParent(form);
         g->SetBounds(0, top, 500, 280);
         g->SetOptions(g->Options() + TGridOptions{goEditing});
         FillBrandRecords(g, 4);
-        g->SortSettings()->SetColumn(2);
         return g;
     }
     // Every real row's cells, hidden ones included, and the merged areas.
@@ -170,7 +175,7 @@ protected:
     // The clerk holds the editor open with the text typed (or being
     // composed) over the target's cell while the application calls; then
     // commits the composition and leaves by Enter.
-    void Held(const TStep& step, const TCall& call) {
+    void Held(const TStep& step, const TCall& call, bool sorting) {
         const int row = RowOf(grid, step.target), col = ColOf(grid, step.title);
         grid->FocusCell(col, row, true);
         grid->SetFocus();
@@ -187,6 +192,7 @@ protected:
             grid->InplaceEditor()->SetText(step.typed);
         }
         call.run(grid, step);
+        if (sorting) SortByFault(grid);
         ProcessMessages();
         if (CompositionWindow()) SimulateCommit(step.typed);
         ProcessMessages();
@@ -198,10 +204,11 @@ protected:
     void Written(const TStep& step, const TCall& call, bool sorting) {
         const int row = RowOf(plain, step.target), col = ColOf(plain, step.title);
         plain->SetCells(col, row, step.typed);
-        if (sorting) plain->QSort();
+        if (sorting) SortByFault(plain);
         // The current cell is the one typed into, as on the other grid.
         plain->FocusCell(ColOf(plain, step.title), RowOf(plain, step.target), true);
         call.run(plain, step);
+        if (sorting) SortByFault(plain);
     }
     // Empty when both grids agree after every step.
     std::string Run(unsigned seed, bool sorting, int steps) {
@@ -211,7 +218,7 @@ protected:
         grid->SetOnCellValidate([&, sorting](TObject*, int col, int row, AnsiString& value, bool&) {
             validated.push_back(std::string(grid->Cells(0, row)) + "|" + std::string(grid->Cells(col, 0)) + "|" +
                                 std::string(value));
-            if (sorting) grid->QSort();
+            if (sorting) SortByFault(grid);
         });
         const char* const titles[] = {"故障", "备注"};
         for (int i = 0; i < steps; ++i) {
@@ -231,7 +238,7 @@ protected:
             const std::string what = "step " + std::to_string(i) + " (" + call.name + ", " + step.title + " of " +
                                      step.target + (step.composed ? ", composed" : "") + ", names " + step.x + ")";
             validated.clear();
-            Held(step, call);
+            Held(step, call, sorting);
             Written(step, call, sorting);
             if (HasFailure()) return what;
             const std::vector<std::string> expected{step.target + "|" + step.title + "|" + step.typed};
@@ -257,8 +264,8 @@ TEST_F(HeldEditorDiffTest, AHeldEditorAgreesWithTheTextWrittenFirst) {
             grid = Made(0);
             plain = Made(300);
             if (sorting) {
-                grid->QSort();
-                plain->QSort();
+                SortByFault(grid);
+                SortByFault(plain);
             }
             const std::string error = Run(seed, sorting, 30);
             ASSERT_EQ(error, "");

@@ -137,8 +137,12 @@ TEST_F(TextSetUnderEditTest, TheOpenEditorShowsTheNewTextAndLeavingStoresIt) {
             ASSERT_EQ(kind.shown(grid, link), Wide(kind.typed));
             std::vector<std::string> validated;
             grid->SetOnCellValidate([&](TObject*, int, int, AnsiString& value, bool&) { validated.emplace_back(value); });
-            grid->SetOnCellValidateWide(
-                [&](TObject*, int, int, WideString& value, bool&) { validated.emplace_back(WideToCellText(value)); });
+            grid->SetOnCellValidateWide([&](TObject*, int, int, WideString& value, bool&) {
+                // The texts typed are plain letters.
+                std::string letters;
+                for (const char16_t c : value) letters += char(c);
+                validated.push_back(letters);
+            });
             road.set(kind.fresh);
             ProcessMessages();
             EXPECT_EQ(validated, std::vector<std::string>{std::string(kind.typed)});
