@@ -1,8 +1,8 @@
 // The application sets the text of the cell being edited (a list filled
 // again after a new query), by any of its roads: what the clerk typed into
 // every kind of editor open on the cell goes through validation first, as
-// before any change of the application's, and the cell then holds the new
-// text; nothing typed before is stored over it afterwards.
+// before any change of the application's, and the edit ends; the cell then
+// holds the new text, and nothing typed before is stored over it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -149,6 +149,9 @@ TEST_F(TextSetUnderEditTest, TheOpenEditorShowsTheNewTextAndLeavingStoresIt) {
             grid->SetOnCellValidate(nullptr);
             grid->SetOnCellValidateWide(nullptr);
             ASSERT_EQ(grid->Cells(1, 2), kind.fresh);
+            // The edit ended with the clerk's text stored through
+            // validation, as before any change of the application's.
+            EXPECT_FALSE(grid->EditorActive());
             if (grid->EditorActive()) {
                 EXPECT_EQ(kind.shown(grid, link), Wide(kind.fresh));
                 Key(VK_TAB);
