@@ -5,7 +5,7 @@
 
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynSelection.h"
-#include "datagrid/DBGridVynTypedText.h"
+#include "platform/ui/typedtext.h"
 #include "platform/data/dataset.h"
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/valuerestorer.h"

@@ -7,7 +7,7 @@
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynFilterEdit.h"
 #include "datagrid/DBGridVynSelection.h"
-#include "datagrid/DBGridVynTypedText.h"
+#include "platform/ui/typedtext.h"
 #include "platform/rtl/applicationhandler.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"

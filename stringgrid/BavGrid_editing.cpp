@@ -3,6 +3,7 @@
 #include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavEditLink.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavNamedRows.h"
 #include "stringgrid/BavHeldCell.h"
 #include "stringgrid/BavInplaceEdit.h"
 #include "stringgrid/BavSearchFooter.h"
@@ -132,16 +133,32 @@ void TBavStringGrid::SetEditText(int col, int row, const AnsiString& value) {
 }
 
 // The application set the text of the cell being edited (a list filled
-// again): the open editor shows it, and the edit starts again from it, so
+// again, a paste, the cell cleared): what the clerk typed there goes into
+// its cell through validation first, as before any other change of the
+// application's, and the application's text then lands over it. An editor
+// the gate leaves open (a refused value) starts again from that text, so
 // that neither Enter stores what was typed before over it nor Esc an older
 // text. The edit's own steps write the cell too (a value stored, corrected,
 // refused, put back or read back from a control): those are no news to it.
 void TBavStringGrid::CellSetByCode(int col, int row) {
     if (editStepWriting_ || validating_ || readingBack_) return;
-    const bool inplaceShown = IsInplaceType(currentEditorType_) && InplaceEditor() && InplaceEditor()->Visible();
-    const bool controlShown = editorActive_ && !IsInplaceType(currentEditorType_);
-    if (!inplaceShown && !controlShown) return;
+    const auto shown = [this](bool& inplace, bool& control) {
+        inplace = IsInplaceType(currentEditorType_) && InplaceEditor() && InplaceEditor()->Visible();
+        control = editorActive_ && !IsInplaceType(currentEditorType_);
+        return inplace || control;
+    };
+    bool inplaceShown = false, controlShown = false;
+    if (!shown(inplaceShown, controlShown)) return;
     if (GetBaseCell(RealColIndex(Col()), Row()) != TGridCoord{col, row}) return;
+    if (editPending_) {
+        const AnsiString written = Cells(col, row);
+        const std::vector<int> place = PostKeepingRows(*this, {row});
+        if (!place.empty()) {
+            const auto step = EditStep();
+            SetCells(col, place.front(), written);
+        }
+        if (!shown(inplaceShown, controlShown)) return;
+    }
     SaveEditStart(Col(), Row());
     GetCurrentCellText(editStartText_);
     if (inplaceShown) {

@@ -6,6 +6,7 @@
 
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavHiddenEntries.h"
+#include "stringgrid/BavNamedRows.h"
 #include "stringgrid/BavStandInRow.h"
 
 // ---- The store -------------------------------------------------------------------------------
@@ -61,7 +62,26 @@ void TBavStringGrid::KeepFixedRowsWhileHidden() {
     if (hiddenRows_->Count() == 0) hiddenFixedRows_ = FirstDataRow();
 }
 
+// The records named are hidden wherever the gate's validation put them,
+// each run of them in one pass.
 void TBavStringGrid::HideRows(int first, int last) {
+    std::vector<TRealRow> named;
+    for (int row = std::max(first, 0); row <= std::min(last, RowCount() + NumHiddenRows() - 1); ++row)
+        named.emplace_back(row);
+    named = PostKeepingRealRows(*this, std::move(named));
+    std::sort(named.begin(), named.end(), [](TRealRow a, TRealRow b) { return a.value < b.value; });
+    if (named.empty()) return;
+    if (named.back().value - named.front().value + 1 != int(named.size())) {
+        for (std::size_t k = 0; k < named.size();) {
+            std::size_t end = k + 1;
+            while (end < named.size() && named[end].value == named[end - 1].value + 1) ++end;
+            HideRows(named[k].value, named[end - 1].value);
+            k = end;
+        }
+        return;
+    }
+    first = named.front().value;
+    last = named.back().value;
     // The stand-in row, the last real index, is no row to hide.
     if (IsStandInRow(*this, standInRow_, 0)) last = std::min(last, RealRowOf(TDisplayRow(0)).value - 1);
     KeepFixedRowsWhileHidden();

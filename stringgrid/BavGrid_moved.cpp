@@ -10,6 +10,7 @@
 #include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavNamedRows.h"
 
 namespace {
 
@@ -93,6 +94,20 @@ void TBavStringGrid::ColumnMoved(int fromIndex, int toIndex) {
 void TBavStringGrid::RowMoved(int fromIndex, int toIndex) {
     if (floatingFooter_->Visible() && floatingFooter_->FooterStyle() == fsFixedLastRow && toIndex == RowCount() - 1)
         return;
+    // The record named moves to the place of the record named there,
+    // wherever the gate's validation put them; the heights the platform
+    // moved already go with the records.
+    const std::vector<int> named = PostKeepingRows(*this, {fromIndex, toIndex});
+    if (named.size() != 2) return;
+    if (named[0] != fromIndex || named[1] != toIndex) {
+        if (!enhancedMove_.notifying) {
+            MoveSizes(false, toIndex, fromIndex);
+            MoveSizes(false, named[0], named[1]);
+        }
+        fromIndex = named[0];
+        toIndex = named[1];
+        if (fromIndex == toIndex) return;
+    }
     if (enhancedMove_.notifying && enhRowColMove_) MoveSizes(false, fromIndex, toIndex);
     movedOrSized_ = true;
     // The moved row goes to its place and the rows between shift by one.

@@ -10,6 +10,7 @@
 #include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavHiddenEntries.h"
+#include "stringgrid/BavNamedRows.h"
 
 namespace {
 
@@ -284,6 +285,8 @@ void TBavStringGrid::FollowRowsWithEditedCell(const TRowChange& change) {
     const TRealRowMap map(change);
     for (TEditedCell* cell : {&editCell_, &editorCell_})
         if (cell->row.value >= 0) cell->row = TRealRow(map.To(cell->row));
+    // So do the records calls named around the gate of its edit.
+    FollowNamedRows(*this, [&map](TRealRow row) { return map.To(row); });
 }
 
 // The rows a grouping sorts while following rows hidden by hand, and the

@@ -7,6 +7,7 @@
 #include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavNamedRows.h"
 #include "stringgrid/BavStandInRow.h"
 
 namespace {
@@ -230,6 +231,16 @@ void TBavStringGrid::MergeAreas(const std::vector<TGridRect>& areas) {
 
 void TBavStringGrid::InsertRows(int row, int count) {
     if (count <= 0 || row < 0 || row > RowCount()) return;
+    // The rows go in before the record named, wherever the gate's
+    // validation put it; at the end they stay at the end.
+    if (row < RowCount()) {
+        const std::vector<int> named = PostKeepingRows(*this, {row});
+        if (named.empty()) return;
+        row = named.front();
+    } else {
+        PostPendingEdit(true);
+        row = RowCount();
+    }
     // The first row put in where every row is hidden is the stand-in row.
     if (IsStandInRow(*this, standInRow_, 0)) {
         ReleaseStandInRow();
@@ -275,8 +286,14 @@ void TBavStringGrid::InsertRowsBefore(const std::vector<TDisplayRow>& at) {
 void TBavStringGrid::RemoveRows(int row, int count) {
     if (row < 0 || row >= RowCount() || count <= 0) return;
     count = std::min(count, RowCount() - row);
-    // A pending edit is validated while its row is where the user left it.
-    SelectCell(Col(), Row());
+    // A pending edit is validated while its row is where the user left it;
+    // the records named go, wherever its validation put them.
+    std::vector<int> named = PostKeepingRows(*this, RowRun(row, count));
+    std::sort(named.begin(), named.end());
+    if (named.empty()) return;
+    if (named.back() - named.front() + 1 != int(named.size())) return DeleteRowList(named);
+    row = named.front();
+    count = int(named.size());
     const std::vector<TDisplayRow> gone = RowRun(TDisplayRow(row), count);
     ChangeRows(RowsTakenOut(gone, false), [&] {
         for (const TDisplayRow r : gone) FreeRowObjects(r.value);
@@ -340,7 +357,10 @@ void TBavStringGrid::DeleteRowsRaw(int row, int count) {
 
 void TBavStringGrid::DeleteRowList(const std::vector<int>& list) {
     if (list.empty()) return;
-    const std::vector<TDisplayRow> rows = RowsOf<TDisplayRow>(list);
+    std::vector<int> named = PostKeepingRows(*this, list);
+    std::sort(named.begin(), named.end());
+    if (named.empty()) return;
+    const std::vector<TDisplayRow> rows = RowsOf<TDisplayRow>(named);
     ChangeRows(RowsTakenOut(rows, false), [&] {
         for (const TDisplayRow row : rows) FreeRowObjects(row.value);
         CloseUpRows(rows);
@@ -506,6 +526,22 @@ void TBavStringGrid::RemoveCols(int col, int count) {
 
 void TBavStringGrid::ClearRect(int col1, int row1, int col2, int row2) {
     const bool destroying = ComponentState().Contains(csDestroying);
+    // Text typed into a cell of the rectangle goes into it through
+    // validation first; the rows emptied are the records named, wherever
+    // the validation put them.
+    const auto within = [](int i, int low, int high) { return i >= low && i <= high; };
+    if (editPending_ && !sortCleanup_ && !destroying && row1 >= 0 && row2 < RowCount() && within(EditRow(), row1, row2) &&
+        (within(editCell_.col, col1, col2) || within(EditCol(), col1, col2))) {
+        std::vector<int> named = PostKeepingRows(*this, RowRun(row1, row2 - row1 + 1));
+        std::sort(named.begin(), named.end());
+        for (std::size_t k = 0; k < named.size();) {
+            std::size_t end = k + 1;
+            while (end < named.size() && named[end] == named[end - 1] + 1) ++end;
+            ClearRect(col1, named[k], col2, named[end - 1]);
+            k = end;
+        }
+        return;
+    }
     // The scratch rows of a sort share their objects with real rows: their
     // merges are not theirs to split.
     if (!sortCleanup_ && !destroying) SplitCellsIn({col1, row1, col2, row2});
@@ -586,7 +622,16 @@ void TBavStringGrid::Clear() {
 // The editor writes through into the area it stands on: one that moved
 // under it would take the text a second time, into another cell.
 void TBavStringGrid::MergeCells(int col, int row, int cols, int rows) {
-    PostPendingEdit(true);
+    // The area begins on the record named, wherever the gate put it, and
+    // ends with the grid's last row.
+    if (row >= 0 && row < RowCount()) {
+        const std::vector<int> named = PostKeepingRows(*this, {row});
+        if (named.empty()) return;
+        row = named.front();
+        rows = std::min(rows, RowCount() - row);
+    } else {
+        PostPendingEdit(true);
+    }
     TBaseGrid::MergeCells(col, row, cols, rows);
 }
 

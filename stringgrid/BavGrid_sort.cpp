@@ -16,6 +16,7 @@
 #include "platform/rtl/winnls.h"
 #include "stringgrid/BavUtil.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavNamedRows.h"
 
 namespace {
 
@@ -328,6 +329,14 @@ int TBavStringGrid::CompareRowsIndexed(int depth, int row1, int row2) {
 // ---- Exchanging rows -------------------------------------------------------------------------
 
 void TBavStringGrid::SwapRows(int row1, int row2) {
+    // The records named change places, wherever the gate's validation put
+    // them.
+    if (std::min(row1, row2) >= 0 && std::max(row1, row2) < RowCount()) {
+        const std::vector<int> named = PostKeepingRows(*this, {row1, row2});
+        if (named.size() != 2) return;
+        row1 = named[0];
+        row2 = named[1];
+    }
     // One column's cells change places and no row moves: the road, which
     // carries the row-order record with the rows it moves, is not asked.
     if (sortSettings_->SingleColumn()) {

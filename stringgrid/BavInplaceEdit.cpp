@@ -9,6 +9,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/valuerestorer.h"
 #include "platform/ui/clipbrd.h"
+#include "platform/ui/typedtext.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winuser.h"
 #include "stringgrid/BavCharFilter.h"
@@ -55,7 +56,17 @@ void TBavInplaceEdit::UpdateContents() {
     TBavStringGrid* grid = BavGrid();
     if (!grid) return;
     SetPasswordChar(grid->CurrentEditorType() == edPassword ? '*' : 0);
+    // Typed text leaves the editor stored into its cell through validation,
+    // or by Escape; the cell's text loaded over it otherwise loses it.
+    const auto holdsTyped = [grid] {
+        return grid->editPending_ && grid->editorActive_ && !grid->validating_ &&
+               TBavStringGrid::IsInplaceEditorType(grid->currentEditorType_);
+    };
+    const AnsiString typed = EditText();
+    const bool typedBefore = Visible() && holdsTyped() && typed != shownText_;
     TInplaceEdit::UpdateContents();
+    if (typedBefore && holdsTyped() && EditText() != typed)
+        ReportTypedTextLost("the editor was loaded anew over text typed into it");
     AnsiString stored;
     grid->GetCurrentCellText(stored);
     RememberShown(stored);

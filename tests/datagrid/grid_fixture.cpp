@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "datagrid/DBGridVynTypedText.h"
+#include "platform/ui/typedtext.h"
 #include "platform/gdi/imagecodecs.h"
 #include "platform/rtl/format.h"
 #include "support/temp_dir.h"

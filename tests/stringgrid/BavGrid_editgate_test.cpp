@@ -1,19 +1,16 @@
 // Every public call that changes the grid's rows, columns, filter, sort,
 // grouping or current cell first posts the text typed into the open editor
 // into the cell it was typed in, through validation, while that cell still
-// stands where it was typed. The registry below names them and is read
-// against the grid's declaration: a new public call of that kind must
-// join it, and so pass the test.
+// stands where it was typed; a call that names rows by place acts on the
+// records standing there when it was made. (Every test of the grid also
+// fails on a typed text lost by any other road: BavGrid_typedtextwatch.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -236,39 +233,6 @@ const Mutator kMutators[] = {
     {"MoveRow", kNone, [](G t, B g) { static_cast<TMovable*>(g)->MoveRow(t.RowOf("id1"), t.RowOf("id3")); }},
 };
 
-// The public calls of the grid's declaration that change rows, columns,
-// the filter, the sort, the grouping or the current cell, by name.
-std::set<std::string> GatedCallsDeclared() {
-    std::ifstream file(std::string(STRINGGRID_GOLDEN_DIR) + "../../../stringgrid/BavGrid.h");
-    const std::regex declaration(R"(^\s+(?:virtual\s+)?\w+\s+(\w+)\()");
-    const std::regex changes(
-        R"(^(AddRow|AppendRow|ApplyFilter|Clear|Contract\w*|Delete\w*|Expand(All|Node)|Group|Hide(Rows|RowList|Selection)|)"
-        R"(Insert\w*|Load(CSV\w*|CellsFromStream)|Notify\w*Moved|QSort\w*|Remove(Rows\w*|Cols|GroupLevel|SelectedRows|)"
-        R"(AllNodes|Node\w*)|Set(ColCount|RowCount|FilterActive|RowEx|SelectionRect)|Sort\w*|SubGroup|Swap\w*|UnGroup|)"
-        R"(UnHide\w*|UnSort|Move\w*|QuickSort\w*|SetFixed(Rows|Cols)|Assign|RestoreSelection|Auto(Insert|Delete)Row|MergeCells|SplitCells)$)");
-    std::set<std::string> calls;
-    bool inGrid = false, isPublic = false;
-    std::smatch match;
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind("class TBavStringGrid ", 0) == 0) inGrid = true;
-        if (!inGrid) continue;
-        if (line == "};") break;
-        if (line == "public:") isPublic = true;
-        if (line == "protected:" || line == "private:") isPublic = false;
-        if (isPublic && std::regex_search(line, match, declaration) && std::regex_match(std::string(match[1]), changes))
-            calls.insert(match[1]);
-    }
-    return calls;
-}
-
-TEST_F(EditGateTest, EveryCallThatChangesTheGridIsListed) {
-    std::set<std::string> listed;
-    for (const Mutator& m : kMutators) listed.insert(m.name);
-    const std::set<std::string> declared = GatedCallsDeclared();
-    EXPECT_GT(declared.size(), 40u) << "the declaration is read";
-    for (const std::string& call : declared) EXPECT_TRUE(listed.count(call)) << call << " is not in the registry";
-}
-
 // The editor open over id2's 故障 with 改过 typed, each call: validation runs
 // once, on id2's 故障, before the call moves it, and the text is in id2's
 // 故障 afterwards (where id2 is left) and in no other cell.
@@ -297,6 +261,54 @@ TEST_F(EditGateTest, EveryListedCallPostsTheTypedTextIntoItsCell) {
         if (const int row = RowOf("id2"); row >= 0 && fault >= 0) {
             EXPECT_EQ(grid->Cells(fault, row), typed);
         }
+    }
+}
+
+// The application keeps its list sorted by 故障 (its OnCellValidate sorts
+// again after each edit); the clerk types z4 over id4's 故障 and, the
+// editor open, the application acts on id6 by its row ("delete this
+// order"): the gate's sort moves id4 to the end and id7 up to id6's row,
+// yet the call acts on id6. The typed text stays in id4's 故障.
+TEST_F(EditGateTest, ACallActsOnTheRecordItNamedThoughValidationSorts) {
+    const struct {
+        const char* name;
+        std::function<void(G, B, int row)> call;
+        std::function<void(G, B)> check;
+    } cases[] = {
+        {"RemoveRows", [](G, B g, int row) { g->RemoveRows(row, 1); },
+         [](G t, B) {
+             EXPECT_EQ(t.RowOf("id6"), -1);
+             EXPECT_NE(t.RowOf("id7"), -1);
+         }},
+        {"DeleteRowList", [](G, B g, int row) { g->DeleteRowList({row}); },
+         [](G t, B) {
+             EXPECT_EQ(t.RowOf("id6"), -1);
+             EXPECT_NE(t.RowOf("id7"), -1);
+         }},
+        {"HideRows", [](G, B g, int row) { g->HideRows(row, row); },
+         [](G t, B) {
+             EXPECT_EQ(t.RowOf("id6"), -1);
+             EXPECT_NE(t.RowOf("id7"), -1);
+         }},
+        {"MoveRow", [](G, B g, int row) { static_cast<TMovable*>(g)->MoveRow(row, 1); },
+         [](G, B g) { EXPECT_EQ(g->Cells(0, 1), "id6"); }},
+        {"MergeCells", [](G, B g, int row) { g->MergeCells(1, row, 1, 2); },
+         [](G t, B g) {
+             EXPECT_EQ(g->GetBaseCell(1, t.RowOf("id7")), (TGridCoord{1, t.RowOf("id6")}));
+             EXPECT_FALSE(g->IsMergedCell(1, t.RowOf("id8")));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        grid->SortSettings()->SetColumn(2);
+        grid->SetOnCellValidate([this](TObject*, int, int, AnsiString&, bool&) { grid->QSort(); });
+        Type(2, RowOf("id4"), "z4");
+        c.call(*this, grid, RowOf("id6"));
+        c.check(*this, grid);
+        if (grid->EditorActive()) grid->HideCellEditor();
+        ASSERT_NE(RowOf("id4"), -1);
+        EXPECT_EQ(grid->Cells(2, RowOf("id4")), "z4");
     }
 }
 

@@ -38,6 +38,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/testseams.h"
+#include "platform/win/userinput.h"
 #include "stringgrid/BavFilter.h"
 #include "stringgrid/BavGridGraphic.h"
 #include "stringgrid/BavOptions.h"
@@ -1107,7 +1108,18 @@ private:
         grid_->SetFocus();
         Key(VK_F2);
         if (!grid_->EditorActive()) throw std::runtime_error("no editor held at " + std::to_string(c) + "," + std::to_string(d));
-        grid_->InplaceEditor()->SetText(text);
+        // Typed, or composed with the input method and left uncommitted
+        // across the change: what is composed belongs to the cell it began
+        // in, and the clerk commits it after the change if it still stands.
+        if ((pick >> 24) % 3 == 0) {
+            grid_->InplaceEditor()->SetText("");
+            SimulateComposition("pinyin");
+            ProcessMessages();
+            SimulateComposition(text);
+            ProcessMessages();
+        } else {
+            grid_->InplaceEditor()->SetText(text);
+        }
         AnsiString& cell = row->cells[std::size_t(grouped_ ? c + 1 : c)];
         held_ = {true, row->cells[0], grouped_ ? c + 1 : c, cell, text};
         if (!refused) cell = text;
@@ -1121,6 +1133,10 @@ private:
     // then starts from that text), is left as it stands.
     void LeaveHeldEditor(const TOp& op) {
         const THeld held = std::exchange(held_, THeld{});
+        if (held.active && CompositionWindow()) {
+            SimulateCommit(held.text);
+            ProcessMessages();
+        }
         if (!held.active || !grid_->EditorActive() || !grid_->InplaceEditor() || !grid_->InplaceEditor()->Visible())
             return;
         switch ((op.c >> 3) % 5) {

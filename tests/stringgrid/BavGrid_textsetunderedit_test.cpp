@@ -1,12 +1,14 @@
 // The application sets the text of the cell being edited (a list filled
-// again after a new query), by any of its roads: every kind of editor open
-// on the cell shows the new text, and leaving it stores nothing typed
-// before over that text.
+// again after a new query), by any of its roads: what the clerk typed into
+// every kind of editor open on the cell goes through validation first, as
+// before any change of the application's, and the edit ends; the cell then
+// holds the new text, and nothing typed before is stored over it.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "edit_link_fixture.h"
 #include "grid_fixture.h"
@@ -106,18 +108,19 @@ TEST_F(TextSetUnderEditTest, TheOpenEditorShowsTheNewTextAndLeavingStoresIt) {
         line.SetStrings(index, text);
         return &line;
     };
-    // A road that writes no more than cells leaves the editor open; a load
-    // may close it first, as it starts a new list.
     const struct Road {
         const char* name;
-        bool keepsEditor;
         std::function<void(const AnsiString&)> set;
     } roads[] = {
-        {"SetCells", true, [&](const AnsiString& text) { grid->SetCells(1, 2, text); }},
-        {"Rows", true, [&](const AnsiString& text) { grid->SetRows(2, lineWith(grid->Rows(2), 1, text)); }},
-        {"Cols", true, [&](const AnsiString& text) { grid->SetCols(1, lineWith(grid->Cols(1), 2, text)); }},
-        {"a paste by code", true, [&](const AnsiString& text) { grid->PasteText(1, 2, text); }},
-        {"a file loaded", false, [&](const AnsiString& text) {
+        {"SetCells", [&](const AnsiString& text) { grid->SetCells(1, 2, text); }},
+        {"Rows", [&](const AnsiString& text) { grid->SetRows(2, lineWith(grid->Rows(2), 1, text)); }},
+        {"Cols", [&](const AnsiString& text) { grid->SetCols(1, lineWith(grid->Cols(1), 2, text)); }},
+        {"a paste by code", [&](const AnsiString& text) { grid->PasteText(1, 2, text); }},
+        {"the row cleared", [&](const AnsiString& text) {
+             grid->ClearRows(2, 1);
+             grid->SetCells(1, 2, text);
+         }},
+        {"a file loaded", [&](const AnsiString& text) {
              const std::string file = dir.file("list.csv");
              // The title line is not loaded: the records go from row 1 on.
              std::ofstream(file) << "0:0,1:0,2:0,3:0\n0:1,1:1,2:1,3:1\n0:2," << text << ",2:2,3:2\n0:3,1:3,2:3,3:3\n";
@@ -132,12 +135,23 @@ TEST_F(TextSetUnderEditTest, TheOpenEditorShowsTheNewTextAndLeavingStoresIt) {
             ASSERT_EQ(kind.shown(grid, link), Wide(kind.before));
             kind.userTypes(grid, link);
             ASSERT_EQ(kind.shown(grid, link), Wide(kind.typed));
+            std::vector<std::string> validated;
+            grid->SetOnCellValidate([&](TObject*, int, int, AnsiString& value, bool&) { validated.emplace_back(value); });
+            grid->SetOnCellValidateWide([&](TObject*, int, int, WideString& value, bool&) {
+                // The texts typed are plain letters.
+                std::string letters;
+                for (const char16_t c : value) letters += char(c);
+                validated.push_back(letters);
+            });
             road.set(kind.fresh);
             ProcessMessages();
+            EXPECT_EQ(validated, std::vector<std::string>{std::string(kind.typed)});
+            grid->SetOnCellValidate(nullptr);
+            grid->SetOnCellValidateWide(nullptr);
             ASSERT_EQ(grid->Cells(1, 2), kind.fresh);
-            if (road.keepsEditor) {
-                EXPECT_TRUE(grid->EditorActive());
-            }
+            // The edit ended with the clerk's text stored through
+            // validation, as before any change of the application's.
+            EXPECT_FALSE(grid->EditorActive());
             if (grid->EditorActive()) {
                 EXPECT_EQ(kind.shown(grid, link), Wide(kind.fresh));
                 Key(VK_TAB);

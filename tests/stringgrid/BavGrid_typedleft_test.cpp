@@ -91,10 +91,12 @@ protected:
 const TEditorType kTextKinds[] = {edNormal, edComboEdit, edEditBtn, edUniEdit, edUniMemo, edUniEditBtn, edUniComboEdit};
 
 
-// The application sets the text under the editor; the user then types again
-// or leaves at once. Left by a key or a click, the cell holds what the editor
-// showed; Esc gives back the text the application set.
-TEST_F(TypedLeftTest, LeavingAfterTheApplicationSetTheCellKeepsWhatTheEditorShowed) {
+// The application sets the text under the editor: what the user typed goes
+// through validation into the cell first and the edit ends, as before any
+// change of the application's; the cell then holds the application's text,
+// whatever the user does next (types again into the cell, or leaves by a
+// key or a click).
+TEST_F(TypedLeftTest, TheApplicationSettingTheCellStoresTheTypedTextFirst) {
     const WideString typed = u"王'𠮷明😀";
     const AnsiString fresh = "0086123456789012";
     const WideString typedAfter = u"=1+1 𠮷";
@@ -106,21 +108,20 @@ TEST_F(TypedLeftTest, LeavingAfterTheApplicationSetTheCellKeepsWhatTheEditorShow
                 ASSERT_TRUE(grid->EditorActive() || type == edNormal);
                 UserTypes(type, typed);
                 ASSERT_EQ(Shown(type), typed);
+                int validations = 0;
+                grid->SetOnCellValidate([&](TObject*, int, int, AnsiString&, bool&) { ++validations; });
+                grid->SetOnCellValidateWide([&](TObject*, int, int, WideString&, bool&) { ++validations; });
                 grid->SetCells(1, 2, fresh);
                 ProcessMessages();
-                ASSERT_EQ(Shown(type), CellTextToWide(fresh));
-                if (typesAgain) UserTypes(type, typedAfter);
-                WideString shown = Shown(type);
-                leave.run();
-                // Enter in the memo starts a new line; Tab leaves it.
-                if (type == edUniMemo && std::string(leave.name) == "Enter") {
-                    EXPECT_TRUE(grid->EditorActive());
-                    shown = Shown(type);
-                    Key(VK_TAB);
-                    ProcessMessages();
+                EXPECT_EQ(validations, 1);
+                EXPECT_FALSE(grid->EditorActive());
+                grid->SetOnCellValidate(nullptr);
+                grid->SetOnCellValidateWide(nullptr);
+                if (grid->EditorActive()) {
+                    if (typesAgain) UserTypes(type, typedAfter);
+                    leave.run();
                 }
-                const WideString expected = leave.cancels ? CellTextToWide(fresh) : shown;
-                EXPECT_EQ(CellTextToWide(grid->Cells(1, 2)), expected);
+                EXPECT_EQ(CellTextToWide(grid->Cells(1, 2)), CellTextToWide(fresh));
                 ExpectOtherCellsUntouched();
             }
 }

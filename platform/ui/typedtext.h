@@ -1,7 +1,8 @@
 // Text typed into a grid's cell leaves its editor one way: stored into its
-// own record and field. Only the clerk's Escape or the application's cancel
-// give it up. Any other end of a typed text is a loss of the clerk's work;
-// it is reported here, where the tests make it a failure on every road.
+// own cell (its record and field) through the cell's validation. Only the
+// clerk's Escape or the application's cancel give it up. Any other end of a
+// typed text is a loss of the clerk's work; it is reported here, where the
+// tests make it a failure on every road.
 #pragma once
 
 using TTypedTextLostHandler = void (*)(const char* how);

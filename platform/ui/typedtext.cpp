@@ -1,4 +1,4 @@
-#include "datagrid/DBGridVynTypedText.h"
+#include "platform/ui/typedtext.h"
 
 namespace {
 TTypedTextLostHandler lostHandler = nullptr;
