@@ -97,12 +97,7 @@ HBITMAP OpacityImage(HBITMAP color) {
     BITMAPINFO info;
     std::vector<std::uint32_t> pixels = Pixels32(color, info);
     if (std::none_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0; })) return 0;
-    for (std::uint32_t& p : pixels) {
-        const std::uint32_t alpha = p >> 24;
-        std::uint32_t premultiplied = alpha << 24;
-        for (const int shift : {0, 8, 16}) premultiplied |= ((p >> shift & 0xFFu) * alpha + 127) / 255 << shift;
-        p = premultiplied;
-    }
+    for (std::uint32_t& p : pixels) p = PremultipliedPixel(p);
     return SectionOf(pixels, info);
 }
 
