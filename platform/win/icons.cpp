@@ -91,12 +91,16 @@ HBITMAP CopyBitmap(HBITMAP source, int width = 0, int height = 0) {
 }
 
 // The colour image's pixels premultiplied by their own opacity, as a blend
-// takes them, where the image is a 32-bit section with an opacity in any
-// of them; 0 where it holds none (its mask then tells what is clear).
+// takes them, where the image is a 32-bit section whose fourth bytes tell
+// an opacity: 0 where they are all clear or all opaque (as drawing on the
+// image leaves them), and its mask then tells what is clear.
 HBITMAP OpacityImage(HBITMAP color) {
     BITMAPINFO info;
     std::vector<std::uint32_t> pixels = Pixels32(color, info);
-    if (std::none_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0; })) return 0;
+    const auto alpha = [](std::uint32_t p) { return p >> 24; };
+    if (std::none_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return alpha(p) != 0; }) ||
+        std::all_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return alpha(p) == 0xFF; }))
+        return 0;
     for (std::uint32_t& p : pixels) p = PremultipliedPixel(p);
     return SectionOf(pixels, info);
 }
