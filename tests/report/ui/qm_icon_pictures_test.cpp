@@ -4,7 +4,6 @@
 // preview draws the page, each shows its opaque part, the paper through
 // its clear part and a blend through its half-clear part.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <memory>
@@ -70,29 +69,11 @@ std::string DibIcon() {
 
 // A PNG of red, green, blue and opacity bytes, clear pixels white.
 std::string PngIcon() {
-    const auto chunk = [](const char* kind, const std::string& data) {
-        std::string out;
-        crafted::Put32BigEndian(out, std::uint32_t(data.size()));
-        const std::string body = std::string(kind, 4) + data;
-        out += body;
-        crafted::Put32BigEndian(out, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
-        return out;
-    };
-    std::string header;
-    crafted::Put32BigEndian(header, kSide);
-    crafted::Put32BigEndian(header, kSide);
-    header += std::string("\x08\x06\x00\x00\x00", 5);
-    std::string rows;
-    for (std::uint32_t y = 0; y < kSide; ++y) {
-        rows += '\0';
-        for (std::uint32_t x = 0; x < kSide; ++x) crafted::Put32BigEndian(rows, Pixel(x, y, 0xFFFFFF00u));
-    }
-    uLongf packedSize = compressBound(uLong(rows.size()));
-    std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
-              uLong(rows.size()), 9);
-    packed.resize(packedSize);
-    return IconOf("\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", ""));
+    return IconOf(crafted::PngOf(kSide, kSide, 8, 6, [](std::uint32_t y) {
+        std::string row;
+        for (std::uint32_t x = 0; x < kSide; ++x) crafted::Put32BigEndian(row, Pixel(x, y, 0xFFFFFF00u));
+        return row;
+    }));
 }
 
 TEST(IconPictures, ClearAndHalfClearPartsShowThePaperUnderThem) {
