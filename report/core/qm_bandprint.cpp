@@ -718,7 +718,7 @@ void TQmCustomBandView::PrintCrossTab() {
     auto fit = [&](Integer width) {
         if (x == 0 || x + width <= limit) return;
         ++report->PageNo;
-        if (!report->EndPages()->GetPage(report->PageNo)) report->EndPages()->AddPage(page);
+        if (!report->EndPages()->GetPage(report->PageNo)) page->OpenPageBeside();
         x = 0;
         if (header && header->Flag(QmBandFlag::ReprintOnNewPage)) {
             drawAt(header, 0);
