@@ -24,12 +24,14 @@ struct Shape {
     double captionHeight;     // the record's own caption above the sub-report
     bool doublePass;
     const char* beginEvent;   // what the sub-report page's OnBeginPage does on its first calls
+    bool columnFooter = false;  // the report page's, below the rows of each page
+    bool subHeader = false;     // the sub-report page's own page header
 };
 
 std::ostream& operator<<(std::ostream& out, const Shape& s) {
     return out << s.records << " records of " << s.rows << " rows, " << s.columns << " columns, caption "
                << s.captionHeight << " mm" << (s.doublePass ? ", two passes" : "") << ", begin event: "
-               << s.beginEvent;
+               << s.beginEvent << (s.columnFooter ? ", column footer" : "") << (s.subHeader ? ", own header" : "");
 }
 
 struct SubReportPages : BuildFixture {
@@ -49,6 +51,10 @@ struct SubReportPages : BuildFixture {
         sub->Height = Mm(5);
         AddBand<TQmBandPageFooter>(200, 10, "Foot");
         AddText(200, "foot [_Qm_Page]")->SetName("FootText");
+        if (shape.columnFooter) {
+            AddBand<TQmBandColumnFooter>(180, 8, "ColumnFoot");
+            AddText(180, "column foot", 0, 8);
+        }
 
         inner = report->Pages()->AddReportPage();
         inner->SetName("Inner");
@@ -70,6 +76,11 @@ struct SubReportPages : BuildFixture {
             AddSource("Cols", Numbered(shape.columns));
         } else {
             AddText(0, "[Records.\"N\"] r[Rows.\"N\"] c1", 0, 10, inner)->SetName("Cell");
+        }
+        if (shape.subHeader) {
+            auto* header = AddBand<TQmBandPageHeader>(50, 7, "SubHead");
+            header->SetParentPage(inner);
+            AddText(50, "sub head", 0, 7, inner);
         }
         auto* shown = AddBand<TQmBandChild>(30, 6, "Shown");
         shown->SetParentPage(inner);
@@ -177,13 +188,15 @@ TEST(SubReportPagesLayout, EveryPrintedPageHasItsHeaderAndFooter) {
 TEST(SubReportPagesLayout, ASeededVarietyKeepsEveryPageLaidOut) {
     std::mt19937 random(20261217);
     const char* events[] = {"", "", "ShowBand('Shown')", "NewPage"};
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 40; ++i) {
         const Shape shape{1 + static_cast<int>(random() % 4),
                           static_cast<int>(random() % 46),
                           static_cast<int>(random() % 3 == 0 ? 0 : random() % 10),
                           5.0 + static_cast<double>(random() % 3) * 40,
                           random() % 4 == 0,
-                          events[random() % 4]};
+                          events[random() % 4],
+                          random() % 3 == 0,
+                          random() % 3 == 0};
         Check(shape);
     }
 }
