@@ -26,12 +26,14 @@ struct Shape {
     const char* beginEvent;   // what the sub-report page's OnBeginPage does on its first calls
     bool columnFooter = false;  // the report page's, below the rows of each page
     bool subHeader = false;     // the sub-report page's own page header
+    bool keptGroups = false;    // records in groups of three, each kept together
 };
 
 std::ostream& operator<<(std::ostream& out, const Shape& s) {
     return out << s.records << " records of " << s.rows << " rows, " << s.columns << " columns, caption "
                << s.captionHeight << " mm" << (s.doublePass ? ", two passes" : "") << ", begin event: "
-               << s.beginEvent << (s.columnFooter ? ", column footer" : "") << (s.subHeader ? ", own header" : "");
+               << s.beginEvent << (s.columnFooter ? ", column footer" : "") << (s.subHeader ? ", own header" : "")
+               << (s.keptGroups ? ", kept groups" : "");
 }
 
 struct SubReportPages : BuildFixture {
@@ -39,6 +41,12 @@ struct SubReportPages : BuildFixture {
         report->DoublePass = shape.doublePass;
         AddBand<TQmBandPageHeader>(0, 10, "Head");
         AddText(0, "head [_Qm_Page]")->SetName("HeadText");
+        if (shape.keptGroups) {
+            auto* group = AddBand<TQmBandGroupHeader>(12, 6, "Group");
+            group->SetPrintCondition("[Records.\"G\"]");
+            group->SetKeepFlag(QmKeepFlag::KeepTogether, true);
+            AddText(12, "group [Records.\"G\"]", 0, 6);
+        }
         AddBand<TQmBandMasterData>(20, shape.captionHeight + 5, "Record")->SetDataSetName("Records");
         AddText(20, "record [Records.\"N\"]", 0, shape.captionHeight)->SetName("Caption");
         auto* sub = TQmSubReportView::Create();
@@ -145,8 +153,9 @@ void Check(const Shape& shape) {
 }
 
 // The roads named one by one: rows that run onto new pages, a cross-tab of
-// thirty rows and nine columns in each record's sub-report, and the
-// sub-report page's begin event showing a band or beginning a page.
+// thirty rows and nine columns in each record's sub-report, the sub-report
+// page's begin event showing a band or beginning a page, and a record's band
+// split across pages.
 TEST(SubReportPagesLayout, PagesASubReportBreaksKeepTheirHeaderAndFooter) {
     const Shape shapes[] = {
         {3, 40, 0, 5, false, ""},
@@ -156,6 +165,9 @@ TEST(SubReportPagesLayout, PagesASubReportBreaksKeepTheirHeaderAndFooter) {
         {3, 30, 9, 5, false, "ShowBand('Shown')"},
         {3, 30, 9, 5, false, "NewPage"},
         {2, 30, 9, 5, true, ""},
+        // The second record's tall band, after the first group moved, is
+        // split across pages: its sub-report's rows still print.
+        {4, 8, 0, 85, true, "", false, false, true},
     };
     for (const Shape& shape : shapes) Check(shape);
 }
