@@ -654,6 +654,21 @@ void TQmCustomBandView::DrawBand() {
         if (!SubReports.empty()) PrintSubReports(height);
         if (!KeepsOwnTop(this)) page->CurY += height;
     };
+    // A band split across pages prints its sub-reports below its last
+    // fragment, as far below it as the first of them lies below the band's
+    // objects.
+    auto split = [&] {
+        SplitBand();
+        if (SubReports.empty()) return;
+        Integer offset = std::numeric_limits<Integer>::max();
+        for (const TQmView* sub : SubReports) offset = std::min(offset, sub->Top - designTop_);
+        offset = std::max<Integer>(offset, 0);
+        Top = page->CurY - offset;
+        page->CurY = Top;
+        Integer step = offset;
+        PrintSubReports(step);
+        page->CurY += step;
+    };
     if (Fits(Top, h, true)) {
         if (!KeepsOwnTop(this)) Top = page->CurY;
         drawWhole(h);
@@ -664,9 +679,9 @@ void TQmCustomBandView::DrawBand() {
             BreakBand();
             Top = page->CurY;
             if (Fits(Top, h, false)) drawWhole(h);
-            else SplitBand();
+            else split();
         } else {
-            SplitBand();
+            split();
         }
     }
     if (Columns > 1 && !Flag(QmBandFlag::PrintColumnFirst)) HighestBottom = std::max(HighestBottom, page->CurY);
@@ -718,7 +733,7 @@ void TQmCustomBandView::PrintCrossTab() {
     auto fit = [&](Integer width) {
         if (x == 0 || x + width <= limit) return;
         ++report->PageNo;
-        if (!report->EndPages()->GetPage(report->PageNo)) report->EndPages()->AddPage(page);
+        if (!report->EndPages()->GetPage(report->PageNo)) page->OpenPageBeside();
         x = 0;
         if (header && header->Flag(QmBandFlag::ReprintOnNewPage)) {
             drawAt(header, 0);

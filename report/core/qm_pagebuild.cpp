@@ -67,9 +67,18 @@ void ForgetRepeatedValues(const TQmCustomBandView* band) {
 
 }  // namespace
 
+TQmReportPage* TQmReportPage::EnclosingPage() const {
+    if (!SubReportObject || SubReportObject->SubReportType != qmstChild) return nullptr;
+    auto* enclosing = dynamic_cast<TQmReportPage*>(SubReportObject->ParentPage());
+    return enclosing != this ? enclosing : nullptr;
+}
+
 Integer TQmReportPage::ComputeBottomLimit() const {
     const Integer footer = HeightOf(FindBand(qmbtPageFooter));
     if (SubReportObject && SubReportObject->SubReportType == qmstFixed) return SubReportObject->Height - footer;
+    // Printed inside a band, the rows end above the enclosing page's footers.
+    if (const TQmReportPage* enclosing = EnclosingPage())
+        return enclosing->BottomLimit - HeightOf(enclosing->FindBand(qmbtColumnFooter)) - footer;
     return PaperHeight * 100 - Margins[1] - Margins[3] - footer;
 }
 
@@ -495,13 +504,40 @@ void TQmReportPage::EndPage(bool lastPage) {
             for (TQmView* view : header->Objects)
                 if (auto* calc = dynamic_cast<TQmCalcMemoView*>(view)) calc->StoreTotal(true);
     TQmCustomBandView* footer = FindBand(qmbtPageFooter);
-    if (footer && !(report->PageNo == 0 && !footer->Flag(QmBandFlag::PrintOnFirstPage)) &&
-        !(lastPage && !footer->Flag(QmBandFlag::PrintOnLastPage))) {
-        if (report->OnEndPage) report->OnEndPage(report->PageNo);
-        if (OnEndPage()) OnEndPage()(report->PageNo);
-        ShowBand(footer);
+    // The pages that cross-tab columns opened beside this one end with it.
+    const Integer first = std::max<Integer>(report->PageNo, 0), last = report->EndPages()->GetCount() - 1;
+    for (Integer page = first; page <= last; ++page) {
+        report->PageNo = page;
+        if (footer && !(page == 0 && !footer->Flag(QmBandFlag::PrintOnFirstPage)) &&
+            !(lastPage && !footer->Flag(QmBandFlag::PrintOnLastPage))) {
+            if (report->OnEndPage) report->OnEndPage(page);
+            if (OnEndPage()) OnEndPage()(page);
+            ShowBand(footer);
+        }
     }
-    report->PageNo = report->EndPages()->GetCount() - 1;
+    // Inside a band the enclosing page ends the same pages after this one.
+    report->PageNo = EnclosingPage() ? first : report->EndPages()->GetCount() - 1;
+}
+
+void TQmReportPage::OpenPageBeside() {
+    TQmReport* report = ParentReport();
+    {
+        const ValueRestorer<bool> opening(OpeningPageBeside, true);
+        report->EndPages()->AddPage(this);
+    }
+    // The headings are those of the page that began the prepared pages.
+    TQmReportPage* heading = this;
+    while (TQmReportPage* enclosing = heading->EnclosingPage()) heading = enclosing;
+    const ValueRestorer<TQmCustomPage*> current(report->CurrentPage, heading);
+    const ValueRestorer<TQmView*> band(report->CurrentBand, report->CurrentBand);
+    const ValueRestorer<TQmView*> object(report->CurrentObject, report->CurrentObject);
+    const ValueRestorer<Integer> x(heading->CurX, 0), y(heading->CurY, 0);
+    const ValueRestorer<bool> reprinting(heading->ReprintingHeaders, true);
+    heading->ShowBand(heading->FindBand(qmbtOverlay));
+    heading->ShowBand(heading->Bands(qmbtNone) && heading->Bands(qmbtNone)->Count() > 0 ? (*heading->Bands(qmbtNone))[0]
+                                                                                       : nullptr);
+    heading->ShowBand(heading->FindBand(qmbtPageHeader));
+    heading->ShowBand(heading->FindBand(qmbtColumnHeader));
 }
 
 bool TQmReportPage::BeginPreparedPage() {
@@ -524,20 +560,25 @@ void TQmReportPage::BeginNextPage() {
     report->DoProgress(report->PageNo + 2);
     CutKeep();
     if (!InSummary) ShowBand(FindBand(qmbtColumnFooter));
+    const Integer x = CurX;
     EndPage(false);
     MergeSubReportPages(report->EndPages()->GetCount() - 1);
-    CenterPreparedPage(report->EndPages()->GetCount() - 1);
-    ++report->PageNo;
-    CurX = 0;
-    CurrentColumn = 1;
-    if (LastBand && LastBand->CurrentColumn > 1) CurX = LastBand->ColumnStartX;
-    LastBand = nullptr;
-    BottomLimit = ComputeBottomLimit();
-    report->ContinueOnPreviousPage = false;
-    CurY = 0;
-    if (!BeginPreparedPage()) return;
-    ShowBand(FindBand(qmbtOverlay));
-    ShowBand(Bands(qmbtNone) && Bands(qmbtNone)->Count() > 0 ? (*Bands(qmbtNone))[0] : nullptr);
+    if (TQmReportPage* enclosing = EnclosingPage()) {
+        if (!ContinueOnEnclosingPage(enclosing, x)) return;
+    } else {
+        CenterPreparedPage(report->EndPages()->GetCount() - 1);
+        ++report->PageNo;
+        CurX = 0;
+        CurrentColumn = 1;
+        if (LastBand && LastBand->CurrentColumn > 1) CurX = LastBand->ColumnStartX;
+        LastBand = nullptr;
+        BottomLimit = ComputeBottomLimit();
+        report->ContinueOnPreviousPage = false;
+        CurY = 0;
+        if (!BeginPreparedPage()) return;
+        ShowBand(FindBand(qmbtOverlay));
+        ShowBand(Bands(qmbtNone) && Bands(qmbtNone)->Count() > 0 ? (*Bands(qmbtNone))[0] : nullptr);
+    }
     if (!ReprintingHeaders) {
         ShowBand(FindBand(qmbtPageHeader));
         ColumnTop = CurY;
@@ -549,6 +590,30 @@ void TQmReportPage::BeginNextPage() {
     for (int kind : {qmbtMasterData, qmbtDetailData})
         if (const TSortList* bands = Bands(kind))
             for (TQmCustomBandView* band : *bands) ForgetRepeatedValues(band);
+}
+
+bool TQmReportPage::ContinueOnEnclosingPage(TQmReportPage* enclosing, Integer x) {
+    TQmReport* report = ParentReport();
+    // The enclosing page's own footers go below these rows and this page's
+    // footer.
+    const TQmCustomBandView* footer = FindBand(qmbtPageFooter);
+    enclosing->CurY = std::max(enclosing->CurY, footer && footer->Visible ? BottomLimit + footer->Height : CurY);
+    {
+        const ValueRestorer<TQmCustomPage*> current(report->CurrentPage, enclosing);
+        enclosing->NewPage();
+    }
+    report->CurrentPage = this;
+    CurX = x;
+    CurrentColumn = 1;
+    if (LastBand && LastBand->CurrentColumn > 1) CurX = LastBand->ColumnStartX;
+    LastBand = nullptr;
+    BottomLimit = ComputeBottomLimit();
+    CurY = enclosing->CurY;
+    // The page goes on below the enclosing page's headers; a page that its
+    // own begin event begins holds its headers.
+    const int pages = report->EndPages()->GetCount();
+    if (OnBeginPage()) OnBeginPage()(report->PageNo);
+    return report->EndPages()->GetCount() == pages;
 }
 
 void TQmReportPage::NewColumn(TQmCustomBandView* band) {

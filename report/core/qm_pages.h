@@ -219,7 +219,12 @@ public:
     void NewColumn(TQmCustomBandView* band);
     // Prints the band when the report's OnBeforePrintBand lets it.
     void ShowBand(TQmCustomBandView* band);
+    // Prints the page footer on the current prepared page and on the pages
+    // cross-tab columns opened beside it.
     void EndPage(bool lastPage);
+    // Appends a prepared page beside the current one for cross-tab columns
+    // past its width, with the page's headings; X and Y stay.
+    void OpenPageBeside();
     // Appends the prepared page (its begin events run) with X, Y and the
     // room placed beforehand; false when the events began a further page,
     // which then holds its headers.
@@ -239,8 +244,11 @@ public:
     // middle between the margins, as AutoHCenter and AutoVCenter ask
     // (final pass only).
     void CenterPreparedPage(int pageIndex);
-    // The room the page footer leaves.
+    // The room the page footer leaves (and, inside a band, the enclosing
+    // page's footers).
     Integer ComputeBottomLimit() const;
+    // The page whose data band prints this page inside it, if any.
+    TQmReportPage* EnclosingPage() const;
 
     // Thousandths of a millimetre from the top-left of the printable area.
     Integer CurX = 0, CurY = 0, BottomLimit = 0, ColumnTop = 0;
@@ -251,6 +259,10 @@ public:
     // The sub-report object that prints this page, while it is a sub-page.
     TQmSubReportView* SubReportObject = nullptr;
     bool ReprintingHeaders = false, InSummary = false;
+    // Set while the begin events of a page opened beside the current one
+    // for cross-tab columns run: the columns go on there, so the events may
+    // show bands but begin no page or column.
+    bool OpeningPageBeside = false;
 
 private:
     void PrepareStructure();
@@ -273,6 +285,11 @@ private:
     void ReprintHeaders(TQmCustomBandView* band);
     // NewPage but for pasting the kept objects.
     void BeginNextPage();
+    // A page printed inside a band: the enclosing page ends the prepared
+    // page and begins the next, where this page goes on at X `x` below the
+    // enclosing page's headers. False when this page's begin event began a
+    // further page, which then holds the headers.
+    bool ContinueOnEnclosingPage(TQmReportPage* enclosing, Integer x);
     // Free sub-reports: each builds its page into pages of its own, which
     // are merged into this page's prepared pages as they end.
     void BuildFreeSubReports();

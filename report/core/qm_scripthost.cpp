@@ -157,6 +157,8 @@ bool TQmReport::BuiltInName(const AnsiString& name, TKpInterpreterArgs& args, Va
     } else if (upper == "NEWCOLUMN" || upper == "NEWPAGE" || upper == "SHOWBAND") {
         // Each may close the page a band is writing its objects into.
         if (WritingObjects) throw EInvalidOperation(name + " cannot be called while a band's objects are written");
+        if (page && page->OpeningPageBeside && upper != "SHOWBAND")
+            throw EInvalidOperation(name + " cannot be called while cross-tab columns open a page beside the current one");
         if (page && upper == "NEWCOLUMN") page->NewColumn(band);
         if (page && upper == "NEWPAGE") page->NewPage();
         if (page && upper == "SHOWBAND")
