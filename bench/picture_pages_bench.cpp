@@ -165,26 +165,30 @@ void PagesWithPhotosDrawn(benchmark::State& state) {
 // colours under its grain) from a baseline or a progressive JPEG, a PNG
 // or a BMP file; a black-and-white A4 page scanned at 600 dpi (a PNG of a
 // bit a pixel); an icon (a 32x32 PNG in an icon file); a metafile holding
-// a stamp's bitmap of 256x256; or a crafted file claiming 8000x8000 or so
-// in a few bytes: a JPEG, a progressive JPEG padded with zeros to look
-// like a photo's bytes, a run-length BMP, a metafile holding a bitmap of
-// 6000x6000 (its zero rows held whole, 4.5 MB: that case stops at 50
-// pictures, a page of 400 being a record of 1.8 GB).
+// a stamp's bitmap of 256x256, or one scanned at 2000x2000 (500 KB: that
+// case stops at 100 pictures); or a crafted file claiming 8000x8000 or so
+// in a few bytes: a JPEG, a progressive JPEG or a run-length BMP padded
+// with zeros to look like a photo's bytes, a run-length BMP, a metafile
+// holding a bitmap of 6000x6000 (its zero rows held whole, 4.5 MB: that
+// case stops at 50 pictures, a page of 400 being a record of 1.8 GB).
 enum class PageKind {
-    Claimed, Baseline, Progressive, Png, Bmp, Scan, Icon, Metafile, PaddedJpeg, RunLengthBmp, ClaimingMetafile
+    Claimed, Baseline, Progressive, Png, Bmp, Scan, Icon, Metafile, ScannedStampMetafile, PaddedJpeg, RunLengthBmp,
+    PaddedRunLengthBmp, ClaimingMetafile
 };
 
 const char* KindName(PageKind kind) {
     static const char* const names[] = {"claiming 8192x8192", "of baseline JPEGs", "of progressive JPEGs", "of PNGs",
                                         "of BMPs", "of 600-dpi scans", "of icons", "of metafiles",
-                                        "of padded JPEGs claiming 8000x8000", "of run-length BMPs claiming 8000x8000",
+                                        "of metafiles holding 2000x2000 stamps", "of padded JPEGs claiming 8000x8000",
+                                        "of run-length BMPs claiming 8000x8000",
+                                        "of padded run-length BMPs claiming 8000x8000",
                                         "of metafiles holding 6000x6000"};
     return names[int(kind)];
 }
 
 bool Crafted(PageKind kind) {
     return kind == PageKind::Claimed || kind == PageKind::PaddedJpeg || kind == PageKind::RunLengthBmp ||
-           kind == PageKind::ClaimingMetafile;
+           kind == PageKind::PaddedRunLengthBmp || kind == PageKind::ClaimingMetafile;
 }
 
 std::string PictureFileOf(PageKind kind) {
@@ -202,6 +206,10 @@ std::string PictureFileOf(PageKind kind) {
     case PageKind::Scan: return crafted::ScannedPagePng(4960, 7016);
     case PageKind::Icon: return crafted::IconHolding(crafted::ScannedPagePng(32, 32));
     case PageKind::Metafile: return crafted::MetafileWithBitmap(256);
+    case PageKind::ScannedStampMetafile:
+        return crafted::MetafileDrawingBitmap(2000, crafted::MetafileBitmapRecord::StretchDibits,
+                                              [](std::uint32_t y) { return std::string(252, y % 64 < 32 ? '\xF0' : '\x0F'); });
+    case PageKind::PaddedRunLengthBmp: return crafted::PaddedRunLengthBmp(8000, 400000);
     case PageKind::PaddedJpeg: return crafted::PaddedProgressiveJpeg(8000, 400000);
     case PageKind::RunLengthBmp: return crafted::RunLengthBmp(8000);
     case PageKind::ClaimingMetafile: return crafted::MetafileWithBitmap(6000);
@@ -220,9 +228,11 @@ std::unique_ptr<TGraphic> PictureOnAPage(PageKind kind) {
     TGraphic* picture = nullptr;
     switch (kind) {
     case PageKind::Png: case PageKind::Scan: picture = TPngImage::Create(); break;
-    case PageKind::Bmp: case PageKind::RunLengthBmp: picture = TBitmap::Create(); break;
+    case PageKind::Bmp: case PageKind::RunLengthBmp: case PageKind::PaddedRunLengthBmp: picture = TBitmap::Create(); break;
     case PageKind::Icon: picture = TIcon::Create(); break;
-    case PageKind::Metafile: case PageKind::ClaimingMetafile: picture = TMetafile::Create(); break;
+    case PageKind::Metafile: case PageKind::ScannedStampMetafile: case PageKind::ClaimingMetafile:
+        picture = TMetafile::Create();
+        break;
     default: picture = TJPEGImage::Create(); break;
     }
     std::unique_ptr<TGraphic> graphic(picture);
@@ -239,8 +249,9 @@ double Seconds() {
 }
 
 // Drawing one page of 25 to 400 pictures in 4 mm squares (of one kind
-// above), as the preview draws it, turns away and comes back: the page
-// drawn, its objects freed, drawn again from objects made anew, freed.
+// above), as the preview draws it, turns away and comes back, and as a
+// printer of 300 dpi prints it: the page drawn, its objects freed, drawn
+// again from objects made anew, freed, and printed.
 // Each doubling at most 2.3 times the work before, counted in
 // instructions: pictures claiming more than one real picture costs cost
 // no more than the page's budget, so their cost stops growing where it
@@ -266,7 +277,11 @@ void PagesOfManyPicturesDrawn(benchmark::State& state, PageKind kind) {
     std::unique_ptr<TBitmap> sheet(TBitmap::Create());
     sheet->SetSize(400, 566);
     const TRect drawn(0, 0, 400, 566);
-    const long most = kind == PageKind::ClaimingMetafile ? 50 : 400;
+    // The sheet a printer of 300 dpi draws an A4 page on.
+    std::unique_ptr<TBitmap> printed(TBitmap::Create());
+    printed->SetSize(2480, 3508);
+    const TRect printedRect(0, 0, 2480, 3508);
+    const long most = kind == PageKind::ClaimingMetafile ? 50 : kind == PageKind::ScannedStampMetafile ? 100 : 400;
     double growth = 0, firstSeconds = 0, backSeconds = 0;
     std::uint64_t decoded = 0, decodedBack = 0;
     std::map<long, std::uint64_t> decodedAt;
@@ -296,12 +311,16 @@ void PagesOfManyPicturesDrawn(benchmark::State& state, PageKind kind) {
                 const std::uint64_t decodedFirst = PicturePixelsDecoded();
                 page->Draw(report.get(), sheet->Canvas(), drawn);
                 page->FreeObjects();
+                const double back = Seconds();
+                const std::uint64_t decodedTurnedBack = PicturePixelsDecoded() - decodedFirst;
+                page->Draw(report.get(), printed->Canvas(), printedRect);
+                page->FreeObjects();
                 decodedAt[n] = decodedFirst - decodedBefore;
                 if (n < most) return;
                 firstSeconds = turned - start;
-                backSeconds = Seconds() - turned;
+                backSeconds = back - turned;
                 decoded = decodedAt[n];
-                decodedBack = PicturePixelsDecoded() - decodedFirst;
+                decodedBack = decodedTurnedBack;
                 growth = std::max(growth, PeakResidentBytes() - before);
             },
         .counted = true,
@@ -329,10 +348,11 @@ int main(int argc, char** argv) {
     RegisterCountedCase(DrawingPages<TJPEGImage>().c_str(), PagesWithPhotosDrawn<TJPEGImage>);
     RegisterCountedCase(DrawingPages<TPngImage>().c_str(), PagesWithPhotosDrawn<TPngImage>);
     RegisterCountedCase(DrawingPages<TBitmap>().c_str(), PagesWithPhotosDrawn<TBitmap>);
-    static const PageKind kinds[] = {PageKind::Claimed,    PageKind::Baseline,     PageKind::Progressive,
-                                     PageKind::Png,        PageKind::Bmp,          PageKind::Scan,
-                                     PageKind::Icon,       PageKind::Metafile,     PageKind::PaddedJpeg,
-                                     PageKind::RunLengthBmp, PageKind::ClaimingMetafile};
+    static const PageKind kinds[] = {PageKind::Claimed,      PageKind::Baseline,           PageKind::Progressive,
+                                     PageKind::Png,          PageKind::Bmp,                PageKind::Scan,
+                                     PageKind::Icon,         PageKind::Metafile,           PageKind::ScannedStampMetafile,
+                                     PageKind::PaddedJpeg,   PageKind::RunLengthBmp,       PageKind::PaddedRunLengthBmp,
+                                     PageKind::ClaimingMetafile};
     for (const PageKind kind : kinds)
         benchmark::RegisterBenchmark(DrawingAPageOfPictures(kind).c_str(),
                                      [kind](benchmark::State& state) { PagesOfManyPicturesDrawn(state, kind); })

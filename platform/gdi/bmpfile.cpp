@@ -194,23 +194,28 @@ HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels) {
     void* made = nullptr;
     HBITMAP bitmap = CreateDIBSection(0, &info, DIB_RGB_COLORS, &made, 0, 0);
     if (!bitmap) return 0;
-    // Each pixel shown is the one a stretch of the whole picture to the
-    // shown size takes, so the picture drawn at that size is as before.
-    const std::size_t shownRowBytes = std::size_t(DibRowBytes(shownWidth, bits));
-    std::vector<int> columns(static_cast<std::size_t>(shownWidth));
-    for (int j = 0; j < shownWidth; ++j) columns[std::size_t(j)] = int(std::int64_t(j) * width / shownWidth);
-    for (int i = 0; i < shownHeight; ++i) {
-        const int y = int(std::int64_t(i) * height / shownHeight);
-        const unsigned char* from = layout.rows + std::size_t(sourceTopDown ? y : height - 1 - y) * layout.rowBytes;
-        unsigned char* to = static_cast<unsigned char*>(made) + std::size_t(topDown ? i : shownHeight - 1 - i) * shownRowBytes;
-        if (shownWidth == width) {
-            std::memcpy(to, from, layout.rowBytes);
-            continue;
-        }
-        for (int j = 0; j < shownWidth; ++j) CopyPixel(from, columns[std::size_t(j)], to, j, bits);
-    }
+    SampleDibRows(layout.rows, width, height, sourceTopDown, bits, static_cast<unsigned char*>(made),
+                  SIZE{shownWidth, shownHeight}, topDown);
     CountPicturePixelsDecoded(std::uint64_t(shownWidth) * std::uint64_t(shownHeight));
     return bitmap;
+}
+
+void SampleDibRows(const unsigned char* rows, int width, int height, bool topDown, int bits, unsigned char* shown,
+                   SIZE shownSize, bool shownTopDown) {
+    const std::size_t rowBytes = std::size_t(DibRowBytes(width, bits));
+    const std::size_t shownRowBytes = std::size_t(DibRowBytes(shownSize.cx, bits));
+    std::vector<int> columns(static_cast<std::size_t>(shownSize.cx));
+    for (int j = 0; j < shownSize.cx; ++j) columns[std::size_t(j)] = int(std::int64_t(j) * width / shownSize.cx);
+    for (int i = 0; i < shownSize.cy; ++i) {
+        const int y = int(std::int64_t(i) * height / shownSize.cy);
+        const unsigned char* from = rows + std::size_t(topDown ? y : height - 1 - y) * rowBytes;
+        unsigned char* to = shown + std::size_t(shownTopDown ? i : shownSize.cy - 1 - i) * shownRowBytes;
+        if (shownSize.cx == width) {
+            std::memcpy(to, from, rowBytes);
+            continue;
+        }
+        for (int j = 0; j < shownSize.cx; ++j) CopyPixel(from, columns[std::size_t(j)], to, j, bits);
+    }
 }
 
 std::string WriteBmp(HBITMAP bitmap, int bitCount) {
@@ -302,13 +307,46 @@ namespace {
 // 8000 x 8000 took minutes and gigabytes at every drawing).
 constexpr LONG kLargestIconSide = 256;
 
+// An icon-file entry's DIB: its header (of the colour image's height) and
+// colour table, where its colour rows start and the bytes of its colour
+// rows and of its AND mask's, checked against the entry's bytes.
+struct IconDib {
+    BITMAPINFO info{};
+    std::size_t offset = 0, xorBytes = 0;
+};
+
+bool ReadIconDib(const unsigned char* p, std::size_t size, IconDib* dib) {
+    if (size < 40) return false;
+    std::memcpy(&dib->info.bmiHeader, p, 40);
+    BITMAPINFOHEADER& h = dib->info.bmiHeader;
+    h.biHeight /= 2;
+    h.biSizeImage = 0;
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biSize < 40 || h.biSize > size || h.biWidth > kLargestIconSide ||
+        std::abs(h.biHeight) > kLargestIconSide)
+        return false;
+    std::size_t colors = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : std::size_t(1) << h.biBitCount) : 0;
+    dib->offset = h.biSize + colors * 4;
+    dib->xorBytes = std::size_t(DibRowBytes(h.biWidth, h.biBitCount)) * std::size_t(std::abs(h.biHeight));
+    std::size_t andBytes = std::size_t(DibRowBytes(h.biWidth, 1)) * std::size_t(std::abs(h.biHeight));
+    if (colors > 256 || dib->offset + dib->xorBytes + andBytes > size) return false;
+    std::memcpy(dib->info.bmiColors, p + h.biSize, colors * 4);
+    return true;
+}
+
+// The size of a PNG entry's image as its header gives it, within what an
+// icon holds.
+bool ReadIconPngSize(const unsigned char* p, std::size_t size, SIZE* claimed) {
+    return DecodedImageSize(p, size, claimed) && claimed->cx <= kLargestIconSide && claimed->cy <= kLargestIconSide;
+}
+
+bool IsPng(const unsigned char* p, std::size_t size) { return size >= 8 && std::memcmp(p, "\x89PNG", 4) == 0; }
+
 // The colour image and mask of one icon-file entry: a PNG, or a DIB of
 // double height holding the colour rows and then the AND mask's rows.
 bool DecodeIconImage(const unsigned char* p, std::size_t size, HBITMAP* color, HBITMAP* mask) {
-    if (size >= 8 && std::memcmp(p, "\x89PNG", 4) == 0) {
+    if (IsPng(p, size)) {
         SIZE claimed{};
-        if (!DecodedImageSize(p, size, &claimed) || claimed.cx > kLargestIconSide || claimed.cy > kLargestIconSide)
-            return false;
+        if (!ReadIconPngSize(p, size, &claimed)) return false;
         *color = DecodeImage(p, size);
         if (!*color) return false;
         BITMAP bm;
@@ -330,40 +368,27 @@ bool DecodeIconImage(const unsigned char* p, std::size_t size, HBITMAP* color, H
         SetDIBits(0, *mask, 0, UINT(bm.bmHeight), maskBits.data(), &maskInfo, DIB_RGB_COLORS);
         return true;
     }
-    if (size < 40) return false;
-    BITMAPINFO info{};
-    std::memcpy(&info.bmiHeader, p, 40);
-    BITMAPINFOHEADER& h = info.bmiHeader;
-    h.biHeight /= 2;
-    h.biSizeImage = 0;
-    if (h.biWidth <= 0 || h.biHeight == 0 || h.biSize < 40 || h.biSize > size || h.biWidth > kLargestIconSide ||
-        std::abs(h.biHeight) > kLargestIconSide)
-        return false;
-    std::size_t colors = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : std::size_t(1) << h.biBitCount) : 0;
-    std::size_t offset = h.biSize + colors * 4;
-    std::size_t xorBytes = std::size_t(DibRowBytes(h.biWidth, h.biBitCount)) * std::size_t(std::abs(h.biHeight));
-    std::size_t andBytes = std::size_t(DibRowBytes(h.biWidth, 1)) * std::size_t(std::abs(h.biHeight));
-    if (colors > 256 || offset + xorBytes + andBytes > size) return false;
-    std::memcpy(info.bmiColors, p + h.biSize, colors * 4);
+    IconDib dib;
+    if (!ReadIconDib(p, size, &dib)) return false;
+    const BITMAPINFOHEADER& h = dib.info.bmiHeader;
     void* bits = nullptr;
-    *color = CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits, 0, 0);
+    *color = CreateDIBSection(0, &dib.info, DIB_RGB_COLORS, &bits, 0, 0);
     if (!*color) return false;
-    std::memcpy(bits, p + offset, xorBytes);
+    std::memcpy(bits, p + dib.offset, dib.xorBytes);
     BITMAPINFO maskInfo{};
     maskInfo.bmiHeader.biWidth = h.biWidth;
     maskInfo.bmiHeader.biHeight = h.biHeight;
     maskInfo.bmiHeader.biBitCount = 1;
     maskInfo.bmiColors[1] = {255, 255, 255, 0};
     *mask = CreateBitmap(h.biWidth, std::abs(h.biHeight), 1, 1, nullptr);
-    SetDIBits(0, *mask, 0, UINT(std::abs(h.biHeight)), p + offset + xorBytes, &maskInfo, DIB_RGB_COLORS);
+    SetDIBits(0, *mask, 0, UINT(std::abs(h.biHeight)), p + dib.offset + dib.xorBytes, &maskInfo, DIB_RGB_COLORS);
+    CountPicturePixelsDecoded(std::uint64_t(h.biWidth) * std::uint64_t(std::abs(h.biHeight)));
     return true;
 }
 
-}  // namespace
-
-bool ReadIco(const void* data, std::size_t size, HBITMAP* color, HBITMAP* mask) {
-    *color = *mask = 0;
-    auto* p = static_cast<const unsigned char*>(data);
+// The largest, deepest image of an icon file: its bytes, checked against
+// the file's.
+bool BestIconImage(const unsigned char* p, std::size_t size, const unsigned char** image, std::size_t* length) {
     if (!p || size < 6 || p[0] || p[1] || p[2] != 1 || p[3]) return false;
     int count = p[4] | (p[5] << 8);
     int best = -1, bestArea = -1, bestBits = -1;
@@ -378,13 +403,37 @@ bool ReadIco(const void* data, std::size_t size, HBITMAP* color, HBITMAP* mask) 
     }
     if (best < 0) return false;
     const unsigned char* e = p + 6 + best * 16;
-    std::uint32_t length = le::Load<std::uint32_t>(e + 8), offset = le::Load<std::uint32_t>(e + 12);
-    if (offset > size || length > size - offset || !DecodeIconImage(p + offset, length, color, mask)) {
+    std::uint32_t entryLength = le::Load<std::uint32_t>(e + 8), offset = le::Load<std::uint32_t>(e + 12);
+    if (offset > size || entryLength > size - offset) return false;
+    *image = p + offset;
+    *length = entryLength;
+    return true;
+}
+
+}  // namespace
+
+bool ReadIco(const void* data, std::size_t size, HBITMAP* color, HBITMAP* mask) {
+    *color = *mask = 0;
+    const unsigned char* image = nullptr;
+    std::size_t length = 0;
+    if (!BestIconImage(static_cast<const unsigned char*>(data), size, &image, &length) ||
+        !DecodeIconImage(image, length, color, mask)) {
         if (*color) DeleteObject(*color);
         if (*mask) DeleteObject(*mask);
         *color = *mask = 0;
         return false;
     }
+    return true;
+}
+
+bool ReadIcoSize(const void* data, std::size_t size, SIZE* pixels) {
+    const unsigned char* image = nullptr;
+    std::size_t length = 0;
+    if (!BestIconImage(static_cast<const unsigned char*>(data), size, &image, &length)) return false;
+    if (IsPng(image, length)) return ReadIconPngSize(image, length, pixels);
+    IconDib dib;
+    if (!ReadIconDib(image, length, &dib)) return false;
+    *pixels = SIZE{dib.info.bmiHeader.biWidth, std::abs(dib.info.bmiHeader.biHeight)};
     return true;
 }
 

@@ -16,6 +16,12 @@
 // pixels, each the one a stretch of the picture to that size takes: a
 // picture shown small is read small.
 HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels = {});
+// The rows of an uncompressed DIB of `width` x `height` (`bits` a pixel,
+// stored top-down or bottom-up) read into the rows of one of `shownSize`
+// of the same depth: each pixel the one a stretch of the picture to that
+// size takes, so only the rows shown are read.
+void SampleDibRows(const unsigned char* rows, int width, int height, bool topDown, int bits, unsigned char* shown,
+                   SIZE shownSize, bool shownTopDown);
 // Whether the picture's pixels carry their own opacity: 32 bits a pixel
 // with an alpha mask in the top byte (ReadBmp keeps it in the fourth byte
 // of a top-down section, not premultiplied).
@@ -34,5 +40,9 @@ std::string WriteAlphaBmp(HBITMAP bitmap);
 // bitmap and monochrome AND mask (white = transparent), owned by the caller.
 // False when the bytes are not an icon file this reader knows.
 bool ReadIco(const void* data, std::size_t size, HBITMAP* color, HBITMAP* mask);
+// The size of the image ReadIco reads, from its header alone; false where
+// the file or the image's header is refused (an image claiming more than
+// an icon holds, 256 a side, among them).
+bool ReadIcoSize(const void* data, std::size_t size, SIZE* pixels);
 // An icon file of one 32-bit image with its mask.
 std::string WriteIco(HBITMAP color, HBITMAP mask);

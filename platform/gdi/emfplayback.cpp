@@ -971,10 +971,10 @@ void PlaceFrame(Player& player, const EmfRecord& header) {
 
 }  // namespace
 
-bool PlayEnhancedMetafileRecords(HDC dc, std::string_view bytes, const RECT& rect) {
+bool PlayEnhancedMetafileRecords(HDC dc, std::string_view bytes, const RECT& rect, TMetafileBitmaps* kept) {
     const EmfRecord header(bytes.substr(0, std::min<std::size_t>(bytes.size(), MetafileRecord(bytes).U32(4))));
     if (header.Size() < kMinHeaderBytes || header.U32(0) != EMR_HEADER || header.U32(40) != 0x464D4520) return false;
-    Player player(dc, Player::MappingKind::Emulated, rect);
+    Player player(dc, Player::MappingKind::Emulated, rect, bytes, kept);
     player.SetCapacity(header.U16(56));
     PlaceFrame(player, header);
     EmfState emf(player);

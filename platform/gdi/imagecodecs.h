@@ -27,8 +27,9 @@ bool DecodedImageSize(const void* data, std::size_t size, SIZE* pixels);
 std::string EncodePng(HBITMAP bitmap);
 
 // The pixels the process has decoded from picture files, counted by every
-// reader of them (this one, BMP's and JPEG's) as it makes them: a count
-// that grows by a picture's shown size, not its own, shows pictures decoded
-// as drawn.
+// reader of them (this one, BMP's, JPEG's, icons' and metafiles' bitmaps)
+// as it makes them: a count that grows by a picture's shown size, not its
+// own, shows pictures decoded as drawn. Each count is checked to be made
+// on the road a drawing's pictures are decoded by (picturework.h).
 std::uint64_t PicturePixelsDecoded();
 void CountPicturePixelsDecoded(std::uint64_t pixels);

@@ -6,9 +6,24 @@
 // the same afterwards as before, and every object a metafile made is freed.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/gdi/wingdi.h"
+
+// Where the bitmaps a metafile's records hold are kept between drawings of
+// the metafile, each read at the size it was drawn at: found by where its
+// rows lie in the metafile's bytes. What it gives or takes is held until
+// the playback ends.
+class TMetafileBitmaps {
+public:
+    virtual ~TMetafileBitmaps() = default;
+    // The 32-bit top-down section kept of the rows at `at` read to `size`;
+    // 0 where none is.
+    virtual HBITMAP Find(std::size_t at, SIZE size) = 0;
+    // Takes over `bitmap`, the rows at `at` read to `size`.
+    virtual void Keep(std::size_t at, SIZE size, HBITMAP bitmap) = 0;
+};
 
 // A Windows metafile (without the placeable header) played as the records
 // say: its mapping records change the DC's own mapping.
@@ -16,7 +31,10 @@ bool PlayWindowsMetafileRecords(HDC dc, std::string_view bits);
 // A Windows metafile drawn so that its window fills `rect` (logical units
 // of `dc`), as a placeable metafile fills a picture's rectangle: `window`
 // is the window until a record sets one.
-bool PlayPlacedWindowsMetafile(HDC dc, std::string_view bits, const RECT& window, const RECT& rect);
+// The bitmaps its records hold are found in and kept to `kept` where it is
+// given.
+bool PlayPlacedWindowsMetafile(HDC dc, std::string_view bits, const RECT& window, const RECT& rect,
+                               TMetafileBitmaps* kept = nullptr);
 // An enhanced metafile whose frame is fitted onto `rect` (logical units of
-// `dc`).
-bool PlayEnhancedMetafileRecords(HDC dc, std::string_view bytes, const RECT& rect);
+// `dc`), its bitmaps found in and kept to `kept` where it is given.
+bool PlayEnhancedMetafileRecords(HDC dc, std::string_view bytes, const RECT& rect, TMetafileBitmaps* kept = nullptr);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/gdi/bmpfile.h"
 #include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/picturework.h"
 #include "platform/rtl/codepage.h"
@@ -100,13 +101,7 @@ std::optional<Dib> ReadDib(std::string_view header, std::string_view bits, std::
     dib.info.bmiHeader = h;
     const std::int64_t size = DibRowBytes(h.biWidth, h.biBitCount) * std::abs(std::int64_t(h.biHeight));
     if (size > std::int64_t(bits.size())) return std::nullopt;
-    // A bitmap is drawn from all its pixels: what they cost is taken from
-    // the picture budget in force, and a bitmap past it is left out while
-    // the metafile's other records draw.
-    const std::uint64_t pixels = std::uint64_t(h.biWidth) * std::uint64_t(std::abs(std::int64_t(h.biHeight)));
-    if (!TPictureBudget::Take(pixels)) return std::nullopt;
-    CountPicturePixelsDecoded(pixels);
-    dib.bits.assign(bits.data(), std::size_t(size));
+    dib.bits = bits.substr(0, std::size_t(size));
     return dib;
 }
 
@@ -148,7 +143,8 @@ std::u16string DecodeText(std::string_view text, BYTE charset, const std::vector
     return out;
 }
 
-Player::Player(HDC dc, MappingKind kind, const RECT& rect) : dc_(dc), kind_(kind) {
+Player::Player(HDC dc, MappingKind kind, const RECT& rect, std::string_view bytes, TMetafileBitmaps* kept)
+    : dc_(dc), kind_(kind), bytes_(bytes), kept_(kept) {
     POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
     LPtoDP(dc, corners, 2);
     savedLevel_ = ::SaveDC(dc);
@@ -367,15 +363,95 @@ void Player::SelectClip(HRGN region, int mode) {
     if (baseClip_) ::ExtSelectClipRgn(dc_, baseClip_, RGN_AND);
 }
 
+namespace {
+
+std::uint64_t PixelsOf(SIZE size) { return std::uint64_t(size.cx) * std::uint64_t(size.cy); }
+
+// A 32-bit top-down section of the bitmap's rows read to `size`.
+HBITMAP SampledDib(const Dib& dib, SIZE size) {
+    const BITMAPINFOHEADER& own = dib.info.bmiHeader;
+    const bool topDown = own.biHeight < 0;
+    BITMAPINFO sampled = dib.info;
+    sampled.bmiHeader.biWidth = size.cx;
+    sampled.bmiHeader.biHeight = topDown ? -size.cy : size.cy;
+    sampled.bmiHeader.biSizeImage = 0;
+    std::string rows(std::size_t(DibRowBytes(size.cx, own.biBitCount)) * std::size_t(size.cy), '\0');
+    SampleDibRows(reinterpret_cast<const unsigned char*>(dib.bits.data()), own.biWidth, std::abs(own.biHeight), topDown,
+                  own.biBitCount, reinterpret_cast<unsigned char*>(rows.data()), size, topDown);
+    BITMAPINFO section{};
+    section.bmiHeader.biSize = sizeof section.bmiHeader;
+    section.bmiHeader.biWidth = size.cx;
+    section.bmiHeader.biHeight = -size.cy;
+    section.bmiHeader.biPlanes = 1;
+    section.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(0, &section, DIB_RGB_COLORS, &bits, 0, 0);
+    if (!bitmap) return 0;
+    SetDIBits(0, bitmap, 0, UINT(size.cy), rows.data(), &sampled, DIB_RGB_COLORS);
+    CountPicturePixelsDecoded(PixelsOf(size));
+    return bitmap;
+}
+
+// `value` of a side of `own` pixels on one of `shown`.
+int ScaledSide(int value, LONG shown, LONG own) {
+    return shown == own ? value : int(std::lround(double(value) * shown / own));
+}
+
+}  // namespace
+
+HBITMAP Player::DrawnDib(const Dib& dib, SIZE size, bool* made) {
+    *made = false;
+    const char* rows = dib.bits.data();
+    const bool inBytes = kept_ && rows >= bytes_.data() && rows < bytes_.data() + bytes_.size();
+    const std::size_t at = inBytes ? std::size_t(rows - bytes_.data()) : 0;
+    if (inBytes)
+        if (const HBITMAP found = kept_->Find(at, size)) return found;
+    const TPictureDecode road(PixelsOf(size));
+    if (!road.Granted()) return 0;
+    const HBITMAP bitmap = SampledDib(dib, size);
+    if (!bitmap) return 0;
+    if (inBytes)
+        kept_->Keep(at, size, bitmap);
+    else
+        *made = true;
+    return bitmap;
+}
+
 void Player::DrawDib(const Dib& dib, int x, int y, int width, int height, int sx, int sy, int sw, int sh, DWORD rop) {
-    StretchDIBits(dc_, x, y, width, height, sx, sy, sw, sh, dib.bits.data(), &dib.info, DIB_RGB_COLORS, rop);
+    if (sw == 0 || sh == 0) return;
+    const LONG ownWidth = dib.info.bmiHeader.biWidth, ownHeight = std::abs(dib.info.bmiHeader.biHeight);
+    // The device pixels the rectangle covers: the bitmap is read at no more
+    // of its own than a stretch from its source rectangle onto them takes.
+    POINT corners[2] = {{x, y}, {x + width, y + height}};
+    LPtoDP(dc_, corners, 2);
+    const auto side = [](LONG device, int source, LONG own) {
+        const double needed = std::ceil(double(std::abs(device)) * double(own) / std::abs(double(source)));
+        return LONG(std::clamp(needed, 1.0, double(own)));
+    };
+    const SIZE size{side(corners[1].x - corners[0].x, sw, ownWidth), side(corners[1].y - corners[0].y, sh, ownHeight)};
+    bool made = false;
+    const HBITMAP bitmap = DrawnDib(dib, size, &made);
+    if (!bitmap) return;
+    // Source rows of a bottom-up bitmap are counted from its bottom line.
+    const int top = dib.info.bmiHeader.biHeight > 0 ? int(ownHeight) - sy - sh : sy;
+    const HDC source = CreateCompatibleDC(0);
+    const HGDIOBJ old = SelectObject(source, bitmap);
+    StretchBlt(dc_, x, y, width, height, source, ScaledSide(sx, size.cx, ownWidth), ScaledSide(top, size.cy, ownHeight),
+               ScaledSide(sw, size.cx, ownWidth), ScaledSide(sh, size.cy, ownHeight), rop);
+    SelectObject(source, old);
+    DeleteDC(source);
+    if (made) DeleteObject(bitmap);
 }
 
 HBRUSH Player::PatternBrush(const Dib& dib) const {
     const LONG height = std::abs(dib.info.bmiHeader.biHeight);
+    const std::uint64_t pixels = PixelsOf(SIZE{dib.info.bmiHeader.biWidth, height});
+    const TPictureDecode road(pixels);
+    if (!road.Granted()) return 0;
     const HBITMAP bitmap = CreateBitmap(dib.info.bmiHeader.biWidth, height, 1, 32, nullptr);
     if (!bitmap) return 0;
     SetDIBits(0, bitmap, 0, UINT(height), dib.bits.data(), &dib.info, DIB_RGB_COLORS);
+    CountPicturePixelsDecoded(pixels);
     const HBRUSH brush = CreatePatternBrush(bitmap);
     DeleteObject(bitmap);
     return brush;

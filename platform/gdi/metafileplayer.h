@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gdi/metafileplayback.h"
 #include "platform/gdi/wingdi.h"
 
 namespace metafile {
@@ -30,14 +31,13 @@ struct Placement {
 
 // A bitmap of a record, checked against the bytes it came in: a header
 // with its colour table (at most 256 entries) and exactly the bytes its
-// rows take.
+// rows take, in the record (nothing of them read yet).
 struct Dib {
     BITMAPINFO info{};
-    std::string bits;
+    std::string_view bits;
 };
 // `header` holds the BITMAPINFOHEADER and its colour table, `bits` the rows;
-// nothing for a bitmap this GDI cannot draw, whose bytes are short, or
-// whose pixels the picture budget in force does not grant (picturework.h).
+// nothing for a bitmap this GDI cannot draw or whose bytes are short.
 std::optional<Dib> ReadDib(std::string_view header, std::string_view bits, std::uint32_t usage);
 // A header, its colour table and the rows in one block.
 std::optional<Dib> ReadPackedDib(std::string_view packed, std::uint32_t usage);
@@ -56,8 +56,10 @@ public:
         Emulated,   // the records' mapping, then the placement
     };
     // Saves the DC's state; `rect` (logical units of `dc`) is where the
-    // picture goes for the fitted and emulated kinds.
-    Player(HDC dc, MappingKind kind, const RECT& rect);
+    // picture goes for the fitted and emulated kinds. The bitmaps of the
+    // records in `bytes` are found in and kept to `kept` where it is given.
+    Player(HDC dc, MappingKind kind, const RECT& rect, std::string_view bytes = {},
+           TMetafileBitmaps* kept = nullptr);
     // Restores the DC and frees the objects.
     ~Player();
     Player(const Player&) = delete;
@@ -104,8 +106,12 @@ public:
     // DC had before playback.
     void SelectClip(HRGN region, int mode);
 
-    // A bitmap drawn into a logical rectangle from a rectangle of its own.
+    // A bitmap drawn into a logical rectangle from a rectangle of its own:
+    // read at no more of its pixels than the rectangle covers of the
+    // device, as far as the picture budget in force grants (picturework.h;
+    // beyond it the bitmap is left out while the other records draw).
     void DrawDib(const Dib& dib, int x, int y, int width, int height, int sx, int sy, int sw, int sh, DWORD rop);
+    // A brush of the bitmap's every pixel, as far as the budget grants.
     HBRUSH PatternBrush(const Dib& dib) const;
     // Text at (x, y) in the selected font's character set.
     void DrawText(int x, int y, UINT options, const RECT* rect, std::string_view text,
@@ -133,6 +139,10 @@ private:
                      int yDenom);
     void ApplyMapping();
     bool Emulates() const { return kind_ != MappingKind::Direct; }
+    // The bitmap read to `size` as a 32-bit top-down section: kept (by
+    // `kept_`, which holds it) or made for this drawing (`*made`, which the
+    // caller frees); 0 where the budget does not grant it.
+    HBITMAP DrawnDib(const Dib& dib, SIZE size, bool* made);
 
     HDC dc_;
     MappingKind kind_;
@@ -145,6 +155,8 @@ private:
     std::vector<Slot> slots_;
     std::size_t capacity_ = 0;
     std::vector<HGDIOBJ> released_;  // deleted while selected: freed at the end
+    std::string_view bytes_;  // the metafile's, where its bitmaps' rows lie
+    TMetafileBitmaps* kept_;
 };
 
 }  // namespace metafile

@@ -1,9 +1,14 @@
-// The budget of the work pictures drawn on a thread cost.
+// The budget of the work pictures drawn on a thread cost, and the one road
+// their pixels are decoded by.
 #include "platform/gdi/picturework.h"
+
+#include <atomic>
 
 namespace {
 
 thread_local TPictureBudget* currentBudget = nullptr;
+thread_local int openDecodes = 0;
+std::atomic<void (*)()> offRoadHandler{nullptr};
 
 }  // namespace
 
@@ -17,3 +22,14 @@ bool TPictureBudget::Take(std::uint64_t work) {
     currentBudget->left_ -= work;
     return true;
 }
+
+TPictureDecode::TPictureDecode(std::uint64_t work) : granted_(TPictureBudget::Take(work)) { ++openDecodes; }
+
+TPictureDecode::~TPictureDecode() { --openDecodes; }
+
+void CheckPictureDecodeOnItsRoad() {
+    if (!currentBudget || openDecodes > 0) return;
+    if (void (*handler)() = offRoadHandler.load()) handler();
+}
+
+void SetPictureDecodeOffItsRoadHandler(void (*handler)()) { offRoadHandler.store(handler); }

@@ -1,6 +1,7 @@
 // The work drawing pictures may cost together: every reader of a picture
 // (a file's decoder, a metafile's bitmaps) takes what it will walk from the
-// budget in force on its thread before it walks it.
+// budget in force on its thread before it walks it, on the one road every
+// picture's pixels are decoded by (TPictureDecode).
 #pragma once
 
 #include <cstdint>
@@ -35,3 +36,29 @@ private:
     std::uint64_t left_;
     TPictureBudget* outer_;
 };
+
+// One picture decoded: the work its reader will walk (for the size it is
+// drawn at) taken from the budget in force. Readers count the pixels they
+// decode (CountPicturePixelsDecoded, imagecodecs.h) while one is open on
+// their thread; one counted while a budget is in force and no decode is
+// open went round the budget and the size drawn, which is reported to the
+// handler set (a test build's failure).
+class TPictureDecode {
+public:
+    explicit TPictureDecode(std::uint64_t work);
+    ~TPictureDecode();
+    TPictureDecode(const TPictureDecode&) = delete;
+    TPictureDecode& operator=(const TPictureDecode&) = delete;
+
+    // Whether the budget grants the work: the reader may run.
+    bool Granted() const { return granted_; }
+
+private:
+    bool granted_;
+};
+
+// Called by the readers' count of what they decode: reports a decode made
+// while a budget is in force outside any TPictureDecode.
+void CheckPictureDecodeOnItsRoad();
+// What is called for such a decode (nothing until one is set).
+void SetPictureDecodeOffItsRoadHandler(void (*handler)());

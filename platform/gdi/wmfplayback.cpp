@@ -256,12 +256,13 @@ bool PlayRecords(Player& player, std::string_view bits) {
 }  // namespace
 
 bool PlayWindowsMetafileRecords(HDC dc, std::string_view bits) {
-    Player player(dc, Player::MappingKind::Direct, RECT{});
+    Player player(dc, Player::MappingKind::Direct, RECT{}, bits);
     return PlayRecords(player, bits);
 }
 
-bool PlayPlacedWindowsMetafile(HDC dc, std::string_view bits, const RECT& window, const RECT& rect) {
-    Player player(dc, Player::MappingKind::Fitted, rect);
+bool PlayPlacedWindowsMetafile(HDC dc, std::string_view bits, const RECT& window, const RECT& rect,
+                               TMetafileBitmaps* kept) {
+    Player player(dc, Player::MappingKind::Fitted, rect, bits, kept);
     player.Place(0, 0, 1, 1);
     player.SetWindowOrg(window.left, window.top);
     player.SetWindowExt(window.right - window.left, window.bottom - window.top);

@@ -1,6 +1,7 @@
 // TGraphic, TBitmap, TPngImage, TIcon and TPicture.
 #include "platform/ui/graphic.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "platform/gdi/bmpfile.h"
 #include "platform/ui/guiplatform.h"
 #include "platform/gdi/imagecodecs.h"
+#include "platform/gdi/picturework.h"
 #include "platform/ui/jpegimage.h"
 #include "platform/ui/metafile.h"
 #include "platform/win/clipboard.h"
@@ -493,6 +495,44 @@ void TPngImage::SaveToStream(TStream* stream) {
 
 // ---- TIcon --------------------------------------------------------------------
 
+namespace {
+
+// An icon file's image as a 32-bit top-down section whose fourth byte is
+// its opacity: its own, or where it has none, its mask's (clear where the
+// mask is white). Read whole: an icon holds at most 256 pixels a side.
+std::unique_ptr<TBitmap> DecodeIcon(const std::string& bytes, SIZE, bool) {
+    HBITMAP color = 0, mask = 0;
+    if (!ReadIco(bytes.data(), bytes.size(), &color, &mask)) throw EInvalidGraphic("Icon image is not valid");
+    BITMAP bm{};
+    GetObject(color, sizeof bm, &bm);
+    const int width = bm.bmWidth, height = bm.bmHeight;
+    BITMAPINFO rows{};
+    rows.bmiHeader.biWidth = width;
+    rows.bmiHeader.biHeight = -height;
+    rows.bmiHeader.biBitCount = 32;
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    std::vector<std::uint32_t> colours(count), clear(count);
+    GetDIBits(0, color, 0, UINT(height), colours.data(), &rows, DIB_RGB_COLORS);
+    GetDIBits(0, mask, 0, UINT(height), clear.data(), &rows, DIB_RGB_COLORS);
+    DeleteObject(color);
+    DeleteObject(mask);
+    const bool ownOpacity =
+        bm.bmBitsPixel == 32 && std::any_of(colours.begin(), colours.end(), [](std::uint32_t p) { return p >> 24; });
+    auto icon = std::make_unique<TBitmap>();
+    icon->SetHandle(NewDib(width, height, pf32bit));
+    for (int y = 0; y < height; ++y) {
+        auto* to = static_cast<std::uint32_t*>(icon->ScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            const std::uint32_t opacity = ownOpacity ? colours[at] >> 24 : (clear[at] & 0xFFFFFF) ? 0 : 255;
+            to[x] = (colours[at] & 0xFFFFFF) | opacity << 24;
+        }
+    }
+    return icon;
+}
+
+}  // namespace
+
 TIcon::TIcon() = default;
 
 TIcon::~TIcon() { Clear(); }
@@ -502,22 +542,35 @@ void TIcon::Clear() {
     if (color_) DeleteObject(std::exchange(color_, 0));
     if (mask_) DeleteObject(std::exchange(mask_, 0));
     width_ = height_ = 0;
-    data_.clear();
+    file_ = {};
 }
 
 void TIcon::Assign(TPersistent* source) {
     if (auto* icon = dynamic_cast<TIcon*>(source)) {
         if (icon == this) return;
         Clear();
-        if (!icon->Empty()) SetHandle(CopyIcon(icon->Handle()));
-        data_ = icon->data_;
+        if (!icon->file_.Empty()) {
+            // Shared with what was decoded of it.
+            file_ = icon->file_;
+            width_ = icon->width_;
+            height_ = icon->height_;
+        } else if (!icon->Empty()) {
+            SetHandle(CopyIcon(icon->Handle()));
+        }
         Changed();
         return;
     }
     TGraphic::Assign(source);
 }
 
+void TIcon::ImagesNeeded() {
+    if (color_ || mask_ || file_.Empty()) return;
+    const TPictureDecode road(std::uint64_t(width_) * std::uint64_t(height_));
+    ReadIco(file_.Bytes().data(), file_.Bytes().size(), &color_, &mask_);
+}
+
 HICON TIcon::Handle() {
+    ImagesNeeded();
     if (!handle_ && mask_) {
         ICONINFO info;
         info.hbmColor = color_;
@@ -552,25 +605,22 @@ HICON TIcon::ReleaseHandle() {
 
 void TIcon::LoadFromStream(TStream* stream) {
     std::string bytes = ReadRest(stream);
-    HBITMAP color = 0, mask = 0;
-    if (!ReadIco(bytes.data(), bytes.size(), &color, &mask)) throw EInvalidGraphic("Icon image is not valid");
+    SIZE size{};
+    if (!ReadIcoSize(bytes.data(), bytes.size(), &size)) throw EInvalidGraphic("Icon image is not valid");
     Clear();
-    color_ = color;
-    mask_ = mask;
-    BITMAP bm;
-    GetObject(color_, sizeof bm, &bm);
-    width_ = bm.bmWidth;
-    height_ = bm.bmHeight;
-    data_ = bytes;
+    width_ = size.cx;
+    height_ = size.cy;
+    file_ = TShownPicture(std::move(bytes), size, DecodeIcon);
     Changed();
 }
 
 void TIcon::SaveToStream(TStream* stream) {
-    if (Empty()) return;
-    WriteAll(stream, data_.empty() ? WriteIco(color_, mask_) : data_);
+    if (!file_.Empty()) return WriteAll(stream, file_.Bytes());
+    if (!Empty()) WriteAll(stream, WriteIco(color_, mask_));
 }
 
 void TIcon::Draw(TCanvas* canvas, const TRect& r) {
+    if (!file_.Empty()) return file_.Draw(canvas, r);
     if (Empty()) return;
     DrawIconEx(canvas->Handle(), r.left, r.top, Handle(), r.right - r.left, r.bottom - r.top, 0, 0, DI_NORMAL);
 }

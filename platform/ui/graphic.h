@@ -191,7 +191,7 @@ public:
     ~TIcon() override;
     void Assign(TPersistent* source) override;
 
-    bool Empty() const override { return !color_ && !mask_; }
+    bool Empty() const override { return !color_ && !mask_ && file_.Empty(); }
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     void SetWidth(int) override {}
@@ -203,8 +203,9 @@ public:
     void SetHandle(HICON icon);
     HICON ReleaseHandle();
 
-    // An icon file (.ico): the largest, deepest image is used; the file's
-    // bytes are written back unchanged.
+    // An icon file (.ico): the largest, deepest image is used, read as it
+    // is drawn (only its header now); the file's bytes are written back
+    // unchanged.
     void LoadFromStream(TStream* stream) override;
     void SaveToStream(TStream* stream) override;
 
@@ -213,10 +214,12 @@ protected:
 
 private:
     void Clear();
+    // The file's image as the icon's colour bitmap and mask.
+    void ImagesNeeded();
     HBITMAP color_ = 0, mask_ = 0;
     HICON handle_ = 0;
     int width_ = 0, height_ = 0;
-    std::string data_;
+    TShownPicture file_;  // the icon file's bytes, when read from one
 };
 
 class TPicture : public TPersistent {

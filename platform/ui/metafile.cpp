@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/byteorder.h"
 #include "platform/rtl/codepage.h"
@@ -16,6 +19,7 @@
 #include "platform/gdi/wingdi_emf.h"
 #include "platform/win/clipboard.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/keptpictures.h"
 
 namespace {
 
@@ -101,6 +105,32 @@ std::string RasterMetafile(const std::uint32_t* bits, int width, int height) {
     PutWord(header, 0);
     return header + records;
 }
+
+// The bitmaps of a metafile's records kept among the pictures kept, each at
+// the size it was last drawn at: a page's objects are made anew at each
+// page turn, and turning back finds them there.
+class KeptRecordBitmaps : public TMetafileBitmaps {
+public:
+    explicit KeptRecordBitmaps(const std::string& bytes)
+        : hash_(std::hash<std::string_view>{}(bytes)), length_(bytes.size()) {}
+    HBITMAP Find(std::size_t at, SIZE size) override {
+        KeptPictures::Kept found = KeptPictures::Store().Find(KeyOf(at));
+        if (!found.bitmap || found.asked.cx != size.cx || found.asked.cy != size.cy) return 0;
+        return held_.emplace_back(std::move(found.bitmap))->Handle();
+    }
+    void Keep(std::size_t at, SIZE size, HBITMAP bitmap) override {
+        auto made = std::make_unique<TBitmap>();
+        made->SetHandle(bitmap);
+        std::shared_ptr<TBitmap> kept = KeptPictures::Store().Keep(KeyOf(at), made, size);
+        // Where there is no room to keep it, it is held for this drawing.
+        held_.push_back(kept ? std::move(kept) : std::shared_ptr<TBitmap>(std::move(made)));
+    }
+
+private:
+    KeptPictures::Key KeyOf(std::size_t at) const { return {hash_, length_, RECT{}, at + 1}; }
+    std::size_t hash_, length_;
+    std::vector<std::shared_ptr<TBitmap>> held_;
+};
 
 }  // namespace
 
@@ -225,16 +255,18 @@ TMetafile::~TMetafile() { DeleteEnhMetaFile(handle_); }
 HANDLE TMetafile::ReleaseHandle() { return std::exchange(handle_, 0); }
 
 // The records played into the rectangle: an enhanced metafile's frame, or
-// a placeable metafile's bounds, fills it.
+// a placeable metafile's bounds, fills it; the bitmaps the records hold are
+// read at the size drawn and kept for drawing again.
 void TMetafile::Draw(TCanvas* canvas, const TRect& rect) {
     if (Empty()) return;
     const HDC dc = canvas->Handle();
+    KeptRecordBitmaps kept(data_);
     if (enhanced_) {
-        PlayEnhancedMetafileRecords(dc, data_, rect);
+        PlayEnhancedMetafileRecords(dc, data_, rect, &kept);
         return;
     }
     const RECT bounds{Int16At(data_, 6), Int16At(data_, 8), Int16At(data_, 10), Int16At(data_, 12)};
-    PlayPlacedWindowsMetafile(dc, std::string_view(data_).substr(kPlaceableHeaderSize), bounds, rect);
+    PlayPlacedWindowsMetafile(dc, std::string_view(data_).substr(kPlaceableHeaderSize), bounds, rect, &kept);
 }
 
 std::string TMetafile::WindowsMetafileBits() const {

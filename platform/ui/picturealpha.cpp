@@ -37,6 +37,8 @@ bool PngHasAlpha(std::string_view bytes) {
 
 bool PictureFileHasAlpha(std::string_view bytes) {
     if (bytes.starts_with("\x89PNG\r\n\x1A\n")) return PngHasAlpha(bytes);
+    // An icon is clear where its mask is.
+    if (bytes.starts_with(std::string_view("\0\0\1\0", 4))) return true;
     return bytes.starts_with("BM") && BmpHasAlpha(bytes.data(), bytes.size());
 }
 

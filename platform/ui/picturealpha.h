@@ -6,8 +6,8 @@
 
 class TGraphic;
 
-// A PNG with an alpha channel or a transparency chunk, or a BMP of 32-bit
-// pixels with an alpha mask.
+// A PNG with an alpha channel or a transparency chunk, a BMP of 32-bit
+// pixels with an alpha mask, or an icon file.
 bool PictureFileHasAlpha(std::string_view bytes);
 // A graphic held as such a file: a bitmap of 32 bits a pixel whose saved
 // bytes are one.

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <list>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -75,86 +74,6 @@ std::unique_ptr<TBitmap> DecodedPart(const std::string& bytes, SIZE size, TShown
     return bitmap;
 }
 
-// Decoded pictures kept for drawing again, found by the picture's bytes
-// (and the part of it shown alone): a page's objects are made anew from
-// the page's record at each page turn, and turning back finds what was
-// decoded for them the time before, so a page turn costs what the new page
-// shows. Each kept bitmap counts its bytes among all pictures kept until
-// its last user lets it go; to make room the store lets go of those drawn
-// longest ago.
-class KeptPictures {
-public:
-    struct Key {
-        std::size_t hash, length;
-        RECT part;  // empty for the whole picture
-        bool operator==(const Key& other) const {
-            return hash == other.hash && length == other.length && EqualRect(&part, &other.part);
-        }
-    };
-    struct Kept {
-        std::shared_ptr<TBitmap> bitmap;
-        SIZE asked{};  // the pixels it was decoded to cover
-    };
-
-    // Never destroyed: what it keeps may be let go only while the device
-    // layer lives, and the process's end frees all.
-    static KeptPictures& Store() {
-        static auto* store = new KeptPictures;
-        return *store;
-    }
-    Kept Find(const Key& key) {
-        const std::lock_guard lock(mutex_);
-        const auto found = index_.find(key);
-        if (found == index_.end()) return {};
-        recent_.splice(recent_.begin(), recent_, found->second);
-        return found->second->second;
-    }
-    // `bitmap` kept under `key` in place of what was, where room is found
-    // within kKeptPictureBytes; null (nothing kept) where it is not.
-    void Forget() {
-        const std::lock_guard lock(mutex_);
-        index_.clear();
-        recent_.clear();
-    }
-    std::shared_ptr<TBitmap> Keep(const Key& key, std::unique_ptr<TBitmap>& bitmap, SIZE asked) {
-        BITMAP described{};
-        GetObject(bitmap->Handle(), sizeof described, &described);
-        const std::uint64_t bytes = std::uint64_t(described.bmWidthBytes) * std::uint64_t(described.bmHeight);
-        const std::lock_guard lock(mutex_);
-        Drop(index_.find(key));
-        while (!KeepPictureBytes(bytes, 0)) {
-            if (recent_.empty()) return nullptr;
-            Drop(index_.find(recent_.back().first));
-        }
-        std::shared_ptr<TBitmap> kept(bitmap.release(), [bytes](TBitmap* gone) {
-            delete gone;
-            ReleasePictureBytes(bytes);
-        });
-        recent_.emplace_front(key, Kept{kept, asked});
-        index_.emplace(key, recent_.begin());
-        return kept;
-    }
-
-private:
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const {
-            std::size_t h = key.hash ^ (key.length * 0x9E3779B97F4A7C15u);
-            for (const LONG side : {key.part.left, key.part.top, key.part.right, key.part.bottom})
-                h = h * 31 + std::size_t(side);
-            return h;
-        }
-    };
-    using Entries = std::list<std::pair<Key, Kept>>;
-    void Drop(std::unordered_map<Key, Entries::iterator, KeyHash>::iterator at) {
-        if (at == index_.end()) return;
-        recent_.erase(at->second);
-        index_.erase(at);
-    }
-    std::mutex mutex_;
-    Entries recent_;  // drawn most lately first
-    std::unordered_map<Key, Entries::iterator, KeyHash> index_;
-};
-
 // A picture that could not be decoded (damaged, or claiming more work than
 // one picture may cost beyond the budget) shows where it lies.
 void DrawFrame(TCanvas* canvas, const TRect& rect) {
@@ -201,8 +120,6 @@ private:
 
 }  // namespace
 
-void ForgetKeptPictures() { KeptPictures::Store().Forget(); }
-
 struct TShownPicture::State {
     std::size_t hash;  // of the bytes
     std::shared_ptr<const std::string> file;  // shared with every picture of the same bytes
@@ -240,7 +157,8 @@ struct TShownPicture::State {
     template <class Decode>
     std::unique_ptr<TBitmap> Decoded(std::uint64_t costs, Decode decode) const {
         try {
-            if (!TPictureBudget::Take(costs)) return nullptr;
+            const TPictureDecode road(costs);
+            if (!road.Granted()) return nullptr;
             std::unique_ptr<TBitmap> decoded = decode();
             return blended ? Premultiplied(std::move(decoded)) : std::move(decoded);
         } catch (const EInvalidGraphic&) {
@@ -270,7 +188,12 @@ const std::string& TShownPicture::Bytes() const {
 SIZE TShownPicture::Size() const { return state_ ? state_->size : SIZE{}; }
 
 std::unique_ptr<TBitmap> TShownPicture::Whole() const {
-    return state_ ? state_->decode(state_->bytes, state_->size, false) : nullptr;
+    if (!state_) return nullptr;
+    // Its pixels asked for whole (to draw on, read or convert), not shown:
+    // the work is taken from the budget in force, and the picture given
+    // whatever that leaves.
+    const TPictureDecode road(PictureDecodeCost(state_->bytes, state_->size, state_->size));
+    return state_->decode(state_->bytes, state_->size, false);
 }
 
 TBitmap* TShownPicture::Shown(SIZE pixels) const {

@@ -1,10 +1,10 @@
 // Picture files of a few kilobytes whose headers claim pictures of many
 // megapixels, as an attacker or a broken tool makes them, of every kind a
-// report page holds: an icon holding a PNG, a progressive JPEG padded with
-// zeros (so its bytes look like a photo's), a run-length BMP and an
-// enhanced metafile holding a black-and-white bitmap; and the real
-// pictures of the same kinds beside them (a scanned page, a small icon, a
-// metafile holding a stamp).
+// report page holds: an icon holding a PNG or a bitmap, a progressive JPEG
+// and a run-length BMP padded with zeros (so their bytes look like a
+// photo's), enhanced and Windows metafiles holding a black-and-white
+// bitmap; and the real pictures of the same kinds beside them (a scanned
+// page, a small icon, a metafile holding a stamp).
 #pragma once
 
 #include <zlib.h>
@@ -134,25 +134,53 @@ inline std::string RunLengthBmp(std::uint32_t side) {
     return out + std::string("\x00\x01", 2);
 }
 
-// An enhanced metafile whose one drawing record stretches a black-and-white
-// bitmap of `side` x `side` (its rows of zeros held whole) over 100 x 100.
-inline std::string MetafileWithBitmap(std::uint32_t side) {
-    const std::uint32_t rowBytes = (side + 31) / 32 * 4, bits = rowBytes * side;
+// The header and colour table (0 black, 1 white) of a black-and-white
+// bitmap of `side` x `side`, and its bottom-up rows, row y `row(y)`.
+template <class Row>
+std::string BlackAndWhiteDib(std::uint32_t side, Row row) {
+    std::string dib;
+    Put32(dib, 40);
+    Put32(dib, side);
+    Put32(dib, side);
+    Put16(dib, 1);
+    Put16(dib, 1);
+    for (int i = 0; i < 6; ++i) Put32(dib, 0);
+    Put32(dib, 0);
+    Put32(dib, 0x00FFFFFF);
+    for (std::uint32_t y = 0; y < side; ++y) dib += row(y);
+    return dib;
+}
+
+// Rows of zeros: every pixel black.
+inline auto BlackRows(std::uint32_t side) {
+    return [row = std::string((side + 31) / 32 * 4, '\0')](std::uint32_t) { return row; };
+}
+
+// The records drawing a bitmap in an enhanced metafile.
+enum class MetafileBitmapRecord { StretchDibits, StretchBlt };
+
+// An enhanced metafile of 100 x 100 whose one drawing record draws a
+// black-and-white bitmap of `side` x `side` (row y `row(y)`, bottom-up)
+// over all of it.
+template <class Row>
+std::string MetafileDrawingBitmap(std::uint32_t side, MetafileBitmapRecord record, Row row) {
+    const std::string dib = BlackAndWhiteDib(side, row);
+    const std::uint32_t bits = std::uint32_t(dib.size() - 48);
     std::string draw;
-    Put32(draw, 81);  // EMR_STRETCHDIBITS
-    Put32(draw, 80 + 48 + bits);
-    for (std::uint32_t v : {0u, 0u, 100u, 100u, 0u, 0u, 0u, 0u, side, side, 80u, 48u, 128u, bits, 0u, 0x00CC0020u,
-                            100u, 100u})
-        Put32(draw, v);
-    Put32(draw, 40);
-    Put32(draw, side);
-    Put32(draw, side);
-    Put16(draw, 1);
-    Put16(draw, 1);
-    for (int i = 0; i < 6; ++i) Put32(draw, 0);
-    Put32(draw, 0);
-    Put32(draw, 0x00FFFFFF);
-    draw += std::string(bits, '\0');
+    if (record == MetafileBitmapRecord::StretchDibits) {
+        Put32(draw, 81);  // EMR_STRETCHDIBITS
+        Put32(draw, 80 + std::uint32_t(dib.size()));
+        for (std::uint32_t v : {0u, 0u, 100u, 100u, 0u, 0u, 0u, 0u, side, side, 80u, 48u, 128u, bits, 0u, 0x00CC0020u,
+                                100u, 100u})
+            Put32(draw, v);
+    } else {
+        Put32(draw, 77);  // EMR_STRETCHBLT
+        Put32(draw, 108 + std::uint32_t(dib.size()));
+        for (std::uint32_t v : {0u, 0u, 100u, 100u, 0u, 0u, 100u, 100u, 0x00CC0020u, 0u, 0u, 0x3F800000u, 0u, 0u,
+                                0x3F800000u, 0u, 0u, 0x00FFFFFFu, 0u, 108u, 48u, 156u, bits, side, side})
+            Put32(draw, v);
+    }
+    draw += dib;
     std::string end;
     for (std::uint32_t v : {14u, 20u, 0u, 16u, 20u}) Put32(end, v);
     std::string header;
@@ -162,6 +190,79 @@ inline std::string MetafileWithBitmap(std::uint32_t side) {
     Put32(header, 1);  // handles, reserved
     for (std::uint32_t v : {0u, 0u, 0u, 1024u, 768u, 270u, 203u, 0u, 0u, 0u, 270000u, 203000u}) Put32(header, v);
     return header + draw + end;
+}
+
+// A placeable Windows metafile of 100 x 100 pixels whose one drawing
+// record stretches a black-and-white bitmap of `side` x `side` (row y
+// `row(y)`, bottom-up) over all of it.
+template <class Row>
+std::string WindowsMetafileDrawingBitmap(std::uint32_t side, Row row) {
+    const std::string dib = BlackAndWhiteDib(side, row);
+    std::string placeable;
+    for (unsigned word : {0xCDD7u, 0x9AC6u, 0u, 0u, 0u, 100u, 100u, 96u, 0u, 0u}) Put16(placeable, word);
+    unsigned checksum = 0;
+    for (std::size_t i = 0; i < placeable.size(); i += 2)
+        checksum ^= static_cast<unsigned char>(placeable[i]) | static_cast<unsigned char>(placeable[i + 1]) << 8;
+    Put16(placeable, checksum);
+    const std::uint32_t drawWords = 3 + 2 + 1 + 8 + std::uint32_t(dib.size() / 2);
+    std::string records;
+    Put32(records, drawWords);
+    Put16(records, 0x0F43);  // META_STRETCHDIB
+    Put32(records, 0x00CC0020);
+    Put16(records, 0);
+    for (unsigned v : {side, side, 0u, 0u, 100u, 100u, 0u, 0u}) Put16(records, v);
+    records += dib;
+    Put32(records, 3);
+    Put16(records, 0);
+    std::string header;
+    for (unsigned word : {1u, 9u, 0x0300u}) Put16(header, word);
+    Put32(header, std::uint32_t((18 + records.size()) / 2));
+    Put16(header, 0);
+    Put32(header, drawWords);
+    Put16(header, 0);
+    return placeable + header + records;
+}
+
+// An enhanced metafile whose one drawing record stretches a black-and-white
+// bitmap of `side` x `side` (its rows of zeros held whole) over 100 x 100.
+inline std::string MetafileWithBitmap(std::uint32_t side) {
+    return MetafileDrawingBitmap(side, MetafileBitmapRecord::StretchDibits, BlackRows(side));
+}
+
+// A run-length BMP claiming `side` x `side` as RunLengthBmp, its bytes
+// padded with zeros between its colour table and its codes to `paddedTo`
+// (so they look like a picture's).
+inline std::string PaddedRunLengthBmp(std::uint32_t side, std::size_t paddedTo) {
+    std::string bmp = RunLengthBmp(side);
+    const std::size_t padding = paddedTo > bmp.size() ? paddedTo - bmp.size() : 0;
+    bmp.insert(bmp.size() - 2, padding, '\0');
+    std::string fields;
+    Put32(fields, std::uint32_t(bmp.size()));
+    bmp.replace(2, 4, fields);
+    fields.clear();
+    Put32(fields, std::uint32_t(bmp.size() - 2));
+    bmp.replace(10, 4, fields);
+    return bmp;
+}
+
+// An icon file of one entry holding a bitmap (a DIB of double height)
+// whose header claims `side` x `side`, with no rows.
+inline std::string IconClaimingBitmap(std::uint32_t side) {
+    std::string dib;
+    Put32(dib, 40);
+    Put32(dib, side);
+    Put32(dib, 2 * side);
+    Put16(dib, 1);
+    Put16(dib, 1);
+    for (int i = 0; i < 6; ++i) Put32(dib, 0);
+    std::string out;
+    for (unsigned word : {0u, 1u, 1u}) Put16(out, word);
+    out += std::string("\x00\x00\x00\x00", 4);
+    Put16(out, 1);
+    Put16(out, 1);
+    Put32(out, std::uint32_t(dib.size()));
+    Put32(out, 22);
+    return out + dib;
 }
 
 }  // namespace crafted

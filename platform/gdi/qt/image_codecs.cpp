@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/gdi/imagecodecs.h"
+#include "platform/gdi/picturework.h"
 #include "platform/gdi/qt/gdi_internal.h"
 
 namespace {
@@ -37,7 +38,10 @@ struct ImageReading {
 
 std::uint64_t PicturePixelsDecoded() { return decodedPixels.load(std::memory_order_relaxed); }
 
-void CountPicturePixelsDecoded(std::uint64_t pixels) { decodedPixels.fetch_add(pixels, std::memory_order_relaxed); }
+void CountPicturePixelsDecoded(std::uint64_t pixels) {
+    CheckPictureDecodeOnItsRoad();
+    decodedPixels.fetch_add(pixels, std::memory_order_relaxed);
+}
 
 bool DecodedImageSize(const void* data, std::size_t size, SIZE* pixels) {
     if (!data) return false;

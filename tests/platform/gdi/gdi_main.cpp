@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/gdi/graphicsplatform.h"
+#include "platform/gdi/picturework.h"
 #include "platform/rtl/finalization.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,8 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StartGraphicsPlatform(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    // A picture a drawing decodes past its budget and the size it is drawn
+    // at fails the test that draws it.
+    SetPictureDecodeOffItsRoadHandler([] { ADD_FAILURE() << "a picture was decoded outside its budget's road"; });
     return RUN_ALL_TESTS();
 }

@@ -3,9 +3,12 @@
 // played when the picture is drawn.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/rtl/streams.h"
+#include "platform/gdi/imagecodecs.h"
+#include "platform/gdi/picturework.h"
 #include "platform/gdi/metafiles.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/win/clipboard.h"
@@ -13,6 +16,8 @@
 #include "platform/gdi/wingdi_emf.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/metafile.h"
+#include "platform/ui/picturebudget.h"
+#include "support/crafted_pictures.h"
 #include "tests/platform/gdi/metafile_fixture.h"
 
 namespace {
@@ -56,6 +61,53 @@ TEST(Metafile, SizeComesFromTheHeaderAndBytesStay) {
 
 // A header declaring a frame no bitmap could hold is refused, whichever
 // kind of header and however its sides are computed.
+// A scanned stamp of 2000 x 2000 pixels (its left half white, its right
+// half black) kept in a metafile by each record that draws a bitmap, drawn
+// in 100 x 100 pixels as a page draws it: the bitmap is read at the size
+// it shows, not its 4 million pixels, and shows both halves; the same
+// metafile read anew (a page turned back to) draws it again without
+// reading it.
+TEST(Metafile, ABitmapItHoldsIsReadAtTheSizeDrawnAndKept) {
+    constexpr std::uint32_t kSide = 2000;
+    const auto halves = [](std::uint32_t) {
+        std::string row((kSide + 31) / 32 * 4, '\0');
+        row.replace(0, kSide / 2 / 8, kSide / 2 / 8, '\xFF');
+        return row;
+    };
+    const struct Case {
+        const char* record;
+        std::string file;
+    } cases[] = {
+        {"stretched DIB bits", crafted::MetafileDrawingBitmap(kSide, crafted::MetafileBitmapRecord::StretchDibits, halves)},
+        {"a stretch blit", crafted::MetafileDrawingBitmap(kSide, crafted::MetafileBitmapRecord::StretchBlt, halves)},
+        {"a Windows metafile's stretched DIB", crafted::WindowsMetafileDrawingBitmap(kSide, halves)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        for (const bool turnedBack : {false, true}) {
+            TMetafile metafile;
+            TStringStream file(c.file);
+            metafile.LoadFromStream(&file);
+            TBitmap sheet;
+            sheet.SetSize(100, 100);
+            sheet.Canvas()->Brush()->SetColor(clLime);
+            sheet.Canvas()->FillRect(Rect(0, 0, 100, 100));
+            const std::uint64_t before = PicturePixelsDecoded();
+            {
+                const TPictureBudget budget(PictureBudgetFor(100 * 100));
+                sheet.Canvas()->StretchDraw(Rect(0, 0, 100, 100), &metafile);
+            }
+            const std::uint64_t decoded = PicturePixelsDecoded() - before;
+            if (turnedBack)
+                EXPECT_EQ(decoded, 0u) << "turned back to";
+            else
+                EXPECT_TRUE(decoded > 0 && decoded <= 100 * 100) << decoded;
+            EXPECT_EQ(sheet.Canvas()->Pixels(25, 50), clWhite);
+            EXPECT_EQ(sheet.Canvas()->Pixels(75, 50), clBlack);
+        }
+    }
+}
+
 TEST(Metafile, AHeaderDeclaringAnAbsurdSizeIsRefused) {
     const auto int16 = [](int v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; };
     std::string placeable = Int32(std::int32_t(0x9AC6CDD7u)) + int16(0);

@@ -19,6 +19,7 @@
 #include "platform/gdi/imagecodecs.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/jpegimage.h"
+#include "platform/ui/metafile.h"
 #include "platform/ui/picturebudget.h"
 #include "report/core/qm_band.h"
 #include "report/core/qm_pictureview.h"
@@ -159,9 +160,9 @@ protected:
     TempDir dir;
 };
 
-// A page of a photo as a JPEG, a PNG and a BMP file and of a scanned page
-// (1600x1200 each) turned away from and back to, as the preview turns its
-// pages: its objects are made anew from the page's record, and the
+// A page of a photo as a JPEG, a PNG and a BMP file, of a scanned page
+// (1600x1200 each), an icon and a metafile holding a stamp's bitmap of
+// 1600x1600 turned away from and back to, as the preview turns its pages: its objects are made anew from the page's record, and the
 // pictures they hold were decoded at that size the time before, so
 // turning back decodes none of them again, built or opened again.
 TEST_F(LargeReports, TurningBackToAPageDecodesNoneOfItsPicturesAgain) {
@@ -170,12 +171,17 @@ TEST_F(LargeReports, TurningBackToAPageDecodesNoneOfItsPicturesAgain) {
     files.push_back(ReadBackAs([] { return static_cast<TGraphic*>(TJPEGImage::Create()); }, photo.get()));
     files.push_back(ReadBackAs([] { return static_cast<TGraphic*>(TPngImage::Create()); }, photo.get()));
     files.push_back(ReadBackAs([] { return static_cast<TGraphic*>(TBitmap::Create()); }, photo.get()));
-    TStringStream scanned(crafted::ScannedPagePng(1600, 1200));
-    files.push_back(std::unique_ptr<TGraphic>(TPngImage::Create()));
-    files.back()->LoadFromStream(&scanned);
+    const auto read = [&files](TGraphic* graphic, const std::string& bytes) {
+        TStringStream file(bytes);
+        files.emplace_back(graphic)->LoadFromStream(&file);
+    };
+    read(TPngImage::Create(), crafted::ScannedPagePng(1600, 1200));
+    read(TIcon::Create(), crafted::IconHolding(crafted::ScannedPagePng(32, 32)));
+    read(TMetafile::Create(), crafted::MetafileDrawingBitmap(1600, crafted::MetafileBitmapRecord::StretchDibits,
+                                                             crafted::BlackRows(1600)));
     report->SetCompressLevel(qmzcNone);
     AddBand<TQmBandReportTitle>(0, 200);
-    for (std::size_t i = 0; i < files.size(); ++i) AddPicture(0, 45.0 * double(i), 40, 30, files[i].get());
+    for (std::size_t i = 0; i < files.size(); ++i) AddPicture(0, 33.0 * double(i), 40, 30, files[i].get());
     ASSERT_TRUE(report->BuildPreparedPages()) << report->ErrorText;
     for (const bool opened : {false, true}) {
         SCOPED_TRACE(opened ? "opened again" : "built");

@@ -196,30 +196,40 @@ TEST_F(ScannedPaper, EveryLineShowsAtEachZoomPrintedAndInBothExports) {
     EXPECT_EQ(Read("xls", "'" + dir.file("scan.xls") + "'"), "sheets 1\n40 40\n") << "exported to a spreadsheet";
 }
 
-// Beside the scan, four crafted files of each kind whose headers claim
-// 8000 x 8000 pixels (an icon holding a PNG, a progressive JPEG padded
-// with zeros to look like a photo's bytes, a run-length BMP, a metafile
-// holding a bitmap): drawn at 100 %, the crafted files' readers together
-// decode no more than the page's budget, counted as they decode beyond
-// what the scan costs alone, and the scan still shows every line.
+// Beside the scan, eight crafted files of each kind whose headers claim
+// 8000 x 8000 pixels (a progressive JPEG and a run-length BMP padded with
+// zeros to look like a photo's bytes, a run-length BMP) or hold a bitmap
+// of 5000 x 5000, whose rows a reader walks whole (enhanced metafiles
+// stretching it by either record, a Windows metafile): drawn at 100 %, and
+// drawn again from objects made anew as a page turned back to is, the
+// crafted files' readers together decode no more than the page's budget,
+// counted as they decode beyond what the scan costs alone, and the scan
+// still shows every line. Icons claiming more than an icon holds, by a PNG
+// or a bitmap, are no pictures.
 TEST_F(ScannedPaper, CraftedFilesOfEveryKindCostNoMoreThanThePagesBudget) {
     const auto read = [](TGraphic* graphic, const std::string& bytes) {
         TStringStream file(bytes);
         graphic->LoadFromStream(&file);
         return std::unique_ptr<TGraphic>(graphic);
     };
+    using crafted::MetafileBitmapRecord;
     std::vector<std::unique_ptr<TGraphic>> files;
     files.push_back(read(TJPEGImage::Create(), crafted::PaddedProgressiveJpeg(8000, 400000)));
+    files.push_back(read(TBitmap::Create(), crafted::PaddedRunLengthBmp(8000, 400000)));
     files.push_back(read(TBitmap::Create(), crafted::RunLengthBmp(8000)));
-    files.push_back(read(TMetafile::Create(), crafted::MetafileWithBitmap(8000)));
-    // An icon claiming more than an icon holds is no picture: its object
-    // is left blank.
-    TStringStream icon(crafted::IconHolding(crafted::BlackPng(8000)));
-    EXPECT_THROW(TIcon().LoadFromStream(&icon), EInvalidGraphic);
+    files.push_back(read(TMetafile::Create(), crafted::MetafileDrawingBitmap(5000, MetafileBitmapRecord::StretchDibits,
+                                                                            crafted::BlackRows(5000))));
+    files.push_back(read(TMetafile::Create(), crafted::MetafileDrawingBitmap(5000, MetafileBitmapRecord::StretchBlt,
+                                                                            crafted::BlackRows(5000))));
+    files.push_back(read(TMetafile::Create(), crafted::WindowsMetafileDrawingBitmap(5000, crafted::BlackRows(5000))));
+    for (const std::string& icon : {crafted::IconHolding(crafted::BlackPng(8000)), crafted::IconClaimingBitmap(8000)}) {
+        TStringStream file(icon);
+        EXPECT_THROW(TIcon().LoadFromStream(&file), EInvalidGraphic);
+    }
     std::vector<std::unique_ptr<TQmView>> views;
     for (std::size_t kind = 0; kind < files.size(); ++kind)
-        for (int i = 0; i < 4; ++i)
-            views.push_back(Picture(files[kind].get(), 690 + 25 * int(kind), 40 + 25 * i, 20, 20));
+        for (int i = 0; i < 8; ++i)
+            views.push_back(Picture(files[kind].get(), 690 + 25 * int(kind % 3), 40 + 25 * (i + 8 * int(kind / 3)), 20, 20));
     // What the scan costs alone, on a page of its own: the crafted files
     // may not spend what it leaves of the budget beyond their own.
     MakePage();
@@ -227,10 +237,13 @@ TEST_F(ScannedPaper, CraftedFilesOfEveryKindCostNoMoreThanThePagesBudget) {
     EXPECT_EQ(DrawnAt(100), "40 40") << "alone";
     const std::uint64_t scanned = PicturePixelsDecoded() - before;
     MakePage(std::move(views));
-    before = PicturePixelsDecoded();
-    EXPECT_EQ(DrawnAt(100), "40 40");
-    EXPECT_LE(PicturePixelsDecoded() - before,
-              scanned + PictureBudgetFor(std::uint64_t(page->PageInfo.ScreenWidth) * std::uint64_t(page->PageInfo.ScreenHeight)));
+    const std::uint64_t budget =
+        PictureBudgetFor(std::uint64_t(page->PageInfo.ScreenWidth) * std::uint64_t(page->PageInfo.ScreenHeight));
+    for (const char* drawing : {"drawn", "turned back to"}) {
+        before = PicturePixelsDecoded();
+        EXPECT_EQ(DrawnAt(100), "40 40") << drawing;
+        EXPECT_LE(PicturePixelsDecoded() - before, scanned + budget) << drawing;
+    }
 }
 
 // The largest pictures a shop's devices make, each a progressive JPEG
