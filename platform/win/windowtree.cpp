@@ -102,8 +102,9 @@ bool HoldsPoint(const Window& w, POINT screen) {
 }
 
 // The deepest showing window under a screen point, beginning with the
-// children of `parent` (top first); HTTRANSPARENT windows let the point through.
-HWND DeepestAt(Window& parent, POINT screen, bool skipDisabled) {
+// children of `parent` (top first), among those shown before the moment
+// `before`; HTTRANSPARENT windows let the point through.
+HWND DeepestAt(Window& parent, POINT screen, bool skipDisabled, std::uint64_t before = UINT64_MAX) {
     const POINT o = ScreenOrigin(parent);
     const POINT local{screen.x - o.x, screen.y - o.y};
     // Children live in the client area only.
@@ -114,7 +115,7 @@ HWND DeepestAt(Window& parent, POINT screen, bool skipDisabled) {
     const auto children = parent.children;
     for (HWND h : children) {
         Window* c = Find(h);
-        if (!c || !(c->style & WS_VISIBLE)) continue;
+        if (!c || !(c->style & WS_VISIBLE) || c->shownAt >= before) continue;
         if (!HoldsPoint(*c, screen)) continue;
         if (skipDisabled && (c->style & WS_DISABLED)) {
             if (c->IsChild()) return parent.handle == Desktop().handle ? 0 : parent.handle;
@@ -122,7 +123,7 @@ HWND DeepestAt(Window& parent, POINT screen, bool skipDisabled) {
         }
         if (SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT) continue;
         if ((c = Find(h)) == nullptr) continue;
-        const HWND deeper = DeepestAt(*c, screen, skipDisabled);
+        const HWND deeper = DeepestAt(*c, screen, skipDisabled, before);
         return deeper ? deeper : h;
     }
     return 0;
@@ -217,6 +218,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     LayoutChanged();
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = w->rect;
     const bool showing = IsShowing(*w);
+    // Input given before this takes it for the window beneath (WindowStandingAt).
+    if (showing && !wasShowing) w->shownAt = NextMoment();
     const bool shownNow = showing && !wasShowing && w->IsTopLevel();
     if (!(pos.flags & SWP_NOREDRAW) || wasShowing != showing) InvalidateAfterMove(*w, oldScreen, wasShowing);
     const bool activates = w->IsTopLevel() && !(pos.flags & SWP_NOACTIVATE) && showing &&
@@ -557,6 +560,8 @@ BOOL EnumChildWindows(HWND parent, const WNDENUMPROC& callback, LPARAM param) {
 }
 
 HWND WindowFromPoint(POINT point) { return DeepestAt(Desktop(), point, true); }
+
+HWND ws::WindowStandingAt(POINT screen, std::uint64_t moment) { return DeepestAt(Desktop(), screen, true, moment); }
 
 HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
     Window* p = Find(parent);
