@@ -332,7 +332,7 @@ bool ForTheHandlersOwnWindow(const MSG& m, const QueuedInput& entry) {
     auto& q = TheQueue();
     if (q.dispatching.empty()) return false;
     const Window* top = TopLevelOf(Find(m.hwnd));
-    if (!top || top->shownAt <= q.dispatching.back() || top->shownAt >= entry.moment) return false;
+    if (!top || StoodAt(*top, q.dispatching.back()) || !StoodAt(*top, entry.moment)) return false;
     return IsMouseInput(m.message) || entry.givenOver == top->handle;
 }
 
@@ -341,7 +341,7 @@ bool ForTheHandlersOwnWindow(const MSG& m, const QueuedInput& entry) {
 void CheckStoodWhenGiven(const MSG& m, std::uint64_t given) {
     if (!IsMouseInput(m.message) || m.hwnd == GetCapture()) return;
     for (const Window* w = Find(m.hwnd); w; w = w->IsTopLevel() ? nullptr : Find(w->parent))
-        if (w->shownAt >= given) {
+        if (!StoodAt(*w, given)) {
             ++TheQueue().deliveriesToLaterWindows;
             return;
         }

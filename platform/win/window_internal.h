@@ -37,6 +37,11 @@ struct Property {
     HANDLE data = 0;
 };
 
+// A run of moments a window was shown: from `from` to `to` (~0 while it lasts).
+struct ShownRun {
+    std::uint64_t from = 0, to = ~std::uint64_t(0);
+};
+
 struct Window {
     HWND handle = 0;
     std::shared_ptr<WindowClass> windowClass;
@@ -62,7 +67,10 @@ struct Window {
     bool redraw = true;  // WM_SETREDRAW
     bool imeEnabled = true;
     bool mouseTracked = false;  // TrackMouseEvent(TME_LEAVE) pending
-    std::uint64_t shownAt = 0;  // the queue's moment it was last shown (NextMoment)
+    // The runs of the queue's moments (NextMoment) its own WS_VISIBLE was
+    // on, oldest first, the last one open while it is; a hide and show, a
+    // minimize and restore, leave the runs before it as they were (StoodAt).
+    std::vector<ShownRun> shownRuns;
     UpdateArea update;          // client coordinates; its region is freed as the window goes
     bool erasePending = false;
     bool showHeld = false;  // shown with activation: reaches the screen once activated
@@ -214,8 +222,15 @@ void CompositionTaken(MSG& msg, const AnsiString& text);
 // window as it is shown and every handled message as its handling begins
 // takes the next moment, so which came first is known exactly.
 std::uint64_t NextMoment();
+// Notes the window's own WS_VISIBLE turned on or off now, at the queue's
+// next moment.
+void VisibilityChanged(Window& window, bool visible);
+// Whether the window's own WS_VISIBLE was on at `moment`: a window shown
+// then, hidden since and shown again stood at it; one shown after it, or
+// hidden then, did not.
+bool StoodAt(const Window& window, std::uint64_t moment);
 // The window a point at the screen falls to among the windows that stood
-// before `moment` (shown earlier, and their children shown earlier),
+// at `moment` (shown then, and their children shown then),
 // as WindowFromPoint answers it then; 0 for none.
 HWND WindowStandingAt(POINT screen, std::uint64_t moment);
 

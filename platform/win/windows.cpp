@@ -487,6 +487,8 @@ LONG_PTR SetWindowLongPtr(HWND handle, int index, LONG_PTR value) {
         SendMessage(handle, WM_STYLECHANGING, WPARAM(index), LPARAM(&change));
         if ((w = Find(handle)) == nullptr) return old;
         (index == GWL_STYLE ? w->style : w->exStyle) = change.styleNew;
+        if (index == GWL_STYLE && ((change.styleOld ^ change.styleNew) & WS_VISIBLE))
+            VisibilityChanged(*w, (change.styleNew & WS_VISIBLE) != 0);
         LayoutChanged();
         SendMessage(handle, WM_STYLECHANGED, WPARAM(index), LPARAM(&change));
         break;
