@@ -336,15 +336,12 @@ bool ForTheHandlersOwnWindow(const MSG& m, const QueuedInput& entry) {
     return IsMouseInput(m.message) || entry.givenOver == top->handle;
 }
 
-// Mouse input is handed to a window that stood when it was given; counted
-// otherwise, for the tests to see.
+// Mouse input is handed to a top-level window that stood when it was
+// given; counted otherwise, for the tests to see.
 void CheckStoodWhenGiven(const MSG& m, std::uint64_t given) {
     if (!IsMouseInput(m.message) || m.hwnd == GetCapture()) return;
-    for (const Window* w = Find(m.hwnd); w; w = w->IsTopLevel() ? nullptr : Find(w->parent))
-        if (!StoodAt(*w, given)) {
-            ++TheQueue().deliveriesToLaterWindows;
-            return;
-        }
+    if (const Window* top = TopLevelOf(Find(m.hwnd)); top && !StoodAt(*top, given))
+        ++TheQueue().deliveriesToLaterWindows;
 }
 
 // Takes the first waiting input within the filter, each entry of hardware

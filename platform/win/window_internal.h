@@ -229,9 +229,9 @@ void VisibilityChanged(Window& window, bool visible);
 // then, hidden since and shown again stood at it; one shown after it, or
 // hidden then, did not.
 bool StoodAt(const Window& window, std::uint64_t moment);
-// The window a point at the screen falls to among the windows that stood
-// at `moment` (shown then, and their children shown then),
-// as WindowFromPoint answers it then; 0 for none.
+// The window a point at the screen falls to, as WindowFromPoint answers it,
+// among the top-level windows that stood at `moment`; inside them, their
+// children as they are now. 0 for none.
 HWND WindowStandingAt(POINT screen, std::uint64_t moment);
 
 // Registers the standard control classes ("Button", "Edit", ...) the first

@@ -131,9 +131,14 @@ bool HoldsPoint(const Window& w, POINT screen) {
 constexpr std::uint64_t kNow = ~std::uint64_t(0);
 
 // The deepest showing window under a screen point, beginning with the
-// children of `parent` (top first), among those that stood at `moment`;
-// HTTRANSPARENT windows let the point through.
+// children of `parent` (top first); HTTRANSPARENT windows let the point
+// through. Of the top-level windows only those that stood at `moment`
+// count: a window shown over the point later (a progress window, a box)
+// was not the one aimed at. Inside the window aimed at, its children are
+// taken as they are now: a document window that input given before opened
+// in it takes what was typed and clicked ahead for it.
 HWND DeepestAt(Window& parent, POINT screen, bool skipDisabled, std::uint64_t moment = kNow) {
+    const bool topLevels = parent.handle == Desktop().handle;
     const POINT o = ScreenOrigin(parent);
     const POINT local{screen.x - o.x, screen.y - o.y};
     // Children live in the client area only.
@@ -144,7 +149,7 @@ HWND DeepestAt(Window& parent, POINT screen, bool skipDisabled, std::uint64_t mo
     const auto children = parent.children;
     for (HWND h : children) {
         Window* c = Find(h);
-        if (!c || !(c->style & WS_VISIBLE) || (moment != kNow && !StoodAt(*c, moment))) continue;
+        if (!c || !(c->style & WS_VISIBLE) || (topLevels && moment != kNow && !StoodAt(*c, moment))) continue;
         if (!HoldsPoint(*c, screen)) continue;
         if (skipDisabled && (c->style & WS_DISABLED)) {
             if (c->IsChild()) return parent.handle == Desktop().handle ? 0 : parent.handle;
@@ -152,7 +157,7 @@ HWND DeepestAt(Window& parent, POINT screen, bool skipDisabled, std::uint64_t mo
         }
         if (SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT) continue;
         if ((c = Find(h)) == nullptr) continue;
-        const HWND deeper = DeepestAt(*c, screen, skipDisabled, moment);
+        const HWND deeper = DeepestAt(*c, screen, skipDisabled);
         return deeper ? deeper : h;
     }
     return 0;
