@@ -185,11 +185,12 @@ TEST_F(WorkInputTest, InputGivenRightAfterSaveLandsAsWhenGivenOneEventAtATime) {
 }
 
 // Seeded mixes of the clerk's input around 保存 (digits, Tab, 保存 and
-// a click into 品牌, where the progress window's Cancel comes): given all
+// a click into 品牌, where the progress window's Cancel comes, the window
+// manager's minimize and restore of the counter between them): given all
 // together they leave what they leave given one event at a time.
 TEST_F(WorkInputTest, SeededMixesGivenTogetherLeaveWhatTheyLeaveOneEventAtATime) {
     PushModalAnswer({IDOK, {}});
-    const char alphabet[] = "86|SB";
+    const char alphabet[] = "86|SB_=";
     for (unsigned seed = 1; seed <= 24; ++seed) {
         std::mt19937 random(seed);
         AnsiString events;
