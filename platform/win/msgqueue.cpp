@@ -337,10 +337,11 @@ bool ForTheHandlersOwnWindow(const MSG& m, const QueuedInput& entry) {
 }
 
 // Mouse input is handed to a top-level window that stood when it was
-// given; counted otherwise, for the tests to see.
+// given, or to one that has gone from sight since (its leave); counted when
+// handed to one shown after it was given, for the tests to see.
 void CheckStoodWhenGiven(const MSG& m, std::uint64_t given) {
     if (!IsMouseInput(m.message) || m.hwnd == GetCapture()) return;
-    if (const Window* top = TopLevelOf(Find(m.hwnd)); top && !StoodAt(*top, given))
+    if (const Window* top = TopLevelOf(Find(m.hwnd)); top && IsShowing(*top) && !StoodAt(*top, given))
         ++TheQueue().deliveriesToLaterWindows;
 }
 
