@@ -27,10 +27,12 @@ bool HasImage(const TDataSkinObject* element) {
     return element && element->Bitmap && !element->Bitmap->Empty();
 }
 
-POINT CursorPos() {
-    POINT p;
-    GetCursorPos(&p);
-    return p;
+// The screen point of the message last taken from the queue: a drag follows
+// the points its messages were given at, not where the pointer is now (a
+// busy program reads a whole drag at once).
+POINT MessagePoint() {
+    const DWORD at = GetMessagePos();
+    return POINT{std::int16_t(LOWORD(at)), std::int16_t(HIWORD(at))};
 }
 
 // The thumb of a bar Length long with arrows of ArrowSize for Pos in
@@ -324,7 +326,7 @@ void TWScrollbar::WndProc(TMessage& message) {
 
 void TWScrollbar::MouseDown(TMessage& message) {
     TCustomPanel::WndProc(message);
-    DragStart = CursorPos();
+    DragStart = MessagePoint();
     SCROLLBARINFO info;
     if (Kind == kScrollBarControl) {
         ThumbFromProperties(ThumbStartAtDown);
@@ -388,7 +390,7 @@ void TWScrollbar::Paint() {
     look.ThumbStart = info.xyThumbTop;
     look.ThumbEnd = info.xyThumbBottom;
     if (Kind != kScrollBarControl && Tracking && HotPart == kScrollThumb) {
-        const POINT cursor = CursorPos();
+        const POINT cursor = MessagePoint();
         const int moved = Orientation != 0 ? cursor.y - DragStart.y : cursor.x - DragStart.x;
         const int size = look.ThumbEnd - look.ThumbStart;
         const int start = std::max(ArrowSize, std::min(ThumbStartAtDown + moved, Length - ArrowSize - size));
@@ -735,7 +737,7 @@ bool TComboxScrollBar::DragThumb(LPARAM position) {
     const int at = std::int16_t(HIWORD(position)) - bar.rcScrollBar.top;
     if (at < bar.xyThumbTop || at > bar.xyThumbBottom) return false;
     SetCapture(Handle);
-    const POINT dragStart = CursorPos();
+    const POINT dragStart = MessagePoint();
     SCROLLINFO info;
     info.fMask = SIF_ALL;
     GetScrollInfo(Handle, SB_VERT, &info);
@@ -761,7 +763,7 @@ bool TComboxScrollBar::DragThumb(LPARAM position) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
         if (msg.message != WM_NCMOUSEMOVE && msg.message != WM_MOUSEMOVE) continue;
-        const int n = std::max(0, offset + (CursorPos().y - dragStart.y));
+        const int n = std::max(0, offset + (msg.pt.y - dragStart.y));
         const int next = DraggedScrollPosition(n, track, thumb, info);
         if (next != last) {
             SendMessage(Handle, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, WORD(next)), 0);

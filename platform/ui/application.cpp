@@ -210,8 +210,9 @@ bool TApplication::ProcessMessage(MSG& msg) {
 // Called by a handler in the middle of its work (a report building), it
 // paints and runs timers and posted messages but leaves the input for other
 // windows waiting, in order, for the loop that dispatched the handler's
-// message: only clicks on the windows the handler opened (its progress
-// window's Cancel) are taken.
+// message: only input for the windows the handler showed, given after they
+// were shown (its progress window's Cancel, the keys typed into a form it
+// shows and waits on), is taken.
 void TApplication::ProcessMessages() {
     const UINT kinds = InsideDispatchedMessage()
                            ? PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT | PM_QS_OWNINPUT

@@ -367,7 +367,11 @@ void TCustomForm::CMShowingChanged(TMessage&) {
         formState_ = formState_ - TFormState{fsShowing};
         PlaceOnShow();
         static constexpr int commands[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
-        ShowWindow(Handle(), commands[windowState_]);
+        // A form its window was shown for without activation (ShowWindow
+        // with SW_SHOWNOACTIVATE before it is made visible) leaves the
+        // keyboard where it was.
+        const bool shownAlready = IsWindowVisible(Handle()) && windowState_ == wsNormal;
+        ShowWindow(Handle(), shownAlready ? SW_SHOWNA : commands[windowState_]);
         if (formStyle_ == fsMDIChild) Activate();
     } else {
         // A form hidden without a close leaves its control all the same.

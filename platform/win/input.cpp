@@ -96,11 +96,12 @@ bool IsButtonDown(UINT m) {
     }
 }
 
-// The window that gets mouse input at a screen point and its hit code.
-std::pair<HWND, LRESULT> MouseTarget(POINT screen) {
+// The window that gets mouse input at a screen point and its hit code;
+// among the windows that stood at `moment` for input given then.
+std::pair<HWND, LRESULT> MouseTarget(POINT screen, std::uint64_t moment = UINT64_MAX) {
     auto& in = TheInput();
     if (in.capture && Find(in.capture)) return {in.capture, HTCLIENT};
-    const HWND target = WindowFromPoint(screen);
+    const HWND target = WindowStandingAt(screen, moment);
     if (!target) return {0, HTNOWHERE};
     return {target, SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y))};
 }
@@ -313,7 +314,7 @@ void InputModifiersHeld(bool shift, bool control, bool alt) {
     }
 }
 
-bool AddressInput(MSG& msg) {
+bool AddressInput(MSG& msg, std::uint64_t moment, HWND givenOver) {
     auto& in = TheInput();
     const UINT m = msg.message;
     if (m == WM_CHAR || IsCompositionMessage(m)) {
@@ -339,8 +340,15 @@ bool AddressInput(MSG& msg) {
         msg = MouseMessage(target, HTCLIENT, m, msg.pt, msg.wParam, msg.time);
         return target != 0;
     }
-    const auto [target, hit] = MouseTarget(msg.pt);
+    const auto [target, hit] = MouseTarget(msg.pt, moment);
     if (!target) return false;
+    // Given over a window that has gone since (closed, hidden), it is
+    // dropped where a window shown after it was given now covers its point:
+    // the clerk aimed at neither. Where nothing newer stands there, the
+    // window beneath is the one the clerk saw once the input given before
+    // (an Escape closing a preview) had done its work, and it takes it.
+    const Window* top = TopLevelOf(Find(target));
+    if (target != in.capture && (!top || top->handle != givenOver) && WindowFromPoint(msg.pt) != target) return false;
     UINT clientMessage = m;
     if (m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN) {
         const int button = m == WM_LBUTTONDOWN ? VK_LBUTTON : m == WM_RBUTTONDOWN ? VK_RBUTTON : VK_MBUTTON;

@@ -11,6 +11,7 @@
 #include "platform/rtl/thread.h"
 #include "platform/win/peekkinds.h"
 #include "platform/win/surfacehost.h"
+#include "platform/win/userinput.h"
 #include "platform/win/window_internal.h"
 
 namespace ws {
@@ -33,11 +34,16 @@ struct ObserverList {
 
 // Input waiting its turn: addressed to a window already (WM_MOUSELEAVE,
 // the input method's messages), or hardware input that is given its window
-// only as it is taken out, with the text a key produced.
+// only as it is taken out, with the text a key produced. Each carries the
+// moment it was given and the top-level window it was given to then:
+// mouse input the one under it, which only it may take; a key the one that
+// had the keyboard.
 struct QueuedInput {
     MSG msg;
     bool addressed = false;
     AnsiString text;
+    std::uint64_t moment = 0;
+    HWND givenOver = 0;
 };
 
 struct Queue {
@@ -56,10 +62,17 @@ struct Queue {
     UINT_PTR nextTimerId = 0x7FF0;
     LPARAM nextToken = 1;
     bool clockListening = false;
-    // For every message being handled, innermost last: how many windows
-    // had been made when its handling began (the windows its handler makes
-    // come after).
+    // For every message being handled, innermost last: the moment its
+    // handling began (the windows its handler shows come after).
     std::vector<std::uint64_t> dispatching;
+    std::uint64_t moments = 0;
+    // The moment the input last taken out was given.
+    std::uint64_t lastMoment = 0;
+    // Keys given before the innermost of these moments wait (KeysGivenBeforeWait).
+    std::vector<std::uint64_t> keysFrom;
+    // Mouse input handed to a window shown after it was given (kept at 0
+    // by the rule; read by the tests).
+    int deliveriesToLaterWindows = 0;
 
     int nextObserver = 1;
     ObserverList<CreationObserver> creation;
@@ -111,6 +124,11 @@ bool Matches(const MSG& m, HWND filter, UINT first, UINT last) {
         return false;
     }
     return InRange(m.message, first, last);
+}
+
+bool IsMouseInput(UINT m) {
+    return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK) ||
+           m == WM_MOUSELEAVE;
 }
 
 bool Due(const Timer& t, DWORD now) { return std::int32_t(now - t.due) >= 0; }
@@ -186,14 +204,23 @@ void NotifyCreation(const WindowCreation& creation) { CallAll(TheQueue().creatio
 void NotifyDestruction(HWND window) { CallAll(TheQueue().destruction, window); }
 void NotifyActivation(HWND window, HWND previous) { CallAll(TheQueue().activation, window, previous); }
 
+std::uint64_t NextMoment() { return ++TheQueue().moments; }
+
 void EnqueueInput(MSG msg) {
-    TheQueue().input.push_back(QueuedInput{msg, true, AnsiString()});
+    TheQueue().input.push_back(QueuedInput{msg, true, AnsiString(), NextMoment(), 0});
     WakeHost();
 }
 
 void EnqueueHardwareInput(MSG msg, const AnsiString& text) {
     msg.hwnd = 0;
-    TheQueue().input.push_back(QueuedInput{msg, false, text});
+    const std::uint64_t moment = NextMoment();
+    // Mouse input is given over the window standing under it, a key to the
+    // window that has the keyboard (the active one when nothing is focused).
+    const HWND keyboard = GetFocus() ? GetFocus() : GetActiveWindow();
+    const HWND at = IsMouseInput(msg.message) ? WindowStandingAt(msg.pt, moment) : keyboard;
+    HWND over = 0;
+    if (const Window* top = TopLevelOf(Find(at))) over = top->handle;
+    TheQueue().input.push_back(QueuedInput{msg, false, text, moment, over});
     WakeHost();
 }
 
@@ -293,20 +320,29 @@ bool HandOut(MSG& m, MSG* msg) {
     return true;
 }
 
-bool IsMouseInput(UINT m) {
-    return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK) ||
-           m == WM_MOUSELEAVE;
+// Whether input, given its window, may be taken by a pump inside the
+// handler of the message being handled: input for a window the handler
+// showed, given after it was shown (the progress window's Cancel, the keys
+// typed into a form the handler shows and waits on). A key is that window's
+// only when the window had the keyboard as it was given: keys typed ahead
+// while the work's window came up unfocused were meant for what comes after
+// the work. Input for the windows that stood before the handler began waits
+// for the loop that dispatched it.
+bool ForTheHandlersOwnWindow(const MSG& m, const QueuedInput& entry) {
+    auto& q = TheQueue();
+    if (q.dispatching.empty()) return false;
+    const Window* top = TopLevelOf(Find(m.hwnd));
+    if (!top || StoodAt(*top, q.dispatching.back()) || !StoodAt(*top, entry.moment)) return false;
+    return IsMouseInput(m.message) || entry.givenOver == top->handle;
 }
 
-// Whether input, given its window, may be taken by a pump that takes only
-// input of the windows the message being dispatched made: a click on the
-// progress window a handler shows, or on its Cancel. Keys wait whoever has
-// the focus: typed ahead, they were meant for what comes after the work.
-bool ForTheWorksOwnWindow(const MSG& m) {
-    auto& q = TheQueue();
-    if (q.dispatching.empty() || !IsMouseInput(m.message)) return false;
-    const Window* top = TopLevelOf(Find(m.hwnd));
-    return top && top->made > q.dispatching.back();
+// Mouse input is handed to a top-level window that stood when it was
+// given, or to one that has gone from sight since (its leave); counted when
+// handed to one shown after it was given, for the tests to see.
+void CheckStoodWhenGiven(const MSG& m, std::uint64_t given) {
+    if (!IsMouseInput(m.message) || m.hwnd == GetCapture()) return;
+    if (const Window* top = TopLevelOf(Find(m.hwnd)); top && IsShowing(*top) && !StoodAt(*top, given))
+        ++TheQueue().deliveriesToLaterWindows;
 }
 
 // Takes the first waiting input within the filter, each entry of hardware
@@ -316,25 +352,29 @@ bool ForTheWorksOwnWindow(const MSG& m) {
 // as its message is taken. Entries are reached by their place: giving one
 // its window asks the window (WM_NCHITTEST), which may queue more. With
 // `ownOnly` only input for the dispatched message's own windows is taken
-// and the rest keeps its place.
+// and the rest keeps its place. Mouse input goes to the window that stood
+// under it when it was given, or nowhere when that window has gone.
 BOOL LookAtInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool ownOnly) {
     auto& q = TheQueue();
     for (std::size_t at = 0; at < q.input.size();) {
         const QueuedInput entry = q.input[at];
         MSG m = entry.msg;
         if (!entry.addressed) {
-            if (!KindInRange(m.message, first, last) || (ownOnly && !IsMouseInput(m.message))) {
+            const bool key = !IsMouseInput(m.message);
+            if (!KindInRange(m.message, first, last) ||
+                (key && !q.keysFrom.empty() && entry.moment < q.keysFrom.back())) {
                 ++at;
                 continue;
             }
-            if (!AddressInput(m)) {
+            if (!AddressInput(m, entry.moment, entry.givenOver)) {
                 // Nobody takes it: dropped as soon as it comes to the front.
                 if (remove && at == 0 && !q.input.empty() && !ownOnly) q.input.pop_front();
                 else ++at;
                 continue;
             }
         }
-        if (at >= q.input.size() || !Matches(m, filter, first, last) || (ownOnly && !ForTheWorksOwnWindow(m))) {
+        if (at >= q.input.size() || !Matches(m, filter, first, last) ||
+            (ownOnly && !ForTheHandlersOwnWindow(m, entry))) {
             ++at;
             continue;
         }
@@ -343,6 +383,8 @@ BOOL LookAtInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool
             return TRUE;
         }
         q.input.erase(q.input.begin() + std::ptrdiff_t(at));
+        CheckStoodWhenGiven(m, entry.moment);
+        q.lastMoment = entry.moment;
         if (!entry.addressed) InputTaken(m);
         if (IsCompositionMessage(m.message)) {
             CompositionTaken(m, entry.text);
@@ -466,6 +508,9 @@ LRESULT DispatchMessage(const MSG* msg) {
     if ((msg->message == WM_TIMER || msg->message == WM_SYSTIMER) && msg->lParam) {
         for (const Timer& t : q.timers) {
             if (t.token != msg->lParam) continue;
+            // A callback is a handler like a window's: a pump inside it
+            // leaves the input of the windows that stood before it waiting.
+            const HandlingTakenMessage handling;
             if (t.systemCallback) {
                 const auto callback = t.systemCallback;
                 callback();
@@ -484,9 +529,15 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 BOOL InsideDispatchedMessage() { return !TheQueue().dispatching.empty(); }
 
-HandlingTakenMessage::HandlingTakenMessage() { TheQueue().dispatching.push_back(WindowsMade()); }
+int MouseInputHandedToLaterWindows() { return TheQueue().deliveriesToLaterWindows; }
+
+HandlingTakenMessage::HandlingTakenMessage() { TheQueue().dispatching.push_back(NextMoment()); }
 
 HandlingTakenMessage::~HandlingTakenMessage() { TheQueue().dispatching.pop_back(); }
+
+KeysGivenBeforeWait::KeysGivenBeforeWait() { TheQueue().keysFrom.push_back(TheQueue().lastMoment); }
+
+KeysGivenBeforeWait::~KeysGivenBeforeWait() { TheQueue().keysFrom.pop_back(); }
 
 DWORD GetMessagePos() {
     const POINT p = TheQueue().lastPos;

@@ -2,8 +2,10 @@
 // top-level windows and MDI children alike), and minimising, maximising and
 // restoring.
 #include <algorithm>
+#include <optional>
 
 #include "platform/win/frame_internal.h"
+#include "platform/win/peekkinds.h"
 #include "platform/win/surfacehost.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winpaint.h"
@@ -88,6 +90,8 @@ public:
         original_ = w->rect;
         limits_ = MinMaxOf(handle_);
         if (!byMouse_) GetCursorPos(&start_);
+        std::optional<KeysGivenBeforeWait> typedAhead;
+        if (byMouse_) typedAhead.emplace();
         SendMessage(handle_, WM_ENTERSIZEMOVE, 0, 0);
         SetCapture(handle_);
         bool cancelled = false;

@@ -54,6 +54,10 @@ void SetWorkAreaForTesting(const RECT* area);
 void SetLastWindowIdForTesting(std::uint32_t lastId);
 void SetLastMenuIdForTesting(std::uint32_t lastId);
 
+// How many pieces of mouse input were handed to a window that was shown
+// after they were given: the queue's rule keeps it at 0.
+int MouseInputHandedToLaterWindows();
+
 // Delivers what Qt holds, then retrieves messages and hands each to
 // `deliver`, or to TranslateMessage and DispatchMessage without one, until
 // nothing waits; paints and due timers included. A WM_QUIT is posted again

@@ -37,6 +37,11 @@ struct Property {
     HANDLE data = 0;
 };
 
+// A run of moments a window was shown: from `from` to `to` (~0 while it lasts).
+struct ShownRun {
+    std::uint64_t from = 0, to = ~std::uint64_t(0);
+};
+
 struct Window {
     HWND handle = 0;
     std::shared_ptr<WindowClass> windowClass;
@@ -62,7 +67,10 @@ struct Window {
     bool redraw = true;  // WM_SETREDRAW
     bool imeEnabled = true;
     bool mouseTracked = false;  // TrackMouseEvent(TME_LEAVE) pending
-    std::uint64_t made = 0;     // the how-manieth window made (WindowsMade)
+    // The runs of the queue's moments (NextMoment) its own WS_VISIBLE was
+    // on, oldest first, the last one open while it is; a hide and show, a
+    // minimize and restore, leave the runs before it as they were (StoodAt).
+    std::vector<ShownRun> shownRuns;
     UpdateArea update;          // client coordinates; its region is freed as the window goes
     bool erasePending = false;
     bool showHeld = false;  // shown with activation: reaches the screen once activated
@@ -168,9 +176,11 @@ void EnqueueWindowManagerInput(HWND window, UINT message, WPARAM wParam);
 // to the focus window (keys to the active one as WM_SYS messages when
 // nothing has the focus), a mouse message to the window holding the capture
 // or under its point, in the non-client form where the point is outside the
-// client area, a second press in time a double click. False when no window
-// takes it.
-bool AddressInput(MSG& msg);
+// client area, a second press in time a double click. Mouse input given at
+// `moment` over the top-level window `givenOver` goes to the windows that
+// stood then; once that window has gone, to the one beneath it unless a
+// window shown later covers the point. False when no window takes it.
+bool AddressInput(MSG& msg, std::uint64_t moment, HWND givenOver);
 // Hardware input addressed by AddressInput is being taken out (a press
 // remembered for the next one's double click).
 void InputTaken(const MSG& msg);
@@ -208,9 +218,21 @@ inline bool IsCompositionMessage(UINT message) {
 // text becomes what ImmGetCompositionString answers while it is handled.
 void CompositionTaken(MSG& msg, const AnsiString& text);
 
-// How many windows have been made so far: a window's `made` is its place in
-// that count.
-std::uint64_t WindowsMade();
+// The queue's clock: every piece of input as it enters the queue, every
+// window as it is shown and every handled message as its handling begins
+// takes the next moment, so which came first is known exactly.
+std::uint64_t NextMoment();
+// Notes the window's own WS_VISIBLE turned on or off now, at the queue's
+// next moment.
+void VisibilityChanged(Window& window, bool visible);
+// Whether the window's own WS_VISIBLE was on at `moment`: a window shown
+// then, hidden since and shown again stood at it; one shown after it, or
+// hidden then, did not.
+bool StoodAt(const Window& window, std::uint64_t moment);
+// The window a point at the screen falls to, as WindowFromPoint answers it,
+// among the top-level windows that stood at `moment`; inside them, their
+// children as they are now. 0 for none.
+HWND WindowStandingAt(POINT screen, std::uint64_t moment);
 
 // Registers the standard control classes ("Button", "Edit", ...) the first
 // time it is called; answers whether it registered them now.

@@ -26,7 +26,6 @@ struct State {
     // By their names' upper-case keys: a window is made by its class's name.
     std::unordered_map<AnsiString, std::shared_ptr<WindowClass>> classes;
     ATOM nextClassAtom = 0xC000;
-    std::uint64_t made = 0;
 };
 
 // The desktop takes the first fixed handle of the window table.
@@ -175,8 +174,6 @@ Atoms& TheAtoms() {
 
 // A window exists only once the desktop does.
 bool Window::IsTopLevel() const { return parent == desktopHandle; }
-
-std::uint64_t WindowsMade() { return TheState().made; }
 
 Window* Find(HWND handle) {
     if (KindOfHandle(handle) != HandleKind::Window) return nullptr;
@@ -357,7 +354,6 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w->proc = windowClass->proc;
     w->id = (style & WS_CHILD) ? LONG_PTR(menu) : 0;
     w->extra.assign((windowClass->windowExtra + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR), 0);
-    w->made = ++TheState().made;
     w = AddWindow(std::move(owned));
     if (!w) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -491,6 +487,8 @@ LONG_PTR SetWindowLongPtr(HWND handle, int index, LONG_PTR value) {
         SendMessage(handle, WM_STYLECHANGING, WPARAM(index), LPARAM(&change));
         if ((w = Find(handle)) == nullptr) return old;
         (index == GWL_STYLE ? w->style : w->exStyle) = change.styleNew;
+        if (index == GWL_STYLE && ((change.styleOld ^ change.styleNew) & WS_VISIBLE))
+            VisibilityChanged(*w, (change.styleNew & WS_VISIBLE) != 0);
         LayoutChanged();
         SendMessage(handle, WM_STYLECHANGED, WPARAM(index), LPARAM(&change));
         break;

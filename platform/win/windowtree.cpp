@@ -33,6 +33,32 @@ std::uint64_t layoutGeneration = 1;
 }  // namespace
 
 void LayoutChanged() { ++layoutGeneration; }
+
+// Runs kept for a window shown and hidden over and over while older input
+// still waits: beyond them its oldest two are taken for one, as though it
+// had stood in between.
+constexpr std::size_t kKeptShownRuns = 8;
+
+void VisibilityChanged(Window& w, bool visible) {
+    auto& runs = w.shownRuns;
+    const bool open = !runs.empty() && runs.back().to == ShownRun{}.to;
+    if (visible == open) return;
+    if (!visible) {
+        runs.back().to = NextMoment();
+        return;
+    }
+    if (runs.size() == kKeptShownRuns) {
+        runs[1].from = runs[0].from;
+        runs.erase(runs.begin());
+    }
+    runs.push_back(ShownRun{NextMoment()});
+}
+
+bool StoodAt(const Window& w, std::uint64_t moment) {
+    for (const ShownRun& run : w.shownRuns)
+        if (run.from < moment && moment < run.to) return true;
+    return false;
+}
 std::uint64_t LayoutGeneration() { return layoutGeneration; }
 
 void Unlink(Window& w) {
@@ -101,9 +127,18 @@ bool HoldsPoint(const Window& w, POINT screen) {
     return local.x >= 0 && local.y >= 0 && local.x < w.Width() && local.y < w.Height() && InWindowRegion(w, local);
 }
 
+// The queue's moment that stands for now: every showing window stands.
+constexpr std::uint64_t kNow = ~std::uint64_t(0);
+
 // The deepest showing window under a screen point, beginning with the
-// children of `parent` (top first); HTTRANSPARENT windows let the point through.
-HWND DeepestAt(Window& parent, POINT screen, bool skipDisabled) {
+// children of `parent` (top first); HTTRANSPARENT windows let the point
+// through. Of the top-level windows only those that stood at `moment`
+// count: a window shown over the point later (a progress window, a box)
+// was not the one aimed at. Inside the window aimed at, its children are
+// taken as they are now: a document window that input given before opened
+// in it takes what was typed and clicked ahead for it.
+HWND DeepestAt(Window& parent, POINT screen, bool skipDisabled, std::uint64_t moment = kNow) {
+    const bool topLevels = parent.handle == Desktop().handle;
     const POINT o = ScreenOrigin(parent);
     const POINT local{screen.x - o.x, screen.y - o.y};
     // Children live in the client area only.
@@ -114,7 +149,7 @@ HWND DeepestAt(Window& parent, POINT screen, bool skipDisabled) {
     const auto children = parent.children;
     for (HWND h : children) {
         Window* c = Find(h);
-        if (!c || !(c->style & WS_VISIBLE)) continue;
+        if (!c || !(c->style & WS_VISIBLE) || (topLevels && moment != kNow && !StoodAt(*c, moment))) continue;
         if (!HoldsPoint(*c, screen)) continue;
         if (skipDisabled && (c->style & WS_DISABLED)) {
             if (c->IsChild()) return parent.handle == Desktop().handle ? 0 : parent.handle;
@@ -214,6 +249,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     }
     if (pos.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
     if (pos.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+    if (pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) VisibilityChanged(*w, (pos.flags & SWP_SHOWWINDOW) != 0);
     LayoutChanged();
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = w->rect;
     const bool showing = IsShowing(*w);
@@ -557,6 +593,8 @@ BOOL EnumChildWindows(HWND parent, const WNDENUMPROC& callback, LPARAM param) {
 }
 
 HWND WindowFromPoint(POINT point) { return DeepestAt(Desktop(), point, true); }
+
+HWND ws::WindowStandingAt(POINT screen, std::uint64_t moment) { return DeepestAt(Desktop(), screen, true, moment); }
 
 HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
     Window* p = Find(parent);

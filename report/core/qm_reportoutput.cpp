@@ -16,6 +16,7 @@
 #include "platform/rtl/replacementfilestream.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/holders.h"
+#include "platform/win/winuser.h"
 #include "report/core/qm_endpages.h"
 #include "report/core/qm_failurewords.h"
 #include "report/core/qm_pages.h"
@@ -238,7 +239,10 @@ void TQmProgressWindow::Start(int stepTextId) {
     api_->SetStepText(LoadReportString(stepTextId));
     api_->SetFirstLabel(api_->StepText() + "  1");
     api_->SetReport(report_);
-    form_->Show();
+    // Shown without taking the keyboard: keys typed during the build wait
+    // for the window that had it, as the build's handler leaves them.
+    ShowWindow(form_->Handle(), SW_SHOWNOACTIVATE);
+    form_->SetVisible(true);
 }
 
 TQmProgressWindow::~TQmProgressWindow() { ForgetKeptWhileProgramRuns(form_.get()); }

@@ -4,7 +4,9 @@
 // painters do with presses.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/comctrls.h"
 #include "platform/ui/extctrls.h"
@@ -1013,6 +1015,59 @@ TEST_F(SkinControlTest, TheProjectsSkinOnRangeTabAndScrollPaintersIsPictured) {
     EXPECT_TRUE(dynamic_cast<TComboxScrollBar*>(SkinOf(form)->FindPainter(info.hwndList)));
     EXPECT_TRUE(SaveWindowScreenshot(info.hwndList, ScreenshotDir() + "skin-combolist.png"));
     combo->SetDroppedDown(false);
+}
+
+// The thumb of a skinned combo's list dragged while the program is busy,
+// the whole drag read at once, scrolls the list as far as the same drag read
+// one event at a time: the drag follows the points its messages were given
+// at, not where the pointer ended.
+TEST_F(SkinControlTest, AComboListsThumbDraggedWhileBusyScrollsAsFarAsOneEventAtATime) {
+    std::vector<int> tops;
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "given together" : "one event at a time");
+        TForm* form = ShownForm(300, 300);
+        TComboBox* combo = Combo(form);
+        for (int i = 0; i < 30; ++i) combo->Items()->Add((i < 10 ? "brand0" : "brand") + IntToStr(i));
+        ASSERT_NE(Mapped<TSkinComBox>(form, combo), nullptr);
+        combo->SetDroppedDown(true);
+        ProcessMessages();
+        COMBOBOXINFO info;
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetComboBoxInfo(combo->Handle(), &info));
+        ASSERT_TRUE(dynamic_cast<TComboxScrollBar*>(SkinOf(form)->FindPainter(info.hwndList)));
+        SCROLLBARINFO bar;
+        ASSERT_TRUE(SkinGetScrollBarInfo(info.hwndList, OBJID_VSCROLL, &bar));
+        POINT origin{0, 0};
+        ClientToScreen(info.hwndList, &origin);
+        const POINT thumb{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2 - origin.x,
+                          bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2 - origin.y};
+        const HWND list = info.hwndList;
+        std::vector<std::function<void()>> drag{[&] { SimulateMouseButton(list, thumb, VK_LBUTTON, true); }};
+        for (int dy = 10; dy <= 60; dy += 10)
+            drag.push_back([&, dy] { SimulateMouseMove(list, POINT{thumb.x, thumb.y + dy}); });
+        drag.push_back([&] { SimulateMouseButton(list, POINT{thumb.x, thumb.y + 60}, VK_LBUTTON, false); });
+        std::size_t next = 0;
+        const auto giveNext = [&] {
+            if (next < drag.size()) drag[next++]();
+        };
+        // One at a time: each event is given once the one before was taken
+        // out, inside the drag's own loop.
+        const int observer = AddRetrievedMessageObserver([&](MSG& m) {
+            if (!held && m.hwnd == list && (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONDOWN ||
+                                            m.message == WM_NCMOUSEMOVE || m.message == WM_NCLBUTTONDOWN))
+                giveNext();
+        });
+        do giveNext();
+        while (held && next < drag.size());
+        ProcessMessages();
+        RemoveObserver(observer);
+        tops.push_back(int(SendMessage(list, LB_GETTOPINDEX, 0, 0)));
+        combo->SetDroppedDown(false);
+        delete form;
+        ProcessMessages();
+    }
+    EXPECT_GT(tops[0], 0) << "the drag scrolled the list";
+    EXPECT_EQ(tops[1], tops[0]);
 }
 
 }  // namespace

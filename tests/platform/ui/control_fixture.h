@@ -45,8 +45,11 @@ protected:
         Application = application_.get();
         Application->SetTitle("测试程序");
         ResetModalResponder();
+        handedToLaterWindows_ = MouseInputHandedToLaterWindows();
     }
     void TearDown() override {
+        EXPECT_EQ(MouseInputHandedToLaterWindows(), handedToLaterWindows_)
+            << "a click or a move was handed to a window shown after it was given";
         ResetModalResponder();
         application_.reset();
         Application = saved_;
@@ -88,6 +91,7 @@ protected:
     }
 
 private:
+    int handedToLaterWindows_ = 0;
     TApplication* saved_ = nullptr;
     std::unique_ptr<TApplication> application_;
 };

@@ -6,9 +6,13 @@
 // is taken at once.
 #include <functional>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "platform/rtl/clock.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/datetime.h"
 #include "platform/ui/stdctrls_edit.h"
 #include "platform/win/winframe.h"
 #include "tests/platform/ui/control_fixture.h"
@@ -49,24 +53,42 @@ protected:
         ProcessMessages();
     }
 
+    // 保存 stores, then works with its progress window up: the window comes
+    // with its Cancel over 品牌, where a click the clerk gives right after
+    // 保存 lands. A cancelled work is stored as such (no voucher).
     void Save() {
         stored_.push_back(imei_->Text() + "|" + brand_->Text());
+        cancelled_ = false;
         std::unique_ptr<TForm> progress(TForm::Create(Application, 0));
         progress->SetBorderStyle(bsDialog);
-        progress->SetBounds(200, 150, 200, 100);
         TButton* cancel = Place<TButton>(progress.get(), 60, 40, 75, 25);
         cancel->SetCancel(true);
         cancel->SetOnClick([this](TObject*) { cancelled_ = true; });
-        progress->Show();
+        PlaceOver(progress.get(), cancel, brand_);
+        // As a report's build shows its progress window: without taking the
+        // keyboard from the field.
+        ShowWindow(progress->Handle(), SW_SHOWNOACTIVATE);
+        progress->SetVisible(true);
         if (duringWork_) duringWork_(cancel);
         for (int step = 0; step < 3; ++step) Application->ProcessMessages();
         progress.reset();
+        if (cancelled_) stored_.push_back("cancelled");
         imei_->SetText("");
         brand_->SetText("");
         imei_->SetFocus();
     }
 
-    // Gives one event of a case: "S" a click on 保存, "Q" on 退出, "|" Tab,
+    // Moves the top-level `form` so that the middle of its control `inner`
+    // lies on the middle of `target`.
+    static void PlaceOver(TForm* form, TControl* inner, TControl* target) {
+        form->SetBounds(0, 0, 200, 100);
+        const TPoint want = target->ClientToScreen(TPoint(target->Width() / 2, target->Height() / 2));
+        const TPoint have = inner->ClientToScreen(TPoint(inner->Width() / 2, inner->Height() / 2));
+        form->SetBounds(want.x - have.x, want.y - have.y, 200, 100);
+    }
+
+    // Gives one event of a case: "S" a click on 保存, "Q" on 退出, "B" into
+    // 品牌, "|" Tab,
     // "<" Enter, "C", "_" and "=" the window manager's close, minimize and
     // restore of the counter, a character in brackets composed by the input
     // method, any other character typed. Answers the events' length.
@@ -75,6 +97,7 @@ protected:
         switch (c) {
         case 'S': QueueClick(save_); return 1;
         case 'Q': QueueClick(quit_); return 1;
+        case 'B': QueueClick(brand_); return 1;
         case '|':
         case '<': {
             const int key = c == '|' ? VK_TAB : VK_RETURN;
@@ -148,12 +171,33 @@ TEST_F(WorkInputTest, InputGivenRightAfterSaveLandsAsWhenGivenOneEventAtATime) {
         // handled before any window's procedure sees the key): the same.
         {"861||<869", {"869", "", {"861|"}, true, 0}},
         {"861||<Q", {"", "", {"861|"}, false, 0}},
+        // A click into 品牌 right after 保存, where the progress window's
+        // Cancel comes: given before that window was shown, it is 品牌's and
+        // the brand typed after it goes there; the work is not cancelled.
+        {"861SBxiaomi", {"", "xiaomi", {"861|"}, true, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.events);
         const Outcome oneAtATime = Run(c.events, false);
         EXPECT_EQ(oneAtATime, c.expected) << "one event at a time";
         EXPECT_EQ(Run(c.events, true), oneAtATime) << "given together";
+    }
+}
+
+// Seeded mixes of the clerk's input around 保存 (digits, Tab, 保存 and
+// a click into 品牌, where the progress window's Cancel comes, the window
+// manager's minimize and restore of the counter between them): given all
+// together they leave what they leave given one event at a time.
+TEST_F(WorkInputTest, SeededMixesGivenTogetherLeaveWhatTheyLeaveOneEventAtATime) {
+    PushModalAnswer({IDOK, {}});
+    const char alphabet[] = "86|SB_=";
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        std::mt19937 random(seed);
+        AnsiString events;
+        for (int i = 0; i < 12; ++i) events += alphabet[random() % (sizeof alphabet - 1)];
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + std::string(events.c_str()));
+        const Outcome oneAtATime = Run(events, false);
+        EXPECT_EQ(Run(events, true), oneAtATime);
     }
 }
 
@@ -173,6 +217,182 @@ TEST_F(WorkInputTest, AClickOnTheProgressWindowsCancelIsTakenDuringTheWorkAndKey
     EXPECT_TRUE(cancelSeenDuringWork);
     EXPECT_EQ(imeiDuringWork, "861") << "the key waits for the work to end";
     EXPECT_EQ(imei_->Text(), "9") << "and lands in the field emptied for the next order";
+    delete counter_;
+}
+
+// Text the input method commits while the work looks at the messages is
+// meant for the counter's field like any key: it waits for the work and
+// lands in the field emptied for the next order.
+TEST_F(WorkInputTest, TextTheInputMethodCommitsDuringTheWorkWaitsForIt) {
+    MakeCounter();
+    AnsiString imeiDuringWork = "-";
+    duringWork_ = [&](TButton*) {
+        SimulateTyping("华为");
+        Application->ProcessMessages();
+        imeiDuringWork = imei_->Text();
+    };
+    imei_->SetText("861");
+    Click(save_);
+    EXPECT_EQ(imeiDuringWork, "861") << "the text waits for the work to end";
+    EXPECT_EQ(imei_->Text(), "华为");
+    delete counter_;
+}
+
+// 保存 shows a form of its own (not modal) with a field for the remark and
+// waits on it, looking at the messages until its 确定 is clicked. What the
+// clerk types into that field once it is up is the field's, given together
+// or one key at a time; the counter's fields, which stood before, get none.
+TEST_F(WorkInputTest, KeysTypedIntoAFormTheHandlerShowsAndWaitsOnLandThere) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "given together" : "one key at a time");
+        MakeCounter();
+        AnsiString remark = "-";
+        save_->SetOnClick([&](TObject*) {
+            std::unique_ptr<TForm> form(NewForm(300, 120));
+            TEdit* edit = Place<TEdit>(form.get(), 10, 10, 150, 22);
+            TButton* ok = Place<TButton>(form.get(), 10, 50, 75, 25);
+            bool done = false;
+            ok->SetOnClick([&](TObject*) { done = true; });
+            form->SetActiveControl(edit);
+            form->Show();
+            const AnsiString typed = "屏幕碎 xiaomi";
+            for (std::size_t at = 0; at < typed.size();) {
+                const std::size_t size = AnsiCharSize(typed, at);
+                SimulateTyping(typed.substr(at, size));
+                at += size;
+                if (!held) Application->ProcessMessages();
+            }
+            QueueClick(ok);
+            // The handler's wait, bounded here so that a lost click fails
+            // the test instead of hanging it.
+            for (int look = 0; look < 100 && !done; ++look) Application->ProcessMessages();
+            EXPECT_TRUE(done) << "the click on 确定 is taken during the wait";
+            remark = edit->Text();
+        });
+        imei_->SetText("861");
+        Click(save_);
+        ProcessMessages();
+        EXPECT_EQ(remark, "屏幕碎 xiaomi");
+        EXPECT_EQ(imei_->Text(), "861") << "the counter's field gets none of it";
+        delete counter_;
+        ProcessMessages();
+    }
+}
+
+// 保存 asks first: its question comes where the progress window's Cancel
+// comes after it, and the clerk double-clicks 确定. The second click was
+// given while the question stood: it answers nothing more and cancels
+// nothing; the work is done once, as with a single click.
+TEST_F(WorkInputTest, ADoubleClickOnTheQuestionThatStartsTheWorkDoesNotCancelIt) {
+    for (const bool together : {false, true}) {
+        SCOPED_TRACE(together ? "both clicks given together" : "the second click given after the work");
+        MakeCounter();
+        stored_.clear();
+        save_->SetOnClick([&](TObject*) {
+            std::unique_ptr<TForm> question(TForm::Create(Application, 0));
+            question->SetBorderStyle(bsDialog);
+            TButton* ok = Place<TButton>(question.get(), 60, 40, 75, 25);
+            ok->SetModalResult(mrOk);
+            PlaceOver(question.get(), ok, brand_);
+            question->SetOnActivate([&, ok](TObject*) {
+                if (ok->Tag()) return;
+                ok->SetTag(1);
+                if (together) ASSERT_TRUE(SimulateDoubleClick(ok->Handle(), POINT{37, 12}));
+                else QueueClick(ok);
+            });
+            if (question->ShowModal() == mrOk) Save();
+        });
+        imei_->SetText("861");
+        Click(save_);
+        if (!together) Click(brand_);
+        EXPECT_EQ(stored_, std::vector<AnsiString>{"861|"});
+        delete counter_;
+        ProcessMessages();
+    }
+}
+
+// The voucher's road typed ahead: 保存 shows the preview over the counter,
+// and the Escape that closes it and the click on 保存 for the next order
+// are given while it stands. The click was aimed past the preview the
+// Escape closes: it saves the next order, as given one step at a time.
+TEST_F(WorkInputTest, AClickGivenOverThePreviewAfterTheEscapeThatClosesItLandsOnTheCounter) {
+    MakeCounter();
+    stored_.clear();
+    save_->SetOnClick([&](TObject*) {
+        stored_.push_back(imei_->Text());
+        if (stored_.size() > 1) return;
+        std::unique_ptr<TForm> preview(TForm::Create(Application, 0));
+        preview->SetBorderStyle(bsDialog);
+        TButton* close = Place<TButton>(preview.get(), 60, 40, 75, 25);
+        close->SetCancel(true);
+        close->SetModalResult(mrCancel);
+        PlaceOver(preview.get(), close, save_);
+        preview->SetOnActivate([&, close](TObject*) {
+            if (close->Tag()) return;
+            close->SetTag(1);
+            SimulateKey(VK_ESCAPE, true);
+            SimulateKey(VK_ESCAPE, false);
+            QueueClick(save_);
+        });
+        preview->ShowModal();
+        imei_->SetText("862");
+    });
+    imei_->SetText("861");
+    Click(save_);
+    ProcessMessages();
+    EXPECT_EQ(stored_, (std::vector<AnsiString>{"861", "862"}));
+    delete counter_;
+    ProcessMessages();
+}
+
+// A timer's callback is a handler like a window's: when it looks at the
+// messages, the keys typed for the counter's field meanwhile wait for the
+// loop that ran it and land in the field after it, in their order.
+TEST_F(WorkInputTest, KeysTypedWhileATimersCallbackLooksAtTheMessagesWaitForIt) {
+    const FrozenClockScope clock(EncodeDate(2026, 12, 16));
+    MakeCounter();
+    SimulateTyping("86");
+    ProcessMessages();
+    AnsiString seenInCallback = "-";
+    UINT_PTR timer = 0;
+    timer = SetTimer(0, 0, 50, [&](HWND, UINT, UINT_PTR, DWORD) {
+        KillTimer(0, timer);
+        SimulateTyping("1");
+        Application->ProcessMessages();
+        seenInCallback = imei_->Text();
+    });
+    AdvanceClock(60);
+    ProcessMessages();
+    EXPECT_EQ(seenInCallback, "86") << "the key waits for the callback to return";
+    EXPECT_EQ(imei_->Text(), "861") << "and then lands in the field";
+    delete counter_;
+}
+
+// The progress window dragged by its title during the work: the keys typed
+// before the drag, meant for after the work, are not eaten by the drag's
+// loop; they land in the field emptied for the next order.
+TEST_F(WorkInputTest, KeysTypedBeforeTheProgressWindowIsDraggedLandAfterTheWork) {
+    MakeCounter();
+    POINT moved{0, 0};
+    duringWork_ = [&](TButton* cancel) {
+        const HWND progress = GetParent(cancel->Handle());
+        SimulateTyping("9");
+        const POINT title{40, -GetSystemMetrics(SM_CYCAPTION) / 2};
+        SimulateMouseButton(progress, title, VK_LBUTTON, true);
+        SimulateMouseMove(progress, POINT{title.x + 30, title.y + 20});
+        SimulateMouseButton(progress, POINT{title.x + 30, title.y + 20}, VK_LBUTTON, false);
+        RECT before;
+        GetWindowRect(progress, &before);
+        Application->ProcessMessages();
+        RECT after;
+        GetWindowRect(progress, &after);
+        moved = POINT{after.left - before.left, after.top - before.top};
+    };
+    imei_->SetText("861");
+    Click(save_);
+    EXPECT_EQ(moved.x, 30) << "the drag moved the progress window";
+    EXPECT_EQ(moved.y, 20);
+    EXPECT_EQ(imei_->Text(), "9");
     delete counter_;
 }
 

@@ -88,6 +88,18 @@ protected:
                 PostMessage(window, closeField, 0, 0);
             } else if (wParam == VK_RETURN) {
                 RunBox(window);
+            } else if (wParam == VK_F6) {
+                // A document window opened inside the window, over the
+                // third field.
+                box() = CreateWindowEx(0, "TypeAheadField", "document", WS_CHILD | WS_VISIBLE, 185, 5, 100, 40,
+                                       GetParent(window), 0, 0, nullptr);
+                BringWindowToTop(box());
+            } else if (wParam == VK_F5) {
+                // Hidden and shown again at once, as a form re-shown by
+                // its own code is: it stood all along for the clerk.
+                const HWND top = GetParent(window);
+                ShowWindow(top, SW_HIDE);
+                ShowWindow(top, SW_SHOW);
             }
             return 0;
         case closeField: {
@@ -103,14 +115,22 @@ protected:
 
     // Gives the keys of `keys` without handling any: a letter types itself
     // (one no key has comes from the input method), "|" is Tab, "^" F4,
-    // "<" Enter, "~" Escape, "1".."3" in braces a click on that field, a
-    // character in brackets composed by the input method (its pinyin shown,
-    // then the character, then committed), "_" and "=" the window manager's
-    // minimize and restore of the window.
+    // "<" Enter, "~" Escape, "*" F5 (the window hidden and shown again),
+    // "#" F6 (a document window opened over the third field),
+    // "1".."3" in braces a click on that field, a character in brackets
+    // composed by the input method (its pinyin shown, then the character,
+    // then committed), "_" and "=" the window manager's minimize and
+    // restore of the window.
     void GiveAll(const AnsiString& keys) {
         for (std::size_t i = 0; i < keys.size();) {
             const char c = keys[i];
-            const int vk = c == '|' ? VK_TAB : c == '^' ? VK_F4 : c == '<' ? VK_RETURN : c == '~' ? VK_ESCAPE : 0;
+            const int vk = c == '|'   ? VK_TAB
+                           : c == '^' ? VK_F4
+                           : c == '<' ? VK_RETURN
+                           : c == '~' ? VK_ESCAPE
+                           : c == '*' ? VK_F5
+                           : c == '#' ? VK_F6
+                                      : 0;
             if (vk) {
                 ASSERT_TRUE(SimulateKey(vk, true) && SimulateKey(vk, false));
                 ++i;
@@ -139,7 +159,7 @@ TEST_F(TypeAheadTest, KeysGivenTogetherLandWhereTheFocusIsAsEachIsHandled) {
     struct Case {
         const char* keys;
         std::vector<const char*> fields;  // what each field then holds ("-": closed)
-        const char* box;
+        const char* box;  // what the box or the document window took
     };
     const Case cases[] = {
         // A click into the next field, then typed on at once.
@@ -156,6 +176,15 @@ TEST_F(TypeAheadTest, KeysGivenTogetherLandWhereTheFocusIsAsEachIsHandled) {
         // The window manager's minimize and restore come after the keys
         // given before them.
         {"86123_=", {"86123", "", ""}, ""},
+        // Clicks given before the window manager's minimize and restore is
+        // handled, or before the window is hidden and shown again by its own
+        // code, are the window's still: it stood when they were given.
+        {"86_={2}9_={3}5", {"86", "9", "5"}, ""},
+        {"86*{2}995", {"86", "995", ""}, ""},
+        {"86*{2}9*{3}5", {"86", "9", "5"}, ""},
+        // A click given where a document window opens inside the window
+        // the click was given over, before it opened, is that document's.
+        {"1#{3}xy", {"1", "", ""}, "xy"},
         // The box opened by Enter takes the keys until it is closed.
         {"1<xy~z", {"1z", "", ""}, "xy"},
         // Two F4 close two fields; what follows goes to the one left.
