@@ -7,8 +7,6 @@
 
 namespace {
 
-thread_local const TRunningHandler* innermost = nullptr;
-
 struct WaitingFree {
     const void* key;
     std::function<bool()> inUse;
@@ -21,30 +19,25 @@ std::vector<WaitingFree>& Waiting() {
     return *waiting;
 }
 
+}  // namespace
+
 // Each free taken out before it runs: a free may end other objects, whose
 // own waiting frees it forgets, or ask for more.
-void RunFreesNoLongerWaiting() {
+void TRunningHandler::RunFreesNoLongerWaiting() {
     auto& waiting = Waiting();
     for (;;) {
         const auto ready = std::find_if(waiting.begin(), waiting.end(), [](const WaitingFree& w) { return !w.inUse(); });
-        if (ready == waiting.end()) return;
+        if (ready == waiting.end()) break;
         const std::function<void()> free = std::move(ready->free);
         waiting.erase(ready);
+        freesWaiting_ = !waiting.empty();
         free();
     }
-}
-
-}  // namespace
-
-TRunningHandler::TRunningHandler(const void* object) : object_(object), outer_(innermost) { innermost = this; }
-
-TRunningHandler::~TRunningHandler() {
-    innermost = outer_;
-    if (!Waiting().empty()) RunFreesNoLongerWaiting();
+    freesWaiting_ = !waiting.empty();
 }
 
 bool TRunningHandler::Any(const std::function<bool(const void* object)>& test) {
-    for (const TRunningHandler* frame = innermost; frame; frame = frame->outer_)
+    for (const TRunningHandler* frame = innermost_; frame; frame = frame->outer_)
         if (frame->object_ && test(frame->object_)) return true;
     return false;
 }
@@ -57,10 +50,12 @@ void FreeWhenNoHandlerRuns(const void* key, std::function<bool()> inUse, std::fu
     if (FreeWaits(key)) return;
     if (!inUse()) return free();
     Waiting().push_back({key, std::move(inUse), std::move(free)});
+    TRunningHandler::freesWaiting_ = true;
 }
 
 void ForgetWaitingFree(const void* key) {
     std::erase_if(Waiting(), [key](const WaitingFree& w) { return w.key == key; });
+    TRunningHandler::freesWaiting_ = !Waiting().empty();
 }
 
 bool FreeWaits(const void* key) {

@@ -10,10 +10,14 @@
 
 // Notes `object` (its most derived address) as running a handler while the
 // frame lives. Frames are a chain through the stack, which nothing frees.
+// Inline: a script's every host call takes a frame.
 class TRunningHandler {
 public:
-    explicit TRunningHandler(const void* object);
-    ~TRunningHandler();
+    explicit TRunningHandler(const void* object) : object_(object), outer_(innermost_) { innermost_ = this; }
+    ~TRunningHandler() {
+        innermost_ = outer_;
+        if (freesWaiting_) RunFreesNoLongerWaiting();
+    }
     TRunningHandler(const TRunningHandler&) = delete;
     TRunningHandler& operator=(const TRunningHandler&) = delete;
 
@@ -23,6 +27,17 @@ public:
     static bool Runs(const void* object);
 
 private:
+    friend void FreeWhenNoHandlerRuns(const void*, std::function<bool()>, std::function<void()>);
+    friend void ForgetWaitingFree(const void*);
+    // Runs each waiting free whose object no handler runs any more.
+    static void RunFreesNoLongerWaiting();
+
+    // The thread's innermost frame: a plain pointer, which a thread reaches
+    // without a guard of its initialisation.
+    static inline thread_local const TRunningHandler* innermost_ = nullptr;
+    // Whether any free waits, told without a look-up.
+    static inline bool freesWaiting_ = false;
+
     const void* const object_;
     const TRunningHandler* const outer_;
 };
