@@ -36,7 +36,12 @@ std::unique_ptr<TBitmap> Premultiplied(std::unique_ptr<TBitmap> bitmap) {
         return bitmap;
     auto* pixels = static_cast<std::uint32_t*>(ds.dsBm.bmBits);
     const std::size_t count = std::size_t(ds.dsBm.bmWidth) * std::size_t(ds.dsBm.bmHeight);
-    for (std::size_t i = 0; i < count; ++i) pixels[i] = PremultipliedPixel(pixels[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i], alpha = p >> 24;
+        std::uint32_t out = alpha << 24;
+        for (int shift : {0, 8, 16}) out |= ((p >> shift & 0xFFu) * alpha + 127) / 255 << shift;
+        pixels[i] = out;
+    }
     return bitmap;
 }
 

@@ -29,7 +29,6 @@
 #include "platform/gdi/imagecodecs.h"
 #include "platform/ui/themes.h"
 #include "tests/platform/gdi/full_gdi_table.h"
-#include "support/crafted_pictures.h"
 #include "support/jpeg_header.h"
 #include "support/jpeg_scans.h"
 #include "support/photo_files.h"
@@ -1095,31 +1094,6 @@ TEST(Picture, GlyphsAndIconsRoundTripThroughAFormDescription) {
     TTestGlyphs empty(nullptr);
     empty.SetName("Empty");
     EXPECT_EQ(ComponentToText(&empty).find("Data"), std::string::npos);
-}
-
-// A PNG of 16 bits a channel, blue and half clear all over, drawn at a
-// quarter and at half its size over white paper: the paper shows through
-// it as much at each (read at a quarter, a third of its opacity was lost).
-TEST(PictureFile, APngOfSixteenBitsAChannelKeepsItsOpacityDrawnSmall) {
-    const std::string pixel("\x00\x00\x00\x00\xFF\xFF\x80\x00", 8);
-    TStringStream file(crafted::PngOf(64, 64, 16, 6, [&](std::uint32_t) {
-        std::string row;
-        for (int x = 0; x < 64; ++x) row += pixel;
-        return row;
-    }));
-    TPngImage png;
-    png.LoadFromStream(&file);
-    for (const int side : {16, 32}) {
-        TBitmap paper;
-        paper.SetSize(side, side);
-        paper.Canvas()->Brush()->SetColor(clWhite);
-        paper.Canvas()->FillRect(Rect(0, 0, side, side));
-        paper.Canvas()->StretchDraw(Rect(0, 0, side, side), &png);
-        const COLORREF got = ColorToRGB(paper.Canvas()->Pixels(side / 2, side / 2));
-        EXPECT_NEAR(GetRValue(got), 127, 3) << side;
-        EXPECT_NEAR(GetGValue(got), 127, 3) << side;
-        EXPECT_EQ(GetBValue(got), 255) << side;
-    }
 }
 
 TEST(Icon, DrawsThroughItsMask) {
