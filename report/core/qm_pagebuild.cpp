@@ -186,7 +186,7 @@ void TQmReportPage::BuildPage() {
     if (!SubReportObject || SubReportObject->SubReportType != qmstChild) CurX = 0;
     auto pageOutline = [this, report] {
         if (OutlineText().empty()) return;
-        AddOutline(VarToStr(report->Parser()->Calc(Variant(OutlineText()))), CurY, 0);
+        AddOutline(VarToStr(report->Parser()->CalcText(OutlineText())), CurY, 0);
         outlineBase_ = 1;
     };
     const bool inBand = SubReportObject && SubReportObject->SubReportType == qmstChild;
