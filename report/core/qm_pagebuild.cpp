@@ -19,6 +19,9 @@
 
 namespace {
 
+// How many records go between two looks at the window system's messages.
+constexpr int kRecordsPerLook = 16;
+
 Integer HeightOf(const TQmCustomBandView* band) { return band && band->Visible ? band->Height : 0; }
 
 bool IsTrue(const Variant& value) {
@@ -330,7 +333,10 @@ void TQmReportPage::PrintRecords(TQmCustomBandView* band, bool lastOfLevel) {
     int passed = 0;
     bool finalGroupBreak = false;
     while (!source->Eof() && !report->Terminated() && !report->ErrorFlag) {
-        Application->ProcessMessages();
+        // The messages (the progress window's Cancel among them) are looked
+        // at every few records, at the first of them too: a look costs more
+        // than printing a row, and a few rows take well under a millisecond.
+        if (recordsSinceLook_++ % kRecordsPerLook == 0) Application->ProcessMessages();
         bool skip = false;
         if (!band->PrintCondition().empty()) {
             const Variant condition = report->Parser()->CalcPostfix(band->PrintCondition());
