@@ -620,9 +620,9 @@ TField* TFields::Fields(int index) const {
 TField* TFields::FindField(const AnsiString& name) const {
     if (!byName_) {
         byName_.emplace();
-        for (TField* field : fields_) byName_->emplace(field->FieldName(), field);
+        for (TField* field : fields_) byName_->emplace(UpperCase(field->FieldName()), field);
     }
-    const auto found = byName_->find(name);
+    const auto found = byName_->find(UpperCase(name));
     return found == byName_->end() ? nullptr : found->second;
 }
 

@@ -21,7 +21,6 @@
 #include "platform/rtl/component.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/events.h"
-#include "platform/rtl/sametextkey.h"
 #include "platform/rtl/variant.h"
 
 class TDataSet;
@@ -616,10 +615,10 @@ public:
 private:
     TDataSet* dataSet_;
     std::vector<TField*> fields_;
-    // The first field of each name, letter case ignored, made when
-    // FindField is first asked after a change: a report asks for a field
-    // by name for every value it prints.
-    mutable std::optional<std::unordered_map<AnsiString, TField*, SameTextHash, SameTextEqual>> byName_;
+    // The first field of each upper-cased name, made when FindField is
+    // first asked after a change: a report asks for a field by name for
+    // every value it prints.
+    mutable std::optional<std::unordered_map<AnsiString, TField*>> byName_;
 };
 
 // The storage's description of one column, an item of its dataset's
