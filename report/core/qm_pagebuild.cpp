@@ -19,6 +19,9 @@
 
 namespace {
 
+// How many records go between two looks at the window system's messages.
+constexpr int kRecordsPerLook = 16;
+
 Integer HeightOf(const TQmCustomBandView* band) { return band && band->Visible ? band->Height : 0; }
 
 bool IsTrue(const Variant& value) {
@@ -195,7 +198,7 @@ void TQmReportPage::BuildPage() {
     if (!SubReportObject || SubReportObject->SubReportType != qmstChild) CurX = 0;
     auto pageOutline = [this, report] {
         if (OutlineText().empty()) return;
-        AddOutline(VarToStr(report->Parser()->Calc(Variant(OutlineText()))), CurY, 0);
+        AddOutline(VarToStr(report->Parser()->CalcText(OutlineText())), CurY, 0);
         outlineBase_ = 1;
     };
     const bool inBand = SubReportObject && SubReportObject->SubReportType == qmstChild;
@@ -339,7 +342,10 @@ void TQmReportPage::PrintRecords(TQmCustomBandView* band, bool lastOfLevel) {
     int passed = 0;
     bool finalGroupBreak = false;
     while (!source->Eof() && !report->Terminated() && !report->ErrorFlag) {
-        Application->ProcessMessages();
+        // The messages (the progress window's Cancel among them) are looked
+        // at every few records, at the first of them too: a look costs more
+        // than printing a row, and a few rows take well under a millisecond.
+        if (recordsSinceLook_++ % kRecordsPerLook == 0) Application->ProcessMessages();
         bool skip = false;
         if (!band->PrintCondition().empty()) {
             const Variant condition = report->Parser()->CalcPostfix(band->PrintCondition());

@@ -339,7 +339,7 @@ void TQmReportPage::CollectAggregates() {
                 for (TQmView* view : band->Objects)
                     if (dynamic_cast<TQmCustomMemoView*>(view) && !dynamic_cast<TQmCalcMemoView*>(view))
                         splitter.SplitMemo(view->Memo.get());
-                for (int i = 0; i < calls->Count(); ++i) report->Parser()->Calc(Variant(calls->Strings(i)));
+                for (int i = 0; i < calls->Count(); ++i) report->Parser()->CalcText(calls->Strings(i));
             }
         }
     } catch (const Exception&) {

@@ -299,6 +299,8 @@ private:
     std::unique_ptr<TPicture> backPicture_;
     Integer columnCount_ = 1;
     std::vector<TQmCustomBandView*> pending_;
+    // Records walked since the window system's messages were last looked at.
+    int recordsSinceLook_ = 0;
     Integer outlineBase_ = 0;
     // Keep together: nesting, where the kept objects began, the cut objects.
     int keepLevel_ = 0;
