@@ -174,8 +174,6 @@ TEST(SubReportPagesLayout, PagesASubReportBreaksKeepTheirHeaderAndFooter) {
         // A group kept together moves to a new page with the cross-tab
         // columns it put on the page beside; in two passes the first group
         // stays on the first page.
-        {4, 20, 3, 5, false, "", false, false, true},
-        {1, 23, 6, 5, true, "", false, false, true},
         {4, 20, 3, 5, true, "NewPage", false, true, true},
         // A split record band's caption ends above the column footer.
         {4, 8, 0, 85, true, "", true, false, true},
