@@ -42,6 +42,7 @@ public:
 
 protected:
     void ActiveChanged() override;
+    void CheckBrowseMode() override;
     void DataSetChanged() override;
     void DataSetScrolled(int distance) override;
     void EditingChanged() override;
@@ -51,6 +52,14 @@ protected:
     void UpdateData() override;
 
 private:
+    // What the input method still composes in the edited cell is typed
+    // there now, as the platform completes a composition when the focus
+    // leaves. Every road asks for it before it moves anything: the dataset
+    // before it leaves the record or ends the edit (CheckBrowseMode: a move,
+    // a post, a cancel, a delete), the grid before it moves its column,
+    // columns or editor (UpdateData, through the stored typed text).
+    void CompleteComposition();
+
     TCustomDBGridVyn* grid_;
     std::vector<int> fieldMap_;
     int mappedCount_ = 0;
