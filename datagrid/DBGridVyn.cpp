@@ -11,6 +11,7 @@
 #include "datagrid/DBGridVynLib.h"
 #include "datagrid/DBGridVynSelection.h"
 #include "datagrid/DBGridVynStyle.h"
+#include "datagrid/DBGridVynTypedText.h"
 #include "platform/data/dataset.h"
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/reader.h"
@@ -86,7 +87,10 @@ TCustomDBGridVyn::~TCustomDBGridVyn() {
 void TCustomDBGridVyn::BeforeDestruction() {
     // Text typed into the editor goes to its field before the editor goes,
     // as leaving the grid gives it: the dataset keeps the edit to post.
-    if (dataLink_->Active() && dataLink_->Editing()) HandRaisedToApplication([this] { dataLink_->UpdateRecord(); });
+    if (dataLink_->Active() && dataLink_->Editing())
+        HandRaisedToApplication([this] { dataLink_->UpdateRecord(); });
+    else if (dataLink_->EditModified() && TypedTextDiffers())
+        ReportTypedTextLost("the grid was freed over text typed into a cell");
     // The link's last notifications must find the grid whole.
     dataLink_->SetDataSource(nullptr);
     delete filterEditor_;

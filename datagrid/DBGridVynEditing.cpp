@@ -229,6 +229,8 @@ void TCustomDBGridVyn::ApplyEditText() {
         if (AllFieldsCanModify(field->KeyFields())) {
             dataLink_->DataSet()->Edit();
             column->WriteValue(editText_, editValue_, false);
+        } else if (TypedTextDiffers()) {
+            ReportTypedTextLost("text typed into a looked-up cell whose key fields may not be changed");
         }
         return;
     }
