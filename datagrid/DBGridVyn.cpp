@@ -373,7 +373,8 @@ void TCustomDBGridVyn::SelectColumnOfField(TField* field) {
 void TCustomDBGridVyn::SelectColumnByIndex(int index) {
     const int col = DataToRawColumn(index);
     // The column current already stays so, its editor open over its text.
-    if (col == Col() || col < FixedCols() || col >= ColCount()) return;
+    // A frozen column is made current as a click on it makes it.
+    if (col == Col() || col < indicatorOffset_ || col >= ColCount()) return;
     MoveColRow(col, Row(), true, true);
     InvalidateEditor();
 }

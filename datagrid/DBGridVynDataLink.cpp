@@ -81,7 +81,11 @@ void TGridDataLinkVyn::ActiveChanged() {
     grid_->LinkActiveChanged(Active());
 }
 
-void TGridDataLinkVyn::CheckBrowseMode() { CompleteComposition(); }
+void TGridDataLinkVyn::DataEvent(TDataEvent event, std::intptr_t info) {
+    if (Active() && (event == deCheckBrowseMode || event == deUpdateState || event == deDisabledStateChange))
+        CompleteComposition();
+    TDataLink::DataEvent(event, info);
+}
 
 void TGridDataLinkVyn::CompleteComposition() {
     // A composition begun in the cell started its edit (the grid's

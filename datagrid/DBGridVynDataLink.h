@@ -39,10 +39,14 @@ public:
     // The clerk's Escape: drops a pending cell edit, or else cancels the
     // record's edit.
     void ResetRecord();
+    // Before the dataset leaves the record or ends its edit (a move, a post,
+    // a cancel, a delete) and before the state the link follows changes
+    // (its source switched off, the dataset closed), what is composed in
+    // the edited cell is completed there.
+    void DataEvent(TDataEvent event, std::intptr_t info) override;
 
 protected:
     void ActiveChanged() override;
-    void CheckBrowseMode() override;
     void DataSetChanged() override;
     void DataSetScrolled(int distance) override;
     void EditingChanged() override;
@@ -55,9 +59,8 @@ private:
     // What the input method still composes in the edited cell is typed
     // there now, as the platform completes a composition when the focus
     // leaves. Every road asks for it before it moves anything: the dataset
-    // before it leaves the record or ends the edit (CheckBrowseMode: a move,
-    // a post, a cancel, a delete), the grid before it moves its column,
-    // columns or editor (UpdateData, through the stored typed text).
+    // and its source through DataEvent, the grid before it moves its
+    // column, columns or editor through UpdateData (the typed text stored).
     void CompleteComposition();
 
     TCustomDBGridVyn* grid_;
