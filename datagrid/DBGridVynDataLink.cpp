@@ -132,9 +132,17 @@ void TGridDataLinkVyn::RecordChanged(TField* field) {
     grid_->RecordChanged(field);
 }
 
+void TGridDataLinkVyn::CheckBrowseMode() {
+    // The dataset is about to move, read again or start an edit: what the
+    // input method composes in the current cell is typed there first, and
+    // the edit it starts is posted with the record.
+    if (!IsEditing(DataSet()->State())) CompleteCellComposition(grid_);
+}
+
 void TGridDataLinkVyn::UpdateData() {
     if (updating_) return;
     ValueRestorer<bool> guard(updating_, true);
+    CompleteCellComposition(grid_);
     // A text the grid cannot apply (it raised) stays pending, in its editor.
     if (editModified_) grid_->ApplyEditText();
     editModified_ = false;

@@ -42,6 +42,7 @@ public:
 
 protected:
     void ActiveChanged() override;
+    void CheckBrowseMode() override;
     void DataSetChanged() override;
     void DataSetScrolled(int distance) override;
     void EditingChanged() override;

@@ -240,6 +240,9 @@ void TCustomDBGridVyn::ApplyEditText() {
 }
 
 void TCustomDBGridVyn::StoreTypedText() {
+    // What the input method composes belongs to the cell it began in: it is
+    // typed there before the text goes to the field and anything moves.
+    CompleteCellComposition(this);
     // Text whose column went in a batch waits for the batch to end and the
     // column of its field to stand again.
     if (!editColumn_ && columnNoted_ && !notedColumn_ &&

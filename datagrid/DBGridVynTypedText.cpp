@@ -1,5 +1,9 @@
 #include "datagrid/DBGridVynTypedText.h"
 
+#include "datagrid/DBGridVyn.h"
+#include "datagrid/DBGridVynDataLink.h"
+#include "platform/ui/gridcomposition.h"
+
 namespace {
 TTypedTextLostHandler lostHandler = nullptr;
 }  // namespace
@@ -8,4 +12,8 @@ void SetTypedTextLostHandler(TTypedTextLostHandler handler) { lostHandler = hand
 
 void ReportTypedTextLost(const char* how) {
     if (lostHandler) lostHandler(how);
+}
+
+void CompleteCellComposition(TCustomDBGridVyn* grid) {
+    if (grid->DataLink()->Active() && grid->LayoutLock() == 0) CompleteGridComposition(grid);
 }

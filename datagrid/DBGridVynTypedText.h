@@ -4,9 +4,17 @@
 // it is reported here, where the tests make it a failure on every road.
 #pragma once
 
+class TCustomDBGridVyn;
+
 using TTypedTextLostHandler = void (*)(const char* how);
 
 // Installs the handler told of a lost typed text (nullptr: none).
 void SetTypedTextLostHandler(TTypedTextLostHandler handler);
 // Tells the handler that typed text was dropped, and how.
 void ReportTypedTextLost(const char* how);
+
+// What the input method composes in the grid's current cell belongs to that
+// cell: it is typed there now, while the cell can take it (the data link
+// active, no layout pass running); otherwise the composition stays open and
+// its commit comes to the cell once it can.
+void CompleteCellComposition(TCustomDBGridVyn* grid);

@@ -2200,4 +2200,108 @@ TEST_F(GridModelTest, MarksUndoAndRefusedSortsFollowTheRecordsTheUserSees) {
         EXPECT_EQ(Run(1, c.steps, c.setting).value_or("as the user sees it"), "as the user sees it") << c.name;
 }
 
+// An input method's composition (型号甲𠀀 composed over 0003's 型号, typed
+// after an A or not, the editor always shown or opened by the composition
+// itself) while the application moves the record or the column, reads the
+// records again, or changes the columns, the options or the focus: what was
+// composed is typed into 0003's 型号 and stored there, and no other cell of
+// the table (read through the sqlite3 library) changes but the one the
+// application wrote.
+TEST_F(GridModelTest, ACompositionIsStoredInTheCellItBeganInWhateverTheApplicationDoes) {
+    const struct {
+        const char* road;
+        std::function<void(TCustomDBGridVyn* grid, TDataSet* data)> run;
+        const char* brandWritten = nullptr;
+    } roads[] = {
+        {"nothing", [](TCustomDBGridVyn*, TDataSet*) {}},
+        {"SelectedIndex", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetSelectedIndex(1); }},
+        {"SelectColumnOfField",
+         [](TCustomDBGridVyn* grid, TDataSet* data) { grid->SelectColumnOfField(data->FieldByName("品牌")); }},
+        {"the field's FocusControl", [](TCustomDBGridVyn*, TDataSet* data) { data->FieldByName("品牌")->FocusControl(); }},
+        {"the query's Prior", [](TCustomDBGridVyn*, TDataSet* data) { data->Prior(); }},
+        {"the query's Next", [](TCustomDBGridVyn*, TDataSet* data) { data->Next(); }},
+        {"Locate of 0005", [](TCustomDBGridVyn*, TDataSet* data) { data->Locate("编号", Variant("0005"), {}); }},
+        {"a refresh", [](TCustomDBGridVyn*, TDataSet* data) { data->Refresh(); }},
+        {"the query's controls disabled and enabled", [](TCustomDBGridVyn*, TDataSet* data) {
+             data->DisableControls();
+             data->EnableControls();
+         }},
+        {"another field of the record written by the application", [](TCustomDBGridVyn*, TDataSet* data) {
+             data->Edit();
+             data->FieldByName("品牌")->SetAsString("苹果");
+         }, "苹果"},
+        {"the first column frozen", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetFrozenCols(1); }},
+        {"the column moved to the front", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->SetIndex(0);
+         }},
+        {"the column hidden", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(kModelColumn)->SetVisible(false);
+         }},
+        {"the markers set in code and the grid sorted by them", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->Columns()->Items(1)->Title()->SetSortMarker(smDownVyn);
+             grid->ApplySortingViaService();
+         }},
+        {"whole rows selected", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->SetOptions(grid->Options() + TDBGridOptions{dgRowSelect});
+         }},
+        {"the editor no longer always shown", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->SetOptions(grid->Options() - TDBGridOptions{dgAlwaysShowEditor});
+         }},
+        {"the editor mode ended", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetEditorMode(false); }},
+        {"the focus given to another control and back", [this](TCustomDBGridVyn* grid, TDataSet*) {
+             dialog_->SetFocus();
+             ProcessMessages();
+             grid->SetFocus();
+         }},
+        {"a filter set in code", [](TCustomDBGridVyn*, TDataSet* data) {
+             data->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+             data->SetFiltered(true);
+         }},
+        {"the record posted in code", [](TCustomDBGridVyn*, TDataSet* data) { data->Post(); }},
+        {"the query's CheckBrowseMode", [](TCustomDBGridVyn*, TDataSet* data) { data->CheckBrowseMode(); }},
+    };
+    const AnsiString composed = "型号甲" + Utf8ToAnsi(Utf8(u8"\U00020000"));
+    for (const bool typedFirst : {false, true})
+        for (const bool f2 : {false, true})
+            for (const auto& road : roads) {
+                SCOPED_TRACE(std::string(road.road) + (f2 ? ", F2 editor" : ", always-shown editor") +
+                             (typedFirst ? ", an A typed first" : ""));
+                Setting setting;
+                setting.f2 = f2;
+                ShowOrders(5, setting);
+                const auto table = [this] { return other_->Rows("SELECT 编号, 品牌, 型号 FROM 流水记录 ORDER BY 编号"); };
+                auto expected = table();
+                expected[2][2] = (typedFirst ? "A" : "") + composed;
+                if (road.brandWritten) expected[2][1] = road.brandWritten;
+                Key(VK_DOWN);
+                Key(VK_DOWN);
+                grid_->SetSelectedIndex(kModelColumn);
+                ProcessMessages();
+                // On a cell with no editor open the composition opens it.
+                if (typedFirst) {
+                    ASSERT_TRUE(OpenEditor());
+                    SelectEditorText();
+                    TypeText("A");
+                } else if (!f2) {
+                    SelectEditorText();
+                }
+                SimulateComposition("xinghao");
+                ProcessMessages();
+                SimulateComposition(composed);
+                ProcessMessages();
+                Guard([&] { road.run(grid_, query_.get()); });
+                // A composition the road left open is committed by the clerk.
+                if (CompositionWindow()) {
+                    SimulateCommit(composed);
+                    SimulateComposition("");
+                }
+                ProcessMessages();
+                for (const AnsiString& error : errors_) ADD_FAILURE() << "the clerk is told " << AnsiToUtf8(error);
+                Key(VK_DOWN);
+                ProcessMessages();
+                EXPECT_EQ(table(), expected);
+                HideOrders();
+            }
+}
+
 }  // namespace
