@@ -1852,13 +1852,16 @@ TEST_F(GridModelTest, AFilterInMemoryAppliedOverTypedTextStoresItInItsOwnRecord)
 }
 
 // 型𠀀 typed into 0003's 型号 and left in the editor, or being composed
-// there by the input method (begun in the open editor, or on the cell with
-// no editor open yet); then each public call that changes the current
-// column, the columns, the current record, the filter or the sort, the
-// application writing another field of the record, switching the data
+// there by the input method (begun in the open editor, after an A typed
+// there, or on the cell with no editor open yet); then nothing, or each
+// public call that changes the current column, the columns, the current
+// record, the filter or the sort, the application writing another field of
+// the record, posting it or asking for browse mode, switching the data
 // source off and on, making the columns again inside the layout bracket,
-// or a layout pass over a frozen 型号; then the clerk commits what is still
-// composed, and goes Down: the text is stored in 0003's 型号 and nowhere
+// ending the editor mode, taking the always-shown editor away, giving the
+// focus away and back, or a layout pass over a frozen 型号; then the clerk
+// commits what is still composed, and goes Down: the text is stored in
+// 0003's 型号 and nowhere
 // else, with either editor, as the sqlite3 library reads the table. A
 // text the field's validation refuses stops the call with the field's
 // error and stores nothing, or is told and stays in its editor over its
@@ -1873,6 +1876,7 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
         const char* brandWritten = nullptr;  // the application's own value for 品牌, stored beside the typed text
         bool frozen = false;  // typed into 型号 frozen with the columns before it, made current by a click
     } roads[] = {
+        {"nothing", [](TCustomDBGridVyn*, TDataSet*) {}, true},
         {"SelectedIndex", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetSelectedIndex(1); }},
         {"SelectColumnOfField",
          [](TCustomDBGridVyn* grid, TDataSet* data) { grid->SelectColumnOfField(data->FieldByName("品牌")); }},
@@ -1921,6 +1925,7 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
              grid->Columns()->Clear();
              data->FieldByName("型号")->SetIndex(0);
          }, true},
+        {"the query's Prior", [](TCustomDBGridVyn*, TDataSet* data) { data->Prior(); }},
         {"the query's Next", [](TCustomDBGridVyn*, TDataSet* data) { data->Next(); }},
         {"Locate of 0005", [](TCustomDBGridVyn*, TDataSet* data) { data->Locate("编号", Variant("0005"), {}); }},
         {"a refresh", [](TCustomDBGridVyn*, TDataSet* data) { data->Refresh(); }},
@@ -1993,9 +1998,20 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
              grid->Columns()->Items(1)->Title()->SetSortMarker(smDownVyn);
              grid->ApplySortingViaService();
          }},
+        {"the editor no longer always shown", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->SetOptions(grid->Options() - TDBGridOptions{dgAlwaysShowEditor});
+         }, true},
+        {"the editor mode ended", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetEditorMode(false); }, true},
+        {"the focus given to another control and back", [this](TCustomDBGridVyn* grid, TDataSet*) {
+             dialog_->SetFocus();
+             ProcessMessages();
+             grid->SetFocus();
+         }, true},
+        {"the record posted in code", [](TCustomDBGridVyn*, TDataSet* data) { data->Post(); }, true},
+        {"the query's CheckBrowseMode", [](TCustomDBGridVyn*, TDataSet* data) { data->CheckBrowseMode(); }, true},
     };
     const AnsiString typed = "型" + Utf8ToAnsi(Utf8(u8"\U00020000"));
-    enum class Entry { Typed, ComposedInEditor, ComposedOnCell };
+    enum class Entry { Typed, ComposedInEditor, TypedThenComposed, ComposedOnCell };
     const struct {
         Entry entry;
         bool f2;
@@ -2005,6 +2021,8 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
         {Entry::Typed, true, "typed, F2 editor"},
         {Entry::ComposedInEditor, false, "being composed, always-shown editor"},
         {Entry::ComposedInEditor, true, "being composed in the F2 editor"},
+        {Entry::TypedThenComposed, false, "an A typed, then 型𠀀 being composed, always-shown editor"},
+        {Entry::TypedThenComposed, true, "an A typed, then 型𠀀 being composed, F2 editor"},
         {Entry::ComposedOnCell, true, "being composed on the cell, F2 editor not yet open"},
     };
     for (const bool refused : {false, true})
@@ -2017,11 +2035,12 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
                 ShowOrders(5, setting);
                 if (refused)
                     query_->FieldByName("型号")->SetOnValidate([](TField* field) {
-                        if (field->AsString().rfind("型", 0) == 0) throw EDatabaseError("型号不对");
+                        if (field->AsString().find("型") != std::string::npos) throw EDatabaseError("型号不对");
                     });
+                const AnsiString text = entry == Entry::TypedThenComposed ? "A" + typed : typed;
                 const auto table = [this] { return other_->Rows("SELECT 编号, 品牌, 型号 FROM 流水记录 ORDER BY 编号"); };
                 auto expected = table();
-                if (!refused) expected[2][2] = typed;
+                if (!refused) expected[2][2] = text;
                 if (!refused && road.brandWritten) expected[2][1] = road.brandWritten;
                 Key(VK_DOWN);
                 Key(VK_DOWN);
@@ -2042,6 +2061,7 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
                 if (entry == Entry::Typed) {
                     TypeText(typed);
                 } else {
+                    if (entry == Entry::TypedThenComposed) TypeText("A");
                     SimulateComposition("xing");
                     ProcessMessages();
                     SimulateComposition(typed);
@@ -2064,7 +2084,7 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
                     EXPECT_EQ(query_->FieldByName("编号")->AsString(), "0003");
                     EXPECT_EQ(editor->BoundsRect().left, cell.left) << "the editor is not over its cell";
                     EXPECT_EQ(editor->BoundsRect().top, cell.top) << "the editor is not over its cell";
-                    EXPECT_EQ(editor->Text(), typed);
+                    EXPECT_EQ(editor->Text(), text);
                     if (entry == Entry::Typed) {
                         EXPECT_EQ(editor->SelStart(), caret);
                         EXPECT_EQ(editor->SelLength(), 0);
@@ -2075,7 +2095,7 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
                     for (const AnsiString& error : errors_) EXPECT_EQ(error, AnsiString("型号不对"));
                     // Untold, the text is still in the editor, not dropped.
                     if (errors_.empty()) {
-                        EXPECT_TRUE(EditorShown() && grid_->InplaceEditor()->Text() == typed)
+                        EXPECT_TRUE(EditorShown() && grid_->InplaceEditor()->Text() == text)
                             << "the refused text is gone without a word";
                     }
                     EXPECT_EQ(grid_->SelectedField(), query_->FieldByName("型号"));
