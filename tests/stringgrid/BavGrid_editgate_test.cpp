@@ -3,7 +3,7 @@
 // into the cell it was typed in, through validation, while that cell still
 // stands where it was typed; a call that names rows by place acts on the
 // records standing there when it was made. (Every test of the grid also
-// fails on a typed text lost by any other road: BavGrid_typedtextwatch.)
+// fails on a typed text lost by any other road: tests/support/typed_text_watch.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
