@@ -97,7 +97,7 @@ TEST_F(StatusBar, AGripDragGivenWhileBusySizesTheFormAsFarAsOneEventAtATime) {
                      held, [] { ProcessMessages(); });
             bounds.push_back(form_->BoundsRect());
         }
-        EXPECT_NE(bounds[0], TRect(100, 100, 700, 400)) << "the drag sized the form";
+        EXPECT_EQ(bounds[0], TRect(100, 100, 700 + d.dx, 400 + d.dy)) << "the corner followed the pointer";
         EXPECT_EQ(bounds[1], bounds[0]);
     }
 }
