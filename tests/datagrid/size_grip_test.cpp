@@ -83,6 +83,8 @@ TEST_F(SizeGripTest, ADragGivenWhileBusySizesTheParentAsFarAsOneEventAtATime) {
     } cases[] = {{sgpBottomRight, 60, 40}, {sgpTopLeft, -30, -40}, {sgpTopRight, 50, -20}, {sgpBottomLeft, -40, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.position));
+        const bool right = c.position == sgpTopRight || c.position == sgpBottomRight;
+        const bool bottom = c.position == sgpBottomLeft || c.position == sgpBottomRight;
         std::vector<TRect> bounds;
         for (const bool held : {false, true}) {
             SCOPED_TRACE(held ? "given together" : "one event at a time");
@@ -95,14 +97,17 @@ TEST_F(SizeGripTest, ADragGivenWhileBusySizesTheParentAsFarAsOneEventAtATime) {
             grip->SetGripPosition(c.position);
             ProcessMessages();
             const int w = grip->Width(), h = grip->Height();
-            POINT start{c.position == sgpTopRight || c.position == sgpBottomRight ? w - 3 : 2,
-                        c.position == sgpBottomLeft || c.position == sgpBottomRight ? h - 3 : 2};
+            POINT start{right ? w - 3 : 2, bottom ? h - 3 : 2};
             ClientToScreen(grip->Handle(), &start);
             GiveDrag({start, POINT{start.x + c.dx / 2, start.y + c.dy / 2}, POINT{start.x + c.dx, start.y + c.dy}},
                      held, [this] { ProcessMessages(); });
             bounds.push_back(form->BoundsRect());
         }
-        EXPECT_NE(bounds[0], TRect(100, 100, 400, 300)) << "the drag sized the form";
+        // The grip's corner follows the pointer; the opposite edges stay.
+        TRect expected(100, 100, 400, 300);
+        (right ? expected.right : expected.left) += c.dx;
+        (bottom ? expected.bottom : expected.top) += c.dy;
+        EXPECT_EQ(bounds[0], expected);
         EXPECT_EQ(bounds[1], bounds[0]);
     }
 }
