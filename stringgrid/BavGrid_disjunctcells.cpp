@@ -51,7 +51,7 @@ bool TBavStringGrid::PickDisjunctCell(int col, int row, bool ctrl, bool picksCel
 }
 
 void TBavStringGrid::RemapCellColumns(const std::function<int(int)>& map) {
-    for (TEditedCell* cell : {&editCell_, &editorCell_})
+    for (TEditedCell* cell : {&editCell_, &editorCell_, &heldCell_})
         if (cell->col >= 0) cell->col = map(cell->col);
     std::erase_if(cellPicks_, [&map](TPickedCell& cell) {
         cell.col = map(cell.col);

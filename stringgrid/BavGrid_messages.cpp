@@ -51,6 +51,7 @@ void TBavStringGrid::WndProc(TMessage& message) {
         return;
     }
     switch (msg) {
+    case kReopenHeldEdit: ReopenHeldEdit(); return;
     case WM_TIMER:
         if (message.WParam == kPanTimer && panning_) {
             PanStep();

@@ -278,12 +278,12 @@ void TBavStringGrid::FollowRowsWithCellPicks(const TRowChange& change) {
     });
 }
 
-// The edit's cell and the editor's stay with their record; a record that
-// goes leaves them nobody's.
+// The edit's cell, the editor's and the one a refused text waits for stay
+// with their record; a record that goes leaves them nobody's.
 void TBavStringGrid::FollowRowsWithEditedCell(const TRowChange& change) {
     if (change.viewOnly) return;
     const TRealRowMap map(change);
-    for (TEditedCell* cell : {&editCell_, &editorCell_})
+    for (TEditedCell* cell : {&editCell_, &editorCell_, &heldCell_})
         if (cell->row.value >= 0) cell->row = TRealRow(map.To(cell->row));
     // So do the records calls named around the gate of its edit.
     FollowNamedRows(*this, [&map](TRealRow row) { return map.To(row); });

@@ -11,11 +11,14 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "brand_records.h"
 #include "platform/rtl/streams.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/modalresponder.h"
 #include "stringgrid/BavFilter.h"
 #include "stringgrid/BavObj.h"
 #include "stringgrid/BavOptions.h"
@@ -264,6 +267,59 @@ TEST_F(EditGateTest, EveryListedCallPostsTheTypedTextIntoItsCell) {
     }
 }
 
+// The same calls under an application that refuses the typed 改过 over
+// id2's 故障: the call goes on; once it is done the editor is open again
+// over id2's 故障 with 改过 in it, which Enter then stores there when the
+// application takes it; where id2 or its 故障 went (out of the list, out
+// of view, no longer editable) the clerk is told, in a box Escape closes,
+// that 改过 cannot be stored. Either way 改过 is in no other cell. (The
+// moves of the current cell keep the editor where it is: below.)
+TEST_F(EditGateTest, ARefusedTextWaitsForItsCellWhileEveryListedCallGoesOn) {
+    const AnsiString typed = "改过";
+    const std::set<std::string> moves = {"FocusCell", "MoveColRow", "SetCol", "SetRow", "SetSelection"};
+    for (const Mutator& m : kMutators) {
+        if (moves.count(m.name)) continue;
+        SCOPED_TRACE(m.name);
+        Rebuild();
+        m.setup(*this, grid);
+        grid->SetOnCellValidate([](TObject*, int, int, AnsiString&, bool& valid) { valid = false; });
+        Type(ColOf("故障"), RowOf("id2"), typed);
+        m.call(*this, grid);
+        ResetModalResponder();
+        PushModalAnswer({IDOK});
+        ProcessMessages();
+        const int fault = ColOf("故障"), row = RowOf("id2");
+        const bool editable = row >= 0 && fault >= 0 && grid->IsEditableCell(fault, row);
+        if (editable) {
+            EXPECT_TRUE(ModalQuestions().empty());
+            ASSERT_TRUE(grid->EditorActive());
+            EXPECT_EQ(grid->Col(), fault);
+            EXPECT_EQ(grid->Row(), row);
+            EXPECT_EQ(grid->InplaceEditor()->Text(), typed);
+        } else {
+            ASSERT_EQ(ModalQuestions().size(), 1u);
+            const std::string told(ModalQuestions()[0].text);
+            EXPECT_NE(told.find("“改过”无法保存。按 Esc 放弃所输入的内容。"), std::string::npos) << told;
+            EXPECT_FALSE(grid->EditorActive());
+        }
+        ResetModalResponder();
+        grid->SetOnCellValidate(nullptr);
+        if (grid->EditorActive()) grid->HideCellEditor();
+        if (grid->GroupColumn() >= 0) grid->UnGroup();
+        grid->SetFilterActive(false);
+        grid->UnHideAllRows();
+        for (int r = 1; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColCount(); ++c) {
+                if (grid->Cells(c, r) != typed) continue;
+                EXPECT_TRUE(editable && c == ColOf("故障") && grid->Cells(0, r) == "id2")
+                    << "typed text at " << c << "," << r;
+            }
+        if (editable) {
+            EXPECT_EQ(grid->Cells(ColOf("故障"), RowOf("id2")), typed);
+        }
+    }
+}
+
 // The application keeps its list sorted by 故障 (its OnCellValidate sorts
 // again after each edit); the clerk types z4 over id4's 故障 and, the
 // editor open, the application acts on id6 by its row ("delete this
@@ -310,6 +366,26 @@ TEST_F(EditGateTest, ACallActsOnTheRecordItNamedThoughValidationSorts) {
         ASSERT_NE(RowOf("id4"), -1);
         EXPECT_EQ(grid->Cells(2, RowOf("id4")), "z4");
     }
+}
+
+// The list kept sorted by 故障, z2 typed over id2's 故障, and a block of
+// two lines pasted over the edited cell and the 备注 beside it: the clerk
+// aimed it at id2 and id3, as they stood, and there it lands, though the
+// typed text sorts id2 to the end before the paste writes.
+TEST_F(EditGateTest, APasteOverTheEditedCellLandsOnTheRecordsAimedAt) {
+    Rebuild();
+    grid->SortSettings()->SetColumn(2);
+    grid->SetOnCellValidate([this](TObject*, int, int, AnsiString&, bool&) { grid->QSort(); });
+    Type(2, RowOf("id2"), "z2");
+    grid->PasteText(2, RowOf("id2"), "p1\tq1\r\np2\tq2\r\n");
+    if (grid->EditorActive()) grid->HideCellEditor();
+    const auto record = [this](const char* id) {
+        const int row = RowOf(id);
+        return std::string(grid->Cells(2, row)) + "," + std::string(grid->Cells(3, row));
+    };
+    EXPECT_EQ(record("id2"), "p1,q1");
+    EXPECT_EQ(record("id3"), "p2,q2");
+    EXPECT_EQ(record("id4"), "f4,x4");
 }
 
 // A range the application sorts by code, f0 typed over id5's 故障: the
