@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -810,11 +809,7 @@ public:
     // or current cell change: the pending text goes into the cell it was
     // typed in, found by its record and column, through validation. A
     // refused value reopens the editor on the cell's own text, which
-    // `dropRefused` closes as well: the refused text then waits, beside
-    // its cell by identity, until the call that closed it is done, and
-    // opens again over that cell (ReopenHeldEdit), or, the cell gone, the
-    // clerk is told that it cannot be stored. False when the value was
-    // refused.
+    // `dropRefused` closes as well. False when the value was refused.
     bool PostPendingEdit(bool dropRefused);
     const AnsiString& EditOriginalText() const { return editOriginalText_; }
 
@@ -1496,11 +1491,6 @@ protected:
     void CellSetByCode(int col, int row) override;
     bool SelectCell(int col, int row) override;
     bool LeaveEditedCell() override;
-    // The refused text waiting since a call of the application's opens
-    // again in the editor over its own cell, as typed; where that cell is
-    // gone or no longer editable, the clerk is told that it cannot be
-    // stored and that Escape gives it up.
-    void ReopenHeldEdit();
     void KeyPress(char& key) override;
     void KeyUp(Word& key, TShiftState shift) override;
     // The loop's offer of a key before its WM_KEYDOWN: the form's dialog
@@ -1646,8 +1636,6 @@ protected:
 private:
     // The grid's own timers: the 500 ms tick and the 10 ms one of panning.
     static constexpr UINT_PTR kGridTimer = 111, kPanTimer = 999;
-    // Posted by the gate that held a refused text: the call is done.
-    static constexpr UINT kReopenHeldEdit = WM_USER + 0x0B57;
     // The state one cell's painting shares between its steps.
     struct CellPaint;
     void DrawFixedLook(TCanvas* canvas, CellPaint& cell);
@@ -1973,10 +1961,6 @@ private:
     // The edit's cell, which validation takes, and the cell the editor
     // loaded its text from, which what it types goes into.
     TEditedCell editCell_, editorCell_;
-    // A text refused while a call of the application's went on, which
-    // waits to be reopened over its cell once the call is done.
-    TEditedCell heldCell_;
-    std::optional<AnsiString> heldText_;
     // The edit state: which editor is open, whether a value waits for
     // validation, and the texts validation compares and restores.
     TEditorType currentEditorType_ = edNormal;

@@ -9,6 +9,7 @@
 
 #include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavHeldText.h"
 #include "stringgrid/BavHiddenEntries.h"
 #include "stringgrid/BavNamedRows.h"
 
@@ -283,10 +284,11 @@ void TBavStringGrid::FollowRowsWithCellPicks(const TRowChange& change) {
 void TBavStringGrid::FollowRowsWithEditedCell(const TRowChange& change) {
     if (change.viewOnly) return;
     const TRealRowMap map(change);
-    for (TEditedCell* cell : {&editCell_, &editorCell_, &heldCell_})
+    for (TEditedCell* cell : {&editCell_, &editorCell_})
         if (cell->row.value >= 0) cell->row = TRealRow(map.To(cell->row));
     // So do the records calls named around the gate of its edit.
     FollowNamedRows(*this, [&map](TRealRow row) { return map.To(row); });
+    FollowHeldTextRows(*this, [&map](TRealRow row) { return map.To(row); });
 }
 
 // The rows a grouping sorts while following rows hidden by hand, and the

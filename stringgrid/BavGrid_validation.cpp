@@ -6,31 +6,18 @@
 
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/valuerestorer.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/gridcomposition.h"
 #include "platform/ui/typedtext.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
-#include "stringgrid/BavEditLink.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavHeldCell.h"
+#include "stringgrid/BavHeldText.h"
 #include "stringgrid/BavUtil.h"
 #include "stringgrid/BavSearchFooter.h"
 #include "stringgrid/editors/GridEditors.h"
 #include "stringgrid/editors/bqgcheck.h"
-
-namespace {
-
-// A refused text that could not go back over its cell: the clerk reads it,
-// learns why it is not stored, and gives it up with Escape.
-void TellTypedTextUnstored(TBavStringGrid& grid, const AnsiString& typed, bool rowInView) {
-    const AnsiString why = rowInView ? "正在编辑的单元格已不能编辑" : "正在编辑的行已不在列表中";
-    const AnsiString text = why + "，所输入的内容“" + typed + "”无法保存。按 Esc 放弃所输入的内容。";
-    MessageBox(grid.HandleAllocated() ? grid.Handle() : HWND(0), text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
-}
-
-}  // namespace
 
 bool TBavStringGrid::SelectCell(int col, int row) {
     if (selectCellBypass_) return true;
@@ -219,20 +206,15 @@ bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
     CompleteGridComposition(this);
     // The edited cell is followed through the validation, which may move
     // its record, for the text to wait beside should it be refused.
-    const bool waiting = heldText_.has_value();
-    if (editPending_ && !waiting) heldCell_ = editCell_;
+    if (editPending_) FollowCellForHeldText(*this, editCell_.col, editCell_.row);
     HideCellEditor();
     const bool refused = editPending_ && editorActive_;
     if (refused && dropRefused) {
         // The call goes on over the cell's own text; what the clerk typed
         // (or the value validation gave) waits beside its cell until the
         // call is done.
-        if (waiting) {
+        if (!HoldRefusedText(*this, validatedText_))
             ReportTypedTextLost("a refused text waiting for its cell was replaced by another");
-            heldCell_ = editCell_;
-        }
-        heldText_ = validatedText_;
-        PostMessage(Handle(), kReopenHeldEdit, 0, 0);
         HideEditor();
         // A separate control the refusal opened again closes unread: left
         // open, it would take the refused value or a key into whatever cell
@@ -243,45 +225,10 @@ bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
         }
         editorActive_ = false;
         editPending_ = false;
-    } else if (!waiting) {
-        heldCell_ = {};
+    } else {
+        StopFollowingUnlessHeld(*this);
     }
     return !refused;
-}
-
-void TBavStringGrid::ReopenHeldEdit() {
-    if (!heldText_) return;
-    const AnsiString typed = *std::exchange(heldText_, std::nullopt);
-    int realCol = -1, row = -1;
-    const bool inView = heldCell_.col >= 0 && heldCell_.row.value >= 0 &&
-                        PlaceOfHeldCell(*this, heldCell_.col, heldCell_.row.value, realCol, row) &&
-                        row < RowCount();
-    const int col = inView ? DisplayColIndex(realCol) : -1;
-    heldCell_ = {};
-    if (inView && col >= 0 && col < ColCount() && IsEditableCell(col, row) && LeaveEditedCell()) {
-        {
-            const ValueRestorer bypass(selectCellBypass_, true);
-            MoveColRow(col, row, true, true);
-        }
-        ShowCellEditor();
-        if (editorActive_ && editPending_ && Col() == col && Row() == row) {
-            // As the clerk typed it: the cell follows the editor, Enter
-            // validates it again, Escape gives the cell's own text back.
-            if (IsInplaceEditorType(currentEditorType_) && InplaceEditor() && InplaceEditor()->Visible())
-                InplaceEditor()->SetText(typed);
-            else if (currentEditorType_ != edCustom)
-                editors_->Retype(currentEditorType_, realCol, row, typed);
-            else if (editLink_) {
-                {
-                    const auto step = EditStep();
-                    SetCellText(realCol, row, typed);
-                }
-                editLink_->Reload();
-            }
-            return;
-        }
-    }
-    TellTypedTextUnstored(*this, typed, inView);
 }
 
 // A selection set by code, or fixed counts that move the focus, leave the

@@ -242,7 +242,7 @@ const std::pair<const char*, const char*> kStoreMembers[] = {
     {"modified flags", "rowModified_"}, {"cell controls", "cellControls_"},
     {"cell picks", "cellPicks_"},      {"rows followed through a sort", "followedThroughSort_"},
     {"rows followed through a sort", "trackedRow_"}, {"row order", "rowOrder_"},
-    {"edited cell", "editCell_"}, {"edited cell", "editorCell_"}, {"edited cell", "heldCell_"},
+    {"edited cell", "editCell_"}, {"edited cell", "editorCell_"},
 };
 
 // A store every change of rows must reach is in the registry the one road

@@ -1,0 +1,36 @@
+// A text the application's validation refused at the gate before one of its
+// calls (PostPendingEdit) waits beside its cell, followed by identity (its
+// real column and its record) through the call, and opens again in the
+// editor over that cell once the call is done; where the cell went, the
+// clerk is told that it cannot be stored.
+#pragma once
+
+#include <functional>
+
+#include "platform/win/messages.h"
+#include "stringgrid/BavGrid.h"
+
+// Posted to the grid by the gate that held a refused text: the call is done.
+inline constexpr UINT kReopenHeldText = WM_USER + 0x0B57;
+
+// The cell of real column `col` and record `row` is followed from now on,
+// for a refused text to wait beside (nothing when a text waits already).
+void FollowCellForHeldText(const TBavStringGrid& grid, int col, TRealRow row);
+// The refused `text` waits beside the cell followed; false when a text
+// waited already (that one is then given up for this one).
+bool HoldRefusedText(TBavStringGrid& grid, const AnsiString& text);
+// The cell followed goes unless a text waits beside it.
+void StopFollowingUnlessHeld(const TBavStringGrid& grid);
+// The followed cells of `grid` follow a change of rows (`to`: where a real
+// row goes, -1 for one taken out) or of columns (`map`: where a real
+// column goes, -1 for one taken out).
+void FollowHeldTextRows(const TBavStringGrid& grid, const std::function<int(TRealRow)>& to);
+void FollowHeldTextColumns(const TBavStringGrid& grid, const std::function<int(int)>& map);
+// The grid goes: nothing of it is followed any more.
+void ForgetHeldText(const TBavStringGrid& grid);
+// The call is done: the text waiting opens again in the editor over its
+// cell, as typed (Enter validates it anew, Escape gives it up); where its
+// record went out of the list or of view, or the cell can no longer be
+// edited, it is written nowhere and the clerk is told so, and that Escape
+// gives it up.
+void ReopenHeldText(TBavStringGrid& grid);
