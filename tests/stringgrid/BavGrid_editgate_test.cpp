@@ -273,10 +273,14 @@ TEST_F(EditGateTest, EveryListedCallPostsTheTypedTextIntoItsCell) {
 // application takes it; where id2 or its 故障 went (out of the list, out
 // of view, no longer editable) the clerk is told, in a box Escape closes,
 // that 改过 cannot be stored. Either way 改过 is in no other cell. (The
-// moves of the current cell keep the editor where it is: below.)
+// moves of the current cell, and the save LoadCellsFromStream starts with,
+// keep the editor where it is.)
 TEST_F(EditGateTest, ARefusedTextWaitsForItsCellWhileEveryListedCallGoesOn) {
     const AnsiString typed = "改过";
-    const std::set<std::string> moves = {"FocusCell", "MoveColRow", "SetCol", "SetRow", "SetSelection"};
+    const std::set<std::string> moves = {"FocusCell",     "MoveColRow",       "SetCol",
+                                         "SetRow",        "SetSelection",     "SetRowEx",
+                                         "HideSelection", "RestoreSelection", "SetSelectionRect",
+                                         "LoadCellsFromStream"};
     for (const Mutator& m : kMutators) {
         if (moves.count(m.name)) continue;
         SCOPED_TRACE(m.name);
@@ -288,7 +292,10 @@ TEST_F(EditGateTest, ARefusedTextWaitsForItsCellWhileEveryListedCallGoesOn) {
         ResetModalResponder();
         PushModalAnswer({IDOK});
         ProcessMessages();
-        const int fault = ColOf("故障"), row = RowOf("id2");
+        // Clear empties every cell, the ids too, and keeps the rows: id2
+        // stays in its row.
+        const int fault = ColOf("故障") >= 0 || std::string(m.name) != "Clear" ? ColOf("故障") : 2;
+        const int row = std::string(m.name) == "Clear" ? 2 : RowOf("id2");
         const bool editable = row >= 0 && fault >= 0 && grid->IsEditableCell(fault, row);
         if (editable) {
             EXPECT_TRUE(ModalQuestions().empty());
@@ -308,14 +315,15 @@ TEST_F(EditGateTest, ARefusedTextWaitsForItsCellWhileEveryListedCallGoesOn) {
         if (grid->GroupColumn() >= 0) grid->UnGroup();
         grid->SetFilterActive(false);
         grid->UnHideAllRows();
+        const int faultNow = std::string(m.name) == "Clear" ? fault : ColOf("故障");
+        const int rowNow = std::string(m.name) == "Clear" ? row : RowOf("id2");
         for (int r = 1; r < grid->RowCount(); ++r)
             for (int c = 0; c < grid->ColCount(); ++c) {
                 if (grid->Cells(c, r) != typed) continue;
-                EXPECT_TRUE(editable && c == ColOf("故障") && grid->Cells(0, r) == "id2")
-                    << "typed text at " << c << "," << r;
+                EXPECT_TRUE(editable && c == faultNow && r == rowNow) << "typed text at " << c << "," << r;
             }
         if (editable) {
-            EXPECT_EQ(grid->Cells(ColOf("故障"), RowOf("id2")), typed);
+            EXPECT_EQ(grid->Cells(faultNow, rowNow), typed);
         }
     }
 }
