@@ -16,7 +16,6 @@
 #include "stringgrid/BavEditLink.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
-#include "stringgrid/BavHeldText.h"
 #include "stringgrid/BavUtil.h"
 #include "stringgrid/editors/GridEditors.h"
 
@@ -52,7 +51,6 @@ void TBavStringGrid::WndProc(TMessage& message) {
         return;
     }
     switch (msg) {
-    case kReopenHeldText: ReopenHeldText(*this); return;
     case WM_TIMER:
         if (message.WParam == kPanTimer && panning_) {
             PanStep();

@@ -7,13 +7,11 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/valuerestorer.h"
 #include "platform/ui/gridcomposition.h"
-#include "platform/ui/typedtext.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavHeldCell.h"
-#include "stringgrid/BavHeldText.h"
 #include "stringgrid/BavUtil.h"
 #include "stringgrid/BavSearchFooter.h"
 #include "stringgrid/editors/GridEditors.h"
@@ -204,17 +202,9 @@ void TBavStringGrid::ReopenRejectedEdit(const std::function<void()>& restore) {
 bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
     // A composition is typed into the cell it began in before the change.
     CompleteGridComposition(this);
-    // The edited cell is followed through the validation, which may move
-    // its record, for the text to wait beside should it be refused.
-    if (editPending_) FollowCellForHeldText(*this, editCell_.col, editCell_.row);
     HideCellEditor();
     const bool refused = editPending_ && editorActive_;
     if (refused && dropRefused) {
-        // The call goes on over the cell's own text; what the clerk typed
-        // (or the value validation gave) waits beside its cell until the
-        // call is done.
-        if (!HoldRefusedText(*this, validatedText_))
-            ReportTypedTextLost("a refused text waiting for its cell was replaced by another");
         HideEditor();
         // A separate control the refusal opened again closes unread: left
         // open, it would take the refused value or a key into whatever cell
@@ -225,8 +215,6 @@ bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
         }
         editorActive_ = false;
         editPending_ = false;
-    } else {
-        StopFollowingUnlessHeld(*this);
     }
     return !refused;
 }

@@ -980,12 +980,6 @@ void TGridEditors::Reload(TEditorType type, int realCol, int row, const AnsiStri
     if (auto* edit = dynamic_cast<TCustomEdit*>(control)) edit->SelectAll();
 }
 
-void TGridEditors::Retype(TEditorType type, int realCol, int row, const AnsiString& text) {
-    TWinControl* control = ControlOf(type);
-    if (!control || !control->Visible()) return;
-    Load(type, realCol, row, text);
-}
-
 void TGridEditors::Load(TEditorType type, int realCol, int row, const AnsiString& text) {
     const ValueRestorer loading(loading_, true);
     switch (type) {

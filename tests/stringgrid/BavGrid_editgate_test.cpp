@@ -11,14 +11,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "brand_records.h"
 #include "platform/rtl/streams.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/modalresponder.h"
 #include "stringgrid/BavFilter.h"
 #include "stringgrid/BavObj.h"
 #include "stringgrid/BavOptions.h"
@@ -263,67 +260,6 @@ TEST_F(EditGateTest, EveryListedCallPostsTheTypedTextIntoItsCell) {
             }
         if (const int row = RowOf("id2"); row >= 0 && fault >= 0) {
             EXPECT_EQ(grid->Cells(fault, row), typed);
-        }
-    }
-}
-
-// The same calls under an application that refuses the typed 改过 over
-// id2's 故障: the call goes on; once it is done the editor is open again
-// over id2's 故障 with 改过 in it, which Enter then stores there when the
-// application takes it; where id2 or its 故障 went (out of the list, out
-// of view, no longer editable) the clerk is told, in a box Escape closes,
-// that 改过 cannot be stored. Either way 改过 is in no other cell. (The
-// moves of the current cell, and the save LoadCellsFromStream starts with,
-// keep the editor where it is.)
-TEST_F(EditGateTest, ARefusedTextWaitsForItsCellWhileEveryListedCallGoesOn) {
-    const AnsiString typed = "改过";
-    const std::set<std::string> moves = {"FocusCell",     "MoveColRow",       "SetCol",
-                                         "SetRow",        "SetSelection",     "SetRowEx",
-                                         "HideSelection", "RestoreSelection", "SetSelectionRect",
-                                         "LoadCellsFromStream"};
-    for (const Mutator& m : kMutators) {
-        if (moves.count(m.name)) continue;
-        SCOPED_TRACE(m.name);
-        Rebuild();
-        m.setup(*this, grid);
-        grid->SetOnCellValidate([](TObject*, int, int, AnsiString&, bool& valid) { valid = false; });
-        Type(ColOf("故障"), RowOf("id2"), typed);
-        m.call(*this, grid);
-        ResetModalResponder();
-        PushModalAnswer({IDOK});
-        ProcessMessages();
-        // Clear empties every cell, the ids too, and keeps the rows: id2
-        // stays in its row.
-        const int fault = ColOf("故障") >= 0 || std::string(m.name) != "Clear" ? ColOf("故障") : 2;
-        const int row = std::string(m.name) == "Clear" ? 2 : RowOf("id2");
-        const bool editable = row >= 0 && fault >= 0 && grid->IsEditableCell(fault, row);
-        if (editable) {
-            EXPECT_TRUE(ModalQuestions().empty());
-            ASSERT_TRUE(grid->EditorActive());
-            EXPECT_EQ(grid->Col(), fault);
-            EXPECT_EQ(grid->Row(), row);
-            EXPECT_EQ(grid->InplaceEditor()->Text(), typed);
-        } else {
-            ASSERT_EQ(ModalQuestions().size(), 1u);
-            const std::string told(ModalQuestions()[0].text);
-            EXPECT_NE(told.find("“改过”无法保存。按 Esc 放弃所输入的内容。"), std::string::npos) << told;
-            EXPECT_FALSE(grid->EditorActive());
-        }
-        ResetModalResponder();
-        grid->SetOnCellValidate(nullptr);
-        if (grid->EditorActive()) grid->HideCellEditor();
-        if (grid->GroupColumn() >= 0) grid->UnGroup();
-        grid->SetFilterActive(false);
-        grid->UnHideAllRows();
-        const int faultNow = std::string(m.name) == "Clear" ? fault : ColOf("故障");
-        const int rowNow = std::string(m.name) == "Clear" ? row : RowOf("id2");
-        for (int r = 1; r < grid->RowCount(); ++r)
-            for (int c = 0; c < grid->ColCount(); ++c) {
-                if (grid->Cells(c, r) != typed) continue;
-                EXPECT_TRUE(editable && c == faultNow && r == rowNow) << "typed text at " << c << "," << r;
-            }
-        if (editable) {
-            EXPECT_EQ(grid->Cells(faultNow, rowNow), typed);
         }
     }
 }

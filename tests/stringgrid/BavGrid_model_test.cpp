@@ -36,8 +36,6 @@
 #include "grid_fixture.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/modalresponder.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/testseams.h"
 #include "platform/win/userinput.h"
@@ -1135,14 +1133,6 @@ private:
     // then starts from that text), is left as it stands.
     void LeaveHeldEditor(const TOp& op) {
         const THeld held = std::exchange(held_, THeld{});
-        // A text refused at the gate of the change opens again over its
-        // cell once the change is done, or the user is told it cannot be
-        // stored and closes the box.
-        if (held.active) {
-            PushModalAnswer({IDOK});
-            ProcessMessages();
-            ResetModalResponder();
-        }
         if (held.active && CompositionWindow()) {
             SimulateCommit(held.text);
             ProcessMessages();
