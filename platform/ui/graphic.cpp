@@ -121,6 +121,19 @@ std::unique_ptr<TBitmap> DecodePng(const std::string& bytes, SIZE pixels, bool) 
     return DecodedBitmap(DecodeImage(bytes.data(), bytes.size(), pixels), "PNG image is not valid");
 }
 
+// A bitmap's bottom-left pixel flagged as an RGB value: the transparent
+// colour it takes by itself; clDefault for none.
+TColor BottomLeftColour(HBITMAP handle) {
+    BITMAP described{};
+    if (!handle || !GetObject(handle, sizeof described, &described)) return clDefault;
+    HDC dc = CreateCompatibleDC(0);
+    HGDIOBJ old = SelectObject(dc, handle);
+    COLORREF c = GetPixel(dc, 0, described.bmHeight - 1);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return TColor(c | 0x02000000);
+}
+
 }  // namespace
 
 void OutOfResources() { throw EOutOfResources("Not enough storage is available to process this command"); }
@@ -488,9 +501,9 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& r) {
         // The colour a file takes by itself is its drawn copy's corner, as
         // sampling keeps the corner's pixel: reading it from the file would
         // decode it whole.
-        const TColor key = transparentMode_ == tmFixed && transparentColor_ != clDefault ? transparentColor_
-                           : shown == this                                               ? TransparentColor()
-                                                                                         : BottomLeftColour(shown->handle_);
+        const TColor key = file_.Empty() || (transparentMode_ == tmFixed && transparentColor_ != clDefault)
+                               ? TransparentColor()
+                               : BottomLeftColour(shown->handle_);
         TransparentBlt(dest, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0, shown->width_,
                        shown->height_, ColorToRGB(key) & 0xFFFFFF);
     } else {
