@@ -277,15 +277,18 @@ void TShownPicture::Draw(TCanvas* canvas, const TRect& rect) const {
         DrawPictureFrame(canvas, target);
         return;
     }
-    // A blend draws no mirror image: a rectangle turned over is copied.
-    if (!state.blended || target.right < target.left || target.bottom < target.top) {
-        canvas->StretchDraw(target, shown);
-        return;
-    }
+    // Copied from as decoded for the size drawn (not drawn as a bitmap of
+    // the program's, which would be sampled and kept once more). A blend
+    // draws no mirror image: a rectangle turned over is copied.
     HDC source = CreateCompatibleDC(0);
     HGDIOBJ old = SelectObject(source, shown->Handle());
-    AlphaBlend(canvas->Handle(), target.left, target.top, target.right - target.left, target.bottom - target.top,
-               source, 0, 0, shown->Width(), shown->Height(), BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+    const int across = target.right - target.left, down = target.bottom - target.top;
+    if (!state.blended || across < 0 || down < 0)
+        StretchBlt(canvas->Handle(), target.left, target.top, across, down, source, 0, 0, shown->Width(),
+                   shown->Height(), DWORD(canvas->CopyMode()));
+    else
+        AlphaBlend(canvas->Handle(), target.left, target.top, across, down, source, 0, 0, shown->Width(),
+                   shown->Height(), BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
     SelectObject(source, old);
     DeleteDC(source);
 }
