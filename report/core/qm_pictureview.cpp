@@ -178,7 +178,7 @@ void TQmPictureView::DrawPlaceholder(TCanvas* canvas) {
 }
 
 AnsiString TQmPictureView::PictureName() const {
-    if (PictureSource == qmpsFileName && Memo->Count() > 0 && !Memo->Strings(0).IsEmpty()) return Memo->Strings(0);
+    if (PictureSource == qmpsFileName && Memo->Count() > 0 && !Memo->Strings(0).empty()) return Memo->Strings(0);
     return Name();
 }
 
