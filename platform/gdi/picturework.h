@@ -57,6 +57,13 @@ private:
     bool granted_;
 };
 
+// Pictures drawn on this thread as a frame where they lie: refused by the
+// budget, or damaged. A drawer that holds the picture's name (a report's
+// picture object) writes it in the frame, so the clerk sees which is
+// missing.
+std::uint64_t PicturesDrawnAsFrames();
+void CountPictureDrawnAsFrame();
+
 // Called by the readers' count of what they decode: reports a decode made
 // while a budget is in force outside any TPictureDecode.
 void CheckPictureDecodeOnItsRoad();
