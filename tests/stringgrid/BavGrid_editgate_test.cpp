@@ -17,18 +17,12 @@
 #include "brand_records.h"
 #include "platform/rtl/streams.h"
 #include "stringgrid/BavFilter.h"
+#include "tests/stringgrid/movable_grid.h"
 #include "stringgrid/BavObj.h"
 #include "stringgrid/BavOptions.h"
 
 namespace {
 
-// A derived grid's view of the platform's moves.
-class TMovable : public TBavStringGrid {
-public:
-    using TBavStringGrid::TBavStringGrid;
-    using TBavStringGrid::MoveColumn;
-    using TBavStringGrid::MoveRow;
-};
 
 class EditGateTest : public EditingGridTest {
 public:

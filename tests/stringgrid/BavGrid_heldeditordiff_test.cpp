@@ -22,15 +22,10 @@
 #include "platform/win/testseams.h"
 #include "platform/win/userinput.h"
 #include "stringgrid/BavFilter.h"
+#include "tests/stringgrid/movable_grid.h"
 
 namespace {
 
-class TMovable : public TBavStringGrid {
-public:
-    using TBavStringGrid::TBavStringGrid;
-    using TBavStringGrid::MoveColumn;
-    using TBavStringGrid::MoveRow;
-};
 
 using B = TBavStringGrid*;
 
