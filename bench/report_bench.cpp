@@ -1,7 +1,7 @@
 // Building the benchmark report (orders_report.h) into 1,000 prepared
 // pages; beside it a plain loop that reads the same 400,000
 // fields through the same dataset and formats them with the same display
-// formats into a memory stream (goal: the build within 10 times the loop,
+// formats into a memory stream (goal: the build within 7 times the loop,
 // counted in instructions, each side in a run of its own, after one run of
 // both that sets up what the program sets up once), and the resident memory
 // after the build under 150 MB.
@@ -67,7 +67,7 @@ void BM_BuildAgainstPlainLoop(benchmark::State& state) {
     state.counters["pages"] = pages;
     state.counters["resident_MB"] = ResidentBytes() / 1e6;
     ReportGoal("resident MB after the build", ResidentBytes() / 1e6, Bound::AtMost, 150);
-    JudgeCountedSideBySide(state, kBuildGauge, "building 1,000 pages / the plain field loop", timed, 10);
+    JudgeCountedSideBySide(state, kBuildGauge, "building 1,000 pages / the plain field loop", timed, 7);
 }
 BENCHMARK(BM_BuildAgainstPlainLoop)->UseManualTime()->Iterations(BenchIterations(5))->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include "platform/rtl/valuerestorer.h"
 #include "platform/rtl/writer.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/typedtext.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userdraw.h"
 #include "platform/win/userinput.h"
@@ -86,7 +87,10 @@ TCustomDBGridVyn::~TCustomDBGridVyn() {
 void TCustomDBGridVyn::BeforeDestruction() {
     // Text typed into the editor goes to its field before the editor goes,
     // as leaving the grid gives it: the dataset keeps the edit to post.
-    if (dataLink_->Active() && dataLink_->Editing()) HandRaisedToApplication([this] { dataLink_->UpdateRecord(); });
+    if (dataLink_->Active() && dataLink_->Editing())
+        HandRaisedToApplication([this] { dataLink_->UpdateRecord(); });
+    else if (dataLink_->EditModified() && TypedTextDiffers())
+        ReportTypedTextLost("the grid was freed over text typed into a cell");
     // The link's last notifications must find the grid whole.
     dataLink_->SetDataSource(nullptr);
     delete filterEditor_;
@@ -369,7 +373,8 @@ void TCustomDBGridVyn::SelectColumnOfField(TField* field) {
 void TCustomDBGridVyn::SelectColumnByIndex(int index) {
     const int col = DataToRawColumn(index);
     // The column current already stays so, its editor open over its text.
-    if (col == Col() || col < FixedCols() || col >= ColCount()) return;
+    // A frozen column is made current as a click on it makes it.
+    if (col == Col() || col < indicatorOffset_ || col >= ColCount()) return;
     MoveColRow(col, Row(), true, true);
     InvalidateEditor();
 }

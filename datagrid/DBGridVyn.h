@@ -226,6 +226,10 @@ public:
     virtual bool TrySetFocus();
     virtual bool EditorAlwaysVisible() const;
     virtual void ShowEditorNow();
+    // The input method begins composing in the cell's editor: the cell's
+    // edit begins as with a typed key, so that every change asks for the
+    // pending text first and the composition is completed into this cell.
+    void CompositionBegins();
     virtual void LinkActiveChanged(bool active);
     virtual void RebuildLayout();
     virtual void DataScrolled(int distance);

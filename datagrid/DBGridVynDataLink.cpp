@@ -9,6 +9,7 @@
 #include "platform/data/dataset.h"
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/valuerestorer.h"
+#include "platform/ui/gridcomposition.h"
 
 namespace {
 // The largest number of entries the field map may hold.
@@ -80,6 +81,18 @@ void TGridDataLinkVyn::ActiveChanged() {
     grid_->LinkActiveChanged(Active());
 }
 
+void TGridDataLinkVyn::DataEvent(TDataEvent event, std::intptr_t info) {
+    if (Active() && (event == deCheckBrowseMode || event == deUpdateState || event == deDisabledStateChange))
+        CompleteComposition();
+    TDataLink::DataEvent(event, info);
+}
+
+void TGridDataLinkVyn::CompleteComposition() {
+    // A composition begun in the cell started its edit (the grid's
+    // CompositionBegins), as a typed key does.
+    if (editModified_) CompleteGridComposition(grid_);
+}
+
 void TGridDataLinkVyn::DataSetChanged() {
     grid_->SelectedRows()->FollowRecords();
     grid_->Selection()->FollowRecords();
@@ -135,6 +148,7 @@ void TGridDataLinkVyn::RecordChanged(TField* field) {
 void TGridDataLinkVyn::UpdateData() {
     if (updating_) return;
     ValueRestorer<bool> guard(updating_, true);
+    CompleteComposition();
     // A text the grid cannot apply (it raised) stays pending, in its editor.
     if (editModified_) grid_->ApplyEditText();
     editModified_ = false;

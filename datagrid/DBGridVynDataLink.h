@@ -39,6 +39,11 @@ public:
     // The clerk's Escape: drops a pending cell edit, or else cancels the
     // record's edit.
     void ResetRecord();
+    // Before the dataset leaves the record or ends its edit (a move, a post,
+    // a cancel, a delete) and before the state the link follows changes
+    // (its source switched off, the dataset closed), what is composed in
+    // the edited cell is completed there.
+    void DataEvent(TDataEvent event, std::intptr_t info) override;
 
 protected:
     void ActiveChanged() override;
@@ -51,6 +56,13 @@ protected:
     void UpdateData() override;
 
 private:
+    // What the input method still composes in the edited cell is typed
+    // there now, as the platform completes a composition when the focus
+    // leaves. Every road asks for it before it moves anything: the dataset
+    // and its source through DataEvent, the grid before it moves its
+    // column, columns or editor through UpdateData (the typed text stored).
+    void CompleteComposition();
+
     TCustomDBGridVyn* grid_;
     std::vector<int> fieldMap_;
     int mappedCount_ = 0;

@@ -63,10 +63,15 @@ bool TCustomDBGridVyn::LookupKeyInList(TColumnVyn* column) const {
 bool TCustomDBGridVyn::CanEditAcceptKey(char key) {
     TDBGridInplaceEdit* editor = DBInplaceEditor();
     const bool ownDecision = editor && editor->OwnReadOnly();
-    TField* field = SelectedField();
+    // A key typed into the editor is its column's, which a change under a
+    // pending edit may have taken from the current place.
+    TColumnVyn* column = editColumn_ && dataLink_->EditModified() ? editColumn_
+                         : SelectedIndex() >= 0 && SelectedIndex() < columns_->Count() ? columns_->Items(SelectedIndex())
+                                                                                        : nullptr;
+    TField* field = column ? column->BoundField() : nullptr;
     if (!dataLink_->Active() || !field) return ownDecision && !editor->ReadOnly();
     if (ownDecision && editor->ReadOnly()) return false;
-    if (columns_->Items(SelectedIndex())->KeyList()->Count() > 0) return true;
+    if (column->KeyList()->Count() > 0) return true;
     return field->IsValidChar(key);
 }
 
@@ -229,6 +234,8 @@ void TCustomDBGridVyn::ApplyEditText() {
         if (AllFieldsCanModify(field->KeyFields())) {
             dataLink_->DataSet()->Edit();
             column->WriteValue(editText_, editValue_, false);
+        } else if (TypedTextDiffers()) {
+            ReportTypedTextLost("text typed into a looked-up cell whose key fields may not be changed");
         }
         return;
     }

@@ -318,4 +318,6 @@ void TDBGridInplaceEdit::WndProc(TMessage& Message) {
         return;
     TInplaceEdit::WndProc(Message);
     textChangedByUser_ = false;
+    if (Message.Msg == WM_IME_STARTCOMPOSITION)
+        if (TCustomDBGridVyn* grid = DBGrid()) grid->CompositionBegins();
 }

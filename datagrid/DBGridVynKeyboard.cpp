@@ -480,6 +480,12 @@ void TCustomDBGridVyn::WMChar(TMessage& Message) {
 void TCustomDBGridVyn::WMImeStartComposition(TMessage& Message) {
     TCustomGrid::Dispatch(Message);
     ShowEditorNow();
+    CompositionBegins();
+}
+
+void TCustomDBGridVyn::CompositionBegins() {
+    TInplaceEdit* editor = InplaceEditor();
+    if (!filterRowEditing_ && editor && editor->Visible()) CanEditModify();
 }
 
 void TCustomDBGridVyn::KeyPress(char& key) {

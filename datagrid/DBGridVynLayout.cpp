@@ -7,6 +7,7 @@
 
 #include "datagrid/DBGridVyn.h"
 #include "datagrid/DBGridVynSelection.h"
+#include "platform/ui/gridcomposition.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/rtl/sysutils.h"
@@ -40,6 +41,9 @@ void TCustomDBGridVyn::LayoutPass() {
     if (Loading()) return;
     DiscardPendingMessage(WM_DEFERRED_LAYOUT_VYN);
     ValueRestorer<bool> suppress(paintSuppressed_, true);
+    // The pass moves the current cell through other columns on its way:
+    // what is composed in the cell goes into it first.
+    CompleteGridComposition(this);
     // A frozen column made current by a click stays current: the base
     // grid's new sizes send its current cell out of the fixed columns.
     const int selected = SelectedIndex();

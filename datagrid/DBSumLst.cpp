@@ -423,6 +423,13 @@ void TDBSumListProducer::HandleAfterCancel(TDataSet* dataSet) {
 }
 
 void TDBSumListProducer::ApplyRecordShare(int sign) {
+    // The sums hold the record's stored values: a record deleted (or kept
+    // by a failed delete) over values written and not posted takes away
+    // (or gets back) what it stored, never the unposted values.
+    dataSet_->ReadStored([&] { ApplyStoredRecordShare(sign); });
+}
+
+void TDBSumListProducer::ApplyStoredRecordShare(int sign) {
     for (int i = 0; i < items_->Count(); ++i) {
         TDBSum* sum = items_->Items(i);
         if (sum->FieldName().empty() && !Counts(sum)) continue;

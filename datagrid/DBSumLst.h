@@ -151,6 +151,7 @@ private:
     // Adds (sign 1) or takes away (sign -1) the current record's share of
     // every item, as BeforeDelete takes it away.
     void ApplyRecordShare(int sign);
+    void ApplyStoredRecordShare(int sign);
     void NoteEditedRecordShare();
     void ListInsertedRecord();
     void InsertVirtualBookmark(const TBookmarkStr& bookmark);

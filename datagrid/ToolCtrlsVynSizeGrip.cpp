@@ -83,7 +83,9 @@ void TSizeGripVyn::ApplyTriangleRegion() {
 
 void TSizeGripVyn::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseDown(button, shift, x, y);
-    GetCursorPos(&pressPoint_);
+    // The press's own point, not where the pointer is now: a drag read at
+    // once while the program was busy starts where it was given.
+    pressPoint_ = ClientToScreen(TPoint(x, y));
     lastPoint_ = pressPoint_;
     if (TWinControl* parent = Parent()) {
         startWidth_ = parent->Width();
@@ -97,8 +99,7 @@ void TSizeGripVyn::MouseMove(TShiftState shift, int x, int y) {
     TCustomControl::MouseMove(shift, x, y);
     TWinControl* parent = Parent();
     if (!parent || !shift.Contains(ssLeft) || !MouseCapture() || internalMove_) return;
-    POINT now;
-    GetCursorPos(&now);
+    const POINT now = ClientToScreen(TPoint(x, y));
     if (now.x == lastPoint_.x && now.y == lastPoint_.y) return;
     lastPoint_ = now;
     RECT work;

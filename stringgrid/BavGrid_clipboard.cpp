@@ -2,6 +2,7 @@
 // (and as rich text and cell objects by option), cut, and the clipboard's
 // best format pasted at a cell.
 #include <algorithm>
+#include <vector>
 
 #include "platform/rtl/streams.h"
 #include "platform/ui/clipbrd.h"
@@ -9,6 +10,7 @@
 #include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavNamedRows.h"
 #include "stringgrid/BavRichEdit.h"
 #include "stringgrid/BavUtil.h"
 #include "stringgrid/html/BqgHTMLE.h"
@@ -196,11 +198,28 @@ int TBavStringGrid::PasteText(int col, int row, const AnsiString& text) {
     if (!Options().Contains(goEditing) && !navigation_->AllowClipboardAlways() &&
         !mouseActions_->RangeSelectAndEdit())
         return 0;
+    // What the clerk typed into the open editor is posted first: the block
+    // lands on the data rows that stood from `row` on when the paste began,
+    // wherever a validation that sorts or filters has moved them, and never
+    // on the rows the gate brought there.
+    std::vector<int> aimed;
+    const bool posted = editPending_;
+    if (posted) {
+        aimed = PostKeepingRows(*this, DataRowsBetween(*this, row, RowCount() - 1));
+        if (!aimed.empty()) row = aimed.front();
+    }
     int fields = 0, lastCol = col, lastRow = row;
     int r = row;
+    std::size_t lineIndex = 0;
     bool afterBreak = false;
     for (const ClipboardLine& line : SplitClipboardText(text)) {
-        r = NextDataRow(*this, r);
+        if (!posted)
+            r = NextDataRow(*this, r);
+        else if (lineIndex < aimed.size())
+            r = aimed[lineIndex];
+        else
+            r = std::max(r, floatingFooter_->Visible() ? RowCount() - 1 : RowCount());
+        ++lineIndex;
         // Only after a line break: one empty cell copied alone is a field.
         const bool finalEmpty = !line.ended && IsEmptyLine(line) && afterBreak;
         afterBreak = true;

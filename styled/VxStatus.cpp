@@ -166,11 +166,12 @@ bool TVxStatusBar::InGrip(const TPoint& point) const {
 void TVxStatusBar::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_LBUTTONDOWN:
-        if (InGrip(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)))) {
+        if (const TPoint press(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)); InGrip(press)) {
             ReleaseCapture();
-            POINT cursor{};
-            GetCursorPos(&cursor);
-            SendMessage(GetParentForm()->Handle(), WM_SYSCOMMAND, SC_SIZEFROMGRIP, MAKELPARAM(cursor.x, cursor.y));
+            // Sizing starts at the press's point, where the moves queued
+            // behind it were given from, not where the pointer is now.
+            const TPoint screen = ClientToScreen(press);
+            SendMessage(GetParentForm()->Handle(), WM_SYSCOMMAND, SC_SIZEFROMGRIP, MAKELPARAM(screen.x, screen.y));
             return;
         }
         break;

@@ -8,6 +8,7 @@ namespace {
 
 thread_local TPictureBudget* currentBudget = nullptr;
 thread_local int openDecodes = 0;
+thread_local std::uint64_t framesDrawn = 0;
 std::atomic<void (*)()> offRoadHandler{nullptr};
 
 }  // namespace
@@ -33,3 +34,7 @@ void CheckPictureDecodeOnItsRoad() {
 }
 
 void SetPictureDecodeOffItsRoadHandler(void (*handler)()) { offRoadHandler.store(handler); }
+
+std::uint64_t PicturesDrawnAsFrames() { return framesDrawn; }
+
+void CountPictureDrawnAsFrame() { ++framesDrawn; }

@@ -7,11 +7,13 @@
 #include <cstdint>
 
 // The most work one picture a shop makes costs, in 32-bit pixels' worth
-// (four bytes walked or held): a page of A4 scanned at 600 dpi in colour,
-// gathered whole (a progressive file), more than a phone's photo of 12 or
-// 24 MP. A picture past a page's budget is still drawn where it costs no
-// more; one whose header claims more is drawn only within the budget.
-inline constexpr std::uint64_t kOnePictureWork = std::uint64_t(4961) * 7016;
+// (four bytes walked or held): a phone's photo of 50 MP gathered whole (a
+// progressive file), more than the whole glass of a scanner at 600 dpi in
+// colour (an A4 page and its margins, 5102 x 7016) or a photo of 24 MP kept
+// at 16 bits a channel. A picture past a page's budget is still drawn where
+// it costs no more; one whose header claims more is drawn only within the
+// budget.
+inline constexpr std::uint64_t kOnePictureWork = std::uint64_t(8160) * 6144;
 
 // While one lives, pictures drawn on its thread work through at most
 // `work` together (nested, the innermost counts), and beyond that each one
@@ -54,6 +56,13 @@ public:
 private:
     bool granted_;
 };
+
+// Pictures drawn on this thread as a frame where they lie: refused by the
+// budget, or damaged. A drawer that holds the picture's name (a report's
+// picture object) writes it in the frame, so the clerk sees which is
+// missing.
+std::uint64_t PicturesDrawnAsFrames();
+void CountPictureDrawnAsFrame();
 
 // Called by the readers' count of what they decode: reports a decode made
 // while a budget is in force outside any TPictureDecode.

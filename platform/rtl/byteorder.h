@@ -8,9 +8,11 @@
 // reports the damage in its own words.
 #pragma once
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,22 +21,34 @@
 namespace le {
 
 // The number in the first sizeof(T) bytes at `bytes`.
+// On a little-endian host the bytes are the number's own: one move, which
+// the record writers and readers do for every field of every object.
 template <std::integral T>
 T Load(const void* bytes) {
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    std::make_unsigned_t<T> value = 0;
-    for (std::size_t i = sizeof(T); i-- > 0;) value = static_cast<std::make_unsigned_t<T>>(value << 8 | p[i]);
-    return static_cast<T>(value);
+    if constexpr (std::endian::native == std::endian::little) {
+        T value;
+        std::memcpy(&value, bytes, sizeof(T));
+        return value;
+    } else {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        std::make_unsigned_t<T> value = 0;
+        for (std::size_t i = sizeof(T); i-- > 0;) value = static_cast<std::make_unsigned_t<T>>(value << 8 | p[i]);
+        return static_cast<T>(value);
+    }
 }
 
 // Writes `value` into the sizeof(T) bytes at `bytes`.
 template <std::integral T>
 void Store(void* bytes, T value) {
-    auto* p = static_cast<unsigned char*>(bytes);
-    auto bits = static_cast<std::make_unsigned_t<T>>(value);
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-        p[i] = static_cast<unsigned char>(bits & 0xFF);
-        if constexpr (sizeof(T) > 1) bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &value, sizeof(T));
+    } else {
+        auto* p = static_cast<unsigned char*>(bytes);
+        auto bits = static_cast<std::make_unsigned_t<T>>(value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) {
+            p[i] = static_cast<unsigned char>(bits & 0xFF);
+            if constexpr (sizeof(T) > 1) bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ui/graphic.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/picturework.h"
 #include "platform/ui/jpegimage.h"
+#include "platform/ui/keptpictures.h"
 #include "platform/ui/metafile.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/resources.h"
@@ -117,6 +119,19 @@ std::unique_ptr<TBitmap> DecodeBmp(const std::string& bytes, SIZE pixels, bool d
 // A PNG is always decoded to a 32-bit top-down section.
 std::unique_ptr<TBitmap> DecodePng(const std::string& bytes, SIZE pixels, bool) {
     return DecodedBitmap(DecodeImage(bytes.data(), bytes.size(), pixels), "PNG image is not valid");
+}
+
+// A bitmap's bottom-left pixel flagged as an RGB value: the transparent
+// colour it takes by itself; clDefault for none.
+TColor BottomLeftColour(HBITMAP handle) {
+    BITMAP described{};
+    if (!handle || !GetObject(handle, sizeof described, &described)) return clDefault;
+    HDC dc = CreateCompatibleDC(0);
+    HGDIOBJ old = SelectObject(dc, handle);
+    COLORREF c = GetPixel(dc, 0, described.bmHeight - 1);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return TColor(c | 0x02000000);
 }
 
 }  // namespace
@@ -219,6 +234,7 @@ TBitmap::~TBitmap() {
 
 void TBitmap::Replace(HBITMAP handle) {
     if (canvas_) canvas_->Free();
+    pixelsNumber_ = 0;
     file_ = {};
     if (mask_) DeleteObject(std::exchange(mask_, 0));
     if (handle_) DeleteObject(handle_);
@@ -234,6 +250,7 @@ void TBitmap::Replace(HBITMAP handle) {
 }
 
 void TBitmap::Changed() {
+    pixelsNumber_ = 0;
     if (mask_) DeleteObject(std::exchange(mask_, 0));
     TGraphic::Changed();
 }
@@ -264,6 +281,8 @@ void TBitmap::Assign(TPersistent* source) {
         transparentMode_ = bitmap->transparentMode_;
         SetTransparent(bitmap->Transparent());
         Changed();
+        // The same pixels: what is kept of them for drawing serves both.
+        if (handle_) pixelsNumber_ = bitmap->PixelsNumber();
         return;
     }
     if (auto* graphic = dynamic_cast<TGraphic*>(source)) {
@@ -310,6 +329,7 @@ void TBitmap::SetSize(int width, int height) {
 
 TCanvas* TBitmap::Canvas() {
     HandleNeeded();
+    pixelsNumber_ = 0;
     if (!canvas_) canvas_ = std::make_unique<BitmapCanvas>(this);
     return canvas_.get();
 }
@@ -358,6 +378,7 @@ void TBitmap::SetPixelFormat(TPixelFormat value) {
 
 void* TBitmap::ScanLine(int row) {
     HandleNeeded();
+    pixelsNumber_ = 0;
     if (!handle_ || row < 0 || row >= height_) throw EInvalidGraphicOperation("Scan line index out of range");
     DIBSECTION ds{};
     GetObject(handle_, sizeof ds, &ds);
@@ -369,14 +390,7 @@ void* TBitmap::ScanLine(int row) {
 TColor TBitmap::TransparentColor() const {
     if (transparentMode_ == tmFixed && transparentColor_ != clDefault) return transparentColor_;
     HandleNeeded();
-    if (!handle_) return clDefault;
-    // Automatic: the bottom-left pixel, flagged as an RGB value.
-    HDC dc = CreateCompatibleDC(0);
-    HGDIOBJ old = SelectObject(dc, handle_);
-    COLORREF c = GetPixel(dc, 0, height_ - 1);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return TColor(c | 0x02000000);
+    return BottomLeftColour(handle_);
 }
 
 void TBitmap::SetTransparentColor(TColor value) {
@@ -416,25 +430,86 @@ void TBitmap::Mask(TColor transparentColor) {
     Changed();
 }
 
+std::uint64_t TBitmap::PixelsNumber() const {
+    static std::atomic<std::uint64_t> named{0};
+    if (!pixelsNumber_) pixelsNumber_ = ++named;
+    return pixelsNumber_;
+}
+
+std::shared_ptr<TBitmap> TBitmap::DrawnCopy(SIZE pixels) const {
+    const SIZE wanted{std::clamp<LONG>(pixels.cx, 1, width_), std::clamp<LONG>(pixels.cy, 1, height_)};
+    KeptPictures::Key key{0, 0, RECT{}};
+    key.pixels = PixelsNumber();
+    KeptPictures::Kept kept = KeptPictures::Store().Find(key);
+    const TBitmap* found = kept.bitmap.get();
+    if (found && found->Width() >= wanted.cx && found->Height() >= wanted.cy) return kept.bitmap;
+    // Made to cover what was kept as well, as a picture file's drawing is.
+    const SIZE asked = found ? SIZE{std::max<LONG>(wanted.cx, found->Width()), std::max<LONG>(wanted.cy, found->Height())}
+                             : wanted;
+    const TPictureDecode road(std::uint64_t(width_) * std::uint64_t(height_));
+    if (!road.Granted()) return kept.bitmap;
+    auto copy = std::make_unique<TBitmap>();
+    copy->SetHandle(NewDib(asked.cx, asked.cy, pf32bit));
+    const HDC own = canvas_ ? canvas_->MemoryDC() : 0;
+    HDC source = own ? own : CreateCompatibleDC(0);
+    HGDIOBJ old = own ? 0 : SelectObject(source, handle_);
+    HDC target = CreateCompatibleDC(0);
+    HGDIOBJ oldTarget = SelectObject(target, copy->handle_);
+    StretchBlt(target, 0, 0, asked.cx, asked.cy, source, 0, 0, width_, height_, SRCCOPY);
+    SelectObject(target, oldTarget);
+    DeleteDC(target);
+    if (!own) {
+        SelectObject(source, old);
+        DeleteDC(source);
+    }
+    CountPicturePixelsDecoded(std::uint64_t(asked.cx) * std::uint64_t(asked.cy));
+    if (std::shared_ptr<TBitmap> keeping = KeptPictures::Store().Keep(key, copy, asked)) return keeping;
+    return std::shared_ptr<TBitmap>(std::move(copy));
+}
+
 void TBitmap::Draw(TCanvas* canvas, const TRect& r) {
     if (!file_.Empty() && !Transparent()) {
         file_.Draw(canvas, r);
         return;
     }
-    HandleNeeded();
-    if (!handle_) return;
+    const SIZE device = DevicePixels(canvas, r);
+    // A file is read at the size drawn, a bitmap made in memory drawn from
+    // a copy at that size where it is smaller than its own (a monochrome
+    // one takes the colours of the device it is drawn on, so it is drawn
+    // from its own pixels).
+    std::shared_ptr<TBitmap> drawn;
+    TBitmap* shown = nullptr;
+    if (!file_.Empty()) {
+        shown = file_.Shown(device);
+    } else if (handle_ && pixelFormat_ != pf1bit && (device.cx < width_ || device.cy < height_)) {
+        drawn = DrawnCopy(device);
+        shown = drawn.get();
+    } else if (handle_) {
+        shown = this;
+    }
+    if (!shown) {
+        if (!file_.Empty() || handle_) DrawPictureFrame(canvas, r);
+        return;
+    }
     // A bitmap drawn on (an off-screen buffer redrawn many times a second)
     // is copied from its canvas's DC rather than from a DC made each time.
-    const HDC own = canvas_ ? canvas_->MemoryDC() : 0;
+    const HDC own = shown == this && canvas_ ? canvas_->MemoryDC() : 0;
     HDC source = own ? own : CreateCompatibleDC(0);
-    HGDIOBJ old = own ? 0 : SelectObject(source, handle_);
+    HGDIOBJ old = own ? 0 : SelectObject(source, shown->handle_);
     HDC dest = canvas->Handle();
-    if (Transparent())
-        TransparentBlt(dest, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0, width_, height_,
-                       ColorToRGB(TransparentColor()) & 0xFFFFFF);
-    else
-        StretchBlt(dest, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0, width_, height_,
+    if (Transparent()) {
+        // The colour a file takes by itself is its drawn copy's corner, as
+        // sampling keeps the corner's pixel: reading it from the file would
+        // decode it whole.
+        const TColor key = file_.Empty() || (transparentMode_ == tmFixed && transparentColor_ != clDefault)
+                               ? TransparentColor()
+                               : BottomLeftColour(shown->handle_);
+        TransparentBlt(dest, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0, shown->width_,
+                       shown->height_, ColorToRGB(key) & 0xFFFFFF);
+    } else {
+        StretchBlt(dest, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0, shown->width_, shown->height_,
                    DWORD(canvas->CopyMode()));
+    }
     if (own) return;
     SelectObject(source, old);
     DeleteDC(source);

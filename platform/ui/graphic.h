@@ -166,6 +166,18 @@ private:
     // The file's pixels as the bitmap's own: the picture's bytes are then
     // no longer its current state.
     void HandleNeeded() const;
+    // The number naming the bitmap's pixels as they are now: a copy has its
+    // original's, and pixels changed (through the canvas, the scan lines, a
+    // new size, depth or handle) are named anew. What is kept of them for
+    // drawing is found by it.
+    std::uint64_t PixelsNumber() const;
+    // The pixels to draw over `pixels` of a device, smaller than the
+    // bitmap's own size: a copy sampled at that size, as the stretch onto
+    // the device samples them, made within the budget in force (the
+    // stretch walks them all) and kept for the next drawing; or what was
+    // kept of them, or null, where the budget refuses the work.
+    std::shared_ptr<TBitmap> DrawnCopy(SIZE pixels) const;
+    mutable std::uint64_t pixelsNumber_ = 0;
     mutable HBITMAP handle_ = 0;
     mutable TShownPicture file_;
     int width_ = 0, height_ = 0;

@@ -168,6 +168,10 @@ void TInplaceEdit::Deselect() {
 void TInplaceEdit::UpdateContents() {
     if (!grid_)
         return;
+    // What is composed in the editor (or on the cell) is typed into it
+    // before its cell's text is read anew: the cell it was composed for
+    // gets it, as a typed edit.
+    CompleteGridComposition(grid_);
     const int col = grid_->Col();
     const int row = grid_->Row();
     // The cell's own text coming in is no edit of it (a new mask formatting

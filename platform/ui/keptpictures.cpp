@@ -6,13 +6,14 @@
 #include "platform/ui/picturebudget.h"
 
 bool KeptPictures::Key::operator==(const Key& other) const {
-    return hash == other.hash && length == other.length && EqualRect(&part, &other.part) && within == other.within;
+    return hash == other.hash && length == other.length && EqualRect(&part, &other.part) && within == other.within &&
+           pixels == other.pixels;
 }
 
 std::size_t KeptPictures::KeyHash::operator()(const Key& key) const {
     std::size_t h = key.hash ^ (key.length * 0x9E3779B97F4A7C15u);
     for (const LONG side : {key.part.left, key.part.top, key.part.right, key.part.bottom}) h = h * 31 + std::size_t(side);
-    return h * 31 + key.within;
+    return (h * 31 + key.within) * 31 + std::size_t(key.pixels);
 }
 
 KeptPictures& KeptPictures::Store() {

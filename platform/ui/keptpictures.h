@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,9 @@ public:
         // Where in the file a picture it holds lies (a metafile's bitmap,
         // found by the offset of its rows); 0 for the file's own picture.
         std::size_t within = 0;
+        // The number naming the pixels of a bitmap made in memory (a
+        // program's, not read from a file: hash and length 0); 0 for a file.
+        std::uint64_t pixels = 0;
         bool operator==(const Key& other) const;
     };
     struct Kept {

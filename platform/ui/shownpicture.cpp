@@ -20,13 +20,6 @@
 
 namespace {
 
-// The device pixels a rectangle of the canvas's logical units covers.
-SIZE DevicePixels(TCanvas* canvas, const TRect& rect) {
-    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    LPtoDP(canvas->Handle(), corners, 2);
-    return SIZE{std::abs(corners[1].x - corners[0].x), std::abs(corners[1].y - corners[0].y)};
-}
-
 // A decoded picture's opacity multiplied into its colours, as a blend
 // takes them: its clear parts add nothing to what lies under them.
 std::unique_ptr<TBitmap> Premultiplied(std::unique_ptr<TBitmap> bitmap) {
@@ -36,12 +29,7 @@ std::unique_ptr<TBitmap> Premultiplied(std::unique_ptr<TBitmap> bitmap) {
         return bitmap;
     auto* pixels = static_cast<std::uint32_t*>(ds.dsBm.bmBits);
     const std::size_t count = std::size_t(ds.dsBm.bmWidth) * std::size_t(ds.dsBm.bmHeight);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t p = pixels[i], alpha = p >> 24;
-        std::uint32_t out = alpha << 24;
-        for (int shift : {0, 8, 16}) out |= ((p >> shift & 0xFFu) * alpha + 127) / 255 << shift;
-        pixels[i] = out;
-    }
+    for (std::size_t i = 0; i < count; ++i) pixels[i] = PremultipliedPixel(pixels[i]);
     return bitmap;
 }
 
@@ -77,14 +65,6 @@ std::unique_ptr<TBitmap> DecodedPart(const std::string& bytes, SIZE size, TShown
         std::memcpy(bitmap->ScanLine(y), static_cast<std::uint32_t*>(whole->ScanLine(part.top + y)) + part.left,
                     std::size_t(width) * 4);
     return bitmap;
-}
-
-// A picture that could not be decoded (damaged, or claiming more work than
-// one picture may cost beyond the budget) shows where it lies.
-void DrawFrame(TCanvas* canvas, const TRect& rect) {
-    RECT frame{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
-               std::max(rect.top, rect.bottom)};
-    FrameRect(canvas->Handle(), &frame, HBRUSH(GetStockObject(GRAY_BRUSH)));
 }
 
 // The bytes of the picture files shown, one copy for each distinct file:
@@ -124,6 +104,19 @@ private:
 };
 
 }  // namespace
+
+SIZE DevicePixels(TCanvas* canvas, const TRect& rect) {
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    LPtoDP(canvas->Handle(), corners, 2);
+    return SIZE{std::abs(corners[1].x - corners[0].x), std::abs(corners[1].y - corners[0].y)};
+}
+
+void DrawPictureFrame(TCanvas* canvas, const TRect& rect) {
+    RECT frame{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
+               std::max(rect.top, rect.bottom)};
+    FrameRect(canvas->Handle(), &frame, HBRUSH(GetStockObject(GRAY_BRUSH)));
+    CountPictureDrawnAsFrame();
+}
 
 struct TShownPicture::State {
     std::size_t hash;  // of the bytes
@@ -281,18 +274,21 @@ void TShownPicture::Draw(TCanvas* canvas, const TRect& rect) const {
         shown = Shown(DevicePixels(canvas, rect));
     }
     if (!shown) {
-        DrawFrame(canvas, target);
+        DrawPictureFrame(canvas, target);
         return;
     }
-    // A blend draws no mirror image: a rectangle turned over is copied.
-    if (!state.blended || target.right < target.left || target.bottom < target.top) {
-        canvas->StretchDraw(target, shown);
-        return;
-    }
+    // Copied from as decoded for the size drawn (not drawn as a bitmap of
+    // the program's, which would be sampled and kept once more). A blend
+    // draws no mirror image: a rectangle turned over is copied.
     HDC source = CreateCompatibleDC(0);
     HGDIOBJ old = SelectObject(source, shown->Handle());
-    AlphaBlend(canvas->Handle(), target.left, target.top, target.right - target.left, target.bottom - target.top,
-               source, 0, 0, shown->Width(), shown->Height(), BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+    const int across = target.right - target.left, down = target.bottom - target.top;
+    if (!state.blended || across < 0 || down < 0)
+        StretchBlt(canvas->Handle(), target.left, target.top, across, down, source, 0, 0, shown->Width(),
+                   shown->Height(), DWORD(canvas->CopyMode()));
+    else
+        AlphaBlend(canvas->Handle(), target.left, target.top, across, down, source, 0, 0, shown->Width(),
+                   shown->Height(), BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
     SelectObject(source, old);
     DeleteDC(source);
 }

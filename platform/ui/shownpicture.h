@@ -11,6 +11,12 @@
 class TBitmap;
 class TCanvas;
 
+// The device pixels a rectangle of the canvas's logical units covers.
+SIZE DevicePixels(TCanvas* canvas, const TRect& rect);
+// A picture that could not be drawn (refused by the budget, or damaged),
+// where it lies: a grey frame, counted (PicturesDrawnAsFrames).
+void DrawPictureFrame(TCanvas* canvas, const TRect& rect);
+
 // Drawing decodes the bytes at no more than the device pixels the picture
 // covers (its own size at most) and keeps what that gave for the next
 // drawing at that size or smaller, so a photo of millions of pixels shown

@@ -1,10 +1,14 @@
 #include "platform/ui/typedtext.h"
 
+#include <utility>
+
 namespace {
 TTypedTextLostHandler lostHandler = nullptr;
 }  // namespace
 
-void SetTypedTextLostHandler(TTypedTextLostHandler handler) { lostHandler = handler; }
+TTypedTextLostHandler SetTypedTextLostHandler(TTypedTextLostHandler handler) {
+    return std::exchange(lostHandler, handler);
+}
 
 void ReportTypedTextLost(const char* how) {
     if (lostHandler) lostHandler(how);

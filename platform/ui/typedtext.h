@@ -7,7 +7,8 @@
 
 using TTypedTextLostHandler = void (*)(const char* how);
 
-// Installs the handler told of a lost typed text (nullptr: none).
-void SetTypedTextLostHandler(TTypedTextLostHandler handler);
+// Installs the handler told of a lost typed text (nullptr: none); answers
+// the one it replaces.
+TTypedTextLostHandler SetTypedTextLostHandler(TTypedTextLostHandler handler);
 // Tells the handler that typed text was dropped, and how.
 void ReportTypedTextLost(const char* how);

@@ -280,7 +280,7 @@ void TQmCustomBandView::ResetAggregates(const AnsiString& bandName) {
 double TQmCustomBandView::AggregateInput(const AnsiString& expression) {
     if (expression != lastExpression_) {
         lastExpression_ = expression;
-        lastExpressionValue_ = ParentReport->Parser()->Calc(Variant(expression));
+        lastExpressionValue_ = ParentReport->Parser()->CalcText(expression);
     }
     const Variant& value = lastExpressionValue_;
     if (VarIsNull(value) || VarIsEmpty(value) || (VarIsStr(value) && value.AsString().empty())) return 0.0;

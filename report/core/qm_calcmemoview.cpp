@@ -211,10 +211,10 @@ void TQmCalcMemoView::Accumulate() {
 
     const bool suppress = RepeatedOptions()->SuppressRepeated();
     double v = 0;
-    if (type != qmdcCount || suppress) v = NumberOf(ParentReport->Parser()->Calc(Variant(AggregateExpression)));
+    if (type != qmdcCount || suppress) v = NumberOf(ParentReport->Parser()->CalcText(AggregateExpression));
     Variant masterValue;
     const bool hasMaster = MasterMemo && MasterMemo->Memo->Count() > 0;
-    if (hasMaster) masterValue = ParentReport->Parser()->Calc(Variant(MasterMemo->Memo->Text()));
+    if (hasMaster) masterValue = ParentReport->Parser()->CalcText(MasterMemo->Memo->Text());
     const bool accept = !suppress || (hasMaster ? VarToStr(masterValue) != VarToStr(lastMasterValue_) : v != lastValue_);
     if (!accept) return;
     lastValue_ = v;

@@ -146,6 +146,8 @@ private:
     Integer savedFontScaleWidth_ = 0;
     // The rotation DrawCharacters moves its position by.
     TQmRotationType drawRotation_ = qmrtNone;
+    // Whether the highlight's condition is evaluated for this copy.
+    bool HighlightChecked() const;
     // Puts the highlight's font and colour in force when its condition holds.
     void ApplyHighlight(bool withColor);
     // Where the first cell of the current merged run was written, its top,

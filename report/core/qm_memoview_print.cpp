@@ -67,8 +67,12 @@ void TQmCustomMemoView::GetBlob() {
     if (Dataset) Dataset->AssignBlobTo(DataFieldName, Memo1.get());
 }
 
+bool TQmCustomMemoView::HighlightChecked() const {
+    return ParentReport && !ParentReport->AppendBlanking && !highlight_->Condition().empty();
+}
+
 void TQmCustomMemoView::ApplyHighlight(bool withColor) {
-    if (!ParentReport || ParentReport->AppendBlanking || highlight_->Condition().empty()) return;
+    if (!HighlightChecked()) return;
     try {
         const Variant result = ParentReport->Parser()->CalcPostfix(highlight_->Condition());
         if (VarAsType(result, varDouble).AsDouble() == 0) return;
@@ -98,8 +102,13 @@ void TQmCustomMemoView::Print(TStream* stream) {
         PrintingFlag = false;
         return;
     }
-    std::unique_ptr<TFont> savedFont(TFont::Create());
-    savedFont->Assign(font_.get());
+    // The highlight and a split's layout change the font for this copy
+    // only; a text with neither keeps its font untouched.
+    std::unique_ptr<TFont> savedFont;
+    if (HighlightChecked() || (SplitMode == 2 && ParentReport)) {
+        savedFont.reset(TFont::Create());
+        savedFont->Assign(font_.get());
+    }
     const TColor savedFill = FillColor;
     ApplyHighlight(true);
 
@@ -146,8 +155,11 @@ void TQmCustomMemoView::Print(TStream* stream) {
         ValueChanged = true;
         firstCellPosition_ = stream->Position();
         firstCellTop_ = Top;
-        if (!firstCellFont_) firstCellFont_.reset(TFont::Create());
-        firstCellFont_->Assign(font_.get());
+        // Only a text whose repeats are suppressed starts a merged run.
+        if (repeated->SuppressRepeated()) {
+            if (!firstCellFont_) firstCellFont_.reset(TFont::Create());
+            firstCellFont_->Assign(font_.get());
+        }
         WriteObject(stream);
         if (repeated->SuppressRepeated() && !suppressed) {
             LastValue = Memo1->Text();
@@ -163,7 +175,7 @@ void TQmCustomMemoView::Print(TStream* stream) {
         if (marker) Memo1->Add(LayoutMarker);
     }
     FillColor = savedFill;
-    font_->Assign(savedFont.get());
+    if (savedFont) font_->Assign(savedFont.get());
     SplitMode = 0;
     PrintingFlag = false;
 }

@@ -105,7 +105,7 @@ void TQmReport::GetValue(const AnsiString& name, Variant& value) {
             translated = dictionary_->RealDataSetName(name);
             if (translated != name && translated != name + " ") dictionary_->AddExprCache(name, translated);
         }
-        value = parser_->Calc(Variant(translated));
+        value = parser_->CalcText(translated);
         return;
     }
     if (LiteralVariables) {

@@ -19,6 +19,9 @@
 
 namespace {
 
+// How many records go between two looks at the window system's messages.
+constexpr int kRecordsPerLook = 16;
+
 Integer HeightOf(const TQmCustomBandView* band) { return band && band->Visible ? band->Height : 0; }
 
 bool IsTrue(const Variant& value) {
@@ -182,7 +185,7 @@ void TQmReportPage::BuildPage() {
             if (band->Dataset) band->Dataset->First();
     outlineBase_ = 0;
     keepLevel_ = 0;
-    keptObjects_.reset();
+    keptObjects_.clear();
     keptOutline_.clear();
     InSummary = ReprintingHeaders = false;
     BuildFreeSubReports();
@@ -195,7 +198,7 @@ void TQmReportPage::BuildPage() {
     if (!SubReportObject || SubReportObject->SubReportType != qmstChild) CurX = 0;
     auto pageOutline = [this, report] {
         if (OutlineText().empty()) return;
-        AddOutline(VarToStr(report->Parser()->Calc(Variant(OutlineText()))), CurY, 0);
+        AddOutline(VarToStr(report->Parser()->CalcText(OutlineText())), CurY, 0);
         outlineBase_ = 1;
     };
     const bool inBand = SubReportObject && SubReportObject->SubReportType == qmstChild;
@@ -265,7 +268,7 @@ void TQmReportPage::BuildPage() {
     report->PageNo = inBand ? pageCounter : pageCounter + 1;
     LastBand = nullptr;
     keepLevel_ = 0;
-    keptObjects_.reset();
+    keptObjects_.clear();
     subReportPages_.clear();
 }
 
@@ -339,7 +342,10 @@ void TQmReportPage::PrintRecords(TQmCustomBandView* band, bool lastOfLevel) {
     int passed = 0;
     bool finalGroupBreak = false;
     while (!source->Eof() && !report->Terminated() && !report->ErrorFlag) {
-        Application->ProcessMessages();
+        // The messages (the progress window's Cancel among them) are looked
+        // at every few records, at the first of them too: a look costs more
+        // than printing a row, and a few rows take well under a millisecond.
+        if (recordsSinceLook_++ % kRecordsPerLook == 0) Application->ProcessMessages();
         bool skip = false;
         if (!band->PrintCondition().empty()) {
             const Variant condition = report->Parser()->CalcPostfix(band->PrintCondition());
@@ -538,6 +544,7 @@ void TQmReportPage::OpenPageBeside() {
                                                                                        : nullptr);
     heading->ShowBand(heading->FindBand(qmbtPageHeader));
     heading->ShowBand(heading->FindBand(qmbtColumnHeader));
+    for (TQmReportPage* page = this; page; page = page->EnclosingPage()) page->NoteOpenedBeside(this);
 }
 
 bool TQmReportPage::BeginPreparedPage() {
@@ -639,35 +646,87 @@ void TQmReportPage::NewColumn(TQmCustomBandView* band) {
 
 void TQmReportPage::BeginKeep() {
     if (keepLevel_++ > 0) return;
-    keepPage_ = CurrentEndPage(ParentReport());
-    keepPosition_ = keepPage_ ? keepPage_->Stream()->Size() : 0;
+    TQmEndPages* pages = ParentReport()->EndPages();
+    keepPositions_.clear();
+    keepOpeners_.clear();
+    keptObjects_.clear();
+    keepPageNo_ = CurrentEndPage(ParentReport()) ? std::min(ParentReport()->PageNo, pages->GetCount() - 1) : -1;
+    // The pages after the current one are those cross-tab columns opened
+    // beside it.
+    if (keepPageNo_ >= 0)
+        for (int page = keepPageNo_; page < pages->GetCount(); ++page) {
+            keepPositions_.push_back(pages->GetPage(page)->Stream()->Size());
+            keepOpeners_.push_back(nullptr);
+        }
     keepY_ = CurY;
 }
 
+bool TQmReportPage::Keeping() const {
+    for (const TQmReportPage* page = this; page; page = page->EnclosingPage())
+        if (page->keepLevel_ > 0) return true;
+    return false;
+}
+
+void TQmReportPage::NoteOpenedBeside(TQmReportPage* opener) {
+    if (keepLevel_ == 0 || keepPageNo_ < 0) return;
+    TQmEndPages* pages = ParentReport()->EndPages();
+    if (pages->GetCount() != keepPageNo_ + static_cast<int>(keepPositions_.size()) + 1) return;
+    keepPositions_.push_back(pages->GetPage(pages->GetCount() - 1)->Stream()->Size());
+    keepOpeners_.push_back(opener);
+}
+
 void TQmReportPage::CutKeep() {
-    if (keepLevel_ == 0 || !keepPage_) return;
-    TMemoryStream* stream = keepPage_->Stream();
-    if (stream->Size() <= keepPosition_) {
+    if (keepLevel_ == 0 || keepPageNo_ < 0) return;
+    TQmEndPages* pages = ParentReport()->EndPages();
+    keptObjects_.clear();
+    bool any = false;
+    for (std::size_t k = 0; k < keepPositions_.size(); ++k) {
+        keptObjects_.emplace_back(TMemoryStream::Create());
+        TQmEndPage* page = pages->GetPage(keepPageNo_ + static_cast<int>(k));
+        if (!page || page->Stream()->Size() <= keepPositions_[k]) continue;
+        TMemoryStream* stream = page->Stream();
+        stream->SetPosition(keepPositions_[k]);
+        keptObjects_.back()->CopyFrom(stream, stream->Size() - keepPositions_[k]);
+        stream->SetSize(keepPositions_[k]);
+        stream->SetPosition(keepPositions_[k]);
+        any = true;
+    }
+    if (!any) {
+        keptObjects_.clear();
         keepLevel_ = 0;
         return;
     }
-    keptObjects_.reset(TMemoryStream::Create());
-    stream->SetPosition(keepPosition_);
-    keptObjects_->CopyFrom(stream, stream->Size() - keepPosition_);
-    stream->SetSize(keepPosition_);
-    stream->SetPosition(keepPosition_);
+    // Pages opened beside during the keep held only the kept columns: they
+    // go, and open again beside the page the objects move to.
+    const int kept = keepPageNo_ + static_cast<int>(keepPositions_.size());
+    if (pages->GetCount() == kept)
+        for (std::size_t k = keepOpeners_.size(); k-- > 0 && keepOpeners_[k];)
+            pages->Delete(keepPageNo_ + static_cast<int>(k));
     keepMoved_ = true;
-    // The page is finished (and may be packed) once the next one begins;
-    // a page begun from its events finds nothing more to cut here.
-    keepPage_ = nullptr;
+    // The page is finished once the next one begins; a page begun from its
+    // events finds nothing more to cut here.
+    keepPageNo_ = -1;
 }
 
 void TQmReportPage::PasteKeep() {
     TQmReport* report = ParentReport();
-    TQmEndPage* target = CurrentEndPage(report);
-    if (!keptObjects_ || !target) return;
-    const std::unique_ptr<TMemoryStream> kept = std::move(keptObjects_);
-    const Integer lowest = CopyPreparedObjects(report, kept.get(), target->Stream(), 0, CurY - keepY_, CurY);
+    TQmEndPages* pages = report->EndPages();
+    if (keptObjects_.empty() || !CurrentEndPage(report)) return;
+    const std::vector<std::unique_ptr<TMemoryStream>> kept = std::move(keptObjects_);
+    keptObjects_.clear();
+    const std::vector<TQmReportPage*> openers = keepOpeners_;
+    const int first = std::min(report->PageNo, pages->GetCount() - 1);
+    Integer lowest = CurY;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const int at = first + static_cast<int>(k);
+        while (!pages->GetPage(at)) {
+            TQmReportPage* opener = openers[k] ? openers[k] : this;
+            const ValueRestorer<TQmCustomPage*> current(report->CurrentPage, opener);
+            const ValueRestorer<Integer> counter(report->PageNo, pages->GetCount());
+            opener->OpenPageBeside();
+        }
+        lowest = CopyPreparedObjects(report, kept[k].get(), pages->GetPage(at)->Stream(), 0, CurY - keepY_, lowest);
+    }
     // Moved once to a fresh page or column, a group that still does not
     // fit runs on over the next pages.
     CurY = lowest;
@@ -677,5 +736,7 @@ void TQmReportPage::EndKeep() {
     if (keepLevel_ == 0 || --keepLevel_ > 0) return;
     for (const AnsiString& line : keptOutline_) ParentReport()->EndPages()->Outline()->Add(line);
     keptOutline_.clear();
-    keepPage_ = nullptr;
+    keepPageNo_ = -1;
+    keepPositions_.clear();
+    keepOpeners_.clear();
 }

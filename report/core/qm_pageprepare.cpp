@@ -69,6 +69,12 @@ std::vector<TQmCustomBandView*> BandsOf(const std::vector<TQmView*>& objects) {
     return bands;
 }
 
+// The first group of the page stays where it begins, kept together with
+// nothing: its first header begins no keep, in every pass of the build.
+void MarkFirstGroup(const TSortList& headers) {
+    for (int i = 0; i < headers.Count(); ++i) headers[i]->FirstGroup = i == 0;
+}
+
 bool LiesWithin(Integer top, Integer bottom, const TQmView* band) {
     return top >= band->Top && bottom <= band->Top + band->Height;
 }
@@ -87,6 +93,7 @@ void TQmReportPage::Prepare() {
                     band->LastPageNo = -1;
                     if (band->Dataset) band->Dataset->Init();
                 }
+        if (bandLists_[qmbtGroupHeader]) MarkFirstGroup(*bandLists_[qmbtGroupHeader]);
         return;
     }
     report->WriteEveryPass = false;
@@ -228,11 +235,11 @@ void TQmReportPage::LinkGroups() {
     }
     const TSortList& masters = *bandLists_[qmbtMasterData];
     if (masters.Count() == 0) return;
+    MarkFirstGroup(headers);
     TQmCustomBandView* previous = nullptr;
     for (int i = 0; i < headers.Count(); ++i) {
         TQmCustomBandView* header = headers[i];
         header->Level = i;
-        header->FirstGroup = i == 0;
         if (!header->GroupFooter) {
             auto invisible = std::unique_ptr<TQmCustomBandView>(
                 static_cast<TQmCustomBandView*>(CreateBandByType(qmbtGroupFooter).release()));
@@ -339,7 +346,7 @@ void TQmReportPage::CollectAggregates() {
                 for (TQmView* view : band->Objects)
                     if (dynamic_cast<TQmCustomMemoView*>(view) && !dynamic_cast<TQmCalcMemoView*>(view))
                         splitter.SplitMemo(view->Memo.get());
-                for (int i = 0; i < calls->Count(); ++i) report->Parser()->Calc(Variant(calls->Strings(i)));
+                for (int i = 0; i < calls->Count(); ++i) report->Parser()->CalcText(calls->Strings(i));
             }
         }
     } catch (const Exception&) {

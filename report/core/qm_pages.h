@@ -232,9 +232,12 @@ public:
     // The first band of that name, in kind order.
     TQmCustomBandView* FindBandByName(const AnsiString& name) const;
     // Objects printed from here on move together to a new page when the
-    // group they belong to does not fit.
+    // group they belong to does not fit, with the cross-tab columns they
+    // put on the pages beside.
     void BeginKeep();
-    bool Keeping() const { return keepLevel_ > 0; }
+    // Whether this page, or a page that prints it inside a band, keeps
+    // what is printed together.
+    bool Keeping() const;
     void CutKeep();
     void PasteKeep();
     void EndKeep();
@@ -299,13 +302,23 @@ private:
     std::unique_ptr<TPicture> backPicture_;
     Integer columnCount_ = 1;
     std::vector<TQmCustomBandView*> pending_;
+    // Records walked since the window system's messages were last looked at.
+    int recordsSinceLook_ = 0;
     Integer outlineBase_ = 0;
-    // Keep together: nesting, where the kept objects began, the cut objects.
+    // Tells the pages that keep objects together of a page just opened
+    // beside theirs, its headings printed: what follows there is kept.
+    void NoteOpenedBeside(TQmReportPage* opener);
+    // Keep together: nesting; the prepared page the kept objects began on
+    // (-1 once they are cut) and, for it and each page beside it, where
+    // they began, with the page that opened each page beside during the
+    // keep (none for the pages there before it); the cut objects of each
+    // of those pages.
     int keepLevel_ = 0;
-    Int64 keepPosition_ = 0;
     Integer keepY_ = 0;
-    class TQmEndPage* keepPage_ = nullptr;
-    std::unique_ptr<TMemoryStream> keptObjects_;
+    int keepPageNo_ = -1;
+    std::vector<Int64> keepPositions_;
+    std::vector<TQmReportPage*> keepOpeners_;
+    std::vector<std::unique_ptr<TMemoryStream>> keptObjects_;
     // The break being made moved kept objects, kept groups' headers among them.
     bool keepMoved_ = false;
     std::vector<AnsiString> keptOutline_;

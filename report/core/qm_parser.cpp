@@ -24,6 +24,9 @@ Variant TQmVariables::GetVariable(const AnsiString& name) const {
 }
 
 int TQmVariables::IndexOf(const AnsiString& name) const {
+    // Most lists (a text's event bindings, asked as each copy is written)
+    // are empty: no name to fold.
+    if (byName_.empty()) return -1;
     const auto found = byName_.find(AnsiUpperCase(name));
     return found == byName_.end() ? -1 : found->second;
 }

@@ -97,6 +97,8 @@ public:
     Variant CalcPostfix(const AnsiString& postfix) const;
     // The value itself while PassThrough is on, else its text evaluated.
     Variant Calc(const Variant& value) const;
+    // Calc of a text: the text itself while PassThrough is on.
+    Variant CalcText(const AnsiString& expression) const;
 
     // Token readers; positions are 1-based and end on what follows.
     // A name up to a delimiter outside double quotes, blanks skipped first.

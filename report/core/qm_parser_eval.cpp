@@ -374,9 +374,11 @@ Variant TQmParser::CalcPostfix(const AnsiString& postfix) const {
     return Evaluation(*this).Run(*steps);
 }
 
-Variant TQmParser::Calc(const Variant& value) const {
-    if (passThrough_) return value;
+Variant TQmParser::Calc(const Variant& value) const { return passThrough_ ? value : CalcText(VarToStr(value)); }
+
+Variant TQmParser::CalcText(const AnsiString& expression) const {
+    if (passThrough_) return expression;
     const TQmPostfixStore::Steps steps = expressionSteps_->Find(
-        VarToStr(value), [this](const AnsiString& expression) { return ReadPostfixSteps(ToPostfix(expression)); });
+        expression, [this](const AnsiString& text) { return ReadPostfixSteps(ToPostfix(text)); });
     return Evaluation(*this).Run(*steps);
 }

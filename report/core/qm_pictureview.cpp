@@ -2,8 +2,10 @@
 // pictures from files and from data fields.
 #include "report/core/qm_pictureview.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/picturework.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/fileutils.h"
@@ -175,6 +177,23 @@ void TQmPictureView::DrawPlaceholder(TCanvas* canvas) {
     canvas->LineTo(x + 13, y + 4);
 }
 
+AnsiString TQmPictureView::PictureName() const {
+    if (PictureSource == qmpsFileName && Memo->Count() > 0 && !Memo->Strings(0).empty()) return Memo->Strings(0);
+    return Name();
+}
+
+void TQmPictureView::WriteMissingPictureName(TCanvas* canvas, const TRect& rect) {
+    const TRect frame(std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
+                      std::max(rect.top, rect.bottom));
+    SelectDesignFont(canvas, DEFAULT_CHARSET);
+    // 8 points of the page, however the page is drawn.
+    canvas->Font()->SetHeight(-std::max(1, static_cast<int>(Round(8.0 * 96 / 72 * ScaleY))));
+    canvas->Font()->SetColor(clGray);
+    canvas->Brush()->SetStyle(bsClear);
+    TRect inside(frame.left + 2, frame.top + 2, frame.right - 2, frame.bottom - 2);
+    canvas->TextRect(inside, inside.left, inside.top, PictureName());
+}
+
 void TQmPictureView::Draw(TCanvas* canvas) {
     AlignToBand();
     BeginDraw(canvas);
@@ -190,9 +209,12 @@ void TQmPictureView::Draw(TCanvas* canvas) {
             if (graphic && !graphic->Empty()) {
                 const TCopyMode mode = canvas->CopyMode();
                 canvas->SetCopyMode(Flag(QmFlag::Transparent) ? cmSrcAnd : cmSrcCopy);
-                DrawGraphic(canvas, PictureRect(graphic->Width(), graphic->Height()), graphic,
-                            Flag(QmFlag::Transparent), Flag(QmPictureFlag::DirectDraw), IsPrinting);
+                const TRect rect = PictureRect(graphic->Width(), graphic->Height());
+                const std::uint64_t frames = PicturesDrawnAsFrames();
+                DrawGraphic(canvas, rect, graphic, Flag(QmFlag::Transparent), Flag(QmPictureFlag::DirectDraw),
+                            IsPrinting);
                 canvas->SetCopyMode(mode);
+                if (PicturesDrawnAsFrames() != frames) WriteMissingPictureName(canvas, rect);
             }
         }
     } catch (...) {

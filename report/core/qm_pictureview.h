@@ -54,6 +54,11 @@ public:
 private:
     // What a designer shows for an empty picture: its description and sign.
     void DrawPlaceholder(TCanvas* canvas);
+    // The picture's name: the file it is read from, or the object's.
+    AnsiString PictureName() const;
+    // The name written within the frame a picture was drawn as (refused by
+    // the page's budget, or damaged), so the clerk sees which is missing.
+    void WriteMissingPictureName(TCanvas* canvas, const TRect& rect);
     std::unique_ptr<TPicture> picture_;
 };
 

@@ -2,10 +2,12 @@
 // handed to its stream in one write.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 
+#include "platform/rtl/byteorder.h"
 #include "platform/rtl/streams.h"
 
 // A record has dozens of small fields, and a stream write each costs more
@@ -30,6 +32,13 @@ public:
         std::memcpy(data_ + size_, bytes, count);
         size_ += count;
     }
+    // A number in little-endian order.
+    template <std::integral T>
+    void AppendNumber(T value) {
+        unsigned char bytes[sizeof(T)];
+        le::Store(bytes, value);
+        Append(bytes, sizeof(T));
+    }
     // Writes the gathered bytes to `stream` in one write.
     void SaveTo(TStream* stream) const;
 
@@ -43,3 +52,11 @@ private:
     std::size_t size_ = 0;
     std::size_t room_ = sizeof inline_;
 };
+
+// The number writers of qm_utils.h into a record stream, in line: a
+// record's writer calls them for every field of every object.
+inline void WriteByte(TQmRecordStream* record, Byte value) { record->AppendNumber(value); }
+inline void WriteBoolean(TQmRecordStream* record, bool value) { WriteByte(record, value ? 1 : 0); }
+inline void WriteWord(TQmRecordStream* record, Word value) { record->AppendNumber(value); }
+inline void WriteInteger(TQmRecordStream* record, Integer value) { record->AppendNumber(value); }
+inline void WriteLongWord(TQmRecordStream* record, Cardinal value) { record->AppendNumber(value); }

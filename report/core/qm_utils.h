@@ -68,12 +68,8 @@ void ReadFont(TStream* stream, TFont* font);
 void WriteFont(TStream* stream, const TFont* font);
 TFontStyles StoredStyleToFontStyle(Word stored);
 Word FontStyleToStoredStyle(TFontStyles style);
-// The same writers into a record stream, which take each field in line.
-void WriteBoolean(TQmRecordStream* record, bool value);
-void WriteByte(TQmRecordStream* record, Byte value);
-void WriteWord(TQmRecordStream* record, Word value);
-void WriteInteger(TQmRecordStream* record, Integer value);
-void WriteLongWord(TQmRecordStream* record, Cardinal value);
+// The same writers into a record stream, which take each field in line
+// (its number writers are in qm_recordstream.h).
 void WriteString(TQmRecordStream* record, const AnsiString& value);
 void WriteStringList(TQmRecordStream* record, const TStrings* value);
 void WriteFont(TQmRecordStream* record, const TFont* font);

@@ -149,11 +149,6 @@ void ReadFont(TStream* stream, TFont* font) {
 
 void WriteFont(TStream* stream, const TFont* font) { PutFont(stream, font); }
 
-void WriteBoolean(TQmRecordStream* record, bool value) { WriteByte(record, value ? 1 : 0); }
-void WriteByte(TQmRecordStream* record, Byte value) { WriteLittleEndian(record, value); }
-void WriteWord(TQmRecordStream* record, Word value) { WriteLittleEndian(record, value); }
-void WriteInteger(TQmRecordStream* record, Integer value) { WriteLittleEndian(record, value); }
-void WriteLongWord(TQmRecordStream* record, Cardinal value) { WriteLittleEndian(record, value); }
 void WriteString(TQmRecordStream* record, const AnsiString& value) { PutString(record, value); }
 void WriteStringList(TQmRecordStream* record, const TStrings* value) { PutStringList(record, value); }
 void WriteFont(TQmRecordStream* record, const TFont* font) { PutFont(record, font); }

@@ -134,7 +134,7 @@ AnsiString TQmReport::EvaluateMemoText(TQmReportView* view, const AnsiString& ex
     }
     view->HasValue = true;
     CurrentValue = 0;
-    CurrentValue = parser_->Calc(Variant(text));
+    CurrentValue = parser_->CalcText(text);
     Variant value = CurrentValue;
     if (view->Flag(QmFlag::HideZeros) && !HideZeroValue(value)) view->HasValue = false;
     try {

@@ -12,6 +12,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/valuerestorer.h"
 #include "platform/ui/clipbrd.h"
+#include "platform/ui/typedtext.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
@@ -971,6 +972,9 @@ TControl* TGridEditors::ShowControl(TEditorType type, int realCol, int row, cons
 void TGridEditors::Reload(TEditorType type, int realCol, int row, const AnsiString& text) {
     TWinControl* control = ControlOf(type);
     if (!control || !control->Visible()) return;
+    // Typed text leaves a control stored into its cell through validation,
+    // or by Escape; the cell's text loaded over it otherwise loses it.
+    if (Changed(type)) ReportTypedTextLost("an editor control was loaded anew over text typed into it");
     Load(type, realCol, row, text);
     KeepOpenedValue(type);
     if (auto* edit = dynamic_cast<TCustomEdit*>(control)) edit->SelectAll();

@@ -7,6 +7,7 @@
 #include "datagrid/DBGridVynLib.h"
 #include "platform/data/dataset.h"
 #include "platform/ui/clipbrd.h"
+#include "platform/rtl/codepage.h"
 #include "platform/win/msgqueue.h"
 #include "support/temp_dir.h"
 #include "tests/datagrid/editable_grid_fixture.h"
@@ -370,6 +371,66 @@ TEST_F(CellEditingTest, AnAlwaysShownEditorStaysOverTheCurrentCell) {
     grid_->SelectColumnByIndex(kState);
     EXPECT_TRUE(overCurrentCell());
     EXPECT_EQ(Editor()->EditText(), "退回");
+}
+
+// What an input method composes in a cell of every kind (plain, pick list,
+// key list, lookup, up-down number, up-down key list, ellipsis) is stored
+// in the cell's field of the record it began in, with no editor open, with
+// the editor open, and when the application moves to the next record
+// before the clerk commits; the next record keeps its value.
+TEST_F(CellEditingTest, ACompositionGoesIntoTheCellOfEveryKindItBeganIn) {
+    const AnsiString far = Utf8ToAnsi(Utf8(u8"\U00020000"));
+    const struct {
+        EditColumn column;
+        const char* field;
+        AnsiString composed;
+        AnsiString stored;
+    } cases[] = {
+        {kNumber, "编号", "甲" + far, "甲" + far},
+        {kState, "状态", "修好", "修好"},
+        {kColour, "颜色", "蓝", "3"},
+        {kBrand, "品牌代码", "三星", "S"},
+        {kQuantity, "数量", "7", "7"},
+        {kGrade, "等级", "低", "C"},
+        {kRemark, "备注", "屏幕碎了" + far, "屏幕碎了" + far},
+    };
+    for (const char* how : {"no editor open", "the editor open", "the next record made current by code"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + ", " + how);
+            orders_.Cancel();
+            orders_.First();
+            orders_.Next();
+            const AnsiString next = Field(c.field)->AsString();
+            orders_.First();
+            grid_->SetSelectedIndex(c.column);
+            grid_->SetFocus();
+            ProcessMessages();
+            if (how != std::string("no editor open")) {
+                grid_->ShowEditor();
+                ProcessMessages();
+                ASSERT_NE(Editor(), nullptr);
+                SendMessage(Editor()->Handle(), EM_SETSEL, 0, -1);
+            }
+            SimulateComposition("pin");
+            ProcessMessages();
+            SimulateComposition(c.composed);
+            ProcessMessages();
+            if (how == std::string("the next record made current by code")) {
+                orders_.Next();
+                ProcessMessages();
+            }
+            if (CompositionWindow()) {
+                SimulateCommit(c.composed);
+                SimulateComposition("");
+            }
+            ProcessMessages();
+            Key(VK_RETURN);
+            Key(VK_DOWN);
+            orders_.First();
+            EXPECT_EQ(Field(c.field)->AsString(), c.stored);
+            orders_.Next();
+            EXPECT_EQ(Field(c.field)->AsString(), next);
+        }
 }
 
 }  // namespace

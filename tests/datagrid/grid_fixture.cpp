@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/ui/typedtext.h"
 #include "platform/gdi/imagecodecs.h"
 #include "platform/rtl/format.h"
 #include "support/temp_dir.h"
@@ -12,12 +11,7 @@ namespace {
 
 class DataGridEnvironment : public ::testing::Environment {
 public:
-    // Text typed into a cell that ends any way but its store, Escape or
-    // the application's cancel fails the test that lost it.
-    void SetUp() override {
-        InitializeDataGridLibrary();
-        SetTypedTextLostHandler([](const char* how) { ADD_FAILURE() << "typed text lost: " << how; });
-    }
+    void SetUp() override { InitializeDataGridLibrary(); }
     void TearDown() override { FinalizeDataGridLibrary(); }
 };
 

@@ -12,8 +12,13 @@
 // DisableControls), undo in the cell editor (Ctrl+Z and an Edit menu's
 // messages), the application making another column current (SelectedIndex,
 // SelectColumnOfField, a field's FocusControl) or changing the columns (one
-// moved, one put in, all made again) or writing another field of the
-// record while the editor holds typed text, the
+// moved, one put in, all made again, inside the layout bracket too and of
+// other widths) or freezing columns, writing another field of the record
+// (a new price, posted with the typed text), switching the data source off
+// and on, or giving the focus in code (to the grid, through the form, over
+// filter editing) while the editor holds typed text, any of these changes
+// made while the input method composes in the cell and before its commit
+// (begun in the editor or on the cell), the
 // filter row left by a click on a title, rows marked by clicks on the
 // indicator and deleted together by Ctrl+Delete, and rows deleted, inserted
 // (given the ids of deleted ones again, or no number where the number is the
@@ -95,7 +100,8 @@ enum class Act {
     Down, Up, PageDown, PageUp, Tab, BackTab, Click, TitleClick, Filter, Requery, Edit, Find,
     Type, Paste, Cut, Enter, Escape, CtrlHome, CtrlEnd, Insert, InsertCancel, Delete, OtherDelete, OtherInsert,
     EditKey, FindInPlace, FilterOverEdit, OtherUpdate, Mark, Refresh, Undo, FilterUp, FilterClick, FilterInCode,
-    Remember, GoBack, ColumnInCode, ColumnsInCode, FilterLeftByTitle, FieldInCode, SourceOffOn, ColumnsInLayout
+    Remember, GoBack, ColumnInCode, ColumnsInCode, FilterLeftByTitle, FieldInCode, SourceOffOn, ColumnsInLayout,
+    FocusInCode, Freeze, Compose
 };
 
 // A run's grid and table (see the top).
@@ -131,6 +137,8 @@ struct Step {
     Act act;
     int a = 0;
     int b = 0;
+    // A composition's change, made while the input method composes.
+    std::vector<Step> during = {};
 };
 
 // Typed text: plain, Chinese, or beyond the two-byte range, with a quote.
@@ -195,9 +203,23 @@ std::string Describe(const Step& step) {
     case Act::FilterLeftByTitle:
         return std::string(step.b ? "a click on the price's filter cell" : "Up into the filter row") +
                ", then a click on the title of column " + std::to_string(step.a);
-    case Act::FieldInCode: return "the record's price written again from a tool button (Edit, 价格 := 价格)";
+    case Act::FieldInCode:
+        return "the record's price written from a tool button (Edit, 价格 := " + std::to_string(step.a) +
+               ", or 价格 := 价格 where a filter or the sort reads the price)";
     case Act::SourceOffOn: return "the data source switched off and on from a tool button";
-    case Act::ColumnsInLayout: return "the columns cleared and made again inside BeginLayout/EndLayout";
+    case Act::ColumnsInLayout:
+        return std::string("the columns cleared and made again inside BeginLayout/EndLayout") +
+               (step.b ? ", each of another width" : "");
+    case Act::FocusInCode:
+        return step.b == 2 ? "filter editing begun at the price's filter cell, then the grid's SetFocus"
+               : step.b    ? "the focus to another control, then the form's ActiveControl set to the grid"
+                           : "the focus to another control, then the grid's SetFocus";
+    case Act::Freeze: return "FrozenCols set to " + std::to_string(step.a);
+    case Act::Compose:
+        return "t" + std::to_string(step.a) + "改 composed " +
+               (step.b ? "on the cell (the F2 editor not yet open)" : "in the editor") + ", then " +
+               (step.during.empty() ? std::string("nothing") : Describe(step.during.front())) +
+               ", then what is still composed committed";
     case Act::Remember: return "the current record remembered by its bookmark from a tool button";
     case Act::GoBack: return "back to the record remembered, from a tool button, when its bookmark is valid";
     }
@@ -223,10 +245,12 @@ struct Order {
 };
 
 // A record being edited: the text typed into the editor and not yet given
-// to the field, and the text given to the field and not yet posted.
+// to the field, the text given to the field and not yet posted, and the
+// price the application wrote and did not post yet.
 struct PendingEdit {
     AnsiString number;
     std::optional<AnsiString> typed, applied;
+    std::optional<int> price;
 };
 
 // The rows as the grid must show them.
@@ -251,6 +275,7 @@ struct Model {
     void Post() {
         Apply();
         if (pending && pending->applied) Row(pending->number).model = *pending->applied;
+        if (pending && pending->price) Row(pending->number).price = *pending->price;
         pending.reset();
     }
     // The edit's record was deleted or changed by the other program.
@@ -260,7 +285,12 @@ struct Model {
     bool PostRefused() const {
         if (!PendingStale()) return false;
         const std::optional<AnsiString>& text = pending->typed ? pending->typed : pending->applied;
-        return text && Listed(pending->number)->model != *text;
+        const Order& row = *Listed(pending->number);
+        return (text && row.model != *text) || (pending->price && row.price != *pending->price);
+    }
+    // The price the row shows: the one the application wrote, until posted.
+    int Price(const Order& row) const {
+        return pending && pending->price && Listed(pending->number) == &row ? *pending->price : row.price;
     }
     // The query read again: the other program's changes show, in the
     // table's order (an integer key's order).
@@ -377,11 +407,17 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
                             Act::Undo,     Act::OtherDelete, Act::OtherInsert, Act::FilterUp, Act::FilterClick,
                             Act::FilterInCode, Act::Remember, Act::GoBack, Act::ColumnInCode, Act::ColumnInCode,
                             Act::ColumnsInCode, Act::FilterLeftByTitle, Act::FieldInCode, Act::FieldInCode,
-                            Act::SourceOffOn, Act::ColumnsInLayout};
-    std::vector<Step> steps;
-    for (int i = 0; i < count; ++i) {
-        Step step{weighted[draw(0, int(std::size(weighted)) - 1)]};
-        const int titled[] = {0, 1, kPriceColumn};
+                            Act::SourceOffOn, Act::ColumnsInLayout, Act::FocusInCode, Act::Freeze,
+                            Act::Compose, Act::Compose};
+    // What may come between a composition's start and its commit: any
+    // change but the clerk's own typing and the editor's caret keys.
+    const Act changes[] = {Act::Down, Act::Up, Act::PageDown, Act::PageUp, Act::Tab, Act::BackTab, Act::Click,
+                           Act::TitleClick, Act::Filter, Act::Requery, Act::Find, Act::Delete, Act::OtherDelete, Act::OtherInsert, Act::OtherUpdate, Act::Mark, Act::Refresh,
+                           Act::FilterUp, Act::FilterClick, Act::FilterInCode, Act::Remember, Act::GoBack,
+                           Act::ColumnInCode, Act::ColumnsInCode, Act::FilterLeftByTitle, Act::FieldInCode,
+                           Act::SourceOffOn, Act::ColumnsInLayout, Act::FindInPlace, Act::FocusInCode, Act::Freeze};
+    const int titled[] = {0, 1, kPriceColumn};
+    const auto withArguments = [&](Step step) {
         switch (step.act) {
         case Act::Click: step.a = draw(-3, 3), step.b = draw(0, kColumns - 1); break;
         case Act::TitleClick: step.a = titled[draw(0, 2)]; break;
@@ -405,7 +441,20 @@ std::vector<Step> RandomSteps(unsigned seed, int count) {
         case Act::Insert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
         case Act::OtherDelete: step.a = draw(0, 1000); break;
         case Act::OtherInsert: step.a = draw(0, int(std::size(kBrands)) - 1), step.b = draw(1, 100); break;
+        case Act::FieldInCode: step.a = draw(1, 100); break;
+        case Act::ColumnsInLayout: step.b = draw(0, 1); break;
+        case Act::FocusInCode: step.b = draw(0, 2); break;
+        case Act::Freeze: step.a = draw(0, 2); break;
         default: break;
+        }
+        return step;
+    };
+    std::vector<Step> steps;
+    for (int i = 0; i < count; ++i) {
+        Step step = withArguments({weighted[draw(0, int(std::size(weighted)) - 1)]});
+        if (step.act == Act::Compose) {
+            step.a = draw(0, 99), step.b = draw(0, 1);
+            step.during.push_back(withArguments({changes[draw(0, int(std::size(changes)) - 1)]}));
         }
         steps.push_back(step);
     }
@@ -695,8 +744,8 @@ protected:
         switch (step.act) {
         case Act::Down: return moveTo(index + 1, VK_DOWN);
         case Act::Up: return moveTo(index - 1, VK_UP);
-        case Act::PageDown: return !stale && moveTo(std::min(index + page, last), VK_NEXT);
-        case Act::PageUp: return !stale && moveTo(std::max(index - page, 0), VK_PRIOR);
+        case Act::PageDown: return moveTo(std::min(index + page, last), VK_NEXT);
+        case Act::PageUp: return moveTo(std::max(index - page, 0), VK_PRIOR);
         case Act::Tab:
             if (model.column == kColumns - 1) return false;
             Key(VK_TAB);
@@ -802,7 +851,7 @@ protected:
             ProcessMessages();
             const AnsiString after = grid_->InplaceEditor()->Text();
             if (after == before) return false;
-            if (!model.pending) model.pending = PendingEdit{model.current, {}, {}};
+            if (!model.pending) model.pending = PendingEdit{model.current, {}, {}, {}};
             model.pending->typed = after;
             return false;
         }
@@ -896,7 +945,7 @@ protected:
                 SelectEditorText();
                 const AnsiString text = "t" + IntToStr(step.a);
                 TypeText(text);
-                model.pending = PendingEdit{model.current, text, {}};
+                model.pending = PendingEdit{model.current, text, {}, {}};
             }
             // Entering the filter cell posts the record typed over, as a move
             // does: one another program changed meanwhile is refused with a
@@ -966,14 +1015,76 @@ protected:
             }
             model.Apply();
             return false;
-        case Act::FieldInCode:
+        case Act::FieldInCode: {
             // The application writes another field of the record, as an
             // estimate, a status or a time stamp does: the typed text stays
-            // in its editor and its own field.
+            // in its editor and its own field, and the record is posted
+            // with both. Where a filter or the sort reads the price, the
+            // same price is written again (the rows stay where they are).
             if (model.current.empty()) return false;
-            query_->Edit();
-            query_->FieldByName("价格")->SetAsInteger(query_->FieldByName("价格")->AsInteger());
+            const bool placesRows = model.priceAbove >= 0 || model.codeAbove >= 0 || model.sortColumn == kPriceColumn;
+            Guard([&] {
+                query_->Edit();
+                TField* price = query_->FieldByName("价格");
+                price->SetAsInteger(placesRows ? price->AsInteger() : step.a);
+            });
+            if (!model.pending) model.pending = PendingEdit{model.current, {}, {}, {}};
+            if (!placesRows) model.pending->price = step.a;
             return false;
+        }
+        case Act::FocusInCode:
+            // Focus given in code, as a tool button's handler or a dialog
+            // closing gives it: leaving the grid gives the typed text to its
+            // field; filter editing ends where the focus comes to the grid.
+            if (step.b == 2) {
+                if (stale) return false;
+                ClearMarks(model);
+                grid_->StartFilterEdit(kPriceColumn);
+                ProcessMessages();
+                model.Post();
+                model.column = kPriceColumn;
+            } else {
+                dialog_->SetFocus();
+                ProcessMessages();
+                model.Apply();
+            }
+            step.b == 1 ? form_->SetActiveControl(grid_) : grid_->SetFocus();
+            return false;
+        case Act::Freeze:
+            // Columns frozen or set free: what was typed goes into its own
+            // field, and the clerk's cell stays current, frozen or not.
+            if (step.a == grid_->FrozenCols()) return false;
+            grid_->SetFrozenCols(step.a);
+            model.Apply();
+            return false;
+        case Act::Compose: {
+            // The clerk composes t..改 through the input method in 型号's
+            // cell (in its editor, or on the cell with the F2 editor not yet
+            // open), and a change comes before the commit: what is composed
+            // is the cell's, as typed text is, whatever the change does to
+            // the record, the column or the editor. What the change left
+            // composed the clerk commits afterwards.
+            if (step.during.empty() || model.column != kModelColumn || model.current.empty()) return false;
+            const bool onCell = setting_.f2 && step.b && !EditorShown();
+            if (!onCell) {
+                if (!OpenEditor()) return false;
+                SelectEditorText();
+            }
+            const AnsiString text = "t" + IntToStr(step.a) + "改";
+            SimulateComposition("xing");
+            ProcessMessages();
+            SimulateComposition(text);
+            ProcessMessages();
+            if (!model.pending) model.pending = PendingEdit{model.current, {}, {}, {}};
+            model.pending->typed = text;
+            const bool refused = Perform(step.during.front(), model);
+            ProcessMessages();
+            if (CompositionWindow()) {
+                SimulateCommit(text);
+                ProcessMessages();
+            }
+            return refused;
+        }
         case Act::SourceOffOn:
             // Controls stopped from following around work in code: the
             // records, their order, the current record and column stay;
@@ -990,7 +1101,7 @@ protected:
             // filter given back with them. What was typed goes into its own
             // field; the current column stays.
             grid_->BeginLayout();
-            GiveColumnsBack();
+            GiveColumnsBack(step.b ? 60 + 10 * int(++clicks_ % 5) : 0);
             grid_->EndLayout();
             model.Apply();
             return false;
@@ -1041,25 +1152,26 @@ protected:
         }
         case Act::FindInPlace: {
             // A find run from a tool button: the focus stays in the editor.
-            if (stale || std::size_t(step.a) >= model.rows.size()) return false;
+            // The record typed over is posted first, or refused with a word.
+            if (std::size_t(step.a) >= model.rows.size()) return false;
             const AnsiString wanted = model.rows[std::size_t(step.a)].number;
             if (wanted.empty()) return false;  // an order without a number is found by nothing
             if (model.rows[std::size_t(step.a)].unseen ||
                 std::find(numbers.begin(), numbers.end(), wanted) == numbers.end())
                 return false;
-            Guard([&] {
-                query_->DisableControls();
-                try {
-                    query_->Locate("编号", Variant(wanted), {});
-                } catch (...) {
+            return post([&] {
+                Guard([&] {
+                    query_->DisableControls();
+                    try {
+                        query_->Locate("编号", Variant(wanted), {});
+                    } catch (...) {
+                        query_->EnableControls();
+                        throw;
+                    }
                     query_->EnableControls();
-                    throw;
-                }
-                query_->EnableControls();
+                });
+                if (errors_.empty()) model.current = wanted;
             });
-            model.Post();
-            model.current = wanted;
-            return false;
         }
         case Act::Edit: {
             if (stale || model.current.empty() || Model::Changed(model.Row(model.current)) || !typing()) return false;
@@ -1112,7 +1224,7 @@ protected:
                 step.b ? Chord({VK_SHIFT}, VK_DELETE) : Chord({VK_CONTROL}, 'X', "\x18");
             }
             ProcessMessages();
-            if (!model.pending) model.pending = PendingEdit{model.current, {}, {}};
+            if (!model.pending) model.pending = PendingEdit{model.current, {}, {}, {}};
             model.pending->typed = text;
             return false;
         }
@@ -1383,6 +1495,9 @@ protected:
             if (query_->FieldByName("型号")->AsString() != held)
                 out << "row " << number << " holds " << AnsiToUtf8(query_->FieldByName("型号")->AsString())
                     << " where " << AnsiToUtf8(held) << " was typed; ";
+            if (query_->FieldByName("价格")->AsInteger() != model.Price(*row))
+                out << "row " << number << " shows the price " << query_->FieldByName("价格")->AsInteger()
+                    << " where " << model.Price(*row) << " was written; ";
         });
         if (shown != numbers) {
             out << "the rows stand in the order";
@@ -1448,13 +1563,14 @@ protected:
     // the order the grid gave rows of equal values.
     void TakeTies(Model& model) const { model.TakeTies(VisitRecords()); }
     // The price's filter cell given `above` (empty when negative) and Enter.
-    // The columns saved, then given back: cleared and made again in one
-    // batch. A column's copy carries its settings, not the filter the clerk
+    // The columns saved, then given back (each `width` wide, where given):
+    // cleared and made again in one batch. A column's copy carries its settings, not the filter the clerk
     // typed into its cell: the application gives that back with the layout,
     // so the filter row shows what still filters.
-    void GiveColumnsBack() {
+    void GiveColumnsBack(int width = 0) {
         TDBGridColumnsVyn saved(nullptr, TDBGridColumnVyn::StaticClass());
         saved.Assign(grid_->Columns());
+        for (int i = 0; width > 0 && i < saved.Count(); ++i) saved.Items(i)->SetWidth(width);
         std::vector<AnsiString> filters;
         for (int i = 0; i < grid_->Columns()->Count(); ++i)
             filters.push_back(grid_->Columns()->Items(i)->STFilter()->ExpressionText());
@@ -1735,15 +1851,20 @@ TEST_F(GridModelTest, AFilterInMemoryAppliedOverTypedTextStoresItInItsOwnRecord)
                 }
 }
 
-// 型𠀀 typed into 0003's 型号 and left in the editor; then each public call
-// that changes the current column, the columns, the current record, the
-// filter or the sort, the application writing another field of the record,
-// switching the data source off and on, making the columns again inside
-// the layout bracket, or a layout pass over a frozen 型号, and Down: the
-// text is stored in 0003's 型号 and nowhere else, with either editor, as
-// the sqlite3 library reads the table. A text the field's validation
-// refuses stops the call with the field's error and stores nothing, or is
-// told and stays in its editor over its cell; it is never dropped.
+// 型𠀀 typed into 0003's 型号 and left in the editor, or being composed
+// there by the input method (begun in the open editor, after an A typed
+// there, or on the cell with no editor open yet); then nothing, or each
+// public call that changes the current column, the columns, the current
+// record, the filter or the sort, the application writing another field of
+// the record, posting it or asking for browse mode, switching the data
+// source off and on, making the columns again inside the layout bracket,
+// taking the always-shown editor away, giving the focus away and back, or
+// a layout pass over a frozen 型号; then the clerk commits what is still
+// composed, and goes Down: the text is stored in 0003's 型号 and nowhere
+// else, with either editor, as the sqlite3 library reads the table. A
+// text the field's validation refuses stops the call with the field's
+// error and stores nothing, or is told and stays in its editor over its
+// cell; it is never dropped.
 TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakesCurrentOrMoves) {
     // The roads that change only the columns leave 型号's column current.
     const struct {
@@ -1754,6 +1875,7 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
         const char* brandWritten = nullptr;  // the application's own value for 品牌, stored beside the typed text
         bool frozen = false;  // typed into 型号 frozen with the columns before it, made current by a click
     } roads[] = {
+        {"nothing", [](TCustomDBGridVyn*, TDataSet*) {}, true},
         {"SelectedIndex", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetSelectedIndex(1); }},
         {"SelectColumnOfField",
          [](TCustomDBGridVyn* grid, TDataSet* data) { grid->SelectColumnOfField(data->FieldByName("品牌")); }},
@@ -1802,6 +1924,7 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
              grid->Columns()->Clear();
              data->FieldByName("型号")->SetIndex(0);
          }, true},
+        {"the query's Prior", [](TCustomDBGridVyn*, TDataSet* data) { data->Prior(); }},
         {"the query's Next", [](TCustomDBGridVyn*, TDataSet* data) { data->Next(); }},
         {"Locate of 0005", [](TCustomDBGridVyn*, TDataSet* data) { data->Locate("编号", Variant("0005"), {}); }},
         {"a refresh", [](TCustomDBGridVyn*, TDataSet* data) { data->Refresh(); }},
@@ -1874,23 +1997,48 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
              grid->Columns()->Items(1)->Title()->SetSortMarker(smDownVyn);
              grid->ApplySortingViaService();
          }},
+        {"the editor no longer always shown", [](TCustomDBGridVyn* grid, TDataSet*) {
+             grid->SetOptions(grid->Options() - TDBGridOptions{dgAlwaysShowEditor});
+         }, true},
+        {"the focus given to another control and back", [this](TCustomDBGridVyn* grid, TDataSet*) {
+             dialog_->SetFocus();
+             ProcessMessages();
+             grid->SetFocus();
+         }, true},
+        {"the record posted in code", [](TCustomDBGridVyn*, TDataSet* data) { data->Post(); }, true},
+        {"the query's CheckBrowseMode", [](TCustomDBGridVyn*, TDataSet* data) { data->CheckBrowseMode(); }, true},
     };
     const AnsiString typed = "型" + Utf8ToAnsi(Utf8(u8"\U00020000"));
+    enum class Entry { Typed, ComposedInEditor, TypedThenComposed, ComposedOnCell };
+    const struct {
+        Entry entry;
+        bool f2;
+        const char* name;
+    } entries[] = {
+        {Entry::Typed, false, "typed, always-shown editor"},
+        {Entry::Typed, true, "typed, F2 editor"},
+        {Entry::ComposedInEditor, false, "being composed, always-shown editor"},
+        {Entry::ComposedInEditor, true, "being composed in the F2 editor"},
+        {Entry::TypedThenComposed, false, "an A typed, then 型𠀀 being composed, always-shown editor"},
+        {Entry::TypedThenComposed, true, "an A typed, then 型𠀀 being composed, F2 editor"},
+        {Entry::ComposedOnCell, true, "being composed on the cell, F2 editor not yet open"},
+    };
     for (const bool refused : {false, true})
-        for (const bool f2 : {false, true})
+        for (const auto& [entry, f2, entryName] : entries)
             for (const auto& road : roads) {
-                SCOPED_TRACE(std::string(road.road) + (f2 ? ", F2 editor" : ", always-shown editor") +
+                SCOPED_TRACE(std::string(road.road) + ", " + entryName +
                              (refused ? ", the text refused by the field" : ""));
                 Setting setting;
                 setting.f2 = f2;
                 ShowOrders(5, setting);
                 if (refused)
                     query_->FieldByName("型号")->SetOnValidate([](TField* field) {
-                        if (field->AsString().rfind("型", 0) == 0) throw EDatabaseError("型号不对");
+                        if (field->AsString().find("型") != std::string::npos) throw EDatabaseError("型号不对");
                     });
+                const AnsiString text = entry == Entry::TypedThenComposed ? "A" + typed : typed;
                 const auto table = [this] { return other_->Rows("SELECT 编号, 品牌, 型号 FROM 流水记录 ORDER BY 编号"); };
                 auto expected = table();
-                if (!refused) expected[2][2] = typed;
+                if (!refused) expected[2][2] = text;
                 if (!refused && road.brandWritten) expected[2][1] = road.brandWritten;
                 Key(VK_DOWN);
                 Key(VK_DOWN);
@@ -1902,11 +2050,29 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
                     grid_->SetSelectedIndex(kModelColumn);
                 }
                 ASSERT_EQ(grid_->SelectedIndex(), kModelColumn);
-                ASSERT_TRUE(OpenEditor());
-                SelectEditorText();
-                TypeText(typed);
-                const int caret = grid_->InplaceEditor()->SelStart();
+                if (entry == Entry::ComposedOnCell) {
+                    ASSERT_FALSE(EditorShown());
+                } else {
+                    ASSERT_TRUE(OpenEditor());
+                    SelectEditorText();
+                }
+                if (entry == Entry::Typed) {
+                    TypeText(typed);
+                } else {
+                    if (entry == Entry::TypedThenComposed) TypeText("A");
+                    SimulateComposition("xing");
+                    ProcessMessages();
+                    SimulateComposition(typed);
+                    ProcessMessages();
+                    ASSERT_NE(CompositionWindow(), HWND(0));
+                }
+                const int caret = EditorShown() ? grid_->InplaceEditor()->SelStart() : 0;
                 Guard([&] { road.run(grid_, query_.get()); });
+                // What the change left composed, the clerk commits now.
+                if (entry != Entry::Typed && CompositionWindow()) {
+                    SimulateCommit(typed);
+                    ProcessMessages();
+                }
                 if (road.looks) {
                     ProcessMessages();
                     TInplaceEdit* editor = grid_->InplaceEditor();
@@ -1916,16 +2082,18 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
                     EXPECT_EQ(query_->FieldByName("编号")->AsString(), "0003");
                     EXPECT_EQ(editor->BoundsRect().left, cell.left) << "the editor is not over its cell";
                     EXPECT_EQ(editor->BoundsRect().top, cell.top) << "the editor is not over its cell";
-                    EXPECT_EQ(editor->Text(), typed);
-                    EXPECT_EQ(editor->SelStart(), caret);
-                    EXPECT_EQ(editor->SelLength(), 0);
+                    EXPECT_EQ(editor->Text(), text);
+                    if (entry == Entry::Typed) {
+                        EXPECT_EQ(editor->SelStart(), caret);
+                        EXPECT_EQ(editor->SelLength(), 0);
+                    }
                 }
                 if (refused) {
                     // The grid stays on the cell, whose text the clerk may mend.
                     for (const AnsiString& error : errors_) EXPECT_EQ(error, AnsiString("型号不对"));
                     // Untold, the text is still in the editor, not dropped.
                     if (errors_.empty()) {
-                        EXPECT_TRUE(EditorShown() && grid_->InplaceEditor()->Text() == typed)
+                        EXPECT_TRUE(EditorShown() && grid_->InplaceEditor()->Text() == text)
                             << "the refused text is gone without a word";
                     }
                     EXPECT_EQ(grid_->SelectedField(), query_->FieldByName("型号"));

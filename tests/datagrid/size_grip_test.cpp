@@ -1,9 +1,12 @@
 // The size grip: resizing its parent within the work area from each
 // corner, its place after a side change, and its triangle.
+#include <vector>
+
 #include "datagrid/ToolCtrlsVynSizeGrip.h"
 #include "platform/ui/testseams.h"
 #include "tests/datagrid/grid_fixture.h"
 #include "tests/platform/ui/control_fixture.h"
+#include "tests/platform/win/held_drag.h"
 
 class SizeGripTest : public FormControlTest {
 protected:
@@ -68,6 +71,45 @@ TEST_F(SizeGripTest, ATopLeftGripKeepsTheOppositeEdges) {
     EXPECT_EQ(form->Top() + form->Height(), bottom);
     EXPECT_EQ(form->Left(), 70);
     EXPECT_EQ(form->Top(), 60);
+}
+
+// A drag given while the program is busy, read all at once, sizes the
+// parent exactly as far as the same drag read one event at a time, from
+// every corner.
+TEST_F(SizeGripTest, ADragGivenWhileBusySizesTheParentAsFarAsOneEventAtATime) {
+    const struct {
+        TSizeGripPosition position;
+        int dx, dy;
+    } cases[] = {{sgpBottomRight, 60, 40}, {sgpTopLeft, -30, -40}, {sgpTopRight, 50, -20}, {sgpBottomLeft, -40, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.position));
+        const bool right = c.position == sgpTopRight || c.position == sgpBottomRight;
+        const bool bottom = c.position == sgpBottomLeft || c.position == sgpBottomRight;
+        std::vector<TRect> bounds;
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(held ? "given together" : "one event at a time");
+            form->SetBounds(100, 100, 300, 200);
+            // A grip of its own each time: no press pairs with the last one
+            // into a double click.
+            delete grip;
+            grip = TSizeGripVyn::Create(form);
+            grip->SetParent(form);
+            grip->SetGripPosition(c.position);
+            ProcessMessages();
+            const int w = grip->Width(), h = grip->Height();
+            POINT start{right ? w - 3 : 2, bottom ? h - 3 : 2};
+            ClientToScreen(grip->Handle(), &start);
+            GiveDrag({start, POINT{start.x + c.dx / 2, start.y + c.dy / 2}, POINT{start.x + c.dx, start.y + c.dy}},
+                     held, [this] { ProcessMessages(); });
+            bounds.push_back(form->BoundsRect());
+        }
+        // The grip's corner follows the pointer; the opposite edges stay.
+        TRect expected(100, 100, 400, 300);
+        (right ? expected.right : expected.left) += c.dx;
+        (bottom ? expected.bottom : expected.top) += c.dy;
+        EXPECT_EQ(bounds[0], expected);
+        EXPECT_EQ(bounds[1], bounds[0]);
+    }
 }
 
 TEST_F(SizeGripTest, MovesToTheSideItIsToldKeepingItsOtherSide) {

@@ -79,6 +79,34 @@ TEST_F(SumListTest, ASumFollowsEditsExactly) {
     EXPECT_EQ(Amount(grid, goSum, "价格"), 1.0);
 }
 
+// A record deleted while the application's written values wait unposted
+// leaves the sums and averages of the records that stay: what it stored
+// goes, what it was given never counted.
+TEST_F(SumListTest, ADeletedRecordTakesAwayWhatItStoredNotItsUnpostedValues) {
+    SetPrices({31.0, 10.0, Null(), 7.0});
+    phones_->Open();
+    TProbeGrid* grid = GridWithFooters({{fvtSum, "价格"}, {fvtAvg, "价格"}});
+    const struct {
+        int record;
+        Variant written;
+        double sum, average;
+    } deletes[] = {
+        {0, 79.0, 17.0, 8.5},   // 31 written over with 79: 10, empty, 7 stay
+        {1, 5.0, 17.0, 8.5},    // the empty price given 5: 10 and 7 stay
+        {0, Null(), 7.0, 7.0},  // 10 cleared: 7 stays
+    };
+    for (const auto& d : deletes) {
+        SCOPED_TRACE(d.sum);
+        phones_->First();
+        phones_->MoveBy(d.record);
+        phones_->Edit();
+        phones_->FieldByName("价格")->SetValue(d.written);
+        phones_->Delete();
+        EXPECT_EQ(Amount(grid, goSum, "价格"), d.sum);
+        EXPECT_EQ(Amount(grid, goAvg, "价格"), d.average);
+    }
+}
+
 TEST_F(SumListTest, AnAverageLeavesNullsOut) {
     SetPrices({2.0, Null(), 4.0});
     phones_->Open();

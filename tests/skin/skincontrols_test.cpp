@@ -23,6 +23,7 @@
 #include "skin/WinSubClassScroll.h"
 #include "skin/WinSubClassTabs.h"
 #include "support/temp_dir.h"
+#include "tests/platform/win/held_drag.h"
 #include "tests/skin/skinwindow_fixture.h"
 #include "tests/support/gone_watch.h"
 
@@ -1068,6 +1069,63 @@ TEST_F(SkinControlTest, AComboListsThumbDraggedWhileBusyScrollsAsFarAsOneEventAt
     }
     EXPECT_GT(tops[0], 0) << "the drag scrolled the list";
     EXPECT_EQ(tops[1], tops[0]);
+}
+
+// The skinned scroll bars' thumbs dragged while the program is busy, each
+// whole drag read at once, scroll as far as the same drags read one event at
+// a time.
+TEST_F(SkinControlTest, SkinnedThumbsDraggedWhileBusyScrollAsFarAsOneEventAtATime) {
+    const struct {
+        const char* name;
+        // Makes the control on `form`; answers its thumb's overlay.
+        std::function<TWScrollbar*(TForm* form)> make;
+        std::function<int(TForm* form)> scrolled;
+    } controls[] = {
+        {"a memo's bar",
+         [this](TForm* form) {
+             auto* painter = Mapped<TSkinScrollbar>(form, ScrolledMemo(form, 100));
+             return painter ? painter->VertBar : nullptr;
+         },
+         [](TForm* form) {
+             const HWND memo = dynamic_cast<TWinControl*>(form->Controls(0))->Handle();
+             return int(SendMessage(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+         }},
+        {"a scroll bar control",
+         [this](TForm* form) {
+             TScrollBar* bar = TScrollBar::Create(form);
+             bar->SetParent(form);
+             bar->SetKind(sbVertical);
+             bar->SetBounds(10, 10, 17, 200);
+             bar->SetParams(0, 0, 100);
+             bar->SetPageSize(10);
+             auto* painter = Mapped<TSkinScControl>(form, bar);
+             return painter ? painter->Bar : nullptr;
+         },
+         [](TForm* form) { return dynamic_cast<TScrollBar*>(form->Controls(0))->Position(); }},
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.name);
+        std::vector<int> scrolled;
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(held ? "given together" : "one event at a time");
+            TForm* form = ShownForm(300, 300);
+            TWScrollbar* overlay = control.make(form);
+            ASSERT_TRUE(overlay && overlay->Showing);
+            ProcessMessages();
+            SCROLLBARINFO info;
+            ASSERT_TRUE(overlay->FindBar(info));
+            POINT thumb{overlay->Width() / 2, (info.xyThumbTop + info.xyThumbBottom) / 2};
+            ClientToScreen(overlay->Handle(), &thumb);
+            GiveDrag({thumb, POINT{thumb.x, thumb.y + 20}, POINT{thumb.x, thumb.y + 40}, POINT{thumb.x, thumb.y + 55}},
+                     held, [] { ProcessMessages(); });
+            scrolled.push_back(control.scrolled(form));
+            EXPECT_FALSE(overlay->Tracking);
+            delete form;
+            ProcessMessages();
+        }
+        EXPECT_GT(scrolled[0], 0) << "the drag scrolled it";
+        EXPECT_EQ(scrolled[1], scrolled[0]);
+    }
 }
 
 }  // namespace

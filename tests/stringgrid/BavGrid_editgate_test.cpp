@@ -3,7 +3,7 @@
 // into the cell it was typed in, through validation, while that cell still
 // stands where it was typed; a call that names rows by place acts on the
 // records standing there when it was made. (Every test of the grid also
-// fails on a typed text lost by any other road: BavGrid_typedtextwatch.)
+// fails on a typed text lost by any other road: tests/support/typed_text_watch.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -304,6 +304,26 @@ TEST_F(EditGateTest, ACallActsOnTheRecordItNamedThoughValidationSorts) {
         ASSERT_NE(RowOf("id4"), -1);
         EXPECT_EQ(grid->Cells(2, RowOf("id4")), "z4");
     }
+}
+
+// The list kept sorted by 故障, z2 typed over id2's 故障, and a block of
+// two lines pasted over the edited cell and the 备注 beside it: the clerk
+// aimed it at id2 and id3, as they stood, and there it lands, though the
+// typed text sorts id2 to the end before the paste writes.
+TEST_F(EditGateTest, APasteOverTheEditedCellLandsOnTheRecordsAimedAt) {
+    Rebuild();
+    grid->SortSettings()->SetColumn(2);
+    grid->SetOnCellValidate([this](TObject*, int, int, AnsiString&, bool&) { grid->QSort(); });
+    Type(2, RowOf("id2"), "z2");
+    grid->PasteText(2, RowOf("id2"), "p1\tq1\r\np2\tq2\r\n");
+    if (grid->EditorActive()) grid->HideCellEditor();
+    const auto record = [this](const char* id) {
+        const int row = RowOf(id);
+        return std::string(grid->Cells(2, row)) + "," + std::string(grid->Cells(3, row));
+    };
+    EXPECT_EQ(record("id2"), "p1,q1");
+    EXPECT_EQ(record("id3"), "p2,q2");
+    EXPECT_EQ(record("id4"), "f4,x4");
 }
 
 // A range the application sorts by code, f0 typed over id5's 故障: the

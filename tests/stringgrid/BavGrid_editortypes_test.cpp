@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "grid_fixture.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/ui/typedtext.h"
 #include "stringgrid/BavRichEdit.h"
 #include "stringgrid/BavUtil.h"
 #include "stringgrid/editors/GridEditors.h"
@@ -111,6 +113,43 @@ TEST_F(EditorTypesTest, EachTypeOpensItsControlOverTheCellAndReadsItBack) {
         EXPECT_FALSE(grid->EditorActive());
         EXPECT_TRUE(c.stored(grid->Cells(1, 1))) << grid->Cells(1, 1);
     }
+}
+
+// Whatever kind of control edits the cell, its value loaded anew while it
+// holds a change of the clerk's is a lost typed text, reported once; one
+// loaded anew unchanged loses nothing.
+TEST_F(EditorTypesTest, EveryControlLoadedAnewOverAChangeReportsTheLoss) {
+    static int lost = 0;
+    const TTypedTextLostHandler watch = SetTypedTextLostHandler([](const char*) { ++lost; });
+    const struct {
+        TEditorType type;
+        std::function<void()> change;
+    } cases[] = {
+        {edSpinEdit, [&] { Editors()->Spin()->SetValue(9); }},
+        {edComboEdit, [&] { Editors()->Combo()->SetText("three"); }},
+        {edComboList, [&] { Editors()->Combo()->SetItemIndex(1); }},
+        {edEditBtn, [&] { Editors()->EditBtn()->SetText("y"); }},
+        {edDateEdit, [&] { Editors()->DatePicker()->SetDate(EncodeDate(2026, 1, 4)); }},
+        {edUniMemo, [&] { SetWideText(Editors()->UniMemo(), u"中文"); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool changed : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(c.type)) + (changed ? " changed" : " unchanged"));
+            EditAs(c.type);
+            grid->SetCells(1, 1, c.type == edDateEdit ? DateToStr(EncodeDate(2026, 1, 2)) : AnsiString("one"));
+            grid->FocusCell(1, 1, true);
+            grid->SetFocus();
+            Key(VK_F2);
+            ASSERT_TRUE(Editors()->ControlOf(c.type)->Visible());
+            if (changed) c.change();
+            lost = 0;
+            Editors()->Reload(c.type, 1, 1, grid->Cells(1, 1));
+            EXPECT_EQ(lost, changed ? 1 : 0);
+            Key(VK_ESCAPE);
+            grid->HideCellEditor();
+        }
+    }
+    SetTypedTextLostHandler(watch);
 }
 
 // A control left without a change, or by Esc after one, stores nothing:

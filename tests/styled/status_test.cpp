@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gdi/handleuse.h"
 #include "platform/rtl/clock.h"
@@ -13,6 +15,7 @@
 #include "platform/win/msgqueue.h"
 #include "platform/win/testseams.h"
 #include "styled/VxStatus.h"
+#include "tests/platform/win/held_drag.h"
 
 namespace {
 
@@ -64,6 +67,39 @@ TEST_F(StatusBar, TheGripShowsTheSizingCursorAndLeavesTheCursorPropertyAlone) {
     ProcessMessages();
     EXPECT_EQ(GetCursor(), Screen->Cursors(crSizeNWSE));
     EXPECT_EQ(bar_->Cursor(), crDefault);
+}
+
+// A drag on the grip given while the program is busy, read all at once,
+// sizes the form exactly as far as the same drag read one event at a time.
+TEST_F(StatusBar, AGripDragGivenWhileBusySizesTheFormAsFarAsOneEventAtATime) {
+    const struct {
+        int dx, dy;
+    } drags[] = {{80, 40}, {-120, -30}, {60, -20}};
+    for (const auto& d : drags) {
+        SCOPED_TRACE(std::to_string(d.dx) + "," + std::to_string(d.dy));
+        std::vector<TRect> bounds;
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(held ? "given together" : "one event at a time");
+            // A form of its own each time: no press pairs with the last one
+            // into a double click.
+            form_.reset(new TForm(nullptr, 0));
+            form_->SetBounds(100, 100, 600, 300);
+            form_->SetBorderStyle(bsSizeable);
+            bar_ = new TVxStatusBar(form_.get());
+            bar_->SetParent(form_.get());
+            bar_->SetShowSizeGrip(true);
+            form_->Show();
+            ProcessMessages();
+            const TRect grip = bar_->GripRect();
+            POINT start{grip.right - 3, grip.bottom - 3};
+            ClientToScreen(bar_->Handle(), &start);
+            GiveDrag({start, POINT{start.x + d.dx / 2, start.y + d.dy / 2}, POINT{start.x + d.dx, start.y + d.dy}},
+                     held, [] { ProcessMessages(); });
+            bounds.push_back(form_->BoundsRect());
+        }
+        EXPECT_EQ(bounds[0], TRect(100, 100, 700 + d.dx, 400 + d.dy)) << "the corner followed the pointer";
+        EXPECT_EQ(bounds[1], bounds[0]);
+    }
 }
 
 TEST_F(StatusBar, SimpleStatusHidesEveryPaneAndShowsThemAllAgain) {

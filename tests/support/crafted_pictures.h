@@ -31,10 +31,10 @@ inline void Put32BigEndian(std::string& out, std::uint32_t value) {
     for (int shift : {24, 16, 8, 0}) out += char(value >> shift & 0xFF);
 }
 
-// A black-and-white PNG of `width` x `height` whose row y holds `row(y)`
-// (a bit a pixel, 0 black, after the row's filter byte).
+// A PNG of `width` x `height` of the bit depth and colour type given,
+// whose row y holds `row(y)` (its samples, after the row's filter byte).
 template <class Row>
-std::string BlackAndWhitePng(std::uint32_t width, std::uint32_t height, Row row) {
+std::string PngOf(std::uint32_t width, std::uint32_t height, unsigned depth, unsigned colourType, Row row) {
     const auto chunk = [](const char* kind, const std::string& data) {
         std::string out;
         Put32BigEndian(out, std::uint32_t(data.size()));
@@ -46,9 +46,10 @@ std::string BlackAndWhitePng(std::uint32_t width, std::uint32_t height, Row row)
     std::string header;
     Put32BigEndian(header, width);
     Put32BigEndian(header, height);
-    header += std::string("\x01\x00\x00\x00\x00", 5);
+    header += char(depth);
+    header += char(colourType);
+    header += std::string(3, '\0');
     std::string rows;
-    rows.reserve(std::size_t(height) * (1 + (width + 7) / 8));
     for (std::uint32_t y = 0; y < height; ++y) rows += '\0' + row(y);
     uLongf packedSize = compressBound(uLong(rows.size()));
     std::string packed(packedSize, '\0');
@@ -56,6 +57,13 @@ std::string BlackAndWhitePng(std::uint32_t width, std::uint32_t height, Row row)
               uLong(rows.size()), 9);
     packed.resize(packedSize);
     return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+// A black-and-white PNG of `width` x `height` whose row y holds `row(y)`
+// (a bit a pixel, 0 black, after the row's filter byte).
+template <class Row>
+std::string BlackAndWhitePng(std::uint32_t width, std::uint32_t height, Row row) {
+    return PngOf(width, height, 1, 0, row);
 }
 
 // A black-and-white PNG of `side` x `side`, every pixel black: its rows of

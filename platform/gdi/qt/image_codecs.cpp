@@ -82,8 +82,18 @@ HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels) {
     // pixel decoded, row by row, and scaled as it goes.
     const QSize own = reading.reader.size();
     const bool whole = !scaled || reading.reader.format() != "jpeg";
+    // A picture of 16 bits a channel with an opacity the library reads
+    // whole and shrinks at those bits, which loses part of the opacity
+    // where it shrinks more than twice: it is read whole here and shrunk at
+    // 8 bits a channel with its opacity in its colours.
+    const bool deepOpacity = scaled && reading.reader.imageFormat() == QImage::Format_RGBA64;
+    if (deepOpacity) reading.reader.setScaledSize(QSize());
     QImage image;
     if (!reading.reader.read(&image)) return 0;
+    if (deepOpacity) {
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                    .scaled(pixels.cx, pixels.cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     return SectionOf(image, whole && own.isValid() ? own : image.size());
 }
 

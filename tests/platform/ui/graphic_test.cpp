@@ -29,6 +29,7 @@
 #include "platform/gdi/imagecodecs.h"
 #include "platform/ui/themes.h"
 #include "tests/platform/gdi/full_gdi_table.h"
+#include "support/crafted_pictures.h"
 #include "support/jpeg_header.h"
 #include "support/jpeg_scans.h"
 #include "support/photo_files.h"
@@ -619,6 +620,56 @@ TEST(PictureFile, APictureDrawnInTurnAtTwoShapesIsNotDecodedAgain) {
     }
 }
 
+// A bitmap made in memory (a program's, not read from a file) drawn smaller
+// than itself is sampled once at the size drawn, within the budget, and
+// drawn from that again, as its copy is; its pixels changed through its
+// canvas or its scan lines are sampled anew and show, while the copy keeps
+// showing its own. A BMP file with a transparent colour is read at the size
+// it is drawn as well (it was read whole), once, and its transparent colour
+// (its bottom-left pixel) lets the paper show.
+TEST(ProgramBitmap, IsDrawnFromACopyAtTheSizeDrawnKeptUntilItsPixelsChange) {
+    const TColor blue(0x3366CC), green(0x99CC33);
+    const std::unique_ptr<TBitmap> made = TwoHalvesPhoto(2000, 1500, blue, green);
+    TBitmap canvas;
+    canvas.SetSize(200, 150);
+    const auto drawn = [&canvas](TGraphic* picture) {
+        const std::uint64_t before = PicturePixelsDecoded();
+        const TPictureBudget budget(kLeastPictureBudget);
+        canvas.Canvas()->StretchDraw(Rect(0, 0, 100, 75), picture);
+        return PicturePixelsDecoded() - before;
+    };
+    const auto shows = [&canvas](TColor left, TColor right) {
+        return canvas.Canvas()->Pixels(25, 37) == left && canvas.Canvas()->Pixels(75, 37) == right;
+    };
+    EXPECT_EQ(drawn(made.get()), 100u * 75);
+    EXPECT_TRUE(shows(blue, green));
+    EXPECT_EQ(drawn(made.get()), 0u);
+    TPicture copy;
+    copy.SetGraphic(made.get());
+    EXPECT_EQ(drawn(copy.Graphic()), 0u);
+    made->Canvas()->Brush()->SetColor(clRed);
+    made->Canvas()->FillRect(Rect(0, 0, 1000, 1500));
+    EXPECT_EQ(drawn(made.get()), 100u * 75);
+    EXPECT_TRUE(shows(clRed, green));
+    for (int y = 0; y < 1500; ++y) {
+        auto* row = static_cast<std::uint8_t*>(made->ScanLine(y));
+        for (int x = 1000; x < 2000; ++x) std::memcpy(row + 3 * x, "\xFF\x00\x00", 3);
+    }
+    EXPECT_EQ(drawn(made.get()), 100u * 75);
+    EXPECT_TRUE(shows(clRed, clBlue));
+    EXPECT_EQ(drawn(copy.Graphic()), 0u);
+    EXPECT_TRUE(shows(blue, green));
+
+    const std::unique_ptr<TBitmap> keyed = TwoHalvesPhoto(2000, 1500, clFuchsia, green);
+    const std::unique_ptr<TGraphic> file = ReadBackAs([] { return static_cast<TGraphic*>(TBitmap::Create()); }, keyed.get());
+    file->SetTransparent(true);
+    canvas.Canvas()->Brush()->SetColor(clWhite);
+    canvas.Canvas()->FillRect(Rect(0, 0, 200, 150));
+    EXPECT_EQ(drawn(file.get()), 100u * 75);
+    EXPECT_TRUE(shows(clWhite, green));
+    EXPECT_EQ(drawn(file.get()), 0u);
+}
+
 // The memory the process's allocations hold.
 std::uint64_t HeldBytes() {
     const struct mallinfo2 info = mallinfo2();
@@ -1094,6 +1145,31 @@ TEST(Picture, GlyphsAndIconsRoundTripThroughAFormDescription) {
     TTestGlyphs empty(nullptr);
     empty.SetName("Empty");
     EXPECT_EQ(ComponentToText(&empty).find("Data"), std::string::npos);
+}
+
+// A PNG of 16 bits a channel, blue and half clear all over, drawn at a
+// quarter and at half its size over white paper: the paper shows through
+// it as much at each (read at a quarter, a third of its opacity was lost).
+TEST(PictureFile, APngOfSixteenBitsAChannelKeepsItsOpacityDrawnSmall) {
+    const std::string pixel("\x00\x00\x00\x00\xFF\xFF\x80\x00", 8);
+    TStringStream file(crafted::PngOf(64, 64, 16, 6, [&](std::uint32_t) {
+        std::string row;
+        for (int x = 0; x < 64; ++x) row += pixel;
+        return row;
+    }));
+    TPngImage png;
+    png.LoadFromStream(&file);
+    for (const int side : {16, 32}) {
+        TBitmap paper;
+        paper.SetSize(side, side);
+        paper.Canvas()->Brush()->SetColor(clWhite);
+        paper.Canvas()->FillRect(Rect(0, 0, side, side));
+        paper.Canvas()->StretchDraw(Rect(0, 0, side, side), &png);
+        const COLORREF got = ColorToRGB(paper.Canvas()->Pixels(side / 2, side / 2));
+        EXPECT_NEAR(GetRValue(got), 127, 3) << side;
+        EXPECT_NEAR(GetGValue(got), 127, 3) << side;
+        EXPECT_EQ(GetBValue(got), 255) << side;
+    }
 }
 
 TEST(Icon, DrawsThroughItsMask) {

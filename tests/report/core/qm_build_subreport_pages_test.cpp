@@ -6,6 +6,7 @@
 // sub-report page's begin event keep the same rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "build_fixtures.h"
@@ -120,6 +121,8 @@ struct SubReportPages : BuildFixture {
                 }
             }
         }
+        // The first record, its group's too, begins on the first page.
+        EXPECT_TRUE(std::ranges::any_of(pages.front(), [](const LaidOutObject& o) { return o.text == "record 1"; }));
         for (int record = 1; record <= shape.records; ++record) {
             EXPECT_EQ(printed["record " + IntToStr(record)], 1) << record;
             for (int row = 1; row <= shape.rows; ++row)
@@ -168,6 +171,12 @@ TEST(SubReportPagesLayout, PagesASubReportBreaksKeepTheirHeaderAndFooter) {
         // The second record's tall band, after the first group moved, is
         // split across pages: its sub-report's rows still print.
         {4, 8, 0, 85, true, "", false, false, true},
+        // A group kept together moves to a new page with the cross-tab
+        // columns it put on the page beside; in two passes the first group
+        // stays on the first page.
+        {4, 20, 3, 5, true, "NewPage", false, true, true},
+        // A split record band's caption ends above the column footer.
+        {4, 8, 0, 85, true, "", true, false, true},
     };
     for (const Shape& shape : shapes) Check(shape);
 }
@@ -207,6 +216,7 @@ TEST(SubReportPagesLayout, ASeededVarietyKeepsEveryPageLaidOut) {
                           5.0 + static_cast<double>(random() % 3) * 40,
                           random() % 4 == 0,
                           events[random() % 4],
+                          random() % 3 == 0,
                           random() % 3 == 0,
                           random() % 3 == 0};
         Check(shape);

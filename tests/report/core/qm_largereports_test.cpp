@@ -579,7 +579,7 @@ TEST_F(LargeReports, APictureNotStretchedCostsThePartItsObjectShows) {
                 testing::ExitedWithCode(0), "");
 }
 
-// A progressive JPEG claiming 6000x6000 pixels must be gathered whole
+// A progressive JPEG claiming 7500x7500 pixels must be gathered whole
 // before a pixel of it shows, more than a page's budget and than one real
 // picture costs: the page shows a frame for it and decodes
 // nothing, also when a stray byte, a restart or a TEM marker stands before
@@ -590,7 +590,7 @@ TEST_F(LargeReports, APageOfAProgressivePictureBeyondItsBudgetDecodesNothing) {
     std::vector<std::unique_ptr<TJPEGImage>> pictures;
     const std::string markers[] = {"", std::string(1, '\0'), "\xFF\xD0", "\xFF\x01"};
     for (const std::string& inserted : markers) {
-        std::string bytes = WithClaimedJpegSize(kTinyProgressive, 6000, 6000);
+        std::string bytes = WithClaimedJpegSize(kTinyProgressive, 7500, 7500);
         bytes.insert(2, inserted);
         TStringStream read(bytes);
         pictures.emplace_back(TJPEGImage::Create())->LoadFromStream(&read);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "build_fixtures.h"
 #include "database_fixture.h"
@@ -13,9 +14,12 @@
 #include "platform/ui/metafile.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/jpegimage.h"
+#include "platform/ui/picturebudget.h"
 #include "report/core/qm_pictureview.h"
 #include "report/core/qm_shapeview.h"
 #include "report/core/qm_structureviews.h"
+#include "support/crafted_pictures.h"
 #include "support/temp_dir.h"
 #include "tests/platform/gdi/metafile_fixture.h"
 
@@ -163,6 +167,50 @@ TEST(QmPictureView, WhereThePictureLands) {
     EXPECT_EQ(view->PictureRect(100, 50), TRect(0, 0, 200, 200));
     view->SetFlag(QmPictureFlag::PictureStretched, false);
     EXPECT_EQ(view->PictureRect(100, 50), TRect(50, 75, 150, 125));
+}
+
+// A picture refused by its page's budget (a progressive JPEG claiming
+// 8192x8192, more than any real picture costs) is drawn as a frame with its
+// name written in it, on the screen and printed alike: the file it is read
+// from where it names one, else the object's name. A picture drawn shows no
+// name.
+TEST(QmPictureView, APictureRefusedByTheBudgetShowsItsNameInItsFrame) {
+    TStringStream bytes(crafted::PaddedProgressiveJpeg(8192, 400000));
+    std::unique_ptr<TJPEGImage> claiming(TJPEGImage::Create());
+    claiming->LoadFromStream(&bytes);
+    const std::unique_ptr<TBitmap> drawable = WhiteBitmap(40, 40);
+    // The pixels inked within the frame (a 200-pixel square), one letter
+    // each, "." for the paper.
+    const auto inked = [](TGraphic* graphic, const char* fileName, bool printing) {
+        std::unique_ptr<TQmPictureView> view(TQmPictureView::Create());
+        view->SetName("ShopLogo");
+        if (fileName) {
+            view->PictureSource = qmpsFileName;
+            view->Memo->SetText(fileName);
+        }
+        view->Picture()->SetGraphic(graphic);
+        view->SetspBounds(10, 10, 300, 200);
+        view->IsPrinting = printing;
+        const std::unique_ptr<TBitmap> sheet = WhiteBitmap(320, 220);
+        {
+            const TPictureBudget budget(1 << 20);
+            view->Draw(sheet->Canvas());
+        }
+        std::string ink;
+        for (int y = 12; y < 208; ++y)
+            for (int x = 12; x < 208; ++x) ink += sheet->Canvas()->Pixels(x, y) == clWhite ? '.' : 'x';
+        return ink;
+    };
+    const std::string blank(196 * 196, '.');
+    for (const bool printing : {false, true}) {
+        SCOPED_TRACE(printing ? "printed" : "on the screen");
+        const std::string named = inked(claiming.get(), nullptr, printing);
+        const std::string filed = inked(claiming.get(), "logo-of-the-shop.jpg", printing);
+        EXPECT_NE(named, blank) << "the object's name is written";
+        EXPECT_NE(filed, blank) << "the file's name is written";
+        EXPECT_NE(named, filed);
+        EXPECT_EQ(inked(drawable.get(), nullptr, printing), blank) << "a white picture drawn";
+    }
 }
 
 class PictureBlob : public DatabaseTest, public BuildFixture {};

@@ -7,6 +7,8 @@
 // opening the spreadsheet and reading the picture's bitmap from its record.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +25,7 @@
 #include "report/ui/qm_e_xls.h"
 #include "support/command_output.h"
 #include "support/crafted_pictures.h"
+#include "support/jpeg_scans.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -240,6 +243,57 @@ TEST_F(ScannedPaper, CraftedFilesOfEveryKindCostNoMoreThanThePagesBudget) {
         before = PicturePixelsDecoded();
         EXPECT_EQ(DrawnAt(100), "40 40") << drawing;
         EXPECT_LE(PicturePixelsDecoded() - before, scanned + budget) << drawing;
+    }
+}
+
+// The largest pictures a shop's devices make, each a progressive JPEG
+// (which its reader gathers whole before a pixel shows) alone on its page:
+// the whole glass of a scanner at 600 dpi in colour and a phone's photo of
+// 50 MP. Drawn as the preview draws the page at 50, 100 and 200 %, each
+// shows its blue left half and its green right half.
+TEST(LargestPictures, EachShowsAloneOnItsPageAtEachZoom) {
+    for (const SIZE size : {SIZE{5102, 7016}, SIZE{8160, 6144}}) {
+        std::string bytes;
+        {
+            std::unique_ptr<TBitmap> halves(TBitmap::Create());
+            halves->SetPixelFormat(pf24bit);
+            halves->SetSize(size.cx, size.cy);
+            halves->Canvas()->Brush()->SetColor(clBlue);
+            halves->Canvas()->FillRect(TRect(0, 0, size.cx / 2, size.cy));
+            halves->Canvas()->Brush()->SetColor(clLime);
+            halves->Canvas()->FillRect(TRect(size.cx / 2, 0, size.cx, size.cy));
+            bytes = JpegInScans(halves.get(), JpegScans::Progressive);
+        }
+        TStringStream file(bytes);
+        std::unique_ptr<TJPEGImage> jpeg(TJPEGImage::Create());
+        jpeg->LoadFromStream(&file);
+        ExportPages pages;
+        const int width = 400, height = int(400 * std::int64_t(size.cy) / size.cx);
+        std::unique_ptr<TQmPictureView> view(TQmPictureView::Create());
+        view->SetspBounds(40, 40, width, height);
+        view->Picture()->SetGraphic(jpeg.get());
+        std::vector<std::unique_ptr<TQmView>> views;
+        views.push_back(std::move(view));
+        TQmEndPage* page = pages.AddPage(std::move(views));
+        for (const int zoom : {50, 100, 200}) {
+            const double k = zoom / 100.0;
+            const int sheetWidth = int(page->PageInfo.ScreenWidth * k), sheetHeight = int(page->PageInfo.ScreenHeight * k);
+            std::unique_ptr<TBitmap> sheet(TBitmap::Create());
+            sheet->SetSize(sheetWidth, sheetHeight);
+            sheet->Canvas()->FillRect(TRect(0, 0, sheetWidth, sheetHeight));
+            page->Draw(pages.report.get(), sheet->Canvas(), TRect(0, 0, sheetWidth, sheetHeight));
+            page->FreeObjects();
+            const auto at = [&](int x) {
+                return ColorToRGB(sheet->Canvas()->Pixels(int((page->GetspMargin(0) + 40 + x) * k),
+                                                          int((page->GetspMargin(1) + 40 + height / 2) * k)));
+            };
+            const auto near = [](COLORREF got, COLORREF wanted) {
+                return std::abs(GetRValue(got) - GetRValue(wanted)) <= 8 && std::abs(GetGValue(got) - GetGValue(wanted)) <= 8 &&
+                       std::abs(GetBValue(got) - GetBValue(wanted)) <= 8;
+            };
+            EXPECT_TRUE(near(at(width / 4), RGB(0, 0, 255))) << size.cx << " x " << size.cy << " at " << zoom << " %";
+            EXPECT_TRUE(near(at(width * 3 / 4), RGB(0, 255, 0))) << size.cx << " x " << size.cy << " at " << zoom << " %";
+        }
     }
 }
 

@@ -1,6 +1,7 @@
-// Every test of the grid watches the text typed into its cell editors: one
-// that ends any way but stored into its cell through validation, Escape or
-// the application's cancel fails the test that lost it.
+// Linked into every test program that holds a grid, the string grid or the
+// data-aware one: text typed into a grid's cell that ends any way but its
+// store, the clerk's Escape or the application's cancel fails the test that
+// lost it.
 #include <gtest/gtest.h>
 
 #include "platform/ui/typedtext.h"
