@@ -526,12 +526,11 @@ void TBavStringGrid::RemoveCols(int col, int count) {
 
 void TBavStringGrid::ClearRect(int col1, int row1, int col2, int row2) {
     const bool destroying = ComponentState().Contains(csDestroying);
-    // Text typed into a cell of the rectangle goes into it through
-    // validation first; the rows emptied are the records named, wherever
-    // the validation put them.
-    const auto within = [](int i, int low, int high) { return i >= low && i <= high; };
-    if (editPending_ && !sortCleanup_ && !destroying && row1 >= 0 && row2 < RowCount() && within(EditRow(), row1, row2) &&
-        (within(editCell_.col, col1, col2) || within(EditCol(), col1, col2))) {
+    // Text typed into a cell goes into it through validation first, as
+    // before any change (splitting an area the rectangle cuts would post
+    // it anyway, half-way); the rows emptied are the records named,
+    // wherever the validation put them.
+    if (editPending_ && !sortCleanup_ && !destroying && row1 >= 0 && row2 < RowCount()) {
         std::vector<int> named = PostKeepingRows(*this, RowRun(row1, row2 - row1 + 1));
         std::sort(named.begin(), named.end());
         for (std::size_t k = 0; k < named.size();) {

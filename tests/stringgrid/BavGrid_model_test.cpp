@@ -1133,6 +1133,10 @@ private:
     // then starts from that text), is left as it stands.
     void LeaveHeldEditor(const TOp& op) {
         const THeld held = std::exchange(held_, THeld{});
+        // A text refused at the gate of the change opens again over its
+        // cell once the change is done, or the user reads that it cannot
+        // be stored.
+        if (held.active) ProcessMessages();
         if (held.active && CompositionWindow()) {
             SimulateCommit(held.text);
             ProcessMessages();
