@@ -3,6 +3,7 @@
 // flags, hidden rows, cell controls, the current cell), and splitting or
 // merging the cells of a column vertically.
 #include <algorithm>
+#include <optional>
 
 #include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavFooter.h"
@@ -623,20 +624,15 @@ void TBavStringGrid::Clear() {
 void TBavStringGrid::MergeCells(int col, int row, int cols, int rows) {
     // The area begins on the record named, wherever the gate put it, and
     // ends with the grid's last row.
-    if (row >= 0 && row < RowCount()) {
-        const std::vector<int> named = PostKeepingRows(*this, {row});
-        if (named.empty()) return;
-        row = named.front();
-        rows = std::min(rows, RowCount() - row);
-    } else {
-        PostPendingEdit(true);
-    }
-    TBaseGrid::MergeCells(col, row, cols, rows);
+    const std::optional<int> named = PostKeepingRow(*this, row);
+    if (!named) return;
+    if (*named >= 0 && *named < RowCount()) rows = std::min(rows, RowCount() - *named);
+    TBaseGrid::MergeCells(col, *named, cols, rows);
 }
 
+// The area split is the one on the record named, wherever the gate put it.
 void TBavStringGrid::SplitCells(int col, int row) {
-    PostPendingEdit(true);
-    TBaseGrid::SplitCells(col, row);
+    if (const std::optional<int> named = PostKeepingRow(*this, row)) TBaseGrid::SplitCells(col, *named);
 }
 
 // ---- Vertical merges of one column -----------------------------------------------------------

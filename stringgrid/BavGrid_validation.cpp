@@ -212,13 +212,18 @@ bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
     // The edited cell is followed through the validation, which may move
     // its record, for the text to wait beside should it be refused.
     if (editPending_) FollowCellForHeldText(*this, editCell_.col, editCell_.row);
+    const bool refusedBefore = std::exchange(editRefused_, false);
     HideCellEditor();
+    const bool refusedHere = editRefused_;
+    editRefused_ = refusedBefore || refusedHere;
     const bool refused = editPending_ && editorActive_;
     if (refused && dropRefused) {
         // The call goes on over the cell's own text; what the clerk typed
         // (or the value validation gave) waits beside its cell until the
-        // call is done.
-        if (!HoldRefusedText(*this, validatedText_))
+        // call is done. An editor left open that validation did not refuse
+        // closes into its cell, as the editor does.
+        if (!refusedHere) StopFollowingUnlessHeld(*this);
+        if (refusedHere && !HoldRefusedText(*this, validatedText_))
             ReportTypedTextLost("a refused text waiting for its cell was replaced by another");
         HideEditor();
         // A separate control the refusal opened again closes unread: left
@@ -467,6 +472,8 @@ void TBavStringGrid::KeyPress(char& key) {
         if (OnKeyPress()) OnKeyPress()(this, key);
     };
     if (key == 27) {
+        // Escape also puts away a notice of a text that could not be stored.
+        EndHeldTextNotice(*this);
         if (Options().Contains(goEditing) && editPending_) RestoreCellText();
         fireKeyPress();
         return;

@@ -306,6 +306,9 @@ TEST_F(EditGateTest, ARefusedTextWaitsForItsCellWhileEveryListedCallGoesOn) {
         } else {
             EXPECT_NE(told.find("无法保存"), std::string::npos) << told;
             EXPECT_FALSE(grid->EditorActive());
+            grid->SetFocus();
+            Key(VK_ESCAPE);
+            EXPECT_EQ(HeldTextNotice(*grid), nullptr);
         }
         grid->SetOnCellValidate(nullptr);
         if (grid->EditorActive()) grid->HideCellEditor();
@@ -382,6 +385,7 @@ TEST_F(EditGateTest, ACallActsOnTheRecordItNamedThoughValidationSorts) {
         const char* name;
         std::function<void(G, B, int row)> call;
         std::function<void(G, B)> check;
+        std::function<void(G, B)> setup = nullptr;
     } cases[] = {
         {"RemoveRows", [](G, B g, int row) { g->RemoveRows(row, 1); },
          [](G t, B) {
@@ -405,10 +409,18 @@ TEST_F(EditGateTest, ACallActsOnTheRecordItNamedThoughValidationSorts) {
              EXPECT_EQ(g->GetBaseCell(1, t.RowOf("id7")), (TGridCoord{1, t.RowOf("id6")}));
              EXPECT_FALSE(g->IsMergedCell(1, t.RowOf("id8")));
          }},
+        // The 品牌 of id5 and id6 made one area first: split where id6 is.
+        {"SplitCells", [](G, B g, int row) { g->SplitCells(1, row); },
+         [](G t, B g) {
+             EXPECT_FALSE(g->IsMergedCell(1, t.RowOf("id5")));
+             EXPECT_FALSE(g->IsMergedCell(1, t.RowOf("id6")));
+         },
+         [](G t, B g) { g->MergeCells(1, t.RowOf("id5"), 1, 2); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rebuild();
+        if (c.setup) c.setup(*this, grid);
         grid->SortSettings()->SetColumn(2);
         grid->SetOnCellValidate([this](TObject*, int, int, AnsiString&, bool&) { grid->QSort(); });
         Type(2, RowOf("id4"), "z4");
