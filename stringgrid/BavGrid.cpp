@@ -17,6 +17,7 @@
 #include "stringgrid/BavFilter.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGridDragDrop.h"
+#include "stringgrid/BavHeldText.h"
 #include "stringgrid/BavRichEdit.h"
 #include "stringgrid/BavSearchFooter.h"
 #include "stringgrid/BavUtil.h"
@@ -148,6 +149,7 @@ TBavStringGrid::TBavStringGrid(TComponent* owner)
 }
 
 TBavStringGrid::~TBavStringGrid() {
+    ForgetHeldText(*this);
     if (oleDropWindow_) RevokeDragDrop(oleDropWindow_);
     if (ownerForm_ && !ownerForm_->ComponentState().Contains(csDestroying)) ownerForm_->SetOnResize(formOnResize_);
     DoneBalloonTooltip();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavHeldText.h"
 #include "stringgrid/BavOptions.h"
 
 // A pick keeps its cell's real column, which follows the column wherever
@@ -53,6 +54,7 @@ bool TBavStringGrid::PickDisjunctCell(int col, int row, bool ctrl, bool picksCel
 void TBavStringGrid::RemapCellColumns(const std::function<int(int)>& map) {
     for (TEditedCell* cell : {&editCell_, &editorCell_})
         if (cell->col >= 0) cell->col = map(cell->col);
+    FollowHeldTextColumns(*this, map);
     std::erase_if(cellPicks_, [&map](TPickedCell& cell) {
         cell.col = map(cell.col);
         return cell.col < 0;

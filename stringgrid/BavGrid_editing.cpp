@@ -3,6 +3,7 @@
 #include "platform/rtl/valuerestorer.h"
 #include "stringgrid/BavEditLink.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavHeldText.h"
 #include "stringgrid/BavNamedRows.h"
 #include "stringgrid/BavHeldCell.h"
 #include "stringgrid/BavInplaceEdit.h"
@@ -178,6 +179,7 @@ void TBavStringGrid::CellSetByCode(int col, int row) {
 // on, a move whose edit was refused), nothing is put back, least of all the
 // text the edit started from into another cell.
 void TBavStringGrid::RestoreCellText() {
+    EndHeldTextNotice(*this);
     const auto step = EditStep();
     const int col = RealColIndex(Col()), row = Row();
     int editedCol = col, editedRow = row;

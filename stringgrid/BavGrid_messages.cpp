@@ -16,6 +16,7 @@
 #include "stringgrid/BavEditLink.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavHeldText.h"
 #include "stringgrid/BavUtil.h"
 #include "stringgrid/editors/GridEditors.h"
 
@@ -51,6 +52,7 @@ void TBavStringGrid::WndProc(TMessage& message) {
         return;
     }
     switch (msg) {
+    case kReopenHeldText: ReopenHeldText(*this); return;
     case WM_TIMER:
         if (message.WParam == kPanTimer && panning_) {
             PanStep();

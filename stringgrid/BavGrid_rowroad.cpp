@@ -9,6 +9,7 @@
 
 #include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavGrid.h"
+#include "stringgrid/BavHeldText.h"
 #include "stringgrid/BavHiddenEntries.h"
 #include "stringgrid/BavNamedRows.h"
 
@@ -278,8 +279,8 @@ void TBavStringGrid::FollowRowsWithCellPicks(const TRowChange& change) {
     });
 }
 
-// The edit's cell and the editor's stay with their record; a record that
-// goes leaves them nobody's.
+// The edit's cell, the editor's and the one a refused text waits for stay
+// with their record; a record that goes leaves them nobody's.
 void TBavStringGrid::FollowRowsWithEditedCell(const TRowChange& change) {
     if (change.viewOnly) return;
     const TRealRowMap map(change);
@@ -287,6 +288,7 @@ void TBavStringGrid::FollowRowsWithEditedCell(const TRowChange& change) {
         if (cell->row.value >= 0) cell->row = TRealRow(map.To(cell->row));
     // So do the records calls named around the gate of its edit.
     FollowNamedRows(*this, [&map](TRealRow row) { return map.To(row); });
+    FollowHeldTextRows(*this, [&map](TRealRow row) { return map.To(row); });
 }
 
 // The rows a grouping sorts while following rows hidden by hand, and the

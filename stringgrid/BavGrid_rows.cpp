@@ -3,6 +3,7 @@
 // flags, hidden rows, cell controls, the current cell), and splitting or
 // merging the cells of a column vertically.
 #include <algorithm>
+#include <optional>
 
 #include "stringgrid/BavDataRows.h"
 #include "stringgrid/BavFooter.h"
@@ -526,12 +527,11 @@ void TBavStringGrid::RemoveCols(int col, int count) {
 
 void TBavStringGrid::ClearRect(int col1, int row1, int col2, int row2) {
     const bool destroying = ComponentState().Contains(csDestroying);
-    // Text typed into a cell of the rectangle goes into it through
-    // validation first; the rows emptied are the records named, wherever
-    // the validation put them.
-    const auto within = [](int i, int low, int high) { return i >= low && i <= high; };
-    if (editPending_ && !sortCleanup_ && !destroying && row1 >= 0 && row2 < RowCount() && within(EditRow(), row1, row2) &&
-        (within(editCell_.col, col1, col2) || within(EditCol(), col1, col2))) {
+    // Text typed into a cell goes into it through validation first, as
+    // before any change (splitting an area the rectangle cuts would post
+    // it anyway, half-way); the rows emptied are the records named,
+    // wherever the validation put them.
+    if (editPending_ && !sortCleanup_ && !destroying && row1 >= 0 && row2 < RowCount()) {
         std::vector<int> named = PostKeepingRows(*this, RowRun(row1, row2 - row1 + 1));
         std::sort(named.begin(), named.end());
         for (std::size_t k = 0; k < named.size();) {
@@ -624,20 +624,15 @@ void TBavStringGrid::Clear() {
 void TBavStringGrid::MergeCells(int col, int row, int cols, int rows) {
     // The area begins on the record named, wherever the gate put it, and
     // ends with the grid's last row.
-    if (row >= 0 && row < RowCount()) {
-        const std::vector<int> named = PostKeepingRows(*this, {row});
-        if (named.empty()) return;
-        row = named.front();
-        rows = std::min(rows, RowCount() - row);
-    } else {
-        PostPendingEdit(true);
-    }
-    TBaseGrid::MergeCells(col, row, cols, rows);
+    const std::optional<int> named = PostKeepingRow(*this, row);
+    if (!named) return;
+    if (*named >= 0 && *named < RowCount()) rows = std::min(rows, RowCount() - *named);
+    TBaseGrid::MergeCells(col, *named, cols, rows);
 }
 
+// The area split is the one on the record named, wherever the gate put it.
 void TBavStringGrid::SplitCells(int col, int row) {
-    PostPendingEdit(true);
-    TBaseGrid::SplitCells(col, row);
+    if (const std::optional<int> named = PostKeepingRow(*this, row)) TBaseGrid::SplitCells(col, *named);
 }
 
 // ---- Vertical merges of one column -----------------------------------------------------------

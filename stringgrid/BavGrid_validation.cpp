@@ -7,11 +7,13 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/valuerestorer.h"
 #include "platform/ui/gridcomposition.h"
+#include "platform/ui/typedtext.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
 #include "stringgrid/BavFooter.h"
 #include "stringgrid/BavGrid.h"
 #include "stringgrid/BavHeldCell.h"
+#include "stringgrid/BavHeldText.h"
 #include "stringgrid/BavUtil.h"
 #include "stringgrid/BavSearchFooter.h"
 #include "stringgrid/editors/GridEditors.h"
@@ -91,9 +93,13 @@ bool TBavStringGrid::SelectCell(int col, int row) {
     bool result = false;
     // The in-place editor validates its own ways out (Enter, Tab, the
     // arrows); any other move away from the edited cell, a call of the
-    // application's among them, validates here.
+    // application's among them, validates here. So does a move onto the
+    // current cell itself (FocusCell or MoveColRow naming it again, an
+    // arrow at the grid's edge): the platform closes the editor after it,
+    // and its text would go into the cell unvalidated.
     const bool staysOnEditedCell = col == EditCol() && row == EditRow();
-    if (!editPending_ || (editorFocused && staysOnEditedCell)) {
+    const bool closesEditor = col == Col() && row == Row() && !options.Contains(goAlwaysShowEditor);
+    if (!editPending_ || (editorFocused && staysOnEditedCell && !closesEditor)) {
         bool fixed = false;
         IsFixedCellHook(realCol, row, fixed);
         result = !fixed && TBaseGrid::SelectCell(col, row);
@@ -168,6 +174,7 @@ private:
 // follows the current one.
 bool TBavStringGrid::ValidateEdit(const std::function<bool(int col, int row)>& validate) {
     if (!editPending_ || validating_) return true;
+    EndHeldTextNotice(*this);
     editPending_ = false;
     validating_ = true;
     struct Finish {
@@ -202,9 +209,22 @@ void TBavStringGrid::ReopenRejectedEdit(const std::function<void()>& restore) {
 bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
     // A composition is typed into the cell it began in before the change.
     CompleteGridComposition(this);
+    // The edited cell is followed through the validation, which may move
+    // its record, for the text to wait beside should it be refused.
+    if (editPending_) FollowCellForHeldText(*this, editCell_.col, editCell_.row);
+    const bool refusedBefore = std::exchange(editRefused_, false);
     HideCellEditor();
+    const bool refusedHere = editRefused_;
+    editRefused_ = refusedBefore || refusedHere;
     const bool refused = editPending_ && editorActive_;
     if (refused && dropRefused) {
+        // The call goes on over the cell's own text; what the clerk typed
+        // (or the value validation gave) waits beside its cell until the
+        // call is done. An editor left open that validation did not refuse
+        // closes into its cell, as the editor does.
+        if (!refusedHere) StopFollowingUnlessHeld(*this);
+        if (refusedHere && !HoldRefusedText(*this, validatedText_))
+            ReportTypedTextLost("a refused text waiting for its cell was replaced by another");
         HideEditor();
         // A separate control the refusal opened again closes unread: left
         // open, it would take the refused value or a key into whatever cell
@@ -215,6 +235,8 @@ bool TBavStringGrid::PostPendingEdit(bool dropRefused) {
         }
         editorActive_ = false;
         editPending_ = false;
+    } else {
+        StopFollowingUnlessHeld(*this);
     }
     return !refused;
 }
@@ -315,6 +337,7 @@ bool TBavStringGrid::ValidateCellWide(const WideString& value) {
             });
             editOriginalWideText_ = GetWideCell(col, row);
         }
+        validatedText_ = WideToCellText(v);
         return valid;
     });
 }
@@ -449,6 +472,8 @@ void TBavStringGrid::KeyPress(char& key) {
         if (OnKeyPress()) OnKeyPress()(this, key);
     };
     if (key == 27) {
+        // Escape also puts away a notice of a text that could not be stored.
+        EndHeldTextNotice(*this);
         if (Options().Contains(goEditing) && editPending_) RestoreCellText();
         fireKeyPress();
         return;

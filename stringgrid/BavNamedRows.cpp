@@ -34,6 +34,16 @@ std::vector<int> PostKeepingRows(TBavStringGrid& grid, const std::vector<int>& r
     return places;
 }
 
+std::optional<int> PostKeepingRow(TBavStringGrid& grid, int row) {
+    if (row < 0 || row >= grid.RowCount()) {
+        grid.PostPendingEdit(true);
+        return row;
+    }
+    const std::vector<int> named = PostKeepingRows(grid, {row});
+    if (named.empty()) return std::nullopt;
+    return named.front();
+}
+
 void FollowNamedRows(const TBavStringGrid& grid, const std::function<int(TRealRow)>& to) {
     for (const auto& [named, rows] : NamedRows())
         if (named == &grid)

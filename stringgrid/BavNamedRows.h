@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "stringgrid/BavGrid.h"
@@ -13,6 +14,9 @@
 // The gate, then where the records of the display rows `rows` stand, in
 // the order named; any that went out of the grid or of view is left out.
 std::vector<int> PostKeepingRows(TBavStringGrid& grid, const std::vector<int>& rows);
+// The same for one display row: where its record stands, nothing when it
+// went; a row outside the grid names no record and is given back as it is.
+std::optional<int> PostKeepingRow(TBavStringGrid& grid, int row);
 // The same for real rows, hidden ones among them; any that went is left
 // out.
 std::vector<TRealRow> PostKeepingRealRows(TBavStringGrid& grid, std::vector<TRealRow> rows);

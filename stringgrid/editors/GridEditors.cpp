@@ -980,6 +980,22 @@ void TGridEditors::Reload(TEditorType type, int realCol, int row, const AnsiStri
     if (auto* edit = dynamic_cast<TCustomEdit*>(control)) edit->SelectAll();
 }
 
+void TGridEditors::Retype(TEditorType type, int realCol, int row, const AnsiString& text) {
+    TWinControl* control = ControlOf(type);
+    if (!control || !control->Visible()) return;
+    // A wide control loads the cell's own wide text: the text typed is
+    // given to it as typed.
+    const ValueRestorer loading(loading_, true);
+    switch (type) {
+    case edUniEdit:
+    case edUniMemo:
+    case edUniEditBtn: SetWideText(control, CellTextToWide(text)); break;
+    case edUniComboEdit:
+    case edUniComboList: uniCombo_->SetText(CellTextToWide(text)); break;
+    default: Load(type, realCol, row, text);
+    }
+}
+
 void TGridEditors::Load(TEditorType type, int realCol, int row, const AnsiString& text) {
     const ValueRestorer loading(loading_, true);
     switch (type) {

@@ -247,6 +247,9 @@ public:
     // value it opened with: the application set the text of the cell it
     // edits.
     void Reload(TEditorType type, int realCol, int row, const AnsiString& text);
+    // The type's control, while shown, takes back a text the clerk typed
+    // and validation refused: a change still to be stored.
+    void Retype(TEditorType type, int realCol, int row, const AnsiString& text);
     // Whether the type's control holds another value than it opened with.
     bool Changed(TEditorType type);
     // While a control takes the cell's value (as it opens or reloads) its

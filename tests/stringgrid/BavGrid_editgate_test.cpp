@@ -11,12 +11,14 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "brand_records.h"
 #include "platform/rtl/streams.h"
 #include "stringgrid/BavFilter.h"
+#include "stringgrid/BavHeldText.h"
 #include "tests/stringgrid/movable_grid.h"
 #include "stringgrid/BavObj.h"
 #include "stringgrid/BavOptions.h"
@@ -258,6 +260,121 @@ TEST_F(EditGateTest, EveryListedCallPostsTheTypedTextIntoItsCell) {
     }
 }
 
+// The same calls under an application that refuses the typed 改过 over
+// id2's 故障: the call goes on and asks the clerk nothing; once it is done
+// the editor is open again over id2's 故障 with 改过 in it, and the clerk
+// reads so beside it; Enter then stores it there when the application
+// takes it. Where id2 or its 故障 went (out of the list, out of view, no
+// longer editable) the clerk reads that 改过 cannot be stored. Either way
+// 改过 is in no other cell. (The moves of the current cell, and the save
+// LoadCellsFromStream starts with, keep the editor where it is.)
+TEST_F(EditGateTest, ARefusedTextWaitsForItsCellWhileEveryListedCallGoesOn) {
+    const AnsiString typed = "改过";
+    const std::set<std::string> moves = {"FocusCell",     "MoveColRow",       "SetCol",
+                                         "SetRow",        "SetSelection",     "SetRowEx",
+                                         "HideSelection", "RestoreSelection", "SetSelectionRect",
+                                         "LoadCellsFromStream"};
+    for (const Mutator& m : kMutators) {
+        if (moves.count(m.name)) continue;
+        SCOPED_TRACE(m.name);
+        Rebuild();
+        form->Show();
+        m.setup(*this, grid);
+        grid->SetOnCellValidate([](TObject*, int, int, AnsiString&, bool& valid) { valid = false; });
+        Type(ColOf("故障"), RowOf("id2"), typed);
+        m.call(*this, grid);
+        ProcessMessages();
+        // Clear empties every cell, the ids too, and keeps the rows: id2
+        // stays in its row.
+        const bool cleared = std::string(m.name) == "Clear";
+        const int fault = cleared ? 2 : ColOf("故障");
+        const int row = cleared ? 2 : RowOf("id2");
+        const bool editable = row >= 0 && fault >= 0 && grid->IsEditableCell(fault, row);
+        const THintWindow* notice = HeldTextNotice(*grid);
+        ASSERT_NE(notice, nullptr);
+        const std::string told(notice->Caption());
+        EXPECT_NE(told.find("“改过”未被接受"), std::string::npos) << told;
+        if (editable) {
+            ASSERT_TRUE(grid->EditorActive());
+            EXPECT_EQ(grid->Col(), fault);
+            EXPECT_EQ(grid->Row(), row);
+            EXPECT_EQ(grid->InplaceEditor()->Text(), typed);
+            EXPECT_NE(told.find("按 Esc 放弃"), std::string::npos) << told;
+            grid->SetOnCellValidate(nullptr);
+            Key(VK_RETURN);
+            EXPECT_EQ(HeldTextNotice(*grid), nullptr);
+        } else {
+            EXPECT_NE(told.find("无法保存"), std::string::npos) << told;
+            EXPECT_FALSE(grid->EditorActive());
+            grid->SetFocus();
+            Key(VK_ESCAPE);
+            EXPECT_EQ(HeldTextNotice(*grid), nullptr);
+        }
+        grid->SetOnCellValidate(nullptr);
+        if (grid->EditorActive()) grid->HideCellEditor();
+        if (grid->GroupColumn() >= 0) grid->UnGroup();
+        grid->SetFilterActive(false);
+        grid->UnHideAllRows();
+        const int faultNow = cleared ? fault : ColOf("故障");
+        const int rowNow = cleared ? row : RowOf("id2");
+        for (int r = 1; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColCount(); ++c) {
+                if (grid->Cells(c, r) != typed) continue;
+                EXPECT_TRUE(editable && c == faultNow && r == rowNow) << "typed text at " << c << "," << r;
+            }
+        if (editable) {
+            EXPECT_EQ(grid->Cells(faultNow, rowNow), typed);
+        }
+    }
+}
+
+// 改过 typed over id2's 故障, then the application names the current cell
+// again (or the cell's row, column or selection) or scrolls it out of view
+// and back: the editor still holds 改过, Enter storing it into id2's 故障
+// through one validation and Escape giving the cell back f2; or the call
+// closed the editor, and 改过 went into id2's 故障 through one validation.
+TEST_F(EditGateTest, AMoveThatKeepsTheEditorKeepsTheTypedText) {
+    const AnsiString typed = "改过";
+    const struct {
+        const char* name;
+        std::function<void(B, int col, int row)> move;
+    } moves[] = {
+        {"FocusCell", [](B g, int col, int row) { g->FocusCell(col, row, true); }},
+        {"MoveColRow", [](B g, int col, int row) { g->MoveColRow(col, row, true, true); }},
+        {"SetRow", [](B g, int, int row) { g->SetRow(row); }},
+        {"SetCol", [](B g, int col, int) { g->SetCol(col); }},
+        {"SetSelection", [](B g, int col, int row) { g->SetSelection({col, row, col, row}); }},
+        {"SetTopRow",
+         [](B g, int, int row) {
+             g->SetTopRow(row + 20);
+             g->SetTopRow(1);
+         }},
+    };
+    for (const auto& move : moves)
+        for (const bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(move.name) + (escape ? ", Escape" : ", Enter"));
+            Rebuild();
+            grid->SetRowCount(40);
+            form->Show();
+            std::vector<std::string> validated;
+            RecordValidations(validated);
+            const int col = ColOf("故障"), row = RowOf("id2");
+            Type(col, row, typed);
+            move.move(grid, col, row);
+            ProcessMessages();
+            const bool kept = grid->InplaceEditor()->Visible();
+            if (kept) {
+                EXPECT_EQ(grid->InplaceEditor()->Text(), typed);
+                Key(escape ? VK_ESCAPE : VK_RETURN);
+            }
+            if (grid->EditorActive()) grid->HideCellEditor();
+            const bool stored = !kept || !escape;
+            EXPECT_EQ(validated, stored ? std::vector<std::string>{"id2|故障|" + std::string(typed)}
+                                        : std::vector<std::string>{});
+            EXPECT_EQ(grid->Cells(col, row), stored ? typed : AnsiString("f2"));
+        }
+}
+
 // The application keeps its list sorted by 故障 (its OnCellValidate sorts
 // again after each edit); the clerk types z4 over id4's 故障 and, the
 // editor open, the application acts on id6 by its row ("delete this
@@ -268,6 +385,7 @@ TEST_F(EditGateTest, ACallActsOnTheRecordItNamedThoughValidationSorts) {
         const char* name;
         std::function<void(G, B, int row)> call;
         std::function<void(G, B)> check;
+        std::function<void(G, B)> setup = nullptr;
     } cases[] = {
         {"RemoveRows", [](G, B g, int row) { g->RemoveRows(row, 1); },
          [](G t, B) {
@@ -291,10 +409,18 @@ TEST_F(EditGateTest, ACallActsOnTheRecordItNamedThoughValidationSorts) {
              EXPECT_EQ(g->GetBaseCell(1, t.RowOf("id7")), (TGridCoord{1, t.RowOf("id6")}));
              EXPECT_FALSE(g->IsMergedCell(1, t.RowOf("id8")));
          }},
+        // The 品牌 of id5 and id6 made one area first: split where id6 is.
+        {"SplitCells", [](G, B g, int row) { g->SplitCells(1, row); },
+         [](G t, B g) {
+             EXPECT_FALSE(g->IsMergedCell(1, t.RowOf("id5")));
+             EXPECT_FALSE(g->IsMergedCell(1, t.RowOf("id6")));
+         },
+         [](G t, B g) { g->MergeCells(1, t.RowOf("id5"), 1, 2); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rebuild();
+        if (c.setup) c.setup(*this, grid);
         grid->SortSettings()->SetColumn(2);
         grid->SetOnCellValidate([this](TObject*, int, int, AnsiString&, bool&) { grid->QSort(); });
         Type(2, RowOf("id4"), "z4");

@@ -6,10 +6,14 @@
 // first, then makes the same call. The application names its records by
 // id and looks their rows up when it calls; half the runs keep the list
 // sorted by 故障 in OnCellValidate (on the second grid, after the write)
-// and after each call of their own.
+// and after each call of their own. In half the runs the application
+// refuses some of the texts typed: the second grid is not written then.
 // The clerk expects the typed text to reach OnCellValidate once, in its
 // own record and column, and the two grids to hold the same records in the
-// same places after every step, hidden ones and merged areas included.
+// same places after every step, hidden ones and merged areas included. A
+// refused text is the clerk's still once the call is done: it is back in
+// the editor over its own cell (the clerk then gives it up with Escape),
+// or, its cell gone, the clerk reads that it cannot be stored.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,6 +26,7 @@
 #include "platform/win/testseams.h"
 #include "platform/win/userinput.h"
 #include "stringgrid/BavFilter.h"
+#include "stringgrid/BavHeldText.h"
 #include "tests/stringgrid/movable_grid.h"
 
 namespace {
@@ -45,7 +50,7 @@ int ColOf(B g, const std::string& title) {
 // and text the call names.
 struct TStep {
     std::string target, title, typed, x, y, written;
-    bool composed = false;
+    bool composed = false, refused = false;
 };
 
 struct TCall {
@@ -191,14 +196,38 @@ protected:
         ProcessMessages();
         if (CompositionWindow()) SimulateCommit(step.typed);
         ProcessMessages();
+        if (step.refused) return GiveUp(step);
         if (grid->EditorActive()) Key(VK_RETURN);
         ProcessMessages();
+    }
+    // The refused text is in the editor over the target's cell, which the
+    // clerk leaves by Escape, or its cell went and the clerk was told.
+    void GiveUp(const TStep& step) {
+        const int row = RowOf(grid, step.target), col = ColOf(grid, step.title);
+        if (!grid->EditorActive()) {
+            const THintWindow* notice = HeldTextNotice(*grid);
+            ASSERT_TRUE(notice != nullptr) << "the refused text went without a word";
+            EXPECT_NE(std::string(notice->Caption()).find("无法保存"), std::string::npos);
+            return;
+        }
+        ASSERT_TRUE(grid->InplaceEditor()->Visible());
+        EXPECT_EQ(grid->Col(), col);
+        // A record the call cleared lost its id with its cells.
+        if (row >= 0) {
+            EXPECT_EQ(grid->Row(), row);
+        } else {
+            EXPECT_EQ(grid->Cells(0, grid->Row()), "");
+        }
+        EXPECT_EQ(grid->InplaceEditor()->Text(), step.typed);
+        Key(VK_ESCAPE);
+        ProcessMessages();
+        if (grid->EditorActive()) grid->HideCellEditor();
     }
     // The application writes the text by code, as its validation would take
     // it, then calls.
     void Written(const TStep& step, const TCall& call, bool sorting) {
         const int row = RowOf(plain, step.target), col = ColOf(plain, step.title);
-        plain->SetCells(col, row, step.typed);
+        if (!step.refused) plain->SetCells(col, row, step.typed);
         if (sorting) SortByFault(plain);
         // The current cell is the one typed into, as on the other grid.
         plain->FocusCell(ColOf(plain, step.title), RowOf(plain, step.target), true);
@@ -206,19 +235,21 @@ protected:
         if (sorting) SortByFault(plain);
     }
     // Empty when both grids agree after every step.
-    std::string Run(unsigned seed, bool sorting, int steps) {
+    std::string Run(unsigned seed, bool sorting, bool refusing, int steps) {
         std::mt19937 random(seed);
         const auto pick = [&random](std::size_t n) { return std::size_t(random() % n); };
         std::vector<std::string> validated;
-        grid->SetOnCellValidate([&, sorting](TObject*, int col, int row, AnsiString& value, bool&) {
+        TStep step;
+        grid->SetOnCellValidate([&, sorting](TObject*, int col, int row, AnsiString& value, bool& valid) {
             validated.push_back(std::string(grid->Cells(0, row)) + "|" + std::string(grid->Cells(col, 0)) + "|" +
                                 std::string(value));
-            if (sorting) SortByFault(grid);
+            valid = !step.refused;
+            if (sorting && valid) SortByFault(grid);
         });
         const char* const titles[] = {"故障", "备注"};
         for (int i = 0; i < steps; ++i) {
             const TCall& call = kCalls[pick(std::size(kCalls))];
-            TStep step;
+            step = TStep{};
             step.title = titles[pick(2)];
             const std::vector<std::string> typable = Typable(grid, ColOf(grid, step.title));
             const std::vector<std::string> ids = Ids(grid);
@@ -228,16 +259,20 @@ protected:
             step.x = pick(3) == 0 ? step.target : ids[pick(ids.size())];
             step.y = ids[pick(ids.size())];
             step.composed = pick(2) == 0;
+            step.refused = refusing && pick(3) == 0;
             step.typed = (step.composed ? "屏幕" : "改") + std::to_string(i);
             step.written = "w" + std::to_string(i);
             const std::string what = "step " + std::to_string(i) + " (" + call.name + ", " + step.title + " of " +
-                                     step.target + (step.composed ? ", composed" : "") + ", names " + step.x + ")";
+                                     step.target + (step.composed ? ", composed" : "") +
+                                     (step.refused ? ", refused" : "") + ", names " + step.x + ")";
             validated.clear();
             Held(step, call, sorting);
             Written(step, call, sorting);
             if (HasFailure()) return what;
             const std::vector<std::string> expected{step.target + "|" + step.title + "|" + step.typed};
-            if (validated != expected) {
+            // A call that changes nothing leaves a refused text unposted in
+            // the editor, which the clerk gives up unvalidated.
+            if (validated != expected && !(step.refused && validated.empty())) {
                 std::string seen;
                 for (const std::string& v : validated) seen += " [" + v + "]";
                 return what + ": validated" + seen;
@@ -252,19 +287,21 @@ protected:
 
 TEST_F(HeldEditorDiffTest, AHeldEditorAgreesWithTheTextWrittenFirst) {
     for (const bool sorting : {false, true})
-        for (unsigned seed = 1; seed <= 12; ++seed) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + (sorting ? ", validation sorts" : ""));
-            delete grid;
-            delete plain;
-            grid = Made(0);
-            plain = Made(300);
-            if (sorting) {
-                SortByFault(grid);
-                SortByFault(plain);
+        for (const bool refusing : {false, true})
+            for (unsigned seed = 1; seed <= 12; ++seed) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + (sorting ? ", validation sorts" : "") +
+                             (refusing ? ", validation refuses some" : ""));
+                delete grid;
+                delete plain;
+                grid = Made(0);
+                plain = Made(300);
+                if (sorting) {
+                    SortByFault(grid);
+                    SortByFault(plain);
+                }
+                const std::string error = Run(seed, sorting, refusing, 30);
+                ASSERT_EQ(error, "");
             }
-            const std::string error = Run(seed, sorting, 30);
-            ASSERT_EQ(error, "");
-        }
 }
 
 }  // namespace

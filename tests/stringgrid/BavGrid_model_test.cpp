@@ -1133,6 +1133,10 @@ private:
     // then starts from that text), is left as it stands.
     void LeaveHeldEditor(const TOp& op) {
         const THeld held = std::exchange(held_, THeld{});
+        // A text refused at the gate of the change opens again over its
+        // cell once the change is done, or the user reads that it cannot
+        // be stored.
+        if (held.active) ProcessMessages();
         if (held.active && CompositionWindow()) {
             SimulateCommit(held.text);
             ProcessMessages();
@@ -1144,7 +1148,9 @@ private:
         case 2: Key(VK_TAB); return;
         case 3: Chord(VK_SHIFT, VK_TAB); return;
         case 4:
-            if (grid_->InplaceEditor()->Text() == held.text)
+            // A refused text left its cell its own text, which the model
+            // holds wherever the change took the column.
+            if (grid_->InplaceEditor()->Text() == held.text && held.text != kRefused)
                 for (TModelRow& row : rows_)
                     if (row.cells[0] == held.id && std::size_t(held.col) < row.cells.size()) row.cells[std::size_t(held.col)] = held.before;
             Key(VK_ESCAPE);
