@@ -229,6 +229,11 @@ const bool freeNoticesHeard = (SetFreeInstanceHook(NoteObjectFreed), true);
 
 }  // namespace
 
+std::size_t ObjectBookkeepingEntries() {
+    const std::lock_guard<std::mutex> hold(endedObjects.lock);
+    return endedObjects.ends.size() + endedObjects.pointed.size() + endedObjects.parts.size();
+}
+
 std::uint32_t ObjectEndsAt(const TObject* object) {
     const std::lock_guard<std::mutex> hold(endedObjects.lock);
     const auto found = endedObjects.ends.find(object);

@@ -78,6 +78,10 @@ void EndHandlingException();
 // The exception that owns `object` while its except part runs; empty for
 // any other object.
 std::exception_ptr HandledExceptionOf(const TObject* object);
+// How many entries the notes above hold (objects and addresses): bounded by
+// the objects that live and the addresses where they ended, not by how many
+// ended.
+std::size_t ObjectBookkeepingEntries();
 // How many addresses there are: nearly always none, told without a look-up.
 extern std::atomic<std::size_t> freedObjectCount;
 

@@ -198,6 +198,8 @@ using namespace ws;
 
 void SetLastWindowIdForTesting(std::uint32_t lastId) { ws::TheState().windows.SetLastIdForTesting(lastId); }
 
+std::size_t WindowLookupEntries() { return ws::TheState().byIndex.size(); }
+
 // ---- Classes ---------------------------------------------------------------------
 
 ATOM RegisterClass(const WNDCLASS* wc) {
