@@ -5,10 +5,16 @@
 // each, as it does at the counter between one form and the next: the window
 // system's own notes of a window shown are handed over there. Nothing of a
 // form that went may stay behind: the peak resident memory after 10,000
-// forms is at most a small constant above its peak after 1,000.
+// forms is at most a small constant above its peak after 1,000, and the
+// bookkeeping kept for objects and windows (the window system's look-up of
+// windows by handle, the script's notes of the objects it referred to) holds
+// no more entries after 10,000 forms than after 1,000: a few bytes an
+// object kept past its end are too few for the peak to show over a day, but
+// not over a week at the counter.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +22,7 @@
 #include "doubling.h"
 #include "goals.h"
 #include "gui_bench_main.h"
+#include "platform/win/testseams.h"
 #include "script/bindings/qm_kpinterpreter_classes.h"
 #include "script/bindings/qm_kpinterpreter_controls.h"
 #include "script/bindings/qm_kpinterpreter_forms.h"
@@ -27,13 +34,21 @@
 #include "script/qm_kpinterpreter_startup.h"
 #include "script/qm_kpinterpreter_system.h"
 #include "script/qm_kpinterpreter_sysutils.h"
+#include "script/qm_kpinterpreter_values.h"
 
 namespace {
 
-// The peak resident bytes at the 1,000th and the last form.
+// At the 1,000th and the last form: the peak resident bytes, and the
+// entries of the look-up of windows and of the script's notes of objects.
 double peaks[2];
+std::size_t windowEntries[2], objectEntries[2];
 
-void NotePeak(Variant&, TKpInterpreterArgs& frame) { peaks[frame.ArgValues[0].AsInteger()] = PeakResidentBytes(); }
+void NotePeak(Variant&, TKpInterpreterArgs& frame) {
+    const int at = frame.ArgValues[0].AsInteger();
+    peaks[at] = PeakResidentBytes();
+    windowEntries[at] = WindowLookupEntries();
+    objectEntries[at] = ObjectBookkeepingEntries();
+}
 
 struct Road {
     const char* what;
@@ -86,9 +101,19 @@ void RunRoad(int argc, char** argv, const Road& road) {
     const double growth = (peaks[1] - peaks[0]) / 1e6;
     std::printf("%s: peak resident %.1f MB after %d, %.1f MB after %d\n", road.what, peaks[0] / 1e6, first,
                 peaks[1] / 1e6, last);
-    if (!ShortBenchmarkRun())
+    std::printf("%s: %zu and %zu window look-up entries, %zu and %zu object notes\n", road.what, windowEntries[0],
+                windowEntries[1], objectEntries[0], objectEntries[1]);
+    if (!ShortBenchmarkRun()) {
         ReportGoal(std::string(road.what) + ": peak resident growth from 1,000 to 10,000 forms, MB", growth,
                    Bound::AtMost, 3.0);
+        const auto entriesGrowth = [](const std::size_t (&entries)[2]) {
+            return double(entries[1]) - double(entries[0]);
+        };
+        ReportGoal(std::string(road.what) + ": window look-up entries added from 1,000 to 10,000 forms",
+                   entriesGrowth(windowEntries), Bound::AtMost, 0);
+        ReportGoal(std::string(road.what) + ": script object notes added from 1,000 to 10,000 forms",
+                   entriesGrowth(objectEntries), Bound::AtMost, 0);
+    }
     FinalizeInterpreter();
 }
 

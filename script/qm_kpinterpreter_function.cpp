@@ -27,7 +27,7 @@ TKpInterpreterFunction::TKpInterpreterFunction(TComponent* owner) : TKpInterpret
 
 TKpInterpreterFunction::~TKpInterpreterFunction() {
     for (const InstalledHandler& each : installedHandlers_) {
-        if (ObjectEndsAt(each.Object) != each.Ends) continue;
+        if (!ReferenceLives(each.Object, each.Tag)) continue;
         try {
             if (each.Prop->Access().GetMethod(each.Object).Data == each.Data)
                 each.Prop->Access().SetMethod(each.Object, TMethod());

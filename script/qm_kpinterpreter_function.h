@@ -119,7 +119,7 @@ protected:
     // Where a handler was put by InstallHandler.
     struct InstalledHandler {
         TObject* Object;
-        std::uint32_t Ends;
+        std::uint32_t Tag;  // the tag its reference kept (ReferenceLives)
         const TPropInfo* Prop;
         const void* Data;
     };

@@ -10,7 +10,7 @@
 void RefuseFreeOfObjectInUse(const TObject* object) {
     if (HoldOn(object) == THold::Kept) RefuseFreeWhileHeld(object);
     if (TKpObjectsInUse::AnyNoted([object](const TKpObjectsInUse::Noted& noted) {
-            return ObjectEndsAt(noted.first) == noted.second && FreeingFrees(object, noted.first);
+            return ReferenceLives(noted.first, noted.second) && FreeingFrees(object, noted.first);
         }))
         throw EInvalidOperation("Cannot free an object while one of its events or methods runs");
     // A form's key preview, the exits before a control takes the focus, a

@@ -38,7 +38,7 @@ public:
     TKpObjectsInUse(const TKpObjectsInUse&) = delete;
     TKpObjectsInUse& operator=(const TKpObjectsInUse&) = delete;
 
-    // Each object noted with the count of ends its reference kept: host
+    // Each object noted with the tag its reference kept: host
     // code may end one while the script runs, and it is then passed over.
     using Noted = std::pair<const TObject*, std::uint32_t>;
     // Whether `visit` answers true for an object noted by this scope or an

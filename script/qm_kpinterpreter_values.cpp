@@ -175,17 +175,24 @@ void RaiseScriptTypesNotCreated() { throw EVariantInvalidOpError("Script variant
 
 namespace {
 
-struct ObjectEnds {
-    std::uint32_t count = 0;
-    // No object was made at the address since the last end.
-    bool vacant = false;
-};
+// The tag of a reference made afresh to an address where an object the
+// script referred to ended: no object holds it.
+constexpr std::uint32_t endedTag = 0xFFFFFFFF;
 
 // Told of by objects' destructors until the process's last one: never
-// destroyed itself.
-struct EndedObjects {
+// destroyed itself. An entry ends with its object, or with the next object
+// made at its address: the notes are bounded by the objects that live and
+// the places they left that no object took since, not by how many ended.
+struct ObjectNotes {
     std::mutex lock;
-    std::unordered_map<const TObject*, ObjectEnds> ends;
+    // The objects the script was given a reference to, while they live,
+    // with the tag their references keep: how many such objects had ended
+    // when the object was first referred to. An object made later at the
+    // address of one that ended is given a greater tag.
+    std::unordered_map<const TObject*, std::uint32_t> live;
+    // Addresses where such an object ended and no object was made since:
+    // a reference made afresh there points into freed memory.
+    std::unordered_set<const TObject*> vacant;
     // Objects the script made a pointer of, until they end: the only
     // addresses where a pointer it casts back finds an object.
     std::unordered_set<const TObject*> pointed;
@@ -193,32 +200,35 @@ struct EndedObjects {
     // they end (ObjectPartToVariant).
     std::unordered_set<const TObject*> parts;
 };
-EndedObjects& endedObjects = *new EndedObjects;
+ObjectNotes& objectNotes = *new ObjectNotes;
 thread_local std::vector<std::pair<const TObject*, std::exception_ptr>> handledExceptions;
 
 // The address holds an object again.
 void NoteObjectMade(const TObject* object) noexcept {
-    if (freedObjectCount.load(std::memory_order_relaxed) == 0) return;
-    const std::lock_guard<std::mutex> hold(endedObjects.lock);
-    const auto found = endedObjects.ends.find(object);
-    if (found != endedObjects.ends.end()) found->second.vacant = false;
+    if (endedObjectCount.load(std::memory_order_relaxed) == 0) return;
+    const std::lock_guard<std::mutex> hold(objectNotes.lock);
+    objectNotes.vacant.erase(object);
 }
 
 }  // namespace
 
-std::atomic<std::size_t> freedObjectCount{0};
+std::atomic<std::uint32_t> endedObjectCount{0};
 
 void NoteObjectFreed(const TObject* object) noexcept {
     if (!object) return;
-    const std::lock_guard<std::mutex> hold(endedObjects.lock);
+    const std::lock_guard<std::mutex> hold(objectNotes.lock);
     // Objects made later at these addresses are told of from now on.
-    if (endedObjects.ends.empty()) SetInitInstanceHook(NoteObjectMade);
-    endedObjects.pointed.erase(object);
-    endedObjects.parts.erase(object);
-    ObjectEnds& ends = endedObjects.ends[object];
-    ++ends.count;
-    ends.vacant = true;
-    freedObjectCount.store(endedObjects.ends.size(), std::memory_order_relaxed);
+    std::uint32_t ended = endedObjectCount.load(std::memory_order_relaxed);
+    if (ended == 0) SetInitInstanceHook(NoteObjectMade);
+    objectNotes.pointed.erase(object);
+    objectNotes.parts.erase(object);
+    objectNotes.live.erase(object);
+    objectNotes.vacant.insert(object);
+    // After four thousand million ends the count comes round, passing
+    // over 0 (the tag of objects referred to before any ended) and the
+    // ended tag.
+    if (++ended == endedTag) ended = 1;
+    endedObjectCount.store(ended, std::memory_order_relaxed);
 }
 
 namespace {
@@ -229,26 +239,46 @@ const bool freeNoticesHeard = (SetFreeInstanceHook(NoteObjectFreed), true);
 
 }  // namespace
 
-std::uint32_t ObjectEndsAt(const TObject* object) {
-    const std::lock_guard<std::mutex> hold(endedObjects.lock);
-    const auto found = endedObjects.ends.find(object);
-    return found == endedObjects.ends.end() ? 0 : found->second.count;
+std::size_t ObjectBookkeepingEntries() {
+    const std::lock_guard<std::mutex> hold(objectNotes.lock);
+    return objectNotes.live.size() + objectNotes.vacant.size() + objectNotes.pointed.size() +
+           objectNotes.parts.size();
 }
+
+bool ReferenceLives(const TObject* object, std::uint32_t tag) {
+    if (!object) return true;
+    const std::lock_guard<std::mutex> hold(objectNotes.lock);
+    const auto found = objectNotes.live.find(object);
+    return found != objectNotes.live.end() && found->second == tag;
+}
+
+namespace {
+
+// The thread's object last referred to while none had ended: the script
+// refers to the same object over and over (a loop's calls of its methods),
+// and until an object ends its tag is 0, told without a look-up.
+thread_local const TObject* lastReferredBeforeAnyEnd = nullptr;
+
+}  // namespace
 
 std::uint32_t ReferenceTo(TObject* object) {
     if (!object) return 0;
-    const std::lock_guard<std::mutex> hold(endedObjects.lock);
-    const auto found = endedObjects.ends.find(object);
-    if (found != endedObjects.ends.end() && found->second.vacant) return found->second.count - 1;
-    object->RequestFreeNotice();
-    return found == endedObjects.ends.end() ? 0 : found->second.count;
+    const bool noneEnded = endedObjectCount.load(std::memory_order_relaxed) == 0;
+    if (noneEnded && object == lastReferredBeforeAnyEnd) return 0;
+    const std::lock_guard<std::mutex> hold(objectNotes.lock);
+    if (objectNotes.vacant.count(object)) return endedTag;
+    const auto [noted, first] =
+        objectNotes.live.try_emplace(object, endedObjectCount.load(std::memory_order_relaxed));
+    if (first) object->RequestFreeNotice();
+    if (noneEnded) lastReferredBeforeAnyEnd = object;
+    return noted->second;
 }
 
 Variant ObjectPointerToVariant(TObject* object) {
-    if (object) {
-        const std::lock_guard<std::mutex> hold(endedObjects.lock);
-        endedObjects.pointed.insert(object);
-        object->RequestFreeNotice();
+    // Where no object is now, the pointer finds none.
+    if (object && ReferenceTo(object) != endedTag) {
+        const std::lock_guard<std::mutex> hold(objectNotes.lock);
+        objectNotes.pointed.insert(object);
     }
     return PointerToVariant(object);
 }
@@ -262,8 +292,8 @@ void NoteKeptObject(const Variant& value, Leaves leaves) {
     if (value.VarType() != ObjectVarType()) return;
     const TObject* object = InlinePayload<TObject*>(value);
     if (!object || leaves(*object)) return;
-    const std::lock_guard<std::mutex> hold(endedObjects.lock);
-    endedObjects.parts.insert(object);
+    const std::lock_guard<std::mutex> hold(objectNotes.lock);
+    objectNotes.parts.insert(object);
 }
 
 }  // namespace
@@ -283,8 +313,8 @@ void NoteHostObject(const Variant& value) {
 }
 
 bool IsObjectPart(const TObject* object) {
-    const std::lock_guard<std::mutex> hold(endedObjects.lock);
-    return endedObjects.parts.count(object) != 0;
+    const std::lock_guard<std::mutex> hold(objectNotes.lock);
+    return objectNotes.parts.count(object) != 0;
 }
 
 // A pointer to memory that holds no object would be read as one (its
@@ -300,9 +330,9 @@ TObject* OtherValueToObject(const Variant& value) {
         bool pointed = false, ended = false;
         {
             // An exception made is an object, which notes itself here.
-            const std::lock_guard<std::mutex> hold(endedObjects.lock);
-            pointed = endedObjects.pointed.count(object) != 0;
-            ended = endedObjects.ends.count(object) != 0;
+            const std::lock_guard<std::mutex> hold(objectNotes.lock);
+            pointed = objectNotes.pointed.count(object) != 0;
+            ended = objectNotes.vacant.count(object) != 0;
         }
         if (pointed) return object;
         // Memory AllocMem hands out holds no object, whatever ended there
@@ -314,8 +344,8 @@ TObject* OtherValueToObject(const Variant& value) {
     return nullptr;
 }
 
-void CheckObjectNotFreed(const TObject* object, std::uint32_t ends) {
-    if (ObjectEndsAt(object) != ends) throw EInvalidPointer("Invalid pointer operation");
+void CheckObjectNotFreed(const TObject* object, std::uint32_t tag) {
+    if (!ReferenceLives(object, tag)) throw EInvalidPointer("Invalid pointer operation");
 }
 
 void BeginHandlingException(const std::exception_ptr& error, const TObject* object) {

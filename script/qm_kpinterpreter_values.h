@@ -38,25 +38,26 @@ inline TVarType PointerVarType() { return ScriptVarTypeCode(3); }
 inline TVarType SetVarType() { return ScriptVarTypeCode(4); }
 inline TVarType ArrayVarType() { return ScriptVarTypeCode(5); }
 
-// Objects a script held a reference to that ended (freed by the script, its
-// owner or the host, or an exception its handler ended), by address, with
-// how many objects ended there: a reference keeps the count its address had
-// when it was made, so a reference kept past the end raises EInvalidPointer
-// when it is used, in place of reaching freed memory or the next object
-// made at that address. Every object a reference is made to asks for a free
-// notice, which notes it here.
+// Objects a script holds a reference to, checked as the reference is used:
+// a reference keeps a tag its object was given as the script was first
+// given a reference to it, so that a reference kept past the end of its
+// object (freed by the script, its owner or the host, or an exception its
+// handler ended) raises EInvalidPointer when it is used, in place of
+// reaching freed memory or the next object made at that address. Every
+// object a reference is made to asks for a free notice, which notes its
+// end here.
 void NoteObjectFreed(const TObject* object) noexcept;
-// How many objects that the script referred to ended at this address.
-std::uint32_t ObjectEndsAt(const TObject* object);
-// The count a new reference to the address keeps: ObjectEndsAt, or one
-// that no use matches while no object was made there since the last end
-// (a raw pointer the script kept, cast back to an object). The object at
-// the address is asked for its free notice; memory where none is now is
-// not written.
+// Whether the object a reference was made to (its address and the tag it
+// keeps) still lives: true for nil.
+bool ReferenceLives(const TObject* object, std::uint32_t tag);
+// The tag a new reference to the object keeps, or one that no use matches
+// where an object the script referred to ended and none was made since (a
+// raw pointer the script kept, cast back to an object): memory where no
+// object is now is not written.
 std::uint32_t ReferenceTo(TObject* object);
-// Raises EInvalidPointer when an object ended at that address since the
-// reference was made (`ends` is the count it kept).
-void CheckObjectNotFreed(const TObject* object, std::uint32_t ends);
+// Raises EInvalidPointer when the object the reference was made to ended
+// (`tag` is the tag it kept).
+void CheckObjectNotFreed(const TObject* object, std::uint32_t tag);
 // An object reached as a property of another object (a query's SQL, a
 // control's Font, a bitmap's Canvas) is a part its owner keeps and frees
 // with itself: the script's Free of it would leave the owner a freed part
@@ -78,16 +79,20 @@ void EndHandlingException();
 // The exception that owns `object` while its except part runs; empty for
 // any other object.
 std::exception_ptr HandledExceptionOf(const TObject* object);
-// How many addresses there are: nearly always none, told without a look-up.
-extern std::atomic<std::size_t> freedObjectCount;
+// How many entries the notes above hold: bounded by the objects that live
+// and the addresses where they ended and none was made since, not by how
+// many ended.
+std::size_t ObjectBookkeepingEntries();
+// How many objects the script referred to ended (coming round after four
+// thousand million, never to 0): while none did, every reference is to a
+// live object, told without a look-up.
+extern std::atomic<std::uint32_t> endedObjectCount;
 
 // References are held inline in the Variant: the interpreter and its hosts
 // make them on nearly every step.
 inline Variant ObjectToVariant(TObject* object) {
-    std::uint32_t ends = 0;
-    if (freedObjectCount.load(std::memory_order_relaxed) != 0) ends = ReferenceTo(object);
-    else if (object) object->RequestFreeNotice();
-    return VariantAccess::MakeInline(ObjectVarType(), reinterpret_cast<std::uintptr_t>(object), ends);
+    const std::uint32_t tag = object ? ReferenceTo(object) : 0;
+    return VariantAccess::MakeInline(ObjectVarType(), reinterpret_cast<std::uintptr_t>(object), tag);
 }
 inline Variant ClassToVariant(TClass cls) {
     return VariantAccess::MakeInline(ClassVarType(), reinterpret_cast<std::uintptr_t>(cls));
@@ -108,7 +113,7 @@ TObject* OtherValueToObject(const Variant& value);
 inline TObject* VariantToObject(const Variant& value) {
     if (value.VarType() != ObjectVarType()) return OtherValueToObject(value);
     TObject* object = reinterpret_cast<TObject*>(*value.CustomWord());
-    if (freedObjectCount.load(std::memory_order_relaxed) != 0)
+    if (endedObjectCount.load(std::memory_order_relaxed) != 0)
         CheckObjectNotFreed(object, VariantAccess::InlineTag(value));
     return object;
 }

@@ -49,13 +49,19 @@ public:
     // caller learns through `kept` where the table keeps it (null when it
     // was destroyed), so that nothing reads the object it handed over.
     HANDLE Add(std::unique_ptr<T> object, T** kept = nullptr) {
+        return Add(std::move(object), kept, [](HANDLE) { return true; });
+    }
+    // The same, passing over the handles `usable` refuses as well as those
+    // in use (a caller's own look-up with no room for them).
+    template <class Usable>
+    HANDLE Add(std::unique_ptr<T> object, T** kept, Usable usable) {
         if (kept) *kept = nullptr;
         std::lock_guard lock(mutex_);
         HANDLE h = 0;
         for (std::uint32_t tries = lastId_ - firstDynamic + 1; tries > 0 && !h; --tries) {
             if (++next_ > lastId_) next_ = firstDynamic;
             h = HandleOf(kind_, next_);
-            if (objects_.count(h)) h = 0;
+            if (objects_.count(h) || !usable(h)) h = 0;
         }
         if (!h) return 0;
         ++issued_;

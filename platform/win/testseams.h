@@ -4,6 +4,7 @@
 // Used by every UI test; the program itself never calls them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -57,6 +58,10 @@ void SetLastMenuIdForTesting(std::uint32_t lastId);
 // How many pieces of mouse input were handed to a window that was shown
 // after they were given: the queue's rule keeps it at 0.
 int MouseInputHandedToLaterWindows();
+
+// How many entries the window system's look-up of windows by handle holds:
+// bounded by the most windows that lived at once, whatever the number made.
+std::size_t WindowLookupEntries();
 
 // Delivers what Qt holds, then retrieves messages and hands each to
 // `deliver`, or to TranslateMessage and DispatchMessage without one, until

@@ -19,9 +19,13 @@ namespace {
 
 struct State {
     HandleTable<Window> windows{HandleKind::Window};
-    // The same windows by the low bits of their handles: Find is on every
-    // path of the window system, and handles are handed out in sequence.
-    std::vector<Window*> byIndex;
+    // The same windows by the low bits of their handles, one a slot: Find
+    // is on every path of the window system. A window is given the next
+    // handle in sequence whose slot is free, and there are at least twice
+    // as many slots as windows living, so the slots grow with the most
+    // windows that lived at once, not with how many were ever made. A stale
+    // handle finds its slot empty or holding another handle.
+    std::vector<Window*> slots = std::vector<Window*>(64, nullptr);
     HWND desktop = 0;
     // By their names' upper-case keys: a window is made by its class's name.
     std::unordered_map<AnsiString, std::shared_ptr<WindowClass>> classes;
@@ -37,25 +41,39 @@ State& TheState() {
     return *state;
 }
 
-std::size_t IndexOf(HWND handle) { return handle & 0xFFFFFF; }
+// The slot of a handle among `count` (a power of two).
+std::size_t SlotIndex(HWND handle, std::size_t count) { return (handle & 0xFFFFFF) & (count - 1); }
+
+Window*& SlotOf(HWND handle) {
+    auto& slots = TheState().slots;
+    return slots[SlotIndex(handle, slots.size())];
+}
+
+// Twice the slots: handles that were in different slots stay apart, as
+// the low bits they differed in are still read.
+void GrowSlots(std::vector<Window*>& slots) {
+    std::vector<Window*> grown(slots.size() * 2, nullptr);
+    for (Window* w : slots)
+        if (w) grown[SlotIndex(w->handle, grown.size())] = w;
+    slots.swap(grown);
+}
 
 // Answers the window as the table keeps it, null (the window destroyed)
 // when every handle is in use.
 Window* AddWindow(std::unique_ptr<Window> window) {
     auto& state = TheState();
+    if (2 * (state.windows.Count() + 1) > state.slots.size()) GrowSlots(state.slots);
     Window* kept = nullptr;
-    const HWND handle = state.windows.Add(std::move(window), &kept);
+    const HWND handle = state.windows.Add(std::move(window), &kept, [](HANDLE h) { return !SlotOf(h); });
     if (!kept) return nullptr;
-    if (state.byIndex.size() <= IndexOf(handle)) state.byIndex.resize(IndexOf(handle) + 1, nullptr);
-    state.byIndex[IndexOf(handle)] = kept;
+    SlotOf(handle) = kept;
     kept->handle = handle;
     return kept;
 }
 
 void RemoveWindow(HWND handle) {
-    auto& state = TheState();
-    if (IndexOf(handle) < state.byIndex.size()) state.byIndex[IndexOf(handle)] = nullptr;
-    state.windows.Remove(handle);
+    if (Window*& slot = SlotOf(handle); slot && slot->handle == handle) slot = nullptr;
+    TheState().windows.Remove(handle);
 }
 
 // Class, property and atom names match whatever the case of their ASCII
@@ -113,8 +131,6 @@ Window& CreateDesktop() {
     Window* raw = desktop.get();
     state.desktop = state.windows.AddFixed(desktopIndex, std::move(desktop));
     raw->handle = state.desktop;
-    state.byIndex.assign(2, nullptr);
-    state.byIndex[IndexOf(state.desktop)] = raw;
     return *raw;
 }
 
@@ -177,13 +193,9 @@ bool Window::IsTopLevel() const { return parent == desktopHandle; }
 
 Window* Find(HWND handle) {
     if (KindOfHandle(handle) != HandleKind::Window) return nullptr;
-    const auto& byIndex = TheState().byIndex;
-    const std::size_t index = IndexOf(handle);
-    // Every other window is made after the desktop, which is made when
-    // first asked for, by its handle too.
-    if (index >= byIndex.size()) return handle == desktopHandle ? &Desktop() : nullptr;
-    Window* w = byIndex[index];
-    // A reused index (after the ids wrapped) belongs to another handle.
+    // The desktop is made when first asked for, by its handle too.
+    if (handle == desktopHandle) return &Desktop();
+    Window* w = SlotOf(handle);
     return w && w->handle == handle ? w : nullptr;
 }
 
@@ -197,6 +209,8 @@ Window& Desktop() {
 using namespace ws;
 
 void SetLastWindowIdForTesting(std::uint32_t lastId) { ws::TheState().windows.SetLastIdForTesting(lastId); }
+
+std::size_t WindowLookupEntries() { return ws::TheState().slots.size(); }
 
 // ---- Classes ---------------------------------------------------------------------
 

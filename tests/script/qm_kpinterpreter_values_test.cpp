@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <vector>
 
 #include "script_test_helpers.h"
 
@@ -50,6 +51,32 @@ TEST(ScriptValues, AReferenceToAnEndedObjectWritesNothingWhereItWas) {
     EXPECT_EQ(std::count(place.begin(), place.end(), 0xA5), std::ptrdiff_t(place.size()));
     EXPECT_THROW(VariantToObject(again), EInvalidPointer);
     EXPECT_THROW(VariantToObject(kept), EInvalidPointer);
+}
+
+// A long day's objects: each the script referred to ends, and another
+// object, one the script never saw, is made where it was. The notes kept
+// for the objects hold no more after 6,000 than after 600, and every
+// reference kept past its object's end is refused, though an object lives
+// at its address again. The places are the test's own, so that each object
+// the script sees has an address of its own whatever the heap does.
+TEST(ScriptValues, ObjectsThatEndedLeaveNoNotesAndTheirReferencesAreRefused) {
+    constexpr int count = 6000;
+    struct alignas(TComponent) Place {
+        unsigned char bytes[sizeof(TComponent)];
+    };
+    std::vector<Place> places(count);
+    std::vector<Variant> kept;
+    std::size_t notesEarly = 0;
+    for (int i = 0; i < count; ++i) {
+        auto* seen = ::new (places[std::size_t(i)].bytes) TComponent(nullptr);
+        kept.push_back(ObjectToVariant(seen));
+        seen->~TComponent();
+        ::new (places[std::size_t(i)].bytes) TComponent(nullptr);
+        if (i + 1 == count / 10) notesEarly = ObjectBookkeepingEntries();
+    }
+    EXPECT_LE(ObjectBookkeepingEntries(), notesEarly);
+    for (const Variant& reference : kept) ASSERT_THROW(VariantToObject(reference), EInvalidPointer);
+    for (Place& place : places) std::launder(reinterpret_cast<TComponent*>(place.bytes))->~TComponent();
 }
 
 TEST(ScriptValues, ReferenceConvertersAcceptOnlyReferencesAndNil) {

@@ -13,6 +13,7 @@
 #include "platform/rtl/clock.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/stdctrls_edit.h"
 #include "platform/win/winframe.h"
 #include "tests/platform/ui/control_fixture.h"
@@ -36,18 +37,24 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
 
 class WorkInputTest : public ControlTest {
 protected:
-    // A counter form: two fields, 保存 and 退出. 保存 stores the fields, then
-    // works with a progress window up (looking at the messages between its
-    // steps, as a report's build does), then empties the fields for the
-    // next order and gives the keyboard to the first.
+    // A counter form: two fields, 保存, 退出, 补打印 and the tool button
+    // 备注. 保存 stores the fields, then works with a progress window up
+    // (looking at the messages between its steps, as a report's build
+    // does), then empties the fields for the next order and gives the
+    // keyboard to the first. 补打印 asks, and answered, asks for the copies
+    // (Reprint); 备注 shows a form for the remark and waits on it (Remark).
     void MakeCounter() {
         counter_ = NewForm(400, 200);
         imei_ = Place<TEdit>(counter_, 10, 10, 150, 22);
         brand_ = Place<TEdit>(counter_, 10, 40, 150, 22);
         save_ = Place<TButton>(counter_, 10, 100, 75, 25);
         quit_ = Place<TButton>(counter_, 100, 100, 75, 25);
+        reprint_ = Place<TButton>(counter_, 190, 100, 75, 25);
+        remark_ = Place<TSpeedButton>(counter_, 280, 100, 75, 25);
         save_->SetOnClick([this](TObject*) { Save(); });
         quit_->SetOnClick([this](TObject*) { counter_->Close(); });
+        reprint_->SetOnClick([this](TObject*) { Reprint(); });
+        remark_->SetOnClick([this](TObject*) { Remark(); });
         counter_->Show();
         imei_->SetFocus();
         ProcessMessages();
@@ -78,6 +85,69 @@ protected:
         imei_->SetFocus();
     }
 
+    // 补打印 asks whether to print the voucher again; answered 确定, the
+    // question gives its place to a box asking for the copies, its 确定
+    // where the question's was. Both stand clear of the counter.
+    void Reprint() {
+        const auto ask = [this](bool copies, AnsiString* typed) {
+            std::unique_ptr<TForm> box(TForm::Create(Application, 0));
+            box->SetBorderStyle(bsDialog);
+            box->SetBounds(500, 300, 200, 100);
+            TEdit* edit = copies ? Place<TEdit>(box.get(), 10, 5, 100, 22) : nullptr;
+            TButton* ok = Place<TButton>(box.get(), 10, 40, 75, 25);
+            TButton* cancel = Place<TButton>(box.get(), 100, 40, 75, 25);
+            ok->SetDefault(true);
+            ok->SetModalResult(mrOk);
+            cancel->SetCancel(true);
+            cancel->SetModalResult(mrCancel);
+            if (edit) box->SetActiveControl(edit);
+            bool activated = false;
+            box->SetOnActivate([&, ok, copies](TObject*) {
+                if (boxShown_ && !std::exchange(activated, true)) boxShown_(ok, copies);
+            });
+            ++waitingBoxes_;
+            const bool answered = box->ShowModal() == mrOk;
+            --waitingBoxes_;
+            if (typed && edit) *typed = edit->Text();
+            return answered;
+        };
+        AnsiString copies;
+        const bool printed = ask(false, nullptr) && ask(true, &copies);
+        stored_.push_back(printed ? "reprint|" + copies : AnsiString("reprint cancelled"));
+        imei_->SetFocus();
+    }
+
+    // 备注 (a tool button, which leaves the keyboard where it is) shows a
+    // form of its own, not modal, for the remark on the order, and waits on
+    // it looking at the messages until its 确定 is clicked. The clerk types
+    // the remark once the form is up and clicks 确定, all together or one
+    // event at a time as `held` says. What the clerk typed on the counter
+    // before the form was up was meant for the counter's field that had the
+    // keyboard: it waits for the handler and lands there, as the same keys
+    // given after the handler land.
+    void Remark() {
+        std::unique_ptr<TForm> form(NewForm(300, 120));
+        TEdit* edit = Place<TEdit>(form.get(), 10, 10, 150, 22);
+        TButton* ok = Place<TButton>(form.get(), 10, 50, 75, 25);
+        bool done = false;
+        ok->SetOnClick([&](TObject*) { done = true; });
+        form->SetActiveControl(edit);
+        form->Show();
+        const AnsiString typed = "屏幕碎";
+        for (std::size_t at = 0; at < typed.size();) {
+            const std::size_t size = AnsiCharSize(typed, at);
+            SimulateTyping(typed.substr(at, size));
+            at += size;
+            if (!remarkHeld_) Application->ProcessMessages();
+        }
+        QueueClick(ok);
+        // The handler's wait, bounded here so that a lost click fails the
+        // test instead of hanging it.
+        for (int look = 0; look < 100 && !done; ++look) Application->ProcessMessages();
+        EXPECT_TRUE(done) << "the click on the remark's 确定 is taken during the wait";
+        stored_.push_back("remark|" + edit->Text());
+    }
+
     // Moves the top-level `form` so that the middle of its control `inner`
     // lies on the middle of `target`.
     static void PlaceOver(TForm* form, TControl* inner, TControl* target) {
@@ -87,8 +157,8 @@ protected:
         form->SetBounds(want.x - have.x, want.y - have.y, 200, 100);
     }
 
-    // Gives one event of a case: "S" a click on 保存, "Q" on 退出, "B" into
-    // 品牌, "|" Tab,
+    // Gives one event of a case: "S" a click on 保存, "Q" on 退出, "P" on
+    // 补打印, "R" on 备注, "B" into 品牌, "|" Tab,
     // "<" Enter, "C", "_" and "=" the window manager's close, minimize and
     // restore of the counter, a character in brackets composed by the input
     // method, any other character typed. Answers the events' length.
@@ -97,6 +167,8 @@ protected:
         switch (c) {
         case 'S': QueueClick(save_); return 1;
         case 'Q': QueueClick(quit_); return 1;
+        case 'P': QueueClick(reprint_); return 1;
+        case 'R': QueueClick(remark_); return 1;
         case 'B': QueueClick(brand_); return 1;
         case '|':
         case '<': {
@@ -123,16 +195,39 @@ protected:
         }
     }
 
-    // The events given on a fresh counter, each once the one before is
-    // handled (`held` false) or all before any is handled.
+    // The events given on a fresh counter, each once the program waits for
+    // input again, in whatever loop (`held` false), or all before any is
+    // handled. A box still waiting once all are given is closed by Escape
+    // (the counter brought back first when it is an icon), as the clerk
+    // ends the day.
     Outcome Run(const AnsiString& events, bool held) {
         MakeCounter();
         stored_.clear();
+        remarkHeld_ = held;
         const std::size_t boxesBefore = ModalQuestions().size();
-        for (std::size_t at = 0; at < events.size();) {
-            at += Give(events, at);
-            if (!held) ProcessMessages();
-        }
+        std::size_t at = 0;
+        if (held)
+            while (at < events.size()) at += Give(events, at);
+        bool finished = false;
+        int escapes = 0;
+        Application->SetOnIdle([&](TObject*, bool& done) {
+            done = false;
+            if (at < events.size()) {
+                at += Give(events, at);
+            } else if (waitingBoxes_ == 0) {
+                finished = true;
+            } else if (++escapes > 20) {
+                ADD_FAILURE() << "a box did not close on Escape";
+                if (Screen->ActiveForm()) Screen->ActiveForm()->SetModalResult(mrCancel);
+            } else if (IsIconic(counter_->Handle())) {
+                SimulateWindowManager(counter_->Handle(), SC_RESTORE);
+            } else {
+                SimulateKey(VK_ESCAPE, true);
+                SimulateKey(VK_ESCAPE, false);
+            }
+        });
+        while (!finished) Application->HandleMessage();
+        Application->SetOnIdle(nullptr);
         ProcessMessages();
         Outcome o{imei_->Text(), brand_->Text(), stored_, counter_->Visible(), ModalQuestions().size() - boxesBefore};
         delete counter_;
@@ -142,7 +237,12 @@ protected:
 
     TForm* counter_ = nullptr;
     TEdit *imei_ = nullptr, *brand_ = nullptr;
-    TButton *save_ = nullptr, *quit_ = nullptr;
+    TButton *save_ = nullptr, *quit_ = nullptr, *reprint_ = nullptr;
+    TSpeedButton* remark_ = nullptr;
+    int waitingBoxes_ = 0;
+    // Told as each box 补打印 opens is first activated, with its 确定.
+    std::function<void(TButton* ok, bool copies)> boxShown_;
+    bool remarkHeld_ = false;
     std::vector<AnsiString> stored_;
     bool cancelled_ = false;
     std::function<void(TButton* cancel)> duringWork_;
@@ -175,6 +275,18 @@ TEST_F(WorkInputTest, InputGivenRightAfterSaveLandsAsWhenGivenOneEventAtATime) {
         // Cancel comes: given before that window was shown, it is 品牌's and
         // the brand typed after it goes there; the work is not cancelled.
         {"861SBxiaomi", {"", "xiaomi", {"861|"}, true, 0}},
+        // 补打印's question answered by Enter, the copies typed into the box
+        // that takes its place and Enter again: typed on, keys go to the box
+        // that has the keyboard as they are taken, as they go given one at
+        // a time.
+        {"861P<2<", {"861", "", {"reprint|2"}, true, 0}},
+        // A digit typed on the question answers nothing: the day's end
+        // closes it.
+        {"861P5", {"861", "", {"reprint cancelled"}, true, 0}},
+        // Keys typed after 备注 but before its form was up were typed into
+        // 串码, which had the keyboard: they land there after the remark.
+        {"8R6", {"86", "", {"remark|屏幕碎"}, true, 0}},
+        {"8BR6", {"8", "6", {"remark|屏幕碎"}, true, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.events);
@@ -187,7 +299,10 @@ TEST_F(WorkInputTest, InputGivenRightAfterSaveLandsAsWhenGivenOneEventAtATime) {
 // Seeded mixes of the clerk's input around 保存 (digits, Tab, 保存 and
 // a click into 品牌, where the progress window's Cancel comes, the window
 // manager's minimize and restore of the counter between them): given all
-// together they leave what they leave given one event at a time.
+// together they leave what they leave given one event at a time. With
+// windows that come during the sequence and wait for the clerk (补打印's
+// question, the box for the copies that takes its place, Enter answering
+// them; 备注's form, which its handler waits on), the same.
 TEST_F(WorkInputTest, SeededMixesGivenTogetherLeaveWhatTheyLeaveOneEventAtATime) {
     PushModalAnswer({IDOK, {}});
     const char alphabet[] = "86|SB_=";
@@ -199,6 +314,23 @@ TEST_F(WorkInputTest, SeededMixesGivenTogetherLeaveWhatTheyLeaveOneEventAtATime)
         const Outcome oneAtATime = Run(events, false);
         EXPECT_EQ(Run(events, true), oneAtATime);
     }
+    const char withWindows[] = "86|SB_=P<R";
+    // What the mixes reached: copies printed, a reprint cancelled, a remark.
+    bool printed = false, cancelled = false, remarked = false;
+    for (unsigned seed = 1; seed <= 48; ++seed) {
+        std::mt19937 random(seed);
+        AnsiString events;
+        for (int i = 0; i < 14; ++i) events += withWindows[random() % (sizeof withWindows - 1)];
+        SCOPED_TRACE("seed " + std::to_string(seed) + " with windows: " + std::string(events.c_str()));
+        const Outcome oneAtATime = Run(events, false);
+        EXPECT_EQ(Run(events, true), oneAtATime);
+        for (const AnsiString& row : oneAtATime.stored) {
+            printed = printed || (row.substr(0, 8) == "reprint|" && row.size() > 8);
+            cancelled = cancelled || row == "reprint cancelled";
+            remarked = remarked || row.substr(0, 7) == "remark|";
+        }
+    }
+    EXPECT_TRUE(printed && cancelled && remarked) << "the mixes reach every window that waits";
 }
 
 TEST_F(WorkInputTest, AClickOnTheProgressWindowsCancelIsTakenDuringTheWorkAndKeysWait) {
@@ -309,6 +441,30 @@ TEST_F(WorkInputTest, ADoubleClickOnTheQuestionThatStartsTheWorkDoesNotCancelIt)
         delete counter_;
         ProcessMessages();
     }
+}
+
+// 补打印's question double-clicked on its 确定: the box for the copies
+// takes its place, its 确定 where the question's was. The second click was
+// given while the question stood: it answers the question no more and the
+// box not at all, which waits for the copies the clerk then types.
+TEST_F(WorkInputTest, ADoubleClickOnAQuestionDoesNotAnswerTheBoxThatTakesItsPlace) {
+    MakeCounter();
+    stored_.clear();
+    boxShown_ = [](TButton* ok, bool copies) {
+        if (!copies) {
+            ASSERT_TRUE(SimulateDoubleClick(ok->Handle(), POINT{37, 12}));
+            return;
+        }
+        SimulateTyping("2");
+        SimulateKey(VK_RETURN, true);
+        SimulateKey(VK_RETURN, false);
+    };
+    Click(reprint_);
+    ProcessMessages();
+    EXPECT_EQ(stored_, std::vector<AnsiString>{"reprint|2"});
+    boxShown_ = nullptr;
+    delete counter_;
+    ProcessMessages();
 }
 
 // The voucher's road typed ahead: 保存 shows the preview over the counter,

@@ -1,5 +1,7 @@
 // Windows: creation and destruction, observers, subclassing through the
 // procedure registry, data and the tree.
+#include <deque>
+
 #include "platform/win/winframe.h"
 #include "tests/platform/win/window_fixture.h"
 
@@ -297,4 +299,32 @@ TEST_F(WindowTest, ReleasingTheRightButtonAsksForTheContextMenuUpTheTree) {
     }
     EXPECT_EQ(asked[0].window, child);
     EXPECT_EQ(asked[1].window, top);
+}
+
+// A long day's windows: a few dozen live at a time while thousands are made
+// and destroyed one after another. The look-up of windows by handle holds
+// no more after 6,000 than after 600, and the handle of every window that
+// went names no window, though others now live in its place.
+TEST_F(WindowTest, WindowsThatWentLeaveNoEntryAndTheirHandlesNameNone) {
+    const auto make = [] { return CreateWindowEx(0, className, "top", WS_POPUP, 0, 0, 20, 20, 0, 0, 0, nullptr); };
+    std::deque<HWND> living;
+    std::vector<HWND> gone;
+    std::size_t entriesEarly = 0;
+    for (int made = 1; made <= 6000; ++made) {
+        const HWND window = make();
+        ASSERT_NE(window, 0u);
+        living.push_back(window);
+        if (living.size() > 40) {
+            gone.push_back(living.front());
+            DestroyWindow(living.front());
+            living.pop_front();
+        }
+        if (made == 600) entriesEarly = WindowLookupEntries();
+    }
+    EXPECT_EQ(WindowLookupEntries(), entriesEarly);
+    for (HWND window : gone) ASSERT_FALSE(IsWindow(window)) << window;
+    for (HWND window : living) {
+        EXPECT_TRUE(IsWindow(window)) << window;
+        DestroyWindow(window);
+    }
 }
