@@ -187,7 +187,7 @@ void TQmReportPage::BuildPage() {
     keepLevel_ = 0;
     keptObjects_.clear();
     keptOutline_.clear();
-    InSummary = ReprintingHeaders = false;
+    InSummary = ReprintingHeaders = BreakingHeader = false;
     BuildFreeSubReports();
     CurrentColumn = 1;
     if (OnActivate()) OnActivate()(this);
@@ -539,6 +539,7 @@ void TQmReportPage::OpenPageBeside() {
     const ValueRestorer<TQmView*> object(report->CurrentObject, report->CurrentObject);
     const ValueRestorer<Integer> x(heading->CurX, 0), y(heading->CurY, 0);
     const ValueRestorer<bool> reprinting(heading->ReprintingHeaders, true);
+    const ValueRestorer<bool> breaking(heading->BreakingHeader, true);
     heading->ShowBand(heading->FindBand(qmbtOverlay));
     heading->ShowBand(heading->Bands(qmbtNone) && heading->Bands(qmbtNone)->Count() > 0 ? (*heading->Bands(qmbtNone))[0]
                                                                                        : nullptr);
@@ -586,7 +587,7 @@ void TQmReportPage::BeginNextPage() {
         ShowBand(FindBand(qmbtOverlay));
         ShowBand(Bands(qmbtNone) && Bands(qmbtNone)->Count() > 0 ? (*Bands(qmbtNone))[0] : nullptr);
     }
-    if (!ReprintingHeaders) {
+    if (!BreakingHeader) {
         ShowBand(FindBand(qmbtPageHeader));
         ColumnTop = CurY;
         ShowBand(FindBand(qmbtColumnHeader));
@@ -658,6 +659,7 @@ void TQmReportPage::BeginKeep() {
             keepPositions_.push_back(pages->GetPage(page)->Stream()->Size());
             keepOpeners_.push_back(nullptr);
         }
+    keepX_ = CurX;
     keepY_ = CurY;
 }
 
@@ -725,7 +727,8 @@ void TQmReportPage::PasteKeep() {
             const ValueRestorer<Integer> counter(report->PageNo, pages->GetCount());
             opener->OpenPageBeside();
         }
-        lowest = CopyPreparedObjects(report, kept[k].get(), pages->GetPage(at)->Stream(), 0, CurY - keepY_, lowest);
+        lowest = CopyPreparedObjects(report, kept[k].get(), pages->GetPage(at)->Stream(), CurX - keepX_,
+                                     CurY - keepY_, lowest);
     }
     // Moved once to a fresh page or column, a group that still does not
     // fit runs on over the next pages.
