@@ -185,6 +185,7 @@ void TQmReportPage::BuildPage() {
             if (band->Dataset) band->Dataset->First();
     outlineBase_ = 0;
     keepLevel_ = 0;
+    rowsTop_ = -1;
     keptObjects_.clear();
     keptOutline_.clear();
     InSummary = ReprintingHeaders = BreakingHeader = false;
@@ -567,6 +568,7 @@ void TQmReportPage::BeginNextPage() {
     TQmReport* report = ParentReport();
     report->DoProgress(report->PageNo + 2);
     CutKeep();
+    rowsTop_ = -1;
     if (!InSummary) ShowBand(FindBand(qmbtColumnFooter));
     const Integer x = CurX;
     EndPage(false);
@@ -592,6 +594,7 @@ void TQmReportPage::BeginNextPage() {
         ColumnTop = CurY;
         ShowBand(FindBand(qmbtColumnHeader));
     }
+    rowsTop_ = CurY;
     if (const TSortList* groups = Bands(qmbtGroupHeader))
         for (TQmCustomBandView* group : *groups) group->RowNo = 0;
     // A suppressed repeated value shows again at the top of the page.
@@ -633,6 +636,7 @@ void TQmReportPage::NewColumn(TQmCustomBandView* band) {
         CurX += ColumnWidth + ColumnGap;
         CurY = ColumnTop;
         ShowBand(FindBand(qmbtColumnHeader));
+        rowsTop_ = CurY;
     } else {
         // The headers that reprint go above the objects kept together.
         BeginNextPage();
@@ -679,6 +683,12 @@ void TQmReportPage::NoteOpenedBeside(TQmReportPage* opener) {
 
 void TQmReportPage::CutKeep() {
     if (keepLevel_ == 0 || keepPageNo_ < 0) return;
+    // What began at the top of its page or column finds no more room on
+    // the next: it runs on from where it is.
+    if (rowsTop_ >= 0 && keepY_ <= rowsTop_ && keepX_ == CurX) {
+        keepPageNo_ = -1;
+        return;
+    }
     TQmEndPages* pages = ParentReport()->EndPages();
     keptObjects_.clear();
     bool any = false;

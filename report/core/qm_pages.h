@@ -323,6 +323,9 @@ private:
     std::vector<Int64> keepPositions_;
     std::vector<TQmReportPage*> keepOpeners_;
     std::vector<std::unique_ptr<TMemoryStream>> keptObjects_;
+    // Where the rows of the current page or column begin, below its
+    // headers; -1 on the page the build began on.
+    Integer rowsTop_ = -1;
     // The break being made moved kept objects, kept groups' headers among them.
     bool keepMoved_ = false;
     std::vector<AnsiString> keptOutline_;

@@ -4,8 +4,11 @@
 // another), its column footer below everything in its column and, on a
 // page the band runs off, at the bottom of the page; every part of the
 // band prints once, its rest below the page and column headers; what
-// follows the band (a child band, a group footer) prints after it; and page
-// totals add up to the plain sum of the data.
+// follows the band (a child band, a group footer) prints after it, and a
+// band that moves to a new page finds the page's headers there; a kept
+// group that begins a page runs on from there. Page totals add up to the
+// plain sum of the data, each page's (and, in two passes, the one its
+// header shows) that of the records whose band ends on it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +16,7 @@
 
 #include "build_fixtures.h"
 #include "page_layout_check.h"
+#include "report/core/qm_calcmemoview.h"
 #include "report/core/qm_structureviews.h"
 
 namespace {
@@ -32,7 +36,9 @@ struct Layout {
     bool doublePass = false;
     bool child = false;        // a child band after each record
     bool groupFooter = false;  // a footer after each group of three
-    bool totals = false;       // the page footer sums the records' amounts
+    bool totals = false;       // the page footer and header sum the records' amounts
+    // Each record, taller than a page, in a group of its own, ends its page.
+    bool pagePerRecord = false;
 };
 
 int Amount(int record) { return record * 11 + 3; }
@@ -47,7 +53,18 @@ struct SplitBandPages : BuildFixture {
         AddBand<TQmBandPageHeader>(0, 10, "Head");
         TQmMemoView* head = AddText(0, "head [_Qm_Page]", 0, 10);
         head->SetName("HeadText");
-        head->Width = Mm(180);
+        head->Width = Mm(90);
+        if (layout.totals) {
+            // The page's total, as the first of two passes found it.
+            auto* total = TQmCalcMemoView::Create();
+            total->SetParentPage(page);
+            total->SetName("HeadTotal");
+            total->Left = Mm(100);
+            total->Height = Mm(10);
+            total->Width = Mm(40);
+            total->Memo->SetText("[Records.\"A\"]");
+            total->CalcOptions()->AggrBandName = "Record";
+        }
         AddBand<TQmBandColumnHeader>(12, 6, "ColumnHead");
         AddText(12, "column head", 0, 6)->SetName("ColumnHeadText");
         if (layout.columnFooter) {
@@ -85,24 +102,30 @@ struct SplitBandPages : BuildFixture {
             group->SetKeepFlag(QmKeepFlag::KeepTogether, layout.keptGroups);
             AddText(42, "group [Records.\"G\"]", 0, 6, records);
         }
-        // The band: a caption, a tall box that a page cuts, and its end.
-        auto* record = on(AddBand<TQmBandMasterData>(50, 200, "Record"));
+        // The band: a caption, a tall box that a page cuts, and its end;
+        // a band of its own page is taller than a page.
+        const double taller = layout.pagePerRecord ? 60 : 0;
+        auto* record = on(AddBand<TQmBandMasterData>(50, 200 + taller, "Record"));
         record->SetDataSetName("Records");
         record->SetFlag(QmBandFlag::PageBreaked, true);
+        record->SetFlag(QmBandFlag::NewPageAfter, layout.pagePerRecord);
         AddText(50, "record [Records.\"N\"]", 0, 5, records);
-        AddText(60, "body [Records.\"N\"]", 0, 180, records);
-        AddText(245, "end [Records.\"N\"]", 0, 5, records);
+        AddText(60, "body [Records.\"N\"]", 0, 180 + taller, records);
+        AddText(245 + taller, "end [Records.\"N\"]", 0, 5, records);
         if (layout.child) {
             record->SetChildBand("After");
-            on(AddBand<TQmBandChild>(252, 70, "After"));
-            AddText(252, "after [Records.\"N\"]", 0, 70, records);
+            on(AddBand<TQmBandChild>(252 + taller, 70, "After"));
+            AddText(252 + taller, "after [Records.\"N\"]", 0, 70, records);
         }
         if (layout.groupFooter) {
-            on(AddBand<TQmBandGroupFooter>(324, 6, "GroupEnd"));
-            AddText(324, "group end [Records.\"G\"]", 0, 6, records);
+            on(AddBand<TQmBandGroupFooter>(324 + taller, 6, "GroupEnd"));
+            AddText(324 + taller, "group end [Records.\"G\"]", 0, 6, records);
         }
         std::vector<std::map<AnsiString, Variant>> rows = Numbered(kRecords);
-        for (int i = 0; i < kRecords; ++i) rows[i]["A"] = Amount(i + 1);
+        for (int i = 0; i < kRecords; ++i) {
+            rows[i]["A"] = Amount(i + 1);
+            if (layout.pagePerRecord) rows[i]["G"] = i + 1;
+        }
         AddSource("Records", std::move(rows));
     }
 };
@@ -130,17 +153,25 @@ void Check(const Layout& layout) {
     const Integer bottom = Mm(kRoom - (layout.pageFooter ? kPageFooter : 0));
     std::map<AnsiString, std::vector<Placed>> printed;
     int totals = 0;
+    std::map<int, int> footTotals, headTotals, model;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const auto at = "page " + std::to_string(p + 1) + " of " + std::to_string(pages.size()) + ": ";
         for (const std::string& fault : LayoutFaults(pages[p], overlaps, once)) ADD_FAILURE() << at << fault;
         for (const LaidOutObject& edge : pages[p]) {
             printed[edge.text].push_back({static_cast<int>(p), edge});
-            if (edge.name == "PageTotal") totals += StrToIntDef(edge.text.substr(6), 0);
-            const bool heading = edge.name == "HeadText" || edge.name == "ColumnHeadText";
+            if (edge.name == "PageTotal") {
+                totals += StrToIntDef(edge.text.substr(6), 0);
+                footTotals[p] = StrToIntDef(edge.text.substr(6), 0);
+            }
+            if (edge.name == "HeadTotal") headTotals[p] = StrToIntDef(edge.text, 0);
+            // A record counts where its band ends.
+            if (edge.text.starts_with("end ")) model[p] += Amount(StrToInt(edge.text.substr(4)));
+            const bool heading = edge.name == "HeadText" || edge.name == "ColumnHeadText" || edge.name == "HeadTotal";
             for (const LaidOutObject& o : pages[p]) {
                 if (&o == &edge || !Across(o, edge)) continue;
                 const bool footing = o.name == "FootText" || o.name == "PageTotal";
-                if (heading && o.name != "HeadText" && o.name != "ColumnHeadText" && o.top < edge.bottom)
+                if (heading && o.name != "HeadText" && o.name != "ColumnHeadText" && o.name != "HeadTotal" &&
+                    o.top < edge.bottom)
                     ADD_FAILURE() << at << "\"" << o.text << "\" above \"" << edge.text << "\"";
                 if (edge.name == "ColumnFootText" && !footing && o.bottom > edge.top)
                     ADD_FAILURE() << at << "\"" << o.text << "\" below \"" << edge.text << "\"";
@@ -197,6 +228,10 @@ void Check(const Layout& layout) {
         int sum = 0;
         for (int record = 1; record <= kRecords; ++record) sum += Amount(record);
         EXPECT_EQ(totals, sum) << "the page totals add up to every record's amount";
+        EXPECT_EQ(footTotals, model);
+        if (layout.doublePass) {
+            EXPECT_EQ(headTotals, model);
+        }
     }
     t.ExpectReopensWhole();
 }
@@ -218,6 +253,8 @@ TEST(SplitBandLayout, ASplitRecordBandKeepsEveryPageLaidOut) {
          .groupFooter = true},
         {.what = "page totals in two passes", .doublePass = true, .totals = true},
         {.what = "page totals in two columns, kept groups", .keptGroups = true, .twoColumns = true, .totals = true},
+        {.what = "kept groups, a page for each record", .keptGroups = true, .pagePerRecord = true},
+        {.what = "page totals with kept groups in two passes", .keptGroups = true, .doublePass = true, .totals = true},
     };
     for (const Layout& layout : layouts) Check(layout);
 }
