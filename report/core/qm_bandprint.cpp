@@ -462,6 +462,7 @@ void TQmCustomBandView::BreakBand() {
     // by the new page.
     const bool header = BandType == qmbtPageHeader || BandType == qmbtColumnHeader;
     const ValueRestorer<bool> printingHeader(page->ReprintingHeaders, page->ReprintingHeaders || header);
+    const ValueRestorer<bool> breakingHeader(page->BreakingHeader, page->BreakingHeader || header);
     page->NewColumn(this);
     // The headers printed on the way made themselves current.
     ParentReport->CurrentBand = this;
@@ -855,13 +856,11 @@ void TQmCustomBandView::SplitBand() {
         }
         return sum;
     };
-    Integer lowest = 0;
     for (bool freshPage = false; !report->Terminated(); freshPage = true) {
         const Integer room = page->BottomLimit - HeightOf(columnFooter) - Top;
         const std::pair<std::size_t, Int64> before = left();
         std::vector<TQmView*> now;
         std::vector<std::pair<Part*, bool>> printed;
-        lowest = 0;
         for (Part& part : parts) {
             if (part.done) continue;
             auto* memo = dynamic_cast<TQmCustomMemoView*>(part.view);
@@ -879,7 +878,9 @@ void TQmCustomBandView::SplitBand() {
         }
         LowestBottom = 0;
         DrawObjects(now, true);
-        lowest = LowestBottom - Top;
+        // What the page prints below the fragment (its column footer as the
+        // band breaks, or the band after it) begins where the fragment ends.
+        page->CurY = Top + std::max<Integer>(LowestBottom - Top, 0);
         for (auto& [part, cut] : printed) {
             auto* memo = dynamic_cast<TQmCustomMemoView*>(part->view);
             const bool more = memo && memo->Stretched() && memo->Memo1->Count() > 1;
@@ -920,5 +921,4 @@ void TQmCustomBandView::SplitBand() {
     }
     for (Part& part : parts)
         if (auto* memo = dynamic_cast<TQmCustomMemoView*>(part.view)) memo->SplitMode = 0;
-    page->CurY = Top + std::max<Integer>(lowest, 0);
 }

@@ -185,9 +185,10 @@ void TQmReportPage::BuildPage() {
             if (band->Dataset) band->Dataset->First();
     outlineBase_ = 0;
     keepLevel_ = 0;
+    rowsTop_ = -1;
     keptObjects_.clear();
     keptOutline_.clear();
-    InSummary = ReprintingHeaders = false;
+    InSummary = ReprintingHeaders = BreakingHeader = false;
     BuildFreeSubReports();
     CurrentColumn = 1;
     if (OnActivate()) OnActivate()(this);
@@ -539,6 +540,7 @@ void TQmReportPage::OpenPageBeside() {
     const ValueRestorer<TQmView*> object(report->CurrentObject, report->CurrentObject);
     const ValueRestorer<Integer> x(heading->CurX, 0), y(heading->CurY, 0);
     const ValueRestorer<bool> reprinting(heading->ReprintingHeaders, true);
+    const ValueRestorer<bool> breaking(heading->BreakingHeader, true);
     heading->ShowBand(heading->FindBand(qmbtOverlay));
     heading->ShowBand(heading->Bands(qmbtNone) && heading->Bands(qmbtNone)->Count() > 0 ? (*heading->Bands(qmbtNone))[0]
                                                                                        : nullptr);
@@ -566,6 +568,7 @@ void TQmReportPage::BeginNextPage() {
     TQmReport* report = ParentReport();
     report->DoProgress(report->PageNo + 2);
     CutKeep();
+    rowsTop_ = -1;
     if (!InSummary) ShowBand(FindBand(qmbtColumnFooter));
     const Integer x = CurX;
     EndPage(false);
@@ -586,11 +589,12 @@ void TQmReportPage::BeginNextPage() {
         ShowBand(FindBand(qmbtOverlay));
         ShowBand(Bands(qmbtNone) && Bands(qmbtNone)->Count() > 0 ? (*Bands(qmbtNone))[0] : nullptr);
     }
-    if (!ReprintingHeaders) {
+    if (!BreakingHeader) {
         ShowBand(FindBand(qmbtPageHeader));
         ColumnTop = CurY;
         ShowBand(FindBand(qmbtColumnHeader));
     }
+    rowsTop_ = CurY;
     if (const TSortList* groups = Bands(qmbtGroupHeader))
         for (TQmCustomBandView* group : *groups) group->RowNo = 0;
     // A suppressed repeated value shows again at the top of the page.
@@ -632,6 +636,7 @@ void TQmReportPage::NewColumn(TQmCustomBandView* band) {
         CurX += ColumnWidth + ColumnGap;
         CurY = ColumnTop;
         ShowBand(FindBand(qmbtColumnHeader));
+        rowsTop_ = CurY;
     } else {
         // The headers that reprint go above the objects kept together.
         BeginNextPage();
@@ -658,6 +663,7 @@ void TQmReportPage::BeginKeep() {
             keepPositions_.push_back(pages->GetPage(page)->Stream()->Size());
             keepOpeners_.push_back(nullptr);
         }
+    keepX_ = CurX;
     keepY_ = CurY;
 }
 
@@ -677,6 +683,12 @@ void TQmReportPage::NoteOpenedBeside(TQmReportPage* opener) {
 
 void TQmReportPage::CutKeep() {
     if (keepLevel_ == 0 || keepPageNo_ < 0) return;
+    // What began at the top of its page or column finds no more room on
+    // the next: it runs on from where it is.
+    if (rowsTop_ >= 0 && keepY_ <= rowsTop_ && keepX_ == CurX) {
+        keepPageNo_ = -1;
+        return;
+    }
     TQmEndPages* pages = ParentReport()->EndPages();
     keptObjects_.clear();
     bool any = false;
@@ -725,7 +737,8 @@ void TQmReportPage::PasteKeep() {
             const ValueRestorer<Integer> counter(report->PageNo, pages->GetCount());
             opener->OpenPageBeside();
         }
-        lowest = CopyPreparedObjects(report, kept[k].get(), pages->GetPage(at)->Stream(), 0, CurY - keepY_, lowest);
+        lowest = CopyPreparedObjects(report, kept[k].get(), pages->GetPage(at)->Stream(), CurX - keepX_,
+                                     CurY - keepY_, lowest);
     }
     // Moved once to a fresh page or column, a group that still does not
     // fit runs on over the next pages.

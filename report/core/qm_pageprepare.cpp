@@ -84,7 +84,7 @@ bool LiesWithin(Integer top, Integer bottom, const TQmView* band) {
 void TQmReportPage::Prepare() {
     TQmReport* report = ParentReport();
     LastBand = nullptr;
-    ReprintingHeaders = false;
+    ReprintingHeaders = BreakingHeader = false;
     if (report->DoublePass && report->FinalPass) {
         // The structure of the first pass stays; the data starts again.
         for (const auto& list : bandLists_)

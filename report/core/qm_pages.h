@@ -262,6 +262,9 @@ public:
     // The sub-report object that prints this page, while it is a sub-page.
     TQmSubReportView* SubReportObject = nullptr;
     bool ReprintingHeaders = false, InSummary = false;
+    // Set while a page or column header breaks onto a new page: it prints
+    // there itself, so the new page does not print its headers.
+    bool BreakingHeader = false;
     // Set while the begin events of a page opened beside the current one
     // for cross-tab columns run: the columns go on there, so the events may
     // show bands but begin no page or column.
@@ -308,17 +311,21 @@ private:
     // Tells the pages that keep objects together of a page just opened
     // beside theirs, its headings printed: what follows there is kept.
     void NoteOpenedBeside(TQmReportPage* opener);
-    // Keep together: nesting; the prepared page the kept objects began on
-    // (-1 once they are cut) and, for it and each page beside it, where
-    // they began, with the page that opened each page beside during the
-    // keep (none for the pages there before it); the cut objects of each
-    // of those pages.
+    // Keep together: nesting; the place on the page where the kept objects
+    // began; the prepared page they began on (-1 once they are cut) and,
+    // for it and each page beside it, where in its objects they began,
+    // with the page that opened each page beside during the keep (none
+    // for the pages there before it); the cut objects of each of those
+    // pages.
     int keepLevel_ = 0;
-    Integer keepY_ = 0;
+    Integer keepX_ = 0, keepY_ = 0;
     int keepPageNo_ = -1;
     std::vector<Int64> keepPositions_;
     std::vector<TQmReportPage*> keepOpeners_;
     std::vector<std::unique_ptr<TMemoryStream>> keptObjects_;
+    // Where the rows of the current page or column begin, below its
+    // headers; -1 on the page the build began on.
+    Integer rowsTop_ = -1;
     // The break being made moved kept objects, kept groups' headers among them.
     bool keepMoved_ = false;
     std::vector<AnsiString> keptOutline_;
