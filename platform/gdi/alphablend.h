@@ -3,9 +3,7 @@
 // source's fourth byte holds premultiplied alpha).
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <span>
 
 #include "platform/gdi/wingdi.h"
 
@@ -31,13 +29,4 @@ inline std::uint32_t PremultipliedPixel(std::uint32_t pixel) {
     std::uint32_t out = alpha << 24;
     for (const int shift : {0, 8, 16}) out |= ((pixel >> shift & 0xFFu) * alpha + 127) / 255 << shift;
     return out;
-}
-
-// Whether a 32-bit image's fourth bytes tell an opacity of their own: not
-// where they are all clear or all opaque, as drawing on the image leaves
-// them (an icon's mask then tells what is clear).
-inline bool TellsOwnOpacity(std::span<const std::uint32_t> pixels) {
-    const auto opacity = [](std::uint32_t p) { return p >> 24; };
-    return std::any_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return opacity(p) != 0; }) &&
-           std::any_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return opacity(p) != 0xFF; });
 }

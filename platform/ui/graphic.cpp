@@ -14,7 +14,6 @@
 #include "platform/rtl/formresources.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
-#include "platform/gdi/alphablend.h"
 #include "platform/gdi/bmpfile.h"
 #include "platform/ui/guiplatform.h"
 #include "platform/gdi/imagecodecs.h"
@@ -592,7 +591,8 @@ std::unique_ptr<TBitmap> DecodeIcon(const std::string& bytes, SIZE, bool) {
     GetDIBits(0, mask, 0, UINT(height), clear.data(), &rows, DIB_RGB_COLORS);
     DeleteObject(color);
     DeleteObject(mask);
-    const bool ownOpacity = bm.bmBitsPixel == 32 && TellsOwnOpacity(colours);
+    const bool ownOpacity =
+        bm.bmBitsPixel == 32 && std::any_of(colours.begin(), colours.end(), [](std::uint32_t p) { return p >> 24; });
     auto icon = std::make_unique<TBitmap>();
     icon->SetHandle(NewDib(width, height, pf32bit));
     for (int y = 0; y < height; ++y) {

@@ -37,6 +37,7 @@ std::vector<std::uint32_t> Pixels32(HBITMAP bitmap, BITMAPINFO& info) {
     if (GetObject(bitmap, sizeof ds, &ds) != int(sizeof ds) || ds.dsBmih.biBitCount != 32 ||
         ds.dsBmih.biCompression != BI_RGB || !ds.dsBm.bmBits || ds.dsBm.bmWidth <= 0 || ds.dsBm.bmHeight <= 0)
         return {};
+    GdiFlush();
     info = BITMAPINFO{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = ds.dsBm.bmWidth;
@@ -44,8 +45,13 @@ std::vector<std::uint32_t> Pixels32(HBITMAP bitmap, BITMAPINFO& info) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    std::vector<std::uint32_t> pixels(std::size_t(ds.dsBm.bmWidth) * std::size_t(ds.dsBm.bmHeight));
-    GetDIBits(0, bitmap, 0, UINT(ds.dsBm.bmHeight), pixels.data(), &info, DIB_RGB_COLORS);
+    const std::size_t width = std::size_t(ds.dsBm.bmWidth), height = std::size_t(ds.dsBm.bmHeight);
+    std::vector<std::uint32_t> pixels(width * height);
+    const auto* rows = static_cast<const std::uint32_t*>(ds.dsBm.bmBits);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::size_t from = ds.dsBmih.biHeight < 0 ? y : height - 1 - y;
+        std::copy(rows + from * width, rows + (from + 1) * width, pixels.begin() + std::ptrdiff_t(y * width));
+    }
     return pixels;
 }
 
@@ -91,7 +97,10 @@ HBITMAP CopyBitmap(HBITMAP source, int width = 0, int height = 0) {
 HBITMAP OpacityImage(HBITMAP color) {
     BITMAPINFO info;
     std::vector<std::uint32_t> pixels = Pixels32(color, info);
-    if (!TellsOwnOpacity(pixels)) return 0;
+    const auto alpha = [](std::uint32_t p) { return p >> 24; };
+    if (std::none_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return alpha(p) != 0; }) ||
+        std::all_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return alpha(p) == 0xFF; }))
+        return 0;
     for (std::uint32_t& p : pixels) p = PremultipliedPixel(p);
     return SectionOf(pixels, info);
 }

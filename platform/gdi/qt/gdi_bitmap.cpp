@@ -428,34 +428,6 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
     return b;
 }
 
-namespace {
-
-// A 32-bit section read as 32-bit rows of its own width: its bytes are
-// copied as they are, the fourth byte (an opacity) with them, which the
-// image the section is drawn through does not keep.
-bool SectionRowsAsAsked(const Bitmap& b, const BITMAPINFOHEADER& asked) {
-    return b.dibSection && b.header.biBitCount == 32 && b.header.biCompression == BI_RGB && asked.biBitCount == 32 &&
-           asked.biCompression == BI_RGB && asked.biWidth == b.header.biWidth &&
-           std::abs(asked.biHeight) == std::abs(b.header.biHeight);
-}
-
-void CopySectionRows(const Bitmap& b, const BITMAPINFOHEADER& asked, UINT start, UINT lines, std::uint8_t* into) {
-    const std::size_t rowBytes = std::size_t(b.header.biWidth) * 4;
-    const UINT rows = UINT(std::abs(b.header.biHeight));
-    // Rows are counted from the bottom of the picture in a bottom-up
-    // layout, from its top in a top-down one.
-    const auto fromTop = [rows](const BITMAPINFOHEADER& layout, UINT row) {
-        return layout.biHeight < 0 ? row : rows - 1 - row;
-    };
-    for (UINT line = 0; line < lines; ++line) {
-        const UINT top = fromTop(asked, start + line);
-        const UINT held = fromTop(b.header, top);
-        std::memcpy(into + std::size_t(line) * rowBytes, b.bits.data() + std::size_t(held) * rowBytes, rowBytes);
-    }
-}
-
-}  // namespace
-
 int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT) {
     FlushDrawing();
     Bitmap* b = FindBitmap(bitmap);
@@ -484,10 +456,7 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINF
     UINT rows = UINT(std::abs(h.biHeight));
     if (start >= rows) return 0;
     lines = std::min(lines, rows - start);
-    if (SectionRowsAsAsked(*b, h))
-        CopySectionRows(*b, h, start, lines, static_cast<std::uint8_t*>(bits));
-    else
-        ImageToDib(b->image, info, colors, start, lines, static_cast<std::uint8_t*>(bits));
+    ImageToDib(b->image, info, colors, start, lines, static_cast<std::uint8_t*>(bits));
     return int(lines);
 }
 
