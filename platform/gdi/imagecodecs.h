@@ -11,8 +11,8 @@
 
 // A 32-bit top-down DIB section holding the first image of the data (PNG,
 // ICO, GIF, ...), alpha kept in the fourth byte; 0 when it cannot be read.
-// Given `pixels`, the image is read at that size, row by row where its
-// format allows (a PNG shown small never takes its whole size in memory).
+// Given `pixels`, the image is given at that size: a JPEG decoded at it,
+// any other image made whole at its own size and then shrunk.
 HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels = {});
 // The part `region` (the image's own pixels) of the image in the data, read
 // at no more than `pixels`; a JPEG decodes only its rows down to the part's

@@ -572,6 +572,29 @@ void TPngImage::SaveToStream(TStream* stream) {
 
 namespace {
 
+// The opacity of an icon's colour image of 32 bits a pixel, top row first,
+// as its section's bytes hold it (its colours read through GetDIBits come
+// without it); empty where the image has none (every fourth byte 0).
+std::vector<std::uint8_t> OwnOpacity(HBITMAP color, int width, int height) {
+    DIBSECTION ds{};
+    if (GetObject(color, sizeof ds, &ds) != int(sizeof ds) || ds.dsBmih.biBitCount != 32 || !ds.dsBm.bmBits ||
+        ds.dsBmih.biCompression != BI_RGB)
+        return {};
+    std::vector<std::uint8_t> opacity(std::size_t(width) * std::size_t(height));
+    bool any = false;
+    for (int y = 0; y < height; ++y) {
+        const int stored = ds.dsBmih.biHeight > 0 ? height - 1 - y : y;
+        const auto* row = static_cast<const std::uint8_t*>(ds.dsBm.bmBits) + std::size_t(stored) * ds.dsBm.bmWidthBytes;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t alpha = row[4 * x + 3];
+            opacity[std::size_t(y) * std::size_t(width) + std::size_t(x)] = alpha;
+            any = any || alpha;
+        }
+    }
+    if (!any) opacity.clear();
+    return opacity;
+}
+
 // An icon file's image as a 32-bit top-down section whose fourth byte is
 // its opacity: its own, or where it has none, its mask's (clear where the
 // mask is white). Read whole: an icon holds at most 256 pixels a side.
@@ -581,6 +604,7 @@ std::unique_ptr<TBitmap> DecodeIcon(const std::string& bytes, SIZE, bool) {
     BITMAP bm{};
     GetObject(color, sizeof bm, &bm);
     const int width = bm.bmWidth, height = bm.bmHeight;
+    const std::vector<std::uint8_t> own = OwnOpacity(color, width, height);
     BITMAPINFO rows{};
     rows.bmiHeader.biWidth = width;
     rows.bmiHeader.biHeight = -height;
@@ -591,15 +615,13 @@ std::unique_ptr<TBitmap> DecodeIcon(const std::string& bytes, SIZE, bool) {
     GetDIBits(0, mask, 0, UINT(height), clear.data(), &rows, DIB_RGB_COLORS);
     DeleteObject(color);
     DeleteObject(mask);
-    const bool ownOpacity =
-        bm.bmBitsPixel == 32 && std::any_of(colours.begin(), colours.end(), [](std::uint32_t p) { return p >> 24; });
     auto icon = std::make_unique<TBitmap>();
     icon->SetHandle(NewDib(width, height, pf32bit));
     for (int y = 0; y < height; ++y) {
         auto* to = static_cast<std::uint32_t*>(icon->ScanLine(y));
         for (int x = 0; x < width; ++x) {
             const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
-            const std::uint32_t opacity = ownOpacity ? colours[at] >> 24 : (clear[at] & 0xFFFFFF) ? 0 : 255;
+            const std::uint32_t opacity = !own.empty() ? own[at] : (clear[at] & 0xFFFFFF) ? 0 : 255;
             to[x] = (colours[at] & 0xFFFFFF) | opacity << 24;
         }
     }

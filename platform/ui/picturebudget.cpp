@@ -48,13 +48,16 @@ bool JpegOfScans(std::string_view jpeg) {
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1A\n", 8);
 
-// A PNG read row by row to `pixels`: each row inflated (its filter byte and
-// its samples) and the pixels given; an interlaced one is gathered whole
-// first. The header's depth and colour kind are checked against the bytes
-// that hold them: a header the reader would refuse costs its whole size.
-std::uint64_t PngDecodeCost(std::string_view png, SIZE size, SIZE pixels) {
+// A PNG as the image library reads it: every row inflated (its filter
+// byte and its samples) into the whole picture at its own size, which is
+// then shrunk to the size shown; so it costs the larger of the rows'
+// bytes and its own pixels however small it is shown (a black-and-white
+// picture of 8000 x 8000, a few kilobytes of file, is the work of 64
+// million pixels). The header's depth and colour kind are checked against
+// the bytes that hold them: a header the reader would refuse costs its
+// whole size.
+std::uint64_t PngDecodeCost(std::string_view png, SIZE size) {
     constexpr std::size_t kDepth = 24, kColour = 25, kInterlace = 28;
-    const SIZE shown{std::min(pixels.cx, size.cx), std::min(pixels.cy, size.cy)};
     if (png.size() <= kInterlace || png.substr(12, 4) != "IHDR" || png[kInterlace] != 0) return Area(size);
     const unsigned depth = static_cast<unsigned char>(png[kDepth]);
     unsigned samples = 0;
@@ -67,7 +70,7 @@ std::uint64_t PngDecodeCost(std::string_view png, SIZE size, SIZE pixels) {
     }
     if (depth == 0 || depth > 16) return Area(size);
     const std::uint64_t rowBytes = 1 + (std::uint64_t(std::max<LONG>(size.cx, 1)) * depth * samples + 7) / 8;
-    return (rowBytes * std::uint64_t(std::max<LONG>(size.cy, 1)) + 3) / 4 + Area(shown);
+    return std::max((rowBytes * std::uint64_t(std::max<LONG>(size.cy, 1)) + 3) / 4, Area(size));
 }
 
 }  // namespace
@@ -101,7 +104,7 @@ std::uint64_t JpegDecodeCost(SIZE size, SIZE pixels, bool ofScans) {
 std::uint64_t PictureDecodeCost(const std::string& bytes, SIZE size, SIZE pixels) {
     const std::string_view file(bytes);
     if (file.starts_with("\xFF\xD8")) return JpegDecodeCost(size, pixels, JpegOfScans(file));
-    if (file.starts_with(kPngSignature)) return PngDecodeCost(file, size, pixels);
+    if (file.starts_with(kPngSignature)) return PngDecodeCost(file, size);
     BITMAPINFOHEADER header{};
     if (file.starts_with("BM") && ReadBmpHeader(bytes.data(), bytes.size(), &header) &&
         header.biCompression != BI_RLE8 && header.biCompression != BI_RLE4)

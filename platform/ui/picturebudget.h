@@ -24,9 +24,9 @@ void ReleasePictureBytes(std::uint64_t bytes);
 // costs, its reader's whole work and memory, in 32-bit pixels' worth (four
 // bytes walked or held): a JPEG of one scan the fewest eighths of each
 // side that cover them, one of several scans (gathered whole first) its
-// own size; a PNG the bytes of every row it inflates (a black-and-white
-// scan a bit a pixel) and the pixels it gives, one interlaced its own size
-// (gathered whole first); a BMP the pixels it reads, its own size where
+// own size; a PNG the larger of the bytes of every row it inflates and its
+// own size (the image library makes it whole, then shrinks it); a BMP the
+// pixels it reads, its own size where
 // its rows are run-length encoded (expanded whole first).
 std::uint64_t PictureDecodeCost(const std::string& bytes, SIZE size, SIZE pixels);
 // The pixels decoding `part` (in the picture's own pixels) of a picture

@@ -78,8 +78,8 @@ HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels) {
     ImageReading reading(data, size);
     const bool scaled = pixels.cx > 0 && pixels.cy > 0;
     if (scaled) reading.reader.setScaledSize(QSize(pixels.cx, pixels.cy));
-    // Only a JPEG is decoded at a smaller size; any other picture has every
-    // pixel decoded, row by row, and scaled as it goes.
+    // Only a JPEG is decoded at a smaller size; any other picture is made
+    // whole at its own size and then shrunk.
     const QSize own = reading.reader.size();
     const bool whole = !scaled || reading.reader.format() != "jpeg";
     // A picture of 16 bits a channel with an opacity the library reads

@@ -200,7 +200,9 @@ TEST_F(ScannedPaper, EveryLineShowsAtEachZoomPrintedAndInBothExports) {
 // 8000 x 8000 pixels (a progressive JPEG and a run-length BMP padded with
 // zeros to look like a photo's bytes, a run-length BMP) or hold a bitmap
 // of 5000 x 5000, whose rows a reader walks whole (enhanced metafiles
-// stretching it by either record, a Windows metafile): drawn at 100 %, and
+// stretching it by either record, a Windows metafile), and eight
+// black-and-white PNGs of 8000 x 8000, each of its own bytes (which their
+// reader takes whole): drawn at 100 %, and
 // drawn again from objects made anew as a page turned back to is, the
 // crafted files' readers together decode no more than the page's budget,
 // counted as they decode beyond what the scan costs alone, and the scan
@@ -230,6 +232,13 @@ TEST_F(ScannedPaper, CraftedFilesOfEveryKindCostNoMoreThanThePagesBudget) {
     for (std::size_t kind = 0; kind < files.size(); ++kind)
         for (int i = 0; i < 8; ++i)
             views.push_back(Picture(files[kind].get(), 690 + 25 * int(kind % 3), 40 + 25 * (i + 8 * int(kind / 3)), 20, 20));
+    for (int i = 0; i < 8; ++i) {
+        const std::string row(1000, '\0');
+        files.push_back(read(TPngImage::Create(), crafted::BlackAndWhitePng(8000, 8000, [&](std::uint32_t y) {
+                                 return y ? row : std::string(1, char(i + 1)) + row.substr(1);
+                             })));
+        views.push_back(Picture(files.back().get(), 665, 40 + 25 * i, 20, 20));
+    }
     // What the scan costs alone, on a page of its own: the crafted files
     // may not spend what it leaves of the budget beyond their own.
     MakePage();
