@@ -691,13 +691,39 @@ void StretchDibits(EmfState& emf, const EmfRecord& r) {
 
 void SetDibitsToDevice(EmfState& emf, const EmfRecord& r) {
     if (!r.Holds(0, 76)) return;
-    const auto dib = metafile::ReadDib(r.Part(48, 52), r.Part(56, 60), r.U32(64));
-    // Only a whole bitmap in one record: bands of scan lines are not drawn.
-    if (!dib || r.U32(68) != 0 || r.U32(72) < DWORD(std::abs(dib->info.bmiHeader.biHeight))) return;
-    const int sourceWidth = r.I(40), sourceHeight = r.I(44);
-    int x = r.I(24), y = r.I(28), w = sourceWidth, h = sourceHeight;
-    MapArea(emf.World(), x, y, w, h);
-    emf.player().DrawDib(*dib, x, y, w, h, r.I(32), r.I(36), sourceWidth, sourceHeight, SRCCOPY);
+    // A bottom-up bitmap may come in bands of scan lines (as printer
+    // drivers write it), each record holding `lines` of them from `first`,
+    // counted from the bitmap's bottom line: each band draws the part of
+    // the source rectangle it holds. A top-down one is drawn only whole.
+    std::string header(r.Part(48, 52));
+    BITMAPINFOHEADER h;
+    if (header.size() < sizeof h) return;
+    std::memcpy(&h, header.data(), sizeof h);
+    const std::int64_t height = h.biHeight, first = r.U32(68), lines = r.U32(72);
+    const bool band = height > 0 && (first != 0 || lines < height);
+    if (band) {
+        if (lines == 0 || first >= height || lines > height - first) return;
+        h.biHeight = LONG(lines);
+        std::memcpy(header.data(), &h, sizeof h);
+    }
+    const auto dib = metafile::ReadDib(header, r.Part(56, 60), r.U32(64));
+    if (!dib || (!band && lines < std::abs(std::int64_t(dib->info.bmiHeader.biHeight)))) return;
+    const int sourceWidth = r.I(40);
+    std::int64_t sourceY = r.I(36), sourceHeight = r.I(44);
+    int x = r.I(24), y = r.I(28);
+    if (band) {
+        // The source rows, from the bottom line, that the band holds; the
+        // top one lies as far below the rectangle's top as the rows above
+        // it in the rectangle.
+        const std::int64_t from = std::max(sourceY, first), to = std::min(sourceY + sourceHeight, first + lines);
+        if (from >= to) return;
+        y = int(std::int64_t(y) + sourceY + sourceHeight - to);
+        sourceY = from - first;
+        sourceHeight = to - from;
+    }
+    int w = sourceWidth, shown = int(sourceHeight);
+    MapArea(emf.World(), x, y, w, shown);
+    emf.player().DrawDib(*dib, x, y, w, shown, r.I(32), int(sourceY), sourceWidth, int(sourceHeight), SRCCOPY);
 }
 
 // While a record strokes, the selected pen as a world transform that

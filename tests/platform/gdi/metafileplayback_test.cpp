@@ -721,6 +721,15 @@ TEST(MetafilePlayback, RecordsDrawWhatTheySay) {
         {"a rectangle reaching to the end of the coordinates (132 bytes) draws its near edges",
          emf(EmfWriter().Add(43, {1, 3, 2000000000, 20})),
          {{1, 10, RGB(0, 0, 0)}, {50, 3, RGB(0, 0, 0)}, {50, 10, RGB(255, 255, 255)}}},
+        {"a bitmap set to the device in two bands of one scan line each, bottom line first",
+         emf(EmfWriter()
+                 .AddBytes(80, D32(0) + D32(0) + D32(0) + D32(0) + D32(5) + D32(5) + D32(0) + D32(0) + D32(2) + D32(2) +
+                                   D32(76) + D32(40) + D32(116) + D32(8) + D32(DIB_RGB_COLORS) + D32(0) + D32(1) +
+                                   DibHeader() + DibRows().substr(0, 8))
+                 .AddBytes(80, D32(0) + D32(0) + D32(0) + D32(0) + D32(5) + D32(5) + D32(0) + D32(0) + D32(2) + D32(2) +
+                                   D32(76) + D32(40) + D32(116) + D32(8) + D32(DIB_RGB_COLORS) + D32(1) + D32(1) +
+                                   DibHeader() + DibRows().substr(8))),
+         {{5, 5, RGB(255, 0, 0)}, {6, 5, RGB(0, 255, 0)}, {5, 6, RGB(0, 0, 255)}, {6, 6, RGB(255, 255, 0)}}},
         {"a bitmap blitted one to one",
          wmf(WmfWriter().AddBytes(0x0940, D32(SRCCOPY) + W16(0) + W16(0) + W16(2) + W16(2) + W16(5) + W16(5) + DibHeader() +
                                               DibRows())),
