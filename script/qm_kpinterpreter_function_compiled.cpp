@@ -295,8 +295,11 @@ void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
     args.Reset();
     args.Assignment = false;
     MoveReaderTo(call.AfterFirstName);
+    // Room for the member's level as well answers the test before the
+    // member too: the object's look-up gives back what it takes.
+    const bool roomForMember = HasRoomFor(0, 2);
     // The evaluator enters the designator with that token pushed back.
-    if (!HasRoomFor(0, 1)) PushedBack = true;
+    if (!roomForMember && !HasRoomFor(0, 1)) PushedBack = true;
     NestingScope outer(*this);
     if (call.ObjectName.empty()) {
         CallCompiledName(call, Variant(), LastValue);
@@ -314,7 +317,7 @@ void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
         MoveReaderTo(call.AtName);
         RaiseScriptError(109, TokenStart());
     }
-    if (!HasRoomFor(0, 1)) MoveReaderTo(call.AtName);
+    if (!roomForMember) MoveReaderTo(call.AtName);
     Variant member = Null();
     {
         NestingScope inner(*this);
