@@ -295,11 +295,8 @@ void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
     args.Reset();
     args.Assignment = false;
     MoveReaderTo(call.AfterFirstName);
-    // Room for the member's level as well answers the test before the
-    // member too: the object's look-up gives back what it takes.
-    const bool roomForMember = HasRoomFor(0, 2);
     // The evaluator enters the designator with that token pushed back.
-    if (!roomForMember && !HasRoomFor(0, 1)) PushedBack = true;
+    if (!HasRoomFor(0, 1)) PushedBack = true;
     NestingScope outer(*this);
     if (call.ObjectName.empty()) {
         CallCompiledName(call, Variant(), LastValue);
@@ -317,7 +314,7 @@ void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
         MoveReaderTo(call.AtName);
         RaiseScriptError(109, TokenStart());
     }
-    if (!roomForMember) MoveReaderTo(call.AtName);
+    if (!HasRoomFor(0, 1)) MoveReaderTo(call.AtName);
     Variant member = Null();
     {
         NestingScope inner(*this);
