@@ -76,6 +76,9 @@ struct Workload {
     // several runs and the fewest taken, which judges the interpreter
     // against Lua at its best.
     int luaCountedRuns = 1;
+    // The most instructions the interpreter's loop may take, as a
+    // multiple of Lua's.
+    double luaBound = 2.0;
 };
 
 const Workload workloads[] = {
@@ -89,7 +92,7 @@ const Workload workloads[] = {
      "var i: Integer; s: string; begin s := ''; for i := 1 to %d do s := s + 'abcde'; end;",
      "local s = '' for i = 1, %d do s = s .. 'abcde' end"},
     {"1,000,000 host method calls", 1000000, "var i: Integer; begin for i := 1 to %d do Counter.Add(1); end;",
-     "local s = 'x' for i = 1, %d do s:len() end", 5},
+     "local s = 'x' for i = 1, %d do s:len() end", 5, 1.95},
 };
 
 std::string WithCount(const char* text, int count) {
@@ -148,10 +151,6 @@ std::pair<double, double> LoopInstructions(const std::string& gauge, const Workl
 // The argument that makes this program print the interpreter's time for one
 // workload (its index follows) and end.
 constexpr const char* oneRun = "--one-run";
-
-// The instructions of the interpreter's loop per workload as a multiple of
-// Lua's.
-constexpr double luaBound = 2.0;
 
 // Appends to a variable of a unit, which the routine reaches through the
 // registry rather than its own frame.
@@ -346,7 +345,7 @@ void CompareWithLua(benchmark::State& state, std::size_t index) {
     const double timed = scriptBest > 0 && luaBest > 0 ? scriptBest / luaBest : NAN;
     std::string error;
     const auto [ours, theirs] = LoopInstructions(gauge, workload, error);
-    ReportCountedRatio(state, gauge, gauge, timed, ours, theirs, error, luaBound);
+    ReportCountedRatio(state, gauge, gauge, timed, ours, theirs, error, workload.luaBound);
 }
 
 }  // namespace

@@ -400,6 +400,21 @@ const TStringList::Item& TStringList::At(int index) const {
     return blocks_[b][std::size_t(index - starts_[b])];
 }
 
+AnsiString TStringList::GetTextStr() const {
+    const std::size_t breakSize = std::char_traits<char>::length(kLineBreak);
+    std::size_t size = 0;
+    for (const std::vector<Item>& block : blocks_)
+        for (const Item& item : block) size += item.string.size() + breakSize;
+    AnsiString text;
+    text.reserve(size);
+    for (const std::vector<Item>& block : blocks_)
+        for (const Item& item : block) {
+            text += item.string;
+            text += kLineBreak;
+        }
+    return text;
+}
+
 int TStringList::Add(const AnsiString& s) { return AddObject(s, nullptr); }
 
 int TStringList::AddObject(const AnsiString& s, TObject* object) {
@@ -415,8 +430,10 @@ int TStringList::AddObject(const AnsiString& s, TObject* object) {
 void TStringList::Clear() {
     if (count_ == 0) return;
     Changing();
-    blocks_ = {};
-    starts_ = {};
+    // The lists of blocks keep their room: a list cleared and filled again
+    // (a text object's copy, every row) asks for none of it again.
+    blocks_.clear();
+    starts_.clear();
     count_ = 0;
     Changed();
 }

@@ -188,6 +188,9 @@ public:
 
 protected:
     AnsiString Get(int index) const override;
+    // The lines joined as TStrings joins them, each copied once into a
+    // text made as long as it ends.
+    AnsiString GetTextStr() const override;
     int GetCount() const override { return count_; }
     TObject* GetObject(int index) const override;
     // Not allowed on a sorted list.

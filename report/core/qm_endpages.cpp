@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include "platform/rtl/memorystatus.h"
 #include "platform/rtl/valuerestorer.h"
@@ -185,7 +187,7 @@ void TQmEndPage::FreeObjects() {
     DropObjects();
 }
 
-void TQmEndPage::Compress() {
+void TQmEndPage::Compress(std::unique_ptr<TMemoryStream>* spareRoom) {
     if (!owner_->Compressed || Compressed) return;
     Compressed = true;
     TQmReport* report = owner_->Report();
@@ -202,7 +204,10 @@ void TQmEndPage::Compress() {
     // were written into goes.
     auto packed = std::unique_ptr<TMemoryStream>(TMemoryStream::Create());
     CompressStream(stream_.get(), packed.get(), ZLevelOf(report));
-    stream_ = std::move(packed);
+    std::unique_ptr<TMemoryStream> raw = std::exchange(stream_, std::move(packed));
+    if (!spareRoom) return;
+    raw->SetSize(0);
+    *spareRoom = std::move(raw);
 }
 
 void TQmEndPage::CompressionDone(TQmCompressThread* thread) {
@@ -325,8 +330,12 @@ TQmEndPage* TQmEndPages::InsertPageFromInfo(int index, const TQmEndPage& source)
 }
 
 TQmEndPage* TQmEndPages::AddPage(TQmReportPage* page) {
-    if (!pages_.empty()) pages_.back()->Compress();
+    // A page of a build holds about what the one before held: it fills the
+    // room that one's objects grew rather than growing its own by doubling.
+    std::unique_ptr<TMemoryStream> spareRoom;
+    if (!pages_.empty()) pages_.back()->Compress(&spareRoom);
     TQmEndPage* added = InsertPage(GetCount(), page);
+    if (spareRoom) added->WriteInto(std::move(spareRoom));
     // The events run once the page exists, so that a band they show goes
     // onto the page that begins; a page they begin comes after it.
     if (report_->OnBeginPage) report_->OnBeginPage(report_->PageNo);

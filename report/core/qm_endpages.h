@@ -74,8 +74,13 @@ public:
     void StoreObjects(TQmReport* report);
     void FreeObjects();
     // Compresses the stream when the list's pages are compressed and this
-    // one is not yet, at once or in a worker thread.
-    void Compress();
+    // one is not yet, at once or in a worker thread. Compressed at once,
+    // the raw stream goes emptied to `spareRoom` when one is given (the
+    // next page writes into the room it grew), else it is freed.
+    void Compress(std::unique_ptr<TMemoryStream>* spareRoom = nullptr);
+    // Writes the objects into `room` from now on: an empty stream, which
+    // may have the room of another page's.
+    void WriteInto(std::unique_ptr<TMemoryStream> room) { stream_ = std::move(room); }
     // Draws the objects into the rectangle of the canvas, scaled to it;
     // on the printer's canvas during a print job only printable objects
     // unless the report prints everything.

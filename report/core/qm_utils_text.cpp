@@ -24,13 +24,24 @@ AnsiString ExtractBracketedText(const AnsiString& text, int& start, int& end) {
     int level = 0;
     bool inDoubleQuotes = false, inSingleQuotes = false;
     std::size_t i = static_cast<std::size_t>(start - 1);
-    for (; i < text.size(); i += AnsiCharSize(text, i)) {
-        const char c = text[i];
-        if (c == '"' && !inSingleQuotes) inDoubleQuotes = !inDoubleQuotes;
-        if (c == '\'' && !inDoubleQuotes) inSingleQuotes = !inSingleQuotes;
-        if (inDoubleQuotes || inSingleQuotes) continue;
-        if (c == '[') ++level;
-        if (c == ']' && --level == 0) break;
+    // Every character that matters is ASCII below the letters a..z; the
+    // bytes of a double-byte character are stepped over whole (its trail
+    // byte may look like a bracket).
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            i += AnsiWideCharSize(text, i) - 1;
+            continue;
+        }
+        if (c > ']') continue;
+        if (c == '"') {
+            if (!inSingleQuotes) inDoubleQuotes = !inDoubleQuotes;
+        } else if (c == '\'') {
+            if (!inDoubleQuotes) inSingleQuotes = !inSingleQuotes;
+        } else if (!inDoubleQuotes && !inSingleQuotes) {
+            if (c == '[') ++level;
+            else if (c == ']' && --level == 0) break;
+        }
     }
     end = static_cast<int>(i) + 1;
     return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start - 1));

@@ -2,10 +2,12 @@
 // band being printed, their bracketed expressions replaced by values, and
 // written as prepared copies.
 #include <algorithm>
+#include <memory>
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/updatescope.h"
 #include "platform/rtl/valuerestorer.h"
 #include "report/core/qm_pages.h"
 #include "report/core/qm_units.h"
@@ -76,18 +78,23 @@ AnsiString TQmReportView::ExpandExpressions(const AnsiString& source) {
     return text;
 }
 
+// Each line goes in as a line of its own, in one update of the copy; a
+// value holding line breaks gives the lines a text of it would.
 void TQmReportView::AppendExpandedLines() {
-    AnsiString text = Memo1->Text();
-    for (int i = 0; i < Memo->Count(); ++i) {
-        const AnsiString line = Memo->Strings(i);
-        if (line.empty()) {
-            text += "\r\n";
-            continue;
+    WithinUpdate(*Memo1, [this] {
+        for (int i = 0; i < Memo->Count(); ++i) {
+            const AnsiString line = Memo->Strings(i);
+            const AnsiString expanded = line.empty() || Flag(QmFlag::TextOnly) ? line : ExpandExpressions(line);
+            if (expanded.empty() && !line.empty()) continue;
+            if (expanded.find_first_of("\r\n") == AnsiString::npos) {
+                Memo1->Add(expanded);
+                continue;
+            }
+            const std::unique_ptr<TStringList> lines(TStringList::Create());
+            lines->SetText(expanded + "\r\n");
+            Memo1->AddStrings(lines.get());
         }
-        const AnsiString expanded = Flag(QmFlag::TextOnly) ? line : ExpandExpressions(line);
-        if (!expanded.empty()) text += expanded + "\r\n";
-    }
-    Memo1->SetText(text);
+    });
 }
 
 void TQmReportView::ExpandText() {

@@ -20,7 +20,9 @@ namespace {
 class MemoContentTest : public testing::Test, protected ReportWithValues {
 protected:
     MemoContentTest() {
-        values = {{"SUM", 12.5}, {"ZERO", 0}, {"ZEROTEXT", "0"}, {"ZERODEC", "0.00"}, {"BR", "[x]"}};
+        values = {{"SUM", 12.5},        {"ZERO", 0},           {"ZEROTEXT", "0"},   {"ZERODEC", "0.00"},
+                  {"BR", "[x]"},        {"LINES", "a\r\nb"},   {"ENDSLINE", "a\r\n"}, {"CR", "a\rb"},
+                  {"NOTHING", ""}};
     }
     std::unique_ptr<TQmMemoView> NewMemo(const AnsiString& text) {
         std::unique_ptr<TQmMemoView> memo(TQmMemoView::Create());
@@ -67,6 +69,31 @@ TEST_F(MemoContentTest, ExpressionsBecomeTheirFormattedValues) {
     Variant value;
     zero->GetPropValue(zero.get(), "VALUE", value, {});
     EXPECT_EQ(VarToStr(value), "0");
+}
+
+// The copy holds the lines the expanded text reads as: an empty line of
+// the memo stays, a value's line breaks make lines, and an expression that
+// gives nothing leaves no line.
+TEST_F(MemoContentTest, TheCopyHoldsTheLinesOfTheExpandedText) {
+    struct Case {
+        const char* memo;
+        std::vector<AnsiString> lines;
+    } cases[] = {
+        {"x\r\n\r\ny", {"x", "", "y"}},
+        {"[Lines]", {"a", "b"}},
+        {"<[Lines]>\r\nz", {"<a", "b>", "z"}},
+        {"[EndsLine]", {"a", ""}},
+        {"[Cr]", {"a", "b"}},
+        {"[Nothing]\r\nz", {"z"}},
+        {"[Sum]", {"12.5"}},
+    };
+    for (const Case& c : cases) {
+        auto memo = NewMemo(c.memo);
+        memo->ExpandMemo();
+        std::vector<AnsiString> lines;
+        for (int i = 0; i < memo->Memo1->Count(); ++i) lines.push_back(memo->Memo1->Strings(i));
+        EXPECT_EQ(lines, c.lines) << c.memo;
+    }
 }
 
 TEST_F(MemoContentTest, AHandlerThatChangesMemoPrintsItsTextUnexpanded) {
