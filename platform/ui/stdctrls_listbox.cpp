@@ -54,9 +54,14 @@ void TCustomListBox::CreateWnd() {
 }
 
 void TCustomListBox::Recreate() {
-    if (!HandleAllocated()) return;
+    if (HandleAllocated()) Perform(CM_RECREATEWND, 0, 0);
+}
+
+// The chosen item outlives the window, whichever road takes it (its own
+// recreation or its parent's): the next window starts from it.
+void TCustomListBox::WMNCDestroy(TMessage& Message) {
     itemIndex_ = ItemIndex();
-    Perform(CM_RECREATEWND, 0, 0);
+    TCustomListControl::WMNCDestroy(Message);
 }
 
 Integer TCustomListBox::ItemIndex() {
