@@ -374,8 +374,10 @@ void Track(const BarRef& ref, POINT screen) {
     const bool thumb = s->tracking;
     const int landed = s->trackPosition;
     s->pressedPart = NoPart;
-    s->tracking = false;
+    // The window told where the thumb landed may ask the bar its track
+    // position (SIF_TRACKPOS) as it moves there: the drag still answers.
     if (thumb) ref.Notify(SB_THUMBPOSITION, landed);
+    if ((s = ref.State()) != nullptr) s->tracking = false;
     ref.Notify(SB_ENDSCROLL, 0);
     ref.Redraw();
 }

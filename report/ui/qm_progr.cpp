@@ -19,6 +19,7 @@ TQmProgressForm::TQmProgressForm(TComponent* owner) : TForm(owner, 0) {
         l->SetAutoSize(false);
         l->SetAlignment(taCenter);
         l->SetBounds(8, top, 262, 16);
+        l->FreeNotification(this);
         return l;
     };
     Label1 = label(12);
@@ -30,6 +31,7 @@ TQmProgressForm::TQmProgressForm(TComponent* owner) : TForm(owner, 0) {
     btnCancel->SetCancel(true);
     btnCancel->SetModalResult(mrCancel);
     btnCancel->SetOnClick([this](TObject*) { btnCancelClick(); });
+    btnCancel->FreeNotification(this);
 }
 
 void TQmProgressForm::SetReport(TQmReport* report) {

@@ -24,8 +24,10 @@ public:
     TLabel* Label2 = nullptr;
 
 protected:
-    // A script may free the window's controls while the run goes on: the
-    // run's next step leaves a freed line alone.
+    // A script may free the window's controls while the run goes on, one by
+    // one or all at once (DestroyComponents tells only the components that
+    // asked to be told, as each control here does): the run's next step
+    // leaves a freed line alone.
     void Notification(TComponent* component, TOperation operation) override;
 
 private:

@@ -4,6 +4,7 @@
 // vertical bar moving the dataset.
 #include "platform/data/field.h"
 #include "platform/ui/forms.h"
+#include "platform/win/msgqueue.h"
 #include "platform/win/winpaint.h"
 #include "tests/datagrid/grid_fixture.h"
 
@@ -142,6 +143,72 @@ TEST_F(GridTriggersTest, AOneRowScrollMovesThePixelsAndRepaintsOnlyTheUncoveredR
 }  // namespace
 
 namespace {
+
+// The thumb of the grid's own bar dragged by the pointer, one event at a
+// time and all given together: let go at the end of the track the grid
+// shows the last record, let go half-way a record about half-way, as the
+// clerk dragging through 80 orders expects (where it went back to the
+// first record, the grid asking the bar's track position after the drag).
+TEST_F(GridTriggersTest, TheThumbDraggedOnTheGridsOwnBarMovesToWhereItIsLetGo) {
+    FillPhones(80);
+    phones_->Open();
+    TProbeGrid* grid = NewShownGrid(300, 200, [&](TProbeGrid* g) { g->SetDataSource(source_.get()); });
+    // A point of the bar, `along` pixels down from the thumb's middle, in
+    // the grid's client coordinates.
+    const auto onBar = [&](int along) {
+        SCROLLBARINFO bar;
+        bar.cbSize = sizeof bar;
+        EXPECT_TRUE(GetScrollBarInfo(grid->Handle(), OBJID_VSCROLL, &bar));
+        POINT p{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2,
+                bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2 + along};
+        ScreenToClient(grid->Handle(), &p);
+        return p;
+    };
+    // How far the thumb's middle travels from the top of its track to the end.
+    const auto travel = [&] {
+        SCROLLBARINFO bar;
+        bar.cbSize = sizeof bar;
+        GetScrollBarInfo(grid->Handle(), OBJID_VSCROLL, &bar);
+        return int(bar.rcScrollBar.bottom - bar.rcScrollBar.top) - 2 * bar.dxyLineButton -
+               (bar.xyThumbBottom - bar.xyThumbTop);
+    };
+    for (const bool together : {false, true}) {
+        SCOPED_TRACE(together ? "given together" : "one event at a time");
+        for (const bool toTheEnd : {true, false}) {
+            phones_->First();
+            Application->ProcessMessages();
+            const POINT start = onBar(0);
+            const int down = toTheEnd ? travel() + 20 : travel() / 2;
+            std::vector<std::function<void()>> events{[&] { SimulateMouseMove(grid->Handle(), start); },
+                                                      [&] { SimulateMouseButton(grid->Handle(), start, VK_LBUTTON, true); }};
+            for (int i = 1; i <= 4; ++i)
+                events.push_back([&, i] { SimulateMouseMove(grid->Handle(), {start.x, start.y + down * i / 4}); });
+            events.push_back([&] { SimulateMouseButton(grid->Handle(), {start.x, start.y + down}, VK_LBUTTON, false); });
+            std::size_t given = 0;
+            if (together) {
+                while (given < events.size()) events[given++]();
+            } else {
+                // Inside the bar's loop, each event is given as the one
+                // before it is taken.
+                events[given++]();
+                DispatchQueuedMessages();
+                events[given++]();
+                events[given++]();
+            }
+            const int filter = AddMessageFilter([&](int, MSG&) {
+                if (given < events.size()) events[given++]();
+                return false;
+            });
+            DispatchQueuedMessages();
+            RemoveObserver(filter);
+            ASSERT_EQ(given, events.size());
+            if (toTheEnd)
+                EXPECT_EQ(phones_->RecNo(), 80);
+            else
+                EXPECT_NEAR(phones_->RecNo(), 40, 8);
+        }
+    }
+}
 
 TEST_F(GridTriggersTest, TheVerticalBarMovesTheDataset) {
     FillPhones(50);

@@ -55,6 +55,7 @@
 #include "support/small_filesystem.h"
 #include "support/temp_dir.h"
 #include "tests/platform/gdi/metafile_fixture.h"
+#include "tests/report/core/build_fixtures.h"
 #include "tests/report/ui/dialog_answer.h"
 
 namespace {
@@ -1308,6 +1309,39 @@ TEST(ProgressWindow, RealWindowShowsTheCancelButtonWhole) {
     const int face = origin.y - window.top + button.top + 4;
     ASSERT_LT(edge, shot.Height());
     EXPECT_NE(shot.Pixel(x, edge), shot.Pixel(x, face));
+}
+
+// A report script that empties the build's own progress window while the
+// build runs (all its controls at once, or one by one) leaves the build to
+// go on stepping it and to end whole; the window goes with the build.
+TEST(ProgressWindow, AScriptEmptyingItWhileTheBuildRunsLeavesTheBuildWhole) {
+    RegisterClass(TQmProgressForm::StaticClass());
+    for (const char* emptying :
+         {"T.DestroyComponents;", "while T.ComponentCount > 0 do T.Components[0].Free;",
+          "while T.ControlCount > 0 do T.Controls[0].Free;"}) {
+        SCOPED_TRACE(emptying);
+        BuildFixture build;
+        build.AddBand<TQmBandMasterData>(0, 10)->SetDataSetName("Rows");
+        build.AddSource("Rows", Numbered(120));
+        build.AddText(0, "Row [Rows.\"N\"]", 0, 10)->SetName("RowText");
+        // The first row's text empties the window; every later page steps it.
+        build.report->FindObject("RowText")->GetEventBindings()->SetVariable("OnBeforePrint", "RowBefore");
+        build.report->Script()->SetText(
+            AnsiString("unit Report;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n"
+                       "var emptied: Boolean; i: Integer; T: TForm;\r\n\r\n"
+                       "procedure RowBefore(Sender: TObject);\r\nbegin\r\n"
+                       "if not emptied then begin emptied := True;\r\n"
+                       "for i := Screen.FormCount - 1 downto 0 do\r\n"
+                       "if Screen.Forms[i].ClassName = 'TQmProgressForm' then begin T := Screen.Forms[i]; ") +
+            emptying + " end;\r\nend;\r\nend;\r\n\r\nprocedure Main;\r\nbegin\r\nend;\r\n\r\nend.\r\n");
+        ASSERT_TRUE(build.report->BuildPreparedPages()) << build.report->ErrorText;
+        ASSERT_GT(build.PageCount(), 2);
+        EXPECT_EQ(build.Lines(build.PageCount() - 1).back(), "Row 120");
+        Application->ProcessMessages();
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            EXPECT_EQ(dynamic_cast<TQmProgressForm*>(Screen->Forms(i)), nullptr) << "the window goes with the build";
+    }
+    UnRegisterClass(TQmProgressForm::StaticClass());
 }
 
 }  // namespace
