@@ -73,6 +73,25 @@ TEST_F(InputMethodGridTest, ACommitOnASelectedCellArrivesWholeInTheEditorItOpens
     }
 }
 
+// A grid whose other cells edit in a control (a combo of brands, a spin of
+// counts) takes a commit on a plain cell whole after the clerk used such a
+// control: the control shown last is no editor of the plain cell.
+TEST_F(InputMethodGridTest, ACommitArrivesWholeAfterAnEditorControlWasUsed) {
+    for (const TEditorType used : {edComboEdit, edSpinEdit, edEditBtn, edUniEdit}) {
+        SCOPED_TRACE(int(used));
+        ExpectWholeCommits([this, used](const AnsiString& text) {
+            EditAs(used);
+            Key(VK_F2);
+            ASSERT_TRUE(grid->EditorActive());
+            Key(VK_ESCAPE);
+            grid->HideCellEditor();
+            ASSERT_FALSE(grid->EditorActive());
+            EditAs(edNormal);
+            SimulateCommit(text);
+        });
+    }
+}
+
 // The same on a real X server: the input method's events come to the
 // window through the X connection's own window, not a test's shortcut.
 TEST_F(InputMethodGridTest, RealWindowACommitOnASelectedCellArrivesWhole) {
