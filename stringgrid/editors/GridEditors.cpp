@@ -402,18 +402,17 @@ void TGridEditBtn::KeyDown(Word& key, TShiftState shift) {
 
 void TGridEditBtn::KeyPress(char& key) {
     const AnsiString text = Text();
-    bool accept = true;
-    switch (grid_->CurrentEditorType()) {
-    case edEditBtn: accept = key != '\r'; break;
-    case edNumericEditBtn:
-        accept = key != '\r' && AcceptNumberChar(TNumberChars::Integer, key, text, SelStart(), SelText(), false);
-        break;
-    case edFloatEditBtn:
-        accept = key != '\r' &&
-                 AcceptNumberChar(TNumberChars::Float, key, text, SelStart(), SelText(), GetKeyState(VK_CONTROL) < 0);
-        break;
-    default: accept = false; break;
-    }
+    const bool accept = typedCharacter_.Pass(key, [&] {
+        switch (grid_->CurrentEditorType()) {
+        case edEditBtn: return key != '\r';
+        case edNumericEditBtn:
+            return key != '\r' && AcceptNumberChar(TNumberChars::Integer, key, text, SelStart(), SelText(), false);
+        case edFloatEditBtn:
+            return key != '\r' && AcceptNumberChar(TNumberChars::Float, key, text, SelStart(), SelText(),
+                                                    GetKeyState(VK_CONTROL) < 0);
+        default: return false;
+        }
+    });
     if (!accept) key = 0;
     TBqgEditBtn::KeyPress(key);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/stdctrls_buttons.h"
 #include "platform/ui/stdctrls_combo.h"
 #include "stringgrid/BaseGrid.h"
+#include "stringgrid/BavCharFilter.h"
 #include "stringgrid/editors/BQGEdit.h"
 #include "stringgrid/editors/GridUniEditors.h"
 #include "stringgrid/editors/bqgcombo.h"
@@ -121,6 +122,7 @@ private:
     void Paste();
 
     TBavStringGrid* grid_;
+    TTypedCharacter typedCharacter_;
 };
 
 // The date-time picker of edDateEdit, edDateEditUpDown and edTimeEdit:

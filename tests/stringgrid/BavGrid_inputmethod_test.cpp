@@ -1,7 +1,8 @@
 // Text typed on a selected cell with no editor open, the shop's commonest
 // entry: an input method's commit (composed first or given at once) arrives
 // whole in the editor it opens and reaches validation whole; keys typed into
-// an editor control opened by typing replace the cell's text, none lost.
+// an editor control opened by typing replace the cell's text, none lost; the
+// typing rules of the editor types take or refuse a Chinese character whole.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -124,6 +125,47 @@ TEST_F(InputMethodGridTest, TypingOpensAnEditorControlThatTakesEveryCharacter) {
             // The wide editors may store the text in its wide form.
             EXPECT_EQ(CellTextToWide(grid->Cells(1, 2)), CellTextToWide(text));
             EXPECT_EQ(grid->Cells(1, 3), "f3𠀀");
+        }
+}
+
+// The typing rules of the editor types judge a Chinese character whole,
+// typed or committed by the input method: its bytes come one message each,
+// and a trail byte may be a letter (號 碼 說 華 機 end in t, a, f, A, C) or,
+// in a four-byte character, a digit. An upper- or lower-case cell keeps
+// the character as typed; a number cell refuses it whole, leaving no digit
+// of it behind.
+TEST_F(InputMethodGridTest, TypingRulesJudgeAChineseCharacterWhole) {
+    struct Case {
+        TEditorType type;
+        AnsiString typed, stored;
+        int limit = 0;  // MaxEditLength, in bytes
+    };
+    const Case cases[] = {
+        {edUpperCase, "號碼說ab", "號碼說AB"},  {edCapital, "x說與", "X說與"},
+        {edLowerCase, "華為機AB", "華為機ab"},  {edMixedCase, "華為 mate", "華為 Mate"},
+        {edNumeric, "1𠀀2號", "12"},            {edPositiveNumeric, "𠮷3", "3"},
+        {edFloat, "1.𠀀5", "1.5"},              {edNumericEditBtn, "4𠀀2", "42"},
+        {edFloatEditBtn, "𠀀2.5", "2.5"},       {edSpinEdit, "1𠀀5", "15"},
+        // A character that does not fit within the limit stays out whole.
+        {edNormal, "a號𠀀b", "a號b", 4},        {edMixedCase, "a號𠀀b", "A號b", 4},
+    };
+    for (const Case& c : cases)
+        for (const bool composed : {false, true}) {
+            SCOPED_TRACE(std::string(c.typed) + (composed ? ", committed by the input method" : ", typed"));
+            Fill();
+            EditAs(c.type);
+            grid->SetMaxEditLength(c.limit);
+            grid->SetCells(1, 2, "");
+            if (composed) {
+                SimulateComposition(c.typed);
+                ProcessMessages();
+                SimulateCommit(c.typed);
+            } else {
+                SimulateTyping(c.typed);
+            }
+            ProcessMessages();
+            Key(VK_RETURN);
+            EXPECT_EQ(grid->Cells(1, 2), c.stored);
         }
 }
 
