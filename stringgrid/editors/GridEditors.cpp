@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -1027,9 +1028,16 @@ void TGridEditors::Load(TEditorType type, int realCol, int row, const AnsiString
         break;
     }
     case edUnitEditBtn: {
-        // Digits and number signs are the value, everything else the unit.
+        // Digits and number signs are the value, every other character the
+        // unit: a Chinese character goes whole, the digits a four-byte one
+        // carries with it.
         AnsiString value, unit;
-        for (char ch : text) ((ch >= '0' && ch <= '9') || ch == ',' || ch == '-' || ch == '.' ? value : unit) += ch;
+        for (std::size_t at = 0, size = 0; at < text.size(); at += size) {
+            size = AnsiCharSize(text, at);
+            const char ch = text[at];
+            const bool number = size == 1 && ((ch >= '0' && ch <= '9') || ch == ',' || ch == '-' || ch == '.');
+            (number ? value : unit).append(text, at, size);
+        }
         unitEditBtn_->SetText(value);
         unitEditBtn_->SetUnitID(unit);
         break;

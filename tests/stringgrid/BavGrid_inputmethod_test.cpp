@@ -3,6 +3,7 @@
 // whole in the editor it opens and reaches validation whole; keys typed into
 // an editor control opened by typing replace the cell's text, none lost; the
 // typing rules of the editor types take or refuse a Chinese character whole.
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -167,6 +168,23 @@ TEST_F(InputMethodGridTest, TypingRulesJudgeAChineseCharacterWhole) {
             Key(VK_RETURN);
             EXPECT_EQ(grid->Cells(1, 2), c.stored);
         }
+}
+
+// A unit edit parts the cell's text into its value and its unit character
+// by character: a four-byte character of the unit stays whole in the unit,
+// the digits it carries with it included.
+TEST_F(InputMethodGridTest, AUnitEditKeepsAChineseUnitWhole) {
+    Fill();
+    EditAs(edUnitEditBtn);
+    grid->SetCells(1, 2, "12.5𠀀克");
+    Key(VK_F2);
+    auto* edit = static_cast<TGridUnitEditBtn*>(grid->Editors()->ControlOf(edUnitEditBtn));
+    ASSERT_TRUE(edit->Visible());
+    EXPECT_EQ(edit->Text(), "12.5");
+    EXPECT_EQ(edit->UnitID(), "𠀀克");
+    edit->SetText("13.5");
+    grid->HideCellEditor();
+    EXPECT_EQ(grid->Cells(1, 2), "13.5𠀀克");
 }
 
 // A composition under way when the application changes the grid (its timer
