@@ -13,6 +13,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/valuerestorer.h"
 #include "platform/ui/clipbrd.h"
+#include "platform/ui/gridcomposition.h"
 #include "platform/ui/typedtext.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/msgqueue.h"
@@ -787,6 +788,15 @@ void TGridEditors::PostChar(TEditorType type, char ch) {
     TWinControl* control = ControlOf(type);
     if (!control || !control->HandleAllocated()) return;
     PostMessage(TypingWindowOf(control->Handle()), WM_CHAR, WPARAM(static_cast<unsigned char>(ch)), 0);
+}
+
+void TGridEditors::TakeTypedInput(TEditorType type) {
+    TWinControl* control = ControlOf(type);
+    if (!control || !control->HandleAllocated()) return;
+    const HWND target = TypingWindowOf(control->Handle());
+    CompleteComposition(target);
+    MSG msg;
+    while (PeekMessage(&msg, target, WM_CHAR, WM_CHAR, PM_REMOVE)) DispatchMessage(&msg);
 }
 
 void TGridEditors::TypeOver(TEditorType type, char ch) {

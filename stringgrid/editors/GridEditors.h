@@ -266,6 +266,10 @@ public:
     // where the editors open with their text selected, as the in-place
     // editor does: a memo keeps no selection of its own.
     void TypeOver(TEditorType type, char ch);
+    // What the input method composes in the type's control, and the
+    // characters on their way to it, are typed there: the text it is read
+    // back with is all the clerk gave it.
+    void TakeTypedInput(TEditorType type);
 
     TGridCombo* Combo() const { return combo_; }
     TGridSpin* Spin() const { return spin_; }

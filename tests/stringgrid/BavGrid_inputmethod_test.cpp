@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "grid_fixture.h"
+#include "platform/rtl/codepage.h"
 #include "platform/win/userinput.h"
 #include "stringgrid/BavUtil.h"
 #include "stringgrid/editors/GridEditors.h"
@@ -192,23 +193,24 @@ TEST_F(InputMethodGridTest, AUnitEditKeepsAChineseUnitWhole) {
 // moved, the editor closed by code) is completed into the cell it
 // began in, with an editor open on it or with none yet: the record it was
 // typed for holds it, validated once, and every other record keeps its own.
+struct TChange {
+    const char* name;
+    std::function<void(TBavStringGrid*)> apply;
+};
+const TChange kChanges[] = {
+    {"sorted by 故障 descending",
+     [](TBavStringGrid* g) {
+         g->SortSettings()->SetColumn(1);
+         g->SortSettings()->SetDirection(sdDescending);
+         g->QSort();
+     }},
+    {"two rows put in above", [](TBavStringGrid* g) { g->InsertRows(1, 2); }},
+    {"the current cell moved by code", [](TBavStringGrid* g) { g->FocusCell(1, 3, true); }},
+    {"the editor closed by code", [](TBavStringGrid* g) { g->HideCellEditor(); }},
+};
+
 TEST_F(InputMethodGridTest, ACompositionUnderAChangeIsCompletedIntoTheCellItBeganIn) {
-    struct Change {
-        const char* name;
-        std::function<void(TBavStringGrid*)> apply;
-    };
-    const Change changes[] = {
-        {"sorted by 故障 descending",
-         [](TBavStringGrid* g) {
-             g->SortSettings()->SetColumn(1);
-             g->SortSettings()->SetDirection(sdDescending);
-             g->QSort();
-         }},
-        {"two rows put in above", [](TBavStringGrid* g) { g->InsertRows(1, 2); }},
-        {"the current cell moved by code", [](TBavStringGrid* g) { g->FocusCell(1, 3, true); }},
-        {"the editor closed by code", [](TBavStringGrid* g) { g->HideCellEditor(); }},
-    };
-    for (const Change& change : changes)
+    for (const TChange& change : kChanges)
         for (const bool editorOpen : {false, true}) {
             SCOPED_TRACE(std::string(change.name) + (editorOpen ? ", begun in the open editor" : ", begun on the cell"));
             Fill();
@@ -233,6 +235,47 @@ TEST_F(InputMethodGridTest, ACompositionUnderAChangeIsCompletedIntoTheCellItBega
             EXPECT_EQ(byId, (std::map<std::string, std::string>{{"id1", "f1𠀀"}, {"id2", "屏幕"}, {"id3", "f3𠀀"}}));
             EXPECT_EQ(validated, std::vector<std::string>{"id2:1=屏幕"});
         }
+}
+
+// The same in the editor controls (a combo, a button edit, the wide edit
+// and memo), opened by the clerk's typing or by the composition's first
+// character: what is composed in them when the change comes is completed
+// into them before they are read back into their cell.
+TEST_F(InputMethodGridTest, ACompositionInAnEditorControlUnderAChangeIsCompletedIntoItsCell) {
+    for (const TEditorType type : {edComboEdit, edEditBtn, edUniEdit, edUniMemo})
+        for (const TChange& change : kChanges)
+            for (const bool controlOpen : {false, true}) {
+                SCOPED_TRACE(std::to_string(int(type)) + ", " + change.name +
+                             (controlOpen ? ", begun in the open control" : ", begun on the cell"));
+                Fill();
+                EditAs(type);
+                grid->SetOnCellValidateWide([this](TObject*, int col, int row, WideString& value, bool&) {
+                    validated.push_back(grid->Cells(0, row) + ":" + std::to_string(col) + "=" + WideToAnsi(value));
+                });
+                AnsiString typed = "屏幕";
+                if (controlOpen) {
+                    SimulateTyping("a");
+                    ProcessMessages();
+                    ASSERT_TRUE(grid->EditorActive());
+                    typed = "a屏幕";
+                }
+                SimulateComposition("pingmu");
+                ProcessMessages();
+                SimulateComposition("屏幕");
+                ProcessMessages();
+                change.apply(grid);
+                ProcessMessages();
+                if (CompositionWindow()) SimulateCommit("屏幕");
+                ProcessMessages();
+                grid->HideCellEditor();
+                std::map<std::string, WideString> byId;
+                for (int r = 1; r < grid->RowCount(); ++r)
+                    if (!grid->Cells(0, r).empty()) byId[grid->Cells(0, r)] = CellTextToWide(grid->Cells(1, r));
+                EXPECT_EQ(byId, (std::map<std::string, WideString>{{"id1", AnsiToWide("f1𠀀")},
+                                                                    {"id2", AnsiToWide(typed)},
+                                                                    {"id3", AnsiToWide("f3𠀀")}}));
+                EXPECT_EQ(validated, std::vector<std::string>{"id2:1=" + typed});
+            }
 }
 
 }  // namespace
