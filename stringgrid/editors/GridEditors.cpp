@@ -1084,6 +1084,7 @@ bool TGridEditors::ReadBack(TEditorType type, bool active, AnsiString& text) {
     const bool changed = Value(type, active, text, wide) && text != openedValue_;
     if (changed && IsWideEditor(control) && grid_->OnSetEditWideText())
         grid_->OnSetEditWideText()(grid_, grid_->RealColIndex(grid_->Col()), grid_->Row(), wide);
+    if (IsWideEditor(control)) HandOverWideText(grid_, wide);
     control->SetEnabled(false);
     control->SetVisible(false);
     return changed;

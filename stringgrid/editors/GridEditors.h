@@ -33,6 +33,10 @@ TBavStringGrid* OwnerGrid(TComponent* owner);
 // Leaves the cell from an editor control: Tab with goTabs through the
 // grid's Tab navigation, other keys as the grid's own keys would.
 void LeaveCellFromEditor(TBavStringGrid* grid, Word key, TShiftState shift);
+// The wide text the grid validates once a Unicode wrapper closes: handed
+// over as the focus leaves it, and again as it is read back, for a wrapper
+// the focus had left without a word (its window made anew).
+void HandOverWideText(TBavStringGrid* grid, const WideString& text);
 // Answers the platform's special-key query for Enter, so that Enter in a
 // cell editor ends the edit (or makes a new line in the memo) rather than
 // pressing a dialog's default button; true when it answered. Tab is asked
