@@ -301,6 +301,7 @@ void TBavStringGrid::ReadBackEditor(int col, int row) {
         editLink_->ReadBack();
         editorActive_ = false;
     } else if (!IsInplaceType(currentEditorType_) && currentEditorType_ != edNone) {
+        editors_->TakeTypedInput(currentEditorType_);
         AnsiString text;
         if (editors_->ReadBack(currentEditorType_, editorActive_, text)) CommitCellText(realCol, row, text);
         editorActive_ = false;

@@ -528,7 +528,10 @@ bool TBavStringGrid::WMChar(TMessage& message) {
         }
         // The second byte of a character whose first byte opened an editor
         // control comes to the grid: it follows the first into the control.
-        if (ch && editorActive_ && currentEditorControl_ && editors_->TakesTypedChar(currentEditorType_)) {
+        // The control shown last stays named after it closed; a cell of the
+        // in-place editor has its bytes typed there.
+        if (ch && editorActive_ && currentEditorControl_ && !IsInplaceEditorType(currentEditorType_) &&
+            editors_->TakesTypedChar(currentEditorType_)) {
             editors_->PostChar(currentEditorType_, ch);
             return true;
         }

@@ -192,6 +192,10 @@ void TBavInplaceEdit::WndProc(TMessage& message) {
 }
 
 bool TBavInplaceEdit::FilterChar(char& ch, LPARAM keyData) {
+    return typedCharacter_.Pass(ch, [&] { return JudgeChar(ch, keyData); });
+}
+
+bool TBavInplaceEdit::JudgeChar(char& ch, LPARAM keyData) {
     TBavStringGrid* grid = BavGrid();
     const TEditorType type = grid->CurrentEditorType();
     if (grid->ExcelStyleDecimalSeparator() && ch == '.' && (keyData & (1 << 22))) ch = DecimalSeparator;
@@ -219,7 +223,9 @@ bool TBavInplaceEdit::FilterChar(char& ch, LPARAM keyData) {
     }
 }
 
-// Mixed case is applied to the whole text once the character is in.
+// Mixed case is applied to the whole text once the character is in. A
+// Chinese character's bytes are typed by the control, which keeps them
+// together (and within the length limit) as one character.
 void TBavInplaceEdit::KeyPress(char& key) {
     TBavStringGrid* grid = BavGrid();
     if (grid && key == '\r' && !grid->Navigation()->LineFeedOnEnter()) {
@@ -239,7 +245,8 @@ void TBavInplaceEdit::KeyPress(char& key) {
         return;
     TInplaceEdit::KeyPress(key);
     if (!grid) return;
-    if (grid->CurrentEditorType() == edMixedCase && key != 0 && static_cast<unsigned char>(key) >= ' ') {
+    if (grid->CurrentEditorType() == edMixedCase && key != 0 && static_cast<unsigned char>(key) >= ' ' &&
+        !typedCharacter_.Wide()) {
         const int caret = SelStart();
         SetSelText(AnsiString(1, key));
         key = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/ui/grids.h"
+#include "stringgrid/BavCharFilter.h"
 
 class TBavStringGrid;
 
@@ -41,8 +42,10 @@ protected:
 
 private:
     TBavStringGrid* BavGrid() const;
-    // False when the character is dropped.
+    // False when the byte is dropped: a character is judged on its first
+    // byte (JudgeChar), which may change it, and dropped or kept whole.
     bool FilterChar(char& ch, LPARAM keyData);
+    bool JudgeChar(char& ch, LPARAM keyData);
     // False when the key is taken here and goes no further.
     bool KeyDownMessage(Word key);
     void PasteMessage();
@@ -73,4 +76,5 @@ private:
     AnsiString loadedCellText_;  // the cell's stored text when loaded
     AnsiString shownText_;       // the control's text right after loading
     bool showingCellText_ = false;
+    TTypedCharacter typedCharacter_;
 };

@@ -9,9 +9,10 @@
 // the platform's default handling types a result: they are handed out here,
 // so they are in the editor (or open it) before the caller goes on.
 bool CompleteComposition(TWinControl* composing) {
-    if (!composing || !composing->HandleAllocated())
-        return false;
-    const HWND window = composing->Handle();
+    return composing && composing->HandleAllocated() && CompleteComposition(composing->Handle());
+}
+
+bool CompleteComposition(HWND window) {
     const HIMC context = ImmGetContext(window);
     const bool completed = ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
     ImmReleaseContext(window, context);

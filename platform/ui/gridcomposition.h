@@ -3,12 +3,16 @@
 // the cell, as the platform completes a composition when the focus moves.
 #pragma once
 
+#include "platform/gdi/windef.h"
+
 class TCustomGrid;
 class TWinControl;
 
 // The composition `composing` holds is completed into it: its characters
 // are typed there before the call returns. False when it composes nothing.
 bool CompleteComposition(TWinControl* composing);
+// The same for a window of a control (a combo box's edit).
+bool CompleteComposition(HWND composing);
 // The composition of the grid's editor, or of the grid itself on a cell
 // with no editor open (whose first character then opens the editor there).
 void CompleteGridComposition(TCustomGrid* grid);

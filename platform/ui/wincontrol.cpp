@@ -225,6 +225,11 @@ void TWinControl::SetZOrder(bool topMost) {
 }
 
 void TWinControl::DestroyWnd() {
+    // The children's windows go with this one: each goes first through its
+    // own DestroyWnd, keeping what its window holds, so that the text typed
+    // into an edit is there again when the parent's window is made anew.
+    for (TControl* control : controls_)
+        if (auto* child = dynamic_cast<TWinControl*>(control); child && child->handle_) child->DestroyWnd();
     // The text may have changed in the window (typed, say); a new window starts from it.
     text_ = WindowTextOf(handle_);
     DestroyWindowHandle();

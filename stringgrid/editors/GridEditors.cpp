@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/valuerestorer.h"
 #include "platform/ui/clipbrd.h"
+#include "platform/ui/gridcomposition.h"
 #include "platform/ui/typedtext.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/msgqueue.h"
@@ -402,18 +404,17 @@ void TGridEditBtn::KeyDown(Word& key, TShiftState shift) {
 
 void TGridEditBtn::KeyPress(char& key) {
     const AnsiString text = Text();
-    bool accept = true;
-    switch (grid_->CurrentEditorType()) {
-    case edEditBtn: accept = key != '\r'; break;
-    case edNumericEditBtn:
-        accept = key != '\r' && AcceptNumberChar(TNumberChars::Integer, key, text, SelStart(), SelText(), false);
-        break;
-    case edFloatEditBtn:
-        accept = key != '\r' &&
-                 AcceptNumberChar(TNumberChars::Float, key, text, SelStart(), SelText(), GetKeyState(VK_CONTROL) < 0);
-        break;
-    default: accept = false; break;
-    }
+    const bool accept = typedCharacter_.Pass(key, [&] {
+        switch (grid_->CurrentEditorType()) {
+        case edEditBtn: return key != '\r';
+        case edNumericEditBtn:
+            return key != '\r' && AcceptNumberChar(TNumberChars::Integer, key, text, SelStart(), SelText(), false);
+        case edFloatEditBtn:
+            return key != '\r' && AcceptNumberChar(TNumberChars::Float, key, text, SelStart(), SelText(),
+                                                    GetKeyState(VK_CONTROL) < 0);
+        default: return false;
+        }
+    });
     if (!accept) key = 0;
     TBqgEditBtn::KeyPress(key);
 }
@@ -789,6 +790,15 @@ void TGridEditors::PostChar(TEditorType type, char ch) {
     PostMessage(TypingWindowOf(control->Handle()), WM_CHAR, WPARAM(static_cast<unsigned char>(ch)), 0);
 }
 
+void TGridEditors::TakeTypedInput(TEditorType type) {
+    TWinControl* control = ControlOf(type);
+    if (!control || !control->HandleAllocated()) return;
+    const HWND target = TypingWindowOf(control->Handle());
+    CompleteComposition(target);
+    MSG msg;
+    while (PeekMessage(&msg, target, WM_CHAR, WM_CHAR, PM_REMOVE)) DispatchMessage(&msg);
+}
+
 void TGridEditors::TypeOver(TEditorType type, char ch) {
     TWinControl* control = ControlOf(type);
     if (!control || !control->HandleAllocated()) return;
@@ -1044,9 +1054,16 @@ void TGridEditors::Load(TEditorType type, int realCol, int row, const AnsiString
         break;
     }
     case edUnitEditBtn: {
-        // Digits and number signs are the value, everything else the unit.
+        // Digits and number signs are the value, every other character the
+        // unit: a Chinese character goes whole, the digits a four-byte one
+        // carries with it.
         AnsiString value, unit;
-        for (char ch : text) ((ch >= '0' && ch <= '9') || ch == ',' || ch == '-' || ch == '.' ? value : unit) += ch;
+        for (std::size_t at = 0, size = 0; at < text.size(); at += size) {
+            size = AnsiCharSize(text, at);
+            const char ch = text[at];
+            const bool number = size == 1 && ((ch >= '0' && ch <= '9') || ch == ',' || ch == '-' || ch == '.');
+            (number ? value : unit).append(text, at, size);
+        }
         unitEditBtn_->SetText(value);
         unitEditBtn_->SetUnitID(unit);
         break;
@@ -1083,6 +1100,7 @@ bool TGridEditors::ReadBack(TEditorType type, bool active, AnsiString& text) {
     const bool changed = Value(type, active, text, wide) && text != openedValue_;
     if (changed && IsWideEditor(control) && grid_->OnSetEditWideText())
         grid_->OnSetEditWideText()(grid_, grid_->RealColIndex(grid_->Col()), grid_->Row(), wide);
+    if (IsWideEditor(control)) HandOverWideText(grid_, wide);
     control->SetEnabled(false);
     control->SetVisible(false);
     return changed;

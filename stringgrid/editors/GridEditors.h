@@ -9,6 +9,7 @@
 #include "platform/ui/stdctrls_buttons.h"
 #include "platform/ui/stdctrls_combo.h"
 #include "stringgrid/BaseGrid.h"
+#include "stringgrid/BavCharFilter.h"
 #include "stringgrid/editors/BQGEdit.h"
 #include "stringgrid/editors/GridUniEditors.h"
 #include "stringgrid/editors/bqgcombo.h"
@@ -32,6 +33,10 @@ TBavStringGrid* OwnerGrid(TComponent* owner);
 // Leaves the cell from an editor control: Tab with goTabs through the
 // grid's Tab navigation, other keys as the grid's own keys would.
 void LeaveCellFromEditor(TBavStringGrid* grid, Word key, TShiftState shift);
+// The wide text the grid validates once a Unicode wrapper closes: handed
+// over as the focus leaves it, and again as it is read back, for a wrapper
+// the focus had left without a word (its window made anew).
+void HandOverWideText(TBavStringGrid* grid, const WideString& text);
 // Answers the platform's special-key query for Enter, so that Enter in a
 // cell editor ends the edit (or makes a new line in the memo) rather than
 // pressing a dialog's default button; true when it answered. Tab is asked
@@ -121,6 +126,7 @@ private:
     void Paste();
 
     TBavStringGrid* grid_;
+    TTypedCharacter typedCharacter_;
 };
 
 // The date-time picker of edDateEdit, edDateEditUpDown and edTimeEdit:
@@ -267,6 +273,10 @@ public:
     // where the editors open with their text selected, as the in-place
     // editor does: a memo keeps no selection of its own.
     void TypeOver(TEditorType type, char ch);
+    // What the input method composes in the type's control, and the
+    // characters on their way to it, are typed there: the text it is read
+    // back with is all the clerk gave it.
+    void TakeTypedInput(TEditorType type);
 
     TGridCombo* Combo() const { return combo_; }
     TGridSpin* Spin() const { return spin_; }

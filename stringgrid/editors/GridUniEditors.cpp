@@ -30,14 +30,6 @@ bool CommitWideText(TBavStringGrid* grid, Editor* editor, bool store) {
     return false;
 }
 
-// The wide text the grid validates when the focus leaves a wrapper: its
-// own, or the cell's when the wrapper holds what it opened with, so that a
-// list's first item put in place of a text it does not hold is not stored.
-void HandOverWideText(TBavStringGrid* grid, const WideString& text) {
-    const bool changed = grid->Editors()->Changed(grid->CurrentEditorType());
-    grid->SetEditorWideText(changed ? text : grid->GetWideCell(grid->RealColIndex(grid->Col()), grid->Row()));
-}
-
 // The keys a wrapper takes (without Ctrl) from `handled`, committing on
 // those of `commits`; false for a key that is not its own.
 template <class Editor>
@@ -74,6 +66,14 @@ bool WantsTabs(TBavStringGrid* grid, TMessage& message) {
 }
 
 }  // namespace
+
+// The wide text the grid validates when the focus leaves a wrapper: its
+// own, or the cell's when the wrapper holds what it opened with, so that a
+// list's first item put in place of a text it does not hold is not stored.
+void HandOverWideText(TBavStringGrid* grid, const WideString& text) {
+    const bool changed = grid->Editors()->Changed(grid->CurrentEditorType());
+    grid->SetEditorWideText(changed ? text : grid->GetWideCell(grid->RealColIndex(grid->Col()), grid->Row()));
+}
 
 // ---- TGridUniEdit ----------------------------------------------------------------------------
 

@@ -481,11 +481,14 @@ void TBqgSpinEdit::KeyDown(Word& key, TShiftState shift) {
     TCustomMaskEdit::KeyDown(key, shift);
 }
 
+// A refused character beeps once, on its first byte.
 void TBqgSpinEdit::KeyPress(char& key) {
-    if (!IsValidChar(key)) {
+    if (!typedCharacter_.Pass(key, [&] {
+            const bool valid = IsValidChar(key);
+            if (!valid) MessageBeep(0);
+            return valid;
+        }))
         key = 0;
-        MessageBeep(0);
-    }
     TCustomMaskEdit::KeyPress(key);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/mask.h"
+#include "stringgrid/BavCharFilter.h"
 #include "stringgrid/editors/BavHoverButton.h"
 
 SERVIORA_ENUM(TSpinArrow, saLeft, saRight, saUp, saDown)
@@ -184,4 +185,5 @@ private:
     bool excelStyleDecimalSeparator_ = false;
     TEditAlign editAlign_ = eaLeft;
     bool spinTransparent_ = false;
+    TTypedCharacter typedCharacter_;
 };

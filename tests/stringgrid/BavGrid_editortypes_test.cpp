@@ -226,6 +226,28 @@ TEST_F(EditorTypesTest, AControlLeftWithoutAChangeKeepsTheCellsOwnText) {
                                             : keys);
 }
 
+// The grid's window made anew (a property that needs a new one) while a
+// control holds what the clerk typed: the control shows it still, and it
+// goes into its cell when the control closes.
+TEST_F(EditorTypesTest, AControlKeepsItsTypedTextWhenTheGridsWindowIsMadeAnew) {
+    form->Show();
+    for (const TEditorType type : {edComboEdit, edEditBtn, edUniEdit, edSpinEdit}) {
+        SCOPED_TRACE(int(type));
+        grid->SetOnGetEditorType([type](TObject*, int, int, TEditorType& editor) { editor = type; });
+        grid->SetCells(1, 1, "5");
+        grid->FocusCell(1, 1, true);
+        grid->SetFocus();
+        ProcessMessages();
+        SimulateTyping("42");
+        ProcessMessages();
+        ASSERT_TRUE(grid->EditorActive());
+        grid->SetBorderStyle(grid->BorderStyle() == bsNone ? bsSingle : bsNone);
+        ProcessMessages();
+        grid->HideCellEditor();
+        EXPECT_EQ(CellTextToWide(grid->Cells(1, 1)), WideString(u"42"));
+    }
+}
+
 TEST_F(EditorTypesTest, ScrollingClosesASeparateEditorAndKeepsItsValue) {
     grid->SetRowCount(40);
     for (TEditorType type : {edSpinEdit, edNormal}) {

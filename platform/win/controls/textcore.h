@@ -1,13 +1,14 @@
 // What the text-editing window classes ("Edit", "RichEdit20A") share: byte
-// offsets stepped by whole characters and over "\r\n" line breaks, typed
-// bytes gathered into whole characters, and the messages both answer alike
-// (selection, clipboard, undo, text, typing keys).
+// offsets stepped by whole characters and over "\r\n" line breaks, and the
+// messages both answer alike (selection, clipboard, undo, text, typing
+// keys). Typed bytes are gathered into whole characters by GatherTypedByte.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/typedbytes.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/controls/common.h"
 #include "platform/win/messages.h"
@@ -32,16 +33,6 @@ inline std::size_t PrevCharOffset(const AnsiString& text, std::size_t offset) {
     if (offset == 0) return 0;
     if (offset >= 2 && text.compare(offset - 2, 2, "\r\n") == 0) return offset - 2;
     return AnsiCharStart(text, offset - 1);
-}
-
-// Adds a typed byte to `pending`; true when `pending` then holds a whole
-// character (a single byte, or two or four bytes of a Chinese character).
-inline bool GatherTypedByte(AnsiString& pending, char byte) {
-    pending += byte;
-    if (!IsDBCSLeadByte(Byte(pending[0]))) return true;
-    if (pending.size() < 2) return false;
-    const bool four = pending[1] >= '0' && pending[1] <= '9';
-    return pending.size() >= (four ? 4u : 2u);
 }
 
 // The messages answered alike by an editing control `c`, which offers

@@ -13,6 +13,7 @@
 #include "platform/rtl/writer.h"
 #include "platform/win/commctrl.h"
 #include "platform/ui/comctrls.h"
+#include "platform/ui/extctrls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/comctrls_listview.h"
 #include "platform/ui/stdctrls_buttons.h"
@@ -48,6 +49,46 @@ TEST_F(StdCtrlsTest, EditTypingFiresOnChangePerKeyAndOnKeyPressCanDiscard) {
     EXPECT_EQ(edit->Text(), AnsiString("中"));
     edit->Undo();
     EXPECT_EQ(edit->Text(), AnsiString("ab中文"));
+}
+
+// What the clerk typed into an edit stays in it when the window of the
+// panel holding it is made anew (a property that needs a new window) or the
+// panel moves to another parent: the edit's own window goes with the
+// panel's, and the new one shows the typed text, not the one last set.
+TEST_F(StdCtrlsTest, TextTypedIntoAnEditStaysWhenItsParentsWindowIsMadeAnew) {
+    const struct {
+        const char* name;
+        std::function<void(TPanel* panel, TPanel* other)> change;
+    } changes[] = {
+        {"made anew", [](TPanel* panel, TPanel*) { panel->RecreateWnd(); }},
+        {"moved to another parent", [](TPanel* panel, TPanel* other) { panel->SetParent(other); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        TPanel* other = TPanel::Create(form);
+        other->SetParent(form);
+        other->SetBounds(0, 100, 300, 90);
+        TPanel* panel = TPanel::Create(form);
+        panel->SetParent(form);
+        panel->SetBounds(0, 0, 300, 90);
+        TEdit* edit = TEdit::Create(panel);
+        edit->SetParent(panel);
+        edit->SetBounds(10, 10, 150, 21);
+        edit->SetText("旧");
+        edit->SetFocus();
+        ProcessMessages();
+        edit->SetSelStart(int(edit->Text().size()));
+        SimulateTyping("號碼");
+        SimulateCommit("𠀀屏");
+        ProcessMessages();
+        ASSERT_EQ(edit->Text(), AnsiString("旧號碼𠀀屏"));
+        change.change(panel, other);
+        ProcessMessages();
+        EXPECT_EQ(edit->Text(), AnsiString("旧號碼𠀀屏"));
+        EXPECT_EQ(WindowTextOf(edit->Handle()), AnsiString("旧號碼𠀀屏"));
+        delete panel;
+        delete other;
+    }
 }
 
 TEST_F(StdCtrlsTest, AnEditPaintsInItsOwnColourAndFontColourAlsoWhenReadOnly) {
