@@ -1645,6 +1645,9 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
     for (const unsigned seed : {64u, 66u, 72u, 74u, 96u, 105u}) seeds.push_back(seed);
     // A key of two columns the statement reads one of, either sort, either filter row.
     for (const unsigned seed : {128u, 137u, 196u}) seeds.push_back(seed);
+    // Columns frozen over that key, the filter row in memory: a frozen column
+    // made current stays current through a refresh.
+    seeds.push_back(704);
     if (const char* from = std::getenv("SERVIORA_GRID_MODEL_SEEDS")) {
         seeds.clear();
         const unsigned first = unsigned(std::strtoul(from, nullptr, 10));
