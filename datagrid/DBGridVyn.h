@@ -566,6 +566,7 @@ protected:
     bool CanEditModify() override;
     bool CanEditShow() override;
     bool SelectCell(int col, int row) override;
+    bool LeaveEditedCell() override;
     int GetEditLimit() override;
     AnsiString GetEditMask(int col, int row) override;
     AnsiString GetEditText(int col, int row) override;

@@ -312,6 +312,19 @@ bool TCustomDBGridVyn::SelectCell(int col, int row) {
     return TCustomGrid::SelectCell(col, row);
 }
 
+bool TCustomDBGridVyn::LeaveEditedCell() {
+    // The editor leaves its cell (the application ends the editor mode or
+    // sets a selection): what was typed goes into its own field first. A
+    // text its field refuses keeps the editor open over its cell, the clerk
+    // told why. The grid's own layout pass leaves the text pending for the
+    // editor it shows again.
+    if (layoutLock_ == 0) {
+        StoreTypedTextTellingRefusal();
+        if (dataLink_->EditModified()) return false;
+    }
+    return TCustomGrid::LeaveEditedCell();
+}
+
 void TCustomDBGridVyn::DoExit() {
     if (dataLink_->Active()) {
         try {

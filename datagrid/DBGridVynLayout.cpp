@@ -297,15 +297,20 @@ void TCustomDBGridVyn::MeasureTitleRow() {
 void TCustomDBGridVyn::RecalcRowCount() {
     if (!dataLink_) return;
     ValueRestorer<bool> counting(countingRows_, true);
+    // New fixed rows and a new row count send the base grid's current cell
+    // back to the first scrolling column: the filter row shown or hidden and
+    // records come or gone leave the clerk's column current, a frozen one
+    // too, and an edit's text over the column it was typed into.
+    const int col = Col();
+    const auto keepColumn = [this, col] {
+        if (col != Col() && col >= indicatorOffset_ && col < ColCount()) MoveColRow(col, Row(), true, false);
+    };
     if (RowCount() <= topDataOffset_) SetRowCount(topDataOffset_ + 1);
     if (FixedRows() != topDataOffset_) {
-        // New fixed rows send the base grid's current cell and view back to
-        // the first scrolling cell; the filter row shown or hidden leaves the
-        // column and the columns in view where the user had them, and an
-        // edit's text over the column it was typed into.
-        const int col = Col(), left = LeftCol();
+        // ... and the view too: the columns in view stay where the user had them.
+        const int left = LeftCol();
         SetFixedRows(topDataOffset_);
-        if (col != Col() && col >= FixedCols() && col < ColCount()) MoveColRow(col, Row(), true, false);
+        keepColumn();
         if (left != LeftCol() && left >= FixedCols() && left < ColCount()) SetLeftCol(left);
     }
     const int line = LineWidth();
@@ -331,6 +336,7 @@ void TCustomDBGridVyn::RecalcRowCount() {
     used += data * pitch;
     const bool withFooters = footerRows > 0 && (HandleAllocated() || dataLink_->Active());
     SetRowCount(topDataOffset_ + data + (withFooters ? footerRows : 0));
+    keepColumn();
     if (withFooters && HandleAllocated())
         SetRowHeights(topDataOffset_ + data, std::max(ClientHeight() - used, 0));
     if (RowCount() != oldRowCount) Invalidate();

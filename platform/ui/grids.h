@@ -231,8 +231,8 @@ protected:
     // Asked before the focus moves; false keeps it where it is.
     virtual bool SelectCell(int col, int row);
     // Asked before a selection set by code or the fixed counts move the
-    // focus from under the open editor: the default commits and hides it;
-    // false keeps the selection where it is.
+    // focus from under the open editor, or its mode ends: the default
+    // commits and hides it; false keeps the selection and the editor.
     virtual bool LeaveEditedCell();
     virtual void ColumnMoved(int fromIndex, int toIndex);
     virtual void RowMoved(int fromIndex, int toIndex);

@@ -44,10 +44,12 @@ void TCustomGrid::Notification(TComponent* component, TOperation operation) {
     }
 }
 
+// Ending the editor mode leaves the edited cell as a move does: where the
+// cell refuses to be left, the editor stays open over it.
 void TCustomGrid::SetEditorMode(bool value) {
     if (value)
         ShowEditor();
-    else
+    else if (LeaveEditedCell())
         HideEditor();
 }
 

@@ -1645,6 +1645,9 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
     for (const unsigned seed : {64u, 66u, 72u, 74u, 96u, 105u}) seeds.push_back(seed);
     // A key of two columns the statement reads one of, either sort, either filter row.
     for (const unsigned seed : {128u, 137u, 196u}) seeds.push_back(seed);
+    // Columns frozen over that key, the filter row in memory: a frozen column
+    // made current stays current through a refresh.
+    seeds.push_back(704);
     if (const char* from = std::getenv("SERVIORA_GRID_MODEL_SEEDS")) {
         seeds.clear();
         const unsigned first = unsigned(std::strtoul(from, nullptr, 10));
@@ -1858,9 +1861,9 @@ TEST_F(GridModelTest, AFilterInMemoryAppliedOverTypedTextStoresItInItsOwnRecord)
 // record, the filter or the sort, the application writing another field of
 // the record, posting it or asking for browse mode, switching the data
 // source off and on, making the columns again inside the layout bracket,
-// taking the always-shown editor away, giving the focus away and back, or
-// a layout pass over a frozen 型号; then the clerk commits what is still
-// composed, and goes Down: the text is stored in 0003's 型号 and nowhere
+// ending the editor mode, taking the always-shown editor away, giving the
+// focus away and back, or a layout pass over a frozen 型号; then the clerk
+// commits what is still composed, and goes Down: the text is stored in 0003's 型号 and nowhere
 // else, with either editor, as the sqlite3 library reads the table. A
 // text the field's validation refuses stops the call with the field's
 // error and stores nothing, or is told and stays in its editor over its
@@ -2000,6 +2003,7 @@ TEST_F(GridModelTest, TextTypedIntoACellIsStoredThereWhateverTheApplicationMakes
         {"the editor no longer always shown", [](TCustomDBGridVyn* grid, TDataSet*) {
              grid->SetOptions(grid->Options() - TDBGridOptions{dgAlwaysShowEditor});
          }, true},
+        {"the editor mode ended", [](TCustomDBGridVyn* grid, TDataSet*) { grid->SetEditorMode(false); }, true},
         {"the focus given to another control and back", [this](TCustomDBGridVyn* grid, TDataSet*) {
              dialog_->SetFocus();
              ProcessMessages();
