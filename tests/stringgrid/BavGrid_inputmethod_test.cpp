@@ -197,6 +197,19 @@ struct TChange {
     const char* name;
     std::function<void(TBavStringGrid*)> apply;
 };
+
+// 屏幕 composed (its reading first), the change made while it is composed,
+// and committed by the clerk where the change left the composition open.
+void ComposeAcross(const TChange& change, TBavStringGrid* grid) {
+    SimulateComposition("pingmu");
+    ProcessMessages();
+    SimulateComposition("屏幕");
+    ProcessMessages();
+    change.apply(grid);
+    ProcessMessages();
+    if (CompositionWindow()) SimulateCommit("屏幕");
+    ProcessMessages();
+}
 const TChange kChanges[] = {
     {"sorted by 故障 descending",
      [](TBavStringGrid* g) {
@@ -219,15 +232,7 @@ TEST_F(InputMethodGridTest, ACompositionUnderAChangeIsCompletedIntoTheCellItBega
                 ASSERT_TRUE(grid->EditorMode());
                 grid->InplaceEditor()->SetText("");
             }
-            SimulateComposition("pingmu");
-            ProcessMessages();
-            SimulateComposition("屏幕");
-            ProcessMessages();
-            change.apply(grid);
-            ProcessMessages();
-            // A composition the change left alone is the clerk's to commit.
-            if (CompositionWindow()) SimulateCommit("屏幕");
-            ProcessMessages();
+            ComposeAcross(change, grid);
             if (grid->EditorMode()) Key(VK_RETURN);
             std::map<std::string, std::string> byId;
             for (int r = 1; r < grid->RowCount(); ++r)
@@ -259,14 +264,7 @@ TEST_F(InputMethodGridTest, ACompositionInAnEditorControlUnderAChangeIsCompleted
                     ASSERT_TRUE(grid->EditorActive());
                     typed = "a屏幕";
                 }
-                SimulateComposition("pingmu");
-                ProcessMessages();
-                SimulateComposition("屏幕");
-                ProcessMessages();
-                change.apply(grid);
-                ProcessMessages();
-                if (CompositionWindow()) SimulateCommit("屏幕");
-                ProcessMessages();
+                ComposeAcross(change, grid);
                 grid->HideCellEditor();
                 std::map<std::string, WideString> byId;
                 for (int r = 1; r < grid->RowCount(); ++r)

@@ -125,7 +125,13 @@ protected:
     // before the form was up was meant for the counter's field that had the
     // keyboard: it waits for the handler and lands there, as the same keys
     // given after the handler land.
-    void Remark() {
+    void Remark() { stored_.push_back("remark|" + TypedIntoAWaitedForm("屏幕碎", remarkHeld_)); }
+
+    // A form of its own a handler shows, not modal, and waits on looking at
+    // the messages until its 确定 is clicked: `typed` given into its field
+    // once it is up, then 确定 clicked, all together or one event at a time
+    // as `held` says; what its field holds.
+    AnsiString TypedIntoAWaitedForm(const AnsiString& typed, bool held) {
         std::unique_ptr<TForm> form(NewForm(300, 120));
         TEdit* edit = Place<TEdit>(form.get(), 10, 10, 150, 22);
         TButton* ok = Place<TButton>(form.get(), 10, 50, 75, 25);
@@ -133,19 +139,18 @@ protected:
         ok->SetOnClick([&](TObject*) { done = true; });
         form->SetActiveControl(edit);
         form->Show();
-        const AnsiString typed = "屏幕碎";
         for (std::size_t at = 0; at < typed.size();) {
             const std::size_t size = AnsiCharSize(typed, at);
             SimulateTyping(typed.substr(at, size));
             at += size;
-            if (!remarkHeld_) Application->ProcessMessages();
+            if (!held) Application->ProcessMessages();
         }
         QueueClick(ok);
         // The handler's wait, bounded here so that a lost click fails the
         // test instead of hanging it.
         for (int look = 0; look < 100 && !done; ++look) Application->ProcessMessages();
-        EXPECT_TRUE(done) << "the click on the remark's 确定 is taken during the wait";
-        stored_.push_back("remark|" + edit->Text());
+        EXPECT_TRUE(done) << "the click on the form's 确定 is taken during the wait";
+        return edit->Text();
     }
 
     // Moves the top-level `form` so that the middle of its control `inner`
@@ -379,28 +384,7 @@ TEST_F(WorkInputTest, KeysTypedIntoAFormTheHandlerShowsAndWaitsOnLandThere) {
         SCOPED_TRACE(held ? "given together" : "one key at a time");
         MakeCounter();
         AnsiString remark = "-";
-        save_->SetOnClick([&](TObject*) {
-            std::unique_ptr<TForm> form(NewForm(300, 120));
-            TEdit* edit = Place<TEdit>(form.get(), 10, 10, 150, 22);
-            TButton* ok = Place<TButton>(form.get(), 10, 50, 75, 25);
-            bool done = false;
-            ok->SetOnClick([&](TObject*) { done = true; });
-            form->SetActiveControl(edit);
-            form->Show();
-            const AnsiString typed = "屏幕碎 xiaomi";
-            for (std::size_t at = 0; at < typed.size();) {
-                const std::size_t size = AnsiCharSize(typed, at);
-                SimulateTyping(typed.substr(at, size));
-                at += size;
-                if (!held) Application->ProcessMessages();
-            }
-            QueueClick(ok);
-            // The handler's wait, bounded here so that a lost click fails
-            // the test instead of hanging it.
-            for (int look = 0; look < 100 && !done; ++look) Application->ProcessMessages();
-            EXPECT_TRUE(done) << "the click on 确定 is taken during the wait";
-            remark = edit->Text();
-        });
+        save_->SetOnClick([&](TObject*) { remark = TypedIntoAWaitedForm("屏幕碎 xiaomi", held); });
         imei_->SetText("861");
         Click(save_);
         ProcessMessages();
