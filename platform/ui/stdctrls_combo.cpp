@@ -110,14 +110,10 @@ void TCustomComboBox::CreateWnd() {
 }
 
 void TCustomComboBox::Recreate() {
-    if (HandleAllocated()) Perform(CM_RECREATEWND, 0, 0);
-}
-
-// The chosen item outlives the window, whichever road takes it (its own
-// recreation or its parent's): the next window starts from it.
-void TCustomComboBox::WMNCDestroy(TMessage& Message) {
-    itemIndex_ = ItemIndex();
-    TCustomListControl::WMNCDestroy(Message);
+    if (HandleAllocated()) {
+        itemIndex_ = ItemIndex();
+        Perform(CM_RECREATEWND, 0, 0);
+    }
 }
 
 const AnsiString& TCustomComboBox::GetText() const {

@@ -75,7 +75,6 @@ protected:
     void CNCommand(TMessage& Message);
     // Enter and Esc close an open list instead of reaching the form's buttons.
     void CMWantSpecialKey(TMessage& Message);
-    void WMNCDestroy(TMessage& Message);
     // The edit's window procedure while this control's window lives.
     void EditWndProc(TMessage& Message);
     // The mouse over the edit is over the combo box.
@@ -84,7 +83,6 @@ protected:
     SERVIORA_MESSAGES_BEGIN
         SERVIORA_MESSAGE(CN_COMMAND, CNCommand)
         SERVIORA_MESSAGE(CM_WANTSPECIALKEY, CMWantSpecialKey)
-        SERVIORA_MESSAGE(WM_NCDESTROY, WMNCDestroy)
     SERVIORA_MESSAGES_END(TCustomListControl)
 
 private:

@@ -54,14 +54,9 @@ void TCustomListBox::CreateWnd() {
 }
 
 void TCustomListBox::Recreate() {
-    if (HandleAllocated()) Perform(CM_RECREATEWND, 0, 0);
-}
-
-// The chosen item outlives the window, whichever road takes it (its own
-// recreation or its parent's): the next window starts from it.
-void TCustomListBox::WMNCDestroy(TMessage& Message) {
+    if (!HandleAllocated()) return;
     itemIndex_ = ItemIndex();
-    TCustomListControl::WMNCDestroy(Message);
+    Perform(CM_RECREATEWND, 0, 0);
 }
 
 Integer TCustomListBox::ItemIndex() {

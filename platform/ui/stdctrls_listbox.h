@@ -50,11 +50,9 @@ protected:
     bool VariableItemHeight() const override { return style_ == lbOwnerDrawVariable; }
     void ItemHeightChanged() override;
     void CNCommand(TMessage& Message);
-    void WMNCDestroy(TMessage& Message);
 
     SERVIORA_MESSAGES_BEGIN
         SERVIORA_MESSAGE(CN_COMMAND, CNCommand)
-        SERVIORA_MESSAGE(WM_NCDESTROY, WMNCDestroy)
     SERVIORA_MESSAGES_END(TCustomListControl)
 
 private:

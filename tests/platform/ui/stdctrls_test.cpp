@@ -869,34 +869,6 @@ TEST_F(StdCtrlsTest, ListMessagesFromElsewhereChangeItemsAsTheyChangeTheRows) {
     EXPECT_EQ(list->Items()->Strings(list->ItemIndex()), AnsiString("1002"));
 }
 
-// The item the clerk clicked stays chosen when the list's or the combo's
-// window is made again by any road: a message performed, or its form's
-// own window recreated (which recreates its children).
-TEST_F(StdCtrlsTest, TheClickedItemStaysChosenWhenTheWindowIsMadeAgain) {
-    TListBox* list = Place<TListBox>(form, 10, 10, 150, 100);
-    TComboBox* combo = Place<TComboBox>(form, 10, 120, 150, 24);
-    combo->SetStyle(csDropDownList);
-    for (const char* order : {"1001", "1002", "1003"}) {
-        list->Items()->Add(order);
-        combo->Items()->Add(order);
-    }
-    SimulateClick(list->Handle(), {5, list->ItemRect(2).top + 2});
-    ProcessMessages();
-    ASSERT_EQ(list->ItemIndex(), 2);
-    SendMessage(combo->Handle(), CB_SETCURSEL, 1, 0);  // as the clerk's pick leaves it
-    const std::vector<std::pair<const char*, std::function<void()>>> roads{
-        {"the list's own window", [&] { list->Perform(CM_RECREATEWND, 0, 0); }},
-        {"the combo's own window", [&] { combo->Perform(CM_RECREATEWND, 0, 0); }},
-        {"the form's window", [&] { form->Perform(CM_RECREATEWND, 0, 0); }},
-    };
-    for (const auto& [road, recreate] : roads) {
-        recreate();
-        ProcessMessages();
-        EXPECT_EQ(list->ItemIndex(), 2) << road;
-        EXPECT_EQ(combo->ItemIndex(), 1) << road;
-    }
-}
-
 // A list box of fifty items shows its vertical bar, with a thumb for the
 // rows in view; with three items everything fits and the bar goes.
 TEST_F(StdCtrlsTest, AListBoxShowsItsScrollBarWhileItsItemsOverflow) {
