@@ -252,19 +252,11 @@ bool ReferenceLives(const TObject* object, std::uint32_t tag) {
     return found != objectNotes.live.end() && found->second == tag;
 }
 
-namespace {
-
-// The thread's object last referred to while none had ended: the script
-// refers to the same object over and over (a loop's calls of its methods),
-// and until an object ends its tag is 0, told without a look-up.
-thread_local const TObject* lastReferredBeforeAnyEnd = nullptr;
-
-}  // namespace
+constinit thread_local const TObject* lastReferredBeforeAnyEnd = nullptr;
 
 std::uint32_t ReferenceTo(TObject* object) {
     if (!object) return 0;
     const bool noneEnded = endedObjectCount.load(std::memory_order_relaxed) == 0;
-    if (noneEnded && object == lastReferredBeforeAnyEnd) return 0;
     const std::lock_guard<std::mutex> hold(objectNotes.lock);
     if (objectNotes.vacant.count(object)) return endedTag;
     const auto [noted, first] =

@@ -90,8 +90,13 @@ extern std::atomic<std::uint32_t> endedObjectCount;
 
 // References are held inline in the Variant: the interpreter and its hosts
 // make them on nearly every step.
+// The thread's object last referred to while none had ended: the script
+// refers to the same object over and over (a loop's calls of its methods),
+// and until an object ends its tag is 0, told without a look-up or a call.
+extern constinit thread_local const TObject* lastReferredBeforeAnyEnd;
 inline Variant ObjectToVariant(TObject* object) {
-    const std::uint32_t tag = object ? ReferenceTo(object) : 0;
+    const bool known = object == lastReferredBeforeAnyEnd && endedObjectCount.load(std::memory_order_relaxed) == 0;
+    const std::uint32_t tag = object && !known ? ReferenceTo(object) : 0;
     return VariantAccess::MakeInline(ObjectVarType(), reinterpret_cast<std::uintptr_t>(object), tag);
 }
 inline Variant ClassToVariant(TClass cls) {
