@@ -111,8 +111,11 @@ void RunRoad(int argc, char** argv, const Road& road) {
         };
         ReportGoal(std::string(road.what) + ": window look-up entries added from 1,000 to 10,000 forms",
                    entriesGrowth(windowEntries), Bound::AtMost, 0);
+        // The addresses where an object ended and none was made since
+        // depend on what memory the allocator hands out again, a few either
+        // way; notes that grew with the forms would add thousands.
         ReportGoal(std::string(road.what) + ": script object notes added from 1,000 to 10,000 forms",
-                   entriesGrowth(objectEntries), Bound::AtMost, 0);
+                   entriesGrowth(objectEntries), Bound::AtMost, 16);
     }
     FinalizeInterpreter();
 }
