@@ -38,10 +38,22 @@ void TBavRichEdit::KeyDown(Word& key, TShiftState shift) {
     }
 }
 
+// Left for a control outside the grid, or by its form closing or hiding,
+// the editing rich edit gives its text to the cell, as the other editors
+// do: the form's handlers and the application find it there.
+void TBavRichEdit::DoExit() {
+    if (this == grid_->EditingRichEdit() && Visible() && !LinkEditing()) grid_->HideCellEditor();
+    TRichEdit::DoExit();
+}
+
+// An edit link's control takes the focus from the rich edit while it
+// edits; the cell is not ended by that.
+bool TBavRichEdit::LinkEditing() const {
+    return grid_->EditLink() && grid_->CurrentEditorType() == edCustom && grid_->EditorActive();
+}
+
 void TBavRichEdit::WMKillFocus(TMessage& Message) {
-    // An edit link's control takes the focus from the rich edit while it
-    // edits; the cell is not ended by that.
-    if (grid_->EditLink() && grid_->CurrentEditorType() == edCustom && grid_->EditorActive()) return;
+    if (LinkEditing()) return;
     if (this == grid_->EditingRichEdit() && grid_->HandleAllocated() && HWND(Message.WParam) == grid_->Handle())
         grid_->HideCellEditor();
     TRichEdit::Dispatch(Message);

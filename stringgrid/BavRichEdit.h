@@ -1,7 +1,7 @@
 // TBavRichEdit: the grid's hidden rich edits. The measuring one keeps the
 // size its content asks for; the editing one, the editor of edRichEdit
 // cells, grows the current row while the user types, lets the arrows leave
-// a single-line cell and gives its text back when the grid takes the focus.
+// a single-line cell and gives its text back when it is left.
 #pragma once
 
 #include "platform/ui/comctrls_richedit.h"
@@ -20,6 +20,7 @@ public:
     int RequiredHeight() const { return requiredHeight_; }
 
 protected:
+    void DoExit() override;
     void KeyDown(Word& key, TShiftState shift) override;
     void RequestSize(const TRect& rect) override;
     void SelectionChange() override;
@@ -30,6 +31,8 @@ protected:
     SERVIORA_MESSAGES_END(TRichEdit)
 
 private:
+    bool LinkEditing() const;
+
     TBavStringGrid* grid_;
     bool locked_ = false;
     int requiredWidth_ = 0, requiredHeight_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/rtl/moduleregistry.h"
 #include "platform/rtl/runninghandlers.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/gridcomposition.h"
 #include "platform/ui/menus.h"
 #include "platform/win/winmdi.h"
 #include "platform/win/winframe.h"
@@ -468,8 +469,14 @@ TCloseAction TCustomForm::QueryClose(TCloseAction action) {
 }
 
 // Exits run as if the form itself took the focus; the active control stays,
-// for the focus to go back to when the form is active again.
+// for the focus to go back to when the form is active again. What the input
+// method composes in a window of the form is typed there first, as the
+// platform completes a composition when the focus moves: the control (the
+// cell) it began in has it for its exit and for the close handlers, also
+// when a click has taken the focus from it since.
 TWinControl* TCustomForm::LeaveFocusedControl() {
+    if (HandleAllocated())
+        EnumChildWindows(Handle(), [](HWND window, LPARAM) { return !CompleteComposition(window); }, 0);
     TWinControl* left = focusedControl_;
     if (!left || left == this) return nullptr;
     focusedControl_ = this;

@@ -3,10 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "grid_fixture.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/ui/comctrls_richedit.h"
+#include "platform/ui/stdctrls.h"
+#include "stringgrid/BavUtil.h"
+#include "stringgrid/editors/BQGEdit.h"
 #include "stringgrid/editors/BqgUniEdits.h"
 #include "stringgrid/editors/GridEditors.h"
 #include "platform/win/testseams.h"
@@ -57,6 +67,136 @@ TEST_F(FormCloseGridTest, TheValueInAnOpenCellEditorIsInItsCellWhenOnCloseRuns) 
         EXPECT_TRUE(closed);
         EXPECT_TRUE(storedAtClose) << "OnClose found " << grid->Cells(1, 1).c_str() << " in the cell";
     }
+}
+
+// A composition the clerk has open when the form closes, in a cell's editor
+// or in a button edit of the form itself: whichever way the form closes, it
+// is completed into the cell (the edit) it began in, the cell's text
+// validated, before OnCloseQuery and OnClose read it; and it is there once,
+// no completion coming after the close.
+struct CloseRoad {
+    const char* name;
+    bool modal;
+    // Done once the composition is under way: in the modal roads from the
+    // modal loop, as the clerk's keys and clicks wait in its queue.
+    std::function<void(TForm*, TButton*)> close;
+};
+
+void AltF4() {
+    SimulateKey(VK_MENU, true);
+    SimulateKey(VK_F4, true);
+    SimulateKey(VK_F4, false);
+    SimulateKey(VK_MENU, false);
+}
+
+// The plain text of a cell's rich text, read by a rich edit of its own.
+WideString RichCellText(TBavStringGrid* grid, int col, int row) {
+    const std::unique_ptr<TRichEdit> reader(TRichEdit::Create(grid->Parent()));
+    reader->SetVisible(false);
+    reader->SetParent(grid->Parent());
+    TStringStream stream(grid->Cells(col, row));
+    reader->Lines()->LoadFromStream(&stream);
+    AnsiString text = reader->Text();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return AnsiToWide(text);
+}
+
+TEST_F(FormCloseGridTest, ACompositionOpenWhenTheFormClosesIsInItsCellForOnClose) {
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    auto* standalone = new TBqgEditBtn(form);
+    standalone->SetParent(form);
+    standalone->SetBounds(10, 320, 150, 22);
+    auto* ok = TButton::Create(form);
+    ok->SetParent(form);
+    ok->SetBounds(200, 320, 80, 24);
+    ok->SetModalResult(mrOk);
+    TTimer timer(nullptr);
+    timer.SetEnabled(false);
+    timer.SetInterval(1);
+
+    const auto cellText = [&] { return CellTextToWide(grid->Cells(1, 1)); };
+    const struct {
+        const char* name;
+        TEditorType type;  // edNone: the form's own button edit
+        std::function<WideString()> read;
+    } kinds[] = {
+        {"in-place editor", edNormal, cellText},
+        {"button edit", edEditBtn, cellText},
+        {"combo", edComboEdit, cellText},
+        {"wide edit", edUniEdit, cellText},
+        {"wide memo", edUniMemo, cellText},
+        {"rich edit", edRichEdit, [&] { return RichCellText(grid, 1, 1); }},
+        {"the form's button edit", edNone, [&] { return AnsiToWide(standalone->Text()); }},
+    };
+    const CloseRoad roads[] = {
+        {"Close by code", false, [](TForm* f, TButton*) { f->Close(); }},
+        {"WM_CLOSE", false, [](TForm* f, TButton*) { PostMessage(f->Handle(), WM_CLOSE, 0, 0); }},
+        {"Alt+F4", false, [](TForm*, TButton*) { AltF4(); }},
+        {"Alt+F4 on a modal form", true, [](TForm*, TButton*) { AltF4(); }},
+        {"a button's ModalResult", true, [this](TForm*, TButton* button) { QueueClick(button); }},
+        {"Close from a timer", false,
+         [&timer](TForm* f, TButton*) {
+             timer.SetOnTimer([&timer, f](TObject*) {
+                 timer.SetEnabled(false);
+                 f->Close();
+             });
+             timer.SetEnabled(true);
+         }},
+    };
+    const AnsiString texts[] = {"屏幕碎了", "华为Mate60", "改过𠀀"};
+    int n = 0;
+    for (const auto& road : roads)
+        for (const auto& kind : kinds) {
+            const AnsiString text = texts[n++ % 3];
+            SCOPED_TRACE(std::string(kind.name) + " closed by " + road.name + ": " + text);
+            EditAs(kind.type == edNone ? edNormal : kind.type);
+            grid->SetCells(1, 1, "");
+            standalone->SetText("");
+            std::vector<WideString> seen;
+            form->SetOnCloseQuery([&](TObject*, bool&) { seen.push_back(kind.read()); });
+            form->SetOnClose([&](TObject*, TCloseAction&) { seen.push_back(kind.read()); });
+            // The editor is opened (the button edit focused), the text
+            // composed after its reading, and the form closed.
+            const auto composeAndClose = [&] {
+                if (kind.type == edNone) {
+                    standalone->SetFocus();
+                } else {
+                    grid->FocusCell(1, 1, true);
+                    grid->SetFocus();
+                    SimulateKey(VK_F2, true);
+                    SimulateKey(VK_F2, false);
+                }
+                SimulateComposition("pinyin");
+                SimulateComposition(text);
+                if (!road.modal) ProcessMessages();
+                road.close(form, ok);
+            };
+            if (road.modal) {
+                form->Hide();
+                bool begun = false;
+                form->SetOnActivate([&](TObject*) {
+                    if (!std::exchange(begun, true)) composeAndClose();
+                });
+                form->ShowModal();
+                form->SetOnActivate(nullptr);
+            } else {
+                form->Show();
+                ProcessMessages();
+                composeAndClose();
+                // The timer's road: the loop waits for its tick.
+                while (timer.Enabled()) Application->HandleMessage();
+            }
+            ProcessMessages();
+            EXPECT_FALSE(form->Visible());
+            ASSERT_EQ(seen.size(), 2u) << "the close handlers did not run";
+            for (const WideString& value : seen)
+                EXPECT_EQ(value, AnsiToWide(text)) << "a close handler found " << WideToAnsi(value);
+            EXPECT_EQ(kind.read(), AnsiToWide(text)) << "after the close";
+            // Nothing composed is left over for the next case.
+            SimulateComposition("");
+            ProcessMessages();
+        }
 }
 
 }  // namespace
