@@ -9,6 +9,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/valuerestorer.h"
 #include "platform/ui/clipbrd.h"
+#include "platform/ui/gridcomposition.h"
 #include "platform/ui/typedtext.h"
 #include "platform/win/userinput.h"
 #include "platform/win/winuser.h"
@@ -495,6 +496,9 @@ void TBavInplaceEdit::PasteMessage() {
 void TBavInplaceEdit::KillFocusMessage(HWND receiving) {
     TBavStringGrid* grid = BavGrid();
     if (grid->ComponentState().Contains(csDestroying) || ComponentState().Contains(csDestroying)) return;
+    // What is composed in the editor is typed there before the text is
+    // validated, as a composition is completed when the focus moves.
+    CompleteComposition(this);
     grid->typedChar_ = 0;
     TStrings* items = grid->LookupItems();
     if (grid->LookupHistory() && items->IndexOf(EditText()) < 0) items->Add(EditText());
@@ -522,6 +526,14 @@ void TBavInplaceEdit::KillFocusMessage(HWND receiving) {
         grid->EditorKeyUpHook(EditText(), TPoint(-1, -1), -1);
     }
     grid->DoEditingDone();
+}
+
+// Left while it still holds the keyboard, the editor is left by its form
+// closing or hiding: it ends as when the focus leaves the grid, the text
+// validated into its cell before the form's handlers read it.
+void TBavInplaceEdit::DoExit() {
+    if (HandleAllocated() && GetFocus() == Handle() && Visible()) KillFocusMessage(0);
+    TInplaceEdit::DoExit();
 }
 
 void TBavInplaceEdit::SetFocusMessage() {

@@ -1,6 +1,6 @@
 // TBavInplaceEdit: the string grid's own in-place editor. It filters what is
 // typed and pasted by the cell's editor type, validates before the focus
-// leaves the cell, walks to the neighbouring cell at the text's edges,
+// leaves the cell or its form closes, walks to the neighbouring cell at the text's edges,
 // completes from the grid's lookup list and takes the cell's look.
 #pragma once
 
@@ -35,6 +35,7 @@ protected:
     void CreateWnd() override;
     void BoundsChanged() override;
     void Change() override;
+    void DoExit() override;
     void WndProc(TMessage& message) override;
     void KeyDown(Word& key, TShiftState shift) override;
     void KeyPress(char& key) override;

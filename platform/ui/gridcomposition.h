@@ -1,6 +1,7 @@
-// An input method's composition typed into a grid belongs to the cell it
-// began in: a grid completes it there before anything moves its editor or
-// the cell, as the platform completes a composition when the focus moves.
+// An input method's composition belongs to the window (the cell) it began
+// in: a grid completes it there before anything moves its editor or the
+// cell, and a form before it closes, as the platform completes a
+// composition when the focus moves.
 #pragma once
 
 #include "platform/gdi/windef.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grid_fixture.h"
+#include "tests/platform/ui/close_roads.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/streams.h"
@@ -69,26 +70,6 @@ TEST_F(FormCloseGridTest, TheValueInAnOpenCellEditorIsInItsCellWhenOnCloseRuns) 
     }
 }
 
-// A composition the clerk has open when the form closes, in a cell's editor
-// or in a button edit of the form itself: whichever way the form closes, it
-// is completed into the cell (the edit) it began in, the cell's text
-// validated, before OnCloseQuery and OnClose read it; and it is there once,
-// no completion coming after the close.
-struct CloseRoad {
-    const char* name;
-    bool modal;
-    // Done once the composition is under way: in the modal roads from the
-    // modal loop, as the clerk's keys and clicks wait in its queue.
-    std::function<void(TForm*, TButton*)> close;
-};
-
-void AltF4() {
-    SimulateKey(VK_MENU, true);
-    SimulateKey(VK_F4, true);
-    SimulateKey(VK_F4, false);
-    SimulateKey(VK_MENU, false);
-}
-
 // The plain text of a cell's rich text, read by a rich edit of its own.
 WideString RichCellText(TBavStringGrid* grid, int col, int row) {
     const std::unique_ptr<TRichEdit> reader(TRichEdit::Create(grid->Parent()));
@@ -101,6 +82,11 @@ WideString RichCellText(TBavStringGrid* grid, int col, int row) {
     return AnsiToWide(text);
 }
 
+// A composition the clerk has open when the form closes, in a cell's editor
+// or in a button edit of the form itself: whichever way the form closes, it
+// is completed into the cell (the edit) it began in, the cell's text
+// validated, before OnCloseQuery and OnClose read it; and it is there once,
+// no completion coming after the close.
 TEST_F(FormCloseGridTest, ACompositionOpenWhenTheFormClosesIsInItsCellForOnClose) {
     grid->SetColCount(3);
     grid->SetRowCount(3);
@@ -111,9 +97,6 @@ TEST_F(FormCloseGridTest, ACompositionOpenWhenTheFormClosesIsInItsCellForOnClose
     ok->SetParent(form);
     ok->SetBounds(200, 320, 80, 24);
     ok->SetModalResult(mrOk);
-    TTimer timer(nullptr);
-    timer.SetEnabled(false);
-    timer.SetInterval(1);
 
     const auto cellText = [&] { return CellTextToWide(grid->Cells(1, 1)); };
     const struct {
@@ -129,36 +112,31 @@ TEST_F(FormCloseGridTest, ACompositionOpenWhenTheFormClosesIsInItsCellForOnClose
         {"rich edit", edRichEdit, [&] { return RichCellText(grid, 1, 1); }},
         {"the form's button edit", edNone, [&] { return AnsiToWide(standalone->Text()); }},
     };
-    const CloseRoad roads[] = {
-        {"Close by code", false, [](TForm* f, TButton*) { f->Close(); }},
-        {"WM_CLOSE", false, [](TForm* f, TButton*) { PostMessage(f->Handle(), WM_CLOSE, 0, 0); }},
-        {"Alt+F4", false, [](TForm*, TButton*) { AltF4(); }},
-        {"Alt+F4 on a modal form", true, [](TForm*, TButton*) { AltF4(); }},
-        {"a button's ModalResult", true, [this](TForm*, TButton* button) { QueueClick(button); }},
-        {"Close from a timer", false,
-         [&timer](TForm* f, TButton*) {
-             timer.SetOnTimer([&timer, f](TObject*) {
-                 timer.SetEnabled(false);
-                 f->Close();
-             });
-             timer.SetEnabled(true);
-         }},
-    };
     const AnsiString texts[] = {"屏幕碎了", "华为Mate60", "改过𠀀"};
     int n = 0;
-    for (const auto& road : roads)
+    for (const CloseRoad& road : kCloseRoads)
         for (const auto& kind : kinds) {
             const AnsiString text = texts[n++ % 3];
             SCOPED_TRACE(std::string(kind.name) + " closed by " + road.name + ": " + text);
             EditAs(kind.type == edNone ? edNormal : kind.type);
             grid->SetCells(1, 1, "");
             standalone->SetText("");
-            std::vector<WideString> seen;
-            form->SetOnCloseQuery([&](TObject*, bool&) { seen.push_back(kind.read()); });
+            std::vector<WideString> seen, validated;
+            grid->SetOnCellValidate([&](TObject*, int, int, AnsiString& value, bool&) {
+                validated.push_back(AnsiToWide(value));
+            });
+            grid->SetOnCellValidateWide([&](TObject*, int, int, WideString& value, bool&) {
+                validated.push_back(value);
+            });
+            std::vector<WideString> validatedAtClose;
+            form->SetOnCloseQuery([&](TObject*, bool&) {
+                validatedAtClose = validated;
+                seen.push_back(kind.read());
+            });
             form->SetOnClose([&](TObject*, TCloseAction&) { seen.push_back(kind.read()); });
-            // The editor is opened (the button edit focused), the text
-            // composed after its reading, and the form closed.
-            const auto composeAndClose = [&] {
+            // The editor is opened (the button edit focused) and the text
+            // composed after its reading.
+            TypeAndClose(form, ok, road, [&] {
                 if (kind.type == edNone) {
                     standalone->SetFocus();
                 } else {
@@ -169,30 +147,18 @@ TEST_F(FormCloseGridTest, ACompositionOpenWhenTheFormClosesIsInItsCellForOnClose
                 }
                 SimulateComposition("pinyin");
                 SimulateComposition(text);
-                if (!road.modal) ProcessMessages();
-                road.close(form, ok);
-            };
-            if (road.modal) {
-                form->Hide();
-                bool begun = false;
-                form->SetOnActivate([&](TObject*) {
-                    if (!std::exchange(begun, true)) composeAndClose();
-                });
-                form->ShowModal();
-                form->SetOnActivate(nullptr);
-            } else {
-                form->Show();
-                ProcessMessages();
-                composeAndClose();
-                // The timer's road: the loop waits for its tick.
-                while (timer.Enabled()) Application->HandleMessage();
-            }
-            ProcessMessages();
+            });
             EXPECT_FALSE(form->Visible());
             ASSERT_EQ(seen.size(), 2u) << "the close handlers did not run";
             for (const WideString& value : seen)
                 EXPECT_EQ(value, AnsiToWide(text)) << "a close handler found " << WideToAnsi(value);
             EXPECT_EQ(kind.read(), AnsiToWide(text)) << "after the close";
+            if (kind.type == edNone) {
+                EXPECT_TRUE(validated.empty());
+            } else if (kind.type != edRichEdit) {
+                EXPECT_EQ(validatedAtClose, std::vector<WideString>{AnsiToWide(text)});
+                EXPECT_EQ(validated, validatedAtClose) << "validated again after the close";
+            }
             // Nothing composed is left over for the next case.
             SimulateComposition("");
             ProcessMessages();

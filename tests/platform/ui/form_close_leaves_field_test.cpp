@@ -6,11 +6,15 @@
 // nothing. A handler that frees the field it was left from keeps a form
 // that no longer names it.
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "platform/ui/buttons.h"
+#include "platform/ui/comctrls_richedit.h"
+#include "platform/ui/grids.h"
 #include "platform/ui/stdctrls_combo.h"
 #include "platform/ui/stdctrls_edit.h"
+#include "tests/platform/ui/close_roads.h"
 #include "tests/platform/ui/control_fixture.h"
 
 namespace {
@@ -32,13 +36,6 @@ struct KeptField {
         field->SetOnEnter([this](TObject*) { ++enters; });
     }
 };
-
-void AltF4() {
-    SimulateKey(VK_MENU, true);
-    SimulateKey(VK_F4, true);
-    SimulateKey(VK_F4, false);
-    SimulateKey(VK_MENU, false);
-}
 
 const AnsiString kTyped = "4711";
 
@@ -126,6 +123,69 @@ TEST_F(FormCloseTest, TheFieldBeingTypedInIsLeftOnceBeforeTheCloseHandlersWhiche
             ProcessMessages();
             EXPECT_EQ(field.exits, 1);
             delete next;
+            delete form;
+            ProcessMessages();
+        }
+}
+
+// A composition the user has open when the form closes is completed into
+// the field (the grid's cell) it began in before OnCloseQuery and OnClose
+// read it, whichever way the form closes, also when a click has taken the
+// focus from the field since; it is there once, nothing completed after.
+TEST_F(FormCloseTest, ACompositionOpenWhenTheFormClosesIsInItsFieldForTheCloseHandlers) {
+    const auto focus = [](TWinControl* field) { field->SetFocus(); };
+    const auto text = [](TWinControl* field) { return field->Text(); };
+    const struct {
+        const char* name;
+        std::function<TWinControl*(TForm*)> make;
+        std::function<void(TWinControl*)> open;
+        std::function<AnsiString(TWinControl*)> read;
+    } fields[] = {
+        {"edit", [](TForm* form) -> TWinControl* { return Place<TEdit>(form, 10, 10, 150, 22); }, focus, text},
+        {"memo", [](TForm* form) -> TWinControl* { return Place<TMemo>(form, 10, 10, 150, 60); }, focus, text},
+        {"combo", [](TForm* form) -> TWinControl* { return Place<TComboBox>(form, 10, 10, 150, 22); }, focus, text},
+        {"rich edit", [](TForm* form) -> TWinControl* { return Place<TRichEdit>(form, 10, 10, 150, 60); }, focus,
+         text},
+        {"string grid cell",
+         [](TForm* form) -> TWinControl* {
+             auto* grid = Place<TStringGrid>(form, 10, 10, 250, 100);
+             grid->SetColCount(3);
+             grid->SetRowCount(3);
+             grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+             grid->FocusCell(1, 1, true);
+             return grid;
+         },
+         [](TWinControl* grid) {
+             grid->SetFocus();
+             SimulateKey(VK_F2, true);
+             SimulateKey(VK_F2, false);
+         },
+         [](TWinControl* grid) { return static_cast<TStringGrid*>(grid)->Cells(1, 1); }},
+    };
+    const AnsiString texts[] = {"屏幕碎了", "华为Mate60", "改过𠀀"};
+    int n = 0;
+    for (const CloseRoad& road : kCloseRoads)
+        for (const auto& kind : fields) {
+            const AnsiString composed = texts[n++ % 3];
+            SCOPED_TRACE(std::string(kind.name) + " closed by " + road.name + ": " + composed);
+            TForm* form = NewForm(320, 200);
+            TWinControl* field = kind.make(form);
+            auto* ok = Place<TButton>(form, 200, 150, 80, 24);
+            ok->SetModalResult(mrOk);
+            std::vector<AnsiString> seen;
+            form->SetOnCloseQuery([&](TObject*, bool&) { seen.push_back(kind.read(field)); });
+            form->SetOnClose([&](TObject*, TCloseAction&) { seen.push_back(kind.read(field)); });
+            TypeAndClose(form, ok, road, [&] {
+                kind.open(field);
+                SimulateComposition("pinyin");
+                SimulateComposition(composed);
+            });
+            EXPECT_FALSE(form->Visible());
+            ASSERT_EQ(seen.size(), 2u) << "the close handlers did not run";
+            for (const AnsiString& value : seen) EXPECT_EQ(value, composed) << "a close handler found another text";
+            EXPECT_EQ(kind.read(field), composed) << "after the close";
+            // Nothing composed is left over for the next case.
+            SimulateComposition("");
             delete form;
             ProcessMessages();
         }
