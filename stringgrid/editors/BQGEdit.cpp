@@ -193,9 +193,11 @@ void TBqgEditBtn::Resize() {
     SetEditRect();
 }
 
+// F4 presses the button; Alt+F4 and Ctrl+F4 close the window (the form,
+// the document) and press nothing.
 void TBqgEditBtn::KeyDown(Word& key, TShiftState shift) {
     TCustomEdit::KeyDown(key, shift);
-    if (key == VK_F4) ClickButton(this);
+    if (key == VK_F4 && !shift.Contains(ssAlt) && !shift.Contains(ssCtrl)) ClickButton(this);
 }
 
 void TBqgEditBtn::WndProc(TMessage& message) {

@@ -93,6 +93,11 @@ TEST_F(FormCloseGridTest, ACompositionOpenWhenTheFormClosesIsInItsCellForOnClose
     auto* standalone = new TBqgEditBtn(form);
     standalone->SetParent(form);
     standalone->SetBounds(10, 320, 150, 22);
+    // The buttons pick a value, as a picker would; no way of closing the
+    // form presses them.
+    const AnsiString picked = "选好的";
+    grid->SetOnEllipsClick([&](TObject*, int, int, AnsiString& value) { value = picked; });
+    standalone->SetOnClickBtn([&](TObject*) { standalone->SetText(picked); });
     auto* ok = TButton::Create(form);
     ok->SetParent(form);
     ok->SetBounds(200, 320, 80, 24);
@@ -106,6 +111,7 @@ TEST_F(FormCloseGridTest, ACompositionOpenWhenTheFormClosesIsInItsCellForOnClose
     } kinds[] = {
         {"in-place editor", edNormal, cellText},
         {"button edit", edEditBtn, cellText},
+        {"wide button edit", edUniEditBtn, cellText},
         {"combo", edComboEdit, cellText},
         {"wide edit", edUniEdit, cellText},
         {"wide memo", edUniMemo, cellText},
