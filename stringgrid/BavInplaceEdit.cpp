@@ -496,6 +496,10 @@ void TBavInplaceEdit::PasteMessage() {
 void TBavInplaceEdit::KillFocusMessage(HWND receiving) {
     TBavStringGrid* grid = BavGrid();
     if (grid->ComponentState().Contains(csDestroying) || ComponentState().Contains(csDestroying)) return;
+    // Ended by its form, the editor still holding the keyboard gives it to
+    // the grid as it hides: that is the same leaving, done once.
+    if (leaving_) return;
+    const ValueRestorer leaving(leaving_, true);
     // What is composed in the editor is typed there before the text is
     // validated, as a composition is completed when the focus moves.
     CompleteComposition(this);

@@ -73,6 +73,7 @@ private:
     bool wordWrap_ = false;
     bool autoCompleteAllowed_ = true;
     bool verticalLeaveAccepted_ = false;
+    bool leaving_ = false;  // KillFocusMessage running
     TGridCoord loadedCell_{-1, -1};
     AnsiString loadedCellText_;  // the cell's stored text when loaded
     AnsiString shownText_;       // the control's text right after loading

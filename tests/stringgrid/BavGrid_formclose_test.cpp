@@ -135,6 +135,8 @@ TEST_F(FormCloseGridTest, ACompositionOpenWhenTheFormClosesIsInItsCellForOnClose
                 validated.push_back(value);
             });
             std::vector<WideString> validatedAtClose;
+            int done = 0;
+            grid->SetOnEditingDone([&](TObject*) { ++done; });
             form->SetOnCloseQuery([&](TObject*, bool&) {
                 validatedAtClose = validated;
                 seen.push_back(kind.read());
@@ -159,6 +161,7 @@ TEST_F(FormCloseGridTest, ACompositionOpenWhenTheFormClosesIsInItsCellForOnClose
             for (const WideString& value : seen)
                 EXPECT_EQ(value, AnsiToWide(text)) << "a close handler found " << WideToAnsi(value);
             EXPECT_EQ(kind.read(), AnsiToWide(text)) << "after the close";
+            EXPECT_EQ(done, kind.type == edNone ? 0 : 1) << "times OnEditingDone ran";
             if (kind.type == edNone) {
                 EXPECT_TRUE(validated.empty());
             } else if (kind.type != edRichEdit) {
