@@ -1,7 +1,8 @@
 // TBavInplaceEdit: the string grid's own in-place editor. It filters what is
 // typed and pasted by the cell's editor type, validates before the focus
-// leaves the cell or its form closes, walks to the neighbouring cell at the text's edges,
-// completes from the grid's lookup list and takes the cell's look.
+// leaves the cell or its form closes, walks to the neighbouring cell at the
+// text's edges, completes from the grid's lookup list and takes the cell's
+// look.
 #pragma once
 
 #include "platform/ui/grids.h"

@@ -164,8 +164,13 @@ TEST_F(FormCloseGridTest, ACompositionOpenWhenTheFormClosesIsInItsCellForOnClose
             EXPECT_EQ(done, kind.type == edNone ? 0 : 1) << "times OnEditingDone ran";
             if (kind.type == edNone) {
                 EXPECT_TRUE(validated.empty());
-            } else if (kind.type != edRichEdit) {
-                EXPECT_EQ(validatedAtClose, std::vector<WideString>{AnsiToWide(text)});
+            } else {
+                // A rich cell validates its rich text, read above.
+                if (kind.type == edRichEdit) {
+                    EXPECT_EQ(validatedAtClose.size(), 1u) << "validations before the close handlers";
+                } else {
+                    EXPECT_EQ(validatedAtClose, std::vector<WideString>{AnsiToWide(text)});
+                }
                 EXPECT_EQ(validated, validatedAtClose) << "validated again after the close";
             }
             // Nothing composed is left over for the next case.
