@@ -8,6 +8,7 @@
 #include "platform/rtl/valuerestorer.h"
 #include "platform/ui/dbctrls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/gridcomposition.h"
 #include "platform/ui/menus.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/winpaint.h"
@@ -436,7 +437,11 @@ void TCustomDBEditVyn::CaretCorrection() {
     SetSelStart(std::max(0, SelStart() - 2));
 }
 
+// What the input method composes in the edit is typed there before its
+// text goes to the field, as a composition is completed when the focus
+// moves: a click on another control while composing loses nothing.
 void TCustomDBEditVyn::CMExit(TMessage& Message) {
+    CompleteComposition(this);
     Inherited::Dispatch(Message);
     try {
         dataLink_->UpdateRecord();

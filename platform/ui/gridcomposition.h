@@ -1,7 +1,8 @@
 // An input method's composition belongs to the window (the cell) it began
-// in: a grid completes it there before anything moves its editor or the
-// cell, and a form before it closes, as the platform completes a
-// composition when the focus moves.
+// in: what keeps that window's text completes it there first, as the
+// platform completes a composition when the focus moves (a grid before
+// anything moves its editor or the cell, a form before it closes, an edit
+// before its field takes its text).
 #pragma once
 
 #include "platform/gdi/windef.h"
