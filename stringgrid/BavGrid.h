@@ -1994,6 +1994,11 @@ private:
     int givenColumn_ = 0, givenRow_ = 0;
     int advanceOriginCol_ = -1, advanceOriginRow_ = -1;
     char typedChar_ = 0;
+    // The bytes of an input method's result still on their way to the grid
+    // as characters, and whether the character that started the edit was
+    // one of them.
+    int committedBytes_ = 0;
+    bool typedCharCommitted_ = false;
     AnsiString validatedText_;
     AnsiString editStartText_;
     TControl* currentEditorControl_ = nullptr;

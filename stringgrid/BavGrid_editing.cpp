@@ -285,7 +285,7 @@ void TBavStringGrid::ShowInplaceEditor(int col, int row) {
     }
     if (TControl* control = editors_->Show(currentEditorType_, realCol, row, place, GetEditText(col, row))) {
         if (currentEditorType_ != edCheckBox) currentEditorControl_ = control;
-        if (typedChar_ && editors_->TakesTypedChar(currentEditorType_))
+        if (typedChar_ && editors_->TakesTypedChar(currentEditorType_, typedCharCommitted_))
             editors_->TypeOver(currentEditorType_, typedChar_);
     } else {
         editorActive_ = false;

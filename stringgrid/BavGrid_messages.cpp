@@ -148,6 +148,14 @@ void TBavStringGrid::WndProc(TMessage& message) {
     case WM_KEYDOWN:
         WMKeyDown(message);
         return;
+    case WM_IME_COMPOSITION:
+        // The result goes on to the grid as characters, one message a byte.
+        if (message.LParam & GCS_RESULTSTR) {
+            const HIMC context = ImmGetContext(Handle());
+            committedBytes_ = int(ImmGetCompositionString(context, GCS_RESULTSTR, nullptr, 0));
+            ImmReleaseContext(Handle(), context);
+        }
+        break;
     case CN_CHAR:
         if (WMChar(message)) {
             message.Result = 1;

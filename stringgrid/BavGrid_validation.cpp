@@ -499,6 +499,8 @@ void TBavStringGrid::KeyPress(char& key) {
 }
 
 bool TBavStringGrid::WMChar(TMessage& message) {
+    const bool committed = committedBytes_ > 0;
+    if (committed) --committedBytes_;
     char ch = char(message.WParam);
     if (navigation_->AllowClipboardShortCuts() && GetKeyState(VK_CONTROL) < 0 && (ch == 3 || ch == 22 || ch == 24))
         return true;
@@ -509,6 +511,7 @@ bool TBavStringGrid::WMChar(TMessage& message) {
         char offered = ch;
         if (OnKeyPress()) OnKeyPress()(this, offered);
         typedChar_ = ch;
+        typedCharCommitted_ = committed;
         TGridOptions options = Options();
         options.Include(goEditing);
         SetOptions(options);
@@ -531,11 +534,12 @@ bool TBavStringGrid::WMChar(TMessage& message) {
         // The control shown last stays named after it closed; a cell of the
         // in-place editor has its bytes typed there.
         if (ch && editorActive_ && currentEditorControl_ && !IsInplaceEditorType(currentEditorType_) &&
-            editors_->TakesTypedChar(currentEditorType_)) {
+            editors_->TakesTypedChar(currentEditorType_, committed)) {
             editors_->PostChar(currentEditorType_, ch);
             return true;
         }
         typedChar_ = ch;
+        typedCharCommitted_ = committed;
         if (ch) ShowEditorChar(ch);
         return true;
     }

@@ -767,8 +767,10 @@ TWinControl* TGridEditors::ControlOf(TEditorType type) const {
     }
 }
 
-bool TGridEditors::TakesTypedChar(TEditorType type) {
-    return type != edCheckBox && type != edButton && type != edUniComboEdit && type != edUniComboList;
+// A plain key only opens the wide combo; what the clerk composed and
+// committed there goes into its edit whole, as into every other editor.
+bool TGridEditors::TakesTypedChar(TEditorType type, bool committed) {
+    return type != edCheckBox && type != edButton && type != edUniComboList && (committed || type != edUniComboEdit);
 }
 
 namespace {

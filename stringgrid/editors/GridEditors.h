@@ -266,8 +266,9 @@ public:
     // The value the type's control now holds counts as the one it opened
     // with: Esc gave it the cell's text back.
     void KeepOpenedValue(TEditorType type);
-    // Whether the character that started the edit goes on to the control.
-    static bool TakesTypedChar(TEditorType type);
+    // Whether the character that started the edit goes on to the control;
+    // `committed` when an input method's result brought it.
+    static bool TakesTypedChar(TEditorType type, bool committed);
     void PostChar(TEditorType type, char ch);
     // The character that opened the control replaces the text it loaded
     // where the editors open with their text selected, as the in-place

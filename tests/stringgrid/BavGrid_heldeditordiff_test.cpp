@@ -5,8 +5,9 @@
 // the application writes the same text into the same record's cell by code
 // first, then makes the same call. The application names its records by
 // id and looks their rows up when it calls; half the runs keep the list
-// sorted by 故障 in OnCellValidate (on the second grid, after the write)
-// and after each call of their own. In half the runs the application
+// sorted by 故障 in OnCellValidate (on the second grid, after the write,
+// at the moment the first grid validated) and after each call of their
+// own. In half the runs the application
 // refuses some of the texts typed: the second grid is not written then.
 // The clerk expects the typed text to reach OnCellValidate once, in its
 // own record and column, and the two grids to hold the same records in the
@@ -14,8 +15,11 @@
 // refused text is the clerk's still once the call is done: it is back in
 // the editor over its own cell (the clerk then gives it up with Escape),
 // or, its cell gone, the clerk reads that it cannot be stored.
+// SERVIORA_HELD_DIFF_SEEDS runs that many seeds of each kind, outside the
+// suite, and SERVIORA_HELD_DIFF_SEED the one seed given.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -114,6 +118,8 @@ const TCall kCalls[] = {
     {"MoveColumn", [](B g, const TStep&) { static_cast<TMovable*>(g)->MoveColumn(ColOf(g, "备注"), 1); }},
 };
 
+enum TMoment { kInCall, kAfterCall, kLeft };
+
 class HeldEditorDiffTest : public EditingGridTest {
 protected:
     void SetUp() override {
@@ -191,8 +197,11 @@ protected:
         } else {
             grid->InplaceEditor()->SetText(step.typed);
         }
+        moment = kInCall;
         call.run(grid, step);
+        moment = kAfterCall;
         if (sorting) SortByFault(grid);
+        moment = kLeft;
         ProcessMessages();
         if (CompositionWindow()) SimulateCommit(step.typed);
         ProcessMessages();
@@ -224,25 +233,36 @@ protected:
         if (grid->EditorActive()) grid->HideCellEditor();
     }
     // The application writes the text by code, as its validation would take
-    // it, then calls.
-    void Written(const TStep& step, const TCall& call, bool sorting) {
+    // it, then calls. Its validation sorts where the held grid validated:
+    // before a call that reaches the edited cell's place (one that moves,
+    // hides or sorts rows posts the edit first), or inside the sort after a
+    // call that left the edit alone (a cell of another record written), or
+    // as the clerk leaves. The sorts are the same in number and moment on
+    // both grids: which rows part between them decides which merged areas
+    // stay, and equal keys may change places in each sort.
+    void Written(const TStep& step, const TCall& call, bool sorting, TMoment validatedAt) {
         const int row = RowOf(plain, step.target), col = ColOf(plain, step.title);
         if (!step.refused) plain->SetCells(col, row, step.typed);
-        if (sorting) SortByFault(plain);
+        const bool validationSorts = sorting && !step.refused;
+        if (validationSorts && validatedAt == kInCall) SortByFault(plain);
         // The current cell is the one typed into, as on the other grid.
         plain->FocusCell(ColOf(plain, step.title), RowOf(plain, step.target), true);
         call.run(plain, step);
+        if (validationSorts && validatedAt == kAfterCall) SortByFault(plain);
         if (sorting) SortByFault(plain);
+        if (validationSorts && validatedAt == kLeft) SortByFault(plain);
     }
     // Empty when both grids agree after every step.
     std::string Run(unsigned seed, bool sorting, bool refusing, int steps) {
         std::mt19937 random(seed);
         const auto pick = [&random](std::size_t n) { return std::size_t(random() % n); };
         std::vector<std::string> validated;
+        TMoment validatedAt = kLeft;
         TStep step;
         grid->SetOnCellValidate([&, sorting](TObject*, int col, int row, AnsiString& value, bool& valid) {
             validated.push_back(std::string(grid->Cells(0, row)) + "|" + std::string(grid->Cells(col, 0)) + "|" +
                                 std::string(value));
+            validatedAt = moment;
             valid = !step.refused;
             if (sorting && valid) SortByFault(grid);
         });
@@ -267,7 +287,7 @@ protected:
                                      (step.refused ? ", refused" : "") + ", names " + step.x + ")";
             validated.clear();
             Held(step, call, sorting);
-            Written(step, call, sorting);
+            Written(step, call, sorting, validatedAt);
             if (HasFailure()) return what;
             const std::vector<std::string> expected{step.target + "|" + step.title + "|" + step.typed};
             // A call that changes nothing leaves a refused text unposted in
@@ -283,12 +303,24 @@ protected:
         return "";
     }
     B plain = nullptr;
+    // Where the held grid's step stands: in the application's call, in its
+    // sort after the call, or past both, the clerk leaving.
+    TMoment moment = kLeft;
 };
 
 TEST_F(HeldEditorDiffTest, AHeldEditorAgreesWithTheTextWrittenFirst) {
+    std::vector<unsigned> seeds;
+    const char* count = std::getenv("SERVIORA_HELD_DIFF_SEEDS");
+    for (unsigned seed = 1; seed <= (count ? unsigned(std::atoi(count)) : 12u); ++seed) seeds.push_back(seed);
+    // A cell of another record written while the edit is held: the held
+    // grid validated (and sorted) only in the sort after the call, where
+    // the grid written first had sorted before it too and parted a merged
+    // area's rows.
+    if (!count) seeds.push_back(126);
+    if (const char* chosen = std::getenv("SERVIORA_HELD_DIFF_SEED")) seeds = {unsigned(std::atoi(chosen))};
     for (const bool sorting : {false, true})
         for (const bool refusing : {false, true})
-            for (unsigned seed = 1; seed <= 12; ++seed) {
+            for (const unsigned seed : seeds) {
                 SCOPED_TRACE("seed " + std::to_string(seed) + (sorting ? ", validation sorts" : "") +
                              (refusing ? ", validation refuses some" : ""));
                 delete grid;

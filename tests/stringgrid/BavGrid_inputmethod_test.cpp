@@ -130,6 +130,27 @@ TEST_F(InputMethodGridTest, TypingOpensAnEditorControlThatTakesEveryCharacter) {
         }
 }
 
+// A plain key on a wide combo's cell opens the combo and is not passed on;
+// what the clerk composed there and committed goes into the combo whole.
+TEST_F(InputMethodGridTest, ACompositionCommittedOnAWideComboCellArrivesWholeInTheCombo) {
+    for (const AnsiString text : {"屏幕碎了", "华为Mate60", "改过𠀀"}) {
+        SCOPED_TRACE(text);
+        Fill();
+        EditAs(edUniComboEdit);
+        SimulateComposition("pinyin");
+        ProcessMessages();
+        SimulateComposition(text);
+        ProcessMessages();
+        SimulateCommit(text);
+        ProcessMessages();
+        ASSERT_TRUE(grid->EditorActive());
+        grid->HideCellEditor();
+        EXPECT_EQ(CellTextToWide(grid->Cells(1, 2)), CellTextToWide(text));
+        EXPECT_EQ(grid->Cells(1, 1), "f1𠀀");
+        EXPECT_EQ(grid->Cells(1, 3), "f3𠀀");
+    }
+}
+
 // The typing rules of the editor types judge a Chinese character whole,
 // typed or committed by the input method: its bytes come one message each,
 // and a trail byte may be a letter (號 碼 說 華 機 end in t, a, f, A, C) or,
@@ -242,14 +263,16 @@ TEST_F(InputMethodGridTest, ACompositionUnderAChangeIsCompletedIntoTheCellItBega
         }
 }
 
-// The same in the editor controls (a combo, a button edit, the wide edit
-// and memo), opened by the clerk's typing or by the composition's first
-// character: what is composed in them when the change comes is completed
-// into them before they are read back into their cell.
+// The same in the editor controls (a combo, a button edit, the wide edit,
+// memo and combo), opened by the clerk's typing or by the composition's
+// first character: what is composed in them when the change comes is
+// completed into them before they are read back into their cell. (The
+// clerk's plain key opens the wide combo without being passed on.)
 TEST_F(InputMethodGridTest, ACompositionInAnEditorControlUnderAChangeIsCompletedIntoItsCell) {
-    for (const TEditorType type : {edComboEdit, edEditBtn, edUniEdit, edUniMemo})
+    for (const TEditorType type : {edComboEdit, edEditBtn, edUniEdit, edUniMemo, edUniComboEdit})
         for (const TChange& change : kChanges)
             for (const bool controlOpen : {false, true}) {
+                if (controlOpen && type == edUniComboEdit) continue;
                 SCOPED_TRACE(std::to_string(int(type)) + ", " + change.name +
                              (controlOpen ? ", begun in the open control" : ", begun on the cell"));
                 Fill();

@@ -15,9 +15,9 @@
 // SERVIORA_GRID_MODEL_SAVE=path keeps a failing sequence whole in that file,
 // unshrunk, and SERVIORA_GRID_MODEL_REPLAY=@path replays it.
 // SERVIORA_GRID_MODEL_TRACE prints the grid's rows after every step.
-// SERVIORA_GRID_MODEL_STEPS sets the steps per seed and mix and
-// SERVIORA_GRID_MODEL_SEEDS the number of seeds, for long runs outside the
-// suite.
+// SERVIORA_GRID_MODEL_STEPS sets the steps per seed and mix,
+// SERVIORA_GRID_MODEL_SEEDS the number of seeds and SERVIORA_GRID_MODEL_SEED
+// the first of them, for long runs outside the suite.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -210,6 +210,10 @@ struct TModelRow {
     }
 };
 
+// Where the application keeps its list in the order of the numbers column:
+// nowhere, in OnCellValidate or in OnCellsChanged (a change of one cell).
+enum TAppSort { asNone, asValidate, asChanged };
+
 // The operations a mix draws from, with their weights.
 struct TMix {
     const char* name;
@@ -221,13 +225,14 @@ struct TMix {
     // The user leaves the cell editor open with a text typed while the
     // application works on the grid.
     bool heldEditor = false;
+    TAppSort appSort = asNone;
 };
 
 class TModelRun {
 public:
     TModelRun(TForm* form, const TMix& mix)
         : form_(form), persistent_(mix.persistentMarks), editing_(mix.editing || mix.heldEditor),
-          heldEditor_(mix.heldEditor) {
+          heldEditor_(mix.heldEditor), appSort_(mix.appSort) {
         radioItems_.SetCommaText(kRadioItems);
     }
     ~TModelRun() { delete grid_; }
@@ -389,7 +394,14 @@ private:
         grid_->ControlLook()->SetCheckAlwaysActive(true);
         grid_->ControlLook()->SetRadioAlwaysActive(true);
         grid_->SetOnButtonClick([this](TObject*, int, int) { ++buttonClicks_; });
-        grid_->SetOnCellValidate([](TObject*, int, int, AnsiString& value, bool& valid) { valid = value != kRefused; });
+        grid_->SetOnCellValidate([this](TObject*, int col, int row, AnsiString& value, bool& valid) {
+            valid = value != kRefused;
+            if (valid && appSort_ == asValidate) SortForTheApplication(col, row);
+        });
+        if (appSort_ == asChanged)
+            grid_->SetOnCellsChanged([this](TObject*, TRect cells) {
+                if (cells.left == cells.right && cells.top == cells.bottom) SortForTheApplication(cells.left, cells.top);
+            });
         if (editing_) {
             TGridOptions options = grid_->Options();
             options.Include(goEditing);
@@ -1023,6 +1035,9 @@ private:
         const bool typed = PutText(c, d, untouched ? nullptr : &text, op.d & 1, leave, {clickCol, target});
         if (leave == lvEnter) target = d;
         if (!typed) return !untouched;
+        // Rule: an application that sorts as the text is stored moves the
+        // records under the user's key or click, which then reach the row
+        // at the place they aimed at on screen, in the list as sorted.
         if (leave == lvClick) target = grid_->GetBaseCell(clickCol, target).Y;
         if (leave == lvUp || leave == lvDown || leave == lvClick) MarkOnly(RowAtDisplay(target));
         return leave != lvEscape && !untouched;
@@ -1041,8 +1056,36 @@ private:
         if (!row) throw std::runtime_error("typed into row " + std::to_string(base.Y) + " of no data");
         // A cell of a control opens no editor (WorkControl works it).
         if ((op.d & 1) && grid_->HasCellControl(base.X, base.Y)) return;
-        AnsiString& cell = row->cells[std::size_t(base.X)];
-        if (TypeAndLeave(base.X, base.Y, text, op)) cell = text;
+        // The text belongs to its record, which a sort as it is stored moves.
+        const AnsiString id = row->cells[0];
+        typing_ = {true, id, base.X, text};
+        const bool taken = TypeAndLeave(base.X, base.Y, text, op);
+        typing_ = {};
+        if (taken) RowOfId(id).cells[std::size_t(base.X)] = text;
+    }
+
+    TModelRow& RowOfId(const AnsiString& id) {
+        const std::size_t at = ModelOfId(id);
+        if (at == rows_.size()) throw std::runtime_error("record " + id + " is gone");
+        return rows_[at];
+    }
+
+    // Rule: an application that keeps its list in the order of the numbers
+    // column sorts it as a typed text is stored (in OnCellValidate, or in
+    // OnCellsChanged for the one cell): the text is that of the cell the
+    // user typed it into, told by its real row and column, and the rows in
+    // view take the numbers' order, each whole, the one typed into holding
+    // its text; every other record keeps its own.
+    void SortForTheApplication(int col, int row) {
+        if (!typing_.active) throw std::runtime_error("the application was told of a text nobody typed");
+        if (col != typing_.col || grid_->Cells(0, row) != typing_.id)
+            throw std::runtime_error("the text typed into " + typing_.id + " was stored at " + grid_->Cells(0, row) +
+                                     ", column " + std::to_string(col));
+        RowOfId(typing_.id).cells[std::size_t(col)] = typing_.text;
+        grid_->SortSettings()->SetColumn(1);
+        grid_->SortSettings()->SetDirection(sdAscending);
+        grid_->QSort();
+        FollowMovedRows("the application's sort", true, false);
     }
 
     // The operations of the application (calls, not the user's keys and
@@ -2887,6 +2930,14 @@ private:
     bool mixedOrder_ = false;
     TMovableGrid* grid_ = nullptr;
     std::size_t stepsRun_ = 0;
+    const TAppSort appSort_;
+    // The text the user is typing: its record, its column and the text.
+    struct TTyping {
+        bool active = false;
+        AnsiString id;
+        int col = 0;
+        AnsiString text;
+    } typing_;
     // The cell the user holds the editor open on: its record, its model
     // column, its text before and the text typed.
     struct THeld {
@@ -2927,6 +2978,11 @@ const std::vector<std::pair<TOpKind, int>> kHandFaults = {
     {opArrowMark, 4}, {opOpenLeave, 4}, {opType, 2}, {opKeyMark, 2}, {opSort, 1}, {opFilterOn, 1}, {opFilterOff, 1},
     {opHide, 1},      {opUnHide, 1},    {opGroupOn, 1}, {opUnGroup, 1}, {opRemoveSelected, 1}, {opMerge, 1},
     {opSubGroup, 1},  {opRemoveLevel, 1}, {opMarkRoad, 2}, {opShiftMark, 2}};
+
+const std::vector<std::pair<TOpKind, int>> kSortedTyping = {
+    {opType, 8},      {opOpenLeave, 2}, {opSetText, 1}, {opInsRows, 2},   {opRemRows, 2}, {opSelect, 1},
+    {opRemoveSelected, 1}, {opFilterOn, 1}, {opFilterOff, 1}, {opHide, 1}, {opUnHide, 1}, {opKeyMark, 2},
+    {opSort, 1}};
 
 const std::vector<TMix> kMixes = {
     {"rows", {{opSetText, 6}, {opInsRows, 3}, {opRemRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
@@ -3032,6 +3088,11 @@ const std::vector<TMix> kMixes = {
                     {opColCount, 2}, {opRefill, 1}, {opMerge, 1}, {opSplit, 1}, {opType, 1},
                     {opAssign, 1}, {opStream, 1}},
      false, false, true},
+    // Texts typed by every road into a list the application keeps sorted
+    // as each is stored, in OnCellValidate or in OnCellsChanged, while rows
+    // come and go, are hidden, filtered and marked.
+    {"sortedvalidate", kSortedTyping, true, true, false, asValidate},
+    {"sortedchanges", kSortedTyping, false, true, false, asChanged},
 };
 
 std::vector<TOp> RandomSequence(const TMix& mix, unsigned seed, int steps) {
@@ -3098,7 +3159,8 @@ TEST_P(GridModelTest, RandomOperationsKeepEveryRow) {
     }
     const int steps = FromEnvironment("SERVIORA_GRID_MODEL_STEPS", 1000);
     const int seeds = FromEnvironment("SERVIORA_GRID_MODEL_SEEDS", 10);
-    for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
+    const unsigned first = unsigned(FromEnvironment("SERVIORA_GRID_MODEL_SEED", 1));
+    for (unsigned seed = first; seed < first + unsigned(seeds); ++seed) {
         const std::vector<TOp> ops = RandomSequence(mix, seed, steps);
         TModelRun run(form, mix);
         const std::string error = run.Run(ops);
