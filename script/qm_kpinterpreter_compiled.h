@@ -280,6 +280,9 @@ struct TKpCompiledCall {
     std::vector<Variant> Literals;
     int LiteralStackUse = 0;
     int LiteralNestingUse = 0;
+    // Every argument is a literal (or there is none): the frame a call
+    // passes is the same on every pass.
+    bool LiteralsOnly = false;
     // At the statement's end, where the name is resolved.
     TKpTokenState End;
     TKpNameSite ObjectSite{AnsiString()};

@@ -335,6 +335,11 @@ private:
     // cannot give.
     void ReadArgumentsFrom(TKpCompiledCall& call, std::size_t first);
     bool CallMemberGetter(TKpNameSite& site, const AnsiString& name, Variant& value, TKpInterpreterArgs& args);
+    void BeginCallStatement(TKpCompiledCall& call, TKpInterpreterArgs& args);
+    void TakeCallObject(TKpInterpreterArgs& args);
+    // RunCall's part from the object in LastValue on.
+    void CallMemberOfLastValue(TKpCompiledCall& call);
+    bool RunFoldedCall(TKpCompiledCall& call, Frame& frame);
     // Whether the free name at the site is no variable of the routine and
     // both registries pass it (PassesMissAt); keeps FreeNamePassNow at the
     // site then.
