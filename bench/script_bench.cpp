@@ -91,8 +91,10 @@ const Workload workloads[] = {
     {"40,000 five-character appends", 40000,
      "var i: Integer; s: string; begin s := ''; for i := 1 to %d do s := s + 'abcde'; end;",
      "local s = '' for i = 1, %d do s = s .. 'abcde' end"},
+    // The script names its object, which the host answers on every pass;
+    // Lua's loop names its own as a global, looked up on every pass too.
     {"1,000,000 host method calls", 1000000, "var i: Integer; begin for i := 1 to %d do Counter.Add(1); end;",
-     "Counter = 'x' for i = 1, %d do Counter:len() end", 5, 1.95},
+     "Counter = 'x' for i = 1, %d do Counter:len() end", 5, 1.5},
 };
 
 std::string WithCount(const char* text, int count) {

@@ -377,8 +377,9 @@ private:
     // reached on plain numbers to a local that keeps it as it is, run in
     // place (RunCompiledLoopBody runs any other, and tries an append in
     // place before this); false, having changed nothing, otherwise.
-    // `locals`: LocalsFrame(), which stays while the loop runs.
-    bool StoreLoopInteger(TKpCompiledAssignment& assignment, Frame* locals) {
+    // `locals`: LocalsFrame(), which stays while the loop runs. Inlined:
+    // it is most of a pass of an integer loop.
+    [[gnu::always_inline]] bool StoreLoopInteger(TKpCompiledAssignment& assignment, Frame* locals) {
         TKpCompiledExpression& expression = assignment.Value;
         TKpInterpreterVar* target = FindLocalIn(locals, assignment.Target);
         Int64 number = 0;

@@ -287,15 +287,13 @@ inline bool TKpInterpreterFunction::ReadCompiledArgument(TKpInterpreterArgs& fil
     args.Reset();
 }
 
-// The start of a call statement: the frame reset, the reader after the
-// first name (the evaluator enters the designator with that token pushed
-// back) and a level of nesting counted by the caller.
+// The start of a call statement: the frame reset and the reader after the
+// first name.
 [[gnu::always_inline]] inline void TKpInterpreterFunction::BeginCallStatement(TKpCompiledCall& call,
                                                                             TKpInterpreterArgs& args) {
     args.Reset();
     args.Assignment = false;
     MoveReaderTo(call.AfterFirstName);
-    if (!HasRoomFor(0, 1)) PushedBack = true;
 }
 
 // What follows the host's answer for the object's name, in LastValue.
@@ -311,6 +309,8 @@ inline bool TKpInterpreterFunction::ReadCompiledArgument(TKpInterpreterArgs& fil
 void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
     TKpInterpreterArgs& args = CurrentArgs();
     BeginCallStatement(call, args);
+    // The evaluator enters the designator with that token pushed back.
+    if (!HasRoomFor(0, 1)) PushedBack = true;
     NestingScope outer(*this);
     if (call.ObjectName.empty()) {
         CallCompiledName(call, Variant(), LastValue);
@@ -346,23 +346,22 @@ void TKpInterpreterFunction::CallMemberOfLastValue(TKpCompiledCall& call) {
 // frame filled as the general road fills it, and only what can change
 // between passes checked on each (the registries, the object the host
 // answers, whether it lives, its type). The host's view at each of its
-// calls is the general road's. False, having done nothing, where the
-// general road has to run; where the host answers an object the getter
-// does not fit, the general road takes over from there.
+// calls is the general road's. False, having done nothing the general
+// road would not do first, where it has to run; where the host answers an
+// object the getter does not fit, the general road takes over from there.
 bool TKpInterpreterFunction::RunFoldedCall(TKpCompiledCall& call, Frame& frame) {
     const TKpGetterCall& kept = call.NameSite.GetterCall;
-    if (!call.LiteralsOnly || !kept.Getter || kept.Generation != RegistryGeneration() || call.ObjectName.empty())
-        return false;
+    if (!call.Foldable || !kept.Getter || kept.Generation != RegistryGeneration()) return false;
     const TKpSignature& signature = kept.Getter->Signature;
     const int count = int(call.Literals.size());
     if ((signature.DeclaredCount != count && signature.DeclaredCount != -1) ||
         !HasRoomFor(call.LiteralStackUse, 2 + call.LiteralNestingUse))
         return false;
     TKpInterpreterArgs& args = CurrentArgs();
-    const TKpFreeNamePass passNow{RegistryGeneration(), frame.Vars.Stamp(), OwnAdapter().Variables().Stamp(),
-                                  GlobalAdapter() ? GlobalAdapter()->Variables().Stamp() : 0, false};
-    if (call.ObjectSite.Passed != passNow) return false;
+    // With room for the whole call, the name is never pushed back. The
+    // general road begins the same way, and may begin again.
     BeginCallStatement(call, args);
+    if (call.ObjectSite.Passed != FreeNamePassNow(frame, args)) return false;
     NestingScope outer(*this);
     args.ResultWanted = true;
     if (!AskHostForValue(call.ObjectName, LastValue, args)) {
