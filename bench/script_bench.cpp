@@ -91,8 +91,10 @@ const Workload workloads[] = {
     {"40,000 five-character appends", 40000,
      "var i: Integer; s: string; begin s := ''; for i := 1 to %d do s := s + 'abcde'; end;",
      "local s = '' for i = 1, %d do s = s .. 'abcde' end"},
+    // The script names its object, which the host answers on every pass;
+    // Lua's loop names its own as a global, looked up on every pass too.
     {"1,000,000 host method calls", 1000000, "var i: Integer; begin for i := 1 to %d do Counter.Add(1); end;",
-     "local s = 'x' for i = 1, %d do s:len() end", 5, 1.95},
+     "Counter = 'x' for i = 1, %d do Counter:len() end", 5, 1.5},
 };
 
 std::string WithCount(const char* text, int count) {
@@ -107,9 +109,12 @@ template <class Measure>
 double RunningScript(const Workload& workload, int count, const Measure& measure) {
     TBenchCounter counter;
     TKpInterpreterFunction interpreter(nullptr);
-    interpreter.OnGetValue = [&counter](TObject*, const AnsiString& name, Variant& value, TKpInterpreterArgs&,
-                                        bool& done) {
-        if (name != "Counter") return;
+    // The host keeps the name it answers, as Lua keeps the global's name
+    // interned: compared with a C string, the name's length is counted on
+    // every call.
+    interpreter.OnGetValue = [&counter, counterName = AnsiString("Counter")](
+                                 TObject*, const AnsiString& name, Variant& value, TKpInterpreterArgs&, bool& done) {
+        if (name != counterName) return;
         value = ObjectToVariant(&counter);
         done = true;
     };

@@ -156,6 +156,13 @@ public:
                                            Variant& value) {
         CallEntry(interpreter, name, frame, getter, getter.GetCallback, value);
     }
+    // CallGetter for a frame of literal arguments, as many as the getter
+    // declares (checked by the caller): no var parameter meets a variable.
+    [[gnu::always_inline]] void CallGetterWithLiterals(TKpInterpreterExpression* interpreter, const AnsiString& name,
+                                                       TKpInterpreterArgs& frame, const TKpInterpreterMethod& getter,
+                                                       Variant& value) {
+        CallEntry<true>(interpreter, name, frame, getter, getter.GetCallback, value);
+    }
     // object[index] through the first default getter or setter whose class
     // the object belongs to.
     virtual bool GetDefaultIndexed(TKpInterpreterExpression* interpreter, const Variant& object,
@@ -213,14 +220,19 @@ private:
 
     // Calls an entry's callback: the pre-call hook, the argument check, the
     // call. Inlined: every host call a script makes comes here.
-    template <class Entry, class Callback, class Value>
+    template <bool literalsCounted = false, class Entry, class Callback, class Value>
     [[gnu::always_inline]] void CallEntry(TKpInterpreterExpression* interpreter, const AnsiString& name,
                                           TKpInterpreterArgs& frame, const Entry& entry, Callback callback,
                                           Value& value) {
         frame.NameCall(name);
         frame.Caller = interpreter;
         BeforeHostCall(interpreter, frame, entry.EntryTag);
-        CheckArguments(frame, entry.Signature);
+        if constexpr (literalsCounted) {
+            frame.HasVarArgs = false;
+            frame.TakeDeclaredTypes(entry.Signature.DeclaredTypes);
+        } else {
+            CheckArguments(frame, entry.Signature);
+        }
         const TKpObjectsInUse inUse(frame.CallObject());
         callback(value, frame);
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
@@ -42,7 +43,7 @@ public:
 
     // Clears the call's object, flags and arguments (an assignment's
     // target keeps its indexes here until the next statement).
-    void Reset() {
+    [[gnu::always_inline]] void Reset() {
         EndCall();
         HasVarArgs = false;
         Indexed = false;
@@ -61,7 +62,7 @@ public:
     // After a call: no object, no dispatch target, no arguments. The values
     // go too: one kept would share a text the script goes on appending to,
     // and each append would then copy it whole.
-    void EndCall() {
+    [[gnu::always_inline]] void EndCall() {
         VarClear(callObject_);
         VarClear(DispatchTarget);
         // A call statement of a host method clears its frame three times,
@@ -73,7 +74,7 @@ public:
 
     // Sets CallName. A loop calls the same name again and again: its few
     // bytes are compared here, without a library call, before any copy.
-    void NameCall(const AnsiString& name) {
+    [[gnu::always_inline]] void NameCall(const AnsiString& name) {
         const std::size_t size = name.size();
         if (CallName.size() == size) {
             std::size_t same = 0;
@@ -81,6 +82,20 @@ public:
             if (same == size) return;
         }
         CallName = name;
+    }
+
+    // ArgTypes = types, in blocks of 16 bytes: the compiler's own copy of
+    // the 66 bytes may be a string move, a step per byte.
+    [[gnu::always_inline]] void TakeDeclaredTypes(const std::array<Word, MaxScriptArgs>& types) {
+        constexpr std::size_t block = 16;
+        static_assert(sizeof types == 4 * block + 2);
+        auto* to = reinterpret_cast<unsigned char*>(ArgTypes.data());
+        const auto* from = reinterpret_cast<const unsigned char*>(types.data());
+        std::memcpy(to, from, block);
+        std::memcpy(to + block, from + block, block);
+        std::memcpy(to + 2 * block, from + 2 * block, block);
+        std::memcpy(to + 3 * block, from + 3 * block, block);
+        std::memcpy(to + 4 * block, from + 4 * block, 2);
     }
 
     // The argument `index` (a script array or a Variant array of one

@@ -670,6 +670,7 @@ std::unique_ptr<TKpCompiledCall> CompileCall(int position, const AnsiString& nam
         call->LiteralStackUse = std::max(call->LiteralStackUse, argument.Value.StackUse);
         call->LiteralNestingUse = std::max(call->LiteralNestingUse, argument.Value.NestingUse);
     }
+    call->Foldable = !call->ObjectName.empty() && call->Literals.size() == call->Arguments.size();
     call->End = state();
     call->ObjectSite = TKpNameSite(call->ObjectName);
     call->NameSite = TKpNameSite(call->Name);

@@ -280,6 +280,10 @@ struct TKpCompiledCall {
     std::vector<Variant> Literals;
     int LiteralStackUse = 0;
     int LiteralNestingUse = 0;
+    // A member of a named object called with literal arguments (or none):
+    // the frame its call passes is the same on every pass, and the call
+    // may be folded.
+    bool Foldable = false;
     // At the statement's end, where the name is resolved.
     TKpTokenState End;
     TKpNameSite ObjectSite{AnsiString()};

@@ -342,7 +342,7 @@ void TKpInterpreterFunction::RunFor() {
         if (!argsReset) {
             // CompiledCallsRun(), with the frame found once.
             if (compiledCall && Position() == bodyFirstEnd && !PushedBack && locals) {
-                RunCall(*compiledCall);
+                if (!RunFoldedCall(*compiledCall, *locals)) RunCall(*compiledCall);
                 RequireStatementEnd();
                 argsReset = true;
             } else {

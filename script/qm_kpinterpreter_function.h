@@ -335,6 +335,11 @@ private:
     // cannot give.
     void ReadArgumentsFrom(TKpCompiledCall& call, std::size_t first);
     bool CallMemberGetter(TKpNameSite& site, const AnsiString& name, Variant& value, TKpInterpreterArgs& args);
+    void BeginCallStatement(TKpCompiledCall& call, TKpInterpreterArgs& args);
+    void TakeCallObject(TKpInterpreterArgs& args);
+    // RunCall's part from the object in LastValue on.
+    void CallMemberOfLastValue(TKpCompiledCall& call);
+    bool RunFoldedCall(TKpCompiledCall& call, Frame& frame);
     // Whether the free name at the site is no variable of the routine and
     // both registries pass it (PassesMissAt); keeps FreeNamePassNow at the
     // site then.
@@ -372,8 +377,9 @@ private:
     // reached on plain numbers to a local that keeps it as it is, run in
     // place (RunCompiledLoopBody runs any other, and tries an append in
     // place before this); false, having changed nothing, otherwise.
-    // `locals`: LocalsFrame(), which stays while the loop runs.
-    bool StoreLoopInteger(TKpCompiledAssignment& assignment, Frame* locals) {
+    // `locals`: LocalsFrame(), which stays while the loop runs. Inlined:
+    // it is most of a pass of an integer loop.
+    [[gnu::always_inline]] bool StoreLoopInteger(TKpCompiledAssignment& assignment, Frame* locals) {
         TKpCompiledExpression& expression = assignment.Value;
         TKpInterpreterVar* target = FindLocalIn(locals, assignment.Target);
         Int64 number = 0;

@@ -174,7 +174,7 @@ bool TKpInterpreterFunction::RunCompiledCall() {
     if (!CompiledCallsRun()) return false;
     TKpCompiledCall* call = compiled_.CallAt(Position(), TokenText, tokenReader_);
     if (!call) return false;
-    RunCall(*call);
+    if (!RunFoldedCall(*call, *CurFrame())) RunCall(*call);
     return true;
 }
 
@@ -287,14 +287,28 @@ inline bool TKpInterpreterFunction::ReadCompiledArgument(TKpInterpreterArgs& fil
     args.Reset();
 }
 
+// The start of a call statement: the frame reset and the reader after the
+// first name.
+[[gnu::always_inline]] inline void TKpInterpreterFunction::BeginCallStatement(TKpCompiledCall& call,
+                                                                            TKpInterpreterArgs& args) {
+    args.Reset();
+    args.Assignment = false;
+    MoveReaderTo(call.AfterFirstName);
+}
+
+// What follows the host's answer for the object's name, in LastValue.
+[[gnu::always_inline]] inline void TKpInterpreterFunction::TakeCallObject(TKpInterpreterArgs& args) {
+    ResolveRecordType(LastValue);
+    if (args.HasVarArgs) WriteBackVarArgs(args);
+    args.EndCall();
+}
+
 // Nothing a host sees happens between reading the member's name and
 // reading on to the end of the statement, unless an error is reported at
 // the name, so the reader goes to the name only then.
 void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
     TKpInterpreterArgs& args = CurrentArgs();
-    args.Reset();
-    args.Assignment = false;
-    MoveReaderTo(call.AfterFirstName);
+    BeginCallStatement(call, args);
     // The evaluator enters the designator with that token pushed back.
     if (!HasRoomFor(0, 1)) PushedBack = true;
     NestingScope outer(*this);
@@ -305,9 +319,11 @@ void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
     args.ResultWanted = true;
     if (!GetValueAt(call.ObjectSite, call.ObjectName, LastValue, args))
         RaiseScriptError1(104, TokenStart(), call.ObjectName);
-    ResolveRecordType(LastValue);
-    if (args.HasVarArgs) WriteBackVarArgs(args);
-    args.EndCall();
+    TakeCallObject(args);
+    CallMemberOfLastValue(call);
+}
+
+void TKpInterpreterFunction::CallMemberOfLastValue(TKpCompiledCall& call) {
     const TVarType type = LastValue.VarType();
     if (type != ObjectVarType() && type != ClassVarType() && type != RecordVarType() && type != varDispatch &&
         type != varUnknown) {
@@ -321,6 +337,77 @@ void TKpInterpreterFunction::RunCall(TKpCompiledCall& call) {
         CallCompiledName(call, LastValue, member);
     }
     LastValue = std::move(member);
+}
+
+// `Object.Member(literals)` whose object name the host answers (both
+// registries and the routine's variables pass it, as kept at the site)
+// and whose member is the getter kept at the site, folded into one
+// record: the literals, the getter and its checked argument count, the
+// frame filled as the general road fills it, and only what can change
+// between passes checked on each (the registries, the object the host
+// answers, whether it lives, its type). The host's view at each of its
+// calls is the general road's. False, having done nothing the general
+// road would not do first, where it has to run; where the host answers an
+// object the getter does not fit, the general road takes over from there.
+bool TKpInterpreterFunction::RunFoldedCall(TKpCompiledCall& call, Frame& frame) {
+    const TKpGetterCall& kept = call.NameSite.GetterCall;
+    if (!call.Foldable || !kept.Getter || kept.Generation != RegistryGeneration()) return false;
+    const TKpSignature& signature = kept.Getter->Signature;
+    const int count = int(call.Literals.size());
+    if ((signature.DeclaredCount != count && signature.DeclaredCount != -1) ||
+        !HasRoomFor(call.LiteralStackUse, 2 + call.LiteralNestingUse))
+        return false;
+    TKpInterpreterArgs& args = CurrentArgs();
+    // With room for the whole call, the name is never pushed back. The
+    // general road begins the same way, and may begin again.
+    BeginCallStatement(call, args);
+    if (call.ObjectSite.Passed != FreeNamePassNow(frame, args)) return false;
+    NestingScope outer(*this);
+    args.ResultWanted = true;
+    if (!AskHostForValue(call.ObjectName, LastValue, args)) {
+        ValueRestorer<bool> missed(lookupMissed_, true);
+        if (!GetValue(call.ObjectName, LastValue, args)) RaiseScriptError1(104, TokenStart(), call.ObjectName);
+    }
+    TakeCallObject(args);
+    // The host may have changed the registries, or answered another object.
+    const TObject* object = LastValue.VarType() == ObjectVarType()
+                                ? reinterpret_cast<const TObject*>(*LastValue.CustomWord())
+                                : nullptr;
+    // A stale reference is refused where the general road refuses it.
+    if (!object || kept.Generation != RegistryGeneration() ||
+        (endedObjectCount.load(std::memory_order_relaxed) != 0 &&
+         !ReferenceLives(object, VariantAccess::InlineTag(LastValue))) ||
+        kept.Type != &typeid(*object)) {
+        CallMemberOfLastValue(call);
+        return true;
+    }
+    Variant member = Null();
+    {
+        NestingScope inner(*this);
+        args.Indexed = false;
+        args.ArgCount = count;
+        for (int index = 0; index < count; ++index) {
+            args.VarArgNames[std::size_t(index)].clear();
+            if (TKpVarArgPlace& place = args.VarArgPlaces[std::size_t(index)]; !place.Plain()) place = TKpVarArgPlace();
+            args.ArgValues[std::size_t(index)] = call.Literals[std::size_t(index)];
+        }
+        MoveReaderTo(call.End);
+        args.SetCallObject(LastValue);
+        args.ResultWanted = args.Assignment;
+        args.IndexedDone = false;
+        try {
+            kept.Registry->CallGetterWithLiterals(this, call.Name, args, *kept.Getter, member);
+            if (signature.DeclaredCount == 0) NoteObjectPart(member);
+        } catch (std::exception& e) {
+            NoteError(e, AnsiString());
+            throw;
+        }
+        ResolveRecordType(member);
+        if (args.HasVarArgs) WriteBackVarArgs(args);
+        args.Reset();
+    }
+    LastValue = std::move(member);
+    return true;
 }
 
 bool TKpInterpreterFunction::FindMemberGetter(TKpNameSite& site, const TObject& object) {

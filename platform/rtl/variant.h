@@ -68,8 +68,10 @@ enum TVariantRelationship { vrEqual, vrLessThan, vrGreaterThan, vrNotEqual };
 
 class Variant {
 public:
-    // Unassigned.
-    Variant() = default;
+    // Unassigned. The empty storage is made in place: a defaulted
+    // constructor zeroes all of the storage first, a string store as long
+    // as its largest alternative, on every value a step makes.
+    Variant() noexcept : value_(std::in_place_index<0>) {}
     Variant(bool value) : type_(varBoolean), value_(Int64(value)) {}
     Variant(signed char value) : type_(varShortInt), value_(Int64(value)) {}
     Variant(unsigned char value) : type_(varByte), value_(Int64(value)) {}

@@ -4,11 +4,17 @@
 // LastValue at every statement, the output, the error and where it is.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/runninghandlers.h"
+#include "platform/rtl/exceptions.h"
 #include "script/qm_kpinterpreter_function.h"
+#include "script/qm_kpinterpreter_inuse.h"
 #include "script/qm_kpinterpreter_startup.h"
 #include "script/qm_kpinterpreter_values.h"
 #include "script_host.h"
@@ -20,12 +26,18 @@ class TProbe : public TObject {
     SERVIORA_CLASS(TProbe, TObject)
 };
 
+// A probe of another class, which the probe's members serve too.
+class TOtherProbe : public TProbe {
+    SERVIORA_CLASS(TOtherProbe, TProbe)
+};
+
 class TTracingInterpreter;
 TTracingInterpreter* tracing = nullptr;
 // Whether the statement hook also changes the reader's value (to text on
 // one statement, a number on the next, nothing on the third).
 bool hookChangesValue = false;
 void NoteHostCall(const char* what, TKpInterpreterArgs& frame);
+void ProbeLookAgain(Variant& value, TKpInterpreterArgs& frame);
 
 class TTracingInterpreter : public TKpInterpreterFunction {
 public:
@@ -38,6 +50,21 @@ public:
                 value = ObjectToVariant(&probe_);
             } else if (name == "P") {
                 value = ObjectToVariant(&probe_);
+            } else if (name == "Gone") {
+                // The same reference every time; its object ends before the fifth answer.
+                if (VarIsEmpty(goneReference_)) goneReference_ = ObjectToVariant(gone_.get());
+                if (++goneAsks_ == 5) gone_.reset();
+                value = goneReference_;
+            } else if (name == "Swap") {
+                // The probe, its member Look replaced for this interpreter at the fifth answer.
+                if (++swapAsks_ == 5)
+                    OwnAdapter().DefineGetter(TProbe::StaticClass(), "Look", ProbeLookAgain, -1, {}, 0);
+                value = ObjectToVariant(&probe_);
+            } else if (name == "Other") {
+                // The probe four times, then a probe of the other class, then the number 5.
+                const int turn = otherAsks_++ % 6;
+                if (turn == 5) value = 5;
+                else value = ObjectToVariant(turn == 4 ? &other_ : &probe_);
             } else if (name == "Free1") {
                 value = 5;
             } else {
@@ -81,6 +108,9 @@ public:
     }
 
     std::vector<std::string> Trace;
+    // How many times the members Fail and Shift were called.
+    int Fails = 0;
+    int Shifts = 0;
 
     // What host callbacks see of an argument frame.
     static std::string Frame(TKpInterpreterArgs& args) {
@@ -108,7 +138,13 @@ private:
     bool compiles_;
     int hookCalls_ = 0;
     int flipAsks_ = 0;
+    int goneAsks_ = 0;
+    int swapAsks_ = 0;
+    int otherAsks_ = 0;
     TProbe probe_;
+    TOtherProbe other_;
+    std::unique_ptr<TProbe> gone_ = std::make_unique<TProbe>();
+    Variant goneReference_;
 };
 
 void NoteHostCall(const char* what, TKpInterpreterArgs& frame) {
@@ -120,9 +156,50 @@ void ProbeReload(Variant&, TKpInterpreterArgs& frame) {
     tracing->SetSource(tracing->Source());
 }
 
+// What a host method sees of its own object while it runs: whether a
+// Free of it waits (its handler runs) and whether it is noted in use.
+std::string CallObjectHeld(const TKpInterpreterArgs& frame) {
+    const TObject* object = VariantToObject(frame.CallObject());
+    const bool noted = TKpObjectsInUse::AnyNoted(
+        [object](const TKpObjectsInUse::Noted& noted) { return noted.first == object; });
+    return std::string(" runs ") + (TRunningHandler::Runs(object) ? "1" : "0") + (noted ? "1" : "0") + " " +
+           typeid(*object).name() + " " + std::to_string(frame.ArgTypes[0]) + std::to_string(frame.ArgTypes[1]) + " " +
+           AnsiToUtf8(frame.CallName);
+}
+
 void ProbeLook(Variant& value, TKpInterpreterArgs& frame) {
-    NoteHostCall("Look", frame);
+    NoteHostCall(("Look" + CallObjectHeld(frame)).c_str(), frame);
     value = frame.ArgCount ? frame.ArgValues[0] : Variant(7);
+}
+
+// The other class's own Look, which its probes find first.
+void OtherProbeLook(Variant& value, TKpInterpreterArgs& frame) {
+    NoteHostCall(("Look of the other" + CallObjectHeld(frame)).c_str(), frame);
+    value = 8;
+}
+
+// Fails on its fourth call with an error of the platform's, on its sixth
+// with a plain one.
+void ProbeFail(Variant& value, TKpInterpreterArgs& frame) {
+    NoteHostCall("Fail", frame);
+    const int call = ++tracing->Fails;
+    if (call == 4) throw EConvertError("not now");
+    if (call == 6) throw std::runtime_error("out of order");
+    value = call;
+}
+
+// What replaces a member for the interpreter (its own registry answering first).
+void ProbeLookAgain(Variant& value, TKpInterpreterArgs& frame) {
+    NoteHostCall("Look again", frame);
+    value = 2;
+}
+
+// The member Shift, which replaces itself on its fourth call.
+void ProbeShift(Variant& value, TKpInterpreterArgs& frame) {
+    NoteHostCall("Shift", frame);
+    if (++tracing->Shifts == 4)
+        tracing->OwnAdapter().DefineGetter(TProbe::StaticClass(), "Shift", ProbeLookAgain, -1, {}, 0);
+    value = 1;
 }
 
 void ProbeBump(Variant&, TKpInterpreterArgs& frame) {
@@ -158,6 +235,10 @@ Outcome RunScript(const char* script, bool compiles, int depth) {
                                                  {Word(varInteger | varParamFlag)}, 0);
         GlobalInterpreterAdapter()->DefineGetter(TProbe::StaticClass(), "Reload", ProbeReload, 0, {}, 0);
         GlobalInterpreterAdapter()->DefineGetter(TProbe::StaticClass(), "Define", ProbeDefine, 0, {}, 0);
+        GlobalInterpreterAdapter()->DefineGetter(TProbe::StaticClass(), "Fail", ProbeFail, 1, {varInteger}, 0);
+        GlobalInterpreterAdapter()->DefineGetter(TProbe::StaticClass(), "Shift", ProbeShift, -1, {}, 0);
+        GlobalInterpreterAdapter()->DefineClass("", TOtherProbe::StaticClass());
+        GlobalInterpreterAdapter()->DefineGetter(TOtherProbe::StaticClass(), "Look", OtherProbeLook, -1, {}, 0);
         return true;
     }();
     static_cast<void>(registered);
@@ -343,6 +424,35 @@ TEST(CompiledStatements, RunLoopBodyCallsAfterAHookChangedTheReader) {
                                "var i: Integer; begin for i := 1 to 7 do Free1(i); end;"})
         ExpectSameOutcome(script);
     hookChangesValue = false;
+}
+
+// A call statement whose object the host answers and whose arguments are
+// literals is folded, from its second pass on, into one call of the member
+// kept at the place: between passes the host may answer a reference whose
+// object ended, an object of another class or no object, the member may
+// be replaced or fail, and the counts may not fit; each pass must go as the
+// evaluator's, which looks everything up again.
+TEST(CompiledStatements, RunFoldedCallsAsTheEvaluatorDoes) {
+    const char* scripts[] = {
+        "var i: Integer; begin for i := 1 to 5 do P.Look(4, 'a', 2.5); Emit(P.Look(1)); end;",
+        "var i: Integer; begin for i := 1 to 5 do P.Look; for i := 1 to 5 do P.Look(); end;",
+        "var i: Integer; begin for i := 1 to 5 do P.Bump(1); end;",
+        "var i: Integer; begin for i := 1 to 5 do P.Reload(1); end;",
+        "var i: Integer; begin for i := 1 to 5 do begin P.Look(i); P.Look(1); P.Look(1); end; end;",
+        "var i: Integer; begin for i := 1 to 6 do Gone.Look(1); end;",
+        "var i: Integer; begin for i := 1 to 6 do try Gone.Look(1); except on E: Exception do Emit(E.Message); "
+        "end; end;",
+        "var i: Integer; begin for i := 1 to 6 do Other.Look(1); end;",
+        "var i: Integer; begin for i := 1 to 12 do try Other.Look(2); except on E: Exception do Emit(E.Message); "
+        "end; end;",
+        "var i: Integer; begin for i := 1 to 6 do P.Shift(1); Emit(P.Shift(1)); end;",
+        "var i: Integer; begin for i := 1 to 6 do Swap.Look(1); end;",
+        "var i: Integer; begin for i := 1 to 6 do begin P.Shift(1); P.Look(2); end; end;",
+        "var i: Integer; begin for i := 1 to 5 do P.Fail(1); end;",
+        "var i: Integer; begin for i := 1 to 8 do try P.Fail(1); except on E: Exception do "
+        "Emit(E.ClassName + E.Message); end; end;",
+    };
+    for (const char* script : scripts) ExpectSameOutcome(script);
 }
 
 // A call statement run from deep nesting overflows where the evaluator's does.
