@@ -18,25 +18,42 @@ struct BmpLayout {
     bool alpha = false;  // 32-bit pixels whose top byte is their opacity
     const unsigned char* rows = nullptr;  // as stored, bottom-up unless the height is negative
     std::size_t rowBytes = 0;
-    std::vector<unsigned char> expanded;  // the rows of run-length encoded pixels
+    // The codes of run-length encoded pixels (checked; `rows` then null).
+    const unsigned char* runs = nullptr;
+    std::size_t runBytes = 0;
 };
 
-// Expands BI_RLE8 or BI_RLE4 pixels (`bits` 8 or 4) into the bottom-up rows
-// of a bitmap of that depth; a pixel no code reaches keeps the first
-// palette entry. False where a run, literal pixels or a move would leave
-// its row or the bitmap, or the bytes end before the bitmap does. Without
-// `rows` the codes are only checked, in time of the bytes they take, not
+// Where run-length encoded pixels are expanded: the bottom-up rows of a
+// bitmap of their depth, shown at no more than the picture's size on each
+// side; each of the picture's rows (bottom-up) and columns to the one it
+// is shown at, -1 where none takes it.
+struct RunTarget {
+    unsigned char* rows;
+    std::size_t rowBytes;
+    std::vector<int> rowAt, columnAt;
+};
+
+// Expands BI_RLE8 or BI_RLE4 pixels (`bits` 8 or 4) of a picture of
+// `width` x `height` into the target's rows, of zeros before: a pixel no
+// code reaches keeps the first palette entry, and only the pixels shown
+// are written, so a page scanned at 600 dpi shown small never takes its
+// whole size. False where a run, literal pixels or a move would leave its
+// row or the bitmap, or the bytes end before the bitmap does. Without a
+// target the codes are only checked, in time of the bytes they take, not
 // of the bitmap they claim.
 bool ExpandRunLengths(const unsigned char* p, std::size_t size, int width, int height, int bits,
-                      std::size_t rowBytes, std::vector<unsigned char>* rows) {
-    if (rows) rows->assign(rowBytes * std::size_t(height), 0);
+                      const RunTarget* target) {
+    // Whether row `y` takes pixels: a row not shown only moves along.
+    const auto shown = [target](int y) { return target && target->rowAt[std::size_t(y)] >= 0; };
     const auto put = [&](int x, int y, unsigned value) {
-        if (!rows) return;
-        unsigned char* row = rows->data() + std::size_t(y) * rowBytes;
+        const int shownRow = target->rowAt[std::size_t(y)], shownColumn = target->columnAt[std::size_t(x)];
+        if (shownColumn < 0) return;
+        unsigned char* row = target->rows + std::size_t(shownRow) * target->rowBytes;
         if (bits == 8)
-            row[x] = static_cast<unsigned char>(value);
+            row[shownColumn] = static_cast<unsigned char>(value);
         else
-            row[x / 2] = static_cast<unsigned char>(row[x / 2] | (x % 2 ? value : value << 4));
+            row[shownColumn / 2] =
+                static_cast<unsigned char>(row[shownColumn / 2] | (shownColumn % 2 ? value : value << 4));
     };
     // The i-th of `count` pixels: a byte each, or alternating nibbles.
     const auto pixel = [bits](const unsigned char* from, unsigned i, bool repeated) -> unsigned {
@@ -52,8 +69,9 @@ bool ExpandRunLengths(const unsigned char* p, std::size_t size, int width, int h
         at += 2;
         if (count > 0) {
             if (y >= height || count > unsigned(width - x)) return false;
-            if (!rows) x += int(count);
-            for (unsigned i = 0; rows && i < count; ++i) put(x++, y, pixel(p + at - 1, i, true));
+            if (!shown(y)) x += int(count);
+            else
+                for (unsigned i = 0; i < count; ++i) put(x++, y, pixel(p + at - 1, i, true));
         } else if (code == 0) {  // end of line
             x = 0;
             ++y;
@@ -68,16 +86,16 @@ bool ExpandRunLengths(const unsigned char* p, std::size_t size, int width, int h
         } else {  // literal pixels, padded to a 16-bit word
             const std::size_t bytes = bits == 8 ? code : (code + 1) / 2;
             if (y >= height || code > unsigned(width - x) || bytes > size - at) return false;
-            if (!rows) x += int(code);
-            for (unsigned i = 0; rows && i < code; ++i) put(x++, y, pixel(p + at, i, false));
+            if (!shown(y)) x += int(code);
+            else
+                for (unsigned i = 0; i < code; ++i) put(x++, y, pixel(p + at, i, false));
             at += std::min(bytes + (bytes & 1), size - at);
         }
     }
 }
 
-// The layout of the bytes; run-length encoded rows are expanded only when
-// `expand`, else only checked (their layout then has no rows).
-bool ReadLayout(const void* data, std::size_t size, BmpLayout* layout, bool expand = true) {
+// The layout of the bytes; run-length encoded rows are only checked.
+bool ReadLayout(const void* data, std::size_t size, BmpLayout* layout) {
     auto* p = static_cast<const unsigned char*>(data);
     if (!p || size < 26 || p[0] != 'B' || p[1] != 'M') return false;
     std::uint32_t offBits = le::Load<std::uint32_t>(p + 10);
@@ -135,12 +153,10 @@ bool ReadLayout(const void* data, std::size_t size, BmpLayout* layout, bool expa
     }
     layout->rowBytes = std::size_t(DibRowBytes(bi.biWidth, bi.biBitCount));
     if (runLengths) {
-        if (offBits > size || !ExpandRunLengths(p + offBits, size - offBits, bi.biWidth, bi.biHeight, bi.biBitCount,
-                                                layout->rowBytes, expand ? &layout->expanded : nullptr))
+        if (offBits > size || !ExpandRunLengths(p + offBits, size - offBits, bi.biWidth, bi.biHeight, bi.biBitCount, nullptr))
             return false;
-        if (!expand) return true;
-        bi.biCompression = BI_RGB;
-        layout->rows = layout->expanded.data();
+        layout->runs = p + offBits;
+        layout->runBytes = size - offBits;
         return true;
     }
     std::size_t imageBytes = layout->rowBytes * std::size_t(std::abs(bi.biHeight));
@@ -166,12 +182,12 @@ void CopyPixel(const unsigned char* source, int from, unsigned char* dest, int t
 
 bool BmpHasAlpha(const void* data, std::size_t size) {
     BmpLayout layout;
-    return ReadLayout(data, size, &layout, false) && layout.alpha;
+    return ReadLayout(data, size, &layout) && layout.alpha;
 }
 
 bool ReadBmpHeader(const void* data, std::size_t size, BITMAPINFOHEADER* header) {
     BmpLayout layout;
-    if (!ReadLayout(data, size, &layout, false)) return false;
+    if (!ReadLayout(data, size, &layout)) return false;
     *header = layout.info.bmiHeader;
     return true;
 }
@@ -191,11 +207,26 @@ HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels) {
     const bool topDown = sourceTopDown || (bits == 32 && bi.biCompression == BI_RGB);
     bi.biWidth = shownWidth;
     bi.biHeight = topDown ? -shownHeight : shownHeight;
+    if (layout.runs) bi.biCompression = BI_RGB;
     void* made = nullptr;
     HBITMAP bitmap = CreateDIBSection(0, &info, DIB_RGB_COLORS, &made, 0, 0);
     if (!bitmap) return 0;
-    SampleDibRows(layout.rows, width, height, sourceTopDown, bits, static_cast<unsigned char*>(made),
-                  SIZE{shownWidth, shownHeight}, topDown);
+    if (layout.runs) {
+        // Each shown row and column the one a stretch takes, as SampleDibRows
+        // takes them; both go bottom-up.
+        RunTarget target{static_cast<unsigned char*>(made), std::size_t(DibRowBytes(shownWidth, bits)),
+                         std::vector<int>(std::size_t(height), -1), std::vector<int>(std::size_t(width), -1)};
+        for (int i = 0; i < shownHeight; ++i)
+            target.rowAt[std::size_t(height - 1 - int(std::int64_t(i) * height / shownHeight))] = shownHeight - 1 - i;
+        for (int j = 0; j < shownWidth; ++j) target.columnAt[std::size_t(std::int64_t(j) * width / shownWidth)] = j;
+        if (!ExpandRunLengths(layout.runs, layout.runBytes, width, height, bits, &target)) {
+            DeleteObject(bitmap);
+            return 0;
+        }
+    } else {
+        SampleDibRows(layout.rows, width, height, sourceTopDown, bits, static_cast<unsigned char*>(made),
+                      SIZE{shownWidth, shownHeight}, topDown);
+    }
     CountPicturePixelsDecoded(std::uint64_t(shownWidth) * std::uint64_t(shownHeight));
     return bitmap;
 }

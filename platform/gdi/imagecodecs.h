@@ -12,6 +12,7 @@
 // A 32-bit top-down DIB section holding the first image of the data (PNG,
 // ICO, GIF, ...), alpha kept in the fourth byte; 0 when it cannot be read.
 // Given `pixels`, the image is given at that size: a JPEG decoded at it,
+// a PNG of grey or palette pixels read row by row into it (pngrows.h),
 // any other image made whole at its own size and then shrunk.
 HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels = {});
 // The part `region` (the image's own pixels) of the image in the data, read

@@ -48,10 +48,11 @@ bool JpegOfScans(std::string_view jpeg) {
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1A\n", 8);
 
-// A PNG as the image library reads it: every row inflated (its filter
-// byte and its samples) into the whole picture at its own size, which is
-// then shrunk to the size shown; so it costs the larger of the rows'
-// bytes and its own pixels however small it is shown (a black-and-white
+// A PNG as its readers read it: every row inflated (its filter byte and
+// its samples) and each of its pixels walked, into the size shown (a grey
+// or palette picture's rows, pngrows.h) or into the whole picture, then
+// shrunk; so it costs the larger of the rows' bytes and its own pixels
+// however small it is shown (a black-and-white
 // picture of 8000 x 8000, a few kilobytes of file, is the work of 64
 // million pixels). The header's depth and colour kind are checked against
 // the bytes that hold them: a header the reader would refuse costs its

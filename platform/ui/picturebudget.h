@@ -25,9 +25,9 @@ void ReleasePictureBytes(std::uint64_t bytes);
 // bytes walked or held): a JPEG of one scan the fewest eighths of each
 // side that cover them, one of several scans (gathered whole first) its
 // own size; a PNG the larger of the bytes of every row it inflates and its
-// own size (the image library makes it whole, then shrinks it); a BMP the
-// pixels it reads, its own size where
-// its rows are run-length encoded (expanded whole first).
+// own size (each of its pixels is walked, whatever size it is shown at); a
+// BMP the pixels it reads, its own size where its rows are run-length
+// encoded (their codes may fill any of it).
 std::uint64_t PictureDecodeCost(const std::string& bytes, SIZE size, SIZE pixels);
 // The pixels decoding `part` (in the picture's own pixels) of a picture
 // file of `size` to show it at `pixels` works through, as the platform's

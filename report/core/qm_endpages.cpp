@@ -228,9 +228,31 @@ std::uint64_t PagePictureBudget(const TRect& rect) {
 
 }  // namespace
 
-void TQmEndPage::Draw(TQmReport* report, TCanvas* canvas, const TRect& rect) {
+void TQmEndPage::DrawBackground(TCanvas* canvas, const TQmBackgroundPlace& place) const {
+    TQmBkPicture* back = owner_->GetBkPicture(BkPictureIndex);
+    TGraphic* graphic = back && back->Picture() ? back->Picture()->Graphic() : nullptr;
+    if (!graphic || graphic->Empty()) return;
+    const TRect& paper = place.paper;
+    const double kx = PageInfo.ScreenWidth > 0 ? double(paper.right - paper.left) / PageInfo.ScreenWidth : 1.0;
+    const double ky = PageInfo.ScreenHeight > 0 ? double(paper.bottom - paper.top) / PageInfo.ScreenHeight : 1.0;
+    const auto at = [](Integer v, double k) { return static_cast<LONG>(Round(v * k)); };
+    const LONG left = paper.left + at(back->Left, kx), top = paper.top + at(back->Top, ky);
+    const HDC dc = canvas->Handle();
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, place.clip.left, place.clip.top, place.clip.right, place.clip.bottom);
+    try {
+        canvas->StretchDraw(TRect{left, top, left + at(back->Width, kx), top + at(back->Height, ky)}, graphic);
+    } catch (...) {
+        RestoreDC(dc, saved);
+        throw;
+    }
+    RestoreDC(dc, saved);
+}
+
+void TQmEndPage::Draw(TQmReport* report, TCanvas* canvas, const TRect& rect, const TQmBackgroundPlace* background) {
     WaitReady();
     const TPictureBudget budget(PagePictureBudget(rect));
+    if (background) DrawBackground(canvas, *background);
     TQmPrinter* printer = report->GetPrinter();
     const bool printing = printer->Printing() && canvas == printer->GetCanvas();
     report->DrawMode = printing && report->PrintScale == 100 && report->TargetPaper == -1 ? 1 : 2;

@@ -38,6 +38,13 @@ private:
     std::unique_ptr<TPicture> picture_;
 };
 
+// Where a page's background picture is drawn with the page: its screen
+// pixels scaled to `paper` (the page's own rectangle, or the printer's
+// sheet), clipped to `clip`.
+struct TQmBackgroundPlace {
+    TRect paper, clip;
+};
+
 class TQmEndPage : public TObject {
     SERVIORA_CLASS(TQmEndPage, TObject)
 public:
@@ -83,8 +90,10 @@ public:
     void WriteInto(std::unique_ptr<TMemoryStream> room) { stream_ = std::move(room); }
     // Draws the objects into the rectangle of the canvas, scaled to it;
     // on the printer's canvas during a print job only printable objects
-    // unless the report prints everything.
-    void Draw(TQmReport* report, TCanvas* canvas, const TRect& rect);
+    // unless the report prints everything. Given a place, the page's
+    // background picture is drawn there first: it and the objects' pictures
+    // decode within one budget, the page's.
+    void Draw(TQmReport* report, TCanvas* canvas, const TRect& rect, const TQmBackgroundPlace* background = nullptr);
     // Hands the rebuilt objects to the report's export filter.
     void ExportObjects(TQmReport* report);
     // 0 left, 1 top, 2 right, 3 bottom; screen pixels.
@@ -127,6 +136,7 @@ private:
     TStream* ObjectSource(std::unique_ptr<TMemoryStream>& inflated) const;
     // Frees the rebuilt objects and the script handlers bound to them.
     void DropObjects();
+    void DrawBackground(TCanvas* canvas, const TQmBackgroundPlace& place) const;
 
     TQmEndPages* owner_;
     std::unique_ptr<TMemoryStream> stream_;

@@ -12,6 +12,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/metafile.h"
+#include "platform/ui/shownpicture.h"
 #include "report/core/qm_design.h"
 #include "report/core/qm_pictures.h"
 #include "report/core/qm_utils.h"
@@ -102,6 +103,7 @@ bool TQmPictureView::GetPropValue(TObject* object, const AnsiString& path, Varia
 
 void TQmPictureView::Clear() {
     picture_->SetGraphic(nullptr);
+    refused_ = false;
     TQmReportView::Clear();
 }
 
@@ -112,12 +114,14 @@ void TQmPictureView::LoadFromStream(TStream* stream) {
     const Word version = ReadWord(stream);
     PictureSource = TQmPictureSource(ReadByte(stream));
     // A picture on a prepared page that is refused (damaged, or claiming
-    // more than may be) leaves its own object blank, not the page: its
-    // record is passed over whole.
+    // more than may be) leaves its own object a frame, not the page blank:
+    // its record is passed over whole.
     const auto blank = [this] {
         if (!InPreparedPage) throw;
         picture_->SetGraphic(nullptr);
+        refused_ = true;
     };
+    refused_ = false;
     try {
         LoadPicture(stream, picture_.get());
     } catch (const EInvalidGraphic&) {
@@ -206,6 +210,10 @@ void TQmPictureView::Draw(TCanvas* canvas) {
         if (!inverted) {
             DrawBackground();
             if ((!graphic || graphic->Empty()) && GetDrawMode() == 0) DrawPlaceholder(canvas);
+            if (refused_ && (!graphic || graphic->Empty())) {
+                DrawPictureFrame(canvas, DrawRect);
+                WriteMissingPictureName(canvas, DrawRect);
+            }
             if (graphic && !graphic->Empty()) {
                 const TCopyMode mode = canvas->CopyMode();
                 canvas->SetCopyMode(Flag(QmFlag::Transparent) ? cmSrcAnd : cmSrcCopy);

@@ -60,6 +60,9 @@ private:
     // the page's budget, or damaged), so the clerk sees which is missing.
     void WriteMissingPictureName(TCanvas* canvas, const TRect& rect);
     std::unique_ptr<TPicture> picture_;
+    // The picture of the prepared page's record was refused as read: the
+    // object draws as its frame with the picture's name.
+    bool refused_ = false;
 };
 
 // The graphic kind of picture data by its first bytes: 0 bitmap, 1

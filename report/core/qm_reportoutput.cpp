@@ -95,7 +95,6 @@ public:
         TQmPageInfo info;
         printer_->GetPageInfo(info);
         const int zoom = report_->PrintScale;
-        DrawBackground(*page, info, zoom);
         const double toPrinter = info.ScreenWidth > 0 ? double(info.PrinterWidth) / info.ScreenWidth : 1.0;
         // The printer's page is already the target paper when there is one,
         // so the page is drawn onto it without scaling it again.
@@ -103,7 +102,13 @@ public:
         const auto offsetY = static_cast<LONG>(Round(report_->GetspPrintOffset(1) * toPrinter - info.OffsetTop));
         const TRect rect{offsetX, offsetY, offsetX + static_cast<LONG>(Round(zoom * info.PrinterWidth / 100.0)),
                          offsetY + static_cast<LONG>(Round(zoom * info.PrinterHeight / 100.0))};
-        page->Draw(report_, printer_->GetCanvas(), rect);
+        // The background scaled with the page it lies under, from the
+        // sheet's corner.
+        const TRect sheet{-info.OffsetLeft, -info.OffsetTop,
+                          -info.OffsetLeft + static_cast<LONG>(Round(zoom * info.PrinterWidth / 100.0)),
+                          -info.OffsetTop + static_cast<LONG>(Round(zoom * info.PrinterHeight / 100.0))};
+        const TQmBackgroundPlace background{sheet, sheet};
+        page->Draw(report_, printer_->GetCanvas(), rect, report_->PrintEverything ? &background : nullptr);
         page->FreeObjects();
         progress.Step(index + 1, false);
         printedAny_ = true;
@@ -119,20 +124,6 @@ private:
         if (report_->TargetPaper == -1) return {page.PaperSize, page.PaperWidth, page.PaperHeight};
         if (page.Orientation == 1) return {report_->TargetPaper, report_->TargetPaperHeight, report_->TargetPaperWidth};
         return {report_->TargetPaper, report_->TargetPaperWidth, report_->TargetPaperHeight};
-    }
-
-    void DrawBackground(const TQmEndPage& page, const TQmPageInfo& info, int zoom) {
-        if (!report_->PrintEverything) return;
-        TQmBkPicture* back = report_->EndPages()->GetBkPicture(page.BkPictureIndex);
-        if (!back || !back->Picture()->Graphic() || back->Picture()->Graphic()->Empty()) return;
-        const double kx = page.PageInfo.ScreenWidth > 0 ? double(info.PrinterWidth) / page.PageInfo.ScreenWidth : 1.0;
-        const double ky = page.PageInfo.ScreenHeight > 0 ? double(info.PrinterHeight) / page.PageInfo.ScreenHeight : 1.0;
-        // Scaled with the page it lies under.
-        auto x = [&](Integer v) { return static_cast<LONG>(Round(v * kx * zoom / 100)); };
-        auto y = [&](Integer v) { return static_cast<LONG>(Round(v * ky * zoom / 100)); };
-        const LONG left = x(back->Left) - info.OffsetLeft, top = y(back->Top) - info.OffsetTop;
-        printer_->GetCanvas()->StretchDraw(TRect{left, top, left + x(back->Width), top + y(back->Height)},
-                                           back->Picture()->Graphic());
     }
 
     TQmReport* report_;

@@ -120,7 +120,6 @@ void TQmDrawPanel::PaintPages() {
         canvas->FillRect(TRect{r.left + 1, r.bottom, r.right + 1, r.bottom + 1});
         canvas->FillRect(TRect{r.right, r.top + 2, r.right + 1, r.bottom});
         DrawMarginsAndBorder(page, r, scale);
-        DrawBackground(page, r, scale);
         SelectClipRgn(dc, hadClip ? done.saved : HRGN{});
     }
     // A page that cannot be drawn would raise again on every repaint: it
@@ -134,7 +133,11 @@ void TQmDrawPanel::PaintPages() {
             continue;
         }
         try {
-            TellingTheClerk([&] { page->Draw(Preview->Report(), canvas, Offset(page->PreviewRect, dx, dy)); },
+            // The background within the page's frame, drawn with the page's
+            // objects.
+            const TRect r = Offset(page->PreviewRect, dx, dy);
+            const TQmBackgroundPlace background{r, TRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}};
+            TellingTheClerk([&] { page->Draw(Preview->Report(), canvas, r, &background); },
                             [&](const AnsiString& reason) { return PageNotShownWords(i + 1, reason); });
         } catch (...) {
             page->Undrawable = true;
@@ -195,15 +198,6 @@ void TQmDrawPanel::DrawMarginsAndBorder(TQmEndPage* page, const TRect& r, double
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psSolid);
-}
-
-void TQmDrawPanel::DrawBackground(TQmEndPage* page, const TRect& r, double scale) {
-    TQmBkPicture* back = page->Owner()->GetBkPicture(page->BkPictureIndex);
-    if (!back || !back->Picture() || !back->Picture()->Graphic()) return;
-    const int left = r.left + RoundEven(back->Left * scale), top = r.top + RoundEven(back->Top * scale);
-    const TRect target{left, top, left + RoundEven(back->Width * scale), top + RoundEven(back->Height * scale)};
-    IntersectClipRect(Canvas()->Handle(), r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
-    DrawGraphic(Canvas(), target, back->Picture()->Graphic(), false, false, false);
 }
 
 void TQmDrawPanel::UpdateRulers() {

@@ -48,7 +48,6 @@ protected:
 private:
     void PaintPages();
     void DrawMarginsAndBorder(TQmEndPage* page, const TRect& r, double scale);
-    void DrawBackground(TQmEndPage* page, const TRect& r, double scale);
     void UpdateRulers();
     // The object click: "@n" jumps, other links open in the shell, then
     // the object's and the report's click events; returns whether an event

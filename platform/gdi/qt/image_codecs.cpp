@@ -8,6 +8,7 @@
 
 #include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/picturework.h"
+#include "platform/gdi/pngrows.h"
 #include "platform/gdi/qt/gdi_internal.h"
 
 namespace {
@@ -75,8 +76,12 @@ HBITMAP SectionOf(QImage image, const QSize& decoded) {
 
 HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels) {
     if (!data) return 0;
-    ImageReading reading(data, size);
     const bool scaled = pixels.cx > 0 && pixels.cy > 0;
+    // A scan's or a screenshot's rows summed straight into the size shown:
+    // the image library would make a black-and-white page of 35 million
+    // pixels whole at 32 bits a pixel before shrinking it.
+    if (scaled && PngReadByRows(data, size)) return ReadPngRows(data, size, pixels);
+    ImageReading reading(data, size);
     if (scaled) reading.reader.setScaledSize(QSize(pixels.cx, pixels.cy));
     // Only a JPEG is decoded at a smaller size; any other picture is made
     // whole at its own size and then shrunk.

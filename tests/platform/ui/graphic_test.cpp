@@ -890,7 +890,8 @@ std::string RleBmp(int bits, int width, int height, const std::vector<unsigned c
 
 // Runs, literal pixels (padded to a word), a move, and the ends of a line
 // and of the bitmap, in both depths: the rows read as drawn, a pixel moved
-// over keeps the first palette entry.
+// over keeps the first palette entry; read to be shown at 2 x 2, each
+// shown pixel is the one a stretch takes.
 TEST(Bitmap, RunLengthEncodedBmpFilesRead) {
     const TColor k = clBlack, r = clRed, g = clLime, b = clBlue;
     const struct {
@@ -914,6 +915,15 @@ TEST(Bitmap, RunLengthEncodedBmpFilesRead) {
             for (int x = 0; x < 4; ++x)
                 EXPECT_EQ(ColorToRGB(bitmap.Canvas()->Pixels(x, y)), ColorToRGB(c.rows[std::size_t(y)][std::size_t(x)]))
                     << x << "," << y;
+        TBitmap small;
+        small.SetHandle(ReadBmp(c.file.data(), c.file.size(), SIZE{2, 2}));
+        ASSERT_EQ(small.Width(), 2);
+        ASSERT_EQ(small.Height(), 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                EXPECT_EQ(ColorToRGB(small.Canvas()->Pixels(x, y)),
+                          ColorToRGB(c.rows[std::size_t(y * bitmap.Height() / 2)][std::size_t(x * 4 / 2)]))
+                    << "shown " << x << "," << y;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "damaged_bmp.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/gdi/bmpfile.h"
 #include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/ui/jpegimage.h"
@@ -622,45 +623,107 @@ TEST_F(ReportOutput, APageOfRealPhotosPastItsBudgetShowsEveryOne) {
     EXPECT_GT(printed.green.count, halves * 9 / 10);
 }
 
-// A page of a text, a sound picture (red) and a run-length BMP (blue)
-// whose move runs past its last row, as a damaged file's does: the page
-// draws and prints its text and its sound picture, and only the damaged
-// picture's object stays blank (the whole page was refused).
-TEST_F(ReportOutput, ADamagedPictureBlanksOnlyItsOwnObject) {
+// The picture record among the stored objects (the last object's) that
+// holds `sound` made to hold `damaged`, its end moved with it.
+bool ReplacePictureBytes(TMemoryStream* objects, const std::string& sound, const std::string& damaged) {
+    std::string bytes(static_cast<const char*>(objects->Memory()), std::size_t(objects->Size()));
+    const std::size_t at = bytes.find(sound);
+    if (at == std::string::npos || at < 4) return false;
+    bytes.replace(at, sound.size(), damaged);
+    const auto end = std::uint32_t(at + damaged.size());
+    for (int i = 0; i < 4; ++i) bytes[at - 4 + std::size_t(i)] = char(end >> (8 * i) & 0xFF);
+    objects->Clear();
+    objects->WriteBuffer(bytes.data(), Integer(bytes.size()));
+    return true;
+}
+
+// A page of a text, a sound picture (red) and a damaged picture (blue
+// where it is a photo) of each kind: a run-length BMP whose move runs past
+// its last row, files cut short, a PNG whose pixels' chunk says more than
+// the file holds. The page draws and prints its text and its sound
+// picture, and the damaged picture's object draws as far as its file was
+// read or as a frame; never blank, never the whole page refused.
+TEST_F(ReportOutput, ADamagedPictureDrawsAsFarAsReadOrAsAFrameInItsOwnObjectOnly) {
     report->OnProgress = nullptr;
     const std::unique_ptr<TBitmap> red = TwoHalvesPhoto(4, 2, clRed, clRed);
-    const std::unique_ptr<TBitmap> blue = BlueRunLengthBmp();
-    Build(1);
-    TQmEndPage* page = report->EndPages()->GetPage(0);
-    for (const auto& [picture, top] : {std::pair{red.get(), 200}, std::pair{blue.get(), 300}}) {
-        std::unique_ptr<TQmPictureView> view(TQmPictureView::Create());
-        view->SetspBounds(40, top, 100, 50);
-        view->Picture()->SetGraphic(picture);
-        view->InPreparedPage = true;
-        WriteByte(page->Stream(), view->TypeCode);
-        view->SaveToStream(page->Stream());
-    }
-    ASSERT_TRUE(DamageBlueRuns(page->Stream()));
-
-    const int left = page->GetspMargin(0) + 40, top = page->GetspMargin(1);
-    std::unique_ptr<TBitmap> sheet(TBitmap::Create());
-    sheet->SetSize(page->PageInfo.ScreenWidth, page->PageInfo.ScreenHeight);
-    sheet->Canvas()->FillRect(TRect(0, 0, sheet->Width(), sheet->Height()));
-    ASSERT_NO_THROW(page->Draw(report.get(), sheet->Canvas(), TRect(0, 0, sheet->Width(), sheet->Height())));
-    page->FreeObjects();
-    const auto count = [&](int from, TColor colour) {
-        int n = 0;
-        for (int y = top + from; y < top + from + 50; ++y)
-            for (int x = left; x < left + 300; ++x) n += sheet->Canvas()->Pixels(x, y) == colour;
-        return n;
+    const std::unique_ptr<TBitmap> photo = TwoHalvesPhoto(64, 48, clBlue, clBlue);
+    const auto saved = [](TGraphic* graphic) {
+        TStringStream bytes("");
+        graphic->SaveToStream(&bytes);
+        return bytes.DataString();
     };
-    EXPECT_GT(count(40, clBlack), 50) << "the text";
-    EXPECT_GT(count(200, clRed), 4000) << "the sound picture";
-    EXPECT_EQ(count(300, clBlue), 0) << "the damaged picture";
-    report->PrintPreparedPages("", 1, 0, true);
-    const PrimaryInks printed(ColourPage(dir.file("job.pdf"), dir.file("damaged"), 96));
-    EXPECT_GT(printed.red.count, 4000);
-    EXPECT_EQ(printed.blue.count, 0);
+    const auto read = [](TGraphic* graphic, const std::string& bytes) {
+        TStringStream file(bytes);
+        graphic->LoadFromStream(&file);
+        return std::shared_ptr<TGraphic>(graphic);
+    };
+    const auto half = [](const std::string& file) { return file.substr(0, file.size() / 2); };
+    // The chunk after the PNG's header said to hold 2 GB.
+    const auto longChunk = [](std::string file) { return file.replace(33, 4, "\x7F\xFF\xFF\xF0"); };
+    const HBITMAP mask = CreateBitmap(64, 48, 1, 1, nullptr);
+    const std::string icon = WriteIco(photo->Handle(), mask);
+    DeleteObject(mask);
+    const struct {
+        const char* name;
+        std::shared_ptr<TGraphic> picture;
+        std::function<bool(TMemoryStream*, const std::string&)> damage;  // else cut at half
+        bool refused = false;  // as read: none of its pixels show
+    } cases[] = {
+        {"run-length BMP whose move runs past its last row", BlueRunLengthBmp(),
+         [](TMemoryStream* objects, const std::string&) { return DamageBlueRuns(objects); }, true},
+        {"baseline JPEG cut short", ReadBackAs([] { return static_cast<TGraphic*>(TJPEGImage::Create()); }, photo.get()), nullptr},
+        {"progressive JPEG cut short", read(TJPEGImage::Create(), JpegInScans(photo.get(), JpegScans::Progressive)), nullptr},
+        {"PNG cut short", ReadBackAs([] { return static_cast<TGraphic*>(TPngImage::Create()); }, photo.get()), nullptr},
+        {"PNG whose pixels' chunk says more than the file holds",
+         ReadBackAs([] { return static_cast<TGraphic*>(TPngImage::Create()); }, photo.get()),
+         [&](TMemoryStream* objects, const std::string& sound) { return ReplacePictureBytes(objects, sound, longChunk(sound)); }},
+        {"BMP cut short", ReadBackAs([] { return static_cast<TGraphic*>(TBitmap::Create()); }, photo.get()), nullptr},
+        {"icon cut short", read(TIcon::Create(), icon), nullptr},
+        {"metafile cut short", read(TMetafile::Create(), SampleEmf()), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        report->EndPages()->Clear();
+        report->Pages()->Clear();
+        Build(1);
+        TQmEndPage* page = report->EndPages()->GetPage(0);
+        for (const auto& [picture, top] : {std::pair{static_cast<TGraphic*>(red.get()), 200}, std::pair{c.picture.get(), 300}}) {
+            std::unique_ptr<TQmPictureView> view(TQmPictureView::Create());
+            view->SetspBounds(40, top, 100, 50);
+            view->Picture()->SetGraphic(picture);
+            view->InPreparedPage = true;
+            WriteByte(page->Stream(), view->TypeCode);
+            view->SaveToStream(page->Stream());
+        }
+        const std::string sound = saved(c.picture.get());
+        ASSERT_TRUE(c.damage ? c.damage(page->Stream(), sound) : ReplacePictureBytes(page->Stream(), sound, half(sound)));
+
+        const int left = page->GetspMargin(0) + 40, top = page->GetspMargin(1);
+        std::unique_ptr<TBitmap> sheet(TBitmap::Create());
+        sheet->SetSize(page->PageInfo.ScreenWidth, page->PageInfo.ScreenHeight);
+        sheet->Canvas()->FillRect(TRect(0, 0, sheet->Width(), sheet->Height()));
+        ASSERT_NO_THROW(page->Draw(report.get(), sheet->Canvas(), TRect(0, 0, sheet->Width(), sheet->Height())));
+        page->FreeObjects();
+        const auto count = [&](int from, const std::function<bool(TColor)>& is) {
+            int n = 0;
+            for (int y = top + from; y < top + from + 50; ++y)
+                for (int x = left; x < left + 300; ++x) n += is(sheet->Canvas()->Pixels(x, y));
+            return n;
+        };
+        const auto colour = [](TColor wanted) { return [wanted](TColor got) { return got == wanted; }; };
+        EXPECT_GT(count(40, colour(clBlack)), 50) << "the text";
+        EXPECT_GT(count(200, colour(clRed)), 4000) << "the sound picture";
+        EXPECT_GT(count(300, [](TColor got) { return got != clWhite; }), 0) << "the damaged picture, as far as read or a frame";
+        if (c.refused) {
+            EXPECT_EQ(count(300, colour(clBlue)), 0) << "the refused picture's pixels";
+        }
+        report->PrintPreparedPages("", 1, 0, true);
+        const PrimaryInks printed(ColourPage(dir.file("job.pdf"), dir.file("damaged"), 96));
+        EXPECT_GT(printed.red.count, 4000);
+        if (c.refused) {
+            EXPECT_EQ(printed.blue.count, 0);
+        }
+    }
 }
 
 // A 4000 x 3000 photo not stretched, in an object of 60 x 45 mm, shows its

@@ -98,8 +98,9 @@ TEST_F(HTMLPhotos, PhotosPastThePagesBudgetAreEachExported) {
 
 // A page of a sound picture (red) and a run-length BMP (blue) whose move
 // runs past its last row, as a damaged file's does: the export writes the
-// sound picture and leaves only the damaged one blank.
-TEST_F(HTMLPhotos, ADamagedPictureIsExportedBlankBesideASoundOne) {
+// sound picture, and the damaged one as its frame and name on the paper,
+// none of its pixels.
+TEST_F(HTMLPhotos, ADamagedPictureIsExportedAsItsFrameBesideASoundOne) {
     const std::unique_ptr<TBitmap> red = TwoHalvesPhoto(4, 2, clRed, clRed);
     const std::unique_ptr<TBitmap> blue = BlueRunLengthBmp();
     std::vector<std::unique_ptr<TQmView>> views;
@@ -108,7 +109,10 @@ TEST_F(HTMLPhotos, ADamagedPictureIsExportedBlankBesideASoundOne) {
     TQmEndPage* page = AddPage(std::move(views));
     ASSERT_TRUE(DamageBlueRuns(page->Stream()));
 
-    EXPECT_EQ(ExportedPictures(), "red\nwhite\n");
+    const std::string exported = ExportedPictures();
+    ASSERT_EQ(exported.substr(0, 4), "red\n");
+    EXPECT_EQ(exported.find("blue"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("white", 4), std::string::npos) << exported;
 }
 
 }  // namespace

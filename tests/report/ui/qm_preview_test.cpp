@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/gdi/graphicsplatform.h"
+#include "platform/gdi/imagecodecs.h"
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/fileutils.h"
@@ -23,9 +24,12 @@
 #include "platform/ui/extctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/jpegimage.h"
+#include "platform/ui/keptpictures.h"
 #include "platform/ui/metafile.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/modalresponder.h"
+#include "platform/ui/picturebudget.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/stdctrls_buttons.h"
 #include "platform/ui/stdctrls_combo.h"
@@ -57,6 +61,7 @@
 #include "tests/platform/gdi/metafile_fixture.h"
 #include "tests/report/core/build_fixtures.h"
 #include "tests/report/ui/dialog_answer.h"
+#include "tests/support/crafted_pictures.h"
 
 namespace {
 
@@ -236,6 +241,73 @@ TEST_F(PreviewPanel, RulersRunAlongTheCurrentPageWhenAskedFor) {
     EXPECT_DOUBLE_EQ(preview->HorzRuler()->Scale, preview->Scale());
     host->Repaint();
     EXPECT_TRUE(SaveWindowScreenshot(host->Handle(), ScreenshotDir() + "preview-rulers.png"));
+}
+
+// A page's background picture is drawn on the road its objects' pictures
+// are: a crafted file claiming more than the page's budget (a PNG of
+// 8000 x 8000 in a few kilobytes, a progressive JPEG padded with zeros, a
+// run-length BMP, a metafile holding such a bitmap) decodes no more than
+// the budget, the file itself drawn as a frame; a real one (an A4 page
+// scanned at 600 dpi in black and white, a phone's 12 MP photo) shows.
+TEST_F(PreviewPanel, ABackgroundPictureCostsWhatThePagesPicturesMay) {
+    // What the file is: crafted, drawn as a frame; crafted, a metafile
+    // whose bitmap is left out; real.
+    enum class Is { Framed, LeftOut, Scan, Photo };
+    struct Case {
+        const char* name;
+        TGraphic* (*make)();
+        std::string file;
+        Is is;
+    };
+    const auto jpeg = [] { return static_cast<TGraphic*>(TJPEGImage::Create()); };
+    const auto png = [] { return static_cast<TGraphic*>(TPngImage::Create()); };
+    const auto bmp = [] { return static_cast<TGraphic*>(TBitmap::Create()); };
+    const auto emf = [] { return static_cast<TGraphic*>(TMetafile::Create()); };
+    const Case cases[] = {
+        {"black-and-white PNG claiming 8000x8000", png, crafted::BlackPng(8000), Is::Framed},
+        {"padded progressive JPEG claiming 8000x8000", jpeg, crafted::PaddedProgressiveJpeg(8000, 400000), Is::Framed},
+        {"run-length BMP claiming 8000x8000", bmp, crafted::RunLengthBmp(8000), Is::Framed},
+        {"metafile holding a bitmap of 8000x8000", emf, crafted::MetafileWithBitmap(8000), Is::LeftOut},
+        {"A4 page scanned at 600 dpi", png, crafted::ScannedPagePng(4960, 7016), Is::Scan},
+        {"phone photo of 12 MP", jpeg, ProgressivePhonePhoto(), Is::Photo},
+    };
+    Build(1);
+    TQmEndPage* page = report->EndPages()->GetPage(0);
+    const int width = page->PageInfo.ScreenWidth, height = page->PageInfo.ScreenHeight;
+    const std::uint64_t budget = PictureBudgetFor(std::uint64_t(width) * std::uint64_t(height));
+    preview->Connect(report.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringStream file(c.file);
+        const std::unique_ptr<TGraphic> graphic(c.make());
+        graphic->LoadFromStream(&file);
+        std::unique_ptr<TPicture> picture(TPicture::Create());
+        picture->SetGraphic(graphic.get());
+        report->EndPages()->AddBkPicture(0, 0, width, height, picture.get());
+        page->BkPictureIndex = Byte(report->EndPages()->BkPictureCount() - 1);
+        ForgetKeptPictures();
+        const std::uint64_t decoded = PicturePixelsDecoded(), frames = PicturesDrawnAsFrames();
+        const SurfaceShot shot = Shown("preview-background.png");
+        ASSERT_TRUE(shot.Taken());
+        const bool real = c.is == Is::Scan || c.is == Is::Photo;
+        EXPECT_LE(PicturePixelsDecoded() - decoded, real ? kOnePictureWork : budget);
+        EXPECT_EQ(PicturesDrawnAsFrames() > frames, c.is == Is::Framed) << "drawn as a frame";
+        // Along the scan's first line of words (its rows 300 to 380, words
+        // from 300 pixels in) and above it; the photo's blue and green
+        // halves.
+        const TRect at = At(0);
+        const int left = at.left + preview->OffsetX(), top = at.top + preview->OffsetY();
+        const auto pixel = [&](double x, double y) {
+            return shot.Pixel(left + int(x * (at.right - at.left)), top + int(y * (at.bottom - at.top)));
+        };
+        if (c.is == Is::Scan) {
+            EXPECT_LT(GetRValue(pixel(500.0 / 4960, 340.0 / 7016)), 64) << "a word";
+            EXPECT_EQ(pixel(500.0 / 4960, 200.0 / 7016), RGB(255, 255, 255)) << "the paper";
+        } else if (c.is == Is::Photo) {
+            EXPECT_GT(GetBValue(pixel(0.25, 0.5)), 200);
+            EXPECT_GT(GetGValue(pixel(0.75, 0.5)), 200);
+        }
+    }
 }
 
 // A metafile logo shows its drawing in the preview: the sample's red
