@@ -129,13 +129,14 @@ Integer TCustomComboBox::ItemIndex() {
     return HandleAllocated() ? Integer(SendMessage(Handle(), CB_GETCURSEL, 0, 0)) : itemIndex_;
 }
 
-// Choosing an item shows its text, in the window at once or in the next one.
+// Choosing an item (or none) shows its text, in the window at once or in
+// the next one; an index beyond the items waits for them.
 void TCustomComboBox::SetItemIndex(Integer v) {
     itemIndex_ = v;
     if (HandleAllocated())
         SendMessage(Handle(), CB_SETCURSEL, WPARAM(v), 0);
-    else
-        TCustomListControl::TextChanged(v >= 0 && v < items_->Count() ? items_->Strings(v) : AnsiString());
+    else if (v < items_->Count())
+        TCustomListControl::TextChanged(v >= 0 ? items_->Strings(v) : AnsiString());
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle v) {
