@@ -599,7 +599,8 @@ public:
 
     // ---- children ----
     int ControlCount() const { return int(controls_.size()); }
-    TControl* Controls(int index) const { return controls_.at(std::size_t(index)); }
+    // EListError for an index out of range.
+    TControl* Controls(int index) const;
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     bool ContainsControl(const TControl* control) const;

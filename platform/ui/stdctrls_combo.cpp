@@ -84,6 +84,7 @@ void TCustomComboBox::CreateParams(TCreateParams& params) {
     static constexpr DWORD kinds[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
                                       CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
     params.Style |= kinds[style_] | CBS_AUTOHSCROLL | CBS_HASSTRINGS;
+    if (sorted_) params.Style |= CBS_SORT;
     if (charCase_ == ecUpperCase) params.Style |= CBS_UPPERCASE;
     if (charCase_ == ecLowerCase) params.Style |= CBS_LOWERCASE;
     // The window's height is the height of the list dropped down.
@@ -106,14 +107,16 @@ void TCustomComboBox::CreateWnd() {
     items_->Fill(Handle());
     if (maxLength_) SendMessage(Handle(), CB_LIMITTEXT, WPARAM(maxLength_), 0);
     if (itemIndex_ >= 0) SendMessage(Handle(), CB_SETCURSEL, WPARAM(itemIndex_), 0);
-    else if (style_ == csDropDown || style_ == csSimple) SetWindowText(Handle(), text.c_str());
+    // What was typed over the chosen item, or with none chosen, is in the field again.
+    if ((style_ == csDropDown || style_ == csSimple) && WindowTextOf(Handle()) != text)
+        SetWindowText(Handle(), text.c_str());
 }
 
+// The text the window shows is kept with the window's end as every control's.
+void TCustomComboBox::KeepChoice() { itemIndex_ = ItemIndex(); }
+
 void TCustomComboBox::Recreate() {
-    if (HandleAllocated()) {
-        itemIndex_ = ItemIndex();
-        Perform(CM_RECREATEWND, 0, 0);
-    }
+    if (HandleAllocated()) Perform(CM_RECREATEWND, 0, 0);
 }
 
 const AnsiString& TCustomComboBox::GetText() const {
@@ -126,9 +129,14 @@ Integer TCustomComboBox::ItemIndex() {
     return HandleAllocated() ? Integer(SendMessage(Handle(), CB_GETCURSEL, 0, 0)) : itemIndex_;
 }
 
+// Choosing an item (or none) shows its text, in the window at once or in
+// the next one; an index beyond the items waits for them.
 void TCustomComboBox::SetItemIndex(Integer v) {
     itemIndex_ = v;
-    if (HandleAllocated()) SendMessage(Handle(), CB_SETCURSEL, WPARAM(v), 0);
+    if (HandleAllocated())
+        SendMessage(Handle(), CB_SETCURSEL, WPARAM(v), 0);
+    else if (v < items_->Count())
+        TCustomListControl::TextChanged(v >= 0 ? items_->Strings(v) : AnsiString());
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle v) {
@@ -141,6 +149,8 @@ void TCustomComboBox::SetSorted(bool v) {
     if (sorted_ == v) return;
     sorted_ = v;
     if (v) items_->SortItems();
+    // The window inserts the rows added from elsewhere in order.
+    Recreate();
 }
 
 void TCustomComboBox::SetMaxLength(Integer v) {

@@ -68,6 +68,7 @@ protected:
     const AnsiString& GetText() const override;
     bool VariableItemHeight() const override { return style_ == csOwnerDrawVariable; }
     void ItemHeightChanged() override;
+    void KeepChoice() override;
     virtual void Change();
     virtual void DropDown();
     virtual void CloseUp();

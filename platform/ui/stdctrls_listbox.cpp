@@ -1,6 +1,8 @@
 // TCustomListBox and TListBox over the "ListBox" class.
 #include "platform/ui/stdctrls_listbox.h"
 
+#include <algorithm>
+
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/win/commctrl.h"
@@ -37,6 +39,7 @@ void TCustomListBox::CreateParams(TCreateParams& params) {
     CreateSubClass(params, "ListBox");
     // The list keeps its vertical bar itself: shown while the items overflow.
     params.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+    if (sorted_) params.Style |= LBS_SORT;
     if (multiSelect_) params.Style |= extendedSelect_ ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
     if (style_ == lbOwnerDrawFixed) params.Style |= LBS_OWNERDRAWFIXED;
     if (style_ == lbOwnerDrawVariable) params.Style |= LBS_OWNERDRAWVARIABLE;
@@ -50,13 +53,26 @@ void TCustomListBox::CreateWnd() {
     if (style_ != lbStandard) SendMessage(Handle(), LB_SETITEMHEIGHT, 0, ItemHeight());
     items_->Fill(Handle());
     if (columns_ > 0) SendMessage(Handle(), LB_SETCOLUMNWIDTH, WPARAM(Width() / columns_), 0);
+    for (const int index : selection_) SendMessage(Handle(), LB_SETSEL, TRUE, LPARAM(index));
     SetItemIndex(itemIndex_);
+    if (topIndex_ >= 0) SendMessage(Handle(), LB_SETTOPINDEX, WPARAM(topIndex_), 0);
+}
+
+void TCustomListBox::KeepChoice() {
+    const HWND window = Handle();
+    itemIndex_ = ItemIndex();
+    topIndex_ = TopIndex();
+    selection_.clear();
+    // LB_ERR from a single-selection list, whose choice is the item index.
+    const LRESULT count = SendMessage(window, LB_GETSELCOUNT, 0, 0);
+    if (count <= 0) return;
+    selection_.resize(std::size_t(count));
+    const LRESULT filled = SendMessage(window, LB_GETSELITEMS, WPARAM(count), LPARAM(selection_.data()));
+    selection_.resize(std::size_t(std::clamp<LRESULT>(filled, 0, count)));
 }
 
 void TCustomListBox::Recreate() {
-    if (!HandleAllocated()) return;
-    itemIndex_ = ItemIndex();
-    Perform(CM_RECREATEWND, 0, 0);
+    if (HandleAllocated()) Perform(CM_RECREATEWND, 0, 0);
 }
 
 Integer TCustomListBox::ItemIndex() {
@@ -105,6 +121,8 @@ void TCustomListBox::SetSorted(bool v) {
     if (sorted_ == v) return;
     sorted_ = v;
     if (v) items_->SortItems();
+    // The window inserts the rows added from elsewhere in order.
+    Recreate();
 }
 
 void TCustomListBox::SetStyle(TListBoxStyle v) {

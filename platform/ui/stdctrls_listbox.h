@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/itemstrings.h"
 #include "platform/ui/stdctrls_edit.h"
@@ -49,6 +50,7 @@ protected:
     void CreateWnd() override;
     bool VariableItemHeight() const override { return style_ == lbOwnerDrawVariable; }
     void ItemHeightChanged() override;
+    void KeepChoice() override;
     void CNCommand(TMessage& Message);
 
     SERVIORA_MESSAGES_BEGIN
@@ -59,7 +61,11 @@ private:
     void Recreate();
 
     std::unique_ptr<TWindowItems> items_;
-    Integer itemIndex_ = -1;  // kept while there is no window
+    // Kept while there is no window: the chosen item (a multiple-selection
+    // list's caret), its selected items, the first item in view (-1: none kept).
+    Integer itemIndex_ = -1;
+    std::vector<int> selection_;
+    Integer topIndex_ = -1;
     bool multiSelect_ = false, extendedSelect_ = true, sorted_ = false;
     TListBoxStyle style_ = lbStandard;
     Integer columns_ = 0;

@@ -28,6 +28,11 @@ void TCustomListControl::DefaultHandler(TMessage& Message) {
     if (auto* items = dynamic_cast<TWindowItems*>(Items())) items->Follow(Message);
 }
 
+void TCustomListControl::DestroyWnd() {
+    if (!ComponentState().Contains(csDestroying)) KeepChoice();
+    TWinControl::DestroyWnd();
+}
+
 void TCustomListControl::SetItemHeight(Integer v) {
     if (v <= 0 || v == itemHeight_) return;
     itemHeight_ = v;

@@ -46,6 +46,13 @@ protected:
     virtual bool VariableItemHeight() const = 0;
     // Puts a changed ItemHeight into the window.
     virtual void ItemHeightChanged() = 0;
+    // A window that goes while the control stays (made again, its own or a
+    // parent's, or moved to another parent) leaves what the clerk chose in
+    // it to the next window, through KeepChoice; a control being freed
+    // keeps nothing.
+    void DestroyWnd() override;
+    // Keeps what the window shows beyond Items, for the next window.
+    virtual void KeepChoice() = 0;
     void CNDrawItem(TMessage& Message);
     void CNMeasureItem(TMessage& Message);
 

@@ -3,10 +3,12 @@
 // and painting.
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/programlong.h"
 #include "platform/rtl/runninghandlers.h"
 #include "platform/ui/controls.h"
@@ -394,6 +396,11 @@ void TWinControl::RemoveControl(TControl* control) {
     std::erase(controls_, control);
     control->parent_ = nullptr;
     if (control->Align() != alNone) AlignControls(nullptr);
+}
+
+TControl* TWinControl::Controls(int index) const {
+    if (index < 0 || index >= ControlCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return controls_[std::size_t(index)];
 }
 
 bool TWinControl::ContainsControl(const TControl* control) const {

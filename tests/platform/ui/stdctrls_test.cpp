@@ -1,10 +1,14 @@
 // TEdit and TComboBox on a form, driven through synthetic input: typing
 // with OnChange per keystroke, OnKeyPress discarding a key, the byte limit,
 // and a combo box chosen by mouse and keyboard after OnDropDown refilled it.
+#include <algorithm>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/platform/win/calendar_cell.h"
 #include "tests/platform/ui/control_fixture.h"
@@ -802,8 +806,10 @@ TEST_F(StdCtrlsTest, ListBoxSelectsByMouseAndKeepsItsItemsSorted) {
 // The rows of a list's window are its Items: a row added, inserted,
 // deleted or all rows reset by a message performed on the control or sent
 // to its window (as a script's Perform does) changes Items alike, so the
-// item the clerk clicks is the one Items[ItemIndex] reads. Checked against
-// a plain list of the rows each message leaves, and the window's own rows.
+// item the clerk clicks is the one Items[ItemIndex] reads. A sorted list
+// puts an added row after the rows that sort before it or alike. Checked
+// against a plain list of the rows each message leaves, and the window's
+// own rows.
 TEST_F(StdCtrlsTest, ListMessagesFromElsewhereChangeItemsAsTheyChangeTheRows) {
     struct Step {
         UINT list, combo;
@@ -814,15 +820,23 @@ TEST_F(StdCtrlsTest, ListMessagesFromElsewhereChangeItemsAsTheyChangeTheRows) {
     const Step steps[] = {
         {LB_ADDSTRING, CB_ADDSTRING, 0, "1001", false},        {LB_ADDSTRING, CB_ADDSTRING, 0, "1002", true},
         {LB_INSERTSTRING, CB_INSERTSTRING, 0, "1000", false},  {LB_ADDSTRING, CB_ADDSTRING, 0, "1003", false},
+        {LB_ADDSTRING, CB_ADDSTRING, 0, "0999", true},
         {LB_DELETESTRING, CB_DELETESTRING, 1, nullptr, false}, {LB_DELETESTRING, CB_DELETESTRING, 9, nullptr, true},
         {LB_INSERTSTRING, CB_INSERTSTRING, 9, "9999", false},  {LB_RESETCONTENT, CB_RESETCONTENT, 0, nullptr, true},
-        {LB_ADDSTRING, CB_ADDSTRING, 0, "2001", true},
+        {LB_ADDSTRING, CB_ADDSTRING, 0, "2001", true},         {LB_ADDSTRING, CB_ADDSTRING, 0, "1500", false},
     };
-    for (const bool combo : {false, true}) {
-        SCOPED_TRACE(combo ? "combo box" : "list box");
+    for (const auto& [combo, sorted] : {std::pair{false, false}, {false, true}, {true, false}, {true, true}}) {
+        SCOPED_TRACE(std::string(combo ? "combo box" : "list box") + (sorted ? ", sorted" : ""));
         TCustomListControl* control = nullptr;
-        if (combo) control = Place<TComboBox>(form, 10, 10, 150, 21);
-        else control = Place<TListBox>(form, 10, 10, 150, 100);
+        if (combo) {
+            auto* box = Place<TComboBox>(form, 10, 10, 150, 21);
+            box->SetSorted(sorted);
+            control = box;
+        } else {
+            auto* list = Place<TListBox>(form, 10, 10, 150, 100);
+            list->SetSorted(sorted);
+            control = list;
+        }
         control->Items()->Add("1000");
         std::vector<AnsiString> rows{"1000"};
         for (const Step& step : steps) {
@@ -836,8 +850,11 @@ TEST_F(StdCtrlsTest, ListMessagesFromElsewhereChangeItemsAsTheyChangeTheRows) {
             const bool add = message == LB_ADDSTRING || message == CB_ADDSTRING;
             const bool insert = message == LB_INSERTSTRING || message == CB_INSERTSTRING;
             if (add) {
-                EXPECT_EQ(result, LRESULT(rows.size()));
-                rows.push_back(step.text);
+                const auto at = sorted ? std::count_if(rows.begin(), rows.end(),
+                                                       [&](const AnsiString& row) { return CompareText(row, step.text) <= 0; })
+                                       : std::ptrdiff_t(rows.size());
+                EXPECT_EQ(result, LRESULT(at));
+                rows.insert(rows.begin() + at, step.text);
             }
             if (insert) {
                 EXPECT_EQ(result, step.wParam <= rows.size() ? LRESULT(step.wParam) : LRESULT(-1));
@@ -867,6 +884,173 @@ TEST_F(StdCtrlsTest, ListMessagesFromElsewhereChangeItemsAsTheyChangeTheRows) {
     ProcessMessages();
     ASSERT_EQ(list->ItemIndex(), 0);
     EXPECT_EQ(list->Items()->Strings(list->ItemIndex()), AnsiString("1002"));
+}
+
+namespace {
+
+// What a list or a combo box shows, read through its window's own messages:
+// the chosen item (a multiple-selection list's caret), the first row in
+// view and the selected rows of a list, the text in a combo box's field.
+struct ShownChoice {
+    LRESULT chosen = -1, top = -1;
+    std::vector<bool> selected;
+    AnsiString text;
+    bool operator==(const ShownChoice&) const = default;
+};
+
+void PrintTo(const ShownChoice& shown, std::ostream* out) {
+    *out << "chosen " << shown.chosen << ", top " << shown.top << ", text \"" << shown.text << "\", selected";
+    for (std::size_t i = 0; i < shown.selected.size(); ++i)
+        if (shown.selected[i]) *out << ' ' << i;
+}
+
+ShownChoice ShownByTheWindow(TCustomListControl* control) {
+    const HWND window = control->Handle();
+    ShownChoice shown;
+    if (dynamic_cast<TCustomComboBox*>(control)) {
+        shown.chosen = SendMessage(window, CB_GETCURSEL, 0, 0);
+        shown.text = WindowTextOf(window);
+        return shown;
+    }
+    shown.chosen = SendMessage(window, LB_GETCURSEL, 0, 0);
+    shown.top = SendMessage(window, LB_GETTOPINDEX, 0, 0);
+    for (LRESULT i = 0; i < SendMessage(window, LB_GETCOUNT, 0, 0); ++i)
+        shown.selected.push_back(SendMessage(window, LB_GETSEL, WPARAM(i), 0) > 0);
+    return shown;
+}
+
+// The same through the control's properties.
+ShownChoice ShownByTheProperties(TCustomListControl* control) {
+    ShownChoice shown;
+    if (auto* combo = dynamic_cast<TCustomComboBox*>(control)) {
+        shown.chosen = combo->ItemIndex();
+        shown.text = combo->Text();
+        return shown;
+    }
+    auto* list = dynamic_cast<TCustomListBox*>(control);
+    shown.chosen = list->ItemIndex();
+    shown.top = list->TopIndex();
+    for (int i = 0; i < list->Items()->Count(); ++i) shown.selected.push_back(list->Selected(i));
+    return shown;
+}
+
+}  // namespace
+
+// The operator the clerk chose in a list, the brand 华为 chosen in a combo
+// box (and, in a box with a field, typed on after), stay as the clerk left
+// them when the control's window is made again, whatever road makes it:
+// its own (a message performed), its panel's, the panel's panel's, its
+// form's (BorderStyle changed at run time), or its panel moving to another
+// parent (a toolbar docked elsewhere). The choice is made in the window,
+// as the clerk's input leaves it; read back through the window and through
+// the properties.
+TEST_F(StdCtrlsTest, TheChosenItemStaysWhenTheWindowIsMadeAgainByAnyRoad) {
+    const auto chooseInList = [](TCustomListBox* list) {
+        for (int i = 1; i <= 30; ++i) list->Items()->Add("营业员" + IntToStr(i));
+        const HWND window = list->Handle();
+        if (list->MultiSelect()) {
+            SendMessage(window, LB_SETSEL, TRUE, 11);
+            SendMessage(window, LB_SETSEL, TRUE, 13);
+        } else {
+            SendMessage(window, LB_SETCURSEL, 12, 0);
+        }
+        SendMessage(window, LB_SETTOPINDEX, 10, 0);
+    };
+    const auto chooseInCombo = [](TCustomComboBox* combo, TComboBoxStyle style, const char* typed) {
+        combo->SetStyle(style);
+        for (const char* brand : {"苹果", "华为", "小米", "OPPO", "vivo"}) combo->Items()->Add(brand);
+        SendMessage(combo->Handle(), CB_SETCURSEL, 1, 0);
+        if (typed) SendMessage(combo->Handle(), WM_SETTEXT, 0, LPARAM(typed));
+    };
+    const struct {
+        const char* name;
+        std::function<TCustomListControl*(TWinControl* parent)> make;
+    } kinds[] = {
+        {"list box", [&](TWinControl* parent) {
+             auto* list = Place<TListBox>(parent, 5, 5, 150, 80);
+             chooseInList(list);
+             return list;
+         }},
+        {"multiple-selection list box", [&](TWinControl* parent) {
+             auto* list = Place<TListBox>(parent, 5, 5, 150, 80);
+             list->SetExtendedSelect(false);
+             list->SetMultiSelect(true);
+             chooseInList(list);
+             return list;
+         }},
+        {"drop-down combo box", [&](TWinControl* parent) {
+             auto* combo = Place<TComboBox>(parent, 5, 5, 150, 21);
+             chooseInCombo(combo, csDropDown, nullptr);
+             return combo;
+         }},
+        {"drop-down combo box typed on", [&](TWinControl* parent) {
+             auto* combo = Place<TComboBox>(parent, 5, 5, 150, 21);
+             chooseInCombo(combo, csDropDown, "华为 Mate 60");
+             return combo;
+         }},
+        {"drop-down list combo box", [&](TWinControl* parent) {
+             auto* combo = Place<TComboBox>(parent, 5, 5, 150, 21);
+             chooseInCombo(combo, csDropDownList, nullptr);
+             return combo;
+         }},
+        {"simple combo box typed on", [&](TWinControl* parent) {
+             auto* combo = Place<TComboBox>(parent, 5, 5, 150, 80);
+             chooseInCombo(combo, csSimple, "华为 P60");
+             return combo;
+         }},
+    };
+    const struct {
+        const char* name;
+        std::function<void(TCustomListControl* control, TPanel* panel, TPanel* outer, TPanel* other)> make;
+    } roads[] = {
+        {"its own window", [](TCustomListControl* control, TPanel*, TPanel*, TPanel*) {
+             control->Perform(CM_RECREATEWND, 0, 0);
+         }},
+        {"its panel's window", [](TCustomListControl*, TPanel* panel, TPanel*, TPanel*) { panel->RecreateWnd(); }},
+        {"its panel's panel's window", [](TCustomListControl*, TPanel*, TPanel* outer, TPanel*) {
+             outer->RecreateWnd();
+         }},
+        {"its form's window", [this](TCustomListControl*, TPanel*, TPanel*, TPanel*) {
+             form->SetBorderStyle(form->BorderStyle() == bsSingle ? bsSizeable : bsSingle);
+         }},
+        {"its panel moved to another parent", [](TCustomListControl*, TPanel* panel, TPanel*, TPanel* other) {
+             panel->SetParent(other);
+         }},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + road.name);
+            TPanel* outer = Place<TPanel>(form, 0, 0, 300, 100);
+            TPanel* other = Place<TPanel>(form, 0, 100, 300, 100);
+            TPanel* panel = Place<TPanel>(outer, 0, 0, 200, 95);
+            TCustomListControl* control = kind.make(panel);
+            ProcessMessages();
+            const ShownChoice chosen = ShownByTheWindow(control);
+            ASSERT_EQ(ShownByTheProperties(control), chosen);
+            const HWND before = control->Handle();
+            SetWindowLongPtr(before, GWLP_USERDATA, 7);
+            road.make(control, panel, outer, other);
+            ProcessMessages();
+            ASSERT_EQ(GetWindowLongPtr(control->Handle(), GWLP_USERDATA), 0) << "the window is a new one";
+            EXPECT_EQ(ShownByTheWindow(control), chosen);
+            EXPECT_EQ(ShownByTheProperties(control), chosen);
+            delete outer;
+            delete other;
+        }
+    }
+    // An item chosen while the box has no window (its panel taken off the
+    // form) is what the next window shows, not the text the last one left.
+    TPanel* panel = Place<TPanel>(form, 0, 0, 200, 95);
+    TComboBox* combo = Place<TComboBox>(panel, 5, 5, 150, 21);
+    chooseInCombo(combo, csDropDown, nullptr);
+    panel->SetParent(nullptr);
+    ASSERT_FALSE(combo->HandleAllocated());
+    combo->SetItemIndex(2);
+    panel->SetParent(form);
+    EXPECT_EQ(SendMessage(combo->Handle(), CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(WindowTextOf(combo->Handle()), AnsiString("小米"));
+    EXPECT_EQ(combo->Text(), AnsiString("小米"));
+    delete panel;
 }
 
 // A list box of fifty items shows its vertical bar, with a thumb for the

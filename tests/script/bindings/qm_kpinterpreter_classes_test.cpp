@@ -85,7 +85,7 @@ TEST_F(ClassesBinding, ComponentsThroughStreamsAndTheirBridgeMembers) {
               (std::vector<AnsiString>{"Box", "5", "no header", "5", "7", "-2147418113", "True"}));
 }
 
-TEST_F(ClassesBinding, UnsupportedMembersAndWrongClasses) {
+TEST_F(ClassesBinding, UnsupportedMembersWrongClassesAndIndexes) {
     struct Case {
         const char* script;
         const char* message;
@@ -99,6 +99,8 @@ TEST_F(ClassesBinding, UnsupportedMembersAndWrongClasses) {
         {"var s: TStringList; l: TList; begin s := TStringList.Create; l := TList.Create; "
          "try s.AddStrings(l); finally s.Free; l.Free; end; end;",
          "Invalid class typecast"},
+        {"var w: TWinControl; begin w := TWinControl.Create(nil); try Emit(w.Controls[0]); finally w.Free; end; end;",
+         "List index out of bounds (0)"},
     };
     for (const Case& c : cases) {
         try {
