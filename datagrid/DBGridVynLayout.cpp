@@ -64,6 +64,7 @@ void TCustomDBGridVyn::LayoutPass() {
     if (autoFitColWidths_ && HandleAllocated()) FitAutoWidths();
     MeasureTitleRow();
     UpdateColumnTabsAndWidths();
+    FreezeColumns();
     const int leftCol = LeftCol();
     try {
         RecalcRowCount();
@@ -149,20 +150,60 @@ void TCustomDBGridVyn::CountColumns() {
     visibleColumns_->Clear();
     for (int i = 0; i < columns_->Count(); ++i)
         if (columns_->Items(i)->Visible()) visibleColumns_->Add(columns_->Items(i));
-    // Hidden columns inside the frozen span widen it, and so do hidden
-    // columns right after a span there is.
-    int span = frozenCols_;
-    for (int i = 0; i < columns_->Count() && i < span; ++i)
-        if (!columns_->Items(i)->Visible()) ++span;
-    while (frozenCols_ > 0 && span < columns_->Count() && !columns_->Items(span)->Visible()) ++span;
-    const int hiddenInSpan = span - frozenCols_;
-    const bool frozenCount = dataLink_->Active() || columns_->Customized();
-    SetColCount(columns_->Count() + indicatorOffset_);
-    int fixed = indicatorOffset_ + (frozenCount ? frozenCols_ : 0) + hiddenInSpan;
-    if (visibleColumns_->Count() == 0) --fixed;
     // Setting the count, even unchanged, sends the view back to the start.
-    fixed = std::clamp(fixed, 0, ColCount() - 1);
-    if (fixed != FixedCols()) SetFixedCols(fixed);
+    SetColCount(columns_->Count() + indicatorOffset_);
+}
+
+int TCustomDBGridVyn::FixedColsInRoom() const {
+    const int count = columns_->Count();
+    const int visibleCount = visibleColumns_->Count();
+    // After each visible column, the collection index its frozen span ends
+    // at: hidden columns inside the span widen it, and so do hidden columns
+    // right after it.
+    std::vector<int> spanEnd(static_cast<std::size_t>(visibleCount) + 1, 0);
+    for (int i = 0, seen = 0; i < count; ++i) {
+        if (!columns_->Items(i)->Visible()) continue;
+        int end = i + 1;
+        while (end < count && !columns_->Items(end)->Visible()) ++end;
+        spanEnd[static_cast<std::size_t>(++seen)] = end;
+    }
+    const int hidden = count - visibleCount;
+    const bool frozenCount = dataLink_->Active() || columns_->Customized();
+    const auto fixedFor = [&](int frozen) {
+        const int span = frozen <= visibleCount ? spanEnd[static_cast<std::size_t>(frozen)] : frozen + hidden;
+        int fixed = indicatorOffset_ + span - (frozenCount ? 0 : frozen);
+        if (visibleCount == 0) --fixed;
+        return std::clamp(fixed, 0, ColCount() - 1);
+    };
+    // The room the fixed columns take, and the widest column scrolling
+    // beside them, for each count of fixed columns.
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    const int cols = ColCount();
+    std::vector<int> fixedWidth(static_cast<std::size_t>(cols) + 1, 0);
+    std::vector<int> widest(static_cast<std::size_t>(cols) + 1, 0);
+    for (int col = 0; col < cols; ++col)
+        fixedWidth[static_cast<std::size_t>(col) + 1] = fixedWidth[static_cast<std::size_t>(col)] + info.Horz.Advance(col);
+    for (int col = cols - 1; col >= 0; --col)
+        widest[static_cast<std::size_t>(col)] = std::max(widest[static_cast<std::size_t>(col) + 1], info.Horz.Extent(col));
+    // Frozen columns leave room for whichever column is current beside
+    // them: where the widest would not show whole, the last frozen columns
+    // scroll with the others, and with none left frozen the grid scrolls
+    // as one that has none.
+    for (int frozen = frozenCols_;; frozen = std::min(frozen, visibleCount) - 1) {
+        const int fixed = fixedFor(std::max(frozen, 0));
+        const std::size_t at = static_cast<std::size_t>(fixed);
+        if (frozen <= 0 || !frozenCount || fixedWidth[at] + widest[at] <= ClientWidth()) return fixed;
+    }
+}
+
+void TCustomDBGridVyn::FreezeColumns() {
+    const int fixed = FixedColsInRoom();
+    if (fixed == FixedCols()) return;
+    // New fixed columns send the current cell back to the first scrolling
+    // one: the clerk's column is noted to come back to.
+    BeforeColumnsChange();
+    SetFixedCols(fixed);
 }
 
 int TCustomDBGridVyn::LineWidth() const { return options_.Contains(dgRowLines) ? GridLineWidth() : 0; }

@@ -1648,6 +1648,9 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
     // Columns frozen over that key, the filter row in memory: a frozen column
     // made current stays current through a refresh.
     seeds.push_back(704);
+    // Columns frozen in a narrow grid: the column beside them has room to
+    // show whole, to be typed into and its title clicked.
+    for (const unsigned seed : {925u, 948u, 973u, 996u, 999u}) seeds.push_back(seed);
     if (const char* from = std::getenv("SERVIORA_GRID_MODEL_SEEDS")) {
         seeds.clear();
         const unsigned first = unsigned(std::strtoul(from, nullptr, 10));
