@@ -510,9 +510,11 @@ protected:
         newOrders_ = 0;
         codeAbove_ = -1;
         remembered_ = {};
-        // Each run clicks the same points, so that a sequence run again to
-        // shorten it meets the grid as it did the first time.
+        // Each run clicks the same points and gives the same widths, so that
+        // a sequence run again to shorten it meets the grid as it did the
+        // first time.
         clicks_ = 0;
+        layouts_ = 0;
         model.current = model.rows.front().number;
         std::optional<std::string> failure = Check(model, false);
         failedAt_ = 0;
@@ -1101,7 +1103,7 @@ protected:
             // filter given back with them. What was typed goes into its own
             // field; the current column stays.
             grid_->BeginLayout();
-            GiveColumnsBack(step.b ? 60 + 10 * int(++clicks_ % 5) : 0);
+            GiveColumnsBack(step.b ? 60 + 10 * (++layouts_ % 5) : 0);
             grid_->EndLayout();
             model.Apply();
             return false;
@@ -1624,7 +1626,10 @@ protected:
     TForm* form_ = nullptr;
     TModelGrid* grid_ = nullptr;
     TEdit* dialog_ = nullptr;  // stands for the find dialog, which takes the focus
+    // Successive clicks alternate their points, so that two clicks on one
+    // cell are never a double click, however fast they come.
     mutable int clicks_ = 0;
+    int layouts_ = 0;  // layouts given back with other widths
     int newOrders_ = 0;
     int codeAbove_ = -1;  // the tool button's OnFilterRecord passes prices above it, when not negative
     TBookmarkStr remembered_;  // the tool button's saved bookmark
@@ -1651,6 +1656,9 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
     // Columns frozen in a narrow grid: the column beside them has room to
     // show whole, to be typed into and its title clicked.
     for (const unsigned seed : {925u, 948u, 973u, 996u, 999u}) seeds.push_back(seed);
+    // A title clicked twice with the columns made again of other widths
+    // between the clicks: two clicks, each sorting.
+    seeds.push_back(995);
     if (const char* from = std::getenv("SERVIORA_GRID_MODEL_SEEDS")) {
         seeds.clear();
         const unsigned first = unsigned(std::strtoul(from, nullptr, 10));
