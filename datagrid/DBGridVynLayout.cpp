@@ -150,42 +150,40 @@ void TCustomDBGridVyn::CountColumns() {
     visibleColumns_->Clear();
     for (int i = 0; i < columns_->Count(); ++i)
         if (columns_->Items(i)->Visible()) visibleColumns_->Add(columns_->Items(i));
-    // Setting the count, even unchanged, sends the view back to the start.
     SetColCount(columns_->Count() + indicatorOffset_);
 }
 
 int TCustomDBGridVyn::FixedColsInRoom() const {
     const int count = columns_->Count();
     const int visibleCount = visibleColumns_->Count();
-    // After each visible column, the collection index its frozen span ends
-    // at: hidden columns inside the span widen it, and so do hidden columns
-    // right after it.
-    std::vector<int> spanEnd(static_cast<std::size_t>(visibleCount) + 1, 0);
-    for (int i = 0, seen = 0; i < count; ++i) {
+    // Where the span of the first n visible columns ends: hidden columns
+    // inside it widen it, and so do hidden columns right after it.
+    std::vector<int> spanEnd{0};
+    for (int i = 0; i < count; ++i) {
         if (!columns_->Items(i)->Visible()) continue;
         int end = i + 1;
         while (end < count && !columns_->Items(end)->Visible()) ++end;
-        spanEnd[static_cast<std::size_t>(++seen)] = end;
+        spanEnd.push_back(end);
     }
-    const int hidden = count - visibleCount;
     const bool frozenCount = dataLink_->Active() || columns_->Customized();
     const auto fixedFor = [&](int frozen) {
-        const int span = frozen <= visibleCount ? spanEnd[static_cast<std::size_t>(frozen)] : frozen + hidden;
-        int fixed = indicatorOffset_ + span - (frozenCount ? 0 : frozen);
-        if (visibleCount == 0) --fixed;
+        const int span =
+            frozen <= visibleCount ? spanEnd[static_cast<std::size_t>(frozen)] : frozen + count - visibleCount;
+        const int fixed = indicatorOffset_ + span - (frozenCount ? 0 : frozen) - (visibleCount == 0 ? 1 : 0);
         return std::clamp(fixed, 0, ColCount() - 1);
     };
-    // The room the fixed columns take, and the widest column scrolling
-    // beside them, for each count of fixed columns.
+    // For each count of fixed columns, the room they take and the widest
+    // of the columns scrolling beside them.
     TGridDrawInfo info;
     CalcDrawInfo(info);
     const int cols = ColCount();
-    std::vector<int> fixedWidth(static_cast<std::size_t>(cols) + 1, 0);
+    std::vector<int> fixedWidth{0};
+    for (int col = 0; col < cols; ++col) fixedWidth.push_back(fixedWidth.back() + info.Horz.Advance(col));
     std::vector<int> widest(static_cast<std::size_t>(cols) + 1, 0);
-    for (int col = 0; col < cols; ++col)
-        fixedWidth[static_cast<std::size_t>(col) + 1] = fixedWidth[static_cast<std::size_t>(col)] + info.Horz.Advance(col);
-    for (int col = cols - 1; col >= 0; --col)
-        widest[static_cast<std::size_t>(col)] = std::max(widest[static_cast<std::size_t>(col) + 1], info.Horz.Extent(col));
+    for (int col = cols - 1; col >= 0; --col) {
+        const std::size_t at = static_cast<std::size_t>(col);
+        widest[at] = std::max(widest[at + 1], info.Horz.Extent(col));
+    }
     // Frozen columns leave room for whichever column is current beside
     // them: where the widest would not show whole, the last frozen columns
     // scroll with the others, and with none left frozen the grid scrolls
@@ -198,10 +196,11 @@ int TCustomDBGridVyn::FixedColsInRoom() const {
 }
 
 void TCustomDBGridVyn::FreezeColumns() {
+    // Setting the fixed count, even unchanged, sends the current cell and
+    // the view back to the start: it is set only when it changes, and the
+    // clerk's column comes back current once the columns have changed.
     const int fixed = FixedColsInRoom();
     if (fixed == FixedCols()) return;
-    // New fixed columns send the current cell back to the first scrolling
-    // one: the clerk's column is noted to come back to.
     BeforeColumnsChange();
     SetFixedCols(fixed);
 }

@@ -514,6 +514,7 @@ protected:
         // a sequence run again to shorten it meets the grid as it did the
         // first time.
         clicks_ = 0;
+        lastClick_ = {-100, -100};
         layouts_ = 0;
         model.current = model.rows.front().number;
         std::optional<std::string> failure = Check(model, false);
@@ -649,11 +650,19 @@ protected:
         Application->SetOnException({});
     }
 
+    // A point 5 pixels left or right of the cell's centre, in turns, and on
+    // the other side where the last click was too near: two clicks are
+    // never a double click, however fast they come, whatever width their
+    // cells took between them.
     POINT Centre(int col, int row) const {
         const TRect cell = grid_->CellRect(col, row);
-        return POINT{(cell.left + cell.right) / 2 + (++clicks_ % 2 ? -5 : 5), (cell.top + cell.bottom) / 2};
+        const int x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
+        const int side = ++clicks_ % 2 ? -5 : 5;
+        const bool near = std::abs(x + side - lastClick_.x) <= 2 && std::abs(y - lastClick_.y) <= 2;
+        return POINT{x + (near ? -side : side), y};
     }
     void Click(POINT p) {
+        lastClick_ = p;
         SimulateClick(grid_->Handle(), p);
         ProcessMessages();
     }
@@ -1626,9 +1635,8 @@ protected:
     TForm* form_ = nullptr;
     TModelGrid* grid_ = nullptr;
     TEdit* dialog_ = nullptr;  // stands for the find dialog, which takes the focus
-    // Successive clicks alternate their points, so that two clicks on one
-    // cell are never a double click, however fast they come.
     mutable int clicks_ = 0;
+    POINT lastClick_{-100, -100};
     int layouts_ = 0;  // layouts given back with other widths
     int newOrders_ = 0;
     int codeAbove_ = -1;  // the tool button's OnFilterRecord passes prices above it, when not negative
@@ -1658,7 +1666,7 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
     for (const unsigned seed : {925u, 948u, 973u, 996u, 999u}) seeds.push_back(seed);
     // A title clicked twice with the columns made again of other widths
     // between the clicks: two clicks, each sorting.
-    seeds.push_back(995);
+    for (const unsigned seed : {995u, 1074u}) seeds.push_back(seed);
     if (const char* from = std::getenv("SERVIORA_GRID_MODEL_SEEDS")) {
         seeds.clear();
         const unsigned first = unsigned(std::strtoul(from, nullptr, 10));
