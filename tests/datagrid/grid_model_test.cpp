@@ -1189,8 +1189,9 @@ protected:
             const AnsiString text = "m" + IntToStr(step.a);
             SelectEditorText();
             TypeChars(text);
+            // The record is posted with what the application wrote into it.
             query_->Post();
-            model.pending.reset();
+            model.Post();
             model.Row(model.current).model = text;
             return false;
         }
@@ -1667,6 +1668,9 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
     // A title clicked twice with the columns made again of other widths
     // between the clicks: two clicks, each sorting.
     for (const unsigned seed : {995u, 1074u}) seeds.push_back(seed);
+    // A price the application wrote, then text typed and the record posted
+    // from a tool button: both are stored.
+    seeds.push_back(613);
     if (const char* from = std::getenv("SERVIORA_GRID_MODEL_SEEDS")) {
         seeds.clear();
         const unsigned first = unsigned(std::strtoul(from, nullptr, 10));
