@@ -762,10 +762,15 @@ private:
     void SumListAfterRecalcAll(TObject* sender);
     // The layout pass's column steps: stale automatic columns dropped, the
     // field map built, columns bound or made for the fields, the visible
-    // columns listed and the grid's columns counted.
+    // columns listed and the grid's columns counted, and, their widths
+    // set, the indicator and the frozen columns the room allows fixed.
     void RemoveAutomaticColumnsAfterStored();
     void BindColumns();
     void CountColumns();
+    void FreezeColumns();
+    // The fixed columns the grid's present widths allow: the indicator and
+    // as many of the frozen columns as leave room for any other column.
+    int FixedColsInRoom() const;
     void MeasureRows();
     void UpdateHorzScrollBarSwitch();
     void FitAutoWidths();

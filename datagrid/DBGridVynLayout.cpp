@@ -64,6 +64,7 @@ void TCustomDBGridVyn::LayoutPass() {
     if (autoFitColWidths_ && HandleAllocated()) FitAutoWidths();
     MeasureTitleRow();
     UpdateColumnTabsAndWidths();
+    FreezeColumns();
     const int leftCol = LeftCol();
     try {
         RecalcRowCount();
@@ -149,20 +150,59 @@ void TCustomDBGridVyn::CountColumns() {
     visibleColumns_->Clear();
     for (int i = 0; i < columns_->Count(); ++i)
         if (columns_->Items(i)->Visible()) visibleColumns_->Add(columns_->Items(i));
-    // Hidden columns inside the frozen span widen it, and so do hidden
-    // columns right after a span there is.
-    int span = frozenCols_;
-    for (int i = 0; i < columns_->Count() && i < span; ++i)
-        if (!columns_->Items(i)->Visible()) ++span;
-    while (frozenCols_ > 0 && span < columns_->Count() && !columns_->Items(span)->Visible()) ++span;
-    const int hiddenInSpan = span - frozenCols_;
-    const bool frozenCount = dataLink_->Active() || columns_->Customized();
     SetColCount(columns_->Count() + indicatorOffset_);
-    int fixed = indicatorOffset_ + (frozenCount ? frozenCols_ : 0) + hiddenInSpan;
-    if (visibleColumns_->Count() == 0) --fixed;
-    // Setting the count, even unchanged, sends the view back to the start.
-    fixed = std::clamp(fixed, 0, ColCount() - 1);
-    if (fixed != FixedCols()) SetFixedCols(fixed);
+}
+
+int TCustomDBGridVyn::FixedColsInRoom() const {
+    const int count = columns_->Count();
+    const int visibleCount = visibleColumns_->Count();
+    // Where the span of the first n visible columns ends: hidden columns
+    // inside it widen it, and so do hidden columns right after it.
+    std::vector<int> spanEnd{0};
+    for (int i = 0; i < count; ++i) {
+        if (!columns_->Items(i)->Visible()) continue;
+        int end = i + 1;
+        while (end < count && !columns_->Items(end)->Visible()) ++end;
+        spanEnd.push_back(end);
+    }
+    const bool frozenCount = dataLink_->Active() || columns_->Customized();
+    const auto fixedFor = [&](int frozen) {
+        const int span =
+            frozen <= visibleCount ? spanEnd[static_cast<std::size_t>(frozen)] : frozen + count - visibleCount;
+        const int fixed = indicatorOffset_ + span - (frozenCount ? 0 : frozen) - (visibleCount == 0 ? 1 : 0);
+        return std::clamp(fixed, 0, ColCount() - 1);
+    };
+    // For each count of fixed columns, the room they take and the widest
+    // of the columns scrolling beside them.
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    const int cols = ColCount();
+    std::vector<int> fixedWidth{0};
+    for (int col = 0; col < cols; ++col) fixedWidth.push_back(fixedWidth.back() + info.Horz.Advance(col));
+    std::vector<int> widest(static_cast<std::size_t>(cols) + 1, 0);
+    for (int col = cols - 1; col >= 0; --col) {
+        const std::size_t at = static_cast<std::size_t>(col);
+        widest[at] = std::max(widest[at + 1], info.Horz.Extent(col));
+    }
+    // Frozen columns leave room for whichever column is current beside
+    // them: where the widest would not show whole, the last frozen columns
+    // scroll with the others, and with none left frozen the grid scrolls
+    // as one that has none.
+    for (int frozen = frozenCols_;; frozen = std::min(frozen, visibleCount) - 1) {
+        const int fixed = fixedFor(std::max(frozen, 0));
+        const std::size_t at = static_cast<std::size_t>(fixed);
+        if (frozen <= 0 || !frozenCount || fixedWidth[at] + widest[at] <= ClientWidth()) return fixed;
+    }
+}
+
+void TCustomDBGridVyn::FreezeColumns() {
+    // Setting the fixed count, even unchanged, sends the current cell and
+    // the view back to the start: it is set only when it changes, and the
+    // clerk's column comes back current once the columns have changed.
+    const int fixed = FixedColsInRoom();
+    if (fixed == FixedCols()) return;
+    BeforeColumnsChange();
+    SetFixedCols(fixed);
 }
 
 int TCustomDBGridVyn::LineWidth() const { return options_.Contains(dgRowLines) ? GridLineWidth() : 0; }

@@ -59,7 +59,7 @@ void TCustomDBGridVyn::ApplyTracedWidth(int col, int position) {
 }
 
 int TCustomDBGridVyn::FrozenSizingHitTest(int x, int y, int& position, int& offset, int& column) const {
-    if (!TCustomGrid::Options().Contains(goColSizing) || frozenCols_ == 0) return kNoGesture;
+    if (!TCustomGrid::Options().Contains(goColSizing) || FixedCols() <= indicatorOffset_) return kNoGesture;
     const int line = GridLineWidth();
     int titleBottom = 0;
     for (int row = 0; row < TitleRowCount(); ++row) titleBottom += RowHeights(row) + line;

@@ -348,9 +348,9 @@ void TCustomDBGridVyn::Paint() {
         DrawRegionLines({0, 0, fixedW, fixedH}, 0, 0, fixedH_, fixedV, FixedColor(), lineColor, info);
         DrawRegionLines({fixedW, 0, gridW, fixedH}, LeftCol(), 0, fixedH_, fixedV, FixedColor(), lineColor, info);
         DrawRegionLines({0, fixedH, fixedW, gridH}, 0, TopRow(), fixedH_, fixedV, FixedColor(), lineColor, info);
-        if (frozenCols_ > 0 && !optionsVyn_.Contains(dghFrozen3D))
+        if (info.Horz.FrozenExtent > 0 && !optionsVyn_.Contains(dghFrozen3D))
             DrawRegionLines({fixedW - info.Horz.FrozenExtent, fixedH, fixedW - 1, gridH - footerH},
-                            FixedCols() - frozenCols_, TopRow(), fixedH_, fixedV, Color(), gridLineColor, info);
+                            indicatorOffset_, TopRow(), fixedH_, fixedV, Color(), gridLineColor, info);
         DrawRegionLines({fixedW, fixedH, gridW, gridH}, LeftCol(), TopRow(), gridOptions.Contains(goHorzLine),
                         gridOptions.Contains(goVertLine), Color(), gridLineColor, info);
         if (footerLines && footerH > 0) {
@@ -377,13 +377,14 @@ void TCustomDBGridVyn::Paint() {
     if (gridW < info.Horz.GridExtent) canvas->FillRect({gridW, 0, info.Horz.GridExtent, gridH});
     if (gridH < info.Vert.GridExtent) canvas->FillRect({0, gridH, info.Horz.GridExtent, info.Vert.GridExtent});
     if (RowFocusRectVisible() && (!style_ || style_->ShowFocusFrame())) {
+        // The row's frame takes in the frozen columns the layout keeps.
         const int row = Row();
-        TRect first = CellRect(std::max(LeftCol() - frozenCols_, indicatorOffset_), row);
-        TRect last = CellRect(std::max(info.Horz.LastFullVisibleCell, Col()), row);
-        if (first.right > first.left) {
+        const int first = FixedCols() > indicatorOffset_ ? indicatorOffset_ : LeftCol();
+        const TRect frame = BoxRect(first, row, std::max(info.Horz.LastFullVisibleCell, Col()), row);
+        if (frame.right > frame.left) {
             canvas->Font()->SetColor(clWindowText);
             canvas->Brush()->SetColor(clWindow);
-            canvas->DrawFocusRect({first.left, first.top, std::max(last.right, first.right), first.bottom});
+            canvas->DrawFocusRect(frame);
         }
     }
     if (mirroredPaint_) ChangeGridOrientation(false);

@@ -35,7 +35,9 @@ void TCustomDBGridVyn::WMDeferredLayout(TMessage&) {
 void TCustomDBGridVyn::WMSize(TMessage& Message) {
     TCustomGrid::WMSize(Message);
     if (updateLock_ == 0) {
-        if (!autoFitColWidths_) {
+        // Widths fitted anew, or frozen columns given room or losing it,
+        // lay the grid out again.
+        if (!autoFitColWidths_ && FixedColsInRoom() == FixedCols()) {
             RecalcRowCount();
             UpdateVertScrollBar();
             RefreshFilterEditor();

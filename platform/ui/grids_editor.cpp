@@ -53,8 +53,13 @@ void TCustomGrid::SetEditorMode(bool value) {
         HideEditor();
 }
 
+// A current cell the scroll bars or the wheel took out of view comes back
+// into it first: the editor opens over it and takes what is typed, where
+// hidden beside the view it would drop every key.
 void TCustomGrid::ShowEditor() {
     editorMode_ = true;
+    if (CanEditShow())
+        ClampInView(current_);
     UpdateEdit();
 }
 

@@ -126,8 +126,8 @@ void TCustomGrid::KeyPress(char& key) {
         else if (inplaceEditor_ && inplaceEditor_->Visible())
             inplaceEditor_->SelectAll();
         key = 0;
-    } else if (static_cast<unsigned char>(key) >= ' ' && !editorMode_ && options_.Contains(goEditing) &&
-               CanEditAcceptKey(key)) {
+    } else if (static_cast<unsigned char>(key) >= ' ' && options_.Contains(goEditing) && CanEditAcceptKey(key)) {
+        // No editor shows (or the view scrolled away from it): the character opens it.
         ShowEditorChar(key);
         key = 0;
     }

@@ -90,6 +90,38 @@ TEST_F(GridGeometryTest, FrozenAndHiddenColumns) {
     }
 }
 
+// Frozen columns leave room beside them for the widest other column: in a
+// grid too narrow the last frozen ones scroll with the others, and they
+// freeze again once it is wide enough; the clerk's column stays current and
+// shows whole all along.
+TEST_F(GridGeometryTest, FrozenColumnsLeaveRoomForTheWidestColumnBesideThem) {
+    FillPhones(3);
+    phones_->Open();
+    for (const char* name : {"编号", "价格", "已返厂"}) {
+        TColumnVyn* column = grid_->Columns()->Add();
+        column->SetFieldName(name);
+        column->SetWidth(100);
+    }
+    grid_->SetWidth(280);
+    grid_->SetDataSource(source_.get());
+    grid_->SetSelectedIndex(2);
+    grid_->SetFrozenCols(2);
+    ProcessMessages();
+    struct Case {
+        int width;
+        int fixedCols;  // the indicator and two frozen columns take 214 pixels, one 113
+    };
+    const Case cases[] = {{280, 2}, {400, 3}, {180, 1}, {280, 2}, {400, 3}};
+    for (const Case& c : cases) {
+        grid_->SetWidth(c.width);
+        ProcessMessages();
+        EXPECT_EQ(grid_->FixedCols(), c.fixedCols) << c.width;
+        EXPECT_EQ(grid_->SelectedIndex(), 2) << c.width;
+        const TRect cell = grid_->CellRect(grid_->Col(), grid_->Row());
+        EXPECT_EQ(cell.right - cell.left, 100) << c.width;
+    }
+}
+
 TEST_F(GridGeometryTest, AutoFitSharesTheWidthAndMayReachBeyondTheClient) {
     grid_->BeginLayout();
     for (int base : {100, 50, 50}) {

@@ -510,9 +510,12 @@ protected:
         newOrders_ = 0;
         codeAbove_ = -1;
         remembered_ = {};
-        // Each run clicks the same points, so that a sequence run again to
-        // shorten it meets the grid as it did the first time.
+        // Each run clicks the same points and gives the same widths, so that
+        // a sequence run again to shorten it meets the grid as it did the
+        // first time.
         clicks_ = 0;
+        lastClick_ = {-100, -100};
+        layouts_ = 0;
         model.current = model.rows.front().number;
         std::optional<std::string> failure = Check(model, false);
         failedAt_ = 0;
@@ -647,11 +650,19 @@ protected:
         Application->SetOnException({});
     }
 
+    // A point 5 pixels left or right of the cell's centre, in turns, and on
+    // the other side where the last click was too near: two clicks are
+    // never a double click, however fast they come, whatever width their
+    // cells took between them.
     POINT Centre(int col, int row) const {
         const TRect cell = grid_->CellRect(col, row);
-        return POINT{(cell.left + cell.right) / 2 + (++clicks_ % 2 ? -5 : 5), (cell.top + cell.bottom) / 2};
+        const int x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
+        const int side = ++clicks_ % 2 ? -5 : 5;
+        const bool near = std::abs(x + side - lastClick_.x) <= 2 && std::abs(y - lastClick_.y) <= 2;
+        return POINT{x + (near ? -side : side), y};
     }
     void Click(POINT p) {
+        lastClick_ = p;
         SimulateClick(grid_->Handle(), p);
         ProcessMessages();
     }
@@ -1101,7 +1112,7 @@ protected:
             // filter given back with them. What was typed goes into its own
             // field; the current column stays.
             grid_->BeginLayout();
-            GiveColumnsBack(step.b ? 60 + 10 * int(++clicks_ % 5) : 0);
+            GiveColumnsBack(step.b ? 60 + 10 * (++layouts_ % 5) : 0);
             grid_->EndLayout();
             model.Apply();
             return false;
@@ -1178,8 +1189,9 @@ protected:
             const AnsiString text = "m" + IntToStr(step.a);
             SelectEditorText();
             TypeChars(text);
+            // The record is posted with what the application wrote into it.
             query_->Post();
-            model.pending.reset();
+            model.Post();
             model.Row(model.current).model = text;
             return false;
         }
@@ -1625,6 +1637,8 @@ protected:
     TModelGrid* grid_ = nullptr;
     TEdit* dialog_ = nullptr;  // stands for the find dialog, which takes the focus
     mutable int clicks_ = 0;
+    POINT lastClick_{-100, -100};
+    int layouts_ = 0;  // layouts given back with other widths
     int newOrders_ = 0;
     int codeAbove_ = -1;  // the tool button's OnFilterRecord passes prices above it, when not negative
     TBookmarkStr remembered_;  // the tool button's saved bookmark
@@ -1648,6 +1662,15 @@ TEST_F(GridModelTest, RandomKeysClicksSortsFiltersRequeriesEditsAndFindsKeepTheG
     // Columns frozen over that key, the filter row in memory: a frozen column
     // made current stays current through a refresh.
     seeds.push_back(704);
+    // Columns frozen in a narrow grid: the column beside them has room to
+    // show whole, to be typed into and its title clicked.
+    for (const unsigned seed : {925u, 948u, 973u, 996u, 999u}) seeds.push_back(seed);
+    // A title clicked twice with the columns made again of other widths
+    // between the clicks: two clicks, each sorting.
+    for (const unsigned seed : {995u, 1074u}) seeds.push_back(seed);
+    // A price the application wrote, then text typed and the record posted
+    // from a tool button: both are stored.
+    seeds.push_back(613);
     if (const char* from = std::getenv("SERVIORA_GRID_MODEL_SEEDS")) {
         seeds.clear();
         const unsigned first = unsigned(std::strtoul(from, nullptr, 10));

@@ -314,6 +314,28 @@ TEST_F(GridPaintTest, SpacerAndFooterTakeTheirColoursAndLines) {
     EXPECT_EQ(CellPixel(0, spacer), ColorToRGB(grid_->FixedColor()));
 }
 
+// Frozen columns on screen: their grid line stands at their own edge, a
+// hidden column among them taking no room, and the current row's frame
+// takes them in while the other columns are scrolled sideways.
+TEST_F(GridPaintTest, FrozenColumnsShowTheirOwnLinesAndTheRowFrameWhenScrolled) {
+    grid_->Columns()->Items(1)->SetVisible(false);
+    grid_->SetFrozenCols(1);
+    grid_->SetWidth(220);
+    grid_->SetFocus();
+    ProcessMessages();
+    const TRect frozen = grid_->CellRect(1, grid_->TopDataOffset() + 1);
+    ASSERT_EQ(frozen.right - frozen.left, 100);
+    EXPECT_EQ(ClientPixel(frozen.right, frozen.top + 1), ColorToRGB(clSilver));
+    grid_->SetLeftCol(4);
+    ProcessMessages();
+    ASSERT_EQ(grid_->LeftCol(), 4);
+    const TRect current = grid_->CellRect(1, grid_->Row());
+    int dotted = 0;
+    for (int y = current.top; y < current.bottom; ++y)
+        if (ClientPixel(current.left, y) != ClientPixel(current.left + 3, y)) ++dotted;
+    EXPECT_GE(dotted, (current.bottom - current.top) / 3) << "no frame at the frozen column's left edge";
+}
+
 // A stored date that is no date (a hand edit, an older copy) under a column
 // with a display format of its own shows as unreadable, as it does without
 // one: the cell looks like a text cell holding "#####", the paint goes on,
