@@ -6,11 +6,16 @@
 // together, as a double to the file descriptor named by STARTUP_PROBE_FD;
 // with STARTUP_PROBE_END set it ends the program there instead (exit status
 // 0), so a count of its instructions from its start stops at the drawn
-// window. The program itself is not changed.
+// window. With STARTUP_PROBE_KEYS set (key names: "tab", "return") the
+// probe first presses those keys in the drawn window, as a clerk logging in
+// does, and waits for the next window shown to be drawn instead. The
+// program itself is not changed.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QStringList>
 #include <QWindow>
 #include <cstdlib>
 #include <ctime>
@@ -18,9 +23,24 @@
 
 namespace {
 
+// The key presses STARTUP_PROBE_KEYS names, in order; empty when unset.
+QStringList KeysToPress() {
+    const char* keys = std::getenv("STARTUP_PROBE_KEYS");
+    return keys ? QString::fromLatin1(keys).split(' ', Qt::SkipEmptyParts) : QStringList();
+}
+
+// A key named in STARTUP_PROBE_KEYS pressed and released in `window`.
+void PressKey(QWindow* window, const QString& name) {
+    const bool tab = name == QLatin1String("tab");
+    const int key = tab ? Qt::Key_Tab : Qt::Key_Return;
+    const QString text = tab ? QStringLiteral("\t") : QStringLiteral("\r");
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+}
+
 class DrawnWatcher : public QObject {
 public:
-    explicit DrawnWatcher(int fd) : fd_(fd) {}
+    explicit DrawnWatcher(int fd) : fd_(fd), keys_(KeysToPress()) {}
 
     bool eventFilter(QObject* object, QEvent* event) override {
         // The event dispatcher exists once events flow.
@@ -31,7 +51,7 @@ public:
         }
         if (event->type() != QEvent::Expose || exposed_) return false;
         auto* window = qobject_cast<QWindow*>(object);
-        exposed_ = window && window->isExposed();
+        exposed_ = window && window->isExposed() && window != pressedIn_;
         return false;
     }
 
@@ -41,6 +61,14 @@ public:
         QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
         for (QWindow* window : QGuiApplication::topLevelWindows())
             if (!dispatcher->registeredTimers(window).isEmpty()) return;
+        if (!keys_.isEmpty() && !pressedIn_) {
+            // The keys go to the drawn window; the next window drawn ends the watch.
+            pressedIn_ = QGuiApplication::focusWindow();
+            if (!pressedIn_) return;
+            for (const QString& key : keys_) PressKey(pressedIn_, key);
+            exposed_ = false;
+            return;
+        }
         done_ = true;
         if (std::getenv("STARTUP_PROBE_END")) std::_Exit(0);
         if (fd_ < 0) return;
@@ -52,6 +80,9 @@ public:
 
 private:
     int fd_;
+    const QStringList keys_;
+    // The window the keys went to, once they went.
+    QWindow* pressedIn_ = nullptr;
     bool listening_ = false;
     bool exposed_ = false;
     bool done_ = false;
