@@ -15,6 +15,8 @@ void TQuickIni::LoadFromStream(TStream* stream) {
     lines_.clear();
     sections_.clear();
     sectionLines_.clear();
+    lastSection_.clear();
+    lastSectionLine_ = -1;
     AnsiString text(static_cast<std::size_t>(stream->Size() - stream->Position()), '\0');
     text.resize(stream->Read(text.data(), static_cast<Integer>(text.size())));
     text.resize(std::min(text.size(), text.find('\0')));
@@ -46,8 +48,12 @@ void TQuickIni::ReadSections(TStrings* list) const {
 
 // AnsiSameText compares as AnsiUpperCase does.
 int TQuickIni::SectionIndex(const AnsiString& name) const {
+    if (lastSectionLine_ >= 0 && name == lastSection_) return lastSectionLine_;
     const auto found = sectionLines_.find(AnsiUpperCase("[" + name + "]"));
-    return found == sectionLines_.end() ? -1 : found->second;
+    const int line = found == sectionLines_.end() ? -1 : found->second;
+    lastSection_ = name;
+    lastSectionLine_ = line;
+    return line;
 }
 
 void TQuickIni::ReadString(const AnsiString& section, const AnsiString& key, AnsiString& value,
