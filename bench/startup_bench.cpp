@@ -207,11 +207,13 @@ void StartUpToMainWindow(benchmark::State& state) {
     state.counters["login_wall_ms"] = wall.theirs;
     state.counters["cpu_ratio"] = processor.Ratio();
     if (ShortBenchmarkRun()) return;
-    // Both counted at once, after the timed starts filled the caches.
+    // Counted one after the other, after the timed starts filled the
+    // caches: a second instance beside the first would end at its start.
     std::string error;
-    const std::vector<double> counts = CallgrindCounts({CountedRunToWindow(kLogInKeys), CountedRunToWindow({})}, error);
+    const double ours = CallgrindCounts({CountedRunToWindow(kLogInKeys)}, error).front();
+    const double theirs = error.empty() ? CallgrindCounts({CountedRunToWindow({})}, error).front() : 0;
     ReportCountedRatio(state, "StartUpToMainWindow", "start-up to the drawn main window / to the drawn login",
-                       wall.Ratio(), counts[0], counts[1], error, 1.5);
+                       wall.Ratio(), ours, theirs, error, 1.5);
 }
 
 BENCHMARK(StartUpToMainWindow)->Iterations(BenchIterations(11))->UseManualTime()->Unit(benchmark::kMillisecond);

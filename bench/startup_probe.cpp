@@ -8,8 +8,10 @@
 // 0), so a count of its instructions from its start stops at the drawn
 // window. With STARTUP_PROBE_KEYS set (key names: "tab", "return") the
 // probe first presses those keys in the drawn window, as a clerk logging in
-// does, and waits for the next window shown to be drawn instead. The
-// program itself is not changed.
+// does, and waits for the next window shown to be drawn instead: drawn once
+// its first update has been flushed to the screen, as a window that keeps
+// moving (a scrolling text, a clock) always has one pending. The program
+// itself is not changed.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
@@ -49,6 +51,7 @@ public:
                              [this] { AboutToBlock(); });
             listening_ = true;
         }
+        if (event->type() == QEvent::UpdateRequest && exposed_ && pressedIn_ && object != pressedIn_) flushed_ = true;
         if (event->type() != QEvent::Expose || exposed_) return false;
         auto* window = qobject_cast<QWindow*>(object);
         exposed_ = window && window->isExposed() && window != pressedIn_;
@@ -59,8 +62,9 @@ public:
     void AboutToBlock() {
         if (!exposed_ || done_) return;
         QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        for (QWindow* window : QGuiApplication::topLevelWindows())
-            if (!dispatcher->registeredTimers(window).isEmpty()) return;
+        if (!flushed_)
+            for (QWindow* window : QGuiApplication::topLevelWindows())
+                if (!dispatcher->registeredTimers(window).isEmpty()) return;
         if (!keys_.isEmpty() && !pressedIn_) {
             // The keys go to the drawn window; the next window drawn ends the watch.
             pressedIn_ = QGuiApplication::focusWindow();
@@ -85,6 +89,8 @@ private:
     QWindow* pressedIn_ = nullptr;
     bool listening_ = false;
     bool exposed_ = false;
+    // The window awaited after the keys has had an update flushed.
+    bool flushed_ = false;
     bool done_ = false;
 };
 
