@@ -9,8 +9,12 @@
 // window. With STARTUP_PROBE_KEYS set (key names: "tab", "return") the
 // probe first presses those keys in the drawn window, as a clerk logging in
 // does, and waits for the next window shown to be drawn instead: drawn once
-// its first update has been flushed to the screen, as a window that keeps
-// moving (a scrolling text, a clock) always has one pending. The program
+// its exposure has been handled, which paints what it still had to paint
+// and puts it on the screen. The watch ends right there, not when the
+// program next waits: a window that keeps moving (a scrolling text, a
+// clock) always has an update pending, and the timers that move it fire
+// as often as a slow machine's passes of the loop let them, so what they
+// do would make the count grow with the machine's slowness. The program
 // itself is not changed.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -51,21 +55,24 @@ public:
                              [this] { AboutToBlock(); });
             listening_ = true;
         }
-        if (event->type() == QEvent::UpdateRequest && exposed_ && pressedIn_ && object != pressedIn_) flushed_ = true;
-        if (event->type() != QEvent::Expose || exposed_) return false;
+        if (event->type() != QEvent::Expose || exposed_ || done_) return false;
         auto* window = qobject_cast<QWindow*>(object);
         exposed_ = window && window->isExposed() && window != pressedIn_;
-        return false;
+        if (!exposed_ || !pressedIn_) return false;
+        // The window awaited after the keys: its exposure handled here, the
+        // watch ends with it.
+        static_cast<QObject*>(window)->event(event);
+        Finish();
+        return true;
     }
 
     // A window's pending update (a flush of what was drawn) is a timer on it.
     void AboutToBlock() {
-        if (!exposed_ || done_) return;
+        if (!exposed_ || done_ || pressedIn_) return;
         QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        if (!flushed_)
-            for (QWindow* window : QGuiApplication::topLevelWindows())
-                if (!dispatcher->registeredTimers(window).isEmpty()) return;
-        if (!keys_.isEmpty() && !pressedIn_) {
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (!dispatcher->registeredTimers(window).isEmpty()) return;
+        if (!keys_.isEmpty()) {
             // The keys go to the drawn window; the next window drawn ends the watch.
             pressedIn_ = QGuiApplication::focusWindow();
             if (!pressedIn_) return;
@@ -73,6 +80,12 @@ public:
             exposed_ = false;
             return;
         }
+        Finish();
+    }
+
+    // The awaited window is drawn: the time spent is written, or the
+    // program ends.
+    void Finish() {
         done_ = true;
         if (std::getenv("STARTUP_PROBE_END")) std::_Exit(0);
         if (fd_ < 0) return;
@@ -89,8 +102,6 @@ private:
     QWindow* pressedIn_ = nullptr;
     bool listening_ = false;
     bool exposed_ = false;
-    // The window awaited after the keys has had an update flushed.
-    bool flushed_ = false;
     bool done_ = false;
 };
 
