@@ -232,7 +232,7 @@ inline CallgrindRun StartCallgrind(const CallgrindCommand& run, Counting countin
         std::string(runtime ? runtime : "/tmp") + "/counted-" + std::to_string(getpid()) + "-" + std::to_string(++started);
     CallgrindRun result{0, 0, run.arguments.front(), files + ".out", files + ".log"};
     std::vector<std::string> command = {"valgrind", "--tool=callgrind", "--quiet",
-                                        "--callgrind-out-file=" + result.profile};
+                                        "--callgrind-out-file=" + result.profile + ".%p"};
     if (counting == Counting::EstimatedCycles)
         command.insert(command.end(), {"--cache-sim=yes", "--I1=32768,8,64", "--D1=49152,12,64", "--LL=33554432,16,64"});
     if (!run.fromStart) {
@@ -273,9 +273,12 @@ inline double FinishCallgrind(const CallgrindRun& run, std::string& error) {
         if (error.empty()) error = "valgrind is missing (tools/install-deps valgrind)";
         return 0;
     }
-    std::ifstream in(run.profile);
+    // The profile of the process started (valgrind runs it in the process
+    // spawned), not of a process it forked, which writes one of its own.
+    const std::string profile = run.profile + "." + std::to_string(run.child);
+    std::ifstream in(profile);
     const double total = CountedTotal(in);
-    std::remove(run.profile.c_str());
+    std::remove(profile.c_str());
     std::string failure;
     if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
         // What valgrind and the program said shows why.

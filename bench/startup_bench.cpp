@@ -12,7 +12,14 @@
 // Both programs run unchanged; a preloaded probe (startup_probe.cpp)
 // reports when the first window shown has its contents drawn, or ends the
 // counted run there, which for the program is its login window (the main window shows itself only after the
-// login). The run starts an Xvfb server of its own unless the caller chose a
+// login).
+//
+// The main window's first paint: the program started, logged in by the
+// probe as a clerk does (Tab, Tab, Return: the administrator, chosen
+// already, with the empty password) and run until the main window that
+// follows the login is drawn, against the same start until the drawn login,
+// each counted from the start of the process. Its goal bounds the whole road
+// to the drawn main window by a multiple of the road to the drawn login. The run starts an Xvfb server of its own unless the caller chose a
 // Qt platform, and gives the programs a runtime folder of their own, so an
 // instance of the program already running (which holds the single-instance
 // lock in the user's runtime folder) cannot spoil it. The program runs from
@@ -31,6 +38,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,9 +56,14 @@ using Clock = std::chrono::steady_clock;
 // be made.
 std::string program;
 
+// The keys the probe presses in the drawn login to log in.
+constexpr const char* kLogInKeys = "STARTUP_PROBE_KEYS=tab tab return";
+
 // A copy of the program's runnable folder under `root`, the program, its
 // modules, its database and pictures and an empty backup folder, without
-// the user's settings and backups; the copied program's path, or empty.
+// the user's settings and backups, but for a shop's settings (its name, no
+// reminders at start) as a clerk's are, so that the main window opens no
+// box of its own; the copied program's path, or empty.
 std::string CopyOfProgram(const std::string& root) {
     namespace fs = std::filesystem;
     if (root.empty()) return {};
@@ -64,6 +77,13 @@ std::string CopyOfProgram(const std::string& root) {
             fs::copy(entry.path(), folder / name, fs::copy_options::recursive, error);
         if (error) return {};
     }
+    // [程序参数] 店铺名称=恒通手机维修 提醒=0, in the program's code page.
+    static const char kShopSettings[] =
+        "[\xb3\xcc\xd0\xf2\xb2\xce\xca\xfd]\r\n\xb5\xea\xc6\xcc\xc3\xfb\xb3\xc6=\xba\xe3\xcd\xa8"
+        "\xca\xd6\xbb\xfa\xce\xac\xd0\xde\r\n\xcc\xe1\xd0\xd1=0\r\n";
+    std::ofstream settings(folder / "myini.ini", std::ios::binary);
+    settings.write(kShopSettings, sizeof kShopSettings - 1);
+    if (!settings.flush()) return {};
     return error ? std::string() : (folder / original.filename()).string();
 }
 
@@ -75,9 +95,10 @@ struct StartCost {
     bool Drawn() const { return processor >= 0 && wall >= 0; }
 };
 
-// Starts `program` with the probe preloaded and answers what its start
-// cost; not drawn when it ended or did not draw a window within 30 seconds.
-StartCost CostToWindow(const char* program) {
+// Starts `program` with the probe preloaded (and given `keys`, a probe
+// setting, when not empty) and answers what its start cost; not drawn when
+// it ended or did not draw a window within 30 seconds.
+StartCost CostToWindow(const char* program, const char* keys = nullptr) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
     const Clock::time_point start = Clock::now();
@@ -87,6 +108,7 @@ StartCost CostToWindow(const char* program) {
         const std::string fd = std::to_string(writeEnd);
         setenv("STARTUP_PROBE_FD", fd.c_str(), 1);
         setenv("LD_PRELOAD", STARTUP_PROBE, 1);
+        if (keys) putenv(const_cast<char*>(keys));
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
@@ -115,6 +137,14 @@ StartCost CostToWindow(const char* program) {
 double CountedToWindow(const char* program, std::string& error) {
     return CallgrindInstructions({program}, true,
                                  {std::string("LD_PRELOAD=") + STARTUP_PROBE, "STARTUP_PROBE_END=1"}, error);
+}
+
+// The counted run of the program until the window the probe waits for is
+// drawn, after the probe pressed `keys` (none: the first window).
+CallgrindCommand CountedRunToWindow(const std::string& keys) {
+    CallgrindCommand run{{program}, true, {std::string("LD_PRELOAD=") + STARTUP_PROBE, "STARTUP_PROBE_END=1"}};
+    if (!keys.empty()) run.variables.push_back(keys);
+    return run;
 }
 
 void StartUpToLoginWindow(benchmark::State& state) {
@@ -148,10 +178,45 @@ void StartUpToLoginWindow(benchmark::State& state) {
     const double ours = CountedToWindow(program.c_str(), error);
     const double theirs = error.empty() ? CountedToWindow(MINIMAL_QT_PROGRAM, error) : 0;
     ReportCountedRatio(state, "StartUpToLoginWindow", "start-up to the drawn login / minimal Qt", wall.Ratio(), ours,
-                       theirs, error, 1.2);
+                       theirs, error, 1.15);
 }
 
 BENCHMARK(StartUpToLoginWindow)->Iterations(BenchIterations(21))->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void StartUpToMainWindow(benchmark::State& state) {
+    if (program.empty()) {
+        state.SkipWithError("the program's folder could not be copied");
+        return;
+    }
+    BestOfTurns processor, wall;
+    for (auto _ : state) {
+        const StartCost a = CostToWindow(program.c_str(), kLogInKeys);
+        const StartCost b = CostToWindow(program.c_str());
+        if (!a.Drawn() || !b.Drawn()) {
+            state.SkipWithError(!a.Drawn() ? "the program drew no main window after the login"
+                                           : "the program drew no login window");
+            return;
+        }
+        state.SetIterationTime((a.wall + b.wall) / 1000);
+        processor.Add(a.processor, b.processor);
+        wall.Add(a.wall, b.wall);
+    }
+    state.counters["main_window_cpu_ms"] = processor.ours;
+    state.counters["login_cpu_ms"] = processor.theirs;
+    state.counters["main_window_wall_ms"] = wall.ours;
+    state.counters["login_wall_ms"] = wall.theirs;
+    state.counters["cpu_ratio"] = processor.Ratio();
+    if (ShortBenchmarkRun()) return;
+    // Counted one after the other, after the timed starts filled the
+    // caches: a second instance beside the first would end at its start.
+    std::string error;
+    const double ours = CallgrindCounts({CountedRunToWindow(kLogInKeys)}, error).front();
+    const double theirs = error.empty() ? CallgrindCounts({CountedRunToWindow({})}, error).front() : 0;
+    ReportCountedRatio(state, "StartUpToMainWindow", "start-up to the drawn main window / to the drawn login",
+                       wall.Ratio(), ours, theirs, error, 1.5);
+}
+
+BENCHMARK(StartUpToMainWindow)->Iterations(BenchIterations(11))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // An Xvfb server on a free display for the run, which the programs reach
 // through DISPLAY with Qt's xcb platform.

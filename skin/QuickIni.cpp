@@ -1,6 +1,8 @@
 // The skin description reader.
 #include "skin/QuickIni.h"
 
+#include <algorithm>
+
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -13,13 +15,15 @@ void TQuickIni::LoadFromStream(TStream* stream) {
     lines_.clear();
     sections_.clear();
     sectionLines_.clear();
+    lastSection_.clear();
+    lastSectionLine_ = -1;
     AnsiString text(static_cast<std::size_t>(stream->Size() - stream->Position()), '\0');
     text.resize(stream->Read(text.data(), static_cast<Integer>(text.size())));
     text.resize(std::min(text.size(), text.find('\0')));
-    TStringList split;
-    split.SetText(text);
-    for (int i = 0; i < split.Count(); ++i) {
-        const AnsiString line = Trim(split[i]);
+    // Lines end at a CR or an LF, read in place; blank lines drop out.
+    for (std::size_t start = 0, end = 0; start < text.size(); start = end + 1) {
+        end = std::min(text.find_first_of("\r\n", start), text.size());
+        const AnsiString line = Trim(text.substr(start, end - start));
         if (line.empty() || line.front() == ';') continue;
         const bool header = IsSectionHeader(line);
         if (header) {
@@ -44,8 +48,12 @@ void TQuickIni::ReadSections(TStrings* list) const {
 
 // AnsiSameText compares as AnsiUpperCase does.
 int TQuickIni::SectionIndex(const AnsiString& name) const {
+    if (lastSectionLine_ >= 0 && name == lastSection_) return lastSectionLine_;
     const auto found = sectionLines_.find(AnsiUpperCase("[" + name + "]"));
-    return found == sectionLines_.end() ? -1 : found->second;
+    const int line = found == sectionLines_.end() ? -1 : found->second;
+    lastSection_ = name;
+    lastSectionLine_ = line;
+    return line;
 }
 
 void TQuickIni::ReadString(const AnsiString& section, const AnsiString& key, AnsiString& value,

@@ -42,4 +42,8 @@ private:
     std::vector<TSectionHeader> sections_;
     // The line of each header by its AnsiUpperCase, the first of equal ones.
     std::unordered_map<AnsiString, int> sectionLines_;
+    // The section asked for last, as asked, and its header's line: a
+    // description is read a section at a time.
+    mutable AnsiString lastSection_;
+    mutable int lastSectionLine_ = -1;
 };

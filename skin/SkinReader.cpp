@@ -49,6 +49,7 @@ void TSkinReader::Clear() {
     version_ = namesLength_ = 0;
     dataAt_ = 0;
     members_->Clear();
+    memberIndexes_.clear();
     sizes_.clear();
     data_->Clear();
 }
@@ -92,6 +93,7 @@ bool TSkinReader::ReadBlock(std::span<const Byte> block) {
     members_->SetText(LowerCase(names));
     const Integer count = members_->Count();
     if (count > kMaxMembers) return false;
+    for (Integer i = 0; i < count; ++i) memberIndexes_.emplace(members_->Strings(i), i);
     const Int64 sizesAt = namesAt + namesLength_;
     if (!Fits(block, sizesAt, Int64{4} * count)) return false;
     Int64 total = 0;
@@ -116,10 +118,8 @@ void TSkinReader::CopyMember(int index, TMemoryStream* dest) {
 
 void TSkinReader::ReadMember(const AnsiString& name, TMemoryStream* dest) {
     dest->Clear();
-    const AnsiString wanted = LowerCase(name);
-    for (int i = 0; i < members_->Count(); ++i) {
-        if (members_->Strings(i) == wanted) return CopyMember(i, dest);
-    }
+    if (const auto found = memberIndexes_.find(LowerCase(name)); found != memberIndexes_.end())
+        CopyMember(found->second, dest);
 }
 
 void TSkinReader::FindMember(const AnsiString& text, TMemoryStream* dest, AnsiString& name) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/streams.h"
@@ -55,6 +56,8 @@ private:
     Integer version_ = 0;
     Integer namesLength_ = 0;
     std::unique_ptr<TStringList> members_;
+    // Each member's index by its name, the first of equal names.
+    std::unordered_map<AnsiString, int> memberIndexes_;
     std::vector<Integer> sizes_;
     // The unpacked block; the members follow one another from dataAt_.
     std::unique_ptr<TMemoryStream> data_;

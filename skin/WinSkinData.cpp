@@ -4,9 +4,11 @@
 #include "skin/WinSkinFormDraw.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/rtl/classregistry.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/forms.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/resources.h"
@@ -44,7 +46,6 @@ void RefreshFormsOf(TSkinData* skinData) {
 TSkinData::TSkinData(TComponent* owner)
     : TComponent(owner),
       appIcon_(std::make_unique<TBitmap>()),
-      menuGlyphs_(std::make_unique<TImageList>(nullptr)),
       skinControls_(DefaultSkinControls()),
       skin3rd_(std::make_unique<TStringList>()),
       skinStream_(std::make_unique<TMemoryStream>()),
@@ -52,14 +53,9 @@ TSkinData::TSkinData(TComponent* owner)
       buttons_(std::make_unique<TDataSkinButton>()),
       comboArrow_(std::make_unique<TDataSkinObject>()) {
     appIcon_->SetPixelFormat(pf24bit);
+    skin3rd_->SetOnChange(TNotifyEvent(this, &TSkinData::Skin3rdChanged));
     AddDefaultSkin3rd(skin3rd_.get());
     for (auto& frame : frames_) frame = std::make_unique<TDataSkinBorder>();
-    KeepSkinResources();
-    TBitmap glyphs;
-    glyphs.LoadFromResourceName(HInstance, "LUMIVEXMENU");
-    menuGlyphs_->SetWidth(16);
-    menuGlyphs_->SetHeight(16);
-    menuGlyphs_->AddMasked(&glyphs, clWhite);
     maximizedWidth_ = GetSystemMetrics(SM_CXMAXIMIZED);
     maximizedHeight_ = GetSystemMetrics(SM_CYMAXIMIZED);
 }
@@ -72,6 +68,35 @@ TSkinData::~TSkinData() {
 }
 
 AnsiString TSkinData::Version() const { return "1.0"; }
+
+TImageList* TSkinData::MenuGlyphs() const {
+    if (!menuGlyphs_) {
+        KeepSkinResources();
+        TBitmap glyphs;
+        glyphs.LoadFromResourceName(HInstance, "LUMIVEXMENU");
+        menuGlyphs_ = std::make_unique<TImageList>(nullptr);
+        menuGlyphs_->SetWidth(16);
+        menuGlyphs_->SetHeight(16);
+        menuGlyphs_->AddMasked(&glyphs, clWhite);
+    }
+    return menuGlyphs_.get();
+}
+
+void TSkinData::Skin3rdChanged(TObject*) { otherLibraryKinds_.reset(); }
+
+const AnsiString* TSkinData::OtherLibraryKind(const AnsiString& className) const {
+    if (!otherLibraryKinds_) {
+        otherLibraryKinds_.emplace();
+        for (int i = 0; i < skin3rd_->Count(); ++i) {
+            const AnsiString line = skin3rd_->Strings(i);
+            const std::size_t equals = line.find('=');
+            if (equals != AnsiString::npos)
+                otherLibraryKinds_->emplace(UpperCase(line.substr(0, equals)), LowerCase(line.substr(equals + 1, 50)));
+        }
+    }
+    const auto found = otherLibraryKinds_->find(UpperCase(className));
+    return found == otherLibraryKinds_->end() ? nullptr : &found->second;
+}
 
 void TSkinData::DefineProperties(TFiler* filer) {
     TComponent::DefineProperties(filer);
@@ -125,7 +150,16 @@ void TSkinData::MakeCaptionFont() {
     captionFont_->SetHandle(CreateFontIndirect(&metrics.lfCaptionFont));
 }
 
-void TSkinData::CaptureAppIcon() {
+TBitmap* TSkinData::AppIcon() const {
+    if (std::exchange(appIconDue_, false)) CaptureAppIcon();
+    return appIcon_.get();
+}
+
+void TSkinData::KeepAppIconOf(TBitmap* formIcon) {
+    if (!appIconDue_ && appIcon_->Empty()) appIcon_->Assign(formIcon);
+}
+
+void TSkinData::CaptureAppIcon() const {
     const int width = GetSystemMetrics(SM_CXSMICON), height = GetSystemMetrics(SM_CYSMICON);
     appIcon_->SetSize(width, height);
     appIcon_->Canvas()->Brush()->SetColor(clFuchsia);
@@ -161,7 +195,7 @@ void TSkinData::Loaded() {
             skinControls_.Exclude(xcMenuItem);
         else
             skinControls_.Exclude(xcSystemMenu);
-        CaptureAppIcon();
+        appIconDue_ = true;
     } else {
         manager->Active = true;
         manager->Started = true;

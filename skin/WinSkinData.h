@@ -6,6 +6,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/component.h"
@@ -57,6 +59,10 @@ public:
     // Class name "=" control kind per line, for controls of other libraries.
     TStrings* Skin3rd() const { return skin3rd_.get(); }
     void SetSkin3rd(TStrings* v) { skin3rd_->Assign(v); }
+    // The control kind the first line of Skin3rd naming the class (in any
+    // case) gives, lower-cased, at most 50 characters; nullptr when no line
+    // names it.
+    const AnsiString* OtherLibraryKind(const AnsiString& className) const;
     const AnsiString& SkinFile() const { return skinFile_; }
     // At run time loads the named package and applies it.
     void SetSkinFile(const AnsiString& v);
@@ -105,9 +111,13 @@ public:
     void SetFramePainting(bool v) { framePainting_ = v; }
     TFont* CaptionFont() const { return captionFont_.get(); }
     // The application's small icon on magenta.
-    TBitmap* AppIcon() const { return appIcon_.get(); }
+    TBitmap* AppIcon() const;
+    // The form's icon becomes the skin's application icon when the skin
+    // keeps none (the main form's skin keeps the application's own).
+    void KeepAppIconOf(TBitmap* formIcon);
     // Restore, maximize, minimize and close glyphs, 16 pixels wide.
-    TImageList* MenuGlyphs() const { return menuGlyphs_.get(); }
+    // Made when first asked for: only a system menu shown shows them.
+    TImageList* MenuGlyphs() const;
     int MaximizedWidth() const { return maximizedWidth_; }
     int MaximizedHeight() const { return maximizedHeight_; }
     // The window of the latest OnFormSkin question.
@@ -172,14 +182,17 @@ public:
     TDataSkinObject* Track() const { return track_.get(); }
     TDataSkinObject* TrackVert() const { return trackVert_.get(); }
     TDataSkinObject* ComboArrow() const { return comboArrow_.get(); }
-    TDataSkinObject* Toolbar() const { return toolbar_.get(); }
+    // The toolbar's gradient, from the face colour down to a shade of the
+    // frame's: made when first asked for, as no window needs it to show.
+    TDataSkinObject* Toolbar() const;
 
 protected:
     void DefineProperties(TFiler* filer) override;
 
 private:
     void MakeCaptionFont();
-    void CaptureAppIcon();
+    void CaptureAppIcon() const;
+    void Skin3rdChanged(TObject* sender);
     // The steps of LoadDescription, in their order.
     void LoadBitmap(TBitmap* bitmap, const AnsiString& value);
     std::unique_ptr<TDataSkinObject> LoadSkinObject(const AnsiString& section);
@@ -201,7 +214,7 @@ private:
     void SetFrameCounts();
     void MakeComboEdge();
     void MakeComboArrow();
-    void MakeToolbarGradient();
+    void MakeToolbarGradient() const;
     TColor SampleFrameColour() const;
     // Lets the drawing routines keep the cells they draw from these images.
     void RegisterCellImages();
@@ -220,13 +233,18 @@ private:
     TOnSkinControl onSkinControl_;
     std::unique_ptr<TFont> captionFont_;
     std::unique_ptr<TBitmap> appIcon_;
-    std::unique_ptr<TImageList> menuGlyphs_;
+    // The application's icon is captured when first asked for.
+    mutable bool appIconDue_ = false;
+    mutable std::unique_ptr<TImageList> menuGlyphs_;
     int maximizedWidth_ = 0, maximizedHeight_ = 0;
     HWND formSkinWindow_ = 0;
     Integer disableTag_ = 99;
     TSkinControlTypes skinControls_;
     TSkinOptions options_{xoPreview, xoToolbarBK};
     std::unique_ptr<TStringList> skin3rd_;
+    // Skin3rd's kinds by the class name upper-cased: made when first asked
+    // (every control of every form skinned asks), dropped when Skin3rd changes.
+    mutable std::optional<std::unordered_map<AnsiString, AnsiString>> otherLibraryKinds_;
     AnsiString skinFile_;
     TSkinFormType skinFormtype_ = sfMainform;
     bool menuUpdate_ = true;
@@ -259,7 +277,8 @@ private:
         horzScroll_, vertScroll_, horzScrollThumb_, vertScrollThumb_;
     std::array<std::unique_ptr<TDataSkinObject>, 6> trackbarThumbs_;
     std::unique_ptr<TDataSkinBorder> upDownHorz_, upDownVert_;
-    std::unique_ptr<TDataSkinObject> track_, trackVert_, comboArrow_, toolbar_;
+    std::unique_ptr<TDataSkinObject> track_, trackVert_, comboArrow_;
+    mutable std::unique_ptr<TDataSkinObject> toolbar_;
 };
 
 // Keeps the skin's embedded bitmaps linked into programs that use it.

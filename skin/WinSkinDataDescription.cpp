@@ -432,7 +432,12 @@ TColor TSkinData::SampleFrameColour() const {
     return top->Bitmap->Canvas()->Pixels(top->Bitmap->Width() / 3, cellHeight / 3);
 }
 
-void TSkinData::MakeToolbarGradient() {
+TDataSkinObject* TSkinData::Toolbar() const {
+    if (!toolbar_ && !noSkin_) MakeToolbarGradient();
+    return toolbar_.get();
+}
+
+void TSkinData::MakeToolbarGradient() const {
     const TColor sample = SampleFrameColour();
     const Integer saturation = ColourSaturation(ColorToRGB(sample));
     COLORREF bottom = BlendColours(0x808080, sample, 150);
@@ -469,7 +474,7 @@ void TSkinData::RegisterCellImages() {
           toolBars_.get(), comboButton_.get(), sunkEdge_.get(), extraImages_.get(), headerbar_.get(), menuItem_.get(),
           menuBackground_.get(), scrollbar_.get(), horzScroll_.get(), vertScroll_.get(), horzScrollThumb_.get(),
           vertScrollThumb_.get(), upDownHorz_.get(), upDownVert_.get(), track_.get(), trackVert_.get(),
-          comboArrow_.get(), toolbar_.get()})
+          comboArrow_.get()})
         element(object);
     SetSkinCellImages(images);
 }
@@ -528,7 +533,7 @@ void TSkinData::LoadDescription(TSkinReader* reader, TQuickIni* ini) {
     SetFrameCounts();
     MakeComboEdge();
     MakeComboArrow();
-    MakeToolbarGradient();
+    toolbar_.reset();
     colours_[kFrameColourIndex] = SampleFrameColour();
     if (faceBrush_) DeleteObject(faceBrush_);
     faceBrush_ = CreateSolidBrush(ColorToRGB(Colour(kFaceIndex)));

@@ -195,7 +195,9 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
 void TWinSkinForm::Activate() {
     Activated = true;
     SystemMenuHandle = GetSystemMenu(Window, FALSE);
-    CaptureIcon();
+    // The caption buttons captured the icon already unless the skin shows
+    // none; a new icon since then is captured again.
+    if (!IconBitmap || WindowIcon() != Icon) CaptureIcon();
     ReadMetrics();
     if (auto* form = dynamic_cast<TWinControl*>(Form))
         SkinControls(form);

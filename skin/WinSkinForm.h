@@ -95,6 +95,8 @@ public:
     void LoadCaptionButtons();
     void FreeCaptionButtons();
     void CaptureIcon();
+    // The window's small icon, else its big one; 0 when it has neither.
+    HICON WindowIcon() const;
     void DrawWindowIcon(HDC dc, const TRect& rect);
     // Paints borders, title bar and menu bar into DC (the window's DC when 0).
     void PaintFrame(HDC dc = 0);

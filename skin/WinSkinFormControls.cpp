@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/rtl/pchar.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
@@ -318,19 +317,9 @@ void TWinSkinForm::SkinControl(TControl* control, TWinControl*) {
 }
 
 bool TWinSkinForm::SkinOtherLibrary(const AnsiString& className, TControl* control) {
-    const AnsiString key = LowerCase(className) + "=";
-    AnsiString kind;
-    bool listed = false;
-    // Every control looks through the whole list: a line's start is
-    // compared in place.
-    for (int i = 0; i < SkinData->Skin3rd()->Count() && !listed; ++i) {
-        const AnsiString& line = SkinData->Skin3rd()->Strings(i);
-        if (StrLIComp(line.c_str(), key.c_str(), key.size()) == 0) {
-            kind = LowerCase(line.substr(key.size(), 50));
-            listed = true;
-        }
-    }
+    const AnsiString* listed = SkinData->OtherLibraryKind(className);
     if (!listed) return false;
+    const AnsiString kind = *listed;
     const TSkinControlTypes kinds = SkinData->SkinControls();
     auto attach = [this](TSkinControl* painter, bool swapColor) {
         painter->AttachControl(this, SkinData, SharedCanvas.get(), swapColor);
@@ -379,7 +368,7 @@ bool TWinSkinForm::SkinOtherLibrary(const AnsiString& className, TControl* contr
         attach(Make<TSkinButton>(control), false);
     } else if (kind == "bitbtn" && kinds.Contains(xcButton)) {
         // The button library's plain button can be a drop-down button.
-        if (key == "tuqbutton=" && GetEnumPropByName(control, "Kind") == "ubkDropDown")
+        if (className == "TUQBUTTON" && GetEnumPropByName(control, "Kind") == "ubkDropDown")
             attach(Make<TSkinMenuButton>(control), false);
         else
             attach(Make<TSkinBitButton>(control), false);

@@ -69,7 +69,7 @@ void TWinSkinForm::LoadCaptionButtons() {
         if (!IsIconAction(element->Action)) continue;
         CaptureIcon();
         if (element->Bitmap->Empty()) element->Bitmap->Assign(IconBitmap.get());
-        if (SkinData->AppIcon()->Empty()) SkinData->AppIcon()->Assign(IconBitmap.get());
+        SkinData->KeepAppIconOf(IconBitmap.get());
         element->Frame = 1;
     }
 }
@@ -86,12 +86,16 @@ void TWinSkinForm::CaptureIcon() {
     IconBitmap->Canvas()->Brush()->SetColor(clFuchsia);
     IconBitmap->Canvas()->FillRect(TRect{0, 0, size, IconBitmap->Height()});
     IconSize = size;
-    Icon = HICON(SendMessage(Window, WM_GETICON, ICON_SMALL, 0));
-    if (!Icon) Icon = HICON(SendMessage(Window, WM_GETICON, ICON_BIG, 0));
+    Icon = WindowIcon();
     if (!Icon) return;
     const HICON small = CopyImage(Icon, IMAGE_ICON, size, IconBitmap->Height(), LR_COPYFROMRESOURCE);
     DrawIconEx(IconBitmap->Canvas()->Handle(), 0, 0, small, size, IconBitmap->Height(), 0, 0, DI_NORMAL);
     DestroyIcon(small);
+}
+
+HICON TWinSkinForm::WindowIcon() const {
+    const HICON small = HICON(SendMessage(Window, WM_GETICON, ICON_SMALL, 0));
+    return small ? small : HICON(SendMessage(Window, WM_GETICON, ICON_BIG, 0));
 }
 
 void TWinSkinForm::DrawWindowIcon(HDC dc, const TRect& rect) {
@@ -201,10 +205,9 @@ void TWinSkinForm::DrawFrameBorder(int index, const TRect& rect, HDC dc) {
     const bool vertical = index == kTop || index == kBottom;
     const int frames = Frames(border);
     const int frame = Active || frames == 1 ? 1 : 2;
-    const TRect size{0, 0, rect.right - rect.left, rect.bottom - rect.top};
-    const std::unique_ptr<TBitmap> cell =
-        BuildSkinCell(size, border->Bitmap.get(), border->Margins(), frame, frames, border->Tile != 1, vertical);
-    if (cell) BitBlt(dc, rect.left, rect.top, size.right, size.bottom, cell->Canvas()->Handle(), 0, 0, SRCCOPY);
+    // The same border at the same size is drawn for the region, at each
+    // activation and at each frame paint: its cell is built once.
+    DrawSkinCell(dc, rect, border->Bitmap.get(), border->Margins(), frame, frames, false, border->Tile != 1, vertical);
 }
 
 void TWinSkinForm::PaintTitle(TCanvas* canvas, const TRect& rect) {
@@ -428,8 +431,9 @@ void TWinSkinForm::UpdateRegion() {
         const auto add = [&](int index, const TRect& rect, bool cut) {
             HRGN part = 0;
             if (cut) {
+                // Made 32-bit, as the region is read from.
                 TBitmap scratch;
-                scratch.SetPixelFormat(pf24bit);
+                scratch.SetPixelFormat(pf32bit);
                 scratch.SetSize(rect.right - rect.left, rect.bottom - rect.top);
                 DrawFrameBorder(index, TRect{0, 0, scratch.Width(), scratch.Height()}, scratch.Canvas()->Handle());
                 part = RegionFromBitmap(&scratch, rect.left, rect.top, kSkinKeyColour, 1, 1, 1);

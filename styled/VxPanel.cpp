@@ -1035,17 +1035,18 @@ void TVxToolbar::PositionControls() {
     const TAlign align = Align();
     const bool sideways = align == alLeft || align == alRight, across = align == alNone || align == alTop ||
                                                                        align == alBottom;
-    bool sized = false;
+    const int width = Width(), height = Height();
     if (horizontal && sideways && reach != 0) {
-        SetWidth(margin_ + reach), sized = true;
+        SetWidth(margin_ + reach);
     } else if (horizontal && across) {
-        SetHeight(rowHeight_ * row + topMargin_ * 2), sized = true;
+        SetHeight(rowHeight_ * row + topMargin_ * 2);
     } else if (!horizontal && sideways) {
-        SetWidth(rowHeight_ * row + topMargin_ + 2), sized = true;
+        SetWidth(rowHeight_ * row + topMargin_ + 2);
     } else if (!horizontal && across && reach != 0) {
-        SetHeight(margin_ + reach), sized = true;
+        SetHeight(margin_ + reach);
     }
-    if (sized) NotifyParentOfSize();
+    // A toolbar that keeps its size leaves its parent's layout as it is.
+    if (Width() != width || Height() != height) NotifyParentOfSize();
 }
 
 void TVxToolbar::PlaceControl(TControl* control, int row, int& pos) {

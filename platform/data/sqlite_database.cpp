@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/data/access_sql.h"
 #include "platform/data/database_backup.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filepaths.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
@@ -30,6 +32,17 @@ std::string QuoteIdentifier(const AnsiString& name) {
         out += c;
     }
     out += '"';
+    return out;
+}
+
+// A text as an SQLite string literal (UTF-8, single-quoted).
+std::string QuoteText(const AnsiString& text) {
+    std::string out = "'";
+    for (char c : AnsiToUtf8(text)) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    out += '\'';
     return out;
 }
 
@@ -256,7 +269,8 @@ void SqliteDatabase::Open(const AnsiString& fileName) {
             Fail();
         // Reading the schema is what finds out that a file is no database;
         // an empty file would pass as an empty database, yet it is none.
-        Query("select count(*) from sqlite_master");
+        // Run as a plain statement: no rows of it are kept or written back.
+        Execute("select count(*) from sqlite_master");
         if (HoldsNoPages(db_)) throw EDatabaseDamaged(AnsiFromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
         Execute("pragma journal_mode=delete");
     } catch (...) {
@@ -301,7 +315,8 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
     int hidden = 0;
     Identity identity;
     DigestColumns digestColumns;
-    const std::optional<std::string> rowidName = plain ? RowidName(plain->table) : std::nullopt;
+    const std::optional<TableShape> shape = plain ? std::optional(Describe(plain->table)) : std::nullopt;
+    const std::optional<std::string> rowidName = shape ? shape->rowidName : std::nullopt;
     if (rowidName) {
         const auto prepareWith = [&](const std::string& columns) {
             stmt = std::make_unique<Statement>(*this, AnsiToUtf8(translated.substr(0, plain->beforeFrom)) + ", " +
@@ -310,7 +325,7 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
         };
         try {
             prepareWith(*rowidName);
-            identity = Identify(plain->table);
+            identity = shape->identity;
             std::vector<AnsiString> read;
             for (int c = 0; c + 1 < sqlite3_column_count(stmt->get()); ++c)
                 if (SameName(AnsiFromUtf8(sqlite3_column_table_name(stmt->get(), c)), plain->table))
@@ -377,49 +392,51 @@ QueryResult SqliteDatabase::Query(const AnsiString& sql) {
     return result;
 }
 
-SqliteDatabase::Identity SqliteDatabase::Identify(const AnsiString& table) const {
-    Statement stmt(*this, "select name, upper(type), pk, \"notnull\" from pragma_table_info(?) order by cid");
-    stmt.Bind(1, CellValue::Text(AnsiToUtf8(table)));
-    Identity identity;
+// One read of the table's columns, the hidden ones with them: a table of
+// another program's making may give its own columns the rowid's names (a
+// write matched on such a column would reach every row sharing its value),
+// and the identity is read from its columns that are not hidden.
+SqliteDatabase::TableShape SqliteDatabase::Describe(const AnsiString& table) const {
+    // The pragma itself, as a statement, is prepared for a fraction of what
+    // its table-valued form costs. Its columns: cid, name, type, notnull,
+    // dflt_value, pk, hidden, one row per column in the table's order.
+    Statement stmt(*this, "pragma table_xinfo(" + QuoteText(table) + ")");
+    static constexpr const char* kRowidNames[] = {"_rowid_", "rowid", "oid"};
+    bool taken[std::size(kRowidNames)] = {};
+    TableShape shape;
+    Identity& identity = shape.identity;
     std::vector<std::pair<int, AnsiString>> key;
     AnsiString keyType;
     while (stmt.Step()) {
-        const AnsiString name = AnsiFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
+        const char* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1));
+        for (std::size_t i = 0; i < std::size(kRowidNames); ++i)
+            taken[i] = taken[i] || sqlite3_stricmp(utf8, kRowidNames[i]) == 0;
+        if (sqlite3_column_int(stmt.get(), 6) != 0) continue;
+        const AnsiString name = AnsiFromUtf8(utf8);
         identity.columns.push_back(name);
         identity.everyColumn.push_back(name);
-        if (const int place = sqlite3_column_int(stmt.get(), 2); place > 0) {
+        if (const int place = sqlite3_column_int(stmt.get(), 5); place > 0) {
             key.emplace_back(place, name);
-            keyType = AnsiFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)));
+            keyType = UpperCase(AnsiFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 2))));
             if (sqlite3_column_int(stmt.get(), 3) == 0) identity.nullableKey.push_back(name);
         }
     }
+    for (std::size_t i = 0; i < std::size(kRowidNames) && !shape.rowidName; ++i)
+        if (!taken[i]) shape.rowidName = kRowidNames[i];
     // An INTEGER PRIMARY KEY is the rowid, which SQLite gives again: only
     // the whole row tells its records apart, as in a table without a key.
     if (key.empty() || (key.size() == 1 && keyType == "INTEGER")) {
         identity.nullableKey.clear();
-        return identity;
+        return shape;
     }
     std::sort(key.begin(), key.end());
     identity.columns.clear();
     for (const auto& [place, name] : key) identity.columns.push_back(name);
-    return identity;
-}
-
-// A table of another program's making may give its own columns the rowid's
-// names; a write matched on such a column would reach every row sharing its
-// value.
-std::optional<std::string> SqliteDatabase::RowidName(const AnsiString& table) const {
-    for (const char* name : {"_rowid_", "rowid", "oid"}) {
-        Statement stmt(*this, "select 1 from pragma_table_xinfo(?) where name = ? collate nocase");
-        stmt.Bind(1, CellValue::Text(AnsiToUtf8(table)));
-        stmt.Bind(2, CellValue::Text(name));
-        if (!stmt.Step()) return name;
-    }
-    return std::nullopt;
+    return shape;
 }
 
 std::string SqliteDatabase::WritableRowidName(const AnsiString& table) const {
-    const std::optional<std::string> name = RowidName(table);
+    const std::optional<std::string> name = Describe(table).rowidName;
     if (!name) Fail(SDataSetReadOnly);
     return *name;
 }

@@ -147,11 +147,6 @@ public:
 
 private:
     class Statement;
-    // The name the table leaves to its rowid (its own columns may take
-    // _rowid_, rowid and oid); nothing when it takes all three.
-    std::optional<std::string> RowidName(const AnsiString& table) const;
-    // The same for a write, which is refused when the table takes all three.
-    std::string WritableRowidName(const AnsiString& table) const;
     // The table's identifying columns (see ResultColumn), in its order, and
     // those of its key that SQLite lets hold NULL (none where the whole row
     // identifies), and all of its columns.
@@ -160,7 +155,17 @@ private:
         std::vector<AnsiString> everyColumn;
         std::vector<AnsiString> nullableKey;
     };
-    Identity Identify(const AnsiString& table) const;
+    // The name the table leaves to its rowid (its own columns may take
+    // _rowid_, rowid and oid; nothing when it takes all three) and its
+    // identity.
+    struct TableShape {
+        std::optional<std::string> rowidName;
+        Identity identity;
+    };
+    TableShape Describe(const AnsiString& table) const;
+    // The rowid's name for a write, which is refused when the table takes
+    // all three.
+    std::string WritableRowidName(const AnsiString& table) const;
     [[noreturn]] void Fail() const;
     [[noreturn]] static void Fail(const AnsiString& message);
     void RequireOpen() const;

@@ -10,6 +10,7 @@
 #include "platform/rtl/writer.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testseams.h"
+#include "platform/win/msgqueue.h"
 #include "styled/VxPanel.h"
 #include "tests/platform/win/window_fixture.h"
 
@@ -64,6 +65,29 @@ TEST_F(Toolbar, TheFirstControlIsNeverWrappedAndTallOnesCentreAcrossTheRow) {
     TControl* next = AddControl(10, 25);
     EXPECT_EQ(next->Left(), 4);
     EXPECT_EQ(next->Top(), 25 + 2);
+}
+
+// The parent lays itself out again (a posted WM_SIZE) when the toolbar's
+// rows change its height, and not when a new layout leaves it as it was: a
+// window laid out again repaints what lies under its children.
+TEST_F(Toolbar, TheParentIsToldOnlyOfASizeThatChanged) {
+    bar_->SetAlign(alTop);
+    form_->Show();
+    AddControl(60, 25);
+    AddControl(60, 25);
+    const auto sizesPosted = [this] {
+        int posted = 0;
+        MSG message;
+        while (PeekMessage(&message, form_->Handle(), WM_SIZE, WM_SIZE, PM_REMOVE)) ++posted;
+        return posted;
+    };
+    sizesPosted();
+    const int height = bar_->Height();
+    bar_->Realign();
+    EXPECT_EQ(sizesPosted(), 0) << "the same rows";
+    form_->SetWidth(40);
+    EXPECT_GT(bar_->Height(), height);
+    EXPECT_GT(sizesPosted(), 0) << "the bar wrapped onto more rows";
 }
 
 TEST_F(Toolbar, AParentThatSizesTheToolbarKeepsAutoResizeOff) {

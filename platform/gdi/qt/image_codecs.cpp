@@ -58,7 +58,9 @@ namespace {
 // The image as a 32-bit top-down DIB section, its pixels counted as
 // decoded at `decoded`.
 HBITMAP SectionOf(QImage image, const QSize& decoded) {
-    image = image.convertToFormat(QImage::Format_ARGB32);
+    // 32-bit colour without opacity is stored as 0xffRRGGBB: its bytes are
+    // the section's already.
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_ARGB32);
     BITMAPINFO info{};
     info.bmiHeader.biWidth = image.width();
     info.bmiHeader.biHeight = -image.height();
