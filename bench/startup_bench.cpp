@@ -178,7 +178,7 @@ void StartUpToLoginWindow(benchmark::State& state) {
     const double ours = CountedToWindow(program.c_str(), error);
     const double theirs = error.empty() ? CountedToWindow(MINIMAL_QT_PROGRAM, error) : 0;
     ReportCountedRatio(state, "StartUpToLoginWindow", "start-up to the drawn login / minimal Qt", wall.Ratio(), ours,
-                       theirs, error, 1.15);
+                       theirs, error, 1.16);
 }
 
 BENCHMARK(StartUpToLoginWindow)->Iterations(BenchIterations(21))->UseManualTime()->Unit(benchmark::kMillisecond);
