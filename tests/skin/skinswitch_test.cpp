@@ -555,6 +555,11 @@ TEST_F(SkinSwitchTest, ALoopUpAcrossASwitchEndsAsTheUserMeantIt) {
             std::function<void()> forceEnd = [&] {
                 if (auto* box = dynamic_cast<TCustomForm*>(Screen->ActiveCustomForm())) box->SetModalResult(mrCancel);
             };
+            // A menu loop ends as the clerk ends it: Escape, Escape.
+            const auto closeMenus = [] {
+                PressKey(VK_ESCAPE);
+                PressKey(VK_ESCAPE);
+            };
             const RECT before = WindowBounds(frame->Handle());
             RECT expected = before;
             const auto boxAnswer = [&] {
@@ -583,20 +588,14 @@ TEST_F(SkinSwitchTest, ALoopUpAcrossASwitchEndsAsTheUserMeantIt) {
                 open = {Key(VK_MENU, true), Key(minus, true, "-"), Key(minus, false), Key(VK_MENU, false)};
                 end = Letter('X');
                 up = menuUp;
-                forceEnd = [] {
-                    PressKey(VK_ESCAPE);
-                    PressKey(VK_ESCAPE);
-                };
+                forceEnd = closeMenus;
                 break;
             case Loop::kMenuBar:
                 holder = frame;
                 open = {[frame] { PostMessage(frame->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'f'); }};
                 end = Letter('P');
                 up = menuUp;
-                forceEnd = [] {
-                    PressKey(VK_ESCAPE);
-                    PressKey(VK_ESCAPE);
-                };
+                forceEnd = closeMenus;
                 break;
             case Loop::kPopup:
                 button->SetOnClick([popup](TObject*) { popup->Popup(150, 150); });
@@ -604,10 +603,7 @@ TEST_F(SkinSwitchTest, ALoopUpAcrossASwitchEndsAsTheUserMeantIt) {
                 runner = [&] { return SkinOf(child)->FindPainter(button->Handle()); };
                 end = Letter('P');
                 up = menuUp;
-                forceEnd = [] {
-                    PressKey(VK_ESCAPE);
-                    PressKey(VK_ESCAPE);
-                };
+                forceEnd = closeMenus;
                 break;
             case Loop::kMessageBox:
                 onClick([&] { return MessageBox(child->Handle(), "确定删除这条记录吗？", "确认", MB_OKCANCEL); });
