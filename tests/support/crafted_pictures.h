@@ -31,18 +31,24 @@ inline void Put32BigEndian(std::string& out, std::uint32_t value) {
     for (int shift : {24, 16, 8, 0}) out += char(value >> shift & 0xFF);
 }
 
+// A PNG chunk of the kind given holding `data`, with its length and check.
+inline std::string PngChunk(const char* kind, const std::string& data) {
+    std::string out;
+    Put32BigEndian(out, std::uint32_t(data.size()));
+    const std::string body = std::string(kind, 4) + data;
+    out += body;
+    Put32BigEndian(out, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    return out;
+}
+
 // A PNG of `width` x `height` of the bit depth and colour type given,
-// whose row y holds `row(y)` (its samples, after the row's filter byte).
+// whose row y holds `row(y)` (its samples, after the row's filter byte),
+// with the chunks `beforePixels` (PngChunk's: a palette, the colours made
+// clear) between its header and its pixels.
 template <class Row>
-std::string PngOf(std::uint32_t width, std::uint32_t height, unsigned depth, unsigned colourType, Row row) {
-    const auto chunk = [](const char* kind, const std::string& data) {
-        std::string out;
-        Put32BigEndian(out, std::uint32_t(data.size()));
-        const std::string body = std::string(kind, 4) + data;
-        out += body;
-        Put32BigEndian(out, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
-        return out;
-    };
+std::string PngOf(std::uint32_t width, std::uint32_t height, unsigned depth, unsigned colourType, Row row,
+                  const std::string& beforePixels = {}) {
+    const auto chunk = PngChunk;
     std::string header;
     Put32BigEndian(header, width);
     Put32BigEndian(header, height);
@@ -56,7 +62,7 @@ std::string PngOf(std::uint32_t width, std::uint32_t height, unsigned depth, uns
     compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
               uLong(rows.size()), 9);
     packed.resize(packedSize);
-    return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
+    return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + beforePixels + chunk("IDAT", packed) + chunk("IEND", "");
 }
 
 // A black-and-white PNG of `width` x `height` whose row y holds `row(y)`

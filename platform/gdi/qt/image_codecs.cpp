@@ -89,17 +89,25 @@ HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels) {
     // whole at its own size and then shrunk.
     const QSize own = reading.reader.size();
     const bool whole = !scaled || reading.reader.format() != "jpeg";
-    // A picture of 16 bits a channel with an opacity the library reads
-    // whole and shrinks at those bits, which loses part of the opacity
-    // where it shrinks more than twice: it is read whole here and shrunk at
-    // 8 bits a channel with its opacity in its colours.
-    const bool deepOpacity = scaled && reading.reader.imageFormat() == QImage::Format_RGBA64;
-    if (deepOpacity) reading.reader.setScaledSize(QSize());
+    // The library shrinks a picture in its own pixels: one of 16 bits a
+    // channel with an opacity loses part of the opacity where it shrinks
+    // more than twice, and one of a colour table (a palette, black and
+    // white) keeps to its table, where the opacities the table gives come
+    // out all or nothing, in dots (a black-and-white signature whose paper
+    // is clear came out a black box). Such a picture is read whole here and
+    // shrunk at 8 bits a channel with its opacity in its colours.
+    const QImage::Format ownFormat = reading.reader.imageFormat();
+    const bool deepOpacity = scaled && ownFormat == QImage::Format_RGBA64;
+    const bool tabled = scaled && (ownFormat == QImage::Format_Indexed8 || ownFormat == QImage::Format_Mono ||
+                                   ownFormat == QImage::Format_MonoLSB);
+    if (deepOpacity || tabled) reading.reader.setScaledSize(QSize());
     QImage image;
     if (!reading.reader.read(&image)) return 0;
-    if (deepOpacity) {
+    if (deepOpacity || (tabled && image.hasAlphaChannel())) {
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                     .scaled(pixels.cx, pixels.cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else if (tabled) {
+        image = image.scaled(pixels.cx, pixels.cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return SectionOf(image, whole && own.isValid() ? own : image.size());
 }

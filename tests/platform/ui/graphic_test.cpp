@@ -1182,6 +1182,53 @@ TEST(PictureFile, APngOfSixteenBitsAChannelKeepsItsOpacityDrawnSmall) {
     }
 }
 
+// PNG files that make some of their colours clear, drawn at a quarter of
+// their size over white paper, show as much of the paper as they let
+// through, pixel for pixel: a signature scanned in black and white with
+// its paper made clear (a black line every fourth row: a quarter grey
+// where drawn small) and a logo of a palette whose one colour is half
+// clear. The image library shrank them in their own colours, so the
+// signature showed as a black box and the logo's opacity came out all or
+// nothing, in dots.
+TEST(PictureFile, APngWhoseColoursAreMadeClearKeepsWhatItLetsThroughDrawnSmall) {
+    using crafted::PngChunk;
+    struct Case {
+        const char* name;
+        std::string file;
+        COLORREF shown;
+    };
+    const Case cases[] = {
+        {"signature", crafted::PngOf(64, 64, 1, 0, [](std::uint32_t y) { return std::string(8, y % 4 ? '\xFF' : '\0'); },
+                                     PngChunk("tRNS", std::string("\0\1", 2))),
+         RGB(191, 191, 191)},
+        {"logo", crafted::PngOf(64, 64, 8, 3, [](std::uint32_t) { return std::string(64, '\0'); },
+                                PngChunk("PLTE", std::string("\0\0\xFF", 3)) + PngChunk("tRNS", "\x80")),
+         RGB(127, 127, 255)},
+    };
+    constexpr int kSide = 16;
+    for (const Case& c : cases) {
+        TStringStream file(c.file);
+        TPngImage png;
+        png.LoadFromStream(&file);
+        TBitmap paper;
+        paper.SetSize(kSide, kSide);
+        paper.Canvas()->Brush()->SetColor(clWhite);
+        paper.Canvas()->FillRect(Rect(0, 0, kSide, kSide));
+        paper.Canvas()->StretchDraw(Rect(0, 0, kSide, kSide), &png);
+        int wrong = 0;
+        COLORREF first = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const COLORREF got = ColorToRGB(paper.Canvas()->Pixels(x, y));
+                const bool near = std::abs(GetRValue(got) - GetRValue(c.shown)) <= 3 &&
+                                  std::abs(GetGValue(got) - GetGValue(c.shown)) <= 3 &&
+                                  std::abs(GetBValue(got) - GetBValue(c.shown)) <= 3;
+                if (!near && wrong++ == 0) first = got;
+            }
+        EXPECT_EQ(wrong, 0) << c.name << ": the first wrong pixel " << std::hex << first;
+    }
+}
+
 TEST(Icon, DrawsThroughItsMask) {
     TBitmap color, mask;
     color.SetSize(4, 4);
