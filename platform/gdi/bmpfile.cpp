@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/imagecodecs.h"
@@ -178,6 +179,46 @@ void CopyPixel(const unsigned char* source, int from, unsigned char* dest, int t
     dest[to / perByte] = static_cast<unsigned char>((dest[to / perByte] & ~(mask << shift)) | value << shift);
 }
 
+// The pixels of a black-and-white picture's side, `from` of them shown as
+// `to`: the first of those shown pixel `i` stands for and the one past
+// its last (at least one).
+std::pair<int, int> SpanOf(int i, int from, int to) {
+    const int first = int(std::int64_t(i) * from / to);
+    return {first, std::max(first + 1, int(std::int64_t(i + 1) * from / to))};
+}
+
+// A black-and-white picture's rows (`row(y)`, top to bottom) shrunk into
+// those of `shownSize` (`shown(i)`): a shown pixel takes the darker of the
+// two colours wherever any pixel it stands for has it, as the platform's
+// stretch of such a picture keeps black in its default mode
+// (BLACKONWHITE), so a scan's thin strokes and rules stay. Each of the
+// picture's bytes is read once.
+template <class Row, class Shown>
+void KeepDarkerPixels(Row row, int width, int height, Shown shown, SIZE shownSize, const RGBQUAD* colours) {
+    const auto brightness = [](const RGBQUAD& c) { return int(c.rgbRed) + c.rgbGreen + c.rgbBlue; };
+    const int dark = colours && brightness(colours[1]) < brightness(colours[0]) ? 1 : 0;
+    const std::size_t rowBytes = std::size_t(DibRowBytes(width, 1));
+    std::vector<unsigned char> merged(rowBytes);
+    for (int i = 0; i < shownSize.cy; ++i) {
+        const auto [top, bottom] = SpanOf(i, height, shownSize.cy);
+        // Where a dark pixel lies in any of the rows, its bit is `dark`.
+        std::memcpy(merged.data(), row(top), rowBytes);
+        for (int y = top + 1; y < bottom; ++y) {
+            const unsigned char* from = row(y);
+            for (std::size_t b = 0; b < rowBytes; ++b) merged[b] = dark ? merged[b] | from[b] : merged[b] & from[b];
+        }
+        unsigned char* to = shown(i);
+        for (int j = 0; j < shownSize.cx; ++j) {
+            const auto [left, right] = SpanOf(j, width, shownSize.cx);
+            int value = 1 - dark;
+            for (int x = left; x < right && value != dark; ++x)
+                if ((merged[std::size_t(x) / 8] >> (7 - x % 8) & 1) == dark) value = dark;
+            const int shift = 7 - j % 8;
+            to[j / 8] = static_cast<unsigned char>((to[j / 8] & ~(1 << shift)) | value << shift);
+        }
+    }
+}
+
 }  // namespace
 
 bool BmpHasAlpha(const void* data, std::size_t size) {
@@ -225,22 +266,27 @@ HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels) {
         }
     } else {
         SampleDibRows(layout.rows, width, height, sourceTopDown, bits, static_cast<unsigned char*>(made),
-                      SIZE{shownWidth, shownHeight}, topDown);
+                      SIZE{shownWidth, shownHeight}, topDown, layout.info.bmiColors);
     }
     CountPicturePixelsDecoded(std::uint64_t(shownWidth) * std::uint64_t(shownHeight));
     return bitmap;
 }
 
 void SampleDibRows(const unsigned char* rows, int width, int height, bool topDown, int bits, unsigned char* shown,
-                   SIZE shownSize, bool shownTopDown) {
+                   SIZE shownSize, bool shownTopDown, const RGBQUAD* colours) {
     const std::size_t rowBytes = std::size_t(DibRowBytes(width, bits));
     const std::size_t shownRowBytes = std::size_t(DibRowBytes(shownSize.cx, bits));
+    const auto sourceRow = [&](int y) { return rows + std::size_t(topDown ? y : height - 1 - y) * rowBytes; };
+    const auto shownRow = [&](int i) { return shown + std::size_t(shownTopDown ? i : shownSize.cy - 1 - i) * shownRowBytes; };
+    if (bits == 1 && (shownSize.cx < width || shownSize.cy < height)) {
+        KeepDarkerPixels(sourceRow, width, height, shownRow, shownSize, colours);
+        return;
+    }
     std::vector<int> columns(static_cast<std::size_t>(shownSize.cx));
     for (int j = 0; j < shownSize.cx; ++j) columns[std::size_t(j)] = int(std::int64_t(j) * width / shownSize.cx);
     for (int i = 0; i < shownSize.cy; ++i) {
-        const int y = int(std::int64_t(i) * height / shownSize.cy);
-        const unsigned char* from = rows + std::size_t(topDown ? y : height - 1 - y) * rowBytes;
-        unsigned char* to = shown + std::size_t(shownTopDown ? i : shownSize.cy - 1 - i) * shownRowBytes;
+        const unsigned char* from = sourceRow(int(std::int64_t(i) * height / shownSize.cy));
+        unsigned char* to = shownRow(i);
         if (shownSize.cx == width) {
             std::memcpy(to, from, rowBytes);
             continue;

@@ -1229,6 +1229,50 @@ TEST(PictureFile, APngWhoseColoursAreMadeClearKeepsWhatItLetsThroughDrawnSmall) 
     }
 }
 
+// A paper scanned in black and white at 600 dpi, kept as a BMP, drawn at
+// a sixth of its size (as the preview shows it at 100 %): its rule one
+// pixel high and its stroke one pixel wide still show along their length,
+// whichever of its two colours is black. Only every sixth row and column
+// was read, so both were lost.
+TEST(PictureFile, ABlackAndWhiteBmpScanKeepsItsThinLinesDrawnSmall) {
+    constexpr int kSide = 600, kShown = 100, kRule = 301, kStroke = 451;
+    for (const bool blackFirst : {true, false}) {
+        std::string file = "BM";
+        const std::uint32_t rowBytes = (kSide + 31) / 32 * 4, offset = 14 + 40 + 8;
+        crafted::Put32(file, offset + rowBytes * kSide);
+        crafted::Put32(file, 0);
+        crafted::Put32(file, offset);
+        for (const std::uint32_t field : {40u, std::uint32_t(kSide), std::uint32_t(kSide)}) crafted::Put32(file, field);
+        crafted::Put16(file, 1);
+        crafted::Put16(file, 1);
+        for (int i = 0; i < 6; ++i) crafted::Put32(file, 0);
+        const std::string blackEntry("\0\0\0\0", 4), whiteEntry("\xFF\xFF\xFF\0", 4);
+        file += blackFirst ? blackEntry + whiteEntry : whiteEntry + blackEntry;
+        const int blackBit = blackFirst ? 0 : 1;
+        for (int y = kSide - 1; y >= 0; --y) {
+            std::string row(rowBytes, char(blackBit ? 0 : 0xFF));
+            for (int x = 0; x < kSide; ++x)
+                if (y == kRule || x == kStroke) row[std::size_t(x / 8)] ^= char(0x80 >> (x % 8));
+            file += row;
+        }
+        TStringStream stream(file);
+        TBitmap scan;
+        scan.LoadFromStream(&stream);
+        TBitmap paper;
+        paper.SetSize(kShown, kShown);
+        paper.Canvas()->StretchDraw(Rect(0, 0, kShown, kShown), &scan);
+        int rule = 0, stroke = 0, black = 0;
+        for (int i = 0; i < kShown; ++i) {
+            rule += paper.Canvas()->Pixels(i, kRule * kShown / kSide) == clBlack;
+            stroke += paper.Canvas()->Pixels(kStroke * kShown / kSide, i) == clBlack;
+            for (int j = 0; j < kShown; ++j) black += paper.Canvas()->Pixels(i, j) == clBlack;
+        }
+        EXPECT_EQ(rule, kShown) << "black first: " << blackFirst;
+        EXPECT_EQ(stroke, kShown) << "black first: " << blackFirst;
+        EXPECT_EQ(black, 2 * kShown - 1) << "black first: " << blackFirst << ": the paper stays white";
+    }
+}
+
 TEST(Icon, DrawsThroughItsMask) {
     TBitmap color, mask;
     color.SetSize(4, 4);
