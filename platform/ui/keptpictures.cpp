@@ -29,15 +29,39 @@ KeptPictures::Kept KeptPictures::Find(const Key& key) {
     return found->second->second;
 }
 
-std::shared_ptr<TBitmap> KeptPictures::Keep(const Key& key, std::unique_ptr<TBitmap>& bitmap, SIZE asked) {
+namespace {
+
+// The bytes a kept bitmap counts among those kept.
+std::uint64_t KeptBytesOf(const TBitmap& bitmap) {
     BITMAP described{};
-    GetObject(bitmap->Handle(), sizeof described, &described);
-    const std::uint64_t bytes = std::uint64_t(described.bmWidthBytes) * std::uint64_t(described.bmHeight);
+    GetObject(bitmap.Handle(), sizeof described, &described);
+    return std::uint64_t(described.bmWidthBytes) * std::uint64_t(described.bmHeight);
+}
+
+}  // namespace
+
+std::shared_ptr<TBitmap> KeptPictures::Keep(const Key& key, std::unique_ptr<TBitmap>& bitmap, SIZE asked) {
+    const std::uint64_t bytes = KeptBytesOf(*bitmap);
     const std::lock_guard lock(mutex_);
     Drop(index_.find(key));
-    while (!KeepPictureBytes(bytes, 0)) {
-        if (recent_.empty()) return nullptr;
-        Drop(index_.find(recent_.back().first));
+    if (!KeepPictureBytes(bytes, 0)) {
+        // Only a picture no drawing shows frees its bytes when let go: room
+        // is made from those, drawn longest ago first, and where they cannot
+        // make enough none is let go (the pictures of a page still shown
+        // stay kept for turning back to it).
+        std::uint64_t freed = 0;
+        for (const auto& entry : recent_)
+            if (entry.second.bitmap.use_count() == 1) freed += KeptBytesOf(*entry.second.bitmap);
+        if (KeptPictureBytes() - freed + bytes > kKeptPictureBytes) return nullptr;
+        auto at = recent_.end();
+        while (!KeepPictureBytes(bytes, 0)) {
+            do {
+                if (at == recent_.begin()) return nullptr;
+                --at;
+            } while (at->second.bitmap.use_count() > 1);
+            const auto gone = at++;
+            Drop(index_.find(gone->first));
+        }
     }
     std::shared_ptr<TBitmap> kept(bitmap.release(), [bytes](TBitmap* gone) {
         delete gone;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -1271,6 +1272,41 @@ TEST(PictureFile, ABlackAndWhiteBmpScanKeepsItsThinLinesDrawnSmall) {
         EXPECT_EQ(stroke, kShown) << "black first: " << blackFirst;
         EXPECT_EQ(black, 2 * kShown - 1) << "black first: " << blackFirst << ": the paper stays white";
     }
+}
+
+// The pictures kept for drawing again make room for another only from
+// those no drawing shows any more, drawn longest ago, and let go of none
+// for nothing: a page's photos still shown while the next page's scan is
+// drawn (one that cannot be kept beside them) stay kept, so turning back
+// to the page decodes none of them again. The store let go of every
+// picture, shown or not, freeing no room, and then kept nothing.
+TEST(KeptPictureStore, MakesRoomOnlyFromPicturesNoDrawingShows) {
+    ForgetKeptPictures();
+    const auto picture = [](int side) {
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->SetPixelFormat(pf32bit);
+        bitmap->SetSize(side, side);
+        return bitmap;
+    };
+    const auto key = [](std::size_t n) { return KeptPictures::Key{n, 1000 + n, RECT{}}; };
+    const auto kept = [&](std::size_t n) { return bool(KeptPictures::Store().Find(key(n)).bitmap); };
+    KeptPictures& store = KeptPictures::Store();
+    const int big = int(std::sqrt(double(kKeptPictureBytes) * 0.6 / 4));  // 60 % of the room
+    const int small = int(std::sqrt(double(kKeptPictureBytes) * 0.05 / 4));
+    auto photo = picture(big), thumbnail = picture(small), scan = picture(big);
+    std::shared_ptr<TBitmap> shown = store.Keep(key(1), photo, SIZE{big, big});
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(store.Keep(key(2), thumbnail, SIZE{small, small}));  // no drawing holds it
+    EXPECT_FALSE(store.Keep(key(3), scan, SIZE{big, big})) << "no room beside the photo shown";
+    EXPECT_TRUE(scan) << "left to its drawer";
+    EXPECT_TRUE(kept(1)) << "the photo shown";
+    EXPECT_TRUE(kept(2)) << "the thumbnail, whose room would not have been enough";
+    shown.reset();  // its page turned away from
+    EXPECT_TRUE(kept(1)) << "found again on turning back";
+    // Now the photo's room is free to take.
+    EXPECT_TRUE(store.Keep(key(3), scan, SIZE{big, big}));
+    EXPECT_TRUE(kept(3));
+    ForgetKeptPictures();
 }
 
 TEST(Icon, DrawsThroughItsMask) {
