@@ -192,15 +192,19 @@ bool ReadBmpHeader(const void* data, std::size_t size, BITMAPINFOHEADER* header)
     return true;
 }
 
-HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels) {
+HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels, RECT part) {
     BmpLayout layout;
     if (!ReadLayout(data, size, &layout)) return 0;
     BITMAPINFO info = layout.info;
     BITMAPINFOHEADER& bi = info.bmiHeader;
     const int width = bi.biWidth, height = std::abs(bi.biHeight), bits = bi.biBitCount;
+    const RECT whole{0, 0, width, height};
+    RECT read = whole;
+    if (!IsRectEmpty(&part) && (!IntersectRect(&read, &part, &whole) || IsRectEmpty(&read))) return 0;
+    const int readWidth = read.right - read.left, readHeight = read.bottom - read.top;
     const bool sourceTopDown = bi.biHeight < 0;
-    const int shownWidth = pixels.cx > 0 ? std::min<int>(pixels.cx, width) : width;
-    const int shownHeight = pixels.cy > 0 ? std::min<int>(pixels.cy, height) : height;
+    const int shownWidth = pixels.cx > 0 ? std::min<int>(pixels.cx, readWidth) : readWidth;
+    const int shownHeight = pixels.cy > 0 ? std::min<int>(pixels.cy, readHeight) : readHeight;
     // 32-bit pictures become top-down sections, which the GDI draws on
     // without copying (and which keep the fourth byte).
     if (layout.alpha) bi.biCompression = BI_RGB;
@@ -212,33 +216,36 @@ HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels) {
     HBITMAP bitmap = CreateDIBSection(0, &info, DIB_RGB_COLORS, &made, 0, 0);
     if (!bitmap) return 0;
     if (layout.runs) {
-        // Each shown row and column the one a stretch takes, as SampleDibRows
-        // takes them; both go bottom-up.
+        // Each shown row and column the one a stretch of the part takes, as
+        // SampleDibRows takes them; both go bottom-up.
         RunTarget target{static_cast<unsigned char*>(made), std::size_t(DibRowBytes(shownWidth, bits)),
                          std::vector<int>(std::size_t(height), -1), std::vector<int>(std::size_t(width), -1)};
         for (int i = 0; i < shownHeight; ++i)
-            target.rowAt[std::size_t(height - 1 - int(std::int64_t(i) * height / shownHeight))] = shownHeight - 1 - i;
-        for (int j = 0; j < shownWidth; ++j) target.columnAt[std::size_t(std::int64_t(j) * width / shownWidth)] = j;
+            target.rowAt[std::size_t(height - 1 - read.top - int(std::int64_t(i) * readHeight / shownHeight))] =
+                shownHeight - 1 - i;
+        for (int j = 0; j < shownWidth; ++j)
+            target.columnAt[std::size_t(read.left + std::int64_t(j) * readWidth / shownWidth)] = j;
         if (!ExpandRunLengths(layout.runs, layout.runBytes, width, height, bits, &target)) {
             DeleteObject(bitmap);
             return 0;
         }
     } else {
-        SampleDibRows(layout.rows, width, height, sourceTopDown, bits, static_cast<unsigned char*>(made),
+        SampleDibRows(layout.rows, width, height, sourceTopDown, bits, read, static_cast<unsigned char*>(made),
                       SIZE{shownWidth, shownHeight}, topDown);
     }
     CountPicturePixelsDecoded(std::uint64_t(shownWidth) * std::uint64_t(shownHeight));
     return bitmap;
 }
 
-void SampleDibRows(const unsigned char* rows, int width, int height, bool topDown, int bits, unsigned char* shown,
-                   SIZE shownSize, bool shownTopDown) {
+void SampleDibRows(const unsigned char* rows, int width, int height, bool topDown, int bits, const RECT& part,
+                   unsigned char* shown, SIZE shownSize, bool shownTopDown) {
     const std::size_t rowBytes = std::size_t(DibRowBytes(width, bits));
     const std::size_t shownRowBytes = std::size_t(DibRowBytes(shownSize.cx, bits));
+    const LONG across = part.right - part.left, down = part.bottom - part.top;
     std::vector<int> columns(static_cast<std::size_t>(shownSize.cx));
-    for (int j = 0; j < shownSize.cx; ++j) columns[std::size_t(j)] = int(std::int64_t(j) * width / shownSize.cx);
+    for (int j = 0; j < shownSize.cx; ++j) columns[std::size_t(j)] = int(part.left + std::int64_t(j) * across / shownSize.cx);
     for (int i = 0; i < shownSize.cy; ++i) {
-        const int y = int(std::int64_t(i) * height / shownSize.cy);
+        const int y = int(part.top + std::int64_t(i) * down / shownSize.cy);
         const unsigned char* from = rows + std::size_t(topDown ? y : height - 1 - y) * rowBytes;
         unsigned char* to = shown + std::size_t(shownTopDown ? i : shownSize.cy - 1 - i) * shownRowBytes;
         if (shownSize.cx == width) {
