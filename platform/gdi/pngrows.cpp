@@ -149,11 +149,31 @@ struct Values {
     std::uint32_t colours[256];  // 0xAARRGGBB of each packed value
 };
 
-std::uint32_t ColourAt(const Values& values, const unsigned char* row, png_uint_32 i) {
-    if (!values.packed) return std::uint32_t(row[4 * i]) | row[4 * i + 1] << 8 | row[4 * i + 2] << 16 | std::uint32_t(row[4 * i + 3]) << 24;
-    if (values.bits == 8) return values.colours[row[i]];
+// The value of pixel `i` of a row as libpng gives it: its packed bits, or
+// its four bytes.
+std::uint32_t ValueAt(const Values& values, const unsigned char* row, png_uint_32 i) {
+    if (!values.packed) {
+        const unsigned char* pixel = row + 4 * std::size_t(i);
+        return std::uint32_t(pixel[0]) | pixel[1] << 8 | pixel[2] << 16 | std::uint32_t(pixel[3]) << 24;
+    }
+    if (values.bits == 8) return row[i];
     const unsigned perByte = 8 / values.bits;
-    return values.colours[row[i / perByte] >> ((perByte - 1 - i % perByte) * values.bits) & ((1u << values.bits) - 1)];
+    return row[i / perByte] >> ((perByte - 1 - i % perByte) * values.bits) & ((1u << values.bits) - 1);
+}
+
+std::uint32_t ColourAt(const Values& values, const unsigned char* row, png_uint_32 i) {
+    const std::uint32_t value = ValueAt(values, row, i);
+    return values.packed ? values.colours[value] : value;
+}
+
+// Sets pixel `i` of a row packed as libpng gives it (of zeros before).
+void PutValue(const Values& values, unsigned char* row, png_uint_32 i, std::uint32_t value) {
+    if (!values.packed) {
+        for (int c = 0; c < 4; ++c) row[4 * std::size_t(i) + std::size_t(c)] = static_cast<unsigned char>(value >> (8 * c));
+        return;
+    }
+    const unsigned perByte = 8 / values.bits;
+    row[i / perByte] = static_cast<unsigned char>(row[i / perByte] | value << ((perByte - 1 - i % perByte) * values.bits));
 }
 
 // Sets what libpng gives of each row, from the header's chunks read.
@@ -185,21 +205,22 @@ void SetValues(png_structp png, png_infop info, Values& values) {
     png_colorp palette = nullptr;
     int entries = 0;
     if (!png_get_PLTE(png, info, &palette, &entries)) png_error(png, "no palette");
-    for (int v = 0; v < 256; ++v) {
+    for (int v = 0; v < entries && v < 256; ++v) {
         const std::uint32_t opacity = keyed && alphas && v < clear ? alphas[v] : 255;
-        values.colours[v] = v < entries ? opacity << 24 | std::uint32_t(palette[v].red) << 16 | palette[v].green << 8 | palette[v].blue
-                                        : 0xFF000000u;
+        values.colours[v] = opacity << 24 | std::uint32_t(palette[v].red) << 16 | palette[v].green << 8 | palette[v].blue;
     }
+    for (int v = std::max(entries, 0); v < 256; ++v) values.colours[v] = 0xFF000000u;
 }
 
 // What one reading holds: the picture's rows as libpng gives them, the
-// colours of a row's part (or, for an interlaced picture, of the part's
-// pixels its passes give), and the pixels walked.
+// colours of a row's part, an interlaced picture's part as its passes give
+// it (packed as its rows are), and the pixels walked.
 struct Reading {
     Header header;
     RECT part;
     Values values;
-    std::vector<unsigned char> row;
+    std::vector<unsigned char> row, held;
+    std::size_t heldRowBytes = 0;
     std::vector<std::uint32_t> colours;
     std::uint64_t walked = 0;
 };
@@ -219,14 +240,14 @@ void ReadRows(png_structp png, png_infop info, Reading& reading, Shrink& shrink)
             png_read_row(png, row, nullptr);
             reading.walked += std::uint64_t(reading.header.width);
             if (y < part.top) continue;
-            for (LONG x = part.left; x < part.right; ++x) colours[x - part.left] = ColourAt(reading.values, row, png_uint_32(x));
+            for (LONG x = part.left; x < part.right; ++x)
+                colours[x - part.left] = ColourAt(reading.values, row, png_uint_32(x));
             shrink.Add(colours);
         }
         return;
     }
     // Each pass's rows come as rows of its own pixels only: those of the
-    // part are held until the last pass.
-    const LONG across = part.right - part.left, down = part.bottom - part.top;
+    // part are held, as packed as the file's, until the last pass.
     const auto width = png_uint_32(reading.header.width), height = png_uint_32(reading.header.height);
     for (int pass = 0; pass < 7; ++pass) {
         const png_uint_32 rows = PNG_PASS_ROWS(height, pass), columns = PNG_PASS_COLS(width, pass);
@@ -236,14 +257,19 @@ void ReadRows(png_structp png, png_infop info, Reading& reading, Shrink& shrink)
             reading.walked += columns;
             const LONG y = LONG(PNG_PASS_START_ROW(pass) + (i << PNG_PASS_ROW_SHIFT(pass)));
             if (y < part.top || y >= part.bottom) continue;
-            std::uint32_t* held = colours + std::size_t(y - part.top) * std::size_t(across) - part.left;
+            unsigned char* held = reading.held.data() + std::size_t(y - part.top) * reading.heldRowBytes;
             for (png_uint_32 j = 0; j < columns; ++j) {
                 const LONG x = LONG(PNG_PASS_START_COL(pass) + (j << PNG_PASS_COL_SHIFT(pass)));
-                if (x >= part.left && x < part.right) held[x] = ColourAt(reading.values, row, j);
+                if (x >= part.left && x < part.right)
+                    PutValue(reading.values, held, png_uint_32(x - part.left), ValueAt(reading.values, row, j));
             }
         }
     }
-    for (LONG y = 0; y < down; ++y) shrink.Add(colours + std::size_t(y) * std::size_t(across));
+    for (LONG y = 0; y < part.bottom - part.top; ++y) {
+        const unsigned char* held = reading.held.data() + std::size_t(y) * reading.heldRowBytes;
+        for (LONG x = 0; x < part.right - part.left; ++x) colours[x] = ColourAt(reading.values, held, png_uint_32(x));
+        shrink.Add(colours);
+    }
 }
 
 // ReadRows; false where libpng stopped at damage.
@@ -270,6 +296,14 @@ void Quiet(png_structp, png_const_charp) {}
 
 [[noreturn]] void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// The bytes a row of `across` pixels of an interlaced part is held in:
+// as packed as the file's rows where they are looked up, else four bytes
+// each.
+std::size_t HeldRowBytes(const Header& header, LONG across) {
+    const bool packed = (header.colour == 0 || header.colour == 3) && header.depth <= 8;
+    return (std::size_t(across) * (packed ? header.depth : 32) + 7) / 8;
+}
+
 }  // namespace
 
 bool PngReadByRows(const void* data, std::size_t size) {
@@ -283,12 +317,16 @@ HBITMAP ReadPngRows(const void* data, std::size_t size, RECT part, SIZE pixels) 
     reading.part = PartOf(reading.header, part);
     if (IsRectEmpty(&reading.part)) return 0;
     const SIZE shown = ShownOf(reading.part, pixels);
-    // A row of the part's colours, or all of the part's where the picture
-    // is interlaced (its passes held until the last is read).
+    // A row of the part's colours; where the picture is interlaced, its
+    // part held until the last pass is read.
     const RECT& within = reading.part;
     const SIZE from{within.right - within.left, within.bottom - within.top};
     reading.row.resize(std::size_t(reading.header.width) * 4);
-    reading.colours.resize(std::size_t(from.cx) * std::size_t(reading.header.interlaced ? from.cy : 1));
+    reading.colours.resize(std::size_t(from.cx));
+    if (reading.header.interlaced) {
+        reading.heldRowBytes = HeldRowBytes(reading.header, from.cx);
+        reading.held.resize(reading.heldRowBytes * std::size_t(from.cy));
+    }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -336,7 +374,7 @@ std::uint64_t PngRowsWork(const void* data, std::size_t size, RECT part) {
     } else {
         for (int pass = 0; pass < 7; ++pass)
             read(PNG_PASS_ROWS(png_uint_32(header.height), pass), PNG_PASS_COLS(png_uint_32(header.width), pass));
-        held = std::uint64_t(part.right - part.left) * std::uint64_t(part.bottom - part.top);
+        held = (HeldRowBytes(header, part.right - part.left) * std::uint64_t(part.bottom - part.top) + 3) / 4;
     }
     return std::max((bytes + 3) / 4, walked) + held;
 }

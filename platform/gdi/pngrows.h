@@ -19,8 +19,9 @@ bool PngReadByRows(const void* data, std::size_t size);
 // A4 page scanned at 600 dpi takes a row of its bytes and the pixels
 // shown, not the 32-bit picture of 35 million pixels. An interlaced file
 // gives its pixels in seven passes over the whole picture: those of the
-// part are held (32 bits each) until the last pass is read, then summed
-// likewise. 0 where the file is damaged (cut short, a chunk's length or
+// part are held until the last pass is read (a grey or palette picture's
+// as packed as its file holds them, a bit each for a black-and-white scan;
+// any other's at 32 bits), then summed likewise. 0 where the file is damaged (cut short, a chunk's length or
 // check wrong) or of another kind.
 HBITMAP ReadPngRows(const void* data, std::size_t size, RECT part, SIZE pixels);
 // The work ReadPngRows walks for `part`, in 32-bit pixels' worth (four

@@ -927,6 +927,41 @@ TEST(Bitmap, RunLengthEncodedBmpFilesRead) {
     }
 }
 
+// A part of a BMP read alone (a corner of a page drawn larger than its
+// window), at its own size, uncompressed at 24 and 4 bits a pixel or run-
+// length encoded: its pixels are the picture's under it.
+TEST(Bitmap, APartOfABmpFileIsReadAlone) {
+    const TColor k = clBlack, r = clRed, g = clLime, b = clBlue;
+    const std::vector<std::vector<TColor>> rows = {{k, k, g, g}, {g, b, g, b}, {r, r, r, r}};
+    TBitmap drawn;
+    drawn.SetPixelFormat(pf24bit);
+    drawn.SetSize(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) drawn.Canvas()->SetPixels(x, y, rows[std::size_t(y)][std::size_t(x)]);
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"24 bits", WriteBmp(drawn.Handle(), 24)},
+        {"4 bits", WriteBmp(drawn.Handle(), 4)},
+        {"RLE8", RleBmp(8, 4, 3, {4, 1, 0, 0,  0, 3, 2, 3, 2, 0, 1, 3, 0, 0,  0, 2, 2, 0, 2, 2, 0, 1})},
+    };
+    for (const auto& c : cases) {
+        for (const RECT part : {RECT{1, 1, 3, 3}, RECT{2, 0, 4, 2}, RECT{0, 2, 3, 3}}) {
+            SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(part.left) + "," + std::to_string(part.top));
+            TBitmap cut;
+            cut.SetHandle(ReadBmp(c.file.data(), c.file.size(), SIZE{}, part));
+            ASSERT_EQ(cut.Width(), part.right - part.left);
+            ASSERT_EQ(cut.Height(), part.bottom - part.top);
+            for (int y = 0; y < cut.Height(); ++y)
+                for (int x = 0; x < cut.Width(); ++x)
+                    EXPECT_EQ(ColorToRGB(cut.Canvas()->Pixels(x, y)),
+                              ColorToRGB(rows[std::size_t(part.top + y)][std::size_t(part.left + x)]))
+                        << x << "," << y;
+        }
+    }
+}
+
 // Every run, literal and move is held to its row, the bitmap and the
 // bytes there are: a file that breaks one is refused whole.
 TEST(Bitmap, RunLengthEncodedBmpFilesThatLeaveTheirRowsOrBytesAreRefused) {
