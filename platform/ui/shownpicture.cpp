@@ -123,13 +123,13 @@ struct TShownPicture::State {
         return into.get();
     }
 
-    // `decode` where the budget grants the work it `costs`; null where it
-    // does not, or the bytes do not decode (the picture then shows as a
-    // frame).
+    // `decode` where the budget grants the work it `costs` (of the picture
+    // whole, `whole`); null where it does not, or the bytes do not decode
+    // (the picture then shows as a frame).
     template <class Decode>
-    std::unique_ptr<TBitmap> Decoded(std::uint64_t costs, Decode decode) const {
+    std::unique_ptr<TBitmap> Decoded(std::uint64_t costs, std::uint64_t whole, Decode decode) const {
         try {
-            const TPictureDecode road(costs);
+            const TPictureDecode road(costs, whole);
             if (!road.Granted()) return nullptr;
             std::unique_ptr<TBitmap> decoded = decode();
             return blended ? Premultiplied(std::move(decoded)) : std::move(decoded);
@@ -140,7 +140,8 @@ struct TShownPicture::State {
     }
     // The picture decoded whole to cover `pixels`.
     std::unique_ptr<TBitmap> DecodedAt(SIZE pixels) const {
-        return Decoded(PictureDecodeCost(bytes, size, pixels), [&] { return decode(bytes, RECT{}, pixels, true); });
+        const std::uint64_t costs = PictureDecodeCost(bytes, size, pixels);
+        return Decoded(costs, costs, [&] { return decode(bytes, RECT{}, pixels, true); });
     }
 };
 
@@ -234,6 +235,7 @@ void TShownPicture::Draw(TCanvas* canvas, const TRect& rect) const {
             shown = state.partShown.get();
         } else if (std::unique_ptr<TBitmap> decoded =
                        state.Decoded(PicturePartDecodeCost(state.bytes, own, part, pixels),
+                                     PictureDecodeCost(state.bytes, own, own),
                                      [&] { return state.decode(state.bytes, part, pixels, true); })) {
             shown = state.Kept(key, std::move(decoded), pixels, state.partShown);
             if (shown == state.partShown.get()) {
