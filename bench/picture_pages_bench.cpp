@@ -28,6 +28,7 @@
 #include "gui_bench_main.h"
 #include "platform/gdi/imagecodecs.h"
 #include "platform/ui/jpegimage.h"
+#include "platform/ui/keptpictures.h"
 #include "platform/ui/metafile.h"
 #include "platform/ui/picturebudget.h"
 #include "report/core/qm_band.h"
@@ -342,9 +343,122 @@ void PagesOfManyPicturesDrawn(benchmark::State& state, PageKind kind) {
                double(kKeptPictureBytes) / 1e6 + 32);
 }
 
+// A page scanned in black and white as a BMP (a bit a pixel, bottom-up
+// rows): the scan of crafted::ScannedPagePng.
+std::string ScannedPageBmp(std::uint32_t width, std::uint32_t height) {
+    const std::uint32_t rowBytes = (width + 31) / 32 * 4;
+    std::string paper(rowBytes, '\xFF');
+    std::string ink = paper;
+    for (std::uint32_t x = 300; x + 400 < width; x += 550)
+        for (std::uint32_t at = x; at < x + 400; ++at) ink[at / 8] = char(ink[at / 8] & ~(0x80 >> (at % 8)));
+    std::string out = "BM";
+    const std::uint32_t offBits = 14 + 40 + 8;
+    crafted::Put32(out, offBits + rowBytes * height);
+    crafted::Put32(out, 0);
+    crafted::Put32(out, offBits);
+    crafted::Put32(out, 40);
+    crafted::Put32(out, width);
+    crafted::Put32(out, height);
+    crafted::Put16(out, 1);
+    crafted::Put16(out, 1);
+    for (int i = 0; i < 6; ++i) crafted::Put32(out, 0);
+    crafted::Put32(out, 0);
+    crafted::Put32(out, 0x00FFFFFF);
+    out.reserve(out.size() + std::size_t(rowBytes) * height);
+    for (std::uint32_t row = 0; row < height; ++row) {
+        const std::uint32_t y = height - 1 - row;
+        out += y >= 300 && (y - 300) % 160 < 80 ? ink : paper;
+    }
+    return out;
+}
+
+// A screenshot of 1920x1080 saved as an interlaced PNG: a photo's colours
+// under its grain, as Photo makes them.
+std::string InterlacedScreenshotPng() {
+    const std::unique_ptr<TBitmap> shot = Photo(1920, 1080);
+    return crafted::PngOf(1920, 1080, 8, 2, [&](std::uint32_t y) {
+        const auto* row = static_cast<const std::uint8_t*>(shot->ScanLine(int(y)));
+        std::string rgb(1920 * 3, '\0');
+        for (int x = 0; x < 1920; ++x) {
+            rgb[std::size_t(3 * x)] = char(row[3 * x + 2]);
+            rgb[std::size_t(3 * x + 1)] = char(row[3 * x + 1]);
+            rgb[std::size_t(3 * x + 2)] = char(row[3 * x]);
+        }
+        return rgb;
+    }, true);
+}
+
+// The pictures shown in part: a page scanned at 600 dpi (a PNG and a BMP
+// of a bit a pixel), a phone's photo of 12 MP as a PNG, an interlaced
+// screenshot.
+enum class PartKind { ScanPng, ScanBmp, PhotoPng, InterlacedPng };
+
+const char* PartKindName(PartKind kind) {
+    static const char* const names[] = {"a 600-dpi scan (PNG)", "a 600-dpi scan (BMP)", "a 12 MP photo (PNG)",
+                                        "an interlaced screenshot (PNG)"};
+    return names[int(kind)];
+}
+
+std::unique_ptr<TGraphic> PictureShownInPart(PartKind kind) {
+    if (kind == PartKind::PhotoPng) return PhotoFile<TPngImage>();
+    TStringStream read(kind == PartKind::ScanPng    ? crafted::ScannedPagePng(4960, 7016)
+                       : kind == PartKind::ScanBmp  ? ScannedPageBmp(4960, 7016)
+                                                    : InterlacedScreenshotPng());
+    std::unique_ptr<TGraphic> graphic(kind == PartKind::ScanBmp ? static_cast<TGraphic*>(TBitmap::Create())
+                                                                : TPngImage::Create());
+    graphic->LoadFromStream(&read);
+    return graphic;
+}
+
+// A page holding one picture (90x68 mm) drawn as the preview draws it
+// zoomed to 100, 200, 400 and 800 % in a window of 400x566: from 200 %
+// on, the window shows a part of the picture. The memory the drawings take
+// above what the process held before and the objects read (their record
+// and the file's bytes taken from it) at most 16 MB: what is shown, and a
+// row of the file, never the picture at its own size (the scan's 35
+// million pixels are 139 MB at 32 bits).
+void PagesZoomedIn(benchmark::State& state, PartKind kind) {
+    std::unique_ptr<TQmReport> report(TQmReport::Create(nullptr));
+    report->SetCompressLevel(qmzcNone);
+    report->EndPages()->TakeCompression();
+    report->EndPages()->AddBkPicture(0, 0, -1, -1, nullptr);
+    TQmEndPage* page = report->EndPages()->AddPage(report->Pages()->AddReportPage());
+    const std::string objects = PageObjects(PictureShownInPart(kind).get());
+    page->Stream()->WriteBuffer(objects.data(), Integer(objects.size()));
+    std::unique_ptr<TBitmap> window(TBitmap::Create());
+    window->SetSize(400, 566);
+    double growth = 0, seconds = 0;
+    for (auto _ : state) {
+        ForgetKeptPictures();
+        malloc_trim(0);
+        ResetPeakResident();
+        // What reading the page's objects holds: their record, and the
+        // picture's bytes taken from it.
+        const double before = ResidentBytes() + 2.0 * double(objects.size());
+        const double start = Seconds();
+        for (const int zoom : {100, 200, 400, 800}) {
+            page->Draw(report.get(), window->Canvas(), TRect(0, 0, 400 * zoom / 100, 566 * zoom / 100));
+            page->FreeObjects();
+        }
+        seconds = Seconds() - start;
+        growth = std::max(growth, PeakResidentBytes() - before);
+    }
+    state.counters["peak_growth_MB"] = growth / 1e6;
+    state.counters["drawing_s"] = seconds;
+    if (!ShortBenchmarkRun())
+        ReportGoal(std::string("drawing a page zoomed in to show part of ") + PartKindName(kind) +
+                       " (peak growth MB above the objects read)",
+                   growth / 1e6, Bound::AtMost, 16);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (const PartKind kind : {PartKind::ScanPng, PartKind::ScanBmp, PartKind::PhotoPng, PartKind::InterlacedPng})
+        benchmark::RegisterBenchmark((std::string("drawing a page zoomed in to show part of ") + PartKindName(kind)).c_str(),
+                                     [kind](benchmark::State& state) { PagesZoomedIn(state, kind); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     RegisterCountedCase(DrawingPages<TJPEGImage>().c_str(), PagesWithPhotosDrawn<TJPEGImage>);
     RegisterCountedCase(DrawingPages<TPngImage>().c_str(), PagesWithPhotosDrawn<TPngImage>);
     RegisterCountedCase(DrawingPages<TBitmap>().c_str(), PagesWithPhotosDrawn<TBitmap>);

@@ -187,31 +187,34 @@ std::pair<int, int> SpanOf(int i, int from, int to) {
     return {first, std::max(first + 1, int(std::int64_t(i + 1) * from / to))};
 }
 
-// A black-and-white picture's rows (`row(y)`, top to bottom) shrunk into
-// those of `shownSize` (`shown(i)`): a shown pixel takes the darker of the
-// two colours wherever any pixel it stands for has it, as the platform's
-// stretch of such a picture keeps black in its default mode
-// (BLACKONWHITE), so a scan's thin strokes and rules stay. Each of the
-// picture's bytes is read once.
+// The part `part` of a black-and-white picture's rows (`row(y)`, top to
+// bottom, `width` pixels each) shrunk into those of `shownSize`
+// (`shown(i)`): a shown pixel takes the darker of the two colours wherever
+// any pixel it stands for has it, as the platform's stretch of such a
+// picture keeps black in its default mode (BLACKONWHITE), so a scan's thin
+// strokes and rules stay. Each of the part's bytes is read once.
 template <class Row, class Shown>
-void KeepDarkerPixels(Row row, int width, int height, Shown shown, SIZE shownSize, const RGBQUAD* colours) {
+void KeepDarkerPixels(Row row, int width, const RECT& part, Shown shown, SIZE shownSize, const RGBQUAD* colours) {
     const auto brightness = [](const RGBQUAD& c) { return int(c.rgbRed) + c.rgbGreen + c.rgbBlue; };
     const int dark = colours && brightness(colours[1]) < brightness(colours[0]) ? 1 : 0;
+    const int across = int(part.right - part.left), down = int(part.bottom - part.top);
     const std::size_t rowBytes = std::size_t(DibRowBytes(width, 1));
+    const std::size_t first = std::size_t(part.left) / 8, last = (std::size_t(part.right) + 7) / 8;
     std::vector<unsigned char> merged(rowBytes);
     for (int i = 0; i < shownSize.cy; ++i) {
-        const auto [top, bottom] = SpanOf(i, height, shownSize.cy);
+        const auto [top, bottom] = SpanOf(i, down, shownSize.cy);
         // Where a dark pixel lies in any of the rows, its bit is `dark`.
-        std::memcpy(merged.data(), row(top), rowBytes);
+        const unsigned char* topRow = row(int(part.top) + top);
+        std::memcpy(merged.data() + first, topRow + first, last - first);
         for (int y = top + 1; y < bottom; ++y) {
-            const unsigned char* from = row(y);
-            for (std::size_t b = 0; b < rowBytes; ++b) merged[b] = dark ? merged[b] | from[b] : merged[b] & from[b];
+            const unsigned char* from = row(int(part.top) + y);
+            for (std::size_t b = first; b < last; ++b) merged[b] = dark ? merged[b] | from[b] : merged[b] & from[b];
         }
         unsigned char* to = shown(i);
         for (int j = 0; j < shownSize.cx; ++j) {
-            const auto [left, right] = SpanOf(j, width, shownSize.cx);
+            const auto [left, right] = SpanOf(j, across, shownSize.cx);
             int value = 1 - dark;
-            for (int x = left; x < right && value != dark; ++x)
+            for (int x = int(part.left) + left; x < int(part.left) + right && value != dark; ++x)
                 if ((merged[std::size_t(x) / 8] >> (7 - x % 8) & 1) == dark) value = dark;
             const int shift = 7 - j % 8;
             to[j / 8] = static_cast<unsigned char>((to[j / 8] & ~(1 << shift)) | value << shift);
@@ -233,15 +236,19 @@ bool ReadBmpHeader(const void* data, std::size_t size, BITMAPINFOHEADER* header)
     return true;
 }
 
-HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels) {
+HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels, RECT part) {
     BmpLayout layout;
     if (!ReadLayout(data, size, &layout)) return 0;
     BITMAPINFO info = layout.info;
     BITMAPINFOHEADER& bi = info.bmiHeader;
     const int width = bi.biWidth, height = std::abs(bi.biHeight), bits = bi.biBitCount;
+    const RECT whole{0, 0, width, height};
+    RECT read = whole;
+    if (!IsRectEmpty(&part) && (!IntersectRect(&read, &part, &whole) || IsRectEmpty(&read))) return 0;
+    const int readWidth = read.right - read.left, readHeight = read.bottom - read.top;
     const bool sourceTopDown = bi.biHeight < 0;
-    const int shownWidth = pixels.cx > 0 ? std::min<int>(pixels.cx, width) : width;
-    const int shownHeight = pixels.cy > 0 ? std::min<int>(pixels.cy, height) : height;
+    const int shownWidth = pixels.cx > 0 ? std::min<int>(pixels.cx, readWidth) : readWidth;
+    const int shownHeight = pixels.cy > 0 ? std::min<int>(pixels.cy, readHeight) : readHeight;
     // 32-bit pictures become top-down sections, which the GDI draws on
     // without copying (and which keep the fourth byte).
     if (layout.alpha) bi.biCompression = BI_RGB;
@@ -253,39 +260,42 @@ HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels) {
     HBITMAP bitmap = CreateDIBSection(0, &info, DIB_RGB_COLORS, &made, 0, 0);
     if (!bitmap) return 0;
     if (layout.runs) {
-        // Each shown row and column the one a stretch takes, as SampleDibRows
-        // takes them; both go bottom-up.
+        // Each shown row and column the one a stretch of the part takes, as
+        // SampleDibRows takes them; both go bottom-up.
         RunTarget target{static_cast<unsigned char*>(made), std::size_t(DibRowBytes(shownWidth, bits)),
                          std::vector<int>(std::size_t(height), -1), std::vector<int>(std::size_t(width), -1)};
         for (int i = 0; i < shownHeight; ++i)
-            target.rowAt[std::size_t(height - 1 - int(std::int64_t(i) * height / shownHeight))] = shownHeight - 1 - i;
-        for (int j = 0; j < shownWidth; ++j) target.columnAt[std::size_t(std::int64_t(j) * width / shownWidth)] = j;
+            target.rowAt[std::size_t(height - 1 - read.top - int(std::int64_t(i) * readHeight / shownHeight))] =
+                shownHeight - 1 - i;
+        for (int j = 0; j < shownWidth; ++j)
+            target.columnAt[std::size_t(read.left + std::int64_t(j) * readWidth / shownWidth)] = j;
         if (!ExpandRunLengths(layout.runs, layout.runBytes, width, height, bits, &target)) {
             DeleteObject(bitmap);
             return 0;
         }
     } else {
-        SampleDibRows(layout.rows, width, height, sourceTopDown, bits, static_cast<unsigned char*>(made),
+        SampleDibRows(layout.rows, width, height, sourceTopDown, bits, read, static_cast<unsigned char*>(made),
                       SIZE{shownWidth, shownHeight}, topDown, layout.info.bmiColors);
     }
     CountPicturePixelsDecoded(std::uint64_t(shownWidth) * std::uint64_t(shownHeight));
     return bitmap;
 }
 
-void SampleDibRows(const unsigned char* rows, int width, int height, bool topDown, int bits, unsigned char* shown,
-                   SIZE shownSize, bool shownTopDown, const RGBQUAD* colours) {
+void SampleDibRows(const unsigned char* rows, int width, int height, bool topDown, int bits, const RECT& part,
+                   unsigned char* shown, SIZE shownSize, bool shownTopDown, const RGBQUAD* colours) {
     const std::size_t rowBytes = std::size_t(DibRowBytes(width, bits));
     const std::size_t shownRowBytes = std::size_t(DibRowBytes(shownSize.cx, bits));
+    const LONG across = part.right - part.left, down = part.bottom - part.top;
     const auto sourceRow = [&](int y) { return rows + std::size_t(topDown ? y : height - 1 - y) * rowBytes; };
     const auto shownRow = [&](int i) { return shown + std::size_t(shownTopDown ? i : shownSize.cy - 1 - i) * shownRowBytes; };
-    if (bits == 1 && (shownSize.cx < width || shownSize.cy < height)) {
-        KeepDarkerPixels(sourceRow, width, height, shownRow, shownSize, colours);
+    if (bits == 1 && (shownSize.cx < across || shownSize.cy < down)) {
+        KeepDarkerPixels(sourceRow, width, part, shownRow, shownSize, colours);
         return;
     }
     std::vector<int> columns(static_cast<std::size_t>(shownSize.cx));
-    for (int j = 0; j < shownSize.cx; ++j) columns[std::size_t(j)] = int(std::int64_t(j) * width / shownSize.cx);
+    for (int j = 0; j < shownSize.cx; ++j) columns[std::size_t(j)] = int(part.left + std::int64_t(j) * across / shownSize.cx);
     for (int i = 0; i < shownSize.cy; ++i) {
-        const unsigned char* from = sourceRow(int(std::int64_t(i) * height / shownSize.cy));
+        const unsigned char* from = sourceRow(int(part.top + std::int64_t(i) * down / shownSize.cy));
         unsigned char* to = shownRow(i);
         if (shownSize.cx == width) {
             std::memcpy(to, from, rowBytes);

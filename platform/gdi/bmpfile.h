@@ -14,17 +14,20 @@
 // bit-field or run-length encoded pixels, with a core, info, V4 or V5
 // header). Given `pixels`, a side longer than that is read at that many
 // pixels, each the one a stretch of the picture to that size takes: a
-// picture shown small is read small.
-HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels = {});
-// The rows of an uncompressed DIB of `width` x `height` (`bits` a pixel,
-// stored top-down or bottom-up) read into the rows of one of `shownSize`
-// of the same depth: each pixel the one a stretch of the picture to that
-// size takes, so only the rows shown are read. A black-and-white one
-// (`colours` its two) shrunk keeps its darker colour wherever any pixel a
-// shown one stands for has it, as the platform's stretch does in its
-// default mode: a scan's thin strokes stay.
-void SampleDibRows(const unsigned char* rows, int width, int height, bool topDown, int bits, unsigned char* shown,
-                   SIZE shownSize, bool shownTopDown, const RGBQUAD* colours);
+// picture shown small is read small. Given `part` (in the picture's own
+// pixels, top down), only that part is read, at no more than `pixels`: a
+// corner of a page shown is read without the rest of it.
+HBITMAP ReadBmp(const void* data, std::size_t size, SIZE pixels = {}, RECT part = {});
+// The rows of `part` (top down; all of it is the whole picture) of an
+// uncompressed DIB of `width` x `height` (`bits` a pixel, stored top-down
+// or bottom-up) read into the rows of one of `shownSize` of the same
+// depth: each pixel the one a stretch of the part to that size takes, so
+// only the rows shown are read. A black-and-white one (`colours` its two)
+// shrunk keeps its darker colour wherever any pixel a shown one stands for
+// has it, as the platform's stretch does in its default mode: a scan's
+// thin strokes stay.
+void SampleDibRows(const unsigned char* rows, int width, int height, bool topDown, int bits, const RECT& part,
+                   unsigned char* shown, SIZE shownSize, bool shownTopDown, const RGBQUAD* colours);
 // Whether the picture's pixels carry their own opacity: 32 bits a pixel
 // with an alpha mask in the top byte (ReadBmp keeps it in the fourth byte
 // of a top-down section, not premultiplied).

@@ -12,14 +12,15 @@
 // A 32-bit top-down DIB section holding the first image of the data (PNG,
 // ICO, GIF, ...), alpha kept in the fourth byte; 0 when it cannot be read.
 // Given `pixels`, the image is given at that size: a JPEG decoded at it,
-// a PNG of grey or palette pixels read row by row into it (pngrows.h),
-// any other image made whole at its own size and then shrunk.
+// a PNG read row by row into it (pngrows.h), any other image made whole at
+// its own size and then shrunk.
 HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels = {});
 // The part `region` (the image's own pixels) of the image in the data, read
 // at no more than `pixels`; a JPEG decodes only its rows down to the part's
 // last one, at the largest of an eighth, a quarter or a half of each side
-// that still gives `pixels` of the part (else whole), any other image is
-// read whole and cut. 0 when it cannot be read.
+// that still gives `pixels` of the part (else whole), a PNG's rows down to
+// the part's last are summed into it (pngrows.h), any other image is read
+// whole and cut. 0 when it cannot be read.
 HBITMAP DecodeImageRegion(const void* data, std::size_t size, RECT region, SIZE pixels);
 // The size of the first image of the data as its header gives it; false
 // when the data is no image the platform reads.

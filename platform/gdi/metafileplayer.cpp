@@ -377,7 +377,8 @@ HBITMAP SampledDib(const Dib& dib, SIZE size) {
     sampled.bmiHeader.biSizeImage = 0;
     std::string rows(std::size_t(DibRowBytes(size.cx, own.biBitCount)) * std::size_t(size.cy), '\0');
     SampleDibRows(reinterpret_cast<const unsigned char*>(dib.bits.data()), own.biWidth, std::abs(own.biHeight), topDown,
-                  own.biBitCount, reinterpret_cast<unsigned char*>(rows.data()), size, topDown, dib.info.bmiColors);
+                  own.biBitCount, RECT{0, 0, own.biWidth, std::abs(own.biHeight)},
+                  reinterpret_cast<unsigned char*>(rows.data()), size, topDown, dib.info.bmiColors);
     BITMAPINFO section{};
     section.bmiHeader.biSize = sizeof section.bmiHeader;
     section.bmiHeader.biWidth = size.cx;

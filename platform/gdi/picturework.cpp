@@ -2,6 +2,7 @@
 // their pixels are decoded by.
 #include "platform/gdi/picturework.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -17,14 +18,16 @@ TPictureBudget::TPictureBudget(std::uint64_t work) : left_(work), outer_(current
 
 TPictureBudget::~TPictureBudget() { currentBudget = outer_; }
 
-bool TPictureBudget::Take(std::uint64_t work) {
+bool TPictureBudget::Take(std::uint64_t work, std::uint64_t whole) {
     if (!currentBudget) return true;
-    if (work > currentBudget->left_) return work <= kOnePictureWork;
+    if (work > currentBudget->left_) return std::max(work, whole) <= kOnePictureWork;
     currentBudget->left_ -= work;
     return true;
 }
 
-TPictureDecode::TPictureDecode(std::uint64_t work) : granted_(TPictureBudget::Take(work)) { ++openDecodes; }
+TPictureDecode::TPictureDecode(std::uint64_t work, std::uint64_t whole) : granted_(TPictureBudget::Take(work, whole)) {
+    ++openDecodes;
+}
 
 TPictureDecode::~TPictureDecode() { --openDecodes; }
 

@@ -29,8 +29,11 @@ public:
     TPictureBudget& operator=(const TPictureBudget&) = delete;
 
     // Takes `work` from the budget in force; where that would pass it,
-    // takes nothing and grants it only up to kOnePictureWork.
-    static bool Take(std::uint64_t work);
+    // takes nothing and grants it only where the whole picture's work
+    // (`whole`: of a part of it drawn, what it costs drawn all) is within
+    // kOnePictureWork: a part of a picture larger than any real one is
+    // drawn only within the budget.
+    static bool Take(std::uint64_t work, std::uint64_t whole);
 
 private:
     std::uint64_t left_;
@@ -45,7 +48,9 @@ private:
 // handler set (a test build's failure).
 class TPictureDecode {
 public:
-    explicit TPictureDecode(std::uint64_t work);
+    explicit TPictureDecode(std::uint64_t work) : TPictureDecode(work, work) {}
+    // A part of a picture: `work` of the picture's `whole`.
+    TPictureDecode(std::uint64_t work, std::uint64_t whole);
     ~TPictureDecode();
     TPictureDecode(const TPictureDecode&) = delete;
     TPictureDecode& operator=(const TPictureDecode&) = delete;

@@ -107,8 +107,9 @@ bool DrawnSection(const TBitmap& bitmap) {
 
 // A BMP file keeps its own depth, drawn or not: one to be drawn is copied
 // into a 32-bit top-down section.
-std::unique_ptr<TBitmap> DecodeBmp(const std::string& bytes, SIZE pixels, bool drawn) {
-    std::unique_ptr<TBitmap> bitmap = DecodedBitmap(ReadBmp(bytes.data(), bytes.size(), pixels), "Bitmap image is not valid");
+std::unique_ptr<TBitmap> DecodeBmp(const std::string& bytes, const RECT& part, SIZE pixels, bool drawn) {
+    std::unique_ptr<TBitmap> bitmap =
+        DecodedBitmap(ReadBmp(bytes.data(), bytes.size(), pixels, part), "Bitmap image is not valid");
     if (!drawn || DrawnSection(*bitmap)) return bitmap;
     auto section = std::make_unique<TBitmap>();
     section->SetHandle(NewDib(bitmap->Width(), bitmap->Height(), pf32bit));
@@ -117,8 +118,10 @@ std::unique_ptr<TBitmap> DecodeBmp(const std::string& bytes, SIZE pixels, bool d
 }
 
 // A PNG is always decoded to a 32-bit top-down section.
-std::unique_ptr<TBitmap> DecodePng(const std::string& bytes, SIZE pixels, bool) {
-    return DecodedBitmap(DecodeImage(bytes.data(), bytes.size(), pixels), "PNG image is not valid");
+std::unique_ptr<TBitmap> DecodePng(const std::string& bytes, const RECT& part, SIZE pixels, bool) {
+    return DecodedBitmap(IsRectEmpty(&part) ? DecodeImage(bytes.data(), bytes.size(), pixels)
+                                            : DecodeImageRegion(bytes.data(), bytes.size(), part, pixels),
+                         "PNG image is not valid");
 }
 
 // A bitmap's bottom-left pixel flagged as an RGB value: the transparent
@@ -597,8 +600,9 @@ std::vector<std::uint8_t> OwnOpacity(HBITMAP color, int width, int height) {
 
 // An icon file's image as a 32-bit top-down section whose fourth byte is
 // its opacity: its own, or where it has none, its mask's (clear where the
-// mask is white). Read whole: an icon holds at most 256 pixels a side.
-std::unique_ptr<TBitmap> DecodeIcon(const std::string& bytes, SIZE, bool) {
+// mask is white). Read whole, `part` of it kept (all of it where empty):
+// an icon holds at most 256 pixels a side.
+std::unique_ptr<TBitmap> DecodeIcon(const std::string& bytes, const RECT& part, SIZE, bool) {
     HBITMAP color = 0, mask = 0;
     if (!ReadIco(bytes.data(), bytes.size(), &color, &mask)) throw EInvalidGraphic("Icon image is not valid");
     BITMAP bm{};
@@ -615,11 +619,15 @@ std::unique_ptr<TBitmap> DecodeIcon(const std::string& bytes, SIZE, bool) {
     GetDIBits(0, mask, 0, UINT(height), clear.data(), &rows, DIB_RGB_COLORS);
     DeleteObject(color);
     DeleteObject(mask);
+    const RECT whole{0, 0, width, height};
+    RECT kept = whole;
+    if (!IsRectEmpty(&part) && (!IntersectRect(&kept, &part, &whole) || IsRectEmpty(&kept)))
+        throw EInvalidGraphic("Icon image is not valid");
     auto icon = std::make_unique<TBitmap>();
-    icon->SetHandle(NewDib(width, height, pf32bit));
-    for (int y = 0; y < height; ++y) {
-        auto* to = static_cast<std::uint32_t*>(icon->ScanLine(y));
-        for (int x = 0; x < width; ++x) {
+    icon->SetHandle(NewDib(kept.right - kept.left, kept.bottom - kept.top, pf32bit));
+    for (int y = kept.top; y < kept.bottom; ++y) {
+        auto* to = static_cast<std::uint32_t*>(icon->ScanLine(y - kept.top)) - kept.left;
+        for (int x = kept.left; x < kept.right; ++x) {
             const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
             const std::uint32_t opacity = !own.empty() ? own[at] : (clear[at] & 0xFFFFFF) ? 0 : 255;
             to[x] = (colours[at] & 0xFFFFFF) | opacity << 24;

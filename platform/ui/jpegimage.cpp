@@ -201,8 +201,17 @@ std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size, 
     return bitmap;
 }
 
-// The caller's bitmap is of 24 bits, as the file's pixels are.
-std::unique_ptr<TBitmap> Decode(const std::string& data, SIZE pixels, bool drawn) {
+// The caller's bitmap is of 24 bits, as the file's pixels are. A part is
+// read by the platform's reader of parts; where it does not read the file,
+// the picture is shown whole by this one.
+std::unique_ptr<TBitmap> Decode(const std::string& data, const RECT& part, SIZE pixels, bool drawn) {
+    if (!IsRectEmpty(&part)) {
+        HBITMAP handle = DecodeImageRegion(data.data(), data.size(), part, pixels);
+        if (!handle) throw EInvalidGraphic("JPEG part not read");
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->SetHandle(handle);
+        return bitmap;
+    }
     SIZE size{};
     return Read(data, pixels, size, drawn ? pf32bit : pf24bit);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/gdi/bmpfile.h"
+#include "platform/gdi/pngrows.h"
 
 namespace {
 
@@ -48,30 +49,19 @@ bool JpegOfScans(std::string_view jpeg) {
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1A\n", 8);
 
-// A PNG as its readers read it: every row inflated (its filter byte and
-// its samples) and each of its pixels walked, into the size shown (a grey
-// or palette picture's rows, pngrows.h) or into the whole picture, then
-// shrunk; so it costs the larger of the rows' bytes and its own pixels
-// however small it is shown (a black-and-white
-// picture of 8000 x 8000, a few kilobytes of file, is the work of 64
-// million pixels). The header's depth and colour kind are checked against
-// the bytes that hold them: a header the reader would refuse costs its
-// whole size.
-std::uint64_t PngDecodeCost(std::string_view png, SIZE size) {
-    constexpr std::size_t kDepth = 24, kColour = 25, kInterlace = 28;
-    if (png.size() <= kInterlace || png.substr(12, 4) != "IHDR" || png[kInterlace] != 0) return Area(size);
-    const unsigned depth = static_cast<unsigned char>(png[kDepth]);
-    unsigned samples = 0;
-    switch (static_cast<unsigned char>(png[kColour])) {
-    case 0: case 3: samples = 1; break;
-    case 4: samples = 2; break;
-    case 2: samples = 3; break;
-    case 6: samples = 4; break;
-    default: return Area(size);
-    }
-    if (depth == 0 || depth > 16) return Area(size);
-    const std::uint64_t rowBytes = 1 + (std::uint64_t(std::max<LONG>(size.cx, 1)) * depth * samples + 7) / 8;
-    return std::max((rowBytes * std::uint64_t(std::max<LONG>(size.cy, 1)) + 3) / 4, Area(size));
+// A PNG as its reader of rows reads `part` of it (pngrows.h); a header it
+// refuses costs the picture's whole size.
+std::uint64_t PngDecodeCost(std::string_view png, SIZE size, const RECT& part) {
+    const std::uint64_t work = PngRowsWork(png.data(), png.size(), part);
+    return work ? work : Area(size);
+}
+
+// A BMP reads the pixels it shows; run-length encoded rows their whole
+// size (their codes may fill any of it, and go up from the bottom).
+bool BmpOfRuns(const std::string& bytes) {
+    BITMAPINFOHEADER header{};
+    return !ReadBmpHeader(bytes.data(), bytes.size(), &header) || header.biCompression == BI_RLE8 ||
+           header.biCompression == BI_RLE4;
 }
 
 }  // namespace
@@ -105,16 +95,18 @@ std::uint64_t JpegDecodeCost(SIZE size, SIZE pixels, bool ofScans) {
 std::uint64_t PictureDecodeCost(const std::string& bytes, SIZE size, SIZE pixels) {
     const std::string_view file(bytes);
     if (file.starts_with("\xFF\xD8")) return JpegDecodeCost(size, pixels, JpegOfScans(file));
-    if (file.starts_with(kPngSignature)) return PngDecodeCost(file, size);
-    BITMAPINFOHEADER header{};
-    if (file.starts_with("BM") && ReadBmpHeader(bytes.data(), bytes.size(), &header) &&
-        header.biCompression != BI_RLE8 && header.biCompression != BI_RLE4)
+    if (file.starts_with(kPngSignature)) return PngDecodeCost(file, size, RECT{});
+    if (file.starts_with("BM") && !BmpOfRuns(bytes))
         return Area(SIZE{std::min(pixels.cx, size.cx), std::min(pixels.cy, size.cy)});
     return Area(size);
 }
 
 std::uint64_t PicturePartDecodeCost(const std::string& bytes, SIZE size, const RECT& part, SIZE pixels) {
-    if (!std::string_view(bytes).starts_with("\xFF\xD8") || JpegOfScans(bytes)) return PictureDecodeCost(bytes, size, size);
+    const std::string_view file(bytes);
+    if (file.starts_with(kPngSignature)) return PngDecodeCost(file, size, part);
+    if (file.starts_with("BM") && !BmpOfRuns(bytes))
+        return Area(SIZE{std::min(pixels.cx, part.right - part.left), std::min(pixels.cy, part.bottom - part.top)});
+    if (!file.starts_with("\xFF\xD8") || JpegOfScans(file)) return PictureDecodeCost(bytes, size, size);
     LONG divisor = 8;
     while (divisor > 1 && ((part.right - part.left) / divisor < pixels.cx || (part.bottom - part.top) / divisor < pixels.cy))
         divisor /= 2;

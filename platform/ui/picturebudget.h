@@ -24,17 +24,18 @@ void ReleasePictureBytes(std::uint64_t bytes);
 // costs, its reader's whole work and memory, in 32-bit pixels' worth (four
 // bytes walked or held): a JPEG of one scan the fewest eighths of each
 // side that cover them, one of several scans (gathered whole first) its
-// own size; a PNG the larger of the bytes of every row it inflates and its
-// own size (each of its pixels is walked, whatever size it is shown at); a
-// BMP the pixels it reads, its own size where its rows are run-length
-// encoded (their codes may fill any of it).
+// own size; a PNG what its reader of rows walks (PngRowsWork: each row's
+// bytes and pixels, however small it is shown, and an interlaced one's
+// pixels held); a BMP the pixels it reads, its own size
+// where its rows are run-length encoded (their codes may fill any of it).
 std::uint64_t PictureDecodeCost(const std::string& bytes, SIZE size, SIZE pixels);
-// The pixels decoding `part` (in the picture's own pixels) of a picture
-// file of `size` to show it at `pixels` works through, as the platform's
-// reader of parts reads it (DecodeImageRegion): a JPEG of one scan at the
-// largest of an eighth, a quarter or a half of each side that still gives
-// `pixels` (else whole), across its width and down to the part's last row
-// only; any other picture decoded whole at its own size.
+// The work decoding `part` (in the picture's own pixels) of a picture
+// file of `size` to show it at `pixels` costs, as the platform's readers
+// of parts read it: a JPEG of one scan at the largest of an eighth, a
+// quarter or a half of each side that still gives `pixels` (else whole),
+// across its width and down to the part's last row only; a PNG its rows
+// down to the part's last; a BMP the pixels of the part it reads; any
+// other picture decoded whole at its own size.
 std::uint64_t PicturePartDecodeCost(const std::string& bytes, SIZE size, const RECT& part, SIZE pixels);
 // The pixels a JPEG's reader works through to cover `pixels`: its whole
 // size where it gathers several scans first, else the fewest eighths of

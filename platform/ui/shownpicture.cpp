@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/gdi/alphablend.h"
-#include "platform/gdi/imagecodecs.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/keptpictures.h"
@@ -41,30 +39,6 @@ TRect Showing(TCanvas* canvas, const TRect& rect) {
     if (GetClipBox(canvas->Handle(), &clip) == ERROR || IsRectEmpty(&clip)) return rect;
     IntersectRect(&showing, &rect, &clip);
     return showing;
-}
-
-// `part` of the picture's bytes: a JPEG decodes only that part, any other
-// picture is decoded whole and only the part kept. Null where the platform
-// does not read the JPEG; its own reader then shows it whole.
-std::unique_ptr<TBitmap> DecodedPart(const std::string& bytes, SIZE size, TShownPicture::Decoder decode,
-                                     const RECT& part, SIZE pixels) {
-    auto bitmap = std::make_unique<TBitmap>();
-    if (std::string_view(bytes).starts_with("\xFF\xD8")) {
-        HBITMAP handle = DecodeImageRegion(bytes.data(), bytes.size(), part, pixels);
-        if (!handle) return nullptr;
-        bitmap->SetHandle(handle);
-        return bitmap;
-    }
-    const std::unique_ptr<TBitmap> whole = decode(bytes, size, true);
-    const int width = part.right - part.left, height = part.bottom - part.top;
-    // Copied row by row, as a blit makes an opacity whole (a logo's clear
-    // parts came out black).
-    bitmap->SetPixelFormat(pf32bit);
-    bitmap->SetSize(width, height);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(bitmap->ScanLine(y), static_cast<std::uint32_t*>(whole->ScanLine(part.top + y)) + part.left,
-                    std::size_t(width) * 4);
-    return bitmap;
 }
 
 // The bytes of the picture files shown, one copy for each distinct file:
@@ -149,13 +123,13 @@ struct TShownPicture::State {
         return into.get();
     }
 
-    // `decode` where the budget grants the work it `costs`; null where it
-    // does not, or the bytes do not decode (the picture then shows as a
-    // frame).
+    // `decode` where the budget grants the work it `costs` (of the picture
+    // whole, `whole`); null where it does not, or the bytes do not decode
+    // (the picture then shows as a frame).
     template <class Decode>
-    std::unique_ptr<TBitmap> Decoded(std::uint64_t costs, Decode decode) const {
+    std::unique_ptr<TBitmap> Decoded(std::uint64_t costs, std::uint64_t whole, Decode decode) const {
         try {
-            const TPictureDecode road(costs);
+            const TPictureDecode road(costs, whole);
             if (!road.Granted()) return nullptr;
             std::unique_ptr<TBitmap> decoded = decode();
             return blended ? Premultiplied(std::move(decoded)) : std::move(decoded);
@@ -166,7 +140,8 @@ struct TShownPicture::State {
     }
     // The picture decoded whole to cover `pixels`.
     std::unique_ptr<TBitmap> DecodedAt(SIZE pixels) const {
-        return Decoded(PictureDecodeCost(bytes, size, pixels), [&] { return decode(bytes, pixels, true); });
+        const std::uint64_t costs = PictureDecodeCost(bytes, size, pixels);
+        return Decoded(costs, costs, [&] { return decode(bytes, RECT{}, pixels, true); });
     }
 };
 
@@ -191,7 +166,7 @@ std::unique_ptr<TBitmap> TShownPicture::Whole() const {
     // the work is taken from the budget in force, and the picture given
     // whatever that leaves.
     const TPictureDecode road(PictureDecodeCost(state_->bytes, state_->size, state_->size));
-    return state_->decode(state_->bytes, state_->size, false);
+    return state_->decode(state_->bytes, RECT{}, state_->size, false);
 }
 
 TBitmap* TShownPicture::Shown(SIZE pixels) const {
@@ -260,7 +235,8 @@ void TShownPicture::Draw(TCanvas* canvas, const TRect& rect) const {
             shown = state.partShown.get();
         } else if (std::unique_ptr<TBitmap> decoded =
                        state.Decoded(PicturePartDecodeCost(state.bytes, own, part, pixels),
-                                     [&] { return DecodedPart(state.bytes, own, state.decode, part, pixels); })) {
+                                     PictureDecodeCost(state.bytes, own, own),
+                                     [&] { return state.decode(state.bytes, part, pixels, true); })) {
             shown = state.Kept(key, std::move(decoded), pixels, state.partShown);
             if (shown == state.partShown.get()) {
                 state.part = part;

@@ -27,13 +27,16 @@ void DrawPictureFrame(TCanvas* canvas, const TRect& rect);
 // decode, or as a frame where it lies.
 class TShownPicture {
 public:
-    // `bytes` decoded to a bitmap of at least `pixels` on each side, or of
-    // the picture's own size where that is smaller; raises where the bytes
-    // are no picture. `drawn` asks for a 32-bit top-down section, which the
-    // device draws from as it is: any other holds its pixels twice more
-    // for drawing (a 24-bit one over three times its bytes), and what is
-    // kept for drawing again is counted at the bytes its section holds.
-    using Decoder = std::unique_ptr<TBitmap> (*)(const std::string& bytes, SIZE pixels, bool drawn);
+    // `part` of `bytes` (in the picture's own pixels; all of it where
+    // empty) decoded to a bitmap of at least `pixels` on each side, or of
+    // the part's own size where that is smaller, without the rest of the
+    // picture held; raises where the bytes are no picture (or the part
+    // cannot be read alone: the whole picture is then drawn). `drawn` asks
+    // for a 32-bit top-down section, which the device draws from as it is:
+    // any other holds its pixels twice more for drawing (a 24-bit one over
+    // three times its bytes), and what is kept for drawing again is counted
+    // at the bytes its section holds.
+    using Decoder = std::unique_ptr<TBitmap> (*)(const std::string& bytes, const RECT& part, SIZE pixels, bool drawn);
 
     TShownPicture() = default;
     // A picture of `size` held as `bytes`, nothing of it decoded yet.

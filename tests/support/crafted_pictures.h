@@ -31,7 +31,7 @@ inline void Put32BigEndian(std::string& out, std::uint32_t value) {
     for (int shift : {24, 16, 8, 0}) out += char(value >> shift & 0xFF);
 }
 
-// A PNG chunk of the kind given holding `data`, with its length and check.
+// A PNG chunk of `kind` holding `data`.
 inline std::string PngChunk(const char* kind, const std::string& data) {
     std::string out;
     Put32BigEndian(out, std::uint32_t(data.size()));
@@ -41,28 +41,65 @@ inline std::string PngChunk(const char* kind, const std::string& data) {
     return out;
 }
 
+// The PNG with a chunk of `kind` holding `data` right after its header
+// (before any added so earlier).
+inline std::string WithPngChunk(const std::string& png, const char* kind, const std::string& data) {
+    return std::string(png).insert(33, PngChunk(kind, data));
+}
+
+// The rows of the seven passes of an interlaced PNG of `width` x `height`
+// of `bits` a pixel, row y of the picture `row(y)`, each after its filter
+// byte.
+template <class Row>
+std::string InterlacedRows(std::uint32_t width, std::uint32_t height, unsigned bits, Row row) {
+    struct Pass {
+        std::uint32_t column, row, across, down;
+    };
+    static constexpr Pass kPasses[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::string rows;
+    for (const Pass& pass : kPasses) {
+        if (pass.column >= width) continue;
+        const std::uint32_t columns = (width - pass.column + pass.across - 1) / pass.across;
+        for (std::uint32_t y = pass.row; y < height; y += pass.down) {
+            const std::string whole = row(y);
+            std::string part((columns * bits + 7) / 8, '\0');
+            for (std::uint32_t i = 0; i < columns; ++i)
+                for (unsigned b = 0; b < bits; ++b) {
+                    const std::uint32_t from = (pass.column + i * pass.across) * bits + b, to = i * bits + b;
+                    if (std::uint8_t(whole[from / 8]) >> (7 - from % 8) & 1) part[to / 8] = char(part[to / 8] | 0x80 >> (to % 8));
+                }
+            rows += '\0' + part;
+        }
+    }
+    return rows;
+}
+
 // A PNG of `width` x `height` of the bit depth and colour type given,
 // whose row y holds `row(y)` (its samples, after the row's filter byte),
-// with the chunks `beforePixels` (PngChunk's: a palette, the colours made
-// clear) between its header and its pixels.
+// stored row after row or interlaced.
 template <class Row>
 std::string PngOf(std::uint32_t width, std::uint32_t height, unsigned depth, unsigned colourType, Row row,
-                  const std::string& beforePixels = {}) {
-    const auto chunk = PngChunk;
+                  bool interlaced = false) {
     std::string header;
     Put32BigEndian(header, width);
     Put32BigEndian(header, height);
     header += char(depth);
     header += char(colourType);
-    header += std::string(3, '\0');
+    header += std::string(2, '\0');
+    header += char(interlaced ? 1 : 0);
+    const unsigned samples[] = {1, 0, 3, 1, 2, 0, 4};
     std::string rows;
-    for (std::uint32_t y = 0; y < height; ++y) rows += '\0' + row(y);
+    if (interlaced)
+        rows = InterlacedRows(width, height, depth * samples[colourType], row);
+    else
+        for (std::uint32_t y = 0; y < height; ++y) rows += '\0' + row(y);
     uLongf packedSize = compressBound(uLong(rows.size()));
     std::string packed(packedSize, '\0');
     compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
               uLong(rows.size()), 9);
     packed.resize(packedSize);
-    return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + beforePixels + chunk("IDAT", packed) + chunk("IEND", "");
+    return "\x89PNG\r\n\x1A\n" + PngChunk("IHDR", header) + PngChunk("IDAT", packed) + PngChunk("IEND", "");
 }
 
 // A black-and-white PNG of `width` x `height` whose row y holds `row(y)`

@@ -79,10 +79,10 @@ HBITMAP SectionOf(QImage image, const QSize& decoded) {
 HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels) {
     if (!data) return 0;
     const bool scaled = pixels.cx > 0 && pixels.cy > 0;
-    // A scan's or a screenshot's rows summed straight into the size shown:
-    // the image library would make a black-and-white page of 35 million
-    // pixels whole at 32 bits a pixel before shrinking it.
-    if (scaled && PngReadByRows(data, size)) return ReadPngRows(data, size, pixels);
+    // A PNG's rows summed straight into the size shown: the image library
+    // would make a black-and-white page of 35 million pixels whole at 32
+    // bits a pixel before shrinking it.
+    if (scaled && PngReadByRows(data, size)) return ReadPngRows(data, size, RECT{}, pixels);
     ImageReading reading(data, size);
     if (scaled) reading.reader.setScaledSize(QSize(pixels.cx, pixels.cy));
     // Only a JPEG is decoded at a smaller size; any other picture is made
@@ -115,6 +115,7 @@ HBITMAP DecodeImage(const void* data, std::size_t size, SIZE pixels) {
 HBITMAP DecodeImageRegion(const void* data, std::size_t size, RECT region, SIZE pixels) {
     if (!data || region.right <= region.left || region.bottom <= region.top || pixels.cx <= 0 || pixels.cy <= 0)
         return 0;
+    if (PngReadByRows(data, size)) return ReadPngRows(data, size, region, pixels);
     ImageReading reading(data, size);
     const QSize own = reading.reader.size();
     const QRect clip = QRect(region.left, region.top, region.right - region.left, region.bottom - region.top)
@@ -123,7 +124,7 @@ HBITMAP DecodeImageRegion(const void* data, std::size_t size, RECT region, SIZE 
     reading.reader.setClipRect(clip);
     reading.reader.setScaledSize(QSize(std::min<int>(pixels.cx, clip.width()), std::min<int>(pixels.cy, clip.height())));
     // A JPEG reads only the rows down to the part and keeps only the part;
-    // any other picture is read whole and cut.
+    // any other picture the library reads is read whole and cut.
     const bool cut = reading.reader.format() == "jpeg";
     QImage image;
     if (!reading.reader.read(&image)) return 0;

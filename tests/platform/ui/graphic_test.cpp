@@ -928,6 +928,41 @@ TEST(Bitmap, RunLengthEncodedBmpFilesRead) {
     }
 }
 
+// A part of a BMP read alone (a corner of a page drawn larger than its
+// window), at its own size, uncompressed at 24 and 4 bits a pixel or run-
+// length encoded: its pixels are the picture's under it.
+TEST(Bitmap, APartOfABmpFileIsReadAlone) {
+    const TColor k = clBlack, r = clRed, g = clLime, b = clBlue;
+    const std::vector<std::vector<TColor>> rows = {{k, k, g, g}, {g, b, g, b}, {r, r, r, r}};
+    TBitmap drawn;
+    drawn.SetPixelFormat(pf24bit);
+    drawn.SetSize(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) drawn.Canvas()->SetPixels(x, y, rows[std::size_t(y)][std::size_t(x)]);
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"24 bits", WriteBmp(drawn.Handle(), 24)},
+        {"4 bits", WriteBmp(drawn.Handle(), 4)},
+        {"RLE8", RleBmp(8, 4, 3, {4, 1, 0, 0,  0, 3, 2, 3, 2, 0, 1, 3, 0, 0,  0, 2, 2, 0, 2, 2, 0, 1})},
+    };
+    for (const auto& c : cases) {
+        for (const RECT part : {RECT{1, 1, 3, 3}, RECT{2, 0, 4, 2}, RECT{0, 2, 3, 3}}) {
+            SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(part.left) + "," + std::to_string(part.top));
+            TBitmap cut;
+            cut.SetHandle(ReadBmp(c.file.data(), c.file.size(), SIZE{}, part));
+            ASSERT_EQ(cut.Width(), part.right - part.left);
+            ASSERT_EQ(cut.Height(), part.bottom - part.top);
+            for (int y = 0; y < cut.Height(); ++y)
+                for (int x = 0; x < cut.Width(); ++x)
+                    EXPECT_EQ(ColorToRGB(cut.Canvas()->Pixels(x, y)),
+                              ColorToRGB(rows[std::size_t(part.top + y)][std::size_t(part.left + x)]))
+                        << x << "," << y;
+        }
+    }
+}
+
 // Every run, literal and move is held to its row, the bitmap and the
 // bytes there are: a file that breaks one is refused whole.
 TEST(Bitmap, RunLengthEncodedBmpFilesThatLeaveTheirRowsOrBytesAreRefused) {
@@ -1192,18 +1227,21 @@ TEST(PictureFile, APngOfSixteenBitsAChannelKeepsItsOpacityDrawnSmall) {
 // signature showed as a black box and the logo's opacity came out all or
 // nothing, in dots.
 TEST(PictureFile, APngWhoseColoursAreMadeClearKeepsWhatItLetsThroughDrawnSmall) {
-    using crafted::PngChunk;
+    using crafted::WithPngChunk;
     struct Case {
         const char* name;
         std::string file;
         COLORREF shown;
     };
     const Case cases[] = {
-        {"signature", crafted::PngOf(64, 64, 1, 0, [](std::uint32_t y) { return std::string(8, y % 4 ? '\xFF' : '\0'); },
-                                     PngChunk("tRNS", std::string("\0\1", 2))),
+        {"signature",
+         WithPngChunk(crafted::PngOf(64, 64, 1, 0, [](std::uint32_t y) { return std::string(8, y % 4 ? '\xFF' : '\0'); }),
+                      "tRNS", std::string("\0\1", 2)),
          RGB(191, 191, 191)},
-        {"logo", crafted::PngOf(64, 64, 8, 3, [](std::uint32_t) { return std::string(64, '\0'); },
-                                PngChunk("PLTE", std::string("\0\0\xFF", 3)) + PngChunk("tRNS", "\x80")),
+        {"logo",
+         WithPngChunk(WithPngChunk(crafted::PngOf(64, 64, 8, 3, [](std::uint32_t) { return std::string(64, '\0'); }),
+                                   "tRNS", "\x80"),
+                      "PLTE", std::string("\0\0\xFF", 3)),
          RGB(127, 127, 255)},
     };
     constexpr int kSide = 16;

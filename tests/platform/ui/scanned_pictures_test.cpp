@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "platform/rtl/streams.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/picturebudget.h"
 #include "support/command_output.h"
+#include "support/crafted_pictures.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -58,6 +61,33 @@ TEST(ScannedPictures, AnA4PageScannedAt600DpiIsDrawnInGreyAndInBlackAndWhite) {
         EXPECT_GT(GetGValue(light), 200);
         EXPECT_GT(GetBValue(light), 200);
     }
+}
+
+// The same scan, black on its left half and white on its right, saved
+// interlaced (its pixels in seven passes over the page, which the reader
+// holds until the last), drawn as a report's preview draws it within the
+// picture budget of a page at 100 %: it shows, not as an empty frame.
+TEST(ScannedPictures, AnInterlacedPageScannedAt600DpiIsDrawnWithinAPagesBudget) {
+    const std::string half(4960 / 16, '\0'), paper(4960 / 16, '\xFF');
+    const std::string file =
+        crafted::PngOf(4960, 7016, 1, 0, [&](std::uint32_t) { return half + paper; }, true);
+    TPngImage scan;
+    TStringStream bytes(file);
+    scan.LoadFromStream(&bytes);
+    TBitmap shown;
+    shown.SetPixelFormat(pf24bit);
+    shown.SetSize(124, 175);
+    shown.Canvas()->Brush()->SetColor(clRed);
+    shown.Canvas()->FillRect(TRect(0, 0, 124, 175));
+    {
+        const TPictureBudget page(PictureBudgetFor(794 * 1123));
+        shown.Canvas()->StretchDraw(TRect(0, 0, 124, 175), &scan);
+    }
+    const COLORREF dark = ColorToRGB(shown.Canvas()->Pixels(31, 87));
+    const COLORREF light = ColorToRGB(shown.Canvas()->Pixels(93, 87));
+    EXPECT_LT(GetRValue(dark), 40);
+    EXPECT_GT(GetGValue(light), 200);
+    EXPECT_GT(GetBValue(light), 200);
 }
 
 }  // namespace
