@@ -69,6 +69,7 @@ protected:
     bool VariableItemHeight() const override { return style_ == csOwnerDrawVariable; }
     void ItemHeightChanged() override;
     void KeepChoice() override;
+    void FollowKeptRows(const TRowMove& move) override;
     virtual void Change();
     virtual void DropDown();
     virtual void CloseUp();
@@ -87,7 +88,6 @@ protected:
     SERVIORA_MESSAGES_END(TCustomListControl)
 
 private:
-    void Recreate();
     bool OwnerDrawn() const { return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
 
     std::unique_ptr<TWindowItems> items_;

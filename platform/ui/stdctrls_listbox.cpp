@@ -18,8 +18,9 @@ void TCustomListBox::Published(TPublished<TCustomListBox>& p) {
 
 TCustomListBox::TCustomListBox(TComponent* owner)
     : TCustomListControl(owner),
-      items_(std::make_unique<TWindowItems>(this, TItemMessages{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT},
-                                            [this] { return sorted_; })) {
+      items_(std::make_unique<TWindowItems>(
+          this, TItemMessages{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT},
+          [this] { return sorted_; }, [this](const TRowMove& move) { FollowKeptRows(move); })) {
     controlStyle_.Exclude(csCaptureMouse);
     controlStyle_.Exclude(csClickEvents);
     // The list tells of a double click itself (LBN_DBLCLK), after it chose
@@ -71,8 +72,15 @@ void TCustomListBox::KeepChoice() {
     selection_.resize(std::size_t(std::clamp<LRESULT>(filled, 0, count)));
 }
 
-void TCustomListBox::Recreate() {
-    if (HandleAllocated()) Perform(CM_RECREATEWND, 0, 0);
+void TCustomListBox::FollowKeptRows(const TRowMove& move) {
+    if (itemIndex_ >= 0) itemIndex_ = move(itemIndex_);
+    std::vector<int> selection;
+    for (const int index : selection_)
+        if (const int at = move(index); at >= 0) selection.push_back(at);
+    std::sort(selection.begin(), selection.end());
+    selection_ = std::move(selection);
+    // Emptied, the list shows its first row, as its window does.
+    if (items_->Count() == 0) topIndex_ = -1;
 }
 
 Integer TCustomListBox::ItemIndex() {
@@ -117,12 +125,15 @@ Integer TCustomListBox::SelCount() {
     return multiSelect_ ? Integer(SendMessage(Handle(), LB_GETSELCOUNT, 0, 0)) : -1;
 }
 
+// The window inserts the rows added from elsewhere in order. The items are
+// put in order between the two windows, so that what was chosen follows
+// its rows into the new one.
 void TCustomListBox::SetSorted(bool v) {
     if (sorted_ == v) return;
     sorted_ = v;
-    if (v) items_->SortItems();
-    // The window inserts the rows added from elsewhere in order.
-    Recreate();
+    Recreate([this, v] {
+        if (v) items_->SortItems();
+    });
 }
 
 void TCustomListBox::SetStyle(TListBoxStyle v) {
