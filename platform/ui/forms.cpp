@@ -2,6 +2,7 @@
 #include "platform/ui/forms.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/formresources.h"
@@ -202,6 +203,21 @@ void TCustomForm::CreateHandle() {
     }
     if (menu_) ::SetMenu(Handle(), menu_->Handle());
     PassIconToWindow();
+    if (const auto shown = std::exchange(shownBefore_, std::nullopt)) {
+        static constexpr int active[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+        static constexpr int behind[] = {SW_SHOWNA, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
+        ShowWindow(Handle(), (shown->active ? active : behind)[shown->state]);
+        if (shown->active) BringToFront();
+    }
+}
+
+void TCustomForm::DestroyWnd() {
+    if (!ComponentState().Contains(csDestroying) && IsWindowVisible(Handle())) {
+        const HWND focus = GetFocus();
+        const bool active = GetActiveWindow() == Handle() || (focus && (focus == Handle() || IsChild(Handle(), focus)));
+        shownBefore_ = TShownWindow{WindowState(), active};
+    }
+    TScrollingWinControl::DestroyWnd();
 }
 
 void TCustomForm::PassIconToWindow() {
