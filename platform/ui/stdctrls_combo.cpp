@@ -110,13 +110,20 @@ void TCustomComboBox::CreateWnd() {
     items_->Fill(Handle());
     if (maxLength_) SendMessage(Handle(), CB_LIMITTEXT, WPARAM(maxLength_), 0);
     if (itemIndex_ >= 0) SendMessage(Handle(), CB_SETCURSEL, WPARAM(itemIndex_), 0);
-    // What was typed over the chosen item, or with none chosen, is in the field again.
-    if ((style_ == csDropDown || style_ == csSimple) && WindowTextOf(Handle()) != text)
-        SetWindowText(Handle(), text.c_str());
+    // What was typed over the chosen item, or with none chosen, is in the
+    // field again, with the caret and selection where the clerk left them.
+    if (style_ != csDropDown && style_ != csSimple) return;
+    if (WindowTextOf(Handle()) != text) SetWindowText(Handle(), text.c_str());
+    SendMessage(Handle(), CB_SETEDITSEL, 0,
+                MAKELPARAM(std::exchange(keptSelStart_, 0), std::exchange(keptSelEnd_, 0)));
 }
 
 // The text the window shows is kept with the window's end as every control's.
-void TCustomComboBox::KeepChoice() { itemIndex_ = ItemIndex(); }
+void TCustomComboBox::KeepChoice() {
+    itemIndex_ = ItemIndex();
+    if (SendMessage(Handle(), CB_GETEDITSEL, WPARAM(&keptSelStart_), LPARAM(&keptSelEnd_)) == CB_ERR)
+        keptSelStart_ = keptSelEnd_ = 0;
+}
 
 // A box without a field to type into shows no text once its item went.
 void TCustomComboBox::FollowKeptRows(const TRowMove& move) {

@@ -92,6 +92,7 @@ private:
 
     std::unique_ptr<TWindowItems> items_;
     Integer itemIndex_ = -1;  // kept while there is no window
+    DWORD keptSelStart_ = 0, keptSelEnd_ = 0;  // the field's, kept for the next window
     TComboBoxStyle style_ = csDropDown;
     Integer dropDownCount_ = 8;
     bool sorted_ = false;

@@ -280,14 +280,20 @@ void TWinControl::RecreateWnd() {
     if (!handle_) return;
     const HWND focus = GetFocus();
     TWinControl* focused = nullptr;
+    bool inner = false;
     if (focus && (focus == handle_ || IsChild(handle_, focus))) {
         focused = FindControl(focus);
-        // A window of the platform's own inside a control (a combo box's field).
-        if (!focused) focused = FindControl(GetParent(focus));
+        // A window of the platform's own inside a control (a combo box's
+        // field) gets it back in its new window, without entering the
+        // control anew (which would select the field's text).
+        inner = !focused;
+        if (inner) focused = FindControl(GetParent(focus));
     }
     DestroyWnd();
     HandleNeeded();
-    if (focused && HoldsControl(this, focused) && focused->handle_) ::SetFocus(focused->handle_);
+    if (!focused || !HoldsControl(this, focused) || !focused->handle_) return;
+    const HWND field = inner ? GetWindow(focused->handle_, GW_CHILD) : HWND(0);
+    ::SetFocus(field ? field : focused->handle_);
 }
 
 bool HandlerRunsWithin(const TObject* object) {

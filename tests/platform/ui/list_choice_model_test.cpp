@@ -142,7 +142,7 @@ TEST_F(ListChoiceModelTest, WhatTheClerkChoseFollowsItsItemThroughEveryChangeAnd
             std::string trail;
             for (int step = 0; step < 60; ++step) {
                 const int count = int(m.items.size());
-                const int op = pick(17);
+                const int op = pick(18);
                 switch (op) {
                 case 0:
                 case 1: {  // the clerk's (or the program's) choice
@@ -264,7 +264,14 @@ TEST_F(ListChoiceModelTest, WhatTheClerkChoseFollowsItsItemThroughEveryChangeAnd
                     trail += " message";
                     break;
                 }
-                case 16:  // the items' height
+                case 16:  // the clerk's Down key, in the list or the box without a field
+                    if (detached || !inner->Visible() || s.Multi() || s.Edited() || !count) break;
+                    s.control->SetFocus();
+                    Key(VK_DOWN);
+                    m.chosen = m.items[std::size_t(std::min(m.IndexOf(m.chosen) + 1, count - 1))];
+                    trail += " down";
+                    break;
+                case 17:  // the items' height
                     s.control->SetItemHeight(s.control->ItemHeight() == 16 ? 20 : 16);
                     trail += " height";
                     break;

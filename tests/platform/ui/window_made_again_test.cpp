@@ -5,7 +5,9 @@
 // the clerk types next lands there, after what was typed, and the field
 // tells it was modified.
 #include <functional>
+#include <string>
 
+#include "platform/ui/stdctrls_combo.h"
 #include "platform/ui/stdctrls_edit.h"
 #include "platform/ui/stdctrls_listbox.h"
 #include "platform/win/testseams.h"
@@ -17,8 +19,7 @@ TEST_F(WindowMadeAgainTest, TheFormStaysShownAndWhatIsTypedNextLandsInTheFieldTh
     struct Fields {
         TForm* form;
         TPanel* panel;
-        TEdit* imei;
-        TListBox* brands;
+        TWinControl* field;
     };
     const struct {
         const char* road;
@@ -30,29 +31,44 @@ TEST_F(WindowMadeAgainTest, TheFormStaysShownAndWhatIsTypedNextLandsInTheFieldTh
         {"the form's reading order", [](const Fields& f) { f.form->SetBiDiMode(bdRightToLeft); }},
         {"the form's window asked for again", [](const Fields& f) { f.form->Perform(CM_RECREATEWND, 0, 0); }},
         {"the panel's window", [](const Fields& f) { f.panel->RecreateWnd(); }},
-        {"the field's reading order", [](const Fields& f) { f.imei->SetBiDiMode(bdRightToLeft); }},
-        {"the field's own window", [](const Fields& f) { f.imei->Perform(CM_RECREATEWND, 0, 0); }},
+        {"the field's reading order", [](const Fields& f) { f.field->SetBiDiMode(bdRightToLeft); }},
+        {"the field's own window", [](const Fields& f) { f.field->Perform(CM_RECREATEWND, 0, 0); }},
     };
-    for (const auto& road : roads) {
-        SCOPED_TRACE(road.road);
-        Fields f{NewForm(320, 200), nullptr, nullptr, nullptr};
-        f.panel = Place<TPanel>(f.form, 0, 0, 300, 160);
-        f.imei = Place<TEdit>(f.panel, 10, 10, 150, 21);
-        f.brands = Place<TListBox>(f.panel, 10, 40, 150, 80);
-        f.form->Show();
-        ProcessMessages();
-        f.imei->SetFocus();
-        SimulateTyping("86");
-        ProcessMessages();
-        road.apply(f);
-        ProcessMessages();
-        EXPECT_TRUE(IsWindowVisible(f.form->Handle()));
-        EXPECT_EQ(GetActiveWindow(), f.form->Handle());
-        SimulateTyping("1");
-        ProcessMessages();
-        EXPECT_EQ(f.imei->Text(), AnsiString("861"));
-        EXPECT_TRUE(f.imei->Modified());
-        delete f.form;
+    const struct {
+        const char* kind;
+        std::function<TWinControl*(TPanel*)> place;
+    } kinds[] = {
+        {"an edit", [](TPanel* panel) { return Place<TEdit>(panel, 10, 10, 150, 21); }},
+        {"a combo box's field", [](TPanel* panel) {
+             auto* combo = Place<TComboBox>(panel, 10, 10, 150, 21);
+             combo->Items()->Add("861234");
+             return combo;
+         }},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(kind.kind) + ", " + road.road);
+            Fields f{NewForm(320, 200), nullptr, nullptr};
+            f.panel = Place<TPanel>(f.form, 0, 0, 300, 160);
+            f.field = kind.place(f.panel);
+            Place<TListBox>(f.panel, 10, 40, 150, 80);
+            f.form->Show();
+            ProcessMessages();
+            f.field->SetFocus();
+            SimulateTyping("86");
+            ProcessMessages();
+            road.apply(f);
+            ProcessMessages();
+            EXPECT_TRUE(IsWindowVisible(f.form->Handle()));
+            EXPECT_EQ(GetActiveWindow(), f.form->Handle());
+            SimulateTyping("1");
+            ProcessMessages();
+            EXPECT_EQ(f.field->Text(), AnsiString("861"));
+            if (auto* edit = dynamic_cast<TEdit*>(f.field)) {
+                EXPECT_TRUE(edit->Modified());
+            }
+            delete f.form;
+        }
     }
 }
 
