@@ -108,21 +108,42 @@ void TCustomListBox::SetExtendedSelect(bool v) {
     Recreate();
 }
 
+// Without a window the selection is read from and kept for the next one,
+// as ItemIndex is: a list filled and chosen in before it has a parent makes
+// no window of its own outside any form.
 bool TCustomListBox::Selected(Integer index) {
+    if (!HandleAllocated()) {
+        if (index < 0 || index >= items_->Count()) throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+        return multiSelect_ ? std::binary_search(selection_.begin(), selection_.end(), index) : index == itemIndex_;
+    }
     const LRESULT result = SendMessage(Handle(), LB_GETSEL, WPARAM(index), 0);
     if (result == LB_ERR) throw EListError("List index out of bounds (" + IntToStr(index) + ")");
     return result != 0;
 }
 
 void TCustomListBox::SetSelected(Integer index, bool v) {
-    if (multiSelect_)
-        SendMessage(Handle(), LB_SETSEL, v, LPARAM(index));
-    else
-        SendMessage(Handle(), LB_SETCURSEL, v ? WPARAM(index) : WPARAM(-1), 0);
+    if (HandleAllocated()) {
+        if (multiSelect_)
+            SendMessage(Handle(), LB_SETSEL, v, LPARAM(index));
+        else
+            SendMessage(Handle(), LB_SETCURSEL, v ? WPARAM(index) : WPARAM(-1), 0);
+        return;
+    }
+    if (index < 0 || index >= items_->Count()) return;
+    if (!multiSelect_) {
+        itemIndex_ = v ? index : -1;
+        return;
+    }
+    const auto at = std::lower_bound(selection_.begin(), selection_.end(), index);
+    const bool selected = at != selection_.end() && *at == index;
+    if (v && !selected) selection_.insert(at, index);
+    if (!v && selected) selection_.erase(at);
+    itemIndex_ = index;
 }
 
 Integer TCustomListBox::SelCount() {
-    return multiSelect_ ? Integer(SendMessage(Handle(), LB_GETSELCOUNT, 0, 0)) : -1;
+    if (!multiSelect_) return -1;
+    return HandleAllocated() ? Integer(SendMessage(Handle(), LB_GETSELCOUNT, 0, 0)) : Integer(selection_.size());
 }
 
 // The window inserts the rows added from elsewhere in order. The items are
@@ -147,8 +168,17 @@ void TCustomListBox::ItemHeightChanged() {
     if (style_ != lbStandard) Recreate();
 }
 
-Integer TCustomListBox::TopIndex() { return Integer(SendMessage(Handle(), LB_GETTOPINDEX, 0, 0)); }
-void TCustomListBox::SetTopIndex(Integer v) { SendMessage(Handle(), LB_SETTOPINDEX, WPARAM(v), 0); }
+Integer TCustomListBox::TopIndex() {
+    if (!HandleAllocated()) return std::max<Integer>(topIndex_, 0);
+    return Integer(SendMessage(Handle(), LB_GETTOPINDEX, 0, 0));
+}
+
+void TCustomListBox::SetTopIndex(Integer v) {
+    if (HandleAllocated())
+        SendMessage(Handle(), LB_SETTOPINDEX, WPARAM(v), 0);
+    else
+        topIndex_ = v;
+}
 
 void TCustomListBox::SetColumns(Integer v) {
     if (columns_ == v) return;

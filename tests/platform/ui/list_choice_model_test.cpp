@@ -286,14 +286,20 @@ TEST_F(ListChoiceModelTest, WhatTheClerkChoseFollowsItsItemThroughEveryChangeAnd
                     const int index = s.ItemIndex();
                     ASSERT_EQ(index, m.IndexOf(m.chosen)) << where;
                 }
-                if (!detached) {
+                if (s.Multi()) {
+                    std::set<std::string> selected;
+                    for (int i = 0; i < int(m.items.size()); ++i)
+                        if (s.list()->Selected(i)) selected.insert(m.items[std::size_t(i)]);
+                    ASSERT_EQ(selected, m.selected) << where;
+                    ASSERT_EQ(s.list()->SelCount(), int(m.selected.size())) << where;
+                }
+                // Taken off its panel it makes no window of its own; put back,
+                // its window is the panel's child.
+                if (detached) {
+                    ASSERT_FALSE(s.control->HandleAllocated()) << where;
+                } else {
+                    ASSERT_EQ(GetParent(s.control->Handle()), inner->Handle()) << where;
                     ASSERT_EQ(WindowRows(s), m.items) << where;
-                    if (s.Multi()) {
-                        std::set<std::string> selected;
-                        for (int i = 0; i < int(m.items.size()); ++i)
-                            if (s.list()->Selected(i)) selected.insert(m.items[std::size_t(i)]);
-                        ASSERT_EQ(selected, m.selected) << where;
-                    }
                 }
                 if (s.combo()) {
                     ASSERT_EQ(std::string(s.combo()->Text()), s.Edited() ? m.text : m.chosen) << where;
