@@ -96,10 +96,22 @@ void TCustomListBox::SetItemIndex(Integer v) {
         SendMessage(Handle(), LB_SETCURSEL, WPARAM(v), 0);
 }
 
+// What the clerk chose stays chosen: the chosen item becomes the one
+// selected, and of the selected ones the caret's (else the first) becomes
+// the chosen one.
 void TCustomListBox::SetMultiSelect(bool v) {
     if (multiSelect_ == v) return;
     multiSelect_ = v;
-    Recreate();
+    Recreate([this, v] {
+        if (v) {
+            selection_.clear();
+            if (itemIndex_ >= 0) selection_.push_back(itemIndex_);
+            return;
+        }
+        if (!std::binary_search(selection_.begin(), selection_.end(), itemIndex_))
+            itemIndex_ = selection_.empty() ? -1 : selection_.front();
+        selection_.clear();
+    });
 }
 
 void TCustomListBox::SetExtendedSelect(bool v) {

@@ -309,3 +309,32 @@ TEST_F(ListChoiceModelTest, WhatTheClerkChoseFollowsItsItemThroughEveryChangeAnd
         }
     }
 }
+
+// A list made to take several items, or one again, with or without a
+// window: the chosen item becomes the selected one, and of the selected
+// ones the one under the caret, else the first, becomes the chosen one.
+TEST_F(ListChoiceModelTest, TheChosenItemStaysChosenWhenTheListTakesSeveralOrOneAgain) {
+    for (const bool windowed : {true, false}) {
+        SCOPED_TRACE(windowed ? "with a window" : "without a window");
+        TForm* form = NewForm(300, 200);
+        form->Show();
+        TListBox* list = TListBox::Create(form);
+        if (windowed) list->SetParent(form);
+        for (const char* brand : {"华为", "苹果", "小米", "诺基亚"}) list->Items()->Add(brand);
+        list->SetItemIndex(1);
+        list->SetMultiSelect(true);
+        EXPECT_TRUE(list->Selected(1));
+        EXPECT_EQ(list->SelCount(), 1);
+        EXPECT_EQ(list->ItemIndex(), 1);
+        list->SetSelected(3, true);
+        list->SetSelected(1, false);
+        list->SetItemIndex(0);  // the caret, on an item not selected
+        list->SetMultiSelect(false);
+        EXPECT_EQ(list->ItemIndex(), 3);
+        list->SetMultiSelect(true);
+        list->SetSelected(3, false);
+        list->SetMultiSelect(false);
+        EXPECT_EQ(list->ItemIndex(), -1);
+        delete form;
+    }
+}
