@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/rtl/applicationhandler.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/finalization.h"
 #include "platform/rtl/ignoredsignals.h"
 #include "platform/rtl/moduleregistry.h"
@@ -325,11 +326,13 @@ int CountModules(bool (*test)(TComponent*)) {
     return count;
 }
 
-// The index-th of the modules that pass the test, or nullptr.
+// The index-th of the modules that pass the test; EListError beyond them,
+// as the screen's lists of forms and data modules answer.
 TComponent* NthModule(int index, bool (*test)(TComponent*)) {
-    for (int i = 0; i < ModuleCount(); ++i)
-        if (TComponent* module = Modules(i); test(module) && index-- == 0) return module;
-    return nullptr;
+    int left = index;
+    for (int i = 0; i < ModuleCount() && left >= 0; ++i)
+        if (TComponent* module = Modules(i); test(module) && left-- == 0) return module;
+    throw EListError("List index out of bounds (" + IntToStr(index) + ")");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/ui/forms.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/formresources.h"
@@ -202,6 +203,23 @@ void TCustomForm::CreateHandle() {
     }
     if (menu_) ::SetMenu(Handle(), menu_->Handle());
     PassIconToWindow();
+    if (!shownBefore_) return;
+    // The keyboard goes back where it was once the window is made
+    // (RecreateWnd), not to the form's control as on entering it.
+    static constexpr int active[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+    static constexpr int behind[] = {SW_SHOWNA, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
+    ShowWindow(Handle(), (shownBefore_->active ? active : behind)[shownBefore_->state]);
+    if (shownBefore_->active) BringToFront();
+    shownBefore_.reset();
+}
+
+void TCustomForm::DestroyWnd() {
+    if (!ComponentState().Contains(csDestroying) && IsWindowVisible(Handle())) {
+        const HWND focus = GetFocus();
+        const bool active = GetActiveWindow() == Handle() || (focus && (focus == Handle() || IsChild(Handle(), focus)));
+        shownBefore_ = TShownWindow{WindowState(), active};
+    }
+    TScrollingWinControl::DestroyWnd();
 }
 
 void TCustomForm::PassIconToWindow() {
@@ -551,8 +569,9 @@ void TCustomForm::Activate() {
     Screen->SetActiveForm(this);
     if (activeControl_) Screen->SetActiveControl(activeControl_);
     // An activated form (shown, brought forward, modal or not) takes the
-    // focus unless one of its controls already holds it.
-    if (HandleAllocated() && IsWindowVisible(Handle()) && !IsChild(Handle(), GetFocus())) SetFocus();
+    // focus unless one of its controls already holds it, or its window is
+    // being made again (the focus goes back where it was).
+    if (HandleAllocated() && IsWindowVisible(Handle()) && !IsChild(Handle(), GetFocus()) && !shownBefore_) SetFocus();
     if (active_) return;
     active_ = true;
     onActivate_(this);

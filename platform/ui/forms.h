@@ -21,6 +21,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/stringlist.h"
@@ -183,7 +184,11 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    // A window made again while the form stays (its border, style or
+    // reading order changed) shows as the one before it: visible in its
+    // state, and the active one with the keyboard where it was.
     void CreateHandle() override;
+    void DestroyWnd() override;
     void CreateWindowHandle(const TCreateParams& params) override;
     void DestroyWindowHandle() override;
     void DefaultHandler(TMessage& Message) override;
@@ -268,6 +273,11 @@ private:
     TModalResult modalResult_ = mrNone;
     bool active_ = false;
     bool placed_ = false;
+    struct TShownWindow {
+        TWindowState state;
+        bool active;
+    };
+    std::optional<TShownWindow> shownBefore_;  // while the window is made again
     TWinControl* activeControl_ = nullptr;
     TWinControl* focusedControl_ = nullptr;
     HWND clientHandle_ = 0;

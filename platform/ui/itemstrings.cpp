@@ -8,8 +8,9 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 
-TWindowItems::TWindowItems(TWinControl* control, TItemMessages messages, std::function<bool()> sorted)
-    : control_(control), messages_(messages), sorted_(std::move(sorted)) {}
+TWindowItems::TWindowItems(TWinControl* control, TItemMessages messages, std::function<bool()> sorted,
+                           std::function<void(const TRowMove&)> rowsMoved)
+    : control_(control), messages_(messages), sorted_(std::move(sorted)), rowsMoved_(std::move(rowsMoved)) {}
 
 void TWindowItems::CheckIndex(int index, int limit) const {
     if (index < 0 || index > limit) throw EStringListError("List index out of bounds (" + IntToStr(index) + ")");
@@ -19,6 +20,13 @@ void TWindowItems::Mirror(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     const bool outer = std::exchange(mirroring_, true);
     SendMessage(window, message, wParam, lParam);
     mirroring_ = outer;
+}
+
+void TWindowItems::Pass(UINT message, WPARAM wParam, LPARAM lParam, const TRowMove& move) const {
+    if (control_->HandleAllocated())
+        Mirror(control_->Handle(), message, wParam, lParam);
+    else
+        rowsMoved_(move);
 }
 
 void TWindowItems::Follow(const TMessage& message) {
@@ -51,19 +59,19 @@ int TWindowItems::Add(const AnsiString& s) {
 
 void TWindowItems::Clear() {
     items_.clear();
-    if (control_->HandleAllocated()) Mirror(control_->Handle(), messages_.reset, 0, 0);
+    Pass(messages_.reset, 0, 0, [](int) { return -1; });
 }
 
 void TWindowItems::Delete(int index) {
     CheckIndex(index, GetCount() - 1);
     items_.erase(items_.begin() + index);
-    if (control_->HandleAllocated()) Mirror(control_->Handle(), messages_.remove, WPARAM(index), 0);
+    Pass(messages_.remove, WPARAM(index), 0, [index](int i) { return i == index ? -1 : i > index ? i - 1 : i; });
 }
 
 void TWindowItems::Insert(int index, const AnsiString& s) {
     CheckIndex(index, GetCount());
     items_.insert(items_.begin() + index, Item{s, nullptr});
-    if (control_->HandleAllocated()) Mirror(control_->Handle(), messages_.insert, WPARAM(index), LPARAM(s.c_str()));
+    Pass(messages_.insert, WPARAM(index), LPARAM(s.c_str()), [index](int i) { return i >= index ? i + 1 : i; });
 }
 
 void TWindowItems::Fill(HWND window) const {
@@ -72,9 +80,22 @@ void TWindowItems::Fill(HWND window) const {
 }
 
 void TWindowItems::SortItems() {
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const Item& a, const Item& b) { return CompareText(a.text, b.text) < 0; });
-    if (!control_->HandleAllocated()) return;
+    std::vector<int> order(items_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return CompareText(items_[std::size_t(a)].text, items_[std::size_t(b)].text) < 0; });
+    std::vector<Item> sorted;
+    sorted.reserve(items_.size());
+    std::vector<int> placeOf(items_.size());
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        sorted.push_back(std::move(items_[std::size_t(order[at])]));
+        placeOf[std::size_t(order[at])] = int(at);
+    }
+    items_ = std::move(sorted);
+    if (!control_->HandleAllocated()) {
+        rowsMoved_([&placeOf](int i) { return i >= 0 && i < int(placeOf.size()) ? placeOf[std::size_t(i)] : i; });
+        return;
+    }
     Mirror(control_->Handle(), messages_.reset, 0, 0);
     Fill(control_->Handle());
 }

@@ -2,7 +2,9 @@
 // kept by the control and mirrored into its window through the window's
 // insert, delete and reset messages while it has one. The rows are the
 // items: a message from elsewhere that adds, inserts, deletes or resets the
-// window's rows changes the items alike (Follow).
+// window's rows changes the items alike (Follow). What the control keeps of
+// its window while it has none (the chosen rows) is told where each row went
+// when the items change meanwhile, as the window's own rows would carry it.
 #pragma once
 
 #include <functional>
@@ -18,10 +20,15 @@ struct TItemMessages {
     UINT reset;
 };
 
+// Where row `index` went in a change of the items (-1: it went).
+using TRowMove = std::function<int(int index)>;
+
 class TWindowItems : public TStrings {
 public:
-    // `sorted` tells whether Add keeps the items in order.
-    TWindowItems(TWinControl* control, TItemMessages messages, std::function<bool()> sorted);
+    // `sorted` tells whether Add keeps the items in order; `rowsMoved` hears
+    // of each change made while the control has no window.
+    TWindowItems(TWinControl* control, TItemMessages messages, std::function<bool()> sorted,
+                 std::function<void(const TRowMove&)> rowsMoved);
 
     int Add(const AnsiString& s) override;
     void Clear() override;
@@ -49,10 +56,13 @@ private:
     void CheckIndex(int index, int limit) const;
     // Sends to the window a change the items already made.
     void Mirror(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
+    // Sends it to the window, or tells the rows' move with no window.
+    void Pass(UINT message, WPARAM wParam, LPARAM lParam, const TRowMove& move) const;
 
     TWinControl* control_;
     TItemMessages messages_;
     std::function<bool()> sorted_;
+    std::function<void(const TRowMove&)> rowsMoved_;
     std::vector<Item> items_;
     mutable bool mirroring_ = false;
 };

@@ -9,13 +9,15 @@
 
 namespace {
 
-// Emptying the list leaves the text in the box as it was, with the caret
-// and selection where the user left them: a list refilled as it drops
-// must not send the next key typed before the text.
+// Emptying the list leaves the text in the box's field as it was, with the
+// caret and selection where the user left them: a list refilled as it
+// drops must not send the next key typed before the text. A box without a
+// field shows no item then.
 class TComboBoxItems final : public TWindowItems {
 public:
-    TComboBoxItems(TCustomComboBox* combo, std::function<bool()> sorted)
-        : TWindowItems(combo, TItemMessages{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT}, std::move(sorted)),
+    TComboBoxItems(TCustomComboBox* combo, std::function<bool()> sorted, std::function<void(const TRowMove&)> rowsMoved)
+        : TWindowItems(combo, TItemMessages{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT}, std::move(sorted),
+                       std::move(rowsMoved)),
           combo_(combo) {}
 
     void Clear() override {
@@ -24,7 +26,7 @@ public:
         const bool edited = combo_->HandleAllocated() && SendMessage(combo_->Handle(), CB_GETEDITSEL, WPARAM(&start),
                                                                      LPARAM(&end)) != CB_ERR;
         TWindowItems::Clear();
-        if (text.empty()) return;
+        if (text.empty() || (combo_->Style() != csDropDown && combo_->Style() != csSimple)) return;
         combo_->SetText(text);
         if (edited) SendMessage(combo_->Handle(), CB_SETEDITSEL, 0, MAKELPARAM(start, end));
     }
@@ -51,7 +53,8 @@ void TCustomComboBox::Published(TPublished<TCustomComboBox>& p) {
 
 TCustomComboBox::TCustomComboBox(TComponent* owner)
     : TCustomListControl(owner),
-      items_(std::make_unique<TComboBoxItems>(this, [this] { return sorted_; })) {
+      items_(std::make_unique<TComboBoxItems>(this, [this] { return sorted_; },
+                                              [this](const TRowMove& move) { FollowKeptRows(move); })) {
     // The dropped list holds the capture, not the control.
     controlStyle_.Exclude(csCaptureMouse);
     SetBounds(0, 0, 145, 21);
@@ -107,16 +110,26 @@ void TCustomComboBox::CreateWnd() {
     items_->Fill(Handle());
     if (maxLength_) SendMessage(Handle(), CB_LIMITTEXT, WPARAM(maxLength_), 0);
     if (itemIndex_ >= 0) SendMessage(Handle(), CB_SETCURSEL, WPARAM(itemIndex_), 0);
-    // What was typed over the chosen item, or with none chosen, is in the field again.
-    if ((style_ == csDropDown || style_ == csSimple) && WindowTextOf(Handle()) != text)
-        SetWindowText(Handle(), text.c_str());
+    // What was typed over the chosen item, or with none chosen, is in the
+    // field again, with the caret and selection where the clerk left them.
+    if (style_ != csDropDown && style_ != csSimple) return;
+    if (WindowTextOf(Handle()) != text) SetWindowText(Handle(), text.c_str());
+    SendMessage(Handle(), CB_SETEDITSEL, 0,
+                MAKELPARAM(std::exchange(keptSelStart_, 0), std::exchange(keptSelEnd_, 0)));
 }
 
 // The text the window shows is kept with the window's end as every control's.
-void TCustomComboBox::KeepChoice() { itemIndex_ = ItemIndex(); }
+void TCustomComboBox::KeepChoice() {
+    itemIndex_ = ItemIndex();
+    if (SendMessage(Handle(), CB_GETEDITSEL, WPARAM(&keptSelStart_), LPARAM(&keptSelEnd_)) == CB_ERR)
+        keptSelStart_ = keptSelEnd_ = 0;
+}
 
-void TCustomComboBox::Recreate() {
-    if (HandleAllocated()) Perform(CM_RECREATEWND, 0, 0);
+// A box without a field to type into shows no text once its item went.
+void TCustomComboBox::FollowKeptRows(const TRowMove& move) {
+    if (itemIndex_ < 0) return;
+    itemIndex_ = move(itemIndex_);
+    if (itemIndex_ < 0 && style_ != csDropDown && style_ != csSimple) TCustomListControl::TextChanged(AnsiString());
 }
 
 const AnsiString& TCustomComboBox::GetText() const {
@@ -145,12 +158,15 @@ void TCustomComboBox::SetStyle(TComboBoxStyle v) {
     Recreate();
 }
 
+// The window inserts the rows added from elsewhere in order. The items are
+// put in order between the two windows, so that the chosen one follows its
+// row into the new one.
 void TCustomComboBox::SetSorted(bool v) {
     if (sorted_ == v) return;
     sorted_ = v;
-    if (v) items_->SortItems();
-    // The window inserts the rows added from elsewhere in order.
-    Recreate();
+    Recreate([this, v] {
+        if (v) items_->SortItems();
+    });
 }
 
 void TCustomComboBox::SetMaxLength(Integer v) {

@@ -69,6 +69,7 @@ protected:
     bool VariableItemHeight() const override { return style_ == csOwnerDrawVariable; }
     void ItemHeightChanged() override;
     void KeepChoice() override;
+    void FollowKeptRows(const TRowMove& move) override;
     virtual void Change();
     virtual void DropDown();
     virtual void CloseUp();
@@ -87,11 +88,11 @@ protected:
     SERVIORA_MESSAGES_END(TCustomListControl)
 
 private:
-    void Recreate();
     bool OwnerDrawn() const { return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
 
     std::unique_ptr<TWindowItems> items_;
     Integer itemIndex_ = -1;  // kept while there is no window
+    DWORD keptSelStart_ = 0, keptSelEnd_ = 0;  // the field's, kept for the next window
     TComboBoxStyle style_ = csDropDown;
     Integer dropDownCount_ = 8;
     bool sorted_ = false;

@@ -52,6 +52,15 @@ void TCustomEdit::CreateWnd() {
     SendMessage(Handle(), EM_LIMITTEXT, WPARAM(maxLength_), 0);
     if (passwordChar_) SendMessage(Handle(), EM_SETPASSWORDCHAR, WPARAM(Byte(passwordChar_)), 0);
     SendMessage(Handle(), EM_SETMODIFY, modified, 0);
+    SendMessage(Handle(), EM_SETSEL, std::exchange(keptSelStart_, 0), LPARAM(std::exchange(keptSelEnd_, 0)));
+}
+
+void TCustomEdit::DestroyWnd() {
+    if (!ComponentState().Contains(csDestroying)) {
+        modified_ = Modified();
+        SendMessage(Handle(), EM_GETSEL, WPARAM(&keptSelStart_), LPARAM(&keptSelEnd_));
+    }
+    TWinControl::DestroyWnd();
 }
 
 void TCustomEdit::Recreate() {

@@ -66,7 +66,10 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    // A window made again while the edit stays has the caret and selection
+    // where the clerk left them in the one before, and is modified as it was.
     void CreateWnd() override;
+    void DestroyWnd() override;
     const AnsiString& GetText() const override;
     virtual void Change();
     void CNCommand(TMessage& Message);
@@ -88,6 +91,7 @@ private:
     bool hideSelection_ = true;
     TBorderStyle borderStyle_ = bsSingle;
     bool modified_ = false;  // kept while there is no window
+    DWORD keptSelStart_ = 0, keptSelEnd_ = 0;
     mutable AnsiString shownText_;
     TNotifyEvent onChange_;
 };

@@ -18,8 +18,9 @@ void TCustomListBox::Published(TPublished<TCustomListBox>& p) {
 
 TCustomListBox::TCustomListBox(TComponent* owner)
     : TCustomListControl(owner),
-      items_(std::make_unique<TWindowItems>(this, TItemMessages{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT},
-                                            [this] { return sorted_; })) {
+      items_(std::make_unique<TWindowItems>(
+          this, TItemMessages{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT},
+          [this] { return sorted_; }, [this](const TRowMove& move) { FollowKeptRows(move); })) {
     controlStyle_.Exclude(csCaptureMouse);
     controlStyle_.Exclude(csClickEvents);
     // The list tells of a double click itself (LBN_DBLCLK), after it chose
@@ -71,8 +72,15 @@ void TCustomListBox::KeepChoice() {
     selection_.resize(std::size_t(std::clamp<LRESULT>(filled, 0, count)));
 }
 
-void TCustomListBox::Recreate() {
-    if (HandleAllocated()) Perform(CM_RECREATEWND, 0, 0);
+void TCustomListBox::FollowKeptRows(const TRowMove& move) {
+    if (itemIndex_ >= 0) itemIndex_ = move(itemIndex_);
+    std::vector<int> selection;
+    for (const int index : selection_)
+        if (const int at = move(index); at >= 0) selection.push_back(at);
+    std::sort(selection.begin(), selection.end());
+    selection_ = std::move(selection);
+    // Emptied, the list shows its first row, as its window does.
+    if (items_->Count() == 0) topIndex_ = -1;
 }
 
 Integer TCustomListBox::ItemIndex() {
@@ -88,10 +96,22 @@ void TCustomListBox::SetItemIndex(Integer v) {
         SendMessage(Handle(), LB_SETCURSEL, WPARAM(v), 0);
 }
 
+// What the clerk chose stays chosen: the chosen item becomes the one
+// selected, and of the selected ones the caret's (else the first) becomes
+// the chosen one.
 void TCustomListBox::SetMultiSelect(bool v) {
     if (multiSelect_ == v) return;
     multiSelect_ = v;
-    Recreate();
+    Recreate([this, v] {
+        if (v) {
+            selection_.clear();
+            if (itemIndex_ >= 0) selection_.push_back(itemIndex_);
+            return;
+        }
+        if (!std::binary_search(selection_.begin(), selection_.end(), itemIndex_))
+            itemIndex_ = selection_.empty() ? -1 : selection_.front();
+        selection_.clear();
+    });
 }
 
 void TCustomListBox::SetExtendedSelect(bool v) {
@@ -100,29 +120,53 @@ void TCustomListBox::SetExtendedSelect(bool v) {
     Recreate();
 }
 
+// Without a window the selection is read from and kept for the next one,
+// as ItemIndex is: a list filled and chosen in before it has a parent makes
+// no window of its own outside any form.
 bool TCustomListBox::Selected(Integer index) {
+    if (!HandleAllocated()) {
+        if (index < 0 || index >= items_->Count()) throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+        return multiSelect_ ? std::binary_search(selection_.begin(), selection_.end(), index) : index == itemIndex_;
+    }
     const LRESULT result = SendMessage(Handle(), LB_GETSEL, WPARAM(index), 0);
     if (result == LB_ERR) throw EListError("List index out of bounds (" + IntToStr(index) + ")");
     return result != 0;
 }
 
 void TCustomListBox::SetSelected(Integer index, bool v) {
-    if (multiSelect_)
-        SendMessage(Handle(), LB_SETSEL, v, LPARAM(index));
-    else
-        SendMessage(Handle(), LB_SETCURSEL, v ? WPARAM(index) : WPARAM(-1), 0);
+    if (HandleAllocated()) {
+        if (multiSelect_)
+            SendMessage(Handle(), LB_SETSEL, v, LPARAM(index));
+        else
+            SendMessage(Handle(), LB_SETCURSEL, v ? WPARAM(index) : WPARAM(-1), 0);
+        return;
+    }
+    if (index < 0 || index >= items_->Count()) return;
+    if (!multiSelect_) {
+        itemIndex_ = v ? index : -1;
+        return;
+    }
+    const auto at = std::lower_bound(selection_.begin(), selection_.end(), index);
+    const bool selected = at != selection_.end() && *at == index;
+    if (v && !selected) selection_.insert(at, index);
+    if (!v && selected) selection_.erase(at);
+    itemIndex_ = index;
 }
 
 Integer TCustomListBox::SelCount() {
-    return multiSelect_ ? Integer(SendMessage(Handle(), LB_GETSELCOUNT, 0, 0)) : -1;
+    if (!multiSelect_) return -1;
+    return HandleAllocated() ? Integer(SendMessage(Handle(), LB_GETSELCOUNT, 0, 0)) : Integer(selection_.size());
 }
 
+// The window inserts the rows added from elsewhere in order. The items are
+// put in order between the two windows, so that what was chosen follows
+// its rows into the new one.
 void TCustomListBox::SetSorted(bool v) {
     if (sorted_ == v) return;
     sorted_ = v;
-    if (v) items_->SortItems();
-    // The window inserts the rows added from elsewhere in order.
-    Recreate();
+    Recreate([this, v] {
+        if (v) items_->SortItems();
+    });
 }
 
 void TCustomListBox::SetStyle(TListBoxStyle v) {
@@ -136,8 +180,17 @@ void TCustomListBox::ItemHeightChanged() {
     if (style_ != lbStandard) Recreate();
 }
 
-Integer TCustomListBox::TopIndex() { return Integer(SendMessage(Handle(), LB_GETTOPINDEX, 0, 0)); }
-void TCustomListBox::SetTopIndex(Integer v) { SendMessage(Handle(), LB_SETTOPINDEX, WPARAM(v), 0); }
+Integer TCustomListBox::TopIndex() {
+    if (!HandleAllocated()) return std::max<Integer>(topIndex_, 0);
+    return Integer(SendMessage(Handle(), LB_GETTOPINDEX, 0, 0));
+}
+
+void TCustomListBox::SetTopIndex(Integer v) {
+    if (HandleAllocated())
+        SendMessage(Handle(), LB_SETTOPINDEX, WPARAM(v), 0);
+    else
+        topIndex_ = v;
+}
 
 void TCustomListBox::SetColumns(Integer v) {
     if (columns_ == v) return;

@@ -51,6 +51,7 @@ protected:
     bool VariableItemHeight() const override { return style_ == lbOwnerDrawVariable; }
     void ItemHeightChanged() override;
     void KeepChoice() override;
+    void FollowKeptRows(const TRowMove& move) override;
     void CNCommand(TMessage& Message);
 
     SERVIORA_MESSAGES_BEGIN
@@ -58,8 +59,6 @@ protected:
     SERVIORA_MESSAGES_END(TCustomListControl)
 
 private:
-    void Recreate();
-
     std::unique_ptr<TWindowItems> items_;
     // Kept while there is no window: the chosen item (a multiple-selection
     // list's caret), its selected items, the first item in view (-1: none kept).

@@ -2,6 +2,7 @@
 #include "platform/ui/stdctrls_listcontrol.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/rtl/stringlist.h"
 #include "platform/ui/itemstrings.h"
@@ -31,6 +32,18 @@ void TCustomListControl::DefaultHandler(TMessage& Message) {
 void TCustomListControl::DestroyWnd() {
     if (!ComponentState().Contains(csDestroying)) KeepChoice();
     TWinControl::DestroyWnd();
+    if (const auto between = std::exchange(betweenWindows_, nullptr)) between();
+}
+
+void TCustomListControl::Recreate(const std::function<void()>& between) {
+    if (!HandleAllocated()) {
+        if (between) between();
+        return;
+    }
+    betweenWindows_ = between;
+    Perform(CM_RECREATEWND, 0, 0);
+    // A window procedure that kept its window: the change is made on it.
+    if (const auto left = std::exchange(betweenWindows_, nullptr)) left();
 }
 
 void TCustomListControl::SetItemHeight(Integer v) {

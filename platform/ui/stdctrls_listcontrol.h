@@ -5,8 +5,10 @@
 // WM_MEASUREITEM that the parent reflects as CN_DRAWITEM / CN_MEASUREITEM.
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include "platform/ui/itemstrings.h"
 #include "platform/ui/menus.h"
 
 class TStrings;
@@ -53,6 +55,13 @@ protected:
     void DestroyWnd() override;
     // Keeps what the window shows beyond Items, for the next window.
     virtual void KeepChoice() = 0;
+    // The items changed while there is no window: what KeepChoice kept
+    // follows its rows, as the window's own selection follows them.
+    virtual void FollowKeptRows(const TRowMove& move) = 0;
+    // Makes the window again (CM_RECREATEWND), running `between` once the
+    // old one went: what it does to the items the kept choice follows. With
+    // no window only `between` runs.
+    void Recreate(const std::function<void()>& between = nullptr);
     void CNDrawItem(TMessage& Message);
     void CNMeasureItem(TMessage& Message);
 
@@ -63,6 +72,7 @@ protected:
 
 private:
     std::unique_ptr<TControlCanvas> canvas_;
+    std::function<void()> betweenWindows_;
     Integer itemHeight_ = 16;
     TDrawItemEvent onDrawItem_;
     TMeasureItemEvent onMeasureItem_;

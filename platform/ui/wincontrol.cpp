@@ -256,10 +256,44 @@ void TWinControl::WMNCDestroy(TMessage& Message) {
     showing_ = false;
 }
 
+namespace {
+
+// Whether `control` is `root` or lies inside it (found from `root`, so that
+// a control freed meanwhile is never reached).
+bool HoldsControl(const TWinControl* root, const TControl* control) {
+    std::vector<const TWinControl*> pending{root};
+    while (!pending.empty()) {
+        const TWinControl* at = pending.back();
+        pending.pop_back();
+        if (at == control) return true;
+        for (int i = 0; i < at->ControlCount(); ++i)
+            if (const auto* child = dynamic_cast<const TWinControl*>(at->Controls(i))) pending.push_back(child);
+    }
+    return false;
+}
+
+}  // namespace
+
+// The keyboard stays with the control that had it when its window, or one
+// around it, is made again.
 void TWinControl::RecreateWnd() {
     if (!handle_) return;
+    const HWND focus = GetFocus();
+    TWinControl* focused = nullptr;
+    bool inner = false;
+    if (focus && (focus == handle_ || IsChild(handle_, focus))) {
+        focused = FindControl(focus);
+        // A window of the platform's own inside a control (a combo box's
+        // field) gets it back in its new window, without entering the
+        // control anew (which would select the field's text).
+        inner = !focused;
+        if (inner) focused = FindControl(GetParent(focus));
+    }
     DestroyWnd();
     HandleNeeded();
+    if (!focused || !HoldsControl(this, focused) || !focused->handle_) return;
+    const HWND field = inner ? GetWindow(focused->handle_, GW_CHILD) : HWND(0);
+    ::SetFocus(field ? field : focused->handle_);
 }
 
 bool HandlerRunsWithin(const TObject* object) {

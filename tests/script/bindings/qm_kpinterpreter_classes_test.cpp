@@ -101,6 +101,9 @@ TEST_F(ClassesBinding, UnsupportedMembersWrongClassesAndIndexes) {
          "Invalid class typecast"},
         {"var w: TWinControl; begin w := TWinControl.Create(nil); try Emit(w.Controls[0]); finally w.Free; end; end;",
          "List index out of bounds (0)"},
+        {"begin Emit(Screen.Forms[1000].Name); end;", "List index out of bounds (1000)"},
+        {"begin Emit(Screen.CustomForms(-1).Name); end;", "List index out of bounds (-1)"},
+        {"begin Emit(Screen.DataModules(1000).Name); end;", "List index out of bounds (1000)"},
     };
     for (const Case& c : cases) {
         try {
