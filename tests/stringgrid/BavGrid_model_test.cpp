@@ -3572,6 +3572,12 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
     // A click on the lower row of an area two rows high made that covered
     // cell current and marked its row, not the area's.
     {"handroads", "merge:1:1:1:1;keymark:0:2:1:0;"},
+    // A text typed into the first row in view, the view scrolled to a row
+    // further down and that row clicked where the editor had stood: the
+    // editor, left there over another cell, took the click, and the row was
+    // never reached.
+    {"sortedvalidate", "insrows:1:2:0:0;insrows:1:2:0:0;insrows:1:2:0:0;insrows:1:2:0:0;insrows:1:2:0:0;"
+                       "insrows:1:2:0:0;insrows:1:2:0:0;insrows:1:2:0:0;type:0:0:4352:11;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {
