@@ -5,7 +5,7 @@
 // before its field takes its text).
 #pragma once
 
-#include "platform/gdi/windef.h"
+#include "platform/win/imenotify.h"
 
 class TCustomGrid;
 class TWinControl;
@@ -13,8 +13,6 @@ class TWinControl;
 // The composition `composing` holds is completed into it: its characters
 // are typed there before the call returns. False when it composes nothing.
 bool CompleteComposition(TWinControl* composing);
-// The same for a window of a control (a combo box's edit).
-bool CompleteComposition(HWND composing);
 // The composition of the grid's editor, or of the grid itself on a cell
 // with no editor open (whose first character then opens the editor there).
 void CompleteGridComposition(TCustomGrid* grid);

@@ -550,6 +550,10 @@ public:
     // Places the edit over `rect` of the grid and shows it (hides it for an
     // empty rectangle).
     void Move(const TRect& rect);
+    // Its cell scrolled out of view, the edit goes out of sight with it,
+    // still open with its text and the focus; what is typed next brings the
+    // cell back into view first.
+    void MoveOutOfSight();
     void Hide();
 
 protected:
@@ -582,4 +586,5 @@ private:
     TGridCoord cellShown_{-1, -1};
     AnsiString loadedText_;  // the cell's text when UpdateContents loaded it
     bool updating_ = false;  // UpdateContents is loading the cell
+    bool outOfSight_ = false;
 };

@@ -197,9 +197,18 @@ void TInplaceEdit::ShowText(const AnsiString& text) {
 }
 
 void TInplaceEdit::Move(const TRect& rect) {
+    outOfSight_ = false;
     SetBounds(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     BoundsChanged();
     SetVisible(!IsRectEmpty(&rect));
+}
+
+// Left where its cell was, the edit would cover another cell and take the
+// click meant for it; hidden, it would lose the focus and what is typed
+// next would start the edit afresh. Beside the view nothing is covered.
+void TInplaceEdit::MoveOutOfSight() {
+    outOfSight_ = true;
+    SetBounds(-Width() - 1, -Height() - 1, Width(), Height());
 }
 
 // The grid takes the focus before its editor hides: a focused control that
@@ -309,6 +318,7 @@ void TInplaceEdit::KeyPress(char& key) {
     }
     const auto code = static_cast<unsigned char>(key);
     const bool changesText = code >= ' ' || code == '\b' || code == 0x16 || code == 0x18 || code == 0x1A;
+    if (grid_ && changesText && outOfSight_) grid_->ClampInView(cellShown_);
     if (grid_ && changesText && ((code >= ' ' && !grid_->CanEditAcceptKey(key)) || !grid_->CanEditModify())) {
         key = 0;
         return;

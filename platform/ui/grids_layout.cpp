@@ -197,11 +197,14 @@ void TCustomGrid::MoveTopLeft(int left, int top) {
     TopLeftChanged();
     UpdateScrollRange();
     InvalidateGrid();
-    // The open editor scrolls with its cell while the cell stays in view:
-    // left where the cell was, it would cover another cell and take the
-    // click meant for it.
+    // The open editor scrolls with its cell, out of sight with it when the
+    // cell leaves the view.
+    if (!inplaceEditor_ || !editorMode_ || !inplaceEditor_->Visible())
+        return;
     const TRect cell = CellRect(current_.X, current_.Y);
-    if (inplaceEditor_ && editorMode_ && inplaceEditor_->Visible() && !IsRectEmpty(&cell))
+    if (IsRectEmpty(&cell))
+        inplaceEditor_->MoveOutOfSight();
+    else
         UpdateEdit();
 }
 

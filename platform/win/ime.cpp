@@ -11,6 +11,7 @@
 #include "platform/gdi/measuringdc.h"
 #include "platform/win/surfacehost.h"
 #include "platform/win/imenotify.h"
+#include "platform/win/msgqueue.h"
 #include "platform/win/userinput.h"
 #include "platform/win/window_internal.h"
 #include "platform/win/winpaint.h"
@@ -204,6 +205,18 @@ BOOL ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD) {
     SendMessage(window, WM_IME_COMPOSITION, WPARAM(Byte(ime.result[0])), GCS_RESULTSTR);
     SendMessage(window, WM_IME_ENDCOMPOSITION, 0, 0);
     return TRUE;
+}
+
+// The completed text's characters are posted to the window composing, as
+// the default handling types a result: they are handed out here.
+bool CompleteComposition(HWND window) {
+    const HIMC context = ImmGetContext(window);
+    const bool completed = ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+    ImmReleaseContext(window, context);
+    MSG msg;
+    while (completed && PeekMessage(&msg, window, WM_CHAR, WM_CHAR, PM_REMOVE))
+        DispatchMessage(&msg);
+    return completed;
 }
 
 bool InputMethodAllowed(HWND window) {

@@ -9,6 +9,7 @@
 #include "platform/rtl/clock.h"
 #include "platform/rtl/programlong.h"
 #include "platform/win/frame_internal.h"
+#include "platform/win/imenotify.h"
 #include "platform/win/inputtime.h"
 #include "platform/win/surfacehost.h"
 #include "platform/win/userinput.h"
@@ -547,6 +548,11 @@ HWND SetFocus(HWND handle) {
         }
     }
     if (in.focus == handle) return old;
+    // What the input method composes in the window losing the focus is
+    // typed there first: it belongs to that window, and its handlers of the
+    // focus leaving read it whole.
+    if (in.focus && IsWindow(in.focus)) CompleteComposition(in.focus);
+    if (in.focus == handle) return old;
     const HWND previous = in.focus;
     in.focus = handle;
     if (previous && IsWindow(previous)) SendMessage(previous, WM_KILLFOCUS, handle, 0);
@@ -585,9 +591,8 @@ HWND SetActiveWindow(HWND handle) {
     SetWindowPos(target, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ActivateSurface(target);
     if (in.focus && !IsChild(target, in.focus) && in.focus != target) {
-        const HWND previous = in.focus;
-        in.focus = 0;
-        SendMessage(previous, WM_KILLFOCUS, 0, 0);
+        CompleteComposition(in.focus);
+        if (const HWND previous = std::exchange(in.focus, HWND(0))) SendMessage(previous, WM_KILLFOCUS, 0, 0);
     }
     SendMessage(target, WM_NCACTIVATE, TRUE, 0);
     const WPARAM how = IsDown(in.asyncKeys, VK_LBUTTON) || IsDown(in.asyncKeys, VK_RBUTTON) ? WA_CLICKACTIVE : WA_ACTIVE;

@@ -250,6 +250,9 @@ public:
                 // The user leaves the editor the application left open; one
                 // that a refusal opened again holds the cell's own text.
                 for (int k = 0; k < 2 && grid_->EditorActive(); ++k) grid_->HideCellEditor();
+                // The held text stays the user's until the editor is left:
+                // an application sorting as it is stored is told of it.
+                held_ = {};
             } catch (const std::exception& e) {
                 return "step " + std::to_string(i) + " threw: " + e.what();
             }
@@ -1076,12 +1079,19 @@ private:
     // user typed it into, told by its real row and column, and the rows in
     // view take the numbers' order, each whole, the one typed into holding
     // its text; every other record keeps its own.
+    // A text held in the editor while the application works is told the
+    // same way, from inside the application's call; the grouped view the
+    // application leaves in its groups' order.
     void SortForTheApplication(int col, int row) {
-        if (!typing_.active) throw std::runtime_error("the application was told of a text nobody typed");
-        if (col != typing_.col || grid_->Cells(0, row) != typing_.id)
-            throw std::runtime_error("the text typed into " + typing_.id + " was stored at " + grid_->Cells(0, row) +
-                                     ", column " + std::to_string(col));
-        RowOfId(typing_.id).cells[std::size_t(col)] = typing_.text;
+        if (!typing_.active && !held_.active) throw std::runtime_error("the application was told of a text nobody typed");
+        const TTyping told = typing_.active ? typing_ : TTyping{true, held_.id, held_.col, held_.text};
+        const int modelCol = grouped_ ? col + 1 : col;
+        const AnsiString id = grid_->Cells(0, row);
+        if (modelCol != told.col || id != told.id)
+            throw std::runtime_error("the text typed into " + told.id + " was stored at " + id + ", column " +
+                                     std::to_string(col));
+        RowOfId(told.id).cells[std::size_t(told.col)] = told.text;
+        if (grouped_) return;
         grid_->SortSettings()->SetColumn(1);
         grid_->SortSettings()->SetDirection(sdAscending);
         grid_->QSort();
@@ -1175,7 +1185,7 @@ private:
     // closed, or one whose cell the application set meanwhile (the edit
     // then starts from that text), is left as it stands.
     void LeaveHeldEditor(const TOp& op) {
-        const THeld held = std::exchange(held_, THeld{});
+        const THeld held = held_;
         // A text refused at the gate of the change opens again over its
         // cell once the change is done, or the user reads that it cannot
         // be stored.
@@ -2984,6 +2994,13 @@ const std::vector<std::pair<TOpKind, int>> kSortedTyping = {
     {opRemoveSelected, 1}, {opFilterOn, 1}, {opFilterOff, 1}, {opHide, 1}, {opUnHide, 1}, {opKeyMark, 2},
     {opSort, 1}};
 
+const std::vector<std::pair<TOpKind, int>> kHeldEditor = {
+    {opSetText, 2}, {opInsRows, 2},  {opRemRows, 2},    {opInsCol, 1},    {opRemCol, 1},       {opSort, 2},
+    {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 1},     {opUnHide, 1},    {opSelect, 1},       {opRemoveSelected, 1},
+    {opGroupOn, 2}, {opContract, 1}, {opExpand, 1},     {opUnGroup, 2},   {opMoveCol, 2},      {opMoveRow, 2},
+    {opSubGroup, 1}, {opRemoveLevel, 1}, {opSortGroups, 1}, {opColCount, 2}, {opRefill, 1},    {opMerge, 1},
+    {opSplit, 1},   {opType, 1},     {opAssign, 1},     {opStream, 1}};
+
 const std::vector<TMix> kMixes = {
     {"rows", {{opSetText, 6}, {opInsRows, 3}, {opRemRows, 3}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
               {opAssign, 1}, {opStream, 1}, {opColCount, 2}}},
@@ -3081,13 +3098,11 @@ const std::vector<TMix> kMixes = {
     // What the application does while the user holds the cell editor open
     // with a text typed: rows, columns, the filter, sorts, groupings and
     // their counts, lists written again, the current cell moved by code.
-    {"heldeditor", {{opSetText, 2}, {opInsRows, 2}, {opRemRows, 2}, {opInsCol, 1}, {opRemCol, 1}, {opSort, 2},
-                    {opFilterOn, 2}, {opFilterOff, 2}, {opHide, 1}, {opUnHide, 1}, {opSelect, 1},
-                    {opRemoveSelected, 1}, {opGroupOn, 2}, {opContract, 1}, {opExpand, 1}, {opUnGroup, 2},
-                    {opMoveCol, 2}, {opMoveRow, 2}, {opSubGroup, 1}, {opRemoveLevel, 1}, {opSortGroups, 1},
-                    {opColCount, 2}, {opRefill, 1}, {opMerge, 1}, {opSplit, 1}, {opType, 1},
-                    {opAssign, 1}, {opStream, 1}},
-     false, false, true},
+    {"heldeditor", kHeldEditor, false, false, true},
+    // The same while the application keeps its list sorted as each text is
+    // stored: the text held is stored, and the list sorted, from inside the
+    // application's call.
+    {"heldsorted", kHeldEditor, false, false, true, asValidate},
     // Texts typed by every road into a list the application keeps sorted
     // as each is stored, in OnCellValidate or in OnCellsChanged, while rows
     // come and go, are hidden, filtered and marked.
@@ -3572,6 +3587,12 @@ const std::pair<const char*, const char*> kSequencesThatOnceBroke[] = {
     // A click on the lower row of an area two rows high made that covered
     // cell current and marked its row, not the area's.
     {"handroads", "merge:1:1:1:1;keymark:0:2:1:0;"},
+    // A text typed into the first row in view, the view scrolled to a row
+    // further down and that row clicked where the editor had stood: the
+    // editor, left there over another cell, took the click, and the row was
+    // never reached.
+    {"sortedvalidate", "insrows:1:2:0:0;insrows:1:2:0:0;insrows:1:2:0:0;insrows:1:2:0:0;insrows:1:2:0:0;"
+                       "insrows:1:2:0:0;insrows:1:2:0:0;insrows:1:2:0:0;type:0:0:4352:11;"},
 };
 
 TEST_F(StringGridTest, GridModelReplaysSequencesThatOnceBroke) {

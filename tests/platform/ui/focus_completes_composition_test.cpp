@@ -1,0 +1,70 @@
+// What the input method composes in a field belongs to that field: when the
+// focus moves on, by any road, the composition is completed into the field
+// before its OnExit reads it (as the platform completes a composition when
+// the focus moves), and nothing of it reaches the control the focus went to.
+#include <functional>
+#include <string>
+
+#include "platform/ui/comctrls_richedit.h"
+#include "platform/ui/stdctrls.h"
+#include "platform/ui/stdctrls_combo.h"
+#include "platform/ui/stdctrls_edit.h"
+#include "platform/win/userinput.h"
+#include "tests/platform/ui/control_fixture.h"
+
+using FocusCompositionTest = ControlTest;
+
+TEST_F(FocusCompositionTest, AFieldLeftWhileComposingHasTheCompositionForItsExit) {
+    const struct {
+        const char* name;
+        std::function<TWinControl*(TForm*)> make;
+    } fields[] = {
+        {"edit", [](TForm* form) -> TWinControl* { return Place<TEdit>(form, 10, 10, 150, 22); }},
+        {"memo", [](TForm* form) -> TWinControl* { return Place<TMemo>(form, 10, 10, 150, 60); }},
+        {"combo", [](TForm* form) -> TWinControl* { return Place<TComboBox>(form, 10, 10, 150, 22); }},
+        {"rich edit", [](TForm* form) -> TWinControl* { return Place<TRichEdit>(form, 10, 10, 150, 60); }},
+    };
+    const struct {
+        const char* name;
+        std::function<void(TEdit*, TButton*)> leave;
+    } roads[] = {
+        {"a click on another field", [](TEdit* other, TButton*) { SimulateClick(other->Handle(), {20, 10}); }},
+        {"a click on a button", [](TEdit*, TButton* button) { SimulateClick(button->Handle(), {20, 10}); }},
+        {"Tab", [](TEdit*, TButton*) { Key(VK_TAB); }},
+        {"the application focusing another field", [](TEdit* other, TButton*) { other->SetFocus(); }},
+    };
+    const AnsiString texts[] = {"屏幕碎了", "华为Mate60", "改过𠀀"};
+    int n = 0;
+    for (const auto& road : roads)
+        for (const auto& kind : fields) {
+            const AnsiString composed = texts[n++ % 3];
+            SCOPED_TRACE(std::string(kind.name) + " left by " + road.name + ": " + composed);
+            TForm* form = NewForm(320, 200);
+            TWinControl* field = kind.make(form);
+            auto* other = Place<TEdit>(form, 10, 100, 150, 22);
+            auto* button = Place<TButton>(form, 200, 150, 80, 24);
+            AnsiString exited;
+            int exits = 0;
+            field->SetOnExit([&](TObject*) {
+                ++exits;
+                exited = field->Text();
+            });
+            form->Show();
+            field->SetFocus();
+            ProcessMessages();
+            SimulateComposition("pinyin");
+            SimulateComposition(composed);
+            ProcessMessages();
+            ASSERT_NE(CompositionWindow(), 0u) << "nothing is composed";
+            road.leave(other, button);
+            ProcessMessages();
+            EXPECT_EQ(exits, 1);
+            EXPECT_EQ(exited, composed) << "OnExit read the field without its composition";
+            EXPECT_EQ(field->Text(), composed) << "after the exit";
+            EXPECT_EQ(other->Text(), "") << "the composition went where the focus went";
+            EXPECT_EQ(CompositionWindow(), 0u) << "the composition is still open";
+            SimulateComposition("");
+            delete form;
+            ProcessMessages();
+        }
+}
