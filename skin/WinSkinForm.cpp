@@ -451,7 +451,8 @@ void TWinSkinForm::WMNCActivate(TMessage& message) {
         SendMessage(MDIClientWindow, WM_NCACTIVATE, message.WParam, 0);
     else if (Kind == kMDIChild)
         CallDefault(message);
-    if (!(Kind == kMDIChild && WindowState == kMaximized)) PaintFrame();
+    // -1: the frame is painted anyway, in the state it has by then.
+    if (message.LParam != -1 && !(Kind == kMDIChild && WindowState == kMaximized)) PaintFrame();
     message.Result = 1;
 }
 

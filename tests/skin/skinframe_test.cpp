@@ -59,6 +59,10 @@ TEST_F(SkinFrameTest, BordersShowTheActiveAndTheInactiveFrame) {
     EXPECT_EQ(ShownPixel(w, 2, height / 2), kActiveSide);
     EXPECT_EQ(ShownPixel(w, width - 2, height / 2), kActiveSide);
     EXPECT_EQ(ShownPixel(w, width / 2, 2), kActiveTop);
+    // A change whose frame is painted anyway paints nothing now.
+    SendMessage(w, WM_NCACTIVATE, FALSE, -1);
+    EXPECT_EQ(ShownPixel(w, 2, height / 2), kActiveSide);
+    EXPECT_EQ(ShownPixel(w, width / 2, 2), kActiveTop);
     SendMessage(w, WM_NCACTIVATE, FALSE, 0);
     EXPECT_EQ(ShownPixel(w, 2, height / 2), kInactiveSide);
     EXPECT_EQ(ShownPixel(w, width / 2, 2), kInactiveTop);
