@@ -39,6 +39,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,6 +132,15 @@ StartCost CostToWindow(const char* program, const char* keys = nullptr) {
     return cost;
 }
 
+// The glyph placements the program keeps across runs in the run's cache
+// folder, as their file holds them (empty when there is none).
+std::string StoredGlyphFits() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (!cache) return {};
+    std::ifstream file(std::string(cache) + "/serviora/glyphfits", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
 // The instructions of `program`'s start until the window the probe waits
 // for is drawn, after the probe pressed `keys` (none: the first window), all
 // its threads together; zero, with the reason in `error`, when it could not
@@ -138,7 +148,18 @@ StartCost CostToWindow(const char* program, const char* keys = nullptr) {
 double CountedToWindow(const char* program, const char* keys, std::string& error) {
     CallgrindCommand run{{program}, true, {std::string("LD_PRELOAD=") + STARTUP_PROBE, "STARTUP_PROBE_END=1"}};
     if (keys) run.variables.push_back(keys);
-    return CallgrindCounts({run}, error).front();
+    // A start that measured glyph placements no start before it stored (a
+    // font first drawn on its road) counts that work, done once per font and
+    // machine: billions of instructions, 9.6 thousand million to the main
+    // window when only the login's were stored. Its count is not taken; the
+    // start is counted again, finding them stored as every later start does.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::string stored = StoredGlyphFits();
+        const double counted = CallgrindCounts({run}, error).front();
+        if (!error.empty() || StoredGlyphFits() == stored) return counted;
+    }
+    error = "each counted start measured glyph placements that no start before it had stored";
+    return 0;
 }
 
 // One side of a start-up gauge: the program started, the keys the probe
