@@ -39,6 +39,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,20 +132,71 @@ StartCost CostToWindow(const char* program, const char* keys = nullptr) {
     return cost;
 }
 
-// The instructions of `program`'s start until its first window is drawn,
-// all its threads together; zero, with the reason in `error`, when it could
-// not be counted.
-double CountedToWindow(const char* program, std::string& error) {
-    return CallgrindInstructions({program}, true,
-                                 {std::string("LD_PRELOAD=") + STARTUP_PROBE, "STARTUP_PROBE_END=1"}, error);
+// The glyph placements the program keeps across runs in the run's cache
+// folder, as their file holds them (empty when there is none).
+std::string StoredGlyphFits() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (!cache) return {};
+    std::ifstream file(std::string(cache) + "/serviora/glyphfits", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// The counted run of the program until the window the probe waits for is
-// drawn, after the probe pressed `keys` (none: the first window).
-CallgrindCommand CountedRunToWindow(const std::string& keys) {
+// The instructions of `program`'s start until the window the probe waits
+// for is drawn, after the probe pressed `keys` (none: the first window), all
+// its threads together; zero, with the reason in `error`, when it could not
+// be counted.
+double CountedToWindow(const char* program, const char* keys, std::string& error) {
     CallgrindCommand run{{program}, true, {std::string("LD_PRELOAD=") + STARTUP_PROBE, "STARTUP_PROBE_END=1"}};
-    if (!keys.empty()) run.variables.push_back(keys);
-    return run;
+    if (keys) run.variables.push_back(keys);
+    // A start that measured glyph placements no start before it stored (a
+    // font first drawn on its road) counts that work, done once per font and
+    // machine: billions of instructions, 9.6 thousand million to the main
+    // window when only the login's were stored. Its count is not taken; the
+    // start is counted again, finding them stored as every later start does.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::string stored = StoredGlyphFits();
+        const double counted = CallgrindCounts({run}, error).front();
+        if (!error.empty() || StoredGlyphFits() == stored) return counted;
+    }
+    error = "each counted start measured glyph placements that no start before it had stored";
+    return 0;
+}
+
+// One side of a start-up gauge: the program started, the keys the probe
+// presses (none: until the first window is drawn), the counters' name for
+// it and the error when it draws no window.
+struct StartSide {
+    const char* program;
+    const char* keys;
+    const char* name;
+    const char* notDrawn;
+};
+
+// Starts the two sides in turns, once a loop of the benchmark each, and puts
+// each one's best processor and wall milliseconds into the counters; their
+// wall times' best runs, empty (the benchmark skipped) when a side drew no
+// window.
+BestOfTurns TimedStarts(benchmark::State& state, const StartSide& ours, const StartSide& theirs) {
+    BestOfTurns processor, wall;
+    for (auto _ : state) {
+        const StartCost a = CostToWindow(ours.program, ours.keys);
+        const StartCost b = CostToWindow(theirs.program, theirs.keys);
+        if (!a.Drawn() || !b.Drawn()) {
+            state.SkipWithError(!a.Drawn() ? ours.notDrawn : theirs.notDrawn);
+            return {};
+        }
+        state.SetIterationTime((a.wall + b.wall) / 1000);
+        processor.Add(a.processor, b.processor);
+        wall.Add(a.wall, b.wall);
+    }
+    const std::string oursName = ours.name, theirsName = theirs.name;
+    state.counters[oursName + "_cpu_ms"] = processor.ours;
+    state.counters[theirsName + "_cpu_ms"] = processor.theirs;
+    state.counters[oursName + "_wall_ms"] = wall.ours;
+    state.counters[theirsName + "_wall_ms"] = wall.theirs;
+    state.counters["cpu_ratio"] = processor.Ratio();
+    state.counters["timed_ratio"] = wall.Ratio();
+    return wall;
 }
 
 void StartUpToLoginWindow(benchmark::State& state) {
@@ -152,33 +204,17 @@ void StartUpToLoginWindow(benchmark::State& state) {
         state.SkipWithError("the program's folder could not be copied");
         return;
     }
-    BestOfTurns processor, wall;
-    for (auto _ : state) {
-        const StartCost a = CostToWindow(program.c_str());
-        const StartCost b = CostToWindow(MINIMAL_QT_PROGRAM);
-        if (!a.Drawn() || !b.Drawn()) {
-            state.SkipWithError(!a.Drawn() ? "the program drew no login window"
-                                           : "the minimal Qt program showed no window");
-            return;
-        }
-        state.SetIterationTime((a.wall + b.wall) / 1000);
-        processor.Add(a.processor, b.processor);
-        wall.Add(a.wall, b.wall);
-    }
-    state.counters["serviora_cpu_ms"] = processor.ours;
-    state.counters["minimal_qt_cpu_ms"] = processor.theirs;
-    state.counters["serviora_wall_ms"] = wall.ours;
-    state.counters["minimal_qt_wall_ms"] = wall.theirs;
-    state.counters["cpu_ratio"] = processor.Ratio();
-    state.counters["timed_ratio"] = wall.Ratio();
-    if (ShortBenchmarkRun()) return;
+    const StartSide login{program.c_str(), nullptr, "serviora", "the program drew no login window"};
+    const StartSide minimal{MINIMAL_QT_PROGRAM, nullptr, "minimal_qt", "the minimal Qt program showed no window"};
+    const BestOfTurns wall = TimedStarts(state, login, minimal);
+    if (wall.Empty() || ShortBenchmarkRun()) return;
     // Counted after the timed starts, which left the program's caches
     // filled as a start on the user's machine finds them.
     std::string error;
-    const double ours = CountedToWindow(program.c_str(), error);
-    const double theirs = error.empty() ? CountedToWindow(MINIMAL_QT_PROGRAM, error) : 0;
+    const double ours = CountedToWindow(login.program, login.keys, error);
+    const double theirs = error.empty() ? CountedToWindow(minimal.program, minimal.keys, error) : 0;
     ReportCountedRatio(state, "StartUpToLoginWindow", "start-up to the drawn login / minimal Qt", wall.Ratio(), ours,
-                       theirs, error, 1.16);
+                       theirs, error, 1.15);
 }
 
 BENCHMARK(StartUpToLoginWindow)->Iterations(BenchIterations(21))->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -188,30 +224,16 @@ void StartUpToMainWindow(benchmark::State& state) {
         state.SkipWithError("the program's folder could not be copied");
         return;
     }
-    BestOfTurns processor, wall;
-    for (auto _ : state) {
-        const StartCost a = CostToWindow(program.c_str(), kLogInKeys);
-        const StartCost b = CostToWindow(program.c_str());
-        if (!a.Drawn() || !b.Drawn()) {
-            state.SkipWithError(!a.Drawn() ? "the program drew no main window after the login"
-                                           : "the program drew no login window");
-            return;
-        }
-        state.SetIterationTime((a.wall + b.wall) / 1000);
-        processor.Add(a.processor, b.processor);
-        wall.Add(a.wall, b.wall);
-    }
-    state.counters["main_window_cpu_ms"] = processor.ours;
-    state.counters["login_cpu_ms"] = processor.theirs;
-    state.counters["main_window_wall_ms"] = wall.ours;
-    state.counters["login_wall_ms"] = wall.theirs;
-    state.counters["cpu_ratio"] = processor.Ratio();
-    if (ShortBenchmarkRun()) return;
+    const StartSide mainWindow{program.c_str(), kLogInKeys, "main_window",
+                               "the program drew no main window after the login"};
+    const StartSide login{program.c_str(), nullptr, "login", "the program drew no login window"};
+    const BestOfTurns wall = TimedStarts(state, mainWindow, login);
+    if (wall.Empty() || ShortBenchmarkRun()) return;
     // Counted one after the other, after the timed starts filled the
     // caches: a second instance beside the first would end at its start.
     std::string error;
-    const double ours = CallgrindCounts({CountedRunToWindow(kLogInKeys)}, error).front();
-    const double theirs = error.empty() ? CallgrindCounts({CountedRunToWindow({})}, error).front() : 0;
+    const double ours = CountedToWindow(mainWindow.program, mainWindow.keys, error);
+    const double theirs = error.empty() ? CountedToWindow(login.program, login.keys, error) : 0;
     ReportCountedRatio(state, "StartUpToMainWindow", "start-up to the drawn main window / to the drawn login",
                        wall.Ratio(), ours, theirs, error, 1.5);
 }

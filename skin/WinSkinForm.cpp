@@ -448,10 +448,11 @@ void TWinSkinForm::WMNCActivate(TMessage& message) {
     Active = message.WParam != 0;
     Timer->SetEnabled(Active);
     if (Kind == kMDIFrame && MDIClientWindow)
-        SendMessage(MDIClientWindow, WM_NCACTIVATE, message.WParam, 0);
+        SendMessage(MDIClientWindow, WM_NCACTIVATE, message.WParam, message.LParam);
     else if (Kind == kMDIChild)
         CallDefault(message);
-    if (!(Kind == kMDIChild && WindowState == kMaximized)) PaintFrame();
+    // -1: the frame is painted anyway, in the state it has by then.
+    if (message.LParam != -1 && !(Kind == kMDIChild && WindowState == kMaximized)) PaintFrame();
     message.Result = 1;
 }
 

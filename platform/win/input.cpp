@@ -214,6 +214,17 @@ void TellTopLevelsActivateApp(bool active) {
     for (HWND t : tops) SendMessage(t, WM_ACTIVATEAPP, active, LPARAM(GetCurrentThreadId()));
 }
 
+// Tells a window that it was activated or deactivated. A window whose frame
+// is painted anyway before it is seen again (one not shown, or one whose
+// frame is due with its next paint: just shown, or raised) is told not to
+// paint its frame for the change (lParam -1): its frame is painted once, in
+// the state it has by then.
+void SendNCActivate(HWND handle, bool active) {
+    const Window* w = Find(handle);
+    const bool paintedAnyway = w && (!IsShowing(*w) || w->framePending);
+    SendMessage(handle, WM_NCACTIVATE, active, paintedAnyway ? -1 : 0);
+}
+
 }  // namespace
 
 void InputGivenAt(unsigned long hostMilliseconds) {
@@ -576,7 +587,7 @@ HWND SetActiveWindow(HWND handle) {
     NotifyActivation(target, old);
     in.active = target;
     if (old && IsWindow(old)) {
-        SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+        SendNCActivate(old, false);
         SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old)), LPARAM(target));
     }
     if (in.active != target) return old;
@@ -594,7 +605,7 @@ HWND SetActiveWindow(HWND handle) {
         CompleteComposition(in.focus);
         if (const HWND previous = std::exchange(in.focus, HWND(0))) SendMessage(previous, WM_KILLFOCUS, 0, 0);
     }
-    SendMessage(target, WM_NCACTIVATE, TRUE, 0);
+    SendNCActivate(target, true);
     const WPARAM how = IsDown(in.asyncKeys, VK_LBUTTON) || IsDown(in.asyncKeys, VK_RBUTTON) ? WA_CLICKACTIVE : WA_ACTIVE;
     SendMessage(target, WM_ACTIVATE, MAKEWPARAM(int(how), IsIconic(target)), LPARAM(old));
     return old;
@@ -630,7 +641,7 @@ void ApplicationActivated(bool active) {
     }
     TellTopLevelsActivateApp(active);
     if (in.active && IsWindow(in.active)) {
-        SendMessage(in.active, WM_NCACTIVATE, active, 0);
+        SendNCActivate(in.active, active);
         SendMessage(in.active, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
     }
 }

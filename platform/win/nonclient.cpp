@@ -449,7 +449,8 @@ bool DefaultFrameMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
         return true;
     case WM_NCACTIVATE:
         FrameOf(*w).active = wParam != 0;
-        if (HasNonClientArea(*w) && IsWindowVisible(handle)) PaintFrame(handle, 1);
+        // -1: the frame is painted anyway, in the state it has by then.
+        if (lParam != -1 && HasNonClientArea(*w) && IsWindowVisible(handle)) PaintFrame(handle, 1);
         result = TRUE;
         return true;
     case WM_SETTEXT: {

@@ -59,9 +59,28 @@ TEST_F(SkinFrameTest, BordersShowTheActiveAndTheInactiveFrame) {
     EXPECT_EQ(ShownPixel(w, 2, height / 2), kActiveSide);
     EXPECT_EQ(ShownPixel(w, width - 2, height / 2), kActiveSide);
     EXPECT_EQ(ShownPixel(w, width / 2, 2), kActiveTop);
+    // A change whose frame is painted anyway paints nothing now.
+    SendMessage(w, WM_NCACTIVATE, FALSE, -1);
+    EXPECT_EQ(ShownPixel(w, 2, height / 2), kActiveSide);
+    EXPECT_EQ(ShownPixel(w, width / 2, 2), kActiveTop);
     SendMessage(w, WM_NCACTIVATE, FALSE, 0);
     EXPECT_EQ(ShownPixel(w, 2, height / 2), kInactiveSide);
     EXPECT_EQ(ShownPixel(w, width / 2, 2), kInactiveTop);
+}
+
+// The frame's activation reaches its active child as the frame heard it: a
+// change whose frame is painted anyway paints the child's frame no more
+// than the frame's own.
+TEST_F(SkinFrameTest, TheActiveChildsFrameFollowsTheFramesActivationAsPainted) {
+    TForm* frame = ShownFrame();
+    const HWND child = ShownChild()->Handle();
+    const int height = WindowBounds(child).bottom - WindowBounds(child).top;
+    SendMessage(frame->Handle(), WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(ShownPixel(child, 2, height / 2), kActiveSide);
+    SendMessage(frame->Handle(), WM_NCACTIVATE, FALSE, -1);
+    EXPECT_EQ(ShownPixel(child, 2, height / 2), kActiveSide);
+    SendMessage(frame->Handle(), WM_NCACTIVATE, FALSE, 0);
+    EXPECT_EQ(ShownPixel(child, 2, height / 2), kInactiveSide);
 }
 
 TEST_F(SkinFrameTest, TheHitTestTurnsTheTitleIntoCaptionAndTheBarIntoMenu) {

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "platform/win/msgqueue.h"
 #include "tests/support/held_bitmap.h"
@@ -72,6 +73,44 @@ QImage ScreenWhen(const std::function<bool(const QImage&)>& ready) {
         QThread::msleep(20);
     }
     return shot;
+}
+
+// A window that draws its own title bar, as a skin does: in the colour of
+// its state, at WM_NCPAINT and at each activation change, unless the change
+// says its frame is painted anyway (lParam -1). Counts the bars it draws.
+struct OwnTitleBar {
+    bool active = false;
+    int drawn = 0;
+};
+std::map<HWND, OwnTitleBar> ownTitleBars;
+constexpr COLORREF kActiveBar = RGB(0, 120, 0), kInactiveBar = RGB(120, 120, 120);
+
+LRESULT OwnTitleBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    OwnTitleBar& bar = ownTitleBars[window];
+    const auto draw = [&] {
+        ++bar.drawn;
+        RECT frame;
+        GetWindowRect(window, &frame);
+        POINT client{0, 0};
+        ClientToScreen(window, &client);
+        const RECT title{0, 0, frame.right - frame.left, client.y - frame.top};
+        const HDC dc = GetWindowDC(window);
+        const HBRUSH brush = CreateSolidBrush(bar.active ? kActiveBar : kInactiveBar);
+        FillRect(dc, &title, brush);
+        DeleteObject(brush);
+        ReleaseDC(window, dc);
+    };
+    switch (message) {
+    case WM_NCPAINT:
+        draw();
+        return 0;
+    case WM_NCACTIVATE:
+        bar.active = wParam != 0;
+        if (lParam != -1) draw();
+        return TRUE;
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
 }
 
 }  // namespace
@@ -213,6 +252,50 @@ TEST_F(WindowTest, RealWindowShownWithActivationIsActivatedFirstAndPaintedOnce) 
     EXPECT_LT(focused - seen.begin(), firstPaint - seen.begin()) << "painted before it was activated: " << ::testing::PrintToString(seen);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), UINT(WM_PAINT)), 1);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), UINT(WM_ERASEBKGND)), 1);
+}
+
+// A window's frame is drawn once for each change of its activation, and
+// not at all while it is off the screen: a window shown with activation
+// draws it as it reaches the screen, not at its activation and again then;
+// a window hidden and so deactivated draws nothing.
+TEST_F(WindowTest, RealWindowFrameIsDrawnOncePerActivationChange) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    DispatchQueuedMessages();
+    const auto framed = [&](int x) {
+        const HWND window = Keep(CreateWindowEx(0, className, "framed", WS_OVERLAPPEDWINDOW, x, 100, 200, 150, 0, 0, 0,
+                                                nullptr));
+        SetWindowLongPtr(window, GWLP_WNDPROC, LONG_PTR(WNDPROC(&OwnTitleBarProcedure)));
+        return window;
+    };
+    const HWND first = framed(100), second = framed(400);
+    ownTitleBars.clear();
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        int firstDrawn, secondDrawn;
+        bool firstShownActive, secondShownActive;
+    } steps[] = {
+        {"the first shown with activation", [&] { ShowWindow(first, SW_SHOW); }, 1, 0, true, false},
+        {"the second shown with activation", [&] { ShowWindow(second, SW_SHOW); }, 1, 1, false, true},
+        {"the first activated", [&] { SetActiveWindow(first); }, 1, 1, true, false},
+        {"the first hidden, the second activated", [&] { ShowWindow(first, SW_HIDE); }, 0, 1, false, true},
+    };
+    const auto onScreen = [](COLORREF colour) { return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)); };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        ownTitleBars[first].drawn = ownTitleBars[second].drawn = 0;
+        step.make();
+        const auto shows = [&](const QImage& s, HWND window, int x, bool wanted) {
+            return !IsWindowVisible(window) || s.pixel(x, 105) == onScreen(wanted ? kActiveBar : kInactiveBar);
+        };
+        const QImage shot = ScreenWhen([&](const QImage& s) {
+            return shows(s, first, 150, step.firstShownActive) && shows(s, second, 450, step.secondShownActive);
+        });
+        EXPECT_TRUE(shows(shot, first, 150, step.firstShownActive)) << "the first's title bar on the screen";
+        EXPECT_TRUE(shows(shot, second, 450, step.secondShownActive)) << "the second's title bar on the screen";
+        EXPECT_EQ(ownTitleBars[first].drawn, step.firstDrawn);
+        EXPECT_EQ(ownTitleBars[second].drawn, step.secondDrawn);
+    }
 }
 
 // A window whose activation opens a modal loop (a dialog shown over it, or
