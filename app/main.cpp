@@ -1,17 +1,11 @@
 // The program: one instance per user, the data module first, then the main
-// window (whose creation runs the login) and the dialogs reused by other
-// windows, then the message loop.
+// window (whose creation runs the login), then the message loop. The dialogs
+// other windows reuse are made at their first use (reuseddialog.h).
 #include <cstdlib>
 
 #include "app/dm1frm.h"
-#include "app/fanhuicaozuofrm.h"
-#include "app/guanyufrm.h"
-#include "app/jiaofucaozuofrm.h"
 #include "app/mainfrm.h"
 #include "app/programicon.h"
-#include "app/shanchujilufrm.h"
-#include "app/shoujifanhuancaozuofrm.h"
-#include "app/xincaozuofrm.h"
 #include "datagrid/DBGridVynLib.h"
 #include "platform/gdi/graphicsplatform.h"
 #include "platform/rtl/blockmemory.h"
@@ -55,12 +49,6 @@ int main(int argc, char** argv) {
     // until the login is done.
     StartReportUnit();
     RegisterReportWindows();
-    Application->CreateForm(guanyu);
-    Application->CreateForm(shanchujilu);
-    Application->CreateForm(fanhuicaozuo);
-    Application->CreateForm(jiafucaozuo);
-    Application->CreateForm(shoujifanhuancaozuo);
-    Application->CreateForm(xincaozuo);
     Application->Run();
     CloseHandle(mutex);
     return 0;
