@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "app/caozuorenyuanfrm.h"
 #include "app/fanhuicaozuofrm.h"
@@ -35,6 +36,8 @@ struct FirstUse {
     std::function<AnsiString()> shown;
     const char* shows;
 };
+
+void PrintTo(const FirstUse& use, std::ostream* out) { *out << use.name; }
 
 class ReusedDialogTest : public WorkflowWindowTest, public ::testing::WithParamInterface<FirstUse> {
 public:
