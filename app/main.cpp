@@ -13,7 +13,6 @@
 #include "platform/rtl/kernel.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/guiplatform.h"
-#include "report/core/qm_class.h"
 #include "report/ui/qm_previewform.h"
 
 int main(int argc, char** argv) {
@@ -44,10 +43,8 @@ int main(int argc, char** argv) {
     Application->CreateForm(DM1);
     Application->CreateForm(MAIN);
     // The report engine's shared pieces (script bindings, function library,
-    // the dialog host) exist before any form streams its report in; the
-    // data module, the main window and the login hold none, so they wait
-    // until the login is done.
-    StartReportUnit();
+    // the dialog host) are started by the first report made: the data
+    // module, the main window and the login hold none.
     RegisterReportWindows();
     Application->Run();
     CloseHandle(mutex);
