@@ -5,6 +5,7 @@
 
 #include "app/dm1frm.h"
 #include "app/operators.h"
+#include "app/reuseddialog.h"
 #include "app/transaction.h"
 #include "app/xincaozuofrm.h"
 #include "datagrid/DBGridVyn.h"
@@ -70,7 +71,7 @@ void Tcaozuorenyuan::BitBtn2Click(TObject*) {
         MessageBox(Handle(), "权限修改成功！", "提示", MB_ICONINFORMATION);
 }
 
-void Tcaozuorenyuan::BtnNewClick(TObject*) { xincaozuo->ShowModal(); }
+void Tcaozuorenyuan::BtnNewClick(TObject*) { ReusedDialog(xincaozuo)->ShowModal(); }
 
 // After a rollback the grid reads again what is stored.
 void Tcaozuorenyuan::BtnDeleteClick(TObject*) {

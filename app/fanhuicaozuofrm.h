@@ -1,4 +1,4 @@
-// Tfanhuicaozuo: the back-from-factory dialog, created once at start-up
+// Tfanhuicaozuo: the back-from-factory dialog, made once at its first use
 // and shown modally by the list of the phones at the factory with the
 // order's data. The operator records a refund, a repair, or an exchange
 // with the replacement's data; saving books the list's current order.

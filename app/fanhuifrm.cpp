@@ -4,6 +4,7 @@
 #include "app/dm1frm.h"
 #include "app/factoryreturn.h"
 #include "app/fanhuicaozuofrm.h"
+#include "app/reuseddialog.h"
 #include "app/rowfields.h"
 #include "datagrid/DBGridVyn.h"
 #include "platform/rtl/classregistry.h"
@@ -25,7 +26,7 @@ void Tfanhui::OpenReturnDialog() {
     TDataSet* orders = DM1->ADOQuery2;
     // Not Eof: Down on the last row leaves the cursor there, on a shown row.
     if (orders->IsEmpty()) return;
-    Tfanhuicaozuo* d = fanhuicaozuo;
+    Tfanhuicaozuo* d = ReusedDialog(fanhuicaozuo);
     CopyRowToEdits(orders, {{d->Edit2, "串码"},
                             {d->Edit3, "品牌"},
                             {d->Edit4, "型号"},

@@ -1,5 +1,5 @@
-// Tguanyu: the About window with the program's picture and name, created
-// at start-up and shown modally by the main window; a click closes it.
+// Tguanyu: the About window with the program's picture and name, made at
+// its first use and shown modally by the main window; a click closes it.
 #pragma once
 
 #include "platform/ui/extctrls_graphic.h"

@@ -1,4 +1,4 @@
-// Tjiafucaozuo: the delivery dialog, created once at start-up and shown
+// Tjiafucaozuo: the delivery dialog, made once at its first use and shown
 // modally by the delivery search with every column of the order; the
 // operator confirms the delivery with a remark.
 #pragma once

@@ -4,6 +4,7 @@
 #include "app/delivery.h"
 #include "app/dm1frm.h"
 #include "app/jiaofucaozuofrm.h"
+#include "app/reuseddialog.h"
 #include "app/rowfields.h"
 #include "datagrid/DBGridVyn.h"
 #include "platform/data/field.h"
@@ -36,7 +37,7 @@ void Tjiaofu::OpenDeliveryDialog() {
     TDataSet* orders = DM1->ADOQuery3;
     // Not Eof: Down on the last row leaves the cursor there, on a shown row.
     if (orders->IsEmpty()) return;
-    Tjiafucaozuo* d = jiafucaozuo;
+    Tjiafucaozuo* d = ReusedDialog(jiafucaozuo);
     CopyRowToEdits(orders, {{d->Edit2, "串码"},     {d->Edit3, "品牌"},     {d->Edit4, "型号"},
                             {d->Edit5, "配件"},     {d->Edit6, "颜色"},     {d->Edit7, "厂家"},
                             {d->Edit8, "价格"},     {d->Edit9, "顾客姓名"}, {d->Edit10, "电话"},

@@ -5,6 +5,7 @@
 #include "app/dm1frm.h"
 #include "app/login.h"
 #include "app/mainfrm.h"
+#include "app/reuseddialog.h"
 #include "app/serviceorders.h"
 #include "app/shanchujilufrm.h"
 #include "platform/rtl/classregistry.h"
@@ -77,7 +78,7 @@ void Tjiedai::BitBtn1Click(TObject*) {
 
 // The deletion may have freed the number shown.
 void Tjiedai::BitBtn2Click(TObject*) {
-    shanchujilu->ShowModal();
+    ReusedDialog(shanchujilu)->ShowModal();
     ReceptionControls controls(*this);
     ShowNextOrderNumber(*DM1, controls);
 }

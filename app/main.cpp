@@ -1,17 +1,11 @@
 // The program: one instance per user, the data module first, then the main
-// window (whose creation runs the login) and the dialogs reused by other
-// windows, then the message loop.
+// window (whose creation runs the login), then the message loop. The dialogs
+// other windows reuse are made at their first use (reuseddialog.h).
 #include <cstdlib>
 
 #include "app/dm1frm.h"
-#include "app/fanhuicaozuofrm.h"
-#include "app/guanyufrm.h"
-#include "app/jiaofucaozuofrm.h"
 #include "app/mainfrm.h"
 #include "app/programicon.h"
-#include "app/shanchujilufrm.h"
-#include "app/shoujifanhuancaozuofrm.h"
-#include "app/xincaozuofrm.h"
 #include "datagrid/DBGridVynLib.h"
 #include "platform/gdi/graphicsplatform.h"
 #include "platform/rtl/blockmemory.h"
@@ -19,7 +13,6 @@
 #include "platform/rtl/kernel.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/guiplatform.h"
-#include "report/core/qm_class.h"
 #include "report/ui/qm_previewform.h"
 
 int main(int argc, char** argv) {
@@ -50,17 +43,9 @@ int main(int argc, char** argv) {
     Application->CreateForm(DM1);
     Application->CreateForm(MAIN);
     // The report engine's shared pieces (script bindings, function library,
-    // the dialog host) exist before any form streams its report in; the
-    // data module, the main window and the login hold none, so they wait
-    // until the login is done.
-    StartReportUnit();
+    // the dialog host) are started by the first report made: the data
+    // module, the main window and the login hold none.
     RegisterReportWindows();
-    Application->CreateForm(guanyu);
-    Application->CreateForm(shanchujilu);
-    Application->CreateForm(fanhuicaozuo);
-    Application->CreateForm(jiafucaozuo);
-    Application->CreateForm(shoujifanhuancaozuo);
-    Application->CreateForm(xincaozuo);
     Application->Run();
     CloseHandle(mutex);
     return 0;

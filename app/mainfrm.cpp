@@ -24,6 +24,7 @@
 #include "app/lingyongfrm.h"
 #include "app/login.h"
 #include "app/programfolder.h"
+#include "app/reuseddialog.h"
 #include "app/shopdatafiles.h"
 #include "app/shoujifanhuanfrm.h"
 #include "app/statements.h"
@@ -387,7 +388,7 @@ void TMAIN::N12Click(TObject*) {
 
 void TMAIN::N4Click(TObject*) { InitialiseDatabaseCommand(*DM1->ADOall); }
 
-void TMAIN::N28Click(TObject*) { guanyu->ShowModal(); }
+void TMAIN::N28Click(TObject*) { ReusedDialog(guanyu)->ShowModal(); }
 
 void TMAIN::VxToolButton9Click(TObject*) { N10->Click(); }
 void TMAIN::VxToolButton11Click(TObject*) { N29->Click(); }

@@ -1,4 +1,4 @@
-// Tshanchujilu: the order-deletion dialog, created once at start-up and
+// Tshanchujilu: the order-deletion dialog, made once at its first use and
 // shown modally by the reception window. The operator types an order
 // number and presses Enter; the order is shown, and a confirmed deletion
 // removes exactly that order. Editing the number afterwards disables the

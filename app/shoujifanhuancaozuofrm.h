@@ -1,5 +1,5 @@
-// Tshoujifanhuancaozuo: the return dialog of a spare phone, created once at
-// start-up and shown modally by the loan list with the loan's data. The
+// Tshoujifanhuancaozuo: the return dialog of a spare phone, made once at
+// its first use and shown modally by the loan list with the loan's data. The
 // return closes the list's current loan and puts the phone back into
 // stock, both in one transaction.
 #pragma once

@@ -3,6 +3,7 @@
 
 #include "app/dm1frm.h"
 #include "app/gridexport.h"
+#include "app/reuseddialog.h"
 #include "app/rowfields.h"
 #include "app/shoujifanhuancaozuofrm.h"
 #include "app/sparephones.h"
@@ -46,7 +47,7 @@ void Tshoujifanhuan::DBGridVyn1DblClick(TObject*) {
         MessageBox(GetActiveWindow(), "该条记录中使用的备用手机已经返还完毕！", "提示", MB_ICONERROR);
         return;
     }
-    Tshoujifanhuancaozuo* d = shoujifanhuancaozuo;
+    Tshoujifanhuancaozuo* d = ReusedDialog(shoujifanhuancaozuo);
     CopyRowToEdits(loans, d->ShownLoan());
     d->ShowModal();
 }

@@ -1,4 +1,4 @@
-// Txincaozuo: the add-operator dialog, created once at start-up and shown
+// Txincaozuo: the add-operator dialog, made once at its first use and shown
 // modally by the operators window. It stays open for the next operator
 // after each one it adds.
 #pragma once

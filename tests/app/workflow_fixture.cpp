@@ -20,7 +20,8 @@ void WorkflowWindowTest::SetUp() {
     ASSERT_TRUE(main_->Visible());
     // Children find their frame as the application's main form.
     Application->SetMainForm(main_.get());
-    // The reused dialogs, in the program's order.
+    // The reused dialogs, made ahead of the tests that show them (the
+    // program makes each at its first use).
     shanchujilu = Tshanchujilu::Create(nullptr);
     fanhuicaozuo = Tfanhuicaozuo::Create(nullptr);
     jiafucaozuo = Tjiafucaozuo::Create(nullptr);

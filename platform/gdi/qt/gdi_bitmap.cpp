@@ -396,7 +396,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     if (h.biCompression == BI_BITFIELDS) {
         b->colors.assign(info->bmiColors, info->bmiColors + 3);
     }
-    b->bits.assign(b->header.biSizeImage, 0);
+    b->bits.resize(b->header.biSizeImage);  // zero as the system gives them
     b->paintBeforeUse = nullptr;  // the pixels are made from the bytes
     if (h.biBitCount == 32 && h.biCompression == BI_RGB && h.biHeight < 0) {
         b->image = QImage(b->bits.data(), h.biWidth, -h.biHeight, h.biWidth * 4, QImage::Format_RGB32);
@@ -404,7 +404,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     } else {
         const BITMAPINFO layout = InfoOf(*b);
         ZeroDibToImage(&layout, b->colors, b->image);
-        b->readBits = b->bits;
+        b->readBits.resize(b->bits.size());  // the same zero bytes
     }
     void* data = b->bits.data();
     HBITMAP handle = AddBitmap(std::move(b));

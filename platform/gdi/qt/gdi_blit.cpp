@@ -225,22 +225,27 @@ BOOL RasterDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
     }
     // A stretched copy (a picture drawn to fit a window) gives each pixel the
     // source pixel its place maps to, as the loop below does, with the
-    // columns' source places worked out once rather than at every pixel.
+    // columns' source places worked out once rather than at every pixel and
+    // a row without a key colour copied without a test at each pixel.
     if (fore == back && fore == 0xCC && !t.mask && !t.blend && !destMono && source.image.depth() == 32) {
         std::vector<int> columns(std::size_t(placed.width()));
         for (int mx = 0; mx < placed.width(); ++mx)
             columns[std::size_t(mx)] = int((std::int64_t(flipX ? placed.width() - 1 - mx : mx) * sw) / placed.width());
         clip.ForEachRect([&](const QRect& r) {
+            const int* const column = columns.data() + (r.left() - placed.left());
+            const int count = r.width();
             for (int py = r.top(); py <= r.bottom(); ++py) {
-                auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(py));
+                auto* const row = reinterpret_cast<std::uint32_t*>(image.scanLine(py)) + r.left();
                 const int my = py - placed.top();
                 const int sy = int((std::int64_t(flipY ? placed.height() - 1 - my : my) * sh) / placed.height());
-                const auto* from = reinterpret_cast<const std::uint32_t*>(source.image.constScanLine(sy));
-                for (int px = r.left(); px <= r.right(); ++px) {
-                    const std::uint32_t s = from[columns[std::size_t(px - placed.left())]];
-                    if (transparent && (s & 0xFFFFFF) == *transparent) continue;
-                    row[px] = 0xFF000000u | (s & 0xFFFFFFu);
+                const auto* const from = reinterpret_cast<const std::uint32_t*>(source.image.constScanLine(sy));
+                if (!transparent) {
+                    for (int i = 0; i < count; ++i) row[i] = 0xFF000000u | from[column[i]];
+                    continue;
                 }
+                const std::uint32_t key = *transparent;
+                for (int i = 0; i < count; ++i)
+                    if (const std::uint32_t s = from[column[i]]; (s & 0xFFFFFFu) != key) row[i] = 0xFF000000u | s;
             }
         });
         return TRUE;

@@ -24,6 +24,7 @@
 #include "platform/gdi/handles.h"
 #include "platform/gdi/qt/gdi_drawing.h"
 #include "platform/gdi/qt/gdi_vectorpage.h"
+#include "platform/gdi/qt/zeroed_bytes.h"
 #include "platform/gdi/surfacedc.h"
 #include "platform/gdi/wingdi.h"
 
@@ -95,12 +96,12 @@ struct Bitmap {
     // themselves (`shared`).
     bool dibSection = false;
     bool shared = false;
-    std::vector<std::uint8_t> bits;
+    ZeroedBytes bits;
     // The bytes as the image last took them in or gave them out: while
     // `bits` still holds them, the image shows them and is not read again.
     // Emptied when the image is written back in fewer bits, as it may not
     // read back the same.
-    std::vector<std::uint8_t> readBits;
+    ZeroedBytes readBits;
     BITMAPINFOHEADER header;
     std::vector<RGBQUAD> colors;
     // How many DCs have it selected; it cannot be deleted meanwhile.

@@ -212,6 +212,37 @@ TEST(Blits, StretchFromFarPastTheSourceBitmap) {
     EXPECT_EQ(GetPixel(large, 0, 0), RGB(0, 0, 0));
 }
 
+// A stretched copy under a clip of two rectangles, each starting inside the
+// copy, gives each shown pixel the source pixel its place maps to, the
+// right way round and mirrored, and leaves every other pixel.
+TEST(Blits, AStretchedCopyUnderAClipGivesEachShownPixelItsSourcePixel) {
+    const auto colour = [](int x, int y) { return RGB(x * 40, y * 60, 7); };
+    MemoryDC source(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) SetPixel(source, x, y, colour(x, y));
+    for (const bool mirrored : {false, true}) {
+        MemoryDC dest(13, 7);
+        RECT all{0, 0, 13, 7};
+        FillArea(dest, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        HRGN clip = CreateRectRgn(3, 1, 9, 4);
+        HRGN lower = CreateRectRgn(6, 4, 12, 7);
+        CombineRgn(clip, clip, lower, RGN_OR);
+        SelectClipRgn(dest, clip);
+        DeleteObject(clip);
+        DeleteObject(lower);
+        ASSERT_TRUE(mirrored ? StretchBlt(dest, 11, 0, -11, 7, source, 0, 0, 5, 3, SRCCOPY)
+                             : StretchBlt(dest, 1, 0, 11, 7, source, 0, 0, 5, 3, SRCCOPY));
+        SelectClipRgn(dest, 0);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x) {
+                const bool shown = (x >= 3 && x < 9 && y >= 1 && y < 4) || (x >= 6 && x < 12 && y >= 4);
+                const int place = mirrored ? 11 - x : x - 1;
+                const COLORREF expected = shown ? colour(place * 5 / 11, y * 3 / 7) : RGB(255, 255, 255);
+                EXPECT_EQ(GetPixel(dest, x, y), expected) << mirrored << " " << x << "," << y;
+            }
+    }
+}
+
 // A stretch that a mapping makes longer than an int holds (4,000,000
 // logical rows a thousand pixels each, either way up) draws nothing.
 TEST(Blits, StretchOntoAnExtentLongerThanAnIntDrawsNothing) {
