@@ -227,12 +227,19 @@ void TDBGridInplaceEdit::CollectDoubleByteKey(char& key) {
     AnsiString text(1, key);
     // The other bytes of a multi-byte character wait as the next WM_CHARs:
     // the character is offered whole and its bytes leave the queue with it.
+    // They wait in the grid's queue when the grid handed this editor the
+    // first byte: typed on a cell with no editor open, the character went
+    // to the grid, whose editor it opened.
     MSG next{};
     if (IsDBCSLeadByte(static_cast<unsigned char>(key)) && HandleAllocated()) {
+        TCustomDBGridVyn* grid = DBGrid();
+        const auto nextByte = [&] {
+            return PeekMessage(&next, Handle(), WM_CHAR, WM_CHAR, PM_REMOVE) ||
+                   (grid && grid->HandleAllocated() && PeekMessage(&next, grid->Handle(), WM_CHAR, WM_CHAR, PM_REMOVE));
+        };
         // Two bytes, or four when the second is a digit.
         const auto wanted = [&] { return text.size() >= 2 && text[1] >= '0' && text[1] <= '9' ? 4u : 2u; };
-        while (text.size() < wanted() && PeekMessage(&next, Handle(), WM_CHAR, WM_CHAR, PM_REMOVE))
-            text += static_cast<char>(next.wParam);
+        while (text.size() < wanted() && nextByte()) text += static_cast<char>(next.wParam);
     }
     AnsiString typed = text;
     ProcessTypedText(typed);

@@ -433,4 +433,50 @@ TEST_F(CellEditingTest, ACompositionGoesIntoTheCellOfEveryKindItBeganIn) {
         }
 }
 
+// Chinese typed on a cell of every kind with no editor open, key by key or
+// as one commit with nothing composed, opens the cell's editor with the
+// characters whole: a pick list, key list or lookup takes the item they
+// name, never a character made of the halves of two.
+TEST_F(CellEditingTest, ChineseTypedOnACellWithNoEditorOpenReachesItsFieldWhole) {
+    const AnsiString far = Utf8ToAnsi(Utf8(u8"\U00020000"));
+    const struct {
+        EditColumn column;
+        const char* field;
+        AnsiString typed;
+        AnsiString stored;
+    } cases[] = {
+        {kNumber, "编号", "甲" + far, "甲" + far},
+        {kState, "状态", "修好", "修好"},
+        {kState, "状态", "退回", "退回"},
+        {kColour, "颜色", "蓝", "3"},
+        {kBrand, "品牌代码", "三星", "S"},
+        {kGrade, "等级", "低", "C"},
+        {kRemark, "备注", "屏幕碎了" + far, "屏幕碎了" + far},
+    };
+    for (const bool atOnce : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + ": " + c.typed + (atOnce ? ", committed at once" : ", typed"));
+            orders_.Cancel();
+            orders_.First();
+            orders_.Next();
+            const AnsiString next = Field(c.field)->AsString();
+            orders_.First();
+            grid_->SetSelectedIndex(c.column);
+            grid_->SetFocus();
+            ProcessMessages();
+            ASSERT_FALSE(Editor() && Editor()->Visible());
+            if (atOnce)
+                SimulateCommit(c.typed);
+            else
+                SimulateTyping(c.typed);
+            ProcessMessages();
+            Key(VK_RETURN);
+            Key(VK_DOWN);
+            orders_.First();
+            EXPECT_EQ(Field(c.field)->AsString(), c.stored);
+            orders_.Next();
+            EXPECT_EQ(Field(c.field)->AsString(), next);
+        }
+}
+
 }  // namespace
