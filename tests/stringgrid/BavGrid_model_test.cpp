@@ -239,6 +239,30 @@ public:
 
     // Empty when the grid and the model agree after every step.
     std::string Run(const std::vector<TOp>& ops) {
+        // What a handler throws inside a key or click the grid handles goes
+        // to the application's error box, which nobody answers here: the
+        // run ends at that step with it instead.
+        std::string handlerError;
+        const TExceptionEvent previous = Application->OnException();
+        Application->SetOnException([&handlerError](TObject*, const std::exception_ptr& e) {
+            if (!handlerError.empty()) return;
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& error) {
+                handlerError = error.what();
+            } catch (...) {
+                handlerError = "an unknown exception";
+            }
+        });
+        const std::string error = RunSteps(ops, handlerError);
+        Application->SetOnException(previous);
+        return error;
+    }
+    // The steps the last run took, the failing one included.
+    std::size_t StepsRun() const { return stepsRun_; }
+
+private:
+    std::string RunSteps(const std::vector<TOp>& ops, const std::string& handlerError) {
         Start();
         for (std::size_t i = 0; i < ops.size(); ++i) {
             stepsRun_ = i + 1;
@@ -256,6 +280,7 @@ public:
             } catch (const std::exception& e) {
                 return "step " + std::to_string(i) + " threw: " + e.what();
             }
+            if (!handlerError.empty()) return "step " + std::to_string(i) + " threw in a handler: " + handlerError;
             if (std::getenv("SERVIORA_GRID_MODEL_TRACE")) Trace(ops[i]);
             std::string error = Check();
             if (!error.empty()) return "after step " + std::to_string(i) + " (" + OpText(ops[i]) + "): " + error;
@@ -264,10 +289,7 @@ public:
         grid_ = nullptr;
         return "";
     }
-    // The steps the last run took, the failing one included.
-    std::size_t StepsRun() const { return stepsRun_; }
 
-private:
     // The grid's real rows after a step, for a replay that looks closer:
     // each row's first cells, its frame (H header, S summary), hidden state
     // and mark.
@@ -494,17 +516,27 @@ private:
             if (rowCount <= first) return;
             const int row = first + int(op.a % unsigned(rowCount - first)), col = 1 + int(op.b % unsigned(cols - 1));
             const AnsiString text = col == 1 ? AnsiString(kNumbers[op.c % 10]) : AnyText(op.c);
+            // The record shown at the row named takes the text, wherever
+            // the validation of a held text (and the application's sort)
+            // puts it.
+            const AnsiString id = rows_[ModelOfDisplay(row)].cells[0];
             grid_->SetCells(col, row, text);
-            rows_[ModelOfDisplay(row)].cells[std::size_t(col)] = text;
+            RowOfId(id).cells[std::size_t(col)] = text;
             break;
         }
         case opInsRows: {
             if (rows_.size() >= kMaxRows) return;
             const int row = 1 + int(op.a % unsigned(rowCount)), count = 1 + int(op.b % 3);
-            const std::size_t at = ModelOfDisplay(row);
+            // Rule: the rows go in before the record shown at the row named,
+            // wherever the validation of a held text (and the application's
+            // sort) then puts it; at the end they stay at the end.
+            const std::size_t named = ModelOfDisplay(row);
+            const AnsiString namedId = named < rows_.size() ? rows_[named].cells[0] : AnsiString();
             // Rows put in after the stand-in take its place.
-            const int shownAt = row - (StandIn() ? 1 : 0);
+            const int standIn = StandIn() ? 1 : 0;
             grid_->InsertRows(row, count);
+            const std::size_t at = named < rows_.size() ? ModelOfId(namedId) : rows_.size();
+            const int shownAt = (named < rows_.size() ? DisplayOfModel(at) : row) - standIn;
             for (int k = 0; k < count; ++k) {
                 TModelRow fresh;
                 fresh.cells.assign(std::size_t(cols), "");
@@ -519,15 +551,20 @@ private:
             if (rowCount - first <= 1) return;
             const int row = first + int(op.a % unsigned(rowCount - first - 1));
             const int count = std::min(1 + int(op.b % 3), rowCount - 1 - row);
-            std::vector<std::size_t> gone;
-            std::vector<int> displayRows;
-            for (int k = 0; k < count; ++k) {
-                gone.push_back(ModelOfDisplay(row + k));
-                displayRows.push_back(row + k);
-            }
-            TakeBaseTextsOverRemoval(displayRows);
+            // Rule: the records shown at the rows named go, wherever the
+            // validation of a held text (and the application's sort) puts
+            // them.
+            std::set<AnsiString> gone;
+            for (int k = 0; k < count; ++k) gone.insert(rows_[ModelOfDisplay(row + k)].cells[0]);
+            BeforeTheChange([this, gone] {
+                std::vector<int> displayRows;
+                for (const AnsiString& id : gone) displayRows.push_back(DisplayOfModel(ModelOfId(id)));
+                std::sort(displayRows.begin(), displayRows.end());
+                TakeBaseTextsOverRemoval(displayRows);
+            });
             grid_->RemoveRows(row, count);
-            for (auto it = gone.rbegin(); it != gone.rend(); ++it) rows_.erase(rows_.begin() + std::ptrdiff_t(*it));
+            beforeChange_ = nullptr;
+            std::erase_if(rows_, [&](const TModelRow& r) { return gone.count(r.cells[0]) != 0; });
             break;
         }
         case opInsCol: {
@@ -569,9 +606,11 @@ private:
             // is the model's column 2. A view the filter empties gives up
             // its fixed row while the filter is on (the platform's rule);
             // ungrouping then still writes the header back.
+            // A text held in the editor is stored (and the list sorted by
+            // the application) as the filter comes on, before it tests.
             filterCol_ = grouped_ ? 2 : 1;
-            Refilter();
             grid_->SetFilterActive(true);
+            Refilter();
             filterOn_ = true;
             break;
         }
@@ -590,13 +629,18 @@ private:
             const bool hide = op.kind == opHide;
             // Unhiding starts only at a hidden row.
             if (!hide && !rows_[std::size_t(first)].Hidden()) return;
+            // The records named, wherever the validation of a held text
+            // (and the application's sort) puts them.
+            std::vector<AnsiString> named;
+            for (int r = first; r <= last; ++r) named.push_back(rows_[std::size_t(r)].cells[0]);
             if (hide)
                 grid_->HideRows(first, last);
             else
                 grid_->UnHideRows(first, last);
-            for (int r = first; r <= last; ++r) {
-                rows_[std::size_t(r)].folded = hide;
-                if (hide) LoseMarkWhenHidden(rows_[std::size_t(r)]);
+            for (const AnsiString& id : named) {
+                TModelRow& row = RowOfId(id);
+                row.folded = hide;
+                if (hide) LoseMarkWhenHidden(row);
             }
             break;
         }
@@ -700,15 +744,20 @@ private:
             if (rowCount < 3) return;
             const int from = 1 + int(op.a % unsigned(rowCount - 1)), to = 1 + int(op.b % unsigned(rowCount - 1));
             if (from == to) return;
+            // The record named goes to the place of the record named there,
+            // wherever the validation of a held text (and the application's
+            // sort) puts them.
+            const AnsiString fromId = rows_[ModelOfDisplay(from)].cells[0], toId = rows_[ModelOfDisplay(to)].cells[0];
             grid_->MoveRow(from, to);
+            const int source = DisplayOfModel(ModelOfId(fromId)), target = DisplayOfModel(ModelOfId(toId));
             std::vector<std::size_t> places;
             for (std::size_t i = 0; i < rows_.size(); ++i)
                 if (!rows_[i].Hidden()) places.push_back(i);
             std::vector<TModelRow> shown;
             for (const std::size_t i : places) shown.push_back(rows_[i]);
-            const TModelRow moved = shown[std::size_t(from)];
-            shown.erase(shown.begin() + from);
-            shown.insert(shown.begin() + to, moved);
+            const TModelRow moved = shown[std::size_t(source)];
+            shown.erase(shown.begin() + source);
+            shown.insert(shown.begin() + target, moved);
             for (std::size_t k = 0; k < places.size(); ++k) rows_[places[k]] = shown[k];
             break;
         }
@@ -1084,18 +1133,30 @@ private:
     // application leaves in its groups' order.
     void SortForTheApplication(int col, int row) {
         if (!typing_.active && !held_.active) throw std::runtime_error("the application was told of a text nobody typed");
-        const TTyping told = typing_.active ? typing_ : TTyping{true, held_.id, held_.col, held_.text};
-        const int modelCol = grouped_ ? col + 1 : col;
+        // A text held open is stored as the user goes on to type another.
+        const TTyping heldText{held_.active, held_.id, held_.col, held_.text};
+        // The view the grid shows as it stores the text: a grouping the
+        // call ends or starts is still, or not yet, in place.
+        const bool groupedView = grid_->GroupColumn() >= 0;
+        const int modelCol = groupedView ? col + 1 : col;
         const AnsiString id = grid_->Cells(0, row);
-        if (modelCol != told.col || id != told.id)
-            throw std::runtime_error("the text typed into " + told.id + " was stored at " + id + ", column " +
-                                     std::to_string(col));
+        const auto toldOf = [&](const TTyping& t) { return t.active && modelCol == t.col && id == t.id; };
+        if (!toldOf(heldText) && !toldOf(typing_))
+            throw std::runtime_error("the text typed into " + (typing_.active ? typing_ : heldText).id +
+                                     " was stored at " + id + ", column " + std::to_string(col));
+        const TTyping told = toldOf(heldText) ? heldText : typing_;
+        if (groupedView) return;
         RowOfId(told.id).cells[std::size_t(told.col)] = told.text;
-        if (grouped_) return;
+        // The application leaves the grid's sort settings as they were.
+        const int column = grid_->SortSettings()->Column();
+        const TSortDirection direction = grid_->SortSettings()->Direction();
         grid_->SortSettings()->SetColumn(1);
         grid_->SortSettings()->SetDirection(sdAscending);
         grid_->QSort();
+        grid_->SortSettings()->SetColumn(column);
+        grid_->SortSettings()->SetDirection(direction);
         FollowMovedRows("the application's sort", true, false);
+        if (beforeChange_) std::exchange(beforeChange_, nullptr)();
     }
 
     // The operations of the application (calls, not the user's keys and
@@ -1249,11 +1310,15 @@ private:
         // merged header renames its group from the area's base cell too).
         const AnsiString text = header || renames == 1 ? AnsiString(kNumbers[op.c % 10]) : AnyText(op.c);
         TModelRow* row = IsDataRow(d) ? &GroupedRowAt(d) : nullptr;
-        if (leaveRoads) {
-            if (!TypeAndLeave(c, d, text, op)) return;
-        } else {
+        // The application is told of the text typed into this cell.
+        typing_ = {true, grid_->Cells(0, d), c + 1, text};
+        bool taken = true;
+        if (leaveRoads)
+            taken = TypeAndLeave(c, d, text, op);
+        else
             PutText(c, d, &text, op.d & 1);
-        }
+        typing_ = {};
+        if (!taken) return;
         if (row) row->cells[std::size_t(c + 1)] = text;
         for (const AnsiString& id : ids) {
             const std::size_t model = ModelOfId(id);
@@ -1509,8 +1574,9 @@ private:
         if (grid_->NumHiddenRows() > 0) return RefillOverHiddenRows(op);
         if (rows_.empty()) return;
         std::vector<TModelRow> fresh = NewList(op, rows_, 1, 0);
-        KeepControlsInView(fresh);
+        const int shownRows = grid_->RowCount();
         WriteList(fresh);
+        KeepControlsInView(fresh, shownRows);
         rows_ = fresh;
         if (op.c & 1) grid_->UnGroup();
         for (int d = first_; d < grid_->RowCount(); ++d)
@@ -1541,10 +1607,12 @@ private:
     }
     // The rows of a list about to be written in view take the controls of
     // the rows they land on, and the cells past the column count, which the
-    // list does not write.
-    void KeepControlsInView(std::vector<TModelRow>& list) {
+    // list does not write, as the places stand once the list is written: a
+    // text held in the editor is stored (and the list sorted by the
+    // application) as the writing starts.
+    void KeepControlsInView(std::vector<TModelRow>& list, int shownRows) {
         for (std::size_t d = 0; d < list.size(); ++d) {
-            const TModelRow* here = int(d) < grid_->RowCount() ? RowAtDisplay(int(d)) : nullptr;
+            const TModelRow* here = int(d) < shownRows ? RowAtDisplay(int(d)) : nullptr;
             list[d].controls = here ? here->controls : std::vector<int>();
             if (int(d) >= first_) list[d].past = here ? here->past : std::vector<AnsiString>();
         }
@@ -1580,13 +1648,14 @@ private:
             }
         std::vector<TModelRow> fresh = NewList(op, shown, std::size_t(first_), rows_.size());
         if (fresh.empty()) return;
-        KeepControlsInView(fresh);
+        const int shownRows = grid_->RowCount();
+        WriteList(fresh);
+        KeepControlsInView(fresh, shownRows);
         const std::size_t cut = fresh.size() < slots.size() ? slots[fresh.size()] : rows_.size();
         std::vector<TModelRow> next;
         std::size_t written = 0;
         for (std::size_t i = 0; i < cut; ++i) next.push_back(rows_[i].Hidden() ? rows_[i] : fresh[written++]);
         while (written < fresh.size()) next.push_back(fresh[written++]);
-        WriteList(fresh);
         rows_ = next;
         if (op.c & 1) grid_->UnGroup();
     }
@@ -2072,6 +2141,22 @@ private:
         }
         for (TModelRow& row : rows_) row.outside = false;
         renamed_ = mixedOrder_ = false;
+    }
+
+    // A change the application calls stores a held text first, which an
+    // application sorting as it stores moves the rows for: `read` runs as
+    // the change begins, after that sort.
+    void BeforeTheChange(std::function<void()> read) {
+        if (held_.active && held_.text != kRefused && appSort_ == asValidate && !grouped_)
+            beforeChange_ = std::move(read);
+        else
+            read();
+    }
+
+    // The display row of model row `model`: the rows shown above it.
+    int DisplayOfModel(std::size_t model) const {
+        return int(std::count_if(rows_.begin(), rows_.begin() + std::ptrdiff_t(model),
+                                 [](const TModelRow& r) { return !r.Hidden(); }));
     }
 
     // The model row that holds identity `id`, rows_.size() without one.
@@ -2709,13 +2794,12 @@ private:
             headerCol_ = 1;
             return;
         }
-        if (!RefilterForGrouping()) {
-            GroupNumbers();
-            return;
-        }
-        // Grouping sorts in the direction the sort settings hold.
+        // Grouping sorts in the direction the sort settings hold. A text
+        // held in the editor is stored (and the list sorted by the
+        // application) as the grouping starts, before the filter tests again.
         groupDescending_ = grid_->SortSettings()->Direction() == sdDescending;
         GroupNumbers();
+        if (!RefilterForGrouping()) return;
         grouped_ = true;
         headerCol_ = 1;
     }
@@ -2956,6 +3040,9 @@ private:
         int col = 0;
         AnsiString before, text;
     } held_;
+    // What the model reads of the grid just before a change the
+    // application calls, after the held text is stored.
+    std::function<void()> beforeChange_;
     std::vector<TModelRow> rows_;
     int nextId_ = 0;
     bool filterOn_ = false, grouped_ = false;
