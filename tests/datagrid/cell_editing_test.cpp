@@ -3,6 +3,7 @@
 // lookups complete from their dataset, buttons fire their events and step
 // values, and the grid decides which cells edit at all.
 #include <functional>
+#include <vector>
 
 #include "datagrid/DBGridVynLib.h"
 #include "platform/data/dataset.h"
@@ -373,29 +374,37 @@ TEST_F(CellEditingTest, AnAlwaysShownEditorStaysOverTheCurrentCell) {
     EXPECT_EQ(Editor()->EditText(), "退回");
 }
 
-// What an input method composes in a cell of every kind (plain, pick list,
-// key list, lookup, up-down number, up-down key list, ellipsis) is stored
-// in the cell's field of the record it began in, with no editor open, with
-// the editor open, and when the application moves to the next record
-// before the clerk commits; the next record keeps its value.
-TEST_F(CellEditingTest, ACompositionGoesIntoTheCellOfEveryKindItBeganIn) {
+// A Chinese text for a cell of every kind (plain, pick list, key list,
+// lookup, up-down number, up-down key list, ellipsis), and what its field
+// stores: a pick list, key list or lookup takes the key of the item named.
+struct KindText {
+    EditColumn column;
+    const char* field;
+    AnsiString text;
+    AnsiString stored;
+};
+std::vector<KindText> TextsForEveryCellKind() {
     const AnsiString far = Utf8ToAnsi(Utf8(u8"\U00020000"));
-    const struct {
-        EditColumn column;
-        const char* field;
-        AnsiString composed;
-        AnsiString stored;
-    } cases[] = {
+    return {
         {kNumber, "编号", "甲" + far, "甲" + far},
         {kState, "状态", "修好", "修好"},
+        {kState, "状态", "退回", "退回"},
         {kColour, "颜色", "蓝", "3"},
         {kBrand, "品牌代码", "三星", "S"},
         {kQuantity, "数量", "7", "7"},
         {kGrade, "等级", "低", "C"},
         {kRemark, "备注", "屏幕碎了" + far, "屏幕碎了" + far},
     };
+}
+
+// What an input method composes in a cell of every kind (plain, pick list,
+// key list, lookup, up-down number, up-down key list, ellipsis) is stored
+// in the cell's field of the record it began in, with no editor open, with
+// the editor open, and when the application moves to the next record
+// before the clerk commits; the next record keeps its value.
+TEST_F(CellEditingTest, ACompositionGoesIntoTheCellOfEveryKindItBeganIn) {
     for (const char* how : {"no editor open", "the editor open", "the next record made current by code"})
-        for (const auto& c : cases) {
+        for (const KindText& c : TextsForEveryCellKind()) {
             SCOPED_TRACE(std::string(c.field) + ", " + how);
             orders_.Cancel();
             orders_.First();
@@ -413,14 +422,14 @@ TEST_F(CellEditingTest, ACompositionGoesIntoTheCellOfEveryKindItBeganIn) {
             }
             SimulateComposition("pin");
             ProcessMessages();
-            SimulateComposition(c.composed);
+            SimulateComposition(c.text);
             ProcessMessages();
             if (how == std::string("the next record made current by code")) {
                 orders_.Next();
                 ProcessMessages();
             }
             if (CompositionWindow()) {
-                SimulateCommit(c.composed);
+                SimulateCommit(c.text);
                 SimulateComposition("");
             }
             ProcessMessages();
@@ -438,24 +447,9 @@ TEST_F(CellEditingTest, ACompositionGoesIntoTheCellOfEveryKindItBeganIn) {
 // characters whole: a pick list, key list or lookup takes the item they
 // name, never a character made of the halves of two.
 TEST_F(CellEditingTest, ChineseTypedOnACellWithNoEditorOpenReachesItsFieldWhole) {
-    const AnsiString far = Utf8ToAnsi(Utf8(u8"\U00020000"));
-    const struct {
-        EditColumn column;
-        const char* field;
-        AnsiString typed;
-        AnsiString stored;
-    } cases[] = {
-        {kNumber, "编号", "甲" + far, "甲" + far},
-        {kState, "状态", "修好", "修好"},
-        {kState, "状态", "退回", "退回"},
-        {kColour, "颜色", "蓝", "3"},
-        {kBrand, "品牌代码", "三星", "S"},
-        {kGrade, "等级", "低", "C"},
-        {kRemark, "备注", "屏幕碎了" + far, "屏幕碎了" + far},
-    };
     for (const bool atOnce : {false, true})
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.field) + ": " + c.typed + (atOnce ? ", committed at once" : ", typed"));
+        for (const KindText& c : TextsForEveryCellKind()) {
+            SCOPED_TRACE(std::string(c.field) + ": " + c.text + (atOnce ? ", committed at once" : ", typed"));
             orders_.Cancel();
             orders_.First();
             orders_.Next();
@@ -466,9 +460,9 @@ TEST_F(CellEditingTest, ChineseTypedOnACellWithNoEditorOpenReachesItsFieldWhole)
             ProcessMessages();
             ASSERT_FALSE(Editor() && Editor()->Visible());
             if (atOnce)
-                SimulateCommit(c.typed);
+                SimulateCommit(c.text);
             else
-                SimulateTyping(c.typed);
+                SimulateTyping(c.text);
             ProcessMessages();
             Key(VK_RETURN);
             Key(VK_DOWN);

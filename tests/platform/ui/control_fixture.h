@@ -5,13 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/ui/comctrls_richedit.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/modalresponder.h"
+#include "platform/ui/stdctrls_combo.h"
+#include "platform/ui/stdctrls_edit.h"
 #include "platform/ui/testseams.h"
 #include "platform/win/testseams.h"
 
@@ -88,6 +99,32 @@ protected:
     static void Click(TControl* control) {
         QueueClick(control);
         ProcessMessages();
+    }
+    // The fields a clerk types in, chosen by name ("edit", "memo", "combo",
+    // "rich edit", "edit on a panel"), each made at the top left of a form.
+    struct FieldKind {
+        const char* name;
+        std::function<TWinControl*(TForm*)> make;
+    };
+    static std::vector<FieldKind> Fields(std::initializer_list<std::string_view> names) {
+        static const FieldKind kinds[] = {
+            {"edit", [](TForm* form) -> TWinControl* { return Place<TEdit>(form, 10, 10, 150, 22); }},
+            {"memo", [](TForm* form) -> TWinControl* { return Place<TMemo>(form, 10, 10, 150, 60); }},
+            {"combo", [](TForm* form) -> TWinControl* { return Place<TComboBox>(form, 10, 10, 150, 22); }},
+            {"rich edit", [](TForm* form) -> TWinControl* { return Place<TRichEdit>(form, 10, 10, 150, 60); }},
+            {"edit on a panel",
+             [](TForm* form) -> TWinControl* {
+                 return Place<TEdit>(Place<TPanel>(form, 10, 10, 200, 80), 5, 5, 150, 22);
+             }},
+        };
+        std::vector<FieldKind> chosen;
+        for (const std::string_view name : names) {
+            const auto* kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                            [&](const FieldKind& k) { return name == k.name; });
+            if (kind == std::end(kinds)) throw std::invalid_argument("no field kind " + std::string(name));
+            chosen.push_back(*kind);
+        }
+        return chosen;
     }
 
 private:

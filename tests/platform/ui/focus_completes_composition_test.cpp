@@ -4,6 +4,7 @@
 // the focus moves), and nothing of it reaches the control the focus went to.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/comctrls_richedit.h"
 #include "platform/ui/stdctrls.h"
@@ -15,15 +16,7 @@
 using FocusCompositionTest = ControlTest;
 
 TEST_F(FocusCompositionTest, AFieldLeftWhileComposingHasTheCompositionForItsExit) {
-    const struct {
-        const char* name;
-        std::function<TWinControl*(TForm*)> make;
-    } fields[] = {
-        {"edit", [](TForm* form) -> TWinControl* { return Place<TEdit>(form, 10, 10, 150, 22); }},
-        {"memo", [](TForm* form) -> TWinControl* { return Place<TMemo>(form, 10, 10, 150, 60); }},
-        {"combo", [](TForm* form) -> TWinControl* { return Place<TComboBox>(form, 10, 10, 150, 22); }},
-        {"rich edit", [](TForm* form) -> TWinControl* { return Place<TRichEdit>(form, 10, 10, 150, 60); }},
-    };
+    const std::vector<FieldKind> fields = Fields({"edit", "memo", "combo", "rich edit"});
     const struct {
         const char* name;
         std::function<void(TEdit*, TButton*)> leave;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls_richedit.h"
@@ -44,16 +45,7 @@ const AnsiString kTyped = "4711";
 using FormCloseTest = ControlTest;
 
 TEST_F(FormCloseTest, TheFieldBeingTypedInIsLeftOnceBeforeTheCloseHandlersWhicheverWayTheWindowGoes) {
-    const struct {
-        const char* name;
-        std::function<TWinControl*(TForm*)> make;
-    } fields[] = {
-        {"edit", [](TForm* form) -> TWinControl* { return Place<TEdit>(form, 10, 10, 150, 22); }},
-        {"memo", [](TForm* form) -> TWinControl* { return Place<TMemo>(form, 10, 10, 150, 60); }},
-        {"combo", [](TForm* form) -> TWinControl* { return Place<TComboBox>(form, 10, 10, 150, 22); }},
-        {"edit on a panel",
-         [](TForm* form) -> TWinControl* { return Place<TEdit>(Place<TPanel>(form, 10, 10, 200, 80), 5, 5, 150, 22); }},
-    };
+    const std::vector<FieldKind> fields = Fields({"edit", "memo", "combo", "edit on a panel"});
     // How the window goes away: a road sets the tool button's OnClick for
     // the button to be clicked. Modal roads run inside ShowModal and wait in
     // its queue behind the typing.
@@ -135,33 +127,30 @@ TEST_F(FormCloseTest, TheFieldBeingTypedInIsLeftOnceBeforeTheCloseHandlersWhiche
 TEST_F(FormCloseTest, ACompositionOpenWhenTheFormClosesIsInItsFieldForTheCloseHandlers) {
     const auto focus = [](TWinControl* field) { field->SetFocus(); };
     const auto text = [](TWinControl* field) { return field->Text(); };
-    const struct {
+    struct Field {
         const char* name;
         std::function<TWinControl*(TForm*)> make;
         std::function<void(TWinControl*)> open;
         std::function<AnsiString(TWinControl*)> read;
-    } fields[] = {
-        {"edit", [](TForm* form) -> TWinControl* { return Place<TEdit>(form, 10, 10, 150, 22); }, focus, text},
-        {"memo", [](TForm* form) -> TWinControl* { return Place<TMemo>(form, 10, 10, 150, 60); }, focus, text},
-        {"combo", [](TForm* form) -> TWinControl* { return Place<TComboBox>(form, 10, 10, 150, 22); }, focus, text},
-        {"rich edit", [](TForm* form) -> TWinControl* { return Place<TRichEdit>(form, 10, 10, 150, 60); }, focus,
-         text},
-        {"string grid cell",
-         [](TForm* form) -> TWinControl* {
-             auto* grid = Place<TStringGrid>(form, 10, 10, 250, 100);
-             grid->SetColCount(3);
-             grid->SetRowCount(3);
-             grid->SetOptions(grid->Options() + TGridOptions{goEditing});
-             grid->FocusCell(1, 1, true);
-             return grid;
-         },
-         [](TWinControl* grid) {
-             grid->SetFocus();
-             SimulateKey(VK_F2, true);
-             SimulateKey(VK_F2, false);
-         },
-         [](TWinControl* grid) { return static_cast<TStringGrid*>(grid)->Cells(1, 1); }},
     };
+    std::vector<Field> fields;
+    for (const FieldKind& kind : Fields({"edit", "memo", "combo", "rich edit"}))
+        fields.push_back({kind.name, kind.make, focus, text});
+    fields.push_back({"string grid cell",
+                      [](TForm* form) -> TWinControl* {
+                          auto* grid = Place<TStringGrid>(form, 10, 10, 250, 100);
+                          grid->SetColCount(3);
+                          grid->SetRowCount(3);
+                          grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+                          grid->FocusCell(1, 1, true);
+                          return grid;
+                      },
+                      [](TWinControl* grid) {
+                          grid->SetFocus();
+                          SimulateKey(VK_F2, true);
+                          SimulateKey(VK_F2, false);
+                      },
+                      [](TWinControl* grid) { return static_cast<TStringGrid*>(grid)->Cells(1, 1); }});
     const AnsiString texts[] = {"屏幕碎了", "华为Mate60", "改过𠀀"};
     int n = 0;
     for (const CloseRoad& road : kCloseRoads)

@@ -3,6 +3,7 @@
 // as it is shown on a report page, never as an empty frame.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/rtl/streams.h"
@@ -31,6 +32,27 @@ open(path, 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBB
     ASSERT_EQ(said, "");
 }
 
+// The scan drawn at the size a report's preview shows it, on red paper:
+// the black half dark, the light half light, no red showing through.
+// Within the picture budget of a page at 100 % when `budgeted`.
+void ExpectShownSmall(TGraphic* scan, bool budgeted) {
+    TBitmap shown;
+    shown.SetPixelFormat(pf24bit);
+    shown.SetSize(124, 175);
+    shown.Canvas()->Brush()->SetColor(clRed);
+    shown.Canvas()->FillRect(TRect(0, 0, 124, 175));
+    {
+        std::optional<TPictureBudget> page;
+        if (budgeted) page.emplace(PictureBudgetFor(794 * 1123));
+        shown.Canvas()->StretchDraw(TRect(0, 0, 124, 175), scan);
+    }
+    const COLORREF dark = ColorToRGB(shown.Canvas()->Pixels(31, 87));
+    const COLORREF light = ColorToRGB(shown.Canvas()->Pixels(93, 87));
+    EXPECT_LT(GetRValue(dark), 40);
+    EXPECT_GT(GetGValue(light), 200);
+    EXPECT_GT(GetBValue(light), 200);
+}
+
 // Each such picture is read whole, which takes seconds: the scanner's two
 // modes for papers are tried.
 TEST(ScannedPictures, AnA4PageScannedAt600DpiIsDrawnInGreyAndInBlackAndWhite) {
@@ -47,19 +69,7 @@ TEST(ScannedPictures, AnA4PageScannedAt600DpiIsDrawnInGreyAndInBlackAndWhite) {
         scan.LoadFromFile(file);
         ASSERT_EQ(scan.Width(), 4960);
         ASSERT_EQ(scan.Height(), 7016);
-        // Drawn at the size a report's preview shows it, on red paper: the
-        // black half dark, the light half light, no red showing through.
-        TBitmap shown;
-        shown.SetPixelFormat(pf24bit);
-        shown.SetSize(124, 175);
-        shown.Canvas()->Brush()->SetColor(clRed);
-        shown.Canvas()->FillRect(TRect(0, 0, 124, 175));
-        shown.Canvas()->StretchDraw(TRect(0, 0, 124, 175), &scan);
-        const COLORREF dark = ColorToRGB(shown.Canvas()->Pixels(31, 87));
-        const COLORREF light = ColorToRGB(shown.Canvas()->Pixels(93, 87));
-        EXPECT_LT(GetRValue(dark), 40);
-        EXPECT_GT(GetGValue(light), 200);
-        EXPECT_GT(GetBValue(light), 200);
+        ExpectShownSmall(&scan, false);
     }
 }
 
@@ -74,20 +84,7 @@ TEST(ScannedPictures, AnInterlacedPageScannedAt600DpiIsDrawnWithinAPagesBudget) 
     TPngImage scan;
     TStringStream bytes(file);
     scan.LoadFromStream(&bytes);
-    TBitmap shown;
-    shown.SetPixelFormat(pf24bit);
-    shown.SetSize(124, 175);
-    shown.Canvas()->Brush()->SetColor(clRed);
-    shown.Canvas()->FillRect(TRect(0, 0, 124, 175));
-    {
-        const TPictureBudget page(PictureBudgetFor(794 * 1123));
-        shown.Canvas()->StretchDraw(TRect(0, 0, 124, 175), &scan);
-    }
-    const COLORREF dark = ColorToRGB(shown.Canvas()->Pixels(31, 87));
-    const COLORREF light = ColorToRGB(shown.Canvas()->Pixels(93, 87));
-    EXPECT_LT(GetRValue(dark), 40);
-    EXPECT_GT(GetGValue(light), 200);
-    EXPECT_GT(GetBValue(light), 200);
+    ExpectShownSmall(&scan, true);
 }
 
 }  // namespace
