@@ -680,11 +680,15 @@ void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
     if (activeControl_ && control->ContainsControl(activeControl_)) {
         TWinControl* next = FindNextControl(activeControl_, true, true, false);
         if (next && control->ContainsControl(next)) next = nullptr;
-        // A form that does not hold the keyboard (one behind the active
-        // one) only notes where its focus goes when it comes back: moving
-        // the keyboard now would bring it forward.
+        // Only a control that holds the keyboard hands it on as it goes. A
+        // form that does not hold it (one behind the active one) only notes
+        // where its focus goes when it comes back: moving the keyboard now
+        // would bring it forward. Nor does a control the keyboard has left
+        // already (on its way to another control, whose leaving handlers
+        // hide it): the keyboard stays where it went.
         const HWND focus = GetFocus();
-        const bool holdsKeyboard = HandleAllocated() && focus && (focus == Handle() || IsChild(Handle(), focus));
+        const bool holdsKeyboard =
+            control->HandleAllocated() && focus && (focus == control->Handle() || IsChild(control->Handle(), focus));
         if (!holdsKeyboard) activeControl_ = next;
         else if (next) FocusControl(next);
         else {

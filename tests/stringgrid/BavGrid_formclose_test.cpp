@@ -82,11 +82,12 @@ WideString RichCellText(TBavStringGrid* grid, int col, int row) {
     return AnsiToWide(text);
 }
 
-// A composition the clerk has open when the form closes, in a cell's editor
+// A composition the clerk has open when the form closes, in a cell's editor,
+// on a cell with no editor open yet (its first character opens the editor)
 // or in a button edit of the form itself: whichever way the form closes, it
-// is completed into the cell (the edit) it began in, the cell's text
-// validated, before OnCloseQuery and OnClose read it; and it is there once,
-// no completion coming after the close.
+// is completed into the cell (the edit) it began in, whole, the cell's text
+// validated once, before OnCloseQuery and OnClose read it; and it is there
+// once, no completion coming after the close.
 TEST_F(FormCloseGridTest, ACompositionOpenWhenTheFormClosesIsInItsCellForOnClose) {
     grid->SetColCount(3);
     grid->SetRowCount(3);
@@ -113,6 +114,7 @@ TEST_F(FormCloseGridTest, ACompositionOpenWhenTheFormClosesIsInItsCellForOnClose
         {"button edit", edEditBtn, cellText},
         {"wide button edit", edUniEditBtn, cellText},
         {"combo", edComboEdit, cellText},
+        {"wide combo", edUniComboEdit, cellText},
         {"wide edit", edUniEdit, cellText},
         {"wide memo", edUniMemo, cellText},
         {"rich edit", edRichEdit, [&] { return RichCellText(grid, 1, 1); }},
@@ -121,62 +123,73 @@ TEST_F(FormCloseGridTest, ACompositionOpenWhenTheFormClosesIsInItsCellForOnClose
     const AnsiString texts[] = {"屏幕碎了", "华为Mate60", "改过𠀀"};
     int n = 0;
     for (const CloseRoad& road : kCloseRoads)
-        for (const auto& kind : kinds) {
-            const AnsiString text = texts[n++ % 3];
-            SCOPED_TRACE(std::string(kind.name) + " closed by " + road.name + ": " + text);
-            EditAs(kind.type == edNone ? edNormal : kind.type);
-            grid->SetCells(1, 1, "");
-            standalone->SetText("");
-            std::vector<WideString> seen, validated;
-            grid->SetOnCellValidate([&](TObject*, int, int, AnsiString& value, bool&) {
-                validated.push_back(AnsiToWide(value));
-            });
-            grid->SetOnCellValidateWide([&](TObject*, int, int, WideString& value, bool&) {
-                validated.push_back(value);
-            });
-            std::vector<WideString> validatedAtClose;
-            int done = 0;
-            grid->SetOnEditingDone([&](TObject*) { ++done; });
-            form->SetOnCloseQuery([&](TObject*, bool&) {
-                validatedAtClose = validated;
-                seen.push_back(kind.read());
-            });
-            form->SetOnClose([&](TObject*, TCloseAction&) { seen.push_back(kind.read()); });
-            // The editor is opened (the button edit focused) and the text
-            // composed after its reading.
-            TypeAndClose(form, ok, road, [&] {
+        for (const auto& kind : kinds)
+            for (const bool onTheCell : {false, true}) {
+                if (onTheCell && kind.type == edNone) continue;
+                const AnsiString text = texts[n++ % 3];
+                SCOPED_TRACE(std::string(kind.name) + (onTheCell ? " begun on the cell" : "") + " closed by " +
+                             road.name + ": " + text);
+                EditAs(kind.type == edNone ? edNormal : kind.type);
+                grid->SetCells(1, 1, "");
+                standalone->SetText("");
+                std::vector<WideString> seen, validated;
+                grid->SetOnCellValidate([&](TObject*, int, int, AnsiString& value, bool&) {
+                    validated.push_back(AnsiToWide(value));
+                });
+                grid->SetOnCellValidateWide([&](TObject*, int, int, WideString& value, bool&) {
+                    validated.push_back(value);
+                });
+                std::vector<WideString> validatedAtClose;
+                int done = 0;
+                grid->SetOnEditingDone([&](TObject*) { ++done; });
+                form->SetOnCloseQuery([&](TObject*, bool&) {
+                    validatedAtClose = validated;
+                    seen.push_back(kind.read());
+                });
+                form->SetOnClose([&](TObject*, TCloseAction&) { seen.push_back(kind.read()); });
+                // The editor is opened (the button edit focused), or the cell
+                // only selected, and the text composed after its reading.
+                TypeAndClose(form, ok, road, [&] {
+                    if (kind.type == edNone) {
+                        standalone->SetFocus();
+                    } else {
+                        grid->FocusCell(1, 1, true);
+                        grid->SetFocus();
+                        if (!onTheCell) {
+                            SimulateKey(VK_F2, true);
+                            SimulateKey(VK_F2, false);
+                        }
+                    }
+                    SimulateComposition("pinyin");
+                    SimulateComposition(text);
+                });
+                EXPECT_FALSE(form->Visible());
+                ASSERT_EQ(seen.size(), 2u) << "the close handlers did not run";
+                for (const WideString& value : seen)
+                    EXPECT_EQ(value, AnsiToWide(text)) << "a close handler found " << WideToAnsi(value);
+                EXPECT_EQ(kind.read(), AnsiToWide(text)) << "after the close";
+                EXPECT_EQ(done, kind.type == edNone ? 0 : 1) << "times OnEditingDone ran";
                 if (kind.type == edNone) {
-                    standalone->SetFocus();
+                    EXPECT_TRUE(validated.empty());
                 } else {
-                    grid->FocusCell(1, 1, true);
-                    grid->SetFocus();
-                    SimulateKey(VK_F2, true);
-                    SimulateKey(VK_F2, false);
+                    // A rich cell validates its rich text, read above.
+                    if (kind.type == edRichEdit) {
+                        EXPECT_EQ(validatedAtClose.size(), 1u) << "validations before the close handlers";
+                    } else {
+                        EXPECT_EQ(validatedAtClose, std::vector<WideString>{AnsiToWide(text)});
+                    }
+                    EXPECT_EQ(validated, validatedAtClose) << "validated again after the close";
                 }
-                SimulateComposition("pinyin");
-                SimulateComposition(text);
-            });
-            EXPECT_FALSE(form->Visible());
-            ASSERT_EQ(seen.size(), 2u) << "the close handlers did not run";
-            for (const WideString& value : seen)
-                EXPECT_EQ(value, AnsiToWide(text)) << "a close handler found " << WideToAnsi(value);
-            EXPECT_EQ(kind.read(), AnsiToWide(text)) << "after the close";
-            EXPECT_EQ(done, kind.type == edNone ? 0 : 1) << "times OnEditingDone ran";
-            if (kind.type == edNone) {
-                EXPECT_TRUE(validated.empty());
-            } else {
-                // A rich cell validates its rich text, read above.
-                if (kind.type == edRichEdit) {
-                    EXPECT_EQ(validatedAtClose.size(), 1u) << "validations before the close handlers";
-                } else {
-                    EXPECT_EQ(validatedAtClose, std::vector<WideString>{AnsiToWide(text)});
-                }
-                EXPECT_EQ(validated, validatedAtClose) << "validated again after the close";
+                // Nothing composed is left over for the next case, and no
+                // handler of this one hears of it.
+                SimulateComposition("");
+                ProcessMessages();
+                grid->SetOnCellValidate(nullptr);
+                grid->SetOnCellValidateWide(nullptr);
+                grid->SetOnEditingDone(nullptr);
+                form->SetOnCloseQuery(nullptr);
+                form->SetOnClose(nullptr);
             }
-            // Nothing composed is left over for the next case.
-            SimulateComposition("");
-            ProcessMessages();
-        }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+#include <gtest/gtest.h>
+
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
@@ -59,11 +61,27 @@ inline void TypeAndClose(TForm* form, TButton* ok, const CloseRoad& road, const 
     if (road.modal) {
         form->Hide();
         // Only the first activation types.
-        bool typed = false;
+        bool typed = false, given = false;
         form->SetOnActivate([&](TObject*) {
-            if (!std::exchange(typed, true)) typeAndClose();
+            if (std::exchange(typed, true)) return;
+            typeAndClose();
+            given = true;
+        });
+        // The modal loop run dry with the form still shown: the road did not
+        // close it, and the loop would wait for input that never comes. The
+        // case fails at once, and every modal form (a box the close opened
+        // too) ends unasked.
+        const TIdleEvent idle = Application->OnIdle();
+        Application->SetOnIdle([&](TObject*, bool&) {
+            if (!given || !form->Visible()) return;
+            ADD_FAILURE() << "the form stayed open";
+            form->SetOnCloseQuery(nullptr);
+            form->SetOnClose(nullptr);
+            for (int i = 0; i < Screen->FormCount(); ++i)
+                if (Screen->Forms(i)->FormState().Contains(fsModal)) Screen->Forms(i)->SetModalResult(mrCancel);
         });
         form->ShowModal();
+        Application->SetOnIdle(idle);
         form->SetOnActivate(nullptr);
     } else {
         form->Show();

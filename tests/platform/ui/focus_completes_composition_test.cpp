@@ -61,3 +61,45 @@ TEST_F(FocusCompositionTest, AFieldLeftWhileComposingHasTheCompositionForItsExit
             ProcessMessages();
         }
 }
+
+// A field whose completed composition hands the keyboard on to a control it
+// opens (as a grid's cell opens its editor), the control closing as the
+// keyboard leaves it (as the editor closes into its cell): a click on a
+// button is the button's, the keyboard staying where the click took it.
+TEST_F(FocusCompositionTest, AControlOpenedByTheCompletionAndClosedAsItIsLeftLeavesTheKeyboardWhereItWent) {
+    TForm* form = NewForm(320, 200);
+    auto* field = Place<TEdit>(form, 10, 10, 150, 22);
+    auto* opened = Place<TEdit>(form, 10, 40, 150, 22);
+    auto* other = Place<TEdit>(form, 10, 100, 150, 22);
+    auto* button = Place<TButton>(form, 200, 150, 80, 24);
+    opened->SetVisible(false);
+    field->SetOnKeyPress([&](TObject*, char&) {
+        if (opened->Visible()) return;
+        opened->SetVisible(true);
+        opened->SetFocus();
+    });
+    const TWndMethod own = opened->WindowProc();
+    opened->SetWindowProc([&, own](TMessage& message) {
+        own(message);
+        if (message.Msg == WM_KILLFOCUS) opened->SetVisible(false);
+    });
+    int clicks = 0;
+    button->SetOnClick([&](TObject*) { ++clicks; });
+    form->Show();
+    field->SetFocus();
+    ProcessMessages();
+    SimulateComposition("pinyin");
+    SimulateComposition("屏幕碎了");
+    ProcessMessages();
+    SimulateClick(button->Handle(), {20, 10});
+    ProcessMessages();
+    EXPECT_FALSE(opened->Visible());
+    EXPECT_EQ(clicks, 1) << "the click did not reach the button";
+    EXPECT_TRUE(button->Focused()) << "the keyboard went on to another control";
+    EXPECT_EQ(form->ActiveControl(), button);
+    EXPECT_FALSE(other->Focused());
+    SimulateComposition("");
+    opened->SetWindowProc(own);
+    delete form;
+    ProcessMessages();
+}
