@@ -203,14 +203,16 @@ void TCustomForm::CreateHandle() {
     }
     if (menu_) ::SetMenu(Handle(), menu_->Handle());
     PassIconToWindow();
-    if (!shownBefore_) return;
-    // The keyboard goes back where it was once the window is made
-    // (RecreateWnd), not to the form's control as on entering it.
-    static constexpr int active[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
-    static constexpr int behind[] = {SW_SHOWNA, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
-    ShowWindow(Handle(), (shownBefore_->active ? active : behind)[shownBefore_->state]);
-    if (shownBefore_->active) BringToFront();
-    shownBefore_.reset();
+    if (shownBefore_) {
+        // The keyboard goes back where it was once the window is made
+        // (RecreateWnd), not to the form's control as on entering it.
+        static constexpr int active[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+        static constexpr int behind[] = {SW_SHOWNA, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
+        ShowWindow(Handle(), (shownBefore_->active ? active : behind)[shownBefore_->state]);
+        if (shownBefore_->active) BringToFront();
+        shownBefore_.reset();
+    }
+    if (clientHandle_) ShowChildrenAgain();
 }
 
 void TCustomForm::DestroyWnd() {
@@ -219,7 +221,27 @@ void TCustomForm::DestroyWnd() {
         const bool active = GetActiveWindow() == Handle() || (focus && (focus == Handle() || IsChild(Handle(), focus)));
         shownBefore_ = TShownWindow{WindowState(), active};
     }
+    // A frame's children go with its client window: each first through its
+    // own DestroyWnd, so that it comes back in its state with what its
+    // fields hold (ShowChildrenAgain) when the frame's window is made anew.
+    if (clientHandle_ && !ComponentState().Contains(csDestroying)) {
+        std::vector<TCustomForm*> children;
+        for (int i = 0; i < MDIChildCount(); ++i) children.push_back(MDIChildren(i));
+        for (TCustomForm* child : children)
+            if (child && child->HandleAllocated()) child->DestroyWnd();
+    }
     TScrollingWinControl::DestroyWnd();
+}
+
+void TCustomForm::ShowChildrenAgain() {
+    // Those behind first, the active one last: it comes back in front.
+    for (const bool active : {false, true}) {
+        for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+            TCustomForm* child = Screen->CustomForms(i);
+            if (child->formStyle_ == fsMDIChild && child->shownBefore_ && child->shownBefore_->active == active)
+                child->HandleNeeded();
+        }
+    }
 }
 
 void TCustomForm::PassIconToWindow() {

@@ -189,6 +189,8 @@ protected:
     // state, and the active one with the keyboard where it was.
     void CreateHandle() override;
     void DestroyWnd() override;
+    // An MDI frame's children whose windows went with its own, made again.
+    void ShowChildrenAgain();
     void CreateWindowHandle(const TCreateParams& params) override;
     void DestroyWindowHandle() override;
     void DefaultHandler(TMessage& Message) override;

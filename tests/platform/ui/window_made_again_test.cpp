@@ -100,3 +100,228 @@ TEST_F(WindowMadeAgainTest, AListMadeAgainUnderTheClerksKeysKeepsThem) {
         delete form;
     }
 }
+
+namespace {
+
+// Every road that makes a shown form's window again.
+const struct {
+    const char* road;
+    std::function<void(TForm*)> apply;
+} kFormRoads[] = {
+    {"the form's border", [](TForm* f) { f->SetBorderStyle(f->BorderStyle() == bsSingle ? bsSizeable : bsSingle); }},
+    {"the form's border icons", [](TForm* f) { f->SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize, biMaximize}); }},
+    {"the form kept on top", [](TForm* f) { f->SetFormStyle(fsStayOnTop); }},
+    {"the form's reading order", [](TForm* f) { f->SetBiDiMode(bdRightToLeft); }},
+    {"the form's window asked for again", [](TForm* f) { f->Perform(CM_RECREATEWND, 0, 0); }},
+};
+
+}  // namespace
+
+// A maximized or minimized form made again keeps its state, on the window
+// as the clerk sees it and as the form tells it.
+TEST_F(WindowMadeAgainTest, AFormMadeAgainKeepsItsMaximizedOrMinimizedState) {
+    for (const TWindowState state : {wsMaximized, wsMinimized}) {
+        for (const auto& road : kFormRoads) {
+            SCOPED_TRACE(std::string(state == wsMaximized ? "maximized, " : "minimized, ") + road.road);
+            TForm* form = NewForm(320, 200);
+            Place<TEdit>(form, 10, 10, 150, 21);
+            form->Show();
+            form->SetWindowState(state);
+            ProcessMessages();
+            road.apply(form);
+            ProcessMessages();
+            EXPECT_TRUE(IsWindowVisible(form->Handle()));
+            EXPECT_EQ(form->WindowState(), state);
+            EXPECT_EQ(IsZoomed(form->Handle()) != 0, state == wsMaximized);
+            EXPECT_EQ(IsIconic(form->Handle()) != 0, state == wsMinimized);
+            form->SetWindowState(wsNormal);
+            ProcessMessages();
+            EXPECT_FALSE(IsZoomed(form->Handle()));
+            EXPECT_FALSE(IsIconic(form->Handle()));
+            delete form;
+        }
+    }
+}
+
+// The keyboard given back after a form's window is made again is no
+// entering: the field the clerk is in hears no OnExit nor OnEnter, and a
+// form behind, made again, takes neither the activation nor the keyboard
+// from the form in front.
+TEST_F(WindowMadeAgainTest, TheKeyboardGivenBackFiresNoEnterOrExitAndStealsNothingFromTheFormInFront) {
+    for (const auto& road : kFormRoads) {
+        for (const bool behind : {false, true}) {
+            SCOPED_TRACE(std::string(road.road) + (behind ? ", the form behind" : ", the form in front"));
+            TForm* form = NewForm(320, 200);
+            auto* imei = Place<TEdit>(form, 10, 10, 150, 21);
+            auto* model = Place<TEdit>(form, 10, 40, 150, 21);
+            std::string events;
+            imei->SetOnEnter([&](TObject*) { events += " enter imei"; });
+            imei->SetOnExit([&](TObject*) { events += " exit imei"; });
+            model->SetOnEnter([&](TObject*) { events += " enter model"; });
+            model->SetOnExit([&](TObject*) { events += " exit model"; });
+            form->Show();
+            ProcessMessages();
+            imei->SetFocus();
+            SimulateTyping("86");
+            ProcessMessages();
+            TForm* front = nullptr;
+            TEdit* note = nullptr;
+            if (behind) {
+                front = NewForm(300, 150);
+                front->SetLeft(200);
+                note = Place<TEdit>(front, 10, 10, 150, 21);
+                front->Show();
+                ProcessMessages();
+                note->SetFocus();
+                ProcessMessages();
+            }
+            events.clear();
+            road.apply(form);
+            ProcessMessages();
+            EXPECT_EQ(events, "");
+            SimulateTyping("1");
+            ProcessMessages();
+            if (behind) {
+                EXPECT_EQ(GetActiveWindow(), front->Handle());
+                EXPECT_EQ(note->Text(), AnsiString("1"));
+                EXPECT_EQ(imei->Text(), AnsiString("86"));
+                EXPECT_EQ(Screen->ActiveForm(), front);
+            } else {
+                EXPECT_EQ(imei->Text(), AnsiString("861"));
+            }
+            EXPECT_EQ(form->ActiveControl(), imei);
+            delete front;
+            delete form;
+        }
+    }
+}
+
+// Enter and Esc still press the form's default and cancel buttons after its
+// window is made again.
+TEST_F(WindowMadeAgainTest, DefaultAndCancelButtonsStillAnswerEnterAndEscape) {
+    for (const auto& road : kFormRoads) {
+        SCOPED_TRACE(road.road);
+        TForm* form = NewForm(320, 200);
+        auto* imei = Place<TEdit>(form, 10, 10, 150, 21);
+        auto* ok = Place<TButton>(form, 10, 100, 75, 25);
+        auto* cancel = Place<TButton>(form, 100, 100, 75, 25);
+        ok->SetDefault(true);
+        cancel->SetCancel(true);
+        std::string clicks;
+        ok->SetOnClick([&](TObject*) { clicks += " ok"; });
+        cancel->SetOnClick([&](TObject*) { clicks += " cancel"; });
+        form->Show();
+        ProcessMessages();
+        imei->SetFocus();
+        road.apply(form);
+        ProcessMessages();
+        Key(VK_RETURN);
+        Key(VK_ESCAPE);
+        EXPECT_EQ(clicks, " ok cancel");
+        delete form;
+    }
+}
+
+// Keys typed before the program takes them, while the form's window is made
+// again, land in the field the clerk was typing in, as typed slowly.
+TEST_F(WindowMadeAgainTest, KeysTypedFasterThanTheProgramLandInTheFieldAfterTheWindowIsMadeAgain) {
+    for (const auto& road : kFormRoads) {
+        for (const bool composing : {false, true}) {
+            SCOPED_TRACE(std::string(road.road) + (composing ? ", a composition open" : ", keys waiting"));
+            TForm* form = NewForm(320, 200);
+            auto* imei = Place<TEdit>(form, 10, 10, 150, 21);
+            form->Show();
+            ProcessMessages();
+            imei->SetFocus();
+            SimulateTyping("86");
+            ProcessMessages();
+            if (composing) {
+                SimulateComposition("zhong");
+                ProcessMessages();
+            } else {
+                SimulateTyping("12");
+            }
+            road.apply(form);
+            if (composing) SimulateCommit("中");
+            ProcessMessages();
+            EXPECT_EQ(imei->Text(), AnsiString(composing ? "86中" : "8612"));
+            delete form;
+        }
+    }
+}
+
+// A combo box whose list is down when its form's window is made again keeps
+// its chosen item, and the clerk's next keys move from it.
+TEST_F(WindowMadeAgainTest, AComboBoxWithItsListDownKeepsItsItemAndTheKeyboard) {
+    for (const auto& road : kFormRoads) {
+        SCOPED_TRACE(road.road);
+        TForm* form = NewForm(320, 200);
+        auto* combo = Place<TComboBox>(form, 10, 10, 150, 21);
+        combo->SetStyle(csDropDownList);
+        for (const char* brand : {"华为", "苹果", "小米", "诺基亚"}) combo->Items()->Add(brand);
+        form->Show();
+        ProcessMessages();
+        combo->SetFocus();
+        combo->SetItemIndex(1);
+        combo->SetDroppedDown(true);
+        ProcessMessages();
+        road.apply(form);
+        ProcessMessages();
+        EXPECT_EQ(combo->ItemIndex(), 1);
+        EXPECT_EQ(combo->Text(), AnsiString("苹果"));
+        if (combo->DroppedDown()) Key(VK_ESCAPE);
+        Key(VK_DOWN);
+        EXPECT_EQ(combo->ItemIndex(), 2);
+        EXPECT_EQ(GetActiveWindow(), form->Handle());
+        delete form;
+    }
+}
+
+// An MDI child made again stays a child in the frame's client, the active
+// one, in its state; the frame made again keeps its children in its client.
+TEST_F(WindowMadeAgainTest, AnMdiChildOrItsFrameMadeAgainKeepsTheChildrenInTheClient) {
+    for (const auto& road : kFormRoads) {
+        if (std::string(road.road) == "the form kept on top") continue;  // no style an MDI form can take
+        for (const bool theFrame : {false, true}) {
+            for (const bool maximized : {false, true}) {
+                SCOPED_TRACE(std::string(road.road) + (theFrame ? ", the frame" : ", the child") +
+                             (maximized ? ", maximized" : ""));
+                TForm* frame = nullptr;
+                Application->CreateForm(frame);
+                frame->SetFormStyle(fsMDIForm);
+                frame->SetBounds(0, 0, 640, 480);
+                frame->Show();
+                TForm* other = TForm::Create(Application, 0);
+                other->SetFormStyle(fsMDIChild);
+                other->Show();
+                TForm* child = TForm::Create(Application, 0);
+                child->SetFormStyle(fsMDIChild);
+                child->SetBounds(10, 10, 260, 160);
+                auto* imei = Place<TEdit>(child, 10, 10, 150, 21);
+                child->Show();
+                ProcessMessages();
+                if (maximized) child->SetWindowState(wsMaximized);
+                imei->SetFocus();
+                SimulateTyping("86");
+                ProcessMessages();
+                road.apply(theFrame ? frame : child);
+                ProcessMessages();
+                ASSERT_TRUE(IsWindow(frame->ClientHandle()));
+                EXPECT_EQ(GetParent(child->Handle()), frame->ClientHandle());
+                EXPECT_EQ(GetParent(other->Handle()), frame->ClientHandle());
+                EXPECT_EQ(GetParent(frame->ClientHandle()), frame->Handle());
+                EXPECT_TRUE(IsWindowVisible(child->Handle()));
+                EXPECT_EQ(frame->MDIChildCount(), 2);
+                EXPECT_EQ(frame->ActiveMDIChild(), child);
+                EXPECT_EQ(child->WindowState(), maximized ? wsMaximized : wsNormal);
+                EXPECT_EQ(IsZoomed(child->Handle()) != 0, maximized);
+                SimulateTyping("1");
+                ProcessMessages();
+                EXPECT_EQ(imei->Text(), AnsiString("861"));
+                delete child;
+                delete other;
+                delete frame;
+            }
+        }
+    }
+}
