@@ -250,6 +250,58 @@ TEST_F(WindowMadeAgainTest, KeysTypedFasterThanTheProgramLandInTheFieldAfterTheW
     }
 }
 
+// While a box is up modally, the form behind made again stays behind it,
+// shut to the clerk's clicks and keys, and the box made again stays the
+// modal one: its buttons still answer, and when it closes the form behind
+// is usable again, with the keyboard where the clerk left it.
+TEST_F(WindowMadeAgainTest, WhileABoxIsUpModallyEitherWindowMadeAgainKeepsTheBoxModal) {
+    for (const auto& road : kFormRoads) {
+        for (const bool theBox : {false, true}) {
+            SCOPED_TRACE(std::string(road.road) + (theBox ? ", of the box" : ", of the form behind"));
+            TForm* main = NewForm(400, 300);
+            auto* imei = Place<TEdit>(main, 10, 10, 150, 21);
+            main->Show();
+            ProcessMessages();
+            imei->SetFocus();
+            SimulateTyping("86");
+            ProcessMessages();
+            TForm* box = NewForm(250, 120);
+            box->SetLeft(120);
+            auto* answer = Place<TEdit>(box, 10, 10, 150, 21);
+            auto* ok = Place<TButton>(box, 10, 50, 75, 25);
+            ok->SetModalResult(mrOk);
+            ok->SetDefault(true);
+            bool once = false;
+            bool mainEnabled = true, boxActive = false, boxShown = false;
+            box->SetOnActivate([&](TObject*) {
+                if (once) return;
+                once = true;
+                road.apply(theBox ? box : main);
+                ProcessMessages();
+                mainEnabled = IsWindowEnabled(main->Handle()) != 0;
+                boxShown = IsWindowVisible(box->Handle()) != 0;
+                boxActive = GetActiveWindow() == box->Handle();
+                SimulateTyping("是");
+                SimulateKey(VK_RETURN, true);
+                SimulateKey(VK_RETURN, false);
+            });
+            EXPECT_EQ(box->ShowModal(), mrOk);
+            EXPECT_FALSE(mainEnabled);
+            EXPECT_TRUE(boxShown);
+            EXPECT_TRUE(boxActive);
+            EXPECT_EQ(answer->Text(), AnsiString("是"));
+            ProcessMessages();
+            EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+            EXPECT_EQ(GetActiveWindow(), main->Handle());
+            SimulateTyping("1");
+            ProcessMessages();
+            EXPECT_EQ(imei->Text(), AnsiString("861"));
+            delete box;
+            delete main;
+        }
+    }
+}
+
 // A combo box whose list is down when its form's window is made again keeps
 // its chosen item, and the clerk's next keys move from it.
 TEST_F(WindowMadeAgainTest, AComboBoxWithItsListDownKeepsItsItemAndTheKeyboard) {
