@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/stdctrls_buttons.h"
 #include "platform/ui/stdctrls_combo.h"
 #include "platform/ui/stdctrls_edit.h"
 #include "platform/ui/stdctrls_listbox.h"
@@ -222,30 +223,45 @@ TEST_F(WindowMadeAgainTest, DefaultAndCancelButtonsStillAnswerEnterAndEscape) {
     }
 }
 
-// Keys typed before the program takes them, while the form's window is made
-// again, land in the field the clerk was typing in, as typed slowly.
+// Keys typed before the program takes them, or a composition open, while
+// the form's window is made again land in the field the clerk was typing
+// in, as typed slowly.
 TEST_F(WindowMadeAgainTest, KeysTypedFasterThanTheProgramLandInTheFieldAfterTheWindowIsMadeAgain) {
-    for (const auto& road : kFormRoads) {
-        for (const bool composing : {false, true}) {
-            SCOPED_TRACE(std::string(road.road) + (composing ? ", a composition open" : ", keys waiting"));
-            TForm* form = NewForm(320, 200);
-            auto* imei = Place<TEdit>(form, 10, 10, 150, 21);
-            form->Show();
-            ProcessMessages();
-            imei->SetFocus();
-            SimulateTyping("86");
-            ProcessMessages();
-            if (composing) {
-                SimulateComposition("zhong");
+    const struct {
+        const char* kind;
+        std::function<TWinControl*(TForm*)> place;
+    } kinds[] = {
+        {"an edit", [](TForm* form) { return Place<TEdit>(form, 10, 10, 150, 21); }},
+        {"a combo box's field", [](TForm* form) {
+             auto* combo = Place<TComboBox>(form, 10, 10, 150, 21);
+             combo->Items()->Add("861234");
+             return combo;
+         }},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& road : kFormRoads) {
+            for (const bool composing : {false, true}) {
+                SCOPED_TRACE(std::string(kind.kind) + ", " + road.road +
+                             (composing ? ", a composition open" : ", keys waiting"));
+                TForm* form = NewForm(320, 200);
+                TWinControl* field = kind.place(form);
+                form->Show();
                 ProcessMessages();
-            } else {
-                SimulateTyping("12");
+                field->SetFocus();
+                SimulateTyping("86");
+                ProcessMessages();
+                if (composing) {
+                    SimulateComposition("zhong");
+                    ProcessMessages();
+                } else {
+                    SimulateTyping("12");
+                }
+                road.apply(form);
+                if (composing) SimulateCommit("中");
+                ProcessMessages();
+                EXPECT_EQ(field->Text(), AnsiString(composing ? "86中" : "8612"));
+                delete form;
             }
-            road.apply(form);
-            if (composing) SimulateCommit("中");
-            ProcessMessages();
-            EXPECT_EQ(imei->Text(), AnsiString(composing ? "86中" : "8612"));
-            delete form;
         }
     }
 }
@@ -374,6 +390,60 @@ TEST_F(WindowMadeAgainTest, AnMdiChildOrItsFrameMadeAgainKeepsTheChildrenInTheCl
                 delete other;
                 delete frame;
             }
+        }
+    }
+}
+
+// A handler of one of the form's controls that makes the form's window
+// again (a switch between looks, say) runs once for the clerk's one press,
+// the control keeps what the press did and the keyboard, and what is
+// pressed next acts on it.
+TEST_F(WindowMadeAgainTest, AControlsHandlerThatMakesItsFormAgainRunsOnceAndKeepsTheKeyboard) {
+    for (const auto& road : kFormRoads) {
+        for (const bool byMouse : {false, true}) {
+            SCOPED_TRACE(std::string(road.road) + (byMouse ? ", clicked" : ", by key"));
+            TForm* form = NewForm(320, 200);
+            auto* button = Place<TButton>(form, 10, 10, 75, 25);
+            auto* check = Place<TCheckBox>(form, 10, 50, 120, 20);
+            auto* combo = Place<TComboBox>(form, 10, 80, 150, 21);
+            combo->SetStyle(csDropDownList);
+            for (const char* brand : {"华为", "苹果", "小米"}) combo->Items()->Add(brand);
+            combo->SetItemIndex(0);
+            form->Show();
+            ProcessMessages();
+            int clicks = 0, checks = 0, changes = 0;
+            button->SetOnClick([&](TObject*) { ++clicks; road.apply(form); });
+            check->SetOnClick([&](TObject*) { ++checks; road.apply(form); });
+            combo->SetOnChange([&](TObject*) { ++changes; road.apply(form); });
+            const auto press = [&](TWinControl* control) {
+                if (byMouse) {
+                    SimulateClick(control->Handle(), POINT{control->Width() / 2, control->Height() / 2});
+                    ProcessMessages();
+                } else {
+                    control->SetFocus();
+                    Key(VK_SPACE, " ");
+                }
+            };
+            press(button);
+            EXPECT_EQ(clicks, 1);
+            EXPECT_TRUE(button->Focused());
+            press(check);
+            EXPECT_EQ(checks, 1);
+            EXPECT_TRUE(check->Checked());
+            EXPECT_TRUE(check->Focused());
+            Key(VK_SPACE, " ");
+            EXPECT_EQ(checks, 2);
+            EXPECT_FALSE(check->Checked());
+            combo->SetFocus();
+            Key(VK_DOWN);
+            EXPECT_EQ(changes, 1);
+            EXPECT_EQ(combo->ItemIndex(), 1);
+            EXPECT_TRUE(combo->Focused());
+            Key(VK_DOWN);
+            EXPECT_EQ(changes, 2);
+            EXPECT_EQ(combo->ItemIndex(), 2);
+            EXPECT_EQ(GetActiveWindow(), form->Handle());
+            delete form;
         }
     }
 }
