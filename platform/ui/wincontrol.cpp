@@ -402,6 +402,10 @@ void TWinControl::InsertControl(TControl* control) {
     control->parent_ = this;
     if (auto* wc = dynamic_cast<TWinControl*>(control)) {
         tabList_.push_back(wc);
+        // A window made while the control had no parent stands on its own,
+        // outside every form: it goes, keeping what it holds, and the
+        // control's window is made inside its parent's.
+        if (wc->handle_) wc->DestroyWnd();
         if (handle_) wc->HandleNeeded();
     }
     control->ParentFontChanged();

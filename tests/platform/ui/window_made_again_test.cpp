@@ -11,6 +11,7 @@
 #include "platform/ui/stdctrls_combo.h"
 #include "platform/ui/stdctrls_edit.h"
 #include "platform/ui/stdctrls_listbox.h"
+#include "platform/win/commctrl.h"
 #include "platform/win/testseams.h"
 #include "tests/platform/ui/control_fixture.h"
 
@@ -445,5 +446,85 @@ TEST_F(WindowMadeAgainTest, AControlsHandlerThatMakesItsFormAgainRunsOnceAndKeep
             EXPECT_EQ(GetActiveWindow(), form->Handle());
             delete form;
         }
+    }
+}
+
+// A control asked for what its window knows before it has a parent (where
+// an item lies, the caret, the selected text) shows on the form it is then
+// put on, inside it and with what was set, and leaves no window of its own
+// standing beside the form.
+TEST_F(WindowMadeAgainTest, AControlAskedBeforeItHasAParentShowsInsideItsFormAfterwards) {
+    const struct {
+        const char* road;
+        std::function<TWinControl*(TForm*)> make;
+        std::function<void(TWinControl*)> check;
+    } roads[] = {
+        {"a list's item rectangle",
+         [](TForm* f) {
+             auto* list = TListBox::Create(f);
+             for (const char* brand : {"华为", "苹果"}) list->Items()->Add(brand);
+             list->SetItemIndex(1);
+             list->ItemRect(0);
+             return list;
+         },
+         [](TWinControl* c) { EXPECT_EQ(SendMessage(c->Handle(), LB_GETCURSEL, 0, 0), 1); }},
+        {"a list's item at a point",
+         [](TForm* f) {
+             auto* list = TListBox::Create(f);
+             list->Items()->Add("华为");
+             list->ItemAtPos(TPoint{1, 1}, true);
+             return list;
+         },
+         [](TWinControl* c) { EXPECT_EQ(SendMessage(c->Handle(), LB_GETCOUNT, 0, 0), 1); }},
+        {"an edit's caret",
+         [](TForm* f) {
+             auto* edit = TEdit::Create(f);
+             edit->SetText("861234");
+             edit->SetSelStart(2);
+             return edit;
+         },
+         [](TWinControl* c) { EXPECT_EQ(static_cast<TEdit*>(c)->SelStart(), 2); }},
+        {"an edit's selected text",
+         [](TForm* f) {
+             auto* edit = TEdit::Create(f);
+             edit->SetText("861234");
+             (void)edit->SelText();
+             return edit;
+         },
+         [](TWinControl* c) { EXPECT_EQ(WindowTextOf(c->Handle()), AnsiString("861234")); }},
+        {"a combo box's caret",
+         [](TForm* f) {
+             auto* combo = TComboBox::Create(f);
+             combo->SetText("华为");
+             combo->SetSelStart(1);
+             return combo;
+         },
+         [](TWinControl* c) { EXPECT_EQ(WindowTextOf(c->Handle()), AnsiString("华为")); }},
+    };
+    const auto shownTopLevel = [] {
+        int count = 0;
+        EnumWindows(
+            [&](HWND window, LPARAM) {
+                if (IsWindowVisible(window)) ++count;
+                return TRUE;
+            },
+            0);
+        return count;
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        TForm* form = NewForm();
+        form->Show();
+        ProcessMessages();
+        const int before = shownTopLevel();
+        TWinControl* control = road.make(form);
+        control->SetParent(form);
+        control->SetBounds(10, 10, 120, 60);
+        ProcessMessages();
+        EXPECT_EQ(GetParent(control->Handle()), form->Handle());
+        EXPECT_TRUE(IsWindowVisible(control->Handle()));
+        EXPECT_EQ(shownTopLevel(), before);
+        road.check(control);
+        delete form;
     }
 }
