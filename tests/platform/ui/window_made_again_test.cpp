@@ -352,9 +352,9 @@ TEST_F(WindowMadeAgainTest, AnMdiChildOrItsFrameMadeAgainKeepsTheChildrenInTheCl
     for (const auto& road : kFormRoads) {
         if (std::string(road.road) == "the form kept on top") continue;  // no style an MDI form can take
         for (const bool theFrame : {false, true}) {
-            for (const bool maximized : {false, true}) {
+            for (const TWindowState state : {wsNormal, wsMaximized, wsMinimized}) {
                 SCOPED_TRACE(std::string(road.road) + (theFrame ? ", the frame" : ", the child") +
-                             (maximized ? ", maximized" : ""));
+                             (state == wsMaximized ? ", maximized" : state == wsMinimized ? ", minimized" : ""));
                 TForm* frame = nullptr;
                 Application->CreateForm(frame);
                 frame->SetFormStyle(fsMDIForm);
@@ -369,9 +369,10 @@ TEST_F(WindowMadeAgainTest, AnMdiChildOrItsFrameMadeAgainKeepsTheChildrenInTheCl
                 auto* imei = Place<TEdit>(child, 10, 10, 150, 21);
                 child->Show();
                 ProcessMessages();
-                if (maximized) child->SetWindowState(wsMaximized);
                 imei->SetFocus();
                 SimulateTyping("86");
+                ProcessMessages();
+                child->SetWindowState(state);
                 ProcessMessages();
                 road.apply(theFrame ? frame : child);
                 ProcessMessages();
@@ -382,11 +383,14 @@ TEST_F(WindowMadeAgainTest, AnMdiChildOrItsFrameMadeAgainKeepsTheChildrenInTheCl
                 EXPECT_TRUE(IsWindowVisible(child->Handle()));
                 EXPECT_EQ(frame->MDIChildCount(), 2);
                 EXPECT_EQ(frame->ActiveMDIChild(), child);
-                EXPECT_EQ(child->WindowState(), maximized ? wsMaximized : wsNormal);
-                EXPECT_EQ(IsZoomed(child->Handle()) != 0, maximized);
-                SimulateTyping("1");
-                ProcessMessages();
-                EXPECT_EQ(imei->Text(), AnsiString("861"));
+                EXPECT_EQ(child->WindowState(), state);
+                EXPECT_EQ(IsZoomed(child->Handle()) != 0, state == wsMaximized);
+                EXPECT_EQ(IsIconic(child->Handle()) != 0, state == wsMinimized);
+                if (state != wsMinimized) {
+                    SimulateTyping("1");
+                    ProcessMessages();
+                }
+                EXPECT_EQ(imei->Text(), AnsiString(state == wsMinimized ? "86" : "861"));
                 delete child;
                 delete other;
                 delete frame;
