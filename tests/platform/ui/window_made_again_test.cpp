@@ -273,11 +273,30 @@ TEST_F(WindowMadeAgainTest, KeysTypedFasterThanTheProgramLandInTheFieldAfterTheW
 // is usable again, with the keyboard where the clerk left it.
 TEST_F(WindowMadeAgainTest, WhileABoxIsUpModallyEitherWindowMadeAgainKeepsTheBoxModal) {
     for (const auto& road : kFormRoads) {
-        for (const bool theBox : {false, true}) {
-            SCOPED_TRACE(std::string(road.road) + (theBox ? ", of the box" : ", of the form behind"));
-            TForm* main = NewForm(400, 300);
-            auto* imei = Place<TEdit>(main, 10, 10, 150, 21);
-            main->Show();
+        const struct {
+            const char* which;
+            bool theBox, mdi;
+        } windows[] = {{"the box", true, false},
+                       {"the form behind", false, false},
+                       {"the frame behind, the field in its child", false, true}};
+        for (const auto [which, theBox, mdi] : windows) {
+            SCOPED_TRACE(std::string(road.road) + ", of " + which);
+            if (mdi && std::string(road.road) == "the form kept on top") continue;
+            TForm* main = nullptr;
+            TForm* child = nullptr;
+            if (mdi) {
+                Application->CreateForm(main);
+                main->SetFormStyle(fsMDIForm);
+                main->SetBounds(0, 0, 640, 480);
+                main->Show();
+                child = TForm::Create(Application, 0);
+                child->SetFormStyle(fsMDIChild);
+                child->Show();
+            } else {
+                main = NewForm(400, 300);
+                main->Show();
+            }
+            auto* imei = Place<TEdit>(mdi ? child : main, 10, 10, 150, 21);
             ProcessMessages();
             imei->SetFocus();
             SimulateTyping("86");
@@ -314,6 +333,7 @@ TEST_F(WindowMadeAgainTest, WhileABoxIsUpModallyEitherWindowMadeAgainKeepsTheBox
             ProcessMessages();
             EXPECT_EQ(imei->Text(), AnsiString("861"));
             delete box;
+            delete child;
             delete main;
         }
     }
