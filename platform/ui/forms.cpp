@@ -611,6 +611,9 @@ void TCustomForm::WMSetFocus(TMessage& Message) {
     // window activated by the system): a dialog passes it on to the control
     // that had it, or the first in tab order, so typing lands in a field.
     // An icon keeps it, and the control it will pass it on to when restored.
+    // A window being made again passes nothing on: the focus goes back
+    // where it was once the window is made, without entering any control.
+    if (shownBefore_) return;
     if (IsIconic(Handle())) {
         TWinControl* resume = activeControl_;
         SetFocusedControl(this);

@@ -394,8 +394,12 @@ TEST_F(WindowMadeAgainTest, AnMdiChildOrItsFrameMadeAgainKeepsTheChildrenInTheCl
                 ProcessMessages();
                 child->SetWindowState(state);
                 ProcessMessages();
+                std::string events;
+                imei->SetOnEnter([&](TObject*) { events += " enter"; });
+                imei->SetOnExit([&](TObject*) { events += " exit"; });
                 road.apply(theFrame ? frame : child);
                 ProcessMessages();
+                EXPECT_EQ(events, "");
                 ASSERT_TRUE(IsWindow(frame->ClientHandle()));
                 EXPECT_EQ(GetParent(child->Handle()), frame->ClientHandle());
                 EXPECT_EQ(GetParent(other->Handle()), frame->ClientHandle());
