@@ -126,12 +126,18 @@ TEST_F(WindowMadeAgainTest, AFormMadeAgainKeepsItsMaximizedOrMinimizedState) {
         for (const auto& road : kFormRoads) {
             SCOPED_TRACE(std::string(state == wsMaximized ? "maximized, " : "minimized, ") + road.road);
             TForm* form = NewForm(320, 200);
-            Place<TEdit>(form, 10, 10, 150, 21);
+            auto* imei = Place<TEdit>(form, 10, 10, 150, 21);
+            std::string events;
+            imei->SetOnEnter([&](TObject*) { events += " enter"; });
+            imei->SetOnExit([&](TObject*) { events += " exit"; });
             form->Show();
+            ProcessMessages();
             form->SetWindowState(state);
             ProcessMessages();
+            events.clear();
             road.apply(form);
             ProcessMessages();
+            EXPECT_EQ(events, "");
             EXPECT_TRUE(IsWindowVisible(form->Handle()));
             EXPECT_EQ(form->WindowState(), state);
             EXPECT_EQ(IsZoomed(form->Handle()) != 0, state == wsMaximized);
