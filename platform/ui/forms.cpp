@@ -23,21 +23,6 @@ void AlignTree(TWinControl* control) {
         if (auto* child = dynamic_cast<TWinControl*>(control->Controls(i))) AlignTree(child);
 }
 
-// The top-level windows a modal form disables while it runs.
-std::vector<HWND> DisableOtherWindows(HWND modal) {
-    std::vector<HWND> disabled;
-    EnumWindows(
-        [&](HWND window, LPARAM) {
-            if (window != modal && IsWindowVisible(window) && IsWindowEnabled(window)) {
-                EnableWindow(window, FALSE);
-                disabled.push_back(window);
-            }
-            return TRUE;
-        },
-        0);
-    return disabled;
-}
-
 // The frame an MDI child goes into (nullptr for a form that is no MDI child,
 // or when there is no frame).
 TCustomForm* MDIFrame(const TCustomForm* child) {
@@ -203,23 +188,46 @@ void TCustomForm::CreateHandle() {
     }
     if (menu_) ::SetMenu(Handle(), menu_->Handle());
     PassIconToWindow();
-    if (!shownBefore_) return;
-    // The keyboard goes back where it was once the window is made
-    // (RecreateWnd), not to the form's control as on entering it.
-    static constexpr int active[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
-    static constexpr int behind[] = {SW_SHOWNA, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
-    ShowWindow(Handle(), (shownBefore_->active ? active : behind)[shownBefore_->state]);
-    if (shownBefore_->active) BringToFront();
-    shownBefore_.reset();
+    if (shownBefore_) {
+        // The keyboard goes back where it was once the window is made
+        // (RecreateWnd), not to the form's control as on entering it.
+        static constexpr int active[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+        static constexpr int behind[] = {SW_SHOWNA, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
+        if (shownBefore_->shutByModal) TaskWindowMadeAgain(shownBefore_->shutByModal, Handle());
+        ShowWindow(Handle(), (shownBefore_->active ? active : behind)[shownBefore_->state]);
+        if (shownBefore_->active) BringToFront();
+        shownBefore_.reset();
+    }
+    if (clientHandle_) ShowChildrenAgain();
 }
 
 void TCustomForm::DestroyWnd() {
     if (!ComponentState().Contains(csDestroying) && IsWindowVisible(Handle())) {
         const HWND focus = GetFocus();
         const bool active = GetActiveWindow() == Handle() || (focus && (focus == Handle() || IsChild(Handle(), focus)));
-        shownBefore_ = TShownWindow{WindowState(), active};
+        shownBefore_ = TShownWindow{WindowState(), active, TaskWindowDisabled(Handle()) ? Handle() : HWND(0)};
+    }
+    // A frame's children go with its client window: each first through its
+    // own DestroyWnd, so that it comes back in its state with what its
+    // fields hold (ShowChildrenAgain) when the frame's window is made anew.
+    if (clientHandle_ && !ComponentState().Contains(csDestroying)) {
+        std::vector<TCustomForm*> children;
+        for (int i = 0; i < MDIChildCount(); ++i) children.push_back(MDIChildren(i));
+        for (TCustomForm* child : children)
+            if (child && child->HandleAllocated()) child->DestroyWnd();
     }
     TScrollingWinControl::DestroyWnd();
+}
+
+void TCustomForm::ShowChildrenAgain() {
+    // Those behind first, the active one last: it comes back in front.
+    for (const bool active : {false, true}) {
+        for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+            TCustomForm* child = Screen->CustomForms(i);
+            if (child->formStyle_ == fsMDIChild && child->shownBefore_ && child->shownBefore_->active == active)
+                child->HandleNeeded();
+        }
+    }
 }
 
 void TCustomForm::PassIconToWindow() {
@@ -414,11 +422,10 @@ int TCustomForm::ShowModal() {
     // does: a release or a free asked for meanwhile waits for its end.
     const TRunningHandler modalLoop(dynamic_cast<const void*>(this));
     const HWND previousActive = GetActiveWindow();
-    std::vector<HWND> disabled = DisableOtherWindows(Handle());
+    TTaskWindowList* disabled = DisableTaskWindows(Handle());
     modalResult_ = mrNone;
     auto restore = [&] {
-        for (HWND window : disabled)
-            if (IsWindow(window)) EnableWindow(window, TRUE);
+        EnableTaskWindows(std::exchange(disabled, nullptr));
         if (HandleAllocated()) Hide();
         formState_ = formState_ - TFormState{fsModal};
         if (previousActive && IsWindow(previousActive) && IsWindowVisible(previousActive))
@@ -604,6 +611,9 @@ void TCustomForm::WMSetFocus(TMessage& Message) {
     // window activated by the system): a dialog passes it on to the control
     // that had it, or the first in tab order, so typing lands in a field.
     // An icon keeps it, and the control it will pass it on to when restored.
+    // A window being made again passes nothing on: the focus goes back
+    // where it was once the window is made, without entering any control.
+    if (shownBefore_) return;
     if (IsIconic(Handle())) {
         TWinControl* resume = activeControl_;
         SetFocusedControl(this);

@@ -258,8 +258,9 @@ void TWinControl::WMNCDestroy(TMessage& Message) {
 
 namespace {
 
-// Whether `control` is `root` or lies inside it (found from `root`, so that
-// a control freed meanwhile is never reached).
+// Whether `control` is `root` or lies inside it, or in one of the MDI
+// children it holds (found from `root`, so that a control freed meanwhile
+// is never reached).
 bool HoldsControl(const TWinControl* root, const TControl* control) {
     std::vector<const TWinControl*> pending{root};
     while (!pending.empty()) {
@@ -268,6 +269,9 @@ bool HoldsControl(const TWinControl* root, const TControl* control) {
         if (at == control) return true;
         for (int i = 0; i < at->ControlCount(); ++i)
             if (const auto* child = dynamic_cast<const TWinControl*>(at->Controls(i))) pending.push_back(child);
+        if (const auto* frame = dynamic_cast<const TCustomForm*>(at))
+            for (int i = 0; i < frame->MDIChildCount(); ++i)
+                if (const TCustomForm* child = frame->MDIChildren(i)) pending.push_back(child);
     }
     return false;
 }
@@ -398,6 +402,10 @@ void TWinControl::InsertControl(TControl* control) {
     control->parent_ = this;
     if (auto* wc = dynamic_cast<TWinControl*>(control)) {
         tabList_.push_back(wc);
+        // A window made while the control had no parent stands on its own,
+        // outside every form: it goes, keeping what it holds, and the
+        // control's window is made inside its parent's.
+        if (wc->handle_) wc->DestroyWnd();
         if (handle_) wc->HandleNeeded();
     }
     control->ParentFontChanged();
