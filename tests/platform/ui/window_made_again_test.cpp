@@ -5,12 +5,20 @@
 // the clerk types next lands there, after what was typed, and the field
 // tells it was modified.
 #include <functional>
+#include <sstream>
 #include <string>
 
+#include "platform/rtl/datetime.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/comctrls_listview.h"
+#include "platform/ui/comctrls_range.h"
+#include "platform/ui/comctrls_richedit.h"
+#include "platform/ui/comctrls_treeview.h"
 #include "platform/ui/stdctrls_buttons.h"
 #include "platform/ui/stdctrls_combo.h"
 #include "platform/ui/stdctrls_edit.h"
 #include "platform/ui/stdctrls_listbox.h"
+#include "platform/ui/stdctrls_scrollbar.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/testseams.h"
 #include "tests/platform/ui/control_fixture.h"
@@ -560,5 +568,140 @@ TEST_F(WindowMadeAgainTest, AControlAskedBeforeItHasAParentShowsInsideItsFormAft
         EXPECT_EQ(shownTopLevel(), before);
         road.check(control);
         delete form;
+    }
+}
+
+// What the clerk chose in a control by keys (a date, a position, a tab, a
+// node, a checked item, typed lines) stays chosen when its window is made
+// again with the form's, or its panel's: nothing goes back to what the
+// program set before.
+TEST_F(WindowMadeAgainTest, EveryControlKeepsWhatTheClerkChoseWhenAWindowAroundItIsMadeAgain) {
+    const struct {
+        const char* kind;
+        std::function<TWinControl*(TPanel*)> place;
+        const char* keys;  // words: U Up, R Right, D Down, S Space, N Enter, any other typed
+        std::function<std::string(TWinControl*)> read;
+    } kinds[] = {
+        {"a date picker",
+         [](TPanel* p) {
+             auto* picker = Place<TDateTimePicker>(p, 10, 10, 150, 21);
+             picker->SetDateTime(EncodeDate(2026, 3, 15));
+             return picker;
+         },
+         "U U",
+         [](TWinControl* c) {
+             return std::string(FormatDateTime("yyyy-mm-dd", static_cast<TDateTimePicker*>(c)->DateTime()).c_str());
+         }},
+        {"a track bar",
+         [](TPanel* p) {
+             auto* bar = Place<TTrackBar>(p, 10, 10, 150, 30);
+             bar->SetMax(10);
+             return bar;
+         },
+         "R R R", [](TWinControl* c) { return std::to_string(static_cast<TTrackBar*>(c)->Position()); }},
+        {"a scroll bar",
+         [](TPanel* p) {
+             auto* bar = Place<TScrollBar>(p, 10, 10, 150, 17);
+             bar->SetMax(20);
+             return bar;
+         },
+         "R R", [](TWinControl* c) { return std::to_string(static_cast<TScrollBar*>(c)->Position()); }},
+        {"a tab control",
+         [](TPanel* p) {
+             auto* tabs = Place<TTabControl>(p, 10, 10, 200, 80);
+             for (const char* tab : {"接待", "返厂", "交付"}) tabs->Tabs()->Add(tab);
+             return tabs;
+         },
+         "R R", [](TWinControl* c) { return std::to_string(static_cast<TTabControl*>(c)->TabIndex()); }},
+        {"a memo", [](TPanel* p) { return Place<TMemo>(p, 10, 10, 150, 60); }, "屏幕 N 进水",
+         [](TWinControl* c) {
+             auto* memo = static_cast<TMemo*>(c);
+             return std::string(memo->Text().c_str()) + (memo->Modified() ? ", modified" : "");
+         }},
+        {"a rich edit", [](TPanel* p) { return Place<TRichEdit>(p, 10, 10, 150, 60); }, "换屏",
+         [](TWinControl* c) {
+             auto* rich = static_cast<TRichEdit*>(c);
+             return std::string(rich->Text().c_str()) + (rich->Modified() ? ", modified" : "");
+         }},
+        {"a tree view",
+         [](TPanel* p) {
+             auto* tree = Place<TTreeView>(p, 10, 10, 150, 80);
+             TTreeNode* brand = tree->Items()->Add(nullptr, "华为");
+             tree->Items()->AddChild(brand, "Mate 60");
+             tree->Items()->Add(nullptr, "小米");
+             return tree;
+         },
+         "D D R",
+         [](TWinControl* c) {
+             const TTreeNode* node = static_cast<TTreeView*>(c)->Selected();
+             return std::string(node ? node->Text().c_str() : "") + (node && node->Expanded() ? ", expanded" : "");
+         }},
+        {"a list view with check boxes",
+         [](TPanel* p) {
+             auto* list = Place<TListView>(p, 10, 10, 150, 80);
+             list->SetCheckboxes(true);
+             for (const char* order : {"0000000001", "0000000002", "0000000003"}) list->Items()->Add()->SetCaption(order);
+             return list;
+         },
+         "D D S",
+         [](TWinControl* c) {
+             auto* list = static_cast<TListView*>(c);
+             std::string shown = list->Selected() ? list->Selected()->Caption().c_str() : "";
+             for (int i = 0; i < list->Items()->Count(); ++i) shown += list->Items()->Item(i)->Checked() ? " x" : " -";
+             return shown;
+         }},
+        {"a drop-down list",
+         [](TPanel* p) {
+             auto* brands = Place<TComboBox>(p, 10, 10, 150, 21);
+             brands->SetStyle(csDropDownList);
+             for (const char* brand : {"华为", "小米", "OPPO"}) brands->Items()->Add(brand);
+             return brands;
+         },
+         "D D",
+         [](TWinControl* c) {
+             auto* brands = static_cast<TComboBox*>(c);
+             return std::to_string(brands->ItemIndex()) + " " + brands->Text().c_str();
+         }},
+        {"a check box with a third state",
+         [](TPanel* p) {
+             auto* box = Place<TCheckBox>(p, 10, 10, 150, 17);
+             box->SetAllowGrayed(true);
+             return box;
+         },
+         "S S", [](TWinControl* c) { return std::to_string(int(static_cast<TCheckBox*>(c)->State())); }},
+    };
+    const struct {
+        const char* road;
+        std::function<void(TForm*, TPanel*)> apply;
+    } roads[] = {
+        {"the form's border", [](TForm* f, TPanel*) { f->SetBorderStyle(bsSingle); }},
+        {"the form's reading order", [](TForm* f, TPanel*) { f->SetBiDiMode(bdRightToLeft); }},
+        {"the panel's window", [](TForm*, TPanel* p) { p->RecreateWnd(); }},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(kind.kind) + ", " + road.road);
+            TForm* form = NewForm(320, 240);
+            auto* panel = Place<TPanel>(form, 0, 0, 300, 200);
+            TWinControl* control = kind.place(panel);
+            form->Show();
+            ProcessMessages();
+            control->SetFocus();
+            std::istringstream words(kind.keys);
+            for (std::string word; words >> word;) {
+                if (word == "U") Key(VK_UP);
+                else if (word == "R") Key(VK_RIGHT);
+                else if (word == "D") Key(VK_DOWN);
+                else if (word == "S") Key(VK_SPACE, " ");
+                else if (word == "N") Key(VK_RETURN);
+                else SimulateTyping(AnsiString(word.c_str()));
+            }
+            ProcessMessages();
+            const std::string chosen = kind.read(control);
+            road.apply(form, panel);
+            ProcessMessages();
+            EXPECT_EQ(kind.read(control), chosen);
+            delete form;
+        }
     }
 }
