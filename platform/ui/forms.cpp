@@ -196,6 +196,7 @@ void TCustomForm::CreateHandle() {
         if (shownBefore_->shutByModal) TaskWindowMadeAgain(shownBefore_->shutByModal, Handle());
         ShowWindow(Handle(), (shownBefore_->active ? active : behind)[shownBefore_->state]);
         if (shownBefore_->active) BringToFront();
+        else GoBackBehind(*shownBefore_);
         shownBefore_.reset();
     }
     if (clientHandle_) ShowChildrenAgain();
@@ -205,7 +206,12 @@ void TCustomForm::DestroyWnd() {
     if (!ComponentState().Contains(csDestroying) && IsWindowVisible(Handle())) {
         const HWND focus = GetFocus();
         const bool active = GetActiveWindow() == Handle() || (focus && (focus == Handle() || IsChild(Handle(), focus)));
-        shownBefore_ = TShownWindow{WindowState(), active, TaskWindowDisabled(Handle()) ? Handle() : HWND(0)};
+        const TCustomForm* frame = MDIFrame(this);
+        const HWND front = !active && frame && frame->ClientHandle()
+                               ? HWND(SendMessage(frame->ClientHandle(), WM_MDIGETACTIVE, 0, 0))
+                               : HWND(0);
+        shownBefore_ = TShownWindow{WindowState(), active, TaskWindowDisabled(Handle()) ? Handle() : HWND(0),
+                                    GetWindow(Handle(), GW_HWNDPREV), front == Handle() ? HWND(0) : front, focus};
     }
     // A frame's children go with its client window: each first through its
     // own DestroyWnd, so that it comes back in its state with what its
@@ -217,6 +223,18 @@ void TCustomForm::DestroyWnd() {
             if (child && child->HandleAllocated()) child->DestroyWnd();
     }
     TScrollingWinControl::DestroyWnd();
+}
+
+// A window made again comes up in front, and an MDI child made so takes
+// the activation from the child in front: the window goes back behind the
+// one that stood above it, the child in front is active again, and the
+// keyboard stays where the clerk was typing.
+void TCustomForm::GoBackBehind(const TShownWindow& before) {
+    if (before.focus && IsWindow(before.focus) && GetFocus() != before.focus) ::SetFocus(before.focus);
+    if (before.frontChild && IsWindow(before.frontChild))
+        SendMessage(GetParent(Handle()), WM_MDIACTIVATE, WPARAM(before.frontChild), 0);
+    if (before.above && IsWindow(before.above))
+        SetWindowPos(Handle(), before.above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TCustomForm::ShowChildrenAgain() {

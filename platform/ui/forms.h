@@ -279,7 +279,13 @@ private:
         TWindowState state;
         bool active;
         HWND shutByModal;  // the window before, kept disabled by a modal window running
+        // Of a window behind: the window above it, the MDI child in front
+        // and the window with the keyboard, which the new window leaves so.
+        HWND above;
+        HWND frontChild;
+        HWND focus;
     };
+    void GoBackBehind(const TShownWindow& before);
     std::optional<TShownWindow> shownBefore_;  // while the window is made again
     TWinControl* activeControl_ = nullptr;
     TWinControl* focusedControl_ = nullptr;

@@ -571,6 +571,74 @@ TEST_F(WindowMadeAgainTest, AControlAskedBeforeItHasAParentShowsInsideItsFormAft
     }
 }
 
+namespace {
+
+// The window at the middle of a control, as the clerk sees it.
+HWND ShownAtMiddleOf(TWinControl* control) {
+    POINT p{control->Width() / 2, control->Height() / 2};
+    ClientToScreen(control->Handle(), &p);
+    return WindowFromPoint(p);
+}
+
+}  // namespace
+
+// A form or an MDI child behind the one the clerk types in, made again,
+// goes back behind it: the one in front keeps the activation, its place on
+// top, its maximized state and the keyboard, without an exit or an enter,
+// and what is typed next lands in its field.
+TEST_F(WindowMadeAgainTest, AWindowBehindMadeAgainStaysBehindTheOneTheClerkTypesIn) {
+    for (const auto& road : kFormRoads) {
+        if (std::string(road.road) == "the form kept on top") continue;  // it comes on top, as asked
+        for (const bool mdi : {false, true}) {
+            for (const TWindowState state : {wsNormal, wsMaximized}) {
+                SCOPED_TRACE(std::string(road.road) + (mdi ? ", MDI children" : ", forms") +
+                             (state == wsMaximized ? ", the front one maximized" : ""));
+                TForm* frame = nullptr;
+                if (mdi) {
+                    Application->CreateForm(frame);
+                    frame->SetFormStyle(fsMDIForm);
+                    frame->SetBounds(0, 0, 640, 480);
+                    frame->Show();
+                }
+                const auto newWindow = [&] {
+                    TForm* form = NewForm(320, 200);
+                    if (mdi) form->SetFormStyle(fsMDIChild);
+                    form->Show();
+                    form->SetBounds(20, 20, 320, 200);
+                    return form;
+                };
+                TForm* behind = newWindow();
+                auto* behindField = Place<TEdit>(behind, 10, 10, 150, 21);
+                TForm* front = newWindow();
+                auto* imei = Place<TEdit>(front, 10, 10, 150, 21);
+                front->SetWindowState(state);
+                ProcessMessages();
+                imei->SetFocus();
+                SimulateTyping("86");
+                ProcessMessages();
+                std::string events;
+                imei->SetOnEnter([&](TObject*) { events += " enter"; });
+                imei->SetOnExit([&](TObject*) { events += " exit"; });
+                road.apply(behind);
+                ProcessMessages();
+                EXPECT_EQ(events, "");
+                if (mdi) EXPECT_EQ(frame->ActiveMDIChild(), front);
+                else EXPECT_EQ(GetActiveWindow(), front->Handle());
+                EXPECT_EQ(ShownAtMiddleOf(imei), imei->Handle());
+                EXPECT_EQ(front->WindowState(), state);
+                EXPECT_EQ(behind->WindowState(), wsNormal);
+                SimulateTyping("1");
+                ProcessMessages();
+                EXPECT_EQ(imei->Text(), AnsiString("861"));
+                EXPECT_EQ(behindField->Text(), AnsiString(""));
+                delete front;
+                delete behind;
+                delete frame;
+            }
+        }
+    }
+}
+
 // What the clerk chose in a control by keys (a date, a position, a tab, a
 // node, a checked item, typed lines) stays chosen when its window is made
 // again with the form's, or its panel's: nothing goes back to what the
