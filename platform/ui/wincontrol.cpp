@@ -18,6 +18,7 @@
 #include "platform/ui/windowprocs.h"
 #include "platform/win/peekkinds.h"
 #include "platform/win/userinput.h"
+#include "platform/win/windowmadeagain.h"
 #include "platform/win/winmdi.h"
 #include "platform/win/winpaint.h"
 
@@ -293,8 +294,13 @@ void TWinControl::RecreateWnd() {
         inner = !focused;
         if (inner) focused = FindControl(GetParent(focus));
     }
+    // A top-level window shown again stands where the one before stood:
+    // what the clerk gave it meanwhile is the new one's.
+    const HWND before = handle_;
+    const std::uint64_t shownSince = (GetWindowLong(before, GWL_STYLE) & WS_CHILD) ? 0 : WindowShownSince(before);
     DestroyWnd();
     HandleNeeded();
+    if (shownSince && handle_) WindowStandsInPlaceOf(handle_, before, shownSince);
     if (!focused || !HoldsControl(this, focused) || !focused->handle_) return;
     const HWND field = inner ? GetWindow(focused->handle_, GW_CHILD) : HWND(0);
     ::SetFocus(field ? field : focused->handle_);

@@ -773,3 +773,55 @@ TEST_F(WindowMadeAgainTest, EveryControlKeepsWhatTheClerkChoseWhenAWindowAroundI
         }
     }
 }
+
+// A click whose handler makes the form's window again (or its MDI frame's),
+// then clicks into fields and typing, given all at once while the program
+// is held and one at a time: each click lands where it was aimed, in the
+// window made anew, and the keys in the field it chose, the same both ways.
+TEST_F(WindowMadeAgainTest, ClicksGivenBeforeTheWindowIsMadeAgainLandAsOneAtATime) {
+    for (const auto& road : kFormRoads) {
+        for (const bool inFrame : {false, true}) {
+            if (inFrame && std::string(road.road) == "the form kept on top") continue;  // no style an MDI form can take
+            for (const bool held : {false, true}) {
+                SCOPED_TRACE(std::string(road.road) + (inFrame ? ", the MDI frame" : "") + (held ? ", held" : ""));
+                TForm* frame = nullptr;
+                if (inFrame) {
+                    Application->CreateForm(frame);
+                    frame->SetFormStyle(fsMDIForm);
+                    frame->SetBounds(0, 0, 640, 480);
+                    frame->Show();
+                }
+                TForm* form = NewForm(320, 240);
+                if (inFrame) form->SetFormStyle(fsMDIChild);
+                auto* looks = Place<TButton>(form, 10, 10, 75, 25);
+                auto* imei = Place<TEdit>(form, 10, 50, 150, 21);
+                auto* brand = Place<TEdit>(form, 10, 90, 150, 21);
+                int clicks = 0;
+                looks->SetOnClick([&](TObject*) {
+                    ++clicks;
+                    road.apply(inFrame ? frame : form);
+                });
+                form->Show();
+                ProcessMessages();
+                imei->SetFocus();
+                ProcessMessages();
+                const auto give = [&](const std::function<void()>& input) {
+                    input();
+                    if (!held) ProcessMessages();
+                };
+                give([&] { QueueClick(looks); });
+                give([&] { QueueClick(brand); });
+                give([&] { SimulateTyping("华为"); });
+                give([&] { QueueClick(looks); });
+                give([&] { QueueClick(imei); });
+                give([&] { SimulateTyping("86"); });
+                ProcessMessages();
+                EXPECT_EQ(clicks, 2);
+                EXPECT_EQ(brand->Text(), AnsiString("华为"));
+                EXPECT_EQ(imei->Text(), AnsiString("86"));
+                delete form;
+                delete frame;
+            }
+        }
+    }
+}
