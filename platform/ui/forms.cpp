@@ -628,16 +628,12 @@ void TCustomForm::WMSetFocus(TMessage& Message) {
     // The form's own window got the focus (an MDI child brought forward, a
     // window activated by the system): a dialog passes it on to the control
     // that had it, or the first in tab order, so typing lands in a field.
-    // An icon keeps it, and the control it will pass it on to when restored.
-    // A window being made again passes nothing on: the focus goes back
-    // where it was once the window is made, without entering any control.
-    if (shownBefore_) return;
-    if (IsIconic(Handle())) {
-        TWinControl* resume = activeControl_;
-        SetFocusedControl(this);
-        activeControl_ = resume;
-        return;
-    }
+    // An icon keeps it: the control that had it stays the form's, neither
+    // left nor entered, and has it again when the window is restored, with
+    // its text as the clerk left it. A window being made again passes
+    // nothing on: the focus goes back where it was once the window is made,
+    // without entering any control.
+    if (shownBefore_ || IsIconic(Handle())) return;
     if (TWinControl* target = FocusTarget(); target && IsWindowVisible(Handle())) {
         FocusControl(target);
         return;
