@@ -441,13 +441,18 @@ int TCustomForm::ShowModal() {
     const TRunningHandler modalLoop(dynamic_cast<const void*>(this));
     const HWND previousActive = GetActiveWindow();
     TTaskWindowList* disabled = DisableTaskWindows(Handle());
+    // The window active before keeps its place in the list when it is made
+    // again meanwhile: the new window is the one activated again.
+    const std::size_t previousAt = std::size_t(
+        std::find(disabled->windows.begin(), disabled->windows.end(), previousActive) - disabled->windows.begin());
     modalResult_ = mrNone;
     auto restore = [&] {
+        const HWND back =
+            disabled && previousAt < disabled->windows.size() ? disabled->windows[previousAt] : previousActive;
         EnableTaskWindows(std::exchange(disabled, nullptr));
         if (HandleAllocated()) Hide();
         formState_ = formState_ - TFormState{fsModal};
-        if (previousActive && IsWindow(previousActive) && IsWindowVisible(previousActive))
-            SetActiveWindow(previousActive);
+        if (back && IsWindow(back) && IsWindowVisible(back)) SetActiveWindow(back);
     };
     try {
         Show();

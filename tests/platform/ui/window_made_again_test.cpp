@@ -825,3 +825,49 @@ TEST_F(WindowMadeAgainTest, ClicksGivenBeforeTheWindowIsMadeAgainLandAsOneAtATim
         }
     }
 }
+
+// The form the clerk typed in when a box came up, its window made again
+// while the box is up, is the one active again when the box closes, with
+// the keyboard in its field: what the clerk types next lands there, not in
+// the main window's field.
+TEST_F(WindowMadeAgainTest, TheFormActiveBeforeABoxIsActiveAgainAfterItThoughMadeAgainMeanwhile) {
+    for (const auto& road : kFormRoads) {
+        SCOPED_TRACE(road.road);
+        TForm* main = nullptr;
+        Application->CreateForm(main);
+        main->SetBounds(0, 0, 500, 400);
+        auto* search = Place<TEdit>(main, 10, 10, 150, 21);
+        main->Show();
+        TForm* work = NewForm(300, 200);
+        work->SetLeft(200);
+        auto* imei = Place<TEdit>(work, 10, 10, 150, 21);
+        work->Show();
+        ProcessMessages();
+        imei->SetFocus();
+        SimulateTyping("86");
+        ProcessMessages();
+        TForm* box = NewForm(200, 100);
+        TTimer timer(nullptr);
+        timer.SetInterval(1);
+        int ticks = 0;
+        timer.SetOnTimer([&](TObject*) {
+            if (!box->FormState().Contains(fsModal)) return;
+            if (ticks++ == 0) {
+                road.apply(work);
+                return;
+            }
+            timer.SetEnabled(false);
+            box->SetModalResult(mrOk);
+        });
+        EXPECT_EQ(box->ShowModal(), mrOk);
+        ProcessMessages();
+        EXPECT_EQ(GetActiveWindow(), work->Handle());
+        SimulateTyping("1");
+        ProcessMessages();
+        EXPECT_EQ(imei->Text(), AnsiString("861"));
+        EXPECT_EQ(search->Text(), AnsiString(""));
+        delete box;
+        delete work;
+        delete main;
+    }
+}
