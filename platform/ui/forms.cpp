@@ -504,6 +504,9 @@ void TCustomForm::DoClose(TCloseAction& action) { onClose_(this, action); }
 // holds, without an enter: the user never came into it, and its caret and
 // selection stay as they were. It is left once more when the focus moves on.
 TCloseAction TCustomForm::QueryClose(TCloseAction action) {
+    // The close's handlers run in the form: a release or a free asked for
+    // meanwhile (from a timer while a handler's box is up) waits for them.
+    const TRunningHandler closing(dynamic_cast<const void*>(this));
     TWinControl* left = LeaveFocusedControl();
     try {
         if (CloseQuery()) DoClose(action);
@@ -541,6 +544,7 @@ void TCustomForm::GiveBackLeftControl(TWinControl* left) {
 }
 
 bool TCustomForm::CloseQuery() {
+    const TRunningHandler asking(dynamic_cast<const void*>(this));
     if (formStyle_ == fsMDIForm)
         for (int i = 0; i < MDIChildCount(); ++i)
             if (!MDIChildren(i)->CloseQuery()) return false;
