@@ -106,6 +106,16 @@ TCustomForm* ValidParentForm(TControl* control) {
     return form;
 }
 
+namespace {
+
+// The lists of the modal windows running now, the innermost last.
+std::vector<TTaskWindowList*>& RunningTaskWindowLists() {
+    static std::vector<TTaskWindowList*> lists;
+    return lists;
+}
+
+}  // namespace
+
 TTaskWindowList* DisableTaskWindows(HWND activeWindow) {
     auto* list = new TTaskWindowList;
     EnumWindows([&](HWND window, LPARAM) {
@@ -113,14 +123,34 @@ TTaskWindowList* DisableTaskWindows(HWND activeWindow) {
         return TRUE;
     }, 0);
     for (HWND window : list->windows) EnableWindow(window, FALSE);
+    RunningTaskWindowLists().push_back(list);
     return list;
 }
 
 void EnableTaskWindows(TTaskWindowList* list) {
     if (!list) return;
+    auto& running = RunningTaskWindowLists();
+    running.erase(std::remove(running.begin(), running.end(), list), running.end());
     for (HWND window : list->windows)
         if (IsWindow(window)) EnableWindow(window, TRUE);
     delete list;
+}
+
+bool TaskWindowDisabled(HWND window) {
+    for (const TTaskWindowList* list : RunningTaskWindowLists())
+        if (std::find(list->windows.begin(), list->windows.end(), window) != list->windows.end()) return true;
+    return false;
+}
+
+void TaskWindowMadeAgain(HWND before, HWND now) {
+    bool held = false;
+    for (TTaskWindowList* list : RunningTaskWindowLists())
+        for (HWND& window : list->windows)
+            if (window == before) {
+                window = now;
+                held = true;
+            }
+    if (held) EnableWindow(now, FALSE);
 }
 
 bool ForegroundTask() { return FindControl(GetForegroundWindow()) != nullptr; }

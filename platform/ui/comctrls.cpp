@@ -383,6 +383,13 @@ void TDateTimePicker::CreateWnd() {
     SetDateTime(dateTime_);
 }
 
+// The value the user chose lives in the window: a window made again (this
+// one's, or one around it) starts from it.
+void TDateTimePicker::DestroyWnd() {
+    if (!ComponentState().Contains(csDestroying)) dateTime_ = DateTime();
+    TWinControl::DestroyWnd();
+}
+
 void TDateTimePicker::SetChecked(bool v) {
     checked_ = v;
     if (!HandleAllocated() || !showCheckbox_) return;
@@ -412,9 +419,7 @@ void TDateTimePicker::SetShowCheckbox(bool v) {
 }
 
 void TDateTimePicker::Recreate() {
-    if (!HandleAllocated()) return;
-    dateTime_ = DateTime();
-    Perform(CM_RECREATEWND, 0, 0);
+    if (HandleAllocated()) Perform(CM_RECREATEWND, 0, 0);
 }
 
 TDateTime TDateTimePicker::DateTime() {

@@ -230,6 +230,7 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
+    void DestroyWnd() override;
     void CNNotify(TMessage& Message);
     void CNKeyDown(TMessage& Message);
 

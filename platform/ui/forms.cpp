@@ -23,21 +23,6 @@ void AlignTree(TWinControl* control) {
         if (auto* child = dynamic_cast<TWinControl*>(control->Controls(i))) AlignTree(child);
 }
 
-// The top-level windows a modal form disables while it runs.
-std::vector<HWND> DisableOtherWindows(HWND modal) {
-    std::vector<HWND> disabled;
-    EnumWindows(
-        [&](HWND window, LPARAM) {
-            if (window != modal && IsWindowVisible(window) && IsWindowEnabled(window)) {
-                EnableWindow(window, FALSE);
-                disabled.push_back(window);
-            }
-            return TRUE;
-        },
-        0);
-    return disabled;
-}
-
 // The frame an MDI child goes into (nullptr for a form that is no MDI child,
 // or when there is no frame).
 TCustomForm* MDIFrame(const TCustomForm* child) {
@@ -203,23 +188,64 @@ void TCustomForm::CreateHandle() {
     }
     if (menu_) ::SetMenu(Handle(), menu_->Handle());
     PassIconToWindow();
-    if (!shownBefore_) return;
-    // The keyboard goes back where it was once the window is made
-    // (RecreateWnd), not to the form's control as on entering it.
-    static constexpr int active[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
-    static constexpr int behind[] = {SW_SHOWNA, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
-    ShowWindow(Handle(), (shownBefore_->active ? active : behind)[shownBefore_->state]);
-    if (shownBefore_->active) BringToFront();
-    shownBefore_.reset();
+    if (shownBefore_) {
+        // The keyboard goes back where it was once the window is made
+        // (RecreateWnd), not to the form's control as on entering it.
+        static constexpr int active[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+        static constexpr int behind[] = {SW_SHOWNA, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
+        if (shownBefore_->shutByModal) TaskWindowMadeAgain(shownBefore_->shutByModal, Handle());
+        ShowWindow(Handle(), (shownBefore_->active ? active : behind)[shownBefore_->state]);
+        if (shownBefore_->active) BringToFront();
+        else GoBackBehind(*shownBefore_);
+        shownBefore_.reset();
+    }
+    if (clientHandle_) ShowChildrenAgain();
 }
 
 void TCustomForm::DestroyWnd() {
     if (!ComponentState().Contains(csDestroying) && IsWindowVisible(Handle())) {
         const HWND focus = GetFocus();
         const bool active = GetActiveWindow() == Handle() || (focus && (focus == Handle() || IsChild(Handle(), focus)));
-        shownBefore_ = TShownWindow{WindowState(), active};
+        const TCustomForm* frame = MDIFrame(this);
+        const HWND front = !active && frame && frame->ClientHandle()
+                               ? HWND(SendMessage(frame->ClientHandle(), WM_MDIGETACTIVE, 0, 0))
+                               : HWND(0);
+        shownBefore_ = TShownWindow{WindowState(), active, TaskWindowDisabled(Handle()) ? Handle() : HWND(0),
+                                    GetWindow(Handle(), GW_HWNDPREV), front == Handle() ? HWND(0) : front, focus};
+    }
+    // A frame's children go with its client window: each first through its
+    // own DestroyWnd, so that it comes back in its state with what its
+    // fields hold (ShowChildrenAgain) when the frame's window is made anew.
+    if (clientHandle_ && !ComponentState().Contains(csDestroying)) {
+        std::vector<TCustomForm*> children;
+        for (int i = 0; i < MDIChildCount(); ++i) children.push_back(MDIChildren(i));
+        for (TCustomForm* child : children)
+            if (child && child->HandleAllocated()) child->DestroyWnd();
     }
     TScrollingWinControl::DestroyWnd();
+}
+
+// A window made again comes up in front, and an MDI child made so takes
+// the activation from the child in front: the window goes back behind the
+// one that stood above it, the child in front is active again, and the
+// keyboard stays where the clerk was typing.
+void TCustomForm::GoBackBehind(const TShownWindow& before) {
+    if (before.focus && IsWindow(before.focus) && GetFocus() != before.focus) ::SetFocus(before.focus);
+    if (before.frontChild && IsWindow(before.frontChild))
+        SendMessage(GetParent(Handle()), WM_MDIACTIVATE, WPARAM(before.frontChild), 0);
+    if (before.above && IsWindow(before.above))
+        SetWindowPos(Handle(), before.above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::ShowChildrenAgain() {
+    // Those behind first, the active one last: it comes back in front.
+    for (const bool active : {false, true}) {
+        for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+            TCustomForm* child = Screen->CustomForms(i);
+            if (child->formStyle_ == fsMDIChild && child->shownBefore_ && child->shownBefore_->active == active)
+                child->HandleNeeded();
+        }
+    }
 }
 
 void TCustomForm::PassIconToWindow() {
@@ -414,15 +440,19 @@ int TCustomForm::ShowModal() {
     // does: a release or a free asked for meanwhile waits for its end.
     const TRunningHandler modalLoop(dynamic_cast<const void*>(this));
     const HWND previousActive = GetActiveWindow();
-    std::vector<HWND> disabled = DisableOtherWindows(Handle());
+    TTaskWindowList* disabled = DisableTaskWindows(Handle());
+    // The window active before keeps its place in the list when it is made
+    // again meanwhile: the new window is the one activated again.
+    const std::size_t previousAt = std::size_t(
+        std::find(disabled->windows.begin(), disabled->windows.end(), previousActive) - disabled->windows.begin());
     modalResult_ = mrNone;
     auto restore = [&] {
-        for (HWND window : disabled)
-            if (IsWindow(window)) EnableWindow(window, TRUE);
+        const HWND back =
+            disabled && previousAt < disabled->windows.size() ? disabled->windows[previousAt] : previousActive;
+        EnableTaskWindows(std::exchange(disabled, nullptr));
         if (HandleAllocated()) Hide();
         formState_ = formState_ - TFormState{fsModal};
-        if (previousActive && IsWindow(previousActive) && IsWindowVisible(previousActive))
-            SetActiveWindow(previousActive);
+        if (back && IsWindow(back) && IsWindowVisible(back)) SetActiveWindow(back);
     };
     try {
         Show();
@@ -474,6 +504,9 @@ void TCustomForm::DoClose(TCloseAction& action) { onClose_(this, action); }
 // holds, without an enter: the user never came into it, and its caret and
 // selection stay as they were. It is left once more when the focus moves on.
 TCloseAction TCustomForm::QueryClose(TCloseAction action) {
+    // The close's handlers run in the form: a release or a free asked for
+    // meanwhile (from a timer while a handler's box is up) waits for them.
+    const TRunningHandler closing(dynamic_cast<const void*>(this));
     TWinControl* left = LeaveFocusedControl();
     try {
         if (CloseQuery()) DoClose(action);
@@ -511,6 +544,7 @@ void TCustomForm::GiveBackLeftControl(TWinControl* left) {
 }
 
 bool TCustomForm::CloseQuery() {
+    const TRunningHandler asking(dynamic_cast<const void*>(this));
     if (formStyle_ == fsMDIForm)
         for (int i = 0; i < MDIChildCount(); ++i)
             if (!MDIChildren(i)->CloseQuery()) return false;
@@ -603,13 +637,12 @@ void TCustomForm::WMSetFocus(TMessage& Message) {
     // The form's own window got the focus (an MDI child brought forward, a
     // window activated by the system): a dialog passes it on to the control
     // that had it, or the first in tab order, so typing lands in a field.
-    // An icon keeps it, and the control it will pass it on to when restored.
-    if (IsIconic(Handle())) {
-        TWinControl* resume = activeControl_;
-        SetFocusedControl(this);
-        activeControl_ = resume;
-        return;
-    }
+    // An icon keeps it: the control that had it stays the form's, neither
+    // left nor entered, and has it again when the window is restored, with
+    // its text as the clerk left it. A window being made again passes
+    // nothing on: the focus goes back where it was once the window is made,
+    // without entering any control.
+    if (shownBefore_ || IsIconic(Handle())) return;
     if (TWinControl* target = FocusTarget(); target && IsWindowVisible(Handle())) {
         FocusControl(target);
         return;

@@ -189,6 +189,8 @@ protected:
     // state, and the active one with the keyboard where it was.
     void CreateHandle() override;
     void DestroyWnd() override;
+    // An MDI frame's children whose windows went with its own, made again.
+    void ShowChildrenAgain();
     void CreateWindowHandle(const TCreateParams& params) override;
     void DestroyWindowHandle() override;
     void DefaultHandler(TMessage& Message) override;
@@ -276,7 +278,14 @@ private:
     struct TShownWindow {
         TWindowState state;
         bool active;
+        HWND shutByModal;  // the window before, kept disabled by a modal window running
+        // Of a window behind: the window above it, the MDI child in front
+        // and the window with the keyboard, which the new window leaves so.
+        HWND above;
+        HWND frontChild;
+        HWND focus;
     };
+    void GoBackBehind(const TShownWindow& before);
     std::optional<TShownWindow> shownBefore_;  // while the window is made again
     TWinControl* activeControl_ = nullptr;
     TWinControl* focusedControl_ = nullptr;
@@ -590,6 +599,10 @@ struct TTaskWindowList {
 // Disables the program's visible, enabled top-level windows but `activeWindow`.
 TTaskWindowList* DisableTaskWindows(HWND activeWindow);
 void EnableTaskWindows(TTaskWindowList* list);
+// Whether a modal window running now keeps `window` disabled; a window made
+// again in its place stays disabled as long, and is enabled with the others.
+bool TaskWindowDisabled(HWND window);
+void TaskWindowMadeAgain(HWND before, HWND now);
 // Whether the foreground window is one of the program's.
 bool ForegroundTask();
 

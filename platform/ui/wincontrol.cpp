@@ -18,6 +18,7 @@
 #include "platform/ui/windowprocs.h"
 #include "platform/win/peekkinds.h"
 #include "platform/win/userinput.h"
+#include "platform/win/windowmadeagain.h"
 #include "platform/win/winmdi.h"
 #include "platform/win/winpaint.h"
 
@@ -258,8 +259,9 @@ void TWinControl::WMNCDestroy(TMessage& Message) {
 
 namespace {
 
-// Whether `control` is `root` or lies inside it (found from `root`, so that
-// a control freed meanwhile is never reached).
+// Whether `control` is `root` or lies inside it, or in one of the MDI
+// children it holds (found from `root`, so that a control freed meanwhile
+// is never reached).
 bool HoldsControl(const TWinControl* root, const TControl* control) {
     std::vector<const TWinControl*> pending{root};
     while (!pending.empty()) {
@@ -268,6 +270,9 @@ bool HoldsControl(const TWinControl* root, const TControl* control) {
         if (at == control) return true;
         for (int i = 0; i < at->ControlCount(); ++i)
             if (const auto* child = dynamic_cast<const TWinControl*>(at->Controls(i))) pending.push_back(child);
+        if (const auto* frame = dynamic_cast<const TCustomForm*>(at))
+            for (int i = 0; i < frame->MDIChildCount(); ++i)
+                if (const TCustomForm* child = frame->MDIChildren(i)) pending.push_back(child);
     }
     return false;
 }
@@ -289,8 +294,13 @@ void TWinControl::RecreateWnd() {
         inner = !focused;
         if (inner) focused = FindControl(GetParent(focus));
     }
+    // A top-level window shown again stands where the one before stood:
+    // what the clerk gave it meanwhile is the new one's.
+    const HWND before = handle_;
+    const std::uint64_t shownSince = (GetWindowLong(before, GWL_STYLE) & WS_CHILD) ? 0 : WindowShownSince(before);
     DestroyWnd();
     HandleNeeded();
+    if (shownSince && handle_) WindowStandsInPlaceOf(handle_, before, shownSince);
     if (!focused || !HoldsControl(this, focused) || !focused->handle_) return;
     const HWND field = inner ? GetWindow(focused->handle_, GW_CHILD) : HWND(0);
     ::SetFocus(field ? field : focused->handle_);
@@ -398,6 +408,10 @@ void TWinControl::InsertControl(TControl* control) {
     control->parent_ = this;
     if (auto* wc = dynamic_cast<TWinControl*>(control)) {
         tabList_.push_back(wc);
+        // A window made while the control had no parent stands on its own,
+        // outside every form: it goes, keeping what it holds, and the
+        // control's window is made inside its parent's.
+        if (wc->handle_) wc->DestroyWnd();
         if (handle_) wc->HandleNeeded();
     }
     control->ParentFontChanged();

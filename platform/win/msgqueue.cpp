@@ -13,6 +13,7 @@
 #include "platform/win/surfacehost.h"
 #include "platform/win/userinput.h"
 #include "platform/win/window_internal.h"
+#include "platform/win/windowmadeagain.h"
 
 namespace ws {
 namespace {
@@ -249,6 +250,20 @@ void KillSystemTimer(UINT_PTR id) { KillTimer(0, id); }
 }  // namespace ws
 
 using namespace ws;
+
+std::uint64_t WindowShownSince(HWND window) {
+    const Window* w = Find(window);
+    if (!w || w->shownRuns.empty() || w->shownRuns.back().to != ShownRun{}.to) return 0;
+    return w->shownRuns.back().from;
+}
+
+void WindowStandsInPlaceOf(HWND now, HWND before, std::uint64_t since) {
+    Window* w = Find(now);
+    if (!w || !since || w->shownRuns.empty() || w->shownRuns.back().to != ShownRun{}.to) return;
+    w->shownRuns.back().from = std::min(w->shownRuns.back().from, since);
+    for (QueuedInput& entry : TheQueue().input)
+        if (!entry.addressed && entry.givenOver == before) entry.givenOver = now;
+}
 
 LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(handle);

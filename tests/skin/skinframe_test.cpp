@@ -2,7 +2,11 @@
 // have known colours: the client placed inside the frame, active and
 // inactive borders, the title, caption buttons and what they do, the
 // region, the skinned menu bar, and unskinning.
+#include <functional>
+#include <string>
+
 #include "tests/skin/skinwindow_fixture.h"
+#include "platform/ui/stdctrls_edit.h"
 #include "platform/rtl/datetime.h"
 #include "tests/support/temp_dir.h"
 
@@ -539,6 +543,52 @@ TEST_F(SkinFrameTest, AHookSetAfterTheSkinOutlivesTheSkinsRelease) {
     EXPECT_STREQ(text, "再换");
     delete other;
     delete form;
+}
+
+
+// A skinned form whose window is made again (its border, reading order, or
+// asked outright), an MDI frame with its child among them, is skinned again,
+// stays shown and active, and what the clerk types next lands in the field
+// the clerk was in, after what was typed.
+TEST_F(SkinFrameTest, AFormMadeAgainIsSkinnedAgainAndKeepsTheClerksField) {
+    const struct {
+        const char* road;
+        std::function<void(TForm*)> apply;
+    } roads[] = {
+        {"its border", [](TForm* f) { f->SetBorderStyle(bsSingle); }},
+        {"its reading order", [](TForm* f) { f->SetBiDiMode(bdRightToLeft); }},
+        {"asked outright", [](TForm* f) { f->Perform(CM_RECREATEWND, 0, 0); }},
+    };
+    for (const auto& road : roads) {
+        for (const bool mdi : {false, true}) {
+            SCOPED_TRACE(std::string(road.road) + (mdi ? ", an MDI frame" : ", a form"));
+            TForm* form = mdi ? ShownFrame() : ShownForm();
+            TForm* child = mdi ? ShownChild() : nullptr;
+            TForm* holder = mdi ? child : form;
+            auto* imei = TEdit::Create(holder);
+            imei->SetParent(holder);
+            imei->SetBounds(10, 10, 150, 21);
+            ProcessMessages();
+            imei->SetFocus();
+            SimulateTyping("86");
+            ProcessMessages();
+            road.apply(form);
+            ProcessMessages();
+            EXPECT_NE(SkinOf(form), nullptr);
+            if (child) {
+                EXPECT_NE(SkinOf(child), nullptr);
+                EXPECT_EQ(form->ActiveMDIChild(), child);
+            }
+            EXPECT_TRUE(IsWindowVisible(form->Handle()));
+            EXPECT_EQ(GetActiveWindow(), form->Handle());
+            SimulateTyping("1");
+            ProcessMessages();
+            EXPECT_EQ(imei->Text(), AnsiString("861"));
+            delete child;
+            if (mdi) Application->SetMainForm(nullptr);
+            delete form;
+        }
+    }
 }
 
 }  // namespace

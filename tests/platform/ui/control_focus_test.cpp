@@ -1,6 +1,8 @@
 // Focus and tab order: Tab follows TabOrder, Shift+Tab goes back, OnExit
 // already sees its successor as the form's ActiveControl, disabled and
 // hidden controls are passed over.
+#include <string>
+
 #include "platform/ui/stdctrls_edit.h"
 #include "platform/win/userinput.h"
 #include "tests/platform/ui/control_fixture.h"
@@ -116,4 +118,43 @@ TEST_F(FocusTest, AnEditSelectsItsTextOnEntryAndAMemoKeepsItsCaret) {
     edit->SetFocus();
     ProcessMessages();
     EXPECT_EQ(edit->SelLength(), 8);
+}
+
+// A form made an icon and restored (by code or by the window manager, its
+// window made again meanwhile or not) gives the keyboard back to the field
+// the clerk was typing in as it was: neither left nor entered, its text not
+// selected, so what is typed next goes on after it.
+TEST_F(FocusTest, AFormRestoredFromAnIconGivesTheFieldBackAsTheClerkLeftIt) {
+    for (const bool madeAgain : {false, true}) {
+        for (const bool byWindowManager : {false, true}) {
+            SCOPED_TRACE(std::string(byWindowManager ? "the window manager" : "code") +
+                         (madeAgain ? ", the window made again while an icon" : ""));
+            TForm* form = NewForm(320, 200);
+            auto* imei = TEdit::Create(form);
+            imei->SetParent(form);
+            imei->SetBounds(10, 10, 150, 21);
+            form->Show();
+            ProcessMessages();
+            imei->SetFocus();
+            SimulateTyping("86");
+            ProcessMessages();
+            std::string events;
+            imei->SetOnEnter([&](TObject*) { events += " enter"; });
+            imei->SetOnExit([&](TObject*) { events += " exit"; });
+            if (byWindowManager) SimulateWindowManager(form->Handle(), SC_MINIMIZE);
+            else form->SetWindowState(wsMinimized);
+            ProcessMessages();
+            if (madeAgain) form->SetBorderStyle(bsSingle);
+            ProcessMessages();
+            if (byWindowManager) SimulateWindowManager(form->Handle(), SC_RESTORE);
+            else form->SetWindowState(wsNormal);
+            ProcessMessages();
+            EXPECT_EQ(events, "");
+            EXPECT_EQ(GetFocus(), imei->Handle());
+            SimulateTyping("1");
+            ProcessMessages();
+            EXPECT_EQ(imei->Text(), AnsiString("861"));
+            delete form;
+        }
+    }
 }

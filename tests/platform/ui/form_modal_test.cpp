@@ -1,6 +1,8 @@
 // Modal forms: ShowModal answers ModalResult, OnCloseQuery can veto, OnClose
 // actions, a posted quit ends the loop with mrCancel, a release closes the
 // form before it goes, a form shown again takes its first click.
+#include <string>
+
 #include "platform/ui/stdctrls_edit.h"
 #include "tests/platform/ui/control_fixture.h"
 
@@ -212,5 +214,62 @@ TEST_F(ModalTest, AFirstClickFocusesAnEditEachTimeAModalFormIsShown) {
         driver.SetEnabled(true);
         EXPECT_EQ(d.form->ShowModal(), mrOk);
         EXPECT_EQ(focusAfterClick, d.second->Handle());
+    }
+}
+
+// A form whose close handler shows a box (OnCloseQuery asking whether to
+// save, OnClose) is held by that handler: released or closed with caFree
+// from a timer while the box is up, on every road to the close (its own
+// Close, the window's close, the MDI frame's close asking its children), it
+// goes once the handler returned, never under it.
+TEST_F(ModalTest, AFormWhoseCloseHandlerShowsABoxGoesOnlyAfterTheHandler) {
+    for (const bool inQuery : {true, false}) {
+        for (const char* road : {"Close", "WM_CLOSE", "the frame's close"}) {
+            if (!inQuery && std::string(road) == "the frame's close") continue;  // the frame's close asks, no more
+            SCOPED_TRACE(std::string(road) + (inQuery ? ", OnCloseQuery" : ", OnClose"));
+            TForm* frame = nullptr;
+            Application->CreateForm(frame);
+            frame->SetFormStyle(fsMDIForm);
+            frame->SetBounds(0, 0, 640, 480);
+            frame->SetOnCloseQuery([](TObject*, bool& can) { can = false; });
+            frame->Show();
+            TForm* child = TForm::Create(Application, 0);
+            child->SetFormStyle(fsMDIChild);
+            bool alive = true;
+            bool aliveAfterBox = false;
+            child->SetOnDestroy([&](TObject*) { alive = false; });
+            const auto askWithABox = [&] {
+                TForm* box = NewForm(200, 100);
+                TTimer timer(nullptr);
+                timer.SetInterval(1);
+                int ticks = 0;
+                timer.SetOnTimer([&](TObject*) {
+                    if (!box->FormState().Contains(fsModal)) return;
+                    if (ticks++ == 0) {
+                        child->Release();
+                        return;
+                    }
+                    timer.SetEnabled(false);
+                    box->SetModalResult(mrOk);
+                });
+                box->ShowModal();
+                delete box;
+                aliveAfterBox = alive;
+            };
+            if (inQuery) child->SetOnCloseQuery([&](TObject*, bool&) { askWithABox(); });
+            child->SetOnClose([&](TObject*, TCloseAction& action) {
+                if (!inQuery) askWithABox();
+                action = caFree;
+            });
+            child->Show();
+            ProcessMessages();
+            if (std::string(road) == "Close") child->Close();
+            else if (std::string(road) == "WM_CLOSE") SendMessage(child->Handle(), WM_CLOSE, 0, 0);
+            else frame->Close();
+            EXPECT_TRUE(aliveAfterBox);
+            ProcessMessages();
+            EXPECT_FALSE(alive);
+            delete frame;
+        }
     }
 }

@@ -103,7 +103,7 @@ TEST_F(ListChoiceModelTest, WhatTheClerkChoseFollowsItsItemThroughEveryChangeAnd
     const char* brands[] = {"苹果", "华为", "小米", "oppo", "vivo", "中兴", "联想", "魅族", "诺基亚", "索尼"};
     const Kind kinds[] = {Kind::List, Kind::MultiList, Kind::OwnerDrawList, Kind::DropDownList, Kind::DropDown};
     for (const Kind kind : kinds) {
-        for (unsigned seed = 1; seed <= 40; ++seed) {
+        for (unsigned seed = 1; seed <= 100; ++seed) {
             std::mt19937 random(seed * 7919u + unsigned(kind));
             const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
             TForm* form = NewForm(400, 300);
@@ -140,9 +140,9 @@ TEST_F(ListChoiceModelTest, WhatTheClerkChoseFollowsItsItemThroughEveryChangeAnd
             }
             bool detached = false;
             std::string trail;
-            for (int step = 0; step < 60; ++step) {
+            for (int step = 0; step < 120; ++step) {
                 const int count = int(m.items.size());
-                const int op = pick(18);
+                const int op = pick(20);
                 switch (op) {
                 case 0:
                 case 1: {  // the clerk's (or the program's) choice
@@ -274,6 +274,28 @@ TEST_F(ListChoiceModelTest, WhatTheClerkChoseFollowsItsItemThroughEveryChangeAnd
                 case 17:  // the items' height
                     s.control->SetItemHeight(s.control->ItemHeight() == 16 ? 20 : 16);
                     trail += " height";
+                    break;
+                case 18:  // a combo box's list put down, left down for what comes next
+                    if (!s.combo() || detached || !inner->Visible()) break;
+                    s.combo()->SetDroppedDown(true);
+                    ProcessMessages();
+                    // The list opens on the first item the typed text begins.
+                    if (s.Edited()) {
+                        m.chosen.clear();
+                        for (const auto& item : m.items)
+                            if (!m.text.empty() && SameText(item.substr(0, std::min(item.size(), m.text.size())), m.text)) {
+                                m.chosen = item;
+                                break;
+                            }
+                    }
+                    trail += " dropdown";
+                    break;
+                case 19:  // the form's window made again by its reading order, or asked outright
+                    if (pick(2))
+                        form->SetBiDiMode(form->BiDiMode() == bdLeftToRight ? bdRightToLeft : bdLeftToRight);
+                    else
+                        form->Perform(CM_RECREATEWND, 0, 0);
+                    trail += " formrecreate";
                     break;
                 }
                 // What the control tells, with or without a window.
