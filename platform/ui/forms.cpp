@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/applicationhandler.h"
 #include "platform/rtl/formresources.h"
@@ -760,26 +761,30 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
 
 // ---- MDI ------------------------------------------------------------------------------
 
+namespace {
+
+// The MDI children standing in the frame's client window `host`, in
+// z-order, the active child first: the frame counts and lists the same
+// children, never another frame's.
+std::vector<TCustomForm*> MDIChildrenIn(HWND host) {
+    std::vector<TCustomForm*> children;
+    for (HWND w = host ? GetWindow(host, GW_CHILD) : HWND(0); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (auto* form = dynamic_cast<TCustomForm*>(FindControl(w)); form && form->FormStyle() == fsMDIChild)
+            children.push_back(form);
+    return children;
+}
+
+}  // namespace
+
 int TCustomForm::MDIChildCount() const {
     if (formStyle_ != fsMDIForm) return 0;
-    int count = 0;
-    for (int i = 0; i < Screen->CustomFormCount(); ++i) {
-        TCustomForm* form = Screen->CustomForms(i);
-        if (form->FormStyle() == fsMDIChild && form->HandleAllocated()) ++count;
-    }
-    return count;
+    return int(MDIChildrenIn(clientHandle_ ? clientHandle_ : WindowHandle()).size());
 }
 
 TCustomForm* TCustomForm::MDIChildren(int index) const {
-    if (formStyle_ != fsMDIForm) return nullptr;
-    // In z-order, the active child first.
-    const HWND host = clientHandle_ ? clientHandle_ : HWND(const_cast<TCustomForm*>(this)->Handle());
-    int n = 0;
-    for (HWND w = GetWindow(host, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        auto* form = dynamic_cast<TCustomForm*>(FindControl(w));
-        if (form && form->FormStyle() == fsMDIChild && n++ == index) return form;
-    }
-    return nullptr;
+    if (formStyle_ != fsMDIForm || index < 0) return nullptr;
+    const std::vector<TCustomForm*> children = MDIChildrenIn(clientHandle_ ? clientHandle_ : WindowHandle());
+    return std::size_t(index) < children.size() ? children[std::size_t(index)] : nullptr;
 }
 
 TCustomForm* TCustomForm::ActiveMDIChild() const {

@@ -105,6 +105,25 @@ TEST_F(MdiFormTest, AFrameHoldsChildrenFoundByCaptionAndRestoresAMinimisedOne) {
 }
 
 // Runs only under Xvfb (the platform_ui_xvfb test); skipped elsewhere.
+// A second frame beside the main one holds none of the main frame's
+// children: it counts none, lists none and has no active child.
+TEST_F(MdiFormTest, AnotherFrameCountsAndListsOnlyItsOwnChildren) {
+    auto [frame, first, second] = MakeScene();
+    TForm* other = TForm::Create(Application, 0);
+    other->SetFormStyle(fsMDIForm);
+    other->SetBounds(40, 40, 400, 300);
+    other->Show();
+    ProcessMessages();
+    EXPECT_EQ(frame->MDIChildCount(), 2);
+    EXPECT_EQ(other->MDIChildCount(), 0);
+    EXPECT_EQ(other->MDIChildren(0), nullptr);
+    EXPECT_EQ(other->ActiveMDIChild(), nullptr);
+    EXPECT_EQ(frame->ActiveMDIChild(), second);
+    EXPECT_EQ(frame->MDIChildren(1), first);
+    EXPECT_EQ(frame->MDIChildren(2), nullptr);
+    delete other;
+}
+
 TEST_F(MdiFormTest, RealWindowMdiFrameWithMenuAndTwoChildrenIsPhotographed) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
     auto [frame, first, second] = MakeScene();
