@@ -79,21 +79,36 @@ Spread SpreadOf(int i, int from, int to) {
 // summed into a top-down 32-bit section of `to`: each channel weighted by
 // the opacity (a clear pixel's colour adds nothing) and the opacity itself,
 // for each column shown (and one past the last, which takes no parts), of
-// the row given now, of the shown row it falls in and of the next.
+// the row given now, of the shown row it falls in and of the next. A
+// picture of two opaque colours (a black-and-white scan) keeps the darker
+// one wherever any pixel a shown one stands for has it, as the platform's
+// stretch of such a picture keeps black in its default mode, so a scan's
+// thin strokes and rules stay.
 class Shrink {
 public:
     Shrink(SIZE from, SIZE to, std::uint32_t* out)
-        : from_(from), to_(to), out_(out), line_(std::size_t(to.cx + 1) * 4), current_(line_.size()), next_(line_.size()) {
+        : from_(from), to_(to), out_(out), line_(std::size_t(to.cx + 1) * 4), current_(line_.size()), next_(line_.size()),
+          darkLine_(std::size_t(to.cx + 1)), darkCurrent_(darkLine_.size()), darkNext_(darkLine_.size()) {
         columns_.reserve(std::size_t(from.cx));
         for (int x = 0; x < from.cx; ++x) columns_.push_back(SpreadOf(x, from.cx, to.cx));
     }
+    // The darker of a picture's two colours, kept where any pixel has it.
+    void KeepDarker(std::uint32_t colour) {
+        keepsDarker_ = true;
+        darker_ = colour;
+    }
     void Add(const std::uint32_t* row) {
         std::fill(line_.begin(), line_.end(), 0);
+        std::fill(darkLine_.begin(), darkLine_.end(), 0);
         const std::uint32_t across = std::uint32_t(to_.cx), down = std::uint32_t(to_.cy);
         for (int x = 0; x < from_.cx; ++x) {
             const std::uint32_t colour = row[x], opacity = colour >> 24;
             if (opacity == 0) continue;
             const Spread spread = columns_[std::size_t(x)];
+            if (keepsDarker_ && colour == darker_) {
+                darkLine_[std::size_t(spread.at)] = 1;
+                darkLine_[std::size_t(spread.at) + 1] |= spread.first < across;
+            }
             std::uint64_t* s = &line_[std::size_t(spread.at) * 4];
             for (int c = 0; c < 4; ++c) {
                 const std::uint32_t value = c == 3 ? opacity : (colour >> (8 * c) & 0xFF) * opacity;
@@ -106,12 +121,19 @@ public:
             EndRow();
             std::swap(current_, next_);
             std::fill(next_.begin(), next_.end(), 0);
+            std::swap(darkCurrent_, darkNext_);
+            std::fill(darkNext_.begin(), darkNext_.end(), 0);
             shownRow_ = spread.at;
         }
         for (std::size_t i = 0; i < line_.size(); ++i) {
             current_[i] += line_[i] * spread.first;
             next_[i] += line_[i] * (down - spread.first);
         }
+        if (keepsDarker_)
+            for (std::size_t i = 0; i < darkLine_.size(); ++i) {
+                darkCurrent_[i] |= darkLine_[i];
+                darkNext_[i] |= darkLine_[i] & (spread.first < down);
+            }
     }
     // The last shown row, once every row is given.
     void End() { EndRow(); }
@@ -130,13 +152,18 @@ private:
                 continue;
             }
             const auto mean = [opacity](std::uint64_t sum) { return std::uint32_t((sum + opacity / 2) / opacity); };
-            out[x] = std::uint32_t((opacity + parts / 2) / parts) << 24 | mean(s[2]) << 16 | mean(s[1]) << 8 | mean(s[0]);
+            out[x] = keepsDarker_ && darkCurrent_[std::size_t(x)]
+                         ? darker_
+                         : std::uint32_t((opacity + parts / 2) / parts) << 24 | mean(s[2]) << 16 | mean(s[1]) << 8 | mean(s[0]);
         }
     }
     SIZE from_, to_;
     std::uint32_t* out_;
     std::vector<Spread> columns_;
     std::vector<std::uint64_t> line_, current_, next_;
+    std::vector<unsigned char> darkLine_, darkCurrent_, darkNext_;
+    bool keepsDarker_ = false;
+    std::uint32_t darker_ = 0;
     int added_ = 0, shownRow_ = 0;
 };
 
@@ -230,6 +257,11 @@ struct Reading {
 void ReadRows(png_structp png, png_infop info, Reading& reading, Shrink& shrink) {
     png_read_info(png, info);
     SetValues(png, info, reading.values);
+    if (const Values& values = reading.values; values.packed && values.bits == 1) {
+        const std::uint32_t a = values.colours[0], b = values.colours[1];
+        const auto brightness = [](std::uint32_t c) { return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF); };
+        if (a >> 24 == 0xFF && b >> 24 == 0xFF && a != b) shrink.KeepDarker(brightness(b) < brightness(a) ? b : a);
+    }
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) > reading.row.size()) png_error(png, "rows longer than read");
     const RECT& part = reading.part;

@@ -1,7 +1,9 @@
 // PNG files of every kind drawn smaller than they are, whole or a part of
 // them clipped: each pixel shown the mean of those it covers, weighted by
 // their opacity, as ImageMagick's scaling by area makes it from the same
-// file laid on the same white paper.
+// file laid on the same white paper; a black-and-white one's black
+// wherever any pixel it covers is (ImageMagick's scaling by area of the
+// negative, every pixel not black in it made white).
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -92,12 +94,16 @@ std::vector<Kind> Kinds() {
 }
 
 // The largest difference of a channel between the sheet and ImageMagick's
-// picture of the file, of `area` and shown at `shown`, laid on white.
-int MostDifference(TBitmap& sheet, const TempDir& dir, const std::string& file, const std::string& area, SIZE shown) {
-    std::ofstream(dir.file("in.png"), std::ios::binary) << file;
-    const std::string theirs = CommandOutput("/usr/bin/convert '" + dir.file("in.png") + "' " + area + " -scale " +
-                                             std::to_string(shown.cx) + "x" + std::to_string(shown.cy) +
-                                             "! -background white -flatten -depth 8 rgb:-");
+// picture of the file, of `area` and shown at `shown`, laid on white (a
+// black-and-white one black wherever any pixel it covers is).
+int MostDifference(TBitmap& sheet, const TempDir& dir, const Kind& kind, const std::string& area, SIZE shown) {
+    std::ofstream(dir.file("in.png"), std::ios::binary) << kind.file;
+    const bool blackAndWhite = kind.name.starts_with("black and white");
+    const std::string theirs = CommandOutput("/usr/bin/convert '" + dir.file("in.png") + "' " + area +
+                                             (blackAndWhite ? " -negate" : "") + " -scale " + std::to_string(shown.cx) +
+                                             "x" + std::to_string(shown.cy) + "!" +
+                                             (blackAndWhite ? " -threshold 0 -negate" : "") +
+                                             " -background white -flatten -depth 8 rgb:-");
     EXPECT_EQ(theirs.size(), std::size_t(shown.cx * shown.cy * 3));
     if (theirs.size() != std::size_t(shown.cx * shown.cy * 3)) return 255;
     int most = 0;
@@ -140,7 +146,7 @@ TEST(PngRows, AShrunkenPictureOfEveryKindShowsTheMeanOfThePixelsItCovers) {
             TBitmap sheet;
             const std::uint64_t walked = Drawn(sheet, kind.file, shown, TRect(0, 0, shown.cx, shown.cy));
             EXPECT_EQ(walked, std::uint64_t(kWidth) * kHeight) << "every pixel read once";
-            EXPECT_LE(MostDifference(sheet, dir, kind.file, "", shown), clear ? 2 : 1);
+            EXPECT_LE(MostDifference(sheet, dir, kind, "", shown), clear ? 2 : 1);
         }
     }
 }
@@ -167,7 +173,7 @@ TEST(PngRows, AQuarterShownAloneShowsTheMeanOfThePixelsItCovers) {
                 }
                 const std::string quarter = std::to_string(kWidth / 2) + "x" + std::to_string(kHeight / 2) +
                                             (topLeft ? "+0+0" : "+" + std::to_string(kWidth / 2) + "+" + std::to_string(kHeight / 2));
-                EXPECT_LE(MostDifference(sheet, dir, kind.file, "-crop " + quarter + " +repage", shown),
+                EXPECT_LE(MostDifference(sheet, dir, kind, "-crop " + quarter + " +repage", shown),
                           pick == 5 ? 2 : 1);
             }
         }

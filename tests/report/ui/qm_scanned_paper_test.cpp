@@ -307,3 +307,51 @@ TEST(LargestPictures, EachShowsAloneOnItsPageAtEachZoom) {
 }
 
 }  // namespace
+
+// A form scanned at 300 dpi in black and white (an A4 PNG of a bit a
+// pixel) ruled with lines one pixel thick every 37 rows, away from its
+// edges, drawn as the
+// preview draws its page at 50, 100 and 200 %: each rule shows dark down
+// the picture's middle, the paper between them light, as a BMP of the same
+// scan shows them (the preview used to draw a PNG's rules in a grey near
+// the paper's, 223 at 50 %).
+TEST(RuledScan, EveryThinRuleShowsAtEachZoom) {
+    constexpr int kWidth = 2480, kHeight = 3508, kFirst = 100, kPitch = 37;
+    const std::string paper((kWidth + 7) / 8, '\xFF'), rule(paper.size(), '\0');
+    TStringStream file(crafted::BlackAndWhitePng(kWidth, kHeight, [&](std::uint32_t y) {
+        return y >= kFirst && y < kHeight - kFirst && (y - kFirst) % kPitch == 0 ? rule : paper;
+    }));
+    std::unique_ptr<TPngImage> scan(TPngImage::Create());
+    scan->LoadFromStream(&file);
+    ExportPages pages;
+    std::unique_ptr<TQmPictureView> view(TQmPictureView::Create());
+    constexpr int kLeft = 40, kTop = 40, kShownWidth = 620, kShownHeight = 877;
+    view->SetspBounds(kLeft, kTop, kShownWidth, kShownHeight);
+    view->Picture()->SetGraphic(scan.get());
+    std::vector<std::unique_ptr<TQmView>> views;
+    views.push_back(std::move(view));
+    TQmEndPage* page = pages.AddPage(std::move(views));
+    const int rules = (kHeight - kFirst - 1 - kFirst) / kPitch + 1;
+    for (const int zoom : {50, 100, 200}) {
+        const double k = zoom / 100.0;
+        const int width = int(page->PageInfo.ScreenWidth * k), height = int(page->PageInfo.ScreenHeight * k);
+        std::unique_ptr<TBitmap> sheet(TBitmap::Create());
+        sheet->SetSize(width, height);
+        sheet->Canvas()->FillRect(TRect(0, 0, width, height));
+        page->Draw(pages.report.get(), sheet->Canvas(), TRect(0, 0, width, height));
+        page->FreeObjects();
+        const int x = int((page->GetspMargin(0) + kLeft + kShownWidth / 2) * k);
+        const int top = int((page->GetspMargin(1) + kTop) * k), bottom = int((page->GetspMargin(1) + kTop + kShownHeight) * k);
+        int dark = 0, light = 0;
+        bool inRule = false;
+        for (int y = top + 1; y < bottom - 1; ++y) {
+            const COLORREF c = ColorToRGB(sheet->Canvas()->Pixels(x, y));
+            const int grey = (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+            if (grey < 100 && !inRule) ++dark;
+            light += grey > 180;
+            inRule = grey < 100;
+        }
+        EXPECT_EQ(dark, rules) << zoom << " %";
+        EXPECT_GT(light, (bottom - top) / 2) << zoom << " %";
+    }
+}
