@@ -138,14 +138,23 @@ void TCustomGrid::UpdateEdit() {
     }
     const TGridCoord cell = current_;
     const bool moved = inplaceEditor_->cellShown_ != cell;
-    if (moved || !inplaceEditor_->Visible()) {
+    const bool open = !moved && inplaceEditor_->Visible();
+    if (!open) {
         inplaceEditor_->cellShown_ = cell;
         inplaceEditor_->UpdateContents();
     }
     const bool hadFocus = Focused() || inplaceEditor_->Focused();
     // A cell out of view hides the editor (its rectangle is empty), and a
-    // hidden window takes no focus: the grid keeps it then.
-    inplaceEditor_->Move(CellRect(cell.X, cell.Y));
+    // hidden window takes no focus: the grid keeps it then. An editor open
+    // over a cell the view scrolled away (new widths, heights or a new size
+    // of the grid leave it out of view still) stays open beside the view,
+    // as scrolling leaves it: hidden, what is typed next would start the
+    // edit afresh over the text typed.
+    const TRect rect = CellRect(cell.X, cell.Y);
+    if (open && IsRectEmpty(&rect) && ColWidths(cell.X) > 0 && RowHeights(cell.Y) > 0)
+        inplaceEditor_->MoveOutOfSight();
+    else
+        inplaceEditor_->Move(rect);
     if (!hadFocus)
         return;
     if (inplaceEditor_->Visible())
