@@ -254,6 +254,8 @@ void TInplaceEdit::KeyDown(Word& key, TShiftState shift) {
     // the cell must agree to change first, as for a typed character.
     const bool changesText = (key == VK_DELETE && !shift.Contains(ssCtrl)) ||
                              (key == VK_INSERT && shift == TShiftState{ssShift});
+    if (changesText)
+        BringCellIntoView();
     if (grid_ && changesText && !grid_->CanEditModify()) {
         key = 0;
         return;
@@ -327,7 +329,8 @@ void TInplaceEdit::KeyPress(char& key) {
     }
     const auto code = static_cast<unsigned char>(key);
     const bool changesText = code >= ' ' || code == '\b' || code == 0x16 || code == 0x18 || code == 0x1A;
-    if (grid_ && changesText && outOfSight_) grid_->ClampInView(cellShown_);
+    if (changesText)
+        BringCellIntoView();
     if (grid_ && changesText && ((code >= ' ' && !grid_->CanEditAcceptKey(key)) || !grid_->CanEditModify())) {
         key = 0;
         return;
@@ -338,9 +341,15 @@ void TInplaceEdit::KeyPress(char& key) {
 // Paste, cut, clear and undo sent as messages (an Edit menu's commands)
 // change the text as typing does: the cell must agree first.
 void TInplaceEdit::WMChangeText(TMessage& Message) {
+    BringCellIntoView();
     if (grid_ && !grid_->CanEditModify())
         return;
     TCustomMaskEdit::Dispatch(Message);
+}
+
+void TInplaceEdit::BringCellIntoView() {
+    if (grid_ && outOfSight_)
+        grid_->ClampInView(cellShown_);
 }
 
 void TInplaceEdit::WMGetDlgCode(TMessage& Message) {

@@ -58,3 +58,45 @@ TEST_F(EditorBesideViewTest, TypingOnAfterTheLayoutChangedAddsToTheTypedText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keys and the Edit menu's command that delete without typing a
+// character bring the cell back into view as typing does: the clerk sees
+// what they did to it.
+TEST_F(EditorBesideViewTest, DeletingBringsTheCellBack) {
+    const struct {
+        const char* name;
+        std::function<void(TInplaceEdit*)> change;
+        const char* stored;
+    } changes[] = {
+        {"Delete", [](TInplaceEdit*) { Key(VK_DELETE); }, "b"},
+        {"Shift+Delete", [](TInplaceEdit*) { Chord(VK_SHIFT, VK_DELETE); }, "b"},
+        {"the menu's Delete", [](TInplaceEdit* editor) { SendMessage(editor->Handle(), WM_CLEAR, 0, 0); }, "b"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        FreshGrid();
+        grid->SetBounds(0, 0, 500, 300);
+        grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+        grid->SetColCount(12);
+        grid->SetRowCount(60);
+        grid->FocusCell(1, 2, true);
+        grid->SetFocus();
+        ProcessMessages();
+        Key(VK_F2);
+        SimulateTyping("ab");
+        Key(VK_HOME);
+        Chord(VK_SHIFT, VK_RIGHT);
+        SendMessage(grid->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
+        ProcessMessages();
+        change.change(grid->InplaceEditor());
+        ProcessMessages();
+        const TRect cell = grid->CellRect(1, 2);
+        EXPECT_FALSE(IsRectEmpty(&cell)) << "the cell stays out of view";
+        Key(VK_RETURN);
+        EXPECT_EQ(grid->Cells(1, 2), change.stored);
+    }
+}
+
+}  // namespace
