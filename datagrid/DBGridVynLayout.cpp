@@ -533,7 +533,9 @@ void TCustomDBGridVyn::ColWidthsChanged() {
     try {
         if ((dataLink_->Active() || columns_->Customized()) && BeginLayoutIfFree()) {
             try {
-                TCustomGrid::ColWidthsChanged();
+                // The editor is placed after the bracket: under it no editor
+                // may show, and the one open with the clerk's text would close.
+                UpdateScrollRange();
                 for (int i = 0; i < columns_->Count() && i + indicatorOffset_ < ColCount(); ++i) {
                     TColumnVyn* column = columns_->Items(i);
                     const int col = i + indicatorOffset_;

@@ -581,6 +581,8 @@ private:
     // Shows `text` without it counting as an edit of the cell.
     void ShowText(const AnsiString& text);
     bool PassesFirst(Word key, TShiftState shift) const;
+    // A change of the text brings the cell scrolled away back into view.
+    void BringCellIntoView();
 
     TCustomGrid* grid_ = nullptr;
     TGridCoord cellShown_{-1, -1};

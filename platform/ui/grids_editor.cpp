@@ -138,14 +138,23 @@ void TCustomGrid::UpdateEdit() {
     }
     const TGridCoord cell = current_;
     const bool moved = inplaceEditor_->cellShown_ != cell;
-    if (moved || !inplaceEditor_->Visible()) {
+    const bool open = !moved && inplaceEditor_->Visible();
+    if (!open) {
         inplaceEditor_->cellShown_ = cell;
         inplaceEditor_->UpdateContents();
     }
     const bool hadFocus = Focused() || inplaceEditor_->Focused();
     // A cell out of view hides the editor (its rectangle is empty), and a
-    // hidden window takes no focus: the grid keeps it then.
-    inplaceEditor_->Move(CellRect(cell.X, cell.Y));
+    // hidden window takes no focus: the grid keeps it then. An editor open
+    // over a cell the view scrolled away (new widths, heights or a new size
+    // of the grid leave it out of view still) stays open beside the view,
+    // as scrolling leaves it: hidden, what is typed next would start the
+    // edit afresh over the text typed.
+    const TRect rect = CellRect(cell.X, cell.Y);
+    if (open && IsRectEmpty(&rect) && ColWidths(cell.X) > 0 && RowHeights(cell.Y) > 0)
+        inplaceEditor_->MoveOutOfSight();
+    else
+        inplaceEditor_->Move(rect);
     if (!hadFocus)
         return;
     if (inplaceEditor_->Visible())
@@ -245,6 +254,8 @@ void TInplaceEdit::KeyDown(Word& key, TShiftState shift) {
     // the cell must agree to change first, as for a typed character.
     const bool changesText = (key == VK_DELETE && !shift.Contains(ssCtrl)) ||
                              (key == VK_INSERT && shift == TShiftState{ssShift});
+    if (changesText)
+        BringCellIntoView();
     if (grid_ && changesText && !grid_->CanEditModify()) {
         key = 0;
         return;
@@ -318,7 +329,8 @@ void TInplaceEdit::KeyPress(char& key) {
     }
     const auto code = static_cast<unsigned char>(key);
     const bool changesText = code >= ' ' || code == '\b' || code == 0x16 || code == 0x18 || code == 0x1A;
-    if (grid_ && changesText && outOfSight_) grid_->ClampInView(cellShown_);
+    if (changesText)
+        BringCellIntoView();
     if (grid_ && changesText && ((code >= ' ' && !grid_->CanEditAcceptKey(key)) || !grid_->CanEditModify())) {
         key = 0;
         return;
@@ -329,9 +341,15 @@ void TInplaceEdit::KeyPress(char& key) {
 // Paste, cut, clear and undo sent as messages (an Edit menu's commands)
 // change the text as typing does: the cell must agree first.
 void TInplaceEdit::WMChangeText(TMessage& Message) {
+    BringCellIntoView();
     if (grid_ && !grid_->CanEditModify())
         return;
     TCustomMaskEdit::Dispatch(Message);
+}
+
+void TInplaceEdit::BringCellIntoView() {
+    if (grid_ && outOfSight_)
+        grid_->ClampInView(cellShown_);
 }
 
 void TInplaceEdit::WMGetDlgCode(TMessage& Message) {

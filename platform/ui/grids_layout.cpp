@@ -199,12 +199,7 @@ void TCustomGrid::MoveTopLeft(int left, int top) {
     InvalidateGrid();
     // The open editor scrolls with its cell, out of sight with it when the
     // cell leaves the view.
-    if (!inplaceEditor_ || !editorMode_ || !inplaceEditor_->Visible())
-        return;
-    const TRect cell = CellRect(current_.X, current_.Y);
-    if (IsRectEmpty(&cell))
-        inplaceEditor_->MoveOutOfSight();
-    else
+    if (inplaceEditor_ && editorMode_ && inplaceEditor_->Visible())
         UpdateEdit();
 }
 
