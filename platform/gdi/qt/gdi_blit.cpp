@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/qt/gdi_internal.h"
+#include "platform/gdi/qt/sampled_row.h"
 
 using namespace gdi;
 
@@ -225,8 +226,10 @@ BOOL RasterDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
     }
     // A stretched copy (a picture drawn to fit a window) gives each pixel the
     // source pixel its place maps to, as the loop below does, with the
-    // columns' source places worked out once rather than at every pixel and
-    // a row without a key colour copied without a test at each pixel.
+    // columns' source places worked out once rather than at every pixel, a
+    // row without a key colour copied without a test at each pixel, and a
+    // row whose source row is the one above's (a picture drawn taller than
+    // it is) copied from the row above.
     if (fore == back && fore == 0xCC && !t.mask && !t.blend && !destMono && source.image.depth() == 32) {
         std::vector<int> columns(std::size_t(placed.width()));
         for (int mx = 0; mx < placed.width(); ++mx)
@@ -234,13 +237,20 @@ BOOL RasterDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
         clip.ForEachRect([&](const QRect& r) {
             const int* const column = columns.data() + (r.left() - placed.left());
             const int count = r.width();
+            const std::uint32_t* above = nullptr;
+            int aboveSource = -1;
             for (int py = r.top(); py <= r.bottom(); ++py) {
                 auto* const row = reinterpret_cast<std::uint32_t*>(image.scanLine(py)) + r.left();
                 const int my = py - placed.top();
                 const int sy = int((std::int64_t(flipY ? placed.height() - 1 - my : my) * sh) / placed.height());
                 const auto* const from = reinterpret_cast<const std::uint32_t*>(source.image.constScanLine(sy));
                 if (!transparent) {
-                    for (int i = 0; i < count; ++i) row[i] = 0xFF000000u | from[column[i]];
+                    if (sy == aboveSource)
+                        std::memcpy(row, above, std::size_t(count) * sizeof *row);
+                    else
+                        SampleRow(from, column, count, row);
+                    above = row;
+                    aboveSource = sy;
                     continue;
                 }
                 const std::uint32_t key = *transparent;
