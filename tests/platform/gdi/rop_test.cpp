@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/platform/gdi/gdi_fixture.h"
 
 namespace {
@@ -239,6 +241,27 @@ TEST(Blits, AStretchedCopyUnderAClipGivesEachShownPixelItsSourcePixel) {
                 const int place = mirrored ? 11 - x : x - 1;
                 const COLORREF expected = shown ? colour(place * 5 / 11, y * 3 / 7) : RGB(255, 255, 255);
                 EXPECT_EQ(GetPixel(dest, x, y), expected) << mirrored << " " << x << "," << y;
+            }
+    }
+}
+
+// A picture stretched wider and taller than it is (rows many pixels long,
+// each source row drawn on several rows), the right way round and turned
+// over either way, gives every pixel the source pixel its place maps to.
+TEST(Blits, AWideStretchedCopyGivesEachPixelItsSourcePixel) {
+    const auto colour = [](int x, int y) { return RGB(x * 6, y * 25, (x * y) % 256); };
+    MemoryDC source(37, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 37; ++x) SetPixel(source, x, y, colour(x, y));
+    for (const auto& [mirrored, upsideDown] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        MemoryDC dest(101, 23);
+        ASSERT_TRUE(StretchBlt(dest, mirrored ? 100 : 0, upsideDown ? 22 : 0, mirrored ? -101 : 101,
+                               upsideDown ? -23 : 23, source, 0, 0, 37, 9, SRCCOPY));
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 101; ++x) {
+                const int px = mirrored ? 100 - x : x, py = upsideDown ? 22 - y : y;
+                EXPECT_EQ(GetPixel(dest, x, y), colour(px * 37 / 101, py * 9 / 23))
+                    << mirrored << upsideDown << " " << x << "," << y;
             }
     }
 }
