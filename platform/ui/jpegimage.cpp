@@ -4,6 +4,7 @@
 // program, which shows no JPEG before the login, does not load it.
 #include "platform/ui/jpegimage.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -201,11 +202,67 @@ std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size, 
     return bitmap;
 }
 
+// The part of the picture at its own size (the pixels asked cover it), as
+// a 32-bit top-down bitmap: read as the platform's reader of parts reads it
+// (the library's colours at their full detail, every row down to the
+// part's last), the library writing the bitmap's own blue-green-red rows.
+// Null where the part is asked smaller than it is, the file holds four inks,
+// or it claims more than any camera writes: the platform's reader then
+// reads it.
+std::unique_ptr<TBitmap> ReadPart(const std::string& data, const RECT& part, SIZE pixels) {
+    const Library& jpeg = Jpeg();
+    jpeg_decompress_struct info{};
+    ErrorManager error{};
+    info.err = Errors(jpeg, error);
+    auto bitmap = std::make_unique<TBitmap>();
+    if (setjmp(error.jump)) {
+        jpeg.destroy_decompress(&info);
+        Fail(error.message);
+    }
+    jpeg.CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
+    jpeg.mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
+    jpeg.read_header(&info, TRUE);
+    const LONG width = LONG(info.image_width), height = LONG(info.image_height);
+    const RECT clip{std::max<LONG>(part.left, 0), std::max<LONG>(part.top, 0), std::min(part.right, width),
+                    std::min(part.bottom, height)};
+    const LONG across = clip.right - clip.left, down = clip.bottom - clip.top;
+    const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    if (inks || std::uint64_t(width) * std::uint64_t(height) > kLargestPhotoPixels || across <= 0 || down <= 0 ||
+        std::uint64_t(across) * std::uint64_t(down) > std::uint64_t(MaxBitmapPixels) || pixels.cx < across || pixels.cy < down) {
+        jpeg.destroy_decompress(&info);
+        return nullptr;
+    }
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg.start_decompress(&info);
+    bitmap->SetPixelFormat(pf32bit);
+    bitmap->SetSize(int(across), int(down));
+    // Rows above the part, and each row's columns beside it, are read into
+    // a row of the library's own pool, which its end frees on every road.
+    const bool wholeRows = clip.left == 0 && across == width;
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               info.output_width * 4, 1);
+    while (info.output_scanline < JDIMENSION(clip.bottom)) {
+        const LONG y = LONG(info.output_scanline);
+        auto* into = y >= clip.top ? static_cast<unsigned char*>(bitmap->ScanLine(int(y - clip.top))) : nullptr;
+        if (into && wholeRows) {
+            jpeg.read_scanlines(&info, &into, 1);
+            continue;
+        }
+        jpeg.read_scanlines(&info, row, 1);
+        if (into) std::memcpy(into, row[0] + std::size_t(clip.left) * 4, std::size_t(across) * 4);
+    }
+    jpeg.destroy_decompress(&info);
+    CountPicturePixelsDecoded(std::uint64_t(across) * std::uint64_t(down));
+    return bitmap;
+}
+
 // The caller's bitmap is of 24 bits, as the file's pixels are. A part is
-// read by the platform's reader of parts; where it does not read the file,
-// the picture is shown whole by this one.
+// read here where it is shown at its own size, else by the platform's
+// reader of parts; where that does not read the file, the picture is shown
+// whole by this one.
 std::unique_ptr<TBitmap> Decode(const std::string& data, const RECT& part, SIZE pixels, bool drawn) {
     if (!IsRectEmpty(&part)) {
+        if (std::unique_ptr<TBitmap> read = ReadPart(data, part, pixels)) return read;
         HBITMAP handle = DecodeImageRegion(data.data(), data.size(), part, pixels);
         if (!handle) throw EInvalidGraphic("JPEG part not read");
         auto bitmap = std::make_unique<TBitmap>();
