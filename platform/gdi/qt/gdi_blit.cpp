@@ -260,6 +260,33 @@ BOOL RasterDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
         });
         return TRUE;
     }
+    // A masked copy at the source's own size (an image list's picture drawn
+    // through its mask: the source where the mask says, the destination
+    // left elsewhere) gives each pixel what the loop below gives, the source
+    // and the mask read a row at a time rather than looked up at each pixel.
+    const auto copiesOrKeeps = [](unsigned index) { return index == 0xCC || index == 0xAA; };
+    if (t.mask && !t.blend && !transparent && !destMono && copiesOrKeeps(fore) && copiesOrKeeps(back) && !flipX &&
+        !flipY && sw == placed.width() && sh == placed.height() && source.image.depth() == 32 &&
+        t.mask->depth() == 32) {
+        const QImage& mask = *t.mask;
+        clip.ForEachRect([&](const QRect& r) {
+            for (int py = r.top(); py <= r.bottom(); ++py) {
+                auto* const row = reinterpret_cast<std::uint32_t*>(image.scanLine(py));
+                const int sy = py - placed.top(), my = t.maskOrigin.y() + sy;
+                const auto* const from = reinterpret_cast<const std::uint32_t*>(source.image.constScanLine(sy));
+                const auto* const maskRow = my >= 0 && my < mask.height()
+                                                ? reinterpret_cast<const std::uint32_t*>(mask.constScanLine(my))
+                                                : nullptr;
+                for (int px = r.left(); px <= r.right(); ++px) {
+                    const int sx = px - placed.left(), mx = t.maskOrigin.x() + sx;
+                    const bool set = maskRow && mx >= 0 && mx < mask.width() && (maskRow[mx] & 0xFFFFFFu);
+                    const std::uint32_t pixel = (set ? fore : back) == 0xCC ? from[sx] : row[px];
+                    row[px] = 0xFF000000u | (pixel & 0xFFFFFFu);
+                }
+            }
+        });
+        return TRUE;
+    }
     clip.ForEachRect([&](const QRect& r) {
         for (int py = r.top(); py <= r.bottom(); ++py) {
             auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(py));
