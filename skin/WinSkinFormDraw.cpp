@@ -351,16 +351,17 @@ HRGN RegionFromBitmap(TBitmap* image, int offsetX, int offsetY, COLORREF keyColo
               highB = MinInt(keyB + toleranceB, 255);
     image->SetPixelFormat(pf32bit);
     TRegionBuilder builder;
-    for (int y = 0; y < image->Height(); ++y) {
+    const int width = image->Width(), height = image->Height();
+    for (int y = 0; y < height; ++y) {
         const auto* row = static_cast<const RGBQUAD*>(image->ScanLine(y));
         auto isKey = [&](int x) {
             const RGBQUAD& p = row[x];
             return p.rgbRed >= keyR && p.rgbRed <= highR && p.rgbGreen >= keyG && p.rgbGreen <= highG &&
                    p.rgbBlue >= keyB && p.rgbBlue <= highB;
         };
-        for (int x = 0; x < image->Width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const int start = x;
-            while (x < image->Width() && !isKey(x)) ++x;
+            while (x < width && !isKey(x)) ++x;
             if (x > start) builder.Add(RECT{start + offsetX, y + offsetY, x + offsetX, y + offsetY + 1});
         }
     }
