@@ -211,6 +211,9 @@ void TMenuItem::SetEnabled(bool v) {
     const auto position = std::count_if(siblings.begin(), std::find(siblings.begin(), siblings.end(), this),
                                         [](const TMenuItem* item) { return item->Visible(); });
     EnableMenuItem(holder, UINT(position), MF_BYPOSITION | (v ? MF_ENABLED : MF_GRAYED));
+    // An item of a drop-down shows its state when the drop-down opens; the
+    // bar shows nothing of it.
+    if (parent_ != menu->items_) return;
     if (auto* bar = dynamic_cast<TMainMenu*>(menu)) ShowBarChange(*bar);
 }
 

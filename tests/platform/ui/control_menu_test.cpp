@@ -115,7 +115,8 @@ void ExpectMenuShows(HMENU menu, TMenuItem* parent, const std::string& path) {
 // Items enabled and disabled in turn in a menu the form shows (a bar
 // item, items after a hidden one and a line, a sub-menu's item and the item
 // holding it, an item hidden then shown again) each show their state in
-// the form's menu at once, and the window is told of each change.
+// the form's menu at once, and the window is told of each change of its
+// bar.
 TEST_F(MenuTest, AnItemEnabledOrDisabledShowsItsStateInTheFormsMenu) {
     TForm* form = NewForm();
     TMainMenu* menu = TMainMenu::Create(form);
@@ -138,15 +139,16 @@ TEST_F(MenuTest, AnItemEnabledOrDisabledShowsItsStateInTheFormsMenu) {
         bool enabled;
     } steps[] = {{open, false}, {report, false}, {first, false}, {recent, false}, {open, true},
                  {hidden, false}, {first, true}, {recent, true}, {report, true}, {hidden, true}};
-    int changes = 0;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.item->Caption() + (step.enabled ? " enabled" : " disabled"));
+        const int before = notices;
         step.item->SetEnabled(step.enabled);
         if (step.item == hidden) hidden->SetVisible(step.enabled);
-        ++changes;
         ASSERT_EQ(GetMenu(form->Handle()), menu->Handle());
         ExpectMenuShows(menu->Handle(), menu->Items(), "");
-        EXPECT_GE(notices, changes);
+        if (step.item == report) {
+            EXPECT_GT(notices, before);
+        }
     }
     RemoveObserver(observer);
 }
